@@ -1,0 +1,19 @@
+# Compiler settings shared by every target of the project.
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_C_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+  # Precompiled headers are only cacheable with these relaxations.
+  set(ENV{CCACHE_SLOPPINESS} "pch_defines,time_macros,include_file_mtime,include_file_ctime")
+endif()
+
+add_library(lumesca_warnings INTERFACE)
+target_compile_options(lumesca_warnings INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+
+add_library(lumesca_sanitizers INTERFACE)
+if(LUMESCA_SANITIZE)
+  target_compile_options(lumesca_sanitizers INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(lumesca_sanitizers INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,62 @@
+#include "platform/os/DispatchQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+#include "platform/os/Timer.h"
+#include "support/ManualClockFixture.h"
+
+namespace os {
+namespace {
+
+using lumesca::test::ManualClockFixture;
+
+class DispatchQueueTest : public ManualClockFixture {};
+
+TEST_F(DispatchQueueTest, TasksRunInOrderOffTheMainThreadAndReportBackOnIt) {
+    DispatchQueue queue("test.serial");
+    std::vector<int> order;  // touched only on the queue
+    std::atomic<bool> offMain = true;
+    for (int i = 0; i < 50; ++i) {
+        queue.async([&, i] {
+            order.push_back(i);
+            offMain = offMain && !isMainThread();
+        });
+    }
+    bool reported = false;
+    queue.async([&] { dispatch_main([&] { reported = isMainThread(); }); });
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return reported; }, 5.0));
+    queue.sync([] {});
+    ASSERT_EQ(order.size(), 50u);
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(order[i], i);
+    }
+    EXPECT_TRUE(offMain);
+}
+
+TEST_F(DispatchQueueTest, QueueTimersFollowTheManualClock) {
+    DispatchQueue queue("test.timers");
+    std::atomic<int> ticks = 0;
+    std::shared_ptr<Timer> timer;
+    queue.sync([&] { timer = Timer::scheduled(0.5, true, [&](Timer&) { ++ticks; }, queue.loop()); });
+
+    for (int step = 0; step < 4; ++step) {
+        clock().advance(0.5);
+        const int expected = step + 1;
+        EXPECT_TRUE(RunLoop::main().runUntil([&] { return ticks.load() >= expected; }, 5.0));
+    }
+    queue.sync([&] { timer->invalidate(); });
+    EXPECT_EQ(ticks.load(), 4);
+}
+
+TEST_F(DispatchQueueTest, SyncFromTheQueueItselfRunsInPlace) {
+    DispatchQueue queue("test.reentrant");
+    bool inner = false;
+    queue.sync([&] { queue.sync([&] { inner = true; }); });
+    EXPECT_TRUE(inner);
+}
+
+}  // namespace
+}  // namespace os
