@@ -40,7 +40,10 @@ TEST_F(DispatchQueueTest, QueueTimersFollowTheManualClock) {
     DispatchQueue queue("test.timers");
     std::atomic<int> ticks = 0;
     std::shared_ptr<Timer> timer;
-    queue.sync([&] { timer = Timer::scheduled(0.5, true, [&](Timer&) { ++ticks; }, queue.loop()); });
+    queue.sync([&] {
+        timer = Timer::scheduled(
+            0.5, true, [&](Timer&) { ++ticks; }, queue.loop());
+    });
 
     for (int step = 0; step < 4; ++step) {
         clock().advance(0.5);

@@ -12,7 +12,7 @@ namespace lumesca::test {
 // Puts the process on a manual clock with an empty main loop for one test, and restores the system clock
 // afterwards. Time moves only through advance().
 class ManualClockFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -23,7 +23,7 @@ protected:
     os::Seconds now() const { return clock_->now(); }
     os::ManualClock& clock() { return *clock_; }
 
-private:
+  private:
     std::shared_ptr<os::ManualClock> clock_;
 };
 

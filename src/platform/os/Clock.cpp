@@ -31,7 +31,8 @@ void SystemClock::waitUntil(std::unique_lock<std::mutex>& lock, const std::share
     if (std::isfinite(deadline)) {
         const double remaining = std::clamp(deadline - now(), 0.0, 3600.0 * 24.0 * 365.0);
         until = std::chrono::steady_clock::now() +
-                std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(remaining));
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(remaining));
     }
     if (cap) {
         until = std::min(until, *cap);
@@ -50,8 +51,8 @@ Seconds ManualClock::now() const {
     return now_;
 }
 
-void ManualClock::waitUntil(std::unique_lock<std::mutex>& lock, const std::shared_ptr<WaitSignal>& signal, Seconds,
-                            RealDeadline cap) const {
+void ManualClock::waitUntil(std::unique_lock<std::mutex>& lock, const std::shared_ptr<WaitSignal>& signal,
+                            Seconds, RealDeadline cap) const {
     // Time moves only through set(); register so that set() wakes us, then sleep until woken.
     {
         std::lock_guard guard(mutex_);
@@ -90,7 +91,9 @@ std::shared_ptr<Clock> currentClock() {
     return h.current;
 }
 
-Seconds now() { return currentClock()->now(); }
+Seconds now() {
+    return currentClock()->now();
+}
 
 void setClock(std::shared_ptr<Clock> clock) {
     auto& h = holder();
@@ -104,6 +107,8 @@ std::shared_ptr<ManualClock> useManualClock(Seconds start) {
     return manual;
 }
 
-void restoreSystemClock() { setClock(nullptr); }
+void restoreSystemClock() {
+    setClock(nullptr);
+}
 
 }  // namespace os

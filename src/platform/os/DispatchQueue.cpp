@@ -21,9 +21,13 @@ DispatchQueue::~DispatchQueue() {
     loop_.discardAll();
 }
 
-TaskId DispatchQueue::async(Task task) { return loop_.post(std::move(task)); }
+TaskId DispatchQueue::async(Task task) {
+    return loop_.post(std::move(task));
+}
 
-TaskId DispatchQueue::asyncAfter(Seconds delay, Task task) { return loop_.postAfter(delay, std::move(task)); }
+TaskId DispatchQueue::asyncAfter(Seconds delay, Task task) {
+    return loop_.postAfter(delay, std::move(task));
+}
 
 void DispatchQueue::sync(const Task& task) {
     if (isCurrent()) {

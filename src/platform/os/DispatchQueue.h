@@ -12,7 +12,7 @@ namespace os {
 // Its delayed tasks and timers (Timer::scheduled(..., queue.loop())) follow the process clock, so a manual
 // clock drives them too. Results for feature state go back through dispatch_main.
 class DispatchQueue {
-public:
+  public:
     explicit DispatchQueue(std::string label);
     DispatchQueue(const DispatchQueue&) = delete;
     DispatchQueue& operator=(const DispatchQueue&) = delete;
@@ -30,7 +30,7 @@ public:
 
     bool isCurrent() const { return loop_.isCurrent(); }
 
-private:
+  private:
     std::string label_;
     RunLoop loop_;
     std::jthread worker_;

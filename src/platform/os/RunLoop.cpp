@@ -19,7 +19,9 @@ RunLoop& RunLoop::main() {
     return loop;
 }
 
-TaskId RunLoop::post(Task task) { return postAt(-kNever, std::move(task)); }
+TaskId RunLoop::post(Task task) {
+    return postAt(-kNever, std::move(task));
+}
 
 TaskId RunLoop::postAfter(Seconds delay, Task task) {
     return postAt(now() + std::max(0.0, delay), std::move(task));
@@ -68,9 +70,9 @@ void RunLoop::run() {
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeout) {
-    const auto cap = std::chrono::steady_clock::now() +
-                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                         std::chrono::duration<double>(realTimeout));
+    const auto cap =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(realTimeout));
     runLoop(done, cap);
     return done();
 }
@@ -194,10 +196,16 @@ bool RunLoop::isCurrent() const {
     return owner_ == std::this_thread::get_id();
 }
 
-void dispatch_main(Task task) { RunLoop::main().post(std::move(task)); }
+void dispatch_main(Task task) {
+    RunLoop::main().post(std::move(task));
+}
 
-TaskId dispatch_after(Seconds seconds, Task task) { return RunLoop::main().postAfter(seconds, std::move(task)); }
+TaskId dispatch_after(Seconds seconds, Task task) {
+    return RunLoop::main().postAfter(seconds, std::move(task));
+}
 
-bool isMainThread() { return RunLoop::main().isCurrent(); }
+bool isMainThread() {
+    return RunLoop::main().isCurrent();
+}
 
 }  // namespace os

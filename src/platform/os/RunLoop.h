@@ -19,7 +19,7 @@ using TaskId = std::uint64_t;
 // The main loop is RunLoop::main(); every DispatchQueue runs one of its own on a worker thread.
 // Posting and cancelling are safe from any thread; running is done by the loop's one thread.
 class RunLoop {
-public:
+  public:
     RunLoop();
     RunLoop(const RunLoop&) = delete;
     RunLoop& operator=(const RunLoop&) = delete;
@@ -61,7 +61,7 @@ public:
     // created it, so main-thread checks hold before the first run).
     bool isCurrent() const;
 
-private:
+  private:
     struct Key {
         Seconds deadline;
         TaskId id;

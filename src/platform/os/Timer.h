@@ -12,7 +12,7 @@ namespace os {
 // scheduled timer alive until it is invalidated (or, for a one-shot timer, until it has fired), so holders
 // may keep only a weak reference. Safe to use from any thread; the callback runs on the timer's loop.
 class Timer : public std::enable_shared_from_this<Timer> {
-public:
+  public:
     using Callback = std::function<void(Timer&)>;
 
     static std::shared_ptr<Timer> scheduled(Seconds interval, bool repeats, Callback callback,
@@ -38,7 +38,7 @@ public:
     // A fire date that never comes.
     static constexpr Seconds kDistantFuture = 64092211200.0;  // 4001-01-01
 
-private:
+  private:
     void scheduleLocked(Seconds moment);
     void onDeadline(TaskId id);
 
