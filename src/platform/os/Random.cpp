@@ -3,6 +3,7 @@
 #include <openssl/rand.h>
 
 #include <array>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -27,10 +28,15 @@ std::uint32_t drawBelow(Engine& engine, std::uint32_t bound) {
 }
 
 Engine seededFromSystem() {
-    std::random_device device;
     std::array<std::uint32_t, Engine::state_size> seed{};
-    for (auto& word : seed) {
-        word = device();
+    try {
+        std::random_device device;
+        for (auto& word : seed) {
+            word = device();
+        }
+    } catch (const std::exception&) {
+        // No entropy device: the cryptographic generator still seeds us.
+        RAND_bytes(reinterpret_cast<unsigned char*>(seed.data()), static_cast<int>(sizeof seed));
     }
     std::seed_seq sequence(seed.begin(), seed.end());
     return Engine(sequence);
