@@ -7,16 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/Log.h"
+#include "platform/os/Bundle.h"
 
 namespace lumesca {
 namespace {
-
-std::filesystem::path resourceDirectory() {
-    if (const char* configured = std::getenv("LUMESCA_RESOURCES"); configured && *configured) {
-        return configured;
-    }
-    return LUMESCA_DEFAULT_RESOURCE_DIR;
-}
 
 std::optional<nlohmann::json> readJsonObject(const std::filesystem::path& path) {
     std::ifstream stream(path, std::ios::binary);
@@ -96,7 +90,7 @@ Config::Config() : values_(std::make_shared<const nlohmann::json>(nlohmann::json
 }
 
 std::filesystem::path Config::shippedFile() {
-    return resourceDirectory() / "LumescaConfig.json";
+    return os::Bundle::main().resourcePath("LumescaConfig", "json").value_or("LumescaConfig.json");
 }
 
 bool Config::reload() {

@@ -33,7 +33,7 @@ struct HostAndPort {
     static std::optional<HostAndPort> parse(std::string_view text);
 };
 
-// The deployment configuration: keys, salts and server hosts. Read from resources/LumescaConfig.json,
+// The deployment configuration: keys, salts and server hosts. Read from the bundle's LumescaConfig.json,
 // with the JSON file named by the environment variable LUMESCA_CONFIG merged over it (RFC 7386 merge
 // patch), so a local run or a test overrides only what it names. Safe to read from any thread.
 class Config {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "foundation/Base64.h"
+#include "platform/os/Base64.h"
 
 namespace lumesca {
 namespace {
@@ -36,7 +36,7 @@ std::optional<std::uint8_t> hexDigitValue(char c) {
 
 std::string ConverUtil::base64Encoding(ByteView bytes) {
     constexpr std::size_t kLineLength = 60;
-    const std::string plain = base64Encode(bytes);
+    const std::string plain = os::base64Encode(textOf(bytes));
     std::string spaced;
     spaced.reserve(plain.size() + plain.size() / kLineLength);
     for (std::size_t start = 0; start < plain.size(); start += kLineLength) {

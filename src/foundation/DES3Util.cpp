@@ -1,13 +1,26 @@
 #include "foundation/DES3Util.h"
 
-#include "foundation/Base64.h"
 #include "foundation/CipherEngine.h"
 #include "foundation/Config.h"
 #include "foundation/Log.h"
 #include "foundation/Utf8.h"
+#include "platform/os/Base64.h"
 
 namespace lumesca {
 namespace {
+
+// White space inside Base64 is skipped (a space-padded token decodes); anything else outside the alphabet
+// makes the text not Base64.
+std::optional<std::string> decodeBase64IgnoringSpaces(std::string_view text) {
+    std::string compact;
+    compact.reserve(text.size());
+    for (const char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') {
+            compact.push_back(c);
+        }
+    }
+    return os::base64Decode(compact);
+}
 
 std::string encryptWith(std::string_view plainText, std::string_view key, std::string_view iv) {
     const auto output = cipher::tripleDesCbc(cipher::Direction::Encrypt, bytesOf(plainText), key, iv);
@@ -15,16 +28,16 @@ std::string encryptWith(std::string_view plainText, std::string_view key, std::s
         LOG_DEBUG("3DES encryption failed (key of {} bytes, IV of {} bytes)", key.size(), iv.size());
         return {};
     }
-    return base64Encode(*output);
+    return os::base64Encode(textOf(*output));
 }
 
 std::optional<std::string> decryptWith(std::string_view base64Text, std::string_view key,
                                        std::string_view iv) {
-    const auto input = base64Decode(base64Text);
+    const auto input = decodeBase64IgnoringSpaces(base64Text);
     if (!input) {
         return std::string();
     }
-    const auto output = cipher::tripleDesCbc(cipher::Direction::Decrypt, *input, key, iv);
+    const auto output = cipher::tripleDesCbc(cipher::Direction::Decrypt, bytesOf(*input), key, iv);
     if (!output) {
         return std::string();
     }

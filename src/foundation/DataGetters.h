@@ -22,7 +22,4 @@ std::optional<nlohmann::json> dtoNumberForKey(const nlohmann::json& dictionary, 
 // A list as it is; anything else, the JSON null or a missing key give nothing.
 std::optional<nlohmann::json> dtoArrayForKey(const nlohmann::json& dictionary, std::string_view key);
 
-// The value of the leading decimal part of a text, as a text's doubleValue reads it.
-double leadingDecimalValue(std::string_view text);
-
 }  // namespace lumesca

@@ -22,7 +22,4 @@ std::string stringForKey(const nlohmann::json& dictionary, std::string_view key)
 // none; clamped to the 64-bit range.
 std::int64_t integerForKey(const nlohmann::json& dictionary, std::string_view key);
 
-// The leading integer of a text, as a text's integerValue reads it.
-std::int64_t leadingIntegerValue(std::string_view text);
-
 }  // namespace lumesca

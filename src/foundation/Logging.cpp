@@ -12,6 +12,7 @@
 
 #include "foundation/Formatter.h"
 #include "foundation/Log.h"
+#include "platform/os/Sandbox.h"
 
 namespace lumesca {
 namespace {
@@ -152,6 +153,10 @@ class LoggingCore {
 
 bool Logging::setUp(const std::filesystem::path& documents) {
     return LoggingCore::shared().startFiles(logDirectory(documents));
+}
+
+bool Logging::setUp() {
+    return setUp(os::Sandbox::documents());
 }
 
 std::filesystem::path Logging::logDirectory(const std::filesystem::path& documents) {

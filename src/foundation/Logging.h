@@ -19,6 +19,8 @@ class Logging {
     // Starts rolling log files in Documents/DDLogs. Returns false when the folder or file cannot be made;
     // the console keeps logging either way.
     static bool setUp(const std::filesystem::path& documents);
+    // The same in the sandbox's Documents folder.
+    static bool setUp();
 
     static std::filesystem::path logDirectory(const std::filesystem::path& documents);
 

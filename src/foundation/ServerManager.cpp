@@ -1,27 +1,16 @@
 #include "foundation/ServerManager.h"
 
-#include <atomic>
+#include <limits>
+
+#include <nlohmann/json.hpp>
 
 #include "foundation/ServerEndpoints.h"
+#include "platform/os/UserDefaults.h"
 
 namespace lumesca {
 namespace {
 
 constexpr std::string_view kSingleSignOnPath = "/ecwap/Tarnwell/sso.do";
-
-// Until the platform's user defaults arrive, the environment number lives here.
-std::atomic<unsigned>& environmentSlot() {
-    static std::atomic<unsigned> slot{0};
-    return slot;
-}
-
-unsigned storedEnvironment() {
-    return environmentSlot().load();
-}
-
-void storeEnvironment(unsigned environment) {
-    environmentSlot().store(environment);
-}
 
 std::string singleSignOnAddress(ServerRole role) {
     const std::string base = serverBaseUrl(role);
@@ -38,11 +27,16 @@ std::optional<std::string> nonEmpty(std::string text) {
 }  // namespace
 
 void ServerManager::Edu_Set_Server(unsigned environment) {
-    storeEnvironment(environment);
+    os::UserDefaults::standard()->setObject(kServerTypeKey, environment);
 }
 
 unsigned ServerManager::Edu_Get_Server() {
-    return storedEnvironment();
+    const std::int64_t stored = os::UserDefaults::standard()->integerForKey(kServerTypeKey);
+    // A value no environment could have (negative, too large) selects none.
+    if (stored < 0 || stored > std::numeric_limits<unsigned>::max()) {
+        return 0;
+    }
+    return static_cast<unsigned>(stored);
 }
 
 std::optional<std::string> ServerManager::stringForServerType(unsigned environment) {

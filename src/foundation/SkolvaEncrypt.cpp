@@ -2,21 +2,21 @@
 
 #include <fmt/format.h>
 
-#include "foundation/Base64.h"
 #include "foundation/CipherEngine.h"
 #include "foundation/Config.h"
 #include "foundation/DES3Util.h"
 #include "foundation/DesUtil.h"
 #include "foundation/Log.h"
-#include "foundation/TokenRandom.h"
 #include "foundation/ZonedTime.h"
+#include "platform/os/Base64.h"
 #include "platform/os/Clock.h"
+#include "platform/os/Random.h"
 
 namespace lumesca {
 namespace {
 
 std::uint32_t drawExtendRandom() {
-    return detail::randomBelow(SkolvaEncrypt::kRandomBound);
+    return os::randomBelow(SkolvaEncrypt::kRandomBound);
 }
 
 // The class-space forms: "token,time,random" padded to whole DES blocks. The log line hides the token.
@@ -74,7 +74,7 @@ std::string SkolvaEncrypt::Skolvamd5(std::string_view text) {
 
 std::string SkolvaEncrypt::Skolvamd5_base64(std::string_view text) {
     const std::string salted = std::string(text) + Config::shared().crypto().requestKey;
-    return base64Encode(cipher::md5(bytesOf(salted)));
+    return os::base64Encode(textOf(cipher::md5(bytesOf(salted))));
 }
 
 std::string SkolvaEncrypt::encodeDES(std::string_view text) {
@@ -88,18 +88,15 @@ std::optional<std::string> SkolvaEncrypt::decryptDES(std::string_view base64Text
 }
 
 std::string SkolvaEncrypt::getUDID() {
-    std::uint8_t bytes[16];
-    for (auto& byte : bytes) {
-        byte = static_cast<std::uint8_t>(detail::randomBelow(256));
-    }
-    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0f) | 0x40);  // version 4: random
-    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3f) | 0x80);  // RFC 4122 variant
+    std::string bytes = os::randomBytes(16);
+    bytes[6] = static_cast<char>((bytes[6] & 0x0f) | 0x40);  // version 4: random
+    bytes[8] = static_cast<char>((bytes[8] & 0x3f) | 0x80);  // RFC 4122 variant
     std::string text;
-    for (std::size_t index = 0; index < sizeof bytes; ++index) {
+    for (std::size_t index = 0; index < bytes.size(); ++index) {
         if (index == 4 || index == 6 || index == 8 || index == 10) {
             text.push_back('-');
         }
-        text += fmt::format("{:02X}", bytes[index]);
+        text += fmt::format("{:02X}", static_cast<std::uint8_t>(bytes[index]));
     }
     return text;
 }

@@ -1,31 +1,16 @@
 #include "foundation/ValueText.h"
 
-#include <cmath>
-
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/os/UserDefaultsConversions.h"
 
 namespace lumesca {
 
 std::string numberText(const nlohmann::json& number) {
-    if (number.is_boolean()) {
-        return number.get<bool>() ? "1" : "0";
+    if (!number.is_number() && !number.is_boolean()) {
+        return {};
     }
-    if (number.is_number_unsigned()) {
-        return fmt::format("{}", number.get<std::uint64_t>());
-    }
-    if (number.is_number_integer()) {
-        return fmt::format("{}", number.get<std::int64_t>());
-    }
-    if (number.is_number_float()) {
-        const double value = number.get<double>();
-        // Whole values read as integers (12.0 gives 12) as far as doubles hold integers exactly.
-        if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 9.0e15) {
-            return fmt::format("{}", static_cast<std::int64_t>(value));
-        }
-        return fmt::format("{}", value);
-    }
-    return {};
+    return os::defaults::textOf(number).value_or(std::string());
 }
 
 std::string textForm(const nlohmann::json& value) {

@@ -10,7 +10,7 @@ namespace lumesca {
 // for booleans); "<null>" for the JSON null; lists and maps as compact JSON.
 std::string textForm(const nlohmann::json& value);
 
-// A number's plain decimal text: integral values without a fraction, others in their shortest exact form.
+// A number's plain decimal text: 12, 12.7 (the shortest text that reads back as the same number).
 std::string numberText(const nlohmann::json& number);
 
 }  // namespace lumesca

@@ -8,6 +8,8 @@
 
 #include <unicode/timezone.h>
 
+#include "platform/os/Device.h"
+
 namespace lumesca {
 namespace {
 
@@ -71,12 +73,7 @@ CivilTime civilTime(double moment, std::string_view timeZoneId) {
 }
 
 std::string deviceTimeZoneId() {
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
-    icu::UnicodeString id;
-    zone->getID(id);
-    std::string text;
-    id.toUTF8String(text);
-    return text;
+    return os::Device::current().timeZone();
 }
 
 }  // namespace lumesca

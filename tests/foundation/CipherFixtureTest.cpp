@@ -19,7 +19,7 @@ namespace {
 
 nlohmann::json loadCipherFixture() {
     const char* dataDirectory = std::getenv("LUMESCA_TEST_DATA");
-    std::ifstream stream(std::string(dataDirectory ? dataDirectory : LUMESCA_TEST_DATA_DIR) +
+    std::ifstream stream(std::string(dataDirectory ? dataDirectory : "tests/data") +
                          "/foundation/cipher-fixture.json");
     return nlohmann::json::parse(stream, nullptr, false);
 }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/Base64.h"
 #include "foundation/ConverUtil.h"
+#include "platform/os/Base64.h"
 
 namespace lumesca {
 namespace {
@@ -23,7 +23,7 @@ TEST(ConverUtilTest, Base64EncodingPutsASpaceAfterEverySixtyCharacters) {
     const std::string full = ConverUtil::base64Encoding(countingBytes(45));
     EXPECT_EQ(full.size(), 61u);
     EXPECT_EQ(full.back(), ' ');
-    EXPECT_EQ(full.substr(0, 60), base64Encode(countingBytes(45)));
+    EXPECT_EQ(full.substr(0, 60), os::base64Encode(textOf(countingBytes(45))));
 
     const std::string longer = ConverUtil::base64Encoding(countingBytes(46));
     ASSERT_EQ(longer.size(), 65u);
@@ -67,27 +67,6 @@ TEST(ConverUtilTest, HexToBytes) {
     };
     for (const auto& sample : cases) {
         EXPECT_EQ(ConverUtil::parseHexToByteArray(sample.hex), sample.bytes) << sample.hex;
-    }
-}
-
-TEST(Base64Test, DecodesStrictlyApartFromWhiteSpace) {
-    struct Case {
-        std::string text;
-        std::optional<std::string> bytes;
-    };
-    const Case cases[] = {
-        {"YWJj", "abc"},           {"YWI=", "ab"},          {"YQ==", "a"},          {"", ""},
-        {"YW Jj\n", "abc"},        {"YWJ", std::nullopt},   {"YW=j", std::nullopt}, {"Y===", std::nullopt},
-        {"{\"a\"}", std::nullopt}, {"YWJj!", std::nullopt},
-    };
-    for (const auto& sample : cases) {
-        const auto decoded = base64Decode(sample.text);
-        if (!sample.bytes) {
-            EXPECT_FALSE(decoded) << sample.text;
-        } else {
-            ASSERT_TRUE(decoded) << sample.text;
-            EXPECT_EQ(std::string(textOf(*decoded)), *sample.bytes);
-        }
     }
 }
 

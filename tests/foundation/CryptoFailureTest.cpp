@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "foundation/Base64.h"
 #include "foundation/DES3Util.h"
 #include "foundation/DesUtil.h"
 #include "foundation/SkolvaEncrypt.h"
+#include "platform/os/Base64.h"
 #include "support/LogCapture.h"
 #include "support/ScopedConfig.h"
 
@@ -20,7 +20,7 @@ TEST(TripleDesTest, EmptyTextEncryptsToOnePaddingBlock) {
 }
 
 TEST(TripleDesTest, WholeBlocksGainAFullPaddingBlock) {
-    const auto bytes = base64Decode(DES3Util::encrypt("12345678"));
+    const auto bytes = os::base64Decode(DES3Util::encrypt("12345678"));
     ASSERT_TRUE(bytes);
     EXPECT_EQ(bytes->size(), 16u);
 }

@@ -72,16 +72,5 @@ TEST(DataGettersTest, SomethingOtherThanAMapHasNoKeys) {
     }
 }
 
-TEST(DataGettersTest, LeadingDecimalValueOfTexts) {
-    const std::pair<const char*, double> cases[] = {
-        {"42", 42},    {"+7", 7},   {"-0.25", -0.25}, {"1e3", 1000}, {"1e", 1}, {"2.5e-1x", 0.25},
-        {"\t\n 9", 9}, {"5.", 5},   {".", 0},         {"-", 0},      {"e5", 0}, {"1e999", HUGE_VAL},
-        {"1e-999", 0}, {"0x10", 0}, {"inf", 0},       {"nan", 0},
-    };
-    for (const auto& [text, expected] : cases) {
-        EXPECT_EQ(leadingDecimalValue(text), expected) << text;
-    }
-}
-
 }  // namespace
 }  // namespace lumesca

@@ -9,7 +9,9 @@
 
 #include "foundation/Log.h"
 #include "foundation/Logging.h"
+#include "platform/os/Sandbox.h"
 #include "support/LogCapture.h"
+#include "support/SandboxFixture.h"
 
 namespace lumesca {
 namespace {
@@ -52,10 +54,11 @@ TEST(LoggingTest, SecretsAreMaskedToTheirLength) {
     EXPECT_NE(masked.find("14"), std::string::npos);
 }
 
-TEST(LoggingTest, SetUpWritesRollingFilesUnderDocumentsDDLogs) {
-    const auto documents = std::filesystem::temp_directory_path() /
-                           ("lumesca-logging-test-" + std::to_string(getpid())) / "Documents";
-    ASSERT_TRUE(Logging::setUp(documents));
+class LoggingFilesTest : public test::SandboxFixture {};
+
+TEST_F(LoggingFilesTest, SetUpWritesRollingFilesUnderDocumentsDDLogs) {
+    ASSERT_TRUE(Logging::setUp());
+    const auto documents = os::Sandbox::documents();
     LOG_INFO("written to the file {}", 1);
 
     const auto file = Logging::logDirectory(documents) / "lumesca.log";
@@ -65,7 +68,6 @@ TEST(LoggingTest, SetUpWritesRollingFilesUnderDocumentsDDLogs) {
     contents << stream.rdbuf();
     EXPECT_NE(contents.str().find("|I| [LoggingTest TestBody] #第"), std::string::npos) << contents.str();
     EXPECT_NE(contents.str().find("行: written to the file 1\n"), std::string::npos) << contents.str();
-    std::filesystem::remove_all(documents.parent_path());
 }
 
 TEST(LoggingTest, SetUpReportsAFolderThatCannotBeMade) {

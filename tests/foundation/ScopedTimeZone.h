@@ -1,23 +1,23 @@
 #pragma once
 
-#include <memory>
+#include <string>
 
-#include <unicode/timezone.h>
+#include "platform/os/Device.h"
 
 namespace lumesca::test {
 
 // Sets the device's time zone for one scope.
 class ScopedTimeZone {
   public:
-    explicit ScopedTimeZone(const char* id) : previous_(icu::TimeZone::createDefault()) {
-        icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone(id));
+    explicit ScopedTimeZone(std::string zone) : previous_(os::Device::current().timeZone()) {
+        os::Device::current().setTimeZone(std::move(zone));
     }
     ScopedTimeZone(const ScopedTimeZone&) = delete;
     ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-    ~ScopedTimeZone() { icu::TimeZone::adoptDefault(previous_.release()); }
+    ~ScopedTimeZone() { os::Device::current().setTimeZone(previous_); }
 
   private:
-    std::unique_ptr<icu::TimeZone> previous_;
+    std::string previous_;
 };
 
 }  // namespace lumesca::test

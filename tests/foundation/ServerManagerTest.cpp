@@ -6,12 +6,14 @@
 
 #include "foundation/ServerEndpoints.h"
 #include "foundation/ServerManager.h"
+#include "platform/os/UserDefaults.h"
+#include "support/SandboxFixture.h"
 #include "support/ScopedConfig.h"
 
 namespace lumesca {
 namespace {
 
-class ServerManagerTest : public ::testing::Test {
+class ServerManagerTest : public test::SandboxFixture {
   protected:
     test::ScopedConfig hosts{nlohmann::json{{"servers",
                                              {{"apiServer", "api.test"},
@@ -45,6 +47,14 @@ TEST_F(ServerManagerTest, EnvironmentsShareTheMainServersAndDifferInTheRest) {
         EXPECT_EQ(ServerManager::Edu_app_czbs_redirecturi(), sample.singleSignOn) << sample.environment;
         EXPECT_EQ(ServerManager::Edu_Http_Server(), sample.discussionPictures) << sample.environment;
     }
+}
+
+TEST_F(ServerManagerTest, EnvironmentIsZeroUntilWrittenAndSurvivesARestart) {
+    EXPECT_EQ(ServerManager::Edu_Get_Server(), 0u);
+    ServerManager::Edu_Set_Server(3);
+    os::UserDefaults::resetAll();
+    EXPECT_EQ(ServerManager::Edu_Get_Server(), 3u);
+    EXPECT_EQ(os::UserDefaults::standard()->object(ServerManager::kServerTypeKey), nlohmann::json(3));
 }
 
 TEST_F(ServerManagerTest, ServerTableKnowsFourKeys) {

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "ScopedTimeZone.h"
-#include "foundation/Base64.h"
 #include "foundation/CipherEngine.h"
 #include "foundation/Config.h"
 #include "foundation/DES3Util.h"
 #include "foundation/DesUtil.h"
 #include "foundation/SkolvaEncrypt.h"
-#include "foundation/TokenRandom.h"
+#include "platform/os/Base64.h"
+#include "platform/os/Random.h"
 #include "support/LogCapture.h"
 #include "support/ManualClockFixture.h"
 
@@ -24,21 +24,26 @@ class ExtendTest : public test::ManualClockFixture {
   protected:
     void SetUp() override {
         ManualClockFixture::SetUp();
-        detail::useSeededRandom(2016);
+        os::useSeededRandom(2016);
+    }
+
+    void TearDown() override {
+        os::restoreRandomSource();
+        ManualClockFixture::TearDown();
     }
 
     // The random number the next extend will carry, without spending it.
     static std::uint32_t nextRandom(std::uint64_t seed) {
-        detail::useSeededRandom(seed);
-        const std::uint32_t value = detail::randomBelow(SkolvaEncrypt::kRandomBound);
-        detail::useSeededRandom(seed);
+        os::useSeededRandom(seed);
+        const std::uint32_t value = os::randomBelow(SkolvaEncrypt::kRandomBound);
+        os::useSeededRandom(seed);
         return value;
     }
 
     static std::string decryptWithAdsKey(const std::string& base64) {
         const CryptoKeys keys = Config::shared().crypto();
-        const auto bytes =
-            cipher::tripleDesCbc(cipher::Direction::Decrypt, *base64Decode(base64), keys.adsKey, keys.iv);
+        const auto bytes = cipher::tripleDesCbc(cipher::Direction::Decrypt,
+                                                bytesOf(*os::base64Decode(base64)), keys.adsKey, keys.iv);
         return bytes ? std::string(textOf(*bytes)) : std::string();
     }
 
@@ -53,14 +58,14 @@ TEST_F(ExtendTest, GatewayExtendIsTokenTimeStampAndRandomUnderTheRequestKey) {
 }
 
 TEST_F(ExtendTest, IsReproducibleUnderAPinnedClockAndRandomSource) {
-    detail::useSeededRandom(99);
+    os::useSeededRandom(99);
     const std::string first = SkolvaEncrypt::extendDES("token");
-    detail::useSeededRandom(99);
+    os::useSeededRandom(99);
     EXPECT_EQ(SkolvaEncrypt::extendDES("token"), first);
     // The same second with another draw differs.
     EXPECT_NE(SkolvaEncrypt::extendDES("token"), first);
     advance(1.0);
-    detail::useSeededRandom(99);
+    os::useSeededRandom(99);
     EXPECT_NE(SkolvaEncrypt::extendDES("token"), first);
 }
 
@@ -73,7 +78,7 @@ TEST_F(ExtendTest, MissingTokenLeavesTheLeadingComma) {
 TEST_F(ExtendTest, RandomElementIsPlainDecimalBelow999999) {
     const std::regex form(R"(t,\d{14},(0|[1-9]\d{0,5}))");
     for (std::uint64_t seed = 0; seed < 64; ++seed) {
-        detail::useSeededRandom(seed);
+        os::useSeededRandom(seed);
         const auto plain = DES3Util::decryptTimeError(SkolvaEncrypt::extendDES("t"));
         ASSERT_TRUE(plain);
         std::smatch match;
@@ -103,7 +108,7 @@ TEST_F(ExtendTest, ClassSpaceExtendIsPaddedDesInLowerCaseHex) {
 }
 
 TEST_F(ExtendTest, ClassSpaceFormWithAnotherKey) {
-    detail::useSeededRandom(5);
+    os::useSeededRandom(5);
     const std::string extend = SkolvaEncrypt::extendDES_withKey("abc", "K3yOther");
     const auto plain = DesUtil::decryptUseDES_key(extend, "K3yOther");
     ASSERT_TRUE(plain);
