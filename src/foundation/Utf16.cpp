@@ -83,12 +83,4 @@ std::string prefix(std::string_view text, std::size_t maxUnits) {
     return toUtf8(std::u16string_view(units).substr(0, characterStart(units, maxUnits)));
 }
 
-std::string substring(std::u16string_view units, std::size_t start, std::size_t count) {
-    const std::size_t first = std::min(start, units.size());
-    const std::size_t last = first + std::min(count, units.size() - first);
-    const std::size_t begin = characterStart(units, first);
-    const std::size_t end = characterStart(units, last);
-    return toUtf8(units.substr(begin, end - begin));
-}
-
 }  // namespace lumesca::Utf16

@@ -26,8 +26,4 @@ std::size_t characterStart(std::u16string_view units, std::size_t index);
 // At most `maxUnits` units of whole characters from the front of the text.
 std::string prefix(std::string_view text, std::size_t maxUnits);
 
-// The units [start, start + count) with both ends moved to character starts; ends past the text are
-// clamped to it.
-std::string substring(std::u16string_view units, std::size_t start, std::size_t count);
-
 }  // namespace lumesca::Utf16

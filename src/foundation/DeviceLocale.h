@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The device's time zone and locale as the date utilities see them: ICU's process defaults, which start
+// from the system's settings (TZ, LANG) and are changed here by device settings and by tests.
+namespace lumesca::DeviceLocale {
+
+// An Olson identifier such as "Asia/Shanghai".
+std::string timeZoneId();
+// An ICU locale identifier such as "zh_CN" or "en_US".
+std::string localeId();
+
+// Unknown identifiers are refused (false) and change nothing.
+bool setTimeZoneId(std::string_view zoneId);
+bool setLocaleId(std::string_view localeId);
+
+}  // namespace lumesca::DeviceLocale
