@@ -13,7 +13,7 @@
 namespace lumesca::DeviceCalendar {
 namespace {
 
-constexpr double kMillisecondsPerSecond = 1000.0;
+constexpr double kCalendarMillisecondsPerSecond = 1000.0;
 
 struct ThreadCalendars {
     std::string settings;  // time zone and locale the calendars were made for
@@ -49,7 +49,7 @@ icu::Calendar* currentCalendarAt(os::Seconds moment) {
         return nullptr;
     }
     UErrorCode status = U_ZERO_ERROR;
-    calendars->current->setTime(moment * kMillisecondsPerSecond, status);
+    calendars->current->setTime(moment * kCalendarMillisecondsPerSecond, status);
     return U_SUCCESS(status) ? calendars->current.get() : nullptr;
 }
 
@@ -64,7 +64,7 @@ std::optional<os::Seconds> adding(os::Seconds moment, UCalendarDateFields field,
     if (U_FAILURE(status)) {
         return std::nullopt;
     }
-    return result / kMillisecondsPerSecond;
+    return result / kCalendarMillisecondsPerSecond;
 }
 
 }  // namespace
@@ -117,9 +117,9 @@ std::optional<int64_t> wholeDaysBetween(os::Seconds from, os::Seconds to) {
         return std::nullopt;
     }
     UErrorCode status = U_ZERO_ERROR;
-    calendars->gregorian->setTime(from * kMillisecondsPerSecond, status);
+    calendars->gregorian->setTime(from * kCalendarMillisecondsPerSecond, status);
     const int32_t days =
-        calendars->gregorian->fieldDifference(to * kMillisecondsPerSecond, UCAL_DATE, status);
+        calendars->gregorian->fieldDifference(to * kCalendarMillisecondsPerSecond, UCAL_DATE, status);
     if (U_FAILURE(status)) {
         return std::nullopt;
     }

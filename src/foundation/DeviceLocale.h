@@ -12,7 +12,7 @@ std::string timeZoneId();
 // An ICU locale identifier such as "zh_CN" or "en_US".
 std::string localeId();
 
-// Unknown identifiers are refused (false) and change nothing.
+// An unknown time zone or a malformed locale identifier is refused (false) and changes nothing.
 bool setTimeZoneId(std::string_view zoneId);
 bool setLocaleId(std::string_view localeId);
 

@@ -6,30 +6,9 @@
 #include "foundation/HtmlEntities.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/IcuString.h"
+#include "foundation/StringReplace.h"
 
 namespace lumesca::StringCleaning {
-namespace {
-
-void replaceAllOccurrences(std::string& text, std::string_view found, std::string_view replacement) {
-    if (found.empty()) {
-        return;
-    }
-    std::string result;
-    std::size_t copied = 0;
-    for (std::size_t match = text.find(found); match != std::string::npos; match = text.find(found, copied)) {
-        result.append(text, copied, match - copied);
-        result.append(replacement);
-        copied = match + found.size();
-    }
-    if (copied == 0) {
-        return;
-    }
-    result.append(text, copied, std::string::npos);
-    text = std::move(result);
-}
-
-}  // namespace
-
 std::string stringByTrimmingBlank(std::string_view text) {
     return std::string(CharacterClasses::trim(text, CharacterClasses::isSpaceOrLineBreak));
 }
@@ -59,7 +38,7 @@ std::string webEmotionStringConvert(std::string_view text, const nlohmann::json&
     for (const std::string& found : code->findAll(text)) {
         const auto entry = webEmojiTable.find(found);
         if (entry != webEmojiTable.end() && entry->is_string()) {
-            replaceAllOccurrences(converted, found, entry->get_ref<const std::string&>());
+            StringReplace::replaceEverywhere(converted, found, entry->get_ref<const std::string&>());
         }
     }
     return converted;

@@ -66,7 +66,8 @@ std::string utf8Of(char32_t character) {
 // The plain way: each reference replaced everywhere, one after the other.
 std::string decodedOneReferenceAfterAnother(std::string text) {
     for (const auto& reference : HtmlEntities::decodingOrder()) {
-        const std::string found = "&" + std::string(reference.name) + ";";
+        std::string found(1, '&');
+        found.append(reference.name).append(1, ';');
         const std::string replacement = utf8Of(reference.character);
         std::string result;
         std::size_t copied = 0;
