@@ -9,6 +9,7 @@
 #include "foundation/StringReplace.h"
 
 namespace lumesca::StringCleaning {
+
 std::string stringByTrimmingBlank(std::string_view text) {
     return std::string(CharacterClasses::trim(text, CharacterClasses::isSpaceOrLineBreak));
 }
