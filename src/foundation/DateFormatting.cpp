@@ -6,8 +6,8 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
-#include "foundation/DeviceLocale.h"
 #include "foundation/IcuString.h"
+#include "platform/os/Device.h"
 
 namespace lumesca::DateFormatting {
 namespace {
@@ -19,8 +19,9 @@ constexpr std::size_t kMostFormattersPerThread = 64;
 icu::SimpleDateFormat* threadFormatter(std::string_view pattern, std::string_view localeId) {
     thread_local std::unordered_map<std::string, std::unique_ptr<icu::SimpleDateFormat>> formatters;
 
-    const std::string locale = localeId.empty() ? DeviceLocale::localeId() : std::string(localeId);
-    const std::string zone = DeviceLocale::timeZoneId();
+    const os::Device& device = os::Device::current();
+    const std::string locale = localeId.empty() ? device.locale() : std::string(localeId);
+    const std::string zone = device.timeZone();
     std::string key;
     key.append(pattern).append(1, '\x1f').append(locale).append(1, '\x1f').append(zone);
     if (const auto found = formatters.find(key); found != formatters.end()) {

@@ -6,9 +6,9 @@
 
 #include "platform/os/Clock.h"
 
-// Formatting and parsing moments with Unicode date patterns in the device's time zone. ICU formatters are
-// costly to build and not safe to share between threads, so each thread keeps its own, per pattern,
-// locale and time zone. For foundation's sources only.
+// Formatting and parsing moments with Unicode date patterns in the device's time zone (os::Device). ICU
+// formatters are costly to build and not safe to share between threads, so each thread keeps its own, per
+// pattern, locale and time zone. For foundation's sources only.
 namespace lumesca::DateFormatting {
 
 // An empty locale means the device's locale.

@@ -7,8 +7,8 @@
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
 
-#include "foundation/DeviceLocale.h"
 #include "foundation/IcuString.h"
+#include "platform/os/Device.h"
 
 namespace lumesca::DeviceCalendar {
 namespace {
@@ -24,8 +24,9 @@ struct ThreadCalendars {
 // The thread's calendars, remade when the device's time zone or locale has changed.
 ThreadCalendars* threadCalendars() {
     thread_local ThreadCalendars calendars;
-    const std::string zoneId = DeviceLocale::timeZoneId();
-    const std::string localeId = DeviceLocale::localeId();
+    const os::Device& device = os::Device::current();
+    const std::string zoneId = device.timeZone();
+    const std::string localeId = device.locale();
     const std::string settings = zoneId + '\x1f' + localeId;
     if (calendars.current && calendars.settings == settings) {
         return &calendars;

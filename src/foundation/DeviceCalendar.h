@@ -5,8 +5,8 @@
 
 #include "platform/os/Clock.h"
 
-// Calendar arithmetic in the device's current calendar, time zone and locale (ICU calendars are mutable,
-// so each thread keeps its own). For foundation's sources only.
+// Calendar arithmetic in the device's current calendar, time zone and locale (os::Device; ICU calendars
+// are mutable, so each thread keeps its own). For foundation's sources only.
 namespace lumesca::DeviceCalendar {
 
 struct Fields {

@@ -5,9 +5,13 @@
 #include <cmath>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "foundation/DateFormatting.h"
 #include "foundation/DeviceCalendar.h"
 #include "foundation/Utf16.h"
+#include "platform/os/UserDefaults.h"
+#include "platform/os/UserDefaultsConversions.h"
 
 namespace lumesca {
 namespace {
@@ -18,26 +22,9 @@ constexpr std::string_view kChinaLocale = "zh_CN";
 constexpr std::size_t kTimeTextLength = 19;
 constexpr std::size_t kDateTextLength = 10;
 
-// The integer a decimal text starts with, after blanks and an optional sign, held within 64 bits; 0 when
-// it starts with none.
+// The 64-bit value a decimal text starts with, read as the phone reads numbers in text.
 int64_t leadingInteger(std::string_view text) {
-    const std::size_t start = text.find_first_not_of(" \t\n\r\v\f");
-    if (start == std::string_view::npos) {
-        return 0;
-    }
-    text.remove_prefix(start);
-    const bool negative = text.starts_with('-');
-    if (negative || text.starts_with('+')) {
-        text.remove_prefix(1);
-    }
-    uint64_t magnitude = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
-    constexpr auto kHighest = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
-    if (error == std::errc::result_out_of_range || magnitude > kHighest) {
-        return negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-    }
-    const auto value = static_cast<int64_t>(magnitude);
-    return negative ? -value : value;
+    return os::defaults::integerOf(nlohmann::json(std::string(text)));
 }
 
 std::string datePart(std::string_view timeText) {
@@ -132,6 +119,16 @@ std::string LocalTimeUtil::specifyTime(std::string_view timeText) {
         return std::to_string(rest / 3600) + "小时前";
     }
     return "1小时内";
+}
+
+std::string LocalTimeUtil::getCurrentMonth() {
+    const auto defaults = os::UserDefaults::standard();
+    const auto year = defaults->stringForKey("KEY_SELECTED_YEAR");
+    const auto month = defaults->stringForKey("KEY_SELECTED_MONTH");
+    if (year && month) {
+        return *year + *month;
+    }
+    return DateFormatting::format(os::now(), "yyyyMM", kChinaLocale);
 }
 
 std::string LocalTimeUtil::getCurrentDayWith(os::Seconds date) {

@@ -50,6 +50,9 @@ class LocalTimeUtil {
     // "N天前", "N小时前" or "1小时内" for the time elapsed since the time text (negative counts for
     // moments to come); the empty text for a text that is not a time text.
     static std::string specifyTime(std::string_view timeText);
+    // The selected month, "KEY_SELECTED_YEAR" then "KEY_SELECTED_MONTH" of the standard user defaults,
+    // when both are there; else the current month as "yyyyMM".
+    static std::string getCurrentMonth();
     // The date as "yyyy-MM-dd" (device locale).
     static std::string getCurrentDayWith(os::Seconds date);
     // Whether the two moments fall in the same week, weeks starting on Monday.

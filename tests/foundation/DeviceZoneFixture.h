@@ -1,29 +1,21 @@
 #pragma once
 
 #include <ctime>
-#include <string>
 
-#include "foundation/DeviceLocale.h"
+#include "platform/os/Device.h"
 #include "support/ManualClockFixture.h"
+#include "support/SandboxFixture.h"
 
 namespace lumesca::test {
 
-// A manual clock on a device set to China's time zone (UTC+8, no daylight saving since 1991) and a
-// locale of the test's choosing, restored afterwards.
+// A manual clock and a fresh sandbox on a device set to China's time zone (UTC+8, no daylight saving since
+// 1991) and the US English locale, so that texts in the device's locale differ from the Chinese ones.
 class DeviceZoneFixture : public ManualClockFixture {
   protected:
     void SetUp() override {
         ManualClockFixture::SetUp();
-        savedZone_ = DeviceLocale::timeZoneId();
-        savedLocale_ = DeviceLocale::localeId();
-        ASSERT_TRUE(DeviceLocale::setTimeZoneId("Asia/Shanghai"));
-        ASSERT_TRUE(DeviceLocale::setLocaleId("en_US"));
-    }
-
-    void TearDown() override {
-        DeviceLocale::setTimeZoneId(savedZone_);
-        DeviceLocale::setLocaleId(savedLocale_);
-        ManualClockFixture::TearDown();
+        os::Device::current().setTimeZone("Asia/Shanghai");
+        os::Device::current().setLocale("en_US");
     }
 
     // A wall-clock time in Shanghai, computed without the code under test.
@@ -43,8 +35,7 @@ class DeviceZoneFixture : public ManualClockFixture {
     }
 
   private:
-    std::string savedZone_;
-    std::string savedLocale_;
+    ScopedSandbox sandbox_;  // also brings the device facts back to their defaults afterwards
 };
 
 }  // namespace lumesca::test

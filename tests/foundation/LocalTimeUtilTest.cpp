@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DeviceZoneFixture.h"
+#include "platform/os/UserDefaults.h"
 
 namespace lumesca {
 namespace {
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LocalTimeUtilTest, WeekdayLabelsWhateverTheDeviceLanguage) {
     setNow(2016, 3, 16, 12);
     for (const char* locale : {"zh_CN", "fr_FR", "ja_JP"}) {
-        ASSERT_TRUE(DeviceLocale::setLocaleId(locale));
+        os::Device::current().setLocale(locale);
         EXPECT_EQ(LocalTimeUtil::getFinalTime("2016-03-14 10:00:00"), "周1") << locale;
         EXPECT_EQ(LocalTimeUtil::getFinalTime("2016-03-15 10:00:00"), "周2") << locale;
     }
@@ -129,6 +130,16 @@ TEST_F(LocalTimeUtilTest, CoarseRelativeTexts) {
     EXPECT_EQ(LocalTimeUtil::specifyTime("2016-03-16 11:30:00"), "1小时内");
     EXPECT_EQ(LocalTimeUtil::specifyTime("2016-03-17 12:00:00"), "-1天前");
     EXPECT_EQ(LocalTimeUtil::specifyTime("garbage"), "");
+}
+
+TEST_F(LocalTimeUtilTest, SelectedMonthNeedsBothKeys) {
+    setNow(2016, 3, 1, 0, 30);
+    EXPECT_EQ(LocalTimeUtil::getCurrentMonth(), "201603");
+    const auto defaults = os::UserDefaults::standard();
+    defaults->setObject("KEY_SELECTED_YEAR", 2015);
+    EXPECT_EQ(LocalTimeUtil::getCurrentMonth(), "201603");
+    defaults->setObject("KEY_SELECTED_MONTH", "11");
+    EXPECT_EQ(LocalTimeUtil::getCurrentMonth(), "201511");
 }
 
 TEST_F(LocalTimeUtilTest, SameWeekStartsOnMonday) {
