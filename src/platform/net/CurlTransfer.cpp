@@ -123,7 +123,8 @@ void CurlTransfer::configureMultipart() {
         bool built = field && curl_mime_name(field, part.name.c_str()) == CURLE_OK &&
                      curl_mime_data(field, part.data.data(), part.data.size()) == CURLE_OK;
         if (built && part.isFile()) {
-            const std::string& type = part.contentType.empty() ? "application/octet-stream" : part.contentType;
+            const std::string& type =
+                part.contentType.empty() ? "application/octet-stream" : part.contentType;
             built = curl_mime_filename(field, part.fileName->c_str()) == CURLE_OK &&
                     curl_mime_type(field, type.c_str()) == CURLE_OK;
         }

@@ -21,7 +21,9 @@ void initialiseCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-HttpError cancelledError() { return HttpError{HttpErrorKind::Cancelled, "cancelled"}; }
+HttpError cancelledError() {
+    return HttpError{HttpErrorKind::Cancelled, "cancelled"};
+}
 
 }  // namespace
 
@@ -45,7 +47,8 @@ public:
     void post(std::variant<TransportJob, RequestId> command) {
         if (!multi_) {
             if (auto* job = std::get_if<TransportJob>(&command)) {
-                CurlTransfer(std::move(*job)).finish(HttpError{HttpErrorKind::Other, "the HTTP engine could not start"});
+                CurlTransfer(std::move(*job))
+                    .finish(HttpError{HttpErrorKind::Other, "the HTTP engine could not start"});
             }
             return;
         }
@@ -99,7 +102,8 @@ private:
             transfer->finish(HttpError{HttpErrorKind::Other, transfer->failure()});
             return;
         }
-        if (const CURLMcode code = curl_multi_add_handle(multi_.get(), transfer->handle()); code != CURLM_OK) {
+        if (const CURLMcode code = curl_multi_add_handle(multi_.get(), transfer->handle());
+            code != CURLM_OK) {
             transfer->finish(HttpError{HttpErrorKind::Other, curl_multi_strerror(code)});
             return;
         }
@@ -176,8 +180,12 @@ CurlTransport::CurlTransport() {
 
 CurlTransport::~CurlTransport() = default;
 
-void CurlTransport::start(TransportJob job) { worker_->post(std::move(job)); }
+void CurlTransport::start(TransportJob job) {
+    worker_->post(std::move(job));
+}
 
-void CurlTransport::abort(RequestId id) { worker_->post(id); }
+void CurlTransport::abort(RequestId id) {
+    worker_->post(id);
+}
 
 }  // namespace net

@@ -2,7 +2,8 @@
 
 namespace net {
 
-Exchange::Exchange(RequestId id, HttpRequest request, Completion completion, CompletionTarget target, bool counted)
+Exchange::Exchange(RequestId id, HttpRequest request, Completion completion, CompletionTarget target,
+                   bool counted)
     : id_(id),
       request_(std::make_shared<const HttpRequest>(std::move(request))),
       completion_(std::move(completion)),

@@ -54,15 +54,25 @@ HttpResponse HttpClient::fetch(HttpRequest request, double timeoutSeconds) {
     return answer.get();
 }
 
-bool HttpClient::cancel(RequestId id) { return scheduler_->cancel(id); }
+bool HttpClient::cancel(RequestId id) {
+    return scheduler_->cancel(id);
+}
 
-void HttpClient::setMaxConcurrentRequests(std::size_t limit) { scheduler_->setLimit(limit); }
+void HttpClient::setMaxConcurrentRequests(std::size_t limit) {
+    scheduler_->setLimit(limit);
+}
 
-std::size_t HttpClient::maxConcurrentRequests() const { return scheduler_->limit(); }
+std::size_t HttpClient::maxConcurrentRequests() const {
+    return scheduler_->limit();
+}
 
-std::size_t HttpClient::runningCount() const { return scheduler_->runningCount(); }
+std::size_t HttpClient::runningCount() const {
+    return scheduler_->runningCount();
+}
 
-std::size_t HttpClient::queuedCount() const { return scheduler_->queuedCount(); }
+std::size_t HttpClient::queuedCount() const {
+    return scheduler_->queuedCount();
+}
 
 bool HttpClient::setExtraCertificateAuthority(const std::filesystem::path& pemFile) {
     std::error_code error;

@@ -11,7 +11,9 @@ bool equalsIgnoringCase(std::string_view left, std::string_view right) {
 
 HttpHeaders::HttpHeaders(std::initializer_list<Field> fields) : fields_(fields) {}
 
-void HttpHeaders::add(std::string name, std::string value) { fields_.emplace_back(std::move(name), std::move(value)); }
+void HttpHeaders::add(std::string name, std::string value) {
+    fields_.emplace_back(std::move(name), std::move(value));
+}
 
 void HttpHeaders::set(std::string name, std::string value) {
     remove(name);
@@ -19,18 +21,21 @@ void HttpHeaders::set(std::string name, std::string value) {
 }
 
 bool HttpHeaders::remove(std::string_view name) {
-    return std::erase_if(fields_, [&](const Field& field) { return equalsIgnoringCase(field.first, name); }) > 0;
+    return std::erase_if(fields_, [&](const Field& field) { return equalsIgnoringCase(field.first, name); }) >
+           0;
 }
 
 std::optional<std::string> HttpHeaders::get(std::string_view name) const {
-    const auto found =
-        std::ranges::find_if(fields_, [&](const Field& field) { return equalsIgnoringCase(field.first, name); });
+    const auto found = std::ranges::find_if(
+        fields_, [&](const Field& field) { return equalsIgnoringCase(field.first, name); });
     if (found == fields_.end()) {
         return std::nullopt;
     }
     return found->second;
 }
 
-bool HttpHeaders::contains(std::string_view name) const { return get(name).has_value(); }
+bool HttpHeaders::contains(std::string_view name) const {
+    return get(name).has_value();
+}
 
 }  // namespace net

@@ -21,7 +21,8 @@ struct MultipartPart {
     std::string contentType;
 
     static MultipartPart text(std::string name, std::string value);
-    static MultipartPart file(std::string name, std::string fileName, std::string contentType, std::string bytes);
+    static MultipartPart file(std::string name, std::string fileName, std::string contentType,
+                              std::string bytes);
 
     bool isFile() const { return fileName.has_value(); }
     bool operator==(const MultipartPart&) const = default;
@@ -37,8 +38,8 @@ struct HttpRequest {
     std::string url;
     HttpHeaders headers;
     BodyKind bodyKind = BodyKind::None;
-    std::string body;                   // sent byte for byte when bodyKind is Bytes
-    std::vector<MultipartPart> parts;   // sent in order when bodyKind is Multipart
+    std::string body;                  // sent byte for byte when bodyKind is Bytes
+    std::vector<MultipartPart> parts;  // sent in order when bodyKind is Multipart
     // The whole exchange, connecting included, must end within this many seconds of real time.
     double timeoutSeconds = kDefaultTimeoutSeconds;
     // When set, the body is streamed to a temporary file beside this path, which takes its place only when
@@ -46,7 +47,8 @@ struct HttpRequest {
     std::filesystem::path downloadPath;
 
     static HttpRequest get(std::string url);
-    // A form-encoded POST (see formEncode) with "Content-Type: application/x-www-form-urlencoded; charset=utf-8".
+    // A form-encoded POST (see formEncode) with "Content-Type: application/x-www-form-urlencoded;
+    // charset=utf-8".
     static HttpRequest postForm(std::string url, const FormFields& fields);
     // A POST of `body` exactly as given. Without a content type the request carries no Content-Type field.
     static HttpRequest postRaw(std::string url, std::string body,

@@ -20,7 +20,9 @@ std::string_view toString(HttpErrorKind kind) {
     return "other";
 }
 
-std::string HttpResponse::contentType() const { return headers.get("Content-Type").value_or(""); }
+std::string HttpResponse::contentType() const {
+    return headers.get("Content-Type").value_or("");
+}
 
 std::string HttpResponse::mimeType() const {
     std::string type = contentType();
@@ -30,7 +32,8 @@ std::string HttpResponse::mimeType() const {
         type.pop_back();
     }
     type.erase(0, std::min(type.find_first_not_of(" \t"), type.size()));
-    std::ranges::transform(type, type.begin(), [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+    std::ranges::transform(type, type.begin(),
+                           [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
     return type;
 }
 

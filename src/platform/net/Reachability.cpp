@@ -35,7 +35,9 @@ Reachability::ObserverToken& Reachability::ObserverToken::operator=(ObserverToke
     return *this;
 }
 
-Reachability::ObserverToken::~ObserverToken() { reset(); }
+Reachability::ObserverToken::~ObserverToken() {
+    reset();
+}
 
 void Reachability::ObserverToken::reset() {
     if (const auto registry = registry_.lock()) {

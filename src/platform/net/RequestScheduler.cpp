@@ -18,7 +18,8 @@ RequestId RequestScheduler::submit(HttpRequest request, Completion completion, C
     {
         std::lock_guard lock(mutex_);
         const RequestId id = nextId_++;
-        exchange = std::make_shared<Exchange>(id, std::move(request), std::move(completion), target, !immediate);
+        exchange =
+            std::make_shared<Exchange>(id, std::move(request), std::move(completion), target, !immediate);
         live_.emplace(id, exchange);
         if (immediate) {
             exchange->stage = Exchange::Stage::Running;
@@ -146,7 +147,9 @@ void RequestScheduler::launch(const std::shared_ptr<Exchange>& exchange) {
     job.request = exchange->request();
     job.extraCertificateAuthority = extraCertificateAuthority();
     job.onBody = [exchange](std::string_view piece) { return exchange->receive(piece); };
-    job.onFinished = [weakSelf, exchange](TransportResult result) { finish(weakSelf, exchange, std::move(result)); };
+    job.onFinished = [weakSelf, exchange](TransportResult result) {
+        finish(weakSelf, exchange, std::move(result));
+    };
     transport_.start(std::move(job));
     // A cancel that came between taking the exchange off the queue and starting it found nothing to abort.
     if (exchange->cancelled()) {

@@ -21,9 +21,11 @@ class RequestScheduler : public std::enable_shared_from_this<RequestScheduler> {
 public:
     enum class Admission { Queued, Immediate };
 
-    RequestScheduler(Transport& transport, std::size_t limit, std::filesystem::path extraCertificateAuthority);
+    RequestScheduler(Transport& transport, std::size_t limit,
+                     std::filesystem::path extraCertificateAuthority);
 
-    RequestId submit(HttpRequest request, Completion completion, CompletionTarget target, Admission admission);
+    RequestId submit(HttpRequest request, Completion completion, CompletionTarget target,
+                     Admission admission);
     bool cancel(RequestId id);
     // Cancels everything; later finishes deliver nothing and start nothing.
     void close();
@@ -39,8 +41,8 @@ public:
 private:
     void pump();
     void launch(const std::shared_ptr<Exchange>& exchange);
-    static void finish(const std::weak_ptr<RequestScheduler>& weakSelf, const std::shared_ptr<Exchange>& exchange,
-                       TransportResult result);
+    static void finish(const std::weak_ptr<RequestScheduler>& weakSelf,
+                       const std::shared_ptr<Exchange>& exchange, TransportResult result);
     void release(Exchange& exchange);
     void forget(RequestId id);
 
