@@ -18,7 +18,7 @@ bool sameName(std::string_view left, std::string_view right) {
         left, right, [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
 }
 
-std::optional<std::string> lookUp(const HeaderList& list, std::string_view name) {
+std::optional<std::string> lookUp(const LoopbackFields& list, std::string_view name) {
     const auto found =
         std::ranges::find_if(list, [&](const auto& entry) { return sameName(entry.first, name); });
     return found == list.end() ? std::nullopt : std::optional<std::string>(found->second);

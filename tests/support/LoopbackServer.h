@@ -12,7 +12,7 @@
 
 namespace lumesca::test {
 
-using HeaderList = std::vector<std::pair<std::string, std::string>>;
+using LoopbackFields = std::vector<std::pair<std::string, std::string>>;
 
 // One part of a multipart/form-data request; text parts have no file name and usually no content type.
 struct LoopbackPart {
@@ -27,8 +27,8 @@ struct LoopbackRequest {
     std::string method;
     std::string path;  // without the query
     std::string body;  // byte for byte
-    HeaderList headers;
-    HeaderList fields;  // query fields and form-encoded body fields, decoded
+    LoopbackFields headers;
+    LoopbackFields fields;  // query fields and form-encoded body fields, decoded
     std::vector<LoopbackPart> parts;
 
     // Looked up without regard to case.
@@ -41,7 +41,7 @@ struct LoopbackResponse {
     int status = 200;
     std::string body;
     std::string contentType = "text/plain";  // empty: no Content-Type field
-    HeaderList headers;
+    LoopbackFields headers;
 };
 
 // An HTTP or HTTPS server on 127.0.0.1 with a port the system picks, listening from construction until

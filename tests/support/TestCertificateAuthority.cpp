@@ -27,14 +27,16 @@ struct FileClose {
     void operator()(BIO* bio) const { BIO_free_all(bio); }
 };
 
-}  // namespace ownership
+using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
+using Certificate = std::unique_ptr<X509, CertificateFree>;
 
-using Key = std::unique_ptr<EVP_PKEY, ownership::KeyFree>;
-using Certificate = std::unique_ptr<X509, ownership::CertificateFree>;
+}  // namespace ownership
 
 namespace {
 
+using ownership::Certificate;
 using ownership::FileClose;
+using ownership::Key;
 
 constexpr long kValiditySeconds = 30L * 24 * 3600;
 
@@ -103,6 +105,9 @@ std::string subjectAlternativeNames(const std::vector<std::string>& names) {
 }  // namespace
 
 struct TestCertificateAuthority::Keys {
+    using Key = ownership::Key;
+    using Certificate = ownership::Certificate;
+
     std::mutex mutex;  // guards nextSerial and loopback
     ScratchDirectory directory{"lumesca-test-ca"};
     Key key;

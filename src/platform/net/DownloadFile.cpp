@@ -37,9 +37,9 @@ DownloadFile::~DownloadFile() {
     }
 }
 
-bool DownloadFile::write(std::string_view piece) {
-    while (!piece.empty() && isOpen()) {
-        const ssize_t written = ::write(descriptor_, piece.data(), piece.size());
+bool DownloadFile::write(std::string_view chunk) {
+    while (!chunk.empty() && isOpen()) {
+        const ssize_t written = ::write(descriptor_, chunk.data(), chunk.size());
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -47,7 +47,7 @@ bool DownloadFile::write(std::string_view piece) {
             failure_ = describeErrno("cannot write", temporary_);
             return false;
         }
-        piece.remove_prefix(static_cast<std::size_t>(written));
+        chunk.remove_prefix(static_cast<std::size_t>(written));
     }
     return isOpen();
 }

@@ -20,7 +20,7 @@ public:
     // Why the file could not be opened, written or committed.
     const std::string& failure() const { return failure_; }
 
-    bool write(std::string_view piece);
+    bool write(std::string_view chunk);
     // Closes the temporary file and renames it onto the target.
     bool commit();
 

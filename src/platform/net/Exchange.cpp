@@ -23,12 +23,12 @@ bool Exchange::prepareBody() {
     return true;
 }
 
-bool Exchange::receive(std::string_view piece) {
+bool Exchange::receive(std::string_view chunk) {
     if (!file_) {
-        body_.append(piece);
+        body_.append(chunk);
         return true;
     }
-    if (!file_->write(piece)) {
+    if (!file_->write(chunk)) {
         bodyFailure_ = file_->failure();
         return false;
     }

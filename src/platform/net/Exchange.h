@@ -17,7 +17,7 @@ namespace net {
 using Completion = std::function<void(HttpResponse response)>;
 
 // One request inside HttpClient, from submission until its completion has run or been cancelled.
-// The body pieces and the end arrive from the transport's thread, one call at a time; the delivery claim is
+// The body chunks and the end arrive from the transport's thread, one call at a time; the delivery claim is
 // what settles a race between a cancel on one thread and a completion about to run on another.
 class Exchange : public std::enable_shared_from_this<Exchange> {
 public:
@@ -33,7 +33,7 @@ public:
 
     // Prepares where the body goes; false when a download's file cannot be created.
     bool prepareBody();
-    bool receive(std::string_view piece);
+    bool receive(std::string_view chunk);
     // Turns the transport's result and the received body into the response: commits a successful download,
     // drops anything else.
     HttpResponse conclude(TransportResult result);

@@ -13,7 +13,8 @@ namespace net {
 enum class HttpMethod { Get, Post };
 
 // One part of a multipart/form-data body. A file part carries a file name and a content type, both sent
-// exactly as given; a text part carries neither.
+// exactly as given (an empty content type goes out as "application/octet-stream"); a text part carries
+// neither.
 struct MultipartPart {
     std::string name;
     std::string data;

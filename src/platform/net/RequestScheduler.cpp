@@ -146,7 +146,7 @@ void RequestScheduler::launch(const std::shared_ptr<Exchange>& exchange) {
     job.id = exchange->id();
     job.request = exchange->request();
     job.extraCertificateAuthority = extraCertificateAuthority();
-    job.onBody = [exchange](std::string_view piece) { return exchange->receive(piece); };
+    job.onBody = [exchange](std::string_view chunk) { return exchange->receive(chunk); };
     job.onFinished = [weakSelf, exchange](TransportResult result) {
         finish(weakSelf, exchange, std::move(result));
     };

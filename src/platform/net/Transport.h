@@ -15,7 +15,7 @@ namespace net {
 
 using RequestId = std::uint64_t;
 
-// How an exchange ended, apart from its body, which arrives in pieces through TransportJob::onBody.
+// How an exchange ended, apart from its body, which arrives in chunks through TransportJob::onBody.
 struct TransportResult {
     int status = 0;
     HttpHeaders headers;
@@ -28,17 +28,18 @@ struct TransportJob {
     std::shared_ptr<const HttpRequest> request;
     // A PEM file of certificate authorities trusted for HTTPS in addition to the system's; empty for none.
     std::filesystem::path extraCertificateAuthority;
-    // Receives the reply body piece by piece; answering false stops the exchange with an error.
-    std::function<bool(std::string_view piece)> onBody;
-    // Called exactly once, after the last piece of body.
+    // Receives the reply body chunk by chunk; answering false stops the exchange with an error.
+    std::function<bool(std::string_view chunk)> onBody;
+    // Called exactly once, after the last chunk of body.
     std::function<void(TransportResult result)> onFinished;
 };
 
 // Where HttpClient sends its requests. The production transport speaks HTTP through libcurl
 // (CurlTransport); tests may answer from memory (RecordingTransport).
 //
-// A transport calls a job's onBody and onFinished from one thread at a time, and calls onFinished for every
-// job it was given, aborted ones included. It may finish a job before start() returns.
+// start() and abort() may be called from any thread. A transport calls a job's onBody and onFinished from one
+// thread at a time, and calls onFinished for every job it was given, aborted ones included. It may finish a
+// job before start() returns.
 class Transport {
 public:
     virtual ~Transport() = default;
