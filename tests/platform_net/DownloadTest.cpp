@@ -16,7 +16,7 @@ using lumesca::test::LoopbackRequest;
 using lumesca::test::LoopbackResponse;
 
 class DownloadTest : public lumesca::test::LoopbackClientFixture {
-protected:
+  protected:
     std::vector<std::filesystem::path> filesInFolder() const {
         std::vector<std::filesystem::path> names;
         for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {

@@ -10,7 +10,7 @@ namespace lumesca::test {
 // Holds server handlers until the test opens it, counting how many wait at once. The wait is capped so a
 // failing test still ends; the destructor opens the gate and waits for every handler to leave.
 class HandlerGate {
-public:
+  public:
     HandlerGate() = default;
     HandlerGate(const HandlerGate&) = delete;
     HandlerGate& operator=(const HandlerGate&) = delete;
@@ -49,7 +49,7 @@ public:
         return peak_;
     }
 
-private:
+  private:
     mutable std::mutex mutex_;  // guards the three fields below
     std::condition_variable changed_;
     int inside_ = 0;

@@ -18,7 +18,7 @@ using lumesca::test::LoopbackRequest;
 using lumesca::test::LoopbackResponse;
 
 class HttpClientSchedulingTest : public lumesca::test::LoopbackClientFixture {
-protected:
+  protected:
     void SetUp() override {
         LoopbackClientFixture::SetUp();
         server.on("GET", "/slow", [this](const LoopbackRequest&) {

@@ -15,7 +15,7 @@ using lumesca::test::LoopbackRequest;
 using lumesca::test::LoopbackResponse;
 
 class HttpClientWireTest : public lumesca::test::LoopbackClientFixture {
-protected:
+  protected:
     // Answers `path` with 200 and keeps what arrived.
     void capture(const std::string& method, const std::string& path) {
         server.on(method, path, [this](const LoopbackRequest& request) {
@@ -30,7 +30,7 @@ protected:
         return received_.value_or(LoopbackRequest{});
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::optional<LoopbackRequest> received_;
 };

@@ -13,7 +13,7 @@ namespace lumesca::test {
 
 // A loopback server and a client talking to it through libcurl, with an empty main loop.
 class LoopbackClientFixture : public ::testing::Test {
-protected:
+  protected:
     // Long enough for a loaded machine; only failing tests ever wait this long.
     static constexpr double kPatience = 10.0;
 

@@ -15,7 +15,7 @@ namespace net {
 namespace {
 
 class RecordingTransportTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { os::RunLoop::main().discardAll(); }
     void TearDown() override { os::RunLoop::main().discardAll(); }
 

@@ -14,7 +14,7 @@ using lumesca::test::LoopbackServer;
 using lumesca::test::TestCertificateAuthority;
 
 class TlsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         os::RunLoop::main().discardAll();
         ::unsetenv("LUMESCA_CA_FILE");

@@ -51,7 +51,7 @@ struct LoopbackResponse {
 // Each connection serves one request (the server answers "Connection: close"), so stopping never waits for
 // an idle client.
 class LoopbackServer {
-public:
+  public:
     using Handler = std::function<LoopbackResponse(const LoopbackRequest& request)>;
     enum class Scheme { Http, Https };
 
@@ -72,7 +72,7 @@ public:
     std::string baseUrl() const;
     std::string url(std::string_view path) const { return baseUrl() + std::string(path); }
 
-private:
+  private:
     struct Engine;
     std::unique_ptr<Engine> engine_;
 };

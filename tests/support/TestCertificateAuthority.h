@@ -17,7 +17,7 @@ struct TlsIdentity {
 // ago for 30 days), which issues server certificates for loopback servers. Trust certificateFile() to accept
 // them; without it, TLS clients must refuse them. Everything lives in a scratch directory removed at exit.
 class TestCertificateAuthority {
-public:
+  public:
     // The process's authority, made on first use.
     static TestCertificateAuthority& shared();
 
@@ -34,7 +34,7 @@ public:
     // The identity for 127.0.0.1 and localhost, issued once.
     const TlsIdentity& loopbackIdentity();
 
-private:
+  private:
     struct Keys;
     std::unique_ptr<Keys> keys_;
 };

@@ -7,7 +7,7 @@ namespace net {
 
 // Where a request's completion runs.
 class CompletionTarget {
-public:
+  public:
     // At the main run loop's next turn: the default, for everything that touches feature state.
     static CompletionTarget mainLoop() { return CompletionTarget(Kind::MainLoop, nullptr); }
     // On a serial queue. The queue must outlive the request, or the request must be cancelled first.
@@ -18,7 +18,7 @@ public:
 
     void dispatch(os::Task task) const;
 
-private:
+  private:
     enum class Kind { MainLoop, Queue, WorkerThread };
     CompletionTarget(Kind kind, os::DispatchQueue* queue) : kind_(kind), queue_(queue) {}
 

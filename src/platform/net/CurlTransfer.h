@@ -13,7 +13,7 @@ namespace net {
 // One exchange on a libcurl easy handle, with everything the handle points at kept alive beside it.
 // Lives on CurlTransport's worker thread.
 class CurlTransfer {
-public:
+  public:
     explicit CurlTransfer(TransportJob job);
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
@@ -30,7 +30,7 @@ public:
     void finish(CURLcode code);
     void finish(HttpError error);
 
-private:
+  private:
     struct EasyCleanup {
         void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
     };

@@ -30,7 +30,7 @@ HttpError cancelledError() {
 // Owns the multi handle and every transfer. Other threads only queue commands and wake the worker; everything
 // else, the callbacks into the jobs included, happens on the worker thread.
 class CurlTransport::Worker {
-public:
+  public:
     Worker() : multi_(curl_multi_init()) {
         thread_ = std::jthread([this](std::stop_token stop) { run(stop); });
     }
@@ -59,7 +59,7 @@ public:
         wake();
     }
 
-private:
+  private:
     using Command = std::variant<TransportJob, RequestId>;
     struct MultiCleanup {
         void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }

@@ -10,7 +10,7 @@ namespace net {
 // Only http and https URLs are fetched, redirects (up to 10) are followed, and HTTPS verifies the peer's
 // certificate and host name without exception.
 class CurlTransport final : public Transport {
-public:
+  public:
     CurlTransport();
     CurlTransport(const CurlTransport&) = delete;
     CurlTransport& operator=(const CurlTransport&) = delete;
@@ -20,7 +20,7 @@ public:
     void start(TransportJob job) override;
     void abort(RequestId id) override;
 
-private:
+  private:
     class Worker;
     std::unique_ptr<Worker> worker_;
 };

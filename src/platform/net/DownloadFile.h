@@ -10,7 +10,7 @@ namespace net {
 // commit(). Anything not committed is removed when this object goes away, so a failed or cancelled download
 // leaves nothing behind.
 class DownloadFile {
-public:
+  public:
     explicit DownloadFile(std::filesystem::path target);
     DownloadFile(const DownloadFile&) = delete;
     DownloadFile& operator=(const DownloadFile&) = delete;
@@ -24,7 +24,7 @@ public:
     // Closes the temporary file and renames it onto the target.
     bool commit();
 
-private:
+  private:
     bool close();
     void discard();
 

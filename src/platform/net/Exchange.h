@@ -20,7 +20,7 @@ using Completion = std::function<void(HttpResponse response)>;
 // The body chunks and the end arrive from the transport's thread, one call at a time; the delivery claim is
 // what settles a race between a cancel on one thread and a completion about to run on another.
 class Exchange : public std::enable_shared_from_this<Exchange> {
-public:
+  public:
     enum class Stage { Queued, Running, Finished };
 
     Exchange(RequestId id, HttpRequest request, Completion completion, CompletionTarget target, bool counted);
@@ -45,7 +45,7 @@ public:
     bool claimCancellation();
     bool cancelled() const { return claim_.load() == Claim::Cancelled; }
 
-private:
+  private:
     enum class Claim { Open, Delivered, Cancelled };
     bool claimDelivery();
 

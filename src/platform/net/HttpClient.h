@@ -24,7 +24,7 @@ class RequestScheduler;
 //
 // Every operation is safe from any thread. Destroying the client cancels whatever is still queued or running.
 class HttpClient {
-public:
+  public:
     using Completion = std::function<void(HttpResponse response)>;
 
     static constexpr std::size_t kDefaultMaxConcurrentRequests = 10;
@@ -62,7 +62,7 @@ public:
     bool setExtraCertificateAuthority(const std::filesystem::path& pemFile);
     std::filesystem::path extraCertificateAuthority() const;
 
-private:
+  private:
     std::shared_ptr<Transport> transport_;
     std::shared_ptr<RequestScheduler> scheduler_;
 };

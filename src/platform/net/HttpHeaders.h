@@ -12,7 +12,7 @@ namespace net {
 // Header fields in the order they were given or received. Names compare without regard to case, as HTTP
 // defines them; a name may appear more than once.
 class HttpHeaders {
-public:
+  public:
     using Field = std::pair<std::string, std::string>;
 
     HttpHeaders() = default;
@@ -35,7 +35,7 @@ public:
 
     bool operator==(const HttpHeaders&) const = default;
 
-private:
+  private:
     std::vector<Field> fields_;
 };
 

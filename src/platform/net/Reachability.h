@@ -28,12 +28,12 @@ struct NetworkState {
 // whatever knows better) set the state. Observers hear every change, on the thread that made it (the main
 // thread in the app).
 class Reachability {
-public:
+  public:
     using Observer = std::function<void(const NetworkState& state)>;
 
     // Keeps an observer registered for as long as it lives.
     class ObserverToken {
-    public:
+      public:
         ObserverToken() = default;
         ObserverToken(ObserverToken&& other) noexcept;
         ObserverToken& operator=(ObserverToken&& other) noexcept;
@@ -43,7 +43,7 @@ public:
 
         void reset();
 
-    private:
+      private:
         friend class Reachability;
         struct Registry;
         ObserverToken(std::weak_ptr<Registry> registry, std::uint64_t id);
@@ -67,7 +67,7 @@ public:
 
     [[nodiscard]] ObserverToken addObserver(Observer observer);
 
-private:
+  private:
     mutable std::mutex mutex_;  // guards state_
     NetworkState state_;
     std::shared_ptr<ObserverToken::Registry> registry_;

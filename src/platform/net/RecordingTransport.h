@@ -15,7 +15,7 @@ namespace net {
 // answers is held until the test answers it with answerHeld() (or it is aborted). Answers run on the calling
 // thread: inside start() or inside answerHeld().
 class RecordingTransport final : public Transport {
-public:
+  public:
     // std::nullopt holds the request.
     using Handler = std::function<std::optional<HttpResponse>(const HttpRequest& request)>;
 
@@ -40,7 +40,7 @@ public:
     void start(TransportJob job) override;
     void abort(RequestId id) override;
 
-private:
+  private:
     static void answer(TransportJob& job, HttpResponse response);
 
     mutable std::mutex mutex_;  // guards everything below

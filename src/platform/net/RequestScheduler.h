@@ -18,7 +18,7 @@ namespace net {
 // The transport is owned by the client and outlives every use made of it here: after close(), nothing is
 // started or aborted any more.
 class RequestScheduler : public std::enable_shared_from_this<RequestScheduler> {
-public:
+  public:
     enum class Admission { Queued, Immediate };
 
     RequestScheduler(Transport& transport, std::size_t limit,
@@ -38,7 +38,7 @@ public:
     void setExtraCertificateAuthority(std::filesystem::path pemFile);
     std::filesystem::path extraCertificateAuthority() const;
 
-private:
+  private:
     void pump();
     void launch(const std::shared_ptr<Exchange>& exchange);
     static void finish(const std::weak_ptr<RequestScheduler>& weakSelf,

@@ -41,7 +41,7 @@ struct TransportJob {
 // thread at a time, and calls onFinished for every job it was given, aborted ones included. It may finish a
 // job before start() returns.
 class Transport {
-public:
+  public:
     virtual ~Transport() = default;
 
     virtual void start(TransportJob job) = 0;
