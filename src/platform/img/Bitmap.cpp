@@ -1,0 +1,65 @@
+#include "platform/img/Bitmap.h"
+
+namespace img {
+
+bool Bitmap::isValidSize(std::int64_t width, std::int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxPixels && height <= kMaxPixels &&
+           width * height <= kMaxPixels;
+}
+
+Bitmap::Bitmap(int width, int height) {
+    if (isValidSize(width, height)) {
+        width_ = width;
+        height_ = height;
+        pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kBytesPerPixel,
+                       0);
+    }
+}
+
+Bitmap::Bitmap(int width, int height, std::vector<std::uint8_t> rgba) {
+    if (isValidSize(width, height) &&
+        rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kBytesPerPixel) {
+        width_ = width;
+        height_ = height;
+        pixels_ = std::move(rgba);
+    }
+}
+
+Pixel Bitmap::at(int x, int y) const {
+    if (!contains(x, y)) {
+        return {};
+    }
+    const std::uint8_t* p = pixels_.data() + offset(x, y);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Bitmap::set(int x, int y, Pixel pixel) {
+    if (!contains(x, y)) {
+        return;
+    }
+    std::uint8_t* p = pixels_.data() + offset(x, y);
+    p[0] = pixel.r;
+    p[1] = pixel.g;
+    p[2] = pixel.b;
+    p[3] = pixel.a;
+}
+
+void Bitmap::fill(Pixel pixel) {
+    for (std::size_t i = 0; i < pixels_.size(); i += kBytesPerPixel) {
+        pixels_[i] = pixel.r;
+        pixels_[i + 1] = pixel.g;
+        pixels_[i + 2] = pixel.b;
+        pixels_[i + 3] = pixel.a;
+    }
+}
+
+bool Bitmap::isOpaque() const {
+    for (std::size_t i = kBytesPerPixel - 1; i < pixels_.size(); i += kBytesPerPixel) {
+        if (pixels_[i] != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace img
