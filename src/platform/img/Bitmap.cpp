@@ -1,5 +1,8 @@
 #include "platform/img/Bitmap.h"
 
+#include <algorithm>
+#include <array>
+
 namespace img {
 
 bool Bitmap::isValidSize(std::int64_t width, std::int64_t height) {
@@ -54,8 +57,19 @@ void Bitmap::fill(Pixel pixel) {
 }
 
 bool Bitmap::isOpaque() const {
-    for (std::size_t i = kBytesPerPixel - 1; i < pixels_.size(); i += kBytesPerPixel) {
-        if (pixels_[i] != 255) {
+    // ANDs whole pixels a block at a time, which vectorises, and looks at the alpha byte once per block.
+    constexpr std::size_t kPixelsPerBlock = 4096;
+    const std::uint8_t* data = pixels_.data();
+    const std::size_t count = pixels_.size() / kBytesPerPixel;
+    for (std::size_t start = 0; start < count; start += kPixelsPerBlock) {
+        const std::size_t end = std::min(count, start + kPixelsPerBlock);
+        std::array<std::uint8_t, kBytesPerPixel> all{255, 255, 255, 255};
+        for (std::size_t i = start; i < end; ++i) {
+            for (std::size_t channel = 0; channel < kBytesPerPixel; ++channel) {
+                all[channel] &= data[i * kBytesPerPixel + channel];
+            }
+        }
+        if (all[3] != 255) {
             return false;
         }
     }
