@@ -62,6 +62,11 @@ TEST(BitmapTest, PixelAccessIsRowMajorRgbaAndSafeOutsideTheBitmap) {
     const auto bytes = bitmap.pixels();
     EXPECT_EQ(bytes[(1 * 3 + 2) * 4 + 0], 10);
     EXPECT_EQ(bytes[(1 * 3 + 2) * 4 + 3], 40);
+    ASSERT_EQ(bitmap.row(1).size(), 12u);
+    EXPECT_EQ(bitmap.row(1)[8], 10);
+    EXPECT_EQ(bitmap.row(1).data(), bitmap.pixels().data() + 12);
+    EXPECT_TRUE(bitmap.row(-1).empty());
+    EXPECT_TRUE(bitmap.row(2).empty());
 
     const Bitmap before = bitmap;
     for (const auto& [x, y] : {std::pair{-1, 0}, {0, -1}, {3, 0}, {0, 2}, {INT_MIN, INT_MAX}}) {

@@ -51,6 +51,9 @@ TEST(ScalingTest, ShrinkingAveragesTheCoveredArea) {
     EXPECT_EQ(scaled(stripes, 2, 1).at(0, 0).r, 48);
     EXPECT_EQ(scaled(stripes, 2, 1).at(1, 0).r, 176);
     EXPECT_EQ(scaled(stripes, 1, 1).at(0, 0).r, 112);
+    const Bitmap thirds = test::lettered({"\x1E\x5A\x96"});  // red 30, 90, 150: each half covers 1.5 pixels
+    EXPECT_EQ(scaled(thirds, 2, 1).at(0, 0).r, 50);
+    EXPECT_EQ(scaled(thirds, 2, 1).at(1, 0).r, 130);
 }
 
 TEST(ScalingTest, ColoursStayOnTheirSide) {

@@ -28,6 +28,20 @@ Bitmap::Bitmap(int width, int height, std::vector<std::uint8_t> rgba) {
     }
 }
 
+std::span<const std::uint8_t> Bitmap::row(int y) const {
+    if (y < 0 || y >= height_) {
+        return {};
+    }
+    return std::span(pixels_).subspan(static_cast<std::size_t>(y) * rowBytes(), rowBytes());
+}
+
+std::span<std::uint8_t> Bitmap::row(int y) {
+    if (y < 0 || y >= height_) {
+        return {};
+    }
+    return std::span(pixels_).subspan(static_cast<std::size_t>(y) * rowBytes(), rowBytes());
+}
+
 Pixel Bitmap::at(int x, int y) const {
     if (!contains(x, y)) {
         return {};

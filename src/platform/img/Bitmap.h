@@ -41,6 +41,9 @@ class Bitmap {
 
     std::span<const std::uint8_t> pixels() const { return pixels_; }
     std::span<std::uint8_t> pixels() { return pixels_; }
+    // The bytes of row y; empty outside the bitmap.
+    std::span<const std::uint8_t> row(int y) const;
+    std::span<std::uint8_t> row(int y);
 
     // Outside the bitmap, at() reads transparent black and set() does nothing.
     Pixel at(int x, int y) const;

@@ -35,10 +35,7 @@ bool chunksReachTheEnd(std::span<const std::uint8_t> png) {
 // Owns what libpng's simplified interface allocates behind a png_image.
 class PngImage {
   public:
-    PngImage() {
-        image_.version = PNG_IMAGE_VERSION;
-        image_.opaque = nullptr;
-    }
+    PngImage() { image_.version = PNG_IMAGE_VERSION; }
     PngImage(const PngImage&) = delete;
     PngImage& operator=(const PngImage&) = delete;
     ~PngImage() { png_image_free(&image_); }

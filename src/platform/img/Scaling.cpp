@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 namespace img {
@@ -74,45 +75,70 @@ void resampleRow(const Premultiplied* in, const std::vector<Taps>& taps, Premult
     }
 }
 
-// Adds `weight` times one row to another, a whole row at a time so that memory is read in order.
-void accumulateRow(const Premultiplied* in, float weight, std::size_t length, Premultiplied* out) {
-    for (std::size_t x = 0; x < length; ++x) {
-        for (std::size_t channel = 0; channel < 4; ++channel) {
-            out[x][channel] += weight * in[x][channel];
-        }
-    }
-}
-
-std::vector<Premultiplied> premultiplied(const Bitmap& bitmap) {
-    const auto bytes = bitmap.pixels();
-    std::vector<Premultiplied> result(bytes.size() / Bitmap::kBytesPerPixel);
-    for (std::size_t i = 0; i < result.size(); ++i) {
-        const std::uint8_t* p = bytes.data() + i * Bitmap::kBytesPerPixel;
+void premultiplyRow(std::span<const std::uint8_t> bytes, std::vector<Premultiplied>& out) {
+    for (std::size_t x = 0; x < out.size(); ++x) {
+        const std::uint8_t* p = bytes.data() + x * Bitmap::kBytesPerPixel;
         const float alpha = p[3];
         const float scale = alpha / 255.0f;
-        result[i] = {p[0] * scale, p[1] * scale, p[2] * scale, alpha};
+        out[x] = {p[0] * scale, p[1] * scale, p[2] * scale, alpha};
     }
-    return result;
 }
 
 std::uint8_t toByte(float value) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
 }
 
-Bitmap straightened(const std::vector<Premultiplied>& pixels, int width, int height) {
-    Bitmap result(width, height);
-    std::uint8_t* out = result.pixels().data();
+void straightenRow(const std::vector<Premultiplied>& pixels, std::span<std::uint8_t> out) {
+    std::uint8_t* p = out.data();
     for (const Premultiplied& pixel : pixels) {
         const float alpha = pixel[3];
         const float unscale = alpha > 0.0f ? 255.0f / alpha : 0.0f;
-        out[0] = toByte(pixel[0] * unscale);
-        out[1] = toByte(pixel[1] * unscale);
-        out[2] = toByte(pixel[2] * unscale);
-        out[3] = toByte(alpha);
-        out += Bitmap::kBytesPerPixel;
+        p[0] = toByte(pixel[0] * unscale);
+        p[1] = toByte(pixel[1] * unscale);
+        p[2] = toByte(pixel[2] * unscale);
+        p[3] = toByte(alpha);
+        p += Bitmap::kBytesPerPixel;
     }
-    return result;
 }
+
+// Source rows already resampled across, premultiplied. Consecutive result rows share source rows (the
+// pair of a bilinear step, the border row of an averaged span), so the two most recent are kept.
+class ResampledRows {
+  public:
+    ResampledRows(const Bitmap& source, int targetWidth)
+        : source_(source),
+          horizontal_(tapsFor(source.width(), targetWidth)),
+          sourceRow_(static_cast<std::size_t>(source.width())) {
+        for (Slot& slot : slots_) {
+            slot.pixels.resize(static_cast<std::size_t>(targetWidth));
+        }
+    }
+
+    const std::vector<Premultiplied>& row(int y) {
+        for (Slot& slot : slots_) {
+            if (slot.y == y) {
+                return slot.pixels;
+            }
+        }
+        Slot& slot = slots_[next_];
+        next_ = 1 - next_;
+        premultiplyRow(source_.row(y), sourceRow_);
+        resampleRow(sourceRow_.data(), horizontal_, slot.pixels.data());
+        slot.y = y;
+        return slot.pixels;
+    }
+
+  private:
+    struct Slot {
+        int y = -1;
+        std::vector<Premultiplied> pixels;
+    };
+    const Bitmap& source_;
+    const std::vector<Taps> horizontal_;
+    std::vector<Premultiplied> sourceRow_;
+    std::array<Slot, 2> slots_;
+    std::size_t next_ = 0;
+};
 
 }  // namespace
 
@@ -126,28 +152,25 @@ Bitmap scaled(const Bitmap& source, int width, int height) {
     if (source.width() == width && source.height() == height) {
         return source;
     }
-    const auto sourceWidth = static_cast<std::size_t>(source.width());
-    const auto sourceHeight = static_cast<std::size_t>(source.height());
-    const auto targetWidth = static_cast<std::size_t>(width);
-    const auto targetHeight = static_cast<std::size_t>(height);
-
-    const std::vector<Premultiplied> input = premultiplied(source);
-    std::vector<Premultiplied> rowsScaled(sourceHeight * targetWidth);
-    const auto horizontal = tapsFor(source.width(), width);
-    for (std::size_t y = 0; y < sourceHeight; ++y) {
-        resampleRow(input.data() + y * sourceWidth, horizontal, rowsScaled.data() + y * targetWidth);
-    }
-    std::vector<Premultiplied> output(targetHeight * targetWidth);
+    ResampledRows rows(source, width);
     const auto vertical = tapsFor(source.height(), height);
-    for (std::size_t y = 0; y < targetHeight; ++y) {
-        const Taps& tap = vertical[y];
+    std::vector<Premultiplied> sum(static_cast<std::size_t>(width));
+    Bitmap result(width, height);
+    for (int y = 0; y < height; ++y) {
+        std::fill(sum.begin(), sum.end(), Premultiplied{});
+        const Taps& tap = vertical[static_cast<std::size_t>(y)];
         for (std::size_t k = 0; k < tap.weights.size(); ++k) {
-            const std::size_t sourceRow = static_cast<std::size_t>(tap.first) + k;
-            accumulateRow(rowsScaled.data() + sourceRow * targetWidth, tap.weights[k], targetWidth,
-                          output.data() + y * targetWidth);
+            const std::vector<Premultiplied>& across = rows.row(tap.first + static_cast<int>(k));
+            const float weight = tap.weights[k];
+            for (std::size_t x = 0; x < sum.size(); ++x) {
+                for (std::size_t channel = 0; channel < 4; ++channel) {
+                    sum[x][channel] += weight * across[x][channel];
+                }
+            }
         }
+        straightenRow(sum, result.row(y));
     }
-    return straightened(output, width, height);
+    return result;
 }
 
 }  // namespace img

@@ -53,13 +53,10 @@ Bitmap cropped(const Bitmap& source, int x, int y, int width, int height) {
         return {};
     }
     Bitmap result(static_cast<int>(right - left), static_cast<int>(bottom - top));
-    const auto from = source.pixels();
-    const auto to = result.pixels();
+    const std::size_t skipped = static_cast<std::size_t>(left) * Bitmap::kBytesPerPixel;
     for (int row = 0; row < result.height(); ++row) {
-        const std::size_t sourceOffset = static_cast<std::size_t>(top + row) * source.rowBytes() +
-                                         static_cast<std::size_t>(left) * Bitmap::kBytesPerPixel;
-        std::memcpy(to.data() + static_cast<std::size_t>(row) * result.rowBytes(), from.data() + sourceOffset,
-                    result.rowBytes());
+        const auto from = source.row(static_cast<int>(top) + row).subspan(skipped, result.rowBytes());
+        std::copy(from.begin(), from.end(), result.row(row).begin());
     }
     return result;
 }
