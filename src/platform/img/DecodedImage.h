@@ -16,7 +16,9 @@ struct DecodedImage {
 };
 
 // Decodes JPEG or PNG data, told apart by their signatures. A JPEG's orientation comes from its EXIF
-// block; a PNG is always Up. Nothing for any other data, or data that is malformed, truncated or too large.
+// block; a PNG is always Up. Nothing for any other data, or data that is malformed, truncated or too large
+// (CMYK JPEGs included: turning them into RGB needs colour management, which the codec does not do).
+// Like every operation of img, it keeps no state and may run on any thread.
 std::optional<DecodedImage> decode(std::span<const std::uint8_t> bytes);
 
 }  // namespace img
