@@ -80,14 +80,14 @@ std::string rawPinyin(icu::Transliterator& transliterator, const std::string& na
     return out;
 }
 
-void PinyinOf3000Names_lumesca(benchmark::State& state) {
+void PinyinOf3000Names_ours(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& name : contactNames()) {
             benchmark::DoNotOptimize(lumesca::PinyinUtil::transChineseStringToPingyin(name));
         }
     }
 }
-BENCHMARK(PinyinOf3000Names_lumesca)->Name("PinyinOf3000Names/lumesca")->Unit(benchmark::kMillisecond);
+BENCHMARK(PinyinOf3000Names_ours)->Name("PinyinOf3000Names/ours")->Unit(benchmark::kMillisecond);
 
 void PinyinOf3000Names_raw(benchmark::State& state) {
     const auto transliterator = makeRawTransliterator();
@@ -100,7 +100,7 @@ void PinyinOf3000Names_raw(benchmark::State& state) {
 BENCHMARK(PinyinOf3000Names_raw)->Name("PinyinOf3000Names/raw")->Unit(benchmark::kMillisecond);
 
 // The index letter of each name: our generated table against transliterating the first character.
-void FirstLettersOf3000Names_lumesca(benchmark::State& state) {
+void FirstLettersOf3000Names_ours(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& name : contactNames()) {
             const std::u16string units = lumesca::Utf16::fromUtf8(name);
@@ -109,9 +109,7 @@ void FirstLettersOf3000Names_lumesca(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(FirstLettersOf3000Names_lumesca)
-    ->Name("FirstLettersOf3000Names/lumesca")
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstLettersOf3000Names_ours)->Name("FirstLettersOf3000Names/ours")->Unit(benchmark::kMillisecond);
 
 void FirstLettersOf3000Names_raw(benchmark::State& state) {
     const auto transliterator = makeRawTransliterator();
@@ -125,13 +123,13 @@ void FirstLettersOf3000Names_raw(benchmark::State& state) {
 }
 BENCHMARK(FirstLettersOf3000Names_raw)->Name("FirstLettersOf3000Names/raw")->Unit(benchmark::kMillisecond);
 
-void CleanHtml200KB_lumesca(benchmark::State& state) {
+void CleanHtml200KB_ours(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(lumesca::StringCleaning::removeHtmlFormat(htmlPage()));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * htmlPage().size()));
 }
-BENCHMARK(CleanHtml200KB_lumesca)->Name("CleanHtml200KB/lumesca")->Unit(benchmark::kMillisecond);
+BENCHMARK(CleanHtml200KB_ours)->Name("CleanHtml200KB/ours")->Unit(benchmark::kMillisecond);
 
 // The same work the plain way: ICU's regular expression for the tags, then each of the references
 // replaced everywhere in turn.
@@ -167,5 +165,5 @@ BENCHMARK(CleanHtml200KB_raw)->Name("CleanHtml200KB/raw")->Unit(benchmark::kMill
 }  // namespace
 
 int main(int argc, char** argv) {
-    return lumesca::bench::runComparisons(argc, argv);
+    return lumesca::bench::runWithRatios(argc, argv);
 }

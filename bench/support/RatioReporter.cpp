@@ -1,42 +1,62 @@
 #include "support/RatioReporter.h"
 
 #include <cstdio>
+#include <string_view>
 
 namespace lumesca::bench {
+namespace {
+
+constexpr std::string_view kOursSuffix = "/ours";
+constexpr std::string_view kRawSuffix = "/raw";
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+}  // namespace
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-        if (run.run_type != Run::RT_Iteration || run.iterations == 0) {
+        if (run.error_occurred) {
             continue;
         }
         const std::string name = run.run_name.str();
-        const std::size_t slash = name.rfind('/');
-        if (slash == std::string::npos) {
+        Timing* timing = nullptr;
+        if (endsWith(name, kOursSuffix)) {
+            timing = &pairs_[name.substr(0, name.size() - kOursSuffix.size())].ours;
+        } else if (endsWith(name, kRawSuffix)) {
+            timing = &pairs_[name.substr(0, name.size() - kRawSuffix.size())].raw;
+        } else {
             continue;
         }
-        secondsByWorkAndSide_[name.substr(0, slash)][name.substr(slash + 1)] =
-            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        if (run.run_type == Run::RT_Iteration) {
+            timing->lastRun = run.GetAdjustedRealTime();
+        } else if (run.aggregate_name == "median") {
+            timing->median = run.GetAdjustedRealTime();
+        }
     }
 }
 
 void RatioReporter::Finalize() {
     ConsoleReporter::Finalize();
-    std::printf("\n%-40s %12s %12s %8s\n", "work", "lumesca", "raw", "ratio");
-    for (const auto& [work, sides] : secondsByWorkAndSide_) {
-        const auto ours = sides.find("lumesca");
-        const auto raw = sides.find("raw");
-        if (ours == sides.end() || raw == sides.end() || raw->second <= 0.0) {
-            continue;
+    std::printf("\nours / raw (wall time)\n");
+    for (const auto& [name, pair] : pairs_) {
+        if (pair.ours.best() > 0 && pair.raw.best() > 0) {
+            std::printf("  %-40s %6.2f\n", name.c_str(), pair.ours.best() / pair.raw.best());
         }
-        std::printf("%-40s %10.3fms %10.3fms %8.2f\n", work.c_str(), ours->second * 1e3, raw->second * 1e3,
-                    ours->second / raw->second);
     }
 }
 
-int runComparisons(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+int runWithRatios(int argc, char** argv) {
+    // Defaults go first so that the same flags given on the command line win.
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> arguments{argv[0], repetitions.data(), interleaving.data()};
+    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
         return 1;
     }
     RatioReporter reporter;
