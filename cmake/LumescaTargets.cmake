@@ -11,17 +11,25 @@ function(lumesca_library name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
 endfunction()
 
-# lumesca_test(<name> SOURCES ... DEPS ...)
-# One GoogleTest binary per source folder; every test is registered with ctest.
+# lumesca_test(<name> SOURCES ... DEPS ... [SHARDS n])
+# One GoogleTest binary per source folder. ctest runs it as `n` shards (default 4), each shard one process
+# running its share of the tests: a process per test would spend most of the run starting up under the
+# sanitizers, and a single process per binary would leave cores idle.
 function(lumesca_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 4)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} lumesca_test_support GTest::gmock GTest::gtest_main lumesca_warnings)
   target_precompile_headers(${name} REUSE_FROM lumesca_test_pch)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  # One variable only: test discovery splits a property value at ";", so a second variable would be dropped.
-  # Resources need none: the bundle finds the source tree's resources/ by itself.
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "LUMESCA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  math(EXPR last_shard "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last_shard})
+    set(test_name "${name}/${shard}")
+    add_test(NAME "${test_name}" COMMAND ${name} --gtest_brief=1)
+    set_tests_properties("${test_name}" PROPERTIES
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard};LUMESCA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+      TIMEOUT 600)
+  endforeach()
 endfunction()
