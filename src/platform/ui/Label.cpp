@@ -1,0 +1,44 @@
+#include "platform/ui/Label.h"
+
+#include <cmath>
+
+namespace ui {
+
+Label::Label(Rect frame) : View(frame) {
+    setUserInteractionEnabled(false);
+}
+
+void Label::setText(std::string text) {
+    text_ = std::move(text);
+    attributedText_.reset();
+}
+
+void Label::setAttributedText(std::optional<AttributedString> text) {
+    text_ = text ? text->string() : std::string();
+    attributedText_ = std::move(text);
+}
+
+Color Label::currentTextColor() const {
+    return highlighted_ && highlightedTextColor_ ? *highlightedTextColor_ : textColor_;
+}
+
+TextMetrics::Layout Label::layoutAt(double width) const {
+    const double limit = numberOfLines_ == 1 ? 0 : width;
+    if (attributedText_) {
+        return attributedText_->layout(limit, font_, numberOfLines_);
+    }
+    return TextMetrics::layout(TextMetrics::glyphs(text_, font_), limit, numberOfLines_, 0,
+                               font_.lineHeight());
+}
+
+TextMetrics::Layout Label::textLayout() const {
+    return layoutAt(bounds().width());
+}
+
+Size Label::sizeThatFits(Size size) const {
+    const double width = preferredMaxLayoutWidth_ > 0 ? preferredMaxLayoutWidth_ : size.width;
+    const Size measured = layoutAt(width).size;
+    return {std::ceil(measured.width), std::ceil(measured.height)};
+}
+
+}  // namespace ui
