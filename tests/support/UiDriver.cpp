@@ -7,8 +7,11 @@
 
 #include "platform/os/RunLoop.h"
 #include "platform/ui/Alert.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -158,8 +161,15 @@ std::shared_ptr<ui::View> UiDriver::findByPath(std::string_view path) const {
 }
 
 bool UiDriver::reachable(const std::shared_ptr<ui::View>& view) const {
-    if (!view || view->window() != window_ || !view->isReachable()) {
+    if (!view || view->window() != window_) {
         return false;
+    }
+    // Shown all the way up; a view that takes no touches itself (a label) passes them to what is under it.
+    for (auto current = view; current; current = current->superview()) {
+        if (current->isHidden() || current->alpha() < 0.01 ||
+            (current != view && !current->isUserInteractionEnabled())) {
+            return false;
+        }
     }
     window_->layoutIfNeeded();
     const ui::Point point = view->convertPoint(centerOf(*view), window_.get());
@@ -172,6 +182,9 @@ bool UiDriver::tap(const std::shared_ptr<ui::View>& view) {
         return false;
     }
     const auto keepAlive = view;
+    if (auto input = std::dynamic_pointer_cast<ui::TextInput>(view)) {
+        return input->focus();
+    }
     if (auto control = std::dynamic_pointer_cast<ui::Control>(view)) {
         if (!control->isEnabled()) {
             return false;
@@ -180,17 +193,24 @@ bool UiDriver::tap(const std::shared_ptr<ui::View>& view) {
         control->touchUp(centerOf(*control));
         return true;
     }
-    if (auto input = std::dynamic_pointer_cast<ui::TextInput>(view)) {
-        return input->focus();
-    }
     if (auto recognizer = recognizerAbove<ui::TapGestureRecognizer>(
             view, [](ui::TapGestureRecognizer& tap) { return tap.numberOfTapsRequired() == 1; })) {
         return recognizer->simulateTap(recognizer->view()->convertPointFrom(centerOf(*view), view.get()));
     }
-    // A plain view inside a control (a button's label) taps the control.
-    for (auto current = view->superview(); current; current = current->superview()) {
-        if (std::dynamic_pointer_cast<ui::Control>(current)) {
+    // A plain view inside a control (a button's label) taps the control; inside a row, the row.
+    for (auto current = view; current; current = current->superview()) {
+        if (current != view && std::dynamic_pointer_cast<ui::Control>(current)) {
             return tap(current);
+        }
+        if (auto cell = std::dynamic_pointer_cast<ui::TableViewCell>(current)) {
+            auto table = std::dynamic_pointer_cast<ui::TableView>(cell->superview());
+            const auto path = table ? table->indexPathForCell(*cell) : std::nullopt;
+            return path && table->tapRow(*path);
+        }
+        if (auto cell = std::dynamic_pointer_cast<ui::CollectionViewCell>(current)) {
+            auto collection = std::dynamic_pointer_cast<ui::CollectionView>(cell->superview());
+            const auto path = collection ? collection->indexPathForCell(*cell) : std::nullopt;
+            return path && collection->tapItem(*path);
         }
     }
     return false;

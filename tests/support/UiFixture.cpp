@@ -2,6 +2,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageCatalog.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UserNotificationCenter.h"
 
@@ -11,6 +12,7 @@ namespace {
 void resetUi() {
     ui::Screen::main().reset();
     ui::ImageCatalog::shared().clear();
+    ui::Keyboard::shared().reset();
     ui::Application::shared().reset();
     ui::UserNotificationCenter::current().reset();
 }

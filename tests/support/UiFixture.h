@@ -4,8 +4,8 @@
 
 namespace lumesca::test {
 
-// A manual clock plus a fresh platform UI state: default screen, no named images, a new application and
-// notification centre state.
+// A manual clock plus a fresh platform UI state: default screen, no named images, the keyboard down, a new
+// application and notification centre state.
 class UiFixture : public ManualClockFixture {
   protected:
     void SetUp() override;

@@ -1,6 +1,7 @@
 #include "platform/ui/AlertView.h"
 
 #include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -22,6 +23,34 @@ void AlertView::init() {
         addButton(std::move(other));
     }
     otherTitles_.clear();
+}
+
+void AlertView::setAlertViewStyle(AlertViewStyle style) {
+    style_ = style;
+    fields_.clear();
+    const int count = style == AlertViewStyle::Default                 ? 0
+                      : style == AlertViewStyle::LoginAndPasswordInput ? 2
+                                                                       : 1;
+    for (int index = 0; index < count; ++index) {
+        auto field = make<TextField>(Rect{0, 0, 240, 30});
+        field->setBorderStyle(TextFieldBorderStyle::Line);
+        field->setSecureTextEntry(style == AlertViewStyle::SecureTextInput || index == 1);
+        fields_.push_back(std::move(field));
+    }
+}
+
+std::shared_ptr<TextField> AlertView::textFieldAtIndex(std::size_t index) const {
+    return index < fields_.size() ? fields_[index] : nullptr;
+}
+
+void AlertView::buildContent() {
+    Alert::buildContent();
+    double y = bounds().height() / 3 - 40.0 * static_cast<double>(fields_.size());
+    for (const auto& field : fields_) {
+        field->setFrame({(bounds().width() - 240) / 2, y, 240, 30});
+        addSubview(field);
+        y += 36;
+    }
 }
 
 std::string AlertView::displayedText() const {

@@ -8,6 +8,10 @@
 
 namespace ui {
 
+class TextField;
+
+enum class AlertViewStyle { Default, SecureTextInput, PlainTextInput, LoginAndPasswordInput };
+
 // The platform alert: title, message, the cancel button first (index 0), then the other buttons.
 class AlertView : public Alert {
   public:
@@ -17,6 +21,10 @@ class AlertView : public Alert {
 
     const std::string& message() const { return message_; }
     void setMessage(std::string message) { message_ = std::move(message); }
+    AlertViewStyle alertViewStyle() const { return style_; }
+    // The input styles add one field (two for login and password) that a person can type into.
+    void setAlertViewStyle(AlertViewStyle style);
+    std::shared_ptr<TextField> textFieldAtIndex(std::size_t index) const;
 
     std::string displayedText() const override;
 
@@ -24,6 +32,10 @@ class AlertView : public Alert {
     std::string message_;
     std::optional<std::string> cancelTitle_;
     std::vector<std::string> otherTitles_;
+    AlertViewStyle style_ = AlertViewStyle::Default;
+    std::vector<std::shared_ptr<TextField>> fields_;
+
+    void buildContent() override;
 };
 
 // The sheet of choices from the bottom: the destructive button first, then the others, the cancel button
