@@ -19,7 +19,9 @@ function(lumesca_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} lumesca_test_support GTest::gmock GTest::gtest_main lumesca_warnings)
   target_precompile_headers(${name} REUSE_FROM lumesca_test_pch)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # One variable only: test discovery splits a property value at ";", so a second variable would be dropped.
+  # Resources need none: the bundle finds the source tree's resources/ by itself.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "LUMESCA_RESOURCES=${PROJECT_SOURCE_DIR}/resources;LUMESCA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+    PROPERTIES ENVIRONMENT "LUMESCA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()

@@ -1,19 +1,93 @@
 #include "platform/img/Bitmap.h"
 
 #include <algorithm>
-#include <utility>
+#include <array>
 
 namespace img {
 
-Bitmap::Bitmap(int width, int height)
-    : width_(std::max(width, 0)),
-      height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0) {}
+bool Bitmap::isValidSize(std::int64_t width, std::int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxPixels && height <= kMaxPixels &&
+           width * height <= kMaxPixels;
+}
 
-Bitmap::Bitmap(int width, int height, std::vector<std::uint8_t> rgba) : Bitmap(width, height) {
-    if (rgba.size() == pixels_.size()) {
+Bitmap::Bitmap(int width, int height) {
+    if (isValidSize(width, height)) {
+        width_ = width;
+        height_ = height;
+        pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kBytesPerPixel,
+                       0);
+    }
+}
+
+Bitmap::Bitmap(int width, int height, std::vector<std::uint8_t> rgba) {
+    if (isValidSize(width, height) &&
+        rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kBytesPerPixel) {
+        width_ = width;
+        height_ = height;
         pixels_ = std::move(rgba);
     }
+}
+
+std::span<const std::uint8_t> Bitmap::row(int y) const {
+    if (y < 0 || y >= height_) {
+        return {};
+    }
+    return std::span(pixels_).subspan(static_cast<std::size_t>(y) * rowBytes(), rowBytes());
+}
+
+std::span<std::uint8_t> Bitmap::row(int y) {
+    if (y < 0 || y >= height_) {
+        return {};
+    }
+    return std::span(pixels_).subspan(static_cast<std::size_t>(y) * rowBytes(), rowBytes());
+}
+
+Pixel Bitmap::at(int x, int y) const {
+    if (!contains(x, y)) {
+        return {};
+    }
+    const std::uint8_t* p = pixels_.data() + offset(x, y);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Bitmap::set(int x, int y, Pixel pixel) {
+    if (!contains(x, y)) {
+        return;
+    }
+    std::uint8_t* p = pixels_.data() + offset(x, y);
+    p[0] = pixel.r;
+    p[1] = pixel.g;
+    p[2] = pixel.b;
+    p[3] = pixel.a;
+}
+
+void Bitmap::fill(Pixel pixel) {
+    for (std::size_t i = 0; i < pixels_.size(); i += kBytesPerPixel) {
+        pixels_[i] = pixel.r;
+        pixels_[i + 1] = pixel.g;
+        pixels_[i + 2] = pixel.b;
+        pixels_[i + 3] = pixel.a;
+    }
+}
+
+bool Bitmap::isOpaque() const {
+    // ANDs whole pixels a block at a time, which vectorises, and looks at the alpha byte once per block.
+    constexpr std::size_t kPixelsPerBlock = 4096;
+    const std::uint8_t* data = pixels_.data();
+    const std::size_t count = pixels_.size() / kBytesPerPixel;
+    for (std::size_t start = 0; start < count; start += kPixelsPerBlock) {
+        const std::size_t end = std::min(count, start + kPixelsPerBlock);
+        std::array<std::uint8_t, kBytesPerPixel> all{255, 255, 255, 255};
+        for (std::size_t i = start; i < end; ++i) {
+            for (std::size_t channel = 0; channel < kBytesPerPixel; ++channel) {
+                all[channel] &= data[i * kBytesPerPixel + channel];
+            }
+        }
+        if (all[3] != 255) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace img

@@ -35,15 +35,7 @@ Size Image::size() const {
     }
     const double width = bitmap_->width() / scale_;
     const double height = bitmap_->height() / scale_;
-    switch (orientation_) {
-        case img::Orientation::Left:
-        case img::Orientation::Right:
-        case img::Orientation::LeftMirrored:
-        case img::Orientation::RightMirrored:
-            return {height, width};
-        default:
-            return {width, height};
-    }
+    return img::swapsAxes(orientation_) ? Size{height, width} : Size{width, height};
 }
 
 ImagePtr Image::resizable(EdgeInsets capInsets) const {

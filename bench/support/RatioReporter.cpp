@@ -1,0 +1,68 @@
+#include "support/RatioReporter.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace lumesca::bench {
+namespace {
+
+constexpr std::string_view kOursSuffix = "/ours";
+constexpr std::string_view kRawSuffix = "/raw";
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+}  // namespace
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+        if (run.error_occurred) {
+            continue;
+        }
+        const std::string name = run.run_name.str();
+        Timing* timing = nullptr;
+        if (endsWith(name, kOursSuffix)) {
+            timing = &pairs_[name.substr(0, name.size() - kOursSuffix.size())].ours;
+        } else if (endsWith(name, kRawSuffix)) {
+            timing = &pairs_[name.substr(0, name.size() - kRawSuffix.size())].raw;
+        } else {
+            continue;
+        }
+        if (run.run_type == Run::RT_Iteration) {
+            timing->lastRun = run.GetAdjustedRealTime();
+        } else if (run.aggregate_name == "median") {
+            timing->median = run.GetAdjustedRealTime();
+        }
+    }
+}
+
+void RatioReporter::Finalize() {
+    ConsoleReporter::Finalize();
+    std::printf("\nours / raw (wall time)\n");
+    for (const auto& [name, pair] : pairs_) {
+        if (pair.ours.best() > 0 && pair.raw.best() > 0) {
+            std::printf("  %-40s %6.2f\n", name.c_str(), pair.ours.best() / pair.raw.best());
+        }
+    }
+}
+
+int runWithRatios(int argc, char** argv) {
+    // Defaults go first so that the same flags given on the command line win.
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> arguments{argv[0], repetitions.data(), interleaving.data()};
+    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace lumesca::bench

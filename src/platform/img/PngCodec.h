@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/img/Bitmap.h"
+
+namespace img {
+
+// PNG through libpng: 8-bit RGBA with straight alpha, so a bitmap comes back from decodePng() exactly.
+std::optional<std::vector<std::uint8_t>> encodePng(const Bitmap& bitmap);
+
+// The pixels of a PNG of any colour type and depth, as 8-bit sRGB RGBA. Nothing for data that is
+// malformed, truncated or declares more than kMaxPixels pixels; the declared size is checked before any
+// pixel memory is taken.
+std::optional<Bitmap> decodePng(std::span<const std::uint8_t> bytes);
+
+}  // namespace img

@@ -1,0 +1,86 @@
+#include "platform/net/Exchange.h"
+
+namespace net {
+
+Exchange::Exchange(RequestId id, HttpRequest request, Completion completion, CompletionTarget target,
+                   bool counted)
+    : id_(id),
+      request_(std::make_shared<const HttpRequest>(std::move(request))),
+      completion_(std::move(completion)),
+      target_(target),
+      counted_(counted) {}
+
+bool Exchange::prepareBody() {
+    if (!request_->isDownload()) {
+        return true;
+    }
+    file_ = std::make_unique<DownloadFile>(request_->downloadPath);
+    if (!file_->isOpen()) {
+        bodyFailure_ = file_->failure();
+        file_.reset();
+        return false;
+    }
+    return true;
+}
+
+bool Exchange::receive(std::string_view chunk) {
+    if (!file_) {
+        body_.append(chunk);
+        return true;
+    }
+    if (!file_->write(chunk)) {
+        bodyFailure_ = file_->failure();
+        return false;
+    }
+    return true;
+}
+
+HttpResponse Exchange::conclude(TransportResult result) {
+    HttpResponse response;
+    response.status = result.status;
+    response.headers = std::move(result.headers);
+    response.error = std::move(result.error);
+    if (!bodyFailure_.empty()) {
+        response.error = HttpError{HttpErrorKind::Other, bodyFailure_};
+    }
+    if (!request_->isDownload()) {
+        response.body = std::move(body_);
+        return response;
+    }
+    if (file_ && response.succeeded()) {
+        if (file_->commit()) {
+            response.downloadedFile = request_->downloadPath;
+        } else {
+            response.error = HttpError{HttpErrorKind::Other, file_->failure()};
+        }
+    }
+    file_.reset();  // an uncommitted download removes its temporary file here
+    return response;
+}
+
+void Exchange::deliver(HttpResponse response, std::function<void()> afterwards) {
+    if (cancelled()) {
+        afterwards();
+        return;
+    }
+    // The completion moves into the task, so whatever it holds is released on the thread it ran on.
+    target_.dispatch([self = shared_from_this(), completion = std::move(completion_),
+                      response = std::move(response), afterwards = std::move(afterwards)]() mutable {
+        if (self->claimDelivery()) {
+            completion(std::move(response));
+        }
+        afterwards();
+    });
+}
+
+bool Exchange::claimCancellation() {
+    Claim open = Claim::Open;
+    return claim_.compare_exchange_strong(open, Claim::Cancelled);
+}
+
+bool Exchange::claimDelivery() {
+    Claim open = Claim::Open;
+    return claim_.compare_exchange_strong(open, Claim::Delivered);
+}
+
+}  // namespace net

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/net/CompletionTarget.h"
+#include "platform/net/DownloadFile.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpResponse.h"
+#include "platform/net/Transport.h"
+
+namespace net {
+
+using Completion = std::function<void(HttpResponse response)>;
+
+// One request inside HttpClient, from submission until its completion has run or been cancelled.
+// The body chunks and the end arrive from the transport's thread, one call at a time; the delivery claim is
+// what settles a race between a cancel on one thread and a completion about to run on another.
+class Exchange : public std::enable_shared_from_this<Exchange> {
+  public:
+    enum class Stage { Queued, Running, Finished };
+
+    Exchange(RequestId id, HttpRequest request, Completion completion, CompletionTarget target, bool counted);
+
+    RequestId id() const { return id_; }
+    const std::shared_ptr<const HttpRequest>& request() const { return request_; }
+    // Whether it takes one of the client's concurrent slots while running.
+    bool counted() const { return counted_; }
+    Stage stage = Stage::Queued;  // guarded by the client's mutex
+
+    // Prepares where the body goes; false when a download's file cannot be created.
+    bool prepareBody();
+    bool receive(std::string_view chunk);
+    // Turns the transport's result and the received body into the response: commits a successful download,
+    // drops anything else.
+    HttpResponse conclude(TransportResult result);
+
+    // Hands the response to the completion on its target, unless cancelled first.
+    void deliver(HttpResponse response, std::function<void()> afterwards);
+
+    // Settles a race with delivery: true when this call stopped the completion from running.
+    bool claimCancellation();
+    bool cancelled() const { return claim_.load() == Claim::Cancelled; }
+
+  private:
+    enum class Claim { Open, Delivered, Cancelled };
+    bool claimDelivery();
+
+    const RequestId id_;
+    const std::shared_ptr<const HttpRequest> request_;
+    Completion completion_;
+    const CompletionTarget target_;
+    const bool counted_;
+    std::atomic<Claim> claim_ = Claim::Open;
+
+    std::string body_;
+    std::unique_ptr<DownloadFile> file_;
+    std::string bodyFailure_;
+};
+
+}  // namespace net

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "platform/net/HttpHeaders.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpResponse.h"
+
+namespace net {
+
+using RequestId = std::uint64_t;
+
+// How an exchange ended, apart from its body, which arrives in chunks through TransportJob::onBody.
+struct TransportResult {
+    int status = 0;
+    HttpHeaders headers;
+    std::optional<HttpError> error;
+};
+
+// One exchange handed to a transport by HttpClient.
+struct TransportJob {
+    RequestId id = 0;
+    std::shared_ptr<const HttpRequest> request;
+    // A PEM file of certificate authorities trusted for HTTPS in addition to the system's; empty for none.
+    std::filesystem::path extraCertificateAuthority;
+    // Receives the reply body chunk by chunk; answering false stops the exchange with an error.
+    std::function<bool(std::string_view chunk)> onBody;
+    // Called exactly once, after the last chunk of body.
+    std::function<void(TransportResult result)> onFinished;
+};
+
+// Where HttpClient sends its requests. The production transport speaks HTTP through libcurl
+// (CurlTransport); tests may answer from memory (RecordingTransport).
+//
+// start() and abort() may be called from any thread. A transport calls a job's onBody and onFinished from one
+// thread at a time, and calls onFinished for every job it was given, aborted ones included. It may finish a
+// job before start() returns.
+class Transport {
+  public:
+    virtual ~Transport() = default;
+
+    virtual void start(TransportJob job) = 0;
+    // Stops a job early; its onFinished then reports HttpErrorKind::Cancelled. Unknown ids are ignored.
+    virtual void abort(RequestId id) = 0;
+};
+
+}  // namespace net

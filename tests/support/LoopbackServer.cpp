@@ -1,0 +1,163 @@
+#include "support/LoopbackServer.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace lumesca::test {
+namespace {
+
+bool sameName(std::string_view left, std::string_view right) {
+    return std::ranges::equal(
+        left, right, [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+}
+
+std::optional<std::string> lookUp(const LoopbackFields& list, std::string_view name) {
+    const auto found =
+        std::ranges::find_if(list, [&](const auto& entry) { return sameName(entry.first, name); });
+    return found == list.end() ? std::nullopt : std::optional<std::string>(found->second);
+}
+
+LoopbackRequest viewOf(const httplib::Request& request) {
+    LoopbackRequest view{.method = request.method, .path = request.path, .body = request.body};
+    view.headers.assign(request.headers.begin(), request.headers.end());
+    view.fields.assign(request.params.begin(), request.params.end());
+    for (const auto& [name, part] : request.files) {
+        view.parts.push_back({part.name, part.filename, part.content_type, part.content});
+    }
+    return view;
+}
+
+constexpr auto kStartLimit = std::chrono::seconds(5);
+
+}  // namespace
+
+std::optional<std::string> LoopbackRequest::header(std::string_view name) const {
+    return lookUp(headers, name);
+}
+
+std::optional<std::string> LoopbackRequest::field(std::string_view name) const {
+    return lookUp(fields, name);
+}
+
+const LoopbackPart* LoopbackRequest::part(std::string_view name) const {
+    const auto found = std::ranges::find(parts, name, &LoopbackPart::name);
+    return found == parts.end() ? nullptr : &*found;
+}
+
+struct LoopbackServer::Engine {
+    std::unique_ptr<httplib::Server> server;
+    bool secure = false;
+    int port = -1;
+    std::mutex mutex;  // guards handlers
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<Handler>> handlers;
+    std::jthread listener;
+
+    void start() {
+        if (!server->is_valid()) {
+            ADD_FAILURE() << "the loopback server cannot start (certificate or key unusable?)";
+            return;
+        }
+        server->set_keep_alive_max_count(1);
+        const auto route = [this](const httplib::Request& request, httplib::Response& response) {
+            dispatch(request, response);
+        };
+        server->Get(".*", route);
+        server->Post(".*", route);
+        server->Put(".*", route);
+        server->Patch(".*", route);
+        server->Delete(".*", route);
+        server->Options(".*", route);
+        port = server->bind_to_any_port("127.0.0.1");
+        if (port <= 0) {
+            ADD_FAILURE() << "the loopback server cannot bind to 127.0.0.1";
+            return;
+        }
+        listener = std::jthread([this] { server->listen_after_bind(); });
+        // stop() is ignored until the server runs: wait for it, so the destructor can always stop it.
+        const auto limit = std::chrono::steady_clock::now() + kStartLimit;
+        while (!server->is_running() && std::chrono::steady_clock::now() < limit) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    void dispatch(const httplib::Request& request, httplib::Response& response) {
+        std::shared_ptr<Handler> handler;
+        {
+            std::lock_guard lock(mutex);
+            const auto found = handlers.find({request.method, request.path});
+            if (found != handlers.end()) {
+                handler = found->second;
+            }
+        }
+        if (!handler) {
+            response.status = 404;
+            response.set_content("no handler for " + request.method + " " + request.path, "text/plain");
+            return;
+        }
+        LoopbackResponse answer;
+        try {
+            answer = (*handler)(viewOf(request));
+        } catch (const std::exception& failure) {
+            answer = LoopbackResponse{.status = 500, .body = failure.what()};
+        }
+        response.status = answer.status;
+        for (const auto& [name, value] : answer.headers) {
+            response.set_header(name, value);
+        }
+        if (answer.contentType.empty()) {
+            response.body = std::move(answer.body);
+        } else {
+            response.set_content(std::move(answer.body), answer.contentType);
+        }
+    }
+
+    ~Engine() {
+        if (listener.joinable()) {
+            server->stop();
+            listener.join();
+        }
+    }
+};
+
+LoopbackServer::LoopbackServer(Scheme scheme)
+    : LoopbackServer(scheme == Scheme::Https ? TestCertificateAuthority::shared().loopbackIdentity()
+                                             : TlsIdentity{}) {}
+
+LoopbackServer::LoopbackServer(const TlsIdentity& identity) : engine_(std::make_unique<Engine>()) {
+    engine_->secure = !identity.certificateFile.empty();
+    if (engine_->secure) {
+        engine_->server = std::make_unique<httplib::SSLServer>(identity.certificateFile.c_str(),
+                                                               identity.privateKeyFile.c_str());
+    } else {
+        engine_->server = std::make_unique<httplib::Server>();
+    }
+    engine_->start();
+}
+
+LoopbackServer::~LoopbackServer() = default;
+
+void LoopbackServer::on(std::string method, std::string path, Handler handler) {
+    std::lock_guard lock(engine_->mutex);
+    engine_->handlers[{std::move(method), std::move(path)}] = std::make_shared<Handler>(std::move(handler));
+}
+
+int LoopbackServer::port() const {
+    return engine_->port;
+}
+
+std::string LoopbackServer::hostAndPort() const {
+    return "127.0.0.1:" + std::to_string(engine_->port);
+}
+
+std::string LoopbackServer::baseUrl() const {
+    return (engine_->secure ? "https://" : "http://") + hostAndPort();
+}
+
+}  // namespace lumesca::test

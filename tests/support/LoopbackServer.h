@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "support/TestCertificateAuthority.h"
+
+namespace lumesca::test {
+
+using LoopbackFields = std::vector<std::pair<std::string, std::string>>;
+
+// One part of a multipart/form-data request; text parts have no file name and usually no content type.
+struct LoopbackPart {
+    std::string name;
+    std::string fileName;
+    std::string contentType;
+    std::string content;
+};
+
+// A request as the server received it.
+struct LoopbackRequest {
+    std::string method;
+    std::string path;  // without the query
+    std::string body;  // byte for byte
+    LoopbackFields headers;
+    LoopbackFields fields;  // query fields and form-encoded body fields, decoded
+    std::vector<LoopbackPart> parts;
+
+    // Looked up without regard to case.
+    std::optional<std::string> header(std::string_view name) const;
+    std::optional<std::string> field(std::string_view name) const;
+    const LoopbackPart* part(std::string_view name) const;
+};
+
+struct LoopbackResponse {
+    int status = 200;
+    std::string body;
+    std::string contentType = "text/plain";  // empty: no Content-Type field
+    LoopbackFields headers;
+};
+
+// An HTTP or HTTPS server on 127.0.0.1 with a port the system picks, listening from construction until
+// destruction; the destructor stops it and joins every thread it ran. Tests set a handler per method and
+// path at any time; requests without one get 404. Handlers run on the server's threads, several at once.
+//
+// Each connection serves one request (the server answers "Connection: close"), so stopping never waits for
+// an idle client.
+class LoopbackServer {
+  public:
+    using Handler = std::function<LoopbackResponse(const LoopbackRequest& request)>;
+    enum class Scheme { Http, Https };
+
+    // HTTPS uses TestCertificateAuthority::shared()'s identity for 127.0.0.1 and localhost.
+    explicit LoopbackServer(Scheme scheme = Scheme::Http);
+    // HTTPS with the given certificate and key.
+    explicit LoopbackServer(const TlsIdentity& identity);
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+    ~LoopbackServer();
+
+    void on(std::string method, std::string path, Handler handler);
+
+    int port() const;
+    // "127.0.0.1:port", the form server configuration takes.
+    std::string hostAndPort() const;
+    // "http://127.0.0.1:port" or "https://127.0.0.1:port".
+    std::string baseUrl() const;
+    std::string url(std::string_view path) const { return baseUrl() + std::string(path); }
+
+  private:
+    struct Engine;
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace lumesca::test
