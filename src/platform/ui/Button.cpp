@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/Canvas.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
@@ -167,6 +168,12 @@ Size Button::sizeThatFits(Size) const {
     return {
         std::ceil(imageSize.width + titleSize.width + contentInsets_.left + contentInsets_.right),
         std::ceil(std::max(imageSize.height, titleSize.height) + contentInsets_.top + contentInsets_.bottom)};
+}
+
+void Button::drawContent(Canvas& canvas) const {
+    if (const auto background = currentBackgroundImage()) {
+        canvas.drawImage(bounds(), *background);
+    }
 }
 
 }  // namespace ui

@@ -54,6 +54,7 @@ class Button : public Control {
     void layoutSubviews() override;
     Size sizeThatFits(Size size) const override;
     std::string displayedText() const override { return currentTitle(); }
+    void drawContent(Canvas& canvas) const override;
 
   protected:
     void stateDidChange() override;

@@ -13,8 +13,9 @@ class Bitmap;
 
 namespace ui {
 
-// The app's named images. Images are added by whoever owns the files (the bundle at start-up, a test);
-// a lookup that finds nothing asks the loader, if one is installed.
+// The app's named images. Images are added by whoever owns them (a test, a screen that downloads them);
+// a lookup that finds nothing asks the loader: by default the app bundle's "name@3x", "name@2x" and "name"
+// as PNG or JPEG files, decoded and turned upright.
 class ImageCatalog {
   public:
     struct Entry {
@@ -27,13 +28,14 @@ class ImageCatalog {
 
     void add(const std::string& name, std::shared_ptr<const img::Bitmap> bitmap, double scale = 1.0);
     void setLoader(Loader loader);
-    // Forgets every image and the loader (test fixtures call it between tests).
+    // Forgets every image and puts the bundle loader back (test fixtures call it between tests).
     void clear();
 
     std::optional<Entry> find(const std::string& name);
 
   private:
-    ImageCatalog() = default;
+    ImageCatalog();
+    static std::optional<Entry> loadFromBundle(const std::string& canonicalName);
 
     std::mutex mutex_;  // guards entries_ and loader_
     std::map<std::string, Entry> entries_;

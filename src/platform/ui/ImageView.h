@@ -31,6 +31,7 @@ class ImageView : public View {
     bool isAnimatingImages() const { return animatingImages_; }
 
     Size sizeThatFits(Size) const override;
+    void drawContent(Canvas& canvas) const override;
 
   private:
     ImagePtr image_;

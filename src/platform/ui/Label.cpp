@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/ui/Canvas.h"
+
 namespace ui {
 
 Label::Label(Rect frame) : View(frame) {
@@ -39,6 +41,37 @@ Size Label::sizeThatFits(Size size) const {
     const double width = preferredMaxLayoutWidth_ > 0 ? preferredMaxLayoutWidth_ : size.width;
     const Size measured = layoutAt(width).size;
     return {std::ceil(measured.width), std::ceil(measured.height)};
+}
+
+}  // namespace ui
+
+namespace ui {
+
+void Label::drawContent(Canvas& canvas) const {
+    const auto layout = textLayout();
+    // The text block is centred vertically; each line is placed by the alignment.
+    const double top = (bounds().height() - layout.size.height) / 2;
+    for (const auto& line : layout.lines) {
+        double x = 0;
+        if (alignment_ == TextAlignment::Center) {
+            x = (bounds().width() - line.width) / 2;
+        } else if (alignment_ == TextAlignment::Right) {
+            x = bounds().width() - line.width;
+        }
+        for (std::size_t index = line.firstGlyph; index < line.endGlyph; ++index) {
+            const auto& glyph = layout.glyphs[index];
+            Color color = currentTextColor();
+            if (attributedText_) {
+                color = attributedText_->attributesAt(glyph.utf16Index).foregroundColor.value_or(color);
+            }
+            if (glyph.advance > 0 && glyph.character != ' ') {
+                canvas.fillRect({x + glyph.advance * 0.1, top + line.y + line.height * 0.2,
+                                 glyph.advance * 0.8, line.height * 0.6},
+                                color);
+            }
+            x += glyph.advance;
+        }
+    }
 }
 
 }  // namespace ui

@@ -47,6 +47,7 @@ class Label : public View {
     // Rounded up to whole points, as the phone does.
     Size sizeThatFits(Size size) const override;
     std::string displayedText() const override { return text_; }
+    void drawContent(Canvas& canvas) const override;
 
   private:
     TextMetrics::Layout layoutAt(double width) const;

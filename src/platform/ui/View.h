@@ -13,6 +13,7 @@
 
 namespace ui {
 
+class Canvas;
 class GestureRecognizer;
 class ViewController;
 class Window;
@@ -120,6 +121,9 @@ class View : public Responder {
     void removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return recognizers_; }
     virtual bool gestureRecognizerShouldBegin(GestureRecognizer&) { return true; }
+
+    // Draws what this view shows beyond its background and border (text, images), in its own coordinates.
+    virtual void drawContent(Canvas&) const {}
 
     // The text a person reads on this view (a label's text, a button's title); empty for plain views.
     virtual std::string displayedText() const { return {}; }
