@@ -59,8 +59,9 @@ class TableView : public ScrollView {
     void reloadData();
     void reloadRows(const std::vector<IndexPath>& rows);
     void reloadSections(const std::set<int>& sections);
-    void insertRows(const std::vector<IndexPath>& rows) { (void)rows, reloadData(); }
-    void deleteRows(const std::vector<IndexPath>& rows) { (void)rows, reloadData(); }
+    // Row animations are not played: inserting or deleting rows reloads the table at once.
+    void insertRows(const std::vector<IndexPath>&) { reloadData(); }
+    void deleteRows(const std::vector<IndexPath>&) { reloadData(); }
     void beginUpdates() {}
     void endUpdates() { reloadData(); }
 
