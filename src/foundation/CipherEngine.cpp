@@ -1,0 +1,71 @@
+#include "foundation/CipherEngine.h"
+
+#include <climits>
+#include <memory>
+#include <string>
+
+#include <openssl/evp.h>
+
+namespace lumesca::cipher {
+namespace {
+
+struct CipherContextDeleter {
+    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+};
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter>;
+
+std::optional<Bytes> runCipher(const EVP_CIPHER* algorithm, Direction direction, ByteView input, ByteView key,
+                               const std::uint8_t* iv, bool padding) {
+    constexpr std::size_t kBlock = 8;
+    if (input.size() > static_cast<std::size_t>(INT_MAX) - kBlock) {
+        return std::nullopt;
+    }
+    const CipherContext context(EVP_CIPHER_CTX_new());
+    const int encrypt = direction == Direction::Encrypt ? 1 : 0;
+    if (!context || EVP_CipherInit_ex(context.get(), algorithm, nullptr, key.data(), iv, encrypt) != 1 ||
+        EVP_CIPHER_CTX_set_padding(context.get(), padding ? 1 : 0) != 1) {
+        return std::nullopt;
+    }
+    Bytes output(input.size() + kBlock);
+    int written = 0;
+    if (EVP_CipherUpdate(context.get(), output.data(), &written, input.data(),
+                         static_cast<int>(input.size())) != 1) {
+        return std::nullopt;
+    }
+    int finalWritten = 0;
+    if (EVP_CipherFinal_ex(context.get(), output.data() + written, &finalWritten) != 1) {
+        return std::nullopt;
+    }
+    output.resize(static_cast<std::size_t>(written + finalWritten));
+    return output;
+}
+
+}  // namespace
+
+std::optional<Bytes> tripleDesCbc(Direction direction, ByteView input, std::string_view key,
+                                  std::string_view iv) {
+    if (key.size() != 24 || iv.size() != 8) {
+        return std::nullopt;
+    }
+    return runCipher(EVP_des_ede3_cbc(), direction, input, bytesOf(key), bytesOf(iv).data(), true);
+}
+
+std::optional<Bytes> desEcb(Direction direction, ByteView input, std::string_view key) {
+    if (key.size() != 8 || input.size() % 8 != 0) {
+        return std::nullopt;
+    }
+    const std::string tripled = std::string(key) + std::string(key) + std::string(key);
+    return runCipher(EVP_des_ede3_ecb(), direction, input, bytesOf(tripled), nullptr, false);
+}
+
+Bytes md5(ByteView input) {
+    Bytes digest(EVP_MAX_MD_SIZE);
+    unsigned int length = 0;
+    if (EVP_Digest(input.data(), input.size(), digest.data(), &length, EVP_md5(), nullptr) != 1) {
+        return {};
+    }
+    digest.resize(length);
+    return digest;
+}
+
+}  // namespace lumesca::cipher
