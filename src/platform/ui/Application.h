@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/os/RunLoop.h"
+#include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/LocalNotification.h"
+
+namespace ui {
+
+class Window;
+
+// The application object: its delegate, its state, the badge, local reminders, remote-notification
+// registration and background tasks. The system's events (launch, backgrounding, a push, a URL from another
+// app, ...) come from tests through the deliver operations. Main thread only.
+class Application {
+  public:
+    enum class State { Active, Inactive, Background };
+    using BackgroundTaskId = std::uint64_t;
+    static constexpr BackgroundTaskId kInvalidBackgroundTask = 0;
+    // How long a background task may run before its expiration handler is called.
+    static constexpr double kBackgroundTaskAllowance = 180.0;
+
+    enum NotificationType : unsigned { Badge = 1u << 0, Sound = 1u << 1, Alert = 1u << 2 };
+
+    static Application& shared();
+
+    void setDelegate(std::shared_ptr<ApplicationDelegate> delegate) { delegate_ = std::move(delegate); }
+    const std::shared_ptr<ApplicationDelegate>& delegate() const { return delegate_; }
+    State applicationState() const { return state_; }
+    std::shared_ptr<Window> keyWindow() const;
+
+    int applicationIconBadgeNumber() const { return badge_; }
+    void setApplicationIconBadgeNumber(int number) { badge_ = number; }
+    bool isNetworkActivityIndicatorVisible() const { return networkActivity_; }
+    void setNetworkActivityIndicatorVisible(bool visible) { networkActivity_ = visible; }
+
+    // Local reminders: each fires at its date; the delegate hears of it when the app is active, otherwise
+    // it is kept as delivered.
+    void scheduleLocalNotification(LocalNotification notification);
+    std::vector<LocalNotification> scheduledLocalNotifications() const;
+    void cancelLocalNotification(const LocalNotification& notification);
+    void cancelAllLocalNotifications();
+    const std::vector<LocalNotification>& deliveredLocalNotifications() const { return delivered_; }
+
+    // Remote notifications: registration is recorded; the answer comes from the test.
+    void registerUserNotificationSettings(unsigned types);
+    void registerForRemoteNotifications() { registeredForRemote_ = true; }
+    bool isRegisteredForRemoteNotifications() const { return registeredForRemote_; }
+    unsigned registeredNotificationTypes() const { return notificationTypes_; }
+
+    // Background tasks: an expiration handler runs when the allowance is used up on the clock.
+    BackgroundTaskId beginBackgroundTask(std::function<void()> expirationHandler);
+    void endBackgroundTask(BackgroundTaskId id);
+    std::size_t runningBackgroundTasks() const { return tasks_.size(); }
+    // Whether the system grants background tasks (a test may refuse them).
+    void setBackgroundTasksAvailable(bool available) { backgroundTasksAvailable_ = available; }
+
+    // The system's events, as tests deliver them.
+    bool deliverLaunch(const nlohmann::json& options = nlohmann::json::object());
+    void deliverResignActive();
+    void deliverEnterBackground();
+    void deliverEnterForeground();
+    void deliverBecomeActive();
+    void deliverTerminate();
+    bool deliverOpenURL(const std::string& url, const std::string& sourceApplication = {});
+    void deliverRemoteNotification(const nlohmann::json& payload);
+    void deliverDeviceToken(const std::vector<std::uint8_t>& token);
+    void deliverRemoteRegistrationFailure(const std::string& error);
+
+    // Back to a fresh application (test fixtures).
+    void reset();
+
+  private:
+    Application() = default;
+
+    struct Scheduled {
+        LocalNotification notification;
+        os::TaskId task;
+    };
+
+    void fireLocalNotification(std::uint64_t key);
+
+    std::shared_ptr<ApplicationDelegate> delegate_;
+    State state_ = State::Inactive;
+    int badge_ = 0;
+    bool networkActivity_ = false;
+    std::map<std::uint64_t, Scheduled> scheduled_;
+    std::uint64_t nextKey_ = 1;
+    std::vector<LocalNotification> delivered_;
+    bool registeredForRemote_ = false;
+    unsigned notificationTypes_ = 0;
+    std::map<BackgroundTaskId, os::TaskId> tasks_;
+    BackgroundTaskId nextTask_ = 1;
+    bool backgroundTasksAvailable_ = true;
+};
+
+}  // namespace ui

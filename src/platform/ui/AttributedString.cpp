@@ -1,0 +1,198 @@
+#include "platform/ui/AttributedString.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/ui/Utf16Text.h"
+
+namespace ui {
+
+AttributedString::AttributedString(std::string text, TextAttributes attributes)
+    : text_(std::move(text)), length_(utf16::length(text_)) {
+    if (length_ > 0) {
+        runs_.push_back({{0, length_}, std::move(attributes)});
+    }
+}
+
+AttributedString AttributedString::attachment(TextAttachment attachment) {
+    TextAttributes attributes;
+    attributes.attachment = std::move(attachment);
+    return AttributedString(std::string(kAttachmentCharacter), std::move(attributes));
+}
+
+TextAttributes AttributedString::attributesAt(std::size_t index) const {
+    for (const auto& run : runs_) {
+        if (run.range.contains(index)) {
+            return run.attributes;
+        }
+    }
+    return {};
+}
+
+std::vector<TextAttachment> AttributedString::attachments() const {
+    std::vector<TextAttachment> found;
+    for (const auto& run : runs_) {
+        if (run.attributes.attachment) {
+            for (std::size_t i = 0; i < run.range.length; ++i) {
+                found.push_back(*run.attributes.attachment);
+            }
+        }
+    }
+    return found;
+}
+
+void AttributedString::splitAt(std::size_t index) {
+    for (auto it = runs_.begin(); it != runs_.end(); ++it) {
+        if (index > it->range.location && index < it->range.end()) {
+            Run tail{{index, it->range.end() - index}, it->attributes};
+            it->range.length = index - it->range.location;
+            runs_.insert(it + 1, std::move(tail));
+            return;
+        }
+    }
+}
+
+void AttributedString::mergeRuns() {
+    std::vector<Run> merged;
+    for (auto& run : runs_) {
+        if (run.range.length == 0) {
+            continue;
+        }
+        if (!merged.empty() && merged.back().attributes == run.attributes) {
+            merged.back().range.length += run.range.length;
+        } else {
+            merged.push_back(std::move(run));
+        }
+    }
+    runs_ = std::move(merged);
+}
+
+template <class Change>
+void AttributedString::changeAttributes(TextRange range, Change change) {
+    const TextRange whole = utf16::wholeCharacters(text_, range);
+    if (whole.length == 0) {
+        return;
+    }
+    splitAt(whole.location);
+    splitAt(whole.end());
+    for (auto& run : runs_) {
+        if (run.range.location >= whole.location && run.range.end() <= whole.end()) {
+            change(run.attributes);
+        }
+    }
+    mergeRuns();
+}
+
+void AttributedString::setAttributes(TextRange range, const TextAttributes& attributes) {
+    changeAttributes(range, [&](TextAttributes& target) { target = attributes; });
+}
+
+void AttributedString::addFont(TextRange range, const Font& font) {
+    changeAttributes(range, [&](TextAttributes& target) { target.font = font; });
+}
+
+void AttributedString::addForegroundColor(TextRange range, const Color& color) {
+    changeAttributes(range, [&](TextAttributes& target) { target.foregroundColor = color; });
+}
+
+void AttributedString::addStrikethrough(TextRange range, bool on) {
+    changeAttributes(range, [&](TextAttributes& target) { target.strikethrough = on; });
+}
+
+void AttributedString::addParagraphStyle(TextRange range, const ParagraphStyle& style) {
+    changeAttributes(range, [&](TextAttributes& target) { target.paragraphStyle = style; });
+}
+
+void AttributedString::addLink(TextRange range, std::string link) {
+    changeAttributes(range, [&](TextAttributes& target) { target.link = link; });
+}
+
+void AttributedString::append(const AttributedString& other) {
+    insert(length_, other);
+}
+
+void AttributedString::append(std::string_view text, const TextAttributes& attributes) {
+    append(AttributedString(std::string(text), attributes));
+}
+
+void AttributedString::insert(std::size_t index, const AttributedString& other) {
+    replaceCharacters({index, 0}, other);
+}
+
+void AttributedString::replaceCharacters(TextRange range, const AttributedString& replacement) {
+    const TextRange whole = utf16::wholeCharacters(text_, range);
+    splitAt(whole.location);
+    splitAt(whole.end());
+    std::vector<Run> runs;
+    for (auto& run : runs_) {
+        if (run.range.end() <= whole.location) {
+            runs.push_back(run);
+        }
+    }
+    for (const auto& run : replacement.runs_) {
+        runs.push_back({{run.range.location + whole.location, run.range.length}, run.attributes});
+    }
+    const std::ptrdiff_t shift =
+        static_cast<std::ptrdiff_t>(replacement.length_) - static_cast<std::ptrdiff_t>(whole.length);
+    for (auto& run : runs_) {
+        if (run.range.location >= whole.end() && run.range.length > 0) {
+            run.range.location =
+                static_cast<std::size_t>(static_cast<std::ptrdiff_t>(run.range.location) + shift);
+            runs.push_back(std::move(run));
+        }
+    }
+    text_ = utf16::replace(text_, whole, replacement.text_);
+    length_ = utf16::length(text_);
+    runs_ = std::move(runs);
+    mergeRuns();
+}
+
+void AttributedString::deleteCharacters(TextRange range) {
+    replaceCharacters(range, AttributedString());
+}
+
+AttributedString AttributedString::substring(TextRange range) const {
+    const TextRange whole = utf16::wholeCharacters(text_, range);
+    AttributedString out;
+    out.text_ = utf16::substring(text_, whole);
+    out.length_ = whole.length;
+    for (const auto& run : runs_) {
+        const std::size_t start = std::max(run.range.location, whole.location);
+        const std::size_t end = std::min(run.range.end(), whole.end());
+        if (start < end) {
+            out.runs_.push_back({{start - whole.location, end - start}, run.attributes});
+        }
+    }
+    return out;
+}
+
+TextMetrics::Layout AttributedString::layout(double maxWidth, const Font& defaultFont, int maxLines) const {
+    std::vector<TextMetrics::Glyph> glyphs;
+    double lineSpacing = 0;
+    for (const auto& run : runs_) {
+        const Font font = run.attributes.font.value_or(defaultFont);
+        if (run.attributes.paragraphStyle) {
+            lineSpacing = std::max(lineSpacing, run.attributes.paragraphStyle->lineSpacing);
+        }
+        auto runGlyphs = TextMetrics::glyphs(utf16::substring(text_, run.range), font, run.range.location);
+        if (const auto& attachment = run.attributes.attachment) {
+            const Size size = attachment->bounds.size.width > 0 || attachment->image == nullptr
+                                  ? attachment->bounds.size
+                                  : attachment->image->size();
+            for (auto& glyph : runGlyphs) {
+                glyph.advance = size.width;
+                glyph.lineHeight = std::max(size.height, TextMetrics::lineHeight(font));
+            }
+        }
+        glyphs.insert(glyphs.end(), runGlyphs.begin(), runGlyphs.end());
+    }
+    return TextMetrics::layout(std::move(glyphs), maxWidth, maxLines, lineSpacing,
+                               TextMetrics::lineHeight(defaultFont));
+}
+
+Rect AttributedString::boundingRect(Size maxSize, const Font& defaultFont) const {
+    const Size size = layout(maxSize.width, defaultFont).size;
+    return {0, 0, size.width, size.height};
+}
+
+}  // namespace ui

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/ControlTypes.h"
+#include "platform/ui/View.h"
+
+namespace ui {
+
+// A view that reports touches and value changes to target-actions. Fingers come from the test driver
+// through touchDown / touchMoved / touchUp, which produce the events a person's touch produces: down,
+// drag enter and exit when crossing the edge, drag inside or outside, and up inside or outside.
+class Control : public View {
+  public:
+    using Action = std::function<void(Control& sender)>;
+
+    using View::View;
+
+    // `target` identifies the action for removeTarget; it is not retained.
+    void addTarget(const void* target, ControlEvent events, Action action);
+    void addAction(ControlEvent events, Action action) { addTarget(nullptr, events, std::move(action)); }
+    // Binds a member function of an object held weakly: the call is skipped once the object is gone.
+    template <class T>
+    void addTarget(const std::shared_ptr<T>& target, void (T::*method)(Control&), ControlEvent events) {
+        addTarget(target.get(), events, [weak = std::weak_ptr<T>(target), method](Control& sender) {
+            if (auto strong = weak.lock()) {
+                ((*strong).*method)(sender);
+            }
+        });
+    }
+    // Removes `target`'s actions for these events (every target's when `target` is null).
+    void removeTarget(const void* target, ControlEvent events = ControlEvent::AllEvents);
+    bool hasActions(ControlEvent events) const;
+    void sendActionsForControlEvents(ControlEvent events);
+
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isSelected() const { return selected_; }
+    void setSelected(bool selected);
+    bool isHighlighted() const { return highlighted_; }
+    void setHighlighted(bool highlighted);
+    ControlState state() const;
+
+    // A finger on the control, in its own coordinates.
+    void touchDown(Point location);
+    void touchMoved(Point location);
+    void touchUp(Point location);
+    void touchCancelled();
+    bool isTracking() const { return tracking_; }
+    bool isTouchInside() const { return touchInside_; }
+
+  protected:
+    // Called whenever enabled, selected or highlighted changes.
+    virtual void stateDidChange() {}
+    // Tracking hooks for controls with values (switches, sliders).
+    virtual void beginTracking(Point) {}
+    virtual void continueTracking(Point) {}
+    virtual void endTracking(Point, bool /*inside*/) {}
+
+  private:
+    struct Target {
+        const void* target;
+        ControlEvent events;
+        std::shared_ptr<Action> action;
+    };
+
+    std::vector<Target> targets_;
+    bool enabled_ = true;
+    bool selected_ = false;
+    bool highlighted_ = false;
+    bool tracking_ = false;
+    bool touchInside_ = false;
+};
+
+}  // namespace ui

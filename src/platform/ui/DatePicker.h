@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/os/Clock.h"
+#include "platform/ui/Control.h"
+
+namespace ui {
+
+enum class DatePickerMode { Time, Date, DateAndTime, CountDownTimer };
+
+// Picks a moment (seconds since 1970 on the process clock's scale) within optional bounds. A person's
+// choice is kept within the bounds and reported as ValueChanged.
+class DatePicker : public Control {
+  public:
+    explicit DatePicker(Rect frame = {});
+
+    DatePickerMode mode() const { return mode_; }
+    void setMode(DatePickerMode mode) { mode_ = mode; }
+    os::Seconds date() const { return date_; }
+    void setDate(os::Seconds date, bool animated = false);
+    const std::optional<os::Seconds>& minimumDate() const { return minimum_; }
+    void setMinimumDate(std::optional<os::Seconds> date);
+    const std::optional<os::Seconds>& maximumDate() const { return maximum_; }
+    void setMaximumDate(std::optional<os::Seconds> date);
+    int minuteInterval() const { return minuteInterval_; }
+    void setMinuteInterval(int minutes) { minuteInterval_ = minutes > 0 ? minutes : 1; }
+
+    // A person turning the wheels to `date`.
+    void pick(os::Seconds date);
+
+  private:
+    os::Seconds clamp(os::Seconds date) const;
+
+    DatePickerMode mode_ = DatePickerMode::DateAndTime;
+    os::Seconds date_;
+    std::optional<os::Seconds> minimum_;
+    std::optional<os::Seconds> maximum_;
+    int minuteInterval_ = 1;
+};
+
+}  // namespace ui

@@ -1,0 +1,46 @@
+#include "platform/ui/GestureRecognizer.h"
+
+#include <algorithm>
+
+#include "platform/ui/View.h"
+
+namespace ui {
+
+void GestureRecognizer::addTarget(const void* target, Action action) {
+    if (action) {
+        targets_.push_back({target, std::make_shared<Action>(std::move(action))});
+    }
+}
+
+void GestureRecognizer::removeTarget(const void* target) {
+    std::erase_if(targets_,
+                  [target](const Target& entry) { return target == nullptr || entry.target == target; });
+}
+
+Point GestureRecognizer::locationInView(const View* other) const {
+    const auto own = view();
+    if (!own || other == nullptr || other == own.get()) {
+        return location_;
+    }
+    return own->convertPoint(location_, other);
+}
+
+bool GestureRecognizer::mayBegin() {
+    const auto own = view();
+    if (!enabled_ || !own || !own->isReachable() || !own->gestureRecognizerShouldBegin(*this)) {
+        return false;
+    }
+    const auto asker = delegate();
+    return !asker || asker->gestureRecognizerShouldBegin(*this);
+}
+
+void GestureRecognizer::fire(GestureState state) {
+    state_ = state;
+    const auto keepAlive = weak_from_this().lock();
+    const auto targets = targets_;
+    for (const auto& target : targets) {
+        (*target.action)(*this);
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,79 @@
+#include "platform/ui/ImageCatalog.h"
+
+#include <utility>
+
+#include "platform/img/DecodedImage.h"
+#include "platform/img/Transforms.h"
+#include "platform/os/Bundle.h"
+#include "platform/os/Files.h"
+#include "platform/ui/Image.h"
+
+namespace ui {
+
+ImageCatalog::ImageCatalog() : loader_(&ImageCatalog::loadFromBundle) {}
+
+std::optional<ImageCatalog::Entry> ImageCatalog::loadFromBundle(const std::string& canonicalName) {
+    static constexpr std::pair<const char*, double> kScales[] = {{"@3x", 3.0}, {"@2x", 2.0}, {"", 1.0}};
+    for (const auto& [suffix, scale] : kScales) {
+        for (const char* type : {"png", "jpg"}) {
+            const auto path = os::Bundle::main().resourcePath(canonicalName + suffix, type);
+            const auto bytes = path ? os::readFile(*path) : std::nullopt;
+            if (!bytes) {
+                continue;
+            }
+            auto decoded =
+                img::decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+            if (decoded) {
+                return Entry{
+                    std::make_shared<const img::Bitmap>(img::upright(decoded->bitmap, decoded->orientation)),
+                    scale};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+ImageCatalog& ImageCatalog::shared() {
+    static ImageCatalog catalog;
+    return catalog;
+}
+
+void ImageCatalog::add(const std::string& name, std::shared_ptr<const img::Bitmap> bitmap, double scale) {
+    const std::string key = Image::canonicalName(name);
+    std::lock_guard lock(mutex_);
+    entries_[key] = Entry{std::move(bitmap), scale};
+}
+
+void ImageCatalog::setLoader(Loader loader) {
+    std::lock_guard lock(mutex_);
+    loader_ = std::move(loader);
+}
+
+void ImageCatalog::clear() {
+    std::lock_guard lock(mutex_);
+    entries_.clear();
+    loader_ = &ImageCatalog::loadFromBundle;
+}
+
+std::optional<ImageCatalog::Entry> ImageCatalog::find(const std::string& name) {
+    const std::string key = Image::canonicalName(name);
+    Loader loader;
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto found = entries_.find(key); found != entries_.end()) {
+            return found->second;
+        }
+        loader = loader_;
+    }
+    if (!loader) {
+        return std::nullopt;
+    }
+    auto loaded = loader(key);
+    if (loaded) {
+        std::lock_guard lock(mutex_);
+        entries_[key] = *loaded;
+    }
+    return loaded;
+}
+
+}  // namespace ui

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/ui/Control.h"
+#include "platform/ui/View.h"
+
+namespace ui {
+
+class Canvas;
+
+// A bar filled to a fraction.
+class ProgressView : public View {
+  public:
+    using View::View;
+
+    double progress() const { return progress_; }
+    void setProgress(double progress, bool animated = false);
+    const Color& progressTintColor() const { return progressTint_; }
+    void setProgressTintColor(const Color& color) { progressTint_ = color; }
+    const Color& trackTintColor() const { return trackTint_; }
+    void setTrackTintColor(const Color& color) { trackTint_ = color; }
+
+    void drawContent(Canvas& canvas) const override;
+
+  private:
+    double progress_ = 0;
+    Color progressTint_ = Color::rgb(0, 122, 255);
+    Color trackTint_ = Color::white(0.85);
+};
+
+// The spinner. Hidden while stopped when hidesWhenStopped is on (the default).
+class ActivityIndicatorView : public View {
+  public:
+    static constexpr Size kSize{20, 20};
+
+    explicit ActivityIndicatorView(Rect frame = {});
+
+    void startAnimating();
+    void stopAnimating();
+    bool isSpinning() const { return spinning_; }
+    bool hidesWhenStopped() const { return hidesWhenStopped_; }
+    void setHidesWhenStopped(bool hides);
+    const Color& color() const { return color_; }
+    void setColor(const Color& color) { color_ = color; }
+
+  private:
+    bool spinning_ = false;
+    bool hidesWhenStopped_ = true;
+    Color color_ = Color::gray();
+};
+
+// Dots for the pages of a carousel; a tap on either side of the current dot moves one page that way.
+class PageControl : public Control {
+  public:
+    using Control::Control;
+
+    int numberOfPages() const { return pages_; }
+    void setNumberOfPages(int pages);
+    int currentPage() const { return current_; }
+    void setCurrentPage(int page);
+    bool hidesForSinglePage() const { return hidesForSinglePage_; }
+    void setHidesForSinglePage(bool hides);
+
+  protected:
+    void endTracking(Point location, bool inside) override;
+
+  private:
+    void updateVisibility();
+
+    int pages_ = 0;
+    int current_ = 0;
+    bool hidesForSinglePage_ = false;
+};
+
+}  // namespace ui

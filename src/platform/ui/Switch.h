@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/ui/Control.h"
+
+namespace ui {
+
+// An on/off switch: a tap flips it and reports ValueChanged; setting it from code reports nothing.
+class Switch : public Control {
+  public:
+    static constexpr Size kSize{51, 31};
+
+    explicit Switch(Rect frame = {}) : Control(Rect{frame.origin, kSize}) {}
+
+    bool isOn() const { return on_; }
+    void setOn(bool on, bool animated = false);
+    const Color& onTintColor() const { return onTint_; }
+    void setOnTintColor(const Color& color) { onTint_ = color; }
+
+    Size sizeThatFits(Size) const override { return kSize; }
+
+  protected:
+    void endTracking(Point location, bool inside) override;
+
+  private:
+    bool on_ = false;
+    Color onTint_ = Color::rgb(76, 217, 100);
+};
+
+// A value between a minimum and a maximum chosen by dragging the thumb along the track.
+class Slider : public Control {
+  public:
+    using Control::Control;
+
+    double value() const { return value_; }
+    void setValue(double value, bool animated = false);
+    double minimumValue() const { return minimum_; }
+    void setMinimumValue(double value);
+    double maximumValue() const { return maximum_; }
+    void setMaximumValue(double value);
+    // Reports every change while dragging (true) or only on release.
+    bool isContinuous() const { return continuous_; }
+    void setContinuous(bool continuous) { continuous_ = continuous; }
+
+  protected:
+    void beginTracking(Point location) override { track(location); }
+    void continueTracking(Point location) override { track(location); }
+    void endTracking(Point location, bool inside) override;
+
+  private:
+    void track(Point location);
+
+    double value_ = 0;
+    double minimum_ = 0;
+    double maximum_ = 1;
+    bool continuous_ = true;
+    bool changedWhileTracking_ = false;
+};
+
+}  // namespace ui

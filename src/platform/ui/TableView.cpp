@@ -1,0 +1,527 @@
+#include "platform/ui/TableView.h"
+
+#include <algorithm>
+
+#include "platform/ui/Label.h"
+#include "platform/ui/TableViewCell.h"
+
+namespace ui {
+
+TableView::TableView(Rect frame, TableViewStyle style) : ScrollView(frame), style_(style) {
+    setBackgroundColor(style == TableViewStyle::Grouped ? Color::rgb(239, 239, 244) : Color::white());
+}
+
+void TableView::setDataSource(std::weak_ptr<TableViewDataSource> dataSource) {
+    dataSource_ = std::move(dataSource);
+    loaded_ = false;
+    setNeedsLayout();
+}
+
+void TableView::setTableDelegate(std::weak_ptr<TableViewDelegate> delegate) {
+    tableDelegate_ = delegate;
+    setDelegate(std::move(delegate));
+    loaded_ = false;
+    setNeedsLayout();
+}
+
+void TableView::setTableHeaderView(std::shared_ptr<View> view) {
+    if (tableHeaderView_) {
+        tableHeaderView_->removeFromSuperview();
+    }
+    tableHeaderView_ = std::move(view);
+    if (tableHeaderView_) {
+        addSubview(tableHeaderView_);
+    }
+    if (loaded_) {
+        reloadData();
+    }
+}
+
+void TableView::setTableFooterView(std::shared_ptr<View> view) {
+    if (tableFooterView_) {
+        tableFooterView_->removeFromSuperview();
+    }
+    tableFooterView_ = std::move(view);
+    if (tableFooterView_) {
+        addSubview(tableFooterView_);
+    }
+    if (loaded_) {
+        reloadData();
+    }
+}
+
+void TableView::setEditing(bool editing, bool) {
+    editing_ = editing;
+}
+
+void TableView::registerCell(const std::string& identifier, CellFactory factory) {
+    factories_[identifier] = std::move(factory);
+}
+
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& identifier) {
+    auto found = pool_.find(identifier);
+    if (found == pool_.end() || found->second.empty()) {
+        return nullptr;
+    }
+    // Last in, first out: after a reload the first row gets the cell that showed the last one.
+    auto cell = std::move(found->second.back());
+    found->second.pop_back();
+    cell->prepareForReuse();
+    return cell;
+}
+
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& identifier,
+                                                              const IndexPath&) {
+    if (auto cell = dequeueReusableCell(identifier)) {
+        return cell;
+    }
+    const auto factory = factories_.find(identifier);
+    return factory == factories_.end() ? nullptr : factory->second(identifier);
+}
+
+std::size_t TableView::pooledCellCount(const std::string& identifier) const {
+    const auto found = pool_.find(identifier);
+    return found == pool_.end() ? 0 : found->second.size();
+}
+
+int TableView::numberOfRows(int section) const {
+    return section >= 0 && section < numberOfSections()
+               ? static_cast<int>(sections_[static_cast<std::size_t>(section)].rowY.size())
+               : 0;
+}
+
+double TableView::defaultHeaderHeight(bool hasContent) const {
+    if (style_ == TableViewStyle::Grouped) {
+        return hasContent ? 38 : 18;
+    }
+    return hasContent ? 22 : 0;
+}
+
+void TableView::computeGeometry() {
+    const auto source = dataSource();
+    const auto listener = tableDelegate();
+    sections_.clear();
+    indexTitles_.clear();
+    double y = tableHeaderView_ ? tableHeaderView_->bounds().height() : 0;
+    if (tableHeaderView_) {
+        tableHeaderView_->setFrame({0, 0, bounds().width(), y});
+    }
+    const int count = source ? std::max(0, source->numberOfSections(*this)) : 0;
+    for (int section = 0; section < count; ++section) {
+        Section geometry;
+        const bool titled = source->titleForHeader(*this, section).has_value() ||
+                            (listener && listener->viewForHeader(*this, section) != nullptr);
+        geometry.headerY = y;
+        geometry.headerHeight = listener ? listener->heightForHeader(*this, section).value_or(-1) : -1;
+        if (geometry.headerHeight < 0) {
+            geometry.headerHeight =
+                sectionHeaderHeight_ >= 0 ? sectionHeaderHeight_ : defaultHeaderHeight(titled);
+        }
+        y += geometry.headerHeight;
+        const int rows = std::max(0, source->numberOfRows(*this, section));
+        for (int row = 0; row < rows; ++row) {
+            const double height =
+                listener ? listener->heightForRow(*this, {section, row}).value_or(rowHeight_) : rowHeight_;
+            geometry.rowY.push_back(y);
+            geometry.rowHeight.push_back(height);
+            y += height;
+        }
+        const bool footed = source->titleForFooter(*this, section).has_value() ||
+                            (listener && listener->viewForFooter(*this, section) != nullptr);
+        geometry.footerY = y;
+        geometry.footerHeight = listener ? listener->heightForFooter(*this, section).value_or(-1) : -1;
+        if (geometry.footerHeight < 0) {
+            geometry.footerHeight =
+                sectionFooterHeight_ >= 0 ? sectionFooterHeight_ : defaultHeaderHeight(footed);
+        }
+        y += geometry.footerHeight;
+        sections_.push_back(std::move(geometry));
+    }
+    if (source) {
+        indexTitles_ = source->sectionIndexTitles(*this);
+    }
+    if (tableFooterView_) {
+        tableFooterView_->setFrame({0, y, bounds().width(), tableFooterView_->bounds().height()});
+        y += tableFooterView_->bounds().height();
+    }
+    setContentSize({bounds().width(), y});
+}
+
+void TableView::reloadData() {
+    const bool wasTiling = tiling_;
+    tiling_ = true;
+    loaded_ = true;
+    while (!visible_.empty()) {
+        recycle(visible_.begin()->first);
+    }
+    for (auto& [section, header] : headers_) {
+        header->removeFromSuperview();
+    }
+    for (auto& [section, footer] : footers_) {
+        footer->removeFromSuperview();
+    }
+    headers_.clear();
+    footers_.clear();
+    computeGeometry();
+    std::erase_if(selected_,
+                  [this](const IndexPath& path) { return path.row >= numberOfRows(path.section); });
+    tiling_ = wasTiling;
+    tile();
+}
+
+void TableView::reloadRows(const std::vector<IndexPath>& rows) {
+    if (!loaded_) {
+        reloadData();
+        return;
+    }
+    tiling_ = true;
+    for (const auto& path : rows) {
+        if (visible_.count(path) != 0) {
+            recycle(path);
+        }
+    }
+    computeGeometry();
+    tiling_ = false;
+    tile();
+}
+
+void TableView::reloadSections(const std::set<int>& sections) {
+    std::vector<IndexPath> rows;
+    for (const auto& [path, cell] : visible_) {
+        if (sections.count(path.section) != 0) {
+            rows.push_back(path);
+        }
+    }
+    for (const int section : sections) {
+        if (auto header = headers_.find(section); header != headers_.end()) {
+            header->second->removeFromSuperview();
+            headers_.erase(header);
+        }
+    }
+    reloadRows(rows);
+}
+
+void TableView::recycle(const IndexPath& indexPath) {
+    const auto found = visible_.find(indexPath);
+    if (found == visible_.end()) {
+        return;
+    }
+    auto cell = found->second;
+    visible_.erase(found);
+    cell->removeFromSuperview();
+    cell->setHighlighted(false);
+    if (!cell->reuseIdentifier().empty()) {
+        pool_[cell->reuseIdentifier()].push_back(std::move(cell));
+    }
+}
+
+void TableView::contentOffsetDidChange() {
+    if (loaded_) {
+        tile();
+    }
+}
+
+void TableView::layoutSubviews() {
+    if (!loaded_) {
+        reloadData();
+    } else {
+        tile();
+    }
+}
+
+void TableView::tile() {
+    if (tiling_) {
+        return;
+    }
+    tiling_ = true;
+    const auto source = dataSource();
+    const auto listener = tableDelegate();
+    const Rect shown = bounds();
+    const auto keepAlive = selfAs(this);
+
+    std::vector<IndexPath> leaving;
+    for (const auto& [path, cell] : visible_) {
+        if (path.section >= numberOfSections() || path.row >= numberOfRows(path.section) ||
+            !rectForRow(path).intersects(shown)) {
+            leaving.push_back(path);
+        }
+    }
+    for (const auto& path : leaving) {
+        recycle(path);
+    }
+
+    for (int section = 0; source && section < numberOfSections(); ++section) {
+        const auto& geometry = sections_[static_cast<std::size_t>(section)];
+        for (int row = 0; row < numberOfRows(section); ++row) {
+            const IndexPath path{section, row};
+            const Rect frame = rectForRow(path);
+            if (!frame.intersects(shown)) {
+                continue;
+            }
+            if (auto existing = visible_.find(path); existing != visible_.end()) {
+                existing->second->setFrame(frame);
+                continue;
+            }
+            auto cell = source->cellForRow(*this, path);
+            if (!cell) {
+                continue;
+            }
+            cell->setFrame(frame);
+            cell->setSelected(selected_.count(path) != 0);
+            insertSubview(cell, 0);
+            visible_[path] = cell;
+            if (listener) {
+                listener->willDisplayCell(*this, *cell, path);
+            }
+        }
+        const Rect headerFrame = rectForHeader(section);
+        if (geometry.headerHeight > 0 && headerFrame.intersects(shown) && headers_.count(section) == 0) {
+            std::shared_ptr<View> header = listener ? listener->viewForHeader(*this, section) : nullptr;
+            if (!header) {
+                if (const auto title = source->titleForHeader(*this, section)) {
+                    auto label = make<Label>();
+                    label->setText(*title);
+                    label->setFont(Font::system(14));
+                    label->setTextColor(Color::gray());
+                    label->setBackgroundColor(Color::rgb(247, 247, 247));
+                    header = label;
+                }
+            }
+            if (header) {
+                header->setFrame(headerFrame);
+                addSubview(header);
+                headers_[section] = header;
+            }
+        }
+        const Rect footerFrame = rectForFooter(section);
+        if (geometry.footerHeight > 0 && footerFrame.intersects(shown) && footers_.count(section) == 0) {
+            std::shared_ptr<View> footer = listener ? listener->viewForFooter(*this, section) : nullptr;
+            if (!footer) {
+                if (const auto title = source->titleForFooter(*this, section)) {
+                    auto label = make<Label>();
+                    label->setText(*title);
+                    label->setFont(Font::system(14));
+                    label->setTextColor(Color::gray());
+                    footer = label;
+                }
+            }
+            if (footer) {
+                footer->setFrame(footerFrame);
+                addSubview(footer);
+                footers_[section] = footer;
+            }
+        }
+    }
+    tiling_ = false;
+}
+
+Rect TableView::rectForRow(const IndexPath& indexPath) const {
+    if (indexPath.section < 0 || indexPath.section >= numberOfSections() || indexPath.row < 0 ||
+        indexPath.row >= numberOfRows(indexPath.section)) {
+        return {};
+    }
+    const auto& geometry = sections_[static_cast<std::size_t>(indexPath.section)];
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    return {0, geometry.rowY[row], bounds().width(), geometry.rowHeight[row]};
+}
+
+Rect TableView::rectForHeader(int section) const {
+    if (section < 0 || section >= numberOfSections()) {
+        return {};
+    }
+    const auto& geometry = sections_[static_cast<std::size_t>(section)];
+    return {0, geometry.headerY, bounds().width(), geometry.headerHeight};
+}
+
+Rect TableView::rectForFooter(int section) const {
+    if (section < 0 || section >= numberOfSections()) {
+        return {};
+    }
+    const auto& geometry = sections_[static_cast<std::size_t>(section)];
+    return {0, geometry.footerY, bounds().width(), geometry.footerHeight};
+}
+
+std::optional<IndexPath> TableView::indexPathForRowAt(Point point) const {
+    for (int section = 0; section < numberOfSections(); ++section) {
+        for (int row = 0; row < numberOfRows(section); ++row) {
+            if (rectForRow({section, row}).contains(point)) {
+                return IndexPath{section, row};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<TableViewCell> TableView::cellForRow(const IndexPath& indexPath) const {
+    const auto found = visible_.find(indexPath);
+    return found == visible_.end() ? nullptr : found->second;
+}
+
+std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() const {
+    std::vector<std::shared_ptr<TableViewCell>> cells;
+    for (const auto& [path, cell] : visible_) {
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+std::vector<IndexPath> TableView::indexPathsForVisibleRows() const {
+    std::vector<IndexPath> paths;
+    for (const auto& [path, cell] : visible_) {
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) const {
+    for (const auto& [path, shown] : visible_) {
+        if (shown.get() == &cell) {
+            return path;
+        }
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<View> TableView::headerViewForSection(int section) const {
+    const auto found = headers_.find(section);
+    return found == headers_.end() ? nullptr : found->second;
+}
+
+void TableView::selectRow(const IndexPath& indexPath, bool, TableViewScrollPosition position) {
+    if (indexPath.row >= numberOfRows(indexPath.section)) {
+        return;
+    }
+    if (!allowsMultipleSelection_) {
+        for (const auto& path : std::set<IndexPath>(selected_)) {
+            deselectRow(path, false);
+        }
+    }
+    selected_.insert(indexPath);
+    if (auto cell = cellForRow(indexPath)) {
+        cell->setSelected(true);
+    }
+    if (position != TableViewScrollPosition::None) {
+        scrollToRow(indexPath, position, false);
+    }
+}
+
+void TableView::deselectRow(const IndexPath& indexPath, bool animated) {
+    selected_.erase(indexPath);
+    if (auto cell = cellForRow(indexPath)) {
+        cell->setSelected(false, animated);
+    }
+}
+
+std::optional<IndexPath> TableView::indexPathForSelectedRow() const {
+    if (selected_.empty()) {
+        return std::nullopt;
+    }
+    return *selected_.begin();
+}
+
+void TableView::scrollToRow(const IndexPath& indexPath, TableViewScrollPosition position, bool animated) {
+    const Rect row = rectForRow(indexPath);
+    if (row.isEmpty()) {
+        return;
+    }
+    const double height = bounds().height();
+    double y = contentOffset().y;
+    switch (position) {
+        case TableViewScrollPosition::Top:
+            y = row.minY();
+            break;
+        case TableViewScrollPosition::Middle:
+            y = row.midY() - height / 2;
+            break;
+        case TableViewScrollPosition::Bottom:
+            y = row.maxY() - height;
+            break;
+        case TableViewScrollPosition::None:
+            scrollRectToVisible(row, animated);
+            return;
+    }
+    setContentOffset(clamped({contentOffset().x, y}), animated);
+}
+
+bool TableView::tapRow(const IndexPath& indexPath) {
+    if (!allowsSelection_ || indexPath.row >= numberOfRows(indexPath.section) || indexPath.row < 0) {
+        return false;
+    }
+    const auto keepAlive = selfAs(this);
+    const auto listener = tableDelegate();
+    if (listener && !listener->shouldHighlightRow(*this, indexPath)) {
+        return false;
+    }
+    if (allowsMultipleSelection_ && selected_.count(indexPath) != 0) {
+        deselectRow(indexPath, false);
+        if (listener) {
+            listener->didDeselectRow(*this, indexPath);
+        }
+        return true;
+    }
+    if (!allowsMultipleSelection_) {
+        for (const auto& path : std::set<IndexPath>(selected_)) {
+            if (path != indexPath) {
+                deselectRow(path, false);
+                if (listener) {
+                    listener->didDeselectRow(*this, path);
+                }
+            }
+        }
+    }
+    selectRow(indexPath, false, TableViewScrollPosition::None);
+    if (listener) {
+        listener->didSelectRow(*this, indexPath);
+    }
+    return true;
+}
+
+std::vector<TableViewRowAction> TableView::actionsFor(const IndexPath& indexPath) {
+    const auto source = dataSource();
+    if (!source || indexPath.row >= numberOfRows(indexPath.section) ||
+        !source->canEditRow(*this, indexPath)) {
+        return {};
+    }
+    const auto listener = tableDelegate();
+    if (listener) {
+        if (auto custom = listener->editActionsForRow(*this, indexPath); !custom.empty()) {
+            return custom;
+        }
+    }
+    const auto style =
+        listener ? listener->editingStyleForRow(*this, indexPath) : TableViewCellEditingStyle::Delete;
+    if (!source->implementsCommitEditingStyle() || style != TableViewCellEditingStyle::Delete) {
+        return {};
+    }
+    const auto title = listener ? listener->titleForDeleteConfirmationButton(*this, indexPath) : std::nullopt;
+    std::weak_ptr<TableView> weak = selfAs(this);
+    return {{title.value_or("Delete"), TableViewRowAction::Style::Destructive, [weak](const IndexPath& path) {
+                 if (auto table = weak.lock()) {
+                     if (auto source = table->dataSource()) {
+                         source->commitEditingStyle(*table, TableViewCellEditingStyle::Delete, path);
+                     }
+                 }
+             }}};
+}
+
+std::vector<std::string> TableView::swipeRow(const IndexPath& indexPath) {
+    std::vector<std::string> titles;
+    for (const auto& action : actionsFor(indexPath)) {
+        titles.push_back(action.title);
+    }
+    return titles;
+}
+
+bool TableView::pressRowAction(const IndexPath& indexPath, const std::string& title) {
+    for (const auto& action : actionsFor(indexPath)) {
+        if (action.title == title) {
+            if (action.handler) {
+                action.handler(indexPath);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace ui

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableViewProtocols.h"
+
+namespace ui {
+
+enum class TableViewStyle { Plain, Grouped };
+enum class TableViewScrollPosition { None, Top, Middle, Bottom };
+
+// Rows in sections, asked of a data source. Only rows inside the visible bounds have cells; cells that
+// scroll out or are replaced by a reload go to a pool per reuse identifier and come back from
+// dequeueReusableCell as they were left, the cell pooled last first.
+class TableView : public ScrollView {
+  public:
+    using CellFactory = std::function<std::shared_ptr<TableViewCell>(const std::string& identifier)>;
+
+    explicit TableView(Rect frame = {}, TableViewStyle style = TableViewStyle::Plain);
+
+    TableViewStyle style() const { return style_; }
+    void setDataSource(std::weak_ptr<TableViewDataSource> dataSource);
+    std::shared_ptr<TableViewDataSource> dataSource() const { return dataSource_.lock(); }
+    void setTableDelegate(std::weak_ptr<TableViewDelegate> delegate);
+    std::shared_ptr<TableViewDelegate> tableDelegate() const { return tableDelegate_.lock(); }
+
+    double rowHeight() const { return rowHeight_; }
+    void setRowHeight(double height) { rowHeight_ = height; }
+    double sectionHeaderHeight() const { return sectionHeaderHeight_; }
+    void setSectionHeaderHeight(double height) { sectionHeaderHeight_ = height; }
+    double sectionFooterHeight() const { return sectionFooterHeight_; }
+    void setSectionFooterHeight(double height) { sectionFooterHeight_ = height; }
+    const std::shared_ptr<View>& tableHeaderView() const { return tableHeaderView_; }
+    void setTableHeaderView(std::shared_ptr<View> view);
+    const std::shared_ptr<View>& tableFooterView() const { return tableFooterView_; }
+    void setTableFooterView(std::shared_ptr<View> view);
+    bool allowsSelection() const { return allowsSelection_; }
+    void setAllowsSelection(bool allows) { allowsSelection_ = allows; }
+    bool allowsMultipleSelection() const { return allowsMultipleSelection_; }
+    void setAllowsMultipleSelection(bool allows) { allowsMultipleSelection_ = allows; }
+    bool isEditing() const { return editing_; }
+    void setEditing(bool editing, bool animated = false);
+
+    // Cell classes made on demand by dequeueReusableCell(identifier, indexPath).
+    void registerCell(const std::string& identifier, CellFactory factory);
+    // A pooled cell with this identifier (prepared for reuse), else null.
+    std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& identifier);
+    // A pooled cell, or a new one from the registered factory.
+    std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& identifier,
+                                                       const IndexPath& indexPath);
+
+    void reloadData();
+    void reloadRows(const std::vector<IndexPath>& rows);
+    void reloadSections(const std::set<int>& sections);
+    // Row animations are not played: inserting or deleting rows reloads the table at once.
+    void insertRows(const std::vector<IndexPath>&) { reloadData(); }
+    void deleteRows(const std::vector<IndexPath>&) { reloadData(); }
+    void beginUpdates() {}
+    void endUpdates() { reloadData(); }
+
+    int numberOfSections() const { return static_cast<int>(sections_.size()); }
+    int numberOfRows(int section) const;
+    std::vector<std::string> sectionIndexTitles() const { return indexTitles_; }
+
+    Rect rectForRow(const IndexPath& indexPath) const;
+    Rect rectForHeader(int section) const;
+    Rect rectForFooter(int section) const;
+    std::optional<IndexPath> indexPathForRowAt(Point point) const;
+    std::shared_ptr<TableViewCell> cellForRow(const IndexPath& indexPath) const;
+    std::vector<std::shared_ptr<TableViewCell>> visibleCells() const;
+    std::vector<IndexPath> indexPathsForVisibleRows() const;
+    std::optional<IndexPath> indexPathForCell(const TableViewCell& cell) const;
+    std::shared_ptr<View> headerViewForSection(int section) const;
+
+    void selectRow(const IndexPath& indexPath, bool animated, TableViewScrollPosition position);
+    void deselectRow(const IndexPath& indexPath, bool animated);
+    std::optional<IndexPath> indexPathForSelectedRow() const;
+    std::vector<IndexPath> indexPathsForSelectedRows() const { return {selected_.begin(), selected_.end()}; }
+    void scrollToRow(const IndexPath& indexPath, TableViewScrollPosition position, bool animated);
+
+    // A person tapping a row: selection and the delegate's report, as on the phone.
+    bool tapRow(const IndexPath& indexPath);
+    // A person swiping a row left: the titles of the buttons it reveals (none when it cannot be edited).
+    std::vector<std::string> swipeRow(const IndexPath& indexPath);
+    // Presses a revealed button: a custom action's handler, or the data source's delete.
+    bool pressRowAction(const IndexPath& indexPath, const std::string& title);
+
+    // How many cells each identifier has waiting in the pool.
+    std::size_t pooledCellCount(const std::string& identifier) const;
+
+    void layoutSubviews() override;
+
+  protected:
+    void contentOffsetDidChange() override;
+
+  private:
+    struct Section {
+        double headerY = 0, headerHeight = 0;
+        double footerY = 0, footerHeight = 0;
+        std::vector<double> rowY;
+        std::vector<double> rowHeight;
+    };
+
+    void computeGeometry();
+    void tile();
+    void recycle(const IndexPath& indexPath);
+    std::vector<TableViewRowAction> actionsFor(const IndexPath& indexPath);
+    double defaultHeaderHeight(bool hasContent) const;
+
+    TableViewStyle style_;
+    std::weak_ptr<TableViewDataSource> dataSource_;
+    std::weak_ptr<TableViewDelegate> tableDelegate_;
+    double rowHeight_ = 44;
+    double sectionHeaderHeight_ = -1;
+    double sectionFooterHeight_ = -1;
+    std::shared_ptr<View> tableHeaderView_;
+    std::shared_ptr<View> tableFooterView_;
+    bool allowsSelection_ = true;
+    bool allowsMultipleSelection_ = false;
+    bool editing_ = false;
+    bool loaded_ = false;
+    bool tiling_ = false;
+
+    std::vector<Section> sections_;
+    std::vector<std::string> indexTitles_;
+    std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
+    std::map<int, std::shared_ptr<View>> headers_;
+    std::map<int, std::shared_ptr<View>> footers_;
+    std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> pool_;
+    std::map<std::string, CellFactory> factories_;
+    std::set<IndexPath> selected_;
+};
+
+}  // namespace ui

@@ -1,0 +1,141 @@
+#include "platform/ui/TextField.h"
+
+#include "platform/os/NotificationCenter.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/TextKeys.h"
+#include "platform/ui/Utf16Text.h"
+
+namespace ui {
+
+void TextField::setText(std::string text) {
+    text_ = std::move(text);
+    selection_ = {utf16::length(text_), 0};
+}
+
+void TextField::setLeftView(std::shared_ptr<View> view, TextFieldViewMode) {
+    if (leftView_) {
+        leftView_->removeFromSuperview();
+    }
+    leftView_ = std::move(view);
+    if (leftView_) {
+        addSubview(leftView_);
+    }
+}
+
+void TextField::reloadInputViews() {
+    if (isFirstResponder()) {
+        Keyboard::shared().show(inputView_, accessoryView_);
+    }
+}
+
+void TextField::setSelectedRange(TextRange range) {
+    selection_ = utf16::wholeCharacters(text_, range);
+}
+
+bool TextField::replace(TextRange range, const std::string& replacement) {
+    const TextRange whole = utf16::wholeCharacters(text_, range);
+    const auto keepAlive = selfAs(this);
+    if (auto listener = delegate();
+        listener && !listener->shouldChangeCharacters(*this, whole, replacement)) {
+        return false;
+    }
+    text_ = utf16::replace(text_, whole, replacement);
+    selection_ = {whole.location + utf16::length(replacement), 0};
+    sendActionsForControlEvents(ControlEvent::EditingChanged);
+    os::Notification notification{kTextFieldTextDidChangeNotification, keepAlive, nullptr, this};
+    os::NotificationCenter::defaultCenter().post(notification);
+    return true;
+}
+
+void TextField::typeText(std::string_view text) {
+    for (const auto& key : keysOf(text)) {
+        replace(selection_, key);
+    }
+}
+
+void TextField::deleteBackward() {
+    if (selection_.length > 0) {
+        replace(selection_, "");
+    } else if (selection_.location > 0) {
+        replace({selection_.location - 1, 1}, "");
+    }
+}
+
+void TextField::pressReturn() {
+    const auto keepAlive = selfAs(this);
+    if (auto listener = delegate(); listener && !listener->textFieldShouldReturn(*this)) {
+        return;
+    }
+    sendActionsForControlEvents(ControlEvent::EditingDidEndOnExit);
+}
+
+bool TextField::clear() {
+    if (auto listener = delegate(); listener && !listener->textFieldShouldClear(*this)) {
+        return false;
+    }
+    text_.clear();
+    selection_ = {};
+    sendActionsForControlEvents(ControlEvent::EditingChanged);
+    return true;
+}
+
+bool TextField::becomeFirstResponder() {
+    if (isFirstResponder()) {
+        return true;
+    }
+    if (!canBecomeFirstResponder() || !responderWindow()) {
+        return false;
+    }
+    if (auto listener = delegate(); listener && !listener->textFieldShouldBeginEditing(*this)) {
+        return false;
+    }
+    Keyboard::shared().beginHandOver();
+    const bool became = Control::becomeFirstResponder();
+    Keyboard::shared().endHandOver();
+    return became;
+}
+
+bool TextField::resignFirstResponder() {
+    if (!isFirstResponder()) {
+        return true;
+    }
+    if (auto listener = delegate(); listener && !listener->textFieldShouldEndEditing(*this)) {
+        return false;
+    }
+    return Control::resignFirstResponder();
+}
+
+void TextField::didBecomeFirstResponder() {
+    editing_ = true;
+    selection_ = {utf16::length(text_), 0};
+    if (auto listener = delegate()) {
+        listener->textFieldDidBeginEditing(*this);
+    }
+    sendActionsForControlEvents(ControlEvent::EditingDidBegin);
+    Keyboard::shared().show(inputView_, accessoryView_);
+}
+
+void TextField::didResignFirstResponder() {
+    editing_ = false;
+    if (auto listener = delegate()) {
+        listener->textFieldDidEndEditing(*this);
+    }
+    sendActionsForControlEvents(ControlEvent::EditingDidEnd);
+    Keyboard::shared().hide();
+}
+
+std::string TextField::displayedText() const {
+    if (text_.empty()) {
+        return placeholder_;
+    }
+    if (secure_) {
+        std::string dots;
+        for (std::size_t i = 0; i < utf16::length(text_); ++i) {
+            dots += "\xE2\x80\xA2";
+        }
+        return dots;
+    }
+    return text_;
+}
+
+}  // namespace ui

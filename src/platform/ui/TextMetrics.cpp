@@ -1,0 +1,262 @@
+#include "platform/ui/TextMetrics.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+namespace ui {
+namespace {
+
+enum class CharacterClass { Wide, Emoji, Narrow, Punctuation, Space, Tab, Newline, ZeroWidth };
+
+CharacterClass classify(char32_t character) {
+    const auto c = static_cast<UChar32>(character);
+    if (c == '\n' || c == 0x2028 || c == 0x2029) {
+        return CharacterClass::Newline;
+    }
+    if (c == '\t') {
+        return CharacterClass::Tab;
+    }
+    if (c == ' ' || c == 0xA0) {
+        return CharacterClass::Space;
+    }
+    if (c < 0x80) {
+        if (u_isalnum(c)) {
+            return CharacterClass::Narrow;
+        }
+        return c < 0x20 || c == 0x7F ? CharacterClass::ZeroWidth : CharacterClass::Punctuation;
+    }
+    const auto category = u_charType(c);
+    if (category == U_NON_SPACING_MARK || category == U_ENCLOSING_MARK || category == U_FORMAT_CHAR ||
+        category == U_CONTROL_CHAR) {
+        return CharacterClass::ZeroWidth;
+    }
+    if (u_hasBinaryProperty(c, UCHAR_EMOJI_PRESENTATION)) {
+        return CharacterClass::Emoji;
+    }
+    const auto width = u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH);
+    if (width == U_EA_WIDE || width == U_EA_FULLWIDTH) {
+        return CharacterClass::Wide;
+    }
+    if (u_isspace(c)) {
+        return CharacterClass::Space;
+    }
+    return u_ispunct(c) ? CharacterClass::Punctuation : CharacterClass::Narrow;
+}
+
+bool isWordCharacter(char32_t character) {
+    const auto kind = classify(character);
+    return kind == CharacterClass::Narrow || kind == CharacterClass::Punctuation ||
+           kind == CharacterClass::ZeroWidth;
+}
+
+bool isSpace(char32_t character) {
+    const auto kind = classify(character);
+    return kind == CharacterClass::Space || kind == CharacterClass::Tab;
+}
+
+// Builds lines one glyph run at a time.
+class LineBreaker {
+  public:
+    LineBreaker(const std::vector<TextMetrics::Glyph>& glyphs, double maxWidth)
+        : glyphs_(glyphs), maxWidth_(maxWidth) {}
+
+    std::vector<TextMetrics::Line> run() {
+        std::size_t index = 0;
+        while (index < glyphs_.size()) {
+            const char32_t character = glyphs_[index].character;
+            if (classify(character) == CharacterClass::Newline) {
+                current_.endGlyph = index + 1;
+                finishLine(index + 1);
+                pendingEmptyLine_ = true;
+                ++index;
+            } else if (isSpace(character)) {
+                current_.endGlyph = index + 1;
+                trailingSpace_ += glyphs_[index].advance;
+                ++index;
+            } else {
+                const std::size_t end = wordEnd(index);
+                placeWord(index, end);
+                index = end;
+            }
+        }
+        if (current_.endGlyph > current_.firstGlyph || pendingEmptyLine_) {
+            finishLine(current_.endGlyph);
+        }
+        return std::move(lines_);
+    }
+
+  private:
+    std::size_t wordEnd(std::size_t start) const {
+        if (!isWordCharacter(glyphs_[start].character)) {
+            // A wide character or emoji stands alone, with the marks that follow it.
+            std::size_t end = start + 1;
+            while (end < glyphs_.size() && classify(glyphs_[end].character) == CharacterClass::ZeroWidth) {
+                ++end;
+            }
+            return end;
+        }
+        std::size_t end = start;
+        while (end < glyphs_.size() && isWordCharacter(glyphs_[end].character)) {
+            ++end;
+        }
+        return end;
+    }
+
+    double widthOf(std::size_t start, std::size_t end) const {
+        double width = 0;
+        for (std::size_t i = start; i < end; ++i) {
+            width += glyphs_[i].advance;
+        }
+        return width;
+    }
+
+    bool fits(double width) const {
+        return maxWidth_ <= 0 || current_.width + trailingSpace_ + width <= maxWidth_ + 1e-9;
+    }
+    bool lineHasContent() const { return current_.width > 0 || current_.endGlyph > current_.firstGlyph; }
+
+    void placeWord(std::size_t start, std::size_t end) {
+        const double width = widthOf(start, end);
+        if (fits(width)) {
+            append(start, end, width);
+            return;
+        }
+        if (lineHasContent()) {
+            finishLine(start);
+        }
+        if (fits(width)) {
+            append(start, end, width);
+            return;
+        }
+        // Wider than a whole line: break between characters, at least one per line.
+        for (std::size_t i = start; i < end; ++i) {
+            const double advance = glyphs_[i].advance;
+            if (!fits(advance) && current_.width > 0) {
+                finishLine(i);
+            }
+            append(i, i + 1, advance);
+        }
+    }
+
+    void append(std::size_t start, std::size_t end, double width) {
+        current_.width += trailingSpace_ + width;
+        trailingSpace_ = 0;
+        current_.endGlyph = end;
+        for (std::size_t i = start; i < end; ++i) {
+            current_.height = std::max(current_.height, glyphs_[i].lineHeight);
+        }
+    }
+
+    void finishLine(std::size_t nextStart) {
+        for (std::size_t i = current_.firstGlyph; i < current_.endGlyph; ++i) {
+            current_.height = std::max(current_.height, glyphs_[i].lineHeight);
+        }
+        lines_.push_back(current_);
+        current_ = TextMetrics::Line{nextStart, nextStart, 0, 0, 0};
+        trailingSpace_ = 0;
+        pendingEmptyLine_ = false;
+    }
+
+    const std::vector<TextMetrics::Glyph>& glyphs_;
+    const double maxWidth_;
+    std::vector<TextMetrics::Line> lines_;
+    TextMetrics::Line current_;
+    double trailingSpace_ = 0;
+    bool pendingEmptyLine_ = false;
+};
+
+}  // namespace
+
+double TextMetrics::lineHeight(const Font& font) {
+    return font.pointSize() * 1.2;
+}
+
+double TextMetrics::advance(char32_t character, const Font& font) {
+    const double size = font.pointSize();
+    switch (classify(character)) {
+        case CharacterClass::Wide:
+            return size;
+        case CharacterClass::Emoji:
+            return size * 1.2;
+        case CharacterClass::Narrow:
+            return size * (font.isBold() ? 0.55 : 0.5);
+        case CharacterClass::Punctuation:
+            return size * (font.isBold() ? 0.33 : 0.3);
+        case CharacterClass::Space:
+            return size * 0.25;
+        case CharacterClass::Tab:
+            return size;
+        case CharacterClass::Newline:
+        case CharacterClass::ZeroWidth:
+            return 0;
+    }
+    return 0;
+}
+
+std::vector<TextMetrics::Glyph> TextMetrics::glyphs(std::string_view text, const Font& font,
+                                                    std::size_t firstUtf16Index) {
+    std::vector<Glyph> out;
+    out.reserve(text.size());
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto size = static_cast<int32_t>(text.size());
+    int32_t offset = 0;
+    std::size_t utf16Index = firstUtf16Index;
+    const double height = lineHeight(font);
+    while (offset < size) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, offset, size, c);
+        if (c < 0) {
+            c = 0xFFFD;
+        }
+        const auto character = static_cast<char32_t>(c);
+        out.push_back({character, advance(character, font), height, utf16Index});
+        utf16Index += U16_LENGTH(c);
+    }
+    return out;
+}
+
+TextMetrics::Layout TextMetrics::layout(std::vector<Glyph> glyphs, double maxWidth, int maxLines,
+                                        double lineSpacing, double emptyLineHeight) {
+    Layout result;
+    result.glyphs = std::move(glyphs);
+    if (result.glyphs.empty()) {
+        return result;
+    }
+    result.lines = LineBreaker(result.glyphs, maxWidth).run();
+    if (maxLines > 0 && result.lines.size() > static_cast<std::size_t>(maxLines)) {
+        result.lines.resize(static_cast<std::size_t>(maxLines));
+    }
+    double y = 0;
+    double width = 0;
+    for (auto& line : result.lines) {
+        if (line.height <= 0) {
+            line.height = emptyLineHeight;
+        }
+        if (&line != &result.lines.front()) {
+            y += lineSpacing;
+        }
+        line.y = y;
+        y += line.height;
+        width = std::max(width, line.width);
+    }
+    result.size = {width, y};
+    return result;
+}
+
+Size TextMetrics::measure(std::string_view text, const Font& font, double maxWidth, int maxLines,
+                          double lineSpacing) {
+    return layout(glyphs(text, font), maxWidth, maxLines, lineSpacing, lineHeight(font)).size;
+}
+
+double TextMetrics::singleLineWidth(std::string_view text, const Font& font) {
+    double width = 0;
+    for (const auto& glyph : glyphs(text, font)) {
+        width += glyph.advance;
+    }
+    return width;
+}
+
+}  // namespace ui

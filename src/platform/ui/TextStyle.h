@@ -1,0 +1,17 @@
+#pragma once
+
+namespace ui {
+
+enum class TextAlignment { Left, Center, Right, Justified, Natural };
+
+enum class LineBreakMode { WordWrap, CharWrap, Clip, TruncateHead, TruncateTail, TruncateMiddle };
+
+struct ParagraphStyle {
+    double lineSpacing = 0;
+    double paragraphSpacing = 0;
+    TextAlignment alignment = TextAlignment::Natural;
+    LineBreakMode lineBreakMode = LineBreakMode::WordWrap;
+    bool operator==(const ParagraphStyle&) const = default;
+};
+
+}  // namespace ui

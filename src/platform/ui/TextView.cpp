@@ -1,0 +1,160 @@
+#include "platform/ui/TextView.h"
+
+#include <cmath>
+
+#include "platform/os/NotificationCenter.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/TextKeys.h"
+#include "platform/ui/Utf16Text.h"
+
+namespace ui {
+
+void TextView::setText(const std::string& text) {
+    setAttributedText(AttributedString(text, typingAttributes_));
+}
+
+void TextView::setAttributedText(AttributedString text) {
+    text_ = std::move(text);
+    marked_.reset();
+    selection_ = {text_.length(), 0};
+    updateContentSize();
+}
+
+void TextView::setSelectedRange(TextRange range) {
+    selection_ = utf16::wholeCharacters(text_.string(), range);
+    changedSelection();
+}
+
+void TextView::changedSelection() {
+    if (auto listener = textViewDelegate()) {
+        listener->textViewDidChangeSelection(*this);
+    }
+}
+
+void TextView::reloadInputViews() {
+    if (isFirstResponder()) {
+        Keyboard::shared().show(inputView_, accessoryView_);
+    }
+}
+
+std::string TextView::textInputPrimaryLanguage() const {
+    return Keyboard::shared().primaryLanguage();
+}
+
+bool TextView::applyEdit(TextRange range, const AttributedString& replacement, bool keepMarked) {
+    const TextRange whole = utf16::wholeCharacters(text_.string(), range);
+    const auto keepAlive = selfAs(this);
+    const auto listener = textViewDelegate();
+    if (listener && !listener->shouldChangeText(*this, whole, replacement.string())) {
+        return false;
+    }
+    text_.replaceCharacters(whole, replacement);
+    selection_ = {whole.location + replacement.length(), 0};
+    marked_ =
+        keepMarked ? std::optional<TextRange>(TextRange{whole.location, replacement.length()}) : std::nullopt;
+    updateContentSize();
+    if (listener) {
+        listener->textViewDidChange(*this);
+    }
+    os::Notification notification{kTextViewTextDidChangeNotification, keepAlive, nullptr, this};
+    os::NotificationCenter::defaultCenter().post(notification);
+    changedSelection();
+    return true;
+}
+
+bool TextView::replace(TextRange range, const AttributedString& replacement) {
+    return applyEdit(range, replacement, false);
+}
+
+bool TextView::replace(TextRange range, const std::string& replacement) {
+    return applyEdit(range, AttributedString(replacement, typingAttributes_), false);
+}
+
+void TextView::typeText(std::string_view text) {
+    for (const auto& key : keysOf(text)) {
+        replace(marked_ ? *marked_ : selection_, key);
+    }
+}
+
+void TextView::deleteBackward() {
+    if (marked_) {
+        replace(*marked_, "");
+    } else if (selection_.length > 0) {
+        replace(selection_, "");
+    } else if (selection_.location > 0) {
+        replace({selection_.location - 1, 1}, "");
+    }
+}
+
+bool TextView::setMarkedText(const std::string& text, TextRange selectionWithin) {
+    const TextRange target = marked_ ? *marked_ : selection_;
+    if (!applyEdit(target, AttributedString(text, typingAttributes_), !text.empty())) {
+        return false;
+    }
+    const std::size_t length = utf16::length(text);
+    const std::size_t start = selection_.location - length;
+    const std::size_t caret = std::min(selectionWithin.location, length);
+    selection_ = {start + caret, std::min(selectionWithin.length, length - caret)};
+    return true;
+}
+
+void TextView::unmarkText() {
+    marked_.reset();
+}
+
+bool TextView::becomeFirstResponder() {
+    if (isFirstResponder()) {
+        return true;
+    }
+    if (!canBecomeFirstResponder() || !responderWindow()) {
+        return false;
+    }
+    if (auto listener = textViewDelegate(); listener && !listener->textViewShouldBeginEditing(*this)) {
+        return false;
+    }
+    Keyboard::shared().beginHandOver();
+    const bool became = ScrollView::becomeFirstResponder();
+    Keyboard::shared().endHandOver();
+    return became;
+}
+
+bool TextView::resignFirstResponder() {
+    if (!isFirstResponder()) {
+        return true;
+    }
+    if (auto listener = textViewDelegate(); listener && !listener->textViewShouldEndEditing(*this)) {
+        return false;
+    }
+    return ScrollView::resignFirstResponder();
+}
+
+void TextView::didBecomeFirstResponder() {
+    editing_ = true;
+    if (auto listener = textViewDelegate()) {
+        listener->textViewDidBeginEditing(*this);
+    }
+    Keyboard::shared().show(inputView_, accessoryView_);
+}
+
+void TextView::didResignFirstResponder() {
+    editing_ = false;
+    marked_.reset();
+    if (auto listener = textViewDelegate()) {
+        listener->textViewDidEndEditing(*this);
+    }
+    Keyboard::shared().hide();
+}
+
+Size TextView::sizeThatFits(Size size) const {
+    const double width = size.width > 0 ? size.width : bounds().width();
+    const double textWidth = std::max(0.0, width - textInset_.left - textInset_.right - 10);
+    const Size measured = text_.layout(textWidth, font_).size;
+    const double lineHeight = font_.lineHeight();
+    return {width, std::ceil(std::max(measured.height, lineHeight) + textInset_.top + textInset_.bottom)};
+}
+
+void TextView::updateContentSize() {
+    setContentSize({bounds().width(), sizeThatFits({bounds().width(), 0}).height});
+}
+
+}  // namespace ui

@@ -1,0 +1,374 @@
+#include "platform/ui/View.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/ui/Animator.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+View::View(Rect frame) : bounds_{0, 0, frame.width(), frame.height()}, center_(frame.center()) {}
+
+View::~View() = default;
+
+Rect View::frame() const {
+    const Size size = bounds_.size;
+    if (transform_.isIdentity()) {
+        return {center_.x - size.width / 2, center_.y - size.height / 2, size.width, size.height};
+    }
+    const std::array<Point, 4> corners = {
+        Point{-size.width / 2, -size.height / 2}, Point{size.width / 2, -size.height / 2},
+        Point{-size.width / 2, size.height / 2}, Point{size.width / 2, size.height / 2}};
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool first = true;
+    for (const auto corner : corners) {
+        const Point turned = transform_.apply(corner);
+        left = first ? turned.x : std::min(left, turned.x);
+        right = first ? turned.x : std::max(right, turned.x);
+        top = first ? turned.y : std::min(top, turned.y);
+        bottom = first ? turned.y : std::max(bottom, turned.y);
+        first = false;
+    }
+    return {center_.x + left, center_.y + top, right - left, bottom - top};
+}
+
+void View::setFrame(Rect frame) {
+    noteAnimatedChange();
+    if (frame.size != bounds_.size) {
+        needsLayout_ = true;
+    }
+    bounds_.size = frame.size;
+    center_ = frame.center();
+}
+
+void View::setBounds(Rect bounds) {
+    noteAnimatedChange();
+    if (bounds.size != bounds_.size) {
+        needsLayout_ = true;
+    }
+    bounds_ = bounds;
+}
+
+void View::setCenter(Point center) {
+    noteAnimatedChange();
+    center_ = center;
+}
+
+void View::setTransform(const AffineTransform& transform) {
+    noteAnimatedChange();
+    transform_ = transform;
+}
+
+void View::setBackgroundColor(std::optional<Color> color) {
+    noteAnimatedChange();
+    backgroundColor_ = color;
+}
+
+void View::setAlpha(double alpha) {
+    noteAnimatedChange();
+    alpha_ = std::clamp(alpha, 0.0, 1.0);
+}
+
+bool View::isReachable() const {
+    for (const View* view = this; view != nullptr; view = view->superview_.lock().get()) {
+        if (view->hidden_ || view->alpha_ < 0.01 || !view->userInteractionEnabled_) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool View::pointInside(Point point) const {
+    return bounds_.contains(point);
+}
+
+std::shared_ptr<View> View::hitTest(Point point) {
+    if (hidden_ || alpha_ < 0.01 || !userInteractionEnabled_ || !pointInside(point)) {
+        return nullptr;
+    }
+    for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+        const auto child = *it;  // a hit test may reorder nothing, but keep the child alive regardless
+        if (auto hit = child->hitTest(child->convertPointFrom(point, this))) {
+            return hit;
+        }
+    }
+    return selfAs(this);
+}
+
+void View::addSubview(const std::shared_ptr<View>& view) {
+    insertSubview(view, subviews_.size());
+}
+
+void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
+    if (!view || view.get() == this || isDescendantOf(*view)) {
+        return;
+    }
+    attachSubview(view, index);
+}
+
+void View::insertSubviewAbove(const std::shared_ptr<View>& view, const std::shared_ptr<View>& sibling) {
+    const auto at = std::find(subviews_.begin(), subviews_.end(), sibling);
+    insertSubview(view, at == subviews_.end() ? subviews_.size()
+                                              : static_cast<std::size_t>(at - subviews_.begin()) + 1);
+}
+
+void View::insertSubviewBelow(const std::shared_ptr<View>& view, const std::shared_ptr<View>& sibling) {
+    const auto at = std::find(subviews_.begin(), subviews_.end(), sibling);
+    insertSubview(view, at == subviews_.end() ? 0 : static_cast<std::size_t>(at - subviews_.begin()));
+}
+
+void View::attachSubview(const std::shared_ptr<View>& view, std::size_t index) {
+    const auto keepAlive = view;
+    const auto oldWindow = view->window();
+    if (auto old = view->superview(); old.get() == this) {
+        // Moving within this view: only the order changes.
+        const auto at = std::find(subviews_.begin(), subviews_.end(), view);
+        const auto from = static_cast<std::size_t>(at - subviews_.begin());
+        subviews_.erase(at);
+        subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                 index > from ? index - 1 : index, subviews_.size())),
+                         view);
+        return;
+    }
+    view->willMoveToSuperview(this);
+    view->removeFromSuperview();
+    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())),
+                     view);
+    view->superview_ = selfAs(this);
+    view->didMoveToSuperview();
+    didAddSubview(*view);
+    if (view->window() != oldWindow) {
+        view->notifyMovedToWindow();
+    }
+}
+
+void View::removeFromSuperview() {
+    auto parent = superview();
+    if (!parent) {
+        return;
+    }
+    const auto keepAlive = selfAs(this);
+    const bool hadWindow = window() != nullptr;
+    if (auto responder = window() ? window()->firstResponder() : nullptr) {
+        if (auto view = std::dynamic_pointer_cast<View>(responder); view && view->isDescendantOf(*this)) {
+            view->resignFirstResponder();
+        }
+    }
+    parent->willRemoveSubview(*this);
+    willMoveToSuperview(nullptr);
+    auto& siblings = parent->subviews_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), keepAlive), siblings.end());
+    superview_.reset();
+    didMoveToSuperview();
+    if (hadWindow) {
+        notifyMovedToWindow();
+    }
+}
+
+void View::notifyMovedToWindow() {
+    didMoveToWindow();
+    const auto children = subviews_;
+    for (const auto& child : children) {
+        child->notifyMovedToWindow();
+    }
+}
+
+void View::bringSubviewToFront(const std::shared_ptr<View>& view) {
+    const auto at = std::find(subviews_.begin(), subviews_.end(), view);
+    if (at != subviews_.end()) {
+        subviews_.erase(at);
+        subviews_.push_back(view);
+    }
+}
+
+void View::sendSubviewToBack(const std::shared_ptr<View>& view) {
+    const auto at = std::find(subviews_.begin(), subviews_.end(), view);
+    if (at != subviews_.end()) {
+        subviews_.erase(at);
+        subviews_.insert(subviews_.begin(), view);
+    }
+}
+
+bool View::isDescendantOf(const View& ancestor) const {
+    for (const View* view = this; view != nullptr; view = view->superview_.lock().get()) {
+        if (view == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::shared_ptr<View> View::viewWithTag(int tag) {
+    if (tag_ == tag) {
+        return selfAs(this);
+    }
+    for (const auto& child : subviews_) {
+        if (auto found = child->viewWithTag(tag)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Window> View::window() const {
+    std::shared_ptr<const View> top = selfAs(this);
+    if (!top) {
+        return nullptr;
+    }
+    while (auto parent = top->superview()) {
+        top = parent;
+    }
+    return std::dynamic_pointer_cast<Window>(std::const_pointer_cast<View>(top));
+}
+
+void View::layoutIfNeeded() {
+    if (needsLayout_) {
+        needsLayout_ = false;
+        layoutSubviews();
+    }
+    const auto children = subviews_;
+    for (const auto& child : children) {
+        child->layoutIfNeeded();
+    }
+}
+
+Size View::sizeThatFits(Size) const {
+    return bounds_.size;
+}
+
+void View::sizeToFit() {
+    const Rect current = frame();
+    setFrame({current.origin, sizeThatFits(current.size)});
+}
+
+namespace {
+
+// The offset of a view's bounds origin within its superview's coordinates (transforms ignored).
+Point originInSuperview(const View& view) {
+    const Rect frame = view.frame();
+    return {frame.x() - view.bounds().x(), frame.y() - view.bounds().y()};
+}
+
+Point toRoot(const View* view, Point point) {
+    for (; view != nullptr; view = view->superview().get()) {
+        const Point origin = originInSuperview(*view);
+        point = {point.x + origin.x, point.y + origin.y};
+    }
+    return point;
+}
+
+Point fromRoot(const View* view, Point point) {
+    if (view == nullptr) {
+        return point;
+    }
+    point = fromRoot(view->superview().get(), point);
+    const Point origin = originInSuperview(*view);
+    return {point.x - origin.x, point.y - origin.y};
+}
+
+}  // namespace
+
+Point View::convertPoint(Point point, const View* to) const {
+    const Point root = toRoot(this, point);
+    // Coordinates of the root of this view's tree are its window's coordinates.
+    if (to == nullptr) {
+        const auto top = window();
+        return top ? fromRoot(top.get(), root) : root;
+    }
+    return fromRoot(to, root);
+}
+
+Point View::convertPointFrom(Point point, const View* from) const {
+    if (from == nullptr) {
+        const auto top = window();
+        return fromRoot(this, top ? toRoot(top.get(), point) : point);
+    }
+    return fromRoot(this, toRoot(from, point));
+}
+
+Rect View::convertRect(const Rect& rect, const View* to) const {
+    return {convertPoint(rect.origin, to), rect.size};
+}
+
+void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
+    if (!recognizer ||
+        std::find(recognizers_.begin(), recognizers_.end(), recognizer) != recognizers_.end()) {
+        return;
+    }
+    if (auto previous = recognizer->view()) {
+        previous->removeGestureRecognizer(recognizer);
+    }
+    recognizers_.push_back(recognizer);
+    recognizer->attach(selfAs(this));
+}
+
+void View::removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
+    const auto at = std::find(recognizers_.begin(), recognizers_.end(), recognizer);
+    if (at != recognizers_.end()) {
+        recognizers_.erase(at);
+        recognizer->attach(nullptr);
+    }
+}
+
+bool View::endEditing(bool force) {
+    const auto host = window();
+    auto responder = host ? host->firstResponder() : nullptr;
+    auto view = std::dynamic_pointer_cast<View>(responder);
+    if (!view || !view->isDescendantOf(*this)) {
+        return true;
+    }
+    if (force) {
+        host->clearFirstResponder();
+        return true;
+    }
+    return view->resignFirstResponder();
+}
+
+std::shared_ptr<Responder> View::nextResponder() const {
+    if (auto controller = controller_.lock()) {
+        return controller;
+    }
+    return superview();
+}
+
+void View::noteAnimatedChange() {
+    Animator::shared().noteChange(*this);
+}
+
+void View::animate(double duration, AnimationChanges changes, AnimationCompletion completion) {
+    Animator::shared().run(duration, 0, std::move(changes), std::move(completion));
+}
+
+void View::animate(double duration, double delay, AnimationOptions, AnimationChanges changes,
+                   AnimationCompletion completion) {
+    Animator::shared().run(duration, delay, std::move(changes), std::move(completion));
+}
+
+void View::animateWithSpring(double duration, double delay, double, double, AnimationOptions,
+                             AnimationChanges changes, AnimationCompletion completion) {
+    Animator::shared().run(duration, delay, std::move(changes), std::move(completion));
+}
+
+void View::transition(const std::shared_ptr<View>& view, double duration, AnimationChanges changes,
+                      AnimationCompletion completion) {
+    Animator::shared().run(
+        duration, 0,
+        [view, changes = std::move(changes)] {
+            if (view) {
+                view->noteAnimatedChange();
+            }
+            if (changes) {
+                changes();
+            }
+        },
+        std::move(completion));
+}
+
+void View::performWithoutAnimation(const AnimationChanges& changes) {
+    Animator::shared().runWithoutAnimation(changes);
+}
+
+}  // namespace ui

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/View.h"
+
+namespace ui {
+
+class ScriptContext;
+class ScrollView;
+class WebView;
+
+struct URLRequest {
+    std::string url;
+    std::string method = "GET";
+    std::string body;
+    std::map<std::string, std::string> headers;
+    bool operator==(const URLRequest&) const = default;
+};
+
+enum class WebNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
+
+class WebViewDelegate {
+  public:
+    virtual ~WebViewDelegate() = default;
+    virtual bool shouldStartLoad(WebView&, const URLRequest&, WebNavigationType) { return true; }
+    virtual void didStartLoad(WebView&) {}
+    virtual void didFinishLoad(WebView&) {}
+    virtual void didFailLoad(WebView&, const std::string& /*error*/) {}
+};
+
+// A web page holder without a browser engine: loads are recorded and asked of the delegate, the page's
+// progress (finish, fail, a link the person taps) comes from the test, scripts are answered by a responder
+// the test installs, and each page has a script context of native functions the page can call.
+class WebView : public View {
+  public:
+    // One load as asked for: a request, or an HTML string with its base URL.
+    struct Load {
+        URLRequest request;
+        std::optional<std::string> html;
+    };
+    using ScriptResponder = std::function<std::optional<std::string>(const std::string& script)>;
+
+    // The engine's own user agent, before the app appends its part.
+    static constexpr const char* kDefaultUserAgent =
+        "Mozilla/5.0 (iPhone; CPU iPhone OS 10_0 like Mac OS X) AppleWebKit/602.1.50 (KHTML, like Gecko) "
+        "Mobile/14A346";
+
+    using View::View;
+    void init() override;
+
+    void setDelegate(std::weak_ptr<WebViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    std::shared_ptr<WebViewDelegate> delegate() const { return delegate_.lock(); }
+    const std::shared_ptr<ScrollView>& scrollView() const { return scrollView_; }
+
+    // Asks the delegate, then starts the load; false when the delegate refused it.
+    bool loadRequest(const URLRequest& request);
+    bool loadHTMLString(const std::string& html, const std::string& baseURL = "about:blank");
+    void reload();
+    void stopLoading();
+    bool canGoBack() const { return history_.size() > 1; }
+    bool goBack();
+
+    const std::vector<Load>& loads() const { return loads_; }
+    // The page being shown or loaded.
+    std::optional<URLRequest> request() const;
+    bool isLoading() const { return loading_; }
+    bool scalesPageToFit() const { return scalesPageToFit_; }
+    void setScalesPageToFit(bool scales) { scalesPageToFit_ = scales; }
+
+    // The page, as the test plays it.
+    void finishLoad();
+    void failLoad(const std::string& error);
+    // The person tapping a link (or a page script navigating): the delegate decides, as for any load.
+    bool clickLink(const URLRequest& request, WebNavigationType type = WebNavigationType::LinkClicked);
+
+    // Scripts: answered by the responder; "navigator.userAgent" answers the engine's user agent unless the
+    // responder says otherwise; anything else unanswered gives "".
+    std::string stringByEvaluatingJavaScript(const std::string& script);
+    void setScriptResponder(ScriptResponder responder) { responder_ = std::move(responder); }
+    const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
+
+    // The current page's script context; a new page starts with a fresh one.
+    const std::shared_ptr<ScriptContext>& scriptContext() const { return context_; }
+
+    void layoutSubviews() override;
+
+  private:
+    bool start(const URLRequest& request, std::optional<std::string> html, WebNavigationType type,
+               bool remember);
+
+    std::weak_ptr<WebViewDelegate> delegate_;
+    std::shared_ptr<ScrollView> scrollView_;
+    std::vector<Load> loads_;
+    std::vector<Load> history_;
+    bool loading_ = false;
+    bool scalesPageToFit_ = false;
+    ScriptResponder responder_;
+    std::vector<std::string> scripts_;
+    std::shared_ptr<ScriptContext> context_;
+};
+
+}  // namespace ui

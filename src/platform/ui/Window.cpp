@@ -1,0 +1,89 @@
+#include "platform/ui/Window.h"
+
+#include "platform/ui/ViewController.h"
+
+namespace ui {
+namespace {
+
+std::weak_ptr<Window>& keyWindowSlot() {
+    static std::weak_ptr<Window> slot;
+    return slot;
+}
+
+}  // namespace
+
+std::shared_ptr<Window> Window::keyWindow() {
+    return keyWindowSlot().lock();
+}
+
+void Window::makeKeyWindow() {
+    keyWindowSlot() = selfAs(this);
+}
+
+bool Window::isKeyWindow() const {
+    return keyWindowSlot().lock().get() == this;
+}
+
+void Window::makeKeyAndVisible() {
+    makeKeyWindow();
+    setHidden(false);
+    if (visible_) {
+        return;
+    }
+    visible_ = true;
+    if (root_) {
+        root_->beginAppearanceTransition(true, false);
+        root_->endAppearanceTransition();
+    }
+}
+
+void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
+    if (controller == root_) {
+        return;
+    }
+    if (const auto old = root_) {
+        if (visible_) {
+            old->beginAppearanceTransition(false, false);
+        }
+        if (auto oldView = old->viewIfLoaded()) {
+            oldView->removeFromSuperview();
+        }
+        root_.reset();
+        if (visible_) {
+            old->endAppearanceTransition();
+        }
+    }
+    root_ = std::move(controller);
+    if (!root_) {
+        return;
+    }
+    const auto rootView = root_->view();
+    rootView->setFrame(bounds());
+    insertSubview(rootView, 0);
+    if (visible_) {
+        root_->beginAppearanceTransition(true, false);
+        root_->endAppearanceTransition();
+    }
+}
+
+std::shared_ptr<ViewController> Window::topViewController() const {
+    auto top = root_;
+    while (top) {
+        auto presented = top->presentedViewController();
+        if (!presented) {
+            break;
+        }
+        top = presented;
+    }
+    return top;
+}
+
+void Window::clearFirstResponder() {
+    const auto responder = firstResponder();
+    firstResponder_.reset();
+    if (responder) {
+        responder->didResignFirstResponder();
+    }
+}
+
+}  // namespace ui

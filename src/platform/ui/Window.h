@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/View.h"
+
+namespace ui {
+
+class ViewController;
+
+// The top of a view tree: holds the root controller's view, the first responder, and the key status.
+class Window : public View {
+  public:
+    using View::View;
+
+    // The key window (the one made key last and still alive), if any.
+    static std::shared_ptr<Window> keyWindow();
+
+    void makeKeyAndVisible();
+    void makeKeyWindow();
+    bool isKeyWindow() const;
+    bool isVisible() const { return visible_; }
+
+    std::shared_ptr<ViewController> rootViewController() const { return root_; }
+    // Puts the controller's view in the window, filling it; the old root disappears and the new one
+    // appears when the window is shown.
+    void setRootViewController(std::shared_ptr<ViewController> controller);
+
+    // The controller on top of everything: the root's deepest presented controller.
+    std::shared_ptr<ViewController> topViewController() const;
+
+    std::shared_ptr<Responder> firstResponder() const { return firstResponder_.lock(); }
+
+  private:
+    friend class Responder;
+    friend class View;
+
+    void setFirstResponder(const std::shared_ptr<Responder>& responder) { firstResponder_ = responder; }
+    // Drops the first responder without asking it (endEditing with force).
+    void clearFirstResponder();
+
+    std::shared_ptr<ViewController> root_;
+    bool visible_ = false;
+    std::weak_ptr<Responder> firstResponder_;
+};
+
+}  // namespace ui

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "support/UiFixture.h"
+
+namespace {
+
+// Rows of text; odd rows get a red badge view added to the cell, even rows do not remove it: the mistake
+// a screen makes when it forgets a reused cell keeps what it had.
+class Rows : public ui::TableViewDataSource, public ui::TableViewDelegate {
+  public:
+    int numberOfSections(ui::TableView&) override { return static_cast<int>(sections.size()); }
+    int numberOfRows(ui::TableView&, int section) override {
+        return static_cast<int>(sections[static_cast<std::size_t>(section)].size());
+    }
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& path) override {
+        ++asked;
+        auto cell = table.dequeueReusableCell("ROW");
+        if (!cell) {
+            cell = ui::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, "ROW");
+            ++made;
+        }
+        cell->textLabel()->setText(
+            sections[static_cast<std::size_t>(path.section)][static_cast<std::size_t>(path.row)]);
+        if (path.row % 2 == 1) {
+            auto badge = ui::make<ui::View>(ui::Rect{0, 0, 8, 8});
+            badge->setTag(99);
+            cell->contentView()->addSubview(badge);
+        }
+        return cell;
+    }
+    std::optional<std::string> titleForHeader(ui::TableView&, int section) override {
+        return section == 0 ? std::optional<std::string>("A") : std::nullopt;
+    }
+    std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath& path) override {
+        return path.row == 0 ? std::optional<double>(60) : std::nullopt;
+    }
+    void didSelectRow(ui::TableView&, const ui::IndexPath& path) override { selections.push_back(path); }
+    bool implementsCommitEditingStyle() const override { return true; }
+    void commitEditingStyle(ui::TableView& table, ui::TableViewCellEditingStyle,
+                            const ui::IndexPath& path) override {
+        auto& rows = sections[static_cast<std::size_t>(path.section)];
+        rows.erase(rows.begin() + path.row);
+        table.reloadData();
+    }
+    std::optional<std::string> titleForDeleteConfirmationButton(ui::TableView&,
+                                                                const ui::IndexPath&) override {
+        return "删除";
+    }
+
+    std::vector<std::vector<std::string>> sections;
+    std::vector<ui::IndexPath> selections;
+    int asked = 0;
+    int made = 0;
+};
+
+class TableViewTest : public lumesca::test::UiFixture {
+  protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        for (int i = 0; i < 40; ++i) {
+            rows->sections.resize(1);
+            rows->sections[0].push_back("row " + std::to_string(i));
+        }
+        table->setDataSource(rows);
+        table->setTableDelegate(rows);
+        table->layoutIfNeeded();
+    }
+    std::shared_ptr<Rows> rows = std::make_shared<Rows>();
+    std::shared_ptr<ui::TableView> table = ui::make<ui::TableView>(ui::Rect{0, 0, 320, 200});
+};
+
+TEST_F(TableViewTest, OnlyVisibleRowsHaveCellsAndHeightsComeFromTheDelegate) {
+    // Header 22, row 0 is 60 high, the rest 44: rows 0..3 reach into the first 200 points.
+    EXPECT_EQ(table->indexPathsForVisibleRows().size(), 4u);
+    EXPECT_EQ(table->rectForRow({0, 0}), (ui::Rect{0, 22, 320, 60}));
+    EXPECT_EQ(table->rectForRow({0, 1}), (ui::Rect{0, 82, 320, 44}));
+    EXPECT_DOUBLE_EQ(table->contentSize().height, 22 + 60 + 39 * 44);
+    EXPECT_EQ(table->headerViewForSection(0)->displayedText(), "A");
+    EXPECT_EQ(rows->made, 4);
+}
+
+TEST_F(TableViewTest, ScrollingReusesCellsThatLeftTheScreen) {
+    table->setContentOffset({0, 44 * 10});
+    EXPECT_EQ(rows->made, 5);  // one more than fits, the rest came from the pool
+    EXPECT_GT(rows->asked, rows->made);
+    for (const auto& cell : table->visibleCells()) {
+        const auto path = table->indexPathForCell(*cell);
+        ASSERT_TRUE(path.has_value());
+        EXPECT_EQ(cell->textLabel()->text(), "row " + std::to_string(path->row));
+        EXPECT_EQ(cell->frame(), table->rectForRow(*path));
+    }
+}
+
+TEST_F(TableViewTest, AReusedCellKeepsTheSubviewsItsLastRowLeft) {
+    const auto oddCell = table->cellForRow({0, 1});
+    ASSERT_NE(oddCell->viewWithTag(99), nullptr);
+    // Move everything so that the odd row's cell comes back for an even row.
+    rows->sections[0].erase(rows->sections[0].begin());
+    table->reloadData();
+    bool staleOnEvenRow = false;
+    for (const auto& cell : table->visibleCells()) {
+        const auto path = table->indexPathForCell(*cell);
+        if (path->row % 2 == 0 && cell->viewWithTag(99) != nullptr) {
+            staleOnEvenRow = true;
+        }
+    }
+    EXPECT_TRUE(staleOnEvenRow);
+    EXPECT_EQ(rows->made, 4);
+}
+
+TEST_F(TableViewTest, ReloadingOneRowAsksOnlyForThatRow) {
+    const int before = rows->asked;
+    const auto untouched = table->cellForRow({0, 2});
+    rows->sections[0][1] = "changed";
+    table->reloadRows({{0, 1}});
+    EXPECT_EQ(rows->asked, before + 1);
+    EXPECT_EQ(table->cellForRow({0, 1})->textLabel()->text(), "changed");
+    EXPECT_EQ(table->cellForRow({0, 2}), untouched);
+}
+
+TEST_F(TableViewTest, TappingSelectsOneRowAndReportsIt) {
+    EXPECT_TRUE(table->tapRow({0, 1}));
+    EXPECT_TRUE(table->tapRow({0, 2}));
+    EXPECT_EQ(table->indexPathsForSelectedRows(), std::vector<ui::IndexPath>{(ui::IndexPath{0, 2})});
+    EXPECT_TRUE(table->cellForRow({0, 2})->isSelected());
+    EXPECT_FALSE(table->cellForRow({0, 1})->isSelected());
+    EXPECT_EQ(rows->selections.size(), 2u);
+    table->deselectRow({0, 2}, true);
+    EXPECT_FALSE(table->indexPathForSelectedRow().has_value());
+    EXPECT_FALSE(table->tapRow({0, 400}));
+    table->setAllowsSelection(false);
+    EXPECT_FALSE(table->tapRow({0, 1}));
+}
+
+TEST_F(TableViewTest, SwipingOffersTheDeleteButtonThatCommitsTheEdit) {
+    EXPECT_EQ(table->swipeRow({0, 3}), std::vector<std::string>{"删除"});
+    EXPECT_TRUE(table->pressRowAction({0, 3}, "删除"));
+    EXPECT_EQ(table->numberOfRows(0), 39);
+    EXPECT_EQ(table->cellForRow({0, 3})->textLabel()->text(), "row 4");
+    EXPECT_FALSE(table->pressRowAction({0, 3}, "nothing"));
+}
+
+TEST_F(TableViewTest, ScrollingToARowBringsItsCellIn) {
+    table->scrollToRow({0, 30}, ui::TableViewScrollPosition::Top, false);
+    ASSERT_NE(table->cellForRow({0, 30}), nullptr);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, table->rectForRow({0, 30}).y());
+    table->scrollToRow({0, 39}, ui::TableViewScrollPosition::Top, false);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, table->maximumContentOffset().y);
+}
+
+TEST(CollectionViewFlowLayoutTest, FillsLinesThenWrapsWithTheMinimumSpacing) {
+    ui::CollectionViewFlowLayout layout;
+    layout.itemSize = {70, 70};
+    layout.minimumInteritemSpacing = 10;
+    layout.minimumLineSpacing = 5;
+    layout.sectionInset = {10, 10, 10, 10};
+    const auto result = layout.layout({5, 1}, {330, 480});
+    // 10 + 4 x 70 + 3 x 10 + 10 = 330: four fit exactly, the fifth wraps.
+    const auto& first = result.items[0];
+    EXPECT_EQ(first[3], (ui::Rect{250, 10, 70, 70}));
+    EXPECT_EQ(first[4], (ui::Rect{10, 85, 70, 70}));
+    EXPECT_EQ(result.items[1][0], (ui::Rect{10, 175, 70, 70}));
+    EXPECT_DOUBLE_EQ(result.contentSize.height, 255);
+}
+
+class Grid : public ui::CollectionViewDataSource, public ui::CollectionViewDelegate {
+  public:
+    int numberOfItems(ui::CollectionView&, int) override { return 30; }
+    std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view,
+                                                        const ui::IndexPath& path) override {
+        auto cell = view.dequeueReusableCell("ITEM", path);
+        cell->setTag(path.item());
+        return cell;
+    }
+    void didSelectItem(ui::CollectionView&, const ui::IndexPath& path) override {
+        picked.push_back(path.item());
+    }
+    std::vector<int> picked;
+};
+
+TEST_F(TableViewTest, CollectionsMakeCellsForVisibleItemsAndReuseThem) {
+    ui::CollectionViewFlowLayout layout;
+    layout.itemSize = {100, 100};
+    layout.minimumLineSpacing = 0;
+    layout.minimumInteritemSpacing = 0;
+    auto grid = std::make_shared<Grid>();
+    auto collection = ui::make<ui::CollectionView>(ui::Rect{0, 0, 300, 200}, layout);
+    int made = 0;
+    collection->registerCell("ITEM", [&](const std::string& id) {
+        ++made;
+        return ui::make<ui::CollectionViewCell>(id);
+    });
+    collection->setDataSource(grid);
+    collection->setCollectionDelegate(grid);
+    collection->layoutIfNeeded();
+    EXPECT_EQ(collection->visibleCells().size(), 6u);
+    collection->setContentOffset({0, 500});
+    EXPECT_EQ(made, 6);
+    EXPECT_EQ(collection->cellForItem({0, 15})->tag(), 15);
+    EXPECT_TRUE(collection->tapItem({0, 16}));
+    EXPECT_EQ(grid->picked, std::vector<int>{16});
+    EXPECT_EQ(collection->indexPathsForSelectedItems().size(), 1u);
+}
+
+TEST_F(TableViewTest, PagingScrollViewsSettleOnAPage) {
+    class Pages : public ui::ScrollViewDelegate {
+      public:
+        void scrollViewDidEndDecelerating(ui::ScrollView& view) override {
+            settled.push_back(view.contentOffset().x);
+        }
+        std::vector<double> settled;
+    };
+    auto pages = std::make_shared<Pages>();
+    auto scroll = ui::make<ui::ScrollView>(ui::Rect{0, 0, 320, 100});
+    scroll->setContentSize({960, 100});
+    scroll->setPagingEnabled(true);
+    scroll->setDelegate(pages);
+    EXPECT_TRUE(scroll->drag({200, 0}));
+    EXPECT_TRUE(scroll->drag({500, 0}));
+    EXPECT_EQ(pages->settled, (std::vector<double>{320, 640}));
+    scroll->setScrollEnabled(false);
+    EXPECT_FALSE(scroll->drag({-300, 0}));
+}
+
+}  // namespace

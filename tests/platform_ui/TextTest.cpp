@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/AttributedString.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/Utf16Text.h"
+#include "support/UiFixture.h"
+
+namespace {
+
+const std::string kGrinning = "\xF0\x9F\x98\x80";  // U+1F600, a surrogate pair in UTF-16
+
+TEST(Utf16TextTest, CountsUtf16UnitsAsThePhoneDoes) {
+    EXPECT_EQ(ui::utf16::length("abc"), 3u);
+    EXPECT_EQ(ui::utf16::length("你好"), 2u);
+    EXPECT_EQ(ui::utf16::length("a" + kGrinning), 3u);
+    EXPECT_EQ(ui::utf16::length(""), 0u);
+}
+
+TEST(Utf16TextTest, NeverSplitsASurrogatePair) {
+    const std::string text = "ab" + kGrinning + "cd";  // units: a b [hi lo] c d
+    EXPECT_EQ(ui::utf16::prefix(text, 3), "ab");
+    EXPECT_EQ(ui::utf16::prefix(text, 4), "ab" + kGrinning);
+    EXPECT_EQ(ui::utf16::substring(text, {3, 1}), kGrinning);
+    EXPECT_EQ(ui::utf16::substring(text, {1, 2}), "b" + kGrinning);
+    EXPECT_EQ(ui::utf16::wholeCharacters(text, {3, 2}), (ui::TextRange{2, 3}));
+    EXPECT_EQ(ui::utf16::replace(text, {3, 0}, "X"), "abX" + kGrinning + "cd");
+    EXPECT_EQ(ui::utf16::replace(text, {2, 2}, ""), "abcd");
+    EXPECT_EQ(ui::utf16::utf8Offset(text, 3), 2u);
+}
+
+TEST(Utf16TextTest, RangesPastTheEndAreClamped) {
+    EXPECT_EQ(ui::utf16::substring("hello", {3, 100}), "lo");
+    EXPECT_EQ(ui::utf16::substring("hello", {9, 1}), "");
+    EXPECT_EQ(ui::utf16::replace("hello", {5, 3}, "!"), "hello!");
+    EXPECT_EQ(ui::utf16::find("a你好b你好", "你好", 2), (ui::TextRange{4, 2}));
+    EXPECT_TRUE(ui::utf16::find("abc", "z").isNotFound());
+}
+
+TEST(TextMetricsTest, AdvancesFollowTheDocumentedCharacterClasses) {
+    const auto font = ui::Font::system(20);
+    const auto bold = ui::Font::boldSystem(20);
+    const struct {
+        const char* text;
+        const ui::Font& font;
+        double width;
+    } cases[] = {
+        {"a", font, 10},         {"Z9", font, 20},           {"a", bold, 11},
+        {"你", font, 20},        {"\xE3\x81\x82", font, 20}, {" ", font, 5},
+        {",", font, 6},          {",", bold, 6.6},           {"\xF0\x9F\x98\x80", font, 24},
+        {"e\xCC\x81", font, 10},  // a combining accent takes no room
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(ui::TextMetrics::singleLineWidth(c.text, c.font), c.width) << c.text;
+    }
+    EXPECT_DOUBLE_EQ(ui::TextMetrics::lineHeight(font), 24);
+}
+
+TEST(TextMetricsTest, LatinWrapsBetweenWordsAndCjkBetweenCharacters) {
+    const auto font = ui::Font::system(10);  // letters 5 wide, CJK 10, space 2.5, lines 12 high
+    // "aaaa bbbb" is 20 + 2.5 + 20: at 30 the second word moves down whole.
+    const auto latin = ui::TextMetrics::measure("aaaa bbbb", font, 30);
+    EXPECT_EQ(latin, (ui::Size{20, 24}));
+    // Six CJK characters at width 35 fill three per line.
+    const auto cjk = ui::TextMetrics::measure("一二三四五六", font, 35);
+    EXPECT_EQ(cjk, (ui::Size{30, 24}));
+    // A word longer than the line breaks between its characters.
+    EXPECT_EQ(ui::TextMetrics::measure("aaaaaaaaaa", font, 22), (ui::Size{20, 36}));
+    // Newlines always break; an empty text takes no room.
+    EXPECT_EQ(ui::TextMetrics::measure("a\nb", font), (ui::Size{5, 24}));
+    EXPECT_EQ(ui::TextMetrics::measure("", font, 100), (ui::Size{0, 0}));
+    EXPECT_EQ(ui::TextMetrics::measure("aaaa bbbb cccc", font, 30, 2).height, 24);
+}
+
+TEST(TextMetricsTest, HeightsAreStableAndGrowWithTheText) {
+    const auto font = ui::Font::system(15);
+    std::string text;
+    double previous = 0;
+    for (int round = 0; round < 12; ++round) {
+        text += "家校通知 ";
+        const double height = ui::TextMetrics::measure(text, font, 213).height;
+        EXPECT_GE(height, previous);
+        EXPECT_EQ(height, ui::TextMetrics::measure(text, font, 213).height);
+        previous = height;
+    }
+    EXPECT_GT(previous, ui::TextMetrics::lineHeight(font) * 2);
+}
+
+TEST(AttributedStringTest, AttributesStayOnTheirCharactersThroughEdits) {
+    ui::AttributedString text("hello world");
+    text.addForegroundColor({6, 5}, ui::Color::red());
+    text.addFont({0, 5}, ui::Font::boldSystem(14));
+    EXPECT_EQ(text.attributesAt(0).font, ui::Font::boldSystem(14));
+    EXPECT_FALSE(text.attributesAt(5).foregroundColor.has_value());
+    EXPECT_EQ(text.attributesAt(6).foregroundColor, ui::Color::red());
+
+    text.insert(0, ui::AttributedString(">> "));
+    EXPECT_EQ(text.string(), ">> hello world");
+    EXPECT_EQ(text.attributesAt(9).foregroundColor, ui::Color::red());
+    EXPECT_EQ(text.attributesAt(3).font, ui::Font::boldSystem(14));
+
+    text.deleteCharacters({3, 6});
+    EXPECT_EQ(text.string(), ">> world");
+    EXPECT_EQ(text.attributesAt(3).foregroundColor, ui::Color::red());
+    EXPECT_EQ(text.runs().size(), 2u);
+}
+
+TEST(AttributedStringTest, AttributeRangesWidenToWholeCharacters) {
+    ui::AttributedString text("a" + kGrinning + "b");
+    text.addStrikethrough({2, 1});  // the low half of the pair
+    EXPECT_TRUE(text.attributesAt(1).strikethrough);
+    EXPECT_TRUE(text.attributesAt(2).strikethrough);
+    EXPECT_FALSE(text.attributesAt(3).strikethrough);
+    EXPECT_EQ(text.substring({2, 2}).string(), kGrinning + "b");
+}
+
+TEST(AttributedStringTest, AttachmentsTakeOneCharacterAndTheirOwnRoom) {
+    ui::AttributedString text("ab", {ui::Font::system(10)});
+    text.append(ui::AttributedString::attachment({nullptr, {0, 0, 30, 30}}));
+    EXPECT_EQ(text.length(), 3u);
+    EXPECT_EQ(text.attachments().size(), 1u);
+    const auto bounds = text.boundingRect({0, 0}, ui::Font::system(10));
+    EXPECT_DOUBLE_EQ(bounds.width(), 40);
+    EXPECT_DOUBLE_EQ(bounds.height(), 30);
+}
+
+TEST(AttributedStringTest, MixedFontsTakeTheTallestLine) {
+    ui::AttributedString text("ab", {ui::Font::system(10)});
+    text.append("cd", {ui::Font::system(20)});
+    const auto bounds = text.boundingRect({1000, 0});
+    EXPECT_DOUBLE_EQ(bounds.width(), 5 + 5 + 10 + 10);
+    EXPECT_DOUBLE_EQ(bounds.height(), 24);
+}
+
+using LabelTest = lumesca::test::UiFixture;
+
+TEST_F(LabelTest, OneLineLabelsIgnoreTheWidthAndWrappedOnesRoundUp) {
+    auto label = ui::make<ui::Label>();
+    label->setFont(ui::Font::system(15));
+    label->setText("hello world");
+    EXPECT_EQ(label->sizeThatFits({20, 0}), (ui::Size{std::ceil(10 * 7.5 + 3.75), 18}));
+    label->setNumberOfLines(0);
+    EXPECT_EQ(label->sizeThatFits({40, 0}), (ui::Size{38, 36}));
+    label->setAttributedText(ui::AttributedString("x"));
+    EXPECT_EQ(label->text(), "x");
+    label->setText("y");
+    EXPECT_FALSE(label->attributedText().has_value());
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Gestures.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "support/UiFixture.h"
+
+namespace {
+
+using ViewTest = lumesca::test::UiFixture;
+
+TEST_F(ViewTest, SubviewsKeepTheirOrderAndMoveBetweenParents) {
+    auto first = ui::make<ui::View>();
+    auto second = ui::make<ui::View>();
+    auto parent = ui::make<ui::View>();
+    auto child = ui::make<ui::View>();
+    first->addSubview(child);
+    second->addSubview(ui::make<ui::View>());
+    second->insertSubview(child, 0);
+    EXPECT_TRUE(first->subviews().empty());
+    EXPECT_EQ(second->subviews().front(), child);
+    EXPECT_EQ(child->superview(), second);
+    second->bringSubviewToFront(child);
+    EXPECT_EQ(second->subviews().back(), child);
+    child->removeFromSuperview();
+    EXPECT_EQ(child->superview(), nullptr);
+    EXPECT_EQ(second->subviews().size(), 1u);
+    // A view never becomes its own ancestor.
+    child->addSubview(parent);
+    parent->addSubview(child);
+    EXPECT_EQ(child->superview(), nullptr);
+}
+
+TEST_F(ViewTest, ViewWithTagSearchesDepthFirstIncludingItself) {
+    auto root = ui::make<ui::View>();
+    auto branch = ui::make<ui::View>();
+    auto deep = ui::make<ui::View>();
+    auto later = ui::make<ui::View>();
+    deep->setTag(7);
+    later->setTag(7);
+    branch->addSubview(deep);
+    root->addSubview(branch);
+    root->addSubview(later);
+    EXPECT_EQ(root->viewWithTag(7), deep);
+    EXPECT_EQ(root->viewWithTag(0), root);
+    EXPECT_EQ(root->viewWithTag(99), nullptr);
+}
+
+TEST_F(ViewTest, FrameCenterAndBoundsStayConsistent) {
+    auto view = ui::make<ui::View>(ui::Rect{10, 20, 100, 50});
+    EXPECT_EQ(view->center(), (ui::Point{60, 45}));
+    view->setCenter({0, 0});
+    EXPECT_EQ(view->frame(), (ui::Rect{-50, -25, 100, 50}));
+    view->setTransform(ui::AffineTransform::scale(2, 2));
+    EXPECT_EQ(view->frame(), (ui::Rect{-100, -50, 200, 100}));
+    EXPECT_EQ(view->bounds().size, (ui::Size{100, 50}));
+}
+
+TEST_F(ViewTest, PointsConvertThroughOffsetsAndScrolledBounds) {
+    auto root = ui::make<ui::View>(ui::Rect{0, 0, 320, 480});
+    auto panel = ui::make<ui::View>(ui::Rect{10, 100, 200, 200});
+    auto inner = ui::make<ui::View>(ui::Rect{5, 5, 50, 50});
+    root->addSubview(panel);
+    panel->addSubview(inner);
+    EXPECT_EQ(inner->convertPoint({1, 1}, root.get()), (ui::Point{16, 106}));
+    panel->setBounds({0, 30, 200, 200});  // scrolled down by 30
+    EXPECT_EQ(inner->convertPoint({1, 1}, root.get()), (ui::Point{16, 76}));
+    EXPECT_EQ(root->convertPoint({16, 76}, inner.get()), (ui::Point{1, 1}));
+    EXPECT_EQ(inner->convertPointFrom({16, 76}, root.get()), (ui::Point{1, 1}));
+}
+
+TEST_F(ViewTest, HitTestingSkipsHiddenTransparentAndNonInteractiveViews) {
+    auto root = ui::make<ui::View>(ui::Rect{0, 0, 100, 100});
+    auto below = ui::make<ui::View>(ui::Rect{0, 0, 100, 100});
+    auto above = ui::make<ui::View>(ui::Rect{0, 0, 100, 100});
+    root->addSubview(below);
+    root->addSubview(above);
+    EXPECT_EQ(root->hitTest({50, 50}), above);
+    for (const auto& hide : std::vector<std::function<void(ui::View&)>>{
+             [](ui::View& v) { v.setHidden(true); }, [](ui::View& v) { v.setAlpha(0); },
+             [](ui::View& v) { v.setUserInteractionEnabled(false); }}) {
+        auto fresh = ui::make<ui::View>(ui::Rect{0, 0, 100, 100});
+        root->addSubview(fresh);
+        hide(*fresh);
+        EXPECT_EQ(root->hitTest({50, 50}), above);
+        fresh->removeFromSuperview();
+    }
+    EXPECT_EQ(root->hitTest({150, 50}), nullptr);
+    // A label takes no touches by default, so the view under it is hit.
+    root->addSubview(ui::make<ui::Label>(ui::Rect{0, 0, 100, 100}));
+    EXPECT_EQ(root->hitTest({50, 50}), above);
+}
+
+class CountingView : public ui::View {
+  public:
+    using View::View;
+    void layoutSubviews() override { ++layouts; }
+    int layouts = 0;
+};
+
+TEST_F(ViewTest, LayoutRunsOnceWhenTheSizeChanges) {
+    auto view = ui::make<CountingView>(ui::Rect{0, 0, 10, 10});
+    view->layoutIfNeeded();
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->layouts, 1);
+    view->setFrame({5, 5, 10, 10});
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->layouts, 1);
+    view->setFrame({5, 5, 20, 10});
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->layouts, 2);
+}
+
+TEST_F(ViewTest, AnimationsApplyAtOnceAndCompleteAfterTheirDurationOnTheClock) {
+    auto view = ui::make<ui::View>(ui::Rect{0, 0, 10, 10});
+    auto other = ui::make<ui::View>();
+    std::vector<double> finishedAt;
+    ui::View::animate(
+        0.3, [&] { view->setAlpha(0.5); },
+        [&](bool finished) {
+            EXPECT_TRUE(finished);
+            finishedAt.push_back(now());
+        });
+    EXPECT_DOUBLE_EQ(view->alpha(), 0.5);
+    EXPECT_TRUE(view->isAnimating());
+    EXPECT_FALSE(other->isAnimating());
+    const double start = now();
+    advance(0.29);
+    EXPECT_TRUE(finishedAt.empty());
+    advance(0.01);
+    ASSERT_EQ(finishedAt.size(), 1u);
+    EXPECT_NEAR(finishedAt[0] - start, 0.3, 1e-6);
+    EXPECT_FALSE(view->isAnimating());
+
+    ui::View::animate(
+        1.0, 0.5, {},
+        [&] {
+            other->setFrame({0, 0, 5, 5});
+        },
+        [&](bool) { finishedAt.push_back(now()); });
+    advance(1.4);
+    EXPECT_EQ(finishedAt.size(), 1u);
+    advance(0.1);
+    EXPECT_EQ(finishedAt.size(), 2u);
+
+    ui::View::performWithoutAnimation([&] { ui::View::animate(1, [&] { view->setAlpha(1); }); });
+    EXPECT_FALSE(view->isAnimating());
+}
+
+TEST_F(ViewTest, AViewDestroyedMidAnimationStillGetsItsCompletionCalledSafely) {
+    bool completed = false;
+    {
+        auto view = ui::make<ui::View>();
+        ui::View::animate(
+            0.2,
+            [&] {
+                view->setCenter({1, 1});
+            },
+            [&](bool) { completed = true; });
+    }
+    advance(0.2);
+    EXPECT_TRUE(completed);
+}
+
+TEST_F(ViewTest, OneImageViewShowsItsHighlightedImageWhenHighlighted) {
+    auto normal = ui::Image::named("a");
+    auto lit = ui::Image::named("b");
+    auto view = ui::make<ui::ImageView>(normal);
+    view->setHighlightedImage(lit);
+    EXPECT_EQ(view->currentImage(), normal);
+    view->setHighlighted(true);
+    EXPECT_EQ(view->currentImage(), lit);
+    view->startAnimating();
+    EXPECT_FALSE(view->isAnimatingImages());
+    view->setAnimationImages({normal, lit});
+    view->startAnimating();
+    EXPECT_TRUE(view->isAnimatingImages());
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Indicators.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/Switch.h"
+#include "support/UiFixture.h"
+
+namespace {
+
+using WidgetTest = lumesca::test::UiFixture;
+
+TEST_F(WidgetTest, ASwitchFlipsOnATapButNotOnADragAway) {
+    auto toggle = ui::make<ui::Switch>();
+    int changes = 0;
+    toggle->addAction(ui::ControlEvent::ValueChanged, [&](ui::Control&) { ++changes; });
+    toggle->touchDown({10, 10});
+    toggle->touchUp({10, 10});
+    EXPECT_TRUE(toggle->isOn());
+    toggle->touchDown({10, 10});
+    toggle->touchMoved({200, 10});
+    toggle->touchUp({200, 10});
+    EXPECT_TRUE(toggle->isOn());
+    toggle->setOn(false);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(WidgetTest, ASliderFollowsTheThumbWithinItsRange) {
+    auto slider = ui::make<ui::Slider>(ui::Rect{0, 0, 200, 30});
+    slider->setMinimumValue(10);
+    slider->setMaximumValue(20);
+    std::vector<double> reported;
+    slider->addAction(ui::ControlEvent::ValueChanged,
+                      [&](ui::Control& c) { reported.push_back(static_cast<ui::Slider&>(c).value()); });
+    slider->touchDown({0, 15});
+    slider->touchMoved({100, 15});
+    slider->touchMoved({500, 15});
+    slider->touchUp({500, 15});
+    EXPECT_EQ(reported, (std::vector<double>{15, 20}));
+    slider->setContinuous(false);
+    slider->touchDown({50, 15});
+    slider->touchMoved({40, 15});
+    slider->touchUp({40, 15});
+    EXPECT_EQ(reported.back(), 12);
+    EXPECT_EQ(reported.size(), 3u);
+    slider->setValue(-4);
+    EXPECT_EQ(slider->value(), 10);
+}
+
+TEST_F(WidgetTest, IndicatorsKeepTheirValuesInRange) {
+    auto bar = ui::make<ui::ProgressView>();
+    bar->setProgress(1.7);
+    EXPECT_EQ(bar->progress(), 1.0);
+    auto spinner = ui::make<ui::ActivityIndicatorView>();
+    EXPECT_TRUE(spinner->isHidden());
+    spinner->startAnimating();
+    EXPECT_TRUE(spinner->isSpinning());
+    EXPECT_FALSE(spinner->isHidden());
+    spinner->stopAnimating();
+    EXPECT_TRUE(spinner->isHidden());
+
+    auto dots = ui::make<ui::PageControl>(ui::Rect{0, 0, 100, 20});
+    dots->setNumberOfPages(3);
+    int changes = 0;
+    dots->addAction(ui::ControlEvent::ValueChanged, [&](ui::Control&) { ++changes; });
+    for (int tap = 0; tap < 3; ++tap) {
+        dots->touchDown({90, 10});
+        dots->touchUp({90, 10});
+    }
+    EXPECT_EQ(dots->currentPage(), 2);
+    EXPECT_EQ(changes, 2);
+    dots->setHidesForSinglePage(true);
+    dots->setNumberOfPages(1);
+    EXPECT_TRUE(dots->isHidden());
+    EXPECT_EQ(dots->currentPage(), 0);
+}
+
+class Grades : public ui::PickerViewDataSource, public ui::PickerViewDelegate {
+  public:
+    int numberOfComponents(ui::PickerView&) override { return 2; }
+    int numberOfRows(ui::PickerView&, int component) override { return component == 0 ? 6 : classes; }
+    std::optional<std::string> titleForRow(ui::PickerView&, int row, int component) override {
+        return std::to_string(row + 1) + (component == 0 ? "年级" : "班");
+    }
+    void didSelectRow(ui::PickerView&, int row, int component) override {
+        picks.emplace_back(row, component);
+    }
+    int classes = 4;
+    std::vector<std::pair<int, int>> picks;
+};
+
+TEST_F(WidgetTest, PickersSelectPerWheelAndReportOnlyPeoplesChoices) {
+    auto grades = std::make_shared<Grades>();
+    auto picker = ui::make<ui::PickerView>();
+    picker->setDataSource(grades);
+    picker->setDelegate(grades);
+    picker->reloadAllComponents();
+    picker->selectRow(3, 1);
+    EXPECT_TRUE(picker->spinTo(2, 0));
+    EXPECT_FALSE(picker->spinTo(9, 0));
+    EXPECT_EQ(grades->picks, (std::vector<std::pair<int, int>>{{2, 0}}));
+    EXPECT_EQ(picker->titleForRow(picker->selectedRow(0), 0), "3年级");
+    grades->classes = 2;
+    picker->reloadComponent(1);
+    EXPECT_EQ(picker->selectedRow(1), 1);
+    grades->classes = 0;
+    picker->reloadComponent(1);
+    EXPECT_EQ(picker->selectedRow(1), -1);
+}
+
+TEST_F(WidgetTest, DatePickersKeepChoicesWithinBoundsAndOnTheMinuteInterval) {
+    auto picker = ui::make<ui::DatePicker>();
+    EXPECT_DOUBLE_EQ(picker->date(), now());
+    const double start = 1462370400;  // a whole hour
+    picker->setMinimumDate(start);
+    picker->setMaximumDate(start + 3600);
+    EXPECT_DOUBLE_EQ(picker->date(), start);
+    picker->setMinuteInterval(5);
+    std::vector<double> reported;
+    picker->addAction(ui::ControlEvent::ValueChanged,
+                      [&](ui::Control&) { reported.push_back(picker->date()); });
+    picker->pick(start + 7 * 60);
+    picker->pick(start + 7200);
+    picker->pick(start + 7200);
+    EXPECT_EQ(reported, (std::vector<double>{start + 300, start + 3600}));
+}
+
+}  // namespace
