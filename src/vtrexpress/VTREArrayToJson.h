@@ -12,5 +12,7 @@ namespace vtre {
 // UTF-8 are written as U+FFFD, as reading them into text on the phone would. Nothing when `array` is not an
 // array.
 std::optional<std::string> vtre_toJSONString(const nlohmann::json& array);
+// The same for values that keep their keys in the order they were read (property lists).
+std::optional<std::string> vtre_toJSONString(const nlohmann::ordered_json& array);
 
 }  // namespace vtre

@@ -11,15 +11,6 @@ namespace {
 
 constexpr int kRefusedBatch = -1;
 
-// The JSON writer sorts keys; the queue file keeps them in the order they were written.
-nlohmann::json sortedEvents(const nlohmann::ordered_json& events) {
-    auto sorted = nlohmann::json::array();
-    for (const auto& event : events) {
-        sorted.push_back(nlohmann::json(event));
-    }
-    return sorted;
-}
-
 void logReply(const nlohmann::json& reply) {
     const std::string description = vtre_stringValueForKey(reply, "desc");
     if (vtre_intValueForKey(reply, "result") == kRefusedBatch) {
@@ -45,7 +36,7 @@ VTREEventQueue::~VTREEventQueue() {
 }
 
 void VTREEventQueue::record(nlohmann::json record) {
-    queue_.async([this, record = std::move(record)]() mutable { enqueueAndUpload(std::move(record)); });
+    queue_.async([this, record = std::move(record)] { enqueueAndUpload(record); });
 }
 
 bool VTREEventQueue::isIdle() {
@@ -54,18 +45,12 @@ bool VTREEventQueue::isIdle() {
     return idle;
 }
 
-void VTREEventQueue::enqueueAndUpload(nlohmann::json record) {
-    const VTREQueueFile file = VTREQueueFile::inCaches();
-    auto queued = file.readEvents();
-    queued.push_back(nlohmann::ordered_json(std::move(record)));
-    // A failed write must not hold the event back: it still travels with this upload.
-    file.writeEvents(queued);
-
-    auto events = inFlight_.freeEvents(queued);
-    const auto payload = sortedEvents(events);
-    const auto batch = inFlight_.start(std::move(events));
+void VTREEventQueue::enqueueAndUpload(const nlohmann::json& record) {
+    auto queued = VTREQueueFile::inCaches().appendEvent(record);
+    auto events = inFlight_.empty() ? std::move(queued) : inFlight_.freeEvents(queued);
+    const auto batch = inFlight_.start(events);
     connection_.postStatisticsWithEvents_completion(
-        payload, [this, batch](const VTREResponseRes& response) { uploadFinished(batch, response); });
+        events, [this, batch](const VTREResponseRes& response) { uploadFinished(batch, response); });
 }
 
 void VTREEventQueue::uploadFinished(VTREInFlightBatches::BatchId batch, const VTREResponseRes& response) {

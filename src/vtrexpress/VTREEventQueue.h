@@ -41,7 +41,7 @@ class VTREEventQueue {
     const std::string& collectorBaseAddress() const { return connection_.collectorBaseAddress(); }
 
   private:
-    void enqueueAndUpload(nlohmann::json record);
+    void enqueueAndUpload(const nlohmann::json& record);
     void uploadFinished(VTREInFlightBatches::BatchId batch, const VTREResponseRes& response);
     void removeDelivered(const nlohmann::ordered_json& delivered);
 

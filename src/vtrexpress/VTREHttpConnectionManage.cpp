@@ -67,7 +67,7 @@ void VTREHttpConnectionManage::post_url_paramaters_completion(const std::string&
         net::CompletionTarget::queue(completionQueue_));
 }
 
-void VTREHttpConnectionManage::postStatisticsWithEvents_completion(const nlohmann::json& events,
+void VTREHttpConnectionManage::postStatisticsWithEvents_completion(const nlohmann::ordered_json& events,
                                                                    Completion completion) {
     auto json = vtre_toJSONString(events);
     if (!json) {

@@ -42,7 +42,7 @@ class VTREHttpConnectionManage {
 
     // Uploads the events, an array of event records oldest first, as "operArray=" followed by their
     // compact JSON with sorted keys, to the collector's batch path.
-    void postStatisticsWithEvents_completion(const nlohmann::json& events, Completion completion);
+    void postStatisticsWithEvents_completion(const nlohmann::ordered_json& events, Completion completion);
 
     const std::string& collectorBaseAddress() const { return collectorBaseAddress_; }
 

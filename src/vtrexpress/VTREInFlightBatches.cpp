@@ -8,7 +8,7 @@ namespace {
 
 using EventCounts = std::unordered_map<nlohmann::ordered_json, std::size_t>;
 
-void count(EventCounts& counts, const nlohmann::ordered_json& events) {
+void addCounts(EventCounts& counts, const nlohmann::ordered_json& events) {
     for (const auto& event : events) {
         ++counts[event];
     }
@@ -32,14 +32,14 @@ nlohmann::ordered_json withoutCounted(const nlohmann::ordered_json& queued, Even
 nlohmann::ordered_json withoutEvents(const nlohmann::ordered_json& queued,
                                      const nlohmann::ordered_json& taken) {
     EventCounts counts;
-    count(counts, taken);
+    addCounts(counts, taken);
     return withoutCounted(queued, std::move(counts));
 }
 
 nlohmann::ordered_json VTREInFlightBatches::freeEvents(const nlohmann::ordered_json& queued) const {
     EventCounts counts;
     for (const auto& [id, events] : batches_) {
-        count(counts, events);
+        addCounts(counts, events);
     }
     return withoutCounted(queued, std::move(counts));
 }

@@ -37,6 +37,13 @@ bool VTREQueueFile::writeEvents(const nlohmann::ordered_json& events) const {
     return false;
 }
 
+nlohmann::ordered_json VTREQueueFile::appendEvent(const nlohmann::json& record) const {
+    auto events = readEvents();
+    events.push_back(nlohmann::ordered_json(record));
+    writeEvents(events);
+    return events;
+}
+
 void VTREQueueFile::remove() const {
     std::error_code error;
     std::filesystem::remove(path_, error);

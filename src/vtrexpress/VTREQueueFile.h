@@ -23,6 +23,9 @@ class VTREQueueFile {
     // Replaces the file with `events`, creating its folder when it is missing. False when the events are not
     // in place.
     bool writeEvents(const nlohmann::ordered_json& events) const;
+    // Reads the queue, appends `record`, writes the queue back and returns it. The queue comes back even
+    // when it could not be written, so the new event can still travel.
+    nlohmann::ordered_json appendEvent(const nlohmann::json& record) const;
     void remove() const;
 
   private:

@@ -52,7 +52,9 @@ class VTREHttpConnectionManageTest : public ::testing::Test {
 
 TEST_F(VTREHttpConnectionManageTest, BatchIsARawFormBodyOfCompactSortedJsonWithin30Seconds) {
     transport->enqueue(replyWith(200, "{}"));
-    const json events = json::array({{{"objectUrl", "https://a.test/?x=1&y=2+3"}, {"appId", "108"}}});
+    // In the order a queue file may hold them: the upload sorts the keys.
+    const auto events =
+        nlohmann::ordered_json::array({{{"objectUrl", "https://a.test/?x=1&y=2+3"}, {"appId", "108"}}});
 
     connection.postStatisticsWithEvents_completion(events, nullptr);
 

@@ -97,6 +97,19 @@ TEST(VTREArrayToJsonTest, WritesCompactJsonWithSortedKeys) {
     EXPECT_EQ(vtre_toJSONString(json::array()), "[]");
 }
 
+TEST(VTREArrayToJsonTest, KeysKeptInReadingOrderAreSortedToo) {
+    auto record = nlohmann::ordered_json::object();
+    record["a"] = "1";
+    record["b"] = {{"z", 1}, {"y", 2}};  // in order outside, out of order inside
+    record["c"] = nlohmann::ordered_json::array({{{"n", 1}, {"m", 2}}});
+    EXPECT_EQ(vtre_toJSONString(nlohmann::ordered_json::array({record})),
+              R"([{"a":"1","b":{"y":2,"z":1},"c":[{"m":2,"n":1}]}])");
+    record.erase("b");
+    record.erase("c");
+    record["0"] = "first";
+    EXPECT_EQ(vtre_toJSONString(nlohmann::ordered_json::array({record})), R"([{"0":"first","a":"1"}])");
+}
+
 TEST(VTREArrayToJsonTest, TextTravelsRawExceptWhatJsonMustEscape) {
     const json events = json::array({{{"v", "数学 & 语文 + 1 = 2 /\"\\\n"}}});
     EXPECT_EQ(vtre_toJSONString(events), "[{\"v\":\"数学 & 语文 + 1 = 2 /\\\"\\\\\\n\"}]");
