@@ -25,11 +25,6 @@ void logReply(const nlohmann::json& reply) {
 VTREEventQueue::VTREEventQueue(std::string collectorBaseAddress)
     : queue_("vtre.events"), connection_(client_, queue_, std::move(collectorBaseAddress)) {}
 
-VTREEventQueue::VTREEventQueue(std::string collectorBaseAddress, std::shared_ptr<net::Transport> transport)
-    : queue_("vtre.events"),
-      client_(std::move(transport)),
-      connection_(client_, queue_, std::move(collectorBaseAddress)) {}
-
 VTREEventQueue::~VTREEventQueue() {
     // Events recorded before now still reach the file, and their uploads the client, before it goes.
     queue_.sync([] {});
@@ -37,6 +32,11 @@ VTREEventQueue::~VTREEventQueue() {
 
 void VTREEventQueue::record(nlohmann::json record) {
     queue_.async([this, record = std::move(record)] { enqueueAndUpload(record); });
+}
+
+void VTREEventQueue::setCollectorBaseAddress(std::string collectorBaseAddress) {
+    queue_.async(
+        [this, address = std::move(collectorBaseAddress)] { connection_.setCollectorBaseAddress(address); });
 }
 
 bool VTREEventQueue::isIdle() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -24,21 +23,19 @@ namespace vtre {
 // uploads still in flight (their events stay queued) and runs what their replies had already handed over.
 class VTREEventQueue {
   public:
-    // Uploads to the collector at `collectorBaseAddress` ("https://host:port") through libcurl.
+    // Uploads to the collector at `collectorBaseAddress` ("https://host:port").
     explicit VTREEventQueue(std::string collectorBaseAddress);
-    // Through another transport (tests).
-    VTREEventQueue(std::string collectorBaseAddress, std::shared_ptr<net::Transport> transport);
     VTREEventQueue(const VTREEventQueue&) = delete;
     VTREEventQueue& operator=(const VTREEventQueue&) = delete;
     ~VTREEventQueue();
 
     // Queues `record` (a complete event record) and uploads the waiting events.
     void record(nlohmann::json record);
+    // Uploads started after the events recorded so far go to `collectorBaseAddress`.
+    void setCollectorBaseAddress(std::string collectorBaseAddress);
 
     // No recorded event is still being queued and no upload is waiting for its reply.
     bool isIdle();
-
-    const std::string& collectorBaseAddress() const { return connection_.collectorBaseAddress(); }
 
   private:
     void enqueueAndUpload(const nlohmann::json& record);

@@ -22,7 +22,7 @@ namespace vtre {
 // The statistics SDK's own small HTTP layer, apart from the app's server client. Requests go through
 // `client`; each completion runs on `completionQueue`, which must outlive the requests (or the client must
 // be destroyed first, cancelling them). Requests are neither queued nor retried here; several may be in
-// flight at once, and nothing orders their completions.
+// flight at once, and nothing orders their completions. Not thread-safe: the SDK uses it from its queue.
 class VTREHttpConnectionManage {
   public:
     using Completion = std::function<void(VTREResponseRes response)>;
@@ -45,6 +45,7 @@ class VTREHttpConnectionManage {
     void postStatisticsWithEvents_completion(const nlohmann::ordered_json& events, Completion completion);
 
     const std::string& collectorBaseAddress() const { return collectorBaseAddress_; }
+    void setCollectorBaseAddress(std::string address) { collectorBaseAddress_ = std::move(address); }
 
   private:
     net::HttpClient& client_;

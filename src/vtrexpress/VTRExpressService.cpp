@@ -1,9 +1,6 @@
 #include "vtrexpress/VTRExpressService.h"
 
-#include <memory>
-#include <mutex>
 #include <nlohmann/json.hpp>
-#include <utility>
 
 #include "vtrexpress/VTREEventQueue.h"
 #include "vtrexpress/VTREEventRecord.h"
@@ -12,39 +9,11 @@
 namespace vtre {
 namespace {
 
-// The SDK's one event queue, made at start (or by the first event recorded before it).
-class ServiceState {
-  public:
-    static ServiceState& shared() {
-        static ServiceState state;
-        return state;
-    }
-
-    void start(const VTREConfiguration& configuration) {
-        auto fresh = std::make_shared<VTREEventQueue>(configuration.collectorBaseAddress());
-        std::shared_ptr<VTREEventQueue> previous;
-        {
-            std::lock_guard lock(mutex_);
-            previous = std::exchange(events_, std::move(fresh));
-        }
-        // The previous queue, if this was its last owner, finishes its work outside the lock.
-        previous.reset();
-    }
-
-    std::shared_ptr<VTREEventQueue> events() {
-        std::lock_guard lock(mutex_);
-        if (!events_) {
-            events_ = std::make_shared<VTREEventQueue>(VTREConfiguration{}.collectorBaseAddress());
-        }
-        return events_;
-    }
-
-  private:
-    ServiceState() = default;
-
-    std::mutex mutex_;  // guards events_
-    std::shared_ptr<VTREEventQueue> events_;
-};
+// The SDK's one event queue, for the whole process: every queue-file access stays on its serial queue.
+VTREEventQueue& sharedEvents() {
+    static VTREEventQueue events(VTREConfiguration{}.collectorBaseAddress());
+    return events;
+}
 
 constexpr const char* kSdkVersion = "1.0.4";
 
@@ -53,7 +22,7 @@ constexpr const char* kSdkVersion = "1.0.4";
 void VTRExpressService::startWithAppkey_configure(std::string_view /*appkey*/,
                                                   const nlohmann::json& configure,
                                                   const VTREConfiguration& configuration) {
-    ServiceState::shared().start(configuration);
+    sharedEvents().setCollectorBaseAddress(configuration.collectorBaseAddress());
     VTRELog::shared().print("VTRExpressSDK SUCCESS:启动成功");
     statisticsWithParams(configure);
 }
@@ -63,7 +32,7 @@ void VTRExpressService::statisticsWithConfigure(const nlohmann::json& configure)
 }
 
 void VTRExpressService::statisticsWithParams(const nlohmann::json& params) {
-    ServiceState::shared().events()->record(eventRecordWithParams(params));
+    sharedEvents().record(eventRecordWithParams(params));
 }
 
 void VTRExpressService::logFlags(int flags) {
@@ -75,7 +44,7 @@ std::string VTRExpressService::sdkVersion() {
 }
 
 bool VTRExpressService::isIdle() {
-    return ServiceState::shared().events()->isIdle();
+    return sharedEvents().isIdle();
 }
 
 }  // namespace vtre

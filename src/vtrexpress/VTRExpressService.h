@@ -17,8 +17,8 @@ class VTRExpressService {
   public:
     VTRExpressService() = delete;
 
-    // Starts the SDK with the collector of `configuration`, then records `configure` as one event. The app
-    // key is neither kept nor sent. Calling it again starts afresh with the new configuration.
+    // Sends the uploads from now on to the collector of `configuration`, then records `configure` as one
+    // event. The app key is neither kept nor sent.
     static void startWithAppkey_configure(std::string_view appkey, const nlohmann::json& configure,
                                           const VTREConfiguration& configuration = {});
     static void statisticsWithConfigure(const nlohmann::json& configure);
