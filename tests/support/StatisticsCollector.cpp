@@ -103,11 +103,6 @@ std::size_t StatisticsCollector::batchCount() const {
     return batches_.size();
 }
 
-std::size_t StatisticsCollector::heldCount() const {
-    std::lock_guard lock(mutex_);
-    return held_;
-}
-
 LoopbackResponse StatisticsCollector::receive(const LoopbackRequest& request) {
     std::unique_lock lock(mutex_);
     batches_.push_back({request.body, request.headers, eventsOf(request.body)});
@@ -118,9 +113,7 @@ LoopbackResponse StatisticsCollector::receive(const LoopbackRequest& request) {
     }
     if (reply.held) {
         const std::size_t ticket = releases_;
-        ++held_;
         released_.wait_for(lock, kLongestHold, [&] { return closing_ || releases_ > ticket; });
-        --held_;
     }
     return reply.response;
 }

@@ -67,7 +67,6 @@ class StatisticsCollector {
 
     std::vector<CollectorBatch> batches() const;
     std::size_t batchCount() const;
-    std::size_t heldCount() const;
 
   private:
     LoopbackResponse receive(const LoopbackRequest& request);
@@ -77,7 +76,6 @@ class StatisticsCollector {
     std::vector<CollectorBatch> batches_;
     CollectorReply standing_;
     std::deque<CollectorReply> next_;
-    std::size_t held_ = 0;
     std::size_t releases_ = 0;
     bool closing_ = false;
     // Last: its handlers use the members above until it has stopped.

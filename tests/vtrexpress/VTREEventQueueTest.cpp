@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 
 #include "CollectorFixture.h"
@@ -166,6 +167,10 @@ struct ReplyCase {
     CollectorReply reply;
     bool clearsTheQueue;
 };
+
+void PrintTo(const ReplyCase& replyCase, std::ostream* stream) {
+    *stream << replyCase.name;
+}
 
 class VTREEventQueueReplyTest : public VTREEventQueueTest, public ::testing::WithParamInterface<ReplyCase> {};
 
