@@ -53,9 +53,9 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }
 
-void removeAll(std::string& text, std::string_view piece) {
-    for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at)) {
-        text.erase(at, piece.size());
+void removeAll(std::string& text, std::string_view fragment) {
+    for (auto at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at)) {
+        text.erase(at, fragment.size());
     }
 }
 
@@ -63,8 +63,8 @@ void removeAll(std::string& text, std::string_view piece) {
 
 std::string VTREUtils::stringDislodgeBlack(std::string_view text) {
     std::string cleaned(text);
-    for (const std::string_view piece : kRemovedMarkup) {
-        removeAll(cleaned, piece);
+    for (const std::string_view markup : kRemovedMarkup) {
+        removeAll(cleaned, markup);
     }
     return std::string(trimmed(cleaned));
 }
