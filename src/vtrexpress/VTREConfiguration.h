@@ -7,7 +7,7 @@ namespace vtre {
 // What the app tells the SDK at start. The collector always speaks HTTPS on the path the SDK knows; only
 // its host and port are the build's to choose.
 struct VTREConfiguration {
-    static constexpr const char* kDefaultCollectorHost = "statistics.telmora.com";
+    static constexpr const char* kDefaultCollectorHost = "stats.lumesca.example";
     static constexpr int kDefaultCollectorPort = 9300;
     // Overrides every configured host ("host[:port]"), for local runs and tests against loopback servers.
     static constexpr const char* kCollectorHostVariable = "LUMESCA_STATISTICS_HOST";

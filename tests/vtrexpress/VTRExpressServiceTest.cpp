@@ -183,7 +183,7 @@ TEST(VTREConfigurationTest, CollectorAddressIsHttpsWithPort9300UnlessGiven) {
         const char* host;
         const char* address;
     } cases[] = {
-        {"", "https://statistics.telmora.com:9300"},
+        {"", "https://stats.lumesca.example:9300"},
         {"collector.lumesca.test", "https://collector.lumesca.test:9300"},
         {"127.0.0.1:40123", "https://127.0.0.1:40123"},
         {"[::1]", "https://[::1]:9300"},
