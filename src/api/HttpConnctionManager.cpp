@@ -93,6 +93,7 @@ HttpConnctionManager::~HttpConnctionManager() = default;
 
 ApiOperationPtr HttpConnctionManager::send(net::HttpRequest request, bool queued, Pending pending) {
     request.headers.set("Accept", "application/json");
+    request.timeoutSeconds = timeoutInterval_;
     auto operation = std::make_shared<ApiOperation>(ApiOperation{0, request.url, queued});
     pending.operation = operation;
     pending.sessionToken = SessionExpiry::currentSessionToken();

@@ -106,6 +106,10 @@ class HttpConnctionManager {
                                FailedBlock failure, std::optional<std::string> file = std::nullopt,
                                std::string_view callersUrl = {});
 
+    // How long a request may take, connecting included, for the requests made from now on (60 s at first).
+    void setTimeoutInterval(double seconds) { timeoutInterval_ = seconds; }
+    double timeoutInterval() const { return timeoutInterval_; }
+
     // ---- Session, cancelling, network type, store lookups, raw scans ----
 
     // Posts `TOKEN_OUTDATE`.
@@ -376,6 +380,7 @@ class HttpConnctionManager {
     std::unique_ptr<Clients> clients_;
     std::weak_ptr<HttpConnctionManagerDelegate> delegate_;
     std::optional<std::string> netType_;
+    double timeoutInterval_ = net::HttpRequest::kDefaultTimeoutSeconds;
     net::Reachability::ObserverToken reach_;
 };
 

@@ -214,8 +214,10 @@ void HttpConnctionManager::uploadFile_withIsPicType_successedBlock_failedBolck(s
 
 void HttpConnctionManager::download(const std::string& url, std::filesystem::path target,
                                     std::function<void(const std::optional<std::string>& savedPath)> done) {
+    net::HttpRequest request = net::HttpRequest::download(url, target);
+    request.timeoutSeconds = timeoutInterval_;
     clients_->direct->send(
-        net::HttpRequest::download(url, target),
+        std::move(request),
         [done = std::move(done), url](const net::HttpResponse& response) {
             if (!response.succeeded() || response.downloadedFile.empty()) {
                 LOG_DEBUG("download of {} failed: status {}, {}", url, response.status,
@@ -265,8 +267,10 @@ void HttpConnctionManager::downloadAudioFile_url_downFileSuccessedBlock(const st
 void HttpConnctionManager::downloadPictureFiel(const std::string& url) {
     const std::weak_ptr<HttpConnctionManagerDelegate> delegate = delegate_;
     // The picture is decoded and saved on the processing queue; the delegate hears of it on the main loop.
+    net::HttpRequest request = net::HttpRequest::get(url);
+    request.timeoutSeconds = timeoutInterval_;
     clients_->direct->send(
-        net::HttpRequest::get(url),
+        std::move(request),
         [delegate](const net::HttpResponse& response) {
             std::optional<std::string> saved;
             if (response.succeeded()) {
