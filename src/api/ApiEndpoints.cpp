@@ -28,7 +28,8 @@ std::string terminalGatewayFolder() {
 }
 
 std::string terminalClientPath(std::string_view command) {
-    return serverBaseUrl(ServerRole::TerminalGateway) + "/Tarnwell/api/terminalClient/" + std::string(command);
+    return serverBaseUrl(ServerRole::TerminalGateway) + "/Tarnwell/api/terminalClient/" +
+           std::string(command);
 }
 
 std::string articles() {

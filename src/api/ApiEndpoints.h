@@ -20,7 +20,7 @@ std::string classSpace();
 // "<file host>/attachment/upload".
 std::string fileHostUpload();
 // A server's base URL, "/" and the path: where the operations that name that server send.
-std::string apiServer(std::string_view path);        // the API server
+std::string apiServer(std::string_view path);         // the API server
 std::string legacyInterfaces(std::string_view path);  // the legacy interfaces server
 std::string onlineHost(std::string_view path);        // the OL host
 // "<App Store lookup>/lookup?id=<id>".

@@ -44,7 +44,8 @@ std::optional<std::string> extendOf(ExtendFrom source) {
         case ExtendFrom::Empty:
             return SkolvaEncrypt::extendDES("");
         case ExtendFrom::ClassSpaceDES:
-            return SkolvaEncrypt::extendDESForClassSpace(LoginUserUtil::accessToken().value_or(std::string()));
+            return SkolvaEncrypt::extendDESForClassSpace(
+                LoginUserUtil::accessToken().value_or(std::string()));
         case ExtendFrom::None:
             return std::nullopt;
     }
@@ -88,8 +89,8 @@ void appendRecords(ApiFields& fields, std::string_view name, const nlohmann::jso
             continue;
         }
         for (const auto& [key, value] : record.items()) {
-            fields.emplace_back(std::string(name) + "[][" + key + "]", value.is_string() ? value.get<std::string>()
-                                                                                        : textForm(value));
+            fields.emplace_back(std::string(name) + "[][" + key + "]",
+                                value.is_string() ? value.get<std::string>() : textForm(value));
         }
     }
 }
@@ -128,7 +129,8 @@ std::string iosOrigin() {
     return "ios," + os::Bundle::main().shortVersion();
 }
 
-BuiltCommand buildCommand(const CommandRow& row, const CommandArguments& arguments, std::string_view callersUrl) {
+BuiltCommand buildCommand(const CommandRow& row, const CommandArguments& arguments,
+                          std::string_view callersUrl) {
     BuiltCommand built;
     built.url = urlOf(row, callersUrl);
     if (row.commandType == CommandTypeField::Sent) {

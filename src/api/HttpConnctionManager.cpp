@@ -104,9 +104,10 @@ ApiOperationPtr HttpConnctionManager::send(net::HttpRequest request, bool queued
         std::move(request),
         [pending = std::move(pending), expiry = expiry_](net::HttpResponse response) {
             auto [value, error] = decodeReply(pending, response);
-            os::dispatch_main([pending, expiry, value = std::move(value), error = std::move(error)]() mutable {
-                deliver(pending, *expiry, std::move(value), std::move(error));
-            });
+            os::dispatch_main(
+                [pending, expiry, value = std::move(value), error = std::move(error)]() mutable {
+                    deliver(pending, *expiry, std::move(value), std::move(error));
+                });
         },
         net::CompletionTarget::queue(*clients_->processing));
     operation->id = id;
@@ -129,7 +130,8 @@ std::pair<nlohmann::json, std::optional<ApiError>> HttpConnctionManager::decodeR
             if (decoded.error) {
                 return {nullptr, std::move(decoded.error)};
             }
-            LOG_DEBUG("responseObject=={}", decoded.value.is_null() ? "(nothing)" : decoded.value.type_name());
+            LOG_DEBUG("responseObject=={}",
+                      decoded.value.is_null() ? "(nothing)" : decoded.value.type_name());
             return {ReplyDecoder::decryptStrictly(response.body), std::nullopt};
         }
     }
@@ -161,8 +163,9 @@ void HttpConnctionManager::deliver(const Pending& pending, SessionExpiry& expiry
     }
 }
 
-ApiOperationPtr HttpConnctionManager::postForm(std::string url, std::string callersUrl, const ApiFields& fields,
-                                               ExpiryRule rule, SuccessBlock success, FailedBlock failure) {
+ApiOperationPtr HttpConnctionManager::postForm(std::string url, std::string callersUrl,
+                                               const ApiFields& fields, ExpiryRule rule, SuccessBlock success,
+                                               FailedBlock failure) {
     LOG_DEBUG("parameters=={}", loggableFields(fields));
     LOG_DEBUG("URLString=={}", url);
     // A POST without fields keeps the JSON content type and sends no body.
@@ -207,10 +210,8 @@ ApiOperationPtr HttpConnctionManager::startOLPostWith_paragram_successedBlock_fa
                                                           std::move(failure));
 }
 
-ApiOperationPtr HttpConnctionManager::POSTWithAbsoluteUrl_parameters_success_failure(std::string_view absoluteUrl,
-                                                                                     const ApiFields& fields,
-                                                                                     SuccessBlock success,
-                                                                                     FailedBlock failure) {
+ApiOperationPtr HttpConnctionManager::POSTWithAbsoluteUrl_parameters_success_failure(
+    std::string_view absoluteUrl, const ApiFields& fields, SuccessBlock success, FailedBlock failure) {
     return postForm(std::string(absoluteUrl), std::string(absoluteUrl), fields, ExpiryRule::Unsigned,
                     std::move(success), std::move(failure));
 }
@@ -223,29 +224,30 @@ ApiOperationPtr HttpConnctionManager::startNormalGetWith_paragram_successedBlock
 }
 
 ApiOperationPtr HttpConnctionManager::startGetWith_paragram_successedBlock_failedBolck(std::string_view url,
-                                                                                     const nlohmann::json&,
-                                                                                     SuccessBlock success,
-                                                                                     FailedBlock failure) {
+                                                                                       const nlohmann::json&,
+                                                                                       SuccessBlock success,
+                                                                                       FailedBlock failure) {
     return get(std::string(url), std::move(success), std::move(failure));
 }
 
 ApiOperationPtr HttpConnctionManager::runCommand(const CommandRow& row, const CommandArguments& arguments,
                                                  SuccessBlock success, FailedBlock failure,
-                                                 std::optional<std::string> file, std::string_view callersUrl) {
+                                                 std::optional<std::string> file,
+                                                 std::string_view callersUrl) {
     BuiltCommand built = buildCommand(row, arguments, callersUrl);
     switch (row.primitive) {
         case CommandPrimitive::SignedPost:
-            return startNormalPostWith_paragram_successedBlock_failedBolck(built.url, built.fields,
-                                                                          std::move(success), std::move(failure));
+            return startNormalPostWith_paragram_successedBlock_failedBolck(
+                built.url, built.fields, std::move(success), std::move(failure));
         case CommandPrimitive::UnsignedPost:
             return startNormalPostWithNoSig_paragram_successedBlock_failedBolck(
                 built.url, built.fields, std::move(success), std::move(failure));
         case CommandPrimitive::AbsoluteUrlPost:
-            return startOLPostWith_paragram_successedBlock_failedBolck(built.url, built.fields, std::move(success),
-                                                                      std::move(failure));
+            return startOLPostWith_paragram_successedBlock_failedBolck(
+                built.url, built.fields, std::move(success), std::move(failure));
         case CommandPrimitive::PictureUpload:
-            startMulitDataPost_postFile_paragram_successedBlock_failedBolck(built.url, std::move(file), built.fields,
-                                                                           std::move(success), std::move(failure));
+            startMulitDataPost_postFile_paragram_successedBlock_failedBolck(
+                built.url, std::move(file), built.fields, std::move(success), std::move(failure));
             return nullptr;
         case CommandPrimitive::VoiceUpload:
             startVoiceMulitDataPost_postFile_paragram_successedBlock_failedBolck(
@@ -259,7 +261,8 @@ ApiOperationPtr HttpConnctionManager::runCommand(const CommandRow& row, const Co
         case CommandPrimitive::DirectVoiceUpload:
             return postDirectUpload(std::move(built.url), built.fields, std::move(file), "fileupload",
                                     row.primitive == CommandPrimitive::DirectPictureUpload,
-                                    ReplyDecoder::TopLevel::ContainersOnly, std::move(success), std::move(failure));
+                                    ReplyDecoder::TopLevel::ContainersOnly, std::move(success),
+                                    std::move(failure));
     }
     return nullptr;
 }
@@ -302,7 +305,7 @@ void HttpConnctionManager::checkVersion_failedBolck(SuccessBlock success, Failed
 }
 
 void HttpConnctionManager::getInfoWithAPPId_successedBlock_failedBolck(std::string_view appId,
-                                                                      SuccessBlock success, FailedBlock) {
+                                                                       SuccessBlock success, FailedBlock) {
     // A failed lookup reports nothing: the version prompt simply does not appear.
     startGetWith_paragram_successedBlock_failedBolck(ApiEndpoints::appStoreLookup(appId), nullptr,
                                                      std::move(success), nullptr);

@@ -58,47 +58,52 @@ class HttpConnctionManager {
 
     // Signed form POST; "ret" -500 or -1001 ends the session instead of calling back.
     ApiOperationPtr startNormalPostWith_paragram_successedBlock_failedBolck(std::string_view url,
-                                                                           const ApiFields& fields,
-                                                                           SuccessBlock success, FailedBlock failure);
+                                                                            const ApiFields& fields,
+                                                                            SuccessBlock success,
+                                                                            FailedBlock failure);
     // Unsigned form POST; "result" -10000 ends the session instead of calling back.
     ApiOperationPtr startNormalPostWithNoSig_paragram_successedBlock_failedBolck(std::string_view url,
-                                                                                const ApiFields& fields,
-                                                                                SuccessBlock success,
-                                                                                FailedBlock failure);
+                                                                                 const ApiFields& fields,
+                                                                                 SuccessBlock success,
+                                                                                 FailedBlock failure);
     // Unsigned form POST to the URL exactly as given, with the "result" check.
     ApiOperationPtr startOLPostWith_paragram_successedBlock_failedBolck(std::string_view absoluteUrl,
-                                                                       const ApiFields& fields,
-                                                                       SuccessBlock success, FailedBlock failure);
+                                                                        const ApiFields& fields,
+                                                                        SuccessBlock success,
+                                                                        FailedBlock failure);
     ApiOperationPtr POSTWithAbsoluteUrl_parameters_success_failure(std::string_view absoluteUrl,
-                                                                   const ApiFields& fields, SuccessBlock success,
-                                                                   FailedBlock failure);
+                                                                   const ApiFields& fields,
+                                                                   SuccessBlock success, FailedBlock failure);
     // GETs outside the queue, replies parsed as plain JSON, no session check. The first percent-escapes the
     // URL text; the second sends it as given. The middle argument is not used.
     ApiOperationPtr startNormalGetWith_paragram_successedBlock_failedBolck(std::string_view url,
-                                                                          const nlohmann::json& unused,
-                                                                          SuccessBlock success, FailedBlock failure);
+                                                                           const nlohmann::json& unused,
+                                                                           SuccessBlock success,
+                                                                           FailedBlock failure);
     ApiOperationPtr startGetWith_paragram_successedBlock_failedBolck(std::string_view url,
-                                                                    const nlohmann::json& unused,
-                                                                    SuccessBlock success, FailedBlock failure);
+                                                                     const nlohmann::json& unused,
+                                                                     SuccessBlock success,
+                                                                     FailedBlock failure);
 
     // Signed multipart POSTs: one text part per field and, when bytes are given, the file part
-    // "fileupload" as "pic.jpg" "image/jpg", "voice.spx" "image/jpg" or "video.mp4" "video/mp4". The reply must
-    // be encrypted: an unencrypted one gives the success callback nothing. No session check; a failure
+    // "fileupload" as "pic.jpg" "image/jpg", "voice.spx" "image/jpg" or "video.mp4" "video/mp4". The reply
+    // must be encrypted: an unencrypted one gives the success callback nothing. No session check; a failure
     // reports no operation.
     void startMulitDataPost_postFile_paragram_successedBlock_failedBolck(std::string_view url,
-                                                                        std::optional<std::string> file,
-                                                                        const ApiFields& fields,
-                                                                        SuccessBlock success, FailedBlock failure);
+                                                                         std::optional<std::string> file,
+                                                                         const ApiFields& fields,
+                                                                         SuccessBlock success,
+                                                                         FailedBlock failure);
     void startVoiceMulitDataPost_postFile_paragram_successedBlock_failedBolck(std::string_view url,
-                                                                             std::optional<std::string> file,
-                                                                             const ApiFields& fields,
-                                                                             SuccessBlock success,
-                                                                             FailedBlock failure);
+                                                                              std::optional<std::string> file,
+                                                                              const ApiFields& fields,
+                                                                              SuccessBlock success,
+                                                                              FailedBlock failure);
     void startVideoMulitDataPost_postFile_paragram_successedBlock_failedBolck(std::string_view url,
-                                                                             std::optional<std::string> file,
-                                                                             const ApiFields& fields,
-                                                                             SuccessBlock success,
-                                                                             FailedBlock failure);
+                                                                              std::optional<std::string> file,
+                                                                              const ApiFields& fields,
+                                                                              SuccessBlock success,
+                                                                              FailedBlock failure);
 
     // Runs one command row with the operation's arguments. `file` feeds the upload primitives; `callersUrl`
     // the rows whose URL the caller gives.
@@ -137,7 +142,9 @@ class HttpConnctionManager {
     // ---- Uploads and downloads ----
 
     // Not retained: the last screen that set itself.
-    void setDelegate(std::weak_ptr<HttpConnctionManagerDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setDelegate(std::weak_ptr<HttpConnctionManagerDelegate> delegate) {
+        delegate_ = std::move(delegate);
+    }
 
     // "sendMessageAttachment" to the gateway with the file at the path; results go to the delegate, which
     // hears a failure when the file cannot be read.
@@ -166,7 +173,8 @@ class HttpConnctionManager {
 
     void getMessageList_searchPage_type_keyValue_smsMessageType_successBlock_failedBolck(
         const std::string& time, const std::string& searchPage, const std::string& type,
-        const std::string& keyValue, const std::string& smsMessageType, SuccessBlock success, FailedBlock failure);
+        const std::string& keyValue, const std::string& smsMessageType, SuccessBlock success,
+        FailedBlock failure);
     void getParentMessageList_searchPage_type_keyValue_smsMessageType_childrenId_successBlock_failedBolck(
         const std::string& time, const std::string& searchPage, const std::string& type,
         const std::string& keyValue, const std::string& smsMessageType, const std::string& childrenId,
@@ -176,12 +184,14 @@ class HttpConnctionManager {
         const std::string& keyValue, const std::string& smsMessageType, const std::string& childrenId,
         SuccessBlock success, FailedBlock failure);
     void getSubjectList_failedBolck(SuccessBlock success, FailedBlock failure);
-    void sendMessage_classroomIds_userIds_subjectId_messageContent_picUrls_voiceUrl_timing_voicenum_voteJson_issendself_successBlock_failedBolck(
+    void
+    sendMessage_classroomIds_userIds_subjectId_messageContent_picUrls_voiceUrl_timing_voicenum_voteJson_issendself_successBlock_failedBolck(
         const std::string& smsMessageType, const std::string& classroomIds, const std::string& userIds,
         const std::string& subjectId, const std::string& messageContent, const std::string& picUrls,
-        const std::string& voiceUrl, const std::string& timing, std::int64_t voicenum, const std::string& voteJson,
-        int issendself, SuccessBlock success, FailedBlock failure);
-    void sendOfficeMessage_groupIds_groupTypes_userIds_userGroupIds_userGroupTypes_messageContent_picUrls_voiceUrl_timing_voicenum_msgId_issendself_successBlock_failedBolck(
+        const std::string& voiceUrl, const std::string& timing, std::int64_t voicenum,
+        const std::string& voteJson, int issendself, SuccessBlock success, FailedBlock failure);
+    void
+    sendOfficeMessage_groupIds_groupTypes_userIds_userGroupIds_userGroupTypes_messageContent_picUrls_voiceUrl_timing_voicenum_msgId_issendself_successBlock_failedBolck(
         const std::string& smsMessageType, const std::string& groupIds, const std::string& groupTypes,
         const std::string& userIds, const std::string& userGroupIds, const std::string& userGroupTypes,
         const std::string& messageContent, const std::string& picUrls, const std::string& voiceUrl,
@@ -190,7 +200,8 @@ class HttpConnctionManager {
     void getMessageDetail_type_smsMessageType_successBlock_failedBolck(const std::string& messageId,
                                                                        const std::string& type,
                                                                        const std::string& smsMessageType,
-                                                                       SuccessBlock success, FailedBlock failure);
+                                                                       SuccessBlock success,
+                                                                       FailedBlock failure);
     void getParentMessageDetail_type_smsMessageType_childrenId_successBlock_failedBolck(
         const std::string& messageId, const std::string& type, const std::string& smsMessageType,
         const std::string& childrenId, SuccessBlock success, FailedBlock failure);
@@ -205,8 +216,8 @@ class HttpConnctionManager {
     void getMessageStutasList_successBlock_failedBolck(const std::string& messageId, SuccessBlock success,
                                                        FailedBlock failure);
     void resendmessage_ReceiverId_successBlock_failedBolck(const std::string& messageId,
-                                                           const std::string& receiverId, SuccessBlock success,
-                                                           FailedBlock failure);
+                                                           const std::string& receiverId,
+                                                           SuccessBlock success, FailedBlock failure);
     void deleteMessage_messageType_smsMessageType_successBlock_failedBolck(const std::string& messageId,
                                                                            const std::string& messageType,
                                                                            const std::string& smsMessageType,
@@ -228,8 +239,8 @@ class HttpConnctionManager {
                                                                  SuccessBlock success, FailedBlock failure);
     void getHomeSchoolGroupInfo_failedBolck(SuccessBlock success, FailedBlock failure);
     void getOfficeGroupInfo_failedBolck(SuccessBlock success, FailedBlock failure);
-    void sendMessageAttachment_successedBlock_failedBolck(std::optional<std::string> picture, SuccessBlock success,
-                                                          FailedBlock failure);
+    void sendMessageAttachment_successedBlock_failedBolck(std::optional<std::string> picture,
+                                                          SuccessBlock success, FailedBlock failure);
     void sendVoiceMessageAttachment_successedBlock_failedBolck(std::optional<std::string> voice,
                                                                SuccessBlock success, FailedBlock failure);
     void getRollAds_successBlock_failedBolck(const std::string& radsType, SuccessBlock success,
@@ -239,8 +250,8 @@ class HttpConnctionManager {
                                                                    const std::string& studentId,
                                                                    SuccessBlock success, FailedBlock failure);
     void getTodayMessage_studentId_successBlock_failedBolck(const std::string& smsMessageType,
-                                                            const std::string& studentId, SuccessBlock success,
-                                                            FailedBlock failure);
+                                                            const std::string& studentId,
+                                                            SuccessBlock success, FailedBlock failure);
 
     // ---- Class-space discussion, contacts, SMS codes, version, articles, call report ----
 
@@ -262,8 +273,8 @@ class HttpConnctionManager {
         const std::string& userName, const std::string& oid, SuccessBlock success, FailedBlock failure);
     // Multipart on the class-space host, without session check; missing bytes fail.
     void uploadCVPicFile_withClassId_successedBlock_failedBolck(std::optional<std::string> picture,
-                                                               const std::string& classId, SuccessBlock success,
-                                                               FailedBlock failure);
+                                                                const std::string& classId,
+                                                                SuccessBlock success, FailedBlock failure);
     void uploadCVAudioFile_withFileName_withUserName_withO_id_withClassId_successedBlock_failedBolck(
         std::optional<std::string> voice, const std::string& fileName, const std::string& userName,
         const std::string& oId, const std::string& classId, SuccessBlock success, FailedBlock failure);
@@ -273,16 +284,19 @@ class HttpConnctionManager {
                                                   FailedBlock failure);
     void getCVContacts_failedBolck(SuccessBlock success, FailedBlock failure);
     // The contact's `m_strId` ("<app code>_<user id>") and `m_strType`.
-    void inviteContact_successedBlock_failedBolck(const std::string& contactId, const std::string& contactType,
-                                                  SuccessBlock success, FailedBlock failure);
-    // Records with "userid" and "usertype", sent as `memberlist[][userid]` and `memberlist[][usertype]` pairs.
+    void inviteContact_successedBlock_failedBolck(const std::string& contactId,
+                                                  const std::string& contactType, SuccessBlock success,
+                                                  FailedBlock failure);
+    // Records with "userid" and "usertype", sent as `memberlist[][userid]` and `memberlist[][usertype]`
+    // pairs.
     void inviteContacts_successedBlock_failedBolck(const nlohmann::json& memberlist, SuccessBlock success,
                                                    FailedBlock failure);
     void tempGroupCreate_withGroupIds_successedBlock_failedBolck(const std::string& groupName,
-                                                                const std::string& groupIds,
-                                                                SuccessBlock success, FailedBlock failure);
-    void sendVerifyCode_sendType_successedBlock_failedBolck(const std::string& account, const std::string& smsType,
-                                                            SuccessBlock success, FailedBlock failure);
+                                                                 const std::string& groupIds,
+                                                                 SuccessBlock success, FailedBlock failure);
+    void sendVerifyCode_sendType_successedBlock_failedBolck(const std::string& account,
+                                                            const std::string& smsType, SuccessBlock success,
+                                                            FailedBlock failure);
     void openLattice_failedBolck(SuccessBlock success, FailedBlock failure);
     void checkVersionSuccessedBlock_failedBolck(SuccessBlock success, FailedBlock failure);
     void gettopicinfolist_withPages_successedBlock_failedBolck(std::int64_t pageSize, std::int64_t pages,
@@ -302,44 +316,54 @@ class HttpConnctionManager {
     void loginNewWithAccount_pwdCode_login_type_user_type_successedBlock_failedBolck(
         const std::string& account, const std::string& pwdCode, const std::string& loginType,
         const std::string& userType, SuccessBlock success, FailedBlock failure);
-    void registerNewWithTel_code_password_successedBlock_failedBolck(const std::string& tel, const std::string& code,
+    void registerNewWithTel_code_password_successedBlock_failedBolck(const std::string& tel,
+                                                                     const std::string& code,
                                                                      const std::string& password,
-                                                                     SuccessBlock success, FailedBlock failure);
+                                                                     SuccessBlock success,
+                                                                     FailedBlock failure);
     void verifyClassCode_successedBlock_failedBlock(const std::string& classCode, SuccessBlock success,
                                                     FailedBlock failure);
     void getItemInfoList_Grade_successedBlock_failedBlock(const std::string& type, const std::string& grade,
                                                           SuccessBlock success, FailedBlock failure);
     void queryGradeAndClassWithSchool_id_successedBlock_failedBolck(const std::string& schoolId,
-                                                                   SuccessBlock success, FailedBlock failure);
+                                                                    SuccessBlock success,
+                                                                    FailedBlock failure);
     void registerInfoNewWithName_itemid_type_classid_tel_successedBlock_failedBolck(
-        const std::string& name, const std::string& itemId, const std::string& type, const std::string& classId,
-        const std::string& tel, SuccessBlock success, FailedBlock failure);
+        const std::string& name, const std::string& itemId, const std::string& type,
+        const std::string& classId, const std::string& tel, SuccessBlock success, FailedBlock failure);
     void verifySecondParentCodeWithTel_phone_code_classid_successedBlock_failedBolck(
         const std::string& tel, const std::string& phone, const std::string& code, const std::string& classId,
         SuccessBlock success, FailedBlock failure);
     void registerSecondParentWithName_itemid_type_classid_tel_phone_successedBlock_failedBolck(
-        const std::string& name, const std::string& itemId, const std::string& type, const std::string& classId,
-        const std::string& tel, const std::string& phone, SuccessBlock success, FailedBlock failure);
+        const std::string& name, const std::string& itemId, const std::string& type,
+        const std::string& classId, const std::string& tel, const std::string& phone, SuccessBlock success,
+        FailedBlock failure);
     void getClassStatus_failedBolck(SuccessBlock success, FailedBlock failure);
     void getCorvathCityWithsuccessBlock_failedBolck(SuccessBlock success, FailedBlock failure);
-    void getSchoolListWithCityID_Info_successBlock_failedBolck(const std::string& cityId, const std::string& info,
-                                                               SuccessBlock success, FailedBlock failure);
-    void openEducationWithCityid_Schoolid_Gradeid_Classid_Relationshipid_Childname_Phone_successBlock_failedBolck(
+    void getSchoolListWithCityID_Info_successBlock_failedBolck(const std::string& cityId,
+                                                               const std::string& info, SuccessBlock success,
+                                                               FailedBlock failure);
+    void
+    openEducationWithCityid_Schoolid_Gradeid_Classid_Relationshipid_Childname_Phone_successBlock_failedBolck(
         const std::string& cityId, const std::string& schoolId, const std::string& gradeId,
         const std::string& classId, const std::string& relationshipId, const std::string& childName,
         const std::string& phone, SuccessBlock success, FailedBlock failure);
     void JudgePhoneStringWithPhoneNum_successBlock_failedBolck(const std::string& phone, SuccessBlock success,
                                                                FailedBlock failure);
-    void verifyPhone_Code_Type_Class_successedBlock_failedBlock(const std::string& tel, const std::string& code,
-                                                                const std::string& type, const std::string& classId,
+    void verifyPhone_Code_Type_Class_successedBlock_failedBlock(const std::string& tel,
+                                                                const std::string& code,
+                                                                const std::string& type,
+                                                                const std::string& classId,
                                                                 SuccessBlock success, FailedBlock failure);
     void registerInfo_ItemId_Password_Type_ClassId_Tel_successedBlock_failedBlock(
-        const std::string& name, const std::string& itemId, const std::string& password, const std::string& type,
-        const std::string& classId, const std::string& tel, SuccessBlock success, FailedBlock failure);
-    void verifyCode_Tel_Phone_ClassId_successedBlock_failedBlock(const std::string& code, const std::string& tel,
+        const std::string& name, const std::string& itemId, const std::string& password,
+        const std::string& type, const std::string& classId, const std::string& tel, SuccessBlock success,
+        FailedBlock failure);
+    void verifyCode_Tel_Phone_ClassId_successedBlock_failedBlock(const std::string& code,
+                                                                 const std::string& tel,
                                                                  const std::string& phone,
-                                                                 const std::string& classId, SuccessBlock success,
-                                                                 FailedBlock failure);
+                                                                 const std::string& classId,
+                                                                 SuccessBlock success, FailedBlock failure);
     void getExveInfo_successedBlock_failedBlock(const std::string& registTel, SuccessBlock success,
                                                 FailedBlock failure);
     void attenQel_StudentId_successedBlock_failedBlock(const std::string& tel, const std::string& studentId,
@@ -357,17 +381,18 @@ class HttpConnctionManager {
 
     explicit HttpConnctionManager(std::shared_ptr<net::Transport> transport);
 
-    ApiOperationPtr postForm(std::string url, std::string callersUrl, const ApiFields& fields, ExpiryRule rule,
-                             SuccessBlock success, FailedBlock failure);
+    ApiOperationPtr postForm(std::string url, std::string callersUrl, const ApiFields& fields,
+                             ExpiryRule rule, SuccessBlock success, FailedBlock failure);
     ApiOperationPtr get(std::string url, SuccessBlock success, FailedBlock failure);
     void postSignedMultipart(std::string_view url, std::optional<std::string> file, const ApiFields& fields,
                              std::string_view fileName, std::string_view contentType, SuccessBlock success,
                              FailedBlock failure);
     // Unsigned multipart on the unlimited client, the file part after the fields, the reply decoded with
     // fallback, no session check. Missing bytes fail at the next loop turn.
-    ApiOperationPtr postDirectUpload(std::string url, const ApiFields& fields, std::optional<std::string> file,
-                                     std::string_view partName, bool isPicture, ReplyDecoder::TopLevel topLevel,
-                                     SuccessBlock success, FailedBlock failure);
+    ApiOperationPtr postDirectUpload(std::string url, const ApiFields& fields,
+                                     std::optional<std::string> file, std::string_view partName,
+                                     bool isPicture, ReplyDecoder::TopLevel topLevel, SuccessBlock success,
+                                     FailedBlock failure);
     ApiOperationPtr send(net::HttpRequest request, bool queued, Pending pending);
     static std::pair<nlohmann::json, std::optional<ApiError>> decodeReply(const Pending& pending,
                                                                           const net::HttpResponse& response);

@@ -15,7 +15,8 @@ class HttpConnctionManagerDelegate {
     virtual ~HttpConnctionManagerDelegate() = default;
 
     // `returnedDic` holds "url", the stored file's path on the server, or is empty.
-    virtual void uploadPicSucceed_returnedDic(const std::string& /*filePath*/, const nlohmann::json& /*returnedDic*/) {}
+    virtual void uploadPicSucceed_returnedDic(const std::string& /*filePath*/,
+                                              const nlohmann::json& /*returnedDic*/) {}
     virtual void uploadPicFailed_error(const std::string& /*filePath*/, const ApiError& /*error*/) {}
     virtual void uploadAudioSucceed_returnedDic(const std::string& /*filePath*/,
                                                 const nlohmann::json& /*returnedDic*/) {}

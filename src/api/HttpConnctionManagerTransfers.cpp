@@ -35,16 +35,26 @@ struct MimeEntry {
 };
 
 constexpr std::array kMimeTypes{
-    MimeEntry{"jpg", "image/jpeg"},        MimeEntry{"jpeg", "image/jpeg"},
-    MimeEntry{"png", "image/png"},         MimeEntry{"gif", "image/gif"},
-    MimeEntry{"bmp", "image/bmp"},         MimeEntry{"heic", "image/heic"},
-    MimeEntry{"mp4", "video/mp4"},         MimeEntry{"mov", "video/quicktime"},
-    MimeEntry{"mp3", "audio/mpeg"},        MimeEntry{"m4a", "audio/mp4"},
-    MimeEntry{"wav", "audio/wav"},         MimeEntry{"amr", "audio/amr"},
-    MimeEntry{"ogg", "audio/ogg"},         MimeEntry{"opus", "audio/ogg"},
-    MimeEntry{"txt", "text/plain"},        MimeEntry{"html", "text/html"},
-    MimeEntry{"json", "application/json"}, MimeEntry{"pdf", "application/pdf"},
-    MimeEntry{"zip", "application/zip"},   MimeEntry{"doc", "application/msword"},
+    MimeEntry{"jpg", "image/jpeg"},
+    MimeEntry{"jpeg", "image/jpeg"},
+    MimeEntry{"png", "image/png"},
+    MimeEntry{"gif", "image/gif"},
+    MimeEntry{"bmp", "image/bmp"},
+    MimeEntry{"heic", "image/heic"},
+    MimeEntry{"mp4", "video/mp4"},
+    MimeEntry{"mov", "video/quicktime"},
+    MimeEntry{"mp3", "audio/mpeg"},
+    MimeEntry{"m4a", "audio/mp4"},
+    MimeEntry{"wav", "audio/wav"},
+    MimeEntry{"amr", "audio/amr"},
+    MimeEntry{"ogg", "audio/ogg"},
+    MimeEntry{"opus", "audio/ogg"},
+    MimeEntry{"txt", "text/plain"},
+    MimeEntry{"html", "text/html"},
+    MimeEntry{"json", "application/json"},
+    MimeEntry{"pdf", "application/pdf"},
+    MimeEntry{"zip", "application/zip"},
+    MimeEntry{"doc", "application/msword"},
     MimeEntry{"xls", "application/vnd.ms-excel"},
     MimeEntry{"ppt", "application/vnd.ms-powerpoint"},
     MimeEntry{"docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
@@ -94,8 +104,8 @@ void HttpConnctionManager::postSignedMultipart(std::string_view url, std::option
     std::vector<net::MultipartPart> parts = textParts(addSigdic(fields));
     // Without bytes the fields go alone: the profile update without a new picture relies on it.
     if (file) {
-        parts.push_back(net::MultipartPart::file("fileupload", std::string(fileName), std::string(contentType),
-                                                 std::move(*file)));
+        parts.push_back(net::MultipartPart::file("fileupload", std::string(fileName),
+                                                 std::string(contentType), std::move(*file)));
     }
     Pending pending;
     pending.form = ReplyForm::EncryptedOnly;
@@ -103,7 +113,8 @@ void HttpConnctionManager::postSignedMultipart(std::string_view url, std::option
     pending.reportsOperation = false;
     pending.success = std::move(success);
     pending.failure = std::move(failure);
-    send(net::HttpRequest::postMultipart(ApiEndpoints::resolve(url), std::move(parts)), true, std::move(pending));
+    send(net::HttpRequest::postMultipart(ApiEndpoints::resolve(url), std::move(parts)), true,
+         std::move(pending));
 }
 
 void HttpConnctionManager::startMulitDataPost_postFile_paragram_successedBlock_failedBolck(
@@ -130,9 +141,10 @@ void HttpConnctionManager::startVideoMulitDataPost_postFile_paragram_successedBl
 // ---- Attachment uploads ----
 
 ApiOperationPtr HttpConnctionManager::postDirectUpload(std::string url, const ApiFields& fields,
-                                                       std::optional<std::string> file, std::string_view partName,
-                                                       bool isPicture, ReplyDecoder::TopLevel topLevel,
-                                                       SuccessBlock success, FailedBlock failure) {
+                                                       std::optional<std::string> file,
+                                                       std::string_view partName, bool isPicture,
+                                                       ReplyDecoder::TopLevel topLevel, SuccessBlock success,
+                                                       FailedBlock failure) {
     if (!file) {
         LOG_ERROR("upload to {} without file data", url);
         os::dispatch_main([failure = std::move(failure), error = missingFile(url)] {
@@ -195,15 +207,15 @@ void HttpConnctionManager::uploadFile_withIsPicType(const std::filesystem::path&
             }
         });
     };
-    pending.failure = [reportFailure](const ApiOperationPtr&, const ApiError& error) { reportFailure(error); };
+    pending.failure = [reportFailure](const ApiOperationPtr&, const ApiError& error) {
+        reportFailure(error);
+    };
     send(net::HttpRequest::postMultipart(ApiEndpoints::terminalGatewayFolder(), std::move(parts)), true,
          std::move(pending));
 }
 
-void HttpConnctionManager::uploadFile_withIsPicType_successedBlock_failedBolck(std::optional<std::string> file,
-                                                                               bool isPicture,
-                                                                               SuccessBlock success,
-                                                                               FailedBlock failure) {
+void HttpConnctionManager::uploadFile_withIsPicType_successedBlock_failedBolck(
+    std::optional<std::string> file, bool isPicture, SuccessBlock success, FailedBlock failure) {
     const ApiFields fields{{"extend", SkolvaEncrypt::extendDES(GlobalData::getDisk(GlobalData::kTokenKey))},
                            {"origin", iosOrigin()}};
     postDirectUpload(ApiEndpoints::fileHostUpload(), fields, std::move(file), "file", isPicture,
@@ -231,8 +243,8 @@ void HttpConnctionManager::download(const std::string& url, std::filesystem::pat
 }
 
 void HttpConnctionManager::downloadAudioFiel(const std::string& url) {
-    const std::filesystem::path target = LocalImageHelper::getFinalPath_With(
-        LocalImageHelper::getAudioNameFromCurrentTime());
+    const std::filesystem::path target =
+        LocalImageHelper::getFinalPath_With(LocalImageHelper::getAudioNameFromCurrentTime());
     download(url, target, [delegate = delegate_](const std::optional<std::string>& saved) {
         callDelegate(delegate, [&](HttpConnctionManagerDelegate& receiver) {
             if (saved) {
@@ -294,9 +306,9 @@ void HttpConnctionManager::downloadPictureFiel(const std::string& url) {
 }
 
 void HttpConnctionManager::downloadPictureFiel_successedBlock(const std::string& url,
-                                                               DownloadDictionaryBlock callback) {
-    const std::filesystem::path target = LocalImageHelper::getFinalPath_With(
-        LocalImageHelper::getAudioNameFromCurrentTime());
+                                                              DownloadDictionaryBlock callback) {
+    const std::filesystem::path target =
+        LocalImageHelper::getFinalPath_With(LocalImageHelper::getAudioNameFromCurrentTime());
     download(url, target, [callback = std::move(callback)](const std::optional<std::string>& saved) {
         if (saved && callback) {
             callback(nlohmann::json{{"path", *saved}});
@@ -327,8 +339,8 @@ std::optional<std::string> HttpConnctionManager::mimeTypeForFileAtPath(const std
 }
 
 void HttpConnctionManager::transferWithFileName_andContentType_filePath(std::string& fileName,
-                                                                       std::string& contentType,
-                                                                       const std::filesystem::path& path) {
+                                                                        std::string& contentType,
+                                                                        const std::filesystem::path& path) {
     if (fileName.empty()) {
         fileName = path.filename().string();
     }

@@ -11,8 +11,8 @@
 namespace lumesca::ReplyDecoder {
 namespace {
 
-constexpr std::array<std::string_view, 5> kAcceptedContentTypes{
-    "application/json", "text/json", "text/javascript", "text/plain", "text/html"};
+constexpr std::array<std::string_view, 5> kAcceptedContentTypes{"application/json", "text/json",
+                                                                "text/javascript", "text/plain", "text/html"};
 
 std::optional<nlohmann::json> parseJson(std::string_view text, TopLevel topLevel) {
     auto value = nlohmann::json::parse(text, nullptr, false);
@@ -95,7 +95,8 @@ Decoded decodeEncrypted(const net::HttpResponse& response, TopLevel topLevel) {
 }
 
 nlohmann::json decryptStrictly(std::string_view body) {
-    const std::string text = isValidUtf8(body) ? DES3Util::decrypt(body).value_or(std::string()) : std::string();
+    const std::string text =
+        isValidUtf8(body) ? DES3Util::decrypt(body).value_or(std::string()) : std::string();
     if (text.empty()) {
         return nullptr;
     }

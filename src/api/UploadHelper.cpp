@@ -10,7 +10,8 @@ namespace lumesca {
 
 void UploadHelper::uploadFile_successedBlock_failedBolck(Batch uploadArr, UploadFinishBlock finished,
                                                          UploadFailedBlock failed) {
-    std::make_shared<UploadHelper>(Token{})->start(std::move(uploadArr), std::move(finished), std::move(failed));
+    std::make_shared<UploadHelper>(Token{})->start(std::move(uploadArr), std::move(finished),
+                                                   std::move(failed));
 }
 
 void UploadHelper::start(Batch uploadArr, UploadFinishBlock finished, UploadFailedBlock failed) {
@@ -27,7 +28,8 @@ void UploadHelper::start(Batch uploadArr, UploadFinishBlock finished, UploadFail
             modal->data, modal->isImage,
             [self = shared_from_this(), modal](const nlohmann::json& reply) {
                 modal->isFinish = true;
-                const nlohmann::json body = reply.is_object() ? reply.value("body", nlohmann::json()) : nullptr;
+                const nlohmann::json body =
+                    reply.is_object() ? reply.value("body", nlohmann::json()) : nullptr;
                 modal->urlStr = ServerManager::Edu_server1() + "/Tarnwellapi" + stringForKey(body, "url");
                 self->finish();
             },
@@ -40,7 +42,8 @@ void UploadHelper::start(Batch uploadArr, UploadFinishBlock finished, UploadFail
 }
 
 void UploadHelper::finish() {
-    const bool allFinished = std::ranges::all_of(uploadArr_, [](const auto& modal) { return modal->isFinish; });
+    const bool allFinished =
+        std::ranges::all_of(uploadArr_, [](const auto& modal) { return modal->isFinish; });
     if (!allFinished || reported_) {
         return;
     }

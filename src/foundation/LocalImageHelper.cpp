@@ -154,8 +154,7 @@ std::optional<img::Bitmap> LocalImageHelper::getImageWithPath(const std::filesys
     if (!bytes) {
         return std::nullopt;
     }
-    const auto decoded = img::decode(
-        {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+    const auto decoded = img::decode({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
     if (!decoded) {
         return std::nullopt;
     }

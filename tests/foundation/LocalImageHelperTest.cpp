@@ -27,7 +27,8 @@ class LocalImageHelperTest : public test::SandboxClockFixture {
         bitmap.fill({10, 20, 30, 255});
         const auto png = img::encodePng(bitmap);
         const std::filesystem::path path = os::Sandbox::tmp() / name;
-        os::writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()));
+        os::writeFileAtomically(path,
+                                std::string_view(reinterpret_cast<const char*>(png->data()), png->size()));
         return path;
     }
 };
@@ -70,8 +71,8 @@ TEST_F(LocalImageHelperTest, LoadedImagesAreBroughtDownTo100PointsOnTheLongerSid
     struct Case {
         int width, height, expectedWidth, expectedHeight;
     };
-    for (const Case& c : {Case{200, 50, 100, 25}, Case{60, 80, 60, 80}, Case{50, 400, 12, 100},
-                          Case{300, 300, 100, 100}}) {
+    for (const Case& c :
+         {Case{200, 50, 100, 25}, Case{60, 80, 60, 80}, Case{50, 400, 12, 100}, Case{300, 300, 100, 100}}) {
         const auto image = LocalImageHelper::getImageWithPath(writePng("p.png", c.width, c.height));
         ASSERT_TRUE(image);
         EXPECT_EQ(image->width(), c.expectedWidth) << c.width << "x" << c.height;
@@ -101,9 +102,9 @@ TEST_F(LocalImageHelperTest, ClearingKeepsTheFolderAndFinderLeftovers) {
 
 TEST(LocalImageHelperSizes, ByteCountsReadAsTheirUnit) {
     const std::pair<std::int64_t, const char*> cases[] = {
-        {-5, "-5 B"},          {0, "0 B"},        {1023, "1023 B"},         {1024, "1 K"},
-        {1243135, "1214 K"},   {1243136, "1 M"},  {1496735743, "1427 M"},   {1496735744, "1 G"},
-        {5368709120, "5 G"},
+        {-5, "-5 B"},           {0, "0 B"},          {1023, "1023 B"},
+        {1024, "1 K"},          {1243135, "1214 K"}, {1243136, "1 M"},
+        {1496735743, "1427 M"}, {1496735744, "1 G"}, {5368709120, "5 G"},
     };
     for (const auto& [bytes, text] : cases) {
         EXPECT_EQ(LocalImageHelper::MSpaceOfByte(bytes), text) << bytes;

@@ -191,7 +191,8 @@ std::optional<std::string> ServerCall::token() const {
 
 std::string expectedSignature(const LoopbackFields& fieldsWithoutSignature) {
     LoopbackFields sorted = fieldsWithoutSignature;
-    std::ranges::stable_sort(sorted, [](const auto& a, const auto& b) { return serverOrderLess(a.first, b.first); });
+    std::ranges::stable_sort(sorted,
+                             [](const auto& a, const auto& b) { return serverOrderLess(a.first, b.first); });
     std::string text;
     for (const auto& [name, value] : sorted) {
         text += name + "=" + value;
@@ -204,8 +205,8 @@ std::string expectedSignature(const LoopbackFields& fieldsWithoutSignature) {
 
 std::string encryptReply(std::string_view plainText) {
     const auto keys = Config::shared().crypto();
-    const auto cipherText = cipher::tripleDesCbc(cipher::Direction::Encrypt, bytesOf(plainText), keys.responseKey,
-                                                 keys.iv);
+    const auto cipherText =
+        cipher::tripleDesCbc(cipher::Direction::Encrypt, bytesOf(plainText), keys.responseKey, keys.iv);
     return cipherText ? os::base64Encode(textOf(*cipherText)) : std::string();
 }
 
@@ -214,7 +215,8 @@ LoopbackApiServer::LoopbackApiServer(LoopbackServer::Scheme scheme) : server_(sc
 LoopbackApiServer::~LoopbackApiServer() = default;
 
 void LoopbackApiServer::routeCommandsAt(std::string path) {
-    server_.on("POST", std::move(path), [this](const LoopbackRequest& request) { return handle(request, nullptr); });
+    server_.on("POST", std::move(path),
+               [this](const LoopbackRequest& request) { return handle(request, nullptr); });
 }
 
 void LoopbackApiServer::onCommand(std::string command, Handler handler) {
@@ -223,12 +225,15 @@ void LoopbackApiServer::onCommand(std::string command, Handler handler) {
         std::lock_guard lock(mutex_);
         commands_[std::move(command)] = std::make_shared<Handler>(std::move(handler));
     }
-    server_.on("POST", clientPath, [this](const LoopbackRequest& request) { return handle(request, nullptr); });
+    server_.on("POST", clientPath,
+               [this](const LoopbackRequest& request) { return handle(request, nullptr); });
 }
 
 void LoopbackApiServer::onPath(std::string path, Handler handler) {
     auto shared = std::make_shared<Handler>(std::move(handler));
-    const auto route = [this, shared](const LoopbackRequest& request) { return handle(request, shared.get()); };
+    const auto route = [this, shared](const LoopbackRequest& request) {
+        return handle(request, shared.get());
+    };
     server_.on("GET", path, route);
     server_.on("POST", std::move(path), route);
 }
