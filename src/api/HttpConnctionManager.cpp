@@ -102,12 +102,13 @@ ApiOperationPtr HttpConnctionManager::send(net::HttpRequest request, bool queued
     // the main loop.
     const auto id = client.send(
         std::move(request),
-        [pending = std::move(pending), expiry = expiry_](net::HttpResponse response) {
+        // Runs once: the callbacks move on to the main loop, so whatever they hold is released there.
+        [pending = std::move(pending), expiry = expiry_](net::HttpResponse response) mutable {
             auto [value, error] = decodeReply(pending, response);
-            os::dispatch_main(
-                [pending, expiry, value = std::move(value), error = std::move(error)]() mutable {
-                    deliver(pending, *expiry, std::move(value), std::move(error));
-                });
+            os::dispatch_main([pending = std::move(pending), expiry = std::move(expiry),
+                               value = std::move(value), error = std::move(error)]() mutable {
+                deliver(pending, *expiry, std::move(value), std::move(error));
+            });
         },
         net::CompletionTarget::queue(*clients_->processing));
     operation->id = id;
