@@ -51,7 +51,8 @@ std::string escapedUrl(std::string_view text) {
 std::string loggableFields(const ApiFields& fields) {
     std::string text;
     for (const auto& [name, value] : fields) {
-        const bool secret = name == "password" || name == "extend" || name == "token" || name == "sig";
+        const bool secret =
+            name == "password" || name == "code" || name == "extend" || name == "token" || name == "sig";
         text += fmt::format("{}={} ", name, secret ? logging::maskSecret(value) : value);
     }
     return text;
