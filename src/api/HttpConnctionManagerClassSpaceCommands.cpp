@@ -201,8 +201,8 @@ void HttpConnctionManager::inviteContact_successedBlock_failedBolck(const std::s
                                                                     SuccessBlock success,
                                                                     FailedBlock failure) {
     // The id is "<app code>_<user id>": the server wants the user id alone.
-    const auto pieces = StringOperations::seperateByCharacter(contactId, u'_');
-    const std::string userId = pieces.size() > 1 ? pieces[1] : std::string();
+    const auto parts = StringOperations::seperateByCharacter(contactId, u'_');
+    const std::string userId = parts.size() > 1 ? parts[1] : std::string();
     runCommand(kInviteContact, {userId, contactType}, std::move(success), std::move(failure));
 }
 
@@ -261,8 +261,8 @@ void HttpConnctionManager::makeCallTrusted_failedBolck(SuccessBlock success, Fai
     if (callId.empty() || callType.empty() || Utf16::length(dialled) < kShortestDialledNumber) {
         return;
     }
-    const auto pieces = StringOperations::seperateByCharacter(callId, u'_');
-    runCommand(kMakeCallTrusted, {pieces.back(), callType}, std::move(success), std::move(failure));
+    const auto parts = StringOperations::seperateByCharacter(callId, u'_');
+    runCommand(kMakeCallTrusted, {parts.back(), callType}, std::move(success), std::move(failure));
 }
 
 }  // namespace lumesca
