@@ -1,6 +1,10 @@
 #include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
+
+// Every connection serves one request, so a burst of parallel requests means a burst of connections: a
+// backlog of httplib's default 5 would drop some and leave their clients waiting a second to try again.
+#define CPPHTTPLIB_LISTEN_BACKLOG 128
 #include <httplib.h>
 
 #include <algorithm>
