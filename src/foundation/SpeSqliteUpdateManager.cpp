@@ -42,7 +42,10 @@ std::string creationStatement(const SqlTableDescription& table) {
 std::string indexStatement(const SqlIndexDescription& index) {
     std::string columns;
     for (const auto& column : index.columns) {
-        columns += (columns.empty() ? "" : ",") + quotedIdentifier(column);
+        if (!columns.empty()) {
+            columns += ',';
+        }
+        columns += quotedIdentifier(column);
     }
     return fmt::format("CREATE {}INDEX IF NOT EXISTS {} ON {}({})", index.unique ? "UNIQUE " : "",
                        quotedIdentifier(index.name), quotedIdentifier(index.table), columns);

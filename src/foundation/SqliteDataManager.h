@@ -105,7 +105,8 @@ class SqliteDataManager {
     // A conversation in time order (ties in storing order), marked as history; nothing when the database
     // is not open or nobody is logged in.
     std::optional<ChatMessages> queryAllMessagesWithChatId(std::string_view chatId);
-    // The conversation's message with the highest id, or nothing; the integer is not used.
+    // The conversation's message with the highest id (messages without an id are never the last), or
+    // nothing; the integer is not used.
     std::shared_ptr<ADTChatMessage> queryFinalMessageWithChatId_withContentType(std::string_view chatId,
                                                                                 int unused);
     // The last message of each conversation; nothing when the database is not open or nobody is logged in.

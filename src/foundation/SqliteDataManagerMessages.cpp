@@ -23,10 +23,12 @@ constexpr const char* kConversation =
     "SELECT " LUMESCA_MESSAGE_COLUMNS
     " FROM messageTable WHERE loginUserId = ? AND m_chatId = ? AND " LUMESCA_CONVERSATION_CONTENT
     " ORDER BY m_strTime, rowid";
-constexpr const char* kLastOfConversation =
-    "SELECT " LUMESCA_MESSAGE_COLUMNS
-    " FROM messageTable WHERE loginUserId = ? AND m_chatId = ? AND " LUMESCA_CONVERSATION_CONTENT
-    " ORDER BY ID DESC, rowid DESC LIMIT 1";
+// The highest id is looked up among the conversation's own index entries: ordering the user's messages by
+// id instead would walk back through every later message of the other conversations.
+constexpr const char* kLastOfConversation = "SELECT " LUMESCA_MESSAGE_COLUMNS
+                                            " FROM messageTable WHERE loginUserId = ?1 AND ID = (SELECT "
+                                            "MAX(ID) FROM messageTable WHERE loginUserId = ?1 "
+                                            "AND m_chatId = ?2 AND " LUMESCA_CONVERSATION_CONTENT ")";
 constexpr const char* kConversations =
     "SELECT DISTINCT m_chatId FROM messageTable WHERE loginUserId = ? AND " LUMESCA_CONVERSATION_CONTENT;
 constexpr const char* kAllOfUser =
@@ -294,7 +296,7 @@ std::shared_ptr<ADTChatMessage> SqliteDataManager::queryQuestionMsg() {
         database::read(
             connection_,
             "SELECT msgId, m_strTime FROM messageTable WHERE loginUserId = ? AND m_contentType = ? "
-            "ORDER BY ID DESC, rowid DESC LIMIT 1",
+            "ORDER BY rowid DESC LIMIT 1",
             [&question](const SqliteStatement& row) {
                 question = std::make_shared<ADTChatMessage>();
                 question->m_msgid = row.text(0);

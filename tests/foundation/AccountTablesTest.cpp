@@ -11,7 +11,7 @@ namespace {
 
 using nlohmann::json;
 
-LoginUserChildrenInfoDTO child(std::string id, std::string name, std::string parentId) {
+LoginUserChildrenInfoDTO childRecord(std::string id, std::string name, std::string parentId) {
     LoginUserChildrenInfoDTO record;
     record.childrenId = std::move(id);
     record.childrenName = std::move(name);
@@ -51,9 +51,9 @@ TEST_F(AccountTablesTest, EachAccountIsKeptOnceAsTheNewestRowForEveryUserOfTheDe
 }
 
 TEST_F(AccountTablesTest, ChildrenAreKeptPerParentAndRenamedByAllowedColumnsOnly) {
-    ASSERT_TRUE(sqliteADO::saveUserChildrenInfo(child("c1", "大宝", "p1")));
-    ASSERT_TRUE(sqliteADO::saveUserChildrenInfo(child("c2", "二宝", "p1")));
-    ASSERT_TRUE(sqliteADO::saveUserChildrenInfo(child("c1", "别人家", "p2")));
+    ASSERT_TRUE(sqliteADO::saveUserChildrenInfo(childRecord("c1", "大宝", "p1")));
+    ASSERT_TRUE(sqliteADO::saveUserChildrenInfo(childRecord("c2", "二宝", "p1")));
+    ASSERT_TRUE(sqliteADO::saveUserChildrenInfo(childRecord("c1", "别人家", "p2")));
 
     ASSERT_TRUE(sqliteADO::modifyUserChildrenInfo_ParentId_lineNameStr_lineValueStr("c1", "p1",
                                                                                     "childrenName", "小'宝"));

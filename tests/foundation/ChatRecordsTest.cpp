@@ -20,7 +20,7 @@ namespace {
 using nlohmann::json;
 
 // The manual clock's start, 2016-05-04 13:07:09 UTC, on a device in Shanghai.
-constexpr const char* kNow = "2016-05-04 21:07:09";
+constexpr const char* kPushedAt = "2016-05-04 21:07:09";
 
 class ChatRecordsTest : public test::DeviceZoneFixture {};
 
@@ -147,7 +147,7 @@ TEST_F(ChatRecordsTest, PushedMessagesDecodeTheirKindConversationAndContent) {
         EXPECT_EQ(message->m_strMediaPath, entry.mediaPath);
         EXPECT_EQ(message->m_oppositeChaterId, "1034_9");
         EXPECT_EQ(message->m_strOppositeSideName, "王老师");
-        EXPECT_EQ(message->m_strTime, kNow);
+        EXPECT_EQ(message->m_strTime, kPushedAt);
         EXPECT_EQ(message->m_isFromSelf, 0);
         EXPECT_EQ(message->m_messageStatus, ChatMessageStatus::Unread);
         EXPECT_EQ(message->m_timeLabState, 0);

@@ -13,17 +13,17 @@ namespace {
 using nlohmann::json;
 using Names = std::vector<std::string>;
 
-json member(json userId, std::string name, std::string type, json extra = json::object()) {
+json serverMember(json userId, std::string name, std::string type, json extra = json::object()) {
     json entry = {{"userid", std::move(userId)}, {"name", std::move(name)}, {"type", std::move(type)}};
     entry.update(extra);
     return entry;
 }
 
-json classOf(const std::string& classId, const std::string& name) {
+json serverClass(const std::string& classId, const std::string& name) {
     return {{"classid", classId}, {"id", "id-" + classId}, {"name", name}, {"type", "1"}};
 }
 
-Names namesOf(const Contacters& members) {
+Names contactNamesOf(const Contacters& members) {
     Names names;
     for (const auto& contact : members) {
         names.push_back(contact->m_strName);
@@ -40,29 +40,29 @@ class ContactTablesTest : public test::DatabaseFixture {
 
     static void storeClass(const std::string& classId, const json& members) {
         ASSERT_TRUE(sqliteADO::saveContactToDB_withGroupID(members, "1034" + classId));
-        ASSERT_TRUE(sqliteADO::saveGroupToDB(classOf(classId, "class " + classId)));
+        ASSERT_TRUE(sqliteADO::saveGroupToDB(serverClass(classId, "class " + classId)));
     }
 };
 
 TEST_F(ContactTablesTest, AClassListIsStoredWithChatAddressesShortNumbersAndPinyin) {
     const json members = json::array({
-        member(1001, "张三", "2",
-               {{"remoteid", "r1"},
-                {"mid", "m.png"},
-                {"role", "班主任"},
-                {"dn", "13800000000"},
-                {"short_dn", "0"},
-                {"login_type", "1"},
-                {"isopen_phone", "1"}}),
-        member("2001", "Anna", "1",
-               {{"remoteid", 9},
-                {"short_dn", "6601"},
-                {"studentid", "s1"},
-                {"studentname", "小明"},
-                {"student_relation", "妈妈"},
-                {"isopen_phone", 0},
-                {"dn", nullptr}}),
-        member(2002, "", "1"),
+        serverMember(1001, "张三", "2",
+                     {{"remoteid", "r1"},
+                      {"mid", "m.png"},
+                      {"role", "班主任"},
+                      {"dn", "13800000000"},
+                      {"short_dn", "0"},
+                      {"login_type", "1"},
+                      {"isopen_phone", "1"}}),
+        serverMember("2001", "Anna", "1",
+                     {{"remoteid", 9},
+                      {"short_dn", "6601"},
+                      {"studentid", "s1"},
+                      {"studentname", "小明"},
+                      {"student_relation", "妈妈"},
+                      {"isopen_phone", 0},
+                      {"dn", nullptr}}),
+        serverMember(2002, "", "1"),
     });
     ASSERT_TRUE(sqliteADO::saveContactToDB_withGroupID(members, "1034123"));
     ASSERT_TRUE(sqliteADO::saveGroupToDB({{"classid", "123"},
@@ -132,9 +132,9 @@ TEST_F(ContactTablesTest, AClassListIsStoredWithChatAddressesShortNumbersAndPiny
 
 TEST_F(ContactTablesTest, AParentWithTwoChildrenInOneClassKeepsBothMemberRows) {
     logIn("3001", kParent);
-    storeClass("7",
-               json::array({member(3001, "李妈妈", "1", {{"studentid", "s1"}, {"studentname", "大宝"}}),
-                            member(3001, "李妈妈", "1", {{"studentid", "s2"}, {"studentname", "二宝"}})}));
+    storeClass("7", json::array(
+                        {serverMember(3001, "李妈妈", "1", {{"studentid", "s1"}, {"studentname", "大宝"}}),
+                         serverMember(3001, "李妈妈", "1", {{"studentid", "s2"}, {"studentname", "二宝"}})}));
     const auto members = sqliteADO::queryAllContactFromDBWith("10347");
     ASSERT_EQ(members.size(), 2u);
     EXPECT_EQ(members[0]->m_studentname, "大宝");
@@ -143,13 +143,13 @@ TEST_F(ContactTablesTest, AParentWithTwoChildrenInOneClassKeepsBothMemberRows) {
 }
 
 TEST_F(ContactTablesTest, AUserWithBothRolesKeepsTheRowsOfEachRole) {
-    storeClass("7", json::array({member(1001, "王老师", "2")}));
+    storeClass("7", json::array({serverMember(1001, "王老师", "2")}));
     logIn("1001", kParent);
-    storeClass("7", json::array({member(1001, "王老师", "1", {{"studentid", "s1"}})}));
+    storeClass("7", json::array({serverMember(1001, "王老师", "1", {{"studentid", "s1"}})}));
     EXPECT_EQ(sqliteADO::queryAllContactFromDBWith("10347").size(), 2u);
     EXPECT_EQ(database().queryAllContact().size(), 1u);
 
-    storeClass("7", json::array({member(1001, "王老师", "1", {{"studentid", "s9"}})}));
+    storeClass("7", json::array({serverMember(1001, "王老师", "1", {{"studentid", "s9"}})}));
     EXPECT_EQ(
         sqlite3(
             "SELECT loginUserType, type, studentid FROM contactGroupMemeberTable ORDER BY loginUserType;"),
@@ -157,10 +157,10 @@ TEST_F(ContactTablesTest, AUserWithBothRolesKeepsTheRowsOfEachRole) {
 }
 
 TEST_F(ContactTablesTest, TheGroupListShowsOnlyClassesThatListTheUserInTheUsersOwnRole) {
-    storeClass("1", json::array({member(1001, "me", "2")}));
-    storeClass("2", json::array({member(1001, "me as a parent", "1")}));
-    storeClass("3", json::array({member(21001, "someone whose id ends like mine", "2")}));
-    storeClass("4", json::array({member(10012, "someone whose id starts like mine", "2")}));
+    storeClass("1", json::array({serverMember(1001, "me", "2")}));
+    storeClass("2", json::array({serverMember(1001, "me as a parent", "1")}));
+    storeClass("3", json::array({serverMember(21001, "someone whose id ends like mine", "2")}));
+    storeClass("4", json::array({serverMember(10012, "someone whose id starts like mine", "2")}));
     const auto groups = sqliteADO::queryAllGroupFromDB();
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups.front()->m_strGroupId, "10341");
@@ -168,49 +168,51 @@ TEST_F(ContactTablesTest, TheGroupListShowsOnlyClassesThatListTheUserInTheUsersO
 
 TEST_F(ContactTablesTest, SearchTextMatchesLiterallyAndNeverWidens) {
     ASSERT_TRUE(sqliteADO::saveContactToDB_withGroupID(
-        json::array({member(1, "O'Brien 100%", "1"), member(2, "Anna_B", "1"), member(3, "Axb Chen", "1"),
-                     member(4, "Zoe", "1")}),
+        json::array({serverMember(1, "O'Brien 100%", "1"), serverMember(2, "Anna_B", "1"),
+                     serverMember(3, "Axb Chen", "1"), serverMember(4, "Zoe", "1")}),
         "0"));
-    EXPECT_EQ(namesOf(database().queryAllContact_("100%")), (Names{"O'Brien 100%"}));
-    EXPECT_EQ(namesOf(database().queryAllContact_("%")), (Names{"O'Brien 100%"}));
-    EXPECT_EQ(namesOf(database().queryAllContact_("a_b")), (Names{"Anna_B"}));
-    EXPECT_EQ(namesOf(database().queryAllContact_("O'B")), (Names{"O'Brien 100%"}));
-    EXPECT_EQ(namesOf(database().queryAllContact_("' OR '1'='1")), Names{});
-    EXPECT_EQ(namesOf(database().queryAllContact_("")), namesOf(database().queryAllContact()));
+    EXPECT_EQ(contactNamesOf(database().queryAllContact_("100%")), (Names{"O'Brien 100%"}));
+    EXPECT_EQ(contactNamesOf(database().queryAllContact_("%")), (Names{"O'Brien 100%"}));
+    EXPECT_EQ(contactNamesOf(database().queryAllContact_("a_b")), (Names{"Anna_B"}));
+    EXPECT_EQ(contactNamesOf(database().queryAllContact_("O'B")), (Names{"O'Brien 100%"}));
+    EXPECT_EQ(contactNamesOf(database().queryAllContact_("' OR '1'='1")), Names{});
+    EXPECT_EQ(contactNamesOf(database().queryAllContact_("")), contactNamesOf(database().queryAllContact()));
     EXPECT_EQ(database().queryAllContact().size(), 4u);
-    EXPECT_EQ(namesOf(sqliteADO::queryContacterWith("_")), (Names{"Anna_B"}));
+    EXPECT_EQ(contactNamesOf(sqliteADO::queryContacterWith("_")), (Names{"Anna_B"}));
 }
 
 TEST_F(ContactTablesTest, AContactRefreshIsAllOrNothing) {
-    storeClass("5", json::array({member(1001, "me", "2"), member(2, "b", "1")}));
+    storeClass("5", json::array({serverMember(1001, "me", "2"), serverMember(2, "b", "1")}));
     // Any insert of a member named "boom" fails from now on.
     sqlite3(
         "CREATE TRIGGER refuseBoom BEFORE INSERT ON contactGroupMemeberTable WHEN NEW.name = 'boom' "
         "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
 
     EXPECT_FALSE(sqliteADO::saveContactToDB_withGroupID(
-        json::array({member(3, "c", "1"), member(4, "boom", "1"), member(5, "d", "1")}), "10345"));
-    EXPECT_EQ(namesOf(sqliteADO::queryAllContactFromDBWith("10345")), (Names{"me", "b"}));
+        json::array({serverMember(3, "c", "1"), serverMember(4, "boom", "1"), serverMember(5, "d", "1")}),
+        "10345"));
+    EXPECT_EQ(contactNamesOf(sqliteADO::queryAllContactFromDBWith("10345")), (Names{"me", "b"}));
 
     EXPECT_FALSE(sqliteADO::saveContactToDB_withGroupID(json::array(), "10345"));
-    EXPECT_EQ(namesOf(sqliteADO::queryAllContactFromDBWith("10345")), (Names{"me", "b"}));
+    EXPECT_EQ(contactNamesOf(sqliteADO::queryAllContactFromDBWith("10345")), (Names{"me", "b"}));
 
     {
         // A whole refresh: everything cleared, one class stored, then a class fails and nothing is kept.
         SqliteDataManager::Transaction refresh(database());
         ASSERT_TRUE(refresh.active());
         EXPECT_TRUE(sqliteADO::clearContactTable());
-        storeClass("6", json::array({member(1001, "me", "2")}));
-        EXPECT_FALSE(sqliteADO::saveContactToDB_withGroupID(json::array({member(4, "boom", "1")}), "10345"));
+        storeClass("6", json::array({serverMember(1001, "me", "2")}));
+        EXPECT_FALSE(
+            sqliteADO::saveContactToDB_withGroupID(json::array({serverMember(4, "boom", "1")}), "10345"));
     }
-    EXPECT_EQ(namesOf(sqliteADO::queryAllContactFromDBWith("10345")), (Names{"me", "b"}));
+    EXPECT_EQ(contactNamesOf(sqliteADO::queryAllContactFromDBWith("10345")), (Names{"me", "b"}));
     EXPECT_TRUE(sqliteADO::queryAllContactFromDBWith("10346").empty());
     ASSERT_EQ(sqliteADO::queryAllGroupFromDB().size(), 1u);
 
     {
         SqliteDataManager::Transaction refresh(database());
         EXPECT_TRUE(sqliteADO::clearContactTable());
-        storeClass("6", json::array({member(1001, "me", "2")}));
+        storeClass("6", json::array({serverMember(1001, "me", "2")}));
         EXPECT_TRUE(refresh.commit());
     }
     const auto groups = sqliteADO::queryAllGroupFromDB();
@@ -231,19 +233,20 @@ TEST_F(ContactTablesTest, ARecentContactMovesToTheNewestRowAndReadsBackAsInvitab
     ASSERT_TRUE(sqliteADO::insertHistoryContactWith(first));
 
     const auto recent = sqliteADO::queryAllHistoryContacts();
-    EXPECT_EQ(namesOf(recent), (Names{"二", "一"}));
+    EXPECT_EQ(contactNamesOf(recent), (Names{"二", "一"}));
     EXPECT_EQ(recent.back()->m_strLoginType, "2");
     ASSERT_TRUE(sqliteADO::deleteHistoryContactWith(second));
-    EXPECT_EQ(namesOf(sqliteADO::queryAllHistoryContacts()), (Names{"一"}));
+    EXPECT_EQ(contactNamesOf(sqliteADO::queryAllHistoryContacts()), (Names{"一"}));
 }
 
 TEST_F(ContactTablesTest, InvitationsReceiveSettingsAndPinnedGroups) {
     EXPECT_TRUE(sqliteADO::isNeedQueryContactsAndGroupData());
-    storeClass("1", json::array({member(1001, "me", "2", {{"login_type", "1"}}), member(2, "new", "1")}));
-    storeClass("2", json::array({member(1001, "me", "2", {{"login_type", "1"}})}));
+    storeClass("1", json::array(
+                        {serverMember(1001, "me", "2", {{"login_type", "1"}}), serverMember(2, "new", "1")}));
+    storeClass("2", json::array({serverMember(1001, "me", "2", {{"login_type", "1"}})}));
     EXPECT_FALSE(sqliteADO::isNeedQueryContactsAndGroupData());
 
-    EXPECT_EQ(namesOf(database().queryAllContactCanBeInvited()), (Names{"new"}));
+    EXPECT_EQ(contactNamesOf(database().queryAllContactCanBeInvited()), (Names{"new"}));
     ASSERT_TRUE(database().updataContactLoginType_withID("1", "1034_2"));
     EXPECT_TRUE(database().queryAllContactCanBeInvited().empty());
 
@@ -264,7 +267,7 @@ TEST_F(ContactTablesTest, InvitationsReceiveSettingsAndPinnedGroups) {
 
     // Another user's pinned groups do not raise this user's levels.
     logIn("2002", kTeacher);
-    storeClass("1", json::array({member(2002, "me", "2")}));
+    storeClass("1", json::array({serverMember(2002, "me", "2")}));
     ASSERT_TRUE(database().updateGroupToNeedTop("10341"));
     EXPECT_EQ(database().topLevel("10341"), 1);
 }

@@ -29,7 +29,7 @@ std::filesystem::path storedDescriptionFile() {
     return os::Sandbox::documents() / SpeSqliteUpdateManager::kStoredDescriptionFile;
 }
 
-std::vector<std::string> lines(const std::string& text) {
+std::vector<std::string> outputLines(const std::string& text) {
     std::vector<std::string> found;
     std::string line;
     for (const char character : text) {
@@ -92,7 +92,7 @@ TEST_F(DatabaseSchemaTest, FirstLaunchCreatesEveryDescribedTableAndKeepsTheDescr
     ASSERT_TRUE(std::filesystem::exists(databaseFile()));
     EXPECT_EQ(sqlite3("PRAGMA integrity_check;"), "ok\n");
 
-    const auto tables = lines(sqlite3("SELECT name FROM sqlite_master WHERE type = 'table';"));
+    const auto tables = outputLines(sqlite3("SELECT name FROM sqlite_master WHERE type = 'table';"));
     for (const auto& table : description.tables) {
         SCOPED_TRACE(table.name);
         EXPECT_NE(std::find(tables.begin(), tables.end(), table.name), tables.end());
@@ -102,7 +102,7 @@ TEST_F(DatabaseSchemaTest, FirstLaunchCreatesEveryDescribedTableAndKeepsTheDescr
         }
         EXPECT_EQ(columnsOf(table.name), declared + "\n");
     }
-    const auto indexes = lines(sqlite3("SELECT name FROM sqlite_master WHERE type = 'index';"));
+    const auto indexes = outputLines(sqlite3("SELECT name FROM sqlite_master WHERE type = 'index';"));
     EXPECT_EQ(indexes.size(), description.indexes.size());
     EXPECT_EQ(os::PropertyList::readFile(storedDescriptionFile()), shippedDescription());
 }

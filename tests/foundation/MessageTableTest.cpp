@@ -13,8 +13,8 @@
 namespace lumesca {
 namespace {
 
-std::shared_ptr<ADTChatMessage> chatMessage(std::string id, std::string chatId, int contentType = 1,
-                                            int status = ChatMessageStatus::Unread) {
+std::shared_ptr<ADTChatMessage> storedChatMessage(std::string id, std::string chatId, int contentType = 1,
+                                                  int status = ChatMessageStatus::Unread) {
     auto message = std::make_shared<ADTChatMessage>();
     message->m_idInDB = std::move(id);
     message->m_chatId = std::move(chatId);
@@ -24,7 +24,7 @@ std::shared_ptr<ADTChatMessage> chatMessage(std::string id, std::string chatId, 
     return message;
 }
 
-std::vector<std::string> idsOf(const std::optional<ChatMessages>& messages) {
+std::vector<std::string> messageIdsOf(const std::optional<ChatMessages>& messages) {
     std::vector<std::string> ids;
     for (const auto& message : messages.value_or(ChatMessages())) {
         ids.push_back(message->m_idInDB);
@@ -104,7 +104,7 @@ TEST_F(MessageTableTest, TheFirstMessageOfEachMinuteBucketGetsTheTimeLabel) {
     for (const auto& step : steps) {
         clock().advance(step.advance);
         SCOPED_TRACE(LocalTimeUtil::getCurrentTime());
-        auto message = chatMessage(std::to_string(++id), "c");
+        auto message = storedChatMessage(std::to_string(++id), "c");
         ASSERT_TRUE(sqliteADO::insertMessage(*message));
         EXPECT_EQ(message->m_strBelongToDuration, step.bucket);
         EXPECT_EQ(message->m_timeLabState, step.label);
@@ -117,49 +117,49 @@ TEST_F(MessageTableTest, TheFirstMessageOfEachMinuteBucketGetsTheTimeLabel) {
 
     // Another user's labels do not count.
     logIn("2002");
-    auto other = chatMessage("1", "c");
+    auto other = storedChatMessage("1", "c");
     ASSERT_TRUE(sqliteADO::insertMessage(*other));
     EXPECT_EQ(other->m_timeLabState, 1);
 }
 
 TEST_F(MessageTableTest, ConversationsShowOnlyChatContentInTimeOrder) {
-    auto late = chatMessage("10", "c", ChatContentType::Text);
+    auto late = storedChatMessage("10", "c", ChatContentType::Text);
     late->m_strTime = "2016-05-04 21:30:00";
     store(late);
-    store(chatMessage("11", "c", ChatContentType::Audio));
-    store(chatMessage("12", "c", ChatContentType::Picture));
-    store(chatMessage("13", "c", ChatContentType::Location));
-    store(chatMessage("14", "c", ChatContentType::Homework));
+    store(storedChatMessage("11", "c", ChatContentType::Audio));
+    store(storedChatMessage("12", "c", ChatContentType::Picture));
+    store(storedChatMessage("13", "c", ChatContentType::Location));
+    store(storedChatMessage("14", "c", ChatContentType::Homework));
     ASSERT_TRUE(sqliteADO::insertAskAtInfo({{"type", 4}, {"type_id", "q1"}}));
-    store(chatMessage("5", "d", ChatContentType::Text));
-    store(chatMessage("99", "e", ChatContentType::Homework));
+    store(storedChatMessage("5", "d", ChatContentType::Text));
+    store(storedChatMessage("99", "e", ChatContentType::Homework));
 
-    EXPECT_EQ(idsOf(database().queryAllMessagesWithChatId("c")), (Ids{"11", "12", "13", "10"}));
+    EXPECT_EQ(messageIdsOf(database().queryAllMessagesWithChatId("c")), (Ids{"11", "12", "13", "10"}));
     EXPECT_EQ(database().queryFinalMessageWithChatId_withContentType("c", 1)->m_idInDB, "13");
     EXPECT_EQ(database().queryFinalMessageWithChatId_withContentType("c", 99)->m_idInDB, "13");
     EXPECT_EQ(sqliteADO::queryFinalMessageWithChatId("e"), nullptr);
 
-    auto last = idsOf(database().queryCellChatLastMsg(0));
+    auto last = messageIdsOf(database().queryCellChatLastMsg(0));
     std::sort(last.begin(), last.end());
     EXPECT_EQ(last, (Ids{"13", "5"}));
 
-    EXPECT_EQ(database().numOfUnreadedMessageWithMsg(chatMessage("", "c").get()), 5);
+    EXPECT_EQ(database().numOfUnreadedMessageWithMsg(storedChatMessage("", "c").get()), 5);
     EXPECT_EQ(database().numOfUnreadedMessageWithMsg(nullptr), 0);
     EXPECT_EQ(database().numOfUnreadedMessage(), 7);
     EXPECT_EQ(database().numOfUnreadHomeworkNoti(), 2);
     EXPECT_EQ(database().queryAllMessages(0)->size(), 8u);
-    EXPECT_EQ(idsOf(database().queryAllMessages(4)), (Ids{"14", "99"}));
+    EXPECT_EQ(messageIdsOf(database().queryAllMessages(4)), (Ids{"14", "99"}));
     EXPECT_EQ(database().queryAllMessages(8)->size(), 5u);
     EXPECT_EQ(database().queryAllMessages(5), std::nullopt);
 }
 
 TEST_F(MessageTableTest, MarkingAConversationReadChangesOnlyItsUnreadRowsOfTheUser) {
-    store(chatMessage("1", "c", 1, ChatMessageStatus::Unread));
-    store(chatMessage("2", "c", 1, ChatMessageStatus::Sent));
-    store(chatMessage("3", "c", 1, ChatMessageStatus::SendFailed));
-    store(chatMessage("4", "d", 1, ChatMessageStatus::Unread));
+    store(storedChatMessage("1", "c", 1, ChatMessageStatus::Unread));
+    store(storedChatMessage("2", "c", 1, ChatMessageStatus::Sent));
+    store(storedChatMessage("3", "c", 1, ChatMessageStatus::SendFailed));
+    store(storedChatMessage("4", "d", 1, ChatMessageStatus::Unread));
     logIn("2002");
-    store(chatMessage("1", "c", 1, ChatMessageStatus::Unread));
+    store(storedChatMessage("1", "c", 1, ChatMessageStatus::Unread));
 
     logIn("1001");
     ASSERT_TRUE(sqliteADO::updateMsgStatusTo_withChatid(ChatMessageStatus::Read, "c"));
@@ -168,10 +168,11 @@ TEST_F(MessageTableTest, MarkingAConversationReadChangesOnlyItsUnreadRowsOfTheUs
 }
 
 TEST_F(MessageTableTest, TwoAccountsKeepTheirOwnCopyOfAMessageAndTouchOnlyTheirOwn) {
-    store(chatMessage("100", "c"));
-    EXPECT_FALSE(database().insertMessage(*chatMessage("100", "c"))) << "one user stores a message once";
+    store(storedChatMessage("100", "c"));
+    EXPECT_FALSE(database().insertMessage(*storedChatMessage("100", "c")))
+        << "one user stores a message once";
     logIn("2002");
-    store(chatMessage("100", "c"));
+    store(storedChatMessage("100", "c"));
 
     EXPECT_TRUE(sqliteADO::updateMsgStatusTo_withCid(ChatMessageStatus::Read, "100"));
     EXPECT_TRUE(sqliteADO::updateMsgUrlWith_withCid("http://p.test/x.jpg", "100"));
@@ -187,8 +188,8 @@ TEST_F(MessageTableTest, TwoAccountsKeepTheirOwnCopyOfAMessageAndTouchOnlyTheirO
 }
 
 TEST_F(MessageTableTest, MessageIdsThatAreNotNumbersMatchNothing) {
-    store(chatMessage("100", "c"));
-    store(chatMessage("101", "c"));
+    store(storedChatMessage("100", "c"));
+    store(storedChatMessage("101", "c"));
     for (const char* id : {"100 OR 1=1", "1e2", "", "abc", "+-100"}) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(sqliteADO::updateMsgUrlWith_withCid("x", id));
@@ -200,10 +201,10 @@ TEST_F(MessageTableTest, MessageIdsThatAreNotNumbersMatchNothing) {
 }
 
 TEST_F(MessageTableTest, DeletingAConversationLeavesOtherConversationsAndUsers) {
-    store(chatMessage("1", "c"));
-    store(chatMessage("2", "d"));
+    store(storedChatMessage("1", "c"));
+    store(storedChatMessage("2", "d"));
     logIn("2002");
-    store(chatMessage("1", "c"));
+    store(storedChatMessage("1", "c"));
     logIn("1001");
     ASSERT_TRUE(sqliteADO::deleteAllMessagesWith("c"));
     EXPECT_EQ(sqlite3("SELECT loginUserId, m_chatId FROM messageTable ORDER BY loginUserId;"),
@@ -231,12 +232,12 @@ TEST_F(MessageTableTest, QuestionInvitationsAreStoredWithoutColliding) {
 }
 
 TEST_F(MessageTableTest, WithNobodyLoggedInNothingIsReadOrStored) {
-    store(chatMessage("1", "c"));
+    store(storedChatMessage("1", "c"));
     logOut();
     EXPECT_EQ(sqliteADO::queryCellChatLastMsg(7), std::nullopt);
     EXPECT_EQ(sqliteADO::queryAllMessagesWithChatId("c"), std::nullopt);
     EXPECT_EQ(sqliteADO::numOfUnreadedMessage(), 0);
-    EXPECT_FALSE(sqliteADO::insertMessage(*chatMessage("2", "c")));
+    EXPECT_FALSE(sqliteADO::insertMessage(*storedChatMessage("2", "c")));
     EXPECT_FALSE(sqliteADO::updateMsgStatusTo_withChatid(ChatMessageStatus::Read, "c"));
     EXPECT_EQ(sqlite3("SELECT loginUserId, m_messageStatus FROM messageTable;"), "1001|3\n");
 }
@@ -247,7 +248,8 @@ TEST_F(MessageTableTest, WritesFromSeveralThreadsAllLand) {
     for (int thread = 0; thread < 4; ++thread) {
         writers.emplace_back([thread] {
             for (int index = 0; index < kPerThread; ++index) {
-                database().insertMessage(*chatMessage(std::to_string(thread * kPerThread + index), "c"));
+                database().insertMessage(
+                    *storedChatMessage(std::to_string(thread * kPerThread + index), "c"));
             }
         });
     }
