@@ -82,10 +82,6 @@ std::string SqliteConnection::lastError() const {
     return sqlite3_errmsg(handle_);
 }
 
-int SqliteConnection::changes() const {
-    return sqlite3_changes(handle_);
-}
-
 std::vector<std::string> SqliteConnection::columnsOfTable(std::string_view table) {
     std::vector<std::string> columns;
     // The table name is a value here: the table-valued form of the pragma takes it bound.

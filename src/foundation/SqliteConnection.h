@@ -19,11 +19,17 @@ namespace lumesca {
 // the cache when its holder lets go of it (so a statement still being stepped is never handed out twice).
 // Not safe for concurrent use: its owner serialises access.
 class SqliteConnection {
+    // Only open() makes connections.
+    struct OpenKey {
+        explicit OpenKey() = default;
+    };
+
   public:
     // Opens the file, creating it when it does not exist. Nothing when it cannot be opened; `error` then
     // holds SQLite's message.
     static std::unique_ptr<SqliteConnection> open(const std::filesystem::path& path, std::string& error);
 
+    SqliteConnection(OpenKey, sqlite3* handle) : handle_(handle) {}
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
     ~SqliteConnection();
@@ -55,8 +61,6 @@ class SqliteConnection {
 
     // SQLite's message for the last failure on this connection.
     std::string lastError() const;
-    // Rows changed by the last insert, update or delete.
-    int changes() const;
 
     // What PRAGMA table_info reports: the column names of a table, empty when there is no such table.
     std::vector<std::string> columnsOfTable(std::string_view table);
@@ -64,15 +68,6 @@ class SqliteConnection {
   private:
     friend class SqliteStatement;
 
-    // Only open() makes connections.
-    struct OpenKey {
-        explicit OpenKey() = default;
-    };
-
-  public:
-    SqliteConnection(OpenKey, sqlite3* handle) : handle_(handle) {}
-
-  private:
     static bool stepRows(SqliteStatement& statement,
                          const std::function<bool(const SqliteStatement&)>& onRow);
     // Takes a statement back into the cache, or finalizes it when an equal one is already idle there.

@@ -263,11 +263,11 @@ class SqliteDataManager {
     bool clearUserOperations();
 
   private:
-    SqliteConnection* connection_;
-    std::recursive_mutex lock_;  // serialises every operation; guards the pinned user below
+    SqliteConnection* connection_ = nullptr;  // owned by SpeSqliteUpdateManager; nothing when not open
+    std::recursive_mutex lock_;               // serialises every operation; guards the pinned user below
     int scopeDepth_ = 0;
-    mutable std::optional<std::string> pinnedUserId_;
-    mutable std::optional<std::string> pinnedUserType_;
+    std::optional<std::string> pinnedUserId_;
+    std::optional<std::string> pinnedUserType_;
 };
 
 }  // namespace lumesca

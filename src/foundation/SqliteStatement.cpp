@@ -74,12 +74,6 @@ bool SqliteStatement::run() {
     return result == Step::Done;
 }
 
-void SqliteStatement::reset() {
-    if (handle_ != nullptr) {
-        sqlite3_reset(handle_);
-    }
-}
-
 std::string SqliteStatement::text(int column) const {
     const auto* characters = reinterpret_cast<const char*>(sqlite3_column_text(handle_, column));
     if (characters == nullptr) {
@@ -94,11 +88,6 @@ std::int64_t SqliteStatement::integer(int column) const {
 
 bool SqliteStatement::isNull(int column) const {
     return sqlite3_column_type(handle_, column) == SQLITE_NULL;
-}
-
-std::string_view SqliteStatement::sql() const {
-    const char* text = handle_ != nullptr ? sqlite3_sql(handle_) : nullptr;
-    return text != nullptr ? std::string_view(text) : std::string_view();
 }
 
 }  // namespace lumesca

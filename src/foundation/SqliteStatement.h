@@ -46,15 +46,11 @@ class SqliteStatement {
     Step step();
     // Steps to the end of a statement that returns no rows; true when it ran to completion.
     bool run();
-    // Back to before the first step; the bindings stay.
-    void reset();
 
     // Columns of the current row count from 0; a NULL reads as the empty text or 0.
     std::string text(int column) const;
     std::int64_t integer(int column) const;
     bool isNull(int column) const;
-
-    std::string_view sql() const;
 
   private:
     friend class SqliteConnection;
