@@ -19,23 +19,23 @@ namespace {
 constexpr std::string_view kMapServiceHost = "api.map.baidu.com";
 constexpr std::string_view kLocationMarker = "position_yn_msg";
 
-// Every piece between separators, empty ones included.
-std::vector<std::string_view> piecesOfChatContent(std::string_view text, char separator) {
-    std::vector<std::string_view> pieces;
+// Every segment between separators, empty ones included.
+std::vector<std::string_view> segmentsOfChatContent(std::string_view text, char separator) {
+    std::vector<std::string_view> segments;
     std::size_t start = 0;
     for (std::size_t found = text.find(separator); found != std::string_view::npos;
          found = text.find(separator, start)) {
-        pieces.push_back(text.substr(start, found - start));
+        segments.push_back(text.substr(start, found - start));
         start = found + 1;
     }
-    pieces.push_back(text.substr(start));
-    return pieces;
+    segments.push_back(text.substr(start));
+    return segments;
 }
 
-// The text inside the first pair of double quotes of a piece, when it is a plain decimal coordinate: the
+// The text inside the first pair of double quotes of a segment, when it is a plain decimal coordinate: the
 // value goes into an address, so anything else is refused.
-std::optional<std::string_view> quotedCoordinate(std::string_view piece) {
-    const auto inner = piecesOfChatContent(piece, '"');
+std::optional<std::string_view> quotedCoordinate(std::string_view segment) {
+    const auto inner = segmentsOfChatContent(segment, '"');
     if (inner.size() < 2 || inner[1].empty()) {
         return std::nullopt;
     }
@@ -50,14 +50,14 @@ std::optional<std::string_view> quotedCoordinate(std::string_view piece) {
 }
 
 // The static map picture of a location message's content, or the empty text when the content does not
-// hold a latitude and a longitude in its third and fourth ":"-separated pieces.
+// hold a latitude and a longitude in its third and fourth ":"-separated segments.
 std::string locationMapAddress(std::string_view content) {
-    const auto pieces = piecesOfChatContent(content, ':');
-    if (pieces.size() < 4) {
+    const auto segments = segmentsOfChatContent(content, ':');
+    if (segments.size() < 4) {
         return {};
     }
-    const auto latitude = quotedCoordinate(pieces[2]);
-    const auto longitude = quotedCoordinate(pieces[3]);
+    const auto latitude = quotedCoordinate(segments[2]);
+    const auto longitude = quotedCoordinate(segments[3]);
     if (!latitude || !longitude) {
         return {};
     }
@@ -119,10 +119,10 @@ std::shared_ptr<ADTChatMessage> ADTChatMessage::initWithDic(const nlohmann::json
     message->m_strShiftedMsg = content;
     if (message->m_contentType == ChatContentType::Audio) {
         // "<seconds>,<voice address>"
-        const auto pieces = piecesOfChatContent(content, ',');
-        if (pieces.size() >= 2) {
-            message->m_duration = os::defaults::integerOf(nlohmann::json(std::string(pieces[0])));
-            message->m_strMessageBody = std::string(pieces[1]);
+        const auto segments = segmentsOfChatContent(content, ',');
+        if (segments.size() >= 2) {
+            message->m_duration = os::defaults::integerOf(nlohmann::json(std::string(segments[0])));
+            message->m_strMessageBody = std::string(segments[1]);
         }
     }
 
