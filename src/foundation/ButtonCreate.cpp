@@ -4,10 +4,13 @@
 
 namespace lumesca::ButtonCreate {
 
-std::shared_ptr<ui::Button> createButtonWithFrame_Title_Target_Selector_Image(
-    ui::Rect frame, std::string title, const void* target, ui::Control::Action action,
-    std::string_view imageName) {
-    auto button = createButtonWithFrame_Title_Target_Selector(frame, std::move(title), target, std::move(action));
+std::shared_ptr<ui::Button> createButtonWithFrame_Title_Target_Selector_Image(ui::Rect frame,
+                                                                              std::string title,
+                                                                              const void* target,
+                                                                              ui::Control::Action action,
+                                                                              std::string_view imageName) {
+    auto button =
+        createButtonWithFrame_Title_Target_Selector(frame, std::move(title), target, std::move(action));
     button->setBackgroundImage(ui::Image::named(imageName));
     return button;
 }

@@ -11,9 +11,11 @@
 namespace lumesca::ButtonCreate {
 
 // A system button with the title and the named image as background, both for the normal state.
-std::shared_ptr<ui::Button> createButtonWithFrame_Title_Target_Selector_Image(
-    ui::Rect frame, std::string title, const void* target, ui::Control::Action action,
-    std::string_view imageName);
+std::shared_ptr<ui::Button> createButtonWithFrame_Title_Target_Selector_Image(ui::Rect frame,
+                                                                              std::string title,
+                                                                              const void* target,
+                                                                              ui::Control::Action action,
+                                                                              std::string_view imageName);
 
 // A custom button with the named backgrounds for the normal and the highlighted state.
 std::shared_ptr<ui::Button> createButtonWithFrame_Target_Selector_Image_ImagePressed(

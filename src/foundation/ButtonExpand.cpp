@@ -46,9 +46,8 @@ class ButtonCountdown : public std::enable_shared_from_this<ButtonCountdown> {
 
   private:
     void tick(os::Timer& timer) {
-        os::dispatch_main([self = shared_from_this(), ticking = timer.shared_from_this()] {
-            self->step(*ticking);
-        });
+        os::dispatch_main(
+            [self = shared_from_this(), ticking = timer.shared_from_this()] { self->step(*ticking); });
     }
 
     void step(os::Timer& timer) {

@@ -213,9 +213,8 @@ double getBatteryleveo() {
 
 bool isJailBreakUnder(const std::filesystem::path& root) {
     std::error_code error;
-    return std::any_of(kJailbreakPaths.begin(), kJailbreakPaths.end(), [&](std::string_view path) {
-        return std::filesystem::exists(root / path, error);
-    });
+    return std::any_of(kJailbreakPaths.begin(), kJailbreakPaths.end(),
+                       [&](std::string_view path) { return std::filesystem::exists(root / path, error); });
 }
 
 bool isJailBreak() {

@@ -31,8 +31,9 @@ ui::ImagePtr centredOnSurface(const ui::Image& image, ui::Size size, double fact
     const ui::Size own = image.size();
     const double drawnWidth = own.width * factor;
     const double drawnHeight = own.height * factor;
-    return drawnOnSurface(image, size,
-                          {(size.width - drawnWidth) / 2, (size.height - drawnHeight) / 2, drawnWidth, drawnHeight});
+    return drawnOnSurface(
+        image, size,
+        {(size.width - drawnWidth) / 2, (size.height - drawnHeight) / 2, drawnWidth, drawnHeight});
 }
 
 bool hasArea(ui::Size size) {
@@ -71,7 +72,8 @@ ui::ImagePtr imageByScalingProportionallyToSize(const ui::ImagePtr& image, ui::S
         return scaledOrLogged(nullptr);
     }
     const ui::Size own = image->size();
-    return scaledOrLogged(centredOnSurface(*image, size, std::min(size.width / own.width, size.height / own.height)));
+    return scaledOrLogged(
+        centredOnSurface(*image, size, std::min(size.width / own.width, size.height / own.height)));
 }
 
 ui::ImagePtr imageByScalingProportionallyToMinimumSize(const ui::ImagePtr& image, ui::Size size) {
@@ -79,7 +81,8 @@ ui::ImagePtr imageByScalingProportionallyToMinimumSize(const ui::ImagePtr& image
         return scaledOrLogged(nullptr);
     }
     const ui::Size own = image->size();
-    return scaledOrLogged(centredOnSurface(*image, size, std::max(size.width / own.width, size.height / own.height)));
+    return scaledOrLogged(
+        centredOnSurface(*image, size, std::max(size.width / own.width, size.height / own.height)));
 }
 
 ui::ImagePtr resizeImage(const ui::ImagePtr& image, ui::Size size) {

@@ -26,7 +26,8 @@ img::Pixel sampleBilinear(const img::Bitmap& source, double x, double y) {
     std::array<double, 4> sum{};  // premultiplied red, green, blue, then alpha
     for (int dy = 0; dy < 2; ++dy) {
         for (int dx = 0; dx < 2; ++dx) {
-            const double weight = (dx == 0 ? 1 - fractionX : fractionX) * (dy == 0 ? 1 - fractionY : fractionY);
+            const double weight =
+                (dx == 0 ? 1 - fractionX : fractionX) * (dy == 0 ? 1 - fractionY : fractionY);
             if (weight <= 0) {
                 continue;
             }

@@ -57,8 +57,8 @@ Bytes dataRepresentation(const ui::ImagePtr& image, std::size_t maxBytes) {
         return smallest.take();
     }
 
-    double quality =
-        std::clamp(static_cast<double>(maxBytes) / static_cast<double>(fullSize), kLowestQuality, kFullQuality);
+    double quality = std::clamp(static_cast<double>(maxBytes) / static_cast<double>(fullSize), kLowestQuality,
+                                kFullQuality);
     for (int step = 0; step < kQualitySteps; ++step) {
         smallest.offer(jpegOf(picture, quality));
         if (smallest.fits(maxBytes) || quality <= kLowestQuality) {

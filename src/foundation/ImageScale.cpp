@@ -25,8 +25,8 @@ ui::ImagePtr scaleToSize(const ui::ImagePtr& image, ui::Size size) {
                                   static_cast<float>(size.height / bitmap.height()));
     const double drawnWidth = bitmap.width() * static_cast<double>(factor);
     const double drawnHeight = bitmap.height() * static_cast<double>(factor);
-    surface.draw(bitmap, {std::trunc((size.width - drawnWidth) / 2), std::trunc((size.height - drawnHeight) / 2),
-                          drawnWidth, drawnHeight});
+    surface.draw(bitmap, {std::trunc((size.width - drawnWidth) / 2),
+                          std::trunc((size.height - drawnHeight) / 2), drawnWidth, drawnHeight});
     return surface.makeImage();
 }
 

@@ -30,7 +30,20 @@ class ImageSurface {
     ui::ImagePtr makeImage() const;
 
   private:
+    // Pixel edges: left and top inside, right and bottom outside.
+    struct PixelBox {
+        long left = 0;
+        long top = 0;
+        long right = 0;
+        long bottom = 0;
+        long width() const { return right - left; }
+        long height() const { return bottom - top; }
+        bool isEmpty() const { return right <= left || bottom <= top; }
+    };
+
+    void drawNearest(const img::Bitmap& source, const PixelBox& drawn, const PixelBox& visible);
     void blend(const img::Bitmap& source, int left, int top);
+    void blendPixel(int x, int y, img::Pixel over);
 
     img::Bitmap bitmap_;
 };

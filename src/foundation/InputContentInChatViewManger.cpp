@@ -58,10 +58,9 @@ void InputContentInChatViewManger::insertEmojiNode(NodePtr node) {
     }
     length_ += emojiCodeUnits(node->m_tranEmo);
     // After any node at the same position, so that nodes recorded at the end keep their insertion order.
-    const auto place = std::upper_bound(arrEmoji_.begin(), arrEmoji_.end(), node->m_insertIndex,
-                                        [](std::int64_t index, const NodePtr& existing) {
-                                            return index < existing->m_insertIndex;
-                                        });
+    const auto place = std::upper_bound(
+        arrEmoji_.begin(), arrEmoji_.end(), node->m_insertIndex,
+        [](std::int64_t index, const NodePtr& existing) { return index < existing->m_insertIndex; });
     arrEmoji_.insert(place, std::move(node));
 }
 
@@ -131,11 +130,13 @@ std::int64_t InputContentInChatViewManger::lengthOfWordChar() const {
     return strInputContent_ ? emojiCodeUnits(*strInputContent_) : 0;
 }
 
-void InputContentInChatViewManger::setGlobal_TopicEmoji(const std::optional<nlohmann::ordered_json>& dictionary) {
+void InputContentInChatViewManger::setGlobal_TopicEmoji(
+    const std::optional<nlohmann::ordered_json>& dictionary) {
     topicEmoji_ = emojiTableOf(dictionary);
 }
 
-void InputContentInChatViewManger::setGlobal_WebEmoji(const std::optional<nlohmann::ordered_json>& dictionary) {
+void InputContentInChatViewManger::setGlobal_WebEmoji(
+    const std::optional<nlohmann::ordered_json>& dictionary) {
     webEmoji_ = emojiTableOf(dictionary);
 }
 

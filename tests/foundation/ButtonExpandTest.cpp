@@ -40,7 +40,8 @@ TEST_F(ButtonExpandTest, AVerificationCodeButtonCountsDownSixtySecondsAndComesBa
     for (int remaining = 59; remaining >= 1; --remaining) {
         advance(1.0);
         const std::string expected = "还剩" + std::to_string(remaining) + "秒";
-        ASSERT_TRUE(runUntil([&] { return button_->title(ui::ControlState::Normal) == expected; })) << expected;
+        ASSERT_TRUE(runUntil([&] { return button_->title(ui::ControlState::Normal) == expected; }))
+            << expected;
         EXPECT_FALSE(button_->isEnabled());
         tap(*button_);
     }
@@ -118,8 +119,8 @@ TEST_F(ButtonExpandTest, CreatedButtonsCarryTheirLookAndAction) {
     int actions = 0;
     const auto countAction = [&actions](ui::Control&) { ++actions; };
 
-    const auto titled = ButtonCreate::createButtonWithFrame_Title_Target_Selector_Image({1, 2, 80, 30}, "确定",
-                                                                                         this, countAction, "btn_bg");
+    const auto titled = ButtonCreate::createButtonWithFrame_Title_Target_Selector_Image(
+        {1, 2, 80, 30}, "确定", this, countAction, "btn_bg");
     EXPECT_EQ(titled->buttonType(), ui::ButtonType::System);
     EXPECT_EQ(titled->frame(), (ui::Rect{1, 2, 80, 30}));
     EXPECT_EQ(titled->title(ui::ControlState::Normal), "确定");
@@ -131,8 +132,8 @@ TEST_F(ButtonExpandTest, CreatedButtonsCarryTheirLookAndAction) {
     EXPECT_EQ(pictured->backgroundImage(ui::ControlState::Normal)->name(), "icon");
     EXPECT_EQ(pictured->backgroundImage(ui::ControlState::Highlighted)->name(), "icon_pressed");
 
-    const auto plain = ButtonCreate::createButtonWithFrame_Title_Target_Selector({0, 0, 40, 40}, "取消", this,
-                                                                                 countAction);
+    const auto plain =
+        ButtonCreate::createButtonWithFrame_Title_Target_Selector({0, 0, 40, 40}, "取消", this, countAction);
     EXPECT_EQ(plain->currentTitle(), "取消");
 
     for (const auto& button : {titled, pictured, plain}) {

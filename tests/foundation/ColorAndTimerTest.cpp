@@ -27,10 +27,10 @@ TEST(ColorExpandedTest, HexColourTextsGiveOpaqueColoursClearOrNothing) {
         {"\t0xFF8800 ", orange},
         {"#FFF", ui::Color::clear()},
         {"", ui::Color::clear()},
-        {"0xFFF", ui::Color::clear()},       // five characters
-        {"#FF88001", ui::Color::clear()},    // seven left after the prefix
-        {"FF880012", ui::Color::clear()},    // alpha is not read
-        {"#ÄÄÄÄÄ", ui::Color::clear()},      // characters, not bytes, are counted
+        {"0xFFF", ui::Color::clear()},     // five characters
+        {"#FF88001", ui::Color::clear()},  // seven left after the prefix
+        {"FF880012", ui::Color::clear()},  // alpha is not read
+        {"#ÄÄÄÄÄ", ui::Color::clear()},    // characters, not bytes, are counted
         {"GGGGGG", std::nullopt},
         {"#GG8800", std::nullopt},
         {"12345G", ui::Color(0x01 / 255.0, 0x23 / 255.0, 0x45 / 255.0)},

@@ -93,9 +93,11 @@ TEST_F(DeviceHardwareTest, SystemFactsAreReadFromTheHost) {
     const std::int64_t processors = DeviceHardware::cpuCount();
     EXPECT_GE(processors, 1);
     // The whole of it, however much: a 32-bit value would wrap above 2 GiB.
-    EXPECT_GE(static_cast<double>(DeviceHardware::totalMemoryBytes()), 0.9 * static_cast<double>(memoryTotalFromKernel()));
+    EXPECT_GE(static_cast<double>(DeviceHardware::totalMemoryBytes()),
+              0.9 * static_cast<double>(memoryTotalFromKernel()));
     EXPECT_GT(DeviceHardware::freeMemoryBytes(), 0u);
-    EXPECT_LE(static_cast<std::int64_t>(DeviceHardware::freeMemoryBytes()), DeviceHardware::totalMemoryBytes());
+    EXPECT_LE(static_cast<std::int64_t>(DeviceHardware::freeMemoryBytes()),
+              DeviceHardware::totalMemoryBytes());
     EXPECT_EQ(DeviceHardware::KernReLeaseDate(), 0);
     EXPECT_EQ(DeviceHardware::getSysInfo(12345), 0);
 

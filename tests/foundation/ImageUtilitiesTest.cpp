@@ -6,8 +6,8 @@
 
 #include "TestPictures.h"
 #include "foundation/ImageCSExtensions.h"
-#include "foundation/ImageScale.h"
 #include "foundation/ImageSTExt.h"
+#include "foundation/ImageScale.h"
 #include "platform/img/PngCodec.h"
 #include "platform/img/Transforms.h"
 #include "platform/os/Files.h"
@@ -54,8 +54,8 @@ TEST_F(ImageUtilitiesTest, FittedSizesKeepTheAspectRatio) {
 
 TEST_F(ImageUtilitiesTest, CoverAndCutKeepsTheMiddleOfAnUprightPicture) {
     // Wide: 50 points cut from each side; the middle half (green) fills the square.
-    const auto wide = ImageCSExtensions::imageWithImage_scaledToSizeWithSameAspectRatio(imageOf(bands(200, 100)),
-                                                                                         {100, 100});
+    const auto wide = ImageCSExtensions::imageWithImage_scaledToSizeWithSameAspectRatio(
+        imageOf(bands(200, 100)), {100, 100});
     ASSERT_NE(wide, nullptr);
     EXPECT_EQ(wide->size(), (ui::Size{100, 100}));
     for (const int x : {0, 50, 99}) {
@@ -69,8 +69,8 @@ TEST_F(ImageUtilitiesTest, CoverAndCutKeepsTheMiddleOfAnUprightPicture) {
         EXPECT_EQ(pixelAt(tall, 50, y), kGreen) << y;
     }
     // Scaled up to cover: a 20 x 10 picture on 40 x 40 is drawn 80 x 40.
-    const auto small = ImageCSExtensions::imageWithImage_scaledToSizeWithSameAspectRatio(imageOf(bands(20, 10)),
-                                                                                          {40, 40});
+    const auto small =
+        ImageCSExtensions::imageWithImage_scaledToSizeWithSameAspectRatio(imageOf(bands(20, 10)), {40, 40});
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(small->size(), (ui::Size{40, 40}));
     EXPECT_EQ(pixelAt(small, 2, 20), kGreen);
@@ -129,6 +129,19 @@ TEST_F(ImageUtilitiesTest, ScalingFitsFillsOrStretchesAsEachOperationSays) {
     EXPECT_EQ(ImageCSExtensions::imageByScalingToSize(picture, {400, 20})->size(), (ui::Size{40, 20}));
 }
 
+TEST_F(ImageUtilitiesTest, APictureBlownUpFarBeyondTheSurfaceShowsTheRightPart) {
+    // Two pixels, each drawn 8000 x 8000: only the 10 rows around their border show.
+    img::Bitmap twoPixels(1, 2);
+    twoPixels.set(0, 0, kRed);
+    twoPixels.set(0, 1, kBlue);
+    const auto strip =
+        ImageCSExtensions::imageByScalingProportionallyToMinimumSize(imageOf(twoPixels), {8000, 10});
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->size(), (ui::Size{8000, 10}));
+    EXPECT_EQ(pixelAt(strip, 4000, 2), kRed);
+    EXPECT_EQ(pixelAt(strip, 4000, 7), kBlue);
+}
+
 TEST_F(ImageUtilitiesTest, ResizeImagePutsTheWholePictureInASquare) {
     const auto picture = imageOf(solid(300, 150, kRed));
     const auto square = ImageCSExtensions::resizeImage(picture, {100, 7});
@@ -180,7 +193,8 @@ TEST_F(ImageUtilitiesTest, SolidAndRoundedImages) {
     EXPECT_EQ(pixelAt(rounded, 10, 0), kRed);
     EXPECT_EQ(pixelAt(rounded, 10, 10), kRed);
 
-    const auto square = ImageSTExt::createRoundedRectImage_size_radius(imageOf(solid(4, 4, kGreen)), {12, 8}, 0);
+    const auto square =
+        ImageSTExt::createRoundedRectImage_size_radius(imageOf(solid(4, 4, kGreen)), {12, 8}, 0);
     ASSERT_NE(square, nullptr);
     EXPECT_EQ(square->size(), (ui::Size{12, 8}));
     EXPECT_EQ(pixelAt(square, 0, 0), kGreen);
@@ -247,8 +261,7 @@ TEST_F(ImageUtilitiesTest, ResourceImagesAreReadFromTheResourceFolder) {
     const test::ScopedEnvironment resources("LUMESCA_RESOURCES", folder.path().c_str());
     const auto png = img::encodePng(bands(30, 10));
     ASSERT_TRUE(png);
-    ASSERT_TRUE(os::writeFileAtomically(folder / "strip@2x.png",
-                                        std::string(png->begin(), png->end())));
+    ASSERT_TRUE(os::writeFileAtomically(folder / "strip@2x.png", std::string(png->begin(), png->end())));
     ASSERT_TRUE(os::writeFileAtomically(folder / "broken.png", "not a picture"));
 
     const auto strip = ImageCSExtensions::newImageFromResource("strip@2x.png");

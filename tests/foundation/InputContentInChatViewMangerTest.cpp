@@ -38,7 +38,8 @@ TEST_F(EmojiInputManagerTest, StoredTextIsCutAtTheLimitOnWholeCharacters) {
         {"exactly at the limit stays whole", repeated("a", 500), 500, repeated("a", 500)},
         {"a pair across the limit goes whole", repeated("a", 499) + kGrin, 500, repeated("a", 499)},
         {"pairs up to the limit stay", repeated(kGrin, 250) + "a", 500, repeated(kGrin, 250)},
-        {"a pair ending on the limit stays", repeated("a", 498) + kGrin + "b", 500, repeated("a", 498) + kGrin},
+        {"a pair ending on the limit stays", repeated("a", 498) + kGrin + "b", 500,
+         repeated("a", 498) + kGrin},
         {"a zero limit keeps nothing", "abc", 0, ""},
         {"a negative limit keeps nothing", "abc", -3, ""},
     };

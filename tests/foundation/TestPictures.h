@@ -43,9 +43,10 @@ inline img::Bitmap noise(int width, int height, unsigned seed = 7) {
     img::Bitmap bitmap(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            bitmap.set(x, y,
-                       {static_cast<std::uint8_t>(channel(random)), static_cast<std::uint8_t>(channel(random)),
-                        static_cast<std::uint8_t>(channel(random)), 255});
+            bitmap.set(
+                x, y,
+                {static_cast<std::uint8_t>(channel(random)), static_cast<std::uint8_t>(channel(random)),
+                 static_cast<std::uint8_t>(channel(random)), 255});
         }
     }
     return bitmap;
@@ -56,9 +57,10 @@ inline img::Bitmap gradient(int width, int height) {
     img::Bitmap bitmap(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            bitmap.set(x, y,
-                       {static_cast<std::uint8_t>(x * 255 / width), static_cast<std::uint8_t>(y * 255 / height),
-                        static_cast<std::uint8_t>((x + y) * 127 / (width + height)), 255});
+            bitmap.set(
+                x, y,
+                {static_cast<std::uint8_t>(x * 255 / width), static_cast<std::uint8_t>(y * 255 / height),
+                 static_cast<std::uint8_t>((x + y) * 127 / (width + height)), 255});
         }
     }
     return bitmap;

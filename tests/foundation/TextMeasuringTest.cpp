@@ -43,10 +43,10 @@ TEST_F(TextMeasuringTest, KnownEmojiCodesAreMeasuredAsThreeDigits) {
     const std::vector<Case> cases = {
         {"[#谢谢]ab", "123ab"},
         {"(#微笑)好", "123好"},
-        {"[#爱你]x[#爱你]", "123x123"},                    // every occurrence, at once
-        {"[#不认识]ab", "[#不认识]ab"},                      // in neither table
-        {"(#爱你)ab", "(#爱你)ab"},                          // the festival codes are bracketed only
-        {"(#)[#]", "(#)[#]"},                                // empty names are codes no table knows
+        {"[#爱你]x[#爱你]", "123x123"},  // every occurrence, at once
+        {"[#不认识]ab", "[#不认识]ab"},  // in neither table
+        {"(#爱你)ab", "(#爱你)ab"},      // the festival codes are bracketed only
+        {"(#)[#]", "(#)[#]"},            // empty names are codes no table knows
         {"a long line [#节日好] and (#微笑) again (#微笑)", "a long line 123 and 123 again 123"},
     };
     for (const auto& each : cases) {
@@ -70,7 +70,8 @@ TEST_F(TextMeasuringTest, TextIsWrappedAtTheGivenWidthOrTheMainScreen) {
     EXPECT_LE(screenWide.width, 320);
     EXPECT_GT(screenWide.height, font_.lineHeight());
     // The screen-wide measure takes codes literally.
-    EXPECT_EQ(FontSizeUtil::sizeOfString_withFont("[#谢谢]", font_), ui::TextMetrics::measure("[#谢谢]", font_, 320));
+    EXPECT_EQ(FontSizeUtil::sizeOfString_withFont("[#谢谢]", font_),
+              ui::TextMetrics::measure("[#谢谢]", font_, 320));
 }
 
 TEST_F(TextMeasuringTest, CodesAreLookedUpInTheTopicTableFirstThenTheFestivalPictures) {
@@ -87,7 +88,9 @@ TEST_F(TextMeasuringTest, CodesAreLookedUpInTheTopicTableFirstThenTheFestivalPic
 
 TEST_F(TextMeasuringTest, OnlyObjectReplacementCharactersAreDropped) {
     EXPECT_EQ(EmojiShifterUtil::getStringAfterDeleteOBJECT_REPLACEMENT_CHAR(""), "");
-    EXPECT_EQ(EmojiShifterUtil::getStringAfterDeleteOBJECT_REPLACEMENT_CHAR("a\xEF\xBF\xBC" "b\xEF\xBF\xBC"), "ab");
+    EXPECT_EQ(EmojiShifterUtil::getStringAfterDeleteOBJECT_REPLACEMENT_CHAR("a\xEF\xBF\xBC"
+                                                                            "b\xEF\xBF\xBC"),
+              "ab");
     // Characters outside the basic plane are the user's text and stay.
     EXPECT_EQ(EmojiShifterUtil::getStringAfterDeleteOBJECT_REPLACEMENT_CHAR("\xF0\x9F\x98\x80\xEF\xBF\xBC中"),
               "\xF0\x9F\x98\x80中");

@@ -84,7 +84,8 @@ TEST_F(TimerTest, TimersMovedToNowFromAnotherThreadAlwaysFire) {
     for (int round = 0; round < kRounds; ++round) {
         DispatchQueue queue("timer-test");
         std::atomic<bool> done = false;
-        auto timer = Timer::scheduled(1.0, false, [&done](Timer&) { done = true; }, queue.loop());
+        auto timer = Timer::scheduled(
+            1.0, false, [&done](Timer&) { done = true; }, queue.loop());
         timer->setFireDate(now());
         if (RunLoop::main().runUntil([&] { return done.load(); }, 5.0)) {
             ++fired;
