@@ -18,12 +18,12 @@ constexpr const char* kLoveCode = "[#爱你]";
 constexpr const char* kThanksCode = "[#谢谢]";
 constexpr const char* kGrin = "\xF0\x9F\x98\x80";  // outside the basic plane: two units
 
-std::string repeated(const std::string& piece, std::size_t times) {
-    std::string text;
+std::string repeated(const std::string& text, std::size_t times) {
+    std::string joined;
     for (std::size_t index = 0; index < times; ++index) {
-        text += piece;
+        joined += text;
     }
-    return text;
+    return joined;
 }
 
 TEST_F(EmojiInputManagerTest, StoredTextIsCutAtTheLimitOnWholeCharacters) {
