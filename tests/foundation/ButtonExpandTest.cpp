@@ -83,9 +83,12 @@ TEST_F(ButtonExpandTest, AButtonThatGoesAwayEndsOnlyItsOwnUpdates) {
     std::weak_ptr<ui::Button> watch = button_;
     ButtonExpand::countDownWithStartTime_waitTitleForward_backward(button_, 1, "重新发送(", "s)");
     // A second countdown started at the same moment ticks right behind the first.
+    bool otherStarted = false;
     bool otherDone = false;
-    ButtonExpand::countDownWithStartTime_progress_completion(1, nullptr, [&otherDone] { otherDone = true; });
-    ASSERT_TRUE(runUntil([&] { return button_->title(ui::ControlState::Normal) == "重新发送(1s)"; }));
+    ButtonExpand::countDownWithStartTime_progress_completion(
+        1, [&otherStarted](std::int64_t) { otherStarted = true; }, [&otherDone] { otherDone = true; });
+    ASSERT_TRUE(
+        runUntil([&] { return otherStarted && button_->title(ui::ControlState::Normal) == "重新发送(1s)"; }));
     button_.reset();
     EXPECT_TRUE(watch.expired());  // the countdown does not hold the button
 
