@@ -19,10 +19,17 @@ TEST_F(ModalAlertDelegateTest, TheCallerWaitsUntilAButtonIsChosen) {
     ASSERT_TRUE(alert->show());
     EXPECT_EQ(delegate->index(), 0u);
 
-    // The person answers while the caller waits in the loop.
-    os::dispatch_main([&driver] { driver.answerAlert("否"); });
+    // The person answers while the caller waits in the loop. Should the answer not stop the loop, the task
+    // queued behind it does, so that a fault fails the test instead of hanging it.
+    bool stoppedByAnswer = true;
+    os::dispatch_main([&driver] { EXPECT_TRUE(driver.answerAlert("否")); });
+    os::dispatch_main([&stoppedByAnswer] {
+        stoppedByAnswer = false;
+        os::RunLoop::main().stop();
+    });
     os::RunLoop::main().run();
 
+    EXPECT_TRUE(stoppedByAnswer);
     EXPECT_EQ(delegate->index(), 1u);
     EXPECT_FALSE(alert->isVisible());
 }
