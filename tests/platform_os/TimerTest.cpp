@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <vector>
+
+#include "platform/os/DispatchQueue.h"
 
 #include "support/ManualClockFixture.h"
 
@@ -70,6 +73,25 @@ TEST_F(TimerTest, SettingTheFireDateOfAnInvalidTimerChangesNothing) {
     advance(5.0);
     EXPECT_EQ(count, 0);
     EXPECT_FALSE(timer->isValid());
+}
+
+// A timer on a worker queue whose fire date is moved to now from another thread may fire on the worker
+// before the mover has finished; it must still fire, every time. A queue that has just started is the
+// quickest to pick the task up, so each round uses a new one.
+TEST_F(TimerTest, TimersMovedToNowFromAnotherThreadAlwaysFire) {
+    constexpr int kRounds = 100;
+    int fired = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        DispatchQueue queue("timer-test");
+        std::atomic<bool> done = false;
+        auto timer = Timer::scheduled(
+            1.0, false, [&done](Timer&) { done = true; }, queue.loop());
+        timer->setFireDate(now());
+        if (RunLoop::main().runUntil([&] { return done.load(); }, 5.0)) {
+            ++fired;
+        }
+    }
+    EXPECT_EQ(fired, kRounds);
 }
 
 }  // namespace

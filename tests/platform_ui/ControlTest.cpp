@@ -79,6 +79,13 @@ TEST_F(ControlTest, RemovingATargetsEventsLeavesItsOtherEventsAndOtherTargets) {
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 1);
     EXPECT_FALSE(control->hasActions(ui::ControlEvent::TouchDragExit));
+
+    // What is left can be read back per target, and only for the events it still answers.
+    ASSERT_NE(control->actionFor(&recorder, ui::ControlEvent::TouchUpInside), nullptr);
+    EXPECT_EQ(control->actionFor(&recorder, ui::ControlEvent::TouchDown), nullptr);
+    EXPECT_EQ(control->actionFor(&a, ui::ControlEvent::AllEvents), nullptr);
+    (*control->actionFor(&tapper, ui::ControlEvent::TouchDown))(*control);
+    EXPECT_EQ(b, 2);
 }
 
 struct Screen : std::enable_shared_from_this<Screen> {

@@ -30,15 +30,17 @@ void Timer::scheduleLocked(Seconds moment) {
     fireDate_ = moment;
     // The scheduled task holds the timer, which is what keeps an unreferenced scheduled timer alive.
     auto self = shared_from_this();
+    // The task learns its own id only once postAt has returned. A loop on another thread may already be
+    // running it by then, so the id is read in onDeadline, under the lock this function is called with.
     auto id = std::make_shared<TaskId>(0);
-    pending_ = loop_.postAt(moment, [self, id] { self->onDeadline(*id); });
+    pending_ = loop_.postAt(moment, [self, id] { self->onDeadline(id); });
     *id = pending_;
 }
 
-void Timer::onDeadline(TaskId id) {
+void Timer::onDeadline(const std::shared_ptr<const TaskId>& id) {
     {
         std::lock_guard lock(mutex_);
-        if (!valid_ || id != pending_) {
+        if (!valid_ || *id != pending_) {
             return;
         }
         pending_ = 0;

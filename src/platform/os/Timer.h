@@ -40,7 +40,7 @@ class Timer : public std::enable_shared_from_this<Timer> {
 
   private:
     void scheduleLocked(Seconds moment);
-    void onDeadline(TaskId id);
+    void onDeadline(const std::shared_ptr<const TaskId>& id);
 
     const Seconds interval_;
     const bool repeats_;

@@ -26,6 +26,13 @@ bool Control::hasActions(ControlEvent events) const {
                        [events](const Target& entry) { return intersects(entry.events, events); });
 }
 
+std::shared_ptr<const Control::Action> Control::actionFor(const void* target, ControlEvent events) const {
+    const auto found = std::find_if(targets_.begin(), targets_.end(), [target, events](const Target& entry) {
+        return entry.target == target && intersects(entry.events, events);
+    });
+    return found == targets_.end() ? nullptr : found->action;
+}
+
 void Control::sendActionsForControlEvents(ControlEvent events) {
     const auto keepAlive = selfAs(this);
     const auto targets = targets_;

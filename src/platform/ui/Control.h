@@ -33,6 +33,9 @@ class Control : public View {
     // Removes `target`'s actions for these events (every target's when `target` is null).
     void removeTarget(const void* target, ControlEvent events = ControlEvent::AllEvents);
     bool hasActions(ControlEvent events) const;
+    // The first action `target` registered for any of these events, or null: what a helper that attached
+    // its own action reads back.
+    std::shared_ptr<const Action> actionFor(const void* target, ControlEvent events) const;
     void sendActionsForControlEvents(ControlEvent events);
 
     bool isEnabled() const { return enabled_; }

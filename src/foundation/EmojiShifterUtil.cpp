@@ -1,0 +1,50 @@
+#include "foundation/EmojiShifterUtil.h"
+
+#include <array>
+#include <utility>
+
+#include "foundation/InputContentInChatViewManger.h"
+#include "foundation/StringReplace.h"
+
+namespace lumesca {
+namespace {
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kFestivalPictures = {{
+    {"[#节日好]", "[57]"},
+    {"[#快乐0]", "[58]"},
+    {"[#快乐1]", "[59]"},
+    {"[#快乐2]", "[60]"},
+    {"[#快乐男]", "[61]"},
+    {"[#快乐女]", "[62]"},
+    {"[#爱你]", "[63]"},
+    {"[#辛苦0]", "[64]"},
+    {"[#辛苦1]", "[65]"},
+    {"[#谢谢]", "[66]"},
+}};
+
+constexpr std::string_view kObjectReplacementCharacter = "\xEF\xBF\xBC";
+
+}  // namespace
+
+std::optional<std::string> EmojiShifterUtil::getOrginal(std::string_view code) {
+    if (const auto topic = InputContentInChatViewManger::sharedInstance().Global_TopicEmoji()) {
+        if (const auto imageName = topic->imageNameFor(code)) {
+            return std::string(*imageName);
+        }
+    }
+    for (const auto& [festivalCode, imageName] : kFestivalPictures) {
+        if (festivalCode == code) {
+            return std::string(imageName);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string EmojiShifterUtil::getStringAfterDeleteOBJECT_REPLACEMENT_CHAR(std::string_view text) {
+    // Whole characters are kept: only the replacement character goes, emoji outside the basic plane stay.
+    std::string result(text);
+    StringReplace::replaceEverywhere(result, kObjectReplacementCharacter, "");
+    return result;
+}
+
+}  // namespace lumesca

@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "foundation/ModalAlertDelegate.h"
+#include "platform/os/RunLoop.h"
+#include "platform/ui/AlertView.h"
+#include "support/UiDriver.h"
+#include "support/UiFixture.h"
+
+namespace lumesca {
+namespace {
+
+using ModalAlertDelegateTest = test::UiFixture;
+
+TEST_F(ModalAlertDelegateTest, TheCallerWaitsUntilAButtonIsChosen) {
+    test::UiDriver driver;
+    auto alert = ui::make<ui::AlertView>("温馨提示", "确定吗？", "是", std::vector<std::string>{"否"});
+    const auto delegate = ModalAlertDelegate::initWithRunLoop(os::RunLoop::main());
+    alert->setDelegate(delegate);
+    ASSERT_TRUE(alert->show());
+    EXPECT_EQ(delegate->index(), 0u);
+
+    // The person answers while the caller waits in the loop. Should the answer not stop the loop, the task
+    // queued behind it does, so that a fault fails the test instead of hanging it.
+    bool stoppedByAnswer = true;
+    os::dispatch_main([&driver] { EXPECT_TRUE(driver.answerAlert("否")); });
+    os::dispatch_main([&stoppedByAnswer] {
+        stoppedByAnswer = false;
+        os::RunLoop::main().stop();
+    });
+    os::RunLoop::main().run();
+
+    EXPECT_TRUE(stoppedByAnswer);
+    EXPECT_EQ(delegate->index(), 1u);
+    EXPECT_FALSE(alert->isVisible());
+}
+
+}  // namespace
+}  // namespace lumesca
