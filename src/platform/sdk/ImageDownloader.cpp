@@ -58,7 +58,8 @@ ImageDownloader::Token ImageDownloader::download(const std::string& url, Complet
         auto request = net::HttpRequest::get(url);
         request.timeoutSeconds = kTimeoutSeconds;
         if (headersHook_) {
-            for (const auto& [name, value] : headersHook_().fields()) {
+            const net::HttpHeaders extra = headersHook_();
+            for (const auto& [name, value] : extra.fields()) {
                 request.headers.set(name, value);
             }
         }
