@@ -73,8 +73,8 @@ TEST_F(ComposerTest, CancelAndFailureAreReportedAsSuch) {
     ComposerAvailability::shared().setTextSendResult(MessageComposeResult::Failed);
     openTextComposer("hello");
     ASSERT_TRUE(driver.tapText("发送"));
-    EXPECT_EQ(screen->textResults,
-              (std::vector<MessageComposeResult>{MessageComposeResult::Cancelled, MessageComposeResult::Failed}));
+    EXPECT_EQ(screen->textResults, (std::vector<MessageComposeResult>{MessageComposeResult::Cancelled,
+                                                                      MessageComposeResult::Failed}));
 }
 
 TEST_F(ComposerTest, APhoneThatCannotTextSaysSoAndAComposerWithoutDelegateReportsNothing) {
@@ -102,8 +102,8 @@ TEST_F(ComposerTest, TheMailComposerCarriesAttachmentsAndReportsEachOutcome) {
     ASSERT_TRUE(driver.tapText("发送"));
     EXPECT_EQ(screen->presentedViewController(), composer) << "a failed send leaves the composer open";
     EXPECT_TRUE(composer->saveDraft());
-    EXPECT_EQ(screen->mailResults, (std::vector<MailComposeResult>{MailComposeResult::Failed,
-                                                                   MailComposeResult::Saved}));
+    EXPECT_EQ(screen->mailResults,
+              (std::vector<MailComposeResult>{MailComposeResult::Failed, MailComposeResult::Saved}));
     EXPECT_EQ(screen->mailErrors[0], "no connection");
     EXPECT_EQ(screen->mailErrors[1], std::nullopt);
 }

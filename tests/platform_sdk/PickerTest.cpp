@@ -105,7 +105,8 @@ class AssetPickerTest : public PickerTest {
     void SetUp() override {
         PickerTest::SetUp();
         for (int index = 0; index < 5; ++index) {
-            PhotoLibrary::shared().addAsset({AssetKind::Photo, picture(10 + index, 10), "photo-" + std::to_string(index)});
+            PhotoLibrary::shared().addAsset(
+                {AssetKind::Photo, picture(10 + index, 10), "photo-" + std::to_string(index)});
         }
         PhotoLibrary::shared().addAsset({AssetKind::Video, picture(4, 4), "video-5"});
         PhotoLibrary::shared().addAsset({AssetKind::Photo, nullptr, "photo-6-without-image"});

@@ -96,7 +96,8 @@ TEST_F(ServicesTest, ACallPlacedFromTheAppReachesTheHandlerUpToItsEnd) {
     CallCenter::placeCall("call-1");
     EXPECT_TRUE(states.empty()) << "call events arrive on the main loop";
     runPending();
-    EXPECT_EQ(states, (std::vector<CallState>{CallState::Dialing, CallState::Connected, CallState::Disconnected}));
+    EXPECT_EQ(states,
+              (std::vector<CallState>{CallState::Dialing, CallState::Connected, CallState::Disconnected}));
     EXPECT_TRUE(centre->currentCalls().empty());
 
     CallCenter::deliverCallEvent({"call-2", CallState::Incoming});
@@ -137,7 +138,8 @@ TEST_F(ServicesTest, TheMicrophoneAsksThePersonOnceAndKeepsTheAnswer) {
     microphone.setPersonAnswer(true);
     microphone.requestRecordPermission([&answers](bool granted) { answers.push_back(granted); });
     runPending();
-    EXPECT_EQ(answers, (std::vector<bool>{false, false})) << "a refusal stands; the person is not asked again";
+    EXPECT_EQ(answers, (std::vector<bool>{false, false}))
+        << "a refusal stands; the person is not asked again";
 }
 
 TEST_F(ServicesTest, HeldMicrophoneRequestsWaitForTheTest) {

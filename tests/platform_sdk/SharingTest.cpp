@@ -42,7 +42,8 @@ class WeChatTest : public SdkFixture {
 };
 
 TEST_F(WeChatTest, ARegisteredAppHandsWellFormedMessagesToWeChat) {
-    EXPECT_FALSE(wechat.sendReq(webPageShare(WeChatScene::Session))) << "nothing goes out before registration";
+    EXPECT_FALSE(wechat.sendReq(webPageShare(WeChatScene::Session)))
+        << "nothing goes out before registration";
     ASSERT_TRUE(wechat.registerApp(kWeChatAppId, "Tarnwell"));
 
     EXPECT_TRUE(wechat.sendReq(webPageShare(WeChatScene::Timeline)));
@@ -82,9 +83,10 @@ TEST_F(WeChatTest, TheReturnURLCarriesWeChatsAnswerToTheDelegateOnce) {
     wechat.registerApp(kWeChatAppId, "Tarnwell");
     ASSERT_TRUE(wechat.sendReq(webPageShare(WeChatScene::Session)));
 
-    const auto cancelled = wechat.returnURL(WeChatResponse{WeChatResponse::Kind::SendMessage,
-                                                           kWeChatErrorUserCancel, ""});
-    EXPECT_EQ(os::URLOpener::schemeOf(cancelled), kWeChatAppId) << "WeChat opens the app by its registered id";
+    const auto cancelled =
+        wechat.returnURL(WeChatResponse{WeChatResponse::Kind::SendMessage, kWeChatErrorUserCancel, ""});
+    EXPECT_EQ(os::URLOpener::schemeOf(cancelled), kWeChatAppId)
+        << "WeChat opens the app by its registered id";
     EXPECT_TRUE(wechat.handleOpenURL(cancelled, listener));
     ASSERT_EQ(listener->responses.size(), 1u);
     EXPECT_EQ(listener->responses[0].errCode, kWeChatErrorUserCancel);
@@ -141,9 +143,13 @@ TEST_F(QQTest, ResultCodesFollowWhatQQWouldSay) {
         {"text to QQ", QQTarget::QQ, {QQTextObject{"来自张老师"}}, kQQSent},
         {"empty text", QQTarget::QQ, {QQTextObject{""}}, kQQMessageContentNull},
         {"text to QZone", QQTarget::QZone, {QQTextObject{"来自张老师"}}, kQQMessageTypeInvalid},
-        {"file to the computer", QQTarget::QQ, {QQFileObject{"%PDF", "", "a.pdf", "", "a.pdf", kQQSendToComputer}},
+        {"file to the computer",
+         QQTarget::QQ,
+         {QQFileObject{"%PDF", "", "a.pdf", "", "a.pdf", kQQSendToComputer}},
          kQQSent},
-        {"file with an unknown flag", QQTarget::QQ, {QQFileObject{"%PDF", "", "a.pdf", "", "a.pdf", 7}},
+        {"file with an unknown flag",
+         QQTarget::QQ,
+         {QQFileObject{"%PDF", "", "a.pdf", "", "a.pdf", 7}},
          kQQMessageContentInvalid},
     };
     for (const auto& item : cases) {
@@ -159,7 +165,8 @@ TEST_F(QQTest, TheTestChoosesQQsAnswerAndAMissingQQComesFirst) {
     const TencentAuthorization authorization(kQQAppId, session);
     qq.setResult(kQQSendFailed);
     EXPECT_EQ(qq.sendReq(news("https://example.org/a")), kQQSendFailed);
-    EXPECT_EQ(qq.sendReq(news("")), kQQMessageContentNull) << "malformed content is refused before QQ answers";
+    EXPECT_EQ(qq.sendReq(news("")), kQQMessageContentNull)
+        << "malformed content is refused before QQ answers";
     qq.setQQInstalled(false);
     EXPECT_EQ(qq.sendReqToQZone(news("https://example.org/a")), kQQNotInstalled);
 }

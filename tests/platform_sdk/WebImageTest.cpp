@@ -28,7 +28,8 @@ class WebImageTest : public WebImageFixture {
 
 TEST_F(WebImageTest, ADownloadShowsThePlaceholderUntilThePictureArrivesAndIsKept) {
     std::vector<WebImageOutcome> outcomes;
-    setImageWithURL(view, kAvatar, placeholder, [&outcomes](const WebImageOutcome& outcome) { outcomes.push_back(outcome); });
+    setImageWithURL(view, kAvatar, placeholder,
+                    [&outcomes](const WebImageOutcome& outcome) { outcomes.push_back(outcome); });
     EXPECT_EQ(view->image(), placeholder);
     ASSERT_EQ(transport->requestCount(), 1u);
     EXPECT_EQ(transport->requests()[0].url, kAvatar);
@@ -52,7 +53,8 @@ TEST_F(WebImageTest, ACachedPictureShowsAtOnceWithoutARequest) {
     cache.clearMemory();
     auto second = ui::make<ui::ImageView>();
     std::vector<ImageCacheType> kinds;
-    setImageWithURL(second, kAvatar, placeholder, [&kinds](const WebImageOutcome& outcome) { kinds.push_back(outcome.cacheType); });
+    setImageWithURL(second, kAvatar, placeholder,
+                    [&kinds](const WebImageOutcome& outcome) { kinds.push_back(outcome.cacheType); });
     EXPECT_EQ(second->image()->size(), (ui::Size{3, 3})) << "read back from disk";
     EXPECT_EQ(kinds, std::vector<ImageCacheType>{ImageCacheType::Disk});
     EXPECT_EQ(transport->requestCount(), 0u) << "a hit does no request";
@@ -65,7 +67,8 @@ TEST_F(WebImageTest, AFailedDownloadLeavesThePlaceholderAndCachesNothing) {
     };
     for (const auto& failure : {Case{404, "not here"}, Case{200, "<html>error page</html>"}}) {
         std::vector<WebImageOutcome> outcomes;
-        setImageWithURL(view, kAvatar, placeholder, [&outcomes](const WebImageOutcome& outcome) { outcomes.push_back(outcome); });
+        setImageWithURL(view, kAvatar, placeholder,
+                        [&outcomes](const WebImageOutcome& outcome) { outcomes.push_back(outcome); });
         ASSERT_TRUE(answer(failure.status, failure.body));
         EXPECT_EQ(view->image(), placeholder) << failure.status;
         ASSERT_EQ(outcomes.size(), 1u);
@@ -150,9 +153,10 @@ TEST_F(WebImageTest, ClearingAndCleaningTheCache) {
     const auto old = std::chrono::file_clock::from_sys(std::chrono::sys_time<std::chrono::seconds>(
         std::chrono::seconds(static_cast<long long>(now() - 14 * 24 * 3600))));
     std::filesystem::last_write_time(cache.diskStore().pathFor(kAvatar), old);
-    std::filesystem::last_write_time(cache.diskStore().pathFor(kOther),
-                                     std::chrono::file_clock::from_sys(std::chrono::sys_time<std::chrono::seconds>(
-                                         std::chrono::seconds(static_cast<long long>(now())))));
+    std::filesystem::last_write_time(
+        cache.diskStore().pathFor(kOther),
+        std::chrono::file_clock::from_sys(std::chrono::sys_time<std::chrono::seconds>(
+            std::chrono::seconds(static_cast<long long>(now())))));
     cache.cleanDisk();
     EXPECT_FALSE(cache.diskContains(kAvatar)) << "older than a week";
     EXPECT_TRUE(cache.diskContains(kOther));
@@ -169,7 +173,8 @@ TEST_F(WebImageTest, ClearingAndCleaningTheCache) {
 
 TEST_F(WebImageTest, OnlyWebAddressesAreFetched) {
     std::vector<WebImageOutcome> outcomes;
-    WebImageManager::shared().load("file:///etc/passwd", [&outcomes](const WebImageOutcome& outcome) { outcomes.push_back(outcome); });
+    WebImageManager::shared().load(
+        "file:///etc/passwd", [&outcomes](const WebImageOutcome& outcome) { outcomes.push_back(outcome); });
     runPending();
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_TRUE(outcomes[0].error);

@@ -52,6 +52,11 @@ std::shared_ptr<CalendarCell> CalendarView::makeCell() {
     return ui::make<CalendarCell>();
 }
 
+void CalendarView::setDataSource(std::weak_ptr<CalendarDataSource> source) {
+    dataSource_ = std::move(source);
+    reloadData();
+}
+
 void CalendarView::setToday(os::Seconds date) {
     today_ = days_.startOfDay(date);
     reloadData();

@@ -81,7 +81,8 @@ class CalendarView : public ui::View {
 
     void setDelegate(std::weak_ptr<CalendarDelegate> delegate) { delegate_ = std::move(delegate); }
     std::shared_ptr<CalendarDelegate> delegate() const { return delegate_.lock(); }
-    void setDataSource(std::weak_ptr<CalendarDataSource> source) { dataSource_ = std::move(source); }
+    // Draws the days again with what the new source says.
+    void setDataSource(std::weak_ptr<CalendarDataSource> source);
     std::shared_ptr<CalendarDataSource> dataSource() const { return dataSource_.lock(); }
 
     CalendarAppearance& appearance() { return appearance_; }

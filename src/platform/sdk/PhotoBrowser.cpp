@@ -87,9 +87,6 @@ void PhotoBrowser::viewWillAppear(bool) {
     actionButton_->setHidden(!options_.displayActionButton);
     selectionButton_->setHidden(!options_.displaySelectionButtons);
     setControlsHidden(false);
-    if (count_ > 0) {
-        showIndex(current_);
-    }
 }
 
 std::shared_ptr<BrowserPhoto> PhotoBrowser::photoAtIndex(std::size_t index) {

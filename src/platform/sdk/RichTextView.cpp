@@ -83,13 +83,15 @@ ui::Rect RichTextView::caretRect() const {
             x += glyph.advance;
         }
     }
-    // After the last character: at the end of the last line, or at the start of a new one after a break.
+    // After the last character: at the end of the last line (an empty one after a final line break).
     const auto& last = layout.lines.back();
-    const bool endsWithBreak = !layout.glyphs.empty() && layout.glyphs.back().character == U'\n';
-    if (endsWithBreak) {
-        return {origin.x, origin.y + last.y + last.height, 2, lineHeight};
+    double x = 0;
+    for (std::size_t index = last.firstGlyph; index < last.endGlyph; ++index) {
+        if (layout.glyphs[index].character != U'\n') {
+            x += layout.glyphs[index].advance;
+        }
     }
-    return {origin.x + last.width, origin.y + last.y, 2, last.height};
+    return {origin.x + x, origin.y + last.y, 2, last.height};
 }
 
 std::size_t RichTextView::characterIndexAt(ui::Point point) const {
