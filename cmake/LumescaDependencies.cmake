@@ -14,7 +14,8 @@ pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 find_package(PNG REQUIRED)
 
-if(LUMESCA_BUILD_TESTS)
+# The benchmarks reuse the loopback servers of the test support.
+if(LUMESCA_BUILD_TESTS OR LUMESCA_BUILD_BENCH)
   find_package(GTest REQUIRED)
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()

@@ -135,7 +135,12 @@ CryptoKeys Config::crypto() const {
     keys.classSpaceKeyTail = textAt(*values, "crypto", "classSpaceKeyTail");
     keys.signatureSalt = textAt(*values, "crypto", "signatureSalt");
     keys.adsSignatureSalt = textAt(*values, "crypto", "adsSignatureSalt");
+    keys.articleTokenPrefix = textAt(*values, "crypto", "articleTokenPrefix");
     return keys;
+}
+
+std::string Config::appStoreId() const {
+    return textAt(*values(), "app", "appStoreId");
 }
 
 std::optional<HostAndPort> Config::server(std::string_view name) const {

@@ -14,14 +14,15 @@ namespace lumesca {
 
 // Keying material shared with the servers. Every value is ASCII text used as its bytes.
 struct CryptoKeys {
-    std::string iv;                 // 8 digits: the IV of every triple-DES operation
-    std::string requestKey;         // 24 capitals: one 8-letter word three times
-    std::string responseKey;        // 24 lower-case letters
-    std::string adsKey;             // 24 lower-case hexadecimal digits
-    std::string classSpaceKey;      // 16 letters and digits
-    std::string classSpaceKeyTail;  // 8 characters completing the class-space triple-DES key
-    std::string signatureSalt;      // 20 letters and digits
-    std::string adsSignatureSalt;   // 9 characters
+    std::string iv;                  // 8 digits: the IV of every triple-DES operation
+    std::string requestKey;          // 24 capitals: one 8-letter word three times
+    std::string responseKey;         // 24 lower-case letters
+    std::string adsKey;              // 24 lower-case hexadecimal digits
+    std::string classSpaceKey;       // 16 letters and digits
+    std::string classSpaceKeyTail;   // 8 characters completing the class-space triple-DES key
+    std::string signatureSalt;       // 20 letters and digits
+    std::string adsSignatureSalt;    // 9 characters
+    std::string articleTokenPrefix;  // 10 lower-case letters before the seconds of the article token
 };
 
 // One server as configured: "host[:port]". No port means the role's own port.
@@ -41,6 +42,8 @@ class Config {
     static Config& shared();
 
     CryptoKeys crypto() const;
+    // The application's own id in the App Store lookup service.
+    std::string appStoreId() const;
     // The "servers" entry of that name, or nothing when it is missing or malformed.
     std::optional<HostAndPort> server(std::string_view name) const;
 

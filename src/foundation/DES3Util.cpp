@@ -1,5 +1,8 @@
 #include "foundation/DES3Util.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "foundation/CipherEngine.h"
 #include "foundation/Config.h"
 #include "foundation/Log.h"
@@ -12,13 +15,17 @@ namespace {
 // White space inside Base64 is skipped (a space-padded token decodes); anything else outside the alphabet
 // makes the text not Base64.
 std::optional<std::string> decodeBase64IgnoringSpaces(std::string_view text) {
+    const auto isWhiteSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
+    // Replies are megabytes of Base64 without a blank: they decode in place, without a compacted copy.
+    if (std::none_of(text.begin(), text.end(), isWhiteSpace)) {
+        return os::base64Decode(text);
+    }
     std::string compact;
     compact.reserve(text.size());
-    for (const char c : text) {
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') {
-            compact.push_back(c);
-        }
-    }
+    std::copy_if(text.begin(), text.end(), std::back_inserter(compact),
+                 [&](char c) { return !isWhiteSpace(c); });
     return os::base64Decode(compact);
 }
 

@@ -30,6 +30,7 @@ constexpr std::array kRoles{
     RoleFacts{ServerRole::FileHost, "fileHost", "https", 8009},
     RoleFacts{ServerRole::OnlineChat, "onlineChat", "http", 80},
     RoleFacts{ServerRole::StatisticsCollector, "statisticsCollector", "https", 9300},
+    RoleFacts{ServerRole::AppStoreLookup, "appStoreLookup", "https", 443},
 };
 
 const RoleFacts& factsOf(ServerRole role) {

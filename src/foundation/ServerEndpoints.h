@@ -22,6 +22,7 @@ enum class ServerRole {
     FileHost,                     // https 8009
     OnlineChat,                   // http
     StatisticsCollector,          // https 9300
+    AppStoreLookup,               // https 443, the store's public lookup service
 };
 
 struct ServerEndpoint {

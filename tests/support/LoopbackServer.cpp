@@ -1,6 +1,10 @@
 #include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
+
+// Every connection serves one request, so a burst of parallel requests means a burst of connections: a
+// backlog of httplib's default 5 would drop some and leave their clients waiting a second to try again.
+#define CPPHTTPLIB_LISTEN_BACKLOG 128
 #include <httplib.h>
 
 #include <algorithm>
@@ -111,7 +115,12 @@ struct LoopbackServer::Engine {
         for (const auto& [name, value] : answer.headers) {
             response.set_header(name, value);
         }
-        if (answer.contentType.empty()) {
+        if (answer.hangUp) {
+            // A body provider that gives up before its first byte makes the server drop the connection.
+            constexpr std::size_t kPromisedLength = 1;
+            response.set_content_provider(kPromisedLength, "text/plain",
+                                          [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+        } else if (answer.contentType.empty()) {
             response.body = std::move(answer.body);
         } else {
             response.set_content(std::move(answer.body), answer.contentType);

@@ -42,6 +42,8 @@ struct LoopbackResponse {
     std::string body;
     std::string contentType = "text/plain";  // empty: no Content-Type field
     LoopbackFields headers;
+    // Closes the connection right after the status line and headers, so the client gets no complete reply.
+    bool hangUp = false;
 };
 
 // An HTTP or HTTPS server on 127.0.0.1 with a port the system picks, listening from construction until

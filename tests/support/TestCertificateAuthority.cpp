@@ -97,7 +97,12 @@ std::string subjectAlternativeNames(const std::vector<std::string>& names) {
         unsigned char address[16];
         const bool isAddress =
             inet_pton(AF_INET, name.c_str(), address) == 1 || inet_pton(AF_INET6, name.c_str(), address) == 1;
-        list += (list.empty() ? "" : ",") + std::string(isAddress ? "IP:" : "DNS:") + name;
+        // Appended piece by piece: g++ 12 at -O3 warns falsely about a temporary concatenation here.
+        if (!list.empty()) {
+            list += ',';
+        }
+        list += isAddress ? "IP:" : "DNS:";
+        list += name;
     }
     return list;
 }

@@ -1,0 +1,183 @@
+// Reply decoding through the API client's decoder against the raw OpenSSL and JSON calls on the same bytes,
+// and round trips through the client against the loopback gateway with 10 requests in flight.
+//
+// The raw decoding side does the least a direct caller can: Base64 with EVP_DecodeBlock, triple-DES with
+// one reused EVP context, one parse. Ours also checks the exchange, the content type and the UTF-8 of both
+// texts, and keeps an unencrypted reply when decryption fails.
+
+#include <openssl/evp.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "api/ApiEndpoints.h"
+#include "api/HttpConnctionManager.h"
+#include "api/ReplyDecoder.h"
+#include "api/RequestSignature.h"
+#include "foundation/Config.h"
+#include "platform/net/HttpClient.h"
+#include "platform/os/RunLoop.h"
+#include "support/LoopbackApiServer.h"
+#include "support/RatioReporter.h"
+#include "support/ScopedConfig.h"
+
+namespace {
+
+using lumesca::ApiFields;
+using nlohmann::json;
+
+constexpr int kInFlight = 10;
+constexpr int kRoundTripsPerIteration = 100;
+
+// A reply shaped like a message list, about `bytes` long as JSON text.
+std::string replyOfSize(std::size_t bytes) {
+    json list = json::array();
+    std::size_t size = 0;
+    for (int i = 0; size < bytes; ++i) {
+        list.push_back({{"id", std::to_string(100000 + i)},
+                        {"title", "明天上午九点在学校操场集合，请家长准时送孩子到校"},
+                        {"sendTime", "2016-05-04 13:07:09"},
+                        {"picUrls", "/p/a.jpg,/p/b.jpg"},
+                        {"readCount", i % 40}});
+        size += list.back().dump().size() + 1;
+    }
+    return json{{"result", "1"}, {"msg", "ok"}, {"list", list}}.dump();
+}
+
+struct CipherContextDeleter {
+    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+};
+
+void decodeOurs(benchmark::State& state, const std::string& body) {
+    net::HttpResponse response;
+    response.status = 200;
+    response.headers.set("Content-Type", "application/json;charset=UTF-8");
+    response.body = body;
+    for (auto _ : state) {
+        auto decoded =
+            lumesca::ReplyDecoder::decodeEncrypted(response, lumesca::ReplyDecoder::TopLevel::AnyValue);
+        if (decoded.error || decoded.value.is_null()) {
+            state.SkipWithError("the reply did not decode");
+            break;
+        }
+        benchmark::DoNotOptimize(decoded);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body.size()));
+}
+
+void decodeRaw(benchmark::State& state, const std::string& body) {
+    const auto keys = lumesca::Config::shared().crypto();
+    const std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter> context(EVP_CIPHER_CTX_new());
+    std::vector<unsigned char> cipherText(body.size());
+    std::vector<unsigned char> plain(body.size() + 16);
+    for (auto _ : state) {
+        int length = EVP_DecodeBlock(cipherText.data(), reinterpret_cast<const unsigned char*>(body.data()),
+                                     static_cast<int>(body.size()));
+        length -= static_cast<int>(body.ends_with("==") ? 2 : body.ends_with("=") ? 1 : 0);
+        int written = 0;
+        int last = 0;
+        EVP_DecryptInit_ex(context.get(), EVP_des_ede3_cbc(), nullptr,
+                           reinterpret_cast<const unsigned char*>(keys.responseKey.data()),
+                           reinterpret_cast<const unsigned char*>(keys.iv.data()));
+        EVP_DecryptUpdate(context.get(), plain.data(), &written, cipherText.data(), length);
+        if (EVP_DecryptFinal_ex(context.get(), plain.data() + written, &last) != 1) {
+            state.SkipWithError("the reply did not decrypt");
+            break;
+        }
+        auto value = json::parse(plain.data(), plain.data() + written + last);
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body.size()));
+}
+
+// Keeps `kInFlight` requests going until `total` have come back, each started by `start(done)`.
+void roundTrips(const std::function<void(std::function<void()> done)>& start) {
+    int started = 0;
+    int finished = 0;
+    std::function<void()> next;
+    next = [&] {
+        ++finished;
+        if (started < kRoundTripsPerIteration) {
+            ++started;
+            start(next);
+        }
+    };
+    for (; started < kInFlight; ++started) {
+        start(next);
+    }
+    os::RunLoop::main().runUntil([&] { return finished == kRoundTripsPerIteration; }, 60.0);
+}
+
+struct Gateway {
+    lumesca::test::LoopbackApiServer server{lumesca::test::LoopbackServer::Scheme::Http};
+    std::unique_ptr<lumesca::test::ScopedConfig> config;
+
+    Gateway() {
+        server.routeCommandsAt("/Tarnwell/api/terminal");
+        server.onCommand("getTopic", [](const lumesca::test::ServerCall&) {
+            return lumesca::test::ServerReply::encrypted({{"result", "1"}, {"msg", "ok"}});
+        });
+        config = std::make_unique<lumesca::test::ScopedConfig>(
+            json{{"servers", {{"terminalGateway", server.hostAndPort()}}}});
+    }
+};
+
+void roundTripOurs(benchmark::State& state) {
+    Gateway gateway;
+    lumesca::HttpConnctionManager::resetForTesting();
+    auto& client = lumesca::HttpConnctionManager::sharedInstance();
+    for (auto _ : state) {
+        roundTrips([&client](std::function<void()> done) {
+            client.getTopic_failedBolck(
+                [done](const json&) { done(); },
+                [done](const lumesca::ApiOperationPtr&, const lumesca::ApiError&) { done(); });
+        });
+    }
+    state.SetItemsProcessed(state.iterations() * kRoundTripsPerIteration);
+    lumesca::HttpConnctionManager::resetForTesting();
+}
+
+void roundTripRaw(benchmark::State& state) {
+    Gateway gateway;
+    net::HttpClient client;
+    const ApiFields fields =
+        lumesca::addSigdic({{"commandtype", "getTopic"}, {"extend", "e"}, {"origin", "ios,4.2.0"}});
+    const std::string url = lumesca::ApiEndpoints::terminalGateway();
+    for (auto _ : state) {
+        roundTrips([&](std::function<void()> done) {
+            client.send(net::HttpRequest::postForm(url, fields), [done](net::HttpResponse response) {
+                benchmark::DoNotOptimize(response);
+                done();
+            });
+        });
+    }
+    state.SetItemsProcessed(state.iterations() * kRoundTripsPerIteration);
+}
+
+void registerDecoding(const std::string& name, std::size_t bytes) {
+    const auto body = std::make_shared<const std::string>(lumesca::test::encryptReply(replyOfSize(bytes)));
+    benchmark::RegisterBenchmark(("ReplyDecode/" + name + "/ours").c_str(), [body](benchmark::State& state) {
+        decodeOurs(state, *body);
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("ReplyDecode/" + name + "/raw").c_str(), [body](benchmark::State& state) {
+        decodeRaw(state, *body);
+    })->Unit(benchmark::kMicrosecond);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    registerDecoding("1KB", 1024);
+    registerDecoding("64KB", 64 * 1024);
+    registerDecoding("1MB", 1024 * 1024);
+    benchmark::RegisterBenchmark("RoundTrip10InFlight/ours", roundTripOurs)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("RoundTrip10InFlight/raw", roundTripRaw)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    return lumesca::bench::runWithRatios(argc, argv);
+}

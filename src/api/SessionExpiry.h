@@ -1,0 +1,39 @@
+#pragma once
+
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace lumesca {
+
+// Recognises the replies that say the session has expired and tells the app once per session token:
+// every request made with an expired token is answered the same way, and one notice is enough. A new
+// login's token may expire in its turn.
+class SessionExpiry {
+  public:
+    // The codes of the two families of primitives.
+    static bool isExpiredSigned(const nlohmann::json& reply);    // "ret" -500 or -1001
+    static bool isExpiredUnsigned(const nlohmann::json& reply);  // "result" -10000
+    // The push rebind and unbind calls must not log the user out when their token has gone stale.
+    static bool isExemptPath(std::string_view url);
+
+    // The token of the running session: the current-user record's, else the one in the user defaults.
+    static std::string currentSessionToken();
+
+    // Marks the token expired ("KEY_IS_OUTDEATE_TOKEN") and, the first time for this token, posts
+    // `TOKEN_OUTDATE` on the main loop kNoticeDelay seconds later. Returns whether it scheduled the post.
+    bool expire(const std::string& sessionToken);
+
+    static constexpr double kNoticeDelay = 1.0;
+    static constexpr const char* kNotificationName = "TOKEN_OUTDATE";
+    static constexpr const char* kExpiredFlagKey = "KEY_IS_OUTDEATE_TOKEN";
+
+  private:
+    std::mutex mutex_;  // guards noticed_
+    std::set<std::string, std::less<>> noticed_;
+};
+
+}  // namespace lumesca

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/img/Bitmap.h"
+
+namespace lumesca {
+
+// Where the app keeps what it records, downloads and uploads: one folder per logged-in user,
+// Documents/uploadFile/<user id>/file, with file names made from the current time to the millisecond.
+// Images are bitmaps whose pixels count as points.
+class LocalImageHelper {
+  public:
+    // Creates the current user's stored-file folder (with its parents) unless Documents/uploadFile/<user id>
+    // already exists. Called at each login.
+    static void createUploadFileInDocument();
+    // The current user's stored-file folder; the flag changes nothing. Does not create it.
+    static std::string getStoredFilePath(bool unused = false);
+    static std::string getFinalPath_With(std::string_view name, bool unused = false);
+    static std::string getPathWithAudioUrl(std::string_view name);
+
+    // "yyyy-MM-dd HH:mm:ss:SSS" of now, in the zh_CN locale and the device's time zone. The three are one.
+    static std::string getPicNameFromCurrentTime();
+    static std::string getAudioNameFromCurrentTime();
+    static std::string getfileNameFromCurrentTime();
+
+    // Saves the image as a JPEG under a time name in the stored-file folder; its name, or nothing when the
+    // write failed (the folder is never created here).
+    static std::optional<std::string> saveImage(const img::Bitmap& image);
+    // JPEG at quality 1.0, written atomically. On failure `error` (when given) says why.
+    static bool saveOriginalImage_withImage_error(const std::filesystem::path& path, const img::Bitmap& image,
+                                                  std::string* error = nullptr);
+    // Writes in place, not atomically, as recordings and downloads are.
+    static bool saveAudioFileWithFileData_withPath(std::string_view bytes, const std::filesystem::path& path);
+    // Whether a file was there and is gone now.
+    static bool deleteCurrentFile(const std::filesystem::path& path);
+    // Empties the stored-file folder, sparing ".DS_Store" entries and the folder itself.
+    static void clearSavedFile();
+
+    // The image at the path, its longer side brought down to 100 points when it is larger; nothing when the
+    // file is not a picture.
+    static std::optional<img::Bitmap> getImageWithPath(const std::filesystem::path& path);
+    static img::Bitmap imageWithImageSimple_scaledToSize(const img::Bitmap& image, int width, int height);
+
+    // Bytes; 0 when the file does not exist.
+    static std::uint64_t fileSizeAtPath(const std::filesystem::path& path);
+    // Kilobytes of everything below the folder; 0 when it does not exist.
+    static float folderSizeAtPath(const std::filesystem::path& path);
+    static float lengthOfSavedPictureFileData(bool unused = false);
+    // "1023 B", "1214 K", "1 M", "2 G".
+    static std::string MSpaceOfByte(std::int64_t bytes);
+    // "%qi G" of the free space of the file system holding "/var"; nothing below 1,496,735,744 bytes or when
+    // it cannot be read.
+    static std::optional<std::string> freeDiskSpaceInGB();
+    // The same for the total size of the file system holding Documents.
+    static std::optional<std::string> totalDiskSpaceInGB();
+
+    static constexpr std::int64_t kGigabyteThreshold = 1496735744;
+    static constexpr int kThumbnailSide = 100;
+};
+
+}  // namespace lumesca

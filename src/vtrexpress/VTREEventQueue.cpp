@@ -1,0 +1,83 @@
+#include "vtrexpress/VTREEventQueue.h"
+
+#include <utility>
+
+#include "vtrexpress/VTRELog.h"
+#include "vtrexpress/VTREQueueFile.h"
+#include "vtrexpress/VTRESafeValue.h"
+
+namespace vtre {
+namespace {
+
+constexpr int kRefusedBatch = -1;
+
+void logReply(const nlohmann::json& reply) {
+    const std::string description = vtre_stringValueForKey(reply, "desc");
+    if (vtre_intValueForKey(reply, "result") == kRefusedBatch) {
+        VTRELog::shared().print("VTRExpressSDK ERROR:" + description);
+    } else {
+        VTRELog::shared().print("VTRExpressSDK SUCCESS:" + description);
+    }
+}
+
+}  // namespace
+
+VTREEventQueue::VTREEventQueue(std::string collectorBaseAddress)
+    : queue_("vtre.events"), connection_(client_, queue_, std::move(collectorBaseAddress)) {}
+
+VTREEventQueue::~VTREEventQueue() {
+    // Events recorded before now still reach the file, and their uploads the client, before it goes.
+    queue_.sync([] {});
+}
+
+void VTREEventQueue::record(nlohmann::json record) {
+    queue_.async([this, record = std::move(record)] { enqueueAndUpload(record); });
+}
+
+void VTREEventQueue::setCollectorBaseAddress(std::string collectorBaseAddress) {
+    queue_.async(
+        [this, address = std::move(collectorBaseAddress)] { connection_.setCollectorBaseAddress(address); });
+}
+
+bool VTREEventQueue::isIdle() {
+    bool idle = false;
+    queue_.sync([&] { idle = inFlight_.empty(); });
+    return idle;
+}
+
+void VTREEventQueue::enqueueAndUpload(const nlohmann::json& record) {
+    auto queued = VTREQueueFile::inCaches().appendEvent(record);
+    auto events = inFlight_.empty() ? std::move(queued) : inFlight_.freeEvents(queued);
+    const auto batch = inFlight_.start(events);
+    connection_.postStatisticsWithEvents_completion(
+        events, [this, batch](const VTREResponseRes& response) { uploadFinished(batch, response); });
+}
+
+void VTREEventQueue::uploadFinished(VTREInFlightBatches::BatchId batch, const VTREResponseRes& response) {
+    const auto carried = inFlight_.finish(batch);
+    if (response.error) {
+        VTRELog::shared().print("VTRExpressSDK ERROR:" + response.error->localizedDescription);
+        return;
+    }
+    if (!response.respObj || !response.respObj->is_object()) {
+        return;  // an array is no receipt: the events stay for the next upload
+    }
+    removeDelivered(carried);
+    logReply(*response.respObj);
+}
+
+void VTREEventQueue::removeDelivered(const nlohmann::ordered_json& delivered) {
+    const VTREQueueFile file = VTREQueueFile::inCaches();
+    const auto queued = file.readEvents();
+    if (queued.empty()) {
+        return;  // nothing readable to take them from
+    }
+    const auto remaining = withoutEvents(queued, delivered);
+    if (remaining.empty()) {
+        file.remove();
+    } else if (remaining.size() != queued.size()) {
+        file.writeEvents(remaining);
+    }
+}
+
+}  // namespace vtre

@@ -1,0 +1,39 @@
+#include "ApiFixture.h"
+
+#include "foundation/GlobalData.h"
+#include "foundation/LoginUserUtil.h"
+#include "platform/os/RunLoop.h"
+
+namespace lumesca::test {
+
+void ApiFixture::SetUp() {
+    SandboxClockFixture::SetUp();
+    config_.emplace(servers.configPatch());
+    HttpConnctionManager::resetForTesting();
+}
+
+void ApiFixture::TearDown() {
+    HttpConnctionManager::resetForTesting();
+    config_.reset();
+    SandboxClockFixture::TearDown();
+}
+
+void ApiFixture::logIn(const std::string& token, const std::string& userId) {
+    ASSERT_TRUE(
+        LoginUserUtil::writeDictionaryToPlist({{"userId", userId}, {"token", token}, {"userType", "1"}}));
+    GlobalData::saveToDisk_forKey(token, GlobalData::kTokenKey);
+}
+
+bool ApiFixture::waitUntil(const std::function<bool()>& done) {
+    return os::RunLoop::main().runUntil(done, 10.0);
+}
+
+bool ApiFixture::waitFor(const Outcome& outcome) {
+    return waitUntil([&] { return outcome.calls > 0; });
+}
+
+bool ApiFixture::waitForCalls(const LoopbackApiServer& server, std::size_t count) {
+    return waitUntil([&] { return server.callCount() >= count; });
+}
+
+}  // namespace lumesca::test

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "ApiFixture.h"
+#include "api/ApiEndpoints.h"
+#include "api/SessionExpiry.h"
+#include "foundation/GlobalData.h"
+#include "platform/os/NotificationCenter.h"
+
+namespace lumesca {
+namespace {
+
+using nlohmann::json;
+using test::Outcome;
+using test::ServerReply;
+
+enum class Primitive { Signed, Unsigned, AbsoluteUrl };
+
+class SessionExpiryTest : public test::ApiFixture {
+  protected:
+    void SetUp() override {
+        ApiFixture::SetUp();
+        logIn("tok-1");
+        notices_ = os::NotificationCenter::defaultCenter().observe(
+            SessionExpiry::kNotificationName, [this](const os::Notification&) { ++noticeCount; });
+        servers.gateway.onPath("/Tarnwell/api/terminal/cmd",
+                               [this](const test::ServerCall&) { return ServerReply::encrypted(nextReply); });
+    }
+
+    static bool expiredFlagSet() { return GlobalData::getDisk(SessionExpiry::kExpiredFlagKey) == "1"; }
+    static void clearExpiredFlag() { GlobalData::removeDiskDict(SessionExpiry::kExpiredFlagKey); }
+
+    void send(Primitive primitive, std::string_view url, Outcome& outcome) {
+        switch (primitive) {
+            case Primitive::Signed:
+                client().startNormalPostWith_paragram_successedBlock_failedBolck(
+                    url, {{"a", "1"}}, outcome.success(), outcome.failure());
+                return;
+            case Primitive::Unsigned:
+                client().startNormalPostWithNoSig_paragram_successedBlock_failedBolck(
+                    url, {{"a", "1"}}, outcome.success(), outcome.failure());
+                return;
+            case Primitive::AbsoluteUrl:
+                client().startOLPostWith_paragram_successedBlock_failedBolck(
+                    ApiEndpoints::resolve(url), {{"a", "1"}}, outcome.success(), outcome.failure());
+                return;
+        }
+    }
+
+    // Sends one request that the server answers `reply` and waits until the client has dealt with it: the
+    // callback ran, or the expiry flag was set.
+    void expireWith(const json& reply, Primitive primitive = Primitive::Signed) {
+        clearExpiredFlag();
+        nextReply = reply;
+        Outcome outcome;
+        send(primitive, "cmd", outcome);
+        ASSERT_TRUE(waitUntil([&] { return expiredFlagSet() || outcome.calls > 0; }));
+        EXPECT_EQ(outcome.calls, 0) << "an expired session calls neither callback";
+        EXPECT_TRUE(expiredFlagSet());
+    }
+
+    json nextReply = json::object();
+    int noticeCount = 0;
+
+  private:
+    os::ObserverToken notices_;
+};
+
+TEST_F(SessionExpiryTest, CodesDecideByPrimitive) {
+    struct Case {
+        Primitive primitive;
+        json reply;
+        bool expires;
+    };
+    const Case cases[] = {
+        {Primitive::Signed, {{"ret", "-500"}}, true},
+        {Primitive::Signed, {{"ret", -1001}}, true},
+        {Primitive::Signed, {{"ret", 0}}, false},
+        {Primitive::Signed, {{"ret", "1"}}, false},
+        {Primitive::Signed, {{"ret", -1}}, false},
+        {Primitive::Signed, {{"result", -10000}}, false},
+        {Primitive::Unsigned, {{"result", "-10000"}}, true},
+        {Primitive::Unsigned, {{"ret", -500}}, false},
+        {Primitive::AbsoluteUrl, {{"result", -10000}}, true},
+    };
+    int expected = 0;
+    int index = 0;
+    for (const Case& c : cases) {
+        logIn("token-" + std::to_string(++index));  // a token of its own, so every expiry gets its notice
+        clearExpiredFlag();
+        nextReply = c.reply;
+        Outcome outcome;
+        send(c.primitive, "cmd", outcome);
+        ASSERT_TRUE(waitUntil([&] { return expiredFlagSet() || outcome.calls > 0; })) << c.reply;
+        EXPECT_EQ(expiredFlagSet(), c.expires) << c.reply;
+        EXPECT_EQ(outcome.calls, c.expires ? 0 : 1) << c.reply;
+        if (!c.expires) {
+            EXPECT_EQ(outcome.reply, c.reply);
+        }
+        expected += c.expires ? 1 : 0;
+    }
+    advance(SessionExpiry::kNoticeDelay);
+    EXPECT_EQ(noticeCount, expected) << "one notice per expired token";
+}
+
+TEST_F(SessionExpiryTest, NoticeComesOneSecondLaterOncePerTokenAndANewLoginRearmsIt) {
+    expireWith({{"ret", -500}});
+    expireWith({{"ret", -1001}});
+    expireWith({{"result", -10000}}, Primitive::Unsigned);
+    advance(0.999);
+    EXPECT_EQ(noticeCount, 0);
+    advance(0.001);
+    EXPECT_EQ(noticeCount, 1);
+    advance(5.0);
+    EXPECT_EQ(noticeCount, 1) << "the same token's later replies schedule nothing";
+
+    logIn("tok-2");
+    expireWith({{"ret", -500}});
+    advance(1.0);
+    EXPECT_EQ(noticeCount, 2);
+}
+
+TEST_F(SessionExpiryTest, PushBindingPathsDropTheirExpiredReplySilently) {
+    servers.gateway.onPath("/Tarnwellapi/api/user/push/unbind", [](const test::ServerCall&) {
+        return ServerReply::encrypted({{"ret", -500}});
+    });
+    servers.apiServer.onPath("/Tarnwellapi/api/user/push/rebind", [](const test::ServerCall&) {
+        return ServerReply::encrypted({{"ret", -1001}});
+    });
+    Outcome unbind;
+    client().startNormalPostWith_paragram_successedBlock_failedBolck(
+        "/Tarnwellapi/api/user/push/unbind", {{"a", "1"}}, unbind.success(), unbind.failure());
+    Outcome rebind;
+    client().startNormalPostWith_paragram_successedBlock_failedBolck(
+        ApiEndpoints::apiServer("/Tarnwellapi/api/user/push/rebind"), {{"a", "1"}}, rebind.success(),
+        rebind.failure());
+    ASSERT_TRUE(waitForCalls(servers.gateway, 1) && waitForCalls(servers.apiServer, 1));
+
+    // Give both replies time to come back; nothing may follow them.
+    os::RunLoop::main().runUntil([] { return false; }, 0.3);
+    advance(2.0);
+    EXPECT_EQ(unbind.calls + rebind.calls, 0);
+    EXPECT_FALSE(expiredFlagSet());
+    EXPECT_EQ(noticeCount, 0);
+}
+
+}  // namespace
+}  // namespace lumesca

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/LoopbackServer.h"
+
+namespace lumesca::test {
+
+// Holds replies until the test opens it (or the server goes away), so a test can make a reply late.
+class ReplyGate {
+  public:
+    void open();
+    // Waits at most `limit` seconds of real time.
+    void wait(double limit = 10.0);
+
+  private:
+    std::mutex mutex_;  // guards open_
+    std::condition_variable opened_;
+    bool open_ = false;
+};
+
+// What a loopback API server answers.
+struct ServerReply {
+    enum class Form {
+        Encrypted,  // the body's JSON text, 3DES-encrypted with the response key, Base64
+        Plain,      // the body's JSON text as it is
+        Raw,        // `raw` byte for byte
+    };
+
+    nlohmann::json body = nlohmann::json::object();
+    Form form = Form::Encrypted;
+    std::string raw;
+    int status = 200;
+    std::string contentType = "application/json;charset=UTF-8";
+    std::shared_ptr<ReplyGate> gate;  // when set, the reply waits for it
+
+    static ServerReply encrypted(nlohmann::json body);
+    static ServerReply plain(nlohmann::json body);
+    static ServerReply rawText(std::string text, std::string contentType);
+    static ServerReply httpError(int status);
+};
+
+// A request as an API server saw it, with the client's conventions taken apart.
+struct ServerCall {
+    LoopbackRequest request;
+    // The `commandtype` field, else the last segment of a terminal client path.
+    std::string command;
+    // The form fields, or the text parts of a multipart form, in the order received.
+    LoopbackFields fields;
+    // Whether the fields carried a "sig", and whether it is the signature of the other fields.
+    bool hasSignature = false;
+    bool signatureValid = false;
+    // The decrypted `extend` ("token,yyyyMMddHHmmss,random"), when it decrypts with the gateway's key or the
+    // class-space key.
+    std::optional<std::string> extendPlain;
+
+    std::optional<std::string> field(std::string_view name) const;
+    // The token part of the decrypted `extend`.
+    std::optional<std::string> token() const;
+    // The values of every field of that name, in order.
+    std::vector<std::string> values(std::string_view name) const;
+};
+
+// One of the client's servers on a loopback port: it checks the signature and decrypts `extend` of what it
+// receives, routes commands by `commandtype` or by path to handlers the test sets, and answers as they say.
+// Requests without a handler get 404. Every call is recorded.
+class LoopbackApiServer {
+  public:
+    using Handler = std::function<ServerReply(const ServerCall& call)>;
+
+    explicit LoopbackApiServer(LoopbackServer::Scheme scheme);
+    LoopbackApiServer(const LoopbackApiServer&) = delete;
+    LoopbackApiServer& operator=(const LoopbackApiServer&) = delete;
+    ~LoopbackApiServer();
+
+    // POSTs to `path` are routed by their `commandtype` field to onCommand handlers.
+    void routeCommandsAt(std::string path);
+    // A command, by `commandtype` at every routed path and by "/Tarnwell/api/terminalClient/<command>".
+    void onCommand(std::string command, Handler handler);
+    // Any method, by exact path.
+    void onPath(std::string path, Handler handler);
+
+    std::vector<ServerCall> calls() const;
+    std::size_t callCount() const;
+    // The last call of that command; nothing when none came.
+    std::optional<ServerCall> lastCall(std::string_view command) const;
+
+    std::string hostAndPort() const { return server_.hostAndPort(); }
+    std::string url(std::string_view path) const { return server_.url(path); }
+
+  private:
+    LoopbackResponse handle(const LoopbackRequest& request, const Handler* direct);
+
+    LoopbackServer server_;
+    mutable std::mutex mutex_;  // guards the fields below
+    std::map<std::string, std::shared_ptr<Handler>, std::less<>> commands_;
+    std::vector<ServerCall> calls_;
+};
+
+// Every server of the client at once, as the configuration names them: the terminal gateway (its terminal
+// and terminal client paths and the articles path routed by command), the API server, the legacy interfaces
+// server, the class-space host (its terminal routed by command), the file host, the App Store lookup and a
+// host for plain downloads. configPatch() points the client's configuration at them.
+struct LoopbackApiServers {
+    LoopbackApiServers();
+
+    LoopbackApiServer gateway{LoopbackServer::Scheme::Http};
+    LoopbackApiServer apiServer{LoopbackServer::Scheme::Http};
+    LoopbackApiServer legacyInterfaces{LoopbackServer::Scheme::Http};
+    LoopbackApiServer classSpace{LoopbackServer::Scheme::Https};
+    LoopbackApiServer fileHost{LoopbackServer::Scheme::Https};
+    LoopbackApiServer appStoreLookup{LoopbackServer::Scheme::Https};
+    LoopbackApiServer downloads{LoopbackServer::Scheme::Http};
+
+    nlohmann::json configPatch() const;
+};
+
+// The servers' side of the signature, computed on its own from the fields received.
+std::string expectedSignature(const LoopbackFields& fieldsWithoutSignature);
+// The servers' side of the reply cipher: 3DES-CBC with the response key, Base64.
+std::string encryptReply(std::string_view plainText);
+
+}  // namespace lumesca::test
