@@ -24,6 +24,7 @@ void CalendarView::init() {
     setBackgroundColor(ui::Color::white());
     today_ = days_.startOfDay(os::now());
     currentMonth_ = days_.startOfMonth(today_);
+    weekdaySymbols_ = CalendarDays::weekdaySymbols(os::Device::current().locale());
     for (int index = 0; index < kDaysPerWeek; ++index) {
         auto label = ui::make<ui::Label>();
         label->setTextAlignment(ui::TextAlignment::Center);
@@ -94,11 +95,10 @@ void CalendarView::setCurrentMonth(os::Seconds date) {
 
 void CalendarView::showMonth(os::Seconds month) {
     shownMonth_ = month;
-    const auto symbols = CalendarDays::weekdaySymbols(os::Device::current().locale());
     for (int index = 0; index < kDaysPerWeek; ++index) {
         const auto& label = weekdayLabels_[static_cast<std::size_t>(index)];
         const auto symbol = static_cast<std::size_t>((firstWeekday_ - 1 + index) % kDaysPerWeek);
-        label->setText(symbol < symbols.size() ? symbols[symbol] : std::string());
+        label->setText(symbol < weekdaySymbols_.size() ? weekdaySymbols_[symbol] : std::string());
         label->setFont(appearance_.weekdayFont);
         label->setTextColor(appearance_.weekdayTextColor);
     }

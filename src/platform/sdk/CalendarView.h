@@ -149,6 +149,7 @@ class CalendarView : public ui::View {
     std::uint64_t monthChange_ = 0;
     std::vector<std::shared_ptr<CalendarCell>> cells_;
     std::vector<std::shared_ptr<ui::Label>> weekdayLabels_;
+    std::vector<std::string> weekdaySymbols_;  // Sunday first, in the device's language
 };
 
 }  // namespace sdk
