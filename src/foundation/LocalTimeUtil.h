@@ -39,6 +39,10 @@ class LocalTimeUtil {
     // "10:07:00" -> "10:7"). The database keys stored messages the same way. Nothing for a text that is
     // not a full time text.
     static std::optional<std::string> minuteBucketKey(std::string_view timeText);
+    // Whether a stored message of the logged-in user in the time's minute bucket already shows a time
+    // label; `bucketKey`, when given, receives the bucket (empty for a text that is not a time text, which
+    // has no labelled message).
+    static bool isShowTimeLabel_belongToTime(std::string_view timeText, std::string* bucketKey);
 
     // Whether a "yyyy-MM-dd" text is today's date.
     static bool isTodayWith(std::string_view dateText);

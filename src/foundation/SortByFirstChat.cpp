@@ -1,5 +1,10 @@
 #include "foundation/SortByFirstChat.h"
 
+#include <algorithm>
+
+#include <unicode/locid.h>
+
+#include "foundation/IcuString.h"
 #include "foundation/PinyinFirstLetterTable.h"
 
 namespace lumesca::SortByFirstChat {
@@ -12,6 +17,53 @@ char pinyinFirstLetter(char16_t unit) {
         return static_cast<char>(unit);
     }
     return '#';
+}
+
+namespace {
+
+constexpr char kUnindexedLetter = '#';
+
+// The index letter of a list entry, written into its first contact.
+char indexLetterOfEntry(const ContacterEntry& entry) {
+    if (entry.empty() || !entry.front()) {
+        return kUnindexedLetter;
+    }
+    ADTIMContacter& contact = *entry.front();
+    icu::UnicodeString name = IcuString::fromUtf8(contact.m_strName);
+    name.toUpper(icu::Locale::getRoot());
+    contact.m_firstChar = name.isEmpty() ? kUnindexedLetter : pinyinFirstLetter(name.charAt(0));
+    return contact.m_firstChar;
+}
+
+char upperAscii(char letter) {
+    return (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
+}
+
+}  // namespace
+
+std::vector<ContacterEntry> sortedFriendArray(std::vector<ContacterEntry> entries) {
+    struct Keyed {
+        char letter;
+        ContacterEntry entry;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(entries.size());
+    for (auto& entry : entries) {
+        const char letter = indexLetterOfEntry(entry);
+        keyed.push_back({letter, std::move(entry)});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& left, const Keyed& right) {
+        return upperAscii(left.letter) < upperAscii(right.letter);
+    });
+    std::stable_partition(keyed.begin(), keyed.end(),
+                          [](const Keyed& item) { return item.letter != kUnindexedLetter; });
+
+    std::vector<ContacterEntry> sorted;
+    sorted.reserve(keyed.size());
+    for (auto& item : keyed) {
+        sorted.push_back(std::move(item.entry));
+    }
+    return sorted;
 }
 
 }  // namespace lumesca::SortByFirstChat

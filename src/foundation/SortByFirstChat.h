@@ -2,6 +2,10 @@
 
 #include <cstddef>
 #include <iterator>
+#include <memory>
+#include <vector>
+
+#include "foundation/ADTIMContacter.h"
 
 // How contact lists are indexed by first letter, and a bounds-checked element access for lists.
 namespace lumesca::SortByFirstChat {
@@ -9,6 +13,15 @@ namespace lumesca::SortByFirstChat {
 // A Chinese character from U+4E00 to U+9FA5 gives the lower-case first letter of its pinyin; an ASCII
 // letter gives itself, in its own case; anything else gives '#'.
 char pinyinFirstLetter(char16_t unit);
+
+// Contacts grouped for an indexed list: each entry a list whose first contact names it.
+using ContacterEntry = std::vector<std::shared_ptr<ADTIMContacter>>;
+
+// The entries ordered by the index letter of their first contact's upper-cased name ('#' for an empty
+// name or one that starts with neither a letter nor a Chinese character), the '#' entries last; entries
+// with the same letter keep their order. Writes each first contact's m_firstChar: upper case for a Latin
+// initial, lower case for a Chinese one. An entry without a contact counts as '#'.
+std::vector<ContacterEntry> sortedFriendArray(std::vector<ContacterEntry> entries);
 
 // The element at `index`, or nullptr when the index is not below the count.
 template <typename List>

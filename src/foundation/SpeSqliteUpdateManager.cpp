@@ -1,0 +1,219 @@
+#include "foundation/SpeSqliteUpdateManager.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include <fmt/format.h>
+
+#include "foundation/Log.h"
+#include "foundation/SqliteConnection.h"
+#include "foundation/SqliteSavepoint.h"
+#include "platform/os/Bundle.h"
+#include "platform/os/PropertyList.h"
+#include "platform/os/Sandbox.h"
+
+namespace lumesca {
+namespace {
+
+struct SharedUpdateManager {
+    std::mutex mutex;  // guards manager
+    std::unique_ptr<SpeSqliteUpdateManager> manager;
+};
+
+SharedUpdateManager& sharedUpdateManager() {
+    static SharedUpdateManager shared;
+    return shared;
+}
+
+std::string quotedIdentifier(std::string_view name) {
+    // Names are plain identifiers (SqlSchemaDescription refuses others); quoting keeps keywords usable.
+    return fmt::format("\"{}\"", name);
+}
+
+std::string creationStatement(const SqlTableDescription& table) {
+    std::string statement = "CREATE TABLE IF NOT EXISTS " + quotedIdentifier(table.name) + "(";
+    for (const auto& column : table.columns) {
+        statement += quotedIdentifier(column.name) + " " + column.declaration + ",";
+    }
+    statement.back() = ')';
+    return statement;
+}
+
+std::string indexStatement(const SqlIndexDescription& index) {
+    std::string columns;
+    for (const auto& column : index.columns) {
+        if (!columns.empty()) {
+            columns += ',';
+        }
+        columns += quotedIdentifier(column);
+    }
+    return fmt::format("CREATE {}INDEX IF NOT EXISTS {} ON {}({})", index.unique ? "UNIQUE " : "",
+                       quotedIdentifier(index.name), quotedIdentifier(index.table), columns);
+}
+
+// A file name of our own making: no folders, no hidden files.
+bool isSafeFileName(std::string_view name) {
+    if (name.empty() || name.front() == '.') {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(), [](char character) {
+        return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
+               (character >= '0' && character <= '9') || character == '.' || character == '_' ||
+               character == '-';
+    });
+}
+
+}  // namespace
+
+SpeSqliteUpdateManager& SpeSqliteUpdateManager::sharedInstance() {
+    auto& shared = sharedUpdateManager();
+    std::lock_guard lock(shared.mutex);
+    if (!shared.manager) {
+        shared.manager = std::make_unique<SpeSqliteUpdateManager>(loadShippedDescription());
+    }
+    return *shared.manager;
+}
+
+bool SpeSqliteUpdateManager::createOrUpdateDB() {
+    sharedInstance();
+    return true;
+}
+
+SqliteConnection* SpeSqliteUpdateManager::db() {
+    return sharedInstance().dbHandle();
+}
+
+std::string SpeSqliteUpdateManager::dbName() {
+    return sharedInstance().DBName();
+}
+
+void SpeSqliteUpdateManager::resetSharedInstance() {
+    auto& shared = sharedUpdateManager();
+    std::lock_guard lock(shared.mutex);
+    shared.manager.reset();
+}
+
+std::optional<nlohmann::ordered_json> SpeSqliteUpdateManager::loadShippedDescription() {
+    const auto path = os::Bundle::main().resourcePath(kDescriptionResource, "plist");
+    if (!path) {
+        LOG_DEBUG("the schema description {}.plist is not in the bundle", kDescriptionResource);
+        return std::nullopt;
+    }
+    return os::PropertyList::readFile(*path);
+}
+
+SpeSqliteUpdateManager::SpeSqliteUpdateManager(std::optional<nlohmann::ordered_json> shippedDescription)
+    : shippedList_(std::move(shippedDescription)),
+      shipped_(shippedList_ ? SqlSchemaDescription::fromPropertyList(*shippedList_) : SqlSchemaDescription()),
+      storedList_(os::PropertyList::readFile(os::Sandbox::documents() / kStoredDescriptionFile)) {
+    for (const auto& refused : shipped_.refusedEntries) {
+        LOG_DEBUG("the schema description's {} is left out: its name is not a plain identifier", refused);
+    }
+    const auto path = pathLocalDB();
+    LOG_DEBUG("DB路径={}", path.string());
+    if (!hasUsableFileName()) {
+        LOG_DEBUG("创建数据库失败: the schema description names no usable database file");
+        return;
+    }
+    std::string error;
+    connection_ = SqliteConnection::open(path, error);
+    if (!connection_) {
+        LOG_DEBUG("创建数据库失败: {}", error);
+        return;
+    }
+    if (setUp() && isNeedUpadte() &&
+        !os::PropertyList::writeFile(path.parent_path() / kStoredDescriptionFile, *shippedList_)) {
+        LOG_DEBUG("the schema description could not be kept in {}", kStoredDescriptionFile);
+    }
+}
+
+SpeSqliteUpdateManager::~SpeSqliteUpdateManager() = default;
+
+bool SpeSqliteUpdateManager::hasUsableFileName() const {
+    return shippedList_.has_value() && isSafeFileName(shipped_.fileName()) && !shipped_.dbName.empty();
+}
+
+std::filesystem::path SpeSqliteUpdateManager::pathLocalDB() const {
+    return os::Sandbox::documents() / shipped_.fileName();
+}
+
+bool SpeSqliteUpdateManager::isNeedUpadte() const {
+    return shippedList_.has_value() && (!storedList_ || *storedList_ != *shippedList_);
+}
+
+bool SpeSqliteUpdateManager::setUp() {
+    // One transaction for the whole set-up, so a first launch writes the file once.
+    SqliteSavepoint setUpTransaction(*connection_);
+    const bool created = createTable();
+    const bool updated = updateLocalDB();
+    const bool indexed = createIndexes();
+    const bool kept = setUpTransaction.release();
+    return created && updated && indexed && kept;
+}
+
+bool SpeSqliteUpdateManager::createTable() {
+    if (shipped_.tables.empty()) {
+        return false;
+    }
+    bool everyTable = true;
+    for (const auto& table : shipped_.tables) {
+        everyTable = createTable_(table) && everyTable;
+    }
+    return everyTable;
+}
+
+bool SpeSqliteUpdateManager::createTable_(const SqlTableDescription& table) {
+    if (table.columns.empty()) {
+        LOG_DEBUG("数据库操作:{}失败!===={}", table.name, "the table declares no columns");
+        return false;
+    }
+    return execSql(creationStatement(table));
+}
+
+bool SpeSqliteUpdateManager::updateLocalDB() {
+    if (!connection_) {
+        return false;
+    }
+    SqliteSavepoint upgrade(*connection_);
+    for (const auto& table : shipped_.tables) {
+        const auto existing = connection_->columnsOfTable(table.name);
+        if (existing.empty()) {
+            continue;  // a table that could not be created has nothing to add to
+        }
+        for (const auto& column : table.columns) {
+            if (std::find(existing.begin(), existing.end(), column.name) != existing.end()) {
+                continue;
+            }
+            const auto statement =
+                fmt::format("ALTER TABLE {} ADD COLUMN {} {}", quotedIdentifier(table.name),
+                            quotedIdentifier(column.name), column.declaration);
+            if (!execSql(statement)) {
+                return false;  // the savepoint undoes the columns added so far
+            }
+        }
+    }
+    return upgrade.release();
+}
+
+bool SpeSqliteUpdateManager::createIndexes() {
+    bool everyIndex = true;
+    for (const auto& index : shipped_.indexes) {
+        everyIndex = execSql(indexStatement(index)) && everyIndex;
+    }
+    return everyIndex;
+}
+
+bool SpeSqliteUpdateManager::execSql(std::string_view sql) {
+    if (!connection_) {
+        LOG_DEBUG("数据库操作:{}失败!===={}", sql, "the database is not open");
+        return false;
+    }
+    if (!connection_->execute(sql)) {
+        LOG_DEBUG("数据库操作:{}失败!===={}", sql, connection_->lastError());
+        return false;
+    }
+    LOG_DEBUG("操作数据成功==sql:{}", sql);
+    return true;
+}
+
+}  // namespace lumesca

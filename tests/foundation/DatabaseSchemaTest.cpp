@@ -1,0 +1,231 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "DatabaseFixture.h"
+#include "foundation/SpeSqliteUpdateManager.h"
+#include "foundation/SqlSchemaDescription.h"
+#include "foundation/SqliteConnection.h"
+#include "foundation/sqliteADO.h"
+#include "platform/os/PropertyList.h"
+#include "support/LogCapture.h"
+#include "support/ScopedEnvironment.h"
+
+namespace lumesca {
+namespace {
+
+using nlohmann::ordered_json;
+
+ordered_json shippedDescription() {
+    auto description = SpeSqliteUpdateManager::loadShippedDescription();
+    EXPECT_TRUE(description) << "SpeSqlSetting.plist is not among the resources";
+    return description.value_or(ordered_json::object());
+}
+
+std::filesystem::path storedDescriptionFile() {
+    return os::Sandbox::documents() / SpeSqliteUpdateManager::kStoredDescriptionFile;
+}
+
+std::vector<std::string> outputLines(const std::string& text) {
+    std::vector<std::string> found;
+    std::string line;
+    for (const char character : text) {
+        if (character == '\n') {
+            found.push_back(line);
+            line.clear();
+        } else {
+            line += character;
+        }
+    }
+    if (!line.empty()) {
+        found.push_back(line);
+    }
+    return found;
+}
+
+// Appends columns to the description's table entry of that name.
+void appendColumns(ordered_json& description, const std::string& table,
+                   const std::vector<std::pair<std::string, std::string>>& columns) {
+    for (auto& entry : description["dbTables"]) {
+        if (entry.contains(table)) {
+            for (const auto& [name, declaration] : columns) {
+                entry[table].push_back(ordered_json{{name, declaration}});
+            }
+        }
+    }
+}
+
+class DatabaseSchemaTest : public test::DatabaseFixture {
+  protected:
+    // Ships `description` as the bundle's schema description from now on.
+    void shipDescription(const ordered_json& description) {
+        const auto folder = os::Sandbox::home() / "shipped";
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(os::PropertyList::writeFile(folder / "SpeSqlSetting.plist", description));
+        shippedResources_.emplace("LUMESCA_RESOURCES", folder.c_str());
+    }
+
+    void relaunch() {
+        SqliteDataManager::resetSharedInstance();
+        sqliteADO::initDatabase();
+    }
+
+    std::string columnsOf(const std::string& table, const std::filesystem::path& file = databaseFile()) {
+        return test::runSqlite3(file,
+                                "SELECT group_concat(name, ',') FROM pragma_table_info('" + table + "');")
+            .value_or("<sqlite3 failed>");
+    }
+
+  private:
+    std::optional<test::ScopedEnvironment> shippedResources_;
+};
+
+TEST_F(DatabaseSchemaTest, FirstLaunchCreatesEveryDescribedTableAndKeepsTheDescription) {
+    const auto description = SqlSchemaDescription::fromPropertyList(shippedDescription());
+    ASSERT_EQ(description.tables.size(), 18u);
+    EXPECT_TRUE(description.refusedEntries.empty());
+
+    sqliteADO::initDatabase();
+    ASSERT_TRUE(std::filesystem::exists(databaseFile()));
+    EXPECT_EQ(sqlite3("PRAGMA integrity_check;"), "ok\n");
+
+    const auto tables = outputLines(sqlite3("SELECT name FROM sqlite_master WHERE type = 'table';"));
+    for (const auto& table : description.tables) {
+        SCOPED_TRACE(table.name);
+        EXPECT_NE(std::find(tables.begin(), tables.end(), table.name), tables.end());
+        std::string declared;
+        for (const auto& column : table.columns) {
+            declared += (declared.empty() ? "" : ",") + column.name;
+        }
+        EXPECT_EQ(columnsOf(table.name), declared + "\n");
+    }
+    const auto indexes = outputLines(sqlite3("SELECT name FROM sqlite_master WHERE type = 'index';"));
+    EXPECT_EQ(indexes.size(), description.indexes.size());
+    EXPECT_EQ(os::PropertyList::readFile(storedDescriptionFile()), shippedDescription());
+}
+
+TEST_F(DatabaseSchemaTest, TheMessageIdIsUniquePerUserAndNotTheRowKey) {
+    sqliteADO::initDatabase();
+    EXPECT_EQ(sqlite3("SELECT pk FROM pragma_table_info('messageTable') WHERE name = 'ID';"), "0\n");
+    EXPECT_EQ(sqlite3("SELECT group_concat(name, ',') FROM pragma_index_info('messageByUserAndId');"),
+              "loginUserId,ID\n");
+    EXPECT_EQ(
+        sqlite3(
+            "SELECT \"unique\" FROM pragma_index_list('messageTable') WHERE name = 'messageByUserAndId';"),
+        "1\n");
+    EXPECT_EQ(sqlite3("SELECT \"unique\" FROM pragma_index_list('contactGroupMemeberTable');"), "0\n0\n");
+}
+
+TEST_F(DatabaseSchemaTest, ARelaunchChangesNothing) {
+    logIn("1001");
+    sqliteADO::initDatabase();
+    ADTChatMessage message;
+    message.m_idInDB = "1";
+    message.m_chatId = "c";
+    ASSERT_TRUE(database().insertMessage(message));
+    const std::string schemaVersion = sqlite3("PRAGMA schema_version;");
+    const auto storedWritten = std::filesystem::last_write_time(storedDescriptionFile());
+
+    test::LogCapture log;
+    relaunch();
+    EXPECT_EQ(sqlite3("PRAGMA schema_version;"), schemaVersion);
+    EXPECT_EQ(std::filesystem::last_write_time(storedDescriptionFile()), storedWritten);
+    EXPECT_FALSE(log.contains("失败")) << log.text();
+    EXPECT_EQ(database().queryAllMessages(7)->size(), 1u);
+}
+
+TEST_F(DatabaseSchemaTest, ADescriptionWithAppendedColumnsAddsThemAllAndKeepsTheRows) {
+    logIn("1001");
+    sqliteADO::initDatabase();
+    ADTChatMessage message;
+    message.m_idInDB = "1";
+    message.m_chatId = "c";
+    message.m_strMessageBody = "kept";
+    ASSERT_TRUE(database().insertMessage(message));
+
+    auto described = shippedDescription();
+    appendColumns(described, "messageTable", {{"forwardedFrom", "TEXT"}, {"readAt", "INTEGER DEFAULT 0"}});
+    appendColumns(described, "userTable", {{"nickName", "TEXT"}});
+    described["dbTables"].push_back(ordered_json{{"draftAttachmentTable", {{{"path", "TEXT"}}}}});
+    shipDescription(described);
+
+    test::LogCapture log;
+    relaunch();
+    EXPECT_FALSE(log.contains("失败")) << log.text();
+    EXPECT_THAT(columnsOf("messageTable"), ::testing::EndsWith("isNeedTop,forwardedFrom,readAt\n"));
+    EXPECT_THAT(columnsOf("userTable"), ::testing::EndsWith("headUrl,nickName\n"));
+    EXPECT_EQ(columnsOf("draftAttachmentTable"), "path\n");
+    EXPECT_EQ(sqlite3("SELECT m_strMessageBody, readAt FROM messageTable;"), "kept|0\n");
+    EXPECT_EQ(os::PropertyList::readFile(storedDescriptionFile()), described);
+}
+
+TEST_F(DatabaseSchemaTest, ANewVersionStartsANewFileAndLeavesTheOldOneAlone) {
+    logIn("1001");
+    sqliteADO::initDatabase();
+    ADTChatMessage message;
+    message.m_idInDB = "1";
+    ASSERT_TRUE(database().insertMessage(message));
+
+    auto described = shippedDescription();
+    described["dbVersion"] = "2";
+    appendColumns(described, "messageTable", {{"forwardedFrom", "TEXT"}, {"readAt", "INTEGER"}});
+    shipDescription(described);
+
+    test::LogCapture log;
+    relaunch();
+    EXPECT_FALSE(log.contains("失败")) << log.text();
+    const auto newFile = os::Sandbox::documents() / "v2lumesca.db";
+    ASSERT_TRUE(std::filesystem::exists(newFile));
+    EXPECT_THAT(columnsOf("messageTable", newFile), ::testing::EndsWith("forwardedFrom,readAt\n"));
+    EXPECT_EQ(database().queryAllMessages(7)->size(), 0u);
+    EXPECT_EQ(test::runSqlite3(databaseFile(), "SELECT count(*) FROM messageTable;"), "1\n");
+    EXPECT_THAT(columnsOf("messageTable"), ::testing::EndsWith("isNeedTop\n"));
+}
+
+TEST_F(DatabaseSchemaTest, EntriesThatCannotBeCreatedAreLeftOutAndTheOthersCreated) {
+    const auto described = ordered_json::parse(R"({
+        "dbName": "probe.db", "dbVersion": 3,
+        "dbTables": [
+            {"noColumns": []},
+            {"good": [{"a": "TEXT"}, {"b; DROP TABLE good": "TEXT"}]},
+            {"bad name": [{"a": "TEXT"}]},
+            {"broken": [{"a": "NOT A TYPE ("}]}
+        ],
+        "dbIndexes": [{"name": "goodByA", "table": "good", "columns": ["a"], "unique": true}]
+    })");
+    test::LogCapture log;
+    {
+        SpeSqliteUpdateManager manager(described);
+        ASSERT_NE(manager.dbHandle(), nullptr);
+        EXPECT_FALSE(manager.createTable());
+    }
+    const auto file = os::Sandbox::documents() / "v3probe.db";
+    EXPECT_EQ(test::runSqlite3(file, "SELECT name FROM sqlite_master ORDER BY name;"), "good\ngoodByA\n");
+    EXPECT_EQ(columnsOf("good", file), "a\n");
+    EXPECT_TRUE(log.contains("失败")) << log.text();
+    EXPECT_FALSE(std::filesystem::exists(storedDescriptionFile()));
+}
+
+TEST_F(DatabaseSchemaTest, ADatabaseThatCannotBeOpenedFailsEveryOperationQuietly) {
+    std::filesystem::create_directories(databaseFile());  // a folder where the file should be
+    logIn("1001");
+    test::LogCapture log;
+    sqliteADO::initDatabase();
+    EXPECT_TRUE(log.contains("创建数据库失败")) << log.text();
+
+    ADTChatMessage message;
+    EXPECT_FALSE(sqliteADO::insertMessage(message));
+    EXPECT_EQ(sqliteADO::queryAllMessagesWithChatId("c"), std::nullopt);
+    EXPECT_EQ(sqliteADO::queryCellChatLastMsg(7), std::nullopt);
+    EXPECT_EQ(sqliteADO::queryAllUser(), std::nullopt);
+    EXPECT_TRUE(sqliteADO::queryAllGroupFromDB().empty());
+    EXPECT_FALSE(sqliteADO::saveContactToDB_withGroupID(nlohmann::json::array({{{"name", "a"}}}), "g"));
+    EXPECT_FALSE(SqliteDataManager::Transaction(database()).active());
+    EXPECT_FALSE(database().execSql("SELECT 1"));
+}
+
+}  // namespace
+}  // namespace lumesca
