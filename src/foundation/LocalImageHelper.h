@@ -2,11 +2,20 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/img/Bitmap.h"
+
+namespace sdk {
+class ImagePickerController;
+}
+
+namespace ui {
+class ViewController;
+}
 
 namespace lumesca {
 
@@ -45,6 +54,15 @@ class LocalImageHelper {
     // file is not a picture.
     static std::optional<img::Bitmap> getImageWithPath(const std::filesystem::path& path);
     static img::Bitmap imageWithImageSimple_scaledToSize(const img::Bitmap& image, int width, int height);
+
+    // The system photo picker on the photo library, still images only, editing allowed, presented animated by
+    // `screen`, which becomes its delegate when it answers the picker's operations. Returns the picker.
+    static std::shared_ptr<sdk::ImagePickerController> selectPhotoFromLibray(
+        const std::shared_ptr<ui::ViewController>& screen);
+    // The same on the camera in photo mode. A device without a camera gets the alert "提示" /
+    // "该设备没有拍照功能" with the button "知道了" instead, and nothing is returned.
+    static std::shared_ptr<sdk::ImagePickerController> selectPhotoFromCamera(
+        const std::shared_ptr<ui::ViewController>& screen);
 
     // Bytes; 0 when the file does not exist.
     static std::uint64_t fileSizeAtPath(const std::filesystem::path& path);

@@ -226,4 +226,41 @@ TEST_F(TableViewTest, PagingScrollViewsSettleOnAPage) {
     EXPECT_FALSE(scroll->drag({-300, 0}));
 }
 
+TEST_F(TableViewTest, ObserversFollowAScrollViewBesideItsDelegateAndMaySetWhereADragSettles) {
+    // Holds a strip above the content in view once a pull past 60 points ends, as refresh headers do.
+    class Holder : public ui::ScrollViewDelegate {
+      public:
+        void scrollViewDidScroll(ui::ScrollView& view) override {
+            seen.push_back({view.contentOffset().y, view.isDragging()});
+        }
+        void scrollViewDidEndDragging(ui::ScrollView& view, bool) override {
+            if (view.contentOffset().y < -60) {
+                view.setContentInset({60, 0, 0, 0});
+            }
+        }
+        std::vector<std::pair<double, bool>> seen;
+    };
+    class Owner : public ui::ScrollViewDelegate {
+      public:
+        void scrollViewDidScroll(ui::ScrollView&) override { ++scrolls; }
+        int scrolls = 0;
+    };
+    auto owner = std::make_shared<Owner>();
+    auto holder = std::make_shared<Holder>();
+    auto scroll = ui::make<ui::ScrollView>(ui::Rect{0, 0, 320, 400});
+    scroll->setContentSize({320, 1000});
+    scroll->setDelegate(owner);
+    scroll->addScrollObserver(holder);
+
+    EXPECT_TRUE(scroll->drag({0, -80}));
+    EXPECT_EQ(scroll->contentOffset().y, -60) << "settled with the inset set at the end of the drag";
+    EXPECT_EQ(holder->seen, (std::vector<std::pair<double, bool>>{{-80, true}, {-60, false}}));
+    EXPECT_EQ(owner->scrolls, 2) << "the delegate hears everything as before";
+
+    scroll->removeScrollObserver(holder.get());
+    scroll->setContentOffset({0, 100});
+    EXPECT_EQ(holder->seen.size(), 2u);
+    EXPECT_EQ(owner->scrolls, 3);
+}
+
 }  // namespace

@@ -23,6 +23,33 @@ Point ScrollView::clamped(Point offset) const {
             std::clamp(offset.y, -contentInset_.top, most.y)};
 }
 
+void ScrollView::addScrollObserver(const std::shared_ptr<ScrollViewDelegate>& observer) {
+    if (observer) {
+        removeScrollObserver(observer.get());
+        observers_.push_back(observer);
+    }
+}
+
+void ScrollView::removeScrollObserver(const ScrollViewDelegate* observer) {
+    std::erase_if(observers_, [observer](const std::weak_ptr<ScrollViewDelegate>& held) {
+        const auto alive = held.lock();
+        return !alive || alive.get() == observer;
+    });
+}
+
+void ScrollView::notifyListeners(const std::function<void(ScrollViewDelegate&)>& event) {
+    if (auto listener = delegate()) {
+        event(*listener);
+    }
+    // A copy: an observer may detach itself (or another) while it hears the event.
+    const auto observers = observers_;
+    for (const auto& held : observers) {
+        if (auto observer = held.lock()) {
+            event(*observer);
+        }
+    }
+}
+
 void ScrollView::setContentOffset(Point offset, bool animated) {
     Rect moved = bounds();
     const bool changed = moved.origin != offset;
@@ -30,17 +57,15 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
     setBounds(moved);
     if (changed) {
         contentOffsetDidChange();
-        if (auto listener = delegate()) {
-            listener->scrollViewDidScroll(*this);
-        }
+        notifyListeners([this](ScrollViewDelegate& listener) { listener.scrollViewDidScroll(*this); });
     }
     if (animated) {
         std::weak_ptr<ScrollView> weak = selfAs(this);
         os::dispatch_after(kScrollAnimationDuration, [weak] {
             if (auto scroll = weak.lock()) {
-                if (auto listener = scroll->delegate()) {
-                    listener->scrollViewDidEndScrollingAnimation(*scroll);
-                }
+                scroll->notifyListeners([&scroll](ScrollViewDelegate& listener) {
+                    listener.scrollViewDidEndScrollingAnimation(*scroll);
+                });
             }
         });
     }
@@ -64,38 +89,38 @@ void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {
     setContentOffset(clamped(offset), animated);
 }
 
+Point ScrollView::settlingOffset(Point released) const {
+    if (!pagingEnabled_) {
+        return clamped(released);
+    }
+    const Size page = bounds().size;
+    auto snap = [](double value, double size) { return size > 0 ? std::round(value / size) * size : value; };
+    return clamped({snap(released.x, page.width), snap(released.y, page.height)});
+}
+
 bool ScrollView::drag(Point offsetChange) {
     if (!scrollEnabled_ || !isReachable()) {
         return false;
     }
     const auto keepAlive = selfAs(this);
-    if (auto listener = delegate()) {
-        listener->scrollViewWillBeginDragging(*this);
-    }
+    dragging_ = true;
+    notifyListeners([this](ScrollViewDelegate& listener) { listener.scrollViewWillBeginDragging(*this); });
     const Point start = contentOffset();
     Point target{start.x + offsetChange.x, start.y + offsetChange.y};
     if (!bounces_) {
         target = clamped(target);
     }
     setContentOffset(target);
-    if (pagingEnabled_) {
-        const Size page = bounds().size;
-        auto snap = [](double value, double size) {
-            return size > 0 ? std::round(value / size) * size : value;
-        };
-        target = clamped({snap(target.x, page.width), snap(target.y, page.height)});
-    } else {
-        target = clamped(target);
-    }
-    const bool decelerates = target != contentOffset();
-    if (auto listener = delegate()) {
-        listener->scrollViewDidEndDragging(*this, decelerates);
-    }
-    if (decelerates) {
-        setContentOffset(target);
-        if (auto listener = delegate()) {
-            listener->scrollViewDidEndDecelerating(*this);
-        }
+    dragging_ = false;
+    const bool decelerates = settlingOffset(target) != contentOffset();
+    notifyListeners([this, decelerates](ScrollViewDelegate& listener) {
+        listener.scrollViewDidEndDragging(*this, decelerates);
+    });
+    const Point settled = settlingOffset(contentOffset());
+    if (settled != contentOffset()) {
+        setContentOffset(settled);
+        notifyListeners(
+            [this](ScrollViewDelegate& listener) { listener.scrollViewDidEndDecelerating(*this); });
     }
     return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/View.h"
 
@@ -51,8 +53,18 @@ class ScrollView : public View {
     void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
     std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
 
+    // Listeners beside the delegate, for controls bound to the scroll view (refresh headers and footers)
+    // that must follow it whoever its delegate is. Held weakly; told of each event after the delegate.
+    void addScrollObserver(const std::shared_ptr<ScrollViewDelegate>& observer);
+    void removeScrollObserver(const ScrollViewDelegate* observer);
+
+    // A finger is on the content, between the start and the end of a drag.
+    bool isDragging() const { return dragging_; }
+
     // A person dragging the content by `translation` (moving the finger up scrolls down: pass the offset
-    // change), then lifting; with paging the offset settles on a page boundary after a deceleration.
+    // change), then lifting; with paging the offset settles on a page boundary after a deceleration. The
+    // settling place is worked out after the end of the drag was reported, so listeners that change the
+    // content inset then (a refresh header holding itself in view) are respected.
     bool drag(Point offsetChange);
 
   protected:
@@ -61,6 +73,10 @@ class ScrollView : public View {
     Point clamped(Point offset) const;
 
   private:
+    // Calls `event` on the delegate, then on every observer still alive.
+    void notifyListeners(const std::function<void(ScrollViewDelegate&)>& event);
+    Point settlingOffset(Point released) const;
+
     Size contentSize_;
     EdgeInsets contentInset_;
     bool scrollEnabled_ = true;
@@ -68,7 +84,9 @@ class ScrollView : public View {
     bool bounces_ = true;
     bool showsVertical_ = true;
     bool showsHorizontal_ = true;
+    bool dragging_ = false;
     std::weak_ptr<ScrollViewDelegate> delegate_;
+    std::vector<std::weak_ptr<ScrollViewDelegate>> observers_;
 };
 
 }  // namespace ui

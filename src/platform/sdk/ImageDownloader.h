@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/net/HttpClient.h"
+#include "platform/net/HttpHeaders.h"
+#include "platform/ui/Image.h"
+
+namespace sdk {
+
+// Fetches remote pictures over HTTP(S) through the platform's HTTP client. Every request carries the
+// headers the app's hook gives at that moment (the app adds its chat session fields there). Requests for a
+// URL already on its way share the one download; each caller hears the outcome on the main loop. Main thread
+// only.
+class ImageDownloader {
+  public:
+    using HeadersHook = std::function<net::HttpHeaders()>;
+    using Token = std::uint64_t;
+
+    struct Result {
+        ui::ImagePtr image;                // the decoded picture, or none
+        std::string data;                  // the bytes as downloaded
+        std::optional<std::string> error;  // why there is no picture
+    };
+    using Completion = std::function<void(const Result& result)>;
+
+    static constexpr double kTimeoutSeconds = 15.0;
+
+    static ImageDownloader& shared();
+    ImageDownloader() = default;
+    ImageDownloader(const ImageDownloader&) = delete;
+    ImageDownloader& operator=(const ImageDownloader&) = delete;
+    ~ImageDownloader();
+
+    // The client requests go through; by default one of its own over the network. Tests give one over a
+    // recording transport to control the answers.
+    void setHttpClient(std::shared_ptr<net::HttpClient> client);
+    void setHeadersHook(HeadersHook hook) { headersHook_ = std::move(hook); }
+
+    // Starts or joins the download of `url` (http or https only; anything else fails). Returns the token
+    // that cancels this caller's interest.
+    Token download(const std::string& url, Completion completion);
+    // The caller no longer hears of it; the download stops when no one is left waiting.
+    void cancel(Token token);
+    std::size_t activeDownloads() const { return pending_.size(); }
+
+  private:
+    struct Waiter {
+        Token token;
+        Completion completion;
+    };
+    struct Pending {
+        std::uint64_t serial = 0;  // tells this download from an earlier one of the same URL
+        net::RequestId request = 0;
+        std::vector<Waiter> waiters;
+    };
+
+    net::HttpClient& client();
+    void finish(const std::string& url, std::uint64_t serial, const net::HttpResponse& response);
+    static Result resultOf(const net::HttpResponse& response);
+
+    std::shared_ptr<net::HttpClient> client_;
+    HeadersHook headersHook_;
+    std::map<std::string, Pending> pending_;
+    std::map<Token, std::string> tokens_;
+    Token nextToken_ = 1;
+    std::uint64_t nextSerial_ = 1;
+};
+
+}  // namespace sdk

@@ -1,0 +1,55 @@
+#include "platform/sdk/WebImageManager.h"
+
+#include <utility>
+
+namespace sdk {
+
+WebImageManager& WebImageManager::shared() {
+    static WebImageManager instance(ImageCache::shared(), ImageDownloader::shared());
+    return instance;
+}
+
+WebImageManager::Token WebImageManager::load(const std::string& url, Completion completion) {
+    if (url.empty()) {
+        if (completion) {
+            completion({nullptr, "no address", ImageCacheType::None, url});
+        }
+        return kAnsweredAtOnce;
+    }
+    if (auto held = cache_.imageFromMemory(url)) {
+        if (completion) {
+            completion({std::move(held), std::nullopt, ImageCacheType::Memory, url});
+        }
+        return kAnsweredAtOnce;
+    }
+    if (auto stored = cache_.imageFromDisk(url)) {
+        if (completion) {
+            completion({std::move(stored), std::nullopt, ImageCacheType::Disk, url});
+        }
+        return kAnsweredAtOnce;
+    }
+    const Token token = nextToken_++;
+    // The manager is a named singleton or outlives its loads (callers cancel before it goes).
+    loads_[token] = downloader_.download(
+        url, [this, token, url, completion = std::move(completion)](const ImageDownloader::Result& result) {
+            loads_.erase(token);
+            if (result.image) {
+                cache_.store(url, result.image, result.data);
+            }
+            if (completion) {
+                completion({result.image, result.error, ImageCacheType::None, url});
+            }
+        });
+    return token;
+}
+
+void WebImageManager::cancel(Token token) {
+    const auto found = loads_.find(token);
+    if (found == loads_.end()) {
+        return;
+    }
+    downloader_.cancel(found->second);
+    loads_.erase(found);
+}
+
+}  // namespace sdk

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/sdk/ImageCache.h"
+#include "platform/sdk/ImageDownloader.h"
+
+namespace sdk {
+
+enum class ImageCacheType { None, Memory, Disk };
+
+// What a load ended with: the picture or the error, for the URL that was asked for.
+struct WebImageOutcome {
+    ui::ImagePtr image;
+    std::optional<std::string> error;
+    ImageCacheType cacheType = ImageCacheType::None;
+    std::string url;
+};
+
+// Looks a remote picture up in the image cache and, when it is not there, downloads it and keeps it.
+// A picture in the cache is answered at once, without a request; a download is answered on the main loop.
+// Main thread only.
+class WebImageManager {
+  public:
+    using Completion = std::function<void(const WebImageOutcome& outcome)>;
+    using Token = std::uint64_t;
+    // The token of a load that was answered at once: there is nothing to cancel.
+    static constexpr Token kAnsweredAtOnce = 0;
+
+    static WebImageManager& shared();
+    WebImageManager(ImageCache& cache, ImageDownloader& downloader)
+        : cache_(cache), downloader_(downloader) {}
+
+    ImageCache& cache() { return cache_; }
+    ImageDownloader& downloader() { return downloader_; }
+
+    // An empty URL fails at once.
+    Token load(const std::string& url, Completion completion);
+    void cancel(Token token);
+
+  private:
+    ImageCache& cache_;
+    ImageDownloader& downloader_;
+    std::map<Token, ImageDownloader::Token> loads_;
+    Token nextToken_ = 1;
+};
+
+}  // namespace sdk
