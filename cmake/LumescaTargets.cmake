@@ -33,3 +33,11 @@ function(lumesca_test name)
       TIMEOUT 600)
   endforeach()
 endfunction()
+
+# lumesca_folder_sources(<var>): every .cpp file of the current folder. A library or test binary is its
+# folder, so a new file joins it without editing a list (and parallel work never collides on one).
+function(lumesca_folder_sources var)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  list(SORT sources)
+  set(${var} ${sources} PARENT_SCOPE)
+endfunction()
