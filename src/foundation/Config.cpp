@@ -143,6 +143,10 @@ std::string Config::appStoreId() const {
     return textAt(*values(), "app", "appStoreId");
 }
 
+std::string Config::analyticsAppKey() const {
+    return textAt(*values(), "app", "analyticsAppKey");
+}
+
 std::optional<HostAndPort> Config::server(std::string_view name) const {
     const std::string text = textAt(*values(), "servers", name);
     if (text.empty()) {

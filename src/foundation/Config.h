@@ -44,6 +44,8 @@ class Config {
     CryptoKeys crypto() const;
     // The application's own id in the App Store lookup service.
     std::string appStoreId() const;
+    // The app's key at the outside usage-analytics service.
+    std::string analyticsAppKey() const;
     // The "servers" entry of that name, or nothing when it is missing or malformed.
     std::optional<HostAndPort> server(std::string_view name) const;
 

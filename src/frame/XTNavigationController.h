@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/NavigationController.h"
+
+namespace lumesca {
+
+// The app's navigation stack: the window's root stack and the side-menu container's main stack. Its own
+// bar stays hidden because every screen draws its own bar, and a stack inside another stack clears the
+// outer one's bar so that it does not show through.
+class XTNavigationController : public ui::NavigationController {
+  public:
+    explicit XTNavigationController(std::shared_ptr<ui::ViewController> root = nullptr)
+        : ui::NavigationController(std::move(root)) {}
+
+    void viewDidLoad() override;
+    ui::InterfaceOrientationMask supportedInterfaceOrientations() const override {
+        return ui::InterfaceOrientationMask::All;
+    }
+};
+
+}  // namespace lumesca
