@@ -9,8 +9,18 @@ namespace lumesca {
 void XTNavigationController::viewDidLoad() {
     ui::NavigationController::viewDidLoad();
     setNavigationBarHidden(true);
-    if (const auto outer =
-            parentViewController() ? parentViewController()->navigationController() : nullptr) {
+    clearEnclosingBar();
+}
+
+void XTNavigationController::didMoveToParentViewController(ui::ViewController* parent) {
+    ui::NavigationController::didMoveToParentViewController(parent);
+    if (isViewLoaded()) {
+        clearEnclosingBar();
+    }
+}
+
+void XTNavigationController::clearEnclosingBar() {
+    if (const auto outer = navigationController()) {
         outer->navigationBar()->setBackgroundColor(ui::Color::clear());
     }
 }

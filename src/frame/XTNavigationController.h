@@ -15,9 +15,14 @@ class XTNavigationController : public ui::NavigationController {
         : ui::NavigationController(std::move(root)) {}
 
     void viewDidLoad() override;
+    void didMoveToParentViewController(ui::ViewController* parent) override;
     ui::InterfaceOrientationMask supportedInterfaceOrientations() const override {
         return ui::InterfaceOrientationMask::All;
     }
+
+  private:
+    // A stack may load before or after it is placed inside another; either way the outer bar is cleared.
+    void clearEnclosingBar();
 };
 
 }  // namespace lumesca
