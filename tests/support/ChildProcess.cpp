@@ -96,10 +96,19 @@ ChildProcess::~ChildProcess() {
 }
 
 bool ChildProcess::readUntil(std::string_view text, double cap) {
+    return readWhile([this, text] { return output_.find(text) != std::string::npos; }, cap);
+}
+
+bool ChildProcess::readToEnd(double cap) {
+    readWhile([] { return false; }, cap);
+    return closed_;
+}
+
+bool ChildProcess::readWhile(const std::function<bool()>& done, double cap) {
     const auto deadline = Clock::now() + std::chrono::duration<double>(cap);
-    while (output_.find(text) == std::string::npos) {
+    while (!done()) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) {
+        if (closed_ || left.count() <= 0) {
             return false;
         }
         pollfd poller{outputPipe_, POLLIN, 0};
@@ -109,6 +118,7 @@ bool ChildProcess::readUntil(std::string_view text, double cap) {
         char buffer[4096];
         const ssize_t count = ::read(outputPipe_, buffer, sizeof buffer);
         if (count <= 0) {
+            closed_ = true;
             return false;
         }
         output_.append(buffer, static_cast<std::size_t>(count));

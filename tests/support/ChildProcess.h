@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,6 +30,8 @@ class ChildProcess {
 
     // Reads standard output until it holds `text` (true), or it ends or `cap` seconds pass (false).
     bool readUntil(std::string_view text, double cap);
+    // Reads standard output until the program closes it or `cap` seconds pass; true when it was closed.
+    bool readToEnd(double cap);
     // Everything read from standard output so far.
     const std::string& output() const { return output_; }
 
@@ -44,9 +47,13 @@ class ChildProcess {
     ChildProcess(Token, pid_t pid, int output) : pid_(pid), outputPipe_(output) {}
 
   private:
+    // Reads what arrives within `cap` seconds, until `done` holds; false at the end of the output or the cap.
+    bool readWhile(const std::function<bool()>& done, double cap);
+
     pid_t pid_;
     int outputPipe_;
     std::string output_;
+    bool closed_ = false;
     std::optional<int> status_;
 };
 
