@@ -86,6 +86,10 @@ TEST_F(CommonHelperTest, UpgradePromptWaitsInANestedLoopForEachAnswer) {
 
     os::dispatch_main([&] { driver.answerAlert("下次再说"); });
     EXPECT_FALSE(helper().showAlertWithResult("发现新版本")) << "a second prompt waits for its own answer";
+
+    // Taken away by the app rather than answered, the prompt still returns, with the index it was given.
+    os::dispatch_main([&] { driver.visibleAlert()->dismissWithClickedButtonIndex(0, true); });
+    EXPECT_TRUE(helper().showAlertWithResult("发现新版本"));
     EXPECT_EQ(driver.visibleAlert(), nullptr);
     EXPECT_FALSE(os::RunLoop::main().isRunning());
 }
