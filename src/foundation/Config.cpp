@@ -147,6 +147,10 @@ std::string Config::analyticsAppKey() const {
     return textAt(*values(), "app", "analyticsAppKey");
 }
 
+std::string Config::developmentWebServer() const {
+    return textAt(*values(), "app", "developmentWebServer");
+}
+
 std::optional<HostAndPort> Config::server(std::string_view name) const {
     const std::string text = textAt(*values(), "servers", name);
     if (text.empty()) {

@@ -46,6 +46,9 @@ class Config {
     std::string appStoreId() const;
     // The app's key at the outside usage-analytics service.
     std::string analyticsAppKey() const;
+    // The base address ("http://host:port") of the development web server that relative image paths of
+    // the older pages point at.
+    std::string developmentWebServer() const;
     // The "servers" entry of that name, or nothing when it is missing or malformed.
     std::optional<HostAndPort> server(std::string_view name) const;
 
