@@ -39,8 +39,9 @@ const std::filesystem::path& configFile() {
 }
 
 std::unique_ptr<ChildProcess> spawn(const std::vector<std::string>& arguments) {
-    return ChildProcess::start(LUMESCA_EXECUTABLE, arguments,
-                               {{"LUMESCA_HOME", ""}, {"LUMESCA_CONFIG", ""}, {"LUMESCA_STATISTICS_HOST", ""}});
+    return ChildProcess::start(
+        LUMESCA_EXECUTABLE, arguments,
+        {{"LUMESCA_HOME", ""}, {"LUMESCA_CONFIG", ""}, {"LUMESCA_STATISTICS_HOST", ""}});
 }
 
 double secondsSince(Clock::time_point start) {
@@ -51,8 +52,8 @@ void ColdStartToFirstScreen_ours(benchmark::State& state) {
     for (auto _ : state) {
         const ScratchDirectory sandbox("lumesca-bench-home");
         const auto start = Clock::now();
-        const auto app = spawn({"--home", (sandbox / "home").string(), "--config", configFile().string(),
-                                "--print-screen"});
+        const auto app = spawn(
+            {"--home", (sandbox / "home").string(), "--config", configFile().string(), "--print-screen"});
         if (!app || !app->readUntil("\n\n", kPatience)) {
             state.SkipWithError("lumesca printed no first screen");
             break;

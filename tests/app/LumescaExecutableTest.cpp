@@ -35,8 +35,9 @@ class LumescaExecutableTest : public ::testing::Test {
 
     static std::unique_ptr<ChildProcess> run(const std::vector<std::string>& arguments) {
         // A developer's own settings must not decide where the run looks or sends.
-        return ChildProcess::start(LUMESCA_EXECUTABLE, arguments,
-                                   {{"LUMESCA_HOME", ""}, {"LUMESCA_CONFIG", ""}, {"LUMESCA_STATISTICS_HOST", ""}});
+        return ChildProcess::start(
+            LUMESCA_EXECUTABLE, arguments,
+            {{"LUMESCA_HOME", ""}, {"LUMESCA_CONFIG", ""}, {"LUMESCA_STATISTICS_HOST", ""}});
     }
     std::unique_ptr<ChildProcess> runPrintingScreens() const {
         return run({"--home", home().string(), "--config", config().string(), "--print-screen"});

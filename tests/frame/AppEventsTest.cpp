@@ -126,7 +126,8 @@ TEST_F(AppEventsTest, AFiredLocalMsgPushNewCancelsNothing) {
     auto& app = application();
     app.scheduleLocalNotification(reminder(now() + 10, {{"name", "LocalMsgPushNew"}}, "chat"));
     app.scheduleLocalNotification(reminder(now() + 20, {{"name", "LocalMsgPush"}}, "pending"));
-    app.scheduleLocalNotification(reminder(now() + 30, {{"url", "http://x.test"}, {"name", "LocalMsgPush"}}, "url"));
+    app.scheduleLocalNotification(
+        reminder(now() + 30, {{"url", "http://x.test"}, {"name", "LocalMsgPush"}}, "url"));
     advance(10);
     EXPECT_EQ(scheduledBodies(), (std::vector<std::string>{"pending", "url"}));
 }

@@ -50,7 +50,8 @@ void AppLaunchFixture::SetUp() {
     SqliteDataManager::resetSharedInstance();
     forgetEmojiTables();
     config_.emplace(nlohmann::json{
-        {"servers", {{"terminalGateway", "gw.test:8080"}, {"statisticsCollector", collector.hostAndPort()}}}});
+        {"servers",
+         {{"terminalGateway", "gw.test:8080"}, {"statisticsCollector", collector.hostAndPort()}}}});
     scriptServer->setHandler([](const net::HttpRequest&) {
         return net::HttpResponse::failure(net::HttpErrorKind::Connection, "no network");
     });

@@ -29,8 +29,8 @@ TEST_F(AppLaunchTest, PreparesTheServicesBeforeTheLoginScreenAndRegistersWeChatL
     launch();
 
     ASSERT_TRUE(atLoginScreen.has_value()) << "no login screen was made";
-    EXPECT_EQ(atLoginScreen->userAgent,
-              std::string(ui::WebView::kDefaultUserAgent) + " Tarnwell/v" + os::Bundle::main().shortVersion());
+    EXPECT_EQ(atLoginScreen->userAgent, std::string(ui::WebView::kDefaultUserAgent) + " Tarnwell/v" +
+                                            os::Bundle::main().shortVersion());
     EXPECT_EQ(atLoginScreen->serverEnvironment, 1u);
     EXPECT_TRUE(atLoginScreen->databaseOpen);
     EXPECT_GE(atLoginScreen->topicEmoji, 47u);
@@ -84,7 +84,8 @@ TEST_F(AppLaunchTest, LoadsTheEmojiTablesInTheirFileOrder) {
     }
     EXPECT_EQ(topic->codes().front(), "(#微笑)");
     EXPECT_EQ(topic->imageNameFor("(#微笑)"), "[1]");
-    EXPECT_EQ(InputContentInChatViewManger::sharedInstance().Global_WebEmoji()->imageNameFor("[微笑]"), "[1]");
+    EXPECT_EQ(InputContentInChatViewManger::sharedInstance().Global_WebEmoji()->imageNameFor("[微笑]"),
+              "[1]");
 }
 
 TEST_F(AppLaunchTest, WithoutNetworkTheScriptIsSkippedAndTheLoginScreenStillShows) {
@@ -115,10 +116,11 @@ TEST_F(AppLaunchTest, AFetchedScriptIsHandedToTheEngineAndNeverRun) {
 TEST_F(AppLaunchTest, APushThatLaunchedTheAppIsHandledBeforeTheServerAndTheWindow) {
     std::optional<unsigned> environmentThen;
     std::optional<bool> windowThen;
-    const auto token = os::NotificationCenter::defaultCenter().observe("newconsult", [&](const os::Notification&) {
-        environmentThen = ServerManager::Edu_Get_Server();
-        windowThen = ui::Window::keyWindow() != nullptr;
-    });
+    const auto token =
+        os::NotificationCenter::defaultCenter().observe("newconsult", [&](const os::Notification&) {
+            environmentThen = ServerManager::Edu_Get_Server();
+            windowThen = ui::Window::keyWindow() != nullptr;
+        });
     const json payload = {{"aps", {{"alert", "精彩资讯"}}}, {"type", 1}};
     launch(launchOptionsWithPush(payload));
     ASSERT_TRUE(environmentThen.has_value()) << "newconsult was not posted";
@@ -150,7 +152,8 @@ TEST_F(AppLaunchTest, AsksForNotificationPermissionAsTheSystemVersionAllows) {
         ui::Screen::main().setSystemVersion(c.system);
         launch();
         EXPECT_EQ(application().registeredNotificationTypes() != 0, c.settingsRegistered);
-        EXPECT_EQ(ui::UserNotificationCenter::current().pendingAuthorizationRequests(), c.centerAsked ? 1u : 0u);
+        EXPECT_EQ(ui::UserNotificationCenter::current().pendingAuthorizationRequests(),
+                  c.centerAsked ? 1u : 0u);
         runPending();
         // The settings' answer registers for remote notifications; the centre waits for the person.
         EXPECT_EQ(application().isRegisteredForRemoteNotifications(), c.settingsRegistered);

@@ -52,14 +52,15 @@ TEST_F(ConsoleRedirectTest, UncaughtExceptionsAreAppendedToTheirRecordFile) {
 
     const auto content = os::readFile(logFolder() / "UncaughtException.log");
     ASSERT_TRUE(content.has_value());
-    EXPECT_EQ(*content,
-              "<- " + time +
-                  " ->[ Uncaught Exception ]\r\nName: std::out_of_range, Reason: vector::at\r\n"
-                  "[ Fe Symbols Start ]\r\n0 lumesca 0x1 main\r\n1 libc 0x2 start\r\n[ Fe Symbols End ]\r\n\r\n"
-                  "<- " +
-                  later +
-                  " ->[ Uncaught Exception ]\r\nName: std::out_of_range, Reason: second\r\n"
-                  "[ Fe Symbols Start ]\r\n0 lumesca 0x1 main\r\n1 libc 0x2 start\r\n[ Fe Symbols End ]\r\n\r\n");
+    EXPECT_EQ(
+        *content,
+        "<- " + time +
+            " ->[ Uncaught Exception ]\r\nName: std::out_of_range, Reason: vector::at\r\n"
+            "[ Fe Symbols Start ]\r\n0 lumesca 0x1 main\r\n1 libc 0x2 start\r\n[ Fe Symbols End ]\r\n\r\n"
+            "<- " +
+            later +
+            " ->[ Uncaught Exception ]\r\nName: std::out_of_range, Reason: second\r\n"
+            "[ Fe Symbols Start ]\r\n0 lumesca 0x1 main\r\n1 libc 0x2 start\r\n[ Fe Symbols End ]\r\n\r\n");
 }
 
 }  // namespace
