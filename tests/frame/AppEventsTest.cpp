@@ -10,6 +10,7 @@
 #include "platform/sdk/CloudPush.h"
 #include "platform/sdk/QQApi.h"
 #include "platform/sdk/WeChatApi.h"
+#include "platform/ui/UserNotificationCenter.h"
 
 namespace lumesca::test {
 namespace {
@@ -198,6 +199,18 @@ TEST_F(AppEventsTest, ACallThatEndsIsReportedWhenAContactScreenStoredTheCallee) 
     EXPECT_NE(body.find("commandtype=callTrust"), std::string::npos) << body;
     EXPECT_NE(body.find("senduserid=20001"), std::string::npos) << body;
     EXPECT_EQ(gateway->requestCount(), 1u) << "only the end of the call is reported";
+}
+
+TEST_F(AppEventsTest, NotificationsInFrontArePresentedWithoutOptionsAndResponsesAreFinished) {
+    auto& center = ui::UserNotificationCenter::current();
+    ASSERT_EQ(center.delegate(), delegate);
+    std::optional<unsigned> options;
+    center.deliverInForeground({"title", "body", {{"aps", {{"alert", "x"}}}}},
+                               [&](unsigned chosen) { options = chosen; });
+    EXPECT_EQ(options, 0u);
+    bool finished = false;
+    center.deliverResponse({"title", "body", json::object()}, [&] { finished = true; });
+    EXPECT_TRUE(finished);
 }
 
 TEST_F(AppEventsTest, TerminationLogsOutOfTheChatServer) {

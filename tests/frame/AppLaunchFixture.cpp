@@ -38,6 +38,10 @@ LaunchSnapshot snapshotNow() {
     return snapshot;
 }
 
+nlohmann::json serversAt(const std::string& statisticsCollector) {
+    return {{"servers", {{"terminalGateway", "gw.test:8080"}, {"statisticsCollector", statisticsCollector}}}};
+}
+
 }  // namespace
 
 ChatManagerStandIn& ChatManagerStandIn::shared() {
@@ -49,9 +53,8 @@ void AppLaunchFixture::SetUp() {
     UiFixture::SetUp();
     SqliteDataManager::resetSharedInstance();
     forgetEmojiTables();
-    config_.emplace(nlohmann::json{
-        {"servers",
-         {{"terminalGateway", "gw.test:8080"}, {"statisticsCollector", collector.hostAndPort()}}}});
+    // Nothing listens on port 1: the statistics give up at once.
+    config_.emplace(serversAt("127.0.0.1:1"));
     scriptServer->setHandler([](const net::HttpRequest&) {
         return net::HttpResponse::failure(net::HttpErrorKind::Connection, "no network");
     });
@@ -84,6 +87,15 @@ void AppLaunchFixture::launch(const nlohmann::json& options) {
     delegate = std::make_shared<AppDelegate>(std::make_shared<net::HttpClient>(scriptServer));
     application().setDelegate(delegate);
     ASSERT_TRUE(application().deliverLaunch(options));
+}
+
+StatisticsCollector& AppLaunchFixture::useStatisticsCollector() {
+    collector_.emplace();
+    config_.reset();
+    config_.emplace(nlohmann::json{
+        {"servers",
+         {{"terminalGateway", "gw.test:8080"}, {"statisticsCollector", collector_->hostAndPort()}}}});
+    return *collector_;
 }
 
 bool AppLaunchFixture::waitUntil(const std::function<bool()>& done) {

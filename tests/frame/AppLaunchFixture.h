@@ -47,8 +47,9 @@ class ChatManagerStandIn final : public IMServerManagerInterface {
 
 // The application on a manual clock in a fresh sandbox, with every outside service played by the test: the
 // patch script's server and the API gateway answer through recording transports (the script's by default
-// with no network), the statistics collector listens on loopback, the standard streams are a recording
-// stand-in (a terminal unless a test says otherwise), and a stand-in is registered as the login screen.
+// with no network), the statistics collector listens on loopback when a test asks for it, the standard
+// streams are a recording stand-in (a terminal unless a test says otherwise), and a stand-in is registered
+// as the login screen.
 class AppLaunchFixture : public UiFixture {
   protected:
     void SetUp() override;
@@ -62,6 +63,9 @@ class AppLaunchFixture : public UiFixture {
     static nlohmann::json launchOptionsWithPush(const nlohmann::json& payload) {
         return {{ui::Application::kLaunchOptionsRemoteNotificationKey, payload}};
     }
+    // Starts the statistics collector on loopback and sends the statistics there from the next launch on
+    // (without it they go to a loopback port where nothing listens).
+    StatisticsCollector& useStatisticsCollector();
     // Runs the main loop until `done` holds, for work on other threads (capped in real time).
     static bool waitUntil(const std::function<bool()>& done);
 
@@ -78,10 +82,7 @@ class AppLaunchFixture : public UiFixture {
     ScopedEnvironment trust_{"LUMESCA_CA_FILE", TestCertificateAuthority::shared().certificateFile().c_str()};
     ScopedEnvironment noCollectorOverride_{"LUMESCA_STATISTICS_HOST", nullptr};
 
-  protected:
-    StatisticsCollector collector;
-
-  private:
+    std::optional<StatisticsCollector> collector_;
     std::optional<ScopedConfig> config_;
     std::optional<ScopedClassRegistration> login_;
 };

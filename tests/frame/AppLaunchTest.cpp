@@ -7,11 +7,13 @@
 #include "foundation/ServerManager.h"
 #include "frame/HotPatchLoader.h"
 #include "frame/XTNavigationController.h"
+#include "platform/net/HttpClient.h"
 #include "platform/os/Bundle.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/HotPatchEngine.h"
+#include "platform/sdk/ImageDownloader.h"
 #include "platform/sdk/WeChatApi.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UserNotificationCenter.h"
@@ -62,8 +64,9 @@ TEST_F(AppLaunchTest, ShowsTheLoginScreenAtTheRootOfTheAppsNavigationStack) {
 }
 
 TEST_F(AppLaunchTest, QueuesTheStartEventForTheStatisticsCollector) {
+    StatisticsCollector& collector = useStatisticsCollector();
     launch();
-    ASSERT_TRUE(waitUntil([this] { return collector.batchCount() >= 1; }));
+    ASSERT_TRUE(waitUntil([&] { return collector.batchCount() >= 1; }));
     const json events = collector.batches()[0].events;
     ASSERT_TRUE(events.is_array());
     ASSERT_FALSE(events.empty());
@@ -71,6 +74,20 @@ TEST_F(AppLaunchTest, QueuesTheStartEventForTheStatisticsCollector) {
     EXPECT_EQ(events[0]["actionId"], "113001");
     EXPECT_EQ(events[0]["userId"], "0");
     EXPECT_EQ(events[0]["province"], "990000");
+}
+
+TEST_F(AppLaunchTest, RemotePicturesCarryTheChatSessionOfTheMomentTheyAreAskedFor) {
+    launch();
+    auto pictures = std::make_shared<net::RecordingTransport>();
+    sdk::ImageDownloader::shared().setHttpClient(std::make_shared<net::HttpClient>(pictures));
+    auto defaults = os::UserDefaults::standard();
+    defaults->setObject("KEY_TCP_SESSIONID", "session-7");
+    defaults->setObject("KEY_TCP_USERID", "1034_20001");
+    sdk::ImageDownloader::shared().download("http://img.test/a.png", [](const auto&) {});
+    ASSERT_TRUE(waitUntil([&] { return pictures->requestCount() == 1; }));
+    const auto headers = pictures->requests()[0].headers;
+    EXPECT_EQ(headers.get("sessionid"), "session-7");
+    EXPECT_EQ(headers.get("userid"), "1034_20001");
 }
 
 TEST_F(AppLaunchTest, LoadsTheEmojiTablesInTheirFileOrder) {
