@@ -6,15 +6,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Gestures.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextMetrics.h"
 #include "widgets/ClassIconImageView.h"
-#include "widgets/EmptyTipView.h"
-#include "widgets/PubllicMaskViewHelper.h"
 
 namespace lumesca {
 
@@ -55,11 +51,7 @@ void BaseViewController::buildNavigationBar() {
     backBtn->setBackgroundColor(ui::Color::clear());
     backBtn->setImage(ui::Image::named("news_back@2x.png"), ui::ControlState::Normal);
     backBtn->setImage(ui::Image::named("news_back@2x.png"), ui::ControlState::Highlighted);
-    backBtn->addTarget(this, ui::ControlEvent::TouchUpInside, [weak = std::weak_ptr(self)](ui::Control&) {
-        if (auto screen = weak.lock()) {
-            screen->backBtnClicked();
-        }
-    });
+    wireBackButton();
     navigationBG->addSubview(backBtn);
 
     m_rightBtn = ui::make<ui::Button>(ui::Rect{screenWidth - 40, 7, 30, 30});
@@ -153,7 +145,11 @@ void BaseViewController::resetBackBtnImage() {
     backBtn->setFrame({10, 20, 46, 46});
     backBtn->setImage(ui::Image::named("news_back"), ui::ControlState::Normal);
     backBtn->setImage(ui::Image::named("news_back"), ui::ControlState::Highlighted);
-    // The back action once, as before: adding it again must not pop twice.
+    wireBackButton();
+}
+
+void BaseViewController::wireBackButton() {
+    // Once only: wiring the button again must not make one press pop twice.
     backBtn->removeTarget(this, ui::ControlEvent::TouchUpInside);
     backBtn->addTarget(this, ui::ControlEvent::TouchUpInside,
                        [weak = std::weak_ptr<BaseViewController>(selfAs(this))](ui::Control&) {
@@ -185,120 +181,6 @@ void BaseViewController::addHomeworkMark() {
     navigationBG->addSubview(homeworkMarkImageView_);
     // No screen shows the mark any more, whatever the user's "kHomeworkMark" flag says.
     homeworkMarkImageView_->setHidden(true);
-}
-
-// ---- Waiting views and messages ----
-
-void BaseViewController::showSpinner(const std::string& message, std::optional<double> lifetime) {
-    auto hud = ui::ProgressHUD::showAddedTo(view(), true);
-    hud->setMode(ui::HUDMode::Indeterminate);
-    hud->setMinSize({80, 80});
-    hud->setMargin(10);
-    hud->setYOffset(0);
-    hud->setDetailsLabelText(message);
-    hud->setRemoveFromSuperViewOnHide(true);
-    if (lifetime) {
-        hud->hide(true, *lifetime);
-    }
-}
-
-void BaseViewController::showWaitingView() {
-    ui::ProgressHUD::hideAllForView(view(), false);
-    showSpinner({}, std::nullopt);
-}
-
-void BaseViewController::showWaitingViewWithMessage(const std::string& message) {
-    showSpinner(message, kMessageWithSpinnerLifetime);
-}
-
-void BaseViewController::showWaitingViewWith(int seconds) {
-    showSpinner({}, static_cast<double>(seconds));
-}
-
-void BaseViewController::removeWaitingView() {
-    ui::ProgressHUD::hideForView(view(), true);
-}
-
-void BaseViewController::removeAllWaitingView() {
-    ui::ProgressHUD::hideAllForView(view(), true);
-}
-
-void BaseViewController::showMsg(const std::string& text) {
-    auto hud = ui::ProgressHUD::showAddedTo(view(), true);
-    hud->setMode(ui::HUDMode::Text);
-    hud->setLabelText(text);
-    hud->setMargin(10);
-    hud->setYOffset(kMessageOffset);
-    hud->setRemoveFromSuperViewOnHide(true);
-    hud->hide(true, kMessageDuration);
-}
-
-void BaseViewController::showError() {
-    ui::ProgressHUD::hideForView(view(), true);
-    showMsg(kNetworkFailureText);
-}
-
-void BaseViewController::handleError(const std::string& text) {
-    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(text, view(), 1);
-}
-
-// ---- Empty state ----
-
-void BaseViewController::showEmptyWith(const std::string& tip) {
-    removeEmptyView();
-    const ui::Rect screen = ui::Screen::main().bounds();
-    emptyTipView_ = EmptyTipView::initWithFrame_WithTip(
-        {0, kNavigationBarHeight, screen.width(), screen.height() - kNavigationBarHeight}, tip);
-    emptyTipView_->setBackgroundColor(ui::Color::white());
-    if (!emptyTipView_->isDescendantOf(*view())) {
-        view()->addSubview(emptyTipView_);
-    }
-}
-
-void BaseViewController::showEmptyIfNeedWithMessage_noData(const std::string& tip, bool noData) {
-    if (noData) {
-        showEmptyWith(tip);
-    } else {
-        removeEmptyView();
-    }
-}
-
-void BaseViewController::removeEmptyView() {
-    if (emptyTipView_ && emptyTipView_->isDescendantOf(*view())) {
-        emptyTipView_->removeFromSuperview();
-    }
-}
-
-// ---- Keyboard ----
-
-void BaseViewController::addKeyboardObserve() {
-    const std::weak_ptr<BaseViewController> weak = selfAs(this);
-    observeNotification(ui::kKeyboardWillShowNotification, [weak](const os::Notification& notification) {
-        if (auto screen = weak.lock()) {
-            screen->keyboardWillShow(notification);
-        }
-    });
-    observeNotification(ui::kKeyboardWillHideNotification, [weak](const os::Notification& notification) {
-        if (auto screen = weak.lock()) {
-            screen->keyboardWillHide(notification);
-        }
-    });
-}
-
-void BaseViewController::removeKeyboardObserve() {
-    stopObservingNotification(ui::kKeyboardWillShowNotification);
-    stopObservingNotification(ui::kKeyboardWillHideNotification);
-}
-
-const std::shared_ptr<ui::Button>& BaseViewController::hiddenKeyboardBtn() {
-    if (!hiddenKeyboardBtn_) {
-        hiddenKeyboardBtn_ = ui::make<ui::Button>();
-        hiddenKeyboardBtn_->setHidden(true);
-        hiddenKeyboardBtn_->addTarget(selfAs(this), &BaseViewController::hiddenKeyboardBtnAction,
-                                      ui::ControlEvent::TouchUpInside);
-        view()->addSubview(hiddenKeyboardBtn_);
-    }
-    return hiddenKeyboardBtn_;
 }
 
 // ---- Other ----

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -144,6 +145,7 @@ class BaseViewController : public ui::ViewController,
 
     const void* observerKey() const { return static_cast<const BaseViewController*>(this); }
     void buildNavigationBar();
+    void wireBackButton();
     void showSpinner(const std::string& message, std::optional<double> lifetime);
 
     std::shared_ptr<EmptyTipView> emptyTipView_;
