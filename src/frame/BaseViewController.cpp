@@ -1,6 +1,7 @@
 #include "frame/BaseViewController.h"
 
 #include "foundation/Log.h"
+#include "platform/os/NotificationCenter.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -189,7 +190,8 @@ ui::Size BaseViewController::getStringheight_stringContent(const ui::Font& font,
     return ui::TextMetrics::measure(text, font, ui::Screen::main().width() - 70);
 }
 
-void BaseViewController::observeNotification(std::string name, os::NotificationCenter::Handler handler) {
+void BaseViewController::observeNotification(std::string name,
+                                             std::function<void(const os::Notification&)> handler) {
     os::NotificationCenter::defaultCenter().addObserver(observerKey(), std::move(name), std::move(handler));
 }
 

@@ -7,9 +7,12 @@
 #include <string_view>
 
 #include "frame/BaseViewControllerDelegate.h"
-#include "platform/os/NotificationCenter.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ViewController.h"
+
+namespace os {
+struct Notification;
+}
 
 namespace ui {
 class Button;
@@ -135,7 +138,7 @@ class BaseViewController : public ui::ViewController,
     bool isRequest = true;
 
     // Observes a notification of the default centre for as long as the screen lives.
-    void observeNotification(std::string name, os::NotificationCenter::Handler handler);
+    void observeNotification(std::string name, std::function<void(const os::Notification&)> handler);
     void stopObservingNotification(const std::string& name);
 
   private:

@@ -1,5 +1,7 @@
 // The base screen's overlays: waiting views and messages, the empty view, and the keyboard hooks.
 #include "frame/BaseViewController.h"
+
+#include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ProgressHUD.h"
