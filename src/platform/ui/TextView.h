@@ -51,6 +51,8 @@ class TextView : public ScrollView, public TextInput {
     void setTypingAttributes(TextAttributes attributes) { typingAttributes_ = std::move(attributes); }
     bool isEditable() const { return editable_; }
     void setEditable(bool editable) { editable_ = editable; }
+    ReturnKeyType returnKeyType() const { return returnKeyType_; }
+    void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
     const EdgeInsets& textContainerInset() const { return textInset_; }
     void setTextContainerInset(EdgeInsets insets) { textInset_ = insets; }
 
@@ -107,6 +109,7 @@ class TextView : public ScrollView, public TextInput {
     Color textColor_ = Color::black();
     TextAttributes typingAttributes_;
     bool editable_ = true;
+    ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
     EdgeInsets textInset_{8, 0, 8, 0};
     TextRange selection_;
     std::optional<TextRange> marked_;
