@@ -5,6 +5,10 @@
 
 namespace lumesca {
 
+// Posted when a registration or a password setting ends; the login screen then takes the joining record's
+// account and password into its rows and checks the account again.
+inline constexpr const char* kRegisterSuccessNotification = "kRegisterSuccessNotification";
+
 // What the registration, password, joining and self-service opening screens chose, handed from one screen
 // to the next. One record lives for the whole run; values of an earlier flow stay until a later one
 // overwrites them, except the choice fields, which an opening screen clears when it starts a new pass.
