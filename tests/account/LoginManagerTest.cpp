@@ -155,6 +155,46 @@ TEST_F(LoginManagerTest, BadgePollRunsAtLoginAndEvery1200Seconds) {
     centre.removeObserver(observer);
 }
 
+TEST_F(LoginManagerTest, SecondUserOfTheProcessPollsTheirOwnClasses) {
+    ASSERT_TRUE(logIn(verifiedTeacher(), "secret-pw1").success);
+    ASSERT_TRUE(waitUntil([&] { return gateway.lastCall("getNewNotice").has_value(); }));
+
+    gateway.onCommand("loginNew", [](const ServerCall&) {
+        return ServerReply::encrypted(loginReply("5002", nlohmann::json::array()));
+    });
+    gateway.onCommand("grouplistnew", [](const ServerCall&) {
+        nlohmann::json reply = contactsReply();
+        reply["list"][0]["classid"] = 32;
+        reply["list"][0]["memberlist"][0]["userid"] = "5002";
+        return ServerReply::encrypted(reply);
+    });
+    const std::size_t pollsBefore = gateway.calls().size();
+    ASSERT_TRUE(logIn(verifiedTeacher(), "secret-pw2").success);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto last = gateway.lastCall("getNewNotice");
+        return gateway.calls().size() > pollsBefore + 3 && last &&
+               last->field("last_notice")->find("\"32\"") != std::string::npos;
+    }));
+    EXPECT_EQ(NewMsgManager::sharedInstance().arrGroupIds(), std::vector<std::string>{"32"});
+    EXPECT_EQ(defaultsText(KEY_CURRENT_CHILERENID), "");
+}
+
+TEST_F(LoginManagerTest, SavedAccountsKeepTheThreeMostRecent) {
+    for (const char* account : {"13800000001", "13800000002", "13800000003", "13800000004", "13800000002"}) {
+        bool done = false;
+        verifiedTeacher()->startLoginWithAccount_password_login_type_loginCompletion(
+            account, "secret-pw1", LoginManager::kPasswordLogin, [&](bool, const std::string&) { done = true; });
+        ASSERT_TRUE(waitUntil([&] { return done; }));
+    }
+    std::vector<std::string> names;
+    const auto saved = SqliteDataManager::sharedInstance().queryAllUser();
+    ASSERT_TRUE(saved);
+    for (const auto& row : *saved) {
+        names.push_back(row.value("userName", ""));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"13800000003", "13800000004", "13800000002"}));
+}
+
 TEST_F(LoginManagerTest, VerifyReplyFillsRoleAndCityDefaults) {
     struct Case {
         nlohmann::json reply;
