@@ -183,7 +183,8 @@ TEST_F(LoginManagerTest, SavedAccountsKeepTheThreeMostRecent) {
     for (const char* account : {"13800000001", "13800000002", "13800000003", "13800000004", "13800000002"}) {
         bool done = false;
         verifiedTeacher()->startLoginWithAccount_password_login_type_loginCompletion(
-            account, "secret-pw1", LoginManager::kPasswordLogin, [&](bool, const std::string&) { done = true; });
+            account, "secret-pw1", LoginManager::kPasswordLogin,
+            [&](bool, const std::string&) { done = true; });
         ASSERT_TRUE(waitUntil([&] { return done; }));
     }
     std::vector<std::string> names;
