@@ -19,10 +19,10 @@ LUMESCA_REGISTER_CLASS(ChangePwdViewController)
 
 namespace {
 
-constexpr const char* kIconIdle = "pwd_icon_un@2x";
-constexpr const char* kIconFocused = "pwd_icon_on@2x";
-constexpr double kReturnDelay = 1.0;
-constexpr int kTipSeconds = 1;
+constexpr const char* kChangeIconIdle = "pwd_icon_un@2x";
+constexpr const char* kChangeIconFocused = "pwd_icon_on@2x";
+constexpr double kChangeReturnDelay = 1.0;
+constexpr int kChangeTipSeconds = 1;
 
 }  // namespace
 
@@ -56,7 +56,7 @@ std::shared_ptr<ui::TextField> ChangePwdViewController::addBand(int index, int t
     band->addSubview(line);
 
     auto icon = ui::make<ui::ImageView>(ui::Rect{30, 14, 18, 22});
-    icon->setImage(ui::Image::named(kIconIdle));
+    icon->setImage(ui::Image::named(kChangeIconIdle));
     band->addSubview(icon);
     (index == 0 ? accountIcon : index == 1 ? pwdIcon : icon3) = icon;
 
@@ -90,7 +90,7 @@ void ChangePwdViewController::textFieldDidBeginEditing(ui::TextField& textField)
     }
     for (const int tag : {kOldPasswordTag, kNewPasswordTag, kConfirmPasswordTag}) {
         if (const auto& icon = iconOfField(tag)) {
-            icon->setImage(ui::Image::named(tag == focused ? kIconFocused : kIconIdle));
+            icon->setImage(ui::Image::named(tag == focused ? kChangeIconFocused : kChangeIconIdle));
         }
     }
 }
@@ -127,22 +127,22 @@ void ChangePwdViewController::requestChange(const std::string& oldPassword, cons
                 self->changeAccepted(newDigest);
             } else {
                 PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
-                    registerStringForKey(reply, "msg"), self->view(), kTipSeconds);
+                    registerStringForKey(reply, "msg"), self->view(), kChangeTipSeconds);
             }
         },
         [weakSelf](const ApiOperationPtr&, const ApiError&) {
             if (const auto self = weakSelf.lock()) {
                 PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration("修改失败", self->view(),
-                                                                                kTipSeconds);
+                                                                                kChangeTipSeconds);
             }
         });
 }
 
 void ChangePwdViewController::changeAccepted(const std::string& newDigest) {
-    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration("修改成功", view(), kTipSeconds);
+    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration("修改成功", view(), kChangeTipSeconds);
     replaceSavedPasswordDigest(LoginUserUtil::accountOfCurrentLoginer().value_or(""), newDigest);
     std::weak_ptr<ChangePwdViewController> weakSelf = selfAs(this);
-    os::dispatch_after(kReturnDelay, [weakSelf] {
+    os::dispatch_after(kChangeReturnDelay, [weakSelf] {
         if (const auto self = weakSelf.lock()) {
             self->backBtnClicked();
         }

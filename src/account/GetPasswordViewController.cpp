@@ -25,7 +25,7 @@ LUMESCA_REGISTER_CLASS(GetPasswordViewController)
 
 namespace {
 
-constexpr double kPhoneRowTop = 74;
+constexpr double kRecoveryPhoneRowTop = 74;
 constexpr int kRecoveryTipSeconds = 1;
 
 }  // namespace
@@ -43,7 +43,7 @@ void GetPasswordViewController::buildRows() {
     const double rowHeight = kRowHeightRatio * height;
 
     phoneView_ = LoginTextView::initWithFrame_iconImage_buttonImage_selectedButtonImage_placeholder(
-        {0, kPhoneRowTop, width, rowHeight}, nullptr, nullptr, nullptr, "请输入手机号码");
+        {0, kRecoveryPhoneRowTop, width, rowHeight}, nullptr, nullptr, nullptr, "请输入手机号码");
     phoneView_->textField()->setKeyboardType(ui::KeyboardType::NumberPad);
     phoneView_->setText(defaultPhone_);
     view()->addSubview(phoneView_);

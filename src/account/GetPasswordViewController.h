@@ -6,6 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "account/AccountScreenEntry.h"
 #include "frame/BaseViewController.h"
 
 namespace ui {
@@ -20,7 +21,7 @@ class LoginTextView;
 
 // Sets a new password for an account proven by an SMS code, in two steps: phone and code, then the new
 // password. The result goes back to the login screen through kRegisterSuccessNotification.
-class GetPasswordViewController : public BaseViewController {
+class GetPasswordViewController : public BaseViewController, public AccountScreenEntry {
   public:
     static constexpr double kRowHeightRatio = 0.079;
     static constexpr int kCodeSeconds = 60;
@@ -31,11 +32,14 @@ class GetPasswordViewController : public BaseViewController {
     void setIsSettingNewPwd(bool settingNewPwd);
 
     const std::string& defaultPhone() const { return defaultPhone_; }
-    void setDefaultPhone(std::string phone) { defaultPhone_ = std::move(phone); }
+    void setDefaultPhone(const std::string& phone) override { defaultPhone_ = phone; }
     // The verified account's "user_type", which the login screen hands over: the reset is for that account,
     // not for whoever logged in last on the device. Without it the request says what the device knows.
     const std::optional<std::string>& userType() const { return userType_; }
-    void setUserType(std::optional<std::string> userType) { userType_ = std::move(userType); }
+    // An empty type (an account not verified yet) counts as none.
+    void setUserType(const std::string& userType) override {
+        userType_ = userType.empty() ? std::nullopt : std::optional<std::string>(userType);
+    }
 
     void codeClicked(ui::Control& sender);
     void confirmClicked(ui::Control& sender);

@@ -25,12 +25,12 @@ LUMESCA_REGISTER_CLASS(NewOrderViewController)
 
 namespace {
 
-constexpr double kRowHeightRatio = 0.079;
-constexpr double kKeyboardHeight = 216;
-constexpr double kKeyboardMargin = 35;
-constexpr double kShiftAllowance = 82;
-constexpr double kShortScreenHeight = 568;
-constexpr double kMoveDuration = 0.3;
+constexpr double kOrderCityRowRatio = 0.079;
+constexpr double kOrderKeyboardHeight = 216;
+constexpr double kOrderKeyboardMargin = 35;
+constexpr double kOrderShiftAllowance = 82;
+constexpr double kOrderShortScreenHeight = 568;
+constexpr double kOrderMoveDuration = 0.3;
 
 std::vector<nlohmann::json> entriesOf(const nlohmann::json& reply) {
     const auto list = reply.is_object() ? reply.value("list", nlohmann::json()) : nlohmann::json();
@@ -120,7 +120,7 @@ bool NewOrderViewController::ensureCity() {
 
 void NewOrderViewController::setUI() {
     const double width = ui::Screen::main().width();
-    const double rowHeight = kRowHeightRatio * ui::Screen::main().height();
+    const double rowHeight = kOrderCityRowRatio * ui::Screen::main().height();
 
     auto logo = ui::make<ui::ImageView>(ui::Rect{(width - 131) / 2, 94, 131, 31});
     logo->setImage(ui::Image::named("cvnu_logo.png"));
@@ -315,16 +315,17 @@ void NewOrderViewController::gradesReply(const nlohmann::json& reply) {
 }
 
 void NewOrderViewController::textFieldDidBeginEditing(ui::TextField& /*textField*/) {
-    if (ui::Screen::main().height() != kShortScreenHeight) {
+    if (ui::Screen::main().height() != kOrderShortScreenHeight) {
         return;
     }
-    const double shift = std::trunc(cityView_->frame().maxY() + kShiftAllowance -
-                                    (view()->frame().size.height - kKeyboardHeight - kKeyboardMargin));
+    const double shift =
+        std::trunc(cityView_->frame().maxY() + kOrderShiftAllowance -
+                   (view()->frame().size.height - kOrderKeyboardHeight - kOrderKeyboardMargin));
     if (shift <= 0) {
         return;
     }
     const auto screenView = view();
-    ui::View::animate(kMoveDuration, [screenView, shift] {
+    ui::View::animate(kOrderMoveDuration, [screenView, shift] {
         auto frame = screenView->frame();
         frame.origin.y = -shift;
         screenView->setFrame(frame);
@@ -339,7 +340,7 @@ bool NewOrderViewController::textFieldShouldReturn(ui::TextField& textField) {
 
 void NewOrderViewController::putViewBack() {
     const auto screenView = view();
-    ui::View::animate(kMoveDuration, [screenView] {
+    ui::View::animate(kOrderMoveDuration, [screenView] {
         auto frame = screenView->frame();
         frame.origin.y = 0;
         screenView->setFrame(frame);

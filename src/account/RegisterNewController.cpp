@@ -29,7 +29,7 @@ namespace {
 constexpr const char* kOrderOffer =
     "尊敬的用户：\n        "
     "您还差最后一步即可享受Lumesca专属特权！订购Lumesca，及时了解孩子在校动态，海量学习资源免费畅享！";
-constexpr int kOtherCarrier = -1;
+constexpr int kRegisterOtherCarrier = -1;
 
 }  // namespace
 
@@ -190,7 +190,7 @@ void RegisterNewController::orderNow() {
                 return;
             }
             const auto carrier = reply.value("is_other_net", nlohmann::json());
-            if (carrier.is_number() && carrier == kOtherCarrier) {
+            if (carrier.is_number() && carrier == kRegisterOtherCarrier) {
                 navigation->pushViewController(ui::make<TipViewController>(), true);
                 return;
             }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "account/AccountScreenEntry.h"
 #include "frame/BaseViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
 
@@ -20,7 +21,9 @@ class LoginTextView;
 // Registers a new account with a mobile number, an SMS code and a password, then offers to order the plan:
 // declining returns to the login screen with the new account, accepting starts the self-service opening
 // billed to the number just registered.
-class RegisterNewController : public BaseViewController, public CommonAlertViewDelegate {
+class RegisterNewController : public BaseViewController,
+                              public CommonAlertViewDelegate,
+                              public AccountScreenEntry {
   public:
     static constexpr double kRowHeightRatio = 0.079;
     static constexpr int kCodeSeconds = 60;
@@ -28,7 +31,7 @@ class RegisterNewController : public BaseViewController, public CommonAlertViewD
     void viewDidLoad() override;
 
     const std::string& phoneNum() const { return phoneNum_; }
-    void setPhoneNum(std::string phoneNum) { phoneNum_ = std::move(phoneNum); }
+    void setPhoneNum(const std::string& phoneNum) override { phoneNum_ = phoneNum; }
 
     void codeClicked(ui::Control& sender);
     void registerClicked(ui::Control& sender);
