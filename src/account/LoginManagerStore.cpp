@@ -1,0 +1,196 @@
+// The steps that store an accepted login, and the requests that follow it.
+
+#include <fmt/format.h>
+
+#include "account/LoginManager.h"
+#include "api/HttpConnctionManager.h"
+#include "foundation/DictionaryValueCheck.h"
+#include "foundation/GlobalData.h"
+#include "foundation/LocalImageHelper.h"
+#include "foundation/Log.h"
+#include "foundation/LoginUserChildrenInfoDTO.h"
+#include "foundation/LoginUserUtil.h"
+#include "foundation/SqliteDataManager.h"
+#include "foundation/ValueText.h"
+#include "foundation/sqliteADO.h"
+#include "homeschool/NewMsgManager.h"
+#include "platform/os/Device.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/os/UserDefaults.h"
+#include "platform/sdk/Cache.h"
+#include "platform/sdk/ImageCache.h"
+#include "vtrexpress/VTRExpressService.h"
+
+namespace lumesca {
+
+namespace {
+
+// The saved-accounts list keeps the accounts used most recently.
+constexpr std::size_t kSavedAccountLimit = 3;
+// Chat group ids of classes are the application code followed by the class id.
+constexpr const char* kClassGroupPrefix = "1034";
+
+bool isAcceptedStoreReply(const nlohmann::json& reply) {
+    return stringForKey(reply, "result") == "1" || stringForKey(reply, "ret") == "0";
+}
+
+nlohmann::json valueOr(const nlohmann::json& dictionary, const char* key) {
+    if (!dictionary.is_object()) {
+        return nullptr;
+    }
+    const auto found = dictionary.find(key);
+    return found == dictionary.end() ? nlohmann::json(nullptr) : *found;
+}
+
+}  // namespace
+
+void LoginManager::clearGeneralCaches() {
+    sdk::Cache::shared().removeAll();
+    sdk::ImageCache::shared().cleanDisk();
+}
+
+bool LoginManager::checkTelmora() {
+    const os::SimCarrier carrier = os::Device::current().carrier();
+    if (!carrier.carrierName && !carrier.mobileNetworkCode && !carrier.mobileCountryCode) {
+        return false;
+    }
+    if (carrier.carrierName && carrier.carrierName->find("Telmora") != std::string::npos) {
+        return true;
+    }
+    const auto& code = carrier.mobileNetworkCode;
+    return code && (*code == "00" || *code == "02" || *code == "07");
+}
+
+void LoginManager::saveLocalKeyValues() {
+    const nlohmann::json data = valueOr(succeedResult, "data");
+    auto defaults = os::UserDefaults::standard();
+    defaults->setObject(IS_TELMORA, checkTelmora() ? "1" : "0");
+    defaults->setObject("account", account);
+    // Only the digest the server accepts is kept; an SMS code is never stored.
+    defaults->setObject("password", storablePassword());
+    defaults->setObject("ACCOUNT_TYPE", 1);
+    defaults->setObject(KEY_REMOTEID, textForm(valueOr(data, "userId")));
+    defaults->setObject(KEY_SCHOOLTYPE, valueOr(succeedResult, "schoolType"));
+    defaults->setObject(KEY_LOGIN_ROLE, user_type);
+    defaults->setObject(KEY_ORGIN, valueOr(data, "orgin"));
+}
+
+void LoginManager::saveChildrenInfo() {
+    auto& database = SqliteDataManager::sharedInstance();
+    const std::string parentId = GlobalData::getDisk(KEY_REMOTEID);
+    database.deleteUserChildrenInfo(parentId);
+
+    const nlohmann::json data = valueOr(succeedResult, "data");
+    const nlohmann::json students = valueOr(data, "studentData");
+    if (students.is_array()) {
+        for (const auto& student : students) {
+            LoginUserChildrenInfoDTO child;
+            child.encodeFromDictionary(student);
+            child.parentId = textForm(valueOr(data, "userId"));
+            database.saveUserChildrenInfo(child);
+        }
+    }
+    const auto children = database.queryUserChildrenInfo(parentId);
+    const std::string firstChild =
+        children.empty() || !children.front() ? std::string() : children.front()->childrenId;
+    os::UserDefaults::standard()->setObject(KEY_CURRENT_CHILERENID, firstChild);
+}
+
+void LoginManager::saveAutoLoginInfo() {
+    if (login_type == kSmsCodeLogin) {
+        return;
+    }
+    LoginUserUtil::saveUserToAutoPlist({{"userName", account},
+                                        {"passWord", storablePassword()},
+                                        {"autoLogin", "1"},
+                                        {"isLogined", "1"},
+                                        {"userType", user_type},
+                                        {"isSkolva", "0"}});
+}
+
+void LoginManager::saveLoginInfo() {
+    const nlohmann::json data = valueOr(succeedResult, "data");
+    GlobalData& global = GlobalData::getInstance();
+    const nlohmann::json token = valueOr(data, "token");
+    global.setParameter_forKey(token, GlobalData::kTokenKey);
+    GlobalData::saveToDisk_forKey(token, GlobalData::kTokenKey);
+    global.setParameter_forKey(data, "educationuserinfo");
+    LoginUserUtil::writeDictionaryToPlist(data);
+
+    auto& database = SqliteDataManager::sharedInstance();
+    database.insertUserTB_withPassword_withUserId_withUserType(account, storablePassword(),
+                                                               LoginUserUtil::userId(), user_type);
+    if (auto saved = database.queryAllUser();
+        saved && saved->is_array() && saved->size() > kSavedAccountLimit) {
+        const std::size_t surplus = saved->size() - kSavedAccountLimit;
+        for (std::size_t index = 0; index < surplus; ++index) {
+            database.deleteUserWithName(stringForKey((*saved)[index], "userName"));
+        }
+    }
+    LocalImageHelper::createUploadFileInDocument();
+}
+
+void LoginManager::getCVContacts() {
+    auto self = shared_from_this();
+    HttpConnctionManager::sharedInstance().getCVContacts_failedBolck(
+        [self](const nlohmann::json& reply) {
+            if (isAcceptedStoreReply(reply)) {
+                self->storeClassContacts(reply);
+            }
+            self->finishLogin();
+        },
+        [self](const ApiOperationPtr&, const ApiError&) { self->finishLogin(); });
+}
+
+void LoginManager::storeClassContacts(const nlohmann::json& reply) {
+    sqliteADO::clearContactTable();
+    os::UserDefaults::standard()->setObject(KEY_ISOPEN_LATTICE, valueOr(reply, "has_shortdn"));
+    const nlohmann::json groups = valueOr(reply, "list");
+    if (groups.is_array()) {
+        for (const auto& group : groups) {
+            const nlohmann::json members = valueOr(group, "memberlist");
+            const nlohmann::json memberList = members.is_array() ? members : nlohmann::json::array();
+            const std::string groupId =
+                fmt::format("{}{}", kClassGroupPrefix, integerForKey(group, "classid"));
+            sqliteADO::clearGroupTableWithGroupId(groupId);
+            sqliteADO::clearContactTableWithGroupId(groupId);
+            sqliteADO::saveContactToDB_withGroupID(memberList, groupId);
+            sqliteADO::saveGroupToDB(group);
+        }
+    }
+    // The classes to poll are this user's: read them again now that the tables hold them.
+    NewMsgManager& badges = NewMsgManager::sharedInstance();
+    badges.getAllGroupIds();
+    badges.GetNewMsgTurning();
+    badges.startGetNewMsgTimer();
+    os::NotificationCenter::defaultCenter().post(KEY_NEED_UPDATE_CONTACT);
+}
+
+void LoginManager::getClassStatus() {
+    auto self = shared_from_this();
+    HttpConnctionManager::sharedInstance().getClassStatus_failedBolck(
+        [self](const nlohmann::json& reply) {
+            if (!isAcceptedStoreReply(reply)) {
+                LOG_DEBUG("获取群组状态失败");
+                return;
+            }
+            self->arrHideGroup = valueOr(reply, "list");
+        },
+        [](const ApiOperationPtr&, const ApiError& error) {
+            LOG_DEBUG("获取群组状态失败{}", error.message);
+        });
+}
+
+void LoginManager::sendThroughTrianAccount() {
+    const std::string& status = user_type == "3" ? parent_statu : teacher_statu;
+    vtre::VTRExpressService::statisticsWithConfigure(
+        {{"appId", "108"},
+         {"actionId", status == "1" ? "108004" : "108003"},
+         {"userId", LoginUserUtil::userId()},
+         {"userType", user_type},
+         {"province", "990000"},
+         {"city", LoginUserUtil::citycodeOfCurrentLoginer().value_or("")}});
+    vtre::VTRExpressService::logFlags(1);
+}
+
+}  // namespace lumesca

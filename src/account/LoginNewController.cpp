@@ -1,0 +1,439 @@
+#include "account/LoginNewController.h"
+
+#include <nlohmann/json.hpp>
+
+#include "account/AccountScreenEntry.h"
+#include "account/LoggedInContainer.h"
+#include "account/LoginButton.h"
+#include "account/LoginManager.h"
+#include "account/LoginTextView.h"
+#include "api/HttpConnctionManager.h"
+#include "foundation/ButtonExpand.h"
+#include "foundation/DictionaryValueCheck.h"
+#include "foundation/IcuRegex.h"
+#include "foundation/LoginUserUtil.h"
+#include "foundation/SqliteDataManager.h"
+#include "platform/os/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
+#include "widgets/CommonAlertView.h"
+#include "widgets/PubllicMaskViewHelper.h"
+
+namespace lumesca {
+
+LUMESCA_REGISTER_CLASS(LoginNewController)
+
+namespace {
+
+constexpr const char* kFirstLaunchKey = "IS_FIRST_LAUNCH";
+constexpr int kTipSeconds = 1;
+
+bool isAcceptedScreenReply(const nlohmann::json& reply) {
+    return stringForKey(reply, "result") == "1" || stringForKey(reply, "ret") == "0";
+}
+
+bool containsPhoneNumber(const std::string& text) {
+    static const auto pattern = IcuRegex::compile("1[0-9]{10}");
+    return pattern && !pattern->findAll(text).empty();
+}
+
+std::shared_ptr<ui::Button> makeTextButton(ui::Rect frame, const std::string& title,
+                                           ui::TextAlignment alignment) {
+    auto button = ui::make<ui::Button>(frame);
+    button->setTitle(title);
+    button->setTitleColor(ui::Color::black());
+    button->titleLabel()->setFont(ui::Font::system(13));
+    button->titleLabel()->setTextAlignment(alignment);
+    return button;
+}
+
+}  // namespace
+
+void LoginNewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setTitle("登录");
+    setUI();
+    autoLogin();
+}
+
+void LoginNewController::setUI() {
+    const double width = ui::Screen::main().width();
+    const double height = ui::Screen::main().height();
+    rowHeight_ = 0.086 * height;
+    buttonHeight_ = 0.102 * height;
+    const double top = kNavigationBarHeight;
+
+    removeBackBtn();
+    auto self = selfAs(this);
+
+    backgroundView_ = ui::make<ui::View>(ui::Rect{0, 0, width, height});
+    backgroundView_->setBackgroundColor(ui::Color::rgb(243, 244, 246));
+    view()->insertSubview(backgroundView_, 0);
+
+    registerButton_ = ui::make<ui::Button>(ui::Rect{width - 120, 27, 100, 30});
+    registerButton_->setTitle("注册");
+    registerButton_->setTitleColor(ui::Color::white());
+    registerButton_->titleLabel()->setFont(ui::Font::system(15));
+    registerButton_->addAction(ui::ControlEvent::TouchUpInside, [weak = std::weak_ptr(self)](ui::Control&) {
+        if (auto screen = weak.lock()) {
+            screen->registerClicked();
+        }
+    });
+    view()->addSubview(registerButton_);
+
+    const ui::Rect accountFrame{0, top + 0.23 * height, width, rowHeight_};
+    accountView_ = LoginTextView::createAccountTextViewWithFrame(accountFrame);
+    const auto saved = SqliteDataManager::sharedInstance().queryAllUser();
+    accountView_->setIsRightHidden(!saved || saved->empty());
+    accountView_->textField()->addAction(ui::ControlEvent::EditingChanged,
+                                         [weak = std::weak_ptr(self)](ui::Control&) {
+                                             if (auto screen = weak.lock()) {
+                                                 screen->accountChanged();
+                                             }
+                                         });
+    view()->addSubview(accountView_);
+
+    const ui::Rect belowAccount{0, accountFrame.maxY(), width, rowHeight_};
+    passwordView_ = LoginTextView::createPasswordTextViewWithFrame(belowAccount);
+    passwordView_->setHidden(true);
+    view()->addSubview(passwordView_);
+    codeView_ = LoginTextView::createCodeTextViewWithFrame(belowAccount);
+    codeView_->setHidden(true);
+    codeView_->rightButton()->addAction(ui::ControlEvent::TouchUpInside,
+                                        [weak = std::weak_ptr(self)](ui::Control&) {
+                                            if (auto screen = weak.lock()) {
+                                                screen->codeClicked();
+                                            }
+                                        });
+    view()->addSubview(codeView_);
+
+    changeTypeButton_ = makeTextButton({15, accountFrame.maxY() + rowHeight_, 120, buttonHeight_},
+                                       "通过短信登录", ui::TextAlignment::Left);
+    changeTypeButton_->addAction(ui::ControlEvent::TouchUpInside, [weak = std::weak_ptr(self)](ui::Control&) {
+        if (auto screen = weak.lock()) {
+            screen->changeTypeClicked();
+        }
+    });
+    view()->addSubview(changeTypeButton_);
+    getPasswordbutton_ = makeTextButton({width - 115, accountFrame.maxY() + rowHeight_, 100, buttonHeight_},
+                                        "获取密码?", ui::TextAlignment::Right);
+    getPasswordbutton_->addAction(ui::ControlEvent::TouchUpInside,
+                                  [weak = std::weak_ptr(self)](ui::Control&) {
+                                      if (auto screen = weak.lock()) {
+                                          screen->getPasswordClicked();
+                                      }
+                                  });
+    view()->addSubview(getPasswordbutton_);
+
+    confrimButton_ = LoginButton::initWithFrame({10, 0, width - 20, 0.078 * height});
+    confrimButton_->addAction(ui::ControlEvent::TouchUpInside, [weak = std::weak_ptr(self)](ui::Control&) {
+        if (auto screen = weak.lock()) {
+            screen->confrimClicked();
+        }
+    });
+    view()->addSubview(confrimButton_);
+
+    setIsAccountVerified(false);
+    addNotification();
+    LoginUserUtil::setIsVisitor(false);
+
+    if (!os::UserDefaults::standard()->object(kFirstLaunchKey)) {
+        if (auto pages = ui::ClassRegistry::shared().createController("NewFeatureViewController")) {
+            if (auto navigation = navigationController()) {
+                navigation->pushViewController(pages, false);
+            }
+        }
+    }
+}
+
+void LoginNewController::addNotification() {
+    observeNotification("kRegisterSuccessNotification",
+                        [this](const os::Notification&) { registerSuccessNotification(); });
+}
+
+void LoginNewController::registerSuccessNotification() {
+    // The joining record that carries the new account belongs to the registration flow; until it lands
+    // the notification only brings the screen back to account entry.
+    setIsAccountVerified(false);
+}
+
+void LoginNewController::layoutRows() {
+    const double accountBottom = accountView_->frame().maxY();
+    ui::Rect confirm = confrimButton_->frame();
+    confirm.origin.y = accountBottom + buttonHeight_ + (isAccountVerified_ ? rowHeight_ : 0);
+    confrimButton_->setFrame(confirm);
+}
+
+void LoginNewController::setIsAccountVerified(bool verified) {
+    isAccountVerified_ = verified;
+    confrimButton_->setTitle(verified ? "登录" : "下一步");
+    layoutRows();
+    changeTypeButton_->setHidden(!verified);
+    getPasswordbutton_->setHidden(!verified);
+    changeTypeButton_->setTitle("通过短信登录");
+    codeView_->setHidden(true);
+    codeView_->setText({});
+    passwordView_->setHidden(!verified);
+    isPasswordType_ = true;
+}
+
+void LoginNewController::accountChanged() {
+    if (isAccountVerified_) {
+        setIsAccountVerified(false);
+        codeView_->setText({});
+    }
+    passwordView_->setText({});
+    passwordView_->setIsRightHidden(false);
+    // A typed password is no stored digest.
+    if (loginManager_) {
+        loginManager_->setPasswordIsDigest(false);
+    }
+}
+
+void LoginNewController::changeTypeClicked() {
+    isPasswordType_ = !isPasswordType_;
+    changeTypeButton_->setTitle(isPasswordType_ ? "通过短信登录" : "通过帐号密码登录");
+    passwordView_->setHidden(!isPasswordType_);
+    getPasswordbutton_->setHidden(!isPasswordType_);
+    codeView_->setHidden(isPasswordType_);
+}
+
+void LoginNewController::resignKeyboard() {
+    for (const auto& row : {accountView_, passwordView_, codeView_}) {
+        row->endEditing(true);
+    }
+}
+
+void LoginNewController::showTip(const std::string& text) {
+    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(text, view(), kTipSeconds);
+}
+
+void LoginNewController::confrimClicked() {
+    resignKeyboard();
+    if (!isAccountVerified_) {
+        if (accountView_->text().empty()) {
+            showTip("未输入账号");
+            return;
+        }
+        startVerifyAccount();
+        return;
+    }
+    if (isPasswordType_ && passwordView_->text().empty()) {
+        showTip("请输入密码");
+        return;
+    }
+    if (!isPasswordType_ && codeView_->text().empty()) {
+        showTip("请输入验证码");
+        return;
+    }
+    if (loginManager_ && loginManager_->user_role == "0") {
+        auto alert = CommonAlertView::initWithTitle_Images_Contents(
+            "请选择登录角色", std::vector<std::string>{"laoshi_03.png", "jiazhang_03.png"}, {"教师", "家长"});
+        alert->setTag(kRoleAlertTag);
+        alert->setDelegate(selfAs(this));
+        alert->show();
+        return;
+    }
+    startLogin();
+}
+
+void LoginNewController::abandonAutoLogin() {
+    autoModel_.reset();
+    view()->setUserInteractionEnabled(true);
+}
+
+void LoginNewController::autoLogin() {
+    if (!os::UserDefaults::standard()->object(kFirstLaunchKey)) {
+        return;
+    }
+    const auto record = LoginUserUtil::getDicFromCurrentSavedUserPlist();
+    if (!record || stringForKey(*record, "autoLogin") != "1" || stringForKey(*record, "userName").empty()) {
+        return;
+    }
+    autoModel_ = *record;
+    accountView_->setText(stringForKey(*record, "userName"));
+    startVerifyAccount();
+}
+
+void LoginNewController::startVerifyAccount() {
+    showWaitingView();
+    std::weak_ptr<LoginNewController> weak = selfAs(this);
+    HttpConnctionManager::sharedInstance().verifyLoginAccount_successedBlock_failedBolck(
+        accountView_->text(),
+        [weak](const nlohmann::json& reply) {
+            if (auto screen = weak.lock()) {
+                screen->removeWaitingView();
+                if (!isAcceptedScreenReply(reply)) {
+                    screen->abandonAutoLogin();
+                    screen->showTip(stringForKey(reply, "msg"));
+                    return;
+                }
+                screen->verifyAccepted(reply);
+            }
+        },
+        [weak](const ApiOperationPtr&, const ApiError&) {
+            if (auto screen = weak.lock()) {
+                screen->removeWaitingView();
+                screen->abandonAutoLogin();
+                screen->showTip("网络异常");
+            }
+        });
+}
+
+void LoginNewController::showConfirmAlert(int tag, const std::string& message) {
+    auto alert = CommonAlertView::initWithTitle_Contents_CanCelButton_buttonTitle("温馨提示", message, "暂不",
+                                                                                  std::string("好的"));
+    alert->setTag(tag);
+    alert->setDelegate(selfAs(this));
+    alert->show();
+}
+
+void LoginNewController::verifyAccepted(const nlohmann::json& reply) {
+    loginManager_ = LoginManager::parsingWithDictionary(reply);
+    if (loginManager_->parent_statu == "6" && loginManager_->teacher_statu == "4") {
+        abandonAutoLogin();
+        showConfirmAlert(kNotUserAlertTag, "您还不是Lumesca用户,现在去注册吧。");
+        return;
+    }
+    setIsAccountVerified(true);
+    if (loginManager_->is_first_install == "0") {
+        abandonAutoLogin();
+        showConfirmAlert(kSetPasswordAlertTag, "您尚未登录过Lumesca平台，是否先设置密码？");
+        return;
+    }
+    if (autoModel_) {
+        // The saved record holds the digest the server accepted last time: send it as it is.
+        passwordView_->setText(stringForKey(*autoModel_, "passWord"));
+        passwordView_->setIsRightHidden(true);
+        loginManager_->user_type = stringForKey(*autoModel_, "userType");
+        loginManager_->setPasswordIsDigest(true);
+        startLogin();
+    }
+}
+
+void LoginNewController::startLogin() {
+    const bool password = isPasswordType_;
+    const std::string secret = password ? passwordView_->text() : codeView_->text();
+    showWaitingView();
+    std::weak_ptr<LoginNewController> weak = selfAs(this);
+    loginManager_->startLoginWithAccount_password_login_type_loginCompletion(
+        accountView_->text(), secret, password ? LoginManager::kPasswordLogin : LoginManager::kSmsCodeLogin,
+        [weak](bool success, const std::string& message) {
+            auto screen = weak.lock();
+            if (!screen) {
+                return;
+            }
+            screen->removeWaitingView();
+            screen->abandonAutoLogin();
+            if (success) {
+                screen->loginSucceeded();
+            } else {
+                screen->showTip(message);
+            }
+        });
+}
+
+void LoginNewController::loginSucceeded() {
+    auto& registry = ui::ClassRegistry::shared();
+    auto tabRoot = registry.createController("MainTabBarViewController");
+    auto container = registry.createController("SideslipViewController");
+    if (auto loggedIn = std::dynamic_pointer_cast<LoggedInContainer>(container)) {
+        loggedIn->setMainViewController(tabRoot);
+        loggedIn->setLoginManager(loginManager_);
+    }
+    if (container) {
+        if (auto navigation = navigationController()) {
+            navigation->pushViewController(container, false);
+        }
+    }
+    accountView_->setIsRightHidden(false);
+    setIsAccountVerified(false);
+}
+
+void LoginNewController::codeClicked() {
+    const std::string account = accountView_->text();
+    if (!containsPhoneNumber(account)) {
+        showTip("请通过手机号码进行短信登录");
+        return;
+    }
+    showWaitingView();
+    std::weak_ptr<LoginNewController> weak = selfAs(this);
+    HttpConnctionManager::sharedInstance().sendVerifyCode_sendType_successedBlock_failedBolck(
+        account, "1",
+        [weak](const nlohmann::json& reply) {
+            if (auto screen = weak.lock()) {
+                screen->removeWaitingView();
+                if (isAcceptedScreenReply(reply)) {
+                    ButtonExpand::countDownWithStartTime_waitTitleForward_backward(
+                        screen->codeView_->rightButton(), 60, "还剩", "秒");
+                } else {
+                    screen->showTip(stringForKey(reply, "msg"));
+                }
+            }
+        },
+        [weak](const ApiOperationPtr&, const ApiError&) {
+            if (auto screen = weak.lock()) {
+                screen->removeWaitingView();
+                screen->showTip("网络异常");
+            }
+        });
+}
+
+void LoginNewController::getPasswordClicked() {
+    resignKeyboard();
+    auto recovery = ui::ClassRegistry::shared().createController("GetPasswordViewController");
+    if (!recovery) {
+        return;
+    }
+    if (auto entry = std::dynamic_pointer_cast<AccountScreenEntry>(recovery)) {
+        entry->setDefaultPhone(accountView_->text());
+        entry->setUserType(loginManager_ ? loginManager_->user_type : std::string());
+    }
+    if (auto navigation = navigationController()) {
+        navigation->pushViewController(recovery, true);
+    }
+}
+
+void LoginNewController::registerClicked() {
+    resignKeyboard();
+    pushToRegister(std::nullopt);
+}
+
+void LoginNewController::pushToRegister(const std::optional<std::string>& phoneNum) {
+    auto registration = ui::ClassRegistry::shared().createController("RegisterNewController");
+    if (!registration) {
+        return;
+    }
+    if (auto entry = std::dynamic_pointer_cast<AccountScreenEntry>(registration); entry && phoneNum) {
+        entry->setPhoneNum(*phoneNum);
+    }
+    if (auto navigation = navigationController()) {
+        navigation->pushViewController(registration, true);
+    }
+}
+
+void LoginNewController::alertView_itemSelectWithIndex(CommonAlertView& alertView, int index) {
+    if (alertView.tag() != kRoleAlertTag || !loginManager_) {
+        return;
+    }
+    loginManager_->user_type = index == 0 ? "1" : "3";
+    startLogin();
+}
+
+void LoginNewController::alertView_clickButtonWithIndex(CommonAlertView& alertView, int index) {
+    if (index != 1) {
+        return;
+    }
+    if (alertView.tag() == kNotUserAlertTag) {
+        const std::string account = accountView_->text();
+        pushToRegister(containsPhoneNumber(account) ? std::optional<std::string>(account) : std::nullopt);
+    } else if (alertView.tag() == kSetPasswordAlertTag) {
+        getPasswordClicked();
+    }
+}
+
+}  // namespace lumesca

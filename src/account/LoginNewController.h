@@ -1,0 +1,90 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "frame/BaseViewController.h"
+#include "widgets/CommonAlertViewDelegate.h"
+
+namespace ui {
+class Button;
+class Control;
+}  // namespace ui
+
+namespace lumesca {
+
+class LoginButton;
+class LoginManager;
+class LoginTextView;
+
+// The root of the outer navigation stack and the screen every logout returns to: the account is checked
+// with "verifyAccount", then logged in by password or SMS code; a saved auto-login logs in by itself.
+// Registered by name.
+class LoginNewController : public BaseViewController, public CommonAlertViewDelegate {
+  public:
+    static constexpr int kRoleAlertTag = 301;
+    static constexpr int kNotUserAlertTag = 302;
+    static constexpr int kSetPasswordAlertTag = 303;
+
+    void viewDidLoad() override;
+
+    bool isAccountVerified() const { return isAccountVerified_; }
+    void setIsAccountVerified(bool verified);
+    bool isPasswordType() const { return isPasswordType_; }
+
+    const std::shared_ptr<LoginTextView>& accountView() const { return accountView_; }
+    const std::shared_ptr<LoginTextView>& passwordView() const { return passwordView_; }
+    const std::shared_ptr<LoginTextView>& codeView() const { return codeView_; }
+    const std::shared_ptr<LoginButton>& confrimButton() const { return confrimButton_; }
+    const std::shared_ptr<ui::Button>& changeTypeButton() const { return changeTypeButton_; }
+    const std::shared_ptr<ui::Button>& getPasswordbutton() const { return getPasswordbutton_; }
+    const std::shared_ptr<LoginManager>& loginManager() const { return loginManager_; }
+
+    void confrimClicked();
+    void codeClicked();
+    void changeTypeClicked();
+    void getPasswordClicked();
+    void registerClicked();
+    void accountChanged();
+    void pushToRegister(const std::optional<std::string>& phoneNum);
+    void resignKeyboard();
+
+    void alertView_itemSelectWithIndex(CommonAlertView& alertView, int index) override;
+    void alertView_clickButtonWithIndex(CommonAlertView& alertView, int index) override;
+
+  private:
+    void setUI();
+    void layoutRows();
+    void addNotification();
+    void registerSuccessNotification();
+    void autoLogin();
+    void startVerifyAccount();
+    void verifyAccepted(const nlohmann::json& reply);
+    void startLogin();
+    void loginSucceeded();
+    // Ends an automatic attempt: the saved record is no longer being used, and the screen takes input.
+    void abandonAutoLogin();
+    void showTip(const std::string& text);
+    void showConfirmAlert(int tag, const std::string& message);
+
+    bool isAccountVerified_ = false;
+    bool isPasswordType_ = true;
+    double rowHeight_ = 0;
+    double buttonHeight_ = 0;
+    std::shared_ptr<ui::View> backgroundView_;
+    std::shared_ptr<LoginTextView> accountView_;
+    std::shared_ptr<LoginTextView> passwordView_;
+    std::shared_ptr<LoginTextView> codeView_;
+    std::shared_ptr<LoginButton> confrimButton_;
+    std::shared_ptr<ui::Button> changeTypeButton_;
+    std::shared_ptr<ui::Button> getPasswordbutton_;
+    std::shared_ptr<ui::Button> registerButton_;
+    std::shared_ptr<LoginManager> loginManager_;
+    // The saved auto-login record being used, while an automatic login runs.
+    std::optional<nlohmann::json> autoModel_;
+};
+
+}  // namespace lumesca

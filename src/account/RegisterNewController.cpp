@@ -1,0 +1,209 @@
+#include "account/RegisterNewController.h"
+
+#include <nlohmann/json.hpp>
+
+#include "account/AccountInputRules.h"
+#include "account/AccountReply.h"
+#include "account/LoginButton.h"
+#include "account/LoginTextView.h"
+#include "account/NewOrderViewController.h"
+#include "account/RegisterListModels.h"
+#include "account/RegisterModel.h"
+#include "account/TipViewController.h"
+#include "api/HttpConnctionManager.h"
+#include "foundation/ButtonExpand.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "widgets/CommonAlertView.h"
+#include "widgets/PubllicMaskViewHelper.h"
+
+namespace lumesca {
+
+LUMESCA_REGISTER_CLASS(RegisterNewController)
+
+namespace {
+
+constexpr const char* kOrderOffer =
+    "尊敬的用户：\n        "
+    "您还差最后一步即可享受Lumesca专属特权！订购Lumesca，及时了解孩子在校动态，海量学习资源免费畅享！";
+constexpr int kRegisterOtherCarrier = -1;
+
+}  // namespace
+
+void RegisterNewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    setTitle("注册");
+    view()->setBackgroundColor(ui::Color::rgb(243, 244, 246));
+    buildRows();
+}
+
+void RegisterNewController::buildRows() {
+    const double width = ui::Screen::main().width();
+    const double height = ui::Screen::main().height();
+    const double rowHeight = kRowHeightRatio * height;
+
+    phoneView_ = LoginTextView::initWithFrame_iconImage_buttonImage_selectedButtonImage_placeholder(
+        {0, kNavigationBarHeight + 10, width, rowHeight}, nullptr, nullptr, nullptr, "请输入手机号码");
+    phoneView_->setText(phoneNum_);
+    phoneView_->textField()->setKeyboardType(ui::KeyboardType::NumberPad);
+    view()->addSubview(phoneView_);
+
+    codeView_ = LoginTextView::createCodeTextViewWithFrame({0, phoneView_->frame().maxY(), width, rowHeight});
+    codeView_->setIsIconHidden(true);
+    codeView_->rightButton()->addTarget(selfAs(this), &RegisterNewController::codeClicked,
+                                        ui::ControlEvent::TouchUpInside);
+    view()->addSubview(codeView_);
+
+    passwordView_ =
+        LoginTextView::createPasswordTextViewWithFrame({0, codeView_->frame().maxY(), width, rowHeight});
+    passwordView_->setIsIconHidden(true);
+    passwordView_->textField()->setPlaceholder("设置密码，6-20位字母和数字组合");
+    view()->addSubview(passwordView_);
+
+    registerButton_ = LoginButton::initWithFrame(
+        {10, passwordView_->frame().maxY() + 0.09 * height, width - 20, rowHeight});
+    registerButton_->setTitle("注册");
+    registerButton_->addTarget(selfAs(this), &RegisterNewController::registerClicked,
+                               ui::ControlEvent::TouchUpInside);
+    view()->addSubview(registerButton_);
+}
+
+void RegisterNewController::showTip(const std::string& text, int seconds) {
+    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(text, view(), seconds);
+}
+
+void RegisterNewController::resignKeyboard() {
+    view()->endEditing(true);
+}
+
+void RegisterNewController::codeClicked(ui::Control& /*sender*/) {
+    resignKeyboard();
+    if (!containsMobileNumber(phoneView_->text())) {
+        showTip("请输入正确手机号");
+        return;
+    }
+    showWaitingView();
+    std::weak_ptr<RegisterNewController> weakSelf = selfAs(this);
+    HttpConnctionManager::sharedInstance().sendVerifyCode_sendType_successedBlock_failedBolck(
+        phoneView_->text(), "2",
+        [weakSelf](const nlohmann::json& reply) {
+            const auto self = weakSelf.lock();
+            if (!self) {
+                return;
+            }
+            self->removeWaitingView();
+            if (isAccountReplySuccess(reply)) {
+                ButtonExpand::countDownWithStartTime_waitTitleForward_backward(self->codeView_->rightButton(),
+                                                                               kCodeSeconds, "还剩", "秒");
+            } else {
+                self->showTip(registerStringForKey(reply, "msg"));
+            }
+        },
+        [weakSelf](const ApiOperationPtr&, const ApiError&) {
+            if (const auto self = weakSelf.lock()) {
+                self->removeWaitingView();
+                self->showTip("网络异常");
+            }
+        });
+}
+
+void RegisterNewController::registerClicked(ui::Control& /*sender*/) {
+    resignKeyboard();
+    const std::string phone = phoneView_->text();
+    const std::string code = codeView_->text();
+    const std::string password = passwordView_->text();
+    if (!containsMobileNumber(phone)) {
+        showTip("请输入正确手机号");
+        return;
+    }
+    if (code.empty()) {
+        showTip("请输入验证码");
+        return;
+    }
+    if (!hasNewPasswordLength(password)) {
+        showTip("请输入6-20位字母或数字组合密码");
+        return;
+    }
+    showWaitingView();
+    std::weak_ptr<RegisterNewController> weakSelf = selfAs(this);
+    HttpConnctionManager::sharedInstance().registerNewWithTel_code_password_successedBlock_failedBolck(
+        phone, code, password,
+        [weakSelf](const nlohmann::json& reply) {
+            if (const auto self = weakSelf.lock()) {
+                self->registered(reply);
+            }
+        },
+        [weakSelf](const ApiOperationPtr&, const ApiError&) {
+            if (const auto self = weakSelf.lock()) {
+                self->removeWaitingView();
+                self->showTip("网络异常");
+            }
+        });
+}
+
+void RegisterNewController::registered(const nlohmann::json& reply) {
+    removeWaitingView();
+    if (!isAccountReplySuccess(reply)) {
+        showTip(registerStringForKey(reply, "msg"));
+        return;
+    }
+    // Held in memory only, for the login screen to log the new account in with.
+    auto& model = RegisterModel::shared();
+    model.setAccount(phoneView_->text());
+    model.setPassword(passwordView_->text());
+    model.setModelClass(RegisterModel::Registration);
+
+    auto offer = CommonAlertView::initWithTitle_Contents_CanCelButton_buttonTitle(
+        "温馨提示", kOrderOffer, "暂不", std::string("现在订购"));
+    offer->setIsCenter(false);
+    offer->setDelegate(selfAs<CommonAlertViewDelegate>(this));
+    offer->show();
+}
+
+void RegisterNewController::alertView_clickButtonWithIndex(CommonAlertView& /*alertView*/, int index) {
+    if (index == 0) {
+        os::NotificationCenter::defaultCenter().post(os::Notification{kRegisterSuccessNotification});
+        if (const auto navigation = navigationController()) {
+            navigation->popToRootViewController(true);
+        }
+        return;
+    }
+    orderNow();
+}
+
+void RegisterNewController::orderNow() {
+    showWaitingView();
+    std::weak_ptr<RegisterNewController> weakSelf = selfAs(this);
+    HttpConnctionManager::sharedInstance().JudgePhoneStringWithPhoneNum_successBlock_failedBolck(
+        RegisterModel::shared().account(),
+        [weakSelf](const nlohmann::json& reply) {
+            const auto self = weakSelf.lock();
+            if (!self) {
+                return;
+            }
+            self->removeWaitingView();
+            const auto navigation = self->navigationController();
+            if (!isAccountReplySuccess(reply) || !navigation) {
+                return;
+            }
+            const auto carrier = reply.value("is_other_net", nlohmann::json());
+            if (carrier.is_number() && carrier == kRegisterOtherCarrier) {
+                navigation->pushViewController(ui::make<TipViewController>(), true);
+                return;
+            }
+            // The record's account stays the number just registered: that is the phone the plan bills.
+            RegisterModel::shared().setModelClass(RegisterModel::SelfServiceOpening);
+            navigation->pushViewController(ui::make<NewOrderViewController>(), true);
+        },
+        [weakSelf](const ApiOperationPtr&, const ApiError& error) {
+            if (const auto self = weakSelf.lock()) {
+                self->removeWaitingView();
+                self->showTip(error.message, 2);
+            }
+        });
+}
+
+}  // namespace lumesca

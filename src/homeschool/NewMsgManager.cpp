@@ -1,0 +1,154 @@
+#include "homeschool/NewMsgManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "api/HttpConnctionManager.h"
+#include "foundation/DictionaryValueCheck.h"
+#include "foundation/SqliteDataManager.h"
+#include "foundation/sqliteADO.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/os/Timer.h"
+
+namespace lumesca {
+
+namespace {
+
+// The chat group id of a class is the application code followed by the class id.
+constexpr std::size_t kApplicationCodeLength = 4;
+
+bool isAcceptedNoticeReply(const nlohmann::json& reply) {
+    return stringForKey(reply, "result") == "1" || stringForKey(reply, "ret") == "0";
+}
+
+// The counters of an accepted reply, when it has any.
+std::optional<nlohmann::json> noticeCounters(const nlohmann::json& reply) {
+    if (!reply.is_object() || !isAcceptedNoticeReply(reply)) {
+        return std::nullopt;
+    }
+    const auto list = reply.find("list");
+    if (list == reply.end() || !list->is_array() || list->empty()) {
+        return std::nullopt;
+    }
+    return *list;
+}
+
+nlohmann::json counterEntry(const std::string& type, const std::string& id, const std::string& classId) {
+    return {{"type", type}, {"id", id}, {"classid", classId}};
+}
+
+}  // namespace
+
+NewMsgManager& NewMsgManager::sharedInstance() {
+    static NewMsgManager manager;
+    return manager;
+}
+
+NewMsgManager::NewMsgManager() {
+    getAllGroupIds();
+}
+
+NewMsgManager::~NewMsgManager() {
+    endTimer();
+}
+
+void NewMsgManager::getAllGroupIds() {
+    arrGroupIds_.clear();
+    for (const auto& group : sqliteADO::queryAllGroupFromDB()) {
+        if (group && group->m_strGroupId.size() > kApplicationCodeLength) {
+            arrGroupIds_.push_back(group->m_strGroupId.substr(kApplicationCodeLength));
+        }
+    }
+}
+
+void NewMsgManager::startGetNewMsgTimer() {
+    endTimer();
+    timer_ = os::Timer::scheduled(kPollInterval, true,
+                                  [](os::Timer&) { NewMsgManager::sharedInstance().GetNewMsgTurning(); });
+}
+
+void NewMsgManager::endTimer() {
+    if (timer_) {
+        timer_->invalidate();
+        timer_.reset();
+    }
+}
+
+bool NewMsgManager::isTimerRunning() const {
+    return timer_ != nullptr;
+}
+
+void NewMsgManager::appendEntriesForClass(const std::string& classId, const std::vector<NewMsgModel>& seen,
+                                          nlohmann::json& entries) {
+    nlohmann::json perType = nlohmann::json::array(
+        {counterEntry("1", "0", classId), counterEntry("2", "0", classId), counterEntry("3", "0", classId)});
+    bool anySeen = false;
+    for (const NewMsgModel& row : seen) {
+        if (row.strClassId != classId) {
+            continue;
+        }
+        anySeen = true;
+        for (auto& entry : perType) {
+            if (entry["type"] == row.strType) {
+                entry["id"] = row.strId;
+            }
+        }
+    }
+    if (!anySeen) {
+        entries.push_back(counterEntry("0", "0", classId));
+        return;
+    }
+    for (auto& entry : perType) {
+        entries.push_back(std::move(entry));
+    }
+}
+
+void NewMsgManager::GetNewMsgTurning() {
+    if (arrGroupIds_.empty()) {
+        return;
+    }
+    const std::vector<NewMsgModel> seen = SqliteDataManager::sharedInstance().getNewMsgAll();
+    nlohmann::json entries = nlohmann::json::array();
+    for (const std::string& classId : arrGroupIds_) {
+        appendEntriesForClass(classId, seen, entries);
+    }
+    HttpConnctionManager::sharedInstance().getNewNotice_successBlock_failedBlock(
+        entries,
+        [](const nlohmann::json& reply) {
+            if (auto counters = noticeCounters(reply)) {
+                os::NotificationCenter::defaultCenter().post(kNewMsgNotification, {{"list", *counters}});
+            }
+        },
+        [](const ApiOperationPtr&, const ApiError&) {});
+}
+
+void NewMsgManager::refreshNewMsg_ClassId(const std::string& type, const std::string& classId) {
+    NewMsgModel model;
+    if (auto stored = SqliteDataManager::sharedInstance().getNewMsg_ClassId(type, classId)) {
+        model = *stored;
+    } else {
+        model.strId = "0";
+        model.strClassId = classId;
+        model.strType = type;
+    }
+    modelRefresh_ = model;
+    HttpConnctionManager::sharedInstance().getNewNotice_successBlock_failedBlock(
+        nlohmann::json::array({counterEntry(model.strType, model.strId, model.strClassId)}),
+        [](const nlohmann::json& reply) {
+            const auto counters = noticeCounters(reply);
+            if (!counters) {
+                return;
+            }
+            const nlohmann::json& newest = counters->front();
+            if (!newest.is_object()) {
+                return;
+            }
+            nlohmann::json cleared = newest;
+            cleared["num"] = 0;
+            os::NotificationCenter::defaultCenter().post(kNewMsgNotification,
+                                                         {{"list", nlohmann::json::array({cleared})}});
+            SqliteDataManager::sharedInstance().updateNewMsg(NewMsgModel::initWithDic(newest));
+        },
+        [](const ApiOperationPtr&, const ApiError&) {});
+}
+
+}  // namespace lumesca

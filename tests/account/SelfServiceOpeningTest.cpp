@@ -1,0 +1,234 @@
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "AccountGatewayFixture.h"
+#include "account/JoinClassNewViewController.h"
+#include "account/LoginTextView.h"
+#include "account/NewOrderViewController.h"
+#include "account/ParentOrderViewController.h"
+#include "account/RegisterModel.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "support/UiDriver.h"
+
+namespace lumesca {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kLoginAccount = "13900000009";
+constexpr const char* kRegisteredAccount = "13800000001";
+
+json relations(int count) {
+    json list = json::array();
+    for (int index = 1; index <= count; ++index) {
+        list.push_back({{"id", 100 + index}, {"name", "关系" + std::to_string(index)}});
+    }
+    return list;
+}
+
+class SelfServiceOpeningTest : public test::AccountGatewayFixture {
+  protected:
+    void SetUp() override {
+        AccountGatewayFixture::SetUp();
+        logInAs(kLoginAccount);
+        answerOnGateway(
+            "getCorvathCity",
+            {{"result", "1"},
+             {"list",
+              {{{"city_id", "c1"}, {"city_name", "南京"}}, {{"city_id", "c2"}, {"city_name", "苏州"}}}}});
+        answerOnGateway("getSchoolList", {{"result", "1"},
+                                          {"list",
+                                           {{{"school_id", "s1"}, {"school_name", "实验小学"}},
+                                            {{"school_id", "s2"}, {"school_name", "育才小学"}}}}});
+        answerOnGateway(
+            "queryGradeAndClass",
+            {{"result", "1"},
+             {"gradeList",
+              {{{"grade", "g1"},
+                {"name", "一年级"},
+                {"classList", {{{"id", "k1"}, {"name", "一班"}}, {{"id", "k2"}, {"name", "二班"}}}}},
+               {{"grade", "g2"}, {"name", "二年级"}, {"classList", json::array()}}}}});
+        answerOnGateway("getItemInfoList", {{"result", "1"}, {"list", relations(6)}});
+        answerOnGateway("openEducation", {{"result", 1}, {"desc", "ok"}});
+    }
+
+    // Opens the city screen as the openers do and waits for its first school request.
+    void openCityScreen() {
+        cityScreen = ui::ClassRegistry::shared().create<NewOrderViewController>("NewOrderViewController");
+        ASSERT_TRUE(cityScreen);
+        navigation->pushViewController(cityScreen, false);
+        ASSERT_TRUE(waitForGatewayCalls("getSchoolList", 1));
+        ASSERT_TRUE(
+            waitUntil([&] { return cityScreen->redTipLabel() && cityScreen->redTipLabel()->text() == " "; }));
+    }
+
+    template <class Screen>
+    std::shared_ptr<Screen> waitForTop() {
+        std::shared_ptr<Screen> top;
+        waitUntil([&] {
+            top = std::dynamic_pointer_cast<Screen>(navigation->topViewController());
+            return top != nullptr;
+        });
+        return top;
+    }
+
+    // From the city screen to the order screen with the first school, grade and class.
+    std::shared_ptr<ParentOrderViewController> walkToOrderScreen() {
+        openCityScreen();
+        EXPECT_TRUE(driver.type(cityScreen->schoolView()->textField(), "实验小学"));
+        EXPECT_TRUE(driver.tapText("下一步"));
+        const auto gradeScreen = waitForTop<JoinClassNewViewController>();
+        if (!gradeScreen) {
+            ADD_FAILURE() << "no grade screen";
+            return nullptr;
+        }
+        EXPECT_EQ(gradeScreen->schoolNameLabel()->text(), "南京 实验小学");
+        EXPECT_TRUE(driver.tapText("下一步"));
+        return waitForTop<ParentOrderViewController>();
+    }
+
+    std::shared_ptr<ui::ViewController> home = ui::make<ui::ViewController>();
+    std::shared_ptr<ui::NavigationController> navigation = ui::make<ui::NavigationController>(home);
+    test::UiDriver driver{navigation};
+    std::shared_ptr<NewOrderViewController> cityScreen;
+};
+
+TEST_F(SelfServiceOpeningTest, TheOpeningBillsTheFlowsOwnAccountWithWhatTheScreensShow) {
+    auto& model = RegisterModel::shared();
+    model.setAccount(kRegisteredAccount);
+    model.setModelClass(RegisterModel::SelfServiceOpening);
+    // Left by an earlier pass: none of it may reach the server.
+    model.setGradeId("old-grade");
+    model.setClassId("old-class");
+    model.setInfoId("old-relation");
+
+    const auto orderScreen = walkToOrderScreen();
+    ASSERT_TRUE(orderScreen);
+    EXPECT_EQ(servers.gateway.lastCall("getSchoolList")->field("city_id"), "c1");
+    EXPECT_EQ(servers.gateway.lastCall("getSchoolList")->field("info"), "");
+    EXPECT_EQ(servers.gateway.lastCall("getItemInfoList")->field("grade"), "g1");
+    EXPECT_EQ(orderScreen->selectView()->rightButton()->title(ui::ControlState::Normal), "关系5");
+
+    ASSERT_TRUE(driver.type(orderScreen->nameView()->textField(), "小明"));
+    ASSERT_TRUE(driver.tapText("开通Lumesca"));
+    ASSERT_TRUE(waitForGatewayCalls("openEducation", 1));
+    const auto call = servers.gateway.lastCall("openEducation");
+    EXPECT_EQ(call->field("phone"), kRegisteredAccount);
+    EXPECT_EQ(call->field("city_id"), "c1");
+    EXPECT_EQ(call->field("school_id"), "s1");
+    EXPECT_EQ(call->field("grade_id"), "g1");
+    EXPECT_EQ(call->field("class_id"), "k1");
+    EXPECT_EQ(call->field("relationship_id"), "105");
+    EXPECT_EQ(call->field("childname"), "小明");
+
+    int popsToLogin = 0;
+    const auto observer = os::NotificationCenter::defaultCenter().observe(
+        ParentOrderViewController::kPopToLoginNotification, [&](const os::Notification&) { ++popsToLogin; });
+    ASSERT_TRUE(waitUntil([&] { return driver.findByText("开通成功，请关注手机短信提醒") != nullptr; }));
+    ASSERT_TRUE(driver.tapText("好的，重新登录"));
+    EXPECT_EQ(popsToLogin, 1);
+    EXPECT_EQ(model.account(), kRegisteredAccount);
+}
+
+TEST_F(SelfServiceOpeningTest, WithoutAnAccountOfItsOwnTheFlowBillsTheLoginAccount) {
+    const auto orderScreen = walkToOrderScreen();
+    ASSERT_TRUE(orderScreen);
+    ASSERT_TRUE(driver.type(orderScreen->nameView()->textField(), "小明"));
+    ASSERT_TRUE(driver.tapText("开通Lumesca"));
+    ASSERT_TRUE(waitForGatewayCalls("openEducation", 1));
+    EXPECT_EQ(servers.gateway.lastCall("openEducation")->field("phone"), kLoginAccount);
+}
+
+TEST_F(SelfServiceOpeningTest, AShortRelationListPreselectsNothingAndTheOrderAsksForARelation) {
+    answerOnGateway("getItemInfoList", {{"result", "1"}, {"list", relations(3)}});
+    const auto orderScreen = walkToOrderScreen();
+    ASSERT_TRUE(orderScreen);
+    EXPECT_EQ(orderScreen->datalist().size(), 3U);
+    EXPECT_EQ(orderScreen->selectView()->rightButton()->title(ui::ControlState::Normal), std::nullopt);
+
+    ASSERT_TRUE(driver.type(orderScreen->nameView()->textField(), "小明"));
+    ASSERT_TRUE(driver.tapText("开通Lumesca"));
+    EXPECT_TRUE(driver.findByText("请选择您与孩子的关系"));
+
+    orderScreen->selectView()->rightButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(driver.tapText("关系3"));
+    advance(2.5);
+    ASSERT_TRUE(driver.tapText("开通Lumesca"));
+    ASSERT_TRUE(waitForGatewayCalls("openEducation", 1));
+    EXPECT_EQ(servers.gateway.lastCall("openEducation")->field("relationship_id"), "103");
+}
+
+TEST_F(SelfServiceOpeningTest, AGradeWithoutClassesSendsNoStaleClass) {
+    RegisterModel::shared().setClassId("old-class");
+    openCityScreen();
+    ASSERT_TRUE(driver.type(cityScreen->schoolView()->textField(), "实验小学"));
+    ASSERT_TRUE(driver.tapText("下一步"));
+    const auto gradeScreen = waitForTop<JoinClassNewViewController>();
+    ASSERT_TRUE(gradeScreen);
+
+    gradeScreen->gradeView()->rightButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(driver.tapText("二年级"));
+    EXPECT_EQ(gradeScreen->classView()->rightButton()->title(ui::ControlState::Normal), std::nullopt);
+    gradeScreen->classView()->rightButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(driver.findByText("没有班级"));
+    EXPECT_EQ(RegisterModel::shared().gradeId(), "g2");
+    EXPECT_EQ(RegisterModel::shared().classId(), "");
+}
+
+TEST_F(SelfServiceOpeningTest, SchoolNamesMustMatchAndTheChooserOpensOnlyAfterASearch) {
+    openCityScreen();
+    EXPECT_FALSE(driver.findByText("选择学校"));
+
+    ASSERT_TRUE(driver.tapText("下一步"));
+    EXPECT_TRUE(driver.findByText("没有输入学校，请输入学校"));
+    advance(2.5);
+    ASSERT_TRUE(driver.type(cityScreen->schoolView()->textField(), "不存在的学校"));
+    ASSERT_TRUE(driver.tapText("下一步"));
+    EXPECT_TRUE(driver.findByText("找不到您输入的学校名称，请点击查询按钮查询正确的学校名称"));
+    advance(2.5);
+
+    cityScreen->schoolView()->rightButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(waitUntil([&] { return driver.findByText("选择学校") != nullptr; }));
+    EXPECT_EQ(servers.gateway.lastCall("getSchoolList")->field("info"), "不存在的学校");
+    ASSERT_TRUE(driver.tapText("育才小学"));
+    EXPECT_EQ(cityScreen->schoolView()->text(), "育才小学");
+    EXPECT_EQ(cityScreen->schoolSelectID(), "s2");
+}
+
+TEST_F(SelfServiceOpeningTest, AnEmptyCityListSendsNoSchoolSearchWithoutACity) {
+    answerOnGateway("getCorvathCity", {{"result", "0"}, {"desc", "no cities"}});
+    cityScreen = ui::ClassRegistry::shared().create<NewOrderViewController>("NewOrderViewController");
+    navigation->pushViewController(cityScreen, false);
+    ASSERT_TRUE(waitUntil([&] { return cityScreen->schoolView() != nullptr; }));
+    EXPECT_EQ(cityScreen->citySelectID(), "");
+
+    cityScreen->schoolView()->rightButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(waitForGatewayCalls("getCorvathCity", 2));
+    EXPECT_EQ(gatewayCalls("getSchoolList"), 0U);
+}
+
+TEST_F(SelfServiceOpeningTest, OpeningTheCityScreenClearsOnlyTheEarlierChoices) {
+    auto& model = RegisterModel::shared();
+    model.setAccount(kRegisteredAccount);
+    model.setPassword("digest");
+    model.setModelClass(RegisterModel::SelfServiceOpening);
+    model.setSchoolId("old-school");
+    model.setInfoId("old-relation");
+    openCityScreen();
+    EXPECT_EQ(model.account(), kRegisteredAccount);
+    EXPECT_EQ(model.password(), "digest");
+    EXPECT_EQ(model.modelClass(), RegisterModel::SelfServiceOpening);
+    EXPECT_EQ(model.schoolId(), "");
+    EXPECT_EQ(model.infoId(), "");
+    EXPECT_EQ(model.cityId(), "c1");
+}
+
+}  // namespace
+}  // namespace lumesca
