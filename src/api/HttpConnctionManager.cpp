@@ -1,5 +1,9 @@
 #include "api/HttpConnctionManager.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
 #include <mutex>
 
 #include "api/ApiEndpoints.h"
@@ -47,13 +51,23 @@ std::string escapedUrl(std::string_view text) {
     return escaped;
 }
 
-// Secrets (password digests, tokens) never reach the log.
+// Commands name their secrets many ways ("password", "newPassword", "oldPwd", "pwd", "smsCode", "code",
+// "token"): any field whose name mentions one is masked, whatever else it also masks.
+bool isSecretField(std::string_view name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    constexpr std::string_view kSecretParts[] = {"password", "pwd", "code", "token"};
+    return lower == "extend" || lower == "sig" ||
+           std::any_of(std::begin(kSecretParts), std::end(kSecretParts),
+                       [&lower](std::string_view part) { return lower.find(part) != std::string::npos; });
+}
+
+// Secrets (password digests, SMS codes, tokens) never reach the log.
 std::string loggableFields(const ApiFields& fields) {
     std::string text;
     for (const auto& [name, value] : fields) {
-        const bool secret =
-            name == "password" || name == "code" || name == "extend" || name == "token" || name == "sig";
-        text += fmt::format("{}={} ", name, secret ? logging::maskSecret(value) : value);
+        text += fmt::format("{}={} ", name, isSecretField(name) ? logging::maskSecret(value) : value);
     }
     return text;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ApiFixture.h"
+#include "support/LogCapture.h"
 #include "foundation/GlobalData.h"
 #include "foundation/LoginUserUtil.h"
 #include "platform/os/RunLoop.h"
@@ -126,6 +127,37 @@ TEST_F(CommandSpecialCasesTest, PercentEscapingKeepsOnlyUnreservedCharacters) {
     for (const Case& c : cases) {
         EXPECT_EQ(HttpConnctionManager::encodeToPercentEscapeString(c.input), c.escaped) << c.input;
     }
+}
+
+}  // namespace
+}  // namespace lumesca
+
+namespace lumesca {
+namespace {
+
+TEST_F(CommandSpecialCasesTest, PasswordDigestsAndSmsCodesNeverReachTheLog) {
+    servers.gateway.onCommand("updatePassword", answer(ServerReply::encrypted(okReply())));
+    servers.gateway.onCommand("checkSMSCode", answer(ServerReply::encrypted(okReply())));
+    servers.gateway.onCommand("resetPassword", answer(ServerReply::encrypted(okReply())));
+    test::LogCapture log;
+
+    Outcome changed;
+    client().modifyPassword_oldPwd_successedBlock_failedBolck("NEWDIGEST77", "OLDDIGEST66", changed.success(),
+                                                              changed.failure());
+    Outcome checked;
+    client().checkSMSCode_smsCode_smsType_successedBlock_failedBolck("13800000000", "731942", "1",
+                                                                     checked.success(), checked.failure());
+    Outcome reset;
+    client().newResetPassword_account_password_successedBlock_failedBolck("552177", "13800000000", "RESETDIGEST",
+                                                                          reset.success(), reset.failure());
+    ASSERT_TRUE(waitFor(changed));
+    ASSERT_TRUE(waitFor(checked));
+    ASSERT_TRUE(waitFor(reset));
+
+    for (const char* secret : {"NEWDIGEST77", "OLDDIGEST66", "731942", "552177", "RESETDIGEST"}) {
+        EXPECT_FALSE(log.contains(secret)) << secret << " was logged:\n" << log.text();
+    }
+    EXPECT_TRUE(log.contains("13800000000")) << "fields that are not secret are still logged";
 }
 
 }  // namespace
