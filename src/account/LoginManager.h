@@ -71,8 +71,6 @@ class LoginManager : public std::enable_shared_from_this<LoginManager> {
     std::string login_type;
     nlohmann::json succeedResult;
     LoginCompletion loginBlock;
-    // The "getClassStatus" reply's hidden-class list, once it has come.
-    std::optional<nlohmann::json> arrHideGroup;
 
   private:
     static void clearGeneralCaches();

@@ -13,6 +13,7 @@
 #include "foundation/SqliteDataManager.h"
 #include "foundation/ValueText.h"
 #include "foundation/sqliteADO.h"
+#include "frame/MainDataModel.h"
 #include "homeschool/NewMsgManager.h"
 #include "platform/os/Device.h"
 #include "platform/os/NotificationCenter.h"
@@ -167,14 +168,15 @@ void LoginManager::storeClassContacts(const nlohmann::json& reply) {
 }
 
 void LoginManager::getClassStatus() {
-    auto self = shared_from_this();
     HttpConnctionManager::sharedInstance().getClassStatus_failedBolck(
-        [self](const nlohmann::json& reply) {
+        [](const nlohmann::json& reply) {
             if (!isAcceptedStoreReply(reply)) {
                 LOG_DEBUG("获取群组状态失败");
                 return;
             }
-            self->arrHideGroup = valueOr(reply, "list");
+            const nlohmann::json hidden = valueOr(reply, "list");
+            MainDataModel::sharedInstance().setArrHideGroup(hidden.is_array() ? hidden
+                                                                              : nlohmann::json::array());
         },
         [](const ApiOperationPtr&, const ApiError& error) {
             LOG_DEBUG("获取群组状态失败{}", error.message);

@@ -13,6 +13,7 @@
 #include "foundation/IcuRegex.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SqliteDataManager.h"
+#include "frame/LaunchImageView.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
@@ -141,12 +142,41 @@ void LoginNewController::setUI() {
     addNotification();
     LoginUserUtil::setIsVisitor(false);
 
-    if (!os::UserDefaults::standard()->object(kFirstLaunchKey)) {
+    if (os::UserDefaults::standard()->object(kFirstLaunchKey)) {
+        showLaunchImage();
+    } else {
         if (auto pages = ui::ClassRegistry::shared().createController("NewFeatureViewController")) {
             if (auto navigation = navigationController()) {
                 navigation->pushViewController(pages, false);
             }
         }
+    }
+}
+
+void LoginNewController::showLaunchImage() {
+    launchImageView_ = LaunchImageView::initWithFrame(ui::Screen::main().bounds());
+    view()->addSubview(launchImageView_);
+    view()->setUserInteractionEnabled(false);
+    launchImageView_->setRemoveHandle([weak = std::weak_ptr(selfAs(this))] {
+        if (auto screen = weak.lock()) {
+            screen->view()->setUserInteractionEnabled(true);
+            if (screen->launchImageView_) {
+                screen->launchImageView_->removeFromSuperview();
+            }
+            screen->launchImageView_.reset();
+        }
+    });
+}
+
+void LoginNewController::removeLaunchImage() {
+    if (launchImageView_) {
+        launchImageView_->setIsFinishLogin(true);
+    }
+}
+
+void LoginNewController::showLoginWaitingView() {
+    if (!launchImageView_) {
+        showWaitingView();
     }
 }
 
@@ -243,7 +273,7 @@ void LoginNewController::confrimClicked() {
 
 void LoginNewController::abandonAutoLogin() {
     autoModel_.reset();
-    view()->setUserInteractionEnabled(true);
+    removeLaunchImage();
 }
 
 void LoginNewController::autoLogin() {
@@ -252,6 +282,7 @@ void LoginNewController::autoLogin() {
     }
     const auto record = LoginUserUtil::getDicFromCurrentSavedUserPlist();
     if (!record || stringForKey(*record, "autoLogin") != "1" || stringForKey(*record, "userName").empty()) {
+        removeLaunchImage();
         return;
     }
     autoModel_ = *record;
@@ -260,7 +291,7 @@ void LoginNewController::autoLogin() {
 }
 
 void LoginNewController::startVerifyAccount() {
-    showWaitingView();
+    showLoginWaitingView();
     std::weak_ptr<LoginNewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().verifyLoginAccount_successedBlock_failedBolck(
         accountView_->text(),
@@ -318,7 +349,7 @@ void LoginNewController::verifyAccepted(const nlohmann::json& reply) {
 void LoginNewController::startLogin() {
     const bool password = isPasswordType_;
     const std::string secret = password ? passwordView_->text() : codeView_->text();
-    showWaitingView();
+    showLoginWaitingView();
     std::weak_ptr<LoginNewController> weak = selfAs(this);
     loginManager_->startLoginWithAccount_password_login_type_loginCompletion(
         accountView_->text(), secret, password ? LoginManager::kPasswordLogin : LoginManager::kSmsCodeLogin,

@@ -18,6 +18,7 @@ namespace lumesca {
 
 class LoginButton;
 class LoginManager;
+class LaunchImageView;
 class LoginTextView;
 
 // The root of the outer navigation stack and the screen every logout returns to: the account is checked
@@ -42,6 +43,8 @@ class LoginNewController : public BaseViewController, public CommonAlertViewDele
     const std::shared_ptr<ui::Button>& changeTypeButton() const { return changeTypeButton_; }
     const std::shared_ptr<ui::Button>& getPasswordbutton() const { return getPasswordbutton_; }
     const std::shared_ptr<LoginManager>& loginManager() const { return loginManager_; }
+    // The splash, while it shows.
+    const std::shared_ptr<LaunchImageView>& launchImageView() const { return launchImageView_; }
 
     void confrimClicked();
     void codeClicked();
@@ -68,6 +71,11 @@ class LoginNewController : public BaseViewController, public CommonAlertViewDele
     // Ends an automatic attempt: the saved record is no longer being used, and the screen takes input.
     void abandonAutoLogin();
     void showTip(const std::string& text);
+    void showLaunchImage();
+    // Tells the splash that the automatic login is over.
+    void removeLaunchImage();
+    // No spinner under the splash.
+    void showLoginWaitingView();
     void showConfirmAlert(int tag, const std::string& message);
 
     bool isAccountVerified_ = false;
@@ -83,6 +91,7 @@ class LoginNewController : public BaseViewController, public CommonAlertViewDele
     std::shared_ptr<ui::Button> getPasswordbutton_;
     std::shared_ptr<ui::Button> registerButton_;
     std::shared_ptr<LoginManager> loginManager_;
+    std::shared_ptr<LaunchImageView> launchImageView_;
     // The saved auto-login record being used, while an automatic login runs.
     std::optional<nlohmann::json> autoModel_;
 };

@@ -253,6 +253,12 @@ ApiOperationPtr HttpConnctionManager::runCommand(const CommandRow& row, const Co
     BuiltCommand built = buildCommand(row, arguments, callersUrl);
     switch (row.primitive) {
         case CommandPrimitive::SignedPost:
+            if (row.extend == ExtendFrom::Empty) {
+                // Sent without a session (the account road before a login): an expiry code cannot end a
+                // session, so the caller hears the reply and gets its screen back.
+                return postForm(ApiEndpoints::resolve(built.url), built.url, addSigdic(built.fields),
+                                ExpiryRule::None, std::move(success), std::move(failure));
+            }
             return startNormalPostWith_paragram_successedBlock_failedBolck(
                 built.url, built.fields, std::move(success), std::move(failure));
         case CommandPrimitive::UnsignedPost:

@@ -5,6 +5,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "foundation/SqliteDataManager.h"
+#include "frame/MainDataModel.h"
 #include "homeschool/NewMsgManager.h"
 #include "platform/os/RunLoop.h"
 
@@ -16,6 +17,7 @@ void LoginFixture::SetUp() {
     HttpConnctionManager::resetForTesting();
     SqliteDataManager::resetSharedInstance();
     NewMsgManager::sharedInstance().endTimer();
+    MainDataModel::sharedInstance().setArrHideGroup(nlohmann::json::array());
 
     gateway.onCommand("loginNew", [](const ServerCall&) {
         return ServerReply::encrypted(

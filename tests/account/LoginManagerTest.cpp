@@ -8,6 +8,7 @@
 #include "foundation/SkolvaEncrypt.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/sqliteADO.h"
+#include "frame/MainDataModel.h"
 #include "homeschool/NewMsgManager.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/RunLoop.h"
@@ -81,6 +82,8 @@ TEST_F(LoginManagerTest, PasswordLoginStoresTheSessionAndOnlyTheDigest) {
     EXPECT_EQ(groups[0]->m_strGroupId, "103431");
 
     EXPECT_FALSE(sandboxContains("secret-pw1"));
+    EXPECT_TRUE(waitUntil(
+        [] { return MainDataModel::sharedInstance().arrHideGroup() == nlohmann::json::array({"31"}); }));
 }
 
 TEST_F(LoginManagerTest, StoredDigestIsSentAsItIs) {

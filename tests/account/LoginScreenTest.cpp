@@ -8,6 +8,11 @@
 #include "account/LoginTextView.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SkolvaEncrypt.h"
+#include "frame/LaunchImageView.h"
+#include "frame/NewFeatureViewController.h"
+#include "platform/img/Bitmap.h"
+#include "platform/img/PngCodec.h"
+#include "platform/os/Sandbox.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -73,6 +78,15 @@ class LoginScreenTest : public LoginFixture {
         return screen;
     }
 
+    // A later launch with no saved login, once the splash has gone.
+    std::shared_ptr<LoginNewController> launchPastSplash() {
+        os::UserDefaults::standard()->setObject("IS_FIRST_LAUNCH", "NOT_FIRST_LAUNCH");
+        auto screen = launch();
+        os::RunLoop::main().advance(LaunchImageView::kMinimumDisplaySeconds);
+        EXPECT_FALSE(screen->launchImageView());
+        return screen;
+    }
+
     std::shared_ptr<SideslipViewController> pushedContainer() const {
         return std::dynamic_pointer_cast<SideslipViewController>(navigation->topViewController());
     }
@@ -84,6 +98,9 @@ class LoginScreenTest : public LoginFixture {
 TEST_F(LoginScreenTest, TypedPasswordLoginPushesTheContainer) {
     os::UserDefaults::standard()->setObject("IS_FIRST_LAUNCH", "NOT_FIRST_LAUNCH");
     auto screen = launch();
+    ASSERT_TRUE(screen->launchImageView());
+    os::RunLoop::main().advance(LaunchImageView::kMinimumDisplaySeconds);
+    ASSERT_FALSE(screen->launchImageView());
     ASSERT_TRUE(driver.type(screen->accountView()->textField(), "13800000001"));
     ASSERT_TRUE(driver.tap(screen->confrimButton()));
     ASSERT_TRUE(waitUntil([&] { return screen->isAccountVerified(); }));
@@ -115,19 +132,75 @@ TEST_F(LoginScreenTest, AutoLoginSendsTheStoredDigestUnchanged) {
     EXPECT_TRUE(screen->passwordView()->rightButton()->isHidden());
 }
 
-TEST_F(LoginScreenTest, FirstLaunchDoesNotLogInByItself) {
+TEST_F(LoginScreenTest, FirstLaunchShowsThePagesAndDoesNotLogInByItself) {
     ASSERT_TRUE(LoginUserUtil::saveUserToAutoPlist(
         {{"userName", "13800000001"}, {"passWord", "X"}, {"autoLogin", "1"}, {"userType", "1"}}));
-    launch();
+    auto screen = launch();
     os::RunLoop::main().runPending();
     EXPECT_FALSE(gateway.lastCall("verifyAccount"));
+    EXPECT_FALSE(screen->launchImageView());
+    auto pages = std::dynamic_pointer_cast<NewFeatureViewController>(navigation->topViewController());
+    ASSERT_TRUE(pages);
+
+    // Pulling the last page on past its end returns to the login screen and ends the introduction.
+    pages->scroller()->setContentOffset({ui::Screen::main().width() * 2 + 21, 0});
+    pages->scrollViewDidEndDragging(*pages->scroller(), false);
+    EXPECT_EQ(navigation->topViewController(), screen);
+    EXPECT_EQ(os::UserDefaults::standard()->stringForKey("IS_FIRST_LAUNCH"), "NOT_FIRST_LAUNCH");
+}
+
+TEST_F(LoginScreenTest, SplashWaitsForTheLoginAndTheThreeSeconds) {
+    os::UserDefaults::standard()->setObject("IS_FIRST_LAUNCH", "NOT_FIRST_LAUNCH");
+    ASSERT_TRUE(LoginUserUtil::saveUserToAutoPlist(
+        {{"userName", "13800000001"}, {"passWord", "D1G"}, {"autoLogin", "1"}, {"userType", "1"}}));
+    auto gate = std::make_shared<ReplyGate>();
+    gateway.onCommand("verifyAccount", [gate](const ServerCall&) {
+        ServerReply reply = ServerReply::encrypted({{"result", "0"}, {"msg", "稍后再试"}});
+        reply.gate = gate;
+        return reply;
+    });
+    auto screen = launch();
+    os::RunLoop::main().advance(4);
+    EXPECT_TRUE(screen->launchImageView()) << "the automatic login is still running";
+    EXPECT_FALSE(screen->view()->isUserInteractionEnabled());
+    gate->open();
+    ASSERT_TRUE(waitUntil([&] { return !screen->launchImageView(); }));
+    EXPECT_TRUE(screen->view()->isUserInteractionEnabled());
+}
+
+TEST_F(LoginScreenTest, SplashKeyIsSavedOnlyOnceThePictureIsWritten) {
+    os::UserDefaults::standard()->setObject("IS_FIRST_LAUNCH", "NOT_FIRST_LAUNCH");
+    std::string picture;
+    servers.downloads.onPath("/splash.png", [&picture](const ServerCall&) {
+        return picture.empty() ? ServerReply::httpError(404) : ServerReply::rawText(picture, "image/png");
+    });
+    const std::string url = servers.downloads.url("/splash.png");
+    gateway.onCommand("getSplashPic", [url](const ServerCall&) {
+        return ServerReply::encrypted({{"result", "1"}, {"pic_key", "k2"}, {"pic_path", url}});
+    });
+    const auto storedPicture = os::Sandbox::documents() / LaunchImageView::kStoredPictureFile;
+
+    auto failed = LaunchImageView::initWithFrame(ui::Screen::main().bounds());
+    ASSERT_TRUE(waitUntil([&] { return servers.downloads.callCount() == 1; }));
+    os::RunLoop::main().runUntil([] { return false; }, 0.2);
+    EXPECT_FALSE(os::UserDefaults::standard()->stringForKey(LaunchImageView::kPicKeyDefaultsKey));
+    EXPECT_FALSE(std::filesystem::exists(storedPicture));
+
+    img::Bitmap bitmap(4, 4);
+    bitmap.fill({90, 140, 200, 255});
+    const auto png = img::encodePng(bitmap);
+    picture.assign(png->begin(), png->end());
+    auto retried = LaunchImageView::initWithFrame(ui::Screen::main().bounds());
+    ASSERT_TRUE(waitUntil([&] { return retried->picKey() == "k2"; }));
+    EXPECT_EQ(os::UserDefaults::standard()->stringForKey(LaunchImageView::kPicKeyDefaultsKey), "k2");
+    EXPECT_TRUE(std::filesystem::exists(storedPicture));
 }
 
 TEST_F(LoginScreenTest, RefusedVerificationGivesInputBackAndShowsTheMessage) {
     gateway.onCommand("verifyAccount", [](const ServerCall&) {
         return ServerReply::encrypted({{"result", "0"}, {"ret", "1"}, {"msg", "帐号不存在"}});
     });
-    auto screen = launch();
+    auto screen = launchPastSplash();
     ASSERT_TRUE(driver.type(screen->accountView()->textField(), "13800000009"));
     ASSERT_TRUE(driver.tap(screen->confrimButton()));
     ASSERT_TRUE(waitUntil([&] { return driver.findByText("帐号不存在") != nullptr; }));
@@ -135,8 +208,25 @@ TEST_F(LoginScreenTest, RefusedVerificationGivesInputBackAndShowsTheMessage) {
     EXPECT_TRUE(screen->view()->isUserInteractionEnabled());
 }
 
-TEST_F(LoginScreenTest, EmptyFieldsAndNonUsersGetTheirMessages) {
+TEST_F(LoginScreenTest, ExpiryCodeBeforeLoginStillAnswersTheScreen) {
+    os::UserDefaults::standard()->setObject("IS_FIRST_LAUNCH", "NOT_FIRST_LAUNCH");
+    ASSERT_TRUE(LoginUserUtil::saveUserToAutoPlist(
+        {{"userName", "13800000001"}, {"passWord", "D1G"}, {"autoLogin", "1"}, {"userType", "1"}}));
+    gateway.onCommand("verifyAccount", [](const ServerCall&) {
+        return ServerReply::encrypted({{"ret", -500}, {"msg", "请重新登录"}});
+    });
     auto screen = launch();
+    ASSERT_TRUE(waitUntil([&] { return driver.findByText("请重新登录") != nullptr; }));
+    os::RunLoop::main().advance(LaunchImageView::kMinimumDisplaySeconds);
+    EXPECT_FALSE(screen->launchImageView());
+    EXPECT_TRUE(screen->view()->isUserInteractionEnabled());
+    EXPECT_FALSE(screen->isAccountVerified());
+    os::RunLoop::main().advance(1);
+    ASSERT_TRUE(driver.type(screen->accountView()->textField(), "2"));
+}
+
+TEST_F(LoginScreenTest, EmptyFieldsAndNonUsersGetTheirMessages) {
+    auto screen = launchPastSplash();
     ASSERT_TRUE(driver.tap(screen->confrimButton()));
     EXPECT_TRUE(driver.findByText("未输入账号"));
     os::RunLoop::main().advance(1);
@@ -155,7 +245,7 @@ TEST_F(LoginScreenTest, SmsCodeButtonCountsDownSixtySeconds) {
     gateway.onCommand("sendSMSCode", [](const ServerCall&) {
         return ServerReply::encrypted({{"result", "1"}});
     });
-    auto screen = launch();
+    auto screen = launchPastSplash();
     ASSERT_TRUE(driver.type(screen->accountView()->textField(), "13800000001"));
     ASSERT_TRUE(driver.tap(screen->confrimButton()));
     ASSERT_TRUE(waitUntil([&] { return screen->isAccountVerified(); }));

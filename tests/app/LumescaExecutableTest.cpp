@@ -62,6 +62,18 @@ TEST_F(LumescaExecutableTest, PrintsTheFirstScreenAndEndsCleanlyOnEitherSignal) 
     }
 }
 
+TEST_F(LumescaExecutableTest, FirstLaunchShowsTheLoginScreenWithTheIntroductionOverIt) {
+    const auto app = runPrintingScreens();
+    ASSERT_NE(app, nullptr);
+    ASSERT_TRUE(app->readUntil("\n\n", kPatience)) << app->output();
+    const std::string& printed = app->output();
+    EXPECT_TRUE(printed.starts_with("screen: NewFeatureViewController\n")) << printed;
+    EXPECT_NE(printed.find("LoginTextView"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("\"Lumesca(原Skolva)帐号/手机号码\""), std::string::npos) << printed;
+    ASSERT_TRUE(app->sendSignal(SIGTERM));
+    EXPECT_EQ(app->wait(kPatience), 0);
+}
+
 TEST_F(LumescaExecutableTest, StartsInTheGivenSandboxWithItsOwnOutputInTheLogFolder) {
     const auto app = runPrintingScreens();
     ASSERT_NE(app, nullptr);
