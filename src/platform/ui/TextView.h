@@ -6,6 +6,7 @@
 
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/TextRange.h"
 
@@ -53,6 +54,11 @@ class TextView : public ScrollView, public TextInput {
     void setEditable(bool editable) { editable_ = editable; }
     const EdgeInsets& textContainerInset() const { return textInset_; }
     void setTextContainerInset(EdgeInsets insets) { textInset_ = insets; }
+    // The keyboard the view asks for, and the label of its return key.
+    KeyboardType keyboardType() const { return keyboardType_; }
+    void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
+    ReturnKeyType returnKeyType() const { return returnKeyType_; }
+    void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
 
     TextRange selectedRange() const { return selection_; }
     void setSelectedRange(TextRange range);
@@ -108,6 +114,8 @@ class TextView : public ScrollView, public TextInput {
     TextAttributes typingAttributes_;
     bool editable_ = true;
     EdgeInsets textInset_{8, 0, 8, 0};
+    KeyboardType keyboardType_ = KeyboardType::Default;
+    ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
     TextRange selection_;
     std::optional<TextRange> marked_;
     std::shared_ptr<View> inputView_;

@@ -1,0 +1,48 @@
+#include "WidgetFixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/InputContentInChatViewManger.h"
+#include "platform/img/Bitmap.h"
+#include "platform/ui/ImageCatalog.h"
+
+namespace lumesca::test {
+namespace {
+
+void resetEmojiState() {
+    auto& manager = InputContentInChatViewManger::sharedInstance();
+    manager.clearInputConten();
+    manager.setGlobal_TopicEmoji(std::nullopt);
+    manager.setGlobal_WebEmoji(std::nullopt);
+}
+
+}  // namespace
+
+void WidgetFixture::SetUp() {
+    UiFixture::SetUp();
+    resetEmojiState();
+    InputContentInChatViewManger::sharedInstance().setGlobal_TopicEmoji(nlohmann::ordered_json{
+        {"(#微笑)", "[smile]"},
+        {"(#大哭)", "[cry]"},
+        {"(#再见)", "[bye]"},
+    });
+    shipImage("[57]");
+    shipImage("[smile]");
+}
+
+void WidgetFixture::TearDown() {
+    resetEmojiState();
+    UiFixture::TearDown();
+}
+
+std::shared_ptr<const img::Bitmap> WidgetFixture::solidBitmap(int width, int height) {
+    auto bitmap = std::make_shared<img::Bitmap>(width, height);
+    bitmap->fill({200, 40, 40, 255});
+    return bitmap;
+}
+
+void WidgetFixture::shipImage(const std::string& name, int width, int height) {
+    ui::ImageCatalog::shared().add(name, solidBitmap(width, height));
+}
+
+}  // namespace lumesca::test

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "support/UiFixture.h"
+
+namespace img {
+class Bitmap;
+}
+
+namespace lumesca::test {
+
+// The UI fixture plus the shared emoji state the widgets read: a small topic emoji table and no web
+// emoji table, an empty editor state, and pictures shipped for a few image names.
+class WidgetFixture : public UiFixture {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Ships a picture of `width` x `height` points under `name`.
+    static void shipImage(const std::string& name, int width = 20, int height = 20);
+    static std::shared_ptr<const img::Bitmap> solidBitmap(int width, int height);
+};
+
+}  // namespace lumesca::test
