@@ -32,6 +32,10 @@ std::string terminalClientPath(std::string_view command) {
            std::string(command);
 }
 
+std::string gatewayHost(std::string_view path) {
+    return joined(serverBaseUrl(ServerRole::TerminalGateway), path);
+}
+
 std::string articles() {
     return serverBaseUrl(ServerRole::TerminalGateway) + "/Tarnwell/api/client/articles";
 }

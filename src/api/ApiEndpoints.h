@@ -13,6 +13,8 @@ std::string terminalGateway();
 std::string terminalGatewayFolder();
 // "<terminal gateway>/Tarnwell/api/terminalClient/<command>", the command appended unescaped.
 std::string terminalClientPath(std::string_view command);
+// The terminal gateway's base, "/" and the path.
+std::string gatewayHost(std::string_view path);
 // "<terminal gateway>/Tarnwell/api/client/articles".
 std::string articles();
 // "<class-space host>/classSpace/module/terminalTYPT/terminalTYPT".

@@ -17,6 +17,10 @@ std::string urlOf(const CommandRow& row, std::string_view callersUrl) {
     switch (row.url) {
         case CommandUrl::Gateway:
             return ApiEndpoints::terminalGateway();
+        case CommandUrl::GatewayFolder:
+            return ApiEndpoints::terminalGatewayFolder();
+        case CommandUrl::GatewayHost:
+            return ApiEndpoints::gatewayHost(row.path);
         case CommandUrl::TerminalClientPath:
             return ApiEndpoints::terminalClientPath(row.command);
         case CommandUrl::ClassSpace:
@@ -107,6 +111,9 @@ void appendField(ApiFields& fields, std::string_view command, const CommandField
             return;
         case CommandField::Source::RecordArray:
             appendRecords(fields, field.name, argumentAt(arguments, field.argument));
+            return;
+        case CommandField::Source::LoginToken:
+            fields.emplace_back(name, LoginUserUtil::accessToken().value_or(std::string()));
             return;
         case CommandField::Source::Argument:
             break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@ namespace lumesca {
 
 enum class CommandUrl {
     Gateway,             // "<gateway>/Tarnwell/api/terminal"
+    GatewayFolder,       // "<gateway>/Tarnwell/api/terminal/": where the attachment uploads post
+    GatewayHost,         // the gateway's base, "/" and the row's path
     TerminalClientPath,  // "<gateway>/Tarnwell/api/terminalClient/<command>"
     ClassSpace,          // the class-space host's terminal
     Articles,            // "<gateway>/Tarnwell/api/client/articles"
@@ -35,6 +38,10 @@ enum class CommandPrimitive {
     // Unsigned multipart on the unlimited client, the fields first, without session check.
     DirectPictureUpload,  // "fileupload" "pic.jpg" "image/jpg"
     DirectVoiceUpload,    // "fileupload" "audio.spx" "audio/spx"
+    // The same, signed: the class feed's attachments, class backgrounds, card pictures and head pictures.
+    SignedDirectPictureUpload,  // "fileupload" "pic.jpg" "image/jpg"
+    SignedDirectAudioUpload,    // "fileupload" "audio.spx" "audio/spx"
+    SignedDirectFieldsUpload,   // the fields alone, though file data must be given
 };
 
 enum class ExtendFrom {
@@ -59,6 +66,7 @@ struct CommandField {
         Argument,     // the argument's text form; `text` when the argument is null and hasDefault is set
         Number,       // the argument as a decimal integer
         RecordArray,  // an array of records, one pair "name[][key]" per entry, in array order
+        LoginToken,   // the current-user record's token in plain text ("" when nobody is logged in)
     };
 
     std::string_view name;
@@ -83,6 +91,9 @@ constexpr CommandField number(std::string_view name, std::size_t index) {
 constexpr CommandField recordArray(std::string_view name, std::size_t index) {
     return {name, CommandField::Source::RecordArray, {}, index, false};
 }
+constexpr CommandField loginToken(std::string_view name) {
+    return {name, CommandField::Source::LoginToken, {}, 0, false};
+}
 
 struct CommandRow {
     std::string_view command;
@@ -97,6 +108,11 @@ struct CommandRow {
 
 // The operation's arguments, by position: texts, numbers, null for an absent value, arrays of records.
 using CommandArguments = std::vector<nlohmann::json>;
+
+// An argument the caller may leave out: null when absent, for the fields with a value "when absent".
+inline nlohmann::json optionalArgument(const std::optional<std::string>& text) {
+    return text ? nlohmann::json(*text) : nlohmann::json();
+}
 
 struct BuiltCommand {
     std::string url;

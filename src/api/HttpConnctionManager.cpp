@@ -262,11 +262,30 @@ ApiOperationPtr HttpConnctionManager::runCommand(const CommandRow& row, const Co
         case CommandPrimitive::DirectPictureUpload:
         case CommandPrimitive::DirectVoiceUpload:
             return postDirectUpload(std::move(built.url), built.fields, std::move(file), "fileupload",
-                                    row.primitive == CommandPrimitive::DirectPictureUpload,
+                                    uploadedFileOf(row.primitive), ReplyDecoder::TopLevel::ContainersOnly,
+                                    std::move(success), std::move(failure));
+        case CommandPrimitive::SignedDirectPictureUpload:
+        case CommandPrimitive::SignedDirectAudioUpload:
+        case CommandPrimitive::SignedDirectFieldsUpload:
+            return postDirectUpload(std::move(built.url), addSigdic(built.fields), std::move(file),
+                                    "fileupload", uploadedFileOf(row.primitive),
                                     ReplyDecoder::TopLevel::ContainersOnly, std::move(success),
                                     std::move(failure));
     }
     return nullptr;
+}
+
+HttpConnctionManager::UploadedFile HttpConnctionManager::uploadedFileOf(CommandPrimitive primitive) {
+    switch (primitive) {
+        case CommandPrimitive::DirectPictureUpload:
+        case CommandPrimitive::SignedDirectPictureUpload:
+            return UploadedFile::Picture;
+        case CommandPrimitive::DirectVoiceUpload:
+        case CommandPrimitive::SignedDirectAudioUpload:
+            return UploadedFile::Audio;
+        default:
+            return UploadedFile::NotSent;
+    }
 }
 
 // ---- Session, cancelling, network type, store lookups, raw scans ----

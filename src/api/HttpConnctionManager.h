@@ -369,6 +369,490 @@ class HttpConnctionManager {
     void attenQel_StudentId_successedBlock_failedBlock(const std::string& tel, const std::string& studentId,
                                                        SuccessBlock success, FailedBlock failure);
 
+    // ---- Account and password ----
+
+    void modifyPassword_oldPwd_successedBlock_failedBolck(const std::string& newPassword,
+                                                          const std::string& oldPwd, SuccessBlock success,
+                                                          FailedBlock failure);
+    // `userType` is the verified account's type when the caller knows it; without one, "1" when the last
+    // login stored on the device was a teacher's and "3" otherwise.
+    void newResetPassword_account_password_successedBlock_failedBolck(
+        const std::string& smsCode, const std::string& account, const std::string& password,
+        SuccessBlock success, FailedBlock failure, const std::optional<std::string>& userType = std::nullopt);
+    void unRegisterAndRecordPasswordByHeadmaster_account_pwd_successedBlock_mfailedBolck(
+        const std::string& smsCode, const std::string& account, const std::string& pwd, SuccessBlock success,
+        FailedBlock failure);
+    // The nickname is not sent.
+    void registerAccount_account_pwd_nickName_successBlock_mfailedBlock(
+        const std::string& smsCode, const std::string& account, const std::string& pwd,
+        const std::string& nickName, SuccessBlock success, FailedBlock failure);
+    void modifyNameAndHeadImage_nickName_successBlock_mfailedBlock(std::optional<std::string> picture,
+                                                                   const std::string& nickName,
+                                                                   SuccessBlock success, FailedBlock failure);
+    // The App Store lookup of this application; a failed lookup reports nothing.
+    void newCheckVersion_failedBolck(SuccessBlock success, FailedBlock failure);
+
+    // ---- Schools, classrooms, friends and the user's record ----
+
+    void getJoinedClassroomList_failedBolck(SuccessBlock success, FailedBlock failure);
+    void getJoinedFriendList_failedBolck(SuccessBlock success, FailedBlock failure);
+    // Runs before a login: its `extend` carries an empty token.
+    void checkSMSCode_smsCode_smsType_successedBlock_failedBolck(const std::string& account,
+                                                                 const std::string& smsCode,
+                                                                 const std::string& smsType,
+                                                                 SuccessBlock success, FailedBlock failure);
+    void getPersonalInfo_successedBlock_failedBolck(const std::string& userId, SuccessBlock success,
+                                                    FailedBlock failure);
+    void updateUserInfo_userNickName_userSex_userBirthday_userMail_successedBlock_failedBolck(
+        std::optional<std::string> picture, const std::string& nickName, const std::string& sex,
+        const std::string& birthday, const std::string& mail, SuccessBlock success, FailedBlock failure);
+    void sendMachineRecord_successedBlock_failedBolck(const std::string& content, SuccessBlock success,
+                                                      FailedBlock failure);
+    void newGetSchoolList_failedBolck(SuccessBlock success, FailedBlock failure);
+    void joinSchool_failedBolck(SuccessBlock success, FailedBlock failure);
+    void logoutSchool_successedBlock_failedBolck(const std::string& schoolId, SuccessBlock success,
+                                                 FailedBlock failure);
+    void NewGetClassListForSchool_successedBlock_failedBolck(const std::string& schoolId,
+                                                             SuccessBlock success, FailedBlock failure);
+    void logoutClass_successedBlock_failedBolck(const std::string& classroomId, SuccessBlock success,
+                                                FailedBlock failure);
+    void setIsOpenAutoJoinPermissions_isAutoJoin_successedBlock_failedBolck(const std::string& classroomId,
+                                                                            const std::string& isAutoJoin,
+                                                                            SuccessBlock success,
+                                                                            FailedBlock failure);
+    void classroomWaitAuditList_successedBlock_failedBolck(const std::string& classroomId,
+                                                           SuccessBlock success, FailedBlock failure);
+    void approveJoinClassroom_isApprove_applyPersonID_successedBlock_failedBolck(
+        const std::string& classroomId, const std::string& isApprove, const std::string& applyPersonId,
+        SuccessBlock success, FailedBlock failure);
+    void applyJoinClassroom_reason_applePersonType_successedBlock_failedBolck(const std::string& classroomId,
+                                                                              const std::string& reason,
+                                                                              const std::string& personType,
+                                                                              SuccessBlock success,
+                                                                              FailedBlock failure);
+    void updateClassroomInfo_classroomName_description_classAvatar_successedBlock_failedBolck(
+        const std::string& classroomId, const std::string& classroomName, const std::string& description,
+        std::optional<std::string> classAvatar, SuccessBlock success, FailedBlock failure);
+    void updateClassroomVisitCard_classVisitCard_successedBlock_failedBolck(const std::string& classroomId,
+                                                                            const std::string& visitCard,
+                                                                            SuccessBlock success,
+                                                                            FailedBlock failure);
+    void invitationJoinClassroom_classVisitCard_successedBlock_failedBolck(const std::string& classroomId,
+                                                                           const std::string& visitCard,
+                                                                           SuccessBlock success,
+                                                                           FailedBlock failure);
+    void getClassroomMemberListAll_successedBlock_failedBolck(const std::string& classroomId,
+                                                              SuccessBlock success, FailedBlock failure);
+    void getClassroomMemberList_successedBlock_failedBolck(const std::string& classroomId,
+                                                           SuccessBlock success, FailedBlock failure);
+    void getFriendList_successedBlock_failedBolck(const std::string& userList, SuccessBlock success,
+                                                  FailedBlock failure);
+    void invitationFriend_userIphone_successedBlock_failedBolck(const std::string& userName,
+                                                                const std::string& userPhone,
+                                                                SuccessBlock success, FailedBlock failure);
+    void addFriendRegisterUser_applyReason_successedBlock_failedBolck(const std::string& friendId,
+                                                                      const std::string& applyReason,
+                                                                      SuccessBlock success,
+                                                                      FailedBlock failure);
+    void approveFriendInvitation_isApprove_successedBlock_failedBolck(const std::string& friendId,
+                                                                      const std::string& isApprove,
+                                                                      SuccessBlock success,
+                                                                      FailedBlock failure);
+    void deleteFriend_successedBlock_failedBolck(const std::string& friendId, SuccessBlock success,
+                                                 FailedBlock failure);
+    void newGetWaitApproveFriendList_failedBolck(SuccessBlock success, FailedBlock failure);
+    // The long searches page from the caller's last id with its page size; the short ones ask for the first
+    // ten.
+    void findFriend_lastClassId_pageSize_successedBlock_failedBolck(const std::string& name,
+                                                                    const std::string& lastId,
+                                                                    const std::string& pageSize,
+                                                                    SuccessBlock success,
+                                                                    FailedBlock failure);
+    void findFriend_successedBlock_failedBolck(const std::string& name, SuccessBlock success,
+                                               FailedBlock failure);
+    void findClassroomByCnoAndName_lastClassId_pageSize_successedBlock_failedBolck(
+        const std::string& name, const std::string& lastId, const std::string& pageSize, SuccessBlock success,
+        FailedBlock failure);
+    void findClassroomByCnoAndName_successedBlock_failedBolck(const std::string& name, SuccessBlock success,
+                                                              FailedBlock failure);
+    void findClassroomByClassId_successedBlock_failedBolck(const std::string& classId, SuccessBlock success,
+                                                           FailedBlock failure);
+    void findClassroomList_failedBolck(SuccessBlock success, FailedBlock failure);
+    void createClassroom_schoolId_fileUploadData_successedBlock_failedBolck(
+        const std::string& className, const std::string& schoolId, std::optional<std::string> picture,
+        SuccessBlock success, FailedBlock failure);
+    void searchSchool_schoolRegion_lastSchoolId_pageSize_successedBlock_failedBolck(
+        const std::string& schoolName, const std::string& region, const std::string& lastId,
+        const std::string& pageSize, SuccessBlock success, FailedBlock failure);
+    void searchSchool_schoolRegion_successedBlock_failedBolck(const std::string& schoolName,
+                                                              const std::string& region, SuccessBlock success,
+                                                              FailedBlock failure);
+    void applyTeacher_fileUploadData_successedBlock_failedBolck(const std::string& description,
+                                                                std::optional<std::string> picture,
+                                                                SuccessBlock success, FailedBlock failure);
+    void kickoffClassroomMember_classroomId_successedBlock_failedBolck(const std::string& userId,
+                                                                       const std::string& classroomId,
+                                                                       SuccessBlock success,
+                                                                       FailedBlock failure);
+    void findInterstedClassroomList_failedBolck(SuccessBlock success, FailedBlock failure);
+
+    // ---- Attendance and leave ----
+
+    void getStudentKaoqinByMonth_classId_month_successBlock_failedBolck(const std::string& studentId,
+                                                                        const std::string& classId,
+                                                                        const std::string& month,
+                                                                        SuccessBlock success,
+                                                                        FailedBlock failure);
+    void createQingjia_classId_fromDate_toDate_reason_successBlock_failedBolck(
+        const std::string& studentId, const std::string& classId, const std::string& fromDate,
+        const std::string& toDate, const std::string& reason, SuccessBlock success, FailedBlock failure);
+    void cancelQingjia_classId_date_successBlock_failedBolck(const std::string& studentId,
+                                                             const std::string& classId,
+                                                             const std::string& date, SuccessBlock success,
+                                                             FailedBlock failure);
+    void getKaoqinByDate_date_successBlock_failedBolck(const std::string& classId, const std::string& date,
+                                                       SuccessBlock success, FailedBlock failure);
+    void getKaoqinByMonth_month_successBlock_failedBolck(const std::string& classId, const std::string& month,
+                                                         SuccessBlock success, FailedBlock failure);
+    void getKaoqinMembers_date_successBlock_failedBolck(const std::string& classId, const std::string& date,
+                                                        SuccessBlock success, FailedBlock failure);
+    // `fileupload` names a file uploaded before; it goes out as `filename`.
+    void createKaoqin_fileupload_displayKqCount_displayKqQj_displayKqQq_date_data_successBlock_failedBolck(
+        const std::string& classId, const std::string& fileupload, const std::string& displayKqCount,
+        const std::string& displayKqQj, const std::string& displayKqQq, const std::string& date,
+        const std::string& data, SuccessBlock success, FailedBlock failure);
+    void classroomAddressList_failedBolck(SuccessBlock success, FailedBlock failure);
+
+    // ---- Templates, sign-in, apps and the online-chat host ----
+
+    void templateManageList_templateType_successBlock_failedBolck(const std::string& page,
+                                                                  const std::string& templateType,
+                                                                  SuccessBlock success, FailedBlock failure);
+    void templateSave_templateText_templateType_successBlock_failedBolck(const std::string& title,
+                                                                         const std::string& templateText,
+                                                                         const std::string& templateType,
+                                                                         SuccessBlock success,
+                                                                         FailedBlock failure);
+    void userTemplateDelete_successBlock_failedBolck(const std::string& templateId, SuccessBlock success,
+                                                     FailedBlock failure);
+    void userTemplateSearch_searchPage_templateType_successBlock_failedBolck(const std::string& keyword,
+                                                                             const std::string& searchPage,
+                                                                             const std::string& templateType,
+                                                                             SuccessBlock success,
+                                                                             FailedBlock failure);
+    void userSign_failedBolck(SuccessBlock success, FailedBlock failure);
+    // The older login: `pwdCode` goes out as given.
+    void startLoginWithAccount_pwdCode_role_successedBlock_failedBolck(const std::string& account,
+                                                                       const std::string& pwdCode,
+                                                                       const std::string& role,
+                                                                       SuccessBlock success,
+                                                                       FailedBlock failure);
+    void applicationRecommendList_successBlock_failedBolck(const std::string& appType, SuccessBlock success,
+                                                           FailedBlock failure);
+    void applicationRecommendList_lastDataId_successBlock_failedBolck(const std::string& appType,
+                                                                      const std::string& lastDataId,
+                                                                      SuccessBlock success,
+                                                                      FailedBlock failure);
+    void applicationRecommendList_page_successBlock_failedBolck(const std::string& appType,
+                                                                const std::string& page, SuccessBlock success,
+                                                                FailedBlock failure);
+    // The first argument is not sent.
+    void internalAuthorizationInfo_internalAppId_appScope_successBlock_failedBolck(
+        const std::string& unused, const std::string& internalAppId, const std::string& appScope,
+        SuccessBlock success, FailedBlock failure);
+    void applicationAuthorization_internalAppId_appApiIds_successBlock_failedBolck(
+        const std::string& unused, const std::string& internalAppId, const std::string& appApiIds,
+        SuccessBlock success, FailedBlock failure);
+    void appSimpleGrant_successBlock_failedBolck(const std::string& appId, SuccessBlock success,
+                                                 FailedBlock failure);
+    void companyAppGrant_successBlock_failedBolck(const std::string& appId, SuccessBlock success,
+                                                  FailedBlock failure);
+    void appDetail_successBlock_failedBolck(const std::string& appId, SuccessBlock success,
+                                            FailedBlock failure);
+    void sendAppVerifyCode_phone_successedBlock_failedBolck(const std::string& appId,
+                                                            const std::string& phone, SuccessBlock success,
+                                                            FailedBlock failure);
+    void appPurchase_phone_sms_code_successBlock_failedBolck(const std::string& appId,
+                                                             const std::string& phone,
+                                                             const std::string& smsCode, SuccessBlock success,
+                                                             FailedBlock failure);
+    void refreshScore_causeId_successBlock_failedBolck(const std::string& type, const std::string& causeId,
+                                                       SuccessBlock success, FailedBlock failure);
+    // Posts only `appToken`, unsigned, to the page's URL.
+    void postAppHtmlView_token_successBlock_failedBolck(const std::string& url, const std::string& token,
+                                                        SuccessBlock success, FailedBlock failure);
+    void maybeInterestFriend_failedBolck(SuccessBlock success, FailedBlock failure);
+    void deleteFriendList_successBlock_failedBolck(const std::string& friendId, SuccessBlock success,
+                                                   FailedBlock failure);
+    void olSendMsg_chatid_fromUserId_fromUserName_sendContents_module_successBlock_failedBolck(
+        const std::string& chatType, const std::string& chatId, const std::string& fromUserId,
+        const std::string& fromUserName, const std::string& sendContents, const std::string& module,
+        SuccessBlock success, FailedBlock failure);
+    void getOLParam_userid_successBlock_failedBolck(const std::string& deviceNo, const std::string& userId,
+                                                    SuccessBlock success, FailedBlock failure);
+    // A GET of the URL with the parameters appended in their order, each name and value percent-escaped.
+    void sendOLGetRequest_parameters_successBlock_failedBolck(const std::string& url,
+                                                              const ApiFields& parameters,
+                                                              SuccessBlock success, FailedBlock failure);
+    // An unsigned POST of the parameters as given to the URL as given.
+    void sendOLPostRequest_parameters_successBlock_failedBolck(const std::string& url,
+                                                               const ApiFields& parameters,
+                                                               SuccessBlock success, FailedBlock failure);
+
+    // ---- Class feed ----
+
+    // A null item id or type asks from the start ("0").
+    void getClassSpaceList_itemId_itemType_successBlock_failedBolck(
+        const std::string& classId, const std::optional<std::string>& itemId,
+        const std::optional<std::string>& itemType, SuccessBlock success, FailedBlock failure);
+    // Posts, comments and replies: a null post, user or upload list goes out empty, a null sync flag "0".
+    void
+    sendDynamicMsg_classId_userId_type_role_content_uploadImage_photoSync_noticSync_successBlock_failedBolck(
+        const std::optional<std::string>& postId, const std::string& classId,
+        const std::optional<std::string>& userId, const std::string& type, const std::string& role,
+        const std::string& content, const std::optional<std::string>& uploadImage,
+        const std::optional<std::string>& photoSync, const std::optional<std::string>& noticSync,
+        SuccessBlock success, FailedBlock failure);
+    // Type "1" uploads a picture, "2" a voice file; any other type posts the fields without the file.
+    // Missing file data fails.
+    void sendDynamicAttachment_withType_withClassId_synNotice_successBlock_failedBolck(
+        std::optional<std::string> file, const std::string& type, const std::string& classId,
+        const std::string& synNotice, SuccessBlock success, FailedBlock failure);
+    void praisedDynamicMsg_praised_classId_successBlock_failedBolck(const std::string& postId,
+                                                                    const std::string& praised,
+                                                                    const std::string& classId,
+                                                                    SuccessBlock success,
+                                                                    FailedBlock failure);
+    void getBackground_successBlock_failedBolck(const std::string& classId, SuccessBlock success,
+                                                FailedBlock failure);
+    void getTheme_successBlock_failedBolck(const std::string& classId, SuccessBlock success,
+                                           FailedBlock failure);
+    // Missing picture data fails.
+    void changeBackground_withClassId_successBlock_failedBolck(std::optional<std::string> picture,
+                                                               const std::string& classId,
+                                                               SuccessBlock success, FailedBlock failure);
+    void delDynamics_type_successBlock_failedBolck(const std::string& itemId, const std::string& type,
+                                                   SuccessBlock success, FailedBlock failure);
+    void addHxxRecord_successBlock_failedBolck(const std::string& itemId, SuccessBlock success,
+                                               FailedBlock failure);
+    void getCommentList_classId_CommentId_PageSize_successBlock_failedBolck(
+        const std::string& postId, const std::string& classId, const std::string& commentId,
+        const std::string& pageSize, SuccessBlock success, FailedBlock failure);
+    void saveChatRecords_toId_type_time_data_successBlock_failedBolck(
+        bool isGroup, const std::string& toId, const std::string& type, const std::string& time,
+        const std::string& data, SuccessBlock success, FailedBlock failure);
+    void saveUserOperations_successBlock_failedBolck(const std::string& data, SuccessBlock success,
+                                                     FailedBlock failure);
+    void getinfopraiseshare_successedBlock_failedBolck(const std::string& itemId, SuccessBlock success,
+                                                       FailedBlock failure);
+
+    // ---- App centre and topic circles ----
+
+    void getMyAppListWithAppType_SuccessBlock_failedBlock(const std::string& type, SuccessBlock success,
+                                                          FailedBlock failure);
+    void getAppListNewWithPage_period_user_type_pay_state_successBlock_failedBlock(
+        const std::string& page, const std::string& period, const std::string& userType,
+        const std::string& payState, SuccessBlock success, FailedBlock failure);
+    void getAppDetailWithAppID_successBlock_failedBlock(const std::string& appId, SuccessBlock success,
+                                                        FailedBlock failure);
+    void getCompanyAppGrantWithAppID_Type_serviceID_recommendCode_successBlock_failedBlock(
+        const std::string& appId, const std::string& type, const std::string& serviceId,
+        const std::string& recommendCode, SuccessBlock success, FailedBlock failure);
+    void getAppUrlWithAppID_Source_id_successBlock_failedBlock(const std::string& appId,
+                                                               const std::string& sourceId,
+                                                               SuccessBlock success, FailedBlock failure);
+    void getTopicGroup_Page_successBlock_failedBlock(const std::string& pageSize, const std::string& page,
+                                                     SuccessBlock success, FailedBlock failure);
+    void getTopicTipWithTopicID_successBlock_failedBlock(const std::string& topicId, SuccessBlock success,
+                                                         FailedBlock failure);
+    void getTopicListWithTopicID_OrderState_LabelName_Search_PageSize_Page_successBlock_failedBlock(
+        const std::string& topicId, const std::string& orderState, const std::string& labelName,
+        const std::string& search, const std::string& pageSize, const std::string& page, SuccessBlock success,
+        FailedBlock failure);
+    void getTopicCardDetailWithCardID_successBlock_failedBlock(const std::string& cardId,
+                                                               SuccessBlock success, FailedBlock failure);
+    void getTopicCardCommentListWithCardID_PageSize_Page_successBlock_failedBlock(const std::string& cardId,
+                                                                                  const std::string& pageSize,
+                                                                                  const std::string& page,
+                                                                                  SuccessBlock success,
+                                                                                  FailedBlock failure);
+    void pushCardWithTopicId_Images_Titles_Content_successBlock_failedBlock(
+        const std::string& topicId, const std::string& images, const std::string& titles,
+        const std::string& content, SuccessBlock success, FailedBlock failure);
+    void pushConmmentWithCardID_Comment_successBlock_failedBlock(const std::string& cardId,
+                                                                 const std::string& comment,
+                                                                 SuccessBlock success, FailedBlock failure);
+    void getMyCardsWith_PageSize_Page_successBlock_failedBlock(const std::string& search,
+                                                               const std::string& pageSize,
+                                                               const std::string& page, SuccessBlock success,
+                                                               FailedBlock failure);
+    void getMyReplyCardsWith_PageSize_Page_successBlock_failedBlock(const std::string& search,
+                                                                    const std::string& pageSize,
+                                                                    const std::string& page,
+                                                                    SuccessBlock success,
+                                                                    FailedBlock failure);
+    void PushZanWith_State_successBlock_failedBlock(const std::string& cardId, const std::string& state,
+                                                    SuccessBlock success, FailedBlock failure);
+    // Missing picture data fails.
+    void sendCircleAttachment_successBlock_failedBolck(std::optional<std::string> picture,
+                                                       SuccessBlock success, FailedBlock failure);
+
+    // ---- Course shop, badges, splash picture, timed messages ----
+
+    void getIndexDataWithType_zhyjyear_successBlock_failedBlock(const std::string& type,
+                                                                const std::string& zhyjyear,
+                                                                SuccessBlock success, FailedBlock failure);
+    void getAllTopicListWithKey_Size_Page_successBlock_failedBlock(const std::string& key, std::int64_t size,
+                                                                   std::int64_t page, SuccessBlock success,
+                                                                   FailedBlock failure);
+    void getFreeWatchListWithPage_successBlock_failedBlock(const std::string& page, SuccessBlock success,
+                                                           FailedBlock failure);
+    void getComboWithType_resId_subject_id_sub_combo_type_successBlock_failedBlock(
+        const std::string& type, const std::string& resId, const std::string& subjectId,
+        const std::string& subComboType, SuccessBlock success, FailedBlock failure);
+    void deleteNobuyWithNId_flag_successBlock_failedBlock(const std::string& itemId, const std::string& flag,
+                                                          SuccessBlock success, FailedBlock failure);
+    void getNobuyList_failedBlock(SuccessBlock success, FailedBlock failure);
+    void getNoteList_failedBlock(SuccessBlock success, FailedBlock failure);
+    void getBoughtList_failedBlock(SuccessBlock success, FailedBlock failure);
+    // The newest item seen per kind: records with the texts "type", "id" and "classid", sent as the JSON
+    // text {"last_notice": records}.
+    void getNewNotice_successBlock_failedBlock(const nlohmann::json& lastNotices, SuccessBlock success,
+                                               FailedBlock failure);
+    // Runs before a login: its `extend` carries an empty token.
+    void getLoginPicWithType_successBlock_failedBlock(const std::string& picType, SuccessBlock success,
+                                                      FailedBlock failure);
+    void cancleTimingSendWith_successedBlock_failedBolck(const std::string& messageId, SuccessBlock success,
+                                                         FailedBlock failure);
+    void judgeMentAttachmentWith_WithTime_successedBlock_failedBolck(const std::string& messageId,
+                                                                     const std::string& time,
+                                                                     SuccessBlock success,
+                                                                     FailedBlock failure);
+
+    // ---- Contacts, profile and statistics ----
+
+    void getShareInfo_successedBlock_failedBlock(const std::string& classId, SuccessBlock success,
+                                                 FailedBlock failure);
+    void recordUserAction_type_successedBlock_failedBlock(const std::string& classId, const std::string& type,
+                                                          SuccessBlock success, FailedBlock failure);
+    void getBnList_failedBlock(SuccessBlock success, FailedBlock failure);
+    // Adds the device's vendor identifier and the bare short version string.
+    void sendSmsToContacts_type_isaliver_content_successedBlock_failedBlock(
+        const std::string& receiverId, const std::string& type, const std::string& isaliver,
+        const std::string& content, SuccessBlock success, FailedBlock failure);
+    void SearchContactWithKey_successBlock_failedBlock(const std::string& key, SuccessBlock success,
+                                                       FailedBlock failure);
+    void getStudentDocumentsListWithClassID_successBlock_failedBlock(const std::string& classId,
+                                                                     SuccessBlock success,
+                                                                     FailedBlock failure);
+    void addStudentDocumentWithClassID_StudentName_StudentID_ParentName_Parenttel_successBlock_failedBlock(
+        const std::string& classId, const std::string& studentName, const std::string& studentId,
+        const std::string& parentName, const std::string& parentTel, SuccessBlock success,
+        FailedBlock failure);
+    void publicTelWithClassID_Type_successBlock_failedBlock(const std::string& classId,
+                                                            const std::string& type, SuccessBlock success,
+                                                            FailedBlock failure);
+    void getUserSetting_failedBolck(SuccessBlock success, FailedBlock failure);
+    void
+    updateUserSettingNewWithImage_name_phone_gradeid_classid_classname_childrenid_childrenname_childcall_subject_successedBlock_failedBolck(
+        std::optional<std::string> picture, const std::string& name, const std::string& phone,
+        const std::string& gradeId, const std::string& classId, const std::string& className,
+        const std::string& childrenId, const std::string& childrenName, const std::string& childCall,
+        const std::string& subject, SuccessBlock success, FailedBlock failure);
+    void
+    updateUserSetting_Name_Gradeid_Classid_Classname_Childrenid_Childrenname_Childcall_Subject_successedBlock_failedBolck(
+        std::optional<std::string> picture, const std::string& name, const std::string& gradeId,
+        const std::string& classId, const std::string& className, const std::string& childrenId,
+        const std::string& childrenName, const std::string& childCall, const std::string& subject,
+        SuccessBlock success, FailedBlock failure);
+    // Its own path on the gateway host, without `commandtype`.
+    void getExp_failedBlock(SuccessBlock success, FailedBlock failure);
+    void getClassLatticeSearchType_mos_tel_successBlock_failedBlock(const std::string& type, std::int64_t mos,
+                                                                    const std::string& tel,
+                                                                    SuccessBlock success,
+                                                                    FailedBlock failure);
+    // Missing picture data fails.
+    void changeHeadPic_withUserId_withClassId_withType_successBlock_failedBolck(
+        std::optional<std::string> picture, const std::string& userId, const std::string& classId,
+        const std::string& type, SuccessBlock success, FailedBlock failure);
+    void statisticsData_Time_Desid_successBlock_failedBolck(const std::string& type, const std::string& time,
+                                                            const std::string& desid, SuccessBlock success,
+                                                            FailedBlock failure);
+
+    // ---- City channel and campaigns ----
+
+    void getCityRollAdsWithCityID_successedBlock_failedBolck(const std::string& cityId, SuccessBlock success,
+                                                             FailedBlock failure);
+    void getLocalNewsWithCityID_WithPage_WithPageSize_successedBlock_failedBolck(const std::string& cityId,
+                                                                                 const std::string& page,
+                                                                                 const std::string& pageSize,
+                                                                                 SuccessBlock success,
+                                                                                 FailedBlock failure);
+    void getRunningLocalActivityWithWithCityID_WithPageSize_successedBlock_failedBolck(
+        const std::string& cityId, const std::string& pageSize, SuccessBlock success, FailedBlock failure);
+    void getOldLocalActivityWithWithCityID_WithPage_WithPageSize_successedBlock_failedBolck(
+        const std::string& cityId, const std::string& page, const std::string& pageSize, SuccessBlock success,
+        FailedBlock failure);
+    void searchResourceWithWithCityID_WithSearchText_WithPage_WithPageSize_successedBlock_failedBolck(
+        const std::string& cityId, const std::string& searchText, const std::string& page,
+        const std::string& pageSize, SuccessBlock success, FailedBlock failure);
+    void getResourceTypeWithCityID_successedBlock_failedBolck(const std::string& cityId, SuccessBlock success,
+                                                              FailedBlock failure);
+    void getResourceListWithCityID_WithGradeID_successedBlock_failedBolck(const std::string& cityId,
+                                                                          const std::string& gradeId,
+                                                                          SuccessBlock success,
+                                                                          FailedBlock failure);
+    void getHomeInfoWithCityID_successedBlock_failedBolck(const std::string& cityId, SuccessBlock success,
+                                                          FailedBlock failure);
+    void
+    getNewResourceListWithCityID_WithGradeID_WithSubjectID_WithPage_WithPageSize_successedBlock_failedBolck(
+        const std::string& cityId, const std::string& gradeId, const std::string& subjectId,
+        const std::string& page, const std::string& pageSize, SuccessBlock success, FailedBlock failure);
+    void recordCountWithType_shareType_Title_Article_Id_UserId_UserType_successedBlock_failedBolck(
+        const std::string& type, const std::string& shareType, const std::string& title,
+        const std::string& articleId, const std::string& userId, const std::string& userType,
+        SuccessBlock success, FailedBlock failure);
+    // The campaign commands add `version` ("V" and the short version string) and `devicetype` "ios".
+    void getActivityTime_successBlock_failedBolck(const std::string& deviceId, SuccessBlock success,
+                                                  FailedBlock failure);
+    // Reads the device's vendor identifier itself.
+    void getEvensWithSuccessBlock_failedBolck(SuccessBlock success, FailedBlock failure);
+    // `userId` is not sent.
+    void getWningInfo_UserId_successBlock_failedBolck(const std::string& deviceId, const std::string& userId,
+                                                      SuccessBlock success, FailedBlock failure);
+    void sendTelCode_Tel_Code_successBlock_failedBolck(const std::string& deviceId, const std::string& tel,
+                                                       const std::string& code, SuccessBlock success,
+                                                       FailedBlock failure);
+    // Sends the user's red-envelope share link as `url`.
+    void shareClassspace_UserId_ClassId_successBlock_failedBolck(const std::string& deviceId,
+                                                                 const std::string& userId,
+                                                                 const std::string& classId,
+                                                                 SuccessBlock success, FailedBlock failure);
+    void shareBackWithID_WithshareType_successedBlock_failedBolck(const std::string& userId,
+                                                                  const std::string& shareType,
+                                                                  SuccessBlock success, FailedBlock failure);
+
+    // ---- Commands of the API and legacy interfaces servers ----
+
+    void getClasses_successedBlock_failedBolck(const std::string& userId, SuccessBlock success,
+                                               FailedBlock failure);
+    // The logged-in user's personal album.
+    void Personal_SetAlbumCover_photo_id_successedBlock_failedBolck(const std::string& albumId,
+                                                                    const std::string& photoId,
+                                                                    SuccessBlock success,
+                                                                    FailedBlock failure);
+    void Classes_SetAlbumCover_class_id_photo_id_successedBlock_failedBolck(const std::string& albumId,
+                                                                            const std::string& classId,
+                                                                            const std::string& photoId,
+                                                                            SuccessBlock success,
+                                                                            FailedBlock failure);
+    void getProviceList_failedBolck(SuccessBlock success, FailedBlock failure);
+    // Reports the push service's channel id ("push_login").
+    void rebind_failedBolck(const std::string& channelId, SuccessBlock success, FailedBlock failure);
+    void getInfoOfParentWithSuccessedBlock_failedBolck(SuccessBlock success, FailedBlock failure);
+    // UTF-8 bytes as "%XX" with upper-case digits, except letters, digits and "-_.~".
+    static std::string encodeToPercentEscapeString(std::string_view text);
+
   private:
     enum class ExpiryRule { None, Signed, Unsigned };
     enum class ReplyForm {
@@ -381,18 +865,24 @@ class HttpConnctionManager {
 
     explicit HttpConnctionManager(std::shared_ptr<net::Transport> transport);
 
+    // "model,system version,i01,short version,network type" of the device logins.
+    std::string termManufacturer() const;
+
     ApiOperationPtr postForm(std::string url, std::string callersUrl, const ApiFields& fields,
                              ExpiryRule rule, SuccessBlock success, FailedBlock failure);
     ApiOperationPtr get(std::string url, SuccessBlock success, FailedBlock failure);
     void postSignedMultipart(std::string_view url, std::optional<std::string> file, const ApiFields& fields,
                              std::string_view fileName, std::string_view contentType, SuccessBlock success,
                              FailedBlock failure);
-    // Unsigned multipart on the unlimited client, the file part after the fields, the reply decoded with
-    // fallback, no session check. Missing bytes fail at the next loop turn.
+    // How a direct upload labels its file part, if it sends one.
+    enum class UploadedFile { Picture, Audio, NotSent };
+    // Multipart of the fields as given on the unlimited client, the file part after them, the reply decoded
+    // with fallback, no session check. Missing bytes fail at the next loop turn, whatever the label.
     ApiOperationPtr postDirectUpload(std::string url, const ApiFields& fields,
                                      std::optional<std::string> file, std::string_view partName,
-                                     bool isPicture, ReplyDecoder::TopLevel topLevel, SuccessBlock success,
-                                     FailedBlock failure);
+                                     UploadedFile label, ReplyDecoder::TopLevel topLevel,
+                                     SuccessBlock success, FailedBlock failure);
+    static UploadedFile uploadedFileOf(CommandPrimitive primitive);
     ApiOperationPtr send(net::HttpRequest request, bool queued, Pending pending);
     static std::pair<nlohmann::json, std::optional<ApiError>> decodeReply(const Pending& pending,
                                                                           const net::HttpResponse& response);

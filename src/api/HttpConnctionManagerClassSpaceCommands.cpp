@@ -118,10 +118,6 @@ const CommandRow kMakeCallTrusted{.command = "callTrust",
 
 constexpr std::size_t kShortestDialledNumber = 7;
 
-nlohmann::json optionalText(const std::optional<std::string>& text) {
-    return text ? nlohmann::json(*text) : nlohmann::json();
-}
-
 std::string lowerCased(std::string text) {
     for (char& c : text) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -134,20 +130,21 @@ std::string lowerCased(std::string text) {
 void HttpConnctionManager::getCVClassSpaceList_msgId_successBlock_failedBolck(
     const std::string& classId, const std::optional<std::string>& msgId, SuccessBlock success,
     FailedBlock failure) {
-    runCommand(kGetCVClassSpaceList, {classId, optionalText(msgId)}, std::move(success), std::move(failure));
+    runCommand(kGetCVClassSpaceList, {classId, optionalArgument(msgId)}, std::move(success),
+               std::move(failure));
 }
 
 void HttpConnctionManager::GetCVDiscussCommentList_msgId_successBlock_failedBolck(
     const std::string& discussId, const std::optional<std::string>& msgId, SuccessBlock success,
     FailedBlock failure) {
-    runCommand(kGetCVDiscussCommentList, {discussId, optionalText(msgId)}, std::move(success),
+    runCommand(kGetCVDiscussCommentList, {discussId, optionalArgument(msgId)}, std::move(success),
                std::move(failure));
 }
 
 void HttpConnctionManager::GetCVDiscussForwardList_msgId_successBlock_failedBolck(
     const std::string& discussId, const std::optional<std::string>& msgId, SuccessBlock success,
     FailedBlock failure) {
-    runCommand(kGetCVDiscussForwardList, {discussId, optionalText(msgId)}, std::move(success),
+    runCommand(kGetCVDiscussForwardList, {discussId, optionalArgument(msgId)}, std::move(success),
                std::move(failure));
 }
 

@@ -98,6 +98,12 @@ const CommandRow kAttenQel{.command = "attenQel",
 
 }  // namespace
 
+std::string HttpConnctionManager::termManufacturer() const {
+    const os::Device& device = os::Device::current();
+    return fmt::format("{},{},i01,{},{}", device.model(), device.systemVersion(),
+                       os::Bundle::main().shortVersion(), netType_.value_or(std::string()));
+}
+
 void HttpConnctionManager::verifyLoginAccount_successedBlock_failedBolck(const std::string& account,
                                                                          SuccessBlock success,
                                                                          FailedBlock failure) {
@@ -108,14 +114,11 @@ void HttpConnctionManager::loginNewWithAccount_pwdCode_login_type_user_type_succ
     const std::string& account, const std::string& pwdCode, const std::string& loginType,
     const std::string& userType, SuccessBlock success, FailedBlock failure) {
     const os::Device& device = os::Device::current();
-    const std::string version = os::Bundle::main().shortVersion();
-    const std::string network = netType_.value_or(std::string());
-    const std::string manufacturer =
-        fmt::format("{},{},i01,{},{}", device.model(), device.systemVersion(), version, network);
-    runCommand(kLoginNew,
-               {account, pwdCode, loginType, userType, device.model(),
-                device.systemName() + device.systemVersion(), version, network, manufacturer},
-               std::move(success), std::move(failure));
+    runCommand(
+        kLoginNew,
+        {account, pwdCode, loginType, userType, device.model(), device.systemName() + device.systemVersion(),
+         os::Bundle::main().shortVersion(), netType_.value_or(std::string()), termManufacturer()},
+        std::move(success), std::move(failure));
 }
 
 void HttpConnctionManager::registerNewWithTel_code_password_successedBlock_failedBolck(

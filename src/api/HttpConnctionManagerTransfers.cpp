@@ -142,7 +142,7 @@ void HttpConnctionManager::startVideoMulitDataPost_postFile_paragram_successedBl
 
 ApiOperationPtr HttpConnctionManager::postDirectUpload(std::string url, const ApiFields& fields,
                                                        std::optional<std::string> file,
-                                                       std::string_view partName, bool isPicture,
+                                                       std::string_view partName, UploadedFile label,
                                                        ReplyDecoder::TopLevel topLevel, SuccessBlock success,
                                                        FailedBlock failure) {
     if (!file) {
@@ -154,10 +154,12 @@ ApiOperationPtr HttpConnctionManager::postDirectUpload(std::string url, const Ap
         });
         return nullptr;
     }
-    const FilePart& part = isPicture ? kPicturePart : kAudioPart;
     std::vector<net::MultipartPart> parts = textParts(fields);
-    parts.push_back(net::MultipartPart::file(std::string(partName), std::string(part.fileName),
-                                             std::string(part.contentType), std::move(*file)));
+    if (label != UploadedFile::NotSent) {
+        const FilePart& part = label == UploadedFile::Picture ? kPicturePart : kAudioPart;
+        parts.push_back(net::MultipartPart::file(std::string(partName), std::string(part.fileName),
+                                                 std::string(part.contentType), std::move(*file)));
+    }
     Pending pending;
     pending.form = ReplyForm::Decoded;
     pending.topLevel = topLevel;
@@ -218,7 +220,8 @@ void HttpConnctionManager::uploadFile_withIsPicType_successedBlock_failedBolck(
     std::optional<std::string> file, bool isPicture, SuccessBlock success, FailedBlock failure) {
     const ApiFields fields{{"extend", SkolvaEncrypt::extendDES(GlobalData::getDisk(GlobalData::kTokenKey))},
                            {"origin", iosOrigin()}};
-    postDirectUpload(ApiEndpoints::fileHostUpload(), fields, std::move(file), "file", isPicture,
+    postDirectUpload(ApiEndpoints::fileHostUpload(), fields, std::move(file), "file",
+                     isPicture ? UploadedFile::Picture : UploadedFile::Audio,
                      ReplyDecoder::TopLevel::ContainersOnly, std::move(success), std::move(failure));
 }
 

@@ -143,6 +143,10 @@ std::string Config::appStoreId() const {
     return textAt(*values(), "app", "appStoreId");
 }
 
+std::string Config::developmentWebServer() const {
+    return textAt(*values(), "app", "developmentWebServer");
+}
+
 std::optional<HostAndPort> Config::server(std::string_view name) const {
     const std::string text = textAt(*values(), "servers", name);
     if (text.empty()) {

@@ -44,6 +44,9 @@ class Config {
     CryptoKeys crypto() const;
     // The application's own id in the App Store lookup service.
     std::string appStoreId() const;
+    // The base address ("http://host:port") of the development web server that relative image paths of
+    // the older pages point at.
+    std::string developmentWebServer() const;
     // The "servers" entry of that name, or nothing when it is missing or malformed.
     std::optional<HostAndPort> server(std::string_view name) const;
 

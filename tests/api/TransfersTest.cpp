@@ -9,6 +9,7 @@
 #include "api/UploadHelper.h"
 #include "foundation/LocalImageHelper.h"
 #include "platform/img/PngCodec.h"
+#include "platform/os/Bundle.h"
 #include "platform/os/Files.h"
 #include "platform/os/Sandbox.h"
 #include "platform/os/UserDefaults.h"

@@ -17,20 +17,15 @@ TEST_F(ModalAlertDelegateTest, TheCallerWaitsUntilAButtonIsChosen) {
     const auto delegate = ModalAlertDelegate::initWithRunLoop(os::RunLoop::main());
     alert->setDelegate(delegate);
     ASSERT_TRUE(alert->show());
-    EXPECT_EQ(delegate->index(), 0u);
+    EXPECT_EQ(delegate->index(), 0);
+    EXPECT_FALSE(delegate->hasChosen());
 
-    // The person answers while the caller waits in the loop. Should the answer not stop the loop, the task
-    // queued behind it does, so that a fault fails the test instead of hanging it.
-    bool stoppedByAnswer = true;
+    // The person answers while the caller waits in the loop.
     os::dispatch_main([&driver] { EXPECT_TRUE(driver.answerAlert("否")); });
-    os::dispatch_main([&stoppedByAnswer] {
-        stoppedByAnswer = false;
-        os::RunLoop::main().stop();
-    });
-    os::RunLoop::main().run();
+    delegate->waitForChoice();
 
-    EXPECT_TRUE(stoppedByAnswer);
-    EXPECT_EQ(delegate->index(), 1u);
+    EXPECT_TRUE(delegate->hasChosen());
+    EXPECT_EQ(delegate->index(), 1);
     EXPECT_FALSE(alert->isVisible());
 }
 

@@ -323,6 +323,7 @@ LoopbackApiServers::LoopbackApiServers() {
     gateway.routeCommandsAt("/Tarnwell/api/terminal/");
     gateway.routeCommandsAt("/Tarnwell/api/client/articles");
     classSpace.routeCommandsAt("/classSpace/module/terminalTYPT/terminalTYPT");
+    onlineChat.routeCommandsAt("/Tarnwell/api/terminal");
 }
 
 nlohmann::json LoopbackApiServers::configPatch() const {
@@ -332,6 +333,7 @@ nlohmann::json LoopbackApiServers::configPatch() const {
               {"legacyInterfaces", legacyInterfaces.hostAndPort()},
               {"classSpace", classSpace.hostAndPort()},
               {"fileHost", fileHost.hostAndPort()},
+              {"onlineChat", onlineChat.hostAndPort()},
               {"appStoreLookup", appStoreLookup.hostAndPort()}}}};
 }
 

@@ -109,8 +109,9 @@ class LoopbackApiServer {
 
 // Every server of the client at once, as the configuration names them: the terminal gateway (its terminal
 // and terminal client paths and the articles path routed by command), the API server, the legacy interfaces
-// server, the class-space host (its terminal routed by command), the file host, the App Store lookup and a
-// host for plain downloads. configPatch() points the client's configuration at them.
+// server, the class-space host (its terminal routed by command), the file host, the online-chat host (its
+// terminal routed by command), the App Store lookup and a host for plain downloads. configPatch() points
+// the client's configuration at them.
 struct LoopbackApiServers {
     LoopbackApiServers();
 
@@ -119,6 +120,7 @@ struct LoopbackApiServers {
     LoopbackApiServer legacyInterfaces{LoopbackServer::Scheme::Http};
     LoopbackApiServer classSpace{LoopbackServer::Scheme::Https};
     LoopbackApiServer fileHost{LoopbackServer::Scheme::Https};
+    LoopbackApiServer onlineChat{LoopbackServer::Scheme::Http};
     LoopbackApiServer appStoreLookup{LoopbackServer::Scheme::Https};
     LoopbackApiServer downloads{LoopbackServer::Scheme::Http};
 
