@@ -1,5 +1,7 @@
 #include "WidgetFixture.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "foundation/InputContentInChatViewManger.h"
@@ -17,6 +19,16 @@ void resetEmojiState() {
 }
 
 }  // namespace
+
+::testing::AssertionResult rectsNear(const ui::Rect& actual, const ui::Rect& expected) {
+    constexpr double kTolerance = 1e-9;
+    if (std::abs(actual.x() - expected.x()) < kTolerance && std::abs(actual.y() - expected.y()) < kTolerance &&
+        std::abs(actual.width() - expected.width()) < kTolerance &&
+        std::abs(actual.height() - expected.height()) < kTolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << ui::toString(actual) << " is not " << ui::toString(expected);
+}
 
 void WidgetFixture::SetUp() {
     UiFixture::SetUp();

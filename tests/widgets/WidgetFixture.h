@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "platform/ui/Geometry.h"
 #include "support/UiFixture.h"
 
 namespace img {
@@ -10,6 +13,9 @@ class Bitmap;
 }
 
 namespace lumesca::test {
+
+// Frames are kept as a centre and a size, so a frame read back may differ from the one set in the last bit.
+::testing::AssertionResult rectsNear(const ui::Rect& actual, const ui::Rect& expected);
 
 // The UI fixture plus the shared emoji state the widgets read: a small topic emoji table and no web
 // emoji table, an empty editor state, and pictures shipped for a few image names.
