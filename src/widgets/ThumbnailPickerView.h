@@ -7,13 +7,11 @@
 #include <set>
 #include <vector>
 
+#include "platform/os/DispatchQueue.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Image.h"
 
-namespace os {
-class DispatchQueue;
-}
 namespace ui {
 class ImageView;
 }
