@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "WidgetFixture.h"
+#include "ComponentFixture.h"
 #include "foundation/FontSizeUtil.h"
 #include "foundation/ModalAlertDelegate.h"
 #include "platform/os/RunLoop.h"
@@ -26,10 +26,10 @@ class PressedButtons : public LeftAlignAlertViewDelegate {
     std::vector<int> pressed;
 };
 
-class AlertsTest : public test::WidgetFixture {
+class AlertsTest : public test::ComponentFixture {
   protected:
     void SetUp() override {
-        WidgetFixture::SetUp();
+        ComponentFixture::SetUp();
         driver_ = std::make_unique<test::UiDriver>();
         host_ = ui::make<ui::View>(ui::Screen::main().bounds());
         driver_->window()->addSubview(host_);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "WidgetFixture.h"
+#include "ComponentFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
@@ -29,10 +29,10 @@ class DialogOwner : public ApplyReasonViewDelegate {
     int cancelled = 0;
 };
 
-class ApplyReasonViewTest : public test::WidgetFixture {
+class ApplyReasonViewTest : public test::ComponentFixture {
   protected:
     void SetUp() override {
-        WidgetFixture::SetUp();
+        ComponentFixture::SetUp();
         driver_ = std::make_unique<test::UiDriver>();
         dialog_ = ui::make<ApplyReasonView>(ui::Screen::main().bounds());
         dialog_->setDelegate(owner_);

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "WidgetFixture.h"
+#include "ComponentFixture.h"
 #include "foundation/DateExtensions.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -24,7 +24,7 @@
 namespace lumesca {
 namespace {
 
-using ChoosersTest = test::WidgetFixture;
+using ChoosersTest = test::ComponentFixture;
 
 std::vector<std::string> keysOf(const std::vector<ItemChooseModel>& entries) {
     std::vector<std::string> keys;

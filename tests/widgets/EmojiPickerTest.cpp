@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "WidgetFixture.h"
+#include "ComponentFixture.h"
 #include "foundation/InputContentInChatViewManger.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
@@ -40,7 +40,7 @@ class RecordedPicks : public SelectEmojiScrollerViewDelegate,
     std::vector<Pick> picks;
 };
 
-class EmojiPickerTest : public test::WidgetFixture {
+class EmojiPickerTest : public test::ComponentFixture {
   protected:
     // A topic table of 50 entries, "(#e0)" -> "[e0]" and so on, in that order.
     static void installFullTopicTable() {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "WidgetFixture.h"
+#include "ComponentFixture.h"
 #include "platform/ui/Utf16Text.h"
 #include "widgets/TQRichTextEmojiRun.h"
 #include "widgets/TQRichTextURLRun.h"
@@ -25,7 +25,7 @@ struct EmojiPassCase {
     std::vector<ExpectedRun> runs;
 };
 
-class TQRichTextViewTest : public test::WidgetFixture {};
+class TQRichTextViewTest : public test::ComponentFixture {};
 
 TEST_F(TQRichTextViewTest, TheEmojiPassTurnsImageNamesIntoOneSpaceEach) {
     const std::vector<EmojiPassCase> cases = {

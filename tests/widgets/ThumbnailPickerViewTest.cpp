@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "WidgetFixture.h"
+#include "ComponentFixture.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/RunLoop.h"
 #include "platform/ui/Application.h"
@@ -33,7 +33,7 @@ class Photos : public ThumbnailPickerViewDataSource, public ThumbnailPickerViewD
     std::vector<std::size_t> selections;
 };
 
-class ThumbnailPickerViewTest : public test::WidgetFixture {
+class ThumbnailPickerViewTest : public test::ComponentFixture {
   protected:
     std::shared_ptr<ThumbnailPickerView> makePicker(double width, const std::shared_ptr<Photos>& photos) {
         auto picker = ui::make<ThumbnailPickerView>(ui::Rect{0, 0, width, 40});

@@ -1,4 +1,4 @@
-#include "WidgetFixture.h"
+#include "ComponentFixture.h"
 
 #include <cmath>
 
@@ -30,7 +30,7 @@ void resetEmojiState() {
     return ::testing::AssertionFailure() << ui::toString(actual) << " is not " << ui::toString(expected);
 }
 
-void WidgetFixture::SetUp() {
+void ComponentFixture::SetUp() {
     UiFixture::SetUp();
     resetEmojiState();
     InputContentInChatViewManger::sharedInstance().setGlobal_TopicEmoji(nlohmann::ordered_json{
@@ -42,18 +42,18 @@ void WidgetFixture::SetUp() {
     shipImage("[smile]");
 }
 
-void WidgetFixture::TearDown() {
+void ComponentFixture::TearDown() {
     resetEmojiState();
     UiFixture::TearDown();
 }
 
-std::shared_ptr<const img::Bitmap> WidgetFixture::solidBitmap(int width, int height) {
+std::shared_ptr<const img::Bitmap> ComponentFixture::solidBitmap(int width, int height) {
     auto bitmap = std::make_shared<img::Bitmap>(width, height);
     bitmap->fill({200, 40, 40, 255});
     return bitmap;
 }
 
-void WidgetFixture::shipImage(const std::string& name, int width, int height) {
+void ComponentFixture::shipImage(const std::string& name, int width, int height) {
     ui::ImageCatalog::shared().add(name, solidBitmap(width, height));
 }
 

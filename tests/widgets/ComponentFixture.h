@@ -19,7 +19,7 @@ namespace lumesca::test {
 
 // The UI fixture plus the shared emoji state the widgets read: a small topic emoji table and no web
 // emoji table, an empty editor state, and pictures shipped for a few image names.
-class WidgetFixture : public UiFixture {
+class ComponentFixture : public UiFixture {
   protected:
     void SetUp() override;
     void TearDown() override;
