@@ -29,9 +29,9 @@ const char* const kPatternWebAddress =
 // seed so every run measures the same texts.
 const std::vector<std::string>& messages() {
     static const std::vector<std::string> made = [] {
-        const std::vector<std::string> words = {"今天", "作业", "请", "家长", "签字", "明天", "上午", "八点",
-                                                "集合", "谢谢", "the ", "class ", "trip ", "notice ", "，",
-                                                "。", "数学", "第三课", "练习", "老师"};
+        const std::vector<std::string> words = {
+            "今天", "作业",   "请",    "家长",    "签字", "明天", "上午", "八点",   "集合", "谢谢",
+            "the ", "class ", "trip ", "notice ", "，",   "。",   "数学", "第三课", "练习", "老师"};
         const std::vector<std::string> codes = {"[#节日好]", "[#快乐0]", "[#爱你]", "[#辛苦1]", "[#谢谢]"};
         std::mt19937 random(1000);
         std::uniform_int_distribution<std::size_t> pickWord(0, words.size() - 1);

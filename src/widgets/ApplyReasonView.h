@@ -23,8 +23,8 @@ class ApplyReasonViewDelegate {
     virtual ~ApplyReasonViewDelegate() = default;
     // Confirm was pressed (`button`), or return was typed in the text view (`button` null). The text is in
     // `textView` during this call only: the dialog empties it right after.
-    virtual void sureBtnActionApplyReasonViewDelegate_textViewContent(const std::shared_ptr<ui::Button>& /*button*/,
-                                                                      ui::TextView& /*textView*/) {}
+    virtual void sureBtnActionApplyReasonViewDelegate_textViewContent(
+        const std::shared_ptr<ui::Button>& /*button*/, ui::TextView& /*textView*/) {}
     virtual void cancelBtnActionApplyReasonViewDelegate(const std::shared_ptr<ui::Button>& /*button*/) {}
     virtual bool textViewShouldEndEditingApplyReasonViewDelegate(ui::TextView& /*textView*/) { return true; }
     virtual void textViewDidEndEditingApplyReasonViewDelegate(ui::TextView& /*textView*/) {}
@@ -73,7 +73,8 @@ class ApplyReasonView : public ui::View, public ui::TextViewDelegate, public ui:
     void backgroundBtnAction();
 
     // Return in the text view confirms and is not inserted.
-    bool shouldChangeText(ui::TextView& textView, ui::TextRange range, const std::string& replacement) override;
+    bool shouldChangeText(ui::TextView& textView, ui::TextRange range,
+                          const std::string& replacement) override;
     bool textViewShouldEndEditing(ui::TextView& textView) override;
     void textViewDidEndEditing(ui::TextView& textView) override;
     bool textFieldShouldEndEditing(ui::TextField& textField) override;

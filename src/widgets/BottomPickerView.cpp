@@ -40,8 +40,9 @@ void BottomPickerView::build(const std::string& title) {
     toolBar_->setBackgroundColor(toolBarColor());
     cancelButton_ = makeToolBarButton("取消", {0, 0, kToolBarButtonWidth, kToolBarHeight},
                                       &BottomPickerView::actionCancle);
-    doneButton_ = makeToolBarButton("确定", {width - kToolBarButtonWidth, 0, kToolBarButtonWidth, kToolBarHeight},
-                                    &BottomPickerView::actionDone);
+    doneButton_ =
+        makeToolBarButton("确定", {width - kToolBarButtonWidth, 0, kToolBarButtonWidth, kToolBarHeight},
+                          &BottomPickerView::actionDone);
     labTitle_ = ui::make<ui::Label>(
         ui::Rect{kToolBarButtonWidth, 0, width - 2 * kToolBarButtonWidth, kToolBarHeight});
     labTitle_->setTextAlignment(ui::TextAlignment::Center);

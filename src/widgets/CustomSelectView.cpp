@@ -39,8 +39,7 @@ void CustomSelectView::show() {
     double bottom = titleLabel_->frame().maxY() + 10;
     for (std::size_t index = 0; index < buttonList_.size(); ++index) {
         const int option = static_cast<int>(index);
-        auto row = ui::make<SelectButton>(
-            ui::Rect{0, bottom, SelectButton::kWidth, SelectButton::kHeight});
+        auto row = ui::make<SelectButton>(ui::Rect{0, bottom, SelectButton::kWidth, SelectButton::kHeight});
         row->setTitle(buttonList_[index]);
         row->setTag(kOptionTagBase + option);
         row->setSelected(option == selectedIndex_);

@@ -13,7 +13,8 @@ namespace lumesca {
 class ItemChooseModel : public BWBaseModel {
   public:
     ItemChooseModel() = default;
-    ItemChooseModel(std::string key, std::string value) : strKey(std::move(key)), strValue(std::move(value)) {}
+    ItemChooseModel(std::string key, std::string value)
+        : strKey(std::move(key)), strValue(std::move(value)) {}
 
     // One entry per key, ordered by the keys' numeric value, ascending ("1", "2", "10"). Keys that are not
     // decimal numbers follow the numeric ones, in text order. Anything but a dictionary gives no entries.

@@ -25,7 +25,8 @@ ui::Color LeftAlignAlertView::lineColor() {
 
 LeftAlignAlertView::LeftAlignAlertView(std::string title, std::string message,
                                        std::weak_ptr<LeftAlignAlertViewDelegate> delegate,
-                                       std::string cancelButtonTitle, std::vector<std::string> otherButtonTitles)
+                                       std::string cancelButtonTitle,
+                                       std::vector<std::string> otherButtonTitles)
     : View(ui::Screen::main().bounds()),
       title_(std::move(title)),
       message_(std::move(message)),
@@ -60,10 +61,11 @@ void LeftAlignAlertView::build() {
 
     const ui::Font messageFont = ui::Font::system(13);
     const double messageWidth = screenWidth - 100;
-    const double messageHeight =
-        FontSizeUtil::sizeOfString_withFont_withWidth(message_, messageFont, static_cast<std::int32_t>(messageWidth))
-            .height;
-    labMessage_ = ui::make<ui::Label>(ui::Rect{10, labTitle_->frame().maxY() + 20, messageWidth, messageHeight});
+    const double messageHeight = FontSizeUtil::sizeOfString_withFont_withWidth(
+                                     message_, messageFont, static_cast<std::int32_t>(messageWidth))
+                                     .height;
+    labMessage_ =
+        ui::make<ui::Label>(ui::Rect{10, labTitle_->frame().maxY() + 20, messageWidth, messageHeight});
     labMessage_->setNumberOfLines(0);
     labMessage_->setFont(messageFont);
     labMessage_->setTextColor(ui::Color::hex("#868686"));

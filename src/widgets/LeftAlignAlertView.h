@@ -34,8 +34,9 @@ class LeftAlignAlertView : public ui::View {
     static constexpr double kButtonHeight = 37;
 
     // The cancel title is required; it is button 0, the other titles follow in order.
-    LeftAlignAlertView(std::string title, std::string message, std::weak_ptr<LeftAlignAlertViewDelegate> delegate,
-                       std::string cancelButtonTitle, std::vector<std::string> otherButtonTitles = {});
+    LeftAlignAlertView(std::string title, std::string message,
+                       std::weak_ptr<LeftAlignAlertViewDelegate> delegate, std::string cancelButtonTitle,
+                       std::vector<std::string> otherButtonTitles = {});
     void init() override;
 
     // Attaches the alert on top of everything, without animation.

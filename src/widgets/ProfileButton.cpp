@@ -9,7 +9,8 @@ ProfileButton::~ProfileButton() {
 void ProfileButton::setDelegate(std::shared_ptr<ProfileButtonDelegate> delegate) {
     delegate_ = std::move(delegate);
     os::NotificationCenter::defaultCenter().addObserver(
-        this, kNotificationName, [weak = std::weak_ptr<ProfileButton>(selfAs(this))](const os::Notification& note) {
+        this, kNotificationName,
+        [weak = std::weak_ptr<ProfileButton>(selfAs(this))](const os::Notification& note) {
             if (const auto button = weak.lock()) {
                 button->sendMsgToDelegate(note);
             }

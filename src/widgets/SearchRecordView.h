@@ -17,8 +17,8 @@ class searchRecordViewDelegate {
   public:
     virtual ~searchRecordViewDelegate() = default;
     virtual void searchViewTableView_didSelectRowAtIndexPath_searchContent(ui::TableView& /*tableView*/,
-                                                                          const ui::IndexPath& /*indexPath*/,
-                                                                          const std::string& /*content*/) {}
+                                                                           const ui::IndexPath& /*indexPath*/,
+                                                                           const std::string& /*content*/) {}
 };
 
 // A plain list of texts that reports the tapped one.
@@ -47,7 +47,8 @@ class SearchRecordView : public ui::View, public ui::TableViewDataSource, public
     void initdata() {}
 
     int numberOfRows(ui::TableView& tableView, int section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView,
+                                                  const ui::IndexPath& indexPath) override;
     std::optional<double> heightForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 

@@ -19,8 +19,8 @@ class SelectEmojiScrollerViewDelegate {
     virtual ~SelectEmojiScrollerViewDelegate() = default;
     // The image name to show, the code to send and the position in the grid (empty texts for a position
     // the table has no entry for).
-    virtual void selectedOriEmoji_WithTransferStr_withIndex(const std::string& imageName, const std::string& code,
-                                                            std::int32_t index) = 0;
+    virtual void selectedOriEmoji_WithTransferStr_withIndex(const std::string& imageName,
+                                                            const std::string& code, std::int32_t index) = 0;
 };
 
 // The grid of the topic emoji that sits below an editor in place of the keyboard: seven columns of square
@@ -38,7 +38,9 @@ class SelectEmojiScrollerView : public ui::ScrollView {
     // Image names and codes, position by position, as the topic emoji table held them at creation.
     const std::vector<std::string>& m_arrOri() const { return imageNames_; }
     const std::vector<std::string>& m_arrTran() const { return codes_; }
-    void setM_delegate(std::weak_ptr<SelectEmojiScrollerViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setM_delegate(std::weak_ptr<SelectEmojiScrollerViewDelegate> delegate) {
+        delegate_ = std::move(delegate);
+    }
 
     // The pick of the button's position (its tag).
     void emojiBtnClicked(ui::Control& button);

@@ -24,11 +24,12 @@ void SelectEmojiSection::init() {
     btnFace_ = ui::make<ui::Button>(ui::Rect{0, size.height - kTabHeight, kTabWidth, kTabHeight});
     btnFace_->setImage(ui::Image::named("[42]@2x"));
     btnFace_->setImageEdgeInsets({2, 17, 2, 17});
-    btnFace_->addAction(ui::ControlEvent::TouchUpInside, [weak = std::weak_ptr<SelectEmojiSection>(self)](ui::Control&) {
-        if (const auto section = weak.lock()) {
-            section->FaceClicked();
-        }
-    });
+    btnFace_->addAction(ui::ControlEvent::TouchUpInside,
+                        [weak = std::weak_ptr<SelectEmojiSection>(self)](ui::Control&) {
+                            if (const auto section = weak.lock()) {
+                                section->FaceClicked();
+                            }
+                        });
     btnFace_->setSelected(true);
     addSubview(btnFace_);
 }
@@ -88,14 +89,16 @@ void SelectEmojiSection::EmojiClicked() {
 }
 
 void SelectEmojiSection::selectedOriEmoji_WithTransferStr_withIndex(const std::string& imageName,
-                                                                    const std::string& code, std::int32_t index) {
+                                                                    const std::string& code,
+                                                                    std::int32_t index) {
     if (const auto listener = delegate_.lock()) {
         listener->selectedOriEmoji_WithTransferStr_withIndex_isJsFace(imageName, code, index, false);
     }
 }
 
 void SelectEmojiSection::selectedJSEmoji_WithTransferStr_withIndex(const std::string& imageName,
-                                                                   const std::string& code, std::int32_t index) {
+                                                                   const std::string& code,
+                                                                   std::int32_t index) {
     if (const auto listener = delegate_.lock()) {
         listener->selectedOriEmoji_WithTransferStr_withIndex_isJsFace(imageName, code, index, true);
     }

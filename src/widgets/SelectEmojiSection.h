@@ -21,8 +21,8 @@ class SelectEmojiSectionDelegate {
     virtual ~SelectEmojiSectionDelegate() = default;
     // `isJsFace`: the pick comes from the picture emoticon grid.
     virtual void selectedOriEmoji_WithTransferStr_withIndex_isJsFace(const std::string& imageName,
-                                                                     const std::string& code, std::int32_t index,
-                                                                     bool isJsFace) = 0;
+                                                                     const std::string& code,
+                                                                     std::int32_t index, bool isJsFace) = 0;
 };
 
 // The emoji panel of the post composers: the emoji grid (and, behind a second tab, the picture emoticon
@@ -46,7 +46,9 @@ class SelectEmojiSection : public ui::View,
     bool isNeedExpand() const { return needExpand_; }
     // Without the expansion the picture emoticon grid and its tab are taken away.
     void setIsNeedExpand(bool needExpand);
-    void setM_delegate(std::weak_ptr<SelectEmojiSectionDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setM_delegate(std::weak_ptr<SelectEmojiSectionDelegate> delegate) {
+        delegate_ = std::move(delegate);
+    }
 
     // Tab switches; pressing the selected tab again changes nothing.
     void FaceClicked();

@@ -18,8 +18,8 @@ namespace lumesca {
 class SelectJSEmojiViewDelegate {
   public:
     virtual ~SelectJSEmojiViewDelegate() = default;
-    virtual void selectedJSEmoji_WithTransferStr_withIndex(const std::string& imageName, const std::string& code,
-                                                           std::int32_t index) = 0;
+    virtual void selectedJSEmoji_WithTransferStr_withIndex(const std::string& imageName,
+                                                           const std::string& code, std::int32_t index) = 0;
 };
 
 // The grid of the ten picture emoticons: five columns of square cells across the screen. Its buttons are

@@ -38,7 +38,8 @@ void SelectMonthView::creatSelectMonthViewItem() {
     currentShowMonth_->setFont(ui::Font::system(14));
     addSubview(currentShowMonth_);
 
-    nextMonthBtn_ = ui::make<ui::Button>(ui::Rect{currentShowMonth_->frame().maxX(), 0, kButtonWidth, height});
+    nextMonthBtn_ =
+        ui::make<ui::Button>(ui::Rect{currentShowMonth_->frame().maxX(), 0, kButtonWidth, height});
     nextMonthBtn_->setBackgroundColor(ui::Color::white());
     nextMonthBtn_->setImage(ui::Image::named("select_month_right"));
     nextMonthBtn_->setImageEdgeInsets({10, 0, 10, 30});

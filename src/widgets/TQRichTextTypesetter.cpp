@@ -56,10 +56,10 @@ std::vector<TQRichTextTypesetter::Line> TQRichTextTypesetter::lines(double width
     while (start < glyphs_.size()) {
         // The model's suggestion for the rest of the text; after a line was shortened, the rest is laid out
         // again from where that line now ends.
-        const auto layout = ui::TextMetrics::layout(
-            std::vector<ui::TextMetrics::Glyph>(glyphs_.begin() + static_cast<std::ptrdiff_t>(start),
-                                                glyphs_.end()),
-            width);
+        const auto layout =
+            ui::TextMetrics::layout(std::vector<ui::TextMetrics::Glyph>(
+                                        glyphs_.begin() + static_cast<std::ptrdiff_t>(start), glyphs_.end()),
+                                    width);
         const std::size_t restart = start;
         for (const auto& suggested : layout.lines) {
             const std::size_t first = restart + suggested.firstGlyph;

@@ -133,8 +133,8 @@ void ThumbnailPickerView::reloadData() {
         for (const auto& view : shown) {
             const auto thumbnail = std::dynamic_pointer_cast<ui::ImageView>(view);
             const int index = view->tag() - kThumbnailTagBase;
-            if (thumbnail && std::find(shownIndexes_.begin(), shownIndexes_.end(), static_cast<std::size_t>(index)) ==
-                                 shownIndexes_.end()) {
+            if (thumbnail && std::find(shownIndexes_.begin(), shownIndexes_.end(),
+                                       static_cast<std::size_t>(index)) == shownIndexes_.end()) {
                 recycle(thumbnail);
             }
         }
@@ -156,7 +156,8 @@ void ThumbnailPickerView::reloadData() {
         }
         const int tag = kThumbnailTagBase + static_cast<int>(index);
         thumbnail->setTag(tag);
-        thumbnail->setFrame({kThumbnailPitch * static_cast<double>(position), 0, kThumbnailWidth, kThumbnailHeight});
+        thumbnail->setFrame(
+            {kThumbnailPitch * static_cast<double>(position), 0, kThumbnailWidth, kThumbnailHeight});
         contentView_->addSubview(thumbnail);
         loadImage(index, thumbnail, tag);
     }
@@ -172,7 +173,8 @@ void ThumbnailPickerView::reloadThumbnailAtIndex(std::size_t index) {
     }
 }
 
-void ThumbnailPickerView::loadImage(std::size_t index, const std::shared_ptr<ui::ImageView>& target, int tag) {
+void ThumbnailPickerView::loadImage(std::size_t index, const std::shared_ptr<ui::ImageView>& target,
+                                    int tag) {
     const bool big = target == bigThumbnail_;
     imageQueue_->async([source = dataSource_, alive = alive_, picker = this,
                         weakPicker = std::weak_ptr<ThumbnailPickerView>(selfAs(this)),
@@ -263,8 +265,9 @@ void ThumbnailPickerView::beginTracking(ui::Point location) {
     const double last = static_cast<double>(imageCount_ - 1);
     // With a single thumbnail for several images, a touch picks the image that thumbnail shows.
     const double index =
-        visibleCount_ > 1 ? std::floor(last * std::floor(x / kThumbnailPitch) / static_cast<double>(visibleCount_ - 1))
-                          : 0.0;
+        visibleCount_ > 1
+            ? std::floor(last * std::floor(x / kThumbnailPitch) / static_cast<double>(visibleCount_ - 1))
+            : 0.0;
     selectAt(static_cast<std::size_t>(std::clamp(index, 0.0, last)));
 }
 

@@ -26,7 +26,8 @@ class ThumbnailPickerViewDataSource {
     virtual std::size_t numberOfImagesForThumbnailPickerView(ThumbnailPickerView& picker) = 0;
     // Asked off the main thread: it must be safe to call there, and must not touch the picker, which is
     // passed only to tell pickers apart.
-    virtual ui::ImagePtr thumbnailPickerView_imageAtIndex(const ThumbnailPickerView& picker, std::size_t index) = 0;
+    virtual ui::ImagePtr thumbnailPickerView_imageAtIndex(const ThumbnailPickerView& picker,
+                                                          std::size_t index) = 0;
 };
 
 class ThumbnailPickerViewDelegate {
@@ -42,7 +43,8 @@ class ThumbnailPickerViewDelegate {
 // on a background queue and set on the main thread; small thumbnails are reused.
 class ThumbnailPickerView : public ui::Control {
   public:
-    static constexpr std::size_t kNotFound = static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max());
+    static constexpr std::size_t kNotFound =
+        static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max());
     static constexpr double kThumbnailWidth = 16;
     static constexpr double kThumbnailHeight = 13;
     static constexpr double kThumbnailPitch = 17;

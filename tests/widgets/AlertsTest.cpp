@@ -22,7 +22,9 @@ namespace {
 
 class PressedButtons : public LeftAlignAlertViewDelegate {
   public:
-    void leftAlertView_clickedButtonAtIndex(LeftAlignAlertView&, int index) override { pressed.push_back(index); }
+    void leftAlertView_clickedButtonAtIndex(LeftAlignAlertView&, int index) override {
+        pressed.push_back(index);
+    }
     std::vector<int> pressed;
 };
 
@@ -36,8 +38,8 @@ class AlertsTest : public test::ComponentFixture {
     }
 
     static double messageHeight(const std::string& message) {
-        return FontSizeUtil::sizeOfString_withFont_withWidth(message, ui::Font::system(13),
-                                                             static_cast<int>(ui::Screen::main().width() - 100))
+        return FontSizeUtil::sizeOfString_withFont_withWidth(
+                   message, ui::Font::system(13), static_cast<int>(ui::Screen::main().width() - 100))
             .height;
     }
 
@@ -69,7 +71,8 @@ TEST_F(AlertsTest, TheLeftAlignedAlertLaysOutOneTwoOrAColumnOfButtons) {
         EXPECT_EQ(buttons[0]->currentTitle(), "取消");
         if (buttons.size() == 2) {
             // Cancel on the left, the other on the right.
-            EXPECT_TRUE(test::rectsNear(buttons[0]->frame(), {0, buttons[0]->frame().y(), width / 2 - 40, 37}));
+            EXPECT_TRUE(
+                test::rectsNear(buttons[0]->frame(), {0, buttons[0]->frame().y(), width / 2 - 40, 37}));
             EXPECT_NEAR(buttons[1]->frame().x(), width / 2 - 40, 1e-9);
             EXPECT_EQ(buttons[1]->frame().y(), buttons[0]->frame().y());
         } else {
@@ -112,9 +115,8 @@ TEST_F(AlertsTest, TheHelperAlertsShowNoTitleAndReportTheChosenButton) {
     ASSERT_TRUE(driver_->answerAlert("确定"));
     EXPECT_EQ(clicked, std::vector<int>{1});
 
-    UIAlertViewHelper::showWithTitle_message_clickBlock("", "再问一次", [&clicked](int index) {
-        clicked.push_back(index);
-    });
+    UIAlertViewHelper::showWithTitle_message_clickBlock("", "再问一次",
+                                                        [&clicked](int index) { clicked.push_back(index); });
     ASSERT_TRUE(driver_->answerAlert("取消"));
     EXPECT_EQ(clicked, (std::vector<int>{1, 0}));
 

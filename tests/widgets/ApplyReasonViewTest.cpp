@@ -101,7 +101,8 @@ TEST_F(ApplyReasonViewTest, TheLayoutsPlaceTheirParts) {
     EXPECT_EQ(dialog_->invitationInfoLabel()->text(), "验证消息");
     EXPECT_TRUE(test::rectsNear(dialog_->reasonContentTextView()->frame(), {10, 35, panel - 20, 100}));
     EXPECT_TRUE(test::rectsNear(dialog_->cancelBtn()->frame(), {(panel - 220) / 3, 148, 110, 35}));
-    EXPECT_TRUE(test::rectsNear(dialog_->sureBtn()->frame(), {panel - (panel - 220) / 3 - 110, 148, 110, 35}));
+    EXPECT_TRUE(
+        test::rectsNear(dialog_->sureBtn()->frame(), {panel - (panel - 220) / 3 - 110, 148, 110, 35}));
 
     dialog_->creatPhoneViewItem();
     EXPECT_EQ(dialog_->invitationInfoLabel()->text(), "请输入手机号码");
@@ -110,7 +111,8 @@ TEST_F(ApplyReasonViewTest, TheLayoutsPlaceTheirParts) {
     EXPECT_EQ(dialog_->sureBtn()->frame().y(), 88);
 
     dialog_->creatLogoutViewItem();
-    EXPECT_TRUE(test::rectsNear(dialog_->backgroundView()->frame(), {60, (height - 140) / 2, width - 120, 140}));
+    EXPECT_TRUE(
+        test::rectsNear(dialog_->backgroundView()->frame(), {60, (height - 140) / 2, width - 120, 140}));
     EXPECT_EQ(dialog_->invitationInfoLabel()->text(), "提示");
     EXPECT_EQ(dialog_->remindContentLabel()->text(), "确定注销此账户");
     EXPECT_FALSE(dialog_->remindContentLabel()->isHidden());

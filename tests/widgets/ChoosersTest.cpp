@@ -163,7 +163,7 @@ TEST_F(ChoosersTest, ThePickOneBoxReportsTheChosenOptionAndCloses) {
 class RecordPicks : public searchRecordViewDelegate {
   public:
     void searchViewTableView_didSelectRowAtIndexPath_searchContent(ui::TableView&, const ui::IndexPath&,
-                                                                  const std::string& content) override {
+                                                                   const std::string& content) override {
         picked.push_back(content);
     }
     std::vector<std::string> picked;

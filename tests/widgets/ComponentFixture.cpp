@@ -22,7 +22,8 @@ void resetEmojiState() {
 
 ::testing::AssertionResult rectsNear(const ui::Rect& actual, const ui::Rect& expected) {
     constexpr double kTolerance = 1e-9;
-    if (std::abs(actual.x() - expected.x()) < kTolerance && std::abs(actual.y() - expected.y()) < kTolerance &&
+    if (std::abs(actual.x() - expected.x()) < kTolerance &&
+        std::abs(actual.y() - expected.y()) < kTolerance &&
         std::abs(actual.width() - expected.width()) < kTolerance &&
         std::abs(actual.height() - expected.height()) < kTolerance) {
         return ::testing::AssertionSuccess();

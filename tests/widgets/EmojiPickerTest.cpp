@@ -33,8 +33,9 @@ class RecordedPicks : public SelectEmojiScrollerViewDelegate,
                                                    std::int32_t index) override {
         picks.emplace_back(imageName, code, index, true);
     }
-    void selectedOriEmoji_WithTransferStr_withIndex_isJsFace(const std::string& imageName, const std::string& code,
-                                                             std::int32_t index, bool isJsFace) override {
+    void selectedOriEmoji_WithTransferStr_withIndex_isJsFace(const std::string& imageName,
+                                                             const std::string& code, std::int32_t index,
+                                                             bool isJsFace) override {
         picks.emplace_back(imageName, code, index, isJsFace);
     }
     std::vector<Pick> picks;
@@ -88,8 +89,7 @@ TEST_F(EmojiPickerTest, TheEmojiGridReportsTheImageNameAndCodeOfThePressedPositi
 
     ASSERT_TRUE(driver_.tap(buttons[2]));
     ASSERT_TRUE(driver_.tap(buttons[46]));
-    EXPECT_EQ(picks->picks,
-              (std::vector<Pick>{{"[e2]", "(#e2)", 2, false}, {"[e46]", "(#e46)", 46, false}}));
+    EXPECT_EQ(picks->picks, (std::vector<Pick>{{"[e2]", "(#e2)", 2, false}, {"[e46]", "(#e46)", 46, false}}));
 }
 
 TEST_F(EmojiPickerTest, PositionsTheTableLacksReportNoNameAndNoCode) {

@@ -73,7 +73,8 @@ TEST_F(ThumbnailPickerViewTest, AllImagesShowWhenTheyFitAndTheStripIsCentred) {
     EXPECT_EQ(picker->visibleThumbnailsCount(), 5u);
     EXPECT_EQ(picker->contentView()->frame(), (ui::Rect{58, 13.5, 84, 13}));
     awaitPictures(picker);
-    EXPECT_EQ(shownPictures(picker), (std::vector<std::string>{"photo0", "photo1", "photo2", "photo3", "photo4"}));
+    EXPECT_EQ(shownPictures(picker),
+              (std::vector<std::string>{"photo0", "photo1", "photo2", "photo3", "photo4"}));
     EXPECT_EQ(picker->contentView()->viewWithTag(104)->frame(), (ui::Rect{68, 0, 16, 13}));
     EXPECT_EQ(picker->selectedIndex(), ThumbnailPickerView::kNotFound);
     EXPECT_EQ(picker->bigThumbnailImageView(), nullptr);
