@@ -12,6 +12,10 @@ endif()
 
 add_library(lumesca_warnings INTERFACE)
 target_compile_options(lumesca_warnings INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 reports std::string appends inlined at -O3 as overlapping copies (GCC bug 105329).
+  target_compile_options(lumesca_warnings INTERFACE -Wno-restrict)
+endif()
 
 add_library(lumesca_sanitizers INTERFACE)
 if(LUMESCA_SANITIZE)

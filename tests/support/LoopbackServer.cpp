@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-// Every connection serves one request, so a burst of parallel requests means a burst of connections: a
-// backlog of httplib's default 5 would drop some and leave their clients waiting a second to try again.
-#define CPPHTTPLIB_LISTEN_BACKLOG 128
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cctype>
@@ -62,6 +60,9 @@ struct LoopbackServer::Engine {
     std::mutex mutex;  // guards handlers
     std::map<std::pair<std::string, std::string>, std::shared_ptr<Handler>> handlers;
     std::jthread listener;
+    socket_t listeningSocket = -1;
+
+    static constexpr int kListenBacklog = 128;
 
     void start() {
         if (!server->is_valid()) {
@@ -69,6 +70,13 @@ struct LoopbackServer::Engine {
             return;
         }
         server->set_keep_alive_max_count(1);
+        // Every connection serves one request, so a burst of parallel requests is a burst of connections.
+        // Debian's httplib is compiled with a listen backlog of 5, which drops some of them and leaves their
+        // clients waiting a second to try again: remember the socket and widen its backlog once bound.
+        server->set_socket_options([this](socket_t socket) {
+            httplib::default_socket_options(socket);
+            listeningSocket = socket;
+        });
         const auto route = [this](const httplib::Request& request, httplib::Response& response) {
             dispatch(request, response);
         };
@@ -82,6 +90,9 @@ struct LoopbackServer::Engine {
         if (port <= 0) {
             ADD_FAILURE() << "the loopback server cannot bind to 127.0.0.1";
             return;
+        }
+        if (listeningSocket >= 0) {
+            ::listen(listeningSocket, kListenBacklog);
         }
         listener = std::jthread([this] { server->listen_after_bind(); });
         // stop() is ignored until the server runs: wait for it, so the destructor can always stop it.
