@@ -32,7 +32,7 @@ void resetEmojiState() {
 }
 
 void ComponentFixture::SetUp() {
-    UiFixture::SetUp();
+    WidgetFixture::SetUp();
     resetEmojiState();
     InputContentInChatViewManger::sharedInstance().setGlobal_TopicEmoji(nlohmann::ordered_json{
         {"(#微笑)", "[smile]"},
@@ -45,7 +45,7 @@ void ComponentFixture::SetUp() {
 
 void ComponentFixture::TearDown() {
     resetEmojiState();
-    UiFixture::TearDown();
+    WidgetFixture::TearDown();
 }
 
 std::shared_ptr<const img::Bitmap> ComponentFixture::solidBitmap(int width, int height) {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "WidgetFixture.h"
 #include "platform/ui/Geometry.h"
-#include "support/UiFixture.h"
 
 namespace img {
 class Bitmap;
@@ -17,9 +17,9 @@ namespace lumesca::test {
 // Frames are kept as a centre and a size, so a frame read back may differ from the one set in the last bit.
 ::testing::AssertionResult rectsNear(const ui::Rect& actual, const ui::Rect& expected);
 
-// The UI fixture plus the shared emoji state the widgets read: a small topic emoji table and no web
+// The widgets' fixture plus the shared emoji state the widgets read: a small topic emoji table and no web
 // emoji table, an empty editor state, and pictures shipped for a few image names.
-class ComponentFixture : public UiFixture {
+class ComponentFixture : public WidgetFixture {
   protected:
     void SetUp() override;
     void TearDown() override;

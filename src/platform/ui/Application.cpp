@@ -170,6 +170,7 @@ void Application::reset() {
     delegate_.reset();
     state_ = State::Inactive;
     badge_ = 0;
+    statusBarStyle_ = StatusBarStyle::Default;
     networkActivity_ = false;
     delivered_.clear();
     registeredForRemote_ = false;

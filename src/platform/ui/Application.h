@@ -32,6 +32,8 @@ class Application {
     // How long a background task may run before its expiration handler is called.
     static constexpr double kBackgroundTaskAllowance = 180.0;
 
+    enum class StatusBarStyle { Default, LightContent };
+
     enum NotificationType : unsigned { Badge = 1u << 0, Sound = 1u << 1, Alert = 1u << 2 };
 
     static Application& shared();
@@ -43,6 +45,8 @@ class Application {
 
     int applicationIconBadgeNumber() const { return badge_; }
     void setApplicationIconBadgeNumber(int number) { badge_ = number; }
+    StatusBarStyle statusBarStyle() const { return statusBarStyle_; }
+    void setStatusBarStyle(StatusBarStyle style) { statusBarStyle_ = style; }
     bool isNetworkActivityIndicatorVisible() const { return networkActivity_; }
     void setNetworkActivityIndicatorVisible(bool visible) { networkActivity_ = visible; }
 
@@ -95,6 +99,7 @@ class Application {
     std::shared_ptr<ApplicationDelegate> delegate_;
     State state_ = State::Inactive;
     int badge_ = 0;
+    StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
     bool networkActivity_ = false;
     std::map<std::uint64_t, Scheduled> scheduled_;
     std::uint64_t nextKey_ = 1;

@@ -13,7 +13,10 @@ class ImageView : public View {
     explicit ImageView(ImagePtr image);
 
     const ImagePtr& image() const { return image_; }
-    void setImage(ImagePtr image) { image_ = std::move(image); }
+    void setImage(ImagePtr image) {
+        image_ = std::move(image);
+        imageDidChange();
+    }
     const ImagePtr& highlightedImage() const { return highlightedImage_; }
     void setHighlightedImage(ImagePtr image) { highlightedImage_ = std::move(image); }
     bool isHighlighted() const { return highlighted_; }
@@ -32,6 +35,10 @@ class ImageView : public View {
 
     Size sizeThatFits(Size) const override;
     void drawContent(Canvas& canvas) const override;
+
+  protected:
+    // Called after every setImage, whether the picture changed or not (views that follow what they show).
+    virtual void imageDidChange() {}
 
   private:
     ImagePtr image_;

@@ -6,7 +6,6 @@
 
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/TextField.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/TextRange.h"
 
@@ -52,13 +51,13 @@ class TextView : public ScrollView, public TextInput {
     void setTypingAttributes(TextAttributes attributes) { typingAttributes_ = std::move(attributes); }
     bool isEditable() const { return editable_; }
     void setEditable(bool editable) { editable_ = editable; }
-    const EdgeInsets& textContainerInset() const { return textInset_; }
-    void setTextContainerInset(EdgeInsets insets) { textInset_ = insets; }
-    // The keyboard the view asks for, and the label of its return key.
-    KeyboardType keyboardType() const { return keyboardType_; }
-    void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
     ReturnKeyType returnKeyType() const { return returnKeyType_; }
     void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
+    const EdgeInsets& textContainerInset() const { return textInset_; }
+    void setTextContainerInset(EdgeInsets insets) { textInset_ = insets; }
+    // The keyboard the view asks for.
+    KeyboardType keyboardType() const { return keyboardType_; }
+    void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
 
     TextRange selectedRange() const { return selection_; }
     void setSelectedRange(TextRange range);
@@ -113,9 +112,9 @@ class TextView : public ScrollView, public TextInput {
     Color textColor_ = Color::black();
     TextAttributes typingAttributes_;
     bool editable_ = true;
+    ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
     EdgeInsets textInset_{8, 0, 8, 0};
     KeyboardType keyboardType_ = KeyboardType::Default;
-    ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
     TextRange selection_;
     std::optional<TextRange> marked_;
     std::shared_ptr<View> inputView_;
