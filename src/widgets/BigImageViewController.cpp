@@ -12,7 +12,7 @@
 namespace lumesca {
 namespace {
 
-ui::Size screenSize() {
+ui::Size viewerScreenSize() {
     return {ui::Screen::main().width(), ui::Screen::main().height()};
 }
 
@@ -25,7 +25,7 @@ BigImageViewController::BigImageViewController(std::shared_ptr<ImageList> images
 
 const std::shared_ptr<ui::ScrollView>& BigImageViewController::scrollView() {
     if (!scrollView_) {
-        const ui::Size screen = screenSize();
+        const ui::Size screen = viewerScreenSize();
         scrollView_ = ui::make<ui::ScrollView>(ui::Rect{{0, 0}, screen});
         scrollView_->setContentMode(ui::ContentMode::Center);
         scrollView_->setBounces(false);
@@ -69,7 +69,7 @@ void BigImageViewController::viewDidLoad() {
 
     if (showDelete_) {
         m_rightBtn->setTitle("删除");
-        m_rightBtn->setFrame({screenSize().width - 70, 27, 70, 30});
+        m_rightBtn->setFrame({viewerScreenSize().width - 70, 27, 70, 30});
         m_rightBtn->titleLabel()->setFont(ui::Font::system(17));
         m_rightBtn->setHidden(false);
         m_rightBtn->addAction(ui::ControlEvent::TouchUpInside,
@@ -113,7 +113,7 @@ void BigImageViewController::delImage() {
 }
 
 void BigImageViewController::reloadImages() {
-    const ui::Size screen = screenSize();
+    const ui::Size screen = viewerScreenSize();
     const auto& pager = scrollView();
     pager->setContentSize({screen.width * static_cast<double>(images_->size()), screen.height});
     pager->setContentOffset({index_ * screen.width, 0});
@@ -134,7 +134,7 @@ void BigImageViewController::showImage() {
         view()->addSubview(imageView_);
     }
     imageView_->setImage(picture);
-    imageView_->setFrame(fittedPictureFrame(picture, screenSize(), 0));
+    imageView_->setFrame(fittedPictureFrame(picture, viewerScreenSize(), 0));
     showCounter();
 }
 

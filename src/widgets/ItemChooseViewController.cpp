@@ -1,5 +1,7 @@
 #include "widgets/ItemChooseViewController.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
