@@ -13,6 +13,16 @@ bool endsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
+// The run's name without the "/real_time" or "/manual_time" that the library appends for those timings.
+std::string pairedName(const benchmark::BenchmarkReporter::Run& run) {
+    std::string name = run.run_name.str();
+    const std::string& timeType = run.run_name.time_type;
+    if (!timeType.empty() && endsWith(name, "/" + timeType)) {
+        name.resize(name.size() - timeType.size() - 1);
+    }
+    return name;
+}
+
 }  // namespace
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
@@ -21,7 +31,7 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
         if (run.error_occurred) {
             continue;
         }
-        const std::string name = run.run_name.str();
+        const std::string name = pairedName(run);
         Timing* timing = nullptr;
         if (endsWith(name, kOursSuffix)) {
             timing = &pairs_[name.substr(0, name.size() - kOursSuffix.size())].ours;

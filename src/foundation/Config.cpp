@@ -143,6 +143,10 @@ std::string Config::appStoreId() const {
     return textAt(*values(), "app", "appStoreId");
 }
 
+std::string Config::analyticsAppKey() const {
+    return textAt(*values(), "app", "analyticsAppKey");
+}
+
 std::string Config::developmentWebServer() const {
     return textAt(*values(), "app", "developmentWebServer");
 }

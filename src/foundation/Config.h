@@ -44,6 +44,8 @@ class Config {
     CryptoKeys crypto() const;
     // The application's own id in the App Store lookup service.
     std::string appStoreId() const;
+    // The app's key at the outside usage-analytics service.
+    std::string analyticsAppKey() const;
     // The base address ("http://host:port") of the development web server that relative image paths of
     // the older pages point at.
     std::string developmentWebServer() const;

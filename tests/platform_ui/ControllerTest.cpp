@@ -226,4 +226,23 @@ TEST_F(ControllerTest, TheClassRegistryMakesScreensByName) {
     EXPECT_EQ(ui::ClassRegistry::shared().createController("NoSuchScreen"), nullptr);
 }
 
+TEST_F(ControllerTest, AReplacedRegistrationCanBePutBackOrRemoved) {
+    auto& registry = ui::ClassRegistry::shared();
+    const auto original = registry.factory("RegisteredScreen");
+    ASSERT_TRUE(original.has_value());
+    EXPECT_FALSE(registry.factory("NoSuchScreen").has_value());
+
+    class StandIn : public ui::ViewController {};
+    registry.registerClass("RegisteredScreen",
+                           [] { return std::static_pointer_cast<ui::Object>(ui::make<StandIn>()); });
+    EXPECT_EQ(registry.createController("RegisteredScreen")->className(), "StandIn");
+    registry.registerClass("RegisteredScreen", *original);
+    EXPECT_EQ(registry.createController("RegisteredScreen")->className(), "RegisteredScreen");
+
+    registry.registerClass("Transient", *original);
+    EXPECT_TRUE(registry.unregisterClass("Transient"));
+    EXPECT_FALSE(registry.contains("Transient"));
+    EXPECT_FALSE(registry.unregisterClass("Transient"));
+}
+
 }  // namespace

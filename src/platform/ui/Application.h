@@ -36,6 +36,9 @@ class Application {
 
     enum NotificationType : unsigned { Badge = 1u << 0, Sound = 1u << 1, Alert = 1u << 2 };
 
+    // The launch options' entry holding the push payload the app was launched from.
+    static constexpr const char* kLaunchOptionsRemoteNotificationKey = "remoteNotification";
+
     static Application& shared();
 
     void setDelegate(std::shared_ptr<ApplicationDelegate> delegate) { delegate_ = std::move(delegate); }

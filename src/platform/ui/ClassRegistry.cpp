@@ -15,6 +15,25 @@ bool ClassRegistry::registerClass(std::string name, Factory factory) {
     return true;
 }
 
+bool ClassRegistry::unregisterClass(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    const auto found = factories_.find(name);
+    if (found == factories_.end()) {
+        return false;
+    }
+    factories_.erase(found);
+    return true;
+}
+
+std::optional<ClassRegistry::Factory> ClassRegistry::factory(std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    const auto found = factories_.find(name);
+    if (found == factories_.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
 bool ClassRegistry::contains(std::string_view name) const {
     std::lock_guard lock(mutex_);
     return factories_.find(name) != factories_.end();

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,9 +22,14 @@ class ClassRegistry {
 
     static ClassRegistry& shared();
 
-    // Returns true so that registration can initialise a namespace-scope constant.
+    // Returns true so that registration can initialise a namespace-scope constant. A second registration
+    // of a name replaces the first.
     bool registerClass(std::string name, Factory factory);
+    // Forgets the name; returns whether it was registered.
+    bool unregisterClass(std::string_view name);
     bool contains(std::string_view name) const;
+    // The factory registered under the name (so a test can put it back after replacing it), or nothing.
+    std::optional<Factory> factory(std::string_view name) const;
 
     std::shared_ptr<Object> create(std::string_view name) const;
     // The object when it is a T; nothing otherwise.
