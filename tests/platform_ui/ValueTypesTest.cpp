@@ -113,6 +113,28 @@ TEST_F(ImageTest, CatalogAsksItsLoaderOnceForNamesItDoesNotHold) {
     EXPECT_EQ(asked, 1);
 }
 
+TEST_F(ImageTest, CatalogRemembersNamesItsLoaderLacksUntilTheyAreAdded) {
+    int asked = 0;
+    ui::ImageCatalog::shared().setLoader([&](const std::string&) -> std::optional<ui::ImageCatalog::Entry> {
+        ++asked;
+        return std::nullopt;
+    });
+    EXPECT_EQ(ui::Image::named("[57]")->size(), (ui::Size{0, 0}));
+    EXPECT_EQ(ui::Image::named("[57]")->size(), (ui::Size{0, 0}));
+    EXPECT_EQ(ui::Image::named("[58]")->size(), (ui::Size{0, 0}));
+    EXPECT_EQ(asked, 2);
+
+    ui::ImageCatalog::shared().add("[57]", std::make_shared<img::Bitmap>(24, 24));
+    EXPECT_EQ(ui::Image::named("[57]")->size(), (ui::Size{24, 24}));
+    // A new loader is asked again about names the old one lacked.
+    ui::ImageCatalog::shared().setLoader([&](const std::string&) -> std::optional<ui::ImageCatalog::Entry> {
+        ++asked;
+        return ui::ImageCatalog::Entry{std::make_shared<img::Bitmap>(8, 8), 1.0};
+    });
+    EXPECT_EQ(ui::Image::named("[58]")->size(), (ui::Size{8, 8}));
+    EXPECT_EQ(asked, 3);
+}
+
 TEST_F(ImageTest, QuarterTurnOrientationsSwapWidthAndHeight) {
     const auto bitmap = std::make_shared<img::Bitmap>(40, 20);
     const struct {

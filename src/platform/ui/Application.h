@@ -17,6 +17,10 @@ namespace ui {
 
 class Window;
 
+// Posted on os::NotificationCenter::defaultCenter() when the system runs short of memory.
+inline constexpr const char* kApplicationDidReceiveMemoryWarningNotification =
+    "UIApplicationDidReceiveMemoryWarningNotification";
+
 // The application object: its delegate, its state, the badge, local reminders, remote-notification
 // registration and background tasks. The system's events (launch, backgrounding, a push, a URL from another
 // app, ...) come from tests through the deliver operations. Main thread only.

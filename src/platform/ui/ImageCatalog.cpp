@@ -41,37 +41,49 @@ ImageCatalog& ImageCatalog::shared() {
 void ImageCatalog::add(const std::string& name, std::shared_ptr<const img::Bitmap> bitmap, double scale) {
     const std::string key = Image::canonicalName(name);
     std::lock_guard lock(mutex_);
+    missing_.erase(key);
     entries_[key] = Entry{std::move(bitmap), scale};
 }
 
 void ImageCatalog::setLoader(Loader loader) {
     std::lock_guard lock(mutex_);
+    missing_.clear();
+    ++loaderGeneration_;
     loader_ = std::move(loader);
 }
 
 void ImageCatalog::clear() {
     std::lock_guard lock(mutex_);
     entries_.clear();
+    missing_.clear();
+    ++loaderGeneration_;
     loader_ = &ImageCatalog::loadFromBundle;
 }
 
 std::optional<ImageCatalog::Entry> ImageCatalog::find(const std::string& name) {
     const std::string key = Image::canonicalName(name);
     Loader loader;
+    std::uint64_t generation = 0;
     {
         std::lock_guard lock(mutex_);
         if (const auto found = entries_.find(key); found != entries_.end()) {
             return found->second;
         }
+        if (missing_.contains(key)) {
+            return std::nullopt;
+        }
         loader = loader_;
+        generation = loaderGeneration_;
     }
     if (!loader) {
         return std::nullopt;
     }
     auto loaded = loader(key);
+    std::lock_guard lock(mutex_);
     if (loaded) {
-        std::lock_guard lock(mutex_);
         entries_[key] = *loaded;
+    } else if (generation == loaderGeneration_ && !entries_.contains(key)) {
+        missing_.insert(key);
     }
     return loaded;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace img {
@@ -15,7 +17,9 @@ namespace ui {
 
 // The app's named images. Images are added by whoever owns them (a test, a screen that downloads them);
 // a lookup that finds nothing asks the loader: by default the app bundle's "name@3x", "name@2x" and "name"
-// as PNG or JPEG files, decoded and turned upright.
+// as PNG or JPEG files, decoded and turned upright. A name the loader does not know is remembered, so that
+// drawing an image that is not shipped does not search the bundle every time; adding the image, or a new
+// loader, forgets that.
 class ImageCatalog {
   public:
     struct Entry {
@@ -37,8 +41,11 @@ class ImageCatalog {
     ImageCatalog();
     static std::optional<Entry> loadFromBundle(const std::string& canonicalName);
 
-    std::mutex mutex_;  // guards entries_ and loader_
+    std::mutex mutex_;  // guards entries_, missing_ and loader_
     std::map<std::string, Entry> entries_;
+    std::set<std::string, std::less<>> missing_;
+    // Counts loader changes, so that a miss found with a loader since replaced is not remembered.
+    std::uint64_t loaderGeneration_ = 0;
     Loader loader_;
 };
 

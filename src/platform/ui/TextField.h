@@ -33,7 +33,6 @@ class TextFieldDelegate {
 
 enum class TextFieldBorderStyle { None, Line, Bezel, RoundedRect };
 enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
-enum class KeyboardType { Default, NumberPad, PhonePad, EmailAddress, URL, DecimalPad, ASCIICapable };
 
 // A one-line text input. Typing goes through the delegate one key at a time; an edit it refuses leaves the
 // text and the selection as they were. Gaining focus shows the keyboard, losing it hides it.

@@ -174,6 +174,14 @@ double TextMetrics::lineHeight(const Font& font) {
     return font.pointSize() * 1.2;
 }
 
+double TextMetrics::ascender(const Font& font) {
+    return font.pointSize() * 0.95;
+}
+
+double TextMetrics::descender(const Font& font) {
+    return font.pointSize() * -0.25;
+}
+
 double TextMetrics::advance(char32_t character, const Font& font) {
     const double size = font.pointSize();
     switch (classify(character)) {

@@ -22,7 +22,8 @@ namespace ui {
 //   - combining marks, joiners, variation selectors, other format and control characters: 0
 // Italic faces measure as their upright face.
 // Line height: 1.2 s; a line of mixed fonts takes the tallest; lines are separated by the paragraph's
-// extra line spacing, if any.
+// extra line spacing, if any. Of the line height, the ascender takes 0.95 s above the baseline and the
+// descender 0.25 s below it (given as -0.25 s, as fonts report it).
 // Wrapping at a width: Latin text breaks between words (a space hangs at the end of its line and does not
 // count towards its width); wide characters and emoji may break before and after any of them; a word wider
 // than the whole width is broken between characters; "\n" always ends a line. A width of 0 or less means
@@ -52,6 +53,9 @@ class TextMetrics {
     };
 
     static double lineHeight(const Font& font);
+    static double ascender(const Font& font);
+    // Negative: below the baseline.
+    static double descender(const Font& font);
     static double advance(char32_t character, const Font& font);
 
     // Glyphs of UTF-8 text in one font, for building mixed-font layouts.

@@ -55,6 +55,9 @@ class TextView : public ScrollView, public TextInput {
     void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
     const EdgeInsets& textContainerInset() const { return textInset_; }
     void setTextContainerInset(EdgeInsets insets) { textInset_ = insets; }
+    // The keyboard the view asks for.
+    KeyboardType keyboardType() const { return keyboardType_; }
+    void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
 
     TextRange selectedRange() const { return selection_; }
     void setSelectedRange(TextRange range);
@@ -111,6 +114,7 @@ class TextView : public ScrollView, public TextInput {
     bool editable_ = true;
     ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
     EdgeInsets textInset_{8, 0, 8, 0};
+    KeyboardType keyboardType_ = KeyboardType::Default;
     TextRange selection_;
     std::optional<TextRange> marked_;
     std::shared_ptr<View> inputView_;

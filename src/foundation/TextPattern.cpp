@@ -1,0 +1,56 @@
+#include "foundation/TextPattern.h"
+
+#include <unicode/regex.h>
+
+#include "foundation/IcuString.h"
+#include "foundation/TextLog.h"
+
+namespace lumesca {
+
+struct TextPattern::Compiled {
+    std::unique_ptr<const icu::RegexPattern> pattern;
+};
+
+std::optional<TextPattern> TextPattern::compile(std::string_view pattern, unsigned options) {
+    const uint32_t flags = (options & CaseInsensitive) != 0 ? UREGEX_CASE_INSENSITIVE : 0;
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError where{};
+    auto compiled = std::make_shared<Compiled>();
+    compiled->pattern.reset(icu::RegexPattern::compile(IcuString::fromUtf8(pattern), flags, where, status));
+    if (U_FAILURE(status) || !compiled->pattern) {
+        LUMESCA_TEXT_LOG_DEBUG("regular expression {} does not compile at offset {}: {}", pattern,
+                               where.offset, u_errorName(status));
+        return std::nullopt;
+    }
+    return TextPattern(std::move(compiled));
+}
+
+std::vector<TextPattern::Match> TextPattern::matches(std::string_view text) const {
+    const icu::UnicodeString units = IcuString::fromUtf8(text);
+    return matches(std::u16string_view(units.getBuffer(), static_cast<std::size_t>(units.length())));
+}
+
+std::vector<TextPattern::Match> TextPattern::matches(std::u16string_view units) const {
+    std::vector<Match> found;
+    // Read-only alias of the caller's units: nothing is copied before matching.
+    static constexpr char16_t kEmpty[] = u"";
+    const icu::UnicodeString text(false, units.empty() ? kEmpty : units.data(),
+                                  static_cast<int32_t>(units.size()));
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::RegexMatcher> matcher(compiled_->pattern->matcher(text, status));
+    if (U_FAILURE(status) || !matcher) {
+        return found;
+    }
+    while (matcher->find(status) && U_SUCCESS(status)) {
+        const int32_t start = matcher->start(status);
+        const int32_t end = matcher->end(status);
+        if (U_FAILURE(status)) {
+            break;
+        }
+        found.push_back({{static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)},
+                         IcuString::toUtf8(text.tempSubStringBetween(start, end))});
+    }
+    return found;
+}
+
+}  // namespace lumesca

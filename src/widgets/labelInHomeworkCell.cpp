@@ -1,0 +1,51 @@
+#include "widgets/labelInHomeworkCell.h"
+
+#include <optional>
+
+#include "foundation/EmojiShifterUtil.h"
+#include "foundation/StringReplace.h"
+#include "foundation/TextPattern.h"
+
+namespace lumesca {
+namespace {
+
+const std::optional<TextPattern>& emojiCodePattern() {
+    static const auto pattern = TextPattern::compile(R"(\(#\w*\)|\[#\w*\])");
+    return pattern;
+}
+
+}  // namespace
+
+std::string labelInHomeworkCell::convertEmojiCodes(std::string_view text) {
+    std::string converted(text);
+    // Most texts hold no code at all.
+    if (text.find('#') == std::string_view::npos || !emojiCodePattern()) {
+        return converted;
+    }
+    for (const auto& match : emojiCodePattern()->matches(text)) {
+        if (const auto imageName = EmojiShifterUtil::getOrginal(match.text)) {
+            StringReplace::replaceEverywhere(converted, match.text, *imageName);
+        }
+    }
+    return converted;
+}
+
+std::string labelInHomeworkCell::analyze_showComment(std::string_view text, bool showName) {
+    setBShowName(showName);
+    std::string converted = convertEmojiCodes(text);
+    setText(converted);
+    return converted;
+}
+
+void labelInHomeworkCell::analyze(std::string_view text) {
+    setText(convertEmojiCodes(text));
+}
+
+void labelInHomeworkCell::touchesBegan_withEvent(ui::Point) {
+    if (const auto listener = cellDelegate_.lock()) {
+        const auto keepAlive = selfAs(this);
+        listener->labelInHomeworkCellTouchedCallback();
+    }
+}
+
+}  // namespace lumesca
