@@ -54,6 +54,21 @@ TEST_F(DispatchQueueTest, QueueTimersFollowTheManualClock) {
     EXPECT_EQ(ticks.load(), 4);
 }
 
+TEST_F(DispatchQueueTest, EveryStepOfTheClockWakesAQueueThatIsAboutToSleep) {
+    // A queue reads the time, finds nothing due and goes to sleep; a step of the clock in between must not
+    // be lost, or its timer fires a step late. Many short steps make that window likely to be hit.
+    DispatchQueue queue("test.steps");
+    std::atomic<int> ticks = 0;
+    std::shared_ptr<Timer> timer;
+    queue.sync([&] { timer = Timer::scheduled(1.0, true, [&](Timer&) { ++ticks; }, queue.loop()); });
+
+    for (int step = 1; step <= 300; ++step) {
+        clock().advance(1.0);
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return ticks.load() >= step; }, 5.0)) << "step " << step;
+    }
+    queue.sync([&] { timer->invalidate(); });
+}
+
 TEST_F(DispatchQueueTest, SyncFromTheQueueItselfRunsInPlace) {
     DispatchQueue queue("test.reentrant");
     bool inner = false;

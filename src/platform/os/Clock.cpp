@@ -52,10 +52,15 @@ Seconds ManualClock::now() const {
 }
 
 void ManualClock::waitUntil(std::unique_lock<std::mutex>& lock, const std::shared_ptr<WaitSignal>& signal,
-                            Seconds, RealDeadline cap) const {
-    // Time moves only through set(); register so that set() wakes us, then sleep until woken.
+                            Seconds deadline, RealDeadline cap) const {
+    // Time moves only through set(); register so that set() wakes us, then sleep until woken. The caller
+    // read the time before calling: if set() moved it past the deadline since, it found no waiter to wake,
+    // so look again under the clock's lock rather than sleep through the deadline.
     {
         std::lock_guard guard(mutex_);
+        if (now_ >= deadline) {
+            return;
+        }
         waiters_.push_back(signal);
     }
     if (cap) {
