@@ -1,7 +1,5 @@
 #include "account/LoginNewController.h"
 
-#include <nlohmann/json.hpp>
-
 #include "account/AccountScreenEntry.h"
 #include "account/LoggedInContainer.h"
 #include "account/LoginButton.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include "frame/BaseViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/BaseViewController.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
 
 namespace ui {

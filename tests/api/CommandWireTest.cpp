@@ -7,6 +7,7 @@
 #include "ApiFixture.h"
 #include "foundation/DES3Util.h"
 #include "foundation/GlobalData.h"
+#include "foundation/LoginUserUtil.h"
 #include "foundation/SkolvaEncrypt.h"
 #include "foundation/StringMD5.h"
 #include "platform/os/Bundle.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ViewController.h"
