@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+namespace lumesca {
+
+class ADTIMGroup;
+
+// What other subsystems hand to the chat screens they make by class name.
+class ChatScreenEntry {
+  public:
+    virtual ~ChatScreenEntry() = default;
+    // "ChatListViewController": true gives the list a back button, for use as a pushed screen.
+    virtual void initWithBack(bool /*withBack*/) {}
+    // "ChatMainViewController": the chat of that group.
+    virtual void initWithMsg(std::shared_ptr<ADTIMGroup> /*group*/) {}
+};
+
+}  // namespace lumesca
