@@ -201,7 +201,8 @@ void ActivityDataModal::YaoyiCi() {
         --chances.plain;
     }
     std::int64_t cap = activityInteger(kActivityCap);
-    if (cap <= sum) {
+    // With no shake left the cap stays at 0: a draw the server granted anyway must not show "-1" left.
+    if (cap > 0 && cap <= sum) {
         --cap;
     }
     const auto defaults = activityDefaults();

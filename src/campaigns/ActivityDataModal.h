@@ -48,7 +48,7 @@ class ActivityDataModal {
     // The smaller of the cap and the sum of the four chance counters.
     std::int64_t getHongbaoNum() const;
     // Spends one shake: one counter ("lottery_bnnum", "lottery_sharenum", "lottery_bbnnum", then
-    // "lottery_num") and, unless it was above the counters' sum, the cap.
+    // "lottery_num") and, unless it was above the counters' sum or already 0, the cap. Nothing goes below 0.
     void YaoyiCi();
     // "累计可摇<total>次，今天可摇<today>次", both figures in red italic 22-point.
     ui::AttributedString getToastString() const;

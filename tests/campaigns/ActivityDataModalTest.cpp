@@ -179,6 +179,11 @@ TEST_F(ActivityDataModalTest, EachShakeSpendsOneChanceInOrder) {
     modal().YaoyiCi();
     EXPECT_EQ(chances(), (std::vector<std::int64_t>{0, 0, 0, 1, 10}));
     EXPECT_EQ(modal().getHongbaoNum(), 1);
+
+    setChances(0, 0, 0, 0, 0);  // a draw granted with nothing left
+    modal().YaoyiCi();
+    EXPECT_EQ(chances(), (std::vector<std::int64_t>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(modal().getToastString().string(), "累计可摇0次，今天可摇0次");
 }
 
 TEST_F(ActivityDataModalTest, TheCountersTipHighlightsBothFigures) {
