@@ -72,12 +72,17 @@ std::string activityHourBound(std::int32_t hour) {
     return digits + ":00:00";
 }
 
+// The four chance counters, in the order shakes spend them.
 struct ActivityChances {
-    std::int64_t greeting = activityInteger(kActivityGreetingChances);
-    std::int64_t share = activityInteger(kActivityShareChances);
-    std::int64_t bonus = activityInteger(kActivityBonusChances);
-    std::int64_t plain = activityInteger(kActivityPlainChances);
+    std::int64_t greeting = 0;
+    std::int64_t share = 0;
+    std::int64_t bonus = 0;
+    std::int64_t plain = 0;
 
+    static ActivityChances stored() {
+        return {activityInteger(kActivityGreetingChances), activityInteger(kActivityShareChances),
+                activityInteger(kActivityBonusChances), activityInteger(kActivityPlainChances)};
+    }
     std::int64_t sum() const { return greeting + share + bonus + plain; }
 };
 
@@ -185,11 +190,11 @@ std::optional<std::string> ActivityDataModal::getAcitvityStatuString(std::int64_
 }
 
 std::int64_t ActivityDataModal::getHongbaoNum() const {
-    return std::min(activityInteger(kActivityCap), ActivityChances{}.sum());
+    return std::min(activityInteger(kActivityCap), ActivityChances::stored().sum());
 }
 
 void ActivityDataModal::YaoyiCi() {
-    ActivityChances chances;
+    ActivityChances chances = ActivityChances::stored();
     const std::int64_t sum = chances.sum();
     if (chances.greeting >= 1) {
         --chances.greeting;
@@ -214,7 +219,7 @@ void ActivityDataModal::YaoyiCi() {
 }
 
 ui::AttributedString ActivityDataModal::getToastString() const {
-    const std::string total = std::to_string(ActivityChances{}.sum());
+    const std::string total = std::to_string(ActivityChances::stored().sum());
     const std::string lead = "累计可摇" + total + "次，今天可摇";
     ui::AttributedString toast(lead);
     const auto offset = lead.find(total);
