@@ -5,8 +5,8 @@
 #include "account/LoginButton.h"
 #include "account/LoginManager.h"
 #include "account/LoginTextView.h"
+#include "account/SmsCodeCountdown.h"
 #include "api/HttpConnctionManager.h"
-#include "foundation/ButtonExpand.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/LoginUserUtil.h"
@@ -389,27 +389,15 @@ void LoginNewController::codeClicked() {
         showTip("请通过手机号码进行短信登录");
         return;
     }
-    showWaitingView();
-    std::weak_ptr<LoginNewController> weak = selfAs(this);
-    HttpConnctionManager::sharedInstance().sendVerifyCode_sendType_successedBlock_failedBolck(
-        account, "1",
-        [weak](const nlohmann::json& reply) {
-            if (auto screen = weak.lock()) {
-                screen->removeWaitingView();
-                if (isAcceptedScreenReply(reply)) {
-                    ButtonExpand::countDownWithStartTime_waitTitleForward_backward(
-                        screen->codeView_->rightButton(), 60, "还剩", "秒");
-                } else {
-                    screen->showTip(stringForKey(reply, "msg"));
-                }
-            }
-        },
-        [weak](const ApiOperationPtr&, const ApiError&) {
-            if (auto screen = weak.lock()) {
-                screen->removeWaitingView();
-                screen->showTip("网络异常");
-            }
-        });
+    sendSmsCodeThenCountDown(
+        selfAs(this), codeView_->rightButton(),
+        {.send =
+             [account](SuccessBlock success, FailedBlock failure) {
+                 HttpConnctionManager::sharedInstance().sendVerifyCode_sendType_successedBlock_failedBolck(
+                     account, "1", std::move(success), std::move(failure));
+             },
+         .isAccepted = isAcceptedScreenReply,
+         .messageOf = [](const nlohmann::json& reply) { return stringForKey(reply, "msg"); }});
 }
 
 void LoginNewController::getPasswordClicked() {
