@@ -68,8 +68,20 @@ TEST_F(LumescaExecutableTest, FirstLaunchShowsTheLoginScreenWithTheIntroductionO
     ASSERT_TRUE(app->readUntil("\n\n", kPatience)) << app->output();
     const std::string& printed = app->output();
     EXPECT_TRUE(printed.starts_with("screen: NewFeatureViewController\n")) << printed;
-    EXPECT_NE(printed.find("LoginTextView"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("\"Lumesca(原Skolva)帐号/手机号码\""), std::string::npos) << printed;
+    // The login screen's tree, then the introduction's over it, its three pages in order.
+    const auto login = printed.find(" screen=LoginNewController\n");
+    const auto account = printed.find("\"Lumesca(原Skolva)帐号/手机号码\"");
+    const auto introduction = printed.find(" screen=NewFeatureViewController\n");
+    ASSERT_NE(login, std::string::npos) << printed;
+    ASSERT_NE(introduction, std::string::npos) << printed;
+    EXPECT_LT(login, account) << printed;
+    EXPECT_LT(account, introduction) << printed;
+    std::size_t page = introduction;
+    for (const char* number : {"_1.jpg", "_2.jpg", "_3.jpg"}) {
+        page = printed.find(std::string(number) + "\n", page);
+        ASSERT_NE(page, std::string::npos) << number << "\n" << printed;
+        EXPECT_EQ(printed.rfind(" image=welcome_", page), printed.rfind(" image=", page)) << printed;
+    }
     ASSERT_TRUE(app->sendSignal(SIGTERM));
     EXPECT_EQ(app->wait(kPatience), 0);
 }
