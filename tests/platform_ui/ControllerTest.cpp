@@ -134,7 +134,11 @@ TEST_F(ControllerTest, ScreensLeavingTheStackTakeTheirViewsAlong) {
         {"pop", [&] { navigation->popViewController(false); }, {"B"}},
         {"push again", [&] { navigation->pushViewController(c, false); }, {"C"}},
         {"pop to root animated", [&] { navigation->popToRootViewController(true); }, {"A"}},
-        {"set stack", [&] { navigation->setViewControllers({a, c}, false); }, {"C"}},
+        {"set stack",
+         [&] {
+             navigation->setViewControllers({a, c}, false);
+         },
+         {"C"}},
         {"pop to", [&] { navigation->popToViewController(a, false); }, {"A"}},
     };
     for (const auto& step : steps) {
