@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "account/ChooseJoinViewController.h"
 #include "account/JoinClassButton.h"
 #include "account/RegisterModel.h"
 #include "account/SmsCodeViewController.h"
@@ -84,7 +85,7 @@ void JoinClassViewController::btnClicked(ui::Control& sender) {
     if (sender.tag() == kClassCodeRowTag) {
         next = SmsCodeViewController::initWithClassCode();
     } else if (sender.tag() == kSearchRowTag) {
-        next = ui::ClassRegistry::shared().createController("ChooseJoinViewController");
+        next = ui::make<ChooseJoinViewController>();
     }
     if (next) {
         navigation->pushViewController(next, true);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AccountGatewayFixture.h"
+#include "account/ChooseJoinViewController.h"
 #include "account/JoinClassViewController.h"
 #include "account/JoinInfoViewController.h"
 #include "account/JoinSuccessViewController.h"
@@ -15,11 +16,14 @@
 #include "account/SelectRoleViewController.h"
 #include "account/SmsCodeViewController.h"
 #include "platform/os/NotificationCenter.h"
+#include "platform/os/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Gestures.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScriptContext.h"
+#include "platform/ui/WebView.h"
 #include "support/ScopedClassRegistration.h"
 #include "support/UiDriver.h"
 
@@ -509,6 +513,104 @@ TEST_F(JoinCodeScreenExitTest, TheResultLeadsToTheLoginForARegistrationAndToTheO
         EXPECT_EQ(navigation->viewControllers().size(), test.stackAfter);
         EXPECT_EQ(notifications, test.notifications);
     }
+}
+
+class JoinSchoolSearchTest : public JoinClassFlowTest {
+  protected:
+    void SetUp() override {
+        JoinClassFlowTest::SetUp();
+        answerOnGateway(
+            "queryGradeAndClass",
+            {{"result", "1"},
+             {"gradeList",
+              {{{"grade", "g5"}, {"name", "五年级"}, {"classList", {{{"id", "k9"}, {"name", "九班"}}}}}}}});
+    }
+
+    // From the join choice to the school search page, loaded.
+    std::shared_ptr<ChooseJoinViewController> openSearchPage() {
+        openJoinScreen();
+        EXPECT_TRUE(driver.tap(driver.findByTag(JoinClassViewController::kSearchRowTag)));
+        auto page = top<ChooseJoinViewController>();
+        if (page) {
+            page->webView()->finishLoad();
+            advance(1);
+        }
+        return page;
+    }
+
+    static std::optional<std::string> pickSchool(const std::shared_ptr<ChooseJoinViewController>& page,
+                                                 std::vector<std::string> arguments) {
+        return page->webView()->scriptContext()->call(ChooseJoinViewController::kSchoolBridgeName,
+                                                      std::move(arguments));
+    }
+};
+
+TEST_F(JoinSchoolSearchTest, ASchoolPickedOnThePageOpensItsGradesAndClasses) {
+    const auto page = openSearchPage();
+    ASSERT_TRUE(page);
+    const auto request = page->webView()->request();
+    ASSERT_TRUE(request);
+    EXPECT_TRUE(request->url.starts_with("http://" + servers.gateway.hostAndPort() + "/")) << request->url;
+    EXPECT_TRUE(request->url.ends_with("/Tarnwell/ucenter/html5/indexNew")) << request->url;
+    EXPECT_FALSE(page->isSaveCache);
+
+    ASSERT_TRUE(pickSchool(page, {"42", "实验小学"}));
+    const auto gradeScreen = waitForTop<SelectRoleViewController>();
+    ASSERT_TRUE(gradeScreen);
+    EXPECT_EQ(servers.gateway.lastCall("queryGradeAndClass")->field("school_id"), "42");
+    EXPECT_FALSE(gradeScreen->isSelectRole());
+    EXPECT_EQ(RegisterModel::shared().schoolId(), "42");
+    EXPECT_EQ(RegisterModel::shared().schoolName(), "实验小学");
+    EXPECT_EQ(buttonTitle(gradeScreen->gradeView()), "五年级");
+    EXPECT_EQ(buttonTitle(gradeScreen->classView()), "九班");
+    EXPECT_TRUE(driver.findByText("实验小学"));
+}
+
+TEST_F(JoinSchoolSearchTest, SchoolRepliesThatLeadNowhereShowTheirTips) {
+    struct Case {
+        const char* name;
+        std::optional<json> reply;
+        const char* tip;
+    };
+    const std::vector<Case> cases = {
+        {"refused", json{{"result", "0"}, {"msg", "学校不存在"}}, "学校不存在"},
+        {"no grades", json{{"result", "1"}, {"gradeList", json::array()}}, "该校没有年级"},
+        {"no reply", std::nullopt, "网络异常"},
+    };
+    const auto page = openSearchPage();
+    ASSERT_TRUE(page);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        servers.gateway.onCommand("queryGradeAndClass", [reply = test.reply](const test::ServerCall&) {
+            return reply ? test::ServerReply::encrypted(*reply) : test::ServerReply::httpError(500);
+        });
+        const auto before = gatewayCalls("queryGradeAndClass");
+        ASSERT_TRUE(pickSchool(page, {"42", "实验小学"}));
+        ASSERT_TRUE(waitForGatewayCalls("queryGradeAndClass", before + 1));
+        ASSERT_TRUE(waitUntil([&] { return driver.findByText(test.tip) != nullptr; }));
+        EXPECT_EQ(navigation->topViewController(), page);
+        advance(2.5);
+    }
+    // A call that names no school sends nothing.
+    const auto before = gatewayCalls("queryGradeAndClass");
+    ASSERT_TRUE(pickSchool(page, {"42"}));
+    os::RunLoop::main().runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(gatewayCalls("queryGradeAndClass"), before);
+}
+
+TEST_F(JoinSchoolSearchTest, AnAddressEndingInUndefinedIsNotLoadedAndOthersGetTheBridgeAgain) {
+    const auto page = openSearchPage();
+    ASSERT_TRUE(page);
+    const auto base = page->webView()->request()->url;
+
+    ASSERT_FALSE(page->webView()->clickLink({.url = base + "?school=undefined"}));
+    EXPECT_EQ(page->webView()->request()->url, base);
+
+    ASSERT_TRUE(page->webView()->clickLink({.url = base + "?city=5"}));
+    page->webView()->finishLoad();
+    EXPECT_FALSE(page->webView()->scriptContext()->hasFunction(ChooseJoinViewController::kSchoolBridgeName));
+    advance(ChooseJoinViewController::kConfigDelay);
+    EXPECT_TRUE(page->webView()->scriptContext()->hasFunction(ChooseJoinViewController::kSchoolBridgeName));
 }
 
 TEST(SmsCodePhoneMaskTest, HidesTheFourCharactersAfterTheFirstThreeWhateverTheLength) {
