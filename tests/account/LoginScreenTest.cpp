@@ -31,6 +31,7 @@
 #include "platform/ui/TextField.h"
 #include "support/UiDriver.h"
 #include "widgets/ClassIconImageView.h"
+#include "widgets/RemoteImageView.h"
 
 namespace lumesca::test {
 
@@ -90,7 +91,8 @@ class LoginScreenTest : public LoginFixture {
     std::shared_ptr<LoginNewController> launchPastSplash() {
         os::UserDefaults::standard()->setObject("IS_FIRST_LAUNCH", "NOT_FIRST_LAUNCH");
         // An earlier login of the same test left a record that would log in by itself.
-        if (const auto saved = LoginUserUtil::getDicFromCurrentSavedUserPlist(); saved && saved->is_object()) {
+        if (const auto saved = LoginUserUtil::getDicFromCurrentSavedUserPlist();
+            saved && saved->is_object()) {
             auto stopped = *saved;
             stopped["autoLogin"] = "0";
             EXPECT_TRUE(LoginUserUtil::saveUserToAutoPlist(stopped));
@@ -557,6 +559,15 @@ TEST_F(LoginScreenTest, TheAvatarShowsTheLastUserOrThePickedAccount) {
     EXPECT_EQ(circle->frame().midX(), ui::Screen::main().width() / 2);
     EXPECT_EQ(screen->iconView()->superview(), circle);
     EXPECT_EQ(screen->iconView()->frame(), (ui::Rect{2.5, 2.5, diameter - 5, diameter - 5}));
+    const auto& picture = screen->iconView()->classIconView();
+    EXPECT_FALSE(picture->imageURL()) << "no user yet: the default picture";
+
+    screen->onSelectContactWith_withPwd_withUrl("13800000001", "D1G", "http://img.example/head/1.png");
+    ASSERT_TRUE(picture->imageURL());
+    EXPECT_EQ(picture->imageURL()->absoluteString(), "http://img.example/head/1.png");
+    screen->onSelectContactWith_withPwd_withUrl("13800000002", "", "");
+    EXPECT_FALSE(picture->imageURL()) << "an account without a picture shows the default again";
+    EXPECT_FALSE(screen->passwordHoldsStoredDigest()) << "an SMS-code login saved no digest";
 }
 
 }  // namespace
