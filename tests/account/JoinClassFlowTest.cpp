@@ -11,6 +11,7 @@
 #include "account/JoinClassViewController.h"
 #include "account/JoinInfoViewController.h"
 #include "account/JoinSuccessViewController.h"
+#include "account/LoginButton.h"
 #include "account/LoginTextView.h"
 #include "account/RegisterModel.h"
 #include "account/SelectRoleViewController.h"
