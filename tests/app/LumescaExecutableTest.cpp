@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -76,11 +77,16 @@ TEST_F(LumescaExecutableTest, FirstLaunchShowsTheLoginScreenWithTheIntroductionO
     ASSERT_NE(introduction, std::string::npos) << printed;
     EXPECT_LT(login, account) << printed;
     EXPECT_LT(account, introduction) << printed;
-    std::size_t page = introduction;
-    for (const char* number : {"_1.jpg", "_2.jpg", "_3.jpg"}) {
-        page = printed.find(std::string(number) + "\n", page);
-        ASSERT_NE(page, std::string::npos) << number << "\n" << printed;
-        EXPECT_EQ(printed.rfind(" image=welcome_", page), printed.rfind(" image=", page)) << printed;
+    std::vector<std::string> pages;
+    const std::string marker = " image=welcome_";
+    for (auto at = printed.find(marker, introduction); at != std::string::npos;
+         at = printed.find(marker, at + 1)) {
+        std::string name = printed.substr(at + marker.size(), printed.find('\n', at) - at - marker.size());
+        pages.push_back(name.substr(0, name.rfind(".jpg")));
+    }
+    ASSERT_EQ(pages.size(), 3u) << printed;
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        EXPECT_TRUE(pages[index].ends_with("_" + std::to_string(index + 1))) << pages[index];
     }
     ASSERT_TRUE(app->sendSignal(SIGTERM));
     EXPECT_EQ(app->wait(kPatience), 0);
