@@ -8,8 +8,8 @@
 #include "account/LoginTextView.h"
 #include "account/RegisterListModels.h"
 #include "account/RegisterModel.h"
+#include "account/SmsCodeCountdown.h"
 #include "api/HttpConnctionManager.h"
-#include "foundation/ButtonExpand.h"
 #include "foundation/SkolvaEncrypt.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
@@ -91,29 +91,15 @@ void GetPasswordViewController::codeClicked(ui::Control& /*sender*/) {
         showTip("请输入正确手机号");
         return;
     }
-    showWaitingView();
-    std::weak_ptr<GetPasswordViewController> weakSelf = selfAs(this);
-    HttpConnctionManager::sharedInstance().sendVerifyCode_sendType_successedBlock_failedBolck(
-        phoneView_->text(), "1",
-        [weakSelf](const nlohmann::json& reply) {
-            const auto self = weakSelf.lock();
-            if (!self) {
-                return;
-            }
-            self->removeWaitingView();
-            if (isAccountReplySuccess(reply)) {
-                ButtonExpand::countDownWithStartTime_waitTitleForward_backward(self->codeView_->rightButton(),
-                                                                               kCodeSeconds, "还剩", "秒");
-            } else {
-                self->showTip(registerStringForKey(reply, "msg"));
-            }
-        },
-        [weakSelf](const ApiOperationPtr&, const ApiError&) {
-            if (const auto self = weakSelf.lock()) {
-                self->removeWaitingView();
-                self->showTip("网络异常");
-            }
-        });
+    sendSmsCodeThenCountDown(
+        selfAs(this), codeView_->rightButton(),
+        {.send =
+             [phone = phoneView_->text()](SuccessBlock success, FailedBlock failure) {
+                 HttpConnctionManager::sharedInstance().sendVerifyCode_sendType_successedBlock_failedBolck(
+                     phone, "1", std::move(success), std::move(failure));
+             },
+         .isAccepted = isAccountReplySuccess,
+         .messageOf = [](const nlohmann::json& reply) { return registerStringForKey(reply, "msg"); }});
 }
 
 void GetPasswordViewController::confirmClicked(ui::Control& /*sender*/) {

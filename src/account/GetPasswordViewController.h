@@ -24,7 +24,6 @@ class LoginTextView;
 class GetPasswordViewController : public BaseViewController, public AccountScreenEntry {
   public:
     static constexpr double kRowHeightRatio = 0.079;
-    static constexpr int kCodeSeconds = 60;
 
     void viewDidLoad() override;
 

@@ -5,12 +5,14 @@
 #include "account/LoginButton.h"
 #include "account/LoginManager.h"
 #include "account/LoginTextView.h"
+#include "account/RegisterModel.h"
+#include "account/SmsCodeCountdown.h"
 #include "api/HttpConnctionManager.h"
-#include "foundation/ButtonExpand.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/IcuRegex.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SqliteDataManager.h"
+#include "foundation/sqliteADO.h"
 #include "frame/LaunchImageView.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/Button.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
+#include "widgets/ClassIconImageView.h"
 #include "widgets/CommonAlertView.h"
 #include "widgets/PubllicMaskViewHelper.h"
 
@@ -83,11 +86,18 @@ void LoginNewController::setUI() {
         }
     });
     view()->addSubview(registerButton_);
+    makeAvatar(top);
 
     const ui::Rect accountFrame{0, top + 0.23 * height, width, rowHeight_};
     accountView_ = LoginTextView::createAccountTextViewWithFrame(accountFrame);
     const auto saved = SqliteDataManager::sharedInstance().queryAllUser();
     accountView_->setIsRightHidden(!saved || saved->empty());
+    accountView_->rightButton()->addAction(ui::ControlEvent::TouchUpInside,
+                                           [weak = std::weak_ptr(self)](ui::Control&) {
+                                               if (auto screen = weak.lock()) {
+                                                   screen->historyListClicked();
+                                               }
+                                           });
     accountView_->textField()->addAction(ui::ControlEvent::EditingChanged,
                                          [weak = std::weak_ptr(self)](ui::Control&) {
                                              if (auto screen = weak.lock()) {
@@ -99,6 +109,12 @@ void LoginNewController::setUI() {
     const ui::Rect belowAccount{0, accountFrame.maxY(), width, rowHeight_};
     passwordView_ = LoginTextView::createPasswordTextViewWithFrame(belowAccount);
     passwordView_->setHidden(true);
+    passwordView_->textField()->addAction(ui::ControlEvent::EditingChanged,
+                                          [weak = std::weak_ptr(self)](ui::Control&) {
+                                              if (auto screen = weak.lock()) {
+                                                  screen->passwordEdited();
+                                              }
+                                          });
     view()->addSubview(passwordView_);
     codeView_ = LoginTextView::createCodeTextViewWithFrame(belowAccount);
     codeView_->setHidden(true);
@@ -138,6 +154,9 @@ void LoginNewController::setUI() {
 
     setIsAccountVerified(false);
     addNotification();
+    if (height == kShortScreenHeight) {
+        addKeyboardObserve();
+    }
     LoginUserUtil::setIsVisitor(false);
 
     if (os::UserDefaults::standard()->object(kFirstLaunchKey)) {
@@ -149,6 +168,28 @@ void LoginNewController::setUI() {
             }
         }
     }
+}
+
+void LoginNewController::makeAvatar(double top) {
+    const double width = ui::Screen::main().width();
+    const double diameter = 0.24 * width;
+    iconCircleView_ = ui::make<ui::View>(
+        ui::Rect{(width - diameter) / 2, top + 0.046 * ui::Screen::main().height(), diameter, diameter});
+    iconCircleView_->setBackgroundColor(ui::Color::white());
+    iconCircleView_->setCornerRadius(diameter / 2);
+    iconCircleView_->setBorderWidth(0.5);
+    iconCircleView_->setBorderColor(ui::Color::hex("#D5D5D5"));
+    view()->addSubview(iconCircleView_);
+
+    constexpr double kAvatarInset = 2.5;
+    iconView_ = ui::make<ClassIconImageView>(
+        ui::Rect{kAvatarInset, kAvatarInset, diameter - 2 * kAvatarInset, diameter - 2 * kAvatarInset});
+    iconCircleView_->addSubview(iconView_);
+    showAvatar(LoginUserUtil::headUrl().value_or(std::string()));
+}
+
+void LoginNewController::showAvatar(const std::string& url) {
+    iconView_->setNewImage_withDefaultImg(url.empty() ? IconPicture() : IconPicture(url), kDefaultAvatar);
 }
 
 void LoginNewController::showLaunchImage() {
@@ -184,9 +225,24 @@ void LoginNewController::addNotification() {
 }
 
 void LoginNewController::registerSuccessNotification() {
-    // The joining record that carries the new account belongs to the registration flow; until it lands
-    // the notification only brings the screen back to account entry.
+    const auto& model = RegisterModel::shared();
+    // The record holds the password as the user just typed it (in memory only): it is hashed at login.
+    passwordView_->setText(model.password());
+    passwordHoldsStoredDigest_ = false;
+    switch (model.modelClass()) {
+        case RegisterModel::Registration:
+            break;
+        case RegisterModel::PasswordSetting:
+            if (accountView_->text() == model.account()) {
+                return;
+            }
+            break;
+        default:
+            return;
+    }
+    accountView_->setText(model.account());
     setIsAccountVerified(false);
+    startVerifyAccount();
 }
 
 void LoginNewController::layoutRows() {
@@ -216,10 +272,62 @@ void LoginNewController::accountChanged() {
     }
     passwordView_->setText({});
     passwordView_->setIsRightHidden(false);
-    // A typed password is no stored digest.
-    if (loginManager_) {
-        loginManager_->setPasswordIsDigest(false);
+    passwordHoldsStoredDigest_ = false;
+}
+
+void LoginNewController::passwordEdited() {
+    // Whatever the row holds now was typed, at least in part: it is hashed like any typed password.
+    passwordHoldsStoredDigest_ = false;
+}
+
+void LoginNewController::historyListClicked() {
+    resignKeyboard();
+    auto list = HistoryUserView::initWithMaxY(accountView_->frame().maxY());
+    list->setM_delegate(selfAs<HistoryUserViewDelegate>(this));
+    view()->addSubview(list);
+}
+
+void LoginNewController::onSelectContactWith_withPwd_withUrl(const std::string& userName,
+                                                             const std::string& password,
+                                                             const std::string& headUrl) {
+    if (isAccountVerified_ && userName != accountView_->text()) {
+        setIsAccountVerified(false);
     }
+    showAvatar(headUrl);
+    accountView_->setText(userName);
+    passwordView_->setText(password);
+    passwordHoldsStoredDigest_ = !password.empty();
+    const auto& eye = passwordView_->rightButton();
+    if (eye->isSelected()) {
+        passwordView_->passwordChange(*eye);
+    }
+    // A stored digest is never shown.
+    passwordView_->setIsRightHidden(true);
+}
+
+void LoginNewController::onDeleteContact(const std::string& userName) {
+    sqliteADO::deleteUserWithName(userName);
+}
+
+void LoginNewController::onRemoveSelf() {
+    const auto saved = sqliteADO::queryAllUser();
+    if (!saved || saved->empty()) {
+        accountView_->setIsRightHidden(true);
+    }
+}
+
+void LoginNewController::moveForm(double top) {
+    auto frame = view()->frame();
+    frame.origin.y = top;
+    view()->setFrame(frame);
+}
+
+void LoginNewController::keyboardWillShow(const os::Notification& /*notification*/) {
+    moveForm(-kKeyboardShift);
+}
+
+void LoginNewController::keyboardWillHide(const os::Notification& /*notification*/) {
+    moveForm(0);
 }
 
 void LoginNewController::changeTypeClicked() {
@@ -337,9 +445,9 @@ void LoginNewController::verifyAccepted(const nlohmann::json& reply) {
     if (autoModel_) {
         // The saved record holds the digest the server accepted last time: send it as it is.
         passwordView_->setText(stringForKey(*autoModel_, "passWord"));
+        passwordHoldsStoredDigest_ = true;
         passwordView_->setIsRightHidden(true);
         loginManager_->user_type = stringForKey(*autoModel_, "userType");
-        loginManager_->setPasswordIsDigest(true);
         startLogin();
     }
 }
@@ -347,6 +455,7 @@ void LoginNewController::verifyAccepted(const nlohmann::json& reply) {
 void LoginNewController::startLogin() {
     const bool password = isPasswordType_;
     const std::string secret = password ? passwordView_->text() : codeView_->text();
+    loginManager_->setPasswordIsDigest(password && passwordHoldsStoredDigest_);
     showLoginWaitingView();
     std::weak_ptr<LoginNewController> weak = selfAs(this);
     loginManager_->startLoginWithAccount_password_login_type_loginCompletion(
@@ -367,6 +476,7 @@ void LoginNewController::startLogin() {
 }
 
 void LoginNewController::loginSucceeded() {
+    showAvatar(LoginUserUtil::headUrl().value_or(std::string()));
     auto& registry = ui::ClassRegistry::shared();
     auto tabRoot = registry.createController("MainTabBarViewController");
     auto container = registry.createController("SideslipViewController");
@@ -389,27 +499,15 @@ void LoginNewController::codeClicked() {
         showTip("请通过手机号码进行短信登录");
         return;
     }
-    showWaitingView();
-    std::weak_ptr<LoginNewController> weak = selfAs(this);
-    HttpConnctionManager::sharedInstance().sendVerifyCode_sendType_successedBlock_failedBolck(
-        account, "1",
-        [weak](const nlohmann::json& reply) {
-            if (auto screen = weak.lock()) {
-                screen->removeWaitingView();
-                if (isAcceptedScreenReply(reply)) {
-                    ButtonExpand::countDownWithStartTime_waitTitleForward_backward(
-                        screen->codeView_->rightButton(), 60, "还剩", "秒");
-                } else {
-                    screen->showTip(stringForKey(reply, "msg"));
-                }
-            }
-        },
-        [weak](const ApiOperationPtr&, const ApiError&) {
-            if (auto screen = weak.lock()) {
-                screen->removeWaitingView();
-                screen->showTip("网络异常");
-            }
-        });
+    sendSmsCodeThenCountDown(
+        selfAs(this), codeView_->rightButton(),
+        {.send =
+             [account](SuccessBlock success, FailedBlock failure) {
+                 HttpConnctionManager::sharedInstance().sendVerifyCode_sendType_successedBlock_failedBolck(
+                     account, "1", std::move(success), std::move(failure));
+             },
+         .isAccepted = isAcceptedScreenReply,
+         .messageOf = [](const nlohmann::json& reply) { return stringForKey(reply, "msg"); }});
 }
 
 void LoginNewController::getPasswordClicked() {

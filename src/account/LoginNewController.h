@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "account/HistoryUserView.h"
 #include "frame/BaseViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
 
@@ -16,6 +17,7 @@ class Control;
 
 namespace lumesca {
 
+class ClassIconImageView;
 class LoginButton;
 class LoginManager;
 class LaunchImageView;
@@ -24,18 +26,32 @@ class LoginTextView;
 // The root of the outer navigation stack and the screen every logout returns to: the account is checked
 // with "verifyAccount", then logged in by password or SMS code; a saved auto-login logs in by itself.
 // Registered by name.
-class LoginNewController : public BaseViewController, public CommonAlertViewDelegate {
+//
+// The password row may hold a stored digest (a saved account's, or the auto-login record's): such a row is
+// marked, its text is sent as it is, and any edit of the row or of the account drops the mark, so what the
+// user types is always hashed.
+class LoginNewController : public BaseViewController,
+                           public CommonAlertViewDelegate,
+                           public HistoryUserViewDelegate {
   public:
     static constexpr int kRoleAlertTag = 301;
     static constexpr int kNotUserAlertTag = 302;
     static constexpr int kSetPasswordAlertTag = 303;
+    static constexpr const char* kDefaultAvatar = "headPic.jpg";
+    // Only a screen this short moves the form up, by this much, while the keyboard shows.
+    static constexpr double kShortScreenHeight = 480;
+    static constexpr double kKeyboardShift = 100;
 
     void viewDidLoad() override;
 
     bool isAccountVerified() const { return isAccountVerified_; }
     void setIsAccountVerified(bool verified);
     bool isPasswordType() const { return isPasswordType_; }
+    // Whether the password row holds a stored digest, to be sent without hashing.
+    bool passwordHoldsStoredDigest() const { return passwordHoldsStoredDigest_; }
 
+    const std::shared_ptr<ui::View>& iconCircleView() const { return iconCircleView_; }
+    const std::shared_ptr<ClassIconImageView>& iconView() const { return iconView_; }
     const std::shared_ptr<LoginTextView>& accountView() const { return accountView_; }
     const std::shared_ptr<LoginTextView>& passwordView() const { return passwordView_; }
     const std::shared_ptr<LoginTextView>& codeView() const { return codeView_; }
@@ -52,14 +68,28 @@ class LoginNewController : public BaseViewController, public CommonAlertViewDele
     void getPasswordClicked();
     void registerClicked();
     void accountChanged();
+    void historyListClicked();
     void pushToRegister(const std::optional<std::string>& phoneNum);
     void resignKeyboard();
 
     void alertView_itemSelectWithIndex(CommonAlertView& alertView, int index) override;
     void alertView_clickButtonWithIndex(CommonAlertView& alertView, int index) override;
 
+    void onSelectContactWith_withPwd_withUrl(const std::string& userName, const std::string& password,
+                                             const std::string& headUrl) override;
+    void onDeleteContact(const std::string& userName) override;
+    void onRemoveSelf() override;
+
+    void keyboardWillShow(const os::Notification& notification) override;
+    void keyboardWillHide(const os::Notification& notification) override;
+
   private:
     void setUI();
+    void makeAvatar(double top);
+    void showAvatar(const std::string& url);
+    void passwordEdited();
+    // Puts the form's top at `top` (the keyboard shift of short screens).
+    void moveForm(double top);
     void layoutRows();
     void addNotification();
     void registerSuccessNotification();
@@ -80,6 +110,7 @@ class LoginNewController : public BaseViewController, public CommonAlertViewDele
 
     bool isAccountVerified_ = false;
     bool isPasswordType_ = true;
+    bool passwordHoldsStoredDigest_ = false;
     double rowHeight_ = 0;
     double buttonHeight_ = 0;
     std::shared_ptr<ui::View> backgroundView_;
@@ -90,6 +121,8 @@ class LoginNewController : public BaseViewController, public CommonAlertViewDele
     std::shared_ptr<ui::Button> changeTypeButton_;
     std::shared_ptr<ui::Button> getPasswordbutton_;
     std::shared_ptr<ui::Button> registerButton_;
+    std::shared_ptr<ui::View> iconCircleView_;
+    std::shared_ptr<ClassIconImageView> iconView_;
     std::shared_ptr<LoginManager> loginManager_;
     std::shared_ptr<LaunchImageView> launchImageView_;
     // The saved auto-login record being used, while an automatic login runs.

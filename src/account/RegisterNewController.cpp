@@ -9,9 +9,9 @@
 #include "account/NewOrderViewController.h"
 #include "account/RegisterListModels.h"
 #include "account/RegisterModel.h"
+#include "account/SmsCodeCountdown.h"
 #include "account/TipViewController.h"
 #include "api/HttpConnctionManager.h"
-#include "foundation/ButtonExpand.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
@@ -85,29 +85,15 @@ void RegisterNewController::codeClicked(ui::Control& /*sender*/) {
         showTip("请输入正确手机号");
         return;
     }
-    showWaitingView();
-    std::weak_ptr<RegisterNewController> weakSelf = selfAs(this);
-    HttpConnctionManager::sharedInstance().sendVerifyCode_sendType_successedBlock_failedBolck(
-        phoneView_->text(), "2",
-        [weakSelf](const nlohmann::json& reply) {
-            const auto self = weakSelf.lock();
-            if (!self) {
-                return;
-            }
-            self->removeWaitingView();
-            if (isAccountReplySuccess(reply)) {
-                ButtonExpand::countDownWithStartTime_waitTitleForward_backward(self->codeView_->rightButton(),
-                                                                               kCodeSeconds, "还剩", "秒");
-            } else {
-                self->showTip(registerStringForKey(reply, "msg"));
-            }
-        },
-        [weakSelf](const ApiOperationPtr&, const ApiError&) {
-            if (const auto self = weakSelf.lock()) {
-                self->removeWaitingView();
-                self->showTip("网络异常");
-            }
-        });
+    sendSmsCodeThenCountDown(
+        selfAs(this), codeView_->rightButton(),
+        {.send =
+             [phone = phoneView_->text()](SuccessBlock success, FailedBlock failure) {
+                 HttpConnctionManager::sharedInstance().sendVerifyCode_sendType_successedBlock_failedBolck(
+                     phone, "2", std::move(success), std::move(failure));
+             },
+         .isAccepted = isAccountReplySuccess,
+         .messageOf = [](const nlohmann::json& reply) { return registerStringForKey(reply, "msg"); }});
 }
 
 void RegisterNewController::registerClicked(ui::Control& /*sender*/) {

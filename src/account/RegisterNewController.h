@@ -26,7 +26,6 @@ class RegisterNewController : public BaseViewController,
                               public AccountScreenEntry {
   public:
     static constexpr double kRowHeightRatio = 0.079;
-    static constexpr int kCodeSeconds = 60;
 
     void viewDidLoad() override;
 

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/os/Timer.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -17,6 +18,14 @@ void appendView(const ui::View& view, int depth, std::string& out) {
     out += fmt::format("{} {}", view.className(), ui::toString(view.frame()));
     if (const auto text = view.displayedText(); !text.empty()) {
         out += fmt::format(" \"{}\"", text);
+    }
+    // Pictures and screens have no text of their own: their names tell what shows and whose it is.
+    if (const auto* imageView = dynamic_cast<const ui::ImageView*>(&view);
+        imageView && imageView->image() && !imageView->image()->name().empty()) {
+        out += fmt::format(" image={}", imageView->image()->name());
+    }
+    if (const auto owner = view.viewController()) {
+        out += fmt::format(" screen={}", owner->className());
     }
     if (view.tag() != 0) {
         out += fmt::format(" tag={}", view.tag());

@@ -17,7 +17,8 @@ class Window;
 namespace lumesca::app {
 
 // Prints the key window's view tree whenever the top screen changes: a line "screen: <class>", the tree
-// one view a line (class, frame, text, tag, hidden), and an empty line. It writes to its own copy of the
+// one view a line (class, frame, text, picture name, the screen a root view belongs to, tag, hidden), and an
+// empty line. It writes to its own copy of the
 // standard output, taken before launch, because without a terminal the app moves standard output into
 // its log folder. Main thread only.
 class ScreenPrinter {

@@ -13,6 +13,8 @@
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/UserDefaults.h"
+#include "support/StatisticsCollector.h"
+#include "vtrexpress/VTRExpressService.h"
 
 namespace lumesca::test {
 namespace {
@@ -215,6 +217,58 @@ TEST_F(LoginManagerTest, VerifyReplyFillsRoleAndCityDefaults) {
         EXPECT_EQ(defaultsText("cityid"), c.cityId) << c.reply;
         EXPECT_EQ(defaultsText("citycode"), c.cityCode) << c.reply;
     }
+}
+
+TEST_F(LoginManagerTest, EachLoginRecordsEvent108WithTheStatusOfTheRoleLoggedIn) {
+    StatisticsCollector collector;
+    vtre::VTRExpressService::startWithAppkey_configure(
+        "login-test", {{"appId", "113"}, {"actionId", "113001"}},
+        vtre::VTREConfiguration{.collectorHost = collector.hostAndPort()});
+    struct Case {
+        const char* name;
+        const char* teacherStatus;
+        const char* parentStatus;
+        const char* role;
+        const char* actionId;
+    };
+    // The role logged in decides whose status counts, never the other one's.
+    const Case cases[] = {
+        {"active teacher", "1", "2", "1", "108004"},
+        {"inactive teacher", "2", "1", "1", "108003"},
+        {"active parent", "2", "1", "3", "108004"},
+        {"inactive parent", "1", "2", "3", "108003"},
+    };
+    const auto loginEvents = [&collector] {
+        std::vector<nlohmann::json> found;
+        for (const auto& batch : collector.batches()) {
+            for (const auto& event : batch.events.is_array() ? batch.events : nlohmann::json::array()) {
+                if (event.value("appId", "") == "108") {
+                    found.push_back(event);
+                }
+            }
+        }
+        return found;
+    };
+    std::size_t expected = 0;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto manager = LoginManager::parsingWithDictionary({{"result", "1"},
+                                                                  {"teacher_statu", test.teacherStatus},
+                                                                  {"parent_statu", test.parentStatus},
+                                                                  {"user_role", test.role},
+                                                                  {"citycode", "320100"}});
+        ASSERT_TRUE(logIn(manager, "secret-pw1").success);
+        ++expected;
+        ASSERT_TRUE(waitUntil([&] { return loginEvents().size() >= expected; }));
+        const auto event = loginEvents().back();
+        EXPECT_EQ(event.value("actionId", ""), test.actionId);
+        EXPECT_EQ(event.value("userType", ""), test.role);
+        EXPECT_EQ(event.value("userId", ""), "5001");
+        EXPECT_EQ(event.value("province", ""), "990000");
+        EXPECT_EQ(event.value("city", ""), "320100");
+    }
+    // Uploads end while their collector still listens.
+    EXPECT_TRUE(waitUntil([] { return vtre::VTRExpressService::isIdle(); }));
 }
 
 }  // namespace

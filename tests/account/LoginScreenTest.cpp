@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
 #include "LoginFixture.h"
+#include "account/HistoryUserView.h"
 #include "account/LoggedInContainer.h"
 #include "account/LoginButton.h"
 #include "account/LoginManager.h"
 #include "account/LoginNewController.h"
 #include "account/LoginTextView.h"
+#include "account/RegisterModel.h"
+#include "foundation/GlobalData.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SkolvaEncrypt.h"
+#include "foundation/SqliteDataManager.h"
 #include "frame/LaunchImageView.h"
 #include "frame/NewFeatureViewController.h"
 #include "platform/img/Bitmap.h"
 #include "platform/img/PngCodec.h"
+#include "platform/os/NotificationCenter.h"
 #include "platform/os/Sandbox.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/Application.h"
@@ -21,8 +26,12 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "support/UiDriver.h"
+#include "widgets/ClassIconImageView.h"
+#include "widgets/RemoteImageView.h"
 
 namespace lumesca::test {
 
@@ -81,6 +90,13 @@ class LoginScreenTest : public LoginFixture {
     // A later launch with no saved login, once the splash has gone.
     std::shared_ptr<LoginNewController> launchPastSplash() {
         os::UserDefaults::standard()->setObject("IS_FIRST_LAUNCH", "NOT_FIRST_LAUNCH");
+        // An earlier login of the same test left a record that would log in by itself.
+        if (const auto saved = LoginUserUtil::getDicFromCurrentSavedUserPlist();
+            saved && saved->is_object()) {
+            auto stopped = *saved;
+            stopped["autoLogin"] = "0";
+            EXPECT_TRUE(LoginUserUtil::saveUserToAutoPlist(stopped));
+        }
         auto screen = launch();
         os::RunLoop::main().advance(LaunchImageView::kMinimumDisplaySeconds);
         EXPECT_FALSE(screen->launchImageView());
@@ -265,6 +281,293 @@ TEST_F(LoginScreenTest, SmsCodeButtonCountsDownSixtySeconds) {
     os::RunLoop::main().advance(1);
     EXPECT_TRUE(waitUntil([&] { return codeButton->isEnabled(); }));
     EXPECT_EQ(codeButton->currentTitle(), "获取验证码");
+}
+
+// ---- The saved-account list ----
+
+class LoginSavedAccountsTest : public LoginScreenTest {
+  protected:
+    // Saves the accounts as logins in this order would, the last one being the most recent.
+    static void saveAccounts(const std::vector<std::pair<std::string, std::string>>& accountsAndDigests) {
+        int userId = 7000;
+        for (const auto& [account, digest] : accountsAndDigests) {
+            ASSERT_TRUE(SqliteDataManager::sharedInstance().insertUserTB_withPassword_withUserId_withUserType(
+                account, digest, std::to_string(++userId), "1"));
+        }
+    }
+
+    std::shared_ptr<HistoryUserView> openList(const std::shared_ptr<LoginNewController>& screen) {
+        EXPECT_TRUE(driver.tap(screen->accountView()->rightButton()));
+        return driver.find<HistoryUserView>();
+    }
+
+    // Picks the saved account, verifies it and logs in; the password sent.
+    std::optional<std::string> loginAfterPicking(const std::shared_ptr<LoginNewController>& screen,
+                                                 const std::string& account,
+                                                 const std::function<void()>& beforeLogin = nullptr) {
+        if (!openList(screen) || !driver.tapText(account)) {
+            ADD_FAILURE() << "could not pick " << account << "\n" << driver.dump();
+            return std::nullopt;
+        }
+        EXPECT_TRUE(driver.tap(screen->confrimButton()));
+        EXPECT_TRUE(waitUntil([&] { return screen->isAccountVerified(); }));
+        if (beforeLogin) {
+            beforeLogin();
+        }
+        EXPECT_TRUE(driver.tap(screen->confrimButton()));
+        if (!waitUntil([&] { return pushedContainer() != nullptr; })) {
+            ADD_FAILURE() << "no login";
+            return std::nullopt;
+        }
+        return gateway.lastCall("loginNew")->field("password");
+    }
+
+    const std::string olderDigest = SkolvaEncrypt::Skolvamd5("older-pw1");
+    const std::string newerDigest = SkolvaEncrypt::Skolvamd5("newer-pw1");
+};
+
+TEST_F(LoginSavedAccountsTest, APickedAccountFillsItsStoredDigestWhichIsSentUnchanged) {
+    saveAccounts({{"13800000001", olderDigest}, {"13800000002", newerDigest}});
+    auto screen = launchPastSplash();
+    ASSERT_FALSE(screen->accountView()->rightButton()->isHidden());
+
+    const auto list = openList(screen);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->m_arrData().size(), 2u);
+    EXPECT_EQ(list->m_arrData()[0].value("userName", ""), "13800000002") << "the most recent login first";
+    EXPECT_EQ(list->m_table()->frame().minY(), screen->accountView()->frame().maxY());
+    EXPECT_EQ(list->m_table()->frame().height(), 2 * HistoryUserView::kRowHeight);
+
+    ASSERT_TRUE(driver.tapText("13800000002"));
+    EXPECT_FALSE(driver.find<HistoryUserView>()) << "the list closes on a pick";
+    EXPECT_EQ(screen->accountView()->text(), "13800000002");
+    EXPECT_EQ(screen->passwordView()->text(), newerDigest);
+    EXPECT_TRUE(screen->passwordHoldsStoredDigest());
+    EXPECT_TRUE(screen->passwordView()->rightButton()->isHidden()) << "a stored digest is never revealed";
+    EXPECT_FALSE(gateway.lastCall("verifyAccount")) << "picking sends nothing";
+
+    ASSERT_TRUE(driver.tap(screen->confrimButton()));
+    ASSERT_TRUE(waitUntil([&] { return screen->isAccountVerified(); }));
+    ASSERT_TRUE(driver.tap(screen->confrimButton()));
+    ASSERT_TRUE(waitUntil([&] { return pushedContainer() != nullptr; }));
+    EXPECT_EQ(gateway.lastCall("loginNew")->field("password"), newerDigest);
+}
+
+TEST_F(LoginSavedAccountsTest, AnyEditAfterAPickIsHashedLikeATypedPassword) {
+    struct Case {
+        const char* name;
+        std::function<void(LoginNewController&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"password edited",
+         [this](LoginNewController& screen) {
+             ASSERT_TRUE(driver.type(screen.passwordView()->textField(), "9"));
+         }},
+        {"account edited, password typed again",
+         [this](LoginNewController& screen) {
+             ASSERT_TRUE(driver.type(screen.accountView()->textField(), "3"));
+             EXPECT_FALSE(screen.isAccountVerified());
+             EXPECT_EQ(screen.passwordView()->text(), "");
+             EXPECT_FALSE(screen.passwordView()->rightButton()->isHidden());
+             ASSERT_TRUE(driver.tap(screen.confrimButton()));
+             ASSERT_TRUE(waitUntil([&] { return screen.isAccountVerified(); }));
+             ASSERT_TRUE(driver.type(screen.passwordView()->textField(), "typed-pw1"));
+         }},
+    };
+    saveAccounts({{"13800000001", olderDigest}});
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        navigation.reset();
+        auto screen = launchPastSplash();
+        const auto sent = loginAfterPicking(screen, "13800000001", [&] { test.edit(*screen); });
+        ASSERT_TRUE(sent);
+        EXPECT_FALSE(screen->passwordHoldsStoredDigest());
+        EXPECT_NE(*sent, olderDigest);
+        EXPECT_EQ(*sent, SkolvaEncrypt::Skolvamd5(screen->passwordView()->text()));
+    }
+}
+
+TEST_F(LoginSavedAccountsTest, APickForAnotherAccountLeavesTheVerifiedState) {
+    saveAccounts({{"13800000001", olderDigest}});
+    auto screen = launchPastSplash();
+    ASSERT_TRUE(driver.type(screen->accountView()->textField(), "13800000009"));
+    ASSERT_TRUE(driver.tap(screen->confrimButton()));
+    ASSERT_TRUE(waitUntil([&] { return screen->isAccountVerified(); }));
+
+    ASSERT_TRUE(openList(screen));
+    ASSERT_TRUE(driver.tapText("13800000001"));
+    EXPECT_FALSE(screen->isAccountVerified());
+    EXPECT_EQ(screen->confrimButton()->currentTitle(), "下一步");
+    EXPECT_EQ(screen->passwordView()->text(), olderDigest);
+}
+
+TEST_F(LoginSavedAccountsTest, DeletingTheLastAccountKeepsTheListOpenAndClosingItHidesTheDropDown) {
+    saveAccounts({{"13800000001", olderDigest}});
+    auto screen = launchPastSplash();
+    const auto list = openList(screen);
+    ASSERT_TRUE(list);
+    const auto cell = list->m_table()->cellForRow({0, 0});
+    ASSERT_TRUE(cell);
+    std::shared_ptr<ui::Button> remove;
+    for (const auto& subview : cell->contentView()->subviews()) {
+        remove = remove ? remove : std::dynamic_pointer_cast<ui::Button>(subview);
+    }
+    ASSERT_TRUE(remove);
+    ASSERT_TRUE(driver.tap(remove));
+
+    EXPECT_EQ(driver.find<HistoryUserView>(), list) << "the list stays open";
+    EXPECT_TRUE(list->m_arrData().empty());
+    EXPECT_EQ(list->m_table()->frame().height(), 0);
+    const auto saved = SqliteDataManager::sharedInstance().queryAllUser();
+    EXPECT_TRUE(!saved || saved->empty());
+    EXPECT_FALSE(screen->accountView()->rightButton()->isHidden());
+
+    list->removeself();
+    EXPECT_FALSE(driver.find<HistoryUserView>());
+    EXPECT_TRUE(screen->accountView()->rightButton()->isHidden());
+}
+
+// ---- The registration notification, the role question, the parent, the short screen ----
+
+TEST_F(LoginScreenTest, TheJoiningRecordFillsTheFormAfterARegistrationOrAPasswordSetting) {
+    struct Case {
+        const char* name;
+        RegisterModel::FlowKind flow;
+        const char* accountBefore;
+        const char* accountAfter;
+        bool verifies;
+    };
+    const Case cases[] = {
+        {"registration", RegisterModel::Registration, "13800000009", "13800000001", true},
+        {"password set for another account", RegisterModel::PasswordSetting, "13800000009", "13800000001",
+         true},
+        {"password set for the same account", RegisterModel::PasswordSetting, "13800000001", "13800000001",
+         false},
+        {"self-service opening", RegisterModel::SelfServiceOpening, "13800000009", "13800000009", false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        RegisterModel::resetForTesting();
+        auto& model = RegisterModel::shared();
+        model.setAccount("13800000001");
+        model.setPassword("fresh-pw1");
+        model.setModelClass(test.flow);
+        auto screen = launchPastSplash();
+        ASSERT_TRUE(driver.type(screen->accountView()->textField(), test.accountBefore));
+        const auto verifiesBefore = gateway.calls().size();
+
+        os::NotificationCenter::defaultCenter().post(os::Notification{kRegisterSuccessNotification});
+        EXPECT_EQ(screen->accountView()->text(), test.accountAfter);
+        EXPECT_EQ(screen->passwordView()->text(), "fresh-pw1");
+        if (test.verifies) {
+            ASSERT_TRUE(waitUntil([&] { return screen->isAccountVerified(); }));
+            EXPECT_EQ(gateway.lastCall("verifyAccount")->field("account"), "13800000001");
+            // The record holds the password as typed: it is hashed like any typed one.
+            ASSERT_TRUE(driver.tap(screen->confrimButton()));
+            ASSERT_TRUE(waitUntil([&] { return pushedContainer() != nullptr; }));
+            EXPECT_EQ(gateway.lastCall("loginNew")->field("password"), SkolvaEncrypt::Skolvamd5("fresh-pw1"));
+        } else {
+            os::RunLoop::main().runPending();
+            EXPECT_EQ(gateway.calls().size(), verifiesBefore);
+            EXPECT_FALSE(screen->isAccountVerified());
+        }
+        navigation.reset();
+        RegisterModel::resetForTesting();
+    }
+}
+
+TEST_F(LoginScreenTest, AnAccountOfBothRolesIsAskedForItsRoleBeforeTheLogin) {
+    gateway.onCommand("verifyAccount", [](const ServerCall&) {
+        return ServerReply::encrypted({{"result", "1"},
+                                       {"teacher_statu", "1"},
+                                       {"parent_statu", "1"},
+                                       {"user_role", "0"},
+                                       {"user_type", "1"}});
+    });
+    auto screen = launchPastSplash();
+    ASSERT_TRUE(driver.type(screen->accountView()->textField(), "13800000001"));
+    ASSERT_TRUE(driver.tap(screen->confrimButton()));
+    ASSERT_TRUE(waitUntil([&] { return screen->isAccountVerified(); }));
+    ASSERT_TRUE(driver.type(screen->passwordView()->textField(), "secret-pw1"));
+    ASSERT_TRUE(driver.tap(screen->confrimButton()));
+    ASSERT_TRUE(driver.findByText("请选择登录角色"));
+    EXPECT_FALSE(gateway.lastCall("loginNew")) << "nothing is sent before the role is chosen";
+
+    ASSERT_TRUE(driver.tapText("家长"));
+    ASSERT_TRUE(waitUntil([&] { return pushedContainer() != nullptr; }));
+    EXPECT_EQ(gateway.lastCall("loginNew")->field("user_type"), "3");
+}
+
+TEST_F(LoginScreenTest, AParentLogsInAndTheirChildrenAndClassesAreStored) {
+    gateway.onCommand("verifyAccount", [](const ServerCall&) {
+        return ServerReply::encrypted(
+            {{"result", "1"}, {"teacher_statu", "2"}, {"parent_statu", "1"}, {"user_role", "3"}});
+    });
+    gateway.onCommand("loginNew", [](const ServerCall&) {
+        auto reply = loginReply("6001", nlohmann::json::array({{{"id", "81"}, {"name", "小红"}},
+                                                               {{"id", "82"}, {"name", "小刚"}}}));
+        reply["data"]["userType"] = 3;
+        return ServerReply::encrypted(reply);
+    });
+    auto screen = launchPastSplash();
+    ASSERT_TRUE(driver.type(screen->accountView()->textField(), "13900000001"));
+    ASSERT_TRUE(driver.tap(screen->confrimButton()));
+    ASSERT_TRUE(waitUntil([&] { return screen->isAccountVerified(); }));
+    ASSERT_TRUE(driver.type(screen->passwordView()->textField(), "parent-pw1"));
+    ASSERT_TRUE(driver.tap(screen->confrimButton()));
+    ASSERT_TRUE(waitUntil([&] { return pushedContainer() != nullptr; }));
+
+    EXPECT_FALSE(driver.findByText("请选择登录角色"));
+    EXPECT_EQ(gateway.lastCall("loginNew")->field("user_type"), "3");
+    EXPECT_EQ(LoginUserUtil::userId(), "6001");
+    EXPECT_EQ(GlobalData::getDisk(KEY_LOGIN_ROLE), "3");
+    EXPECT_EQ(GlobalData::getDisk(KEY_CURRENT_CHILERENID), "81");
+    const auto children = SqliteDataManager::sharedInstance().queryUserChildrenInfo("6001");
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(LoginUserUtil::getDicFromCurrentSavedUserPlist()->value("userType", ""), "3");
+    const auto saved = SqliteDataManager::sharedInstance().queryAllUser();
+    ASSERT_TRUE(saved && saved->size() == 1);
+    EXPECT_EQ((*saved)[0].value("userType", ""), "3");
+    EXPECT_FALSE(sandboxContains("parent-pw1"));
+    EXPECT_TRUE(pushedContainer()->loginManager);
+}
+
+TEST_F(LoginScreenTest, OnlyAShortScreenMovesTheFormUpWhileTheKeyboardShows) {
+    struct Case {
+        double height;
+        double shiftedTop;
+    };
+    for (const Case test : {Case{480, -LoginNewController::kKeyboardShift}, Case{568, 0}, Case{667, 0}}) {
+        SCOPED_TRACE(test.height);
+        resetUi();
+        ui::Screen::main().set(320, test.height);
+        navigation.reset();
+        auto screen = launchPastSplash();
+        ASSERT_TRUE(driver.type(screen->accountView()->textField(), "1"));
+        EXPECT_EQ(screen->view()->frame().minY(), test.shiftedTop);
+        screen->resignKeyboard();
+        EXPECT_EQ(screen->view()->frame().minY(), 0);
+    }
+}
+
+TEST_F(LoginScreenTest, TheAvatarShowsTheLastUserOrThePickedAccount) {
+    auto screen = launchPastSplash();
+    const auto& circle = screen->iconCircleView();
+    ASSERT_TRUE(circle);
+    const double diameter = 0.24 * ui::Screen::main().width();
+    EXPECT_EQ(circle->frame().width(), diameter);
+    EXPECT_EQ(circle->frame().midX(), ui::Screen::main().width() / 2);
+    EXPECT_EQ(screen->iconView()->superview(), circle);
+    EXPECT_EQ(screen->iconView()->frame(), (ui::Rect{2.5, 2.5, diameter - 5, diameter - 5}));
+    const auto& picture = screen->iconView()->classIconView();
+    EXPECT_FALSE(picture->imageURL()) << "no user yet: the default picture";
+
+    screen->onSelectContactWith_withPwd_withUrl("13800000001", "D1G", "http://img.example/head/1.png");
+    ASSERT_TRUE(picture->imageURL());
+    EXPECT_EQ(picture->imageURL()->absoluteString(), "http://img.example/head/1.png");
+    screen->onSelectContactWith_withPwd_withUrl("13800000002", "", "");
+    EXPECT_FALSE(picture->imageURL()) << "an account without a picture shows the default again";
+    EXPECT_FALSE(screen->passwordHoldsStoredDigest()) << "an SMS-code login saved no digest";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -68,8 +69,25 @@ TEST_F(LumescaExecutableTest, FirstLaunchShowsTheLoginScreenWithTheIntroductionO
     ASSERT_TRUE(app->readUntil("\n\n", kPatience)) << app->output();
     const std::string& printed = app->output();
     EXPECT_TRUE(printed.starts_with("screen: NewFeatureViewController\n")) << printed;
-    EXPECT_NE(printed.find("LoginTextView"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("\"Lumesca(原Skolva)帐号/手机号码\""), std::string::npos) << printed;
+    // The login screen's tree, then the introduction's over it, its three pages in order.
+    const auto login = printed.find(" screen=LoginNewController\n");
+    const auto account = printed.find("\"Lumesca(原Skolva)帐号/手机号码\"");
+    const auto introduction = printed.find(" screen=NewFeatureViewController\n");
+    ASSERT_NE(login, std::string::npos) << printed;
+    ASSERT_NE(introduction, std::string::npos) << printed;
+    EXPECT_LT(login, account) << printed;
+    EXPECT_LT(account, introduction) << printed;
+    std::vector<std::string> pages;
+    const std::string marker = " image=welcome_";
+    for (auto at = printed.find(marker, introduction); at != std::string::npos;
+         at = printed.find(marker, at + 1)) {
+        std::string name = printed.substr(at + marker.size(), printed.find('\n', at) - at - marker.size());
+        pages.push_back(name.substr(0, name.rfind(".jpg")));
+    }
+    ASSERT_EQ(pages.size(), 3u) << printed;
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        EXPECT_TRUE(pages[index].ends_with("_" + std::to_string(index + 1))) << pages[index];
+    }
     ASSERT_TRUE(app->sendSignal(SIGTERM));
     EXPECT_EQ(app->wait(kPatience), 0);
 }

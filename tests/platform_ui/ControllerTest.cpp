@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Gestures.h"
 #include "platform/ui/Label.h"
@@ -100,6 +105,48 @@ TEST_F(ControllerTest, PoppedScreensAreReleased) {
     navigation->popViewController(true);
     advance(1);
     EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(ControllerTest, ScreensLeavingTheStackTakeTheirViewsAlong) {
+    auto a = screen("A");
+    auto b = screen("B");
+    auto c = screen("C");
+    auto navigation = ui::make<ui::NavigationController>(a);
+    lumesca::test::UiDriver driver(navigation);
+    const auto shown = [&] {
+        std::vector<std::string> titles;
+        for (const auto& [name, candidate] : {std::pair{"A", a}, std::pair{"B", b}, std::pair{"C", c}}) {
+            const auto view = candidate->viewIfLoaded();
+            if (view && view->superview() == navigation->view()) {
+                titles.push_back(name);
+            }
+        }
+        return titles;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Step> steps = {
+        {"push", [&] { navigation->pushViewController(b, false); }, {"B"}},
+        {"push animated", [&] { navigation->pushViewController(c, true); }, {"C"}},
+        {"pop", [&] { navigation->popViewController(false); }, {"B"}},
+        {"push again", [&] { navigation->pushViewController(c, false); }, {"C"}},
+        {"pop to root animated", [&] { navigation->popToRootViewController(true); }, {"A"}},
+        {"set stack",
+         [&] {
+             navigation->setViewControllers({a, c}, false);
+         },
+         {"C"}},
+        {"pop to", [&] { navigation->popToViewController(a, false); }, {"A"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        advance(1);
+        EXPECT_EQ(shown(), step.shown);
+    }
 }
 
 TEST_F(ControllerTest, PopToAndPopToRootReturnWhatTheyRemoved) {

@@ -142,6 +142,10 @@ void NavigationController::transition(std::vector<std::shared_ptr<ViewController
         newTop->beginAppearanceTransition(true, animated);
     }
     for (const auto& child : removed) {
+        // A screen that leaves the stack takes its view along; left behind it would cover the new top.
+        if (const auto shown = child->viewIfLoaded(); shown && shown->superview() == viewIfLoaded()) {
+            shown->removeFromSuperview();
+        }
         child->removeFromParentViewController();
     }
     setChildOrder(stack);

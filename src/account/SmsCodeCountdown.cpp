@@ -1,0 +1,59 @@
+#include "account/SmsCodeCountdown.h"
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/ButtonExpand.h"
+#include "frame/BaseViewController.h"
+#include "platform/ui/Button.h"
+#include "widgets/PubllicMaskViewHelper.h"
+
+namespace lumesca {
+
+namespace {
+
+constexpr int kSmsCodeCountdownSeconds = 60;
+constexpr int kSmsCodeCountdownTipSeconds = 1;
+
+void smsCodeCountdownTip(BaseViewController& screen, const std::string& text) {
+    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(text, screen.view(),
+                                                                    kSmsCodeCountdownTipSeconds);
+}
+
+}  // namespace
+
+void sendSmsCodeThenCountDown(const std::shared_ptr<BaseViewController>& screen,
+                              const std::shared_ptr<ui::Button>& codeButton,
+                              SmsCodeCountdownRequest request) {
+    if (!screen || !request.send) {
+        return;
+    }
+    screen->showWaitingView();
+    std::weak_ptr<BaseViewController> weakScreen = screen;
+    std::weak_ptr<ui::Button> weakButton = codeButton;
+    auto isAccepted = std::move(request.isAccepted);
+    auto messageOf = std::move(request.messageOf);
+    request.send(
+        [weakScreen, weakButton, isAccepted, messageOf](const nlohmann::json& reply) {
+            const auto strong = weakScreen.lock();
+            if (!strong) {
+                return;
+            }
+            strong->removeWaitingView();
+            if (isAccepted && isAccepted(reply)) {
+                if (const auto button = weakButton.lock()) {
+                    ButtonExpand::countDownWithStartTime_waitTitleForward_backward(
+                        button, kSmsCodeCountdownSeconds, "还剩", "秒");
+                }
+                return;
+            }
+            smsCodeCountdownTip(*strong, messageOf ? messageOf(reply) : std::string());
+        },
+        [weakScreen](const ApiOperationPtr&, const ApiError&) {
+            if (const auto strong = weakScreen.lock()) {
+                strong->removeWaitingView();
+                smsCodeCountdownTip(*strong, "网络异常");
+            }
+        });
+}
+
+}  // namespace lumesca

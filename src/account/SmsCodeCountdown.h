@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "api/ApiTypes.h"
+
+namespace ui {
+class Button;
+}
+
+namespace lumesca {
+
+class BaseViewController;
+
+// How one account screen asks for an SMS code: which request it sends, which replies it accepts and where
+// a refusal's message is.
+struct SmsCodeCountdownRequest {
+    std::function<void(SuccessBlock, FailedBlock)> send;
+    std::function<bool(const nlohmann::json& reply)> isAccepted;
+    std::function<std::string(const nlohmann::json& reply)> messageOf;
+};
+
+// The "send SMS code, then count down" step of the account screens: the screen's waiting view while the
+// request runs, then on an accepted reply the code button counts down 60 s ("还剩", the seconds, "秒"),
+// on a refusal the reply's message as a 1 s tip, on a transport failure "网络异常". The screen and the
+// button are held weakly: a reply after the screen went does nothing.
+void sendSmsCodeThenCountDown(const std::shared_ptr<BaseViewController>& screen,
+                              const std::shared_ptr<ui::Button>& codeButton, SmsCodeCountdownRequest request);
+
+}  // namespace lumesca
