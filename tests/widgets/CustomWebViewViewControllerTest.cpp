@@ -16,7 +16,7 @@
 namespace lumesca {
 namespace {
 
-constexpr const char* kTimetable =
+constexpr const char* kCustomWebTestTimetable =
     "http://gateway.lumesca.example:8080/Tarnwell/ucenter/appsyllabus/appKcb?userId=7";
 
 class CustomWebViewViewControllerTest : public test::UiFixture {
@@ -25,7 +25,7 @@ class CustomWebViewViewControllerTest : public test::UiFixture {
         const auto screen = ui::ClassRegistry::shared().createController("CustomWebViewViewController");
         const auto entry = std::dynamic_pointer_cast<CustomWebViewViewControllerEntry>(screen);
         EXPECT_TRUE(entry);
-        entry->initWithUrl(kTimetable);
+        entry->initWithUrl(kCustomWebTestTimetable);
         navigation->pushViewController(screen, false);
         return std::dynamic_pointer_cast<CustomWebViewViewController>(screen);
     }
@@ -47,10 +47,10 @@ TEST_F(CustomWebViewViewControllerTest, MadeByNameItLoadsTheAddressUnderTheTimet
     EXPECT_EQ(page->web()->frame(), (ui::Rect{0, 64, 375, 603}));
     EXPECT_TRUE(page->web()->scalesPageToFit());
     ASSERT_EQ(page->web()->loads().size(), 1u);
-    EXPECT_EQ(page->web()->loads()[0].request.url, kTimetable);
+    EXPECT_EQ(page->web()->loads()[0].request.url, kCustomWebTestTimetable);
     EXPECT_EQ(page->web()->loads()[0].request.method, "GET");
 
-    const auto direct = ui::make<CustomWebViewViewController>(kTimetable);
+    const auto direct = ui::make<CustomWebViewViewController>(kCustomWebTestTimetable);
     EXPECT_EQ(direct->web()->loads().size(), 1u) << "made with the address, it loads at once";
 }
 
