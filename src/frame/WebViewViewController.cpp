@@ -23,7 +23,8 @@ std::string webViewPathExtension(const std::string& address) {
     if (const auto parts = net::URLParts::of(address)) {
         path = parts->path;
     }
-    const std::string segment = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    const auto slash = path.rfind('/');
+    const std::string segment = slash == std::string::npos ? path : path.substr(slash + 1);
     const auto dot = segment.rfind('.');
     return dot == std::string::npos ? std::string() : segment.substr(dot + 1);
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "foundation/CipherEngine.h"
 #include "foundation/Config.h"
 #include "foundation/LoginUserUtil.h"
