@@ -171,11 +171,7 @@ void WebViewViewController::handleVideoLink(const std::string& rest) {
         presentVideoPlayer(rest);
         return;
     }
-    ui::URLRequest startPage = startRequest();
-    startPage.method = "GET";
-    startPage.body.clear();
-    startPage.headers.erase("Content-Type");
-    webView()->loadRequest(startPage);
+    webView()->loadRequest(pageRequest(url_));
 }
 
 void WebViewViewController::presentVideoPlayer(const std::string& address) {

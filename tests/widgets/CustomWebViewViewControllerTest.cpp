@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frame/WebUserAgent.h"
+#include "platform/os/Bundle.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
@@ -21,6 +23,11 @@ constexpr const char* kCustomWebTestTimetable =
 
 class CustomWebViewViewControllerTest : public test::UiFixture {
   protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        WebUserAgent::registerDefault();
+    }
+
     std::shared_ptr<CustomWebViewViewController> openByName() {
         const auto screen = ui::ClassRegistry::shared().createController("CustomWebViewViewController");
         const auto entry = std::dynamic_pointer_cast<CustomWebViewViewControllerEntry>(screen);
@@ -49,6 +56,10 @@ TEST_F(CustomWebViewViewControllerTest, MadeByNameItLoadsTheAddressUnderTheTimet
     ASSERT_EQ(page->web()->loads().size(), 1u);
     EXPECT_EQ(page->web()->loads()[0].request.url, kCustomWebTestTimetable);
     EXPECT_EQ(page->web()->loads()[0].request.method, "GET");
+    EXPECT_TRUE(page->web()
+                    ->loads()[0]
+                    .request.headers.at("User-Agent")
+                    .ends_with(" Tarnwell/v" + os::Bundle::main().shortVersion()));
 
     const auto direct = ui::make<CustomWebViewViewController>(kCustomWebTestTimetable);
     EXPECT_EQ(direct->web()->loads().size(), 1u) << "made with the address, it loads at once";
