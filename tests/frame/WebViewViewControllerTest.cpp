@@ -57,20 +57,25 @@ class WebPageNewWindowListener : public WebViewViewControllerDelegate {
     int count = 0;
 };
 
+// What the video player was asked to play.
+struct WebPagePlay {
+    std::shared_ptr<ui::ViewController> presenter;
+    std::optional<std::string> title;
+    std::string url;
+};
+
 // The video player of the media subsystem, as far as the web page reaches it.
 class WebPagePlayerStandIn : public ui::ViewController, public VideoPlayerEntry {
   public:
+    explicit WebPagePlayerStandIn(std::vector<WebPagePlay>& plays) : plays_(plays) {}
     void presentFromViewController_withTitle_url(const std::shared_ptr<ui::ViewController>& presenter,
                                                  const std::optional<std::string>& title,
                                                  const std::string& url) override {
-        plays.push_back({presenter, title, url});
+        plays_.push_back({presenter, title, url});
     }
-    struct Play {
-        std::shared_ptr<ui::ViewController> presenter;
-        std::optional<std::string> title;
-        std::string url;
-    };
-    static inline std::vector<Play> plays;
+
+  private:
+    std::vector<WebPagePlay>& plays_;
 };
 
 std::map<std::string, std::string> webViewTestFormFields(const std::string& body) {
@@ -105,11 +110,9 @@ class WebViewViewControllerTest : public test::UiFixture {
         UiFixture::SetUp();
         ASSERT_TRUE(LoginUserUtil::writeDictionaryToPlist({{"userId", "1001"}, {"userType", "1"}}));
         WebUserAgent::registerDefault();
-        WebPagePlayerStandIn::plays.clear();
         net::URLCache::shared().removeAllCachedResponses();
     }
     void TearDown() override {
-        WebPagePlayerStandIn::plays.clear();
         net::URLCache::shared().removeAllCachedResponses();
         UiFixture::TearDown();
     }
@@ -128,6 +131,7 @@ class WebViewViewControllerTest : public test::UiFixture {
 
     test::ScopedSandbox sandbox;
     test::ScopedSdkState sdk;
+    std::vector<WebPagePlay> plays;
     std::shared_ptr<ui::ViewController> home = ui::make<ui::ViewController>();
     std::shared_ptr<ui::NavigationController> navigation = ui::make<ui::NavigationController>(home);
     test::UiDriver driver{navigation};
@@ -257,7 +261,7 @@ TEST_F(WebViewViewControllerTest, AppHostsAreMatchedByHostAlone) {
 
 TEST_F(WebViewViewControllerTest, TheVideoHookPlaysFlvReloadsOtherwiseAndIsNeverLoaded) {
     test::ScopedClassRegistration player("IJKPlayerController",
-                                         [] { return ui::make<WebPagePlayerStandIn>(); });
+                                         [this] { return ui::make<WebPagePlayerStandIn>(plays); });
     const auto listener = std::make_shared<WebPageNewWindowListener>();
     const auto page = open(WebViewViewController::initWithUrl_isNeedUserInfo(kWebTestAppPage, true));
     page->webDelegate = listener;
@@ -265,17 +269,17 @@ TEST_F(WebViewViewControllerTest, TheVideoHookPlaysFlvReloadsOtherwiseAndIsNever
     const std::string marker = WebViewViewController::kVideoMarker;
 
     EXPECT_FALSE(page->webView()->clickLink({marker + "http://video.example/lesson.flv"}));
-    ASSERT_EQ(WebPagePlayerStandIn::plays.size(), 1u);
-    EXPECT_EQ(WebPagePlayerStandIn::plays[0].presenter, page);
-    EXPECT_EQ(WebPagePlayerStandIn::plays[0].title, std::nullopt);
-    EXPECT_EQ(WebPagePlayerStandIn::plays[0].url, "http://video.example/lesson.flv");
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].presenter, page);
+    EXPECT_EQ(plays[0].title, std::nullopt);
+    EXPECT_EQ(plays[0].url, "http://video.example/lesson.flv");
     EXPECT_EQ(page->webView()->loads().size(), 1u) << "the page stays where it is";
 
     EXPECT_FALSE(page->webView()->clickLink({marker + "http://video.example/lesson.mp4"}));
     ASSERT_EQ(page->webView()->loads().size(), 2u);
     EXPECT_EQ(lastLoad(*page).url, kWebTestAppPage);
     EXPECT_EQ(lastLoad(*page).method, "GET") << "the start page again, as a plain request";
-    EXPECT_EQ(WebPagePlayerStandIn::plays.size(), 1u);
+    EXPECT_EQ(plays.size(), 1u);
     const int afterReload = listener->count;
 
     EXPECT_FALSE(page->webView()->clickLink({marker}));
