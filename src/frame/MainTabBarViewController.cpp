@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "api/HttpConnctionManager.h"
+#include "campaigns/MainEventManager.h"
 #include "chat/ChatScreenEntry.h"
 #include "foundation/ADTIMContacter.h"
 #include "foundation/Log.h"
@@ -308,7 +309,7 @@ bool MainTabBarViewController::showLatticePage(const char* className) {
 }
 
 void MainTabBarViewController::requestEventList() {
-    // Filled in by the campaign manager once it is part of the client.
+    MainEventManager::requestEventList();
 }
 
 void MainTabBarViewController::OnTipsClicked() {

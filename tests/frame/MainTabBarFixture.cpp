@@ -1,6 +1,7 @@
 #include "MainTabBarFixture.h"
 
 #include "api/HttpConnctionManager.h"
+#include "campaigns/MainEventManager.h"
 #include "foundation/GlobalData.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SqliteDataManager.h"
@@ -32,6 +33,7 @@ void MainTabBarFixture::SetUp() {
     HttpConnctionManager::resetForTesting();
     SqliteDataManager::resetSharedInstance();
     NewMsgManager::sharedInstance().endTimer();
+    MainEventManager::resetForTesting();
     os::Bundle::main().setBuild(kInstalledBuild);
 
     installedTabRootChat = chat.get();
@@ -39,7 +41,8 @@ void MainTabBarFixture::SetUp() {
         []() -> IMServerManagerInterface& { return *installedTabRootChat; });
     registerStandIns(kTabRootFixtureStandIns);
 
-    answerOnGateway("uploadversion", versionReply({{"versionCode", kInstalledBuild}}));
+    answerOnGateway("uploadversion",
+                    versionReply({{"versionCode", kInstalledBuild}, {"url", kSameVersionUrl}}));
     answerOnGateway("push_login", {{"result", "1"}});
 }
 
@@ -50,6 +53,7 @@ void MainTabBarFixture::TearDown() {
     made_.clear();
     IMServerManagerInterface::installSharedInstance(nullptr);
     installedTabRootChat = nullptr;
+    MainEventManager::resetForTesting();
     NewMsgManager::sharedInstance().endTimer();
     HttpConnctionManager::resetForTesting();
     SqliteDataManager::resetSharedInstance();

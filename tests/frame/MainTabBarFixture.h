@@ -11,9 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "chat/ChatScreenEntry.h"
+#include "courseshop/CourseShopScreenEntry.h"
 #include "frame/BaseViewController.h"
 #include "frame/IMServerManagerInterface.h"
 #include "homeschool/HomeSchoolScreenEntry.h"
+#include "profile/ProfileScreenEntry.h"
 #include "support/LoopbackApiServer.h"
 #include "support/SandboxFixture.h"
 #include "support/ScopedClassRegistration.h"
@@ -28,15 +30,23 @@ namespace lumesca::test {
 
 // Any screen of another subsystem that the tab root or the container makes by class name: it remembers
 // which name it was made under and what it was handed.
-class TabRootScreenStandIn : public BaseViewController, public ChatScreenEntry, public HomeSchoolScreenEntry {
+class TabRootScreenStandIn : public BaseViewController,
+                             public ChatScreenEntry,
+                             public HomeSchoolScreenEntry,
+                             public ProfileScreenEntry,
+                             public CourseShopScreenEntry {
   public:
     explicit TabRootScreenStandIn(std::string madeAs) : madeAs(std::move(madeAs)) {}
     void initWithBack(bool back) override { withBack = back; }
     void setIsShowRecipientList(bool show) override { showsRecipientList = show; }
+    void setType(const std::string& userType) override { type = userType; }
+    void setFromSide(bool side) override { entryFromSide = side; }
 
     std::string madeAs;
     std::optional<bool> withBack;
     std::optional<bool> showsRecipientList;
+    std::optional<std::string> type;
+    std::optional<bool> entryFromSide;
 };
 
 // The chat manager the chat subsystem will install; counts what it is asked.
@@ -57,6 +67,8 @@ class TabRootChatStandIn final : public IMServerManagerInterface {
 class MainTabBarFixture : public UiFixture {
   protected:
     static constexpr const char* kInstalledBuild = "20";
+    // The download address of the gateway's default version reply.
+    static constexpr const char* kSameVersionUrl = "https://store.test/same";
 
     void SetUp() override;
     void TearDown() override;
