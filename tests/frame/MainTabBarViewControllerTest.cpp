@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MainTabBarFixture.h"
+#include "campaigns/MainEventManager.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/sqliteADO.h"
 #include "frame/MainTabBarViewController.h"
@@ -313,6 +314,9 @@ TEST_F(MainTabBarViewControllerTest, TheClassNetworkPageShowsOnFirstAppearanceOn
         const auto infoPages = made("LatticeContentInfoViewController").size();
         const auto tipPages = made("LatticeContentTipViewController").size();
 
+        MainEventManager::resetForTesting();
+        const auto eventRequests = gatewayCalls("getEvensNew");
+
         const auto tabRoot = showTabRoot();
         const auto top = std::dynamic_pointer_cast<TabRootScreenStandIn>(navigation->topViewController());
         if (lattice.expectedPage) {
@@ -325,6 +329,8 @@ TEST_F(MainTabBarViewControllerTest, TheClassNetworkPageShowsOnFirstAppearanceOn
             EXPECT_EQ(navigation->topViewController(), tabRoot);
         } else {
             EXPECT_EQ(navigation->topViewController(), tabRoot);
+            // Without a page the campaign manager is asked for its events instead.
+            EXPECT_TRUE(waitForGatewayCalls("getEvensNew", eventRequests + 1));
         }
         EXPECT_TRUE(tabRoot->isCheckedLattice());
         EXPECT_EQ(
