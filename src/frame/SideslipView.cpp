@@ -11,12 +11,12 @@
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/UserDefaultsConversions.h"
-#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
+#include "profile/RoleButton.h"
 #include "widgets/ClassIconImageView.h"
 #include "widgets/CommonAlertView.h"
 
@@ -88,14 +88,9 @@ void SideslipView::buildNickName() {
     addSubview(userNickName_);
 }
 
-// The badge belongs to the profile subsystem; until it is there a plain button holds its place.
 void SideslipView::buildRoleButton() {
     const ui::Rect name = userNickName_->frame();
-    roleButton_ = ui::ClassRegistry::shared().create<ui::Button>("RoleButton");
-    if (!roleButton_) {
-        roleButton_ = ui::make<ui::Button>();
-    }
-    roleButton_->setFrame({name.origin.x, name.maxY(), 150, 35});
+    roleButton_ = RoleButton::initWithFrame({name.origin.x, name.maxY(), 150, 35});
     roleButton_->addTarget(selfAs(this), &SideslipView::roleClicked, ui::ControlEvent::TouchUpInside);
     addSubview(roleButton_);
 }

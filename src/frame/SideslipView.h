@@ -24,6 +24,7 @@ class TableView;
 namespace lumesca {
 
 class ClassIconImageView;
+class RoleButton;
 class SliderButton;
 
 // The menu behind the side-menu container's main view: avatar, nickname, role badge, the rows (my bag,
@@ -77,7 +78,7 @@ class SideslipView : public ui::ImageView,
     const std::shared_ptr<ClassIconImageView>& avatarImageView() const { return avatarImageView_; }
     const std::shared_ptr<ui::Button>& changeImageBtn();
     const std::shared_ptr<ui::Label>& userNickName() const { return userNickName_; }
-    const std::shared_ptr<ui::Button>& roleButton() const { return roleButton_; }
+    const std::shared_ptr<RoleButton>& roleButton() const { return roleButton_; }
     // Made at the first sign-in notice; null before.
     const std::shared_ptr<ui::Button>& signInButton() const { return signInButton_; }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
@@ -111,7 +112,7 @@ class SideslipView : public ui::ImageView,
     std::shared_ptr<ClassIconImageView> avatarImageView_;
     std::shared_ptr<ui::Button> changeImageBtn_;
     std::shared_ptr<ui::Label> userNickName_;
-    std::shared_ptr<ui::Button> roleButton_;
+    std::shared_ptr<RoleButton> roleButton_;
     std::shared_ptr<ui::Button> signInButton_;
     std::shared_ptr<ui::TableView> tableView_;
     std::vector<SliderRow> rows_;

@@ -88,7 +88,7 @@ class SideslipViewController : public BaseViewController,
     void sideslipViewImageExViewDidOkDelegate(const std::shared_ptr<ui::Object>& object) override;
     void onLogoutBtnClicked() override { logoutBtnClicked(); }
     void changeImageBtnActionSideslipViewDelegate(ui::Control& button) override;
-    void pushToExp(const std::shared_ptr<ui::Button>& roleButton) override;
+    void pushToExp(const std::shared_ptr<ExpWebViewDeleagte>& expDelegate) override;
     void pushToSignInUrl_name(const std::string& url, const std::string& name) override;
 
     void logoutBtnClicked();

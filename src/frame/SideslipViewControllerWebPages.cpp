@@ -1,15 +1,24 @@
-#include "foundation/Log.h"
 #include "frame/SideslipViewController.h"
+#include "frame/WebViewViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "profile/ExpWebViewController.h"
 
 namespace lumesca {
 
-// The in-app web pages are not part of the client yet; these open them once they are.
-void SideslipViewController::pushToExp(const std::shared_ptr<ui::Button>& /*roleButton*/) {
-    LOG_WARN("the experience page is not available");
+void SideslipViewController::pushToExp(const std::shared_ptr<ExpWebViewDeleagte>& expDelegate) {
+    auto page = ExpWebViewController::initWithUrl(ExpWebViewController::pageUrl());
+    page->delegate = expDelegate;
+    if (auto navigation = navigationController()) {
+        navigation->pushViewController(page, true);
+    }
 }
 
-void SideslipViewController::pushToSignInUrl_name(const std::string& url, const std::string& /*name*/) {
-    LOG_WARN("the web page for {} is not available", url);
+void SideslipViewController::pushToSignInUrl_name(const std::string& url, const std::string& name) {
+    auto page = WebViewViewController::initWithUrl_isNeedUserInfo(url, true);
+    page->setTitle(name);
+    if (auto navigation = navigationController()) {
+        navigation->pushViewController(page, true);
+    }
 }
 
 }  // namespace lumesca

@@ -13,6 +13,8 @@ struct IndexPath;
 
 namespace lumesca {
 
+class ExpWebViewDeleagte;
+
 // What the side menu passes on to the container behind which it lies. Every operation is optional: the
 // defaults do nothing.
 class sideslipViewDelegate {
@@ -26,8 +28,8 @@ class sideslipViewDelegate {
     virtual void sideslipViewImageExViewDidOkDelegate(const std::shared_ptr<ui::Object>& /*object*/) {}
     virtual void onLogoutBtnClicked() {}
     virtual void changeImageBtnActionSideslipViewDelegate(ui::Control& /*button*/) {}
-    // The role badge, which becomes the experience page's delegate.
-    virtual void pushToExp(const std::shared_ptr<ui::Button>& /*roleButton*/) {}
+    // `expDelegate`: the role badge, which becomes the experience page's delegate.
+    virtual void pushToExp(const std::shared_ptr<ExpWebViewDeleagte>& /*expDelegate*/) {}
     virtual void pushToSignInUrl_name(const std::string& /*url*/, const std::string& /*name*/) {}
 };
 

@@ -10,6 +10,7 @@
 #include "frame/SideslipView.h"
 #include "frame/SideslipViewController.h"
 #include "frame/SliderButton.h"
+#include "frame/WebViewViewController.h"
 #include "frame/XTNavigationController.h"
 #include "homeschool/NewMsgManager.h"
 #include "platform/os/NotificationCenter.h"
@@ -22,6 +23,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "profile/ExpWebViewController.h"
+#include "profile/RoleButton.h"
 #include "widgets/CommonAlertView.h"
 
 namespace lumesca::test {
@@ -247,6 +250,25 @@ TEST_F(SideslipViewControllerTest, MenuButtonsOpenTheirPagesByTag) {
     const auto container = showContainer();
     container->settingBtnActionDelegate(nullptr);
     EXPECT_EQ(root->topViewController(), container);
+}
+
+TEST_F(SideslipViewControllerTest, TheSignInButtonAndTheRoleBadgeOpenTheirWebPagesAboveTheContainer) {
+    storeLogin("1");
+    const auto container = showContainer();
+    os::NotificationCenter::defaultCenter().post(SideslipView::kSignInNotification,
+                                                 {{"url", "http://127.0.0.1:9/sign"}, {"name", "每日签到"}});
+    ASSERT_TRUE(container->leftView()->signInButton());
+    container->leftView()->signInButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    const auto signIn = std::dynamic_pointer_cast<WebViewViewController>(root->topViewController());
+    ASSERT_TRUE(signIn);
+    EXPECT_EQ(signIn->title(), "每日签到");
+    root->popViewController(false);
+
+    container->leftView()->roleButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    const auto experience = std::dynamic_pointer_cast<ExpWebViewController>(root->topViewController());
+    ASSERT_TRUE(experience);
+    EXPECT_EQ(experience->delegate.lock(),
+              std::static_pointer_cast<ExpWebViewDeleagte>(container->leftView()->roleButton()));
 }
 
 // ---- Leaving ----

@@ -15,6 +15,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "profile/RoleButton.h"
 #include "widgets/ClassIconImageView.h"
 #include "widgets/CommonAlertView.h"
 #include "widgets/RemoteImageView.h"
@@ -34,7 +35,7 @@ class SideMenuListener : public sideslipViewDelegate {
     }
     void onLogoutBtnClicked() override { ++logouts; }
     void changeImageBtnActionSideslipViewDelegate(ui::Control&) override { ++avatarTaps; }
-    void pushToExp(const std::shared_ptr<ui::Button>& badge) override { expBadges.push_back(badge); }
+    void pushToExp(const std::shared_ptr<ExpWebViewDeleagte>& badge) override { expBadges.push_back(badge); }
     void pushToSignInUrl_name(const std::string& url, const std::string& name) override {
         signIns.emplace_back(url, name);
     }
@@ -43,7 +44,7 @@ class SideMenuListener : public sideslipViewDelegate {
     std::vector<int> buttons;
     int logouts = 0;
     int avatarTaps = 0;
-    std::vector<std::shared_ptr<ui::Button>> expBadges;
+    std::vector<std::shared_ptr<ExpWebViewDeleagte>> expBadges;
     std::vector<std::pair<std::string, std::string>> signIns;
 };
 
@@ -181,7 +182,8 @@ TEST_F(SideslipViewTest,
         } else {
             EXPECT_FALSE(alert);
             ASSERT_EQ(listener->expBadges.size(), 1u);
-            EXPECT_EQ(listener->expBadges[0], menu->roleButton());
+            EXPECT_EQ(listener->expBadges[0],
+                      std::static_pointer_cast<ExpWebViewDeleagte>(menu->roleButton()));
         }
     }
 }
