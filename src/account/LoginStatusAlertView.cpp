@@ -13,7 +13,7 @@ namespace {
 constexpr double kLineInset = 20;
 constexpr double kLineHeight = 30;
 constexpr double kFirstLineTop = 40;
-constexpr double kButtonHeight = 44;
+constexpr double kStatusAlertButtonHeight = 44;
 
 }  // namespace
 
@@ -33,8 +33,8 @@ void LoginStatusAlertView::init() {
         addSubview(line);
         top += kLineHeight;
     }
-    auto confirm = ui::make<ui::Button>(ui::Rect{kLineInset, frame().size.height - kButtonHeight - 15,
-                                                 width - 2 * kLineInset, kButtonHeight});
+    auto confirm = ui::make<ui::Button>(ui::Rect{kLineInset, frame().size.height - kStatusAlertButtonHeight - 15,
+                                                 width - 2 * kLineInset, kStatusAlertButtonHeight});
     confirm->setTitle("确定");
     confirm->setTitleColor(ui::Color::white());
     confirm->setBackgroundColor(ui::Color::hex("00A67E"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace lumesca {
 
 // What the frame asks of the chat subsystem's shared chat manager, IMServerManager. That subsystem derives
@@ -11,8 +13,13 @@ class IMServerManagerInterface {
 
     virtual ~IMServerManagerInterface() = default;
 
+    // Logs in to the chat server as the application code "1034", an underscore and the user id, with the
+    // 3DES-encrypted name as password and the push device token.
+    virtual void loginIM() = 0;
     // Logs "正在关闭im..." and logs the user out of the chat server.
     virtual void logoutFromIMServer() = 0;
+    // Makes sure a conversation exists for the chat id; `chatType` 1 is a group chat.
+    virtual void createCoversation_withChatType(const std::string& chatId, int chatType) = 0;
 
     // Installs the chat manager's sharedInstance; null removes it.
     static void installSharedInstance(SharedInstance sharedInstance);

@@ -29,6 +29,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "support/ScopedClassRegistration.h"
 #include "support/UiDriver.h"
 #include "widgets/ClassIconImageView.h"
 #include "widgets/RemoteImageView.h"
@@ -36,7 +37,7 @@
 namespace lumesca::test {
 
 // Stand-ins for the screens the after-login work builds: a container that records what it was handed.
-class SideslipViewController : public ui::ViewController, public LoggedInContainer {
+class ContainerStandIn : public ui::ViewController, public LoggedInContainer {
   public:
     void setMainViewController(std::shared_ptr<ui::ViewController> main) override {
         mainView = std::move(main);
@@ -47,9 +48,7 @@ class SideslipViewController : public ui::ViewController, public LoggedInContain
     std::shared_ptr<ui::ViewController> mainView;
     std::shared_ptr<LoginManager> loginManager;
 };
-class MainTabBarViewController : public ui::ViewController {};
-LUMESCA_REGISTER_CLASS(SideslipViewController)
-LUMESCA_REGISTER_CLASS(MainTabBarViewController)
+class TabRootStandIn : public ui::ViewController {};
 
 namespace {
 
@@ -103,12 +102,16 @@ class LoginScreenTest : public LoginFixture {
         return screen;
     }
 
-    std::shared_ptr<SideslipViewController> pushedContainer() const {
-        return std::dynamic_pointer_cast<SideslipViewController>(navigation->topViewController());
+    std::shared_ptr<ContainerStandIn> pushedContainer() const {
+        return std::dynamic_pointer_cast<ContainerStandIn>(navigation->topViewController());
     }
 
     UiDriver driver;
     std::shared_ptr<ui::NavigationController> navigation;
+    // In place of the real container and tab root, which the frame's tests cover.
+    ScopedClassRegistration container_{"SideslipViewController",
+                                       [] { return ui::make<ContainerStandIn>(); }};
+    ScopedClassRegistration tabRoot_{"MainTabBarViewController", [] { return ui::make<TabRootStandIn>(); }};
 };
 
 TEST_F(LoginScreenTest, TypedPasswordLoginPushesTheContainer) {
@@ -126,7 +129,7 @@ TEST_F(LoginScreenTest, TypedPasswordLoginPushesTheContainer) {
     ASSERT_TRUE(driver.type(screen->passwordView()->textField(), "secret-pw1"));
     ASSERT_TRUE(driver.tap(screen->confrimButton()));
     ASSERT_TRUE(waitUntil([&] { return pushedContainer() != nullptr; }));
-    EXPECT_TRUE(std::dynamic_pointer_cast<MainTabBarViewController>(pushedContainer()->mainView));
+    EXPECT_TRUE(std::dynamic_pointer_cast<TabRootStandIn>(pushedContainer()->mainView));
     EXPECT_EQ(pushedContainer()->loginManager, screen->loginManager());
     EXPECT_EQ(gateway.lastCall("loginNew")->field("password"), SkolvaEncrypt::Skolvamd5("secret-pw1"));
     EXPECT_FALSE(screen->isAccountVerified());

@@ -41,7 +41,9 @@ class LoginScreenStandIn : public ui::ViewController {};
 class ChatManagerStandIn final : public IMServerManagerInterface {
   public:
     static ChatManagerStandIn& shared();
+    void loginIM() override {}
     void logoutFromIMServer() override { ++logouts; }
+    void createCoversation_withChatType(const std::string&, int) override {}
     int logouts = 0;
 };
 

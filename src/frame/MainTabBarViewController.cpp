@@ -1,0 +1,364 @@
+#include "frame/MainTabBarViewController.h"
+
+#include <array>
+
+#include <nlohmann/json.hpp>
+
+#include "api/HttpConnctionManager.h"
+#include "campaigns/MainEventManager.h"
+#include "chat/ChatScreenEntry.h"
+#include "foundation/ADTIMContacter.h"
+#include "foundation/Log.h"
+#include "foundation/LoginUserUtil.h"
+#include "foundation/sqliteADO.h"
+#include "frame/BaseViewController.h"
+#include "frame/IMServerManagerInterface.h"
+#include "frame/MainTabBarVersionCheck.h"
+#include "homeschool/HomeSchoolScreenEntry.h"
+#include "platform/os/Bundle.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/os/URLOpener.h"
+#include "platform/os/UserDefaults.h"
+#include "platform/os/UserDefaultsConversions.h"
+#include "platform/sdk/CloudPush.h"
+#include "platform/sdk/MicrophonePermission.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/LocalNotification.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabBar.h"
+#include "widgets/CommonAlertView.h"
+
+namespace lumesca {
+
+LUMESCA_REGISTER_CLASS(MainTabBarViewController)
+
+namespace {
+
+struct TabRootTabLook {
+    const char* teacherTitle;
+    const char* parentTitle;
+    const char* unselectedImage;
+    const char* selectedImage;
+};
+
+// The fifth tab's pictures are the other way round from the first four's; that is how they were drawn.
+constexpr std::array<TabRootTabLook, MainTabBarViewController::kTabCount> kTabRootTabLooks{{
+    {"首页", "首页", "tab_1_un_new@2x", "tab_1_on_new@2x"},
+    {"消息", "消息", "tab_2_un_new@2x", "tab_2_on_new@2x"},
+    {"通话", "通话", "tab_3_un_new@2x", "tab_3_on_new@2x"},
+    {"教学", "学习", "tab_4_un_new@2x", "tab_4_on_new@2x"},
+    {"我的", "我的", "tab_5_on_new@2x", "tab_5_un_new@2x"},
+}};
+
+constexpr std::array<const char*, MainTabBarViewController::kTabCount - 1> kTabRootSharedTabs{
+    "ChatListViewController", "ContactViewController", "ApplicationViewController", "MyViewComtroller"};
+
+// A screen of a subsystem that is not there yet still takes its place, so that every tab keeps its index.
+std::shared_ptr<ui::ViewController> tabRootMakeTabScreen(const char* className) {
+    if (auto screen = ui::ClassRegistry::shared().createController(className)) {
+        return screen;
+    }
+    LOG_WARN("tab screen {} is not available", className);
+    return ui::make<ui::ViewController>();
+}
+
+std::int64_t tabRootIntegerValue(const nlohmann::json& value) {
+    return os::defaults::integerOf(value);
+}
+
+std::string tabRootLatticeTipKey() {
+    return LoginUserUtil::userId() + "+KEY_LATTICE_TIP";
+}
+
+}  // namespace
+
+MainTabBarViewController::~MainTabBarViewController() {
+    os::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
+}
+
+void MainTabBarViewController::viewDidLoad() {
+    ui::TabBarController::viewDidLoad();
+    arrImageView_.clear();
+    initData();
+    initView();
+    initViewControllers();
+    tabbar_->refreshWithCurrentSelected(0);
+
+    const auto tipShown = os::UserDefaults::standard()->object(tabRootLatticeTipKey());
+    isShowLattice_ = tipShown && os::defaults::textOf(*tipShown) == "1";
+
+    refreshIMContactsAndConnectServer();
+    checkVersionUpdate();
+    checkRecordPermission();
+    bindPushChannel();
+}
+
+void MainTabBarViewController::viewWillAppear(bool animated) {
+    ui::TabBarController::viewWillAppear(animated);
+    if (auto delegate = delegate_.lock()) {
+        delegate->onResetY();
+        delegate->onAddTapObserver();
+    }
+    pushNotiInfo(os::UserDefaults::standard()->object(kLocalNotificationInfoKey));
+    if (!isCheckedLattice_) {
+        isCheckedLattice_ = true;
+        LatticeProcess();
+    }
+}
+
+void MainTabBarViewController::viewWillDisappear(bool animated) {
+    ui::TabBarController::viewWillDisappear(animated);
+    if (auto delegate = delegate_.lock()) {
+        delegate->onRemoveTapObserver();
+    }
+}
+
+void MainTabBarViewController::initView() {
+    const bool teacher = LoginUserUtil::isTeacher();
+    std::vector<std::string> titles;
+    std::vector<std::string> unselected;
+    std::vector<std::string> selected;
+    for (const auto& look : kTabRootTabLooks) {
+        titles.emplace_back(teacher ? look.teacherTitle : look.parentTitle);
+        unselected.emplace_back(look.unselectedImage);
+        selected.emplace_back(look.selectedImage);
+    }
+    const ui::Rect screen = ui::Screen::main().bounds();
+    tabbar_ = ui::make<TabbarButtonsBGView>(
+        ui::Rect{0, screen.height() - kTabBarHeight, screen.width(), kTabBarHeight}, std::move(titles),
+        std::move(unselected), std::move(selected), kTabCount);
+    tabbar_->setM_delegate(std::weak_ptr<TabbarButtonsBGViewDelegate>(selfAs(this)));
+    view()->addSubview(tabbar_);
+}
+
+void MainTabBarViewController::initViewControllers() {
+    const std::string role = os::UserDefaults::standard()->stringForKey("KEY_LOGIN_ROLE").value_or("");
+    const char* homeTab = role == kTeacherRole  ? "MainViewController"
+                          : role == kParentRole ? "MainParentViewController"
+                                                : nullptr;
+    if (!homeTab) {
+        LOG_DEBUG("no tabs for role \"{}\"", role);
+        return;
+    }
+
+    std::vector<std::shared_ptr<ui::ViewController>> screens{tabRootMakeTabScreen(homeTab)};
+    for (const char* className : kTabRootSharedTabs) {
+        screens.push_back(tabRootMakeTabScreen(className));
+    }
+    if (auto chatList = std::dynamic_pointer_cast<ChatScreenEntry>(screens[1])) {
+        chatList->initWithBack(false);
+    }
+    const std::weak_ptr<BaseViewControllerDelegate> self(selfAs(this));
+    for (const auto& screen : screens) {
+        if (auto base = std::dynamic_pointer_cast<BaseViewController>(screen)) {
+            base->m_delegate = self;
+        }
+    }
+    setViewControllers(std::move(screens));
+    // The custom bar stays above the tab screens' views.
+    view()->bringSubviewToFront(tabbar_);
+}
+
+void MainTabBarViewController::selectWithIndex(std::size_t index) {
+    setSelectedIndex(index);
+    tabbar_->refreshWithCurrentSelected(index);
+}
+
+void MainTabBarViewController::onSelectedWithButtonIndex(std::size_t index) {
+    selectWithIndex(index);
+}
+
+void MainTabBarViewController::setTabbarHide(bool hide) {
+    setTabBarHidden(hide);
+    if (tabbar_) {
+        tabbar_->setHidden(hide);
+    }
+}
+
+void MainTabBarViewController::refreshIMContactsAndConnectServer() {
+    if (auto* chat = IMServerManagerInterface::sharedInstance()) {
+        chat->loginIM();
+    } else {
+        LOG_DEBUG("no chat manager installed; chat login skipped");
+    }
+}
+
+void MainTabBarViewController::checkVersionUpdate() {
+    std::weak_ptr<MainTabBarViewController> weak = selfAs(this);
+    HttpConnctionManager::sharedInstance().checkVersionSuccessedBlock_failedBolck(
+        [weak](const nlohmann::json& reply) {
+            auto self = weak.lock();
+            const auto offer = versionUpdateOfferFromReply(reply, os::Bundle::main().build());
+            if (!self || !offer) {
+                return;
+            }
+            self->trackViewURL_ = offer->url;
+            if (!offer->isNewVersion) {
+                return;
+            }
+            if (offer->forceUpdate) {
+                self->showVersionAlert(offer->alertContents("请升级？"), true);
+            } else if (offer->update) {
+                self->showVersionAlert(offer->alertContents("请升级？"), false);
+            }
+        },
+        [](const ApiOperationPtr&, const ApiError&) {});
+}
+
+void MainTabBarViewController::showVersionAlert(const std::string& contents, bool forced) {
+    auto alert = CommonAlertView::initWithTitle_Contents_CanCelButton_buttonTitle(
+        VersionUpdateOffer::kAlertTitle, contents,
+        forced ? VersionUpdateOffer::kUpgradeNowTitle : VersionUpdateOffer::kUpgradeLaterTitle,
+        forced ? std::nullopt : std::optional<std::string>(VersionUpdateOffer::kUpgradeNowTitle));
+    alert->setTag(forced ? kForcedUpdateAlertTag : kOptionalUpdateAlertTag);
+    alert->setIsCenter(false);
+    alert->setDelegate(std::weak_ptr<CommonAlertViewDelegate>(selfAs(this)));
+    alert->show();
+}
+
+void MainTabBarViewController::alertView_clickButtonWithIndex(CommonAlertView& alertView, int index) {
+    const bool opensDownload = alertView.tag() == kForcedUpdateAlertTag ||
+                               (alertView.tag() == kOptionalUpdateAlertTag && index == 1);
+    if (opensDownload) {
+        os::URLOpener::shared().openURL(trackViewURL_);
+    } else if (alertView.tag() == kOptionalUpdateAlertTag && index == 0) {
+        alertView.removeFromSuperview();
+    }
+}
+
+void MainTabBarViewController::checkRecordPermission() {
+    sdk::MicrophonePermission::shared().requestRecordPermission([](bool) {});
+}
+
+// The service answers a bind whether or not it worked; the server hears of the channel either way, with
+// the id the service holds.
+void MainTabBarViewController::bindPushChannel() {
+    sdk::CloudPush::shared().bindChannel(
+        [](const nlohmann::json& result, const std::optional<std::string>& error) {
+            LOG_DEBUG("{}--{}", result.dump(), error.value_or("(null)"));
+            HttpConnctionManager::sharedInstance().rebind_failedBolck(
+                sdk::CloudPush::shared().channelId(), [](const nlohmann::json&) {},
+                [](const ApiOperationPtr&, const ApiError&) {});
+        });
+}
+
+void MainTabBarViewController::pushNotiInfo(const std::optional<nlohmann::json>& reminder) {
+    if (!reminder || reminder->is_null()) {
+        return;
+    }
+    auto& application = ui::Application::shared();
+    for (const auto& scheduled : application.scheduledLocalNotifications()) {
+        if (scheduled.userInfo == *reminder) {
+            application.cancelLocalNotification(scheduled);
+        }
+    }
+    os::UserDefaults::standard()->removeObjectForKey(kLocalNotificationInfoKey);
+}
+
+void MainTabBarViewController::LatticeProcess() {
+    if (LoginUserUtil::isTeacher()) {
+        latticeProcessForTeacher();
+    } else {
+        latticeProcessForParent();
+    }
+}
+
+void MainTabBarViewController::latticeProcessForTeacher() {
+    const auto self = sqliteADO::queryChaterWithUserId("1034_" + LoginUserUtil::userId());
+    if (!self || self->m_strDn.empty() || tabRootIntegerValue(self->m_strDn) == 0) {
+        requestEventList();
+        return;
+    }
+    const auto status = LoginUserUtil::LatticeStatus();
+    if (!status || tabRootIntegerValue(*status) == -1) {
+        requestEventList();
+        return;
+    }
+    if (tabRootIntegerValue(*status) != 0) {
+        if (isShowLattice_ || !LoginUserUtil::isShowLatticeTip() ||
+            !showLatticePage("LatticeContentTipViewController")) {
+            requestEventList();
+        }
+        return;
+    }
+    if (isShowLattice_ || !showLatticePage("LatticeContentInfoViewController")) {
+        requestEventList();
+    }
+}
+
+void MainTabBarViewController::latticeProcessForParent() {
+    const auto status = LoginUserUtil::LatticeStatus();
+    const bool showsTip =
+        status && tabRootIntegerValue(*status) == 1 && !isShowLattice_ && LoginUserUtil::isShowLatticeTip();
+    if (!showsTip || !showLatticePage("LatticeContentTipViewController")) {
+        requestEventList();
+    }
+}
+
+bool MainTabBarViewController::showLatticePage(const char* className) {
+    auto page = ui::ClassRegistry::shared().createController(className);
+    auto navigation = navigationController();
+    if (!page || !navigation) {
+        return false;
+    }
+    navigation->pushViewController(page, false);
+    isShowLattice_ = true;
+    return true;
+}
+
+void MainTabBarViewController::requestEventList() {
+    MainEventManager::requestEventList();
+}
+
+void MainTabBarViewController::OnTipsClicked() {
+    const std::size_t index = selectedIndex();
+    const std::string key =
+        "tips_" + std::to_string(LoginUserUtil::isTeacher() ? 1 : 0) + "_" + std::to_string(index);
+    auto defaults = os::UserDefaults::standard();
+    if (defaults->stringForKey(key) == "1") {
+        return;
+    }
+    // The list is never filled, so a tab without a tip view is the usual case, not an error.
+    if (index < arrImageView_.size() && arrImageView_[index]) {
+        arrImageView_[index]->removeFromSuperview();
+    }
+    defaults->setObject(key, "1");
+}
+
+void MainTabBarViewController::pushComposer(const char* className, bool showRecipientList) {
+    auto composer = ui::ClassRegistry::shared().createController(className);
+    auto navigation = navigationController();
+    if (!composer || !navigation) {
+        return;
+    }
+    if (showRecipientList) {
+        if (auto entry = std::dynamic_pointer_cast<HomeSchoolScreenEntry>(composer)) {
+            entry->setIsShowRecipientList(true);
+        }
+    }
+    navigation->pushViewController(composer, true);
+}
+
+void MainTabBarViewController::sendHomeworkBtnActionDelegate() {
+    pushComposer("HomeworkViewController");
+}
+
+void MainTabBarViewController::sendNotificationBtnActionDelegate() {
+    pushComposer("SendNotificationViewController");
+}
+
+void MainTabBarViewController::sendCommentBtnActionDelegate() {
+    pushComposer("SendCommentViewController");
+}
+
+void MainTabBarViewController::sendOfficeMessageBtnActionDelegate() {
+    pushComposer("SendOfficeMessageViewController", true);
+}
+
+void MainTabBarViewController::manageModelBtnActionDelegate() {
+    pushComposer("ModelTabController");
+}
+
+}  // namespace lumesca

@@ -1,0 +1,238 @@
+#include <nlohmann/json.hpp>
+
+#include "account/AccountReply.h"
+#include "account/LoginManager.h"
+#include "account/LoginStatusAlertView.h"
+#include "account/RegisterModel.h"
+#include "api/HttpConnctionManager.h"
+#include "foundation/LoginUserUtil.h"
+#include "frame/IMServerManagerInterface.h"
+#include "frame/MainTabBarVersionCheck.h"
+#include "frame/SideslipViewController.h"
+#include "homeschool/NewMsgManager.h"
+#include "platform/os/Bundle.h"
+#include "platform/os/ProcessExit.h"
+#include "platform/os/URLOpener.h"
+#include "platform/os/UserDefaults.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "widgets/CommonAlertView.h"
+
+namespace lumesca {
+namespace {
+
+constexpr const char* kSideslipOrderPlanText =
+    "尊敬的用户：\n        "
+    "您还差最后一步即可享受Lumesca专属特权！订购Lumesca，及时了解孩子在校动态，海量学习资源免费"
+    "畅享！";
+constexpr const char* kSideslipReloginText = "请重新登录";
+
+void sideslipLogoutFromChat() {
+    if (auto* chat = IMServerManagerInterface::sharedInstance()) {
+        chat->logoutFromIMServer();
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<CommonAlertView> SideslipViewController::showAlert(
+    const std::string& title, const std::string& contents, const std::string& cancelTitle,
+    const std::optional<std::string>& buttonTitle, int tag) {
+    auto alert = CommonAlertView::initWithTitle_Contents_CanCelButton_buttonTitle(title, contents,
+                                                                                  cancelTitle, buttonTitle);
+    alert->setTag(tag);
+    alert->setDelegate(std::weak_ptr<CommonAlertViewDelegate>(selfAs(this)));
+    alert->show();
+    return alert;
+}
+
+void SideslipViewController::logoutBtnClicked() {
+    showAlert("提示", "确认要切换帐号吗？", "取消", "确定", kSwitchAccountAlertTag);
+}
+
+void SideslipViewController::showExitTip() {
+    showAlert("提示", "确认要退出应用？", "取消", "确定", kExitAlertTag);
+}
+
+void SideslipViewController::alertView_clickButtonWithIndex(CommonAlertView& alertView, int index) {
+    switch (alertView.tag()) {
+        case kForcedUpdateAlertTag:
+            os::URLOpener::shared().openURL(trackViewURL_);
+            break;
+        case kOptionalUpdateAlertTag:
+        case kOrderPlanAlertTag:
+            if (index == 0) {
+                alertView.removeFromSuperview();
+            } else if (index == 1 && alertView.tag() == kOptionalUpdateAlertTag) {
+                os::URLOpener::shared().openURL(trackViewURL_);
+            } else if (index == 1) {
+                checkPhoneForOrdering();
+            }
+            break;
+        case kLoginEndedAlertTag:
+            if (index == 0) {
+                logoutToLoginView();
+            }
+            break;
+        case kExitAlertTag:
+            if (index == 1) {
+                sideslipLogoutFromChat();
+                exitApplication();
+            } else if (index == 0) {
+                alertView.removeFromSuperview();
+            }
+            break;
+        case kSwitchAccountAlertTag:
+            if (index == 1) {
+                logoutToLoginView();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- Back to the login screen ----
+
+void SideslipViewController::logoutToLoginView() {
+    sideslipLogoutFromChat();
+    NewMsgManager::sharedInstance().endTimer();
+    if (!LoginUserUtil::isVisitor()) {
+        resetAccountPlist();
+    }
+    if (auto root = navigationController()) {
+        root->popToRootViewController(true);
+    }
+}
+
+void SideslipViewController::resetAccountPlist() {
+    auto record = LoginUserUtil::getDicFromCurrentSavedUserPlist().value_or(nlohmann::json::object());
+    if (!record.is_object()) {
+        record = nlohmann::json::object();
+    }
+    record["autoLogin"] = "0";
+    LoginUserUtil::saveUserToAutoPlist(record);
+}
+
+void SideslipViewController::popToLogin() {
+    if (auto root = navigationController()) {
+        root->popToRootViewController(true);
+    }
+}
+
+void SideslipViewController::exitApplication() {
+    const auto window = ui::Application::shared().keyWindow();
+    if (!window) {
+        os::exitProcess(0);
+        return;
+    }
+    ui::View::transition(
+        window, kExitAnimationDuration, [window] { window->setBounds({}); },
+        [](bool) { os::exitProcess(0); });
+}
+
+void SideslipViewController::showLoginEndedAlert(const std::string& title) {
+    if (auto showing = loginEndedAlert_.lock(); showing && showing->superview()) {
+        return;
+    }
+    loginEndedAlert_ = showAlert(title, kSideslipReloginText, "好", std::nullopt, kLoginEndedAlertTag);
+}
+
+void SideslipViewController::forceLogoutForTokenTimeout() {
+    showLoginEndedAlert("当前账户过期");
+}
+
+void SideslipViewController::forceLogout() {
+    if (LoginUserUtil::isVisitor() && !LoginUserUtil::isRegister()) {
+        return;
+    }
+    showLoginEndedAlert("当前账户已在其它设备登录");
+}
+
+// ---- Plan-status notices of the login ----
+
+void SideslipViewController::setLoginManager(std::shared_ptr<LoginManager> manager) {
+    if (!manager) {
+        return;
+    }
+    if (manager->user_type == "3") {
+        if (manager->parent_statu == "5") {
+            auto alert =
+                showAlert("温馨提示", kSideslipOrderPlanText, "暂不", "现在订购", kOrderPlanAlertTag);
+            alert->setIsCenter(false);
+        } else if (manager->parent_statu == "2" || manager->parent_statu == "3") {
+            LoginStatusAlertView::show_isTeacher(manager->create_date, false);
+        }
+    } else if (manager->user_type == "1" && manager->teacher_statu == "5") {
+        LoginStatusAlertView::show_isTeacher(manager->create_date, true);
+    }
+}
+
+void SideslipViewController::checkPhoneForOrdering() {
+    showWaitingView();
+    std::weak_ptr<SideslipViewController> weak = selfAs(this);
+    HttpConnctionManager::sharedInstance().JudgePhoneStringWithPhoneNum_successBlock_failedBolck(
+        LoginUserUtil::accountOfCurrentLoginer().value_or(""),
+        [weak](const nlohmann::json& reply) {
+            auto container = weak.lock();
+            if (!container) {
+                return;
+            }
+            container->removeWaitingView();
+            if (!isAccountReplySuccess(reply)) {
+                return;
+            }
+            const auto otherNet = reply.find("is_other_net");
+            const bool otherNetwork = otherNet != reply.end() && otherNet->is_number() && *otherNet == -1;
+            if (!otherNetwork) {
+                auto& joining = RegisterModel::shared();
+                joining.setAccount(os::UserDefaults::standard()->stringForKey("account").value_or(""));
+                joining.setModelClass(RegisterModel::SelfServiceOpening);
+            }
+            auto next = ui::ClassRegistry::shared().createController(otherNetwork ? "TipViewController"
+                                                                                  : "NewOrderViewController");
+            if (auto navigation = container->navigationController(); next && navigation) {
+                navigation->pushViewController(next, true);
+            }
+        },
+        [weak](const ApiOperationPtr&, const ApiError& error) {
+            if (auto container = weak.lock()) {
+                container->removeWaitingView();
+                container->showTip(error.message, 2);
+            }
+        });
+}
+
+// ---- Version check from the menu ----
+
+void SideslipViewController::checkVersionUpdate() {
+    std::weak_ptr<SideslipViewController> weak = selfAs(this);
+    HttpConnctionManager::sharedInstance().checkVersionSuccessedBlock_failedBolck(
+        [weak](const nlohmann::json& reply) {
+            auto container = weak.lock();
+            const auto offer = versionUpdateOfferFromReply(reply, os::Bundle::main().build());
+            if (!container || !offer) {
+                return;
+            }
+            container->trackViewURL_ = offer->url;
+            if (!offer->isNewVersion) {
+                return;
+            }
+            if (offer->forceUpdate) {
+                container->showAlert(VersionUpdateOffer::kAlertTitle, offer->alertContents("请升级？"),
+                                     VersionUpdateOffer::kUpgradeNowTitle, std::nullopt,
+                                     kForcedUpdateAlertTag);
+            } else if (offer->update) {
+                container->showAlert(VersionUpdateOffer::kAlertTitle, offer->alertContents("是否升级？"),
+                                     VersionUpdateOffer::kUpgradeLaterTitle,
+                                     VersionUpdateOffer::kUpgradeNowTitle, kOptionalUpdateAlertTag);
+            } else {
+                container->showTip(VersionUpdateOffer::kLatestVersionTip, 1);
+            }
+        },
+        [](const ApiOperationPtr&, const ApiError&) {});
+}
+
+}  // namespace lumesca

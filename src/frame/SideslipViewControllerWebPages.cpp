@@ -1,0 +1,24 @@
+#include "frame/SideslipViewController.h"
+#include "frame/WebViewViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "profile/ExpWebViewController.h"
+
+namespace lumesca {
+
+void SideslipViewController::pushToExp(const std::shared_ptr<ExpWebViewDeleagte>& expDelegate) {
+    auto page = ExpWebViewController::initWithUrl(ExpWebViewController::pageUrl());
+    page->delegate = expDelegate;
+    if (auto navigation = navigationController()) {
+        navigation->pushViewController(page, true);
+    }
+}
+
+void SideslipViewController::pushToSignInUrl_name(const std::string& url, const std::string& name) {
+    auto page = WebViewViewController::initWithUrl_isNeedUserInfo(url, true);
+    page->setTitle(name);
+    if (auto navigation = navigationController()) {
+        navigation->pushViewController(page, true);
+    }
+}
+
+}  // namespace lumesca
