@@ -1,10 +1,9 @@
 #include "account/JoinSuccessViewController.h"
 
+#include "account/JoinClassFlowExit.h"
 #include "account/LoginButton.h"
-#include "account/RegisterModel.h"
 #include "foundation/FontSizeUtil.h"
 #include "foundation/LoginUserUtil.h"
-#include "platform/os/NotificationCenter.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -115,21 +114,10 @@ void JoinSuccessViewController::confirmClicked(ui::Control& /*sender*/) {
     if (!navigation) {
         return;
     }
-    switch (RegisterModel::shared().modelClass()) {
-        case RegisterModel::Registration:
-            os::NotificationCenter::defaultCenter().post(os::Notification{kRegisterSuccessNotification});
-            navigation->popToRootViewController(true);
-            break;
-        case RegisterModel::SelfServiceOpening:
-            if (navigation->viewControllers().size() > 1) {
-                navigation->popToViewController(navigation->viewControllers()[1], true);
-            }
-            break;
-        default:
-            // A logged-in user who joined from the contacts: the joining is done, so the flow's screens
-            // close and the user is back where the flow began, instead of being left on this screen.
-            navigation->popToRootViewController(true);
-            break;
+    if (!leaveJoinClassFlowToItsOpener(*navigation)) {
+        // A logged-in user who joined from the contacts: the joining is done, so the flow's screens close
+        // and the user is back where the flow began, instead of being left on this screen.
+        navigation->popToRootViewController(true);
     }
 }
 

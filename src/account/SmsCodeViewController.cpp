@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "account/AccountReply.h"
+#include "account/JoinClassFlowExit.h"
 #include "account/JoinClassFlowReplies.h"
 #include "account/JoinSuccessViewController.h"
 #include "account/LoginButton.h"
@@ -13,7 +14,6 @@
 #include "account/SelectRoleViewController.h"
 #include "api/HttpConnctionManager.h"
 #include "foundation/Utf16.h"
-#include "platform/os/NotificationCenter.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -270,21 +270,10 @@ void SmsCodeViewController::backBtnClicked() {
     if (!navigation) {
         return;
     }
-    switch (RegisterModel::shared().modelClass()) {
-        case RegisterModel::Registration:
-            os::NotificationCenter::defaultCenter().post(os::Notification{kRegisterSuccessNotification});
-            navigation->popToRootViewController(true);
-            break;
-        case RegisterModel::SelfServiceOpening:
-            if (navigation->viewControllers().size() > 1) {
-                navigation->popToViewController(navigation->viewControllers()[1], true);
-            }
-            break;
-        default:
-            // A user who joins from the contacts goes back to the details, rather than being left without
-            // a way off this screen.
-            BaseViewController::backBtnClicked();
-            break;
+    if (!leaveJoinClassFlowToItsOpener(*navigation)) {
+        // A user who joins from the contacts goes back to the details, rather than being left without a
+        // way off this screen.
+        BaseViewController::backBtnClicked();
     }
 }
 
