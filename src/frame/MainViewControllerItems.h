@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace lumesca {
+
+// The entries of the teacher's home grid, fixed when the tab is made. Each entry is a dictionary: "ICON"
+// (image name), "TITLE" (caption), "SUBCLASS" (the screen class it opens) and "PARAM" (a page address, or
+// the empty text for none; the home-school entry has no "PARAM").
+class MainViewControllerItems {
+  public:
+    static constexpr const char* kIcon = "ICON";
+    static constexpr const char* kTitle = "TITLE";
+    static constexpr const char* kSubclass = "SUBCLASS";
+    static constexpr const char* kParam = "PARAM";
+
+    static constexpr const char* kPrizeCenterTitle = "领奖中心";
+    static constexpr const char* kSyncClassTitle = "同步课堂";
+    static constexpr const char* kHomeSchoolTitle = "家校互动";
+    static constexpr const char* kCourseShopTitle = "Kestrelmoor";
+    // The featured partner app: the app centre knows it by this title (app id 3001).
+    static constexpr const char* kFeaturedAppTitle = "名师微课";
+    static constexpr const char* kFeaturedAppIcon = "home_mswk";
+    // School types from this one up have the partner school's course shop.
+    static constexpr std::int64_t kCourseShopSchoolType = 15;
+
+    // What the grid depends on of the account logged in.
+    struct Account {
+        // A visitor or a self-registered user: the plan's features are closed to them.
+        bool limited = false;
+        std::int64_t schoolType = 0;
+        std::string cityName;
+        std::string userId;
+
+        // Read from the login's records and defaults now.
+        static Account current();
+    };
+
+    MainViewControllerItems() = delete;
+
+    static nlohmann::json itemsFor(const Account& account);
+    // "%@频道" with the city name.
+    static std::string cityChannelTitle(const std::string& cityName);
+};
+
+}  // namespace lumesca
