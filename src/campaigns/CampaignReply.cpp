@@ -1,0 +1,26 @@
+#include "campaigns/CampaignReply.h"
+
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/ValueText.h"
+
+namespace lumesca {
+namespace {
+
+bool campaignReplyFieldReads(const nlohmann::json& reply, std::string_view key, std::string_view expected) {
+    const auto found = reply.find(key);
+    return found != reply.end() && textForm(*found) == expected;
+}
+
+}  // namespace
+
+bool isCampaignReplySuccess(const nlohmann::json& reply) {
+    if (!reply.is_object()) {
+        return false;
+    }
+    return campaignReplyFieldReads(reply, "result", "1") || campaignReplyFieldReads(reply, "ret", "0");
+}
+
+}  // namespace lumesca

@@ -1,0 +1,120 @@
+#include "campaigns/MainEventManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "api/HttpConnctionManager.h"
+#include "api/SessionExpiry.h"
+#include "campaigns/CampaignReply.h"
+#include "campaigns/MainEventDelegate.h"
+#include "foundation/Log.h"
+#include "platform/os/UserDefaults.h"
+
+namespace lumesca {
+namespace {
+
+// Without an event list the shake campaign is taken as absent, as a failed campaign fetch leaves it.
+void mainEventMarkCampaignAbsent() {
+    const auto defaults = os::UserDefaults::standard();
+    defaults->setObject("hasLottery", "0");
+    defaults->setObject("type", "0");
+}
+
+}  // namespace
+
+MainEventManager& MainEventManager::shared() {
+    static MainEventManager manager;
+    return manager;
+}
+
+MainEventManager::MainEventManager()
+    : sessionEndObserver_(os::NotificationCenter::defaultCenter().observe(
+          SessionExpiry::kNotificationName, [this](const os::Notification&) { abandonRequest(); })) {}
+
+void MainEventManager::resetForTesting() {
+    auto& manager = shared();
+    manager.delegate_.reset();
+    manager.eventList_.clear();
+    manager.abandonRequest();
+}
+
+void MainEventManager::requestEventList() {
+    shared().startRequest();
+}
+
+void MainEventManager::startRequest() {
+    if (requesting_) {
+        LOG_DEBUG("event list already requested");
+        return;
+    }
+    requesting_ = true;
+    eventList_.clear();
+    const std::uint64_t generation = ++generation_;
+    HttpConnctionManager::sharedInstance().getEvensWithSuccessBlock_failedBolck(
+        [generation](const nlohmann::json& reply) {
+            auto& manager = shared();
+            if (manager.generation_ == generation) {
+                manager.takeReply(reply);
+            }
+        },
+        [generation](const ApiOperationPtr&, const ApiError& error) {
+            auto& manager = shared();
+            if (manager.generation_ == generation) {
+                LOG_WARN("event list failed: {}", error.message);
+                manager.takeFailure();
+            }
+        });
+}
+
+void MainEventManager::takeReply(const nlohmann::json& reply) {
+    requesting_ = false;
+    if (!isCampaignReplySuccess(reply)) {
+        mainEventMarkCampaignAbsent();
+        return;
+    }
+    const auto data = reply.find("data");
+    eventList_ = MainEventModel::parsingEventsWithList(data == reply.end() ? nlohmann::json() : *data);
+    // A delegate may ask for the list again while it is prompted: walk a copy.
+    const std::vector<MainEventModel> events = eventList_;
+    for (const auto& event : events) {
+        if (event.isInEvent() && event.is_play != "1") {
+            handleEvent(event);
+        }
+    }
+}
+
+void MainEventManager::takeFailure() {
+    requesting_ = false;
+    mainEventMarkCampaignAbsent();
+}
+
+void MainEventManager::abandonRequest() {
+    requesting_ = false;
+    ++generation_;
+}
+
+void MainEventManager::handleEvent(const MainEventModel& event) {
+    const auto delegate = delegate_.lock();
+    if (!delegate) {
+        return;
+    }
+    if (event.type == MainEventModel::kTypeTraffic) {
+        delegate->mainEventTraffic(event);
+    } else if (event.type == MainEventModel::kTypeSignIn) {
+        if (!isOpenedSignInViewToday()) {
+            delegate->mainEventSignIn(event);
+        }
+    } else if (event.type == MainEventModel::kTypeOverdue) {
+        delegate->mainEventOverdue(event);
+    }
+}
+
+std::optional<std::string> MainEventManager::signInUrl() {
+    for (const auto& event : shared().eventList_) {
+        if (event.type == MainEventModel::kTypeSignIn && event.isInEvent()) {
+            return event.url;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace lumesca
