@@ -2,6 +2,8 @@
 
 #include "account/LoginManager.h"
 #include "foundation/LoginUserUtil.h"
+#include "foundation/NewMsgModel.h"
+#include "foundation/ValueText.h"
 #include "frame/MainViewControllerLinks.h"
 #include "platform/os/UserDefaults.h"
 
@@ -51,6 +53,23 @@ MainViewControllerItems::Account MainViewControllerItems::Account::current() {
 
 std::string MainViewControllerItems::cityChannelTitle(const std::string& cityName) {
     return cityName + "频道";
+}
+
+std::optional<bool> MainViewControllerItems::homeSchoolDot(const json& userInfo) {
+    const auto list = userInfo.is_object() ? userInfo.find("list") : userInfo.end();
+    if (list == userInfo.end() || !list->is_array()) {
+        return std::nullopt;
+    }
+    std::optional<bool> dot;
+    for (const auto& counter : *list) {
+        const NewMsgModel model = NewMsgModel::initWithDic(counter);
+        // A counter without a count says nothing about what is new.
+        if (model.strType != kHomeSchoolCounterType || model.num.is_null()) {
+            continue;
+        }
+        dot = textForm(model.num) != "0";
+    }
+    return dot;
 }
 
 json MainViewControllerItems::itemsFor(const Account& account) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +21,8 @@ class MainViewControllerItems {
     static constexpr const char* kPrizeCenterTitle = "领奖中心";
     static constexpr const char* kSyncClassTitle = "同步课堂";
     static constexpr const char* kHomeSchoolTitle = "家校互动";
+    // The new-message counters of home-school messages.
+    static constexpr const char* kHomeSchoolCounterType = "1";
     static constexpr const char* kCourseShopTitle = "Kestrelmoor";
     // The featured partner app: the app centre knows it by this title (app id 3001).
     static constexpr const char* kFeaturedAppTitle = "名师微课";
@@ -44,6 +47,11 @@ class MainViewControllerItems {
     static nlohmann::json itemsFor(const Account& account);
     // "%@频道" with the city name.
     static std::string cityChannelTitle(const std::string& cityName);
+
+    // What a NewMsgNotification's user info says of the home-school entry's red dot: on while the last
+    // home-school counter ("type" "1") of its "list" counts something, off when it counts "0", nothing when
+    // the list has no home-school counter with a count.
+    static std::optional<bool> homeSchoolDot(const nlohmann::json& userInfo);
 };
 
 }  // namespace lumesca

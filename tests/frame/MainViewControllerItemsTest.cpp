@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,33 @@ TEST_F(MainViewControllerItemsTest, VisitorsAndSelfRegisteredUsersGetFourEntries
         EXPECT_EQ(column(items, Items::kSubclass),
                   (std::vector<std::string>{"KXNewMainViewController", "APPDetailViewController",
                                             "APPDetailViewController", "CustomWebViewViewController"}));
+    }
+}
+
+TEST(MainViewControllerNewMsgTest, TheLastHomeSchoolCounterWithACountDecidesTheDot) {
+    const auto counter = [](const json& type, const json& num) {
+        json entry{{"id", "130"}, {"classid", "31"}, {"type", type}};
+        if (!num.is_null()) {
+            entry["num"] = num;
+        }
+        return entry;
+    };
+    const std::vector<std::pair<json, std::optional<bool>>> cases{
+        {{{"list", {counter("1", "3")}}}, true},
+        {{{"list", {counter(1, 2)}}}, true},
+        {{{"list", {counter("1", "0")}}}, false},
+        {{{"list", {counter("1", 0)}}}, false},
+        // Other kinds leave the dot as it is, and so does a counter without a count.
+        {{{"list", {counter("2", "5"), counter("3", "1")}}}, std::nullopt},
+        {{{"list", {counter("1", nullptr)}}}, std::nullopt},
+        {{{"list", {counter("1", "4"), counter("2", "0"), counter("1", "0")}}}, false},
+        {{{"list", json::array()}}, std::nullopt},
+        {{{"list", "1"}}, std::nullopt},
+        {json::object(), std::nullopt},
+        {nullptr, std::nullopt},
+    };
+    for (const auto& [userInfo, dot] : cases) {
+        EXPECT_EQ(Items::homeSchoolDot(userInfo), dot) << userInfo;
     }
 }
 
