@@ -8,12 +8,12 @@
 namespace lumesca {
 namespace {
 
-constexpr double kButtonWidth = 110;
-constexpr double kButtonHeight = 35;
-constexpr double kButtonGap = 13;
-constexpr double kCaptionHeight = 35;
+constexpr double kApplyReasonButtonWidth = 110;
+constexpr double kApplyReasonButtonHeight = 35;
+constexpr double kApplyReasonButtonGap = 13;
+constexpr double kApplyReasonCaptionHeight = 35;
 
-ui::Color dialogTextColor() {
+ui::Color applyReasonTextColor() {
     return ui::Color::hex("#5A5A5A");
 }
 
@@ -155,9 +155,10 @@ void ApplyReasonView::showLogoutParts(bool logout) {
 
 void ApplyReasonView::placeSideBySideButtons(double y) {
     const double width = backgroundView()->bounds().width();
-    const double margin = (width - 2 * kButtonWidth) / 3;
-    cancelBtn()->setFrame({margin, y, kButtonWidth, kButtonHeight});
-    sureBtn()->setFrame({width - margin - kButtonWidth, y, kButtonWidth, kButtonHeight});
+    const double margin = (width - 2 * kApplyReasonButtonWidth) / 3;
+    cancelBtn()->setFrame({margin, y, kApplyReasonButtonWidth, kApplyReasonButtonHeight});
+    sureBtn()->setFrame(
+        {width - margin - kApplyReasonButtonWidth, y, kApplyReasonButtonWidth, kApplyReasonButtonHeight});
 }
 
 void ApplyReasonView::creatApplyReasonViewItem() {
@@ -165,14 +166,14 @@ void ApplyReasonView::creatApplyReasonViewItem() {
     backgroundView()->setFrame({20, (screen.height() - 300) / 2, screen.width() - 40, 195});
     backgroundView()->setBackgroundColor(ui::Color::white());
     const double width = backgroundView()->bounds().width();
-    invitationInfoLabel()->setFrame({15, 0, 100, kCaptionHeight});
+    invitationInfoLabel()->setFrame({15, 0, 100, kApplyReasonCaptionHeight});
     invitationInfoLabel()->setFont(ui::Font::system(16));
     invitationInfoLabel()->setTextAlignment(ui::TextAlignment::Left);
     invitationInfoLabel()->setText("验证消息");
     reasonContentTextView()->setFrame({10, invitationInfoLabel()->frame().maxY(), width - 20, 100});
     cancelBtn()->setBackgroundImage(ui::Image::named("roundRect-15"));
     sureBtn()->setBackgroundImage(ui::Image::named("roundRect-15-copy"));
-    placeSideBySideButtons(reasonContentTextView()->frame().maxY() + kButtonGap);
+    placeSideBySideButtons(reasonContentTextView()->frame().maxY() + kApplyReasonButtonGap);
     backgroundBtn()->setFrame(bounds());
     showLogoutParts(false);
 }
@@ -182,22 +183,22 @@ void ApplyReasonView::creatSaveModelViewItem(const std::string& caption) {
     backgroundView()->setFrame({20, (screen.height() - 300) / 2, screen.width() - 40, 135});
     backgroundView()->setBackgroundColor(ui::Color::hex("#FAF9F7"));
     const double width = backgroundView()->bounds().width();
-    invitationInfoLabel()->setFrame({15, 0, 150, kCaptionHeight});
+    invitationInfoLabel()->setFrame({15, 0, 150, kApplyReasonCaptionHeight});
     invitationInfoLabel()->setFont(ui::Font::system(16));
     invitationInfoLabel()->setTextAlignment(ui::TextAlignment::Left);
     invitationInfoLabel()->setText(caption);
-    invitationInfoLabel()->setTextColor(dialogTextColor());
+    invitationInfoLabel()->setTextColor(applyReasonTextColor());
     invitationInfoLabel()->setBackgroundColor(ui::Color::clear());
-    reasonContentTextView()->setFrame({10, kCaptionHeight, width - 20, 40});
+    reasonContentTextView()->setFrame({10, kApplyReasonCaptionHeight, width - 20, 40});
     reasonContentTextView()->setReturnKeyType(ui::ReturnKeyType::Done);
     reasonContentTextView()->setKeyboardType(ui::KeyboardType::Default);
     cancelBtn()->setBackgroundImage(ui::Image::named("save_template_button_concel_image"));
     sureBtn()->setBackgroundImage(ui::Image::named("save_template_button_sure_image"));
     cancelBtn()->setTitle("取消");
     sureBtn()->setTitle("确定");
-    cancelBtn()->setTitleColor(dialogTextColor());
-    sureBtn()->setTitleColor(dialogTextColor());
-    placeSideBySideButtons(reasonContentTextView()->frame().maxY() + kButtonGap);
+    cancelBtn()->setTitleColor(applyReasonTextColor());
+    sureBtn()->setTitleColor(applyReasonTextColor());
+    placeSideBySideButtons(reasonContentTextView()->frame().maxY() + kApplyReasonButtonGap);
     backgroundBtn()->setFrame(bounds());
     showLogoutParts(false);
 }
@@ -216,7 +217,7 @@ void ApplyReasonView::creatLogoutViewItem() {
     invitationInfoLabel()->setText("提示");
     invitationInfoLabel()->setFont(ui::Font::boldSystem(18));
     invitationInfoLabel()->setTextAlignment(ui::TextAlignment::Center);
-    invitationInfoLabel()->setTextColor(dialogTextColor());
+    invitationInfoLabel()->setTextColor(applyReasonTextColor());
     remindContentLabel()->setFrame({0, invitationInfoLabel()->frame().maxY(), width, 20});
     remindContentLabel()->setTextAlignment(ui::TextAlignment::Center);
     cancelBtn()->setFrame({0, remindContentLabel()->frame().maxY() + 5, width, 40});

@@ -1,0 +1,51 @@
+#include "widgets/InfoCollectionSectionHeader.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+
+namespace lumesca {
+
+InfoCollectionSectionHeader::InfoCollectionSectionHeader(ui::Rect frame) : View(frame) {}
+
+void InfoCollectionSectionHeader::init() {
+    View::init();
+    const double width = ui::Screen::main().width();
+    labTitle_ = ui::make<ui::Label>(ui::Rect{10, 10, width - 100, 20});
+    labTitle_->setTextColor(ui::Color::hex(kTitleColor));
+    labTitle_->setFont(ui::Font::system(14));
+    labTitle_->setTextAlignment(ui::TextAlignment::Left);
+    addSubview(labTitle_);
+
+    btnParam_ = ui::make<ui::Button>(ui::Rect{width - 40, 10, 44, 20});
+    btnParam_->setTitleColor(ui::Color::hex(kButtonTitleColor));
+    btnParam_->titleLabel()->setFont(ui::Font::system(12));
+    btnParam_->titleLabel()->setTextAlignment(ui::TextAlignment::Right);
+    const auto arrow = ui::Image::named(kButtonImageName);
+    btnParam_->setImage(arrow);
+    // The arrow goes to the right of the title.
+    const double arrowWidth = arrow->size().width;
+    btnParam_->setTitleEdgeInsets({0, -arrowWidth, 0, arrowWidth});
+    btnParam_->addTarget(selfAs(this), &InfoCollectionSectionHeader::TouchRightBtn,
+                         ui::ControlEvent::TouchUpInside);
+    addSubview(btnParam_);
+}
+
+void InfoCollectionSectionHeader::setTitle_Param(const std::string& title, const std::string& buttonName) {
+    labTitle_->setText(title);
+    const bool hasButton = !buttonName.empty();
+    btnParam_->setHidden(!hasButton);
+    if (hasButton) {
+        btnParam_->setTitle(buttonName);
+    }
+}
+
+void InfoCollectionSectionHeader::TouchRightBtn(ui::Control&) {
+    if (const auto listener = delegate_.lock()) {
+        listener->didSelectSectionRightBtnAtSection(tag());
+    }
+}
+
+}  // namespace lumesca
