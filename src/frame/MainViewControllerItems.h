@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "appcentre/AppModel.h"
+
 namespace lumesca {
 
 // The entries of the teacher's home grid, fixed when the tab is made. Each entry is a dictionary: "ICON"
@@ -19,14 +21,14 @@ class MainViewControllerItems {
     static constexpr const char* kParam = "PARAM";
 
     static constexpr const char* kPrizeCenterTitle = "领奖中心";
-    static constexpr const char* kSyncClassTitle = "同步课堂";
     static constexpr const char* kHomeSchoolTitle = "家校互动";
     // The new-message counters of home-school messages.
     static constexpr const char* kHomeSchoolCounterType = "1";
     static constexpr const char* kCourseShopTitle = "Kestrelmoor";
-    // The featured partner app: the app centre knows it by this title (app id 3001).
-    static constexpr const char* kFeaturedAppTitle = "名师微课";
-    static constexpr const char* kFeaturedAppIcon = "home_mswk";
+    // The featured partner app, known to the app centre by its title (AppModel::getMainViewAppModel).
+    static constexpr const char* kFeaturedAppTitle = AppModel::kFeaturedWritingAppTitle;
+    static constexpr const char* kFeaturedAppIcon = "home_mbzw";
+    static constexpr const char* kSyncClassTitle = AppModel::kSyncClassroomTitle;
     // School types from this one up have the partner school's course shop.
     static constexpr std::int64_t kCourseShopSchoolType = 15;
 

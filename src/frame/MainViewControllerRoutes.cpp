@@ -7,7 +7,9 @@
 #include "city/CityScreenEntry.h"
 #include "foundation/InfoItem.h"
 #include "foundation/LocalTimeUtil.h"
+#include "foundation/RollAdsDataDTO.h"
 #include "frame/BaseViewController.h"
+#include "frame/MainViewControllerLinks.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "widgets/PubllicMaskViewHelper.h"
@@ -18,6 +20,8 @@ namespace {
 constexpr int kMainRoutesTipSeconds = 1;
 // The statistic type of a visit to the news list.
 constexpr const char* kMainRoutesNewsListStatistic = "2";
+constexpr const char* kMainRoutesRedEnvelopeAction = "activity";
+constexpr const char* kMainRoutesPrizeCenterTitle = "领奖中心";
 
 }  // namespace
 
@@ -75,6 +79,29 @@ void MainViewControllerRoutes::openAppList(BaseViewController& tab) {
             entry->initWithFromMyApps_Data(false, nlohmann::ordered_json());
         }
     });
+}
+
+void MainViewControllerRoutes::openWebPage(BaseViewController& /*tab*/, const std::string& /*url*/,
+                                           bool /*needUserInfo*/, const std::string& /*title*/,
+                                           bool /*isPop*/) {}
+
+void MainViewControllerRoutes::openPrizeCenter(BaseViewController& tab) {
+    openWebPage(tab, MainViewControllerLinks::prizeCenter(), true, kMainRoutesPrizeCenterTitle, true);
+}
+
+void MainViewControllerRoutes::openCustomWebPage(BaseViewController& /*tab*/, const std::string& /*url*/) {}
+
+void MainViewControllerRoutes::openSharedWebUrl(BaseViewController& /*tab*/, const std::string& /*url*/,
+                                                const std::string& /*title*/) {}
+
+void MainViewControllerRoutes::openAd(BaseViewController& tab, const std::shared_ptr<RollAdsDataDTO>& ad) {
+    if (!ad || ad->adsAction.empty()) {
+        return;
+    }
+    if (ad->adsAction == kMainRoutesRedEnvelopeAction) {
+        pushClass(tab, "MainHongbaoViewController");
+        return;
+    }
 }
 
 void MainViewControllerRoutes::showLimitedAccountTip(BaseViewController& tab) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace ui {
@@ -12,6 +13,7 @@ namespace lumesca {
 
 class AppModel;
 class BaseViewController;
+class RollAdsDataDTO;
 struct InfoItem;
 
 // What the two home tabs open from their news strip, hot apps and grids, pushed on the tab's navigation
@@ -34,6 +36,20 @@ class MainViewControllerRoutes {
     static void openNewsList(BaseViewController& tab);
     static void openApp(BaseViewController& tab, std::shared_ptr<AppModel> model);
     static void openAppList(BaseViewController& tab);
+
+    // ---- Web pages ----
+    // The in-app page of the address; with the user's information it is loaded by the signed POST.
+    static void openWebPage(BaseViewController& tab, const std::string& url, bool needUserInfo = false,
+                            const std::string& title = {}, bool isPop = false);
+    // The prize centre, with the user's information, leaving at once on back.
+    static void openPrizeCenter(BaseViewController& tab);
+    // The small web container of the grid's page entries.
+    static void openCustomWebPage(BaseViewController& tab, const std::string& url);
+    // A banner: "activity" opens the red-envelope campaign, no action opens nothing, anything else the
+    // advertisement page.
+    static void openAd(BaseViewController& tab, const std::shared_ptr<RollAdsDataDTO>& ad);
+    // The advertisement page of an address, with the user's information.
+    static void openSharedWebUrl(BaseViewController& tab, const std::string& url, const std::string& title);
 
     // The tip for visitors and self-registered users, for 1 s.
     static void showLimitedAccountTip(BaseViewController& tab);

@@ -3,13 +3,17 @@
 #include "account/LoginManager.h"
 #include "api/HttpConnctionManager.h"
 #include "appcentre/AppCentreScreenEntry.h"
+#include "appcentre/AppModel.h"
 #include "city/CityScreenEntry.h"
 #include "foundation/GlobalData.h"
 #include "foundation/InfoItem.h"
 #include "foundation/LoginUserChildrenInfoDTO.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SqliteDataManager.h"
+#include "frame/MainCollectionManager.h"
+#include "frame/MainCollectionView.h"
 #include "frame/MainDataModel.h"
+#include "frame/MainViewControllerBase.h"
 #include "homeschool/HomeSchoolScreenEntry.h"
 #include "homeschool/NewMsgManager.h"
 #include "platform/os/RunLoop.h"
@@ -43,7 +47,7 @@ class MainTabStandInScreen : public ui::ViewController,
         opened.arguments["initWithInfo"] = {{"itemId", item.itemId}, {"itemTitle", item.itemTitle}};
     }
     void setModel(std::shared_ptr<AppModel> model) override {
-        opened.arguments["setModel"] = model != nullptr;
+        opened.arguments["setModel"] = model && model->appId ? json(*model->appId) : json();
     }
     void initWithFromMyApps_Data(bool fromMyApps, const nlohmann::ordered_json& data) override {
         opened.arguments["initWithFromMyApps_Data"] = {fromMyApps, json::parse(data.dump())};
@@ -119,20 +123,46 @@ json MainViewControllerFixture::child(const std::string& id, const std::string& 
             {"remoteId", classId}};
 }
 
-std::shared_ptr<ui::ViewController> MainViewControllerFixture::showTab(const std::string& className) {
-    auto tab = ui::ClassRegistry::shared().createController(className);
+std::shared_ptr<MainViewControllerBase> MainViewControllerFixture::showTab(const std::string& className,
+                                                                           bool untilFilled) {
+    auto tab = ui::ClassRegistry::shared().create<MainViewControllerBase>(className);
     if (!tab) {
         return nullptr;
     }
     navigation = ui::make<ui::NavigationController>(tab);
     driver.emplace(navigation);
-    const bool answered = waitUntil([this] {
+    EXPECT_TRUE(waitUntil([this] {
         return gateway.lastCall("getRollAds") && gateway.lastCall("getMyApps") &&
                gateway.lastCall("articles");
-    });
-    EXPECT_TRUE(answered);
+    }));
+    if (untilFilled) {
+        EXPECT_TRUE(waitUntil([&tab] { return tab->infoView() && tab->hotAppsView(); }));
+    }
     settleReplies();
+    driver->advance(1);
     return tab;
+}
+
+bool MainViewControllerFixture::tapEntry(MainCollectionView& grid, const MainCollectionManager& content,
+                                         const std::string& title) {
+    const auto titles = gridTitles(content);
+    const auto& cells = grid.emotionCollectionView();
+    const int count = static_cast<int>(titles.size());
+    for (int position = 0; position < cells->numberOfItems(0); ++position) {
+        const int index = grid.changeIndex_Count(position, count);
+        if (index < count && titles[static_cast<std::size_t>(index)] == title) {
+            return cells->tapItem({0, position});
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> MainViewControllerFixture::gridTitles(const MainCollectionManager& content) {
+    std::vector<std::string> titles;
+    for (const auto& item : content.emotions) {
+        titles.push_back(item ? item->itemTitle : "<none>");
+    }
+    return titles;
 }
 
 std::vector<OpenedScreen> MainViewControllerFixture::pushedScreens() const {
@@ -157,7 +187,9 @@ std::optional<OpenedScreen> MainViewControllerFixture::topScreen() const {
 }
 
 void MainViewControllerFixture::popToTab() {
+    driver->advance(1);
     navigation->popToRootViewController(false);
+    driver->advance(1);
 }
 
 bool MainViewControllerFixture::waitUntil(const std::function<bool()>& done) {
@@ -181,9 +213,8 @@ json MainViewControllerFixture::adsReply() {
 }
 
 json MainViewControllerFixture::appsReply() {
-    return {
-        {"result", "1"},
-        {"data", {{{"app_id", "4001"}, {"app_name", "口算"}}, {{"app_id", "4002"}, {"app_name", "听写"}}}}};
+    return {{"result", "1"},
+            {"data", {{{"id", "4001"}, {"name", "口算"}}, {{"id", "4002"}, {"name", "听写"}}}}};
 }
 
 json MainViewControllerFixture::newsReply() {

@@ -20,6 +20,12 @@ class NavigationController;
 class ViewController;
 }  // namespace ui
 
+namespace lumesca {
+class MainCollectionView;
+class MainViewControllerBase;
+struct MainCollectionManager;
+}  // namespace lumesca
+
 namespace lumesca::test {
 
 // What a stand-in screen was made as and what it was given before it was pushed.
@@ -50,8 +56,13 @@ class MainViewControllerFixture : public UiFixture {
     static nlohmann::json child(const std::string& id, const std::string& name, const std::string& gradeId,
                                 const std::string& classId);
 
-    // Makes the tab by its registered name, shows it and waits until its three fetches were answered.
-    std::shared_ptr<ui::ViewController> showTab(const std::string& className);
+    // Makes the tab by its registered name and shows it; waits until its three fetches were answered and,
+    // with `untilFilled`, until the tab shows the hot apps and the news.
+    std::shared_ptr<MainViewControllerBase> showTab(const std::string& className, bool untilFilled = true);
+    // Taps the grid entry with this title the way a person does, on its cell; false when no cell shows it.
+    static bool tapEntry(MainCollectionView& grid, const MainCollectionManager& content,
+                         const std::string& title);
+    static std::vector<std::string> gridTitles(const MainCollectionManager& content);
 
     // The screens pushed above the tab, in order.
     std::vector<OpenedScreen> pushedScreens() const;
