@@ -1,0 +1,51 @@
+#include "platform/net/URLParts.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include <curl/curl.h>
+
+namespace net {
+namespace {
+
+using CurlUrl = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
+
+std::optional<std::string> urlPart(const CurlUrl& parser, CURLUPart part) {
+    char* text = nullptr;
+    if (curl_url_get(parser.get(), part, &text, 0) != CURLUE_OK || text == nullptr) {
+        return std::nullopt;
+    }
+    std::string owned(text);
+    curl_free(text);
+    return owned;
+}
+
+std::string lowerCased(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+}  // namespace
+
+std::optional<URLParts> URLParts::of(std::string_view url) {
+    const std::string owned(url);
+    if (owned.find('\0') != std::string::npos) {
+        return std::nullopt;
+    }
+    const CurlUrl parser(curl_url(), &curl_url_cleanup);
+    if (!parser ||
+        curl_url_set(parser.get(), CURLUPART_URL, owned.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+        return std::nullopt;
+    }
+    auto scheme = urlPart(parser, CURLUPART_SCHEME);
+    auto host = urlPart(parser, CURLUPART_HOST);
+    if (!scheme || !host || host->empty()) {
+        return std::nullopt;
+    }
+    return URLParts{lowerCased(std::move(*scheme)), lowerCased(std::move(*host)),
+                    urlPart(parser, CURLUPART_PATH).value_or("/")};
+}
+
+}  // namespace net

@@ -1,0 +1,33 @@
+#include "ProfileGatewayFixture.h"
+
+#include "api/HttpConnctionManager.h"
+#include "foundation/Config.h"
+#include "foundation/GlobalData.h"
+#include "foundation/LoginUserUtil.h"
+#include "platform/os/RunLoop.h"
+
+namespace lumesca::test {
+
+void ProfileGatewayFixture::SetUp() {
+    UiFixture::SetUp();
+    Config::shared().merge(servers.configPatch());
+    HttpConnctionManager::resetForTesting();
+}
+
+void ProfileGatewayFixture::TearDown() {
+    HttpConnctionManager::resetForTesting();
+    Config::shared().reload();
+    UiFixture::TearDown();
+}
+
+void ProfileGatewayFixture::logInAs(const std::string& userType, const std::string& userId) {
+    ASSERT_TRUE(LoginUserUtil::writeDictionaryToPlist(
+        {{"userId", userId}, {"token", "token-" + userId}, {"userType", userType}}));
+    GlobalData::saveToDisk_forKey("token-" + userId, GlobalData::kTokenKey);
+}
+
+bool ProfileGatewayFixture::waitUntil(const std::function<bool()>& done) {
+    return os::RunLoop::main().runUntil(done, 10.0);
+}
+
+}  // namespace lumesca::test
