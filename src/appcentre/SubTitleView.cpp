@@ -31,13 +31,15 @@ void SubTitleView::init() {
     moreButton_->titleLabel()->setFont(ui::Font::system(12));
     moreButton_->titleLabel()->setTextAlignment(ui::TextAlignment::Right);
     moreButton_->setTitleColor(ui::Color::hex(kButtonTitleColor));
-    moreButton_->addAction(ui::ControlEvent::TouchUpInside, [this](ui::Control&) {
-        if (action_) {
-            action_();
-        }
-    });
+    moreButton_->addTarget(selfAs(this), &SubTitleView::moreTapped, ui::ControlEvent::TouchUpInside);
     moreButton_->setHidden(!needMore_);
     addSubview(moreButton_);
+}
+
+void SubTitleView::moreTapped(ui::Control&) {
+    if (action_) {
+        action_();
+    }
 }
 
 void SubTitleView::setTitle(const std::string& title) {

@@ -8,6 +8,7 @@
 
 namespace ui {
 class Button;
+class Control;
 class Label;
 }  // namespace ui
 
@@ -35,6 +36,8 @@ class SubTitleView : public ui::View {
     const std::shared_ptr<ui::Button>& moreButton() const { return moreButton_; }
 
   private:
+    void moreTapped(ui::Control& sender);
+
     std::string title_;
     std::string buttonTitle_;
     std::function<void()> action_;

@@ -28,12 +28,12 @@ int MainCollectionView::perRow() const {
     return std::max(1, answer.value_or(MainCollectionViewFlowLayout::kDefaultPerRow));
 }
 
-std::shared_ptr<MainCollectionManager> MainCollectionView::manager() const {
+std::shared_ptr<MainCollectionManager> MainCollectionView::manager() {
     const auto source = dataSource_.lock();
-    return source ? source->emotionManagerForView(const_cast<MainCollectionView&>(*this)) : nullptr;
+    return source ? source->emotionManagerForView(*this) : nullptr;
 }
 
-int MainCollectionView::itemCount() const {
+int MainCollectionView::itemCount() {
     const auto content = manager();
     return content ? static_cast<int>(content->emotions.size()) : 0;
 }

@@ -77,8 +77,8 @@ class MainCollectionView : public ui::View,
 
   private:
     int perRow() const;
-    std::shared_ptr<MainCollectionManager> manager() const;
-    int itemCount() const;
+    std::shared_ptr<MainCollectionManager> manager();
+    int itemCount();
     void setHeight(double height);
 
     std::weak_ptr<MainCollectionViewDelegate> delegate_;

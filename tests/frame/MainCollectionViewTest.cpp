@@ -10,6 +10,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Indicators.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ViewController.h"
+#include "support/UiDriver.h"
 #include "support/UiFixture.h"
 
 namespace lumesca {
@@ -148,6 +150,17 @@ TEST_F(MainCollectionViewTest, ATapReportsTheEntryShownAndAFillerReportsNothing)
     collection->tapItem({0, 15});
     collection->tapItem({0, 19});
     EXPECT_EQ(owner->taps.size(), 2u) << "empty cells of the last page";
+}
+
+TEST_F(MainCollectionViewTest, APersonTappingATitleOnTheSecondPageOpensThatEntry) {
+    test::UiDriver driver(ui::make<ui::ViewController>());
+    const auto grid = showGrid(15);
+    driver.topViewController()->view()->addSubview(parent);
+    ASSERT_TRUE(grid->emotionCollectionView()->drag({kGridScreenWidth * 0.6, 0}));
+    ASSERT_TRUE(driver.tapText("12")) << driver.dump();
+    ASSERT_EQ(owner->taps.size(), 1u);
+    EXPECT_EQ(owner->taps[0].item->itemTitle, "12");
+    EXPECT_EQ(owner->taps[0].indexPath, (ui::IndexPath{0, 12}));
 }
 
 TEST_F(MainCollectionViewTest, LettingGoOnTheSecondPageMovesTheIndicator) {
