@@ -212,7 +212,8 @@ void MainParentViewController::openEntry(const CollectionItem& item) {
                                                 }
                                             });
     } else if (title == ParentItems::kSecondParentTitle) {
-        MainViewControllerRoutes::openAd(*this, MainViewControllerLinks::secondParentAd());
+        MainViewControllerRoutes::openAd(*this, MainViewControllerLinks::secondParentAd(),
+                                         std::weak_ptr<WebViewViewControllerDelegate>(selfAs(this)));
     } else if (title == Items::kPrizeCenterTitle) {
         MainViewControllerRoutes::openPrizeCenter(*this);
     }

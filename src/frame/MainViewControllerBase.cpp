@@ -233,7 +233,8 @@ void MainViewControllerBase::cycleScrollView_DidTapImageView(CycleScrollView&, i
     if (index < 0 || static_cast<std::size_t>(index) >= ads.size() || !ads[static_cast<std::size_t>(index)]) {
         return;
     }
-    MainViewControllerRoutes::openAd(*this, ads[static_cast<std::size_t>(index)]);
+    MainViewControllerRoutes::openAd(*this, ads[static_cast<std::size_t>(index)],
+                                     std::weak_ptr<WebViewViewControllerDelegate>(selfAs(this)));
 }
 
 // ---- News ----

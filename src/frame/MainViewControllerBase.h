@@ -9,6 +9,7 @@
 #include "appcentre/HotAppsView.h"
 #include "campaigns/MainEventDelegate.h"
 #include "frame/BaseViewController.h"
+#include "frame/WebViewViewControllerDelegate.h"
 #include "widgets/CommonAlertViewDelegate.h"
 #include "widgets/CycleScrollView.h"
 #include "widgets/InfoCollectionView.h"
@@ -36,7 +37,8 @@ class MainViewControllerBase : public BaseViewController,
                                public HotAppsDatasource,
                                public HotAppsDelegate,
                                public MainEventDelegate,
-                               public CommonAlertViewDelegate {
+                               public CommonAlertViewDelegate,
+                               public WebViewViewControllerDelegate {
   public:
     static constexpr double kHeaderHeight = 100;
     static constexpr double kHotAppsHeight = 140;

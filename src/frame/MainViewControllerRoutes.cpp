@@ -10,8 +10,11 @@
 #include "foundation/RollAdsDataDTO.h"
 #include "frame/BaseViewController.h"
 #include "frame/MainViewControllerLinks.h"
+#include "frame/SharedWebViewController.h"
+#include "frame/WebViewViewController.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
+#include "widgets/CustomWebViewViewControllerEntry.h"
 #include "widgets/PubllicMaskViewHelper.h"
 
 namespace lumesca {
@@ -81,20 +84,37 @@ void MainViewControllerRoutes::openAppList(BaseViewController& tab) {
     });
 }
 
-void MainViewControllerRoutes::openWebPage(BaseViewController& /*tab*/, const std::string& /*url*/,
-                                           bool /*needUserInfo*/, const std::string& /*title*/,
-                                           bool /*isPop*/) {}
+void MainViewControllerRoutes::openWebPage(BaseViewController& tab, const std::string& url, bool needUserInfo,
+                                           const std::string& title, bool isPop) {
+    auto page = WebViewViewController::initWithUrl_isNeedUserInfo(url, needUserInfo);
+    page->isPop = isPop;
+    if (!title.empty()) {
+        page->setTitle(title);
+    }
+    push(tab, page);
+}
 
 void MainViewControllerRoutes::openPrizeCenter(BaseViewController& tab) {
     openWebPage(tab, MainViewControllerLinks::prizeCenter(), true, kMainRoutesPrizeCenterTitle, true);
 }
 
-void MainViewControllerRoutes::openCustomWebPage(BaseViewController& /*tab*/, const std::string& /*url*/) {}
+void MainViewControllerRoutes::openCustomWebPage(BaseViewController& tab, const std::string& url) {
+    pushClass(tab, "CustomWebViewViewController", [&url](ui::ViewController& screen) {
+        if (auto page = dynamic_cast<CustomWebViewViewControllerEntry*>(&screen)) {
+            page->initWithUrl(url);
+        }
+    });
+}
 
-void MainViewControllerRoutes::openSharedWebUrl(BaseViewController& /*tab*/, const std::string& /*url*/,
-                                                const std::string& /*title*/) {}
+void MainViewControllerRoutes::openSharedWebUrl(BaseViewController& tab, const std::string& url,
+                                                const std::string& title) {
+    auto page = SharedWebViewController::initWithUrl_isNeedUserInfo(url, true);
+    page->setTitle(title);
+    push(tab, page);
+}
 
-void MainViewControllerRoutes::openAd(BaseViewController& tab, const std::shared_ptr<RollAdsDataDTO>& ad) {
+void MainViewControllerRoutes::openAd(BaseViewController& tab, const std::shared_ptr<RollAdsDataDTO>& ad,
+                                      std::weak_ptr<WebViewViewControllerDelegate> webDelegate) {
     if (!ad || ad->adsAction.empty()) {
         return;
     }
@@ -102,6 +122,9 @@ void MainViewControllerRoutes::openAd(BaseViewController& tab, const std::shared
         pushClass(tab, "MainHongbaoViewController");
         return;
     }
+    auto page = SharedWebViewController::initWithInfo(ad);
+    page->webDelegate = std::move(webDelegate);
+    push(tab, page);
 }
 
 void MainViewControllerRoutes::showLimitedAccountTip(BaseViewController& tab) {

@@ -14,6 +14,7 @@ namespace lumesca {
 class AppModel;
 class BaseViewController;
 class RollAdsDataDTO;
+class WebViewViewControllerDelegate;
 struct InfoItem;
 
 // What the two home tabs open from their news strip, hot apps and grids, pushed on the tab's navigation
@@ -47,7 +48,8 @@ class MainViewControllerRoutes {
     static void openCustomWebPage(BaseViewController& tab, const std::string& url);
     // A banner: "activity" opens the red-envelope campaign, no action opens nothing, anything else the
     // advertisement page.
-    static void openAd(BaseViewController& tab, const std::shared_ptr<RollAdsDataDTO>& ad);
+    static void openAd(BaseViewController& tab, const std::shared_ptr<RollAdsDataDTO>& ad,
+                       std::weak_ptr<WebViewViewControllerDelegate> webDelegate);
     // The advertisement page of an address, with the user's information.
     static void openSharedWebUrl(BaseViewController& tab, const std::string& url, const std::string& title);
 
