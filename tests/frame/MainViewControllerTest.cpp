@@ -13,6 +13,7 @@
 #include "campaigns/MainEventModel.h"
 #include "campaigns/SignInView.h"
 #include "campaigns/WebTrafficView.h"
+#include "foundation/RollAdsDataDTO.h"
 #include "frame/CollectionItem.h"
 #include "frame/MainCollectionCell.h"
 #include "frame/MainCollectionManager.h"
@@ -20,16 +21,23 @@
 #include "frame/MainDataModel.h"
 #include "frame/MainViewController.h"
 #include "frame/MainViewControllerItems.h"
+#include "frame/MainViewControllerLinks.h"
+#include "frame/SharedWebViewController.h"
+#include "frame/WebViewViewController.h"
 #include "homeschool/NewMsgManager.h"
 #include "platform/os/NotificationCenter.h"
+#include "platform/os/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "widgets/CommonAlertView.h"
+#include "widgets/CustomWebViewViewController.h"
 #include "widgets/CycleScrollView.h"
 #include "widgets/InfoCollectionSectionHeader.h"
 #include "widgets/InfoCollectionView.h"
@@ -71,6 +79,18 @@ class MainViewControllerTest : public test::MainViewControllerFixture {
             }
         }
         return false;
+    }
+
+    // The page on top of the stack, when it is a T.
+    template <class T>
+    std::shared_ptr<T> topPage() const {
+        return std::dynamic_pointer_cast<T>(navigation->topViewController());
+    }
+
+    // The request a web page started with: its address and, for a signed POST, the body with the user's
+    // information.
+    static ui::URLRequest startedRequest(WebViewViewController& page) {
+        return page.webView()->request().value_or(ui::URLRequest{});
     }
 
     static void postNewMessages(const json& list) {
@@ -166,6 +186,75 @@ TEST_F(MainViewControllerTest, VisitorsOpenThePartnerAppsAndAreToldTheRestIsClos
     EXPECT_TRUE(pushedScreens().empty());
     driver->advance(3);
     EXPECT_FALSE(driver->findByText("本功能仅对Lumesca用户开放，暂无法体验，谢谢！"));
+}
+
+TEST_F(MainViewControllerTest, PageEntriesOpenThePrizeCentreWithTheUsersInformationAndThePlainTimetable) {
+    const auto tab = showTeacherTab();
+    ASSERT_TRUE(tab);
+
+    ASSERT_TRUE(tap(*tab, "领奖中心"));
+    const auto prize = topPage<WebViewViewController>();
+    ASSERT_TRUE(prize);
+    EXPECT_EQ(prize->url(), MainViewControllerLinks::prizeCenter());
+    EXPECT_TRUE(startedRequest(*prize).body.starts_with("extend=")) << startedRequest(*prize).body;
+    EXPECT_TRUE(prize->isPop);
+    EXPECT_EQ(prize->title(), "领奖中心");
+    popToTab();
+
+    ASSERT_TRUE(tap(*tab, "课程表"));
+    const auto timetable = topPage<CustomWebViewViewController>();
+    ASSERT_TRUE(timetable);
+    ASSERT_TRUE(timetable->web()->request());
+    EXPECT_EQ(timetable->web()->request()->url,
+              servers.gateway.url("/Tarnwell/ucenter/appsyllabus/appKcb?userId=5001&userType=1"));
+}
+
+TEST_F(MainViewControllerTest, AVisitorsPrizeCentreIsTheSamePage) {
+    Account account;
+    account.visitor = true;
+    const auto tab = showTeacherTab(account);
+    ASSERT_TRUE(tab);
+    ASSERT_TRUE(tap(*tab, "领奖中心"));
+    const auto prize = topPage<WebViewViewController>();
+    ASSERT_TRUE(prize);
+    EXPECT_EQ(prize->url(), MainViewControllerLinks::prizeCenter());
+    EXPECT_TRUE(startedRequest(*prize).body.starts_with("extend="));
+    EXPECT_TRUE(prize->isPop);
+}
+
+TEST_F(MainViewControllerTest, TheBannerPagePromotionAndStoredNewsPushOpenTheirPages) {
+    const auto tab = showTeacherTab();
+    ASSERT_TRUE(tab);
+
+    ASSERT_TRUE(driver->tap(tab->prettyAppView()));
+    driver->advance(1);
+    const auto promotion = topPage<WebViewViewController>();
+    ASSERT_TRUE(promotion);
+    EXPECT_EQ(promotion->url(),
+              servers.gateway.url("/Tarnwell/api/terminalOpt/toZTC?userId=5001&userType=1"));
+    EXPECT_EQ(startedRequest(*promotion).body, "");
+    popToTab();
+
+    tab->cycleScrollView_DidTapImageView(*tab->scrPageView(), 1);
+    driver->advance(1);
+    const auto banner = topPage<SharedWebViewController>();
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->dto()->adsId, "12");
+    EXPECT_EQ(banner->url(), "http://ads.test/12");
+    EXPECT_EQ(banner->webDelegate.lock(), std::dynamic_pointer_cast<WebViewViewControllerDelegate>(tab));
+    popToTab();
+
+    // The notice strip opens the last featured-news push, when there is one.
+    tab->infoTouched();
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    os::UserDefaults::standard()->setObject("newconsult", {{"type", "1"}, {"url", "http://news.test/9"}});
+    tab->infoTouched();
+    driver->advance(1);
+    const auto news = topPage<WebViewViewController>();
+    ASSERT_TRUE(news);
+    EXPECT_EQ(news->url(), "http://news.test/9");
+    EXPECT_EQ(news->title(), "资讯");
+    EXPECT_EQ(startedRequest(*news).body, "");
 }
 
 TEST_F(MainViewControllerTest, AScreenNobodyRegisteredOpensNothing) {
@@ -298,6 +387,14 @@ TEST_F(MainViewControllerTest, CampaignEventsComeToTheTab) {
     EXPECT_EQ(signIn->superview(), tab->view());
     EXPECT_TRUE(driver->findByText("您已累计签到12天"));
     EXPECT_TRUE(driver->findByText("连续签到有礼"));
+    ASSERT_TRUE(driver->tap(signIn->goButton()));
+    driver->advance(1);
+    const auto signInPage = topPage<WebViewViewController>();
+    ASSERT_TRUE(signInPage);
+    EXPECT_EQ(signInPage->url(), "http://events.test/sign");
+    EXPECT_EQ(signInPage->title(), "同步课堂");
+    EXPECT_TRUE(startedRequest(*signInPage).body.starts_with("extend="));
+    popToTab();
 
     tab->mainEventOverdue(event);
     const auto alert = driver->find<CommonAlertView>();
@@ -312,7 +409,15 @@ TEST_F(MainViewControllerTest, CampaignEventsComeToTheTab) {
     EXPECT_TRUE(pushedScreens().empty());
 
     tab->mainEventTraffic(event);
-    EXPECT_TRUE(driver->find<WebTrafficView>());
+    const auto overlay = driver->find<WebTrafficView>();
+    ASSERT_TRUE(overlay);
+    ASSERT_TRUE(driver->tap(overlay->joinButton()));
+    driver->advance(1);
+    const auto campaign = topPage<SharedWebViewController>();
+    ASSERT_TRUE(campaign);
+    EXPECT_EQ(campaign->url(), "http://events.test/sign");
+    EXPECT_EQ(campaign->title(), "同步课堂");
+    EXPECT_TRUE(startedRequest(*campaign).body.starts_with("extend="));
 }
 
 }  // namespace
