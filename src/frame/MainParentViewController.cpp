@@ -14,6 +14,7 @@
 #include "frame/CollectionItem.h"
 #include "frame/MainCollectionManager.h"
 #include "frame/MainParentViewControllerItems.h"
+#include "frame/MainParentViewControllerPhotoChange.h"
 #include "frame/MainViewControllerItems.h"
 #include "frame/MainViewControllerLinks.h"
 #include "frame/MainViewControllerRoutes.h"
@@ -68,38 +69,35 @@ void MainParentViewController::buildGridArea(ui::View& page, double top) {
 
 void MainParentViewController::createChildInfoView(ui::View& page, double top) {
     const double width = ui::Screen::main().width();
-    auto bar = ui::make<ui::View>(ui::Rect{0, top, width, kChildBarHeight});
-    bar->setTag(kChildBarTag);
-    bar->setBackgroundColor(ui::Color::white());
-    auto line = ui::make<ui::View>(ui::Rect{0, kChildBarHeight - 1, width, 1});
-    line->setBackgroundColor(parentTabLineGrey());
-    bar->addSubview(line);
-    childNameLabel_ = ui::make<ui::Label>(ui::Rect{25, kChildBarHeight - 20, width - 50, 20});
-    childNameLabel_->setFont(ui::Font::system(11));
-    childNameLabel_->setTextColor(ui::Color::gray());
-    childNameLabel_->setTextAlignment(ui::TextAlignment::Left);
-    bar->addSubview(childNameLabel_);
-    page.addSubview(bar);
+    double gridTop = top;
+    // A parent without children has no bar: the grid comes right below the carousel.
+    if (!arrChildren_.empty()) {
+        auto bar = ui::make<ui::View>(ui::Rect{0, top, width, kChildBarHeight});
+        bar->setTag(kChildBarTag);
+        bar->setBackgroundColor(ui::Color::white());
+        auto line = ui::make<ui::View>(ui::Rect{0, kChildBarHeight - 1, width, 1});
+        line->setBackgroundColor(parentTabLineGrey());
+        bar->addSubview(line);
+        childNameLabel_ = ui::make<ui::Label>(ui::Rect{25, kChildBarHeight - 20, width - 50, 20});
+        childNameLabel_->setFont(ui::Font::system(11));
+        childNameLabel_->setTextColor(ui::Color::gray());
+        childNameLabel_->setTextAlignment(ui::TextAlignment::Left);
+        bar->addSubview(childNameLabel_);
+        page.addSubview(bar);
+        gridTop = bar->frame().maxY();
+    }
 
-    collectionView_ = ui::make<MainCollectionView>(ui::Rect{0, bar->frame().maxY(), width, kGridHeight});
+    collectionView_ = ui::make<MainCollectionView>(ui::Rect{0, gridTop, width, kGridHeight});
     collectionView_->setBackgroundColor(ui::Color::white());
     collectionView_->setType("0");
     collectionView_->setDataSource(std::weak_ptr<MainCollectionViewDataSource>(selfAs(this)));
     collectionView_->setDelegate(std::weak_ptr<MainCollectionViewDelegate>(selfAs(this)));
     page.addSubview(collectionView_);
 
-    const std::weak_ptr<MainParentViewController> weak = selfAs(this);
     for (std::size_t i = 0; i < arrChildren_.size(); ++i) {
-        auto avatar = ui::make<HeadIcon>(ui::Rect{0, 0, kAvatarSize, kAvatarSize});
+        auto avatar = makeAvatar(*arrChildren_[i]);
+        // The avatars straddle the bar's top edge.
         avatar->setCenter({static_cast<double>(i) * kAvatarSpacing + kFirstAvatarCentre, top});
-        avatar->setPlaceholderImage(std::string(kAvatarPlaceholder));
-        avatar->setImageUrl(arrChildren_[i]->childHeadImgUrl);
-        avatar->setBorderWidth(kAvatarBorderWidth);
-        avatar->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control& sender) {
-            if (auto tab = weak.lock()) {
-                tab->headClicked(static_cast<const HeadIcon&>(sender));
-            }
-        });
         childIconList_.push_back(avatar);
         page.addSubview(avatar);
     }
@@ -107,24 +105,44 @@ void MainParentViewController::createChildInfoView(ui::View& page, double top) {
     changeChildInfo();
 }
 
+std::shared_ptr<HeadIcon> MainParentViewController::makeAvatar(const LoginUserChildrenInfoDTO& child) {
+    auto avatar = ui::make<HeadIcon>(ui::Rect{0, 0, kAvatarSize, kAvatarSize});
+    avatar->setPlaceholderImage(std::string(kAvatarPlaceholder));
+    avatar->setImageUrl(child.childHeadImgUrl);
+    avatar->setBorderWidth(kAvatarBorderWidth);
+    const std::weak_ptr<MainParentViewController> weak = selfAs(this);
+    avatar->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control& sender) {
+        if (auto tab = weak.lock()) {
+            tab->headClicked(static_cast<const HeadIcon&>(sender));
+        }
+    });
+    auto press = ui::make<ui::LongPressGestureRecognizer>();
+    press->setMinimumPressDuration(kAvatarPressSeconds);
+    press->addTarget(this, [weak](ui::GestureRecognizer& recognizer) {
+        const auto tab = weak.lock();
+        const auto pressed = std::dynamic_pointer_cast<HeadIcon>(recognizer.view());
+        if (tab && pressed && recognizer.state() == ui::GestureState::Began) {
+            tab->headLongPress(*pressed);
+        }
+    });
+    avatar->addGestureRecognizer(press);
+    return avatar;
+}
+
 void MainParentViewController::changeChildInfo() {
     if (!collectionViewManager_) {
         collectionViewManager_ = std::make_shared<MainCollectionManager>();
         collectionViewManager_->emotionName = kEmotionName;
     }
-    const std::string cityName = LoginUserUtil::citynameOfCurrentLoginer().value_or(std::string());
     const auto child = selectedChild();
     if (child) {
         showSelectedChildName();
         for (std::size_t i = 0; i < childIconList_.size(); ++i) {
             childIconList_[i]->setIsZoomIn(i == nChildIndex_);
         }
-    } else if (auto bar = view()->viewWithTag(kChildBarTag)) {
-        bar->removeFromSuperview();
-        const auto frame = collectionView_->frame();
-        collectionView_->setFrame({frame.minX(), bar->frame().minY(), frame.width(), kGridHeight});
     }
-    collectionViewManager_->emotions = ParentItems::itemsFor(child.get(), cityName);
+    collectionViewManager_->emotions =
+        ParentItems::itemsFor(child.get(), LoginUserUtil::citynameOfCurrentLoginer().value_or(std::string()));
     collectionView_->reloadData();
     ResizeControllers();
 }
@@ -135,17 +153,50 @@ void MainParentViewController::showSelectedChildName() {
     }
 }
 
-void MainParentViewController::headClicked(const HeadIcon& avatar) {
+std::optional<std::size_t> MainParentViewController::indexOfAvatar(const HeadIcon& avatar) const {
     const auto found = std::find_if(childIconList_.begin(), childIconList_.end(),
                                     [&avatar](const auto& icon) { return icon.get() == &avatar; });
     if (found == childIconList_.end()) {
-        return;
+        return std::nullopt;
     }
-    const auto index = static_cast<std::size_t>(found - childIconList_.begin());
-    if (index != nChildIndex_) {
-        nChildIndex_ = index;
+    return static_cast<std::size_t>(found - childIconList_.begin());
+}
+
+void MainParentViewController::headClicked(const HeadIcon& avatar) {
+    const auto index = indexOfAvatar(avatar);
+    if (index && *index != nChildIndex_) {
+        nChildIndex_ = *index;
         changeChildInfo();
     }
+}
+
+void MainParentViewController::headLongPress(const HeadIcon& avatar) {
+    headClicked(avatar);
+    if (!indexOfAvatar(avatar)) {
+        return;
+    }
+    if (!photoChange_) {
+        const std::weak_ptr<MainParentViewController> weak = selfAs(this);
+        photoChange_ = std::make_shared<MainParentViewControllerPhotoChange>(
+            [weak](const std::shared_ptr<LoginUserChildrenInfoDTO>& child, const std::string& url) {
+                if (auto tab = weak.lock()) {
+                    tab->childPhotoChanged(child, url);
+                }
+            });
+    }
+    photoChange_->start(*this, selectedChild());
+}
+
+void MainParentViewController::childPhotoChanged(const std::shared_ptr<LoginUserChildrenInfoDTO>& child,
+                                                 const std::string& url) {
+    const auto at = std::find(arrChildren_.begin(), arrChildren_.end(), child);
+    if (at == arrChildren_.end()) {
+        return;
+    }
+    child->childHeadImgUrl = url;
+    childIconList_[static_cast<std::size_t>(at - arrChildren_.begin())]->setImageUrl(url);
+    sqliteADO::modifyUserChildrenInfo_ParentId_lineNameStr_lineValueStr(child->childrenId, child->parentId,
+                                                                        kChildPhotoColumn, url);
 }
 
 double MainParentViewController::gridAreaBottom() const {

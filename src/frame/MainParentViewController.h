@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "frame/MainCollectionView.h"
@@ -20,6 +21,7 @@ namespace lumesca {
 
 class HeadIcon;
 class LoginUserChildrenInfoDTO;
+class MainParentViewControllerPhotoChange;
 struct MainCollectionManager;
 
 // The parent's first tab ("首页"), made once per login by the tab root. A parent acts for one child at a
@@ -38,6 +40,11 @@ class MainParentViewController : public MainViewControllerBase,
     static constexpr double kAvatarSpacing = 50;
     static constexpr double kFirstAvatarCentre = 45;
     static constexpr double kAvatarBorderWidth = 1.5;
+    // How long an avatar is pressed to change the child's photo.
+    static constexpr double kAvatarPressSeconds = 1.0;
+    // Columns of the children table.
+    static constexpr const char* kChildNameColumn = "childrenName";
+    static constexpr const char* kChildPhotoColumn = "cavatar";
     static constexpr int kNumberOfPerRow = 5;
     static constexpr const char* kEmotionName = "表情0";
     static constexpr const char* kAvatarPlaceholder = "headPic.jpg";
@@ -62,6 +69,8 @@ class MainParentViewController : public MainViewControllerBase,
 
     // Selects the child of that avatar; the selected one's avatar does nothing.
     void headClicked(const HeadIcon& avatar);
+    // Selects the child of that avatar and offers to change the child's photo.
+    void headLongPress(const HeadIcon& avatar);
     // Shows the selected child: name line, zoomed avatar, and the grid built for that child.
     void changeChildInfo();
 
@@ -78,6 +87,9 @@ class MainParentViewController : public MainViewControllerBase,
 
   private:
     void createChildInfoView(ui::View& page, double top);
+    std::shared_ptr<HeadIcon> makeAvatar(const LoginUserChildrenInfoDTO& child);
+    std::optional<std::size_t> indexOfAvatar(const HeadIcon& avatar) const;
+    void childPhotoChanged(const std::shared_ptr<LoginUserChildrenInfoDTO>& child, const std::string& url);
     void openEntry(const CollectionItem& item);
     void openLimitedEntry(const CollectionItem& item);
     void UpdateChildName(const os::Notification& notification);
@@ -91,6 +103,7 @@ class MainParentViewController : public MainViewControllerBase,
     std::shared_ptr<ui::Label> childNameLabel_;
     std::shared_ptr<MainCollectionView> collectionView_;
     std::shared_ptr<MainCollectionManager> collectionViewManager_;
+    std::shared_ptr<MainParentViewControllerPhotoChange> photoChange_;
 };
 
 }  // namespace lumesca

@@ -72,8 +72,6 @@ void MainViewControllerBase::buildPage() {
     scrPageView_->setDelegate(std::weak_ptr<CycleScrollViewDelegate>(selfAs(this)));
     scrbk_->addSubview(scrPageView_);
 
-    buildGridArea(*scrbk_, scrPageView_->frame().maxY());
-
     viewLabInfo_ = ui::make<ui::Button>(ui::Rect{0, 0, screen.width(), 0});
     viewLabInfo_->setBackgroundColor(ui::Color::white());
     viewLabInfo_->addTarget(this, ui::ControlEvent::TouchUpInside,
@@ -83,6 +81,8 @@ void MainViewControllerBase::buildPage() {
                                 }
                             });
     scrbk_->addSubview(viewLabInfo_);
+
+    buildGridArea(*scrbk_, scrPageView_->frame().maxY());
 }
 
 double MainViewControllerBase::carouselHeight(double screenWidth) {
