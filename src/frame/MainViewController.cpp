@@ -3,7 +3,6 @@
 #include "appcentre/AppModel.h"
 #include "city/CityScreenEntry.h"
 #include "foundation/DictionaryValueCheck.h"
-#include "foundation/NewMsgModel.h"
 #include "frame/CollectionItem.h"
 #include "frame/MainCollectionManager.h"
 #include "frame/MainViewControllerItems.h"
@@ -49,6 +48,7 @@ void MainViewController::buildGridArea(ui::View& page, double top) {
         auto item = std::make_shared<CollectionItem>();
         item->iconName = teacherTabText(entry, Items::kIcon);
         item->itemTitle = teacherTabText(entry, Items::kTitle);
+        item->bHasNewMsg = homeSchoolHasNewMsg_ && item->itemTitle == Items::kHomeSchoolTitle;
         collectionViewManager_->emotions.push_back(std::move(item));
     }
     collectionView_ = ui::make<MainCollectionView>(ui::Rect{0, top, ui::Screen::main().width(), kGridHeight});
@@ -128,30 +128,21 @@ void MainViewController::infoTouched() {
 }
 
 void MainViewController::updateNewMsg(const os::Notification& notification) {
-    const auto& list =
-        notification.userInfo.contains("list") ? notification.userInfo["list"] : nlohmann::json();
-    if (!list.is_array() || !collectionViewManager_) {
+    const auto dot = Items::homeSchoolDot(notification.userInfo);
+    if (!dot) {
         return;
     }
-    bool changed = false;
-    for (const auto& counter : list) {
-        if (!counter.is_object()) {
-            continue;
-        }
-        const auto model = NewMsgModel::initWithDic(counter);
-        if (model.strType != "1") {
-            continue;
-        }
-        for (const auto& item : collectionViewManager_->emotions) {
-            if (item && item->itemTitle == Items::kHomeSchoolTitle) {
-                item->bHasNewMsg = stringForKey(counter, "num") != "0";
-                changed = true;
-                break;
-            }
-        }
+    // Kept for a grid that is not built yet: the first poll may answer before the tab is shown.
+    homeSchoolHasNewMsg_ = *dot;
+    if (!collectionViewManager_) {
+        return;
     }
-    if (changed && collectionView_) {
-        collectionView_->reloadData();
+    for (const auto& item : collectionViewManager_->emotions) {
+        if (item && item->itemTitle == Items::kHomeSchoolTitle) {
+            item->bHasNewMsg = homeSchoolHasNewMsg_;
+            collectionView_->reloadData();
+            return;
+        }
     }
 }
 

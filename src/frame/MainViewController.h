@@ -61,6 +61,7 @@ class MainViewController : public MainViewControllerBase,
 
     nlohmann::json arrItems_ = nlohmann::json::array();
     bool limitedAccount_ = false;
+    bool homeSchoolHasNewMsg_ = false;
     std::shared_ptr<MainCollectionView> collectionView_;
     std::shared_ptr<MainCollectionManager> collectionViewManager_;
 };

@@ -28,6 +28,7 @@
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -348,6 +349,17 @@ TEST_F(MainViewControllerTest, NewMessageCountsSetAndClearTheHomeSchoolDot) {
     for (const auto& item : tab->collectionViewManager()->emotions) {
         EXPECT_FALSE(item->bHasNewMsg) << item->itemTitle;
     }
+}
+
+TEST_F(MainViewControllerTest, ACountThatArrivesBeforeTheTabIsShownIsNotLost) {
+    logIn({});
+    const auto tab = ui::ClassRegistry::shared().create<MainViewController>("MainViewController");
+    ASSERT_TRUE(tab);
+    postNewMessages({{{"id", "130"}, {"classid", "31"}, {"type", "1"}, {"num", "1"}}});
+    tab->view();
+    const auto homeSchool = entry(*tab, "家校互动");
+    ASSERT_TRUE(homeSchool);
+    EXPECT_TRUE(homeSchool->bHasNewMsg);
 }
 
 TEST_F(MainViewControllerTest, ARefusedNewsReplyShowsItsMessageWhileBannerFailuresStaySilent) {
