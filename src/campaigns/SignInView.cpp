@@ -67,6 +67,7 @@ void SignInView::init() {
     addSubview(tipsLabel_);
     addSubview(goButton_);
     addSubview(closeButton_);
+
     const auto self = selfAs(this);
     goButton_->addTarget(self, &SignInView::goAction, ui::ControlEvent::TouchUpInside);
     closeButton_->addTarget(self, &SignInView::closeAction, ui::ControlEvent::TouchUpInside);

@@ -1,6 +1,7 @@
 #include "CampaignFixture.h"
 
 #include "api/HttpConnctionManager.h"
+#include "campaigns/ActivityDataModal.h"
 #include "campaigns/MainEventManager.h"
 #include "foundation/Config.h"
 #include "foundation/DateExtensions.h"
@@ -15,10 +16,12 @@ void CampaignFixture::SetUp() {
     Config::shared().merge(servers.configPatch());
     HttpConnctionManager::resetForTesting();
     MainEventManager::resetForTesting();
+    ActivityDataModal::resetForTesting();
 }
 
 void CampaignFixture::TearDown() {
     MainEventManager::resetForTesting();
+    ActivityDataModal::resetForTesting();
     HttpConnctionManager::resetForTesting();
     Config::shared().reload();
     UiFixture::TearDown();

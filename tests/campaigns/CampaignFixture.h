@@ -14,7 +14,7 @@
 
 namespace lumesca::test {
 
-// The campaign pieces end to end: the manual clock, a fresh UI, a temporary sandbox, the SDK stand-ins and
+// The campaign features end to end: the manual clock, a fresh UI, a temporary sandbox, the SDK stand-ins and
 // every server on loopback ports, with the event manager and the campaign state back to a fresh process.
 class CampaignFixture : public UiFixture {
   protected:
