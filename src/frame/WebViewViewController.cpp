@@ -23,7 +23,8 @@ std::string webViewPathExtension(const std::string& address) {
     if (const auto parts = net::URLParts::of(address)) {
         path = parts->path;
     }
-    const std::string segment = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    const auto slash = path.rfind('/');
+    const std::string segment = slash == std::string::npos ? path : path.substr(slash + 1);
     const auto dot = segment.rfind('.');
     return dot == std::string::npos ? std::string() : segment.substr(dot + 1);
 }
@@ -170,11 +171,7 @@ void WebViewViewController::handleVideoLink(const std::string& rest) {
         presentVideoPlayer(rest);
         return;
     }
-    ui::URLRequest startPage = startRequest();
-    startPage.method = "GET";
-    startPage.body.clear();
-    startPage.headers.erase("Content-Type");
-    webView()->loadRequest(startPage);
+    webView()->loadRequest(pageRequest(url_));
 }
 
 void WebViewViewController::presentVideoPlayer(const std::string& address) {

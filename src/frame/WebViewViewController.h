@@ -47,6 +47,9 @@ class WebViewViewController : public BaseViewController, public ui::WebViewDeleg
     // param is given, "&" and the param as it is; without, the param itself.
     static std::optional<std::string> getRequestBody_isNeedUserInfo(const std::optional<std::string>& param,
                                                                     bool isNeedUserInfo);
+    // A plain GET of the address with the user agent every web view of the app sends (the "UserAgent"
+    // default).
+    static ui::URLRequest pageRequest(const std::string& url);
 
     // ---- Life cycle and bar ----
     void viewDidLoad() override;

@@ -65,11 +65,16 @@ std::optional<std::string> WebViewViewController::getRequestBody_isNeedUserInfo(
     return body;
 }
 
-ui::URLRequest WebViewViewController::startRequest() const {
-    ui::URLRequest request{url_};
+ui::URLRequest WebViewViewController::pageRequest(const std::string& url) {
+    ui::URLRequest request{url};
     if (const auto userAgent = os::UserDefaults::standard()->stringForKey(WebUserAgent::kDefaultsKey)) {
         request.headers["User-Agent"] = *userAgent;
     }
+    return request;
+}
+
+ui::URLRequest WebViewViewController::startRequest() const {
+    ui::URLRequest request = pageRequest(url_);
     if (param_ && !param_->empty()) {
         request.method = "POST";
         request.body = *param_;

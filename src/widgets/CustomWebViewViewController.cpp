@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frame/WebViewViewController.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Screen.h"
@@ -31,7 +32,7 @@ void CustomWebViewViewController::initWithUrl(const std::string& url) {
         view()->addSubview(web_);
     }
     setTitle(kTitle);
-    web_->loadRequest(ui::URLRequest{url_});
+    web_->loadRequest(WebViewViewController::pageRequest(url_));
 }
 
 void CustomWebViewViewController::didStartLoad(ui::WebView&) {

@@ -27,9 +27,9 @@
 namespace lumesca {
 namespace {
 
-constexpr const char* kIconUrl = "http://cdn.example/icon.jpg";
+constexpr const char* kSharedToolTestIcon = "http://cdn.example/icon.jpg";
 
-class ToolListener : public SharedToolDelegate {
+class SharedToolListener : public SharedToolDelegate {
   public:
     void shareToWeixinResult(const sdk::WeChatResponse& response) override {
         codes.push_back(response.errCode);
@@ -101,10 +101,10 @@ class SharedToolTest : public test::UiFixture {
         });
         tool->delegate = listener;
         tool->title = "开学季活动";
-        tool->iconUrl = kIconUrl;
+        tool->iconUrl = kSharedToolTestIcon;
         tool->sharedUrl = "http://gateway.lumesca.example:8080/Tarnwell/share/2800";
         tool->shareId = "2800";
-        icons[kIconUrl] = smallIcon;
+        icons[kSharedToolTestIcon] = smallIcon;
     }
     void TearDown() override {
         ui::Application::shared().setDelegate(nullptr);
@@ -147,7 +147,7 @@ class SharedToolTest : public test::UiFixture {
     std::map<std::string, std::string> icons;
     const std::string smallIcon = sharedToolTestJpeg(40, false);
     std::shared_ptr<SharedTool> tool = SharedTool::create();
-    std::shared_ptr<ToolListener> listener = std::make_shared<ToolListener>();
+    std::shared_ptr<SharedToolListener> listener = std::make_shared<SharedToolListener>();
     std::vector<std::string> texts;
 };
 

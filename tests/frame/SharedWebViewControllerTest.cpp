@@ -40,13 +40,13 @@
 namespace lumesca {
 namespace {
 
-constexpr const char* kAdPage = "http://gateway.lumesca.example:8080/Tarnwell/ads/spring";
+constexpr const char* kBannerTestAdPage = "http://gateway.lumesca.example:8080/Tarnwell/ads/spring";
 
 // The screens a banner page opens, standing in for the course shop, the campaigns and the video player.
-class BannerTargetStandIn : public ui::ViewController,
-                            public CourseShopScreenEntry,
-                            public CampaignScreenEntry,
-                            public VideoPlayerEntry {
+class BannerPageTargetStandIn : public ui::ViewController,
+                                public CourseShopScreenEntry,
+                                public CampaignScreenEntry,
+                                public VideoPlayerEntry {
   public:
     void initWithResId_type(const std::string& resId, const std::string& type) override {
         calls.push_back("initWithResId_type(" + resId + "," + type + ")");
@@ -110,14 +110,14 @@ class SharedWebViewControllerTest : public test::UiFixture {
               "KXMutiViewController", "DecipheringMainViewController", "EventVerifyViewController",
               "IJKPlayerController"}) {
             registrations.push_back(std::make_unique<test::ScopedClassRegistration>(name, [this, name] {
-                auto screen = ui::make<BannerTargetStandIn>();
+                auto screen = ui::make<BannerPageTargetStandIn>();
                 screen->setTitle(name);
                 made.push_back(screen);
                 return screen;
             }));
         }
         ad->adsId = "2800";
-        ad->adsAction = kAdPage;
+        ad->adsAction = kBannerTestAdPage;
         ad->adsTitle = "春季活动";
         ad->share_url = "http://gateway.lumesca.example:8080/Tarnwell/share/spring";
         ad->monitorParam = "0";
@@ -168,7 +168,7 @@ class SharedWebViewControllerTest : public test::UiFixture {
     std::optional<nlohmann::json> shareReply = nlohmann::json{{"result", "1"}};
     std::shared_ptr<AppDelegate> app = std::make_shared<AppDelegate>();
     std::vector<std::unique_ptr<test::ScopedClassRegistration>> registrations;
-    std::vector<std::shared_ptr<BannerTargetStandIn>> made;
+    std::vector<std::shared_ptr<BannerPageTargetStandIn>> made;
     std::shared_ptr<RollAdsDataDTO> ad = std::make_shared<RollAdsDataDTO>();
     std::shared_ptr<ui::ViewController> home = ui::make<ui::ViewController>();
     std::shared_ptr<ui::NavigationController> navigation = ui::make<ui::NavigationController>(home);
@@ -201,7 +201,7 @@ TEST_F(SharedWebViewControllerTest, ThePanelSitsBelowThePageUnlessTheAdForbidsSh
     EXPECT_FALSE(hasPanel(*closed));
 
     navigation->popViewController(false);
-    const auto event = SharedWebViewController::initWithUrl_isNeedUserInfo(kAdPage, true);
+    const auto event = SharedWebViewController::initWithUrl_isNeedUserInfo(kBannerTestAdPage, true);
     navigation->pushViewController(event, false);
     EXPECT_FALSE(hasPanel(*event)) << "a page without an advertisement has no panel";
     EXPECT_EQ(event->webView()->frame().size.height, 603);
@@ -215,7 +215,7 @@ TEST_F(SharedWebViewControllerTest, TheAdsMonitorParamChoosesTheSignedPost) {
         const auto page = open();
         const auto& request = page->webView()->loads().at(0).request;
         EXPECT_EQ(request.method, method) << monitor;
-        EXPECT_EQ(request.url, kAdPage);
+        EXPECT_EQ(request.url, kBannerTestAdPage);
         EXPECT_EQ(method == "POST", request.body.starts_with("extend=")) << monitor;
         navigation->popViewController(false);
     }

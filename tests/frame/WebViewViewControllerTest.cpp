@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "foundation/CipherEngine.h"
 #include "foundation/Config.h"
 #include "foundation/LoginUserUtil.h"
@@ -30,13 +32,13 @@
 namespace lumesca {
 namespace {
 
-constexpr const char* kAppPage = "http://gateway.lumesca.example:8080/Tarnwell/resource/page";
-constexpr const char* kOtherAppPage = "http://gateway.lumesca.example:8080/Tarnwell/resource/second";
-constexpr const char* kForeignPage = "http://pages.partner.example/offer";
+constexpr const char* kWebTestAppPage = "http://gateway.lumesca.example:8080/Tarnwell/resource/page";
+constexpr const char* kWebTestSecondPage = "http://gateway.lumesca.example:8080/Tarnwell/resource/second";
+constexpr const char* kWebTestForeignPage = "http://pages.partner.example/offer";
 
 // A page of the kind features derive: it counts its script set-ups and installs one function that
 // records its calls.
-class BridgePage : public WebViewViewController {
+class WebPageBridgeProbe : public WebViewViewController {
   public:
     using WebViewViewController::WebViewViewController;
     void configJS() override {
@@ -49,26 +51,31 @@ class BridgePage : public WebViewViewController {
     std::vector<std::string> calls;
 };
 
-class NewWindowListener : public WebViewViewControllerDelegate {
+class WebPageNewWindowListener : public WebViewViewControllerDelegate {
   public:
     void onOpenNewWindow() override { ++count; }
     int count = 0;
 };
 
+// What the video player was asked to play.
+struct WebPagePlay {
+    std::shared_ptr<ui::ViewController> presenter;
+    std::optional<std::string> title;
+    std::string url;
+};
+
 // The video player of the media subsystem, as far as the web page reaches it.
-class PlayerStandIn : public ui::ViewController, public VideoPlayerEntry {
+class WebPagePlayerStandIn : public ui::ViewController, public VideoPlayerEntry {
   public:
+    explicit WebPagePlayerStandIn(std::vector<WebPagePlay>& plays) : plays_(plays) {}
     void presentFromViewController_withTitle_url(const std::shared_ptr<ui::ViewController>& presenter,
                                                  const std::optional<std::string>& title,
                                                  const std::string& url) override {
-        plays.push_back({presenter, title, url});
+        plays_.push_back({presenter, title, url});
     }
-    struct Play {
-        std::shared_ptr<ui::ViewController> presenter;
-        std::optional<std::string> title;
-        std::string url;
-    };
-    static inline std::vector<Play> plays;
+
+  private:
+    std::vector<WebPagePlay>& plays_;
 };
 
 std::map<std::string, std::string> webViewTestFormFields(const std::string& body) {
@@ -103,11 +110,9 @@ class WebViewViewControllerTest : public test::UiFixture {
         UiFixture::SetUp();
         ASSERT_TRUE(LoginUserUtil::writeDictionaryToPlist({{"userId", "1001"}, {"userType", "1"}}));
         WebUserAgent::registerDefault();
-        PlayerStandIn::plays.clear();
         net::URLCache::shared().removeAllCachedResponses();
     }
     void TearDown() override {
-        PlayerStandIn::plays.clear();
         net::URLCache::shared().removeAllCachedResponses();
         UiFixture::TearDown();
     }
@@ -126,6 +131,7 @@ class WebViewViewControllerTest : public test::UiFixture {
 
     test::ScopedSandbox sandbox;
     test::ScopedSdkState sdk;
+    std::vector<WebPagePlay> plays;
     std::shared_ptr<ui::ViewController> home = ui::make<ui::ViewController>();
     std::shared_ptr<ui::NavigationController> navigation = ui::make<ui::NavigationController>(home);
     test::UiDriver driver{navigation};
@@ -145,11 +151,11 @@ TEST_F(WebViewViewControllerTest, ThePageIsAGetUnlessThereIsABodyAndCarriesTheAp
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.isNeedUserInfo << " " << c.param.value_or("(none)"));
-        const auto page = open(
-            WebViewViewController::initWithUrl_isNeedUserInfo_param(kAppPage, c.isNeedUserInfo, c.param));
+        const auto page = open(WebViewViewController::initWithUrl_isNeedUserInfo_param(
+            kWebTestAppPage, c.isNeedUserInfo, c.param));
         ASSERT_EQ(page->webView()->loads().size(), 1u);
         const auto& request = lastLoad(*page);
-        EXPECT_EQ(request.url, kAppPage);
+        EXPECT_EQ(request.url, kWebTestAppPage);
         EXPECT_EQ(request.method, c.method);
         EXPECT_EQ(request.headers.at("User-Agent"), std::string(ui::WebView::kDefaultUserAgent) +
                                                         " Tarnwell/v" + os::Bundle::main().shortVersion());
@@ -195,30 +201,30 @@ TEST_F(WebViewViewControllerTest, TheSignedBodyCarriesTheUsersAdsTokenOriginAndS
 }
 
 TEST_F(WebViewViewControllerTest, ScriptSetUpRunsOnceForTheFirstPageAndAgainAfterEachLaterNavigation) {
-    const auto page = open(ui::make<BridgePage>(kAppPage));
+    const auto page = open(ui::make<WebPageBridgeProbe>(kWebTestAppPage));
     EXPECT_EQ(page->configRuns, 1) << "right after the first load starts";
     driver.advance(WebViewViewController::kConfigDelay);
     EXPECT_EQ(page->configRuns, 1) << "the first delayed run is skipped";
     EXPECT_FALSE(page->isFirstIn());
 
-    page->webView()->clickLink({kOtherAppPage});
+    page->webView()->clickLink({kWebTestSecondPage});
     driver.advance(WebViewViewController::kConfigDelay - 0.01);
     EXPECT_EQ(page->configRuns, 1);
     driver.advance(0.01);
     EXPECT_EQ(page->configRuns, 2);
 
-    page->webView()->clickLink({kAppPage});
-    page->webView()->clickLink({kOtherAppPage});
+    page->webView()->clickLink({kWebTestAppPage});
+    page->webView()->clickLink({kWebTestSecondPage});
     driver.advance(WebViewViewController::kConfigDelay);
     EXPECT_EQ(page->configRuns, 4) << "one run per navigation";
 }
 
 TEST_F(WebViewViewControllerTest, BridgeFunctionsAnswerOnlyPagesOfTheAppsOwnHosts) {
-    const auto page = open(ui::make<BridgePage>(kAppPage));
+    const auto page = open(ui::make<WebPageBridgeProbe>(kWebTestAppPage));
     EXPECT_EQ(page->webView()->scriptContext()->call("ping", {"from the app"}), "");
     EXPECT_EQ(page->calls, std::vector<std::string>{"from the app"});
 
-    page->webView()->clickLink({kForeignPage});
+    page->webView()->clickLink({kWebTestForeignPage});
     driver.advance(WebViewViewController::kConfigDelay);
     EXPECT_EQ(page->configRuns, 2);
     EXPECT_FALSE(page->webView()->scriptContext()->hasFunction("ping")) << "nothing is installed on it";
@@ -229,7 +235,7 @@ TEST_F(WebViewViewControllerTest, BridgeFunctionsAnswerOnlyPagesOfTheAppsOwnHost
     driver.advance(WebViewViewController::kConfigDelay);
     const auto kept = page->webView()->scriptContext();
     ASSERT_TRUE(kept->hasFunction("ping"));
-    page->webView()->clickLink({kForeignPage});
+    page->webView()->clickLink({kWebTestForeignPage});
     kept->call("ping", {"late"});
     EXPECT_EQ(page->calls, std::vector<std::string>{"from the app"});
 }
@@ -254,37 +260,38 @@ TEST_F(WebViewViewControllerTest, AppHostsAreMatchedByHostAlone) {
 }
 
 TEST_F(WebViewViewControllerTest, TheVideoHookPlaysFlvReloadsOtherwiseAndIsNeverLoaded) {
-    test::ScopedClassRegistration player("IJKPlayerController", [] { return ui::make<PlayerStandIn>(); });
-    const auto listener = std::make_shared<NewWindowListener>();
-    const auto page = open(WebViewViewController::initWithUrl_isNeedUserInfo(kAppPage, true));
+    test::ScopedClassRegistration player("IJKPlayerController",
+                                         [this] { return ui::make<WebPagePlayerStandIn>(plays); });
+    const auto listener = std::make_shared<WebPageNewWindowListener>();
+    const auto page = open(WebViewViewController::initWithUrl_isNeedUserInfo(kWebTestAppPage, true));
     page->webDelegate = listener;
     EXPECT_EQ(listener->count, 0);
     const std::string marker = WebViewViewController::kVideoMarker;
 
     EXPECT_FALSE(page->webView()->clickLink({marker + "http://video.example/lesson.flv"}));
-    ASSERT_EQ(PlayerStandIn::plays.size(), 1u);
-    EXPECT_EQ(PlayerStandIn::plays[0].presenter, page);
-    EXPECT_EQ(PlayerStandIn::plays[0].title, std::nullopt);
-    EXPECT_EQ(PlayerStandIn::plays[0].url, "http://video.example/lesson.flv");
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].presenter, page);
+    EXPECT_EQ(plays[0].title, std::nullopt);
+    EXPECT_EQ(plays[0].url, "http://video.example/lesson.flv");
     EXPECT_EQ(page->webView()->loads().size(), 1u) << "the page stays where it is";
 
     EXPECT_FALSE(page->webView()->clickLink({marker + "http://video.example/lesson.mp4"}));
     ASSERT_EQ(page->webView()->loads().size(), 2u);
-    EXPECT_EQ(lastLoad(*page).url, kAppPage);
+    EXPECT_EQ(lastLoad(*page).url, kWebTestAppPage);
     EXPECT_EQ(lastLoad(*page).method, "GET") << "the start page again, as a plain request";
-    EXPECT_EQ(PlayerStandIn::plays.size(), 1u);
+    EXPECT_EQ(plays.size(), 1u);
     const int afterReload = listener->count;
 
     EXPECT_FALSE(page->webView()->clickLink({marker}));
     EXPECT_EQ(listener->count, afterReload + 1) << "the marker alone only tells the delegate";
     EXPECT_EQ(page->webView()->loads().size(), 2u);
 
-    EXPECT_TRUE(page->webView()->clickLink({kOtherAppPage}));
+    EXPECT_TRUE(page->webView()->clickLink({kWebTestSecondPage}));
     EXPECT_EQ(listener->count, afterReload + 2);
 }
 
 TEST_F(WebViewViewControllerTest, AVideoLinkWithoutAPlayerIsIgnored) {
-    const auto page = open(WebViewViewController::initWithUrl(kAppPage));
+    const auto page = open(WebViewViewController::initWithUrl(kWebTestAppPage));
     EXPECT_FALSE(page->webView()->clickLink(
         {std::string(WebViewViewController::kVideoMarker) + "http://v.example/a.flv"}));
     EXPECT_EQ(page->webView()->loads().size(), 1u);
@@ -300,17 +307,17 @@ TEST_F(WebViewViewControllerTest, BackWalksThePageHistoryBeforeLeavingUnlessIsPo
     for (const Case& c :
          {Case{false, true, true, true}, Case{false, false, true, false}, Case{true, true, false, true}}) {
         SCOPED_TRACE(testing::Message() << "isPop " << c.isPop << " isSaveCache " << c.isSaveCache);
-        net::URLCache::shared().storeCachedResponse(kAppPage, "<html/>");
-        const auto page = open(WebViewViewController::initWithUrl(kAppPage));
+        net::URLCache::shared().storeCachedResponse(kWebTestAppPage, "<html/>");
+        const auto page = open(WebViewViewController::initWithUrl(kWebTestAppPage));
         page->isPop = c.isPop;
         page->isSaveCache = c.isSaveCache;
-        page->webView()->clickLink({kOtherAppPage});
+        page->webView()->clickLink({kWebTestSecondPage});
 
         page->backBtnClicked();
         driver.advance(1);
         EXPECT_EQ(navigation->topViewController() == page, c.stepsBack);
         if (c.stepsBack) {
-            EXPECT_EQ(page->webView()->request()->url, kAppPage);
+            EXPECT_EQ(page->webView()->request()->url, kWebTestAppPage);
             page->backBtnClicked();
             driver.advance(1);
         }
@@ -320,17 +327,17 @@ TEST_F(WebViewViewControllerTest, BackWalksThePageHistoryBeforeLeavingUnlessIsPo
 }
 
 TEST_F(WebViewViewControllerTest, APresentedPageIsDismissed) {
-    const auto page = WebViewViewController::initWithUrl(kAppPage);
+    const auto page = WebViewViewController::initWithUrl(kWebTestAppPage);
     const auto stack = ui::make<ui::NavigationController>(page);
     home->presentViewController(stack, false);
-    page->webView()->clickLink({kOtherAppPage});
+    page->webView()->clickLink({kWebTestSecondPage});
     page->backBtnClicked();
     driver.advance(1);
     EXPECT_EQ(home->presentedViewController(), nullptr) << "dismissed although it had history";
 }
 
 TEST_F(WebViewViewControllerTest, ThePagesTitleReplacesTheScreensAndShrinksDownTo13Points) {
-    const auto page = open(WebViewViewController::initWithUrl(kAppPage));
+    const auto page = open(WebViewViewController::initWithUrl(kWebTestAppPage));
     std::string title = "班级通知";
     page->webView()->setScriptResponder([&title](const std::string& script) -> std::optional<std::string> {
         if (script == "document.title") {
@@ -346,21 +353,21 @@ TEST_F(WebViewViewControllerTest, ThePagesTitleReplacesTheScreensAndShrinksDownT
         << "fits as it is";
 
     title = "一个很长很长的标题：本学期期末考试安排以及家长会的通知和注意事项说明";
-    page->webView()->clickLink({kOtherAppPage});
+    page->webView()->clickLink({kWebTestSecondPage});
     page->webView()->finishLoad();
     const auto longLabel = std::dynamic_pointer_cast<ui::Label>(driver.findByText(title));
     ASSERT_TRUE(longLabel);
     EXPECT_EQ(longLabel->font(), ui::Font::system(13)) << "no smaller than 13 points";
 
     title = "短";
-    page->webView()->clickLink({kAppPage});
+    page->webView()->clickLink({kWebTestAppPage});
     page->webView()->finishLoad();
     EXPECT_EQ(std::dynamic_pointer_cast<ui::Label>(driver.findByText("短"))->font(), ui::Font::system(13))
         << "never enlarged again";
 }
 
 TEST_F(WebViewViewControllerTest, TheProgressBarSitsOnTheBarsBottomEdgeAndGoesAfterTheFirstLoad) {
-    const auto page = open(WebViewViewController::initWithUrl(kAppPage));
+    const auto page = open(WebViewViewController::initWithUrl(kWebTestAppPage));
     const auto bar = page->progressLayer();
     EXPECT_EQ(bar->frame(), (ui::Rect{0, 61, 375, 3}));
     EXPECT_EQ(page->webView()->frame(), (ui::Rect{0, 64, 375, 603}));

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ProfileGatewayFixture.h"
+#include "ExperienceGatewayFixture.h"
 #include "chat/ChatScreenEntry.h"
 #include "contacts/ContactsScreenEntry.h"
 #include "homeschool/AddSendViewControllerEntry.h"
@@ -23,15 +23,15 @@
 namespace lumesca {
 namespace {
 
-constexpr const char* kExpPath = "/Tarnwell/api/experience/getExp";
+constexpr const char* kExpTestPath = "/Tarnwell/api/experience/getExp";
 
 // Every screen the experience page opens, standing in for the subsystems not built here: it records what
 // it was handed.
-class ScreenStandIn : public ui::ViewController,
-                      public ChatScreenEntry,
-                      public ContactsScreenEntry,
-                      public HomeSchoolScreenEntry,
-                      public AddSendViewControllerEntry {
+class ExpPageScreenStandIn : public ui::ViewController,
+                             public ChatScreenEntry,
+                             public ContactsScreenEntry,
+                             public HomeSchoolScreenEntry,
+                             public AddSendViewControllerEntry {
   public:
     void initWithBack(bool withBack) override {
         calls.push_back(withBack ? "initWithBack(1)" : "initWithBack(0)");
@@ -49,16 +49,16 @@ class ScreenStandIn : public ui::ViewController,
     std::weak_ptr<AddSendViewControllerDelegate> menuDelegate;
 };
 
-class ExperiencePageTest : public test::ProfileGatewayFixture {
+class ExperiencePageTest : public test::ExperienceGatewayFixture {
   protected:
     void SetUp() override {
-        ProfileGatewayFixture::SetUp();
+        ExperienceGatewayFixture::SetUp();
         for (const char* name :
              {"InvitationViewController", "AddSendViewController", "ChatListViewController",
               "ContactViewController", "HomeworkViewController", "SendNotificationViewController",
               "SendCommentViewController", "SendOfficeMessageViewController", "ModelTabController"}) {
             registrations.push_back(std::make_unique<test::ScopedClassRegistration>(name, [this, name] {
-                auto screen = ui::make<ScreenStandIn>();
+                auto screen = ui::make<ExpPageScreenStandIn>();
                 screen->setTitle(name);
                 made.push_back(screen);
                 return screen;
@@ -67,17 +67,17 @@ class ExperiencePageTest : public test::ProfileGatewayFixture {
     }
     void TearDown() override {
         registrations.clear();
-        ProfileGatewayFixture::TearDown();
+        ExperienceGatewayFixture::TearDown();
     }
 
     void answerExp(nlohmann::json reply) {
         servers.gateway.onPath(
-            kExpPath, [reply](const test::ServerCall&) { return test::ServerReply::encrypted(reply); });
+            kExpTestPath, [reply](const test::ServerCall&) { return test::ServerReply::encrypted(reply); });
     }
     std::size_t expCalls() const {
         std::size_t count = 0;
         for (const auto& call : servers.gateway.calls()) {
-            count += call.request.path == kExpPath ? 1 : 0;
+            count += call.request.path == kExpTestPath ? 1 : 0;
         }
         return count;
     }
@@ -96,7 +96,7 @@ class ExperiencePageTest : public test::ProfileGatewayFixture {
     std::string topTitle() const { return navigation->topViewController()->title(); }
 
     std::vector<std::unique_ptr<test::ScopedClassRegistration>> registrations;
-    std::vector<std::shared_ptr<ScreenStandIn>> made;
+    std::vector<std::shared_ptr<ExpPageScreenStandIn>> made;
     std::shared_ptr<ui::ViewController> home = ui::make<ui::ViewController>();
     std::shared_ptr<ui::NavigationController> navigation = ui::make<ui::NavigationController>(home);
     test::UiDriver driver{navigation};
@@ -124,12 +124,12 @@ TEST_F(ExperiencePageTest, ATeachersBadgeShowsTheValueTheServerReports) {
         EXPECT_EQ(badge->currentTitleColor(), ui::Color::hex("#EED048"));
     }
     const auto call = servers.gateway.calls().back();
-    EXPECT_EQ(call.request.path, kExpPath);
+    EXPECT_EQ(call.request.path, kExpTestPath);
     EXPECT_TRUE(call.signatureValid);
     EXPECT_TRUE(call.field("extend") && call.field("origin"));
     EXPECT_FALSE(call.field("commandtype"));
 
-    servers.gateway.onPath(kExpPath,
+    servers.gateway.onPath(kExpTestPath,
                            [](const test::ServerCall&) { return test::ServerReply::httpError(500); });
     EXPECT_EQ(settledBadge()->currentTitle(), "教师 | 经验值:查询失败") << "a failed request";
 }

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frame/WebUserAgent.h"
+#include "platform/os/Bundle.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
@@ -16,16 +18,21 @@
 namespace lumesca {
 namespace {
 
-constexpr const char* kTimetable =
+constexpr const char* kCustomWebTestTimetable =
     "http://gateway.lumesca.example:8080/Tarnwell/ucenter/appsyllabus/appKcb?userId=7";
 
 class CustomWebViewViewControllerTest : public test::UiFixture {
   protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        WebUserAgent::registerDefault();
+    }
+
     std::shared_ptr<CustomWebViewViewController> openByName() {
         const auto screen = ui::ClassRegistry::shared().createController("CustomWebViewViewController");
         const auto entry = std::dynamic_pointer_cast<CustomWebViewViewControllerEntry>(screen);
         EXPECT_TRUE(entry);
-        entry->initWithUrl(kTimetable);
+        entry->initWithUrl(kCustomWebTestTimetable);
         navigation->pushViewController(screen, false);
         return std::dynamic_pointer_cast<CustomWebViewViewController>(screen);
     }
@@ -47,10 +54,14 @@ TEST_F(CustomWebViewViewControllerTest, MadeByNameItLoadsTheAddressUnderTheTimet
     EXPECT_EQ(page->web()->frame(), (ui::Rect{0, 64, 375, 603}));
     EXPECT_TRUE(page->web()->scalesPageToFit());
     ASSERT_EQ(page->web()->loads().size(), 1u);
-    EXPECT_EQ(page->web()->loads()[0].request.url, kTimetable);
+    EXPECT_EQ(page->web()->loads()[0].request.url, kCustomWebTestTimetable);
     EXPECT_EQ(page->web()->loads()[0].request.method, "GET");
+    EXPECT_TRUE(page->web()
+                    ->loads()[0]
+                    .request.headers.at("User-Agent")
+                    .ends_with(" Tarnwell/v" + os::Bundle::main().shortVersion()));
 
-    const auto direct = ui::make<CustomWebViewViewController>(kTimetable);
+    const auto direct = ui::make<CustomWebViewViewController>(kCustomWebTestTimetable);
     EXPECT_EQ(direct->web()->loads().size(), 1u) << "made with the address, it loads at once";
 }
 

@@ -1,4 +1,4 @@
-#include "ProfileGatewayFixture.h"
+#include "ExperienceGatewayFixture.h"
 
 #include "api/HttpConnctionManager.h"
 #include "foundation/Config.h"
@@ -8,25 +8,25 @@
 
 namespace lumesca::test {
 
-void ProfileGatewayFixture::SetUp() {
+void ExperienceGatewayFixture::SetUp() {
     UiFixture::SetUp();
     Config::shared().merge(servers.configPatch());
     HttpConnctionManager::resetForTesting();
 }
 
-void ProfileGatewayFixture::TearDown() {
+void ExperienceGatewayFixture::TearDown() {
     HttpConnctionManager::resetForTesting();
     Config::shared().reload();
     UiFixture::TearDown();
 }
 
-void ProfileGatewayFixture::logInAs(const std::string& userType, const std::string& userId) {
+void ExperienceGatewayFixture::logInAs(const std::string& userType, const std::string& userId) {
     ASSERT_TRUE(LoginUserUtil::writeDictionaryToPlist(
         {{"userId", userId}, {"token", "token-" + userId}, {"userType", userType}}));
     GlobalData::saveToDisk_forKey("token-" + userId, GlobalData::kTokenKey);
 }
 
-bool ProfileGatewayFixture::waitUntil(const std::function<bool()>& done) {
+bool ExperienceGatewayFixture::waitUntil(const std::function<bool()>& done) {
     return os::RunLoop::main().runUntil(done, 10.0);
 }
 

@@ -12,9 +12,9 @@
 
 namespace lumesca::test {
 
-// Profile screens against every server on loopback ports, with the manual clock, a fresh UI, a temporary
-// sandbox and the SDK stand-ins.
-class ProfileGatewayFixture : public UiFixture {
+// The experience page and the role badge against every server on loopback ports, with the manual clock, a
+// fresh UI, a temporary sandbox and the SDK stand-ins.
+class ExperienceGatewayFixture : public UiFixture {
   protected:
     void SetUp() override;
     void TearDown() override;
