@@ -85,18 +85,18 @@ std::shared_ptr<AppModel> AppModel::getMainViewAppModel(std::string_view title) 
 }
 
 std::vector<std::string> AppModel::separateIntroImgs() const {
-    std::vector<std::string> pieces;
+    std::vector<std::string> parts;
     if (!intro_imgs) {
-        return pieces;
+        return parts;
     }
     const std::string_view text = *intro_imgs;
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = text.find(',', start);
-        pieces.emplace_back(
+        parts.emplace_back(
             text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         if (comma == std::string_view::npos) {
-            return pieces;
+            return parts;
         }
         start = comma + 1;
     }

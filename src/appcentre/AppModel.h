@@ -31,7 +31,7 @@ class AppModel {
     // gives a record with every field empty.
     static std::shared_ptr<AppModel> getMainViewAppModel(std::string_view title);
 
-    // `intro_imgs` split at every ",", empty pieces kept (the empty text gives one empty piece); no pieces
+    // `intro_imgs` split at every ",", empty parts kept (the empty text gives one empty part); no parts
     // when the reply had no pictures at all.
     std::vector<std::string> separateIntroImgs() const;
 

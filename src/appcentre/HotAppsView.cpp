@@ -36,15 +36,12 @@ void HotAppsView::setDatasource(std::weak_ptr<HotAppsDatasource> datasource) {
     data_.clear();
     if (const auto source = datasource_.lock()) {
         topView_->setTitle(source->titleOfAppsView(*this));
-        const nlohmann::json apps = source->dataSourceOfAppsView(*this);
-        if (apps.is_array()) {
-            const std::size_t cap = type_ == kHotType ? kHotCap : kOtherCap;
-            const auto capped =
-                apps.size() > cap
-                    ? nlohmann::json(std::vector<nlohmann::json>(apps.begin(), apps.begin() + cap))
-                    : apps;
-            data_ = AppModel::parsingWithArray(capped).value_or(AppModel::List{});
+        nlohmann::json apps = source->dataSourceOfAppsView(*this);
+        const std::size_t cap = type_ == kHotType ? kHotCap : kOtherCap;
+        if (apps.is_array() && apps.size() > cap) {
+            apps.erase(apps.begin() + static_cast<std::ptrdiff_t>(cap), apps.end());
         }
+        data_ = AppModel::parsingWithArray(apps).value_or(AppModel::List{});
     }
     layoutButtons();
 }

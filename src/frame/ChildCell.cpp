@@ -1,5 +1,6 @@
 #include "frame/ChildCell.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include <nlohmann/json.hpp>
@@ -35,6 +36,15 @@ int childCardGrade(const std::string& text) {
     int grade = 0;
     std::from_chars(text.data(), text.data() + text.size(), grade);
     return grade;
+}
+
+// Whether the login's class-status list hides the class group chat of `classId`.
+bool childCardClassChatHidden(const std::string& classId) {
+    const auto& hidden = MainDataModel::sharedInstance().arrHideGroup();
+    return std::any_of(hidden.begin(), hidden.end(), [&classId](const nlohmann::json& entry) {
+        const auto found = entry.is_object() ? entry.find("class_id") : entry.end();
+        return found != entry.end() && os::textFromValue(*found) == classId;
+    });
 }
 
 std::shared_ptr<CollectionItem> childCardShortcut(std::string iconName, std::string title) {
@@ -115,14 +125,7 @@ void ChildCell::buildShortcuts() {
     arrItems_.push_back(childCardShortcut("jiax", "家校互动"));
     arrItems_.push_back(childCardShortcut("kec", "课程表"));
     if (!classId.empty()) {
-        bool hidden = false;
-        for (const auto& entry : MainDataModel::sharedInstance().arrHideGroup()) {
-            const auto found = entry.is_object() ? entry.find("class_id") : entry.end();
-            if (found != entry.end() && os::textFromValue(*found) == classId) {
-                hidden = true;
-            }
-        }
-        if (hidden) {
+        if (childCardClassChatHidden(classId)) {
             // The class chat is hidden: its unread messages must not keep counting.
             sqliteADO::updateMsgStatusTo_withChatid(kChildCardReadChatStatus,
                                                     kChildCardClassChatPrefix + classId);

@@ -11,6 +11,8 @@ namespace lumesca {
 namespace {
 
 constexpr double kMainGridBackgroundWhite = 0.961;
+constexpr double kMainGridCurrentDotWhite = 0.471;
+constexpr double kMainGridOtherDotWhite = 0.678;
 
 }  // namespace
 
@@ -78,6 +80,8 @@ const std::shared_ptr<ui::PageControl>& MainCollectionView::emotionPageControl()
     if (!emotionPageControl_) {
         const double top = emotionCollectionView()->frame().maxY() + kPageControlGap;
         emotionPageControl_ = ui::make<ui::PageControl>(ui::Rect{0, top, frame().width(), kPageControlRoom});
+        emotionPageControl_->setCurrentPageIndicatorTintColor(ui::Color::white(kMainGridCurrentDotWhite));
+        emotionPageControl_->setPageIndicatorTintColor(ui::Color::white(kMainGridOtherDotWhite));
         emotionPageControl_->setBackgroundColor(ui::Color::clear());
         emotionPageControl_->setHidesForSinglePage(true);
         addSubview(emotionPageControl_);

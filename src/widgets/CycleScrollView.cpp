@@ -13,9 +13,9 @@
 namespace lumesca {
 namespace {
 
-constexpr int kCycleLeftPage = 0;
-constexpr int kCycleMiddlePage = 1;
-constexpr int kCycleRightPage = 2;
+constexpr std::size_t kCycleLeftPage = 0;
+constexpr std::size_t kCycleMiddlePage = 1;
+constexpr std::size_t kCycleRightPage = 2;
 constexpr double kCyclePageDotsPerWidth = 20;
 constexpr double kCyclePageControlGrey = 200.0 / 255;
 constexpr double kCyclePageControlAlpha = 0.3;
@@ -190,24 +190,22 @@ void CycleScrollView::refreshImageView() {
     pauseTime();
     // The pictures beside the one in view load after it, one after the other; the page timer is armed
     // once the picture in view is there (or has failed).
+    loadPage(kCycleMiddlePage, [](CycleScrollView& carousel) {
+        carousel.startTimeWithDelay(kRearmDelay);
+        carousel.loadPage(kCycleRightPage,
+                          [](CycleScrollView& loaded) { loaded.loadPage(kCycleLeftPage, nullptr); });
+    });
+}
+
+void CycleScrollView::loadPage(std::size_t page, std::function<void(CycleScrollView&)> then) {
     std::weak_ptr<CycleScrollView> weak = selfAs(this);
-    sdk::setImageWithURL(
-        imageViews_[kCycleMiddlePage], contentImageUrls_[kCycleMiddlePage], cyclePlaceholder(),
-        [weak](const sdk::WebImageOutcome&) {
-            const auto carousel = weak.lock();
-            if (!carousel) {
-                return;
-            }
-            carousel->startTimeWithDelay(kRearmDelay);
-            sdk::setImageWithURL(
-                carousel->imageViews_[kCycleRightPage], carousel->contentImageUrls_[kCycleRightPage],
-                cyclePlaceholder(), [weak](const sdk::WebImageOutcome&) {
-                    if (const auto loaded = weak.lock()) {
-                        sdk::setImageWithURL(loaded->imageViews_[kCycleLeftPage],
-                                             loaded->contentImageUrls_[kCycleLeftPage], cyclePlaceholder());
-                    }
-                });
-        });
+    sdk::setImageWithURL(imageViews_[page], contentImageUrls_[page], cyclePlaceholder(),
+                         [weak, then = std::move(then)](const sdk::WebImageOutcome&) {
+                             const auto carousel = weak.lock();
+                             if (carousel && then) {
+                                 then(*carousel);
+                             }
+                         });
 }
 
 void CycleScrollView::refreshLocation() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +84,9 @@ class CycleScrollView : public ui::View, public ui::ScrollViewDelegate {
     void refreshImage();
     void refreshContentImageUrls();
     void refreshImageView();
+    // Loads the picture of one page (0 left, 1 middle, 2 right); `then` runs when the load has ended, if
+    // the carousel is still there.
+    void loadPage(std::size_t page, std::function<void(CycleScrollView&)> then);
     void refreshLocation();
     void refreshPage();
     void imageViewTapAction(ui::GestureRecognizer& recognizer);

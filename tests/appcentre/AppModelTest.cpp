@@ -72,17 +72,17 @@ TEST(AppModelTest, BuiltInHomeEntriesFindTheirAppIdsByExactTitle) {
         << "every call makes a new record";
 }
 
-TEST(AppModelTest, PreviewPicturesSplitAtEveryCommaKeepingEmptyPieces) {
+TEST(AppModelTest, PreviewPicturesSplitAtEveryCommaKeepingEmptyParts) {
     struct Case {
         std::optional<std::string> introImgs;
-        std::vector<std::string> pieces;
+        std::vector<std::string> parts;
     };
     for (const auto& split :
          {Case{"a.jpg", {"a.jpg"}}, Case{"", {""}}, Case{"a.jpg,b.jpg", {"a.jpg", "b.jpg"}},
           Case{"a.jpg,,b.jpg,", {"a.jpg", "", "b.jpg", ""}}, Case{std::nullopt, {}}}) {
         AppModel model;
         model.intro_imgs = split.introImgs;
-        EXPECT_EQ(model.separateIntroImgs(), split.pieces) << split.introImgs.value_or("(none)");
+        EXPECT_EQ(model.separateIntroImgs(), split.parts) << split.introImgs.value_or("(none)");
     }
 }
 

@@ -59,6 +59,11 @@ class PageControl : public Control {
     void setCurrentPage(int page);
     bool hidesForSinglePage() const { return hidesForSinglePage_; }
     void setHidesForSinglePage(bool hides);
+    // The dots' colours: the other pages' and the current page's.
+    const Color& pageIndicatorTintColor() const { return pageTint_; }
+    void setPageIndicatorTintColor(const Color& color) { pageTint_ = color; }
+    const Color& currentPageIndicatorTintColor() const { return currentPageTint_; }
+    void setCurrentPageIndicatorTintColor(const Color& color) { currentPageTint_ = color; }
 
   protected:
     void endTracking(Point location, bool inside) override;
@@ -69,6 +74,8 @@ class PageControl : public Control {
     int pages_ = 0;
     int current_ = 0;
     bool hidesForSinglePage_ = false;
+    Color pageTint_ = Color::white(1, 0.2);
+    Color currentPageTint_ = Color::white();
 };
 
 }  // namespace ui
