@@ -22,6 +22,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
 #include "widgets/CustomWebViewViewController.h"
 #include "widgets/CycleScrollView.h"
@@ -72,6 +73,7 @@ TEST_F(MainParentViewControllerTest, ShowsTheChildrenAndTheGridOfTheFirstOneThen
     const auto tab = showParentTab();
     ASSERT_TRUE(tab);
     EXPECT_EQ(gateway.lastCall("getRollAds")->field("radsType"), "5");
+    EXPECT_EQ(tab->scrbk()->frame().height(), ui::Screen::main().height() - 50);
 
     ASSERT_EQ(tab->childIconList().size(), 2u);
     EXPECT_EQ(tab->nChildIndex(), 0u);

@@ -37,6 +37,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "support/LogCapture.h"
 #include "widgets/CommonAlertView.h"
 #include "widgets/CustomWebViewViewController.h"
 #include "widgets/CycleScrollView.h"
@@ -116,6 +117,7 @@ TEST_F(MainViewControllerTest, ShowsTheTeachersGridBannersHotAppsAndNewsOneBelow
     EXPECT_EQ(tab->scrPageView()->imageUrls(),
               (std::vector<std::string>{"http://img.test/11.png", "http://img.test/12.png",
                                         "http://img.test/13.png"}));
+    EXPECT_TRUE(tab->scrPageView()->hasPageTimer());
     EXPECT_EQ(tab->arrApps().size(), 2u);
     ASSERT_EQ(tab->hotAppsView()->data().size(), 2u);
     EXPECT_TRUE(driver->findByText("大家都在用"));
@@ -362,21 +364,27 @@ TEST_F(MainViewControllerTest, ACountThatArrivesBeforeTheTabIsShownIsNotLost) {
     EXPECT_TRUE(homeSchool->bHasNewMsg);
 }
 
-TEST_F(MainViewControllerTest, ARefusedNewsReplyShowsItsMessageWhileBannerFailuresStaySilent) {
+TEST_F(MainViewControllerTest, ARefusedNewsReplyShowsItsMessageWhileBannerAndHotAppFailuresStaySilent) {
     gateway.onCommand("articles", [](const test::ServerCall&) {
         return test::ServerReply::encrypted({{"result", "0"}, {"msg", "资讯暂不可用"}});
     });
     gateway.onCommand("getRollAds",
                       [](const test::ServerCall&) { return test::ServerReply::httpError(500); });
+    gateway.onCommand("getMyApps", [](const test::ServerCall&) {
+        return test::ServerReply::encrypted({{"result", "0"}, {"msg", "应用维护中"}});
+    });
+    test::LogCapture log;
     const auto tab = showTeacherTab({}, false);
     ASSERT_TRUE(tab);
-    ASSERT_TRUE(waitUntil([&] { return tab->hotAppsView() != nullptr; }));
-    settleReplies();
+    ASSERT_TRUE(waitUntil([&] { return log.contains("热门应用读取失败:应用维护中"); })) << log.text();
 
     EXPECT_TRUE(driver->findByText("资讯暂不可用"));
+    EXPECT_FALSE(driver->findByText("应用维护中"));
     driver->advance(3);
     EXPECT_FALSE(driver->findByText("资讯暂不可用"));
-    // The page still reaches down below the promotion image.
+    // Without hot apps the promotion image takes their place below the grid, and the page reaches below it.
+    EXPECT_FALSE(tab->hotAppsView());
+    EXPECT_EQ(tab->prettyAppView()->frame().minY(), tab->collectionView()->frame().maxY() + 10);
     EXPECT_GE(tab->scrbk()->contentSize().height, tab->prettyAppView()->frame().maxY() + 10);
 }
 
