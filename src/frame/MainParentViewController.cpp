@@ -284,7 +284,7 @@ void MainParentViewController::UpdateChildName(const os::Notification& notificat
         }
         child->childrenName = name;
         sqliteADO::modifyUserChildrenInfo_ParentId_lineNameStr_lineValueStr(
-            child->childrenId, child->parentId, "childrenName", name);
+            child->childrenId, child->parentId, kChildNameColumn, name);
     }
     showSelectedChildName();
 }

@@ -1,12 +1,10 @@
 #include "frame/MainViewControllerBase.h"
 
-#include <algorithm>
-
 #include "campaigns/MainEventManager.h"
 #include "campaigns/MainEventModel.h"
 #include "campaigns/SignInView.h"
 #include "campaigns/WebTrafficView.h"
-#include "foundation/DictionaryValueCheck.h"
+#include "foundation/DataGetters.h"
 #include "foundation/Log.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/RollAdsDataDTO.h"
@@ -132,8 +130,7 @@ void MainViewControllerBase::GetHotApps() {
                 if (!tab) {
                     return;
                 }
-                const nlohmann::json data = reply.contains("data") ? reply["data"] : nlohmann::json();
-                tab->arrApps_ = data.is_array() ? data : nlohmann::json::array();
+                tab->arrApps_ = dtoArrayForKey(reply, "data").value_or(nlohmann::json::array());
                 if (!tab->hotAppsView_) {
                     const double width = ui::Screen::main().width();
                     tab->hotAppsView_ = ui::make<HotAppsView>(
@@ -174,12 +171,18 @@ void MainViewControllerBase::requestNews() {
 // ---- Layout ----
 
 void MainViewControllerBase::ResizeControllers() {
+    if (!scrbk_) {
+        return;
+    }
     scrbk_->setContentOffset({0, 0});
     layoutBelowGridArea();
     view()->bringSubviewToFront(navigationBG);
 }
 
 void MainViewControllerBase::layoutBelowGridArea() {
+    if (!scrbk_) {
+        return;
+    }
     const double width = ui::Screen::main().width();
     double bottom = gridAreaBottom() + kHotAppsGap;
     if (hotAppsView_) {
