@@ -244,18 +244,24 @@ TEST_F(MainParentViewControllerTest, ALongPressChangesThePressedChildsPhotoOnceT
     EXPECT_EQ(tab->arrChildren()[0]->childHeadImgUrl, "");
 }
 
-TEST_F(MainParentViewControllerTest, FailedBannersAndNewsShowTheirMessages) {
+TEST_F(MainParentViewControllerTest, RefusedBannersAndNewsShowTheirMessagesForASecond) {
     gateway.onCommand("getRollAds", [](const test::ServerCall&) {
         return test::ServerReply::encrypted({{"result", "0"}, {"msg", "广告暂不可用"}});
+    });
+    gateway.onCommand("articles", [](const test::ServerCall&) {
+        return test::ServerReply::encrypted({{"ret", "1"}, {"msg", "资讯暂不可用"}});
     });
     Account account;
     account.userType = "3";
     logIn(account);
-    const auto tab = showTab("MainParentViewController");
+    const auto tab = showTab("MainParentViewController", false);
     ASSERT_TRUE(tab);
-    EXPECT_TRUE(driver->findByText("广告暂不可用"));
+    EXPECT_TRUE(waitUntil([&] {
+        return driver->findByText("广告暂不可用") != nullptr && driver->findByText("资讯暂不可用") != nullptr;
+    }));
     driver->advance(3);
     EXPECT_FALSE(driver->findByText("广告暂不可用"));
+    EXPECT_FALSE(driver->findByText("资讯暂不可用"));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
+#include "widgets/CycleScrollView.h"
 
 namespace lumesca::test {
 namespace {
@@ -136,7 +137,9 @@ std::shared_ptr<MainViewControllerBase> MainViewControllerFixture::showTab(const
                gateway.lastCall("articles");
     }));
     if (untilFilled) {
-        EXPECT_TRUE(waitUntil([&tab] { return tab->infoView() && tab->hotAppsView(); }));
+        EXPECT_TRUE(waitUntil([&tab] {
+            return tab->infoView() && tab->hotAppsView() && !tab->scrPageView()->imageUrls().empty();
+        }));
     }
     settleReplies();
     driver->advance(1);

@@ -57,7 +57,7 @@ class MainViewControllerFixture : public UiFixture {
                                 const std::string& classId);
 
     // Makes the tab by its registered name and shows it; waits until its three fetches were answered and,
-    // with `untilFilled`, until the tab shows the hot apps and the news.
+    // with `untilFilled`, until the tab shows the banners, the hot apps and the news.
     std::shared_ptr<MainViewControllerBase> showTab(const std::string& className, bool untilFilled = true);
     // Taps the grid entry with this title the way a person does, on its cell; false when no cell shows it.
     static bool tapEntry(MainCollectionView& grid, const MainCollectionManager& content,

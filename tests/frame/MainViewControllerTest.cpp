@@ -378,7 +378,7 @@ TEST_F(MainViewControllerTest, ARefusedNewsReplyShowsItsMessageWhileBannerAndHot
     ASSERT_TRUE(tab);
     ASSERT_TRUE(waitUntil([&] { return log.contains("热门应用读取失败:应用维护中"); })) << log.text();
 
-    EXPECT_TRUE(driver->findByText("资讯暂不可用"));
+    EXPECT_TRUE(waitUntil([&] { return driver->findByText("资讯暂不可用") != nullptr; }));
     EXPECT_FALSE(driver->findByText("应用维护中"));
     driver->advance(3);
     EXPECT_FALSE(driver->findByText("资讯暂不可用"));
