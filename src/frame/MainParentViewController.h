@@ -84,6 +84,7 @@ class MainParentViewController : public MainViewControllerBase,
     double gridAreaBottom() const override;
     double pageHeightMargin() const override { return 50; }
     bool tellsBannerFailures() const override { return true; }
+    bool scrollsToTopOnLayout() const override { return false; }
 
   private:
     void createChildInfoView(ui::View& page, double top);

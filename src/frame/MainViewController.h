@@ -53,6 +53,7 @@ class MainViewController : public MainViewControllerBase,
     double gridAreaBottom() const override;
     double pageHeightMargin() const override { return 40; }
     bool tellsBannerFailures() const override { return false; }
+    bool scrollsToTopOnLayout() const override { return true; }
 
   private:
     void updateNewMsg(const os::Notification& notification);

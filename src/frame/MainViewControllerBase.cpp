@@ -174,7 +174,9 @@ void MainViewControllerBase::ResizeControllers() {
     if (!scrbk_) {
         return;
     }
-    scrbk_->setContentOffset({0, 0});
+    if (scrollsToTopOnLayout()) {
+        scrbk_->setContentOffset({0, 0});
+    }
     layoutBelowGridArea();
     view()->bringSubviewToFront(navigationBG);
 }

@@ -65,7 +65,7 @@ class MainViewControllerBase : public BaseViewController,
 
     // The side menu opens only from screens the menu opened: the tab root ignores this.
     void backBtnClicked() override;
-    // Lays out everything below the grid area, scrolls to the top and brings the navigation bar forward.
+    // Lays out everything below the grid area and brings the navigation bar forward.
     void ResizeControllers();
 
     // The carousel's height for a screen width: the banner's 360:159 shape plus the navigation bar.
@@ -119,6 +119,8 @@ class MainViewControllerBase : public BaseViewController,
     virtual double pageHeightMargin() const = 0;
     // Whether a refused or failed banner request shows its message.
     virtual bool tellsBannerFailures() const = 0;
+    // Whether each layout pass starts by scrolling the page back to the top.
+    virtual bool scrollsToTopOnLayout() const = 0;
 
     void showTip(const std::string& text);
 

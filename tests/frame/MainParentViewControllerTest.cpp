@@ -106,8 +106,11 @@ TEST_F(MainParentViewControllerTest, ShowsTheChildrenAndTheGridOfTheFirstOneThen
     ASSERT_TRUE(driver->tap(tab->childIconList()[1]));
     EXPECT_EQ(tab->collectionViewManager()->emotions, items) << "the selected child's avatar does nothing";
 
-    ASSERT_TRUE(driver->tap(tab->childIconList()[0]));
+    // Switching children keeps the page where the parent scrolled it.
+    tab->scrbk()->setContentOffset({0, 100});
+    tab->headClicked(*tab->childIconList()[0]);
     EXPECT_EQ(gridTitles(*tab->collectionViewManager()), gradeNine);
+    EXPECT_EQ(tab->scrbk()->contentOffset().y, 100);
 }
 
 TEST_F(MainParentViewControllerTest, EachEntryOpensItsScreenForTheSelectedChild) {
