@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -22,8 +21,6 @@ class View;
 }  // namespace ui
 
 namespace lumesca {
-
-class RollAdsDataDTO;
 
 // What the teacher's and the parent's home tabs share: one vertical page holding the banner carousel at
 // the top, the tab's own grid area below it (see buildGridArea), then the hot apps of the app centre, the
@@ -58,8 +55,8 @@ class MainViewControllerBase : public BaseViewController,
     static constexpr const char* kHotAppsFailureLog = "热门应用读取失败:";
     static constexpr const char* kOverdueTitle = "温馨提示";
     static constexpr const char* kOverdueButton = "我知道了";
-    static constexpr const char* kRedEnvelopeAction = "activity";
 
+    // Makes the tab the event manager's delegate.
     void init() override;
     void viewDidLoad() override;
 
