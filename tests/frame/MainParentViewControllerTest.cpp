@@ -7,6 +7,7 @@
 
 #include "MainViewControllerFixture.h"
 #include "foundation/LoginUserChildrenInfoDTO.h"
+#include "foundation/RollAdsDataDTO.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/sqliteADO.h"
 #include "frame/CollectionItem.h"

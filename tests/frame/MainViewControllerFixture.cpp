@@ -4,6 +4,7 @@
 #include "api/HttpConnctionManager.h"
 #include "appcentre/AppCentreScreenEntry.h"
 #include "appcentre/AppModel.h"
+#include "campaigns/MainEventManager.h"
 #include "city/CityScreenEntry.h"
 #include "foundation/GlobalData.h"
 #include "foundation/InfoItem.h"
@@ -73,6 +74,7 @@ void MainViewControllerFixture::SetUp() {
     HttpConnctionManager::resetForTesting();
     SqliteDataManager::resetSharedInstance();
     NewMsgManager::sharedInstance().endTimer();
+    MainEventManager::resetForTesting();
     for (const char* name : kMainTabStandInNames) {
         standIns_.push_back(std::make_unique<ScopedClassRegistration>(
             name, [registered = std::string(name)] { return ui::make<MainTabStandInScreen>(registered); }));
@@ -89,6 +91,7 @@ void MainViewControllerFixture::TearDown() {
     driver.reset();
     navigation.reset();
     standIns_.clear();
+    MainEventManager::resetForTesting();
     HttpConnctionManager::resetForTesting();
     SqliteDataManager::resetSharedInstance();
     config_.reset();
