@@ -51,7 +51,7 @@ class MainParentViewController : public MainViewControllerBase,
     static constexpr const char* kUpdateChildNameNotification = "UpdateChildName";
     static constexpr const char* kUpdateUseImageNotification = "UpdateUseImage";
     static constexpr const char* kUserHeadImageUrlKey = "userHeadImageUrl";
-    // The user operations the home-school entry counts.
+    // The user operation counted each time the home-school messages are opened.
     static constexpr const char* kHomeSchoolOperation = "3";
 
     void init() override;
