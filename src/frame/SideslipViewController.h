@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "account/LoggedInContainer.h"
 #include "frame/BaseViewController.h"
 #include "frame/MainTabBarViewControllerDelegate.h"
