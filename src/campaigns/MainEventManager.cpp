@@ -7,6 +7,7 @@
 #include "campaigns/CampaignReply.h"
 #include "campaigns/MainEventDelegate.h"
 #include "foundation/Log.h"
+#include "foundation/LoginUserUtil.h"
 #include "platform/os/UserDefaults.h"
 
 namespace lumesca {
@@ -42,11 +43,17 @@ void MainEventManager::requestEventList() {
 }
 
 void MainEventManager::startRequest() {
-    if (requesting_) {
+    const std::string user = LoginUserUtil::userId();
+    if (requesting_ && user == requestUser_) {
         LOG_DEBUG("event list already requested");
         return;
     }
+    if (requesting_) {
+        LOG_INFO("event list of the previous user dropped");
+        abandonRequest();
+    }
     requesting_ = true;
+    requestUser_ = user;
     eventList_.clear();
     const std::uint64_t generation = ++generation_;
     HttpConnctionManager::sharedInstance().getEvensWithSuccessBlock_failedBolck(

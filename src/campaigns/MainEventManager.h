@@ -42,9 +42,11 @@ class MainEventManager {
     MainEventManager(const MainEventManager&) = delete;
     MainEventManager& operator=(const MainEventManager&) = delete;
 
-    // Asks the server for the events (one request at a time: a call while one runs does nothing) and routes
-    // every event inside its window whose "is_play" is not "1". A failed or refused request prompts nothing
-    // and marks the shake campaign absent ("hasLottery" and "type" "0").
+    // Asks the server for the events (one request at a time: a call while one runs for the same user does
+    // nothing) and routes every event inside its window whose "is_play" is not "1". A call for another user
+    // drops the list still on its way for the previous one and asks anew, so that a quick account switch
+    // neither shows the previous user's events nor leaves the new user without theirs. A failed or refused
+    // request prompts nothing and marks the shake campaign absent ("hasLottery" and "type" "0").
     static void requestEventList();
 
     // Records now as the current user's sign-in moment; false when the record could not be written.
@@ -81,6 +83,8 @@ class MainEventManager {
     std::weak_ptr<MainEventDelegate> delegate_;
     std::vector<MainEventModel> eventList_;
     bool requesting_ = false;
+    // The user whose list the request in flight fetches.
+    std::string requestUser_;
     // Tells a reply which request it answers; replies of an abandoned request are dropped.
     std::uint64_t generation_ = 0;
     os::ObserverToken sessionEndObserver_;

@@ -12,6 +12,7 @@
 #include "foundation/GlobalData.h"
 #include "platform/os/Files.h"
 #include "platform/os/PropertyList.h"
+#include "platform/os/RunLoop.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Color.h"
@@ -128,6 +129,33 @@ TEST_F(MainEventManagerTest, OnlyOneRequestRunsAtATime) {
 
     ASSERT_TRUE(requestAndWait());  // the next one goes out again
     EXPECT_EQ(gatewayCalls("getEvensNew"), 2u);
+}
+
+TEST_F(MainEventManagerTest, ASwitchedAccountGetsItsOwnEventsNotThePreviousUsers) {
+    const auto firstUsersReply = std::make_shared<ReplyGate>();
+    servers.gateway.onCommand("getEvensNew", [firstUsersReply](const ServerCall& call) {
+        if (call.token() == "token-1001") {
+            auto reply = ServerReply::encrypted({{"result", "1"}, {"data", {eventEntry("a-plan", "3")}}});
+            reply.gate = firstUsersReply;
+            return reply;
+        }
+        return ServerReply::encrypted({{"result", "1"}, {"data", {eventEntry("b-plan", "3")}}});
+    });
+
+    MainEventManager::requestEventList();
+    ASSERT_TRUE(waitUntil([&] { return gatewayCalls("getEvensNew") == 1; }));
+    // The first user logs out and another logs in before the list arrives.
+    logInAs("1002", "李老师");
+    MainEventManager::requestEventList();
+    ASSERT_TRUE(waitUntil([&] { return delegate->prompts.size() == 1; }));
+    EXPECT_EQ(delegate->prompts, std::vector<std::string>{"overdue:b-plan"});
+
+    // The previous user's list still comes back; give it the moment it needs, then check it went nowhere.
+    firstUsersReply->open();
+    os::RunLoop::main().runUntil([&] { return delegate->prompts.size() > 1; }, 1.0);
+    EXPECT_EQ(delegate->prompts, std::vector<std::string>{"overdue:b-plan"});
+    ASSERT_EQ(MainEventManager::shared().eventList().size(), 1u);
+    EXPECT_EQ(MainEventManager::shared().eventList().front().kId, "b-plan");
 }
 
 TEST_F(MainEventManagerTest, AFailedListPromptsNothingAndMarksTheCampaignAbsent) {

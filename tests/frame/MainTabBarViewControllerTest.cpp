@@ -323,6 +323,10 @@ TEST_F(MainTabBarViewControllerTest, TheClassNetworkPageShowsOnFirstAppearanceOn
             ASSERT_TRUE(top);
             EXPECT_EQ(top->madeAs, lattice.expectedPage);
             EXPECT_TRUE(tabRoot->m_isShowLattice());
+            // The page asks for the events when it closes; asking now would put a campaign over it.
+            const bool eventsAsked =
+                MainEventManager::shared().isRequesting() || gatewayCalls("getEvensNew") > eventRequests;
+            EXPECT_FALSE(eventsAsked);
             // Back on the tab root: the step does not run again.
             navigation->popViewController(false);
             runPending();

@@ -163,26 +163,28 @@ TEST_F(SideslipViewControllerAvatarTest, AFemaleUserIsSentWithTheOtherSexCode) {
 
 struct AvatarFailureCase {
     const char* name;
-    nlohmann::json detailsReply;
-    nlohmann::json saveReply;
+    ServerReply detailsReply;
+    ServerReply saveReply;
     const char* tip;
 };
 
 TEST_F(SideslipViewControllerAvatarTest, FailuresAreToldAndLeaveTheAvatarAlone) {
     const AvatarFailureCase cases[] = {
-        {"details refused",
-         {{"result", "0"}, {"msg", "x"}},
-         {{"result", "1"}, {"data", "https://a.test/1.png"}},
-         "更新失败"},
-        {"save refused",
-         {{"result", "1"}, {"data", {{"name", "王老师"}}}},
-         {{"result", "0"}, {"msg", "头像太大"}},
-         "头像太大"},
+        {"details refused", ServerReply::encrypted({{"result", "0"}, {"msg", "x"}}),
+         ServerReply::encrypted({{"result", "1"}, {"data", "https://a.test/1.png"}}), "更新失败"},
+        {"details unreachable", ServerReply::httpError(502),
+         ServerReply::encrypted({{"result", "1"}, {"data", "https://a.test/1.png"}}), "请求失败"},
+        {"save refused", ServerReply::encrypted({{"result", "1"}, {"data", {{"name", "王老师"}}}}),
+         ServerReply::encrypted({{"result", "0"}, {"msg", "头像太大"}}), "头像太大"},
+        {"save unreachable", ServerReply::encrypted({{"result", "1"}, {"data", {{"name", "王老师"}}}}),
+         ServerReply::httpError(502), "保存失败"},
     };
     for (const auto& failure : cases) {
         SCOPED_TRACE(failure.name);
-        answerOnGateway("findUserMassge", failure.detailsReply);
-        answerOnGateway("updateUserInfo", failure.saveReply);
+        servers.gateway.onCommand("findUserMassge",
+                                  [&failure](const ServerCall&) { return failure.detailsReply; });
+        servers.gateway.onCommand("updateUserInfo",
+                                  [&failure](const ServerCall&) { return failure.saveReply; });
         const auto picker = openPicker("相册");
         ASSERT_TRUE(picker);
         ASSERT_TRUE(picker->pick(photo(200, 200)));

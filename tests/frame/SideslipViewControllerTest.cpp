@@ -354,6 +354,43 @@ TEST_F(SideslipViewControllerTest, SwitchingAccountLogsOutAndCancelLeavesEveryth
     EXPECT_EQ(chat->logouts, 1);
 }
 
+// A container left behind by a logout would still answer TOKEN_OUTDATE: a second alert over the next
+// login's, whose "好" logs the new session out.
+TEST_F(SideslipViewControllerTest, ALoggedOutContainerIsGoneSoOnlyTheNextLoginAnswersAnExpiry) {
+    storeLogin("1");
+    saveAutoLogin();
+    std::weak_ptr<SideslipViewController> firstContainer;
+    std::weak_ptr<MainTabBarViewController> firstTabRoot;
+    {
+        const auto first = showContainer();
+        firstContainer = first;
+        firstTabRoot = first->tabbarControl();
+        first->logoutBtnClicked();
+        ASSERT_TRUE(driver.tapText("确定"));
+        advance(1.0);
+        ASSERT_EQ(root->topViewController(), loginScreen);
+    }
+    runPending();
+    EXPECT_TRUE(firstContainer.expired());
+    EXPECT_TRUE(firstTabRoot.expired());
+    os::NotificationCenter::defaultCenter().post("TOKEN_OUTDATE");
+    EXPECT_FALSE(alert());
+
+    // The next login pushes a new container on the same root stack, as the login screen does.
+    auto& registry = ui::ClassRegistry::shared();
+    const auto second = registry.create<SideslipViewController>("SideslipViewController");
+    ASSERT_TRUE(second);
+    second->setMainViewController(registry.createController("MainTabBarViewController"));
+    root->pushViewController(second, false);
+    runPending();
+    os::NotificationCenter::defaultCenter().post("TOKEN_OUTDATE");
+    EXPECT_EQ(driver.findAll<CommonAlertView>().size(), 1u);
+    ASSERT_TRUE(driver.tapText("好"));
+    advance(1.0);
+    EXPECT_EQ(root->topViewController(), loginScreen);
+    EXPECT_FALSE(alert());
+}
+
 TEST_F(SideslipViewControllerTest, ExitingLogsOutOfChatAndEndsTheProcessAfterTheWindowCurlsAway) {
     storeLogin("1");
     const auto container = showContainer();
