@@ -23,9 +23,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageCatalog.h"
+#include "platform/ui/Indicators.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
@@ -160,6 +162,8 @@ TEST_F(LoginScreenTest, FirstLaunchShowsThePagesAndDoesNotLogInByItself) {
     EXPECT_FALSE(screen->launchImageView());
     auto pages = std::dynamic_pointer_cast<NewFeatureViewController>(navigation->topViewController());
     ASSERT_TRUE(pages);
+    EXPECT_EQ(pages->page()->currentPageIndicatorTintColor(), ui::Color::rgb(21, 131, 172));
+    EXPECT_FALSE(pages->scroller()->showsHorizontalScrollIndicator());
 
     // Pulling the last page on past its end returns to the login screen and ends the introduction.
     pages->scroller()->setContentOffset({ui::Screen::main().width() * 2 + 21, 0});
