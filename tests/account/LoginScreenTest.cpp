@@ -172,6 +172,25 @@ TEST_F(LoginScreenTest, FirstLaunchShowsThePagesAndDoesNotLogInByItself) {
     EXPECT_EQ(os::UserDefaults::standard()->stringForKey("IS_FIRST_LAUNCH"), "NOT_FIRST_LAUNCH");
 }
 
+TEST_F(LoginScreenTest, TheLastPagesStartButtonOpensALoginScreenThatSkipsTheIntroduction) {
+    auto first = launch();
+    auto pages = std::dynamic_pointer_cast<NewFeatureViewController>(navigation->topViewController());
+    ASSERT_TRUE(pages);
+    // The page dots lie over the button's middle: the user presses its left end.
+    auto start = std::dynamic_pointer_cast<ui::Button>(driver.findByPath("startBtn"));
+    ASSERT_TRUE(start);
+    start->touchDown({5, 20});
+    start->touchUp({5, 20});
+
+    auto next = std::dynamic_pointer_cast<LoginNewController>(navigation->topViewController());
+    ASSERT_TRUE(next);
+    EXPECT_NE(next, first);
+    EXPECT_EQ(os::UserDefaults::standard()->stringForKey("IS_FIRST_LAUNCH"), "NOT_FIRST_LAUNCH");
+    next->view();
+    EXPECT_TRUE(next->launchImageView()) << "a later screen shows the splash, not the pages";
+    EXPECT_EQ(navigation->topViewController(), next);
+}
+
 TEST_F(LoginScreenTest, SplashWaitsForTheLoginAndTheThreeSeconds) {
     os::UserDefaults::standard()->setObject("IS_FIRST_LAUNCH", "NOT_FIRST_LAUNCH");
     ASSERT_TRUE(LoginUserUtil::saveUserToAutoPlist(
