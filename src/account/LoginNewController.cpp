@@ -1,6 +1,7 @@
 #include "account/LoginNewController.h"
 
 #include "account/AccountScreenEntry.h"
+#include "account/FormBackgroundTap.h"
 #include "account/LoggedInContainer.h"
 #include "account/LoginButton.h"
 #include "account/LoginManager.h"
@@ -75,6 +76,11 @@ void LoginNewController::setUI() {
     backgroundView_ = ui::make<ui::View>(ui::Rect{0, 0, width, height});
     backgroundView_->setBackgroundColor(ui::Color::rgb(243, 244, 246));
     view()->insertSubview(backgroundView_, 0);
+    addFormBackgroundTap(*backgroundView_, [weak = std::weak_ptr(self)] {
+        if (auto screen = weak.lock()) {
+            screen->resignKeyboard();
+        }
+    });
 
     registerButton_ = ui::make<ui::Button>(ui::Rect{width - 120, 27, 100, 30});
     registerButton_->setTitle("注册");

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "account/AccountReply.h"
+#include "account/FormBackgroundTap.h"
 #include "account/JoinClassNewViewController.h"
 #include "account/LoginButton.h"
 #include "account/LoginTextView.h"
@@ -178,6 +179,13 @@ void NewOrderViewController::setUI() {
     nextButton_->addTarget(selfAs(this), &NewOrderViewController::nextBtnClick,
                            ui::ControlEvent::TouchUpInside);
     view()->addSubview(nextButton_);
+
+    addFormBackgroundTapView(*view(), [weak = std::weak_ptr(selfAs(this))] {
+        if (const auto self = weak.lock()) {
+            self->view()->endEditing(true);
+            self->putViewBack();
+        }
+    });
 }
 
 void NewOrderViewController::requsetSchoolNameWithCityID_Info(const std::string& cityId,

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "account/AccountReply.h"
+#include "account/FormBackgroundTap.h"
 #include "account/LoginButton.h"
 #include "account/LoginTextView.h"
 #include "account/RegisterModel.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr double kOrderRowHeightRatio = 0.079;
 constexpr double kOrderLogoRatio = 0.235;
+constexpr double kOrderViewMoveDuration = 0.3;
 
 ui::AttributedString feeText() {
     const ui::TextAttributes plain{.font = ui::Font::system(14), .foregroundColor = ui::Color::black()};
@@ -90,6 +92,22 @@ void ParentOrderViewController::viewDidLoad() {
     view()->addSubview(tipLabel_);
 
     configDatalist();
+
+    addFormBackgroundTapView(*view(), [weak = std::weak_ptr(selfAs(this))] {
+        if (const auto self = weak.lock()) {
+            self->closeKeyboard();
+        }
+    });
+}
+
+void ParentOrderViewController::closeKeyboard() {
+    view()->endEditing(true);
+    const auto screenView = view();
+    ui::View::animate(kOrderViewMoveDuration, [screenView] {
+        auto frame = screenView->frame();
+        frame.origin.y = 0;
+        screenView->setFrame(frame);
+    });
 }
 
 void ParentOrderViewController::configDatalist() {

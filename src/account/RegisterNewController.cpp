@@ -4,6 +4,7 @@
 
 #include "account/AccountInputRules.h"
 #include "account/AccountReply.h"
+#include "account/FormBackgroundTap.h"
 #include "account/LoginButton.h"
 #include "account/LoginTextView.h"
 #include "account/NewOrderViewController.h"
@@ -38,6 +39,11 @@ void RegisterNewController::viewDidLoad() {
     setTitle("注册");
     view()->setBackgroundColor(ui::Color::rgb(243, 244, 246));
     buildRows();
+    addFormBackgroundTapView(*view(), [weak = std::weak_ptr(selfAs(this))] {
+        if (const auto self = weak.lock()) {
+            self->resignKeyboard();
+        }
+    });
 }
 
 void RegisterNewController::buildRows() {

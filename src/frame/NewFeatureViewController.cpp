@@ -50,6 +50,8 @@ void NewFeatureViewController::viewDidLoad() {
     m_scroller_->setDelegate(selfAs(this));
     m_scroller_->setContentSize({screen.width() * kPageCount, screen.height()});
     m_scroller_->setPagingEnabled(true);
+    m_scroller_->setShowsHorizontalScrollIndicator(false);
+    m_scroller_->setShowsVerticalScrollIndicator(false);
     view()->addSubview(m_scroller_);
 
     const char* token = pageSizeToken();
@@ -76,6 +78,8 @@ void NewFeatureViewController::viewDidLoad() {
     m_page_ = ui::make<ui::PageControl>(ui::Rect{(screen.width() - 80) / 2, screen.height() - 40, 80, 20});
     m_page_->setBackgroundColor(ui::Color::clear());
     m_page_->setNumberOfPages(kPageCount);
+    m_page_->setPageIndicatorTintColor(ui::Color::white());
+    m_page_->setCurrentPageIndicatorTintColor(ui::Color::rgb(21, 131, 172));
     view()->addSubview(m_page_);
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/sqliteADO.h"
 #include "frame/MainDataModel.h"
 #include "homeschool/NewMsgManager.h"
+#include "platform/os/Device.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/UserDefaults.h"
@@ -269,6 +270,28 @@ TEST_F(LoginManagerTest, EachLoginRecordsEvent108WithTheStatusOfTheRoleLoggedIn)
     }
     // Uploads end while their collector still listens.
     EXPECT_TRUE(waitUntil([] { return vtre::VTRExpressService::isIdle(); }));
+}
+
+TEST(LoginCarrierTest, TheCarrierFlagFollowsTheSimsNameOrNetworkCode) {
+    struct Case {
+        const char* name;
+        os::SimCarrier carrier;
+        bool telmora;
+    };
+    const Case cases[] = {
+        {"no SIM", {}, false},
+        {"named Telmora", {"460", "03", "Telmora Mobile"}, true},
+        {"another name, code 07", {"460", "07", "Other"}, true},
+        {"no name, code 00", {"460", "00", std::nullopt}, true},
+        {"another name, code 01", {"460", "01", "Other"}, false},
+        {"another name, no code", {"460", std::nullopt, "Other"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        os::Device::current().setCarrier(c.carrier);
+        EXPECT_EQ(LoginManager::checkTelmora(), c.telmora);
+    }
+    os::Device::resetForTesting();
 }
 
 }  // namespace

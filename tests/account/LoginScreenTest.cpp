@@ -23,9 +23,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageCatalog.h"
+#include "platform/ui/Indicators.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
@@ -160,12 +162,33 @@ TEST_F(LoginScreenTest, FirstLaunchShowsThePagesAndDoesNotLogInByItself) {
     EXPECT_FALSE(screen->launchImageView());
     auto pages = std::dynamic_pointer_cast<NewFeatureViewController>(navigation->topViewController());
     ASSERT_TRUE(pages);
+    EXPECT_EQ(pages->page()->currentPageIndicatorTintColor(), ui::Color::rgb(21, 131, 172));
+    EXPECT_FALSE(pages->scroller()->showsHorizontalScrollIndicator());
 
     // Pulling the last page on past its end returns to the login screen and ends the introduction.
     pages->scroller()->setContentOffset({ui::Screen::main().width() * 2 + 21, 0});
     pages->scrollViewDidEndDragging(*pages->scroller(), false);
     EXPECT_EQ(navigation->topViewController(), screen);
     EXPECT_EQ(os::UserDefaults::standard()->stringForKey("IS_FIRST_LAUNCH"), "NOT_FIRST_LAUNCH");
+}
+
+TEST_F(LoginScreenTest, TheLastPagesStartButtonOpensALoginScreenThatSkipsTheIntroduction) {
+    auto first = launch();
+    auto pages = std::dynamic_pointer_cast<NewFeatureViewController>(navigation->topViewController());
+    ASSERT_TRUE(pages);
+    // The page dots lie over the button's middle: the user presses its left end.
+    auto start = std::dynamic_pointer_cast<ui::Button>(driver.findByPath("startBtn"));
+    ASSERT_TRUE(start);
+    start->touchDown({5, 20});
+    start->touchUp({5, 20});
+
+    auto next = std::dynamic_pointer_cast<LoginNewController>(navigation->topViewController());
+    ASSERT_TRUE(next);
+    EXPECT_NE(next, first);
+    EXPECT_EQ(os::UserDefaults::standard()->stringForKey("IS_FIRST_LAUNCH"), "NOT_FIRST_LAUNCH");
+    next->view();
+    EXPECT_TRUE(next->launchImageView()) << "a later screen shows the splash, not the pages";
+    EXPECT_EQ(navigation->topViewController(), next);
 }
 
 TEST_F(LoginScreenTest, SplashWaitsForTheLoginAndTheThreeSeconds) {
