@@ -179,7 +179,8 @@ void SharedTool::shareToQQ(const Request& request, const std::string& thumbnail)
     if (request.isCutScreen) {
         message.content = sdk::QQImageObject{pictureData(request.shareImage), thumbnail, request.title, ""};
     } else {
-        message.content = sdk::QQNewsObject{request.sharedUrl, request.title, "", request.iconUrl};
+        // The preview is the thumbnail already fetched, so a broken or oversized icon gives the app's own.
+        message.content = sdk::QQNewsObject{request.sharedUrl, request.title, "", "", thumbnail};
     }
     auto& qq = sdk::QQApi::shared();
     const sdk::QQSendResult result =

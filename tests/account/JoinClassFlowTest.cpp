@@ -17,7 +17,6 @@
 #include "account/SelectRoleViewController.h"
 #include "account/SmsCodeViewController.h"
 #include "platform/os/NotificationCenter.h"
-#include "platform/os/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Gestures.h"
@@ -592,11 +591,14 @@ TEST_F(JoinSchoolSearchTest, SchoolRepliesThatLeadNowhereShowTheirTips) {
         EXPECT_EQ(navigation->topViewController(), page);
         advance(2.5);
     }
-    // A call that names no school sends nothing.
+    // A call that names no school sends nothing: the next full call is the only one that reaches the server.
     const auto before = gatewayCalls("queryGradeAndClass");
     ASSERT_TRUE(pickSchool(page, {"42"}));
-    os::RunLoop::main().runUntil([] { return false; }, 0.2);
-    EXPECT_EQ(gatewayCalls("queryGradeAndClass"), before);
+    ASSERT_TRUE(pickSchool(page, {"43", "第二小学"}));
+    ASSERT_TRUE(waitForGatewayCalls("queryGradeAndClass", before + 1));
+    ASSERT_TRUE(waitUntil([&] { return driver.findByText("网络异常") != nullptr; }));
+    EXPECT_EQ(gatewayCalls("queryGradeAndClass"), before + 1);
+    EXPECT_EQ(servers.gateway.lastCall("queryGradeAndClass")->field("school_id"), "43");
 }
 
 TEST_F(JoinSchoolSearchTest, AnAddressEndingInUndefinedIsNotLoadedAndOthersGetTheBridgeAgain) {

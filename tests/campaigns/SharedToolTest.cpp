@@ -247,6 +247,7 @@ TEST_F(SharedToolTest, QQResultsBecomeTextsAndOnlyATakenShareIsReported) {
     const auto& link = std::get<sdk::QQNewsObject>(sdk::QQApi::shared().sends().at(0).request.content);
     EXPECT_EQ(link.url, tool->sharedUrl);
     EXPECT_EQ(link.title, "开学季活动");
+    EXPECT_TRUE(link.previewImageData == smallIcon) << "the icon fetched for the share";
     EXPECT_EQ(sdk::QQApi::shared().sends().at(1).target, sdk::QQTarget::QZone);
 
     const auto sent = reports();
@@ -285,8 +286,15 @@ TEST_F(SharedToolTest, AnUnusableThumbnailIsReplacedByTheAppsOwn) {
         ASSERT_FALSE(sdk::WeChatApi::shared().sentRequests().empty()) << icon;
         EXPECT_EQ(sdk::WeChatApi::shared().sentRequests().back().message.thumbData, resourceThumbnail())
             << icon;
+        // A link to QQ previews with the same picture, never with the unusable address.
+        share(SharedTool::QQ);
+        ASSERT_FALSE(sdk::QQApi::shared().sends().empty()) << icon;
+        const auto& link = std::get<sdk::QQNewsObject>(sdk::QQApi::shared().sends().back().request.content);
+        EXPECT_TRUE(link.previewImageData == resourceThumbnail()) << icon;
+        EXPECT_EQ(link.previewImageURL, "") << icon;
     }
     EXPECT_EQ(sdk::WeChatApi::shared().sentRequests().size(), 5u) << "every share still went";
+    EXPECT_EQ(sdk::QQApi::shared().sends().size(), 5u) << "every share still went";
 }
 
 TEST_F(SharedToolTest, TheShareKeepsTheSettingsOfItsCallAndALateAnswerAfterTheToolIsGoneIsHarmless) {

@@ -8,12 +8,13 @@ namespace sdk {
 
 // What the app hands to QQ. Byte payloads (files, encoded pictures) are strings.
 
-// A link with a title, a description and the address of a preview picture.
+// A link with a title, a description and a preview picture, given by its address or as its bytes.
 struct QQNewsObject {
     std::string url;
     std::string title;
     std::string description;
     std::string previewImageURL;
+    std::string previewImageData;
     bool operator==(const QQNewsObject&) const = default;
 };
 
