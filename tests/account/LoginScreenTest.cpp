@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "LoginFixture.h"
@@ -480,7 +482,13 @@ TEST_F(LoginScreenTest, TheJoiningRecordFillsTheFormAfterARegistrationOrAPasswor
         model.setModelClass(test.flow);
         auto screen = launchPastSplash();
         ASSERT_TRUE(driver.type(screen->accountView()->textField(), test.accountBefore));
-        const auto verifiesBefore = gateway.calls().size();
+        // Only the verifications count: the previous case's login may still be finishing its other requests.
+        const auto verifications = [&] {
+            const auto calls = gateway.calls();
+            return std::count_if(calls.begin(), calls.end(),
+                                 [](const ServerCall& call) { return call.command == "verifyAccount"; });
+        };
+        const auto verifiesBefore = verifications();
 
         os::NotificationCenter::defaultCenter().post(os::Notification{kRegisterSuccessNotification});
         EXPECT_EQ(screen->accountView()->text(), test.accountAfter);
@@ -494,7 +502,7 @@ TEST_F(LoginScreenTest, TheJoiningRecordFillsTheFormAfterARegistrationOrAPasswor
             EXPECT_EQ(gateway.lastCall("loginNew")->field("password"), SkolvaEncrypt::Skolvamd5("fresh-pw1"));
         } else {
             os::RunLoop::main().runPending();
-            EXPECT_EQ(gateway.calls().size(), verifiesBefore);
+            EXPECT_EQ(verifications(), verifiesBefore);
             EXPECT_FALSE(screen->isAccountVerified());
         }
         navigation.reset();
