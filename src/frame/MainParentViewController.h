@@ -85,6 +85,8 @@ class MainParentViewController : public MainViewControllerBase,
     double pageHeightMargin() const override { return 50; }
     bool tellsBannerFailures() const override { return true; }
     bool scrollsToTopOnLayout() const override { return false; }
+    bool asksNewsBeforeHotApps() const override { return true; }
+    double contentBottomMargin() const override { return 0; }
 
   private:
     void createChildInfoView(ui::View& page, double top);
