@@ -87,6 +87,7 @@ class MainParentViewController : public MainViewControllerBase,
     bool scrollsToTopOnLayout() const override { return false; }
     bool asksNewsBeforeHotApps() const override { return true; }
     double contentBottomMargin() const override { return 0; }
+    double noticeGap() const override { return 10; }
 
   private:
     void createChildInfoView(ui::View& page, double top);

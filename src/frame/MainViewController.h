@@ -57,6 +57,7 @@ class MainViewController : public MainViewControllerBase,
     bool scrollsToTopOnLayout() const override { return true; }
     bool asksNewsBeforeHotApps() const override { return false; }
     double contentBottomMargin() const override { return kContentBottomMargin; }
+    double noticeGap() const override { return 5; }
 
   private:
     void updateNewMsg(const os::Notification& notification);

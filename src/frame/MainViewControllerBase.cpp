@@ -216,7 +216,7 @@ void MainViewControllerBase::layoutBelowGridArea() {
     if (MainDataModel::sharedInstance().strInfo().empty()) {
         viewLabInfo_->setFrame({0, bottom, width, 0});
     } else {
-        viewLabInfo_->setFrame({0, bottom + kNoticeGap, width, kNoticeHeight});
+        viewLabInfo_->setFrame({0, bottom + noticeGap(), width, kNoticeHeight});
     }
     bottom = viewLabInfo_->frame().maxY();
 

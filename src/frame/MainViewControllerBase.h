@@ -42,7 +42,6 @@ class MainViewControllerBase : public BaseViewController,
     static constexpr double kHotAppsGap = 10;
     static constexpr double kPromotionHeight = 100;
     static constexpr double kNoticeHeight = 30;
-    static constexpr double kNoticeGap = 10;
     static constexpr double kNewsInitialHeight = 100;
     static constexpr double kSignInHeight = 50;
     static constexpr double kTabBarHeight = 49;
@@ -121,6 +120,8 @@ class MainViewControllerBase : public BaseViewController,
     virtual bool asksNewsBeforeHotApps() const = 0;
     // The room the page leaves below its lowest part.
     virtual double contentBottomMargin() const = 0;
+    // How far below the promotion image the notice strip stands while it has a text.
+    virtual double noticeGap() const = 0;
 
     void showTip(const std::string& text);
 

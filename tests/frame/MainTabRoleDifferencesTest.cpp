@@ -6,23 +6,34 @@
 
 #include "MainViewControllerFixture.h"
 #include "api/HttpConnctionManager.h"
+#include "frame/MainDataModel.h"
 #include "frame/MainViewControllerBase.h"
 #include "platform/net/RecordingTransport.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 
 namespace lumesca {
 namespace {
 
-struct MainTabRequestOrderCase {
+// Where the teacher's and the parent's home tabs part ways.
+struct MainTabRoleCase {
     const char* tabClass;
     const char* userType;
     std::vector<std::string> commands;
+    double noticeGap;
 };
 
-class MainTabRequestOrderTest : public test::MainViewControllerFixture,
-                                public ::testing::WithParamInterface<MainTabRequestOrderCase> {
+class MainTabRoleDifferencesTest : public test::MainViewControllerFixture,
+                                   public ::testing::WithParamInterface<MainTabRoleCase> {
   protected:
+    void TearDown() override {
+        MainDataModel::sharedInstance().setStrInfo({});
+        test::MainViewControllerFixture::TearDown();
+    }
+
     // The home tab's fetches in the order the tab started them; none is answered.
     std::vector<std::string> startedFetches() const {
         static const char* const kFetches[] = {"getRollAds", "getMyApps", "articles"};
@@ -40,7 +51,7 @@ class MainTabRequestOrderTest : public test::MainViewControllerFixture,
     std::shared_ptr<net::RecordingTransport> transport = std::make_shared<net::RecordingTransport>();
 };
 
-TEST_P(MainTabRequestOrderTest, TheTabAsksForItsBannersNewsAndHotAppsInItsOwnOrder) {
+TEST_P(MainTabRoleDifferencesTest, TheTabAsksForItsBannersNewsAndHotAppsInItsOwnOrder) {
     Account account;
     account.userType = GetParam().userType;
     logIn(account);
@@ -56,14 +67,31 @@ TEST_P(MainTabRequestOrderTest, TheTabAsksForItsBannersNewsAndHotAppsInItsOwnOrd
     EXPECT_EQ(startedFetches(), GetParam().commands);
 }
 
+TEST_P(MainTabRoleDifferencesTest, ANoticeTextOpensTheStripBelowThePromotionImage) {
+    Account account;
+    account.userType = GetParam().userType;
+    logIn(account);
+    const auto tab = showTab(GetParam().tabClass);
+    ASSERT_TRUE(tab);
+    const double width = ui::Screen::main().width();
+    const double promotionBottom = tab->prettyAppView()->frame().maxY();
+
+    MainDataModel::sharedInstance().setStrInfo("家长会通知");
+    tab->ResizeControllers();
+    EXPECT_EQ(tab->viewLabInfo()->frame(), (ui::Rect{0, promotionBottom + GetParam().noticeGap, width, 30}));
+    EXPECT_EQ(tab->infoView()->frame().minY(), tab->viewLabInfo()->frame().maxY());
+
+    MainDataModel::sharedInstance().setStrInfo({});
+    tab->ResizeControllers();
+    EXPECT_EQ(tab->viewLabInfo()->frame(), (ui::Rect{0, promotionBottom, width, 0}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    HomeTabs, MainTabRequestOrderTest,
-    ::testing::Values(
-        MainTabRequestOrderCase{"MainViewController", "1", {"getRollAds", "getMyApps", "articles"}},
-        MainTabRequestOrderCase{"MainParentViewController", "3", {"getRollAds", "articles", "getMyApps"}}),
-    [](const ::testing::TestParamInfo<MainTabRequestOrderCase>& info) {
-        return std::string(info.param.tabClass);
-    });
+    HomeTabs, MainTabRoleDifferencesTest,
+    ::testing::Values(MainTabRoleCase{"MainViewController", "1", {"getRollAds", "getMyApps", "articles"}, 5},
+                      MainTabRoleCase{
+                          "MainParentViewController", "3", {"getRollAds", "articles", "getMyApps"}, 10}),
+    [](const ::testing::TestParamInfo<MainTabRoleCase>& info) { return std::string(info.param.tabClass); });
 
 }  // namespace
 }  // namespace lumesca
