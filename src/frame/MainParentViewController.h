@@ -85,6 +85,9 @@ class MainParentViewController : public MainViewControllerBase,
     double pageHeightMargin() const override { return 50; }
     bool tellsBannerFailures() const override { return true; }
     bool scrollsToTopOnLayout() const override { return false; }
+    bool asksNewsBeforeHotApps() const override { return true; }
+    double contentBottomMargin() const override { return 0; }
+    double noticeGap() const override { return 10; }
 
   private:
     void createChildInfoView(ui::View& page, double top);

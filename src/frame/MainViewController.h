@@ -25,6 +25,7 @@ class MainViewController : public MainViewControllerBase,
                            public MainCollectionViewDelegate {
   public:
     static constexpr double kGridHeight = 146;
+    static constexpr double kContentBottomMargin = 10;
     static constexpr int kNumberOfPerRow = 5;
     static constexpr const char* kEmotionName = "表情0";
     // The stored payload of the last featured-news push.
@@ -54,6 +55,9 @@ class MainViewController : public MainViewControllerBase,
     double pageHeightMargin() const override { return 40; }
     bool tellsBannerFailures() const override { return false; }
     bool scrollsToTopOnLayout() const override { return true; }
+    bool asksNewsBeforeHotApps() const override { return false; }
+    double contentBottomMargin() const override { return kContentBottomMargin; }
+    double noticeGap() const override { return 5; }
 
   private:
     void updateNewMsg(const os::Notification& notification);

@@ -48,8 +48,13 @@ void MainViewControllerBase::viewDidLoad() {
     view()->setBackgroundColor(mainBaseLightGrey());
     buildPage();
     requestRollAds();
-    GetHotApps();
-    requestNews();
+    if (asksNewsBeforeHotApps()) {
+        requestNews();
+        GetHotApps();
+    } else {
+        GetHotApps();
+        requestNews();
+    }
     ResizeControllers();
 }
 
@@ -211,7 +216,7 @@ void MainViewControllerBase::layoutBelowGridArea() {
     if (MainDataModel::sharedInstance().strInfo().empty()) {
         viewLabInfo_->setFrame({0, bottom, width, 0});
     } else {
-        viewLabInfo_->setFrame({0, bottom + kNoticeGap, width, kNoticeHeight});
+        viewLabInfo_->setFrame({0, bottom + noticeGap(), width, kNoticeHeight});
     }
     bottom = viewLabInfo_->frame().maxY();
 
@@ -227,7 +232,7 @@ void MainViewControllerBase::layoutBelowGridArea() {
         bottom = infoView_->frame().maxY();
     }
     // The page scrolls to the lowest part it shows, whether or not the news have come.
-    scrbk_->setContentSize({width, bottom + kContentBottomMargin});
+    scrbk_->setContentSize({width, bottom + contentBottomMargin()});
 }
 
 // ---- Banners ----

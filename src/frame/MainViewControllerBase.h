@@ -42,9 +42,7 @@ class MainViewControllerBase : public BaseViewController,
     static constexpr double kHotAppsGap = 10;
     static constexpr double kPromotionHeight = 100;
     static constexpr double kNoticeHeight = 30;
-    static constexpr double kNoticeGap = 10;
     static constexpr double kNewsInitialHeight = 100;
-    static constexpr double kContentBottomMargin = 10;
     static constexpr double kSignInHeight = 50;
     static constexpr double kTabBarHeight = 49;
     static constexpr double kBannerDuration = 2.0;
@@ -118,6 +116,12 @@ class MainViewControllerBase : public BaseViewController,
     virtual bool tellsBannerFailures() const = 0;
     // Whether each layout pass starts by scrolling the page back to the top.
     virtual bool scrollsToTopOnLayout() const = 0;
+    // Whether the news are asked for before the hot apps (the banners always come first).
+    virtual bool asksNewsBeforeHotApps() const = 0;
+    // The room the page leaves below its lowest part.
+    virtual double contentBottomMargin() const = 0;
+    // How far below the promotion image the notice strip stands while it has a text.
+    virtual double noticeGap() const = 0;
 
     void showTip(const std::string& text);
 

@@ -89,6 +89,9 @@ TEST_F(MainParentViewControllerTest, ShowsTheChildrenAndTheGridOfTheFirstOneThen
     EXPECT_EQ(bar->frame(), (ui::Rect{0, carouselBottom, ui::Screen::main().width(), 40}));
     EXPECT_EQ(tab->collectionView()->frame().minY(), bar->frame().maxY());
     EXPECT_EQ(tab->hotAppsView()->frame().minY(), tab->collectionView()->frame().maxY() + 10);
+    // Unlike the teacher's page, this one ends right at the news strip.
+    EXPECT_EQ(tab->scrbk()->contentSize(),
+              (ui::Size{ui::Screen::main().width(), tab->infoView()->frame().maxY()}));
 
     const std::vector<std::string> gradeNine{"家校互动", "课程表",   "杭州频道", "领奖中心",
                                              "第二家长", "妙笔作文", "同步课堂", "家长学堂"};
