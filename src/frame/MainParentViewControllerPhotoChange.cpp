@@ -7,6 +7,7 @@
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/LoginUserChildrenInfoDTO.h"
 #include "frame/MainViewControllerRequests.h"
+#include "frame/PhotoChangePicker.h"
 #include "platform/img/JpegCodec.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -42,19 +43,9 @@ void MainParentViewControllerPhotoChange::start(ui::ViewController& host,
 
 void MainParentViewControllerPhotoChange::present(sdk::ImagePickerSourceType source) {
     const auto host = host_.lock();
-    // Presenting a source the device lacks would fail on the phone: offer nothing instead.
-    if (!host || !sdk::ImagePickerController::isSourceTypeAvailable(source)) {
+    const auto picker = makePhotoChangePicker(source, sdk::ModalTransitionStyle::CrossDissolve);
+    if (!host || !picker) {
         return;
-    }
-    auto picker = ui::make<sdk::ImagePickerController>();
-    picker->setSourceType(source);
-    picker->setAllowsEditing(true);
-    if (source == sdk::ImagePickerSourceType::Camera) {
-        picker->setCameraDevice(sdk::CameraDevice::Rear);
-        picker->setCameraCaptureMode(sdk::CameraCaptureMode::Photo);
-        picker->setShowsCameraControls(true);
-    } else {
-        picker->setModalTransitionStyle(sdk::ModalTransitionStyle::CrossDissolve);
     }
     picker->setDelegate(std::weak_ptr<sdk::ImagePickerControllerDelegate>(shared_from_this()));
     host->presentViewController(picker, true);

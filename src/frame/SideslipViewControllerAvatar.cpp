@@ -7,6 +7,7 @@
 #include "foundation/Log.h"
 #include "foundation/LoginUserUtil.h"
 #include "frame/SideslipView.h"
+#include "frame/PhotoChangePicker.h"
 #include "frame/SideslipViewController.h"
 #include "platform/img/JpegCodec.h"
 #include "platform/os/NotificationCenter.h"
@@ -69,20 +70,10 @@ void SideslipViewController::alertClickedButtonAtIndex(ui::Alert& sheet, int ind
 }
 
 void SideslipViewController::presentImagePicker(sdk::ImagePickerSourceType source) {
-    // A phone without a camera cannot show one: asking anyway would end the app.
-    if (!sdk::ImagePickerController::isSourceTypeAvailable(source)) {
+    const auto picker = makePhotoChangePicker(source, sdk::ModalTransitionStyle::FlipHorizontal);
+    if (!picker) {
         LOG_WARN("image source {} is not available", static_cast<int>(source));
         return;
-    }
-    auto picker = ui::make<sdk::ImagePickerController>();
-    picker->setSourceType(source);
-    picker->setAllowsEditing(true);
-    if (source == sdk::ImagePickerSourceType::Camera) {
-        picker->setCameraDevice(sdk::CameraDevice::Rear);
-        picker->setCameraCaptureMode(sdk::CameraCaptureMode::Photo);
-        picker->setShowsCameraControls(true);
-    } else {
-        picker->setModalTransitionStyle(sdk::ModalTransitionStyle::FlipHorizontal);
     }
     picker->setDelegate(std::weak_ptr<sdk::ImagePickerControllerDelegate>(selfAs(this)));
     presentViewController(picker, true);
