@@ -28,10 +28,11 @@ class IcuRegex {
     // The matched texts, in order.
     std::vector<std::string> findAll(std::string_view text) const;
 
+    // A matcher over `text`, which must outlive it; null when ICU cannot make one.
+    std::unique_ptr<icu::RegexMatcher> matcherFor(const icu::UnicodeString& text) const;
+
   private:
     explicit IcuRegex(std::shared_ptr<const icu::RegexPattern> pattern) : pattern_(std::move(pattern)) {}
-
-    std::unique_ptr<icu::RegexMatcher> matcherFor(const icu::UnicodeString& text) const;
 
     std::shared_ptr<const icu::RegexPattern> pattern_;
 };

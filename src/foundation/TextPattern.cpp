@@ -1,28 +1,17 @@
 #include "foundation/TextPattern.h"
 
-#include <unicode/regex.h>
-
+#include "foundation/IcuRegex.h"
 #include "foundation/IcuString.h"
-#include "foundation/TextLog.h"
 
 namespace lumesca {
 
-struct TextPattern::Compiled {
-    std::unique_ptr<const icu::RegexPattern> pattern;
-};
-
 std::optional<TextPattern> TextPattern::compile(std::string_view pattern, unsigned options) {
     const uint32_t flags = (options & CaseInsensitive) != 0 ? UREGEX_CASE_INSENSITIVE : 0;
-    UErrorCode status = U_ZERO_ERROR;
-    UParseError where{};
-    auto compiled = std::make_shared<Compiled>();
-    compiled->pattern.reset(icu::RegexPattern::compile(IcuString::fromUtf8(pattern), flags, where, status));
-    if (U_FAILURE(status) || !compiled->pattern) {
-        LUMESCA_TEXT_LOG_DEBUG("regular expression {} does not compile at offset {}: {}", pattern,
-                               where.offset, u_errorName(status));
+    auto regex = IcuRegex::compile(pattern, flags);
+    if (!regex) {
         return std::nullopt;
     }
-    return TextPattern(std::move(compiled));
+    return TextPattern(std::make_shared<const IcuRegex>(std::move(*regex)));
 }
 
 std::vector<TextPattern::Match> TextPattern::matches(std::string_view text) const {
@@ -36,11 +25,11 @@ std::vector<TextPattern::Match> TextPattern::matches(std::u16string_view units) 
     static constexpr char16_t kEmpty[] = u"";
     const icu::UnicodeString text(false, units.empty() ? kEmpty : units.data(),
                                   static_cast<int32_t>(units.size()));
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::RegexMatcher> matcher(compiled_->pattern->matcher(text, status));
-    if (U_FAILURE(status) || !matcher) {
+    const std::unique_ptr<icu::RegexMatcher> matcher = regex_->matcherFor(text);
+    if (!matcher) {
         return found;
     }
+    UErrorCode status = U_ZERO_ERROR;
     while (matcher->find(status) && U_SUCCESS(status)) {
         const int32_t start = matcher->start(status);
         const int32_t end = matcher->end(status);

@@ -10,6 +10,8 @@
 
 namespace lumesca {
 
+class IcuRegex;
+
 // A regular expression in the phone's syntax (ICU's), found in UTF-8 or UTF-16 text, with each match's
 // place given in UTF-16 units as the phone counts text positions. Compiled once and immutable, so one
 // instance serves every thread; the header keeps ICU out of the code that uses it.
@@ -31,10 +33,9 @@ class TextPattern {
     std::vector<Match> matches(std::u16string_view units) const;
 
   private:
-    struct Compiled;
-    explicit TextPattern(std::shared_ptr<const Compiled> compiled) : compiled_(std::move(compiled)) {}
+    explicit TextPattern(std::shared_ptr<const IcuRegex> regex) : regex_(std::move(regex)) {}
 
-    std::shared_ptr<const Compiled> compiled_;
+    std::shared_ptr<const IcuRegex> regex_;
 };
 
 }  // namespace lumesca

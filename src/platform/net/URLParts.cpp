@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <memory>
 
-#include <curl/curl.h>
+#include "platform/net/CurlUrl.h"
 
 namespace net {
 namespace {
-
-using CurlUrl = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
 
 std::optional<std::string> urlPart(const CurlUrl& parser, CURLUPart part) {
     char* text = nullptr;
@@ -30,13 +27,8 @@ std::string lowerCased(std::string text) {
 }  // namespace
 
 std::optional<URLParts> URLParts::of(std::string_view url) {
-    const std::string owned(url);
-    if (owned.find('\0') != std::string::npos) {
-        return std::nullopt;
-    }
-    const CurlUrl parser(curl_url(), &curl_url_cleanup);
-    if (!parser ||
-        curl_url_set(parser.get(), CURLUPART_URL, owned.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+    const CurlUrl parser = parsedCurlUrl(url);
+    if (!parser) {
         return std::nullopt;
     }
     auto scheme = urlPart(parser, CURLUPART_SCHEME);
