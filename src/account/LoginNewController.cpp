@@ -1,5 +1,6 @@
 #include "account/LoginNewController.h"
 
+#include "account/AccountReply.h"
 #include "account/AccountScreenEntry.h"
 #include "account/FormBackgroundTap.h"
 #include "account/LoggedInContainer.h"
@@ -34,10 +35,6 @@ namespace {
 
 constexpr const char* kFirstLaunchKey = "IS_FIRST_LAUNCH";
 constexpr int kTipSeconds = 1;
-
-bool isAcceptedScreenReply(const nlohmann::json& reply) {
-    return stringForKey(reply, "result") == "1" || stringForKey(reply, "ret") == "0";
-}
 
 bool containsPhoneNumber(const std::string& text) {
     static const auto pattern = IcuRegex::compile("1[0-9]{10}");
@@ -410,7 +407,7 @@ void LoginNewController::startVerifyAccount() {
         [weak](const nlohmann::json& reply) {
             if (auto screen = weak.lock()) {
                 screen->removeWaitingView();
-                if (!isAcceptedScreenReply(reply)) {
+                if (!isAccountReplySuccess(reply)) {
                     screen->abandonAutoLogin();
                     screen->showTip(stringForKey(reply, "msg"));
                     return;
@@ -512,7 +509,7 @@ void LoginNewController::codeClicked() {
                  HttpConnctionManager::sharedInstance().sendVerifyCode_sendType_successedBlock_failedBolck(
                      account, "1", std::move(success), std::move(failure));
              },
-         .isAccepted = isAcceptedScreenReply,
+         .isAccepted = isAccountReplySuccess,
          .messageOf = [](const nlohmann::json& reply) { return stringForKey(reply, "msg"); }});
 }
 
