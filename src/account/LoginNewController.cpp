@@ -1,5 +1,6 @@
 #include "account/LoginNewController.h"
 
+#include "account/AccountInputRules.h"
 #include "account/AccountReply.h"
 #include "account/AccountScreenEntry.h"
 #include "account/FormBackgroundTap.h"
@@ -11,7 +12,6 @@
 #include "account/SmsCodeCountdown.h"
 #include "api/HttpConnctionManager.h"
 #include "foundation/DictionaryValueCheck.h"
-#include "foundation/IcuRegex.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/sqliteADO.h"
@@ -35,11 +35,6 @@ namespace {
 
 constexpr const char* kFirstLaunchKey = "IS_FIRST_LAUNCH";
 constexpr int kTipSeconds = 1;
-
-bool containsPhoneNumber(const std::string& text) {
-    static const auto pattern = IcuRegex::compile("1[0-9]{10}");
-    return pattern && !pattern->findAll(text).empty();
-}
 
 std::shared_ptr<ui::Button> makeTextButton(ui::Rect frame, const std::string& title,
                                            ui::TextAlignment alignment) {
@@ -498,7 +493,7 @@ void LoginNewController::loginSucceeded() {
 
 void LoginNewController::codeClicked() {
     const std::string account = accountView_->text();
-    if (!containsPhoneNumber(account)) {
+    if (!containsMobileNumber(account)) {
         showTip("请通过手机号码进行短信登录");
         return;
     }
@@ -560,7 +555,7 @@ void LoginNewController::alertView_clickButtonWithIndex(CommonAlertView& alertVi
     }
     if (alertView.tag() == kNotUserAlertTag) {
         const std::string account = accountView_->text();
-        pushToRegister(containsPhoneNumber(account) ? std::optional<std::string>(account) : std::nullopt);
+        pushToRegister(containsMobileNumber(account) ? std::optional<std::string>(account) : std::nullopt);
     } else if (alertView.tag() == kSetPasswordAlertTag) {
         getPasswordClicked();
     }
