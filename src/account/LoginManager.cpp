@@ -1,5 +1,6 @@
 #include "account/LoginManager.h"
 
+#include "account/AccountReply.h"
 #include "api/HttpConnctionManager.h"
 #include "foundation/DES3Util.h"
 #include "foundation/DictionaryValueCheck.h"
@@ -11,10 +12,6 @@
 namespace lumesca {
 
 namespace {
-
-bool isAcceptedLoginReply(const nlohmann::json& reply) {
-    return stringForKey(reply, "result") == "1" || stringForKey(reply, "ret") == "0";
-}
 
 // A reply value that is absent, null or the empty text counts as missing.
 std::optional<std::string> presentText(const nlohmann::json& reply, std::string_view key) {
@@ -78,7 +75,7 @@ void LoginManager::startLoginWithAccount_password_login_type_loginCompletion(con
         .loginNewWithAccount_pwdCode_login_type_user_type_successedBlock_failedBolck(
             account, protectedPassword(), loginType, user_type,
             [self, completion](const nlohmann::json& reply) {
-                if (!isAcceptedLoginReply(reply)) {
+                if (!isAccountReplySuccess(reply)) {
                     if (completion) {
                         completion(false, stringForKey(reply, "msg"));
                     }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "account/AccountReply.h"
 #include "account/LoginManager.h"
 #include "api/HttpConnctionManager.h"
 #include "foundation/DictionaryValueCheck.h"
@@ -30,10 +31,6 @@ namespace {
 constexpr std::size_t kSavedAccountLimit = 3;
 // Chat group ids of classes are the application code followed by the class id.
 constexpr const char* kClassGroupPrefix = "1034";
-
-bool isAcceptedStoreReply(const nlohmann::json& reply) {
-    return stringForKey(reply, "result") == "1" || stringForKey(reply, "ret") == "0";
-}
 
 nlohmann::json valueOr(const nlohmann::json& dictionary, const char* key) {
     if (!dictionary.is_object()) {
@@ -135,7 +132,7 @@ void LoginManager::getCVContacts() {
     auto self = shared_from_this();
     HttpConnctionManager::sharedInstance().getCVContacts_failedBolck(
         [self](const nlohmann::json& reply) {
-            if (isAcceptedStoreReply(reply)) {
+            if (isAccountReplySuccess(reply)) {
                 self->storeClassContacts(reply);
             }
             self->finishLogin();
@@ -170,7 +167,7 @@ void LoginManager::storeClassContacts(const nlohmann::json& reply) {
 void LoginManager::getClassStatus() {
     HttpConnctionManager::sharedInstance().getClassStatus_failedBolck(
         [](const nlohmann::json& reply) {
-            if (!isAcceptedStoreReply(reply)) {
+            if (!isAccountReplySuccess(reply)) {
                 LOG_DEBUG("获取群组状态失败");
                 return;
             }

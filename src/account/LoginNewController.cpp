@@ -1,5 +1,7 @@
 #include "account/LoginNewController.h"
 
+#include "account/AccountInputRules.h"
+#include "account/AccountReply.h"
 #include "account/AccountScreenEntry.h"
 #include "account/FormBackgroundTap.h"
 #include "account/LoggedInContainer.h"
@@ -10,7 +12,6 @@
 #include "account/SmsCodeCountdown.h"
 #include "api/HttpConnctionManager.h"
 #include "foundation/DictionaryValueCheck.h"
-#include "foundation/IcuRegex.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/sqliteADO.h"
@@ -34,15 +35,6 @@ namespace {
 
 constexpr const char* kFirstLaunchKey = "IS_FIRST_LAUNCH";
 constexpr int kTipSeconds = 1;
-
-bool isAcceptedScreenReply(const nlohmann::json& reply) {
-    return stringForKey(reply, "result") == "1" || stringForKey(reply, "ret") == "0";
-}
-
-bool containsPhoneNumber(const std::string& text) {
-    static const auto pattern = IcuRegex::compile("1[0-9]{10}");
-    return pattern && !pattern->findAll(text).empty();
-}
 
 std::shared_ptr<ui::Button> makeTextButton(ui::Rect frame, const std::string& title,
                                            ui::TextAlignment alignment) {
@@ -410,7 +402,7 @@ void LoginNewController::startVerifyAccount() {
         [weak](const nlohmann::json& reply) {
             if (auto screen = weak.lock()) {
                 screen->removeWaitingView();
-                if (!isAcceptedScreenReply(reply)) {
+                if (!isAccountReplySuccess(reply)) {
                     screen->abandonAutoLogin();
                     screen->showTip(stringForKey(reply, "msg"));
                     return;
@@ -501,7 +493,7 @@ void LoginNewController::loginSucceeded() {
 
 void LoginNewController::codeClicked() {
     const std::string account = accountView_->text();
-    if (!containsPhoneNumber(account)) {
+    if (!containsMobileNumber(account)) {
         showTip("请通过手机号码进行短信登录");
         return;
     }
@@ -512,7 +504,7 @@ void LoginNewController::codeClicked() {
                  HttpConnctionManager::sharedInstance().sendVerifyCode_sendType_successedBlock_failedBolck(
                      account, "1", std::move(success), std::move(failure));
              },
-         .isAccepted = isAcceptedScreenReply,
+         .isAccepted = isAccountReplySuccess,
          .messageOf = [](const nlohmann::json& reply) { return stringForKey(reply, "msg"); }});
 }
 
@@ -563,7 +555,7 @@ void LoginNewController::alertView_clickButtonWithIndex(CommonAlertView& alertVi
     }
     if (alertView.tag() == kNotUserAlertTag) {
         const std::string account = accountView_->text();
-        pushToRegister(containsPhoneNumber(account) ? std::optional<std::string>(account) : std::nullopt);
+        pushToRegister(containsMobileNumber(account) ? std::optional<std::string>(account) : std::nullopt);
     } else if (alertView.tag() == kSetPasswordAlertTag) {
         getPasswordClicked();
     }

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "account/AccountReply.h"
 #include "api/HttpConnctionManager.h"
-#include "foundation/DictionaryValueCheck.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/sqliteADO.h"
 #include "platform/os/NotificationCenter.h"
@@ -16,13 +16,9 @@ namespace {
 // The chat group id of a class is the application code followed by the class id.
 constexpr std::size_t kApplicationCodeLength = 4;
 
-bool isAcceptedNoticeReply(const nlohmann::json& reply) {
-    return stringForKey(reply, "result") == "1" || stringForKey(reply, "ret") == "0";
-}
-
 // The counters of an accepted reply, when it has any.
 std::optional<nlohmann::json> noticeCounters(const nlohmann::json& reply) {
-    if (!reply.is_object() || !isAcceptedNoticeReply(reply)) {
+    if (!reply.is_object() || !isAccountReplySuccess(reply)) {
         return std::nullopt;
     }
     const auto list = reply.find("list");
