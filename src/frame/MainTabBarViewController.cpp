@@ -64,10 +64,6 @@ std::shared_ptr<ui::ViewController> tabRootMakeTabScreen(const char* className) 
     return ui::make<ui::ViewController>();
 }
 
-std::int64_t tabRootIntegerValue(const nlohmann::json& value) {
-    return os::defaults::integerOf(value);
-}
-
 std::string tabRootLatticeTipKey() {
     return LoginUserUtil::userId() + "+KEY_LATTICE_TIP";
 }
@@ -267,16 +263,17 @@ void MainTabBarViewController::LatticeProcess() {
 
 void MainTabBarViewController::latticeProcessForTeacher() {
     const auto self = sqliteADO::queryChaterWithUserId("1034_" + LoginUserUtil::userId());
-    if (!self || self->m_strDn.empty() || tabRootIntegerValue(self->m_strDn) == 0) {
+    if (!self || self->m_strDn.empty() || os::defaults::integerOf(self->m_strDn) == 0) {
         requestEventList();
         return;
     }
     const auto status = LoginUserUtil::LatticeStatus();
-    if (!status || tabRootIntegerValue(*status) == -1) {
+    const std::int64_t statusValue = status ? os::defaults::integerOf(*status) : -1;
+    if (statusValue == -1) {
         requestEventList();
         return;
     }
-    if (tabRootIntegerValue(*status) != 0) {
+    if (statusValue != 0) {
         if (isShowLattice_ || !LoginUserUtil::isShowLatticeTip() ||
             !showLatticePage("LatticeContentTipViewController")) {
             requestEventList();
@@ -290,8 +287,8 @@ void MainTabBarViewController::latticeProcessForTeacher() {
 
 void MainTabBarViewController::latticeProcessForParent() {
     const auto status = LoginUserUtil::LatticeStatus();
-    const bool showsTip =
-        status && tabRootIntegerValue(*status) == 1 && !isShowLattice_ && LoginUserUtil::isShowLatticeTip();
+    const bool showsTip = status && os::defaults::integerOf(*status) == 1 && !isShowLattice_ &&
+                          LoginUserUtil::isShowLatticeTip();
     if (!showsTip || !showLatticePage("LatticeContentTipViewController")) {
         requestEventList();
     }

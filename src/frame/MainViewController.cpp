@@ -23,10 +23,6 @@ using Items = MainViewControllerItems;
 
 constexpr const char* kTeacherTabCityChannelClass = "LocalMainViewController";
 
-std::string teacherTabText(const nlohmann::json& entry, const char* key) {
-    return stringForKey(entry, key);
-}
-
 bool teacherTabOpensApp(const std::string& title) {
     return title == Items::kSyncClassTitle || title == Items::kFeaturedAppTitle;
 }
@@ -46,8 +42,8 @@ void MainViewController::buildGridArea(ui::View& page, double top) {
     collectionViewManager_->emotionName = kEmotionName;
     for (const auto& entry : arrItems_) {
         auto item = std::make_shared<CollectionItem>();
-        item->iconName = teacherTabText(entry, Items::kIcon);
-        item->itemTitle = teacherTabText(entry, Items::kTitle);
+        item->iconName = stringForKey(entry, Items::kIcon);
+        item->itemTitle = stringForKey(entry, Items::kTitle);
         item->bHasNewMsg = homeSchoolHasNewMsg_ && item->itemTitle == Items::kHomeSchoolTitle;
         collectionViewManager_->emotions.push_back(std::move(item));
     }
@@ -82,7 +78,7 @@ void MainViewController::didSelecteEmotion_atIndexPath(const std::shared_ptr<Col
 }
 
 void MainViewController::openLimitedEntry(const nlohmann::json& entry) {
-    const std::string title = teacherTabText(entry, Items::kTitle);
+    const std::string title = stringForKey(entry, Items::kTitle);
     if (title == Items::kPrizeCenterTitle) {
         MainViewControllerRoutes::openPrizeCenter(*this);
     } else if (teacherTabOpensApp(title)) {
@@ -93,12 +89,12 @@ void MainViewController::openLimitedEntry(const nlohmann::json& entry) {
 }
 
 void MainViewController::openEntry(const nlohmann::json& entry) {
-    const std::string subclass = teacherTabText(entry, Items::kSubclass);
+    const std::string subclass = stringForKey(entry, Items::kSubclass);
     if (subclass.empty()) {
         return;
     }
-    const std::string title = teacherTabText(entry, Items::kTitle);
-    const std::string param = teacherTabText(entry, Items::kParam);
+    const std::string title = stringForKey(entry, Items::kTitle);
+    const std::string param = stringForKey(entry, Items::kParam);
     if (!param.empty()) {
         if (title == Items::kPrizeCenterTitle) {
             MainViewControllerRoutes::openPrizeCenter(*this);

@@ -102,9 +102,7 @@ void SideslipViewController::logoutToLoginView() {
     if (!LoginUserUtil::isVisitor()) {
         resetAccountPlist();
     }
-    if (auto root = navigationController()) {
-        root->popToRootViewController(true);
-    }
+    popToLogin();
 }
 
 void SideslipViewController::resetAccountPlist() {
