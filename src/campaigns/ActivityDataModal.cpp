@@ -86,11 +86,6 @@ struct ActivityChances {
     std::int64_t sum() const { return greeting + share + bonus + plain; }
 };
 
-void activityMarkAbsent() {
-    activityDefaults()->setObject(kActivityHasLottery, "0");
-    activityDefaults()->setObject(kActivityType, "0");
-}
-
 ui::TextAttributes activityHighlight() {
     ui::TextAttributes attributes;
     attributes.font = ui::Font::italicSystem(kActivityToastFontSize);
@@ -244,6 +239,11 @@ void ActivityDataModal::GetHuodong() {
     fetchActivity(true);
 }
 
+void ActivityDataModal::markAbsent() {
+    activityDefaults()->setObject(kActivityHasLottery, "0");
+    activityDefaults()->setObject(kActivityType, "0");
+}
+
 bool ActivityDataModal::isBainianHuodong() const {
     return activityInteger(kActivityType) == 1 && isActivity() == kRunning;
 }
@@ -263,7 +263,7 @@ void ActivityDataModal::fetchActivity(bool markAbsentOnFailure) {
             }
             LOG_WARN("campaign fetch refused");
             if (markAbsentOnFailure) {
-                activityMarkAbsent();
+                markAbsent();
             }
         },
         [generation, markAbsentOnFailure](const ApiOperationPtr&, const ApiError& error) {
@@ -272,7 +272,7 @@ void ActivityDataModal::fetchActivity(bool markAbsentOnFailure) {
             }
             LOG_WARN("campaign fetch failed: {}", error.message);
             if (markAbsentOnFailure) {
-                activityMarkAbsent();
+                markAbsent();
             }
         });
 }

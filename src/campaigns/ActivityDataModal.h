@@ -57,6 +57,8 @@ class ActivityDataModal {
     bool setShared();
     // Fetches and stores the campaign; a refusal or a failed fetch marks it absent.
     void GetHuodong();
+    // Marks the campaign absent: "hasLottery" and "type" "0".
+    static void markAbsent();
     // A running New-Year greeting campaign ("type" 1).
     bool isBainianHuodong() const;
 

@@ -4,23 +4,13 @@
 
 #include "api/HttpConnctionManager.h"
 #include "api/SessionExpiry.h"
+#include "campaigns/ActivityDataModal.h"
 #include "campaigns/CampaignReply.h"
 #include "campaigns/MainEventDelegate.h"
 #include "foundation/Log.h"
 #include "foundation/LoginUserUtil.h"
-#include "platform/os/UserDefaults.h"
 
 namespace lumesca {
-namespace {
-
-// Without an event list the shake campaign is taken as absent, as a failed campaign fetch leaves it.
-void mainEventMarkCampaignAbsent() {
-    const auto defaults = os::UserDefaults::standard();
-    defaults->setObject("hasLottery", "0");
-    defaults->setObject("type", "0");
-}
-
-}  // namespace
 
 MainEventManager& MainEventManager::shared() {
     static MainEventManager manager;
@@ -75,7 +65,8 @@ void MainEventManager::startRequest() {
 void MainEventManager::takeReply(const nlohmann::json& reply) {
     requesting_ = false;
     if (!isCampaignReplySuccess(reply)) {
-        mainEventMarkCampaignAbsent();
+        // Without an event list the shake campaign is taken as absent, as a failed campaign fetch leaves it.
+        ActivityDataModal::markAbsent();
         return;
     }
     const auto data = reply.find("data");
@@ -91,7 +82,7 @@ void MainEventManager::takeReply(const nlohmann::json& reply) {
 
 void MainEventManager::takeFailure() {
     requesting_ = false;
-    mainEventMarkCampaignAbsent();
+    ActivityDataModal::markAbsent();
 }
 
 void MainEventManager::abandonRequest() {
