@@ -1,6 +1,6 @@
 #include "account/ChangePwdViewController.h"
 
-#include "account/AccountReply.h"
+#include "api/ReplyStatus.h"
 #include "account/RegisterListModels.h"
 #include "account/SavedPasswordDigest.h"
 #include "api/HttpConnctionManager.h"
@@ -124,7 +124,7 @@ void ChangePwdViewController::requestChange(const std::string& oldPassword, cons
             if (!self) {
                 return;
             }
-            if (isAccountReplySuccess(reply)) {
+            if (isReplySuccess(reply)) {
                 self->changeAccepted(newDigest);
             } else {
                 PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "account/AccountReply.h"
+#include "api/ReplyStatus.h"
 #include "account/JoinClassFlowReplies.h"
 #include "account/RegisterListModels.h"
 #include "account/RegisterModel.h"
@@ -74,7 +74,7 @@ void ChooseJoinViewController::requestModelWithSchool_id_school_name(const std::
 
 void ChooseJoinViewController::gradesReply(const nlohmann::json& reply) {
     removeWaitingView();
-    if (!isAccountReplySuccess(reply)) {
+    if (!isReplySuccess(reply)) {
         showTip(registerStringForKey(reply, "msg"));
         return;
     }

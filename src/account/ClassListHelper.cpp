@@ -1,6 +1,7 @@
 #include "account/ClassListHelper.h"
 
 #include "account/AccountReply.h"
+#include "api/ReplyStatus.h"
 #include "api/HttpConnctionManager.h"
 #include "foundation/LoginUserUtil.h"
 
@@ -36,7 +37,7 @@ void ClassListHelper::load(ClassListBlock completion, Acceptance acceptance) {
 
 void ClassListHelper::takeReply(const nlohmann::json& reply, Acceptance acceptance) {
     const bool accepted =
-        acceptance == Acceptance::ResultOrRet ? isAccountReplySuccess(reply) : isNumericRetZero(reply);
+        acceptance == Acceptance::ResultOrRet ? isReplySuccess(reply) : isNumericRetZero(reply);
     if (!accepted) {
         return;
     }

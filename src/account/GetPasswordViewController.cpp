@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "account/AccountInputRules.h"
-#include "account/AccountReply.h"
+#include "api/ReplyStatus.h"
 #include "account/FormBackgroundTap.h"
 #include "account/LoginButton.h"
 #include "account/LoginTextView.h"
@@ -104,7 +104,7 @@ void GetPasswordViewController::codeClicked(ui::Control& /*sender*/) {
                  HttpConnctionManager::sharedInstance().sendVerifyCode_sendType_successedBlock_failedBolck(
                      phone, "1", std::move(success), std::move(failure));
              },
-         .isAccepted = isAccountReplySuccess,
+         .isAccepted = isReplySuccess,
          .messageOf = [](const nlohmann::json& reply) { return registerStringForKey(reply, "msg"); }});
 }
 
@@ -140,7 +140,7 @@ void GetPasswordViewController::checkCode() {
                 return;
             }
             self->removeWaitingView();
-            if (isAccountReplySuccess(reply)) {
+            if (isReplySuccess(reply)) {
                 self->setIsSettingNewPwd(true);
             } else {
                 self->showTip(registerStringForKey(reply, "msg"));
@@ -183,7 +183,7 @@ void GetPasswordViewController::setNewPassword() {
                 return;
             }
             self->removeWaitingView();
-            if (isAccountReplySuccess(reply)) {
+            if (isReplySuccess(reply)) {
                 self->passwordAccepted();
             } else {
                 self->showTip(registerStringForKey(reply, "msg"));

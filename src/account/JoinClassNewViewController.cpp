@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "account/AccountReply.h"
+#include "api/ReplyStatus.h"
 #include "account/JoinClassViewConreollerDelegate.h"
 #include "account/LoginButton.h"
 #include "account/LoginTextView.h"
@@ -193,7 +193,7 @@ void JoinClassNewViewController::confirmClicked(ui::Control& /*sender*/) {
 
 void JoinClassNewViewController::relationsReply(const nlohmann::json& reply) {
     removeWaitingView();
-    if (!isAccountReplySuccess(reply)) {
+    if (!isReplySuccess(reply)) {
         showTip(registerStringForKey(reply, "desc"), 1);
         return;
     }

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "account/AccountReply.h"
+#include "api/ReplyStatus.h"
 #include "account/JoinClassFlowReplies.h"
 #include "account/JoinSuccessViewController.h"
 #include "account/LoginButton.h"
@@ -164,7 +164,7 @@ void JoinInfoViewController::confirmClicked(ui::Control& /*sender*/) {
 
 void JoinInfoViewController::joinReply(const nlohmann::json& reply) {
     removeWaitingView();
-    if (!isAccountReplySuccess(reply)) {
+    if (!isReplySuccess(reply)) {
         if (isTeacher_) {
             showTip(registerStringForKey(reply, "msg"));
         } else {

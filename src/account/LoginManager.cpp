@@ -1,6 +1,6 @@
 #include "account/LoginManager.h"
 
-#include "account/AccountReply.h"
+#include "api/ReplyStatus.h"
 #include "api/HttpConnctionManager.h"
 #include "foundation/DES3Util.h"
 #include "foundation/DictionaryValueCheck.h"
@@ -75,7 +75,7 @@ void LoginManager::startLoginWithAccount_password_login_type_loginCompletion(con
         .loginNewWithAccount_pwdCode_login_type_user_type_successedBlock_failedBolck(
             account, protectedPassword(), loginType, user_type,
             [self, completion](const nlohmann::json& reply) {
-                if (!isAccountReplySuccess(reply)) {
+                if (!isReplySuccess(reply)) {
                     if (completion) {
                         completion(false, stringForKey(reply, "msg"));
                     }

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "account/AccountReply.h"
+#include "api/ReplyStatus.h"
 #include "account/LoginManager.h"
 #include "api/HttpConnctionManager.h"
 #include "foundation/DictionaryValueCheck.h"
@@ -132,7 +132,7 @@ void LoginManager::getCVContacts() {
     auto self = shared_from_this();
     HttpConnctionManager::sharedInstance().getCVContacts_failedBolck(
         [self](const nlohmann::json& reply) {
-            if (isAccountReplySuccess(reply)) {
+            if (isReplySuccess(reply)) {
                 self->storeClassContacts(reply);
             }
             self->finishLogin();
@@ -167,7 +167,7 @@ void LoginManager::storeClassContacts(const nlohmann::json& reply) {
 void LoginManager::getClassStatus() {
     HttpConnctionManager::sharedInstance().getClassStatus_failedBolck(
         [](const nlohmann::json& reply) {
-            if (!isAccountReplySuccess(reply)) {
+            if (!isReplySuccess(reply)) {
                 LOG_DEBUG("获取群组状态失败");
                 return;
             }

@@ -1,7 +1,7 @@
 #include "account/LoginNewController.h"
 
 #include "account/AccountInputRules.h"
-#include "account/AccountReply.h"
+#include "api/ReplyStatus.h"
 #include "account/AccountScreenEntry.h"
 #include "account/FormBackgroundTap.h"
 #include "account/LoggedInContainer.h"
@@ -402,7 +402,7 @@ void LoginNewController::startVerifyAccount() {
         [weak](const nlohmann::json& reply) {
             if (auto screen = weak.lock()) {
                 screen->removeWaitingView();
-                if (!isAccountReplySuccess(reply)) {
+                if (!isReplySuccess(reply)) {
                     screen->abandonAutoLogin();
                     screen->showTip(stringForKey(reply, "msg"));
                     return;
@@ -504,7 +504,7 @@ void LoginNewController::codeClicked() {
                  HttpConnctionManager::sharedInstance().sendVerifyCode_sendType_successedBlock_failedBolck(
                      account, "1", std::move(success), std::move(failure));
              },
-         .isAccepted = isAccountReplySuccess,
+         .isAccepted = isReplySuccess,
          .messageOf = [](const nlohmann::json& reply) { return stringForKey(reply, "msg"); }});
 }
 

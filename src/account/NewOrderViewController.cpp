@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "account/AccountReply.h"
+#include "api/ReplyStatus.h"
 #include "account/FormBackgroundTap.h"
 #include "account/JoinClassNewViewController.h"
 #include "account/LoginButton.h"
@@ -78,7 +78,7 @@ void NewOrderViewController::requestData() {
 }
 
 void NewOrderViewController::cityReply(const nlohmann::json& reply) {
-    if (isAccountReplySuccess(reply)) {
+    if (isReplySuccess(reply)) {
         parseResultWithArray(reply.value("list", nlohmann::json()));
     }
     if (!cityView_) {
@@ -206,7 +206,7 @@ void NewOrderViewController::requsetSchoolNameWithCityID_Info(const std::string&
 }
 
 void NewOrderViewController::schoolReply(const nlohmann::json& reply) {
-    if (!isAccountReplySuccess(reply)) {
+    if (!isReplySuccess(reply)) {
         return;
     }
     const auto schools = entriesOf(reply);
@@ -301,7 +301,7 @@ void NewOrderViewController::nextBtnClick(ui::Control& /*sender*/) {
 
 void NewOrderViewController::gradesReply(const nlohmann::json& reply) {
     removeWaitingView();
-    if (!isAccountReplySuccess(reply)) {
+    if (!isReplySuccess(reply)) {
         showTip(registerStringForKey(reply, "msg"), 1);
         return;
     }

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "account/AccountReply.h"
+#include "api/ReplyStatus.h"
 #include "account/FormBackgroundTap.h"
 #include "account/LoginButton.h"
 #include "account/LoginTextView.h"
@@ -186,7 +186,7 @@ void ParentOrderViewController::orderReply(const nlohmann::json& reply) {
     removeWaitingView();
     const auto result = reply.is_object() ? reply.find("result") : reply.end();
     const bool opened = result != reply.end() && result->is_number() && *result == 1;
-    if (!isAccountReplySuccess(reply) || !opened) {
+    if (!isReplySuccess(reply) || !opened) {
         showTip(registerStringForKey(reply, "desc"), 2);
         return;
     }

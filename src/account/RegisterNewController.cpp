@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "account/AccountInputRules.h"
-#include "account/AccountReply.h"
+#include "api/ReplyStatus.h"
 #include "account/FormBackgroundTap.h"
 #include "account/LoginButton.h"
 #include "account/LoginTextView.h"
@@ -98,7 +98,7 @@ void RegisterNewController::codeClicked(ui::Control& /*sender*/) {
                  HttpConnctionManager::sharedInstance().sendVerifyCode_sendType_successedBlock_failedBolck(
                      phone, "2", std::move(success), std::move(failure));
              },
-         .isAccepted = isAccountReplySuccess,
+         .isAccepted = isReplySuccess,
          .messageOf = [](const nlohmann::json& reply) { return registerStringForKey(reply, "msg"); }});
 }
 
@@ -138,7 +138,7 @@ void RegisterNewController::registerClicked(ui::Control& /*sender*/) {
 
 void RegisterNewController::registered(const nlohmann::json& reply) {
     removeWaitingView();
-    if (!isAccountReplySuccess(reply)) {
+    if (!isReplySuccess(reply)) {
         showTip(registerStringForKey(reply, "msg"));
         return;
     }
@@ -178,7 +178,7 @@ void RegisterNewController::orderNow() {
             }
             self->removeWaitingView();
             const auto navigation = self->navigationController();
-            if (!isAccountReplySuccess(reply) || !navigation) {
+            if (!isReplySuccess(reply) || !navigation) {
                 return;
             }
             const auto carrier = reply.value("is_other_net", nlohmann::json());

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "account/AccountReply.h"
+#include "api/ReplyStatus.h"
 #include "account/JoinClassButton.h"
 #include "account/JoinClassFlowReplies.h"
 #include "account/JoinInfoViewController.h"
@@ -272,7 +272,7 @@ void SelectRoleViewController::requestItemInfoList() {
 
 void SelectRoleViewController::itemInfoReply(const nlohmann::json& reply) {
     removeWaitingView();
-    if (!isAccountReplySuccess(reply)) {
+    if (!isReplySuccess(reply)) {
         showTip(registerStringForKey(reply, "desc"));
         return;
     }

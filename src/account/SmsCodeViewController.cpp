@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "account/AccountReply.h"
+#include "api/ReplyStatus.h"
 #include "account/JoinClassFlowExit.h"
 #include "account/JoinClassFlowReplies.h"
 #include "account/JoinSuccessViewController.h"
@@ -201,7 +201,7 @@ void SmsCodeViewController::verifyClassCode() {
 
 void SmsCodeViewController::classCodeReply(const nlohmann::json& reply) {
     removeWaitingView();
-    if (!isAccountReplySuccess(reply)) {
+    if (!isReplySuccess(reply)) {
         errorLabel()->setHidden(false);
         return;
     }
@@ -231,7 +231,7 @@ void SmsCodeViewController::verifySecondParentCode() {
 }
 
 void SmsCodeViewController::secondParentCodeReply(const nlohmann::json& reply) {
-    if (!isAccountReplySuccess(reply)) {
+    if (!isReplySuccess(reply)) {
         removeWaitingView();
         errorLabel()->setHidden(false);
         return;
@@ -252,7 +252,7 @@ void SmsCodeViewController::registerSecondParent() {
 
 void SmsCodeViewController::secondParentRegistrationReply(const nlohmann::json& reply) {
     removeWaitingView();
-    if (!isAccountReplySuccess(reply)) {
+    if (!isReplySuccess(reply)) {
         showTip(registerStringForKey(reply, "msg"));
         return;
     }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "api/HttpConnctionManager.h"
-#include "campaigns/CampaignReply.h"
+#include "api/ReplyStatus.h"
 #include "foundation/LocalTimeUtil.h"
 #include "foundation/Log.h"
 #include "foundation/Utf16.h"
@@ -257,7 +257,7 @@ void ActivityDataModal::fetchActivity(bool markAbsentOnFailure) {
             if (instance.generation_ != generation) {
                 return;
             }
-            if (isCampaignReplySuccess(reply)) {
+            if (isReplySuccess(reply)) {
                 instance.saveActivityDetail(reply);
                 return;
             }

@@ -5,7 +5,7 @@
 #include "api/HttpConnctionManager.h"
 #include "api/SessionExpiry.h"
 #include "campaigns/ActivityDataModal.h"
-#include "campaigns/CampaignReply.h"
+#include "api/ReplyStatus.h"
 #include "campaigns/MainEventDelegate.h"
 #include "foundation/Log.h"
 #include "foundation/LoginUserUtil.h"
@@ -64,7 +64,7 @@ void MainEventManager::startRequest() {
 
 void MainEventManager::takeReply(const nlohmann::json& reply) {
     requesting_ = false;
-    if (!isCampaignReplySuccess(reply)) {
+    if (!isReplySuccess(reply)) {
         // Without an event list the shake campaign is taken as absent, as a failed campaign fetch leaves it.
         ActivityDataModal::markAbsent();
         return;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "api/HttpConnctionManager.h"
+#include "api/ReplyStatus.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/Log.h"
 #include "platform/img/PngCodec.h"
@@ -99,7 +100,7 @@ void LaunchImageView::setup() {
             if (!view) {
                 return;
             }
-            if (stringForKey(reply, "result") == "1" || stringForKey(reply, "ret") == "0") {
+            if (isReplySuccess(reply)) {
                 view->UPdateLaunchImg_URL(stringForKey(reply, "pic_key"), stringForKey(reply, "pic_path"));
             }
         },

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "account/AccountReply.h"
+#include "api/ReplyStatus.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/StringReplace.h"
 #include "platform/os/UserDefaultsConversions.h"
@@ -15,7 +15,7 @@ std::string VersionUpdateOffer::alertContents(std::string_view question) const {
 
 std::optional<VersionUpdateOffer> versionUpdateOfferFromReply(const nlohmann::json& reply,
                                                               std::string_view installedBuild) {
-    if (!isAccountReplySuccess(reply)) {
+    if (!isReplySuccess(reply)) {
         return std::nullopt;
     }
     const nlohmann::json data =

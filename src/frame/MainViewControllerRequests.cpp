@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "api/HttpConnctionManager.h"
+#include "api/ReplyStatus.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/LoginUserUtil.h"
 
@@ -34,7 +35,7 @@ std::pair<SuccessBlock, FailedBlock> mainRequestBlocks(MainViewControllerRequest
 }  // namespace
 
 bool MainViewControllerRequests::isAccepted(const nlohmann::json& reply) {
-    return stringForKey(reply, "result") == "1" || stringForKey(reply, "ret") == "0";
+    return isReplySuccess(reply);
 }
 
 void MainViewControllerRequests::getRollAds(Handlers handlers) {

@@ -1,6 +1,7 @@
 #include "frame/SharedWebViewController.h"
 
 #include "api/HttpConnctionManager.h"
+#include "api/ReplyStatus.h"
 #include "campaigns/CampaignScreenEntry.h"
 #include "campaigns/SharedTool.h"
 #include "courseshop/CourseShopScreenEntry.h"
@@ -113,7 +114,7 @@ void SharedWebViewController::shareToClass(const std::string& classId) {
         os::Device::current().vendorIdentifier(), LoginUserUtil::userId(), id,
         [weak](const nlohmann::json& reply) {
             const auto page = weak.lock();
-            if (!page || stringForKey(reply, "result") == "1" || stringForKey(reply, "ret") == "0") {
+            if (!page || isReplySuccess(reply)) {
                 return;
             }
             page->showTip(stringForKey(reply, "msg"));

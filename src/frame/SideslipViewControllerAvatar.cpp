@@ -1,6 +1,6 @@
 #include <nlohmann/json.hpp>
 
-#include "account/AccountReply.h"
+#include "api/ReplyStatus.h"
 #include "api/HttpConnctionManager.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/ImageScale.h"
@@ -106,7 +106,7 @@ void SideslipViewController::saveDetail() {
         LoginUserUtil::userId(),
         [weak](const nlohmann::json& reply) {
             if (auto container = weak.lock()) {
-                if (isAccountReplySuccess(reply)) {
+                if (isReplySuccess(reply)) {
                     container->parseReturnData(reply);
                 } else {
                     container->showTip("更新失败", 1);
@@ -144,7 +144,7 @@ void SideslipViewController::parseReturnData(const nlohmann::json& reply) {
 }
 
 void SideslipViewController::avatarSaved(const nlohmann::json& reply) {
-    if (!isAccountReplySuccess(reply)) {
+    if (!isReplySuccess(reply)) {
         showTip(stringForKey(reply, "msg"), 1);
         return;
     }

@@ -1,6 +1,6 @@
 #include <nlohmann/json.hpp>
 
-#include "account/AccountReply.h"
+#include "api/ReplyStatus.h"
 #include "account/LoginManager.h"
 #include "account/LoginStatusAlertView.h"
 #include "account/RegisterModel.h"
@@ -179,7 +179,7 @@ void SideslipViewController::checkPhoneForOrdering() {
                 return;
             }
             container->removeWaitingView();
-            if (!isAccountReplySuccess(reply)) {
+            if (!isReplySuccess(reply)) {
                 return;
             }
             const auto otherNet = reply.find("is_other_net");

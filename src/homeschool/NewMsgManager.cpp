@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "account/AccountReply.h"
+#include "api/ReplyStatus.h"
 #include "api/HttpConnctionManager.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/sqliteADO.h"
@@ -18,7 +18,7 @@ constexpr std::size_t kApplicationCodeLength = 4;
 
 // The counters of an accepted reply, when it has any.
 std::optional<nlohmann::json> noticeCounters(const nlohmann::json& reply) {
-    if (!reply.is_object() || !isAccountReplySuccess(reply)) {
+    if (!reply.is_object() || !isReplySuccess(reply)) {
         return std::nullopt;
     }
     const auto list = reply.find("list");

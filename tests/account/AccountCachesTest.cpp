@@ -5,6 +5,7 @@
 
 #include "AccountGatewayFixture.h"
 #include "account/AccountReply.h"
+#include "api/ReplyStatus.h"
 #include "account/ClassListHelper.h"
 #include "account/SkolvaProviceHelper.h"
 
@@ -109,7 +110,7 @@ TEST(AccountReplyTest, SuccessRules) {
         {json::array({1}), false, false}, {{{"msg", "ok"}}, false, false},
     };
     for (const auto& [reply, success, numericRetZero] : cases) {
-        EXPECT_EQ(isAccountReplySuccess(reply), success) << reply.dump();
+        EXPECT_EQ(isReplySuccess(reply), success) << reply.dump();
         EXPECT_EQ(isNumericRetZero(reply), numericRetZero) << reply.dump();
     }
 }

@@ -1,4 +1,4 @@
-#include "campaigns/CampaignReply.h"
+#include "api/ReplyStatus.h"
 
 #include <string_view>
 
@@ -9,18 +9,18 @@
 namespace lumesca {
 namespace {
 
-bool campaignReplyFieldReads(const nlohmann::json& reply, std::string_view key, std::string_view expected) {
+bool replyFieldReads(const nlohmann::json& reply, std::string_view key, std::string_view expected) {
     const auto found = reply.find(key);
     return found != reply.end() && textForm(*found) == expected;
 }
 
 }  // namespace
 
-bool isCampaignReplySuccess(const nlohmann::json& reply) {
+bool isReplySuccess(const nlohmann::json& reply) {
     if (!reply.is_object()) {
         return false;
     }
-    return campaignReplyFieldReads(reply, "result", "1") || campaignReplyFieldReads(reply, "ret", "0");
+    return replyFieldReads(reply, "result", "1") || replyFieldReads(reply, "ret", "0");
 }
 
 }  // namespace lumesca
