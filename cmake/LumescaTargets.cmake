@@ -44,3 +44,23 @@ function(lumesca_folder_sources var)
   list(SORT sources)
   set(${var} ${sources} PARENT_SCOPE)
 endfunction()
+
+# lumesca_fuzz_target(<name> DEPS ...)
+# With LUMESCA_FUZZ, fuzz/<name>.cpp becomes a libFuzzer binary `fuzz_<name>`. Otherwise it is linked with a
+# small main that replays fuzz/corpus/<name>/, and ctest runs that replay, so every target keeps building and
+# every seed keeps passing under the dev preset's sanitizers.
+option(LUMESCA_FUZZ "Build the fuzz targets as libFuzzer binaries (needs clang)" OFF)
+function(lumesca_fuzz_target name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set(target "fuzz_${name}")
+  if(LUMESCA_FUZZ)
+    add_executable(${target} "${PROJECT_SOURCE_DIR}/fuzz/${name}.cpp")
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  else()
+    add_executable(${target} "${PROJECT_SOURCE_DIR}/fuzz/${name}.cpp"
+                             "${PROJECT_SOURCE_DIR}/fuzz/support/CorpusReplayMain.cpp")
+    add_test(NAME "fuzz/${name}" COMMAND ${target} "${PROJECT_SOURCE_DIR}/fuzz/corpus/${name}")
+  endif()
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} lumesca_warnings lumesca_sanitizers)
+endfunction()
