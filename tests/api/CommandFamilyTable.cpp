@@ -58,13 +58,15 @@ WireRow clientPath(std::string command, Token token, LoopbackFields own, std::fu
     return row;
 }
 
-WireRow pictureForm(std::string command, Token token, LoopbackFields own, std::function<void(Outcome&)> send) {
+WireRow pictureForm(std::string command, Token token, LoopbackFields own,
+                    std::function<void(Outcome&)> send) {
     WireRow row = gateway(std::move(command), token, std::move(own), std::move(send));
     row.files = {FileSent{"pic.jpg", "image/jpg", kPicture}};
     return row;
 }
 
-WireRow directUpload(std::string command, LoopbackFields own, FileSent file, std::function<void(Outcome&)> send) {
+WireRow directUpload(std::string command, LoopbackFields own, FileSent file,
+                     std::function<void(Outcome&)> send) {
     WireRow row = gateway(std::move(command), Token::Stored, std::move(own), std::move(send));
     row.path = "/Tarnwell/api/terminal/";
     row.files = {std::move(file)};
@@ -153,7 +155,8 @@ void CommandFamiliesTest::check(const WireRow& row) {
         return plain ? ServerReply::plain(ok) : ServerReply::encrypted(ok);
     };
     // The gateway and the online-chat host route by `commandtype`; every other server by path.
-    const bool routedByCommand = row.commandtype && (row.host == Host::Gateway || row.host == Host::OnlineChat);
+    const bool routedByCommand =
+        row.commandtype && (row.host == Host::Gateway || row.host == Host::OnlineChat);
     if (routedByCommand) {
         server.onCommand(*row.commandtype, answerOk);
     } else {
@@ -169,7 +172,8 @@ void CommandFamiliesTest::check(const WireRow& row) {
     EXPECT_EQ(call->request.path, row.path);
     EXPECT_EQ(ownFieldsOf(*call), sorted(row.own));
     EXPECT_EQ(call->field("commandtype"), row.commandtype);
-    EXPECT_EQ(call->field("origin"), row.sendsOrigin ? std::optional<std::string>("ios,4.2.0") : std::nullopt);
+    EXPECT_EQ(call->field("origin"),
+              row.sendsOrigin ? std::optional<std::string>("ios,4.2.0") : std::nullopt);
     EXPECT_EQ(call->field("extend").has_value(), row.token != Token::None);
     if (row.token != Token::None) {
         EXPECT_EQ(call->token(), tokenOf(row.token));

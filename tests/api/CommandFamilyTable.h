@@ -54,7 +54,8 @@ WireRow clientPath(std::string command, Token token, LoopbackFields own, std::fu
 // A picture through the signed multipart primitive to the gateway.
 WireRow pictureForm(std::string command, Token token, LoopbackFields own, std::function<void(Outcome&)> send);
 // A signed direct upload to the gateway's folder.
-WireRow directUpload(std::string command, LoopbackFields own, FileSent file, std::function<void(Outcome&)> send);
+WireRow directUpload(std::string command, LoopbackFields own, FileSent file,
+                     std::function<void(Outcome&)> send);
 // A path-addressed command of another server: `extend` of the stored token and `origin`, no `commandtype`.
 WireRow onServer(Host host, std::string path, LoopbackFields own, std::function<void(Outcome&)> send);
 // A request that carries only what the caller gives.
