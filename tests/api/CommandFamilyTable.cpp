@@ -1,6 +1,7 @@
 #include "CommandFamilyTable.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
