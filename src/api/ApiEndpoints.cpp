@@ -60,6 +60,10 @@ std::string onlineHost(std::string_view path) {
     return joined(serverBaseUrl(ServerRole::OnlineChat), path);
 }
 
+std::string fileHost(std::string_view path) {
+    return joined(serverBaseUrl(ServerRole::FileHost), path);
+}
+
 std::string appStoreLookup(std::string_view storeId) {
     return serverBaseUrl(ServerRole::AppStoreLookup) + "/lookup?id=" + std::string(storeId);
 }

@@ -25,6 +25,7 @@ std::string fileHostUpload();
 std::string apiServer(std::string_view path);         // the API server
 std::string legacyInterfaces(std::string_view path);  // the legacy interfaces server
 std::string onlineHost(std::string_view path);        // the OL host
+std::string fileHost(std::string_view path);          // the file host
 // "<App Store lookup>/lookup?id=<id>".
 std::string appStoreLookup(std::string_view storeId);
 

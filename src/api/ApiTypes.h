@@ -25,6 +25,7 @@ struct ApiError {
         ContentType,  // a reply labelled with a type the client does not accept
         Parse,        // a reply that is not JSON after decryption
         MissingFile,  // an upload given no file data, or a file that cannot be read
+        NotOffered,   // a command the client keeps but does not offer: nothing was sent
     };
 
     Kind kind = Kind::Transport;

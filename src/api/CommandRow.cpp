@@ -1,6 +1,8 @@
 #include "api/CommandRow.h"
 
 #include "api/ApiEndpoints.h"
+#include "api/HttpConnctionManager.h"
+#include "foundation/DictionaryValueCheck.h"
 #include "foundation/GlobalData.h"
 #include "foundation/Log.h"
 #include "foundation/LoginUserUtil.h"
@@ -33,6 +35,8 @@ std::string urlOf(const CommandRow& row, std::string_view callersUrl) {
             return ApiEndpoints::legacyInterfaces(row.path);
         case CommandUrl::OnlineHost:
             return ApiEndpoints::onlineHost(row.path);
+        case CommandUrl::FileHost:
+            return ApiEndpoints::fileHost(row.path);
         case CommandUrl::CallersUrl:
             return std::string(callersUrl);
     }
@@ -83,6 +87,24 @@ std::string decimalOf(const nlohmann::json& value) {
     return value.is_string() ? value.get<std::string>() : std::string("0");
 }
 
+std::string leadingIntegerOf(const nlohmann::json& value) {
+    return std::to_string(integerForKey(nlohmann::json{{"value", value}}, "value"));
+}
+
+// The caller's own form: what the row sets itself is set afresh.
+void appendCallerEntries(ApiFields& fields, std::string_view command, const nlohmann::json& entries) {
+    if (!entries.is_object()) {
+        LOG_ERROR("{}: the form needs a dictionary of fields", command);
+        return;
+    }
+    for (const auto& [name, value] : entries.items()) {
+        if (name == "commandtype" || name == "extend" || name == "origin") {
+            continue;
+        }
+        fields.emplace_back(name, value.is_string() ? value.get<std::string>() : textForm(value));
+    }
+}
+
 void appendRecords(ApiFields& fields, std::string_view name, const nlohmann::json& records) {
     if (!records.is_array()) {
         LOG_ERROR("the field {} needs an array of records", name);
@@ -115,10 +137,32 @@ void appendField(ApiFields& fields, std::string_view command, const CommandField
         case CommandField::Source::LoginToken:
             fields.emplace_back(name, LoginUserUtil::accessToken().value_or(std::string()));
             return;
+        case CommandField::Source::StoredValue:
+            fields.emplace_back(name, GlobalData::getDisk(std::string(field.text)));
+            return;
+        case CommandField::Source::LeadingInteger:
+            fields.emplace_back(name, leadingIntegerOf(argumentAt(arguments, field.argument)));
+            return;
+        case CommandField::Source::IntegerWhenGiven: {
+            const nlohmann::json& value = argumentAt(arguments, field.argument);
+            if (!value.is_null() && value != "") {
+                fields.emplace_back(name, leadingIntegerOf(value));
+            }
+            return;
+        }
+        case CommandField::Source::CallerEntries:
+            appendCallerEntries(fields, command, argumentAt(arguments, field.argument));
+            return;
+        case CommandField::Source::PathSegment:
+            return;
+        case CommandField::Source::WhenGiven:
         case CommandField::Source::Argument:
             break;
     }
     const nlohmann::json& value = argumentAt(arguments, field.argument);
+    if (value.is_null() && field.source == CommandField::Source::WhenGiven) {
+        return;
+    }
     if (value.is_null()) {
         if (!field.hasDefault) {
             // Callers pass "" for an absent value; a null would reach the server as "<null>".
@@ -130,7 +174,57 @@ void appendField(ApiFields& fields, std::string_view command, const CommandField
     fields.emplace_back(name, value.is_string() ? value.get<std::string>() : textForm(value));
 }
 
+// The common fields of the row, in the order `commandtype`, `extend`, `origin`.
+ApiFields commonFieldsOf(const CommandRow& row) {
+    ApiFields fields;
+    if (row.commandType == CommandTypeField::Sent) {
+        fields.emplace_back("commandtype", std::string(row.command));
+    }
+    if (auto extend = extendOf(row.extend)) {
+        fields.emplace_back("extend", std::move(*extend));
+    }
+    if (auto origin = originOf(row.origin)) {
+        fields.emplace_back("origin", std::move(*origin));
+    }
+    return fields;
+}
+
+// A value from the caller stands in the path as one segment: "/", "?" or "#" in it cannot reach another
+// address.
+void appendPathSegments(std::string& url, const CommandRow& row, const CommandArguments& arguments) {
+    for (const CommandField& field : row.fields) {
+        if (field.source != CommandField::Source::PathSegment) {
+            continue;
+        }
+        const nlohmann::json& value = argumentAt(arguments, field.argument);
+        if (!url.ends_with('/')) {
+            url += '/';
+        }
+        url += HttpConnctionManager::encodeToPercentEscapeString(value.is_string() ? value.get<std::string>()
+                                                                                   : textForm(value));
+    }
+}
+
+std::string queryOf(const ApiFields& fields) {
+    std::string query;
+    for (const auto& [name, value] : fields) {
+        query += query.empty() ? "?" : "&";
+        query += HttpConnctionManager::encodeToPercentEscapeString(name) + "=" +
+                 HttpConnctionManager::encodeToPercentEscapeString(value);
+    }
+    return query;
+}
+
 }  // namespace
+
+CommandRow pathCommand(CommandUrl server, std::string_view path, std::vector<CommandField> fields) {
+    return CommandRow{.command = path,
+                      .url = server,
+                      .extend = ExtendFrom::Defaults,
+                      .commandType = CommandTypeField::Omitted,
+                      .fields = std::move(fields),
+                      .path = path};
+}
 
 std::string iosOrigin() {
     return "ios," + os::Bundle::main().shortVersion();
@@ -140,17 +234,20 @@ BuiltCommand buildCommand(const CommandRow& row, const CommandArguments& argumen
                           std::string_view callersUrl) {
     BuiltCommand built;
     built.url = urlOf(row, callersUrl);
-    if (row.commandType == CommandTypeField::Sent) {
-        built.fields.emplace_back("commandtype", std::string(row.command));
-    }
-    if (auto extend = extendOf(row.extend)) {
-        built.fields.emplace_back("extend", std::move(*extend));
-    }
-    if (auto origin = originOf(row.origin)) {
-        built.fields.emplace_back("origin", std::move(*origin));
+    appendPathSegments(built.url, row, arguments);
+    ApiFields common = commonFieldsOf(row);
+    if (row.common == CommonFields::First) {
+        built.fields = std::move(common);
     }
     for (const CommandField& field : row.fields) {
         appendField(built.fields, row.command, field, arguments);
+    }
+    if (row.common == CommonFields::Last) {
+        built.fields.insert(built.fields.end(), common.begin(), common.end());
+    }
+    if (row.primitive == CommandPrimitive::PlainGet) {
+        built.url += queryOf(built.fields);
+        built.fields.clear();
     }
     return built;
 }

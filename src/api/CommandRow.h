@@ -25,6 +25,7 @@ enum class CommandUrl {
     ApiServer,           // the API server's base, "/" and the row's path
     LegacyServer,        // the legacy interfaces server's base, "/" and the row's path
     OnlineHost,          // the OL host's base, "/" and the row's path
+    FileHost,            // the file host's base, "/" and the row's path
     CallersUrl,          // the URL the operation is given
 };
 
@@ -42,6 +43,24 @@ enum class CommandPrimitive {
     SignedDirectPictureUpload,  // "fileupload" "pic.jpg" "image/jpg"
     SignedDirectAudioUpload,    // "fileupload" "audio.spx" "audio/spx"
     SignedDirectFieldsUpload,   // the fields alone, though file data must be given
+    // Unsigned multipart of the fields on the unlimited client, the file part "file" after them; the reply
+    // decoded, no session check. Missing file data fails at the next loop turn.
+    AttachmentPictureUpload,  // "pic.jpg" "image/jpg"
+    AttachmentAudioUpload,    // "audio.spx" "audio/spx"
+    // Unsigned multipart of the fields on the unlimited client, the file part "fileupload" "pic.jpg"
+    // "image/jpg" after them when picture data is given, else the fields alone; the reply decoded, no
+    // session check.
+    UnsignedPictureUpload,
+    // Unsigned multipart of the fields on the unlimited client, then one part "pic" "pic.jpg" "image/jpg" per
+    // picture the operation hands over, in order; the reply read as plain JSON (an encrypted one gives
+    // nothing), a failure reports no operation, no session check.
+    PlainPicturesUpload,
+    // GET outside the queue of the URL with the fields as its query, each value percent-escaped; the reply
+    // read as plain JSON, no session check.
+    PlainGet,
+    // A command the client keeps but does not offer: nothing is sent, and the failure callback hears so
+    // (ApiError::Kind::NotOffered) at the next loop turn, as it would hear of a reply.
+    NotOffered,
 };
 
 enum class ExtendFrom {
@@ -60,6 +79,12 @@ enum class OriginKind {
 
 enum class CommandTypeField { Sent, Omitted };
 
+// Where `commandtype`, `extend` and `origin` stand among the fields.
+enum class CommonFields {
+    First,  // before the row's own fields
+    Last,   // after them: forms the caller builds, and queries that end in `extend`
+};
+
 struct CommandField {
     enum class Source {
         Literal,      // `text`, always
@@ -67,6 +92,12 @@ struct CommandField {
         Number,       // the argument as a decimal integer
         RecordArray,  // an array of records, one pair "name[][key]" per entry, in array order
         LoginToken,   // the current-user record's token in plain text ("" when nobody is logged in)
+        StoredValue,  // the standard user defaults' value under the key `text`, in plain ("" when none)
+        WhenGiven,    // the argument's text form; no field at all when the argument is null
+        IntegerWhenGiven,  // the argument's leading integer; no field when it is null or the empty text
+        LeadingInteger,    // the argument's leading integer: optional blanks and sign, then digits; else 0
+        CallerEntries,     // every entry of a dictionary argument but `commandtype`, `extend` and `origin`
+        PathSegment,       // not a field: the argument, escaped as one path segment, ends the URL
     };
 
     std::string_view name;
@@ -94,6 +125,30 @@ constexpr CommandField recordArray(std::string_view name, std::size_t index) {
 constexpr CommandField loginToken(std::string_view name) {
     return {name, CommandField::Source::LoginToken, {}, 0, false};
 }
+constexpr CommandField storedValue(std::string_view name, std::string_view defaultsKey) {
+    return {name, CommandField::Source::StoredValue, defaultsKey, 0, false};
+}
+// The defaults' "usertoken" itself, not its `extend`.
+constexpr CommandField storedToken(std::string_view name) {
+    return storedValue(name, "usertoken");
+}
+// The login role ("1" a teacher, "3" a parent) as the login stored it in the standard user defaults.
+constexpr std::string_view kLoginRoleKey = "KEY_LOGIN_ROLE";
+constexpr CommandField whenGiven(std::string_view name, std::size_t index) {
+    return {name, CommandField::Source::WhenGiven, {}, index, false};
+}
+constexpr CommandField integerWhenGiven(std::string_view name, std::size_t index) {
+    return {name, CommandField::Source::IntegerWhenGiven, {}, index, false};
+}
+constexpr CommandField leadingInteger(std::string_view name, std::size_t index) {
+    return {name, CommandField::Source::LeadingInteger, {}, index, false};
+}
+constexpr CommandField callerEntries(std::size_t index) {
+    return {{}, CommandField::Source::CallerEntries, {}, index, false};
+}
+constexpr CommandField pathSegment(std::size_t index) {
+    return {{}, CommandField::Source::PathSegment, {}, index, false};
+}
 
 struct CommandRow {
     std::string_view command;
@@ -104,7 +159,12 @@ struct CommandRow {
     CommandTypeField commandType = CommandTypeField::Sent;
     std::vector<CommandField> fields;
     std::string_view path;  // for the server URL kinds
+    CommonFields common = CommonFields::First;
 };
+
+// A path-addressed command of the API, legacy interfaces or file host: `extend` of the stored token and
+// `origin`, no `commandtype`, signed.
+CommandRow pathCommand(CommandUrl server, std::string_view path, std::vector<CommandField> fields = {});
 
 // The operation's arguments, by position: texts, numbers, null for an absent value, arrays of records.
 using CommandArguments = std::vector<nlohmann::json>;
@@ -115,8 +175,8 @@ inline nlohmann::json optionalArgument(const std::optional<std::string>& text) {
 }
 
 struct BuiltCommand {
-    std::string url;
-    ApiFields fields;  // `commandtype`, `extend`, `origin`, then the row's own fields, in that order
+    std::string url;   // with its path segments, and for a GET its query
+    ApiFields fields;  // `commandtype`, `extend`, `origin` and the row's own fields, in the row's order
 };
 
 // Builds the URL and the form of one call. `callersUrl` serves CommandUrl::CallersUrl.

@@ -72,6 +72,15 @@ std::string loggableFields(const ApiFields& fields) {
     return text;
 }
 
+// The picture an upload row was given, if any.
+std::vector<std::string> picturesOf(std::optional<std::string> file) {
+    std::vector<std::string> pictures;
+    if (file) {
+        pictures.push_back(std::move(*file));
+    }
+    return pictures;
+}
+
 }  // namespace
 
 // ---- Instance ----
@@ -290,7 +299,27 @@ ApiOperationPtr HttpConnctionManager::runCommand(const CommandRow& row, const Co
             return postDirectUpload(std::move(built.url), addSigdic(built.fields), std::move(file),
                                     "fileupload", uploadedFileOf(row.primitive),
                                     ReplyDecoder::TopLevel::ContainersOnly, std::move(success),
+                                    std::move(failure));        case CommandPrimitive::AttachmentPictureUpload:
+        case CommandPrimitive::AttachmentAudioUpload:
+            return postDirectUpload(std::move(built.url), built.fields, std::move(file), "file",
+                                    uploadedFileOf(row.primitive), ReplyDecoder::TopLevel::ContainersOnly,
+                                    std::move(success), std::move(failure));
+        case CommandPrimitive::UnsignedPictureUpload:
+            return postOwnMultipart(std::move(built.url), built.fields, "fileupload",
+                                    picturesOf(std::move(file)), ReplyForm::Decoded, std::move(success),
                                     std::move(failure));
+        case CommandPrimitive::PlainPicturesUpload:
+            return postOwnMultipart(std::move(built.url), built.fields, "pic", picturesOf(std::move(file)),
+                                    ReplyForm::Plain, std::move(success), std::move(failure));
+        case CommandPrimitive::PlainGet:
+            return get(std::move(built.url), std::move(success), std::move(failure));
+        case CommandPrimitive::NotOffered:
+            LOG_DEBUG("{} is not offered; nothing sent", row.command);
+            failAtNextTurn(std::move(failure), ApiError{.kind = ApiError::Kind::NotOffered,
+                                                        .message = "not offered",
+                                                        .status = 0,
+                                                        .transport = std::nullopt});
+            return nullptr;
     }
     return nullptr;
 }
@@ -299,9 +328,11 @@ HttpConnctionManager::UploadedFile HttpConnctionManager::uploadedFileOf(CommandP
     switch (primitive) {
         case CommandPrimitive::DirectPictureUpload:
         case CommandPrimitive::SignedDirectPictureUpload:
+        case CommandPrimitive::AttachmentPictureUpload:
             return UploadedFile::Picture;
         case CommandPrimitive::DirectVoiceUpload:
         case CommandPrimitive::SignedDirectAudioUpload:
+        case CommandPrimitive::AttachmentAudioUpload:
             return UploadedFile::Audio;
         default:
             return UploadedFile::NotSent;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -853,6 +854,563 @@ class HttpConnctionManager {
     // UTF-8 bytes as "%XX" with upper-case digits, except letters, digits and "-_.~".
     static std::string encodeToPercentEscapeString(std::string_view text);
 
+    // ---- Legacy account commands ----
+
+    // The device login: starts the network-type watch, sends the account and role 3DES-protected.
+    void startLogin_pwd_successedBlock_failedBolck(const std::string& account, const std::string& pwd,
+                                                   SuccessBlock success, FailedBlock failure);
+    void skolvaLogin_pwd_proviceId_successedBlock_failedBolck(const std::string& account,
+                                                              const std::string& pwd,
+                                                              const std::string& proviceId,
+                                                              SuccessBlock success, FailedBlock failure);
+    void getGradeSubject_successedBlock_failedBolck(const std::string& gradeId, SuccessBlock success,
+                                                    FailedBlock failure);
+    void addQuestion_subject_targetfriends_content_successedBlock_failedBolck(
+        const std::string& grade, const std::string& subject, const std::string& targetfriends,
+        const std::string& content, SuccessBlock success, FailedBlock failure);
+    // The file host's group list, with its fixed token; the argument is not sent.
+    void getContacts_successedBlock_failedBolck(const std::string& unused, SuccessBlock success,
+                                                FailedBlock failure);
+    // Unsigned multipart, part "file"; missing data fails at the next loop turn.
+    void uploadAttachment_isPictureType_successedBlock_failedBolck(std::optional<std::string> file,
+                                                                   bool isPicture, SuccessBlock success,
+                                                                   FailedBlock failure);
+
+    // ---- Legacy social commands ----
+
+    void DynamicList_classid_type_page_size_msgid_page_no_successedBlock_failedBolck(
+        const std::string& userid, const std::string& classid, const std::string& type,
+        const std::string& pageSize, const std::string& msgid, const std::string& pageNo,
+        SuccessBlock success, FailedBlock failure);
+    void DynamicCommentsList_page_size_msgid_page_no_successedBlock_failedBolck(
+        const std::string& dynamicId, const std::string& pageSize, const std::string& msgid,
+        const std::string& pageNo, SuccessBlock success, FailedBlock failure);
+    // A missing class id is sent as "-1".
+    void SendDynamicComments_content_class_id_successedBlock_failedBolck(
+        const std::string& dynamicId, const std::string& content, const std::optional<std::string>& classId,
+        SuccessBlock success, FailedBlock failure);
+    void PraiseDynamic_userid_successedBlock_failedBolck(const std::string& dynamicId,
+                                                         const std::string& userid, SuccessBlock success,
+                                                         FailedBlock failure);
+    // The logged-in user's own dynamics.
+    void getPersonalDynamicList_msgid_successedBlock_failedBolck(const std::string& type,
+                                                                 const std::string& msgid,
+                                                                 SuccessBlock success, FailedBlock failure);
+    void getOtherPersonalDynamicList_successedBlock_failedBolck(const std::string& userid,
+                                                                SuccessBlock success, FailedBlock failure);
+    // A missing message id asks from "0".
+    void getOtherPersonalDynamicListWithUserid_msgid_successedBlock_failedBolck(
+        const std::string& userid, const std::optional<std::string>& msgid, SuccessBlock success,
+        FailedBlock failure);
+    void sendComment_content_successedBlock_failedBolck(const std::string& dynamicId,
+                                                        const std::string& content, SuccessBlock success,
+                                                        FailedBlock failure);
+    void praisePersonalDynamic_successedBlock_failedBolck(const std::string& dynamicId, SuccessBlock success,
+                                                          FailedBlock failure);
+    void deletePersonalDynamicWithActionid_successedBlock_failedBolck(const std::string& actionId,
+                                                                      SuccessBlock success,
+                                                                      FailedBlock failure);
+    void getCategoryList_failedBolck(SuccessBlock success, FailedBlock failure);
+    void GetClassDiarylist_page_size_msgid_class_id_successedBlock_failedBolck(
+        const std::string& userid, const std::string& pageSize, const std::string& msgid,
+        const std::string& classId, SuccessBlock success, FailedBlock failure);
+    void AddClassDiary_diary_content_class_id_successedBlock_failedBolck(const std::string& title,
+                                                                         const std::string& content,
+                                                                         const std::string& classId,
+                                                                         SuccessBlock success,
+                                                                         FailedBlock failure);
+    // `msgId` is not sent.
+    void addDiaryComment_content_isClass_msgId_successedBlock_failedBolck(
+        const std::string& diaryId, const std::string& content, bool isClass, const std::string& msgId,
+        SuccessBlock success, FailedBlock failure);
+    // `content` is not sent.
+    void getDiaryCommentList_content_isClass_msgId_successedBlock_failedBolck(
+        const std::string& diaryId, const std::string& content, bool isClass, const std::string& msgId,
+        SuccessBlock success, FailedBlock failure);
+    // A missing type is sent as "1".
+    void GetPersonalDiarylist_type_page_size_msgid_successedBlock_failedBolck(
+        const std::string& userid, const std::optional<std::string>& type, const std::string& pageSize,
+        const std::string& msgid, SuccessBlock success, FailedBlock failure);
+    void AddPersonalDiary_diary_content_diary_kind_successedBlock_failedBolck(const std::string& title,
+                                                                              const std::string& content,
+                                                                              const std::string& kind,
+                                                                              SuccessBlock success,
+                                                                              FailedBlock failure);
+    void addDiary_diary_content_diary_kind_category_classId_successedBlock_failedBolck(
+        const std::string& title, const std::string& content, const std::string& kind,
+        const std::string& category, const std::string& classId, SuccessBlock success, FailedBlock failure);
+    // Missing types are sent as "-1".
+    void TopNewsList_news_type_sort_successedBlock_failedBolck(const std::optional<std::string>& newsType,
+                                                               const std::optional<std::string>& sort,
+                                                               SuccessBlock success, FailedBlock failure);
+    void NewsList_page_size_msgid_successedBlock_failedBolck(const std::string& newsType,
+                                                             const std::string& pageSize,
+                                                             const std::string& msgid, SuccessBlock success,
+                                                             FailedBlock failure);
+    void Personal_AlbumList_page_size_msgid_type_successedBlock_failedBolck(
+        const std::string& userid, const std::string& pageSize, const std::string& msgid,
+        const std::string& type, SuccessBlock success, FailedBlock failure);
+    void Personal_CreateAlbum_album_name_album_desc_successedBlock_failedBolck(const std::string& userid,
+                                                                               const std::string& albumName,
+                                                                               const std::string& albumDesc,
+                                                                               SuccessBlock success,
+                                                                               FailedBlock failure);
+    void Personal_GetPicList_userId_page_size_msgid_successedBlock_failedBolck(
+        const std::string& albumId, const std::string& userId, const std::string& pageSize,
+        const std::string& msgid, SuccessBlock success, FailedBlock failure);
+    // Without a user id, the logged-in user's photo.
+    void Personal_GetPicCommentList_photo_id_userId_page_size_msgid_successedBlock_failedBolck(
+        const std::string& albumId, const std::string& photoId, const std::optional<std::string>& userId,
+        const std::string& pageSize, const std::string& msgid, SuccessBlock success, FailedBlock failure);
+    void Personal_SendPicComment_photo_id_userId_content_successedBlock_failedBolck(
+        const std::string& albumId, const std::string& photoId, const std::string& userId,
+        const std::string& content, SuccessBlock success, FailedBlock failure);
+    // A class album's photo with a class id, else one of the logged-in user's; part "pic", the reply read as
+    // plain JSON. Without picture data the fields go alone.
+    void UploadImage_picData_classId_successedBlock_failedBolck(const std::string& albumId,
+                                                                std::optional<std::string> picData,
+                                                                const std::optional<std::string>& classId,
+                                                                SuccessBlock success, FailedBlock failure);
+    void Classes_AlbumList_class_id_page_size_msgid_successedBlock_failedBolck(
+        const std::string& userid, const std::string& classId, const std::string& pageSize,
+        const std::string& msgid, SuccessBlock success, FailedBlock failure);
+    void Classes_CreateAlbum_class_id_album_name_album_desc_successedBlock_failedBolck(
+        const std::string& userid, const std::string& classId, const std::string& albumName,
+        const std::string& albumDesc, SuccessBlock success, FailedBlock failure);
+    void Classes_GetPicList_class_id_page_size_msgid_successedBlock_failedBolck(
+        const std::string& albumId, const std::string& classId, const std::string& pageSize,
+        const std::string& msgid, SuccessBlock success, FailedBlock failure);
+    void Classes_GetPicCommentList_class_id_photo_id_page_size_msgid_successedBlock_failedBolck(
+        const std::string& albumId, const std::string& classId, const std::string& photoId,
+        const std::string& pageSize, const std::string& msgid, SuccessBlock success, FailedBlock failure);
+    void Classes_SendPicComment_class_id_photo_id_content_successedBlock_failedBolck(
+        const std::string& albumId, const std::string& classId, const std::string& photoId,
+        const std::string& content, SuccessBlock success, FailedBlock failure);
+    void WeiboList_page_size_msgid_type_successedBlock_failedBolck(const std::string& userid,
+                                                                   const std::string& pageSize,
+                                                                   const std::string& msgid,
+                                                                   const std::string& type,
+                                                                   SuccessBlock success, FailedBlock failure);
+    void WeiboPraise_blog_id_successedBlock_failedBolck(const std::string& userid, const std::string& blogId,
+                                                        SuccessBlock success, FailedBlock failure);
+    void WeiboCommentList_page_size_msgid_page_no_successedBlock_failedBolck(
+        const std::string& blogId, const std::string& pageSize, const std::string& msgid,
+        const std::string& pageNo, SuccessBlock success, FailedBlock failure);
+    void WeiboSendComment_content_successedBlock_failedBolck(const std::string& blogId,
+                                                             const std::string& content, SuccessBlock success,
+                                                             FailedBlock failure);
+    void deleteWeibo_successedBlock_failedBolck(const std::string& talkId, SuccessBlock success,
+                                                FailedBlock failure);
+    // One part "pic" per picture, in order; the reply read as plain JSON.
+    void SendNewWeibo_content_reply_blog_id_pic_successedBlock_failedBolck(
+        const std::string& userid, const std::string& content, const std::string& replyBlogId,
+        std::vector<std::string> pictures, SuccessBlock success, FailedBlock failure);
+
+    // ---- Legacy learning and resource commands ----
+
+    // Unsigned multipart, part "fileupload"; without picture data the fields go alone.
+    void uploadHeadPic_successedBlock_failedBolck(std::optional<std::string> picture, SuccessBlock success,
+                                                  FailedBlock failure);
+    // Both passwords as given.
+    void resetPassword_oldPwd_successedBlock_failedBolck(const std::string& newPwd, const std::string& oldPwd,
+                                                         SuccessBlock success, FailedBlock failure);
+    // Not offered: sends nothing and fails at the next loop turn.
+    void commitFeedBack_successedBlock_failedBolck(const std::string& feedback, SuccessBlock success,
+                                                   FailedBlock failure);
+    void getNewList_msgId_newsType_successedBlock_failedBolck(const std::string& keystring,
+                                                              const std::string& msgId,
+                                                              const std::string& newsType,
+                                                              SuccessBlock success, FailedBlock failure);
+    void getNewList_msgId_page_newsType_successedBlock_failedBolck(const std::string& keystring,
+                                                                   const std::string& msgId,
+                                                                   std::int64_t page,
+                                                                   const std::string& newsType,
+                                                                   SuccessBlock success, FailedBlock failure);
+    // `updatetime` only when given; a missing sort order is sent as "-1".
+    void getNewList_updatetime_newsType_news_type_sort_successedBlock_failedBolck(
+        const std::string& keystring, const std::optional<std::string>& updatetime,
+        const std::string& newsType, const std::optional<std::string>& newsTypeSort, SuccessBlock success,
+        FailedBlock failure);
+    // Type 0 asks for 2 articles, any other for 20; `msgId` is not sent.
+    void getNewList_withType_msgId_successedBlock_failedBolck(const std::string& keystring,
+                                                              std::int64_t withType, const std::string& msgId,
+                                                              SuccessBlock success, FailedBlock failure);
+    void getNewsCommentList_commentIdStr_successedBlock_failedBolck(const std::string& newsId,
+                                                                    const std::string& commentId,
+                                                                    SuccessBlock success,
+                                                                    FailedBlock failure);
+    void commentNews_content_successedBlock_failedBolck(const std::string& newsId, const std::string& content,
+                                                        SuccessBlock success, FailedBlock failure);
+    void getNewsInformationSectionList_failedBolck(SuccessBlock success, FailedBlock failure);
+    void getNewsDetail_successedBlock_failedBolck(const std::string& newsId, SuccessBlock success,
+                                                  FailedBlock failure);
+    void getNewsCategoryList_failedBolck(SuccessBlock success, FailedBlock failure);
+    void getDaycountWithsuccessBlock_failedBolck(SuccessBlock success, FailedBlock failure);
+    void getVideoFilterCategpry_failedBolck(SuccessBlock success, FailedBlock failure);
+    // `msgId` is not sent.
+    void
+    getResourceList_studyDuration_term_graderange_subject_version_restype_msgId_page_successedBlock_failedBolck(
+        const std::string& keystring, const std::string& studyDuration, const std::string& term,
+        const std::string& graderange, const std::string& subject, const std::string& version,
+        const std::string& restype, const std::string& msgId, std::int64_t page, SuccessBlock success,
+        FailedBlock failure);
+    // Every filter "-1", page 1; type 0 asks for 2 videos, any other for 20.
+    void getResourceList_withType_msgId_successedBlock_failedBolck(const std::string& keystring,
+                                                                   std::int64_t withType,
+                                                                   const std::string& msgId,
+                                                                   SuccessBlock success, FailedBlock failure);
+    void getResourceCommentList_msgId_successedBlock_failedBolck(const std::string& videoId,
+                                                                 const std::string& msgId,
+                                                                 SuccessBlock success, FailedBlock failure);
+    void commentResource_content_successedBlock_failedBolck(const std::string& videoId,
+                                                            const std::string& content, SuccessBlock success,
+                                                            FailedBlock failure);
+    void getRelatedResourceList_msgId_successedBlock_failedBolck(const std::string& videoId,
+                                                                 const std::string& msgId,
+                                                                 SuccessBlock success, FailedBlock failure);
+    void favWithStatus_WithVideoId_successedBlock_failedBolck(bool favourite, const std::string& videoId,
+                                                              SuccessBlock success, FailedBlock failure);
+    void getCollectResourceList_withType_msgId_successedBlock_failedBolck(const std::string& keystring,
+                                                                          std::int64_t withType,
+                                                                          const std::string& msgId,
+                                                                          SuccessBlock success,
+                                                                          FailedBlock failure);
+    // Always `flag` 0: the flag is not sent.
+    void cancelResourceStoreWithMsgId_flag_successBlock_failedBolck(const std::string& msgId,
+                                                                    const std::string& flag,
+                                                                    SuccessBlock success,
+                                                                    FailedBlock failure);
+    // Always `type` 1: the flag is not sent.
+    void cancelAnswerStoreWithMsgId_flag_successBlock_failedBolck(const std::string& msgIds,
+                                                                  const std::string& flag,
+                                                                  SuccessBlock success, FailedBlock failure);
+    void answerListWithPagingid_pagesize_collectionType_successBlock_failedBolck(std::int64_t pagingId,
+                                                                                 std::int64_t pageSize,
+                                                                                 std::int64_t collectionType,
+                                                                                 SuccessBlock success,
+                                                                                 FailedBlock failure);
+    void addComment_content_successedBlock_failedBolck(const std::string& answerId,
+                                                       const std::string& content, SuccessBlock success,
+                                                       FailedBlock failure);
+    void getResourceFilterCategoryList_failedBolck(SuccessBlock success, FailedBlock failure);
+    // A missing subject is sent as "-1"; `restype` as a number, only when it is a non-empty text.
+    void getResourcePacketList_subjectId_restype_WithKey_WithSize_successedBlock_failedBolck(
+        const std::string& pagingId, const std::optional<std::string>& subjectId,
+        const std::optional<std::string>& restype, const std::string& key, const std::string& size,
+        SuccessBlock success, FailedBlock failure);
+    void getStudyTopRecommend_successedBlock_failedBolck(const std::string& restype, SuccessBlock success,
+                                                         FailedBlock failure);
+    void getResourcePacket_successedBlock_failedBolck(const std::string& restype, SuccessBlock success,
+                                                      FailedBlock failure);
+    void getResourcePacketInfo_packetId_successedBlock_failedBolck(const std::optional<std::string>& srcId,
+                                                                   const std::string& packetId,
+                                                                   SuccessBlock success, FailedBlock failure);
+    void getResourceRelatedList_successedBlock_failedBolck(const std::optional<std::string>& resId,
+                                                           SuccessBlock success, FailedBlock failure);
+    void getResourcePacketCommentList_resId_successedBlock_failedBolck(
+        const std::string& msgid, const std::optional<std::string>& resId, SuccessBlock success,
+        FailedBlock failure);
+    void uploadResPacket_content_successedBlock_failedBolck(const std::optional<std::string>& resId,
+                                                            const std::string& content, SuccessBlock success,
+                                                            FailedBlock failure);
+    void favResPacket_isFav_successedBlock_failedBolck(const std::string& msgid, bool isFav,
+                                                       SuccessBlock success, FailedBlock failure);
+    // Always `type` 0: the flag is not sent.
+    void cancelPackageStoreWithMsgId_flag_successBlock_failedBolck(const std::string& msgid,
+                                                                   const std::string& flag,
+                                                                   SuccessBlock success, FailedBlock failure);
+    void packageListWithFavid_pagesize_successBlock_failedBolck(std::int64_t favid, std::int64_t pagesize,
+                                                                SuccessBlock success, FailedBlock failure);
+    void resourceListWithFavid_pagesize_successBlock_failedBolck(std::int64_t favid, std::int64_t pagesize,
+                                                                 SuccessBlock success, FailedBlock failure);
+    void
+    shareResourceTyoe_userType_sharePicUrl_shareTitle_subTitle_shareDes_shareSrcId_successBlock_failedBolck(
+        std::int64_t type, std::int64_t userType, const std::string& sharePicUrl,
+        const std::string& shareTitle, const std::string& subTitle, const std::string& shareDes,
+        const std::string& shareSrcId, SuccessBlock success, FailedBlock failure);
+    void sameAgeUserId_listType_msgId_pageSize_keystring_grade_subject_successBlock_failedBolck(
+        const std::string& userid, const std::string& listType, std::int64_t msgId, std::int64_t pageSize,
+        const std::string& keystring, std::int64_t grade, std::int64_t subject, SuccessBlock success,
+        FailedBlock failure);
+    void detaileAnswerInfoWithMsgId_successBlock_failedBolck(std::int64_t msgId, SuccessBlock success,
+                                                             FailedBlock failure);
+    void storeAnswerWithMsgId_type_successBlock_failedBolck(std::int64_t msgId, std::int64_t type,
+                                                            SuccessBlock success, FailedBlock failure);
+    void storeResourceWithMsgId_type_successBlock_failedBolck(std::int64_t msgId, std::int64_t type,
+                                                              SuccessBlock success, FailedBlock failure);
+    void getDailyHomeworkList_successedBlock_failedBolck(const std::string& subjectType, SuccessBlock success,
+                                                         FailedBlock failure);
+    // `answer` goes as the JSON text of the list of the dictionary's values, in its order.
+    void uploadAnswer_answer_studentId_successedBlock_failedBolck(const std::string& itemId,
+                                                                  const nlohmann::json& answer,
+                                                                  const std::string& studentId,
+                                                                  SuccessBlock success, FailedBlock failure);
+    // One part "pic" per picture, in order (one empty part for none); the reply read as plain JSON.
+    void uploadQuestion_subject_targetfriends_content_arrPic_successedBlock_failedBolck(
+        const std::string& grade, const std::string& subject, const std::string& targetfriends,
+        const std::string& content, std::vector<std::string> pictures, SuccessBlock success,
+        FailedBlock failure);
+    // One part "pic", empty without picture data; the reply read as plain JSON.
+    void addAnswer_content_picData_successedBlock_failedBolck(const std::string& msgid,
+                                                              const std::string& content,
+                                                              std::optional<std::string> picData,
+                                                              SuccessBlock success, FailedBlock failure);
+
+    // ---- Registration, region and friend commands ----
+
+    void addFriend_successedBlock_failedBolck(const std::string& userId, SuccessBlock success,
+                                              FailedBlock failure);
+    void getUnCheckedFriends_failedBolck(SuccessBlock success, FailedBlock failure);
+    // `request` is one friend request as the server listed it, with its "id" and "inviteid".
+    void confirmAddReq_isAdd_successedBlock_failedBolck(const nlohmann::json& request, bool isAdd,
+                                                        SuccessBlock success, FailedBlock failure);
+    // The province is not sent.
+    void getRelated_WithProviceId_WithDen_WithPwd_nickName_successedBlock_failedBolck(
+        const std::string& phone, const std::string& proviceId, const std::string& dentify,
+        const std::string& pwd, const std::string& nickName, SuccessBlock success, FailedBlock failure);
+    void registerWithSkolvaAccount_WithProvice_WithPwd_nickName_successedBlock_failedBolck(
+        const std::string& account, const std::string& province, const std::string& pwd,
+        const std::string& nickName, SuccessBlock success, FailedBlock failure);
+    void getVerifyCode_m_successedBlock_failedBolck(const std::string& p, const std::string& m,
+                                                    SuccessBlock success, FailedBlock failure);
+    void resetPasswordWithUseraccount_phone_vcode_newpwd_successedBlock_failedBolck(
+        const std::string& useraccount, const std::string& phone, const std::string& vcode,
+        const std::string& newpwd, SuccessBlock success, FailedBlock failure);
+    // The phone number is the account as well.
+    void resetPasswordWithPhone_vcode_newpwd_successedBlock_failedBolck(const std::string& phone,
+                                                                        const std::string& vcode,
+                                                                        const std::string& newpwd,
+                                                                        SuccessBlock success,
+                                                                        FailedBlock failure);
+    void getCityInfo_successedBlock_failedBolck(const std::string& provinceId, SuccessBlock success,
+                                                FailedBlock failure);
+    void getZoneInfo_successedBlock_failedBolck(const std::string& cityId, SuccessBlock success,
+                                                FailedBlock failure);
+    void getSchoolInfo_successedBlock_failedBolck(const std::string& districtId, SuccessBlock success,
+                                                  FailedBlock failure);
+    void getGradeList_successedBlock_failedBolck(const std::string& schoolId, SuccessBlock success,
+                                                 FailedBlock failure);
+    // `role_list` is the JSON text of one role: a teacher's with the subjects, anyone else's with the child.
+    void
+    uploadScanRegister_role_classId_subjectIds_childName_nickName_isTeacher_isSynchronous_successedBlock_failedBolck(
+        const std::string& tel, const std::string& role, const std::string& classId,
+        const std::string& subjectIds, const std::string& childName, const std::string& nickName,
+        bool isTeacher, bool isSynchronous, SuccessBlock success, FailedBlock failure);
+    void getOnlineAnswerFriendList_failedBolck(SuccessBlock success, FailedBlock failure);
+    void getsingleChatFriends_failedBolck(SuccessBlock success, FailedBlock failure);
+    void deleteFriendWithId_successedBlock_failedBolck(const std::string& userId, SuccessBlock success,
+                                                       FailedBlock failure);
+    // `classInfo` describes the class ("class_id").
+    void scanAddNewClass_isTeacher_subjectIds_childName_successedBlock_failedBolck(
+        const nlohmann::json& classInfo, bool isTeacher, const std::string& subjectIds,
+        const std::string& childName, SuccessBlock success, FailedBlock failure);
+    // `classInfo` describes the class ("grade_id", "grade_name", "class_id", "class_name", "school_id" and
+    // perhaps "subject_ids" and "child_name"). Sends `subject_ids` when it holds subjects, else `child_name`.
+    void inputAndAddNewClass_isTeacher_subjectIds_childName_successedBlock_failedBolck(
+        const nlohmann::json& classInfo, bool isTeacher, const std::string& subjectIds,
+        const std::string& childName, SuccessBlock success, FailedBlock failure);
+    // A plain GET; the class id stands in the path as one escaped segment.
+    void getQRImage_successedBlock_failedBolck(const std::string& classId, SuccessBlock success,
+                                               FailedBlock failure);
+    void deleteDiary_diary_id_successedBlock_failedBolck(const std::string& targetClassId,
+                                                         const std::string& diaryId, SuccessBlock success,
+                                                         FailedBlock failure);
+    void deletePhoto_classId_successedBlock_failedBolck(const std::string& photoId,
+                                                        const std::string& classId, SuccessBlock success,
+                                                        FailedBlock failure);
+    void deletePhotos_successedBlock_failedBolck(const std::string& photoIds, SuccessBlock success,
+                                                 FailedBlock failure);
+    // Not offered: sends nothing and fails at the next loop turn.
+    void deletePhotos_classid_successedBlock_failedBolck(const std::string& photoIds,
+                                                         const std::string& classId, SuccessBlock success,
+                                                         FailedBlock failure);
+    void deleteAlbumWithId_successedBlock_failedBolck(const std::string& albumId, SuccessBlock success,
+                                                      FailedBlock failure);
+    void deleteClassAlbumWithId_successedBlock_failedBolck(const std::string& albumId, SuccessBlock success,
+                                                           FailedBlock failure);
+    // Type 0: the same-age questions; 1 the user's questions, 2 the user's answers, any other everyone's
+    // questions. A missing grade or subject is "0", a missing search key the empty text.
+    void
+    getAnserAndQuestionListWithType_withGrade_WithSubjectId_withListType_WithMsgId_WithSearchKey_successedBlock_failedBolck(
+        std::int64_t type, const std::optional<std::string>& grade,
+        const std::optional<std::string>& subjectId, const std::string& listType, const std::string& msgId,
+        const std::optional<std::string>& searchKey, SuccessBlock success, FailedBlock failure);
+    // Everyone's questions; search type 0 asks for 2, any other for 20. The first argument is not used.
+    void getAnserAndQuestionListWithType_WithSearchType_WithSearchKey_successedBlock_failedBolck(
+        std::int64_t type, std::int64_t searchType, const std::optional<std::string>& searchKey,
+        SuccessBlock success, FailedBlock failure);
+    // The id goes as its leading integer.
+    void questionDetailWithId_successedBlock_failedBolck(const std::string& questionId, SuccessBlock success,
+                                                         FailedBlock failure);
+
+    // ---- Push binding and education info commands ----
+
+    // Reports the push service's user id ("" when it has none) as unbound. An expired-session reply is
+    // dropped.
+    void unBind_failedBolck(const std::string& pushUserId, SuccessBlock success, FailedBlock failure);
+    // The argument is not sent.
+    void getEducationInfo_successedBlock_failedBolck(const std::string& unused, SuccessBlock success,
+                                                     FailedBlock failure);
+    void getEducationPlaceInfo_successedBlock_failedBolck(const std::string& areaId, SuccessBlock success,
+                                                          FailedBlock failure);
+    // The argument is not sent.
+    void getEducationuserInfo_successedBlock_failedBolck(const std::string& unused, SuccessBlock success,
+                                                         FailedBlock failure);
+    // Missing ids are sent empty.
+    void getEducationPalceandClassInfo_AndClass_successedBlock_failedBolck(
+        const std::optional<std::string>& areaId, const std::optional<std::string>& gradeId,
+        SuccessBlock success, FailedBlock failure);
+    // `json` is a JSON text the caller made.
+    void postEducationPalceandClassInfo_AndClass_andJson_successedBlock_failedBolck(
+        const std::string& areaId, const std::string& gradeId, const std::string& json, SuccessBlock success,
+        FailedBlock failure);
+    // Collects the question with the flag, else removes it from the favourites.
+    void collectAskInfo_andcontent_withFlag_successedBlock_failedBolck(const std::string& msgId,
+                                                                       const std::string& content,
+                                                                       bool withFlag, SuccessBlock success,
+                                                                       FailedBlock failure);
+    void checkVersionFromMyServer_failedBolck(SuccessBlock success, FailedBlock failure);
+    // A plain GET of the application's OAuth authorisation; the argument is not sent.
+    void getAppInfo_successedBlock_failedBolck(const std::string& unused, SuccessBlock success,
+                                               FailedBlock failure);
+    void getAppListWithType_withPage_successedBlock_failedBolck(std::int64_t type, std::int64_t page,
+                                                                SuccessBlock success, FailedBlock failure);
+
+    // ---- Legacy notice and social request commands ----
+
+    // `addType` "0" asks a friend, "1" a class.
+    void addRequest_isFriend_leave_successedBlock_failedBolck(const std::string& targetId, bool isFriend,
+                                                              const std::string& leave, SuccessBlock success,
+                                                              FailedBlock failure);
+    // A child's notices come 10 a page, the user's own 15.
+    void getHomeAndSchoolNoticeList_studentId_successedBlock_failedBolck(
+        const std::string& page, const std::optional<std::string>& studentId, SuccessBlock success,
+        FailedBlock failure);
+    void getHomeAndSchoolClassList_failedBolck(SuccessBlock success, FailedBlock failure);
+    // Sends the caller's fields with a fresh `extend` and `origin`.
+    void sendHomeAndSchoolNotice_successedBlock_failedBolck(const nlohmann::json& notice,
+                                                            SuccessBlock success, FailedBlock failure);
+    void deleteNotice_successedBlock_failedBolck(const std::string& noticeId, SuccessBlock success,
+                                                 FailedBlock failure);
+    void getNoticeInfo_successedBlock_failedBolck(const std::string& noticeId, SuccessBlock success,
+                                                  FailedBlock failure);
+    void getSubjectListWithSuccessedBlock_failedBolck(SuccessBlock success, FailedBlock failure);
+    void getpersonlistWithSuccessedBlock_failedBolck(SuccessBlock success, FailedBlock failure);
+    void getpersonlistbyworkWithSuccessedBlock_failedBolck(SuccessBlock success, FailedBlock failure);
+    // With a child, its homework (`studentId`).
+    void getHomeAndSchoolHomeworkList_studentId_successedBlock_failedBolck(
+        std::int64_t page, const std::optional<std::string>& studentId, SuccessBlock success,
+        FailedBlock failure);
+    void getHomeAndSchoolHomeworkClassList_failedBolck(SuccessBlock success, FailedBlock failure);
+    // With a child, as the child sees it (`studentid`).
+    void getHomeAndSchoolHomeworkDetail_studentId_successedBlock_failedBolck(
+        const std::string& homeworkId, const std::optional<std::string>& studentId, SuccessBlock success,
+        FailedBlock failure);
+    // Sends the caller's fields with a fresh `extend` and `origin`.
+    void sendHomeAndSchoolHomework_successedBlock_failedBolck(const nlohmann::json& homework,
+                                                              SuccessBlock success, FailedBlock failure);
+    void deleteHomework_successedBlock_failedBolck(const std::string& homeworkId, SuccessBlock success,
+                                                   FailedBlock failure);
+    void getHomeworkSubjectList_failedBolck(SuccessBlock success, FailedBlock failure);
+    void userexpinfoWithSuccessedBlock_failedBolck(SuccessBlock success, FailedBlock failure);
+    void friendsdateWithUserId_successedBlock_failedBolck(const std::string& userId, SuccessBlock success,
+                                                          FailedBlock failure);
+    void classinfoWithClassId_successedBlock_failedBolck(const std::string& classId, SuccessBlock success,
+                                                         FailedBlock failure);
+    void findusersbydinfoWithName_areaId_gradeId_schoolId_successedBlock_failedBolck(
+        const std::string& name, const std::string& areaId, const std::string& gradeId,
+        const std::string& schoolId, SuccessBlock success, FailedBlock failure);
+    void addclassorfriendWithAddType_targetId_leaveMsg_successedBlock_failedBolck(std::int64_t addType,
+                                                                                  std::int64_t targetId,
+                                                                                  const std::string& leaveMsg,
+                                                                                  SuccessBlock success,
+                                                                                  FailedBlock failure);
+    void
+    verificationrequestWithId_ispersonal_confirm_statue_senderid_senderrole_inviteid_successedBlock_failedBolck(
+        std::int64_t requestId, std::int64_t ispersonal, bool confirmStatue, std::int64_t senderid,
+        std::int64_t senderrole, std::int64_t inviteid, SuccessBlock success, FailedBlock failure);
+    void getrequestlistWithPage_pageSize_successedBlock_failedBolck(std::int64_t page, std::int64_t pageSize,
+                                                                    SuccessBlock success,
+                                                                    FailedBlock failure);
+    void getquestionbyidsWithId_successedBlock_failedBolck(const std::string& msgIds, SuccessBlock success,
+                                                           FailedBlock failure);
+    void addresslistWithId_successedBlock_failedBolck(const std::string& userId, SuccessBlock success,
+                                                      FailedBlock failure);
+
+    // ---- City topics, activities and class talk ----
+
+    void getCityList_failedBolck(SuccessBlock success, FailedBlock failure);
+    void getTopicList_searchPage_successBlock_failedBolck(const std::string& cityId,
+                                                          const std::string& searchPage, SuccessBlock success,
+                                                          FailedBlock failure);
+    void getTopicDetails_searchPage_successBlock_failedBolck(const std::string& cityId,
+                                                             const std::string& searchPage,
+                                                             SuccessBlock success, FailedBlock failure);
+    void getTopicCommentList_searchPage_successBlock_failedBolck(const std::string& cityId,
+                                                                 const std::string& searchPage,
+                                                                 SuccessBlock success, FailedBlock failure);
+    void sendTopicComment_topicContent_commentId_successBlock_failedBolck(const std::string& cityId,
+                                                                          const std::string& topicContent,
+                                                                          const std::string& commentId,
+                                                                          SuccessBlock success,
+                                                                          FailedBlock failure);
+    void sendTopicClick_successBlock_failedBolck(const std::string& topicId, SuccessBlock success,
+                                                 FailedBlock failure);
+    void shareTopicToClass_topicPicurl_topicContont_topicClassIds_successBlock_failedBolck(
+        const std::string& topicId, const std::string& topicPicurl, const std::string& topicContont,
+        const std::string& topicClassIds, SuccessBlock success, FailedBlock failure);
+    void getActivityList_pageSize_activityType_cityName_activityState_successBlock_failedBolck(
+        const std::string& page, const std::string& pageSize, const std::string& activityType,
+        const std::string& cityName, const std::string& activityState, SuccessBlock success,
+        FailedBlock failure);
+    void getActivityDetails_successBlock_failedBolck(const std::string& activityId, SuccessBlock success,
+                                                     FailedBlock failure);
+    void getActivityCommentList_pageSize_activityId_successBlock_failedBolck(const std::string& page,
+                                                                             const std::string& pageSize,
+                                                                             const std::string& activityId,
+                                                                             SuccessBlock success,
+                                                                             FailedBlock failure);
+    void sendActivityComment_content_successBlock_failedBolck(const std::string& activityId,
+                                                              const std::string& content,
+                                                              SuccessBlock success, FailedBlock failure);
+    void sendActivityPraise_type_successBlock_failedBolck(const std::string& activityId,
+                                                          const std::string& type, SuccessBlock success,
+                                                          FailedBlock failure);
+    void joinActivity_successBlock_failedBolck(const std::string& activityId, SuccessBlock success,
+                                               FailedBlock failure);
+    void getClassTalk_page_pageSize_successBlock_failedBolck(const std::string& classId,
+                                                             const std::string& page,
+                                                             const std::string& pageSize,
+                                                             SuccessBlock success, FailedBlock failure);
+    void getClassTalkDetail_successBlock_failedBolck(const std::string& talkId, SuccessBlock success,
+                                                     FailedBlock failure);
+    void getClassTalkReply_fromId_size_successBlock_failedBolck(const std::string& talkId,
+                                                                const std::string& fromId,
+                                                                const std::string& size, SuccessBlock success,
+                                                                FailedBlock failure);
+    void getClassAlbum_page_pageSize_successBlock_failedBolck(const std::string& classId,
+                                                              const std::string& page,
+                                                              const std::string& pageSize,
+                                                              SuccessBlock success, FailedBlock failure);
+    void sendTalk_userid_content_type_picurl_vidourl_successBlock_failedBolck(
+        const std::string& classIds, const std::string& userid, const std::string& content,
+        const std::string& type, const std::string& picurl, const std::string& vidourl, SuccessBlock success,
+        FailedBlock failure);
+    void replyTalk_studentId_toId_toStudentId_content_successBlock_failedBolck(
+        const std::string& talkId, const std::string& studentId, const std::string& toId,
+        const std::string& toStudentId, const std::string& content, SuccessBlock success,
+        FailedBlock failure);
+    void praiseTalk_successBlock_failedBolck(const std::string& talkId, SuccessBlock success,
+                                             FailedBlock failure);
+    void deleteTalk_successBlock_failedBolck(const std::string& talkId, SuccessBlock success,
+                                             FailedBlock failure);
+    void deleteReplyTalk_successBlock_failedBolck(const std::string& replyId, SuccessBlock success,
+                                                  FailedBlock failure);
+    // File type "0" is a picture, any other a video.
+    void sendClassChatAttachment_filetype_successBlock_failedBolck(std::optional<std::string> file,
+                                                                   const std::string& filetype,
+                                                                   SuccessBlock success, FailedBlock failure);
+
   private:
     enum class ExpiryRule { None, Signed, Unsigned };
     enum class ReplyForm {
@@ -883,6 +1441,17 @@ class HttpConnctionManager {
                                      UploadedFile label, ReplyDecoder::TopLevel topLevel,
                                      SuccessBlock success, FailedBlock failure);
     static UploadedFile uploadedFileOf(CommandPrimitive primitive);
+    // Runs a PlainPicturesUpload row with its pictures, one part each, in order.
+    ApiOperationPtr runPictureUpload(const CommandRow& row, const CommandArguments& arguments,
+                                     std::vector<std::string> pictures, SuccessBlock success,
+                                     FailedBlock failure);
+    // Multipart of the fields as given on the unlimited client, then one part `partName` "pic.jpg"
+    // "image/jpg" per picture, in order; no session check. A plain reply's failure reports no operation.
+    ApiOperationPtr postOwnMultipart(std::string url, const ApiFields& fields, std::string_view partName,
+                                     std::vector<std::string> pictures, ReplyForm form, SuccessBlock success,
+                                     FailedBlock failure);
+    // The failure callback hears `error` at the next loop turn, as it would hear of a reply.
+    static void failAtNextTurn(FailedBlock failure, ApiError error);
     ApiOperationPtr send(net::HttpRequest request, bool queued, Pending pending);
     static std::pair<nlohmann::json, std::optional<ApiError>> decodeReply(const Pending& pending,
                                                                           const net::HttpResponse& response);

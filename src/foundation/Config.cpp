@@ -151,6 +151,18 @@ std::string Config::developmentWebServer() const {
     return textAt(*values(), "app", "developmentWebServer");
 }
 
+std::string Config::groupListToken() const {
+    return textAt(*values(), "app", "groupListToken");
+}
+
+std::string Config::oauthClientId() const {
+    return textAt(*values(), "app", "oauthClientId");
+}
+
+std::string Config::oauthRedirectUri() const {
+    return textAt(*values(), "app", "oauthRedirectUri");
+}
+
 std::optional<HostAndPort> Config::server(std::string_view name) const {
     const std::string text = textAt(*values(), "servers", name);
     if (text.empty()) {

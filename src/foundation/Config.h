@@ -49,6 +49,12 @@ class Config {
     // The base address ("http://host:port") of the development web server that relative image paths of
     // the older pages point at.
     std::string developmentWebServer() const;
+    // The fixed token that the file host's group list accepts: a UUID in lower-case hexadecimal.
+    std::string groupListToken() const;
+    // The application's OAuth client id (8 letters and digits) and the address its authorisation redirects
+    // to.
+    std::string oauthClientId() const;
+    std::string oauthRedirectUri() const;
     // The "servers" entry of that name, or nothing when it is missing or malformed.
     std::optional<HostAndPort> server(std::string_view name) const;
 

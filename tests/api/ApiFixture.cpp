@@ -36,4 +36,18 @@ bool ApiFixture::waitForCalls(const LoopbackApiServer& server, std::size_t count
     return waitUntil([&] { return server.callCount() >= count; });
 }
 
+void ApiFixture::expectLaterFailure(const std::string& what, ApiError::Kind kind,
+                                    const std::function<void(Outcome&)>& send) {
+    SCOPED_TRACE(what);
+    Outcome outcome;
+    send(outcome);
+    EXPECT_EQ(outcome.calls, 0) << "the failure comes on a later turn, as a reply would";
+    ASSERT_TRUE(waitFor(outcome));
+    EXPECT_EQ(outcome.calls, 1);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->kind, kind);
+    EXPECT_FALSE(outcome.operationReported);
+    EXPECT_FALSE(outcome.reply);
+}
+
 }  // namespace lumesca::test

@@ -58,6 +58,10 @@ class ApiFixture : public SandboxClockFixture {
     static bool waitForCalls(const LoopbackApiServer& server, std::size_t count);
     // Runs the main loop until `done` holds.
     static bool waitUntil(const std::function<bool()>& done);
+    // Sends through `send` and expects the failure callback alone, with an error of `kind` and no operation,
+    // on a later loop turn, as a reply would come.
+    static void expectLaterFailure(const std::string& what, ApiError::Kind kind,
+                                   const std::function<void(Outcome&)>& send);
 
     // Every handler answers this reply.
     static LoopbackApiServer::Handler answer(ServerReply reply) {

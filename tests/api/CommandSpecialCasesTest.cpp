@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "ApiFixture.h"
-#include "support/LogCapture.h"
 #include "foundation/GlobalData.h"
 #include "foundation/LoginUserUtil.h"
 #include "platform/os/RunLoop.h"
+#include "support/LogCapture.h"
 
 namespace lumesca {
 namespace {
@@ -56,14 +56,7 @@ TEST_F(CommandSpecialCasesTest, DirectUploadsWithoutFileDataFailAndSendNothing) 
          }},
     };
     for (const Case& c : cases) {
-        Outcome outcome;
-        c.upload(outcome);
-        EXPECT_EQ(outcome.calls, 0) << c.what << ": the failure comes on a later turn, as a reply would";
-        ASSERT_TRUE(waitFor(outcome)) << c.what;
-        EXPECT_EQ(outcome.calls, 1) << c.what;
-        ASSERT_TRUE(outcome.error) << c.what;
-        EXPECT_EQ(outcome.error->kind, ApiError::Kind::MissingFile) << c.what;
-        EXPECT_FALSE(outcome.reply) << c.what;
+        expectLaterFailure(c.what, ApiError::Kind::MissingFile, c.upload);
     }
     EXPECT_EQ(servers.gateway.callCount(), 0u);
 }
@@ -148,8 +141,8 @@ TEST_F(CommandSpecialCasesTest, PasswordDigestsAndSmsCodesNeverReachTheLog) {
     client().checkSMSCode_smsCode_smsType_successedBlock_failedBolck("13800000000", "731942", "1",
                                                                      checked.success(), checked.failure());
     Outcome reset;
-    client().newResetPassword_account_password_successedBlock_failedBolck("552177", "13800000000", "RESETDIGEST",
-                                                                          reset.success(), reset.failure());
+    client().newResetPassword_account_password_successedBlock_failedBolck(
+        "552177", "13800000000", "RESETDIGEST", reset.success(), reset.failure());
     ASSERT_TRUE(waitFor(changed));
     ASSERT_TRUE(waitFor(checked));
     ASSERT_TRUE(waitFor(reset));

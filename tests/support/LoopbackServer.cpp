@@ -27,7 +27,8 @@ std::optional<std::string> lookUp(const LoopbackFields& list, std::string_view n
 }
 
 LoopbackRequest viewOf(const httplib::Request& request) {
-    LoopbackRequest view{.method = request.method, .path = request.path, .body = request.body};
+    LoopbackRequest view{
+        .method = request.method, .path = request.path, .target = request.target, .body = request.body};
     view.headers.assign(request.headers.begin(), request.headers.end());
     view.fields.assign(request.params.begin(), request.params.end());
     for (const auto& [name, part] : request.files) {

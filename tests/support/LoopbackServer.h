@@ -25,7 +25,8 @@ struct LoopbackPart {
 // A request as the server received it.
 struct LoopbackRequest {
     std::string method;
-    std::string path;  // without the query
+    std::string path;    // without the query, decoded
+    std::string target;  // the request target as sent: path and query, still escaped
     std::string body;  // byte for byte
     LoopbackFields headers;
     LoopbackFields fields;  // query fields and form-encoded body fields, decoded
