@@ -163,6 +163,10 @@ std::string Config::oauthRedirectUri() const {
     return textAt(*values(), "app", "oauthRedirectUri");
 }
 
+std::string Config::downloadPage() const {
+    return textAt(*values(), "app", "downloadPage");
+}
+
 std::optional<HostAndPort> Config::server(std::string_view name) const {
     const std::string text = textAt(*values(), "servers", name);
     if (text.empty()) {

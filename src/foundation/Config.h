@@ -55,6 +55,8 @@ class Config {
     // to.
     std::string oauthClientId() const;
     std::string oauthRedirectUri() const;
+    // The product's download page, the link the app recommends to friends.
+    std::string downloadPage() const;
     // The "servers" entry of that name, or nothing when it is missing or malformed.
     std::optional<HostAndPort> server(std::string_view name) const;
 
