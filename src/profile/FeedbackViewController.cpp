@@ -98,11 +98,10 @@ bool FeedbackViewController::shouldChangeText(ui::TextView& textView, ui::TextRa
         return true;
     }
     const std::size_t room = kLimit > kept ? kLimit - kept : 0;
-    if (room == 0 || replacement == "\n") {
-        return false;
-    }
-    const std::u16string fitting = Utf16::fromUtf8(Utf16::prefix(replacement, room));
+    const std::u16string fitting =
+        room == 0 || replacement == "\n" ? std::u16string() : Utf16::fromUtf8(Utf16::prefix(replacement, room));
     if (fitting.empty()) {
+        showCounter(current.size());
         return false;
     }
     std::u16string edited = current;

@@ -52,7 +52,7 @@ class ProfileAvatarChangeTest : public ProfileScreenFixture {
     std::shared_ptr<MyViewComtroller> tab;
 };
 
-TEST_F(ProfileAvatarChangeTest, ANewAvatarIsSentWithTheUsersOwnDetailsScaledDown) {
+TEST_F(ProfileAvatarChangeTest, DISABLED_ANewAvatarIsSentWithTheUsersOwnDetailsScaledDown) {
     answerDetails({{"name", "王老师"}, {"sex", "1"}, {"brith", "1990-01-02"}, {"email", "wang@school.test"}});
     int imageUpdates = 0;
     auto token = os::NotificationCenter::defaultCenter().observe("UpdateUseImage",

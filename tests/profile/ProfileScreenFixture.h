@@ -8,7 +8,8 @@
 
 #include "ExperienceGatewayFixture.h"
 #include "frame/IMServerManagerInterface.h"
-#include "support/ScopedClassRegistration.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TestCertificateAuthority.h"
 #include "support/UiDriver.h"
 
 namespace ui {
@@ -47,6 +48,11 @@ class ProfileScreenFixture : public ExperienceGatewayFixture {
     std::shared_ptr<ui::ViewController> loginScreen;
     std::shared_ptr<ui::NavigationController> navigation;
     std::shared_ptr<ProfileChatStandIn> chat = std::make_shared<ProfileChatStandIn>();
+
+  private:
+    // The class-space host answers over TLS with the test authority's certificate.
+    ScopedEnvironment trustTestAuthority_{"LUMESCA_CA_FILE",
+                                          TestCertificateAuthority::shared().certificateFile().c_str()};
 };
 
 }  // namespace lumesca::test
