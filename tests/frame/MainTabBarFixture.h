@@ -16,6 +16,7 @@
 #include "frame/IMServerManagerInterface.h"
 #include "homeschool/HomeSchoolScreenEntry.h"
 #include "profile/ProfileScreenEntry.h"
+#include "support/AvState.h"
 #include "support/LoopbackApiServer.h"
 #include "support/SandboxFixture.h"
 #include "support/ScopedClassRegistration.h"
@@ -94,6 +95,7 @@ class MainTabBarFixture : public UiFixture {
   private:
     ScopedSandbox sandbox_;
     ScopedSdkState sdk_;
+    ScopedAvState av_;
     ScopedEnvironment trustTestAuthority_{"LUMESCA_CA_FILE",
                                           TestCertificateAuthority::shared().certificateFile().c_str()};
     std::optional<ScopedConfig> config_;
