@@ -6,7 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "media/voicenote/Decapsulator.h"
+#include "media/voicenote/VoiceNoteReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The reader logs every damaged file; millions of runs need no log.
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)quiet;
-    lumesca::Decapsulator reader("fuzz input");
+    lumesca::VoiceNoteReader reader("fuzz input");
     std::size_t decodedBytes = 0;
     reader.setPcmHandler([&decodedBytes](std::span<const std::uint8_t> pcm) { decodedBytes += pcm.size(); });
     const auto summary = reader.convertOggToPCMWithData({data, size});

@@ -56,6 +56,7 @@ class TabRootChatStandIn final : public IMServerManagerInterface {
     void loginIM() override { ++logins; }
     void logoutFromIMServer() override { ++logouts; }
     void createCoversation_withChatType(const std::string&, int) override {}
+    void PlayAudio_withMsgId_StatusBlock(const std::string&, std::int64_t, PlayAudioStatusBlock) override {}
 
     int logins = 0;
     int logouts = 0;

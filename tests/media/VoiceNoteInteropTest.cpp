@@ -6,7 +6,7 @@
 
 #include "OggTestFiles.h"
 #include "VoiceNoteWriting.h"
-#include "media/voicenote/Decapsulator.h"
+#include "media/voicenote/VoiceNoteReader.h"
 #include "support/ChildProcess.h"
 #include "support/ScratchDirectory.h"
 #include "support/SpeechLikeSignal.h"
@@ -40,12 +40,12 @@ TEST_F(VoiceNoteInteropTest, SpeexencFilePlaysThroughOurReader) {
     ASSERT_NE(encoder, nullptr);
     ASSERT_EQ(encoder->wait(kToolCap), 0);
 
-    Decapsulator decapsulator(note);
-    const auto file = decapsulator.readFile();
+    VoiceNoteReader reader(note);
+    const auto file = reader.readFile();
     ASSERT_TRUE(file.has_value());
     std::size_t pcmBytes = 0;
-    decapsulator.setPcmHandler([&](std::span<const std::uint8_t> pcm) { pcmBytes += pcm.size(); });
-    const auto summary = decapsulator.convertOggToPCMWithData(*file);
+    reader.setPcmHandler([&](std::span<const std::uint8_t> pcm) { pcmBytes += pcm.size(); });
+    const auto summary = reader.convertOggToPCMWithData(*file);
     EXPECT_FALSE(summary.damaged);
     // speexenc codes whole frames and adds its look-ahead: at most one frame beyond the sound.
     EXPECT_GE(pcmBytes, kSamples * 2);

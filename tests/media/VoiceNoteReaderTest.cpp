@@ -9,7 +9,7 @@
 
 #include "OggTestFiles.h"
 #include "VoiceNoteWriting.h"
-#include "media/voicenote/Decapsulator.h"
+#include "media/voicenote/VoiceNoteReader.h"
 #include "media/voicenote/SpeexCodec.h"
 #include "media/voicenote/VoiceNoteFormat.h"
 #include "media/voicenote/VoiceNoteHeader.h"
@@ -21,23 +21,23 @@ namespace {
 
 using test::Bytes;
 
-struct DecapsulatorTestOutcome {
+struct VoiceNoteReaderTestOutcome {
     Bytes pcm;
-    Decapsulator::DecodingSummary summary;
+    VoiceNoteReader::DecodingSummary summary;
 };
 
-DecapsulatorTestOutcome decapsulatorTestDecode(std::span<const std::uint8_t> file) {
-    DecapsulatorTestOutcome outcome;
-    Decapsulator decapsulator("");
-    decapsulator.setPcmHandler([&](std::span<const std::uint8_t> pcm) {
+VoiceNoteReaderTestOutcome voiceNoteReaderTestDecode(std::span<const std::uint8_t> file) {
+    VoiceNoteReaderTestOutcome outcome;
+    VoiceNoteReader reader("");
+    reader.setPcmHandler([&](std::span<const std::uint8_t> pcm) {
         outcome.pcm.insert(outcome.pcm.end(), pcm.begin(), pcm.end());
     });
-    outcome.summary = decapsulator.convertOggToPCMWithData(file);
+    outcome.summary = reader.convertOggToPCMWithData(file);
     return outcome;
 }
 
 // 20-byte frames of speech, as our writer makes them.
-std::vector<Bytes> decapsulatorTestPackets(std::size_t count) {
+std::vector<Bytes> voiceNoteReaderTestPackets(std::size_t count) {
     SpeexCodec codec;
     codec.open(4);
     const auto pcm = test::speechLikeSignal(count * 160);
@@ -48,18 +48,18 @@ std::vector<Bytes> decapsulatorTestPackets(std::size_t count) {
     return packets;
 }
 
-Bytes decapsulatorTestHeader(voicenote::StreamFields fields = {}, std::string_view magic = "Speex   ") {
+Bytes voiceNoteReaderTestHeader(voicenote::StreamFields fields = {}, std::string_view magic = "Speex   ") {
     auto header = voicenote::makeHeaderPacket("1.2.1", fields);
     std::copy(magic.begin(), magic.end(), header.begin());
     return Bytes(header.begin(), header.end());
 }
 
-class DecapsulatorTest : public ::testing::Test {
+class VoiceNoteReaderTest : public ::testing::Test {
   protected:
-    test::ScratchDirectory scratch_{"lumesca-decapsulator"};
+    test::ScratchDirectory scratch_{"lumesca-reader"};
 };
 
-TEST_F(DecapsulatorTest, DecodesEveryFrameWithOneDecoderRunningAcrossPages) {
+TEST_F(VoiceNoteReaderTest, DecodesEveryFrameWithOneDecoderRunningAcrossPages) {
     const auto path = scratch_ / "note";
     ASSERT_TRUE(test::writeVoiceNote(path, test::speechLikeSignal(206 * 160)));
     const auto file = test::readBytes(path);
@@ -82,7 +82,7 @@ TEST_F(DecapsulatorTest, DecodesEveryFrameWithOneDecoderRunningAcrossPages) {
     speex_bits_destroy(&bits);
     speex_decoder_destroy(decoder);
 
-    const auto decoded = decapsulatorTestDecode(file);
+    const auto decoded = voiceNoteReaderTestDecode(file);
     EXPECT_FALSE(decoded.summary.damaged);
     EXPECT_EQ(decoded.summary.pcmBytes, 206u * 320u);
     ASSERT_EQ(decoded.pcm.size(), expected.size());
@@ -96,8 +96,8 @@ struct HostileCase {
     bool damaged;
 };
 
-std::vector<HostileCase> decapsulatorTestHostileCases() {
-    const auto packets = decapsulatorTestPackets(210);
+std::vector<HostileCase> voiceNoteReaderTestHostileCases() {
+    const auto packets = voiceNoteReaderTestPackets(210);
     const std::vector<Bytes> firstPage(packets.begin(), packets.begin() + 205);
     const std::vector<Bytes> fivePackets(packets.begin() + 205, packets.end());
     const auto comment = voicenote::makeCommentPacket(voicenote::kEncoderLabel);
@@ -116,12 +116,12 @@ std::vector<HostileCase> decapsulatorTestHostileCases() {
         byte = static_cast<std::uint8_t>(state >> 24);
     }
     cases.push_back({"Noise", noise, 0, false});
-    cases.push_back({"Intact", fileWith(decapsulatorTestHeader()), 5, false});
-    cases.push_back({"ForeignMagic", fileWith(decapsulatorTestHeader({}, "OpusHead")), 0, false});
-    cases.push_back({"WideBand", fileWith(decapsulatorTestHeader({.mode = 1, .sampleRate = 16000})), 0, false});
-    cases.push_back({"OtherRate", fileWith(decapsulatorTestHeader({.sampleRate = 16000})), 0, false});
-    cases.push_back({"Stereo", fileWith(decapsulatorTestHeader({.channels = 2})), 0, false});
-    auto longHeader = decapsulatorTestHeader();
+    cases.push_back({"Intact", fileWith(voiceNoteReaderTestHeader()), 5, false});
+    cases.push_back({"ForeignMagic", fileWith(voiceNoteReaderTestHeader({}, "OpusHead")), 0, false});
+    cases.push_back({"WideBand", fileWith(voiceNoteReaderTestHeader({.mode = 1, .sampleRate = 16000})), 0, false});
+    cases.push_back({"OtherRate", fileWith(voiceNoteReaderTestHeader({.sampleRate = 16000})), 0, false});
+    cases.push_back({"Stereo", fileWith(voiceNoteReaderTestHeader({.channels = 2})), 0, false});
+    auto longHeader = voiceNoteReaderTestHeader();
     longHeader.push_back(0);
     cases.push_back({"HeaderOf81Bytes", fileWith(longHeader), 0, false});
 
@@ -130,12 +130,12 @@ std::vector<HostileCase> decapsulatorTestHostileCases() {
         test::OggFileBuilder foreign(5);
         foreign.page(Bytes(80, 'x'));
         test::OggFileBuilder builder(77);
-        builder.raw(foreign.bytes()).page(decapsulatorTestHeader()).page(comment).page(fivePackets, 800);
+        builder.raw(foreign.bytes()).page(voiceNoteReaderTestHeader()).page(comment).page(fivePackets, 800);
         cases.push_back({"ForeignPageBeforeHeader", builder.bytes(), 5, false});
     }
     {
         test::OggFileBuilder builder(77);
-        builder.page(decapsulatorTestHeader()).page(comment).page(firstPage, 32800).page(fivePackets, 33600);
+        builder.page(voiceNoteReaderTestHeader()).page(comment).page(firstPage, 32800).page(fivePackets, 33600);
         auto truncated = builder.bytes();
         truncated.resize(truncated.size() - 30);
         cases.push_back({"TruncatedLastPage", truncated, 205, false});
@@ -145,17 +145,17 @@ std::vector<HostileCase> decapsulatorTestHostileCases() {
         withHugePacket.push_back(Bytes(300, 0x11));
         withHugePacket.push_back(packets[3]);
         test::OggFileBuilder builder(77);
-        builder.page(decapsulatorTestHeader()).page(comment).page(withHugePacket, 800);
+        builder.page(voiceNoteReaderTestHeader()).page(comment).page(withHugePacket, 800);
         cases.push_back({"PacketBeyondTheWorkBuffer", builder.bytes(), 3, true});
     }
     {
         test::OggFileBuilder foreign(78);
-        foreign.page(decapsulatorTestHeader()).page(comment).page(fivePackets, 800);
+        foreign.page(voiceNoteReaderTestHeader()).page(comment).page(fivePackets, 800);
         test::OggFileBuilder builder(77);
-        builder.page(decapsulatorTestHeader()).page(comment).page(fivePackets, 800);
+        builder.page(voiceNoteReaderTestHeader()).page(comment).page(fivePackets, 800);
         // The foreign stream's third page: an audio page of another serial number.
         const auto foreignPages = foreign.bytes();
-        const auto headerAndComment = test::OggFileBuilder(78).page(decapsulatorTestHeader()).page(comment).bytes();
+        const auto headerAndComment = test::OggFileBuilder(78).page(voiceNoteReaderTestHeader()).page(comment).bytes();
         builder.raw(std::span(foreignPages).subspan(headerAndComment.size()));
         cases.push_back({"PageOfAForeignSerial", builder.bytes(), 5, true});
     }
@@ -163,44 +163,44 @@ std::vector<HostileCase> decapsulatorTestHostileCases() {
     return cases;
 }
 
-class DecapsulatorHostileTest : public ::testing::TestWithParam<HostileCase> {};
+class VoiceNoteReaderHostileTest : public ::testing::TestWithParam<HostileCase> {};
 
-TEST_P(DecapsulatorHostileTest, DecodesWhatIsSoundAndStopsCleanly) {
+TEST_P(VoiceNoteReaderHostileTest, DecodesWhatIsSoundAndStopsCleanly) {
     const auto& hostile = GetParam();
-    const auto decoded = decapsulatorTestDecode(hostile.file);
+    const auto decoded = voiceNoteReaderTestDecode(hostile.file);
     EXPECT_EQ(decoded.pcm.size(), hostile.frames * 320);
     EXPECT_EQ(decoded.summary.pcmBytes, hostile.frames * 320);
     EXPECT_EQ(decoded.summary.damaged, hostile.damaged);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DecapsulatorHostileTest, ::testing::ValuesIn(decapsulatorTestHostileCases()),
+INSTANTIATE_TEST_SUITE_P(Files, VoiceNoteReaderHostileTest, ::testing::ValuesIn(voiceNoteReaderTestHostileCases()),
                          [](const auto& info) { return info.param.name; });
 
-TEST_F(DecapsulatorTest, ReadsFilesUpToTheCapOnly) {
+TEST_F(VoiceNoteReaderTest, ReadsFilesUpToTheCapOnly) {
     const auto missing = scratch_ / "missing";
-    EXPECT_FALSE(Decapsulator(missing).readFile().has_value());
+    EXPECT_FALSE(VoiceNoteReader(missing).readFile().has_value());
 
     const auto atCap = scratch_ / "at-cap";
     test::writeBytes(atCap, {});
     std::filesystem::resize_file(atCap, voicenote::kMaxFileBytes);
-    const auto read = Decapsulator(atCap).readFile();
+    const auto read = VoiceNoteReader(atCap).readFile();
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->size(), voicenote::kMaxFileBytes);
 
     std::filesystem::resize_file(atCap, voicenote::kMaxFileBytes + 1);
-    EXPECT_FALSE(Decapsulator(atCap).readFile().has_value());
+    EXPECT_FALSE(VoiceNoteReader(atCap).readFile().has_value());
 }
 
-TEST_F(DecapsulatorTest, StoppedReaderDecodesNothing) {
+TEST_F(VoiceNoteReaderTest, StoppedReaderDecodesNothing) {
     const auto path = scratch_ / "note";
     ASSERT_TRUE(test::writeVoiceNote(path, test::speechLikeSignal(10 * 160)));
-    Decapsulator decapsulator(path);
+    VoiceNoteReader reader(path);
     std::size_t frames = 0;
-    decapsulator.setPcmHandler([&](std::span<const std::uint8_t>) { ++frames; });
-    decapsulator.stopPlaying();
-    const auto file = decapsulator.readFile();
+    reader.setPcmHandler([&](std::span<const std::uint8_t>) { ++frames; });
+    reader.stop();
+    const auto file = reader.readFile();
     ASSERT_TRUE(file.has_value());
-    EXPECT_EQ(decapsulator.convertOggToPCMWithData(*file).pcmBytes, 0u);
+    EXPECT_EQ(reader.convertOggToPCMWithData(*file).pcmBytes, 0u);
     EXPECT_EQ(frames, 0u);
 }
 

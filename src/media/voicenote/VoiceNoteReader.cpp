@@ -1,10 +1,9 @@
-#include "media/voicenote/Decapsulator.h"
+#include "media/voicenote/VoiceNoteReader.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
-#include <system_error>
 
 #include <spdlog/spdlog.h>
 
@@ -14,38 +13,33 @@
 namespace lumesca {
 namespace {
 
-constexpr std::size_t kDecapsulatorChunkBytes = 4096;
+constexpr std::size_t kVoiceNoteReaderChunkBytes = 4096;
 
 // Audio packets start after the header (0) and the comment (1).
-constexpr int kDecapsulatorHeaderPacket = 0;
-constexpr int kDecapsulatorCommentPacket = 1;
+constexpr int kVoiceNoteReaderHeaderPacket = 0;
+constexpr int kVoiceNoteReaderCommentPacket = 1;
 
-struct DecapsulatorSyncState {
-    DecapsulatorSyncState() { ogg_sync_init(&state); }
-    ~DecapsulatorSyncState() { ogg_sync_clear(&state); }
-    DecapsulatorSyncState(const DecapsulatorSyncState&) = delete;
-    DecapsulatorSyncState& operator=(const DecapsulatorSyncState&) = delete;
+struct VoiceNoteReaderSyncState {
+    VoiceNoteReaderSyncState() { ogg_sync_init(&state); }
+    ~VoiceNoteReaderSyncState() { ogg_sync_clear(&state); }
+    VoiceNoteReaderSyncState(const VoiceNoteReaderSyncState&) = delete;
+    VoiceNoteReaderSyncState& operator=(const VoiceNoteReaderSyncState&) = delete;
     ogg_sync_state state{};
 };
 
-struct DecapsulatorStreamState {
-    DecapsulatorStreamState() { ogg_stream_init(&state, 0); }
-    ~DecapsulatorStreamState() { ogg_stream_clear(&state); }
-    DecapsulatorStreamState(const DecapsulatorStreamState&) = delete;
-    DecapsulatorStreamState& operator=(const DecapsulatorStreamState&) = delete;
+struct VoiceNoteReaderStreamState {
+    VoiceNoteReaderStreamState() { ogg_stream_init(&state, 0); }
+    ~VoiceNoteReaderStreamState() { ogg_stream_clear(&state); }
+    VoiceNoteReaderStreamState(const VoiceNoteReaderStreamState&) = delete;
+    VoiceNoteReaderStreamState& operator=(const VoiceNoteReaderStreamState&) = delete;
     ogg_stream_state state{};
 };
 
 }  // namespace
 
-Decapsulator::Decapsulator(std::filesystem::path fileName) : mFileName_(std::move(fileName)) {
-    std::error_code ignored;
-    if (!std::filesystem::exists(mFileName_, ignored)) {
-        spdlog::warn("要播放的文件不存在:{}", mFileName_.string());
-    }
-}
+VoiceNoteReader::VoiceNoteReader(std::filesystem::path fileName) : mFileName_(std::move(fileName)) {}
 
-std::optional<std::vector<std::uint8_t>> Decapsulator::readFile() const {
+std::optional<std::vector<std::uint8_t>> VoiceNoteReader::readFile() const {
     std::ifstream file(mFileName_, std::ios::binary | std::ios::ate);
     if (!file) {
         return std::nullopt;
@@ -66,20 +60,20 @@ std::optional<std::vector<std::uint8_t>> Decapsulator::readFile() const {
     return bytes;
 }
 
-Decapsulator::DecodingSummary Decapsulator::convertOggToPCMWithData(std::span<const std::uint8_t> data) {
+VoiceNoteReader::DecodingSummary VoiceNoteReader::convertOggToPCMWithData(std::span<const std::uint8_t> data) {
     DecodingSummary summary;
     if (data.size() > voicenote::kMaxFileBytes) {
         error("a voice note of " + std::to_string(data.size()) + " bytes is larger than the cap");
         summary.damaged = true;
         return summary;
     }
-    DecapsulatorSyncState sync;
-    DecapsulatorStreamState stream;
+    VoiceNoteReaderSyncState sync;
+    VoiceNoteReaderStreamState stream;
     SpeexCodec codec;
     codec.open(voicenote::kEncoderQuality);
     std::array<std::int16_t, voicenote::kFrameSamples> frame{};
     std::size_t decodedFrames = 0;
-    int packetNo = kDecapsulatorHeaderPacket;
+    int packetNo = kVoiceNoteReaderHeaderPacket;
     int acceptedPages = 0;
     std::size_t readBytes = 0;
 
@@ -113,8 +107,8 @@ Decapsulator::DecodingSummary Decapsulator::convertOggToPCMWithData(std::span<co
 
     bool fileDone = false;
     while (!stopRequested_ && !fileDone && !summary.damaged) {
-        const std::size_t chunk = std::min(kDecapsulatorChunkBytes, data.size() - readBytes);
-        char* buffer = ogg_sync_buffer(&sync.state, static_cast<long>(kDecapsulatorChunkBytes));
+        const std::size_t chunk = std::min(kVoiceNoteReaderChunkBytes, data.size() - readBytes);
+        char* buffer = ogg_sync_buffer(&sync.state, static_cast<long>(kVoiceNoteReaderChunkBytes));
         if (buffer == nullptr) {
             error("the number of bytes written overflows the internal storage of the ogg_sync_state struct or an "
                   "internal error occurred.");
@@ -140,17 +134,17 @@ Decapsulator::DecodingSummary Decapsulator::convertOggToPCMWithData(std::span<co
                 spdlog::trace("stream has not yet captured sync");
                 continue;
             }
-            if (packetNo == kDecapsulatorHeaderPacket) {
+            if (packetNo == kVoiceNoteReaderHeaderPacket) {
                 spdlog::trace("it's the header page, check the header later");
                 if (readOggHeaderToStreamState_fromOggPage(stream.state, page)) {
-                    packetNo = kDecapsulatorCommentPacket;
+                    packetNo = kVoiceNoteReaderCommentPacket;
                     ++acceptedPages;
                 }
                 continue;
             }
-            if (packetNo == kDecapsulatorCommentPacket) {
+            if (packetNo == kVoiceNoteReaderCommentPacket) {
                 spdlog::trace("it's the comment");
-                packetNo = kDecapsulatorCommentPacket + 1;
+                packetNo = kVoiceNoteReaderCommentPacket + 1;
                 ++acceptedPages;
                 continue;
             }
@@ -164,7 +158,7 @@ Decapsulator::DecodingSummary Decapsulator::convertOggToPCMWithData(std::span<co
             ++acceptedPages;
             summary.damaged = !decodeReadyPackets();
         }
-        fileDone = chunk < kDecapsulatorChunkBytes;
+        fileDone = chunk < kVoiceNoteReaderChunkBytes;
     }
     codec.close();
     summary.pcmBytes = decodedFrames * voicenote::kFrameBytes;
@@ -172,7 +166,7 @@ Decapsulator::DecodingSummary Decapsulator::convertOggToPCMWithData(std::span<co
     return summary;
 }
 
-bool Decapsulator::readOggHeaderToStreamState_fromOggPage(ogg_stream_state& streamState, ogg_page& page) {
+bool VoiceNoteReader::readOggHeaderToStreamState_fromOggPage(ogg_stream_state& streamState, ogg_page& page) {
     if (ogg_page_bos(&page) == 0 || ogg_page_packets(&page) != 1 ||
         !voicenote::isPlayableHeaderPacket({page.body, static_cast<std::size_t>(page.body_len)})) {
         return false;
@@ -181,13 +175,13 @@ bool Decapsulator::readOggHeaderToStreamState_fromOggPage(ogg_stream_state& stre
     return true;
 }
 
-void Decapsulator::packetDecoded_size(std::span<const std::uint8_t> pcm) {
+void VoiceNoteReader::packetDecoded_size(std::span<const std::uint8_t> pcm) {
     if (pcmHandler_) {
         pcmHandler_(pcm);
     }
 }
 
-void Decapsulator::error(const std::string& text) {
+void VoiceNoteReader::error(const std::string& text) {
     spdlog::warn("error:{}", text);
 }
 

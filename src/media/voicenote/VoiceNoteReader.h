@@ -20,9 +20,9 @@ namespace lumesca {
 // page with the "Speex   " magic, narrow band, 8000 Hz and one channel opens the stream. One decoder serves the
 // whole stream, so the sound runs on across page boundaries.
 //
-// Threads: decoding runs on whichever thread calls convertOggToPCMWithData; stopPlaying may come from any
-// thread and ends decoding at its next step.
-class Decapsulator {
+// The Decapsulator plays what this reads. Threads: decoding runs on whichever thread calls
+// convertOggToPCMWithData; stop may come from any thread and ends decoding at its next step.
+class VoiceNoteReader {
   public:
     // Receives each decoded frame's 320 bytes, on the decoding thread.
     using PcmHandler = std::function<void(std::span<const std::uint8_t> pcm)>;
@@ -34,8 +34,7 @@ class Decapsulator {
         bool damaged = false;
     };
 
-    // Logs when no file is there; decoding such a path yields nothing.
-    explicit Decapsulator(std::filesystem::path fileName);
+    explicit VoiceNoteReader(std::filesystem::path fileName);
 
     const std::filesystem::path& fileName() const { return mFileName_; }
     void setPcmHandler(PcmHandler handler) { pcmHandler_ = std::move(handler); }
@@ -43,7 +42,7 @@ class Decapsulator {
     // The whole file, or nothing when it is missing, unreadable or larger than the size cap.
     std::optional<std::vector<std::uint8_t>> readFile() const;
     DecodingSummary convertOggToPCMWithData(std::span<const std::uint8_t> data);
-    void stopPlaying() { stopRequested_ = true; }
+    void stop() { stopRequested_ = true; }
 
     // Whether the page is the header page of a playable stream; if so, the stream state takes its serial
     // number.
