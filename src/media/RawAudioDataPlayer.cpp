@@ -48,6 +48,12 @@ void RawAudioDataPlayer::startPlay() {
         os::NotificationCenter::defaultCenter().post(os::Notification{"playingOver", {}, nullptr, this});
         return;
     }
+    {
+        std::lock_guard lock(synlock_);
+        for (const auto* buffer : audioQueueBuffers_) {
+            putEmptyBuffer(buffer->index());
+        }
+    }
     for (auto* buffer : audioQueueBuffers_) {
         readPCMAndPlay_buffer(*buffer);
     }
@@ -98,22 +104,21 @@ void RawAudioDataPlayer::readPCMAndPlay_buffer(av::PlaybackBuffer& buffer) {
     bool queue = false;
     {
         std::lock_guard lock(synlock_);
+        const bool idle = std::find(emptyAudioQueueBufferIndexs_.begin(), emptyAudioQueueBufferIndexs_.end(),
+                                    buffer.index()) != emptyAudioQueueBufferIndexs_.end();
         const std::size_t available = mPcmData_.size() - readedBytes_;
-        if (available < kRefillBytes && !isDataInputOver_) {
-            putEmptyBuffer(buffer.index());
-        } else if (available > 0) {
+        // Only an idle buffer is filled: the decoding and the audio threads may offer the same one, and the
+        // first to take it off the idle list owns it until it is queued.
+        if (idle && available > 0 && (available >= kRefillBytes || isDataInputOver_)) {
             removeEmptyBuffer(buffer.index());
             const std::size_t bytes = std::min(available, kRefillBytes);
             std::copy_n(mPcmData_.begin() + static_cast<std::ptrdiff_t>(readedBytes_), bytes, buffer.data().begin());
             buffer.byteSize = bytes;
             readedBytes_ += bytes;
             queue = true;
-        } else {
-            putEmptyBuffer(buffer.index());
         }
     }
-    // Queued outside the lock: the buffer is neither idle nor queued, so nobody else touches it.
-    if (queue && audioQueue_ && audioQueue_->enqueue(buffer) != av::AudioStatus::Ok) {
+    if (queue && audioQueue_->enqueue(buffer) != av::AudioStatus::Ok) {
         std::lock_guard lock(synlock_);
         putEmptyBuffer(buffer.index());
     }
