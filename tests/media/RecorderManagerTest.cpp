@@ -321,6 +321,24 @@ TEST_F(RecorderManagerTest, WithoutMicrophonePermissionTheRecordingFailsAndLeave
     EXPECT_TRUE(delegate_->levels().empty());
 }
 
+TEST_F(RecorderManagerTest, FileThatCannotBeWrittenEndsTheRecordingAsAFailure) {
+    recorder().startRecording();
+    const std::string path = recorder().filename();
+    // A folder in the file's place: the first audio page (after 4.1 s of sound) cannot be appended.
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (delegate_->eventsOf("failed").empty()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), cap);
+        advance(0.5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(recorder().isRecording());
+    EXPECT_EQ(delegate_->kinds(), (std::vector<std::string>{"stopped", "failed"}));
+    EXPECT_TRUE(delegate_->eventsOf("failed").front().onMainThread);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST_F(RecorderManagerTest, MissingStoredFileFolderIsMadeForTheRecording) {
     std::filesystem::remove_all(LocalImageHelper::getStoredFilePath());
     recorder().startRecording();
