@@ -18,7 +18,16 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
 endif()
 
 add_library(lumesca_sanitizers INTERFACE)
-if(LUMESCA_SANITIZE)
+if(LUMESCA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "LUMESCA_FUZZ needs clang (the fuzz preset selects it)")
+  endif()
+  # Everything the fuzz targets link carries libFuzzer's coverage counters, so the fuzzer is guided through
+  # our code as well as the entry points; the entry points themselves add -fsanitize=fuzzer.
+  target_compile_options(lumesca_sanitizers INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(lumesca_sanitizers INTERFACE -fsanitize=address,undefined)
+elseif(LUMESCA_SANITIZE)
   target_compile_options(lumesca_sanitizers INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(lumesca_sanitizers INTERFACE -fsanitize=address,undefined)

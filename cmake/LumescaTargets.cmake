@@ -49,7 +49,6 @@ endfunction()
 # With LUMESCA_FUZZ, fuzz/<name>.cpp becomes a libFuzzer binary `fuzz_<name>`. Otherwise it is linked with a
 # small main that replays fuzz/corpus/<name>/, and ctest runs that replay, so every target keeps building and
 # every seed keeps passing under the dev preset's sanitizers.
-option(LUMESCA_FUZZ "Build the fuzz targets as libFuzzer binaries (needs clang)" OFF)
 function(lumesca_fuzz_target name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   set(target "fuzz_${name}")

@@ -87,6 +87,17 @@ std::string LocalImageHelper::getfileNameFromCurrentTime() {
     return getPicNameFromCurrentTime();
 }
 
+std::string LocalImageHelper::getFreeAudioPathFromCurrentTime() {
+    constexpr os::Seconds kMillisecond = 0.001;
+    const os::Seconds start = os::now();
+    std::string path = getFinalPath_With(getAudioNameFromCurrentTime());
+    std::error_code error;
+    for (int step = 1; std::filesystem::exists(path, error); ++step) {
+        path = getFinalPath_With(DateFormatting::format(start + step * kMillisecond, kTimeNamePattern, kTimeNameLocale));
+    }
+    return path;
+}
+
 std::optional<std::string> LocalImageHelper::saveImage(const img::Bitmap& image) {
     std::string name = getPicNameFromCurrentTime();
     const std::string path = getFinalPath_With(name);

@@ -36,6 +36,9 @@ class LocalImageHelper {
     static std::string getPicNameFromCurrentTime();
     static std::string getAudioNameFromCurrentTime();
     static std::string getfileNameFromCurrentTime();
+    // The stored-file path of a new recording: named after now, or after the first later millisecond whose
+    // name no file has yet, so two recordings started within one millisecond never share (and delete) a file.
+    static std::string getFreeAudioPathFromCurrentTime();
 
     // Saves the image as a JPEG under a time name in the stored-file folder; its name, or nothing when the
     // write failed (the folder is never created here).

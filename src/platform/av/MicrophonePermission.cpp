@@ -1,10 +1,10 @@
-#include "platform/sdk/MicrophonePermission.h"
+#include "platform/av/MicrophonePermission.h"
 
 #include <utility>
 
 #include "platform/os/RunLoop.h"
 
-namespace sdk {
+namespace av {
 
 MicrophonePermission& MicrophonePermission::shared() {
     static MicrophonePermission instance;
@@ -46,4 +46,4 @@ void MicrophonePermission::reset() {
     requests_ = 0;
 }
 
-}  // namespace sdk
+}  // namespace av
