@@ -23,12 +23,15 @@ constexpr const char* kListCellCardBorder = "#A8A8A8";
 HomeworkListTableViewCell::HomeworkListTableViewCell(std::string reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier)) {}
 
-double HomeworkListTableViewCell::cardHeightForContent(const std::optional<std::string>& messageContent) {
+double HomeworkListTableViewCell::cardContentHeight(const std::optional<std::string>& messageContent) {
     const auto width = static_cast<std::int32_t>(ui::Screen::main().width() - kCardContentInset);
     return FontSizeUtil::sizeOfString_withFont_withWidth(messageContent.value_or(std::string()),
                                                          ui::Font::system(kCardContentFontSize), width)
-               .height +
-           kCardExtraHeight;
+        .height;
+}
+
+double HomeworkListTableViewCell::cardHeightForContent(const std::optional<std::string>& messageContent) {
+    return cardContentHeight(messageContent) + kCardExtraHeight;
 }
 
 bool HomeworkListTableViewCell::isTeacher() {

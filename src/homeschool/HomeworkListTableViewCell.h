@@ -42,8 +42,9 @@ class HomeworkListTableViewCell : public ui::TableViewCell, public CommonAlertVi
 
     explicit HomeworkListTableViewCell(std::string reuseIdentifier = {});
 
-    // The height of a card row showing this text (H + 115).
+    // The height of a card row showing this text (H + 115), and H alone.
     static double cardHeightForContent(const std::optional<std::string>& messageContent);
+    static double cardContentHeight(const std::optional<std::string>& messageContent);
     // The name line of a sent card for a teacher: the recipients split at ";".
     static std::string recipientLine(const std::optional<std::string>& recvUserName);
 

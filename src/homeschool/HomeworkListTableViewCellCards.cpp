@@ -57,7 +57,7 @@ HomeworkListTableViewCell::CardLayout HomeworkListTableViewCell::layOutCard(cons
                                                                             std::string_view kindTag) {
     CardLayout layout;
     layout.width = ui::Screen::main().width();
-    layout.contentHeight = cardHeightForContent(record.messageContent) - kCardExtraHeight;
+    layout.contentHeight = cardContentHeight(record.messageContent);
     const double width = layout.width;
     const double textHeight = layout.contentHeight;
 
@@ -125,9 +125,7 @@ void HomeworkListTableViewCell::homeAndeSchoolTeacherItem_content(const ui::Inde
 
     homeworkTittle()->setText(isTeacher() ? recipientLine(message.recvUserName)
                                           : "来自:" + message.sendUserName.value_or(std::string()));
-    if (callPhoneBtn_) {
-        callPhoneBtn_->setHidden(true);
-    }
+    callPhoneBtn()->setHidden(true);
 
     const bool cancellable = message.isCancle == "1";
     const auto& cancel = remakeButton(cancleBtn_, {layout.width - 170, layout.barTop, 150, kCardBarHeight},
