@@ -48,7 +48,8 @@ class ParentInboxTest : public HomeSchoolListFixture {
         std::set<std::string> marked;
         for (const auto& call : gateway.calls()) {
             if (call.command == "getNewNotice") {
-                for (const auto& entry : json::parse(call.field("last_notice").value_or("{}")).at("last_notice")) {
+                const json notice = json::parse(call.field("last_notice").value_or("{}"));
+                for (const auto& entry : notice.at("last_notice")) {
                     marked.insert(entry.at("type").get<std::string>() + ":" + entry.at("classid").get<std::string>());
                 }
             }
@@ -103,6 +104,9 @@ TEST_F(ParentInboxTest, AParentWithoutChildrenAsksWithAnEmptyId) {
 }
 
 TEST_F(ParentInboxTest, TwoChildrenFollowTheCurrentChildAndTheSwitchChangesIt) {
+    onList([](const ServerCall& call) {
+        return ServerReply::encrypted(page({row("for-" + call.field("studentid").value_or(""), "2", "通知")}));
+    });
     logInParent({first, second});
     os::UserDefaults::standard()->setObject(KEY_CURRENT_CHILERENID, "c2");
     const auto inbox = showInbox();
@@ -110,7 +114,7 @@ TEST_F(ParentInboxTest, TwoChildrenFollowTheCurrentChildAndTheSwitchChangesIt) {
     EXPECT_EQ(inbox->title(), "小红");
     ASSERT_TRUE(waitForMarks(2));
     EXPECT_EQ(markedCounters(), (std::set<std::string>{"1:301", "1:302"}));
-    ASSERT_TRUE(waitForRows(*inbox, {"41", "42"}));
+    ASSERT_TRUE(waitForRows(*inbox, {"for-c2"}));
 
     ASSERT_TRUE(driver->tapText("切换孩子"));
     const auto sheet = driver->visibleAlert();
@@ -124,7 +128,7 @@ TEST_F(ParentInboxTest, TwoChildrenFollowTheCurrentChildAndTheSwitchChangesIt) {
     EXPECT_EQ(os::UserDefaults::standard()->stringForKey(KEY_CURRENT_CHILERENID), "c1") << "the app-wide child";
     EXPECT_EQ(inbox->title(), "小明");
 
-    ASSERT_TRUE(waitForRows(*inbox, {"41", "42"}));
+    ASSERT_TRUE(waitForRows(*inbox, {"for-c1"}));
     ASSERT_TRUE(driver->tapText("切换孩子"));
     ASSERT_TRUE(driver->visibleAlert()->pressButton("取消"));
     EXPECT_EQ(os::UserDefaults::standard()->stringForKey(KEY_CURRENT_CHILERENID), "c1");
@@ -132,21 +136,21 @@ TEST_F(ParentInboxTest, TwoChildrenFollowTheCurrentChildAndTheSwitchChangesIt) {
 }
 
 TEST_F(ParentInboxTest, ColumnsAskForTheirKindsFromPageOneAndRowsOpenTheirDetails) {
+    // Rows named after what was asked: "<filter>@<month>/<page>" and a kind.
+    onList([](const ServerCall& call) {
+        const std::string asked = call.field("smsMessageType").value_or("") + "@" + call.field("time").value_or("") +
+                                  "/" + call.field("page").value_or("");
+        return ServerReply::encrypted(page({row(asked + "/hw", "14", "作业"), row(asked + "/score", "4", "成绩")}));
+    });
     logInParent({first});
     const auto inbox = showInbox();
-    ASSERT_TRUE(waitForRows(*inbox, {"41", "42"}));
+    ASSERT_TRUE(waitForRows(*inbox, {"2,14@201605/1/hw", "2,14@201605/1/score"}));
     ASSERT_TRUE(driver->tap(driver->findByTag(2001)));
-    ASSERT_TRUE(waitForRows(*inbox, {"41", "42"}));
-    EXPECT_EQ(listCalls().back().field("smsMessageType"), "3,4");
-    EXPECT_EQ(listCalls().back().field("page"), "1");
+    ASSERT_TRUE(waitForRows(*inbox, {"3,4@201605/1/hw", "3,4@201605/1/score"}));
     ASSERT_TRUE(driver->tap(inbox->changeMonthView->previousMonthBtn()));
-    ASSERT_TRUE(waitForRows(*inbox, {"41", "42"}));
-    EXPECT_EQ(listCalls().back().field("smsMessageType"), "3,4") << "a month change keeps the column";
-    EXPECT_EQ(listCalls().back().field("time"), "201604");
+    ASSERT_TRUE(waitForRows(*inbox, {"3,4@201604/1/hw", "3,4@201604/1/score"})) << "a month change keeps the column";
     ASSERT_TRUE(driver->tap(driver->findByTag(2000)));
-    ASSERT_TRUE(waitForRows(*inbox, {"41", "42"}));
-    EXPECT_EQ(listCalls().back().field("smsMessageType"), "2,14");
-    EXPECT_EQ(listCalls().back().field("page"), "1");
+    ASSERT_TRUE(waitForRows(*inbox, {"2,14@201604/1/hw", "2,14@201604/1/score"}));
 
     EXPECT_TRUE(cellAt(*inbox, 0)->shareBtn() && !cellAt(*inbox, 0)->shareBtn()->isHidden()) << "every row shares";
     ASSERT_TRUE(inbox->tableView()->tapRow({0, 0}));
@@ -154,9 +158,10 @@ TEST_F(ParentInboxTest, ColumnsAskForTheirKindsFromPageOneAndRowsOpenTheirDetail
     const auto opened = pushedScreens();
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0].className, "PHomeworkDetailViewController");
-    EXPECT_EQ(opened[0].arguments, (json{{"initWithBtnTag", 2001}, {"setDataMarkId", "41"}}));
+    EXPECT_EQ(opened[0].arguments, (json{{"initWithBtnTag", 2001}, {"setDataMarkId", "2,14@201604/1/hw"}}));
     EXPECT_EQ(opened[1].className, "PNotificationDetailViewController");
-    EXPECT_EQ(opened[1].arguments, (json{{"initWithBtnTag", 2001}, {"setDataMarkId", "42"}, {"setSmsMEssageType", "4"}}));
+    EXPECT_EQ(opened[1].arguments,
+              (json{{"initWithBtnTag", 2001}, {"setDataMarkId", "2,14@201604/1/score"}, {"setSmsMEssageType", "4"}}));
 }
 
 TEST_F(ParentInboxTest, TheShareTextDropsTheSenderPrefixOnlyWhereTheTextBeginsWithIt) {
