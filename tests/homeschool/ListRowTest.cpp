@@ -8,10 +8,12 @@
 #include "HomeSchoolListFixture.h"
 #include "foundation/FontSizeUtil.h"
 #include "homeschool/HomeworkListTableViewCell.h"
+#include "homeschool/PHomeAndeSchoolCell.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/ViewController.h"
 
 namespace lumesca::test {
@@ -229,6 +231,28 @@ TEST_F(ListRowTest, CompactRowsShowANameLineAPreviewAndTheirTag) {
     comment->notificationCommentItem_content({0, 0}, record(json::object()));
     EXPECT_EQ(comment->homeworkTittle()->text(), "一班;二班");
     EXPECT_EQ(comment->homeworkListDate()->frame(), (ui::Rect{width - 90, 10, 60, 20}));
+}
+
+}  // namespace
+}  // namespace lumesca::test
+
+namespace lumesca::test {
+namespace {
+
+TEST(PHomeAndeSchoolCellTest, TheRollCallFormHidesTheDetailAndCentresTheTitle) {
+    const double width = ui::Screen::main().width();
+    for (const bool rollCall : {false, true}) {
+        SCOPED_TRACE(rollCall);
+        const auto holder = PHomeAndeSchoolCell::initWithIsRollCall(rollCall);
+        ASSERT_TRUE(holder->cell && holder->icon && holder->titleLabel && holder->detailLabel);
+        EXPECT_EQ(holder->titleLabel->superview(), holder->cell->contentView());
+        EXPECT_EQ(holder->detailLabel->isHidden(), rollCall);
+        EXPECT_EQ(holder->accessoryIcon->frame().maxX(), width - 11.5);
+        const ui::Rect title = holder->titleLabel->frame();
+        if (rollCall) {
+            EXPECT_EQ(title.y() + title.height() / 2, holder->cell->frame().height() / 2);
+        }
+    }
 }
 
 }  // namespace
