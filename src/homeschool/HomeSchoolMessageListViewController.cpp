@@ -1,14 +1,9 @@
 #include "homeschool/HomeSchoolMessageListViewController.h"
 
-#include <algorithm>
-
-#include "account/LoginManager.h"
-#include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "foundation/DataGetters.h"
 #include "foundation/DateExtensions.h"
 #include "homeschool/HomeworkListTableViewCell.h"
-#include "platform/os/RunLoop.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ClassRegistry.h"
