@@ -16,6 +16,7 @@
 #include "platform/ui/Alert.h"
 #include "platform/ui/Button.h"
 #include "widgets/SelectMonthView.h"
+#include "widgets/SpeCommonTableView.h"
 
 namespace lumesca::test {
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/ui/Alert.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "widgets/CommonAlertView.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca::test {

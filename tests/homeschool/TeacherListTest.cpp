@@ -11,6 +11,7 @@
 #include "platform/sdk/RefreshBaseView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "widgets/SelectMonthView.h"
 #include "widgets/SpeCommonTableView.h"
 #include "widgets/UnderlineButton.h"
