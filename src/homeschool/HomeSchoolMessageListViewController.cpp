@@ -224,7 +224,8 @@ ui::TableViewCellEditingStyle HomeSchoolMessageListViewController::editingStyleF
 std::optional<double> HomeSchoolMessageListViewController::heightForRow(ui::TableView&,
                                                                         const ui::IndexPath& indexPath) {
     const auto record = recordAt(indexPath.section);
-    return HomeworkListTableViewCell::cardHeightForContent(record ? record->messageContent : std::nullopt);
+    return record ? HomeworkListTableViewCell::cardHeightForRecord(*record)
+                  : HomeworkListTableViewCell::cardHeightForContent(std::nullopt);
 }
 
 std::optional<double> HomeSchoolMessageListViewController::heightForHeader(ui::TableView&, int) {

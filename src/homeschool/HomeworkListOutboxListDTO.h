@@ -25,6 +25,15 @@ class HomeworkListOutboxListDTO : public DataBaseModel {
     std::optional<std::string> readFlag;        // "readFlag"; no screen shows it
     std::optional<std::string> messageType;     // "messageType": the kind code
     std::optional<std::string> isCancle;        // "isCancle": "1" a timed send not gone out, "0" sent
+
+    // The lists' layout cache, never decoded: the last measured height of `messageContent` at a width,
+    // with the text it was measured for, so that a changed text is measured again.
+    struct MeasuredContent {
+        std::string text;
+        double width = 0;
+        double height = 0;
+    };
+    mutable std::optional<MeasuredContent> measuredContent;
 };
 
 // Whether a row field holds a text that is not empty.

@@ -34,8 +34,33 @@ double HomeworkListTableViewCell::cardHeightForContent(const std::optional<std::
     return cardContentHeight(messageContent) + kCardExtraHeight;
 }
 
+double HomeworkListTableViewCell::cardContentHeight(const HomeworkListOutboxListDTO& record) {
+    const double width = ui::Screen::main().width();
+    const std::string_view text = record.messageContent ? std::string_view(*record.messageContent) : std::string_view();
+    const auto& cached = record.measuredContent;
+    if (!cached || cached->width != width || cached->text != text) {
+        record.measuredContent =
+            HomeworkListOutboxListDTO::MeasuredContent{std::string(text), width, cardContentHeight(record.messageContent)};
+    }
+    return record.measuredContent->height;
+}
+
+double HomeworkListTableViewCell::cardHeightForRecord(const HomeworkListOutboxListDTO& record) {
+    return cardContentHeight(record) + kCardExtraHeight;
+}
+
 bool HomeworkListTableViewCell::isTeacher() {
-    return LoginUserUtil::isTeacher();
+    if (!isTeacher_) {
+        isTeacher_ = LoginUserUtil::isTeacher();
+    }
+    return *isTeacher_;
+}
+
+const ui::ImagePtr& HomeworkListTableViewCell::shareImage() {
+    if (!shareImage_) {
+        shareImage_ = ui::Image::named("share_homeAndschool");
+    }
+    return shareImage_;
 }
 
 bool HomeworkListTableViewCell::latticeIsOpen() {

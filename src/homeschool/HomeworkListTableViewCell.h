@@ -8,6 +8,7 @@
 
 #include "homeschool/HomeworkListOutboxListDTO.h"
 #include "homeschool/HomeworkListTableViewCellDelegate.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewCell.h"
 #include "widgets/CommonAlertViewDelegate.h"
@@ -45,6 +46,8 @@ class HomeworkListTableViewCell : public ui::TableViewCell, public CommonAlertVi
     // The height of a card row showing this text (H + 115), and H alone.
     static double cardHeightForContent(const std::optional<std::string>& messageContent);
     static double cardContentHeight(const std::optional<std::string>& messageContent);
+    // The same for a record's text, measured once for as long as the text and the screen width stay.
+    static double cardHeightForRecord(const HomeworkListOutboxListDTO& record);
     // The name line of a sent card for a teacher: the recipients split at ";".
     static std::string recipientLine(const std::optional<std::string>& recvUserName);
 
@@ -111,8 +114,12 @@ class HomeworkListTableViewCell : public ui::TableViewCell, public CommonAlertVi
         double barTop = 0;
     };
 
-    static bool isTeacher();
+    // The logged-in role, read once per row: it cannot change while a list shows the row.
+    bool isTeacher();
     static bool latticeIsOpen();
+    static double cardContentHeight(const HomeworkListOutboxListDTO& record);
+    // The share button's picture, looked up once per row.
+    const ui::ImagePtr& shareImage();
     static std::shared_ptr<ADTIMContacter> senderContact(const HomeworkListOutboxListDTO& record);
 
     std::shared_ptr<ui::Label> makeLabel(ui::Rect frame, double fontSize, bool grey);
@@ -144,6 +151,8 @@ class HomeworkListTableViewCell : public ui::TableViewCell, public CommonAlertVi
     // The message the open cancel question is about, taken when it opened: the row may show another one by
     // the time it is answered.
     std::optional<std::string> cancelMessageId_;
+    std::optional<bool> isTeacher_;
+    ui::ImagePtr shareImage_;
 };
 
 }  // namespace lumesca

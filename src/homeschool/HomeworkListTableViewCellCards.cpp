@@ -57,7 +57,7 @@ HomeworkListTableViewCell::CardLayout HomeworkListTableViewCell::layOutCard(cons
                                                                             std::string_view kindTag) {
     CardLayout layout;
     layout.width = ui::Screen::main().width();
-    layout.contentHeight = cardContentHeight(record.messageContent);
+    layout.contentHeight = cardContentHeight(record);
     const double width = layout.width;
     const double textHeight = layout.contentHeight;
 
@@ -104,7 +104,7 @@ HomeworkListTableViewCell::CardLayout HomeworkListTableViewCell::layOutCard(cons
 void HomeworkListTableViewCell::placeShareButton(const CardLayout& layout, bool shown) {
     const auto& button = remakeButton(shareBtn_, {layout.width - 64, layout.separatorBottom + 3, 24, 24},
                                       homeAndSchoolBackgroundView());
-    button->setImage(ui::Image::named("share_homeAndschool"));
+    button->setImage(shareImage());
     button->addTarget(selfAs(this), &HomeworkListTableViewCell::shareBtnClick, ui::ControlEvent::TouchUpInside);
     button->setHidden(!shown);
 }

@@ -122,6 +122,7 @@ TEST_F(ListRowTest, TheNameLineNamesTheRecipientsForATeacherAndTheSenderOtherwis
     cell->homeAndeSchoolTeacherItem_content({0, 0}, record({{"recvUserName", "一班;二班;三班"}}));
     EXPECT_EQ(cell->homeworkTittle()->text(), "收件人: 一班;二班等3人");
     logInParent({});
+    cell = makeRow(2001);  // a row reads the role once
     cell->homeAndeSchoolTeacherItem_content({0, 0}, record({{"recvUserName", "一班;二班;三班"}}));
     EXPECT_EQ(cell->homeworkTittle()->text(), "来自:张老师");
     cell->homeAndeSchoolParentItem_content({0, 0}, record(json::object()));
@@ -145,6 +146,17 @@ TEST_F(ListRowTest, TheCardGrowsWithTheMeasuredTextAndShowsTheDateAlone) {
     }
     EXPECT_GT(HomeworkListTableViewCell::cardHeightForContent(longText),
               HomeworkListTableViewCell::cardHeightForContent(shortText) + 100);
+
+    // A record's height is measured once, and again when its text or the screen width changes.
+    const auto message = record({{"messageContent", shortText}});
+    EXPECT_EQ(HomeworkListTableViewCell::cardHeightForRecord(*message),
+              HomeworkListTableViewCell::cardHeightForContent(shortText));
+    message->messageContent = longText;
+    EXPECT_EQ(HomeworkListTableViewCell::cardHeightForRecord(*message),
+              HomeworkListTableViewCell::cardHeightForContent(longText));
+    ui::Screen::main().set(320, 568);  // the fixture puts the default screen back
+    EXPECT_EQ(HomeworkListTableViewCell::cardHeightForRecord(*message),
+              HomeworkListTableViewCell::cardHeightForContent(longText));
 
     struct Case {
         json recvTime;
