@@ -131,6 +131,7 @@ void MosquittoClient::runLoopThread() {
 }
 
 int MosquittoClient::loop() {
+    ++passes_;
     return engine_loop(mosq_.get(), keepAlive_, 1);
 }
 

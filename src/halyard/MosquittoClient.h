@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -71,6 +72,8 @@ class MosquittoClient {
 
     // The engine object, for tests that check its books.
     mosquitto* engine() const { return mosq_.get(); }
+    // Loop passes run so far.
+    std::uint64_t loopPasses() const { return passes_; }
 
   private:
     static void onConnect(mosquitto*, void* client, int code);
@@ -100,7 +103,8 @@ class MosquittoClient {
     std::mutex wakeMutex_;  // guards stopping_ and connections_
     std::condition_variable wake_;
     bool stopping_ = false;
-    std::uint64_t connections_ = 0;  // counts successful connects, so a sleeping loop sees a new socket
+    std::uint64_t connections_ = 0;
+    std::atomic<std::uint64_t> passes_{0};  // counts successful connects, so a sleeping loop sees a new socket
 };
 
 }  // namespace halyard

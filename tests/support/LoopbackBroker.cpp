@@ -413,10 +413,11 @@ struct LoopbackBroker::State {
                 }
                 return;
             case kBrokerPubrec:
+                // Only for a message of ours: a test may play the rest of a handshake with raw packets.
                 if (found != book.unacked.end()) {
                     found->awaitingPubcomp = true;
+                    send(connection, brokerWithMid(kBrokerPubrel | 0x02, mid));
                 }
-                send(connection, brokerWithMid(kBrokerPubrel | 0x02, mid));
                 return;
             case kBrokerPubrel:
                 book.inboundAwaitingPubrel.erase(mid);
