@@ -334,6 +334,7 @@ struct LoopbackBroker::State {
         }
         connection.clientId = clientId;
         connection.identified = true;
+        packets.back().clientId = clientId;  // the CONNECT just recorded
         ++connects;
         if (silent) {
             return;
