@@ -1,6 +1,7 @@
 #include "HalyardFixture.h"
 
 #include <filesystem>
+#include <future>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -107,6 +108,13 @@ std::vector<std::uint8_t> concat(std::initializer_list<std::vector<std::uint8_t>
         bytes.insert(bytes.end(), part.begin(), part.end());
     }
     return bytes;
+}
+
+void settleQueue(os::DispatchQueue& queue) {
+    std::promise<void> settled;
+    auto done = settled.get_future();
+    queue.loop().postAt(os::now(), [&settled] { settled.set_value(); });
+    done.wait();
 }
 
 std::size_t openDescriptorCount() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "halyard/MosquittoEngine.h"
+#include "platform/os/DispatchQueue.h"
 #include "support/SandboxFixture.h"
 
 namespace lumesca::test {
@@ -44,6 +45,10 @@ std::vector<std::uint8_t> mqttPublish(std::uint8_t command, const std::string& t
                                       const std::string& payload);
 std::vector<std::uint8_t> mqttWithMid(std::uint8_t command, std::uint16_t mid);
 std::vector<std::uint8_t> concat(std::initializer_list<std::vector<std::uint8_t>> parts);
+
+// Waits until `queue` has run every task due now on the process clock, timers included (a plain post would
+// run before timers that fell due at the same moment).
+void settleQueue(os::DispatchQueue& queue);
 
 // Open descriptors of the process.
 std::size_t openDescriptorCount();
