@@ -162,6 +162,7 @@ struct LoopbackBroker::State {
     std::vector<HeldAck> held;
     bool oneByte = false;
     bool packed = false;
+    bool recording = true;
     std::size_t dropCountdown = 0;
     std::mt19937 random;
     double dropProbability = 0;
@@ -226,7 +227,9 @@ struct LoopbackBroker::State {
         if (connection.closed) {
             return;
         }
-        packets.push_back({BrokerPacket::Direction::ToClient, connection.clientId, bytes});
+        if (recording) {
+            packets.push_back({BrokerPacket::Direction::ToClient, connection.clientId, bytes});
+        }
         connection.out.insert(connection.out.end(), bytes.begin(), bytes.end());
         if (!packed) {
             flush(connection);
@@ -334,7 +337,9 @@ struct LoopbackBroker::State {
         }
         connection.clientId = clientId;
         connection.identified = true;
-        packets.back().clientId = clientId;  // the CONNECT just recorded
+        if (recording) {
+            packets.back().clientId = clientId;  // the CONNECT just recorded
+        }
         ++connects;
         if (silent) {
             return;
@@ -387,7 +392,9 @@ struct LoopbackBroker::State {
             drop(connection);
             return;
         }
-        received.push_back(message);
+        if (recording) {
+            received.push_back(message);
+        }
         if (message.qos == 2) {
             Book& book = books[connection.clientId];
             if (book.inboundAwaitingPubrel.insert(message.mid).second) {
@@ -430,7 +437,9 @@ struct LoopbackBroker::State {
     }
 
     void handle(Connection& connection, const std::vector<std::uint8_t>& packet, std::size_t bodyStart) {
-        packets.push_back({BrokerPacket::Direction::FromClient, connection.clientId, packet});
+        if (recording) {
+            packets.push_back({BrokerPacket::Direction::FromClient, connection.clientId, packet});
+        }
         if (dropCountdown > 0 && --dropCountdown == 0) {
             drop(connection);
             return;
@@ -715,6 +724,11 @@ void LoopbackBroker::setRandomDrops(std::uint32_t seed, double probability) {
     std::lock_guard lock(state_->mutex);
     state_->random.seed(seed);
     state_->dropProbability = probability;
+}
+
+void LoopbackBroker::setRecording(bool recording) {
+    std::lock_guard lock(state_->mutex);
+    state_->recording = recording;
 }
 
 std::vector<BrokerPacket> LoopbackBroker::packets() const {
