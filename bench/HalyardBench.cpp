@@ -25,6 +25,7 @@
 #include "halyard/TGSession.h"
 #include "platform/os/Sandbox.h"
 #include "support/LoopbackBroker.h"
+#include "support/MqttWire.h"
 #include "support/RatioReporter.h"
 
 namespace {
@@ -96,24 +97,6 @@ void BM_PublishAckOurs(benchmark::State& state) {
     client.disconnect();
 }
 
-std::vector<std::uint8_t> rawPacket(std::uint8_t command, const std::vector<std::uint8_t>& body) {
-    std::vector<std::uint8_t> bytes{command};
-    std::size_t remaining = body.size();
-    do {
-        std::uint8_t byte = remaining % 128;
-        remaining /= 128;
-        bytes.push_back(static_cast<std::uint8_t>(byte | (remaining > 0 ? 0x80 : 0)));
-    } while (remaining > 0);
-    bytes.insert(bytes.end(), body.begin(), body.end());
-    return bytes;
-}
-
-void rawAppendString(std::vector<std::uint8_t>& body, const std::string& text) {
-    body.push_back(static_cast<std::uint8_t>(text.size() >> 8));
-    body.push_back(static_cast<std::uint8_t>(text.size() & 0xFF));
-    body.insert(body.end(), text.begin(), text.end());
-}
-
 bool rawWrite(int fd, const std::vector<std::uint8_t>& bytes) {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
@@ -137,21 +120,21 @@ void BM_PublishAckRaw(benchmark::State& state) {
         return;
     }
     std::vector<std::uint8_t> connectBody;
-    rawAppendString(connectBody, "IMQ");
+    lumesca::test::mqttAppendString(connectBody, "IMQ");
     connectBody.insert(connectBody.end(), {3, 0x02, 0x02, 0x58});
-    rawAppendString(connectBody, "bench_raw");
+    lumesca::test::mqttAppendString(connectBody, "bench_raw");
     connectBody.insert(connectBody.end(), {0, 0, 0});
     std::uint8_t connack[4];
-    if (!rawWrite(fd, rawPacket(0x10, connectBody)) || ::recv(fd, connack, sizeof connack, MSG_WAITALL) != 4) {
+    if (!rawWrite(fd, lumesca::test::mqttPacket(0x10, connectBody)) || ::recv(fd, connack, sizeof connack, MSG_WAITALL) != 4) {
         state.SkipWithError("no CONNACK");
         ::close(fd);
         return;
     }
     std::vector<std::uint8_t> publishBody;
-    rawAppendString(publishBody, kTopic);
+    lumesca::test::mqttAppendString(publishBody, kTopic);
     publishBody.insert(publishBody.end(), {0x00, 0x01});
     publishBody.insert(publishBody.end(), kPayload.begin(), kPayload.end());
-    const std::vector<std::uint8_t> publish = rawPacket(0x32, publishBody);
+    const std::vector<std::uint8_t> publish = lumesca::test::mqttPacket(0x32, publishBody);
 
     std::vector<std::uint8_t> acks(4096);
     for (auto _ : state) {

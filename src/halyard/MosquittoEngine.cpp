@@ -22,8 +22,6 @@ void engineCloseWakePair(mosquitto* mosq) {
     }
 }
 
-int engineLoopRead(mosquitto* mosq, int max_packets);
-int engineLoopWrite(mosquitto* mosq, int max_packets);
 int engineLoopMisc(mosquitto* mosq);
 
 // Every message kept is a packet that may be waiting, so one pass handles at least that many.
@@ -48,10 +46,11 @@ int engineEndConnection(mosquitto* mosq, int rc) {
     return rc;
 }
 
-int engineLoopRead(mosquitto* mosq, int) {
+// Reads (or writes) packets one after another, as many as a pass handles, until one would block.
+int engineLoopPackets(mosquitto* mosq, int (*step)(mosquitto*)) {
     const int packets = enginePacketsPerPass(mosq);
     for (int i = 0; i < packets; ++i) {
-        const int rc = engine_packet_read(mosq);
+        const int rc = step(mosq);
         if (rc != MOSQ_ERR_SUCCESS) {
             return engineEndConnection(mosq, rc);
         }
@@ -62,18 +61,12 @@ int engineLoopRead(mosquitto* mosq, int) {
     return MOSQ_ERR_SUCCESS;
 }
 
-int engineLoopWrite(mosquitto* mosq, int) {
-    const int packets = enginePacketsPerPass(mosq);
-    for (int i = 0; i < packets; ++i) {
-        const int rc = engine_packet_write(mosq);
-        if (rc != MOSQ_ERR_SUCCESS) {
-            return engineEndConnection(mosq, rc);
-        }
-        if (errno == EAGAIN || errno == EWOULDBLOCK || mosq->socket.load() < 0) {
-            break;
-        }
-    }
-    return MOSQ_ERR_SUCCESS;
+int engineLoopRead(mosquitto* mosq) {
+    return engineLoopPackets(mosq, [](mosquitto* engine) { return engine_packet_read(engine); });
+}
+
+int engineLoopWrite(mosquitto* mosq) {
+    return engineLoopPackets(mosq, &engine_packet_write);
 }
 
 int engineLoopMisc(mosquitto* mosq) {
@@ -390,7 +383,7 @@ int engine_loop(mosquitto* mosq, int timeout_ms, int max_packets) {
     }
     if (mosq->socket.load() >= 0) {
         if ((watched[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-            const int rc = engineLoopRead(mosq, max_packets);
+            const int rc = engineLoopRead(mosq);
             if (rc != MOSQ_ERR_SUCCESS || mosq->socket.load() < 0) {
                 return rc;
             }
@@ -403,7 +396,7 @@ int engine_loop(mosquitto* mosq, int timeout_ms, int max_packets) {
             writable = true;
         }
         if (writable) {
-            const int rc = engineLoopWrite(mosq, max_packets);
+            const int rc = engineLoopWrite(mosq);
             if (rc != MOSQ_ERR_SUCCESS || mosq->socket.load() < 0) {
                 return rc;
             }

@@ -11,6 +11,7 @@
 #include "halyard/PhotoInfo.h"
 #include "halyard/TGRPCRequest.h"
 #include "halyard/TGTimer.h"
+#include "halyard/UIImagePreloading.h"
 #include "platform/img/Bitmap.h"
 #include "platform/os/Digest.h"
 
@@ -77,6 +78,19 @@ TEST_F(HalyardHelpersTest, ScaleImageToSizeDrawsAnOpaqueBitmapOfExactlyThatSize)
     EXPECT_EQ(scaled->bitmap()->at(0, 0), (img::Pixel{100, 50, 25, 255})) << "half-covered colour over black";
     EXPECT_EQ(halyard::IMScaleImageToSize(nullptr, 2, 2), nullptr);
     EXPECT_EQ(halyard::IMScaleImageToSize(ui::Image::named("chat_bubble"), 2, 2), nullptr);
+}
+
+TEST_F(HalyardHelpersTest, PreloadingRedrawsAtTheScreenScaleAndHalvesPixelSizedImages) {
+    const auto pixels = ui::Image::withBitmap(std::make_shared<const img::Bitmap>(200, 100), 1.0);
+    const auto points = ui::Image::withBitmap(std::make_shared<const img::Bitmap>(200, 100), 2.0);
+    EXPECT_EQ(halyard::UIImagePreloading::screenSize(*pixels), (ui::Size{100, 50}));
+    EXPECT_EQ(halyard::UIImagePreloading::screenSize(*points), (ui::Size{100, 50})) << "already in points";
+    const auto preloaded = halyard::UIImagePreloading::preloadedImage(pixels);
+    ASSERT_NE(preloaded, nullptr);
+    EXPECT_EQ(preloaded->scale(), 2.0);
+    EXPECT_EQ(preloaded->bitmap()->width(), 400);
+    EXPECT_EQ(preloaded->size(), (ui::Size{200, 100}));
+    halyard::UIImagePreloading::tgPreload(pixels);
 }
 
 TEST_F(HalyardHelpersTest, RecordsStartEmpty) {
