@@ -233,6 +233,29 @@ TEST_F(TGSessionTest, ReachabilityDecidesWhetherToConnect) {
     ASSERT_TRUE(broker.waitFor([&] { return broker.connectCount() == 2; }));
 }
 
+TEST_F(TGSessionTest, ReconnectStartsAFreshConnectionWithTheCurrentCredentials) {
+    connect();
+    session->setSessionId("rotated-session");
+    session->reconnect();
+    EXPECT_TRUE(session->isConnecting());
+    ASSERT_TRUE(driveUntil([&] { return broker.connectCount() == 2 && !session->isWaitingForFirstData(); }));
+    const auto last = broker.packetsOfType(0x10).back().bytes;
+    const std::string rotated = "rotated-session";
+    EXPECT_NE(std::search(last.begin(), last.end(), rotated.begin(), rotated.end()), last.end());
+}
+
+TEST_F(TGSessionTest, ASuspendedSessionMakesNoAttemptUntilResumed) {
+    connect();
+    session->suspendNetwork();
+    onNetworkQueue([](halyard::TGSession& self) { EXPECT_EQ(self.mqttClient(), nullptr); });
+    for (int i = 0; i < 3; ++i) {
+        tick(1);
+    }
+    EXPECT_EQ(broker.connectCount(), 1u);
+    session->resumeNetwork();
+    ASSERT_TRUE(driveUntil([&] { return broker.connectCount() == 2; }));
+}
+
 TEST_F(TGSessionTest, StandardTimeFollowsTheServerDifferenceBeyondTenSeconds) {
     const auto deviceNow = static_cast<std::int32_t>(clock().now());
     EXPECT_EQ(session->GetStandardTime(), deviceNow);
