@@ -90,6 +90,17 @@ int engineLoopMisc(mosquitto* mosq) {
     return MOSQ_ERR_SUCCESS;
 }
 
+// What a SUBSCRIBE or UNSUBSCRIBE needs before it is built: an object, a connection and a valid filter.
+int engineFilterRequestCheck(mosquitto* mosq, const char* filter) {
+    if (mosq == nullptr || filter == nullptr) {
+        return MOSQ_ERR_INVAL;
+    }
+    if (mosq->socket.load() < 0) {
+        return MOSQ_ERR_NO_CONN;
+    }
+    return _mosquitto_topic_check_subscribe(filter);
+}
+
 }  // namespace
 
 mosquitto::~mosquitto() {
@@ -302,29 +313,13 @@ int engine_publish(mosquitto* mosq, int* mid, const char* topic, std::size_t pay
 }
 
 int engine_subscribe(mosquitto* mosq, int* mid, const char* filter, int qos) {
-    if (mosq == nullptr || filter == nullptr) {
-        return MOSQ_ERR_INVAL;
-    }
-    if (mosq->socket.load() < 0) {
-        return MOSQ_ERR_NO_CONN;
-    }
-    if (_mosquitto_topic_check_subscribe(filter) != MOSQ_ERR_SUCCESS) {
-        return MOSQ_ERR_INVAL;
-    }
-    return _mosquitto_send_subscribe(mosq, mid, filter, qos);
+    const int rc = engineFilterRequestCheck(mosq, filter);
+    return rc != MOSQ_ERR_SUCCESS ? rc : _mosquitto_send_subscribe(mosq, mid, filter, qos);
 }
 
 int engine_unsubscribe(mosquitto* mosq, int* mid, const char* filter) {
-    if (mosq == nullptr || filter == nullptr) {
-        return MOSQ_ERR_INVAL;
-    }
-    if (mosq->socket.load() < 0) {
-        return MOSQ_ERR_NO_CONN;
-    }
-    if (_mosquitto_topic_check_subscribe(filter) != MOSQ_ERR_SUCCESS) {
-        return MOSQ_ERR_INVAL;
-    }
-    return _mosquitto_send_unsubscribe(mosq, mid, filter);
+    const int rc = engineFilterRequestCheck(mosq, filter);
+    return rc != MOSQ_ERR_SUCCESS ? rc : _mosquitto_send_unsubscribe(mosq, mid, filter);
 }
 
 void engine_wake(mosquitto* mosq) {
