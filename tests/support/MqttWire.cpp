@@ -29,6 +29,7 @@ void mqttAppendUint16(std::vector<std::uint8_t>& body, std::uint16_t value) {
 }
 
 void mqttAppendString(std::vector<std::uint8_t>& body, std::string_view text) {
+    body.reserve(body.size() + 2 + text.size());
     mqttAppendUint16(body, static_cast<std::uint16_t>(text.size()));
     body.insert(body.end(), text.begin(), text.end());
 }
