@@ -212,6 +212,7 @@ void BM_SessionRequestP99(benchmark::State& state) {
         changed.wait(lock, [&] { return done == kRequests; });
     }
     session->clear();
+    session->networkDispatchQueue().sync([] {});
     std::sort(latencies.begin(), latencies.end());
     if (!latencies.empty()) {
         state.counters["p99_ms"] = latencies[static_cast<std::size_t>(0.99 * static_cast<double>(latencies.size() - 1))];

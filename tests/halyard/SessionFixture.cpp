@@ -26,6 +26,9 @@ void SessionFixture::SetUp() {
 
 void SessionFixture::TearDown() {
     session->clear();
+    // Runs what the client's loop thread queued while clear() stopped it: such a task holds the session,
+    // and the session must not end on its own queue.
+    session->networkDispatchQueue().sync([] {});
     session.reset();
     HalyardFixture::TearDown();
 }
