@@ -246,8 +246,13 @@ TEST_F(TGSessionTest, ReconnectStartsAFreshConnectionWithTheCurrentCredentials) 
 }
 
 TEST_F(TGSessionTest, ASuspendedSessionMakesNoAttemptUntilResumed) {
+    broker.setAckMode(LoopbackBroker::AckMode::Never);
     connect();
+    const std::int32_t token = send("carried by the dropped client");
+    ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 1; }));
     session->suspendNetwork();
+    tick(0.5);
+    EXPECT_EQ(outcomesOf(token), std::vector<bool>{false}) << "its client is gone, so no PUBACK can complete it";
     onNetworkQueue([](halyard::TGSession& self) { EXPECT_EQ(self.mqttClient(), nullptr); });
     for (int i = 0; i < 3; ++i) {
         tick(1);
