@@ -1,0 +1,116 @@
+#include "SessionFixture.h"
+
+#include <chrono>
+#include <thread>
+
+#include "halyard/MosquittoClient.h"
+
+namespace lumesca::test {
+
+void SessionFixture::SetUp() {
+    HalyardFixture::SetUp();
+    session = halyard::TGSession::make();
+    session->setActionMessageBlock([this](const std::string& name, const halyard::TGActionObject& object) {
+        Action action{name};
+        if (const auto* code = std::get_if<std::int32_t>(&object)) {
+            action.code = *code;
+        } else {
+            const auto payload = std::get<std::span<const std::uint8_t>>(object);
+            action.payload.assign(payload.begin(), payload.end());
+        }
+        std::lock_guard lock(mutex_);
+        actions_.push_back(std::move(action));
+    });
+    session->networkDispatchQueue().sync([] {});
+}
+
+void SessionFixture::TearDown() {
+    session->clear();
+    // Runs what the client's loop thread queued while clear() stopped it: such a task holds the session,
+    // and the session must not end on its own queue.
+    session->networkDispatchQueue().sync([] {});
+    session.reset();
+    HalyardFixture::TearDown();
+}
+
+void SessionFixture::tick(double seconds) {
+    clock().advance(seconds);
+    settleQueue(session->networkDispatchQueue());
+}
+
+bool SessionFixture::driveUntil(const std::function<bool()>& done, double realSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return done();
+        }
+        tick(0.5);
+        onNetworkQueue([](halyard::TGSession& self) {
+            if (self.mqttClient()) {
+                halyard::engine_wake(self.mqttClient()->engine());
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+void SessionFixture::connect() {
+    session->setHost("127.0.0.1");
+    session->setPort(broker.port());
+    session->setUserId(kUserId);
+    session->setSessionId(kSessionId);
+    session->go();
+    const bool connected = driveUntil([&] {
+        const auto connects = actionsNamed(halyard::kActionMessageDidConnect);
+        return !connects.empty() && connects.back().code == 0 && !session->isWaitingForFirstData();
+    });
+    ASSERT_TRUE(connected);
+}
+
+std::int32_t SessionFixture::send(const std::string& payload, const std::string& topic) {
+    auto request = std::make_shared<halyard::OstraRequest>();
+    request->topic = topic;
+    request->data.assign(payload.begin(), payload.end());
+    return session->performRpc_completionBlock(
+        request, [this](std::int32_t token, std::int64_t, const std::optional<halyard::TGRPCError>& error) {
+            std::lock_guard lock(mutex_);
+            outcomes_[token].push_back(!error.has_value());
+        });
+}
+
+std::vector<SessionFixture::Action> SessionFixture::actions() const {
+    std::lock_guard lock(mutex_);
+    return actions_;
+}
+
+std::vector<SessionFixture::Action> SessionFixture::actionsNamed(const std::string& name) const {
+    std::vector<Action> named;
+    for (auto& action : actions()) {
+        if (action.name == name) {
+            named.push_back(action);
+        }
+    }
+    return named;
+}
+
+std::map<std::int32_t, std::vector<bool>> SessionFixture::outcomes() const {
+    std::lock_guard lock(mutex_);
+    return outcomes_;
+}
+
+std::size_t SessionFixture::outcomeCount() const {
+    std::lock_guard lock(mutex_);
+    std::size_t count = 0;
+    for (const auto& [token, results] : outcomes_) {
+        count += results.size();
+    }
+    return count;
+}
+
+void SessionFixture::onNetworkQueue(const std::function<void(halyard::TGSession&)>& task) {
+    auto& self = *session;
+    session->networkDispatchQueue().sync([&] { task(self); });
+}
+
+}  // namespace lumesca::test
