@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -25,6 +21,7 @@
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
 #include "support/ScratchDirectory.h"
+#include "support/SilentServer.h"
 #include "support/UiDriver.h"
 #include "support/UiFixture.h"
 
@@ -201,18 +198,9 @@ TEST_F(IJKPlayerControllerTest, TheControlLayerHidesItselfAfterFiveSecondsAndTap
 }
 
 TEST_F(IJKPlayerControllerTest, LeavingWhileLoadingShutsThePlayerDownAndTheToolLogsTheExit) {
-    // A server that takes the connection and never answers keeps the player loading.
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ::listen(listener, 4);
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-
+    SilentServer silent;  // keeps the player loading
     LogCapture log;
-    const auto screen = open("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/slow.flv");
+    const auto screen = open(silent.url("/slow.flv"));
     ASSERT_TRUE(screen);
     std::weak_ptr<av::VideoPlayer> player = screen->player();
     ASSERT_TRUE(driver.tap(screen->backButton()));
@@ -220,7 +208,6 @@ TEST_F(IJKPlayerControllerTest, LeavingWhileLoadingShutsThePlayerDownAndTheToolL
     EXPECT_FALSE(presenter->presentedViewController());
     ASSERT_TRUE(waitUntil([&] { return log.contains("moviePlayBackDidFinish: user exited: 2"); })) << log.text();
     EXPECT_FALSE(screen->player()->isPreparedToPlay());
-    ::close(listener);
 }
 
 TEST_F(IJKPlayerControllerTest, TheNotificationToolLogsStatesAndReasons) {

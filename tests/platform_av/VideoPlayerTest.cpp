@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -17,37 +14,15 @@
 #include "platform/os/NotificationCenter.h"
 #include "support/FlvClip.h"
 #include "support/LoopbackServer.h"
+#include "support/SilentServer.h"
+#include "support/TestCertificateAuthority.h"
 
 namespace av::test {
 namespace {
 
 using lumesca::test::LoopbackResponse;
 using lumesca::test::LoopbackServer;
-
-// A TCP server on 127.0.0.1 that takes connections and never says a word, until it goes away.
-class SilentServer {
-  public:
-    SilentServer() {
-        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(socket_, 4);
-        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    SilentServer(const SilentServer&) = delete;
-    SilentServer& operator=(const SilentServer&) = delete;
-    ~SilentServer() { ::close(socket_); }
-
-    int port() const { return port_; }
-
-  private:
-    int socket_ = -1;
-    int port_ = 0;
-};
+using lumesca::test::SilentServer;
 
 // What a player told, gathered on the main loop and from its threads.
 class VideoPlayerLog {
@@ -222,7 +197,7 @@ TEST_F(VideoPlayerTest, AddressesOutsideTheWebAndSilentServersEndInAnError) {
     const std::string addresses[] = {
         "file://" + (scratch_ / "local.flv").string(),
         (scratch_ / "local.flv").string(),
-        "http://127.0.0.1:" + std::to_string(silent.port()) + "/clip.flv",
+        silent.url("/clip.flv"),
     };
     for (const auto& address : addresses) {
         SCOPED_TRACE(address);
@@ -240,9 +215,38 @@ TEST_F(VideoPlayerTest, AddressesOutsideTheWebAndSilentServersEndInAnError) {
     }
 }
 
+TEST_F(VideoPlayerTest, HttpsVerifiesTheServerAgainstTheCertificateAuthorityGiven) {
+    LoopbackServer secure(LoopbackServer::Scheme::Https);
+    secure.on("GET", "/clip.flv", [this](const auto&) { return LoopbackResponse{200, clip.bytes, "video/x-flv"}; });
+    struct Case {
+        const char* name;
+        std::filesystem::path authority;
+        int finish;  // -1: prepares
+    };
+    const Case cases[] = {
+        {"the test authority", lumesca::test::TestCertificateAuthority::shared().certificateFile(), -1},
+        {"the system's authorities alone", {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VideoPlayerLog watched;
+        auto player = std::make_unique<VideoPlayer>(secure.url("/clip.flv"),
+                                                    VideoPlayerOptions{.certificateAuthorityFile = c.authority});
+        player->prepareToPlay();
+        ASSERT_TRUE(waitUntil([&] { return player->isPreparedToPlay() || !watched.finishes().empty(); }));
+        if (c.finish < 0) {
+            EXPECT_TRUE(player->isPreparedToPlay());
+        } else {
+            EXPECT_EQ(watched.finishes(), std::vector<int>{c.finish});
+        }
+        player.reset();
+        runPending();
+    }
+}
+
 TEST_F(VideoPlayerTest, ShuttingDownWhileLoadingReportsAUserExit) {
     SilentServer silent;
-    auto player = makePlayer("http://127.0.0.1:" + std::to_string(silent.port()) + "/clip.flv");
+    auto player = makePlayer(silent.url("/clip.flv"));
     player->prepareToPlay();
     player->shutdown();
     ASSERT_TRUE(waitUntil([&] { return !log.finishes().empty(); }));
