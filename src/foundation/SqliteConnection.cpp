@@ -1,13 +1,67 @@
 #include "foundation/SqliteConnection.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 #include <sqlite3.h>
 
+#include "foundation/Log.h"
+
 namespace lumesca {
+namespace {
+
+constexpr mode_t kSqliteOwnerOnly = S_IRUSR | S_IWUSR;
+constexpr mode_t kSqliteOthersBits = S_IRWXG | S_IRWXO;
+// The files SQLite keeps beside a database while it writes; it gives them the database file's mode.
+constexpr std::array<const char*, 3> kSqliteCompanionSuffixes{"-journal", "-wal", "-shm"};
+
+// Takes the group's and others' permissions off an existing file; false when that fails.
+bool sqliteTightenExisting(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return errno == ENOENT;
+    }
+    if (!S_ISREG(status.st_mode) || (status.st_mode & kSqliteOthersBits) == 0) {
+        return true;  // what is no file SQLite refuses by itself
+    }
+    LOG_WARN("{} was readable by other users of the machine; it is now its owner's only", path.string());
+    return ::chmod(path.c_str(), status.st_mode & ~kSqliteOthersBits & 07777) == 0;
+}
+
+// A database holds each account's password digest (the credential the login sends), children and
+// contacts: it is created owner-only whatever the process umask, and an existing file (or a journal left
+// by a crash) that others may read is closed to them before SQLite opens it.
+bool sqliteKeepToOwner(const std::filesystem::path& path, std::string& error) {
+    const int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kSqliteOwnerOnly);
+    if (created >= 0) {
+        ::close(created);
+    } else if (errno != EEXIST) {
+        error = "cannot create " + path.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    bool tightened = sqliteTightenExisting(path);
+    for (const char* suffix : kSqliteCompanionSuffixes) {
+        tightened = sqliteTightenExisting(path.string() + suffix) && tightened;
+    }
+    if (!tightened) {
+        error = "cannot keep " + path.string() + " to its owner: " + std::strerror(errno);
+    }
+    return tightened;
+}
+
+}  // namespace
 
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::filesystem::path& path,
                                                          std::string& error) {
+    if (!sqliteKeepToOwner(path, error)) {
+        return nullptr;
+    }
     sqlite3* handle = nullptr;
     const int result =
         sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

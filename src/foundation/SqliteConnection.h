@@ -25,8 +25,9 @@ class SqliteConnection {
     };
 
   public:
-    // Opens the file, creating it when it does not exist. Nothing when it cannot be opened; `error` then
-    // holds SQLite's message.
+    // Opens the file, creating it when it does not exist. The file and the journals SQLite keeps beside it
+    // are readable and writable by their owner only: an existing file others could read is closed to them
+    // first. Nothing when it cannot be opened; `error` then says why.
     static std::unique_ptr<SqliteConnection> open(const std::filesystem::path& path, std::string& error);
 
     SqliteConnection(OpenKey, sqlite3* handle) : handle_(handle) {}

@@ -221,7 +221,7 @@ TEST_F(SharedWebViewControllerTest, TheAdsMonitorParamChoosesTheSignedPost) {
     }
 }
 
-TEST_F(SharedWebViewControllerTest, ASharedToWeChatIsReportedOnlyWhenWeChatSaysItWentOut) {
+TEST_F(SharedWebViewControllerTest, AShareToWeChatEarnsItsRewardWhenTakenAndCountsForTheClassWhenItWentOut) {
     const auto page = open();
     ASSERT_TRUE(driver.tap(page->sharedView()->viewWithTag(1000)));
     driver.runPending();
@@ -231,10 +231,12 @@ TEST_F(SharedWebViewControllerTest, ASharedToWeChatIsReportedOnlyWhenWeChatSaysI
             .webpageUrl,
         ad->share_url);
 
+    // The server credits the campaign share on this report, sent as soon as WeChat takes the share.
+    ASSERT_EQ(sent("saveTurntableShare").size(), 1u);
+    EXPECT_EQ(sent("saveTurntableShare")[0].at("type"), "wx");
     weChatAnswers(sdk::kWeChatErrorUserCancel);
     EXPECT_TRUE(tipShows("发送结果:用户点击取消并返回"));
     EXPECT_TRUE(sent("shareClassspace").empty());
-    EXPECT_TRUE(sent("saveTurntableShare").empty());
 
     driver.advance(5);
     ASSERT_TRUE(driver.tap(page->sharedView()->viewWithTag(1001)));
@@ -245,8 +247,8 @@ TEST_F(SharedWebViewControllerTest, ASharedToWeChatIsReportedOnlyWhenWeChatSaysI
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].at("classid"), "0");
     EXPECT_TRUE(reports[0].at("url").ends_with("/otherRedbag?userId=1001")) << reports[0].at("url");
-    ASSERT_EQ(sent("saveTurntableShare").size(), 1u);
-    EXPECT_EQ(sent("saveTurntableShare")[0].at("type"), "wx_friend");
+    ASSERT_EQ(sent("saveTurntableShare").size(), 2u);
+    EXPECT_EQ(sent("saveTurntableShare")[1].at("type"), "wx_friend");
     EXPECT_FALSE(tipShows("发送结果:成功")) << "a share that went out shows nothing";
 }
 

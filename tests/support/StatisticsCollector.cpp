@@ -93,6 +93,20 @@ void StatisticsCollector::releaseHeld() {
     released_.notify_all();
 }
 
+void StatisticsCollector::answerGet(std::string path, CollectorReply reply) {
+    server_.on("GET", std::move(path),
+               [this, response = std::move(reply.response)](const LoopbackRequest& request) {
+                   std::lock_guard lock(mutex_);
+                   gets_.push_back(request.fields);
+                   return response;
+               });
+}
+
+std::vector<LoopbackFields> StatisticsCollector::gets() const {
+    std::lock_guard lock(mutex_);
+    return gets_;
+}
+
 std::vector<CollectorBatch> StatisticsCollector::batches() const {
     std::lock_guard lock(mutex_);
     return batches_;
