@@ -5,20 +5,9 @@ option(LUMESCA_UNITY_BUILD "Compile each library and test binary in unity batche
 
 # Unity batch sizes. Every batch compiles its own copy of each template it uses (JSON, strings, smart
 # pointers, the test macros), so larger batches do less work in all; smaller ones rebuild less after an edit
-# and keep two cores busy. Test files are small and instantiate the most, so they are batched more widely.
-set(LUMESCA_LIBRARY_BATCH_SIZE 16)
-set(LUMESCA_TEST_BATCH_SIZE 16)
-
-# The headers nearly every library unit includes, compiled once and reused by every library (each unity batch
-# would otherwise parse them again). Only headers that no compile definition of ours changes belong here,
-# so one precompiled header serves every library whatever it links.
-file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/lumesca_library_pch.cpp"
-     CONTENT "// Carries the precompiled header that the libraries reuse.\n")
-add_library(lumesca_library_pch STATIC "${PROJECT_BINARY_DIR}/lumesca_library_pch.cpp")
-target_link_libraries(lumesca_library_pch PRIVATE nlohmann_json::nlohmann_json lumesca_warnings lumesca_sanitizers)
-target_precompile_headers(lumesca_library_pch PRIVATE
-  <nlohmann/json.hpp> <algorithm> <chrono> <filesystem> <functional> <map> <memory> <mutex> <optional>
-  <string> <string_view> <utility> <vector>)
+# and keep two cores busy.
+set(LUMESCA_LIBRARY_BATCH_SIZE 32)
+set(LUMESCA_TEST_BATCH_SIZE 32)
 
 # lumesca_library(<name> SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
 # A static library whose public include root is src/, so headers are included as "platform/os/RunLoop.h".
@@ -28,9 +17,6 @@ function(lumesca_library name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS} lumesca_warnings)
   target_link_libraries(${name} PUBLIC lumesca_sanitizers)
-  # The reused header needs JSON's include path, which not every library asks for itself.
-  target_link_libraries(${name} PRIVATE nlohmann_json::nlohmann_json)
-  target_precompile_headers(${name} REUSE_FROM lumesca_library_pch)
   set_target_properties(${name} PROPERTIES
     UNITY_BUILD ${LUMESCA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${LUMESCA_LIBRARY_BATCH_SIZE})
 endfunction()
