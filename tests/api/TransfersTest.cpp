@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -223,7 +224,8 @@ TEST_F(TransfersTest, FileHostUploadIsUnsignedWithTheDefaultsToken) {
 }
 
 TEST_F(TransfersTest, BatchReportsOnceAfterTheLastUploadEnds) {
-    int uploads = 0;
+    // The uploads run in parallel, so the server counts them on several threads at once.
+    std::atomic<int> uploads = 0;
     servers.fileHost.onPath("/attachment/upload", [&uploads](const test::ServerCall& call) {
         ++uploads;
         const std::string name = call.request.part("file")->content;
@@ -254,7 +256,7 @@ TEST_F(TransfersTest, BatchReportsOnceAfterTheLastUploadEnds) {
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(finished, 0);
     EXPECT_TRUE(std::ranges::all_of(broken, [](const auto& modal) { return modal->isFinish; }));
-    EXPECT_EQ(uploads, 5);
+    EXPECT_EQ(uploads.load(), 5);
 }
 
 TEST_F(TransfersTest, DownloadsKeepOnlySuccessfulRepliesInTheUserFolder) {

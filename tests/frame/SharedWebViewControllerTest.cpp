@@ -20,7 +20,6 @@
 #include "media/VideoPlayerEntry.h"
 #include "platform/img/JpegCodec.h"
 #include "platform/net/RecordingTransport.h"
-#include "platform/os/RunLoop.h"
 #include "platform/os/URLOpener.h"
 #include "platform/sdk/QQApi.h"
 #include "platform/sdk/WeChatApi.h"
@@ -31,6 +30,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScriptContext.h"
 #include "support/LoopbackApiServer.h"
+#include "support/RealTimeWait.h"
 #include "support/SandboxFixture.h"
 #include "support/ScopedClassRegistration.h"
 #include "support/SdkState.h"
@@ -152,7 +152,7 @@ class SharedWebViewControllerTest : public test::UiFixture {
     }
     // Runs the main loop until the tip shows (the replies are decoded off the main loop).
     bool waitForTip(const std::string& text) {
-        return os::RunLoop::main().runUntil([&] { return tipShows(text); }, 10.0);
+        return test::runMainLoopUntil([&] { return tipShows(text); });
     }
     bool tipShows(const std::string& text) const { return driver.findByText(text) != nullptr; }
     static bool hasPanel(SharedWebViewController& page) {

@@ -1,13 +1,13 @@
 #include "support/StatisticsCollector.h"
 
-#include <chrono>
 #include <string_view>
+
+#include "support/RealTimeWait.h"
 
 namespace lumesca::test {
 namespace {
 
 constexpr std::string_view kEventsPrefix = "operArray=";
-constexpr auto kLongestHold = std::chrono::seconds(10);
 
 CollectorReply jsonReply(const nlohmann::json& value) {
     return CollectorReply{
@@ -127,7 +127,7 @@ LoopbackResponse StatisticsCollector::receive(const LoopbackRequest& request) {
     }
     if (reply.held) {
         const std::size_t ticket = releases_;
-        released_.wait_for(lock, kLongestHold, [&] { return closing_ || releases_ > ticket; });
+        released_.wait_for(lock, kRealTimeCeiling, [&] { return closing_ || releases_ > ticket; });
     }
     return reply.response;
 }

@@ -47,7 +47,7 @@ struct CollectorReply {
 // The statistics collector on an HTTPS loopback server (certificate from TestCertificateAuthority::shared(),
 // so a client must trust that authority). It records every POST to "/statistic/log/userBehaviorBatch" and
 // answers with the next reply queued by answerNext(), else with the standing one (accepted() at first).
-// Held replies wait for releaseHeld(), at most 10 s, so a failing test still ends.
+// Held replies wait for releaseHeld() or the collector's end, at most the tests' real-time ceiling.
 class StatisticsCollector {
   public:
     StatisticsCollector();

@@ -12,7 +12,7 @@
 #include "platform/net/RecordingTransport.h"
 #include "platform/os/Dispatch.h"
 #include "platform/os/DispatchQueue.h"
-#include "platform/os/RunLoop.h"
+#include "support/RealTimeWait.h"
 #include "vtrexpress/VTREHttpConnectionManage.h"
 
 namespace vtre {
@@ -40,7 +40,7 @@ class VTREHttpConnectionManageTest : public ::testing::Test {
             EXPECT_TRUE(queue.isCurrent());
             outcome.set_value(std::move(response));
         });
-        if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        if (answer.wait_for(lumesca::test::kRealTimeCeiling) != std::future_status::ready) {
             ADD_FAILURE() << "no completion";
             return {};
         }
@@ -71,7 +71,7 @@ TEST_F(VTREHttpConnectionManageTest, BatchIsARawFormBodyOfCompactSortedJsonWithi
 
     connection.postStatisticsWithEvents_completion(events, nullptr);
 
-    ASSERT_TRUE(os::RunLoop::main().runUntil([&] { return transport->requestCount() == 1; }, 10.0));
+    ASSERT_TRUE(lumesca::test::runMainLoopUntil([&] { return transport->requestCount() == 1; }));
     const net::HttpRequest request = transport->requests().front();
     EXPECT_EQ(request.method, net::HttpMethod::Post);
     EXPECT_EQ(request.url, "https://collector.lumesca.test:9300/statistic/log/userBehaviorBatch");
