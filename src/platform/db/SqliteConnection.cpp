@@ -1,4 +1,4 @@
-#include "foundation/SqliteConnection.h"
+#include "platform/db/SqliteConnection.h"
 
 #include <limits>
 

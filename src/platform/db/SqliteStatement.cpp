@@ -1,10 +1,10 @@
-#include "foundation/SqliteStatement.h"
+#include "platform/db/SqliteStatement.h"
 
 #include <utility>
 
 #include <sqlite3.h>
 
-#include "foundation/SqliteConnection.h"
+#include "platform/db/SqliteConnection.h"
 
 namespace lumesca {
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/SqliteStatement.h"
+#include "platform/db/SqliteStatement.h"
 
 struct sqlite3;
 
