@@ -95,4 +95,8 @@ std::vector<std::string> SqliteConnection::columnsOfTable(std::string_view table
     return columns;
 }
 
+int SqliteConnection::lastErrorCode() const {
+    return sqlite3_errcode(handle_) & 0xff;
+}
+
 }  // namespace lumesca

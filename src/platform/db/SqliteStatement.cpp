@@ -90,4 +90,19 @@ bool SqliteStatement::isNull(int column) const {
     return sqlite3_column_type(handle_, column) == SQLITE_NULL;
 }
 
+bool SqliteStatement::bindBlob(int index, std::span<const std::uint8_t> bytes) {
+    // As with texts, an empty blob needs a pointer of its own to stay apart from NULL.
+    static constexpr std::uint8_t kEmpty = 0;
+    const void* data = bytes.data() != nullptr ? static_cast<const void*>(bytes.data()) : &kEmpty;
+    return handle_ != nullptr && sqlite3_bind_blob64(handle_, index, data, bytes.size(), SQLITE_STATIC) == SQLITE_OK;
+}
+
+std::span<const std::uint8_t> SqliteStatement::blob(int column) const {
+    const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(handle_, column));
+    if (bytes == nullptr) {
+        return {};
+    }
+    return {bytes, static_cast<std::size_t>(sqlite3_column_bytes(handle_, column))};
+}
+
 }  // namespace lumesca
