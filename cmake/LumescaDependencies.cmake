@@ -13,6 +13,8 @@ find_package(ICU REQUIRED COMPONENTS uc i18n)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 find_package(PNG REQUIRED)
+# The chat kit writes its frames in the classic MessagePack dialect through the C API.
+pkg_check_modules(MSGPACK REQUIRED IMPORTED_TARGET msgpack)
 
 # The benchmarks reuse the loopback servers of the test support.
 if(LUMESCA_BUILD_TESTS OR LUMESCA_BUILD_BENCH)
