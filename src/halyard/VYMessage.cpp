@@ -2,13 +2,13 @@
 
 #include "halyard/IMLog.h"
 #include "halyard/MessageIdGenerator.h"
-#include "halyard/TGSession.h"
+#include "halyard/StandardTime.h"
 #include "halyard/VYKeyedArchive.h"
 
 namespace halyard {
 
 std::uint64_t VYMessage::createMsgID() {
-    const std::uint64_t id = MessageIdGenerator::next(TGSession::instance()->GetStandardTime());
+    const std::uint64_t id = MessageIdGenerator::next(standardTime());
     IMLog("messageId:{}", static_cast<std::int64_t>(id));
     return id;
 }
@@ -23,7 +23,7 @@ void VYMessage::initWithChatType_ToId(std::int32_t type, std::string toId) {
     chatType = type;
     toid = std::move(toId);
     mDirect = 1;
-    mTime = TGSession::instance()->GetStandardTime();
+    mTime = standardTime();
     isUnread = false;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "SessionFixture.h"
+#include "halyard/IMLog.h"
 #include "halyard/MosquittoClient.h"
 #include "halyard/MosquittoInternal.h"
 #include "halyard/TGTimer.h"
