@@ -140,14 +140,24 @@ bool MTDatabase::openConnection() {
         if (attempt > 0 || !storeIsDamaged(code)) {
             return false;  // the file stays for a later try; the store answers empty
         }
-        std::filesystem::path aside = path;
-        aside += ".damaged";
-        std::error_code renameError;
-        std::filesystem::rename(path, aside, renameError);
-        if (renameError) {
+        // Its journal goes along, so the new file never meets the old file's pages.
+        bool movedAside = true;
+        for (const char* suffix : {"-wal", "-shm", ""}) {
+            std::filesystem::path from = path;
+            from += suffix;
+            std::filesystem::path aside = path;
+            aside += std::string(".damaged") + suffix;
+            std::error_code error;
+            if (std::filesystem::exists(from, error)) {
+                std::filesystem::rename(from, aside, error);
+                movedAside = movedAside && !error;
+            }
+        }
+        if (!movedAside) {
             return false;
         }
-        IMLog("Moved the damaged chat store aside to {}", aside.filename().string());
+        IMLog("Moved the damaged chat store {} aside to {}.damaged", path.filename().string(),
+              path.filename().string());
     }
     return false;
 }

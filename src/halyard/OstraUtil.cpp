@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "halyard/IMImageHelpers.h"
 #include "halyard/IMLog.h"
@@ -164,6 +165,39 @@ std::optional<PhotoInfo> OstraUtil::scaleAndSaveImage_Size(const ui::ImagePtr& i
     info.width = static_cast<float>(picture->size().width);
     info.height = static_cast<float>(picture->size().height);
     return info;
+}
+
+std::string OstraUtil::GetDicString_Key(const nlohmann::json& object, std::string_view key) {
+    if (!object.is_object()) {
+        return {};
+    }
+    const auto value = object.find(key);
+    return value != object.end() && value->is_string() ? value->get<std::string>() : std::string();
+}
+
+std::int32_t OstraUtil::GetDicInt_Key(const nlohmann::json& object, std::string_view key) {
+    if (!object.is_object()) {
+        return 0;
+    }
+    const auto value = object.find(key);
+    if (value == object.end() || value->is_null()) {
+        return 0;
+    }
+    if (value->is_boolean()) {
+        return value->get<bool>() ? 1 : 0;
+    }
+    if (value->is_number_float()) {
+        const double number = value->get<double>();
+        return number > -2147483648.0 && number < 2147483648.0 ? static_cast<std::int32_t>(number) : 0;
+    }
+    if (value->is_number()) {
+        return static_cast<std::int32_t>(value->get<std::int64_t>());
+    }
+    if (value->is_string()) {
+        const std::string& text = value->get_ref<const std::string&>();
+        return static_cast<std::int32_t>(std::strtol(text.c_str(), nullptr, 10));
+    }
+    return 0;
 }
 
 }  // namespace halyard

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "halyard/PhotoInfo.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Image.h"
@@ -52,6 +54,12 @@ class OstraUtil {
     static std::optional<PhotoInfo> scaleAndSaveImage_Size(const ui::ImagePtr& image, ui::Size box);
     // The picture upright and redrawn at its size fitted into the box.
     static ui::ImagePtr fixOrientation_maxSize(const ui::ImagePtr& image, ui::Size box);
+
+    // The text under the key of a map; "" for anything else.
+    static std::string GetDicString_Key(const nlohmann::json& object, std::string_view key);
+    // The integer value under the key of a map (numbers, booleans, the leading integer of a text); 0 when
+    // the object is no map or the value is absent or null.
+    static std::int32_t GetDicInt_Key(const nlohmann::json& object, std::string_view key);
 
     // Seconds since 1 January 2001 by the process clock.
     static double absoluteTime();

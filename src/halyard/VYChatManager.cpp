@@ -73,6 +73,9 @@ void VYChatManager::getConversations_onCompleate(std::int32_t pageSize, Conversa
 }
 
 void VYChatManager::addMessage_onCompleate(const VYMessagePtr& message, Completion completion) {
+    if (!message) {
+        return;
+    }
     MTDatabase::dispatchOnDatabaseThread_synchronous(
         [this, message, completion = std::move(completion)] {
             VYConversationPtr conversation =

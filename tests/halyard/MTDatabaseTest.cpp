@@ -160,6 +160,22 @@ TEST_F(MTDatabaseTest, HistoryPagesComeNewestFirstBelowTheFirstId) {
     EXPECT_FALSE(store7->getMessageByMid(12345));
 }
 
+TEST_F(MTDatabaseTest, ARowWhoseArchiveIsDamagedIsSkipped) {
+    auto store7 = openStore("MQTTIM7");
+    const auto damaged = store("8", "damaged");
+    store("8", "sound");
+    {
+        std::string error;
+        auto connection = SqliteConnection::open(store7->databasePath(), error);
+        ASSERT_TRUE(connection) << error;
+        const std::vector<std::uint8_t> garbage{0x81, 0xa6, '$', 'c', 'l', 'a', 's', 's', 0xc1};
+        ASSERT_TRUE(connection->run("UPDATE message_v30 SET data=? WHERE mid=?", garbage,
+                                    static_cast<std::int64_t>(damaged->msgID)));
+    }
+    EXPECT_EQ(texts(store7->getMessageByConversationId_Limit_FistId("u8", 20, 0)), std::vector<std::string>{"sound"});
+    EXPECT_FALSE(store7->getMessageByMid(damaged->msgID));
+}
+
 TEST_F(MTDatabaseTest, StoringAgainReplacesAndReadStateFollowsTheRow) {
     auto store7 = openStore("MQTTIM7");
     auto message = halyard::VYMessageText::init();

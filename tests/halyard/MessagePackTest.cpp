@@ -57,6 +57,17 @@ TEST(MessagePackPackerTest, RawHeadersNeverUseStr8) {
     }
 }
 
+TEST(MessagePackPackerTest, ArrayAndMapHeadersGrowWithTheirCount) {
+    MessagePackValue::Map sixteen;
+    for (std::uint64_t key = 0; key < 16; ++key) {
+        sixteen.emplace_back(MessagePackValue(key), MessagePackValue());
+    }
+    EXPECT_EQ(packedHex(MessagePackValue(sixteen)).substr(0, 8), "de 00 10");
+    const std::string large = packedHex(MessagePackValue::Array(65536, MessagePackValue()));
+    EXPECT_EQ(large.substr(0, 14), "dd 00 01 00 00");
+    EXPECT_EQ(large.size(), (5 + 65536) * 3 - 1);
+}
+
 TEST(MessagePackPackerTest, PackMultiWritesNoEnclosingHeader) {
     EXPECT_EQ(toHex(*MessagePackPacker::packMulti({MessagePackValue(std::int32_t{1}), MessagePackValue(std::int32_t{2})})),
               "01 02");

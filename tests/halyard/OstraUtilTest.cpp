@@ -5,6 +5,7 @@
 #include <thread>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,23 @@ TEST_F(OstraUtilTest, PictureMessageStoresAThumbnailAndAPicture) {
     auto empty = halyard::VYMessageFileImage::initWithChatType_ToId_Image(0, "7", nullptr);
     EXPECT_FALSE(empty->thumbnailPath);
     EXPECT_EQ(empty->width, 0);
+}
+
+TEST(OstraUtilLookupTest, WrongKindsGiveEmptyTextAndZero) {
+    const nlohmann::json map = {{"name", "Li"}, {"count", 12}, {"ratio", 2.7}, {"flag", true},
+                                {"digits", "42 apples"}, {"none", nullptr}, {"list", {1, 2}}};
+    const struct {
+        const char* key;
+        std::string text;
+        std::int32_t number;
+    } cases[] = {{"name", "Li", 0},      {"count", "", 12}, {"ratio", "", 2},  {"flag", "", 1},
+                 {"digits", "42 apples", 42}, {"none", "", 0},   {"list", "", 0}, {"missing", "", 0}};
+    for (const auto& [key, text, number] : cases) {
+        EXPECT_EQ(OstraUtil::GetDicString_Key(map, key), text) << key;
+        EXPECT_EQ(OstraUtil::GetDicInt_Key(map, key), number) << key;
+    }
+    EXPECT_EQ(OstraUtil::GetDicString_Key(nlohmann::json::array({"name"}), "name"), "");
+    EXPECT_EQ(OstraUtil::GetDicInt_Key(nlohmann::json("12"), "name"), 0);
 }
 
 }  // namespace
