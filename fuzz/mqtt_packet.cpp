@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the chat kit's MQTT packet reader as if the broker had sent them, so every
 // handler (CONNACK, PUBLISH at each QoS, the acknowledgements, SUBACK, pings, unknown types) meets hostile
 // input. The engine writes its answers to one end of a socket pair that is drained as it goes.
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>

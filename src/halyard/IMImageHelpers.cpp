@@ -1,5 +1,6 @@
 #include "halyard/IMImageHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 

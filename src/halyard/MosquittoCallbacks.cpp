@@ -52,37 +52,42 @@ void _mosquitto_log_printf(mosquitto* mosq, int level, const char* format, ...) 
     mosq->on_log(mosq, mosq->user_data, level, line.data());
 }
 
-void engine_connect_callback_set(mosquitto* mosq, on_connect_callback callback) {
+namespace {
+
+template <typename Callback>
+void callbackStore(mosquitto* mosq, Callback& slot, Callback callback) {
     std::lock_guard lock(mosq->callback_mutex);
-    mosq->on_connect = callback;
+    slot = callback;
+}
+
+}  // namespace
+
+void engine_connect_callback_set(mosquitto* mosq, on_connect_callback callback) {
+    callbackStore(mosq, mosq->on_connect, callback);
 }
 
 void engine_disconnect_callback_set(mosquitto* mosq, on_disconnect_callback callback) {
-    std::lock_guard lock(mosq->callback_mutex);
-    mosq->on_disconnect = callback;
+    callbackStore(mosq, mosq->on_disconnect, callback);
 }
 
 void engine_publish_callback_set(mosquitto* mosq, on_publish_callback callback) {
-    std::lock_guard lock(mosq->callback_mutex);
-    mosq->on_publish = callback;
+    callbackStore(mosq, mosq->on_publish, callback);
 }
 
 void engine_message_callback_set(mosquitto* mosq, on_message_callback callback) {
-    std::lock_guard lock(mosq->callback_mutex);
-    mosq->on_message = callback;
+    callbackStore(mosq, mosq->on_message, callback);
 }
 
 void engine_subscribe_callback_set(mosquitto* mosq, on_subscribe_callback callback) {
-    std::lock_guard lock(mosq->callback_mutex);
-    mosq->on_subscribe = callback;
+    callbackStore(mosq, mosq->on_subscribe, callback);
 }
 
 void engine_unsubscribe_callback_set(mosquitto* mosq, on_unsubscribe_callback callback) {
-    std::lock_guard lock(mosq->callback_mutex);
-    mosq->on_unsubscribe = callback;
+    callbackStore(mosq, mosq->on_unsubscribe, callback);
 }
 
 void engine_log_callback_set(mosquitto* mosq, on_log_callback callback) {
+    // The log callback has a lock of its own, so logging never waits for a running callback.
     std::lock_guard lock(mosq->log_callback_mutex);
     mosq->on_log = callback;
 }

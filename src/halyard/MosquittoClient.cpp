@@ -1,6 +1,7 @@
 #include "halyard/MosquittoClient.h"
 
 #include <chrono>
+#include <sys/prctl.h>
 #include <vector>
 
 #include <fmt/format.h>
@@ -113,6 +114,8 @@ void MosquittoClient::stopThread() {
 }
 
 void MosquittoClient::runLoopThread() {
+    // The pause between passes is 100 microseconds; the default timer slack would stretch it by half.
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     while (true) {
         std::uint64_t seen = 0;
         {

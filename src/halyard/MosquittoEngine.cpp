@@ -22,8 +22,6 @@ void engineCloseWakePair(mosquitto* mosq) {
     }
 }
 
-int engineLoopRead(mosquitto* mosq, int max_packets);
-int engineLoopWrite(mosquitto* mosq, int max_packets);
 int engineLoopMisc(mosquitto* mosq);
 
 // Every message kept is a packet that may be waiting, so one pass handles at least that many.
@@ -48,10 +46,11 @@ int engineEndConnection(mosquitto* mosq, int rc) {
     return rc;
 }
 
-int engineLoopRead(mosquitto* mosq, int) {
+// Reads (or writes) packets one after another, as many as a pass handles, until one would block.
+int engineLoopPackets(mosquitto* mosq, int (*step)(mosquitto*)) {
     const int packets = enginePacketsPerPass(mosq);
     for (int i = 0; i < packets; ++i) {
-        const int rc = engine_packet_read(mosq);
+        const int rc = step(mosq);
         if (rc != MOSQ_ERR_SUCCESS) {
             return engineEndConnection(mosq, rc);
         }
@@ -62,18 +61,12 @@ int engineLoopRead(mosquitto* mosq, int) {
     return MOSQ_ERR_SUCCESS;
 }
 
-int engineLoopWrite(mosquitto* mosq, int) {
-    const int packets = enginePacketsPerPass(mosq);
-    for (int i = 0; i < packets; ++i) {
-        const int rc = engine_packet_write(mosq);
-        if (rc != MOSQ_ERR_SUCCESS) {
-            return engineEndConnection(mosq, rc);
-        }
-        if (errno == EAGAIN || errno == EWOULDBLOCK || mosq->socket.load() < 0) {
-            break;
-        }
-    }
-    return MOSQ_ERR_SUCCESS;
+int engineLoopRead(mosquitto* mosq) {
+    return engineLoopPackets(mosq, [](mosquitto* engine) { return engine_packet_read(engine); });
+}
+
+int engineLoopWrite(mosquitto* mosq) {
+    return engineLoopPackets(mosq, &engine_packet_write);
 }
 
 int engineLoopMisc(mosquitto* mosq) {
@@ -95,6 +88,17 @@ int engineLoopMisc(mosquitto* mosq) {
         return MOSQ_ERR_CONN_LOST;
     }
     return MOSQ_ERR_SUCCESS;
+}
+
+// What a SUBSCRIBE or UNSUBSCRIBE needs before it is built: an object, a connection and a valid filter.
+int engineFilterRequestCheck(mosquitto* mosq, const char* filter) {
+    if (mosq == nullptr || filter == nullptr) {
+        return MOSQ_ERR_INVAL;
+    }
+    if (mosq->socket.load() < 0) {
+        return MOSQ_ERR_NO_CONN;
+    }
+    return _mosquitto_topic_check_subscribe(filter);
 }
 
 }  // namespace
@@ -309,29 +313,13 @@ int engine_publish(mosquitto* mosq, int* mid, const char* topic, std::size_t pay
 }
 
 int engine_subscribe(mosquitto* mosq, int* mid, const char* filter, int qos) {
-    if (mosq == nullptr || filter == nullptr) {
-        return MOSQ_ERR_INVAL;
-    }
-    if (mosq->socket.load() < 0) {
-        return MOSQ_ERR_NO_CONN;
-    }
-    if (_mosquitto_topic_check_subscribe(filter) != MOSQ_ERR_SUCCESS) {
-        return MOSQ_ERR_INVAL;
-    }
-    return _mosquitto_send_subscribe(mosq, mid, filter, qos);
+    const int rc = engineFilterRequestCheck(mosq, filter);
+    return rc != MOSQ_ERR_SUCCESS ? rc : _mosquitto_send_subscribe(mosq, mid, filter, qos);
 }
 
 int engine_unsubscribe(mosquitto* mosq, int* mid, const char* filter) {
-    if (mosq == nullptr || filter == nullptr) {
-        return MOSQ_ERR_INVAL;
-    }
-    if (mosq->socket.load() < 0) {
-        return MOSQ_ERR_NO_CONN;
-    }
-    if (_mosquitto_topic_check_subscribe(filter) != MOSQ_ERR_SUCCESS) {
-        return MOSQ_ERR_INVAL;
-    }
-    return _mosquitto_send_unsubscribe(mosq, mid, filter);
+    const int rc = engineFilterRequestCheck(mosq, filter);
+    return rc != MOSQ_ERR_SUCCESS ? rc : _mosquitto_send_unsubscribe(mosq, mid, filter);
 }
 
 void engine_wake(mosquitto* mosq) {
@@ -390,7 +378,7 @@ int engine_loop(mosquitto* mosq, int timeout_ms, int max_packets) {
     }
     if (mosq->socket.load() >= 0) {
         if ((watched[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-            const int rc = engineLoopRead(mosq, max_packets);
+            const int rc = engineLoopRead(mosq);
             if (rc != MOSQ_ERR_SUCCESS || mosq->socket.load() < 0) {
                 return rc;
             }
@@ -403,7 +391,7 @@ int engine_loop(mosquitto* mosq, int timeout_ms, int max_packets) {
             writable = true;
         }
         if (writable) {
-            const int rc = engineLoopWrite(mosq, max_packets);
+            const int rc = engineLoopWrite(mosq);
             if (rc != MOSQ_ERR_SUCCESS || mosq->socket.load() < 0) {
                 return rc;
             }

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <new>
 
 #include "halyard/MosquittoInternal.h"
 #include "platform/os/Clock.h"

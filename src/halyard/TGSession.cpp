@@ -133,6 +133,8 @@ void TGSession::dropClient() {
     }
     mqttClient_->disconnect();
     mqttClient_.reset();
+    // What the dropped client still carried can never be acknowledged now.
+    failRunning();
 }
 
 void TGSession::failRunning() {
@@ -150,7 +152,6 @@ void TGSession::clear() {
         runTimer_->invalidate();
         dropClient();
         isConnecting_ = true;
-        failRunning();
         auto waiting = std::move(requestQueue_);
         requestQueue_.clear();
         for (auto& request : waiting) {
@@ -405,9 +406,8 @@ void TGSession::didConnect(int code) {
         self.sendActionMessage_Object(kActionMessageDidConnect, code);
         if (code != 0) {
             // The broker refused these credentials: the next `go` makes a new client with the current user
-            // id and session id. What the refused client still carried can never be acknowledged.
+            // id and session id.
             self.dropClient();
-            self.failRunning();
         }
     });
 }

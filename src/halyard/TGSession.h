@@ -53,7 +53,8 @@ class TGSession final : public MosquittoClientDelegate, public std::enable_share
 
     // The process's session, made on first use and never destroyed.
     static std::shared_ptr<TGSession> instance();
-    // A session of its own (tests); the app uses instance().
+    // A session of its own (tests); the app uses instance(). Its owner ends it with clear(), then lets the
+    // network queue run what is left, then drops it from another thread: a session must not end on its queue.
     static std::shared_ptr<TGSession> make();
     // clear() on the instance, then the client library's clean-up.
     static void DestroyAll();

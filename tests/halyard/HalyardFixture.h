@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "halyard/MosquittoEngine.h"
+#include "platform/os/DispatchQueue.h"
+#include "support/MqttWire.h"
 #include "support/SandboxFixture.h"
 
 namespace lumesca::test {
@@ -36,14 +38,11 @@ class EnginePeer {
     int peer_ = -1;
 };
 
-// Wire helpers for building what a broker sends.
-std::vector<std::uint8_t> mqttRemainingLength(std::uint32_t length);
-std::vector<std::uint8_t> mqttPacket(std::uint8_t command, const std::vector<std::uint8_t>& body);
-std::vector<std::uint8_t> mqttString(const std::string& text);
-std::vector<std::uint8_t> mqttPublish(std::uint8_t command, const std::string& topic, std::uint16_t mid,
-                                      const std::string& payload);
-std::vector<std::uint8_t> mqttWithMid(std::uint8_t command, std::uint16_t mid);
 std::vector<std::uint8_t> concat(std::initializer_list<std::vector<std::uint8_t>> parts);
+
+// Waits until `queue` has run every task due now on the process clock, timers included (a plain post would
+// run before timers that fell due at the same moment).
+void settleQueue(os::DispatchQueue& queue);
 
 // Open descriptors of the process.
 std::size_t openDescriptorCount();

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <string>
 #include <thread>
@@ -249,6 +250,56 @@ TEST_F(MosquittoClientBrokerTest, WithoutASocketTheLoopThreadSleepsUntilTheNextC
     ASSERT_EQ(client->reconnect(), 0);
     ASSERT_TRUE(broker.waitFor([&] { return delegate->connects().size() == 2; }));
     EXPECT_GT(client->loopPasses(), passes);
+}
+
+TEST_F(MosquittoClientBrokerTest, TheBrokerRoutesByTopicAndKeepsMessagesForAbsentClients) {
+    auto sender = connectedClient(kUser);
+    broker.registerGroup("9", {kUser, kPeer});
+    publish(*sender, "to the peer");  // u/m/<peer>/<user>: the peer is not connected yet
+    sender->publishData_toTopic_QOS_retain(std::span(reinterpret_cast<const std::uint8_t*>("to the class"), 12),
+                                           "g/m/9/1034_7", 1, false);
+    ASSERT_TRUE(broker.waitFor([&] { return broker.pendingFor(kPeer) == 2; }));
+    ASSERT_TRUE(broker.waitFor([&] { return delegate->messages().size() == 1; })) << "the sender is a member too";
+    EXPECT_EQ(delegate->messages(), std::vector<std::string>{"to the class"});
+
+    auto peerDelegate = std::make_shared<RecordingClientDelegate>();
+    MosquittoClient peer(kPeer);
+    peer.setDelegate(peerDelegate);
+    peer.setPort(static_cast<std::uint16_t>(broker.port()));
+    ASSERT_EQ(peer.connectToHost("127.0.0.1"), 0);
+    ASSERT_TRUE(broker.waitFor([&] { return peerDelegate->messages().size() == 2; }));
+    EXPECT_EQ(peerDelegate->messages(), (std::vector<std::string>{"to the peer", "to the class"}));
+    EXPECT_EQ(peerDelegate->topics()[0], "u/m/1034_8/1034_7");
+    ASSERT_TRUE(broker.waitFor([&] { return broker.pendingFor(kPeer) == 0; }));
+}
+
+TEST_F(MosquittoClientBrokerTest, TheBrokerDropsAtAChosenPacket) {
+    auto client = connectedClient();
+    broker.dropAtPacket(2);
+    publish(*client, "handled");
+    publish(*client, "dropped before it is handled");
+    ASSERT_TRUE(broker.waitFor([&] { return delegate->disconnects().size() == 1; }));
+    EXPECT_EQ(broker.received().size(), 1u);
+    EXPECT_EQ(broker.dropCount(), 1u);
+}
+
+TEST_F(MosquittoClientBrokerTest, SubscribeAndUnsubscribeReachTheBroker) {
+    struct SubscribingDelegate : RecordingClientDelegate {
+        void didSubscribe(unsigned messageId, const std::vector<int>&) override { subscribed = messageId; }
+        void didUnsubscribe(unsigned messageId) override { unsubscribed = messageId; }
+        std::atomic<unsigned> subscribed{0};
+        std::atomic<unsigned> unsubscribed{0};
+    };
+    auto subscribing = std::make_shared<SubscribingDelegate>();
+    delegate = subscribing;
+    auto client = connectedClient();
+    client->subscribe("g/m/9/#");
+    client->unsubscribe("g/m/9/#");
+    client->subscribe("g/#/x");  // refused before anything is sent
+    ASSERT_TRUE(broker.waitFor([&] { return subscribing->unsubscribed != 0; }));
+    EXPECT_EQ(subscribing->subscribed, 1u);
+    EXPECT_EQ(subscribing->unsubscribed, 2u);
+    EXPECT_EQ(broker.packetsOfType(0x80).size(), 1u);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "SessionFixture.h"
 
 #include <chrono>
-#include <future>
 #include <thread>
 
 #include "halyard/MosquittoClient.h"
@@ -27,17 +26,16 @@ void SessionFixture::SetUp() {
 
 void SessionFixture::TearDown() {
     session->clear();
+    // Runs what the client's loop thread queued while clear() stopped it: such a task holds the session,
+    // and the session must not end on its own queue.
+    session->networkDispatchQueue().sync([] {});
     session.reset();
     HalyardFixture::TearDown();
 }
 
 void SessionFixture::tick(double seconds) {
     clock().advance(seconds);
-    // A task at the new time runs after every timer that fell due (a plain post would run before them).
-    std::promise<void> settled;
-    auto done = settled.get_future();
-    session->networkDispatchQueue().loop().postAt(clock().now(), [&settled] { settled.set_value(); });
-    done.wait();
+    settleQueue(session->networkDispatchQueue());
 }
 
 bool SessionFixture::driveUntil(const std::function<bool()>& done, double realSeconds) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "SessionFixture.h"
+#include "halyard/IMLog.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ TEST_F(TGSessionReliabilityTest, TenThousandRequestsThroughRandomDropsEachComple
     RecordProperty("broker_drop_seed", std::to_string(seed));
     SCOPED_TRACE("broker drop seed " + std::to_string(seed));
 
+    halyard::IMLog("reliability run");  // opens the run's log file, which stays open
+    halyard::IMLogFlush();
     const std::size_t descriptorsBefore = lumesca::test::openDescriptorCount();
     connect();
     broker.setRandomDrops(seed, 0.001);

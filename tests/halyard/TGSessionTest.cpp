@@ -234,6 +234,34 @@ TEST_F(TGSessionTest, ReachabilityDecidesWhetherToConnect) {
     ASSERT_TRUE(broker.waitFor([&] { return broker.connectCount() == 2; }));
 }
 
+TEST_F(TGSessionTest, ReconnectStartsAFreshConnectionWithTheCurrentCredentials) {
+    connect();
+    session->setSessionId("rotated-session");
+    session->reconnect();
+    EXPECT_TRUE(session->isConnecting());
+    ASSERT_TRUE(driveUntil([&] { return broker.connectCount() == 2 && !session->isWaitingForFirstData(); }));
+    const auto last = broker.packetsOfType(0x10).back().bytes;
+    const std::string rotated = "rotated-session";
+    EXPECT_NE(std::search(last.begin(), last.end(), rotated.begin(), rotated.end()), last.end());
+}
+
+TEST_F(TGSessionTest, ASuspendedSessionMakesNoAttemptUntilResumed) {
+    broker.setAckMode(LoopbackBroker::AckMode::Never);
+    connect();
+    const std::int32_t token = send("carried by the dropped client");
+    ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 1; }));
+    session->suspendNetwork();
+    tick(0.5);
+    EXPECT_EQ(outcomesOf(token), std::vector<bool>{false}) << "its client is gone, so no PUBACK can complete it";
+    onNetworkQueue([](halyard::TGSession& self) { EXPECT_EQ(self.mqttClient(), nullptr); });
+    for (int i = 0; i < 3; ++i) {
+        tick(1);
+    }
+    EXPECT_EQ(broker.connectCount(), 1u);
+    session->resumeNetwork();
+    ASSERT_TRUE(driveUntil([&] { return broker.connectCount() == 2; }));
+}
+
 TEST_F(TGSessionTest, StandardTimeFollowsTheServerDifferenceBeyondTenSeconds) {
     const auto deviceNow = static_cast<std::int32_t>(clock().now());
     EXPECT_EQ(session->GetStandardTime(), deviceNow);

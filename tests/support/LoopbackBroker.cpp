@@ -19,6 +19,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "support/MqttWire.h"
+
 namespace lumesca::test {
 namespace {
 
@@ -35,46 +37,9 @@ constexpr std::uint8_t kBrokerDisconnect = 0xE0;
 // A declared length beyond this is treated as malformed: the broker never needs more for a test.
 constexpr std::uint32_t kBrokerMaxPacket = 64u * 1024 * 1024;
 
-std::vector<std::uint8_t> brokerPacket(std::uint8_t command, const std::vector<std::uint8_t>& body) {
-    std::vector<std::uint8_t> bytes{command};
-    std::size_t remaining = body.size();
-    do {
-        std::uint8_t byte = remaining % 128;
-        remaining /= 128;
-        if (remaining > 0) {
-            byte |= 0x80;
-        }
-        bytes.push_back(byte);
-    } while (remaining > 0);
-    bytes.insert(bytes.end(), body.begin(), body.end());
-    return bytes;
-}
-
-void brokerAppendUint16(std::vector<std::uint8_t>& body, std::uint16_t value) {
-    body.push_back(static_cast<std::uint8_t>(value >> 8));
-    body.push_back(static_cast<std::uint8_t>(value & 0xFF));
-}
-
-void brokerAppendString(std::vector<std::uint8_t>& body, const std::string& text) {
-    brokerAppendUint16(body, static_cast<std::uint16_t>(text.size()));
-    body.insert(body.end(), text.begin(), text.end());
-}
-
-std::vector<std::uint8_t> brokerWithMid(std::uint8_t command, std::uint16_t mid) {
-    std::vector<std::uint8_t> body;
-    brokerAppendUint16(body, mid);
-    return brokerPacket(command, body);
-}
-
 std::vector<std::uint8_t> brokerPublishPacket(const std::string& topic, const std::string& payload, int qos,
                                               std::uint16_t mid, bool dup) {
-    std::vector<std::uint8_t> body;
-    brokerAppendString(body, topic);
-    if (qos > 0) {
-        brokerAppendUint16(body, mid);
-    }
-    body.insert(body.end(), payload.begin(), payload.end());
-    return brokerPacket(static_cast<std::uint8_t>(kBrokerPublish | (dup ? 0x08 : 0) | (qos << 1)), body);
+    return mqttPublish(static_cast<std::uint8_t>(kBrokerPublish | (dup ? 0x08 : 0) | (qos << 1)), topic, mid, payload);
 }
 
 // Reads the fields of a packet body; every read past the end fails the reader.
@@ -162,6 +127,7 @@ struct LoopbackBroker::State {
     std::vector<HeldAck> held;
     bool oneByte = false;
     bool packed = false;
+    bool recording = true;
     std::size_t dropCountdown = 0;
     std::mt19937 random;
     double dropProbability = 0;
@@ -226,7 +192,9 @@ struct LoopbackBroker::State {
         if (connection.closed) {
             return;
         }
-        packets.push_back({BrokerPacket::Direction::ToClient, connection.clientId, bytes});
+        if (recording) {
+            packets.push_back({BrokerPacket::Direction::ToClient, connection.clientId, bytes});
+        }
         connection.out.insert(connection.out.end(), bytes.begin(), bytes.end());
         if (!packed) {
             flush(connection);
@@ -275,7 +243,7 @@ struct LoopbackBroker::State {
     void acknowledge(Connection& connection, std::uint8_t command, std::uint16_t mid) {
         switch (ackMode) {
             case AckMode::InOrder:
-                send(connection, brokerWithMid(command, mid));
+                send(connection, mqttWithMid(command, mid));
                 return;
             case AckMode::Never:
                 return;
@@ -297,7 +265,7 @@ struct LoopbackBroker::State {
     void sendHeld(const std::vector<HeldAck>& acks) {
         for (const auto& ack : acks) {
             if (Connection* connection = connectionOf(ack.clientId)) {
-                send(*connection, brokerWithMid(ack.command, ack.mid));
+                send(*connection, mqttWithMid(ack.command, ack.mid));
             }
         }
         flushAll();
@@ -334,7 +302,9 @@ struct LoopbackBroker::State {
         }
         connection.clientId = clientId;
         connection.identified = true;
-        packets.back().clientId = clientId;  // the CONNECT just recorded
+        if (recording) {
+            packets.back().clientId = clientId;  // the CONNECT just recorded
+        }
         ++connects;
         if (silent) {
             return;
@@ -348,7 +318,7 @@ struct LoopbackBroker::State {
                 code = 4;
             }
         }
-        send(connection, brokerPacket(0x20, {0, code}));
+        send(connection, mqttPacket(0x20, {0, code}));
         if (code != 0) {
             flush(connection);
             close(connection);
@@ -357,7 +327,7 @@ struct LoopbackBroker::State {
         Book& book = books[clientId];
         for (const auto& message : book.unacked) {
             if (message.awaitingPubcomp) {
-                send(connection, brokerWithMid(kBrokerPubrel | 0x0A, message.mid));
+                send(connection, mqttWithMid(kBrokerPubrel | 0x0A, message.mid));
             } else {
                 send(connection, brokerPublishPacket(message.topic, message.payload, message.qos, message.mid, true));
             }
@@ -387,7 +357,9 @@ struct LoopbackBroker::State {
             drop(connection);
             return;
         }
-        received.push_back(message);
+        if (recording) {
+            received.push_back(message);
+        }
         if (message.qos == 2) {
             Book& book = books[connection.clientId];
             if (book.inboundAwaitingPubrel.insert(message.mid).second) {
@@ -417,12 +389,12 @@ struct LoopbackBroker::State {
                 // Only for a message of ours: a test may play the rest of a handshake with raw packets.
                 if (found != book.unacked.end()) {
                     found->awaitingPubcomp = true;
-                    send(connection, brokerWithMid(kBrokerPubrel | 0x02, mid));
+                    send(connection, mqttWithMid(kBrokerPubrel | 0x02, mid));
                 }
                 return;
             case kBrokerPubrel:
                 book.inboundAwaitingPubrel.erase(mid);
-                send(connection, brokerWithMid(kBrokerPubcomp, mid));
+                send(connection, mqttWithMid(kBrokerPubcomp, mid));
                 return;
             default:
                 return;
@@ -430,7 +402,9 @@ struct LoopbackBroker::State {
     }
 
     void handle(Connection& connection, const std::vector<std::uint8_t>& packet, std::size_t bodyStart) {
-        packets.push_back({BrokerPacket::Direction::FromClient, connection.clientId, packet});
+        if (recording) {
+            packets.push_back({BrokerPacket::Direction::FromClient, connection.clientId, packet});
+        }
         if (dropCountdown > 0 && --dropCountdown == 0) {
             drop(connection);
             return;
@@ -469,17 +443,17 @@ struct LoopbackBroker::State {
                 reader.string();
                 const std::uint8_t qos = reader.byte();
                 std::vector<std::uint8_t> body;
-                brokerAppendUint16(body, mid);
+                mqttAppendUint16(body, mid);
                 body.push_back(qos);
-                send(connection, brokerPacket(0x90, body));
+                send(connection, mqttPacket(0x90, body));
                 return;
             }
             case kBrokerUnsubscribe:
-                send(connection, brokerWithMid(0xB0, reader.uint16()));
+                send(connection, mqttWithMid(0xB0, reader.uint16()));
                 return;
             case kBrokerPingreq:
                 if (answersPings) {
-                    send(connection, brokerPacket(0xD0, {}));
+                    send(connection, mqttPacket(0xD0, {}));
                 }
                 return;
             case kBrokerDisconnect:
@@ -715,6 +689,11 @@ void LoopbackBroker::setRandomDrops(std::uint32_t seed, double probability) {
     std::lock_guard lock(state_->mutex);
     state_->random.seed(seed);
     state_->dropProbability = probability;
+}
+
+void LoopbackBroker::setRecording(bool recording) {
+    std::lock_guard lock(state_->mutex);
+    state_->recording = recording;
 }
 
 std::vector<BrokerPacket> LoopbackBroker::packets() const {

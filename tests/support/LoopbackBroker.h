@@ -87,6 +87,8 @@ class LoopbackBroker {
     // Each packet from a client is dropped, before it is handled, with this probability; 0 stops it.
     void setRandomDrops(std::uint32_t seed, double probability);
 
+    // Recording is on from the start; long runs (benchmarks) switch it off to keep memory flat.
+    void setRecording(bool recording);
     std::vector<BrokerPacket> packets() const;
     std::vector<BrokerPacket> packetsOfType(std::uint8_t type) const;
     std::vector<BrokerMessage> received() const;
