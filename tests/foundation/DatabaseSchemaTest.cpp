@@ -10,7 +10,7 @@
 #include "DatabaseFixture.h"
 #include "foundation/SpeSqliteUpdateManager.h"
 #include "foundation/SqlSchemaDescription.h"
-#include "foundation/SqliteConnection.h"
+#include "platform/db/SqliteConnection.h"
 #include "foundation/sqliteADO.h"
 #include "platform/os/PropertyList.h"
 #include "support/LogCapture.h"

@@ -1,6 +1,6 @@
-#include "foundation/SqliteSavepoint.h"
+#include "platform/db/SqliteSavepoint.h"
 
-#include "foundation/SqliteConnection.h"
+#include "platform/db/SqliteConnection.h"
 
 namespace lumesca {
 namespace {

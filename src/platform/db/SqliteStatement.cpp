@@ -1,10 +1,10 @@
-#include "foundation/SqliteStatement.h"
+#include "platform/db/SqliteStatement.h"
 
 #include <utility>
 
 #include <sqlite3.h>
 
-#include "foundation/SqliteConnection.h"
+#include "platform/db/SqliteConnection.h"
 
 namespace lumesca {
 
@@ -88,6 +88,21 @@ std::int64_t SqliteStatement::integer(int column) const {
 
 bool SqliteStatement::isNull(int column) const {
     return sqlite3_column_type(handle_, column) == SQLITE_NULL;
+}
+
+bool SqliteStatement::bindBlob(int index, std::span<const std::uint8_t> bytes) {
+    // As with texts, an empty blob needs a pointer of its own to stay apart from NULL.
+    static constexpr std::uint8_t kEmpty = 0;
+    const void* data = bytes.data() != nullptr ? static_cast<const void*>(bytes.data()) : &kEmpty;
+    return handle_ != nullptr && sqlite3_bind_blob64(handle_, index, data, bytes.size(), SQLITE_STATIC) == SQLITE_OK;
+}
+
+std::span<const std::uint8_t> SqliteStatement::blob(int column) const {
+    const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(handle_, column));
+    if (bytes == nullptr) {
+        return {};
+    }
+    return {bytes, static_cast<std::size_t>(sqlite3_column_bytes(handle_, column))};
 }
 
 }  // namespace lumesca

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/SqliteStatement.h"
+#include "platform/db/SqliteStatement.h"
 
 struct sqlite3;
 
@@ -62,6 +62,8 @@ class SqliteConnection {
 
     // SQLite's message for the last failure on this connection.
     std::string lastError() const;
+    // SQLite's primary result code of the last failure (SQLITE_NOTADB, SQLITE_CORRUPT, ...).
+    int lastErrorCode() const;
 
     // What PRAGMA table_info reports: the column names of a table, empty when there is no such table.
     std::vector<std::string> columnsOfTable(std::string_view table);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -34,9 +35,11 @@ class SqliteStatement {
     bool bindText(int index, std::string_view text);
     bool bindInteger(int index, std::int64_t value);
     bool bindNull(int index);
+    // Like texts, bound bytes are not copied.
+    bool bindBlob(int index, std::span<const std::uint8_t> bytes);
 
     // Binds the values to parameters 1, 2, ... in order: texts as text, integers and booleans as
-    // integers, an empty optional as NULL.
+    // integers, byte spans and vectors as blobs, an empty optional as NULL.
     template <class... Values>
     bool bindAll(const Values&... values) {
         int index = 0;
@@ -51,6 +54,8 @@ class SqliteStatement {
     std::string text(int column) const;
     std::int64_t integer(int column) const;
     bool isNull(int column) const;
+    // The bytes of a column, valid until the next step; empty for NULL.
+    std::span<const std::uint8_t> blob(int column) const;
 
   private:
     friend class SqliteConnection;
@@ -63,7 +68,9 @@ class SqliteStatement {
 
     template <class Value>
     bool bindOne(int index, const Value& value) {
-        if constexpr (std::is_same_v<Value, bool>) {
+        if constexpr (std::is_convertible_v<const Value&, std::span<const std::uint8_t>>) {
+            return bindBlob(index, std::span<const std::uint8_t>(value));
+        } else if constexpr (std::is_same_v<Value, bool>) {
             return bindInteger(index, value ? 1 : 0);
         } else if constexpr (std::is_integral_v<Value>) {
             return bindInteger(index, static_cast<std::int64_t>(value));

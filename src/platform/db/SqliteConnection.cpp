@@ -1,4 +1,4 @@
-#include "foundation/SqliteConnection.h"
+#include "platform/db/SqliteConnection.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -147,6 +147,10 @@ std::vector<std::string> SqliteConnection::columnsOfTable(std::string_view table
         },
         table);
     return columns;
+}
+
+int SqliteConnection::lastErrorCode() const {
+    return sqlite3_errcode(handle_) & 0xff;
 }
 
 }  // namespace lumesca
