@@ -9,7 +9,7 @@ namespace os {
 namespace {
 
 // `levels` arrays inside each other around `core`, as text.
-std::string nestedArrays(int levels, const std::string& core = "1") {
+std::string nestedJsonArrayText(int levels, const std::string& core = "1") {
     return std::string(static_cast<std::size_t>(levels), '[') + core +
            std::string(static_cast<std::size_t>(levels), ']');
 }
@@ -30,14 +30,14 @@ TEST(BoundedJsonTest, NestingUpToTheLimitIsParsedAndDeeperIsRefused) {
         std::string text;
         bool accepted;
     } cases[] = {
-        {nestedArrays(kMaxValueNesting), true},
+        {nestedJsonArrayText(kMaxValueNesting), true},
         {nestedObjects(kMaxValueNesting), true},
-        {nestedArrays(kMaxValueNesting + 1), false},
+        {nestedJsonArrayText(kMaxValueNesting + 1), false},
         {nestedObjects(kMaxValueNesting + 1), false},
         // A reply built to exhaust the stack: 200 KB of brackets.
-        {nestedArrays(100000), false},
+        {nestedJsonArrayText(100000), false},
         // Deep inside a shallow sibling still counts.
-        {R"({"ok":[1,2],"deep":)" + nestedArrays(kMaxValueNesting) + "}", false},
+        {R"({"ok":[1,2],"deep":)" + nestedJsonArrayText(kMaxValueNesting) + "}", false},
         // Brackets inside a text are not nesting.
         {R"([")" + std::string(1000, '[') + R"("])", true},
     };

@@ -179,7 +179,7 @@ std::string nestedXmlArrays(int levels) {
     return xml + "</plist>";
 }
 
-OrderedJson nestedArrays(int levels) {
+OrderedJson nestedPropertyListArrays(int levels) {
     OrderedJson value = 1;
     for (int level = 0; level < levels; ++level) {
         value = OrderedJson::array({std::move(value)});
@@ -188,11 +188,11 @@ OrderedJson nestedArrays(int levels) {
 }
 
 TEST_F(PropertyListTest, NestingUpToTheValueLimitRoundTripsAndDeeperIsRefusedNotRecursedInto) {
-    const auto atLimit = nestedArrays(kMaxValueNesting);
+    const auto atLimit = nestedPropertyListArrays(kMaxValueNesting);
     EXPECT_EQ(PropertyList::parse(PropertyList::toXml(atLimit)), atLimit);
     EXPECT_TRUE(PropertyList::parse(nestedXmlArrays(kMaxValueNesting)).has_value());
 
-    EXPECT_EQ(PropertyList::toXml(nestedArrays(kMaxValueNesting + 1)), "");
+    EXPECT_EQ(PropertyList::toXml(nestedPropertyListArrays(kMaxValueNesting + 1)), "");
     for (const int levels : {kMaxValueNesting + 1, 1000, 100000}) {
         EXPECT_FALSE(PropertyList::parse(nestedXmlArrays(levels)).has_value()) << levels;
     }
@@ -244,7 +244,7 @@ std::string binaryChain(int length, int fanOut = 1) {
 
 TEST_F(PropertyListTest, HostileBinaryListsAreRefusedBeforeLibplistRecursesIntoThem) {
     // kMaxValueNesting arrays around the integer: as deep as a value may be.
-    EXPECT_EQ(PropertyList::parse(binaryChain(kMaxValueNesting + 1)), nestedArrays(kMaxValueNesting));
+    EXPECT_EQ(PropertyList::parse(binaryChain(kMaxValueNesting + 1)), nestedPropertyListArrays(kMaxValueNesting));
     const auto shared = PropertyList::parse(binaryList({binaryArray({1, 1, 1}), "\x51z"}));
     EXPECT_EQ(shared, OrderedJson::array({"z", "z", "z"})) << "an object referenced more than once";
 
