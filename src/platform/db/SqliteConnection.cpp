@@ -11,7 +11,7 @@
 
 #include <sqlite3.h>
 
-#include "foundation/Log.h"
+#include <spdlog/spdlog.h>
 
 namespace lumesca {
 namespace {
@@ -30,7 +30,7 @@ bool sqliteTightenExisting(const std::filesystem::path& path) {
     if (!S_ISREG(status.st_mode) || (status.st_mode & kSqliteOthersBits) == 0) {
         return true;  // what is no file SQLite refuses by itself
     }
-    LOG_WARN("{} was readable by other users of the machine; it is now its owner's only", path.string());
+    spdlog::warn("{} was readable by other users of the machine; it is now its owner's only", path.string());
     return ::chmod(path.c_str(), status.st_mode & ~kSqliteOthersBits & 07777) == 0;
 }
 
