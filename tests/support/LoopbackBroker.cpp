@@ -1,6 +1,7 @@
 #include "support/LoopbackBroker.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -135,6 +136,7 @@ struct LoopbackBroker::State {
     std::vector<BrokerMessage> received;
     std::size_t connects = 0;
     std::size_t drops = 0;
+    std::atomic<std::uint64_t> rounds{0};  // serve passes finished, read without the lock
     std::thread thread;
 
     Connection* connectionOf(const std::string& clientId) {
@@ -563,6 +565,7 @@ struct LoopbackBroker::State {
                 consume(connection);
             }
             std::erase_if(connections, [](const auto& entry) { return entry.second.closed; });
+            ++rounds;
             changed.notify_all();
         }
     }
@@ -739,6 +742,18 @@ void LoopbackBroker::clearRecords() {
     std::lock_guard lock(state_->mutex);
     state_->packets.clear();
     state_->received.clear();
+}
+
+bool LoopbackBroker::settle() const {
+    std::uint64_t start = 0;
+    {
+        std::lock_guard lock(state_->mutex);
+        start = state_->rounds;
+        state_->wake();
+    }
+    // The pass under way may have polled before the bytes came; the next one accepts what is waiting, the
+    // one after reads what the new connections sent.
+    return waitFor([&] { return state_->rounds >= start + 3; });
 }
 
 bool LoopbackBroker::waitFor(const std::function<bool()>& condition, double seconds) const {
