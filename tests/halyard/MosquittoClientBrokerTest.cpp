@@ -111,9 +111,8 @@ TEST_F(MosquittoClientBrokerTest, AfterADropEachUnacknowledgedPublishGoesOutOnce
     ASSERT_TRUE(broker.waitFor([&] { return delegate->published().size() == 5; }));
     // Once a pass past the next retry time has run and the broker has read everything, a second resend
     // would show.
-    const std::uint64_t passes = client->loopPasses();
     passRetryTime(*client);
-    ASSERT_TRUE(broker.waitFor([&] { return client->loopPasses() >= passes + 3; }));
+    ASSERT_TRUE(lumesca::test::settleClientLoop(*client));
     ASSERT_TRUE(broker.settle());
     const auto received = broker.received();
     ASSERT_EQ(received.size(), 10u);

@@ -47,11 +47,7 @@ void SessionFixture::settle() {
     onNetworkQueue([&client](halyard::TGSession& self) { client = self.mqttClient(); });
     if (client) {
         // A pass begun after the broker answered reads the answer and queues what it means for the session.
-        const std::uint64_t passes = client->loopPasses();
-        halyard::engine_wake(client->engine());
-        ASSERT_TRUE(broker.waitFor([&] {
-            return client->loopPasses() >= passes + 2 || !client->isMakingPasses();
-        })) << "the client's loop made no pass";
+        ASSERT_TRUE(settleClientLoop(*client)) << "the client's loop made no pass";
     }
     settleQueue(queue);
 }

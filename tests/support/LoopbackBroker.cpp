@@ -745,15 +745,16 @@ void LoopbackBroker::clearRecords() {
 }
 
 bool LoopbackBroker::settle() const {
-    std::uint64_t start = 0;
-    {
-        std::lock_guard lock(state_->mutex);
-        start = state_->rounds;
-        state_->wake();
-    }
+    const std::uint64_t start = state_->rounds;
     // The pass under way may have polled before the bytes came; the next one accepts what is waiting, the
-    // one after reads what the new connections sent.
-    return waitFor([&] { return state_->rounds >= start + 3; });
+    // one after reads what the new connections sent. Each is woken rather than left to its poll's timeout.
+    return waitFor([&] {
+        if (state_->rounds >= start + 3) {
+            return true;
+        }
+        state_->wake();
+        return false;
+    });
 }
 
 bool LoopbackBroker::waitFor(const std::function<bool()>& condition, double seconds) const {
