@@ -540,7 +540,11 @@ struct LoopbackBroker::State {
                     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
                     const timeval sendLimit{5, 0};
                     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit);
-                    connections[fd].fd = fd;
+                    // A connection closed earlier in this pass may have had the same descriptor; its record
+                    // must not stand for the new one (it would be swept away as closed).
+                    Connection fresh;
+                    fresh.fd = fd;
+                    connections.insert_or_assign(fd, std::move(fresh));
                 }
             }
             for (std::size_t i = 2; i < watched.size(); ++i) {
