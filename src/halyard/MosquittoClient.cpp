@@ -7,6 +7,11 @@
 #include <fmt/format.h>
 
 namespace halyard {
+namespace {
+
+thread_local bool clientOnLoopThread = false;
+
+}  // namespace
 
 MosquittoClient::MosquittoClient(const std::string& clientId) {
     engine_lib_init();
@@ -97,6 +102,7 @@ void MosquittoClient::startThread() {
         std::lock_guard lock(wakeMutex_);
         stopping_ = false;
     }
+    makingPasses_ = true;
     thread_ = std::thread([this] { runLoopThread(); });
 }
 
@@ -113,7 +119,12 @@ void MosquittoClient::stopThread() {
     thread_.join();
 }
 
+bool MosquittoClient::isCallingFromLoopThread() {
+    return clientOnLoopThread;
+}
+
 void MosquittoClient::runLoopThread() {
+    clientOnLoopThread = true;
     // The pause between passes is 100 microseconds; the default timer slack would stretch it by half.
     ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     while (true) {
@@ -121,6 +132,7 @@ void MosquittoClient::runLoopThread() {
         {
             std::lock_guard lock(wakeMutex_);
             if (stopping_) {
+                makingPasses_ = false;
                 return;
             }
             seen = connections_;
@@ -128,7 +140,9 @@ void MosquittoClient::runLoopThread() {
         std::this_thread::sleep_for(std::chrono::microseconds(100));
         if (loop() == MOSQ_ERR_NO_CONN) {
             std::unique_lock lock(wakeMutex_);
+            makingPasses_ = false;
             wake_.wait(lock, [&] { return stopping_ || connections_ != seen; });
+            makingPasses_ = !stopping_;
         }
     }
 }

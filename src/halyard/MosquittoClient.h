@@ -55,6 +55,9 @@ class MosquittoClient {
     void startThread();
     void stopThread();
     bool isThreadRunning() const { return thread_.joinable(); }
+    // Whether the calling thread is some client's loop thread: what would join it (a delegate's end) must not
+    // run there.
+    static bool isCallingFromLoopThread();
     int loop();
 
     // The message id, or 0 when the engine refused the message. A QoS 1 or 2 message made while the link
@@ -74,6 +77,8 @@ class MosquittoClient {
     mosquitto* engine() const { return mosq_.get(); }
     // Loop passes run so far.
     std::uint64_t loopPasses() const { return passes_; }
+    // Whether the loop thread is making passes: false once it is stopped or asleep until the next connection.
+    bool isMakingPasses() const { return makingPasses_; }
 
   private:
     static void onConnect(mosquitto*, void* client, int code);
@@ -104,7 +109,8 @@ class MosquittoClient {
     std::condition_variable wake_;
     bool stopping_ = false;
     std::uint64_t connections_ = 0;
-    std::atomic<std::uint64_t> passes_{0};  // counts successful connects, so a sleeping loop sees a new socket
+    std::atomic<std::uint64_t> passes_{0};
+    std::atomic<bool> makingPasses_{false};
 };
 
 }  // namespace halyard

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <thread>
 
 #include "halyard/IMLog.h"
 #include "halyard/MosquittoClient.h"
@@ -41,8 +42,19 @@ std::int32_t sessionLocalOffsetFromGMT() {
 
 struct TGSession::Token {};
 
+struct TGSession::Ending {
+    void operator()(TGSession* ended) const {
+        std::unique_ptr<TGSession> owned(ended);
+        // The end joins the network queue's worker and the client's loop thread; a queued task or a delegate
+        // call may hold the last reference on exactly those threads.
+        if (owned->isCurrentQueueNetworkQueue() || MosquittoClient::isCallingFromLoopThread()) {
+            std::thread([owned = std::move(owned)] {}).detach();
+        }
+    }
+};
+
 std::shared_ptr<TGSession> TGSession::make() {
-    auto session = std::make_shared<TGSession>(Token{});
+    std::shared_ptr<TGSession> session(std::unique_ptr<TGSession, Ending>(new TGSession(Token{})));
     session->start();
     return session;
 }

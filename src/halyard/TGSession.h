@@ -53,14 +53,17 @@ class TGSession final : public MosquittoClientDelegate, public std::enable_share
 
     // The process's session, made on first use and never destroyed.
     static std::shared_ptr<TGSession> instance();
-    // A session of its own (tests); the app uses instance(). Its owner ends it with clear(), then lets the
-    // network queue run what is left, then drops it from another thread: a session must not end on its queue.
+    // A session of its own (tests); the app uses instance(). Its owner ends it with clear(). The last
+    // reference may drop on any thread: where the session's end would join the thread it runs on (its network
+    // queue, a client's loop thread, both of which hold the session during their work), it ends on a thread
+    // of its own instead.
     static std::shared_ptr<TGSession> make();
     // clear() on the instance, then the client library's clean-up.
     static void DestroyAll();
 
     struct Token;  // only make() can make one
     explicit TGSession(const Token&);
+    struct Ending;  // make()'s deleter
     TGSession(const TGSession&) = delete;
     TGSession& operator=(const TGSession&) = delete;
     ~TGSession() override;

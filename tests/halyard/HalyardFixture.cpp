@@ -1,11 +1,14 @@
 #include "HalyardFixture.h"
 
+#include <chrono>
 #include <filesystem>
 #include <future>
+#include <thread>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "halyard/IMLog.h"
+#include "halyard/MosquittoClient.h"
 #include "platform/net/Reachability.h"
 
 namespace lumesca::test {
@@ -74,6 +77,21 @@ void settleQueue(os::DispatchQueue& queue) {
     auto done = settled.get_future();
     queue.loop().postAt(os::now(), [&settled] { settled.set_value(); });
     done.wait();
+}
+
+bool settleClientLoop(const halyard::MosquittoClient& client) {
+    // The pass under way when the call came counts as one; the next began after the call, and the one after
+    // that writes what it queued.
+    const std::uint64_t settled = client.loopPasses() + 3;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (client.loopPasses() < settled && client.isMakingPasses()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        halyard::engine_wake(client.engine());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 std::size_t openDescriptorCount() {

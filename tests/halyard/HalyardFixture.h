@@ -9,6 +9,10 @@
 #include "support/MqttWire.h"
 #include "support/SandboxFixture.h"
 
+namespace halyard {
+class MosquittoClient;
+}
+
 namespace lumesca::test {
 
 // The manual clock, a fresh sandbox (the kit's log files land in its Documents), a log run of its own,
@@ -43,6 +47,11 @@ std::vector<std::uint8_t> concat(std::initializer_list<std::vector<std::uint8_t>
 // Waits until `queue` has run every task due now on the process clock, timers included (a plain post would
 // run before timers that fell due at the same moment).
 void settleQueue(os::DispatchQueue& queue);
+
+// Waits until the client's loop has run a whole pass begun after the call and the pass that writes what it
+// queued (or until the loop sleeps without a socket),
+// waking it meanwhile so it need not sit out its wait for the socket. False at a generous ceiling.
+bool settleClientLoop(const halyard::MosquittoClient& client);
 
 // Open descriptors of the process.
 std::size_t openDescriptorCount();

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "HalyardFixture.h"
 #include "RecordingClientDelegate.h"
@@ -110,9 +109,11 @@ TEST_F(MosquittoClientBrokerTest, AfterADropEachUnacknowledgedPublishGoesOutOnce
     ASSERT_TRUE(broker.waitFor([&] { return delegate->connects().size() == 2; }));
     passRetryTime(*client);
     ASSERT_TRUE(broker.waitFor([&] { return delegate->published().size() == 5; }));
+    // Once a pass past the next retry time has run and the broker has read everything, a second resend
+    // would show.
     passRetryTime(*client);
-    halyard::engine_wake(client->engine());
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(lumesca::test::settleClientLoop(*client));
+    ASSERT_TRUE(broker.settle());
     const auto received = broker.received();
     ASSERT_EQ(received.size(), 10u);
     for (std::size_t i = 5; i < 10; ++i) {
@@ -244,9 +245,10 @@ TEST_F(MosquittoClientBrokerTest, WithoutASocketTheLoopThreadSleepsUntilTheNextC
     auto client = connectedClient();
     broker.dropClient(kUser);
     ASSERT_TRUE(broker.waitFor([&] { return delegate->disconnects().size() == 1; }));
+    ASSERT_TRUE(broker.waitFor([&] { return !client->isMakingPasses(); })) << "a spinning loop never sleeps";
     const std::uint64_t passes = client->loopPasses();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_LE(client->loopPasses(), passes + 1) << "a spinning loop would have made hundreds of passes";
+    halyard::engine_wake(client->engine());
+    EXPECT_FALSE(client->isMakingPasses()) << "only a new connection wakes it";
     ASSERT_EQ(client->reconnect(), 0);
     ASSERT_TRUE(broker.waitFor([&] { return delegate->connects().size() == 2; }));
     EXPECT_GT(client->loopPasses(), passes);

@@ -1,7 +1,6 @@
 #include "SessionFixture.h"
 
 #include <chrono>
-#include <thread>
 
 #include "halyard/MosquittoClient.h"
 
@@ -25,32 +24,44 @@ void SessionFixture::SetUp() {
 }
 
 void SessionFixture::TearDown() {
-    session->clear();
-    // Runs what the client's loop thread queued while clear() stopped it: such a task holds the session,
-    // and the session must not end on its own queue.
-    session->networkDispatchQueue().sync([] {});
-    session.reset();
+    if (session) {  // a test may have ended the session itself
+        session->clear();
+        // Runs what the client's loop thread queued while clear() stopped it, so the session ends here and
+        // not on a thread of its own while the next test sets up.
+        session->networkDispatchQueue().sync([] {});
+        session.reset();
+    }
     HalyardFixture::TearDown();
 }
 
 void SessionFixture::tick(double seconds) {
     clock().advance(seconds);
-    settleQueue(session->networkDispatchQueue());
+    settle();
+}
+
+void SessionFixture::settle() {
+    auto& queue = session->networkDispatchQueue();
+    settleQueue(queue);
+    ASSERT_TRUE(broker.settle()) << "the broker did not get through its input";
+    std::shared_ptr<halyard::MosquittoClient> client;
+    onNetworkQueue([&client](halyard::TGSession& self) { client = self.mqttClient(); });
+    if (client) {
+        // A pass begun after the broker answered reads the answer and queues what it means for the session.
+        ASSERT_TRUE(settleClientLoop(*client)) << "the client's loop made no pass";
+    }
+    settleQueue(queue);
 }
 
 bool SessionFixture::driveUntil(const std::function<bool()>& done, double realSeconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    settle();
     while (!done()) {
         if (std::chrono::steady_clock::now() >= deadline) {
             return done();
         }
+        // The clock moves only once the link is quiet, so the session's clock-driven retries never overtake
+        // a broker or a loop thread slowed by a busy machine.
         tick(0.5);
-        onNetworkQueue([](halyard::TGSession& self) {
-            if (self.mqttClient()) {
-                halyard::engine_wake(self.mqttClient()->engine());
-            }
-        });
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
 }

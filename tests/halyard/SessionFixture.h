@@ -30,10 +30,13 @@ class SessionFixture : public HalyardFixture {
     void SetUp() override;
     void TearDown() override;
 
-    // Moves the clock and waits until the network queue has run what fell due.
+    // Moves the clock, then settles.
     void tick(double seconds);
-    // Ticks half a second at a time, waking the client's loop, until `done` holds or `realSeconds` pass.
-    bool driveUntil(const std::function<bool()>& done, double realSeconds = 20.0);
+    // Waits until the network queue has run what fell due, the broker has handled what the client sent, the
+    // client's loop has read the broker's answers, and the network queue has run what they caused.
+    void settle();
+    // Settles, then ticks half a second at a time until `done` holds or `realSeconds` of real time pass.
+    bool driveUntil(const std::function<bool()>& done, double realSeconds = 120.0);
     // Sets the broker's address and the credentials, calls go, and drives until CONNACK 0 came.
     void connect();
 

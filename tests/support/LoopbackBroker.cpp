@@ -1,6 +1,7 @@
 #include "support/LoopbackBroker.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -135,6 +136,7 @@ struct LoopbackBroker::State {
     std::vector<BrokerMessage> received;
     std::size_t connects = 0;
     std::size_t drops = 0;
+    std::atomic<std::uint64_t> rounds{0};  // serve passes finished, read without the lock
     std::thread thread;
 
     Connection* connectionOf(const std::string& clientId) {
@@ -538,7 +540,11 @@ struct LoopbackBroker::State {
                     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
                     const timeval sendLimit{5, 0};
                     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit);
-                    connections[fd].fd = fd;
+                    // A connection closed earlier in this pass may have had the same descriptor; its record
+                    // must not stand for the new one (it would be swept away as closed).
+                    Connection fresh;
+                    fresh.fd = fd;
+                    connections.insert_or_assign(fd, std::move(fresh));
                 }
             }
             for (std::size_t i = 2; i < watched.size(); ++i) {
@@ -563,6 +569,7 @@ struct LoopbackBroker::State {
                 consume(connection);
             }
             std::erase_if(connections, [](const auto& entry) { return entry.second.closed; });
+            ++rounds;
             changed.notify_all();
         }
     }
@@ -739,6 +746,19 @@ void LoopbackBroker::clearRecords() {
     std::lock_guard lock(state_->mutex);
     state_->packets.clear();
     state_->received.clear();
+}
+
+bool LoopbackBroker::settle() const {
+    const std::uint64_t start = state_->rounds;
+    // The pass under way may have polled before the bytes came; the next one accepts what is waiting, the
+    // one after reads what the new connections sent. Each is woken rather than left to its poll's timeout.
+    return waitFor([&] {
+        if (state_->rounds >= start + 3) {
+            return true;
+        }
+        state_->wake();
+        return false;
+    });
 }
 
 bool LoopbackBroker::waitFor(const std::function<bool()>& condition, double seconds) const {

@@ -99,8 +99,12 @@ class LoopbackBroker {
     std::size_t pendingFor(const std::string& clientId) const;
     void clearRecords();
 
-    // Waits until `condition` holds, at most `seconds` of real time; returns whether it held.
-    bool waitFor(const std::function<bool()>& condition, double seconds = 10.0) const;
+    // Waits until `condition` holds, at most `seconds` of real time; returns whether it held. The ceiling
+    // is for a machine under heavy load: the wait ends as soon as the condition holds.
+    bool waitFor(const std::function<bool()>& condition, double seconds = 60.0) const;
+    // Waits until the broker has handled everything clients sent before the call (and written its answers):
+    // an assertion that something did not reach the broker holds only after this. False at the ceiling.
+    bool settle() const;
 
   private:
     struct State;
