@@ -9,7 +9,10 @@
 #include "appcentre/APPPayWebViewController.h"
 #include "appcentre/AppCentreNotifications.h"
 #include "appcentre/AppModel.h"
-#include "foundation/DES3Util.h"
+#include "foundation/Bytes.h"
+#include "foundation/CipherEngine.h"
+#include "foundation/Config.h"
+#include "platform/os/Base64.h"
 #include "foundation/ServerEndpoints.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
@@ -157,7 +160,13 @@ TEST_F(APPAuthorizeAndPayTest, ThePaymentAddressCarriesTheSixFieldsEncrypted) {
         }
     }
     EXPECT_EQ(escaped.find_first_of("+/="), std::string::npos) << "Base64 signs are escaped";
-    EXPECT_EQ(DES3Util::decryptWithAds(token), "8001_S-9_2_2002_3_口算 达人");
+    const auto cipherText = os::base64Decode(token);
+    ASSERT_TRUE(cipherText) << token;
+    const auto crypto = Config::shared().crypto();
+    const auto plain =
+        cipher::tripleDesCbc(cipher::Direction::Decrypt, bytesOf(*cipherText), crypto.adsKey, crypto.iv);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(textOf(*plain), "8001_S-9_2_2002_3_口算 达人");
 }
 
 TEST_F(APPAuthorizeAndPayTest, OrderSuccessAnnouncesTheOrderAndLeaves) {

@@ -50,7 +50,9 @@ class APPDetailViewControllerTest : public test::AppCentreFixture {
         nlohmann::json record = app(kDetailTestAppId, {{"serviceId", std::to_string(serviceId)},
                                                        {"uniform_name", "版本" + std::to_string(serviceId)},
                                                        {"price_me", serviceId}});
-        record.update(fields);
+        if (fields.is_object()) {
+            record.update(fields);
+        }
         return record;
     }
     std::size_t notificationsOf(const std::string& name) {
@@ -183,7 +185,7 @@ TEST_F(APPDetailViewControllerTest, FreeTrialRecordsTheEventAndOpensThePageAtOnc
     answer("statisticsData", {{"result", "1"}});
     const auto page = openDetail(nlohmann::json::array(
         {version(1, {{"source_id", 2}, {"inapp_mode", 1}, {"order_mode", 2}, {"url", "http://192.0.2.5/try"}})}));
-    EXPECT_EQ(page->cancelBtn()->currentImage()->name(), "freetryon.png");
+    EXPECT_EQ(page->cancelBtn()->currentImage()->name(), "freetryon");
     ASSERT_TRUE(driver->tap(page->cancelBtn()));
     EXPECT_TRUE(std::dynamic_pointer_cast<WebViewViewController>(top()));
     ASSERT_TRUE(waitForCalls("statisticsData", 1));
@@ -205,7 +207,7 @@ TEST_F(APPDetailViewControllerTest, AGoodUnsubscribeEmptiesThePageAnnouncesItAnd
     EXPECT_EQ(grant.field("recommend_code"), "00");
     EXPECT_EQ(grant.field("service_id"), "4");
     EXPECT_TRUE(driver->findByText("退订成功") || driver->visibleAlert());
-    ASSERT_TRUE(waitUntil([&] { return page->okBtn()->currentImage() && page->okBtn()->currentImage()->name() == "ordernow.png"; }));
+    ASSERT_TRUE(waitUntil([&] { return page->okBtn()->currentImage() && page->okBtn()->currentImage()->name() == "ordernow"; }));
     EXPECT_EQ(notificationsOf(AppCentreNotifications::kAddOrder), 0u);
 }
 

@@ -76,7 +76,9 @@ nlohmann::json AppCentreFixture::goodReply(nlohmann::json apps) {
 
 nlohmann::json AppCentreFixture::app(int id, nlohmann::json fields) {
     nlohmann::json record{{"id", id}, {"name", "应用" + std::to_string(id)}, {"inapp_mode", 0}, {"type", 1}};
-    record.update(fields);
+    if (fields.is_object()) {
+        record.update(fields);
+    }
     return record;
 }
 

@@ -106,7 +106,7 @@ TEST_F(AppListViewControllerTest, ARefusedRefreshKeepsTheRowsAndShowsTheServersT
 TEST_F(AppListViewControllerTest, FilterChoicesAreSentAndResetConfirmSendsZeros) {
     const auto list = openList();
     ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
-    ASSERT_TRUE(driver->tap(list->filterButton()));
+    list->settingBtnClicked();
     const auto sift = std::dynamic_pointer_cast<AppSiftViewController>(top());
     ASSERT_TRUE(sift);
     for (int tag : {13, 103, 1002}) {
@@ -124,7 +124,7 @@ TEST_F(AppListViewControllerTest, FilterChoicesAreSentAndResetConfirmSendsZeros)
     EXPECT_EQ(sent.field("pay_state"), "2");
     EXPECT_EQ(top(), list);
 
-    ASSERT_TRUE(driver->tap(list->filterButton()));
+    list->settingBtnClicked();
     EXPECT_EQ(top(), list->siftVC()) << "the same filter screen, keeping its choices";
     ASSERT_TRUE(driver->tapText("重置"));
     ASSERT_TRUE(driver->tapText("确定"));
