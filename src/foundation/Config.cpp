@@ -164,6 +164,10 @@ std::string Config::oauthRedirectUri() const {
     return textAt(*values(), "app", "oauthRedirectUri");
 }
 
+std::string Config::serviceWebsite() const {
+    return textAt(*values(), "app", "serviceWebsite");
+}
+
 std::optional<HostAndPort> Config::server(std::string_view name) const {
     const std::string text = textAt(*values(), "servers", name);
     if (text.empty()) {
