@@ -68,6 +68,7 @@ class HomeSchoolChatManagerStandIn final : public IMServerManagerInterface {
     void createCoversation_withChatType(const std::string& chatId, int chatType) override {
         HomeSchoolListFixture::conversations().push_back(chatId + "/" + std::to_string(chatType));
     }
+    void PlayAudio_withMsgId_StatusBlock(const std::string&, std::int64_t, PlayAudioStatusBlock) override {}
 };
 
 const char* const kHomeSchoolStandInNames[] = {
