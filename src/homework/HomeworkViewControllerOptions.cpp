@@ -8,6 +8,7 @@
 #include "foundation/ValueText.h"
 #include "homework/HomeworkTextView.h"
 #include "homework/HomeworkViewController.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/NavigationController.h"
