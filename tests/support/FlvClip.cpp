@@ -63,7 +63,7 @@ FlvCodec openFlvEncoder(AVCodecID id, const std::function<void(AVCodecContext&)>
 
 }  // namespace
 
-FlvClip makeFlvClip(const std::filesystem::path& scratchFile, const FlvClipSpec& spec) {
+FlvClip makeFlvClip(const std::filesystem::path& scratchFile, const FlvClipShape& shape) {
     FlvClip clip;
     AVFormatContext* raw = nullptr;
     if (avformat_alloc_output_context2(&raw, nullptr, "flv", scratchFile.c_str()) < 0) {
@@ -72,19 +72,19 @@ FlvClip makeFlvClip(const std::filesystem::path& scratchFile, const FlvClipSpec&
     std::unique_ptr<AVFormatContext, FlvOutputCloser> output(raw);
 
     auto video = openFlvEncoder(AV_CODEC_ID_FLV1, [&](AVCodecContext& codec) {
-        codec.width = spec.width;
-        codec.height = spec.height;
+        codec.width = shape.width;
+        codec.height = shape.height;
         codec.pix_fmt = AV_PIX_FMT_YUV420P;
-        codec.time_base = {1, spec.framesPerSecond};
-        codec.framerate = {spec.framesPerSecond, 1};
-        codec.gop_size = spec.keyFrameInterval;
+        codec.time_base = {1, shape.framesPerSecond};
+        codec.framerate = {shape.framesPerSecond, 1};
+        codec.gop_size = shape.keyFrameInterval;
         codec.max_b_frames = 0;
         codec.bit_rate = 400000;
     });
     auto audio = openFlvEncoder(AV_CODEC_ID_PCM_S16LE, [&](AVCodecContext& codec) {
         codec.sample_fmt = AV_SAMPLE_FMT_S16;
-        codec.sample_rate = spec.sampleRate;
-        codec.time_base = {1, spec.sampleRate};
+        codec.sample_rate = shape.sampleRate;
+        codec.time_base = {1, shape.sampleRate};
         av_channel_layout_default(&codec.ch_layout, 1);
     });
     if (!video || !audio) {
@@ -103,16 +103,16 @@ FlvClip makeFlvClip(const std::filesystem::path& scratchFile, const FlvClipSpec&
         return clip;
     }
 
-    const int pictures = static_cast<int>(spec.seconds * spec.framesPerSecond);
-    const int samplesPerPicture = spec.sampleRate / spec.framesPerSecond;
+    const int pictures = static_cast<int>(shape.seconds * shape.framesPerSecond);
+    const int samplesPerPicture = shape.sampleRate / shape.framesPerSecond;
     clip.sound = rampSamples(static_cast<std::size_t>(pictures * samplesPerPicture), 1, 1);
     std::unique_ptr<AVFrame, FlvFrameFreer> picture(av_frame_alloc());
     std::unique_ptr<AVFrame, FlvFrameFreer> sound(av_frame_alloc());
     picture->format = AV_PIX_FMT_YUV420P;
-    picture->width = spec.width;
-    picture->height = spec.height;
+    picture->width = shape.width;
+    picture->height = shape.height;
     sound->format = AV_SAMPLE_FMT_S16;
-    sound->sample_rate = spec.sampleRate;
+    sound->sample_rate = shape.sampleRate;
     sound->nb_samples = samplesPerPicture;
     av_channel_layout_default(&sound->ch_layout, 1);
     if (av_frame_get_buffer(picture.get(), 0) < 0 || av_frame_get_buffer(sound.get(), 0) < 0) {
@@ -124,7 +124,7 @@ FlvClip makeFlvClip(const std::filesystem::path& scratchFile, const FlvClipSpec&
         }
         const auto grey = static_cast<std::uint8_t>(16 + (index * 8) % 220);
         for (int plane = 0; plane < 3; ++plane) {
-            const int rows = plane == 0 ? spec.height : spec.height / 2;
+            const int rows = plane == 0 ? shape.height : shape.height / 2;
             for (int row = 0; row < rows; ++row) {
                 std::fill_n(picture->data[plane] + row * picture->linesize[plane], picture->linesize[plane],
                             plane == 0 ? grey : std::uint8_t{128});

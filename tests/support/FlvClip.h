@@ -10,7 +10,7 @@ namespace lumesca::test {
 // A short FLV video made with FFmpeg's own encoders: Sorenson H.263 pictures, each a flat grey whose level
 // climbs with the frame number, a key frame every `keyFrameInterval` pictures, and mono 16-bit PCM sound
 // counting up sample by sample (rampSamples), so that what plays can be compared byte for byte.
-struct FlvClipSpec {
+struct FlvClipShape {
     int width = 64;
     int height = 48;
     int framesPerSecond = 10;
@@ -25,6 +25,6 @@ struct FlvClip {
 };
 
 // Written through `scratchFile`, a seekable file, so the muxer records the duration. Empty bytes on failure.
-FlvClip makeFlvClip(const std::filesystem::path& scratchFile, const FlvClipSpec& spec = {});
+FlvClip makeFlvClip(const std::filesystem::path& scratchFile, const FlvClipShape& shape = {});
 
 }  // namespace lumesca::test
