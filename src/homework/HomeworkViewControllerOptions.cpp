@@ -5,7 +5,6 @@
 #include "foundation/DateExtensions.h"
 #include "foundation/StringOperations.h"
 #include "foundation/Utf16.h"
-#include "foundation/ValueText.h"
 #include "homework/HomeworkTextView.h"
 #include "homework/HomeworkViewController.h"
 #include "platform/ui/Button.h"
@@ -142,7 +141,7 @@ void HomeworkViewController::sureBtnActionApplyReasonViewDelegate_textViewConten
             if (isReplySuccess(reply)) {
                 self->showTip("保存成功");
             } else {
-                self->showTip(reply.is_object() && reply.contains("msg") ? textForm(reply.at("msg")) : "");
+                self->showTip(refusalTextOf(reply));
             }
         },
         [self](const ApiOperationPtr&, const ApiError&) { self->showTip(kRequestFailed); });

@@ -22,14 +22,10 @@
 // other, then "sendMessage". Each step starts the next from its success callback and holds the composer
 // until its callback has run.
 namespace lumesca {
-namespace {
 
-// The server's own text of a refusal.
-std::string composerRefusalText(const nlohmann::json& reply) {
+std::string HomeworkViewController::refusalTextOf(const nlohmann::json& reply) {
     return reply.is_object() && reply.contains("msg") ? textForm(reply.at("msg")) : std::string();
 }
-
-}  // namespace
 
 void HomeworkViewController::settingBtnClicked() {
     if (homeworkContent) {
@@ -117,7 +113,7 @@ void HomeworkViewController::sendHomeAndSchoolPhotoRequest_number(std::vector<ui
         std::move(jpeg),
         [self, photos](const nlohmann::json& reply) {
             if (!isReplySuccess(reply)) {
-                self->failSend(composerRefusalText(reply));
+                self->failSend(refusalTextOf(reply));
                 return;
             }
             std::vector<ui::ImagePtr> remaining(photos.begin() + 1, photos.end());
@@ -153,7 +149,7 @@ void HomeworkViewController::postSendMessageVoiceRequest() {
         [self](const nlohmann::json& reply) {
             self->removeWaitingView();
             if (!isReplySuccess(reply)) {
-                self->failSend(composerRefusalText(reply));
+                self->failSend(refusalTextOf(reply));
                 return;
             }
             self->parseVoiceReturnData(reply);
@@ -192,7 +188,7 @@ void HomeworkViewController::postSendMessageRequest() {
             [self, record](const nlohmann::json& reply) {
                 self->removeAllWaitingView();
                 if (!isReplySuccess(reply)) {
-                    self->failSend(composerRefusalText(reply));
+                    self->failSend(refusalTextOf(reply));
                     return;
                 }
                 // A timed message is only scheduled: say so now that the server has taken it.
