@@ -57,6 +57,8 @@ class Config {
     std::string oauthRedirectUri() const;
     // The product's download page, the link the app recommends to friends.
     std::string downloadPage() const;
+    // The service's public website, named to users of apps that run there only.
+    std::string serviceWebsite() const;
     // The "servers" entry of that name, or nothing when it is missing or malformed.
     std::optional<HostAndPort> server(std::string_view name) const;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace lumesca {
@@ -20,6 +22,11 @@ class IMServerManagerInterface {
     virtual void logoutFromIMServer() = 0;
     // Makes sure a conversation exists for the chat id; `chatType` 1 is a group chat.
     virtual void createCoversation_withChatType(const std::string& chatId, int chatType) = 0;
+    // Plays a chat voice file through the chat kit's voice engine. `statusBlock` hears 1 (YES) when playback
+    // of the file starts and 0 (NO) when it stops; the voice buttons pass message id 0.
+    using PlayAudioStatusBlock = std::function<void(int status)>;
+    virtual void PlayAudio_withMsgId_StatusBlock(const std::string& path, std::int64_t msgId,
+                                                 PlayAudioStatusBlock statusBlock) = 0;
 
     // Installs the chat manager's sharedInstance; null removes it.
     static void installSharedInstance(SharedInstance sharedInstance);

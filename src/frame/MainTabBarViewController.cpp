@@ -21,7 +21,7 @@
 #include "platform/os/UserDefaults.h"
 #include "platform/os/UserDefaultsConversions.h"
 #include "platform/sdk/CloudPush.h"
-#include "platform/sdk/MicrophonePermission.h"
+#include "platform/av/MicrophonePermission.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/LocalNotification.h"
@@ -225,7 +225,7 @@ void MainTabBarViewController::alertView_clickButtonWithIndex(CommonAlertView& a
 }
 
 void MainTabBarViewController::checkRecordPermission() {
-    sdk::MicrophonePermission::shared().requestRecordPermission([](bool) {});
+    av::MicrophonePermission::shared().requestRecordPermission([](bool) {});
 }
 
 // The service answers a bind whether or not it worked; the server hears of the channel either way, with

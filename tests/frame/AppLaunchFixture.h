@@ -44,6 +44,7 @@ class ChatManagerStandIn final : public IMServerManagerInterface {
     void loginIM() override {}
     void logoutFromIMServer() override { ++logouts; }
     void createCoversation_withChatType(const std::string&, int) override {}
+    void PlayAudio_withMsgId_StatusBlock(const std::string&, std::int64_t, PlayAudioStatusBlock) override {}
     int logouts = 0;
 };
 

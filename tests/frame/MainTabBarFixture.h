@@ -16,6 +16,7 @@
 #include "frame/IMServerManagerInterface.h"
 #include "homeschool/HomeSchoolScreenEntry.h"
 #include "profile/ProfileScreenEntry.h"
+#include "support/AvState.h"
 #include "support/LoopbackApiServer.h"
 #include "support/SandboxFixture.h"
 #include "support/ScopedClassRegistration.h"
@@ -55,6 +56,7 @@ class TabRootChatStandIn final : public IMServerManagerInterface {
     void loginIM() override { ++logins; }
     void logoutFromIMServer() override { ++logouts; }
     void createCoversation_withChatType(const std::string&, int) override {}
+    void PlayAudio_withMsgId_StatusBlock(const std::string&, std::int64_t, PlayAudioStatusBlock) override {}
 
     int logins = 0;
     int logouts = 0;
@@ -94,6 +96,7 @@ class MainTabBarFixture : public UiFixture {
   private:
     ScopedSandbox sandbox_;
     ScopedSdkState sdk_;
+    ScopedAvState av_;
     ScopedEnvironment trustTestAuthority_{"LUMESCA_CA_FILE",
                                           TestCertificateAuthority::shared().certificateFile().c_str()};
     std::optional<ScopedConfig> config_;

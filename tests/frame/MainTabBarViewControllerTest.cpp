@@ -11,7 +11,7 @@
 #include "platform/os/URLOpener.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/sdk/CloudPush.h"
-#include "platform/sdk/MicrophonePermission.h"
+#include "platform/av/MicrophonePermission.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Image.h"
@@ -145,7 +145,7 @@ TEST_F(MainTabBarViewControllerTest, LoadingLogsInToChatAsksForTheMicrophoneAndR
     settle();
 
     EXPECT_EQ(chat->logins, 1);
-    EXPECT_EQ(sdk::MicrophonePermission::shared().requestCount(), 1u);
+    EXPECT_EQ(av::MicrophonePermission::shared().requestCount(), 1u);
     const auto report = servers.gateway.lastCall("push_login");
     ASSERT_TRUE(report);
     EXPECT_TRUE(report->signatureValid);

@@ -8,7 +8,6 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/CallCenter.h"
 #include "platform/sdk/CloudPush.h"
-#include "platform/sdk/MicrophonePermission.h"
 
 namespace sdk::test {
 namespace {
@@ -123,37 +122,6 @@ TEST_F(ServicesTest, ReplacedHandlersAndGoneCentresHearNothing) {
     CallCenter::deliverCallEvent({"a", CallState::Disconnected});
     runPending();
     EXPECT_EQ(second, 1);
-}
-
-TEST_F(ServicesTest, TheMicrophoneAsksThePersonOnceAndKeepsTheAnswer) {
-    auto& microphone = MicrophonePermission::shared();
-    microphone.setPersonAnswer(false);
-    std::vector<bool> answers;
-    microphone.requestRecordPermission([&answers](bool granted) { answers.push_back(granted); });
-    EXPECT_EQ(microphone.recordPermission(), RecordPermission::Undetermined);
-    runPending();
-    EXPECT_EQ(answers, std::vector<bool>{false});
-    EXPECT_EQ(microphone.recordPermission(), RecordPermission::Denied);
-
-    microphone.setPersonAnswer(true);
-    microphone.requestRecordPermission([&answers](bool granted) { answers.push_back(granted); });
-    runPending();
-    EXPECT_EQ(answers, (std::vector<bool>{false, false}))
-        << "a refusal stands; the person is not asked again";
-}
-
-TEST_F(ServicesTest, HeldMicrophoneRequestsWaitForTheTest) {
-    auto& microphone = MicrophonePermission::shared();
-    microphone.holdRequests(true);
-    int granted = 0;
-    microphone.requestRecordPermission([&granted](bool yes) { granted += yes ? 1 : 0; });
-    microphone.requestRecordPermission({});
-    advance(10);
-    EXPECT_EQ(granted, 0);
-    EXPECT_EQ(microphone.answerHeldRequests(), 2u);
-    EXPECT_EQ(granted, 1);
-    EXPECT_EQ(microphone.recordPermission(), RecordPermission::Granted);
-    EXPECT_EQ(microphone.requestCount(), 2u);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "platform/sdk/ImageCache.h"
 #include "platform/sdk/ImageDownloader.h"
 #include "platform/sdk/ImagePickerController.h"
-#include "platform/sdk/MicrophonePermission.h"
 #include "platform/sdk/PhotoLibrary.h"
 #include "platform/sdk/QQApi.h"
 #include "platform/sdk/WeChatApi.h"
@@ -21,7 +20,6 @@ void resetStandIns() {
     sdk::QQApi::shared().reset();
     sdk::CloudPush::shared().reset();
     sdk::Analytics::shared().reset();
-    sdk::MicrophonePermission::shared().reset();
     sdk::ComposerAvailability::shared().reset();
     sdk::ImagePickerController::resetAvailability();
     sdk::PhotoLibrary::shared().reset();
