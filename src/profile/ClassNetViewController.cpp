@@ -154,7 +154,7 @@ double ClassNetViewController::addUsageRow(ui::View& content, double top, const 
         const double headingWidth = getStringheight_stringContent(font, heading).width;
         classNetLabel(*row, {kClassNetMargin, y, headingWidth, 20}, heading, font, ui::Color::black());
         classNetLabel(*row, {kClassNetMargin + headingWidth, y, width - 2 * kClassNetMargin - headingWidth, 20},
-                      allowance, font, ui::Color::rgb(53 / 255.0, 195 / 255.0, 169 / 255.0));
+                      allowance, font, ui::Color::rgb(53, 195, 169));
         y += 28;
     }
     const double trackWidth = width - 2 * kClassNetMargin - kClassNetPercentWidth - 10;
@@ -165,7 +165,7 @@ double ClassNetViewController::addUsageRow(ui::View& content, double top, const 
     if (total != 0) {
         const double ratio = static_cast<double>(used) / static_cast<double>(total);
         auto fill = ui::make<ui::View>(ui::Rect{0, 0, trackWidth * ratio, kClassNetTrackHeight});
-        fill->setBackgroundColor(ui::Color::rgb(44 / 255.0, 134 / 255.0, 234 / 255.0));
+        fill->setBackgroundColor(ui::Color::rgb(44, 134, 234));
         fill->setCornerRadius(kClassNetTrackHeight / 2);
         track->addSubview(fill);
     }
@@ -181,7 +181,7 @@ double ClassNetViewController::addUsageRow(ui::View& content, double top, const 
     row->setFrame({0, top, width, y});
     content.addSubview(row);
     auto separator = ui::make<ui::View>(ui::Rect{0, row->frame().maxY(), width, 1});
-    separator->setBackgroundColor(ui::Color::rgb(243 / 255.0, 244 / 255.0, 246 / 255.0));
+    separator->setBackgroundColor(ui::Color::rgb(243, 244, 246));
     content.addSubview(separator);
     return separator->frame().maxY();
 }

@@ -38,7 +38,7 @@ constexpr double kEditDetailFooterHeight = 40;
 constexpr double kEditDetailHairline = 0.01;
 
 ui::Color editDetailBackground() {
-    return ui::Color::rgb(242 / 255.0, 251 / 255.0, 254 / 255.0);
+    return ui::Color::rgb(242, 251, 254);
 }
 
 }  // namespace

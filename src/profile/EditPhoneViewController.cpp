@@ -29,7 +29,7 @@ constexpr double kEditPhoneLabelWidth = 70;
 constexpr double kEditPhoneCodeButtonWidth = 90;
 
 ui::Color editPhoneGreen() {
-    return ui::Color::rgb(53 / 255.0, 195 / 255.0, 169 / 255.0);
+    return ui::Color::rgb(53, 195, 169);
 }
 
 }  // namespace

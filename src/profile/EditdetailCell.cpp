@@ -47,7 +47,7 @@ void EditdetailCell::init() {
     labRole_->setFont(ui::Font::system(13));
     labRole_->setTextColor(ui::Color::white());
     labRole_->setTextAlignment(ui::TextAlignment::Center);
-    labRole_->setBackgroundColor(ui::Color::rgb(53 / 255.0, 195 / 255.0, 169 / 255.0));
+    labRole_->setBackgroundColor(ui::Color::rgb(53, 195, 169));
     labRole_->setHidden(true);
     contentView()->addSubview(labRole_);
 }

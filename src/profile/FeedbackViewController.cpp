@@ -29,12 +29,12 @@ constexpr double kFeedbackMargin = 30;
 void FeedbackViewController::viewDidLoad() {
     setTitle(kTitle);
     BaseViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(227 / 255.0, 239 / 255.0, 243 / 255.0));
+    view()->setBackgroundColor(ui::Color::rgb(227, 239, 243));
     const double width = ui::Screen::main().width() - 2 * kFeedbackMargin;
 
     inputBg_ = ui::make<ui::View>(
         ui::Rect{kFeedbackMargin, kNavigationBarHeight + kFeedbackMargin, width, kFeedbackBoxHeight});
-    inputBg_->setBackgroundColor(ui::Color::rgb(247 / 255.0, 251 / 255.0, 251 / 255.0));
+    inputBg_->setBackgroundColor(ui::Color::rgb(247, 251, 251));
     inputBg_->setUserInteractionEnabled(true);
     view()->addSubview(inputBg_);
 

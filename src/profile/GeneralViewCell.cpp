@@ -16,7 +16,7 @@ void GeneralViewCell::init() {
     cellNameLabel_->setTextColor(ui::Color::black());
     contentView()->addSubview(cellNameLabel_);
     switch_ = ui::make<ui::Switch>(ui::Rect{width - 66, 6.5, 51, 31});
-    const auto green = ui::Color::rgb(53 / 255.0, 195 / 255.0, 169 / 255.0);
+    const auto green = ui::Color::rgb(53, 195, 169);
     switch_->setOnTintColor(green);
     contentView()->addSubview(switch_);
 }

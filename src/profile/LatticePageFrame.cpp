@@ -11,7 +11,7 @@ namespace lumesca::LatticePageFrame {
 namespace {
 
 ui::Color latticePageBlue() {
-    return ui::Color::rgb(48 / 255.0, 93 / 255.0, 158 / 255.0);
+    return ui::Color::rgb(48, 93, 158);
 }
 
 }  // namespace

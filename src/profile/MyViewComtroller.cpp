@@ -25,6 +25,7 @@
 #include "platform/ui/ScrollView.h"
 #include "profile/ExpWebViewController.h"
 #include "profile/Myitem.h"
+#include "profile/ProfileAvatarChange.h"
 #include "profile/ProfileScreenEntry.h"
 #include "widgets/CommonAlertView.h"
 #include "widgets/PubllicMaskViewHelper.h"
@@ -140,7 +141,7 @@ void MyViewComtroller::buildGroups() {
     const double width = screen.width();
     const double top = width / 3;
     scrBK_ = ui::make<ui::ScrollView>(ui::Rect{0, top, width, screen.height() - top});
-    scrBK_->setBackgroundColor(ui::Color::rgb(243 / 255.0, 244 / 255.0, 246 / 255.0));
+    scrBK_->setBackgroundColor(ui::Color::rgb(243, 244, 246));
     scrBK_->setShowsVerticalScrollIndicator(false);
     scrBK_->setBounces(false);
     view()->addSubview(scrBK_);
@@ -296,7 +297,7 @@ void MyViewComtroller::itemTap(int tag) {
         }
         case kAccountBase:
             if (LoginUserUtil::isVisitor() && !LoginUserUtil::isRegister()) {
-                showTip(kNotForVisitorsText, 1);
+                showTip(ProfileAvatarChange::kNotForVisitorsText, 1);
             } else {
                 pushScreen("ChangePwdViewController", true);
             }
@@ -311,7 +312,7 @@ void MyViewComtroller::itemTap(int tag) {
         }
         case kAccountBase + 2:
             if (LoginUserUtil::isVisitor()) {
-                showTip(kNotForVisitorsText, 2);
+                showTip(ProfileAvatarChange::kNotForVisitorsText, 2);
             } else if (LoginUserUtil::isRegister()) {
                 showTip("尊敬的用户，该功能需要您开通Lattice才能使用。", 2);
             } else if (auto page = ui::ClassRegistry::shared().createController("ClassNetViewController")) {

@@ -50,7 +50,6 @@ class MyViewComtroller : public BaseViewController,
     static constexpr int kOptionalUpdateAlertTag = 20002;
     static constexpr const char* kQQAppId = "1100739846";
     static constexpr const char* kServicePhoneUrl = "tel://163727";
-    static constexpr const char* kNotForVisitorsText = "本功能仅对Lumesca用户开放，暂无法体验，谢谢！";
 
     // ---- Share sheet ----
     static constexpr int kShareWeChatTag = 201;

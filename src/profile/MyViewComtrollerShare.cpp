@@ -1,10 +1,11 @@
-#include <cstdio>
+#include "profile/MyViewComtroller.h"
 
 #include "campaigns/SharedTool.h"
 #include "foundation/Config.h"
 #include "foundation/ImageData.h"
 #include "foundation/Log.h"
 #include "frame/AppDelegate.h"
+#include "homeschool/MessageShareSheet.h"
 #include "platform/img/JpegCodec.h"
 #include "platform/os/Bundle.h"
 #include "platform/os/Files.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
-#include "profile/MyViewComtroller.h"
 #include "widgets/PubllicMaskViewHelper.h"
 
 namespace lumesca {
@@ -39,23 +39,6 @@ void myTabShareAlert(const std::string& title, const std::string& message, const
     auto alert = ui::make<ui::AlertView>(title, message, button, std::vector<std::string>{});
     alert->setTag(tag);
     alert->show();
-}
-
-std::string myTabWeChatResultText(int code) {
-    switch (code) {
-        case sdk::kWeChatErrorCommon:
-            return "分享失败，请稍后再试";
-        case sdk::kWeChatErrorUserCancel:
-            return "分享已取消";
-        case sdk::kWeChatErrorSentFail:
-            return "发送失败";
-        case sdk::kWeChatErrorAuthDeny:
-            return "授权失败";
-        case sdk::kWeChatErrorUnsupport:
-            return "微信不支持";
-        default:
-            return "分享失败，请稍后再试";
-    }
 }
 
 ui::ImagePtr myTabImageOfJpeg(const std::string& bytes) {
@@ -224,7 +207,7 @@ void MyViewComtroller::onResp(const sdk::WeChatResponse& response) {
     if (response.kind != sdk::WeChatResponse::Kind::SendMessage || response.errCode == sdk::kWeChatSuccess) {
         return;
     }
-    myTabShareAlert("发送媒体消息结果", myTabWeChatResultText(response.errCode), "OK");
+    myTabShareAlert("发送媒体消息结果", MessageShareSheet::weChatResultText(response.errCode).value_or("分享失败，请稍后再试"), "OK");
 }
 
 void MyViewComtroller::onReq(const sdk::WeChatRequest& request) {

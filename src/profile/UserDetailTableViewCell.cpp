@@ -21,7 +21,7 @@ constexpr double kUserDetailRowHeight = 45;
 constexpr double kUserDetailLabelWidth = 90;
 
 ui::Color userDetailTextColour() {
-    return ui::Color::rgb(169 / 255.0, 179 / 255.0, 177 / 255.0);
+    return ui::Color::rgb(169, 179, 177);
 }
 
 const ChildrenDetailModel* userDetailChildAt(const PersonalDetailModel& model, int index) {

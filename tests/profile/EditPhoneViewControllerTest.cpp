@@ -51,7 +51,7 @@ TEST_F(EditPhoneViewControllerTest, OnlyElevenDigitMobileNumbersAskForACode) {
     EXPECT_EQ(gatewayCalls("sendSMSCode"), sent);
 }
 
-TEST_F(EditPhoneViewControllerTest, DISABLED_AnAcceptedRequestCountsDownAndARefusedOneDoesNot) {
+TEST_F(EditPhoneViewControllerTest, AnAcceptedRequestCountsDownAndARefusedOneDoesNot) {
     answerOnGateway("sendSMSCode", {{"result", "0"}, {"msg", "号码不支持"}});
     typeNumberAndCode("13800000000", "");
     ASSERT_TRUE(driver.tap(screen->codeButton()));
@@ -64,10 +64,15 @@ TEST_F(EditPhoneViewControllerTest, DISABLED_AnAcceptedRequestCountsDownAndARefu
     ASSERT_TRUE(driver.tap(screen->codeButton()));
     ASSERT_TRUE(waitUntil([&] { return screen->codeButton()->currentTitle() == "重新发送(60s)"; }));
     EXPECT_FALSE(screen->codeButton()->isEnabled());
-    driver.tap(screen->codeButton());
-    for (int second = 0; second < 61; ++second) {
+    EXPECT_FALSE(driver.tap(screen->codeButton()));
+    // Each second is let pass once the title shows the one before: the ticks come from another thread.
+    for (int remaining = 59; remaining >= 1; --remaining) {
         advance(1.0);
+        const std::string title = "重新发送(" + std::to_string(remaining) + "s)";
+        ASSERT_TRUE(waitUntil([&] { return screen->codeButton()->currentTitle() == title; })) << title;
+        EXPECT_FALSE(screen->codeButton()->isEnabled());
     }
+    advance(1.0);
     EXPECT_TRUE(waitUntil([&] { return screen->codeButton()->isEnabled(); }));
     EXPECT_EQ(screen->codeButton()->currentTitle(), "获取验证码");
     EXPECT_EQ(gatewayCalls("sendSMSCode"), 2u);

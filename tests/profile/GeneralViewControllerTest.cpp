@@ -5,6 +5,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
 #include "profile/GeneralViewCell.h"
 #include "profile/GeneralViewController.h"
 
@@ -13,7 +14,9 @@ namespace {
 
 class GeneralViewControllerTest : public ProfileScreenFixture {
   protected:
+    // The switch of a row as the screen draws it: the table makes its cells when the window lays out.
     std::shared_ptr<ui::Switch> switchAt(int row) const {
+        driver.window()->layoutIfNeeded();
         const auto cell =
             std::dynamic_pointer_cast<GeneralViewCell>(screen->generalTableView()->cellForRow({0, row}));
         return cell ? cell->settingTableViewCellSwitch() : nullptr;
@@ -29,7 +32,7 @@ class GeneralViewControllerTest : public ProfileScreenFixture {
     std::shared_ptr<GeneralViewController> screen;
 };
 
-TEST_F(GeneralViewControllerTest, DISABLED_SwitchesShowAndStoreTheirOwnSetting) {
+TEST_F(GeneralViewControllerTest, SwitchesShowAndStoreTheirOwnSetting) {
     os::UserDefaults::standard()->setObject(GeneralViewController::kVibrationKey, "yes");
     ASSERT_TRUE(open());
     ASSERT_TRUE(switchAt(0) && switchAt(1));

@@ -35,7 +35,8 @@ class ProfileAvatarChangeTest : public ProfileScreenFixture {
         answerOnGateway("findUserMassge", {{"result", "1"}, {"data", data}});
     }
 
-    // Taps the avatar, chooses the album and picks a photo of that size.
+    // Taps the avatar, chooses the album and picks a photo of that size; the picker's dismissal finishes, so
+    // that the tab is on screen again when the server answers.
     bool pickPhoto(int width, int height) {
         if (!driver.tap(tab->iconHead())) {
             return false;
@@ -46,13 +47,17 @@ class ProfileAvatarChangeTest : public ProfileScreenFixture {
         }
         runPending();
         const auto picker = std::dynamic_pointer_cast<sdk::ImagePickerController>(navigation->presentedViewController());
-        return picker && picker->pick(ui::Image::withBitmap(std::make_shared<img::Bitmap>(width, height)));
+        if (!picker || !picker->pick(ui::Image::withBitmap(std::make_shared<img::Bitmap>(width, height)))) {
+            return false;
+        }
+        advance(1.0);
+        return !navigation->presentedViewController();
     }
 
     std::shared_ptr<MyViewComtroller> tab;
 };
 
-TEST_F(ProfileAvatarChangeTest, DISABLED_ANewAvatarIsSentWithTheUsersOwnDetailsScaledDown) {
+TEST_F(ProfileAvatarChangeTest, ANewAvatarIsSentWithTheUsersOwnDetailsScaledDown) {
     answerDetails({{"name", "王老师"}, {"sex", "1"}, {"brith", "1990-01-02"}, {"email", "wang@school.test"}});
     int imageUpdates = 0;
     auto token = os::NotificationCenter::defaultCenter().observe("UpdateUseImage",
