@@ -3,6 +3,7 @@
 #include "ProfileScreenFixture.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -39,6 +40,8 @@ TEST_F(GeneralViewControllerTest, SwitchesShowAndStoreTheirOwnSetting) {
     EXPECT_FALSE(switchAt(0)->isOn());
     EXPECT_FALSE(switchAt(1)->isOn());
     EXPECT_EQ(switchAt(0)->tag(), GeneralViewController::kVoiceSwitchTag);
+    EXPECT_EQ(switchAt(1)->tag(), GeneralViewController::kVibrationSwitchTag);
+    EXPECT_EQ(switchAt(0)->onTintColor(), ui::Color::rgb(53, 195, 169));
 
     ASSERT_TRUE(driver.tap(switchAt(0)));
     EXPECT_EQ(os::UserDefaults::standard()->stringForKey(GeneralViewController::kVoiceKey), "1");
