@@ -33,7 +33,8 @@ void sendSmsCodeThenCountDown(const std::shared_ptr<BaseViewController>& screen,
     auto isAccepted = std::move(request.isAccepted);
     auto messageOf = std::move(request.messageOf);
     request.send(
-        [weakScreen, weakButton, isAccepted, messageOf](const nlohmann::json& reply) {
+        [weakScreen, weakButton, isAccepted, messageOf, forward = std::move(request.waitTitleForward),
+         backward = std::move(request.waitTitleBackward)](const nlohmann::json& reply) {
             const auto strong = weakScreen.lock();
             if (!strong) {
                 return;
@@ -42,7 +43,7 @@ void sendSmsCodeThenCountDown(const std::shared_ptr<BaseViewController>& screen,
             if (isAccepted && isAccepted(reply)) {
                 if (const auto button = weakButton.lock()) {
                     ButtonExpand::countDownWithStartTime_waitTitleForward_backward(
-                        button, kSmsCodeCountdownSeconds, "还剩", "秒");
+                        button, kSmsCodeCountdownSeconds, forward, backward);
                 }
                 return;
             }

@@ -22,11 +22,14 @@ struct SmsCodeCountdownRequest {
     std::function<void(SuccessBlock, FailedBlock)> send;
     std::function<bool(const nlohmann::json& reply)> isAccepted;
     std::function<std::string(const nlohmann::json& reply)> messageOf;
+    // The texts around the seconds while the button counts down.
+    std::string waitTitleForward = "还剩";
+    std::string waitTitleBackward = "秒";
 };
 
 // The "send SMS code, then count down" step of the account screens: the screen's waiting view while the
-// request runs, then on an accepted reply the code button counts down 60 s ("还剩", the seconds, "秒"),
-// on a refusal the reply's message as a 1 s tip, on a transport failure "网络异常". The screen and the
+// request runs, then on an accepted reply the code button counts down 60 s (the request's texts around
+// the seconds), on a refusal the reply's message as a 1 s tip, on a transport failure "网络异常". The screen and the
 // button are held weakly: a reply after the screen went does nothing.
 void sendSmsCodeThenCountDown(const std::shared_ptr<BaseViewController>& screen,
                               const std::shared_ptr<ui::Button>& codeButton, SmsCodeCountdownRequest request);

@@ -164,6 +164,10 @@ std::string Config::oauthRedirectUri() const {
     return textAt(*values(), "app", "oauthRedirectUri");
 }
 
+std::string Config::downloadPage() const {
+    return textAt(*values(), "app", "downloadPage");
+}
+
 std::string Config::serviceWebsite() const {
     return textAt(*values(), "app", "serviceWebsite");
 }

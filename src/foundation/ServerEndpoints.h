@@ -23,6 +23,7 @@ enum class ServerRole {
     OnlineChat,                   // http
     StatisticsCollector,          // https 9300
     AppStoreLookup,               // https 443, the store's public lookup service
+    ProvincialWeb,                // http 8080, the carrier's provincial web host (class-network pages)
 };
 
 struct ServerEndpoint {

@@ -25,7 +25,10 @@ std::optional<VersionUpdateOffer> versionUpdateOfferFromReply(const nlohmann::js
 
     VersionUpdateOffer offer;
     offer.url = stringForKey(data, "url");
-    offer.isNewVersion = integerForKey(data, "versionCode") != installed;
+    const std::int64_t serverBuild = integerForKey(data, "versionCode");
+    offer.isNewVersion = serverBuild != installed;
+    offer.isNewer = installed < serverBuild;
+    offer.version = stringForKey(data, "version");
     offer.forceUpdate = stringForKey(data, "forceUpdate") == "1";
     offer.update = stringForKey(data, "update") == "1";
     offer.description = stringForKey(data, "description");

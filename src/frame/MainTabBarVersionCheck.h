@@ -20,6 +20,9 @@ struct VersionUpdateOffer {
     std::string url;
     // The server's version code differs from the installed build, higher or lower.
     bool isNewVersion = false;
+    // The installed build is older than the server's version code: the "my" tab offers only upgrades.
+    bool isNewer = false;
+    std::string version;           // data "version", the version's display name
     bool forceUpdate = false;  // data "forceUpdate" is "1"
     bool update = false;       // data "update" is "1"
     // Data "description" with every "##" turned into a line break.

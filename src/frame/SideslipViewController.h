@@ -12,6 +12,7 @@
 #include "frame/sideslipViewDelegate.h"
 #include "platform/sdk/ImagePickerController.h"
 #include "platform/ui/Alert.h"
+#include "profile/ProfileAvatarChange.h"
 #include "widgets/CommonAlertViewDelegate.h"
 #include "widgets/LeftAlignAlertView.h"
 
@@ -50,7 +51,7 @@ class SideslipViewController : public BaseViewController,
     static constexpr int kForcedUpdateAlertTag = 20001;
     static constexpr int kOptionalUpdateAlertTag = 20002;
     static constexpr int kOrderPlanAlertTag = 20003;
-    static constexpr int kAvatarSheetTag = 100;
+    static constexpr int kAvatarSheetTag = ProfileAvatarChange::kSourceSheetTag;
     static constexpr int kMainViewCoverTag = 1122;
     static constexpr double kMenuShownScale = 0.85;
     static constexpr double kMenuShownOffset = 0.6;  // of the screen's width
@@ -58,11 +59,7 @@ class SideslipViewController : public BaseViewController,
     static constexpr double kMenuHiddenAlpha = 0.2;
     static constexpr double kShowMenuAfterPopDelay = 0.1;
     static constexpr double kExitAnimationDuration = 0.5;
-    // Pictures with more pixels than this are scaled to kAvatarSide x kAvatarSide before upload.
-    static constexpr double kAvatarMaximumArea = 14400;
-    static constexpr double kAvatarSide = 120;
-    static constexpr double kAvatarJpegQuality = 0.5;
-    static constexpr const char* kHeadImageUrlKey = "userHeadImageUrl";
+    static constexpr const char* kHeadImageUrlKey = ProfileAvatarChange::kHeadImageUrlKey;
 
     ~SideslipViewController() override;
 
@@ -136,10 +133,6 @@ class SideslipViewController : public BaseViewController,
     void updateUserImageMethod();
     void LatticeChanged();
 
-    void presentImagePicker(sdk::ImagePickerSourceType source);
-    void saveDetail();
-    void parseReturnData(const nlohmann::json& reply);
-    void avatarSaved(const nlohmann::json& reply);
 
     std::shared_ptr<MainTabBarViewController> tabbarControl_;
     std::shared_ptr<ui::ViewController> mainViewController_;
@@ -149,7 +142,6 @@ class SideslipViewController : public BaseViewController,
     double speedf_ = 0.5;
     std::string trackViewURL_;
     ui::ImagePtr userImage_;
-    std::optional<std::string> imageData_;
     // Several expired replies end the session at about the same time: one alert is enough.
     std::weak_ptr<CommonAlertView> loginEndedAlert_;
 };

@@ -161,6 +161,19 @@ TEST_F(SideslipViewControllerAvatarTest, AFemaleUserIsSentWithTheOtherSexCode) {
     EXPECT_EQ(servers.gateway.lastCall("updateUserInfo")->field("nickName"), "李老师");
 }
 
+// The side menu shares the tab's upload: a record without a sex goes back without one.
+TEST_F(SideslipViewControllerAvatarTest, ARecordWithoutASexSendsTheSexEmpty) {
+    answerOnGateway("findUserMassge", {{"result", "1"}, {"data", {{"name", "李老师"}, {"email", "li@school.test"}}}});
+    const auto picker = openPicker("相册");
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(picker->pick(photo(50, 50)));
+    ASSERT_TRUE(waitForGatewayCalls("updateUserInfo", 1));
+    const auto upload = *servers.gateway.lastCall("updateUserInfo");
+    EXPECT_EQ(upload.field("sex"), "");
+    EXPECT_EQ(upload.field("mail"), "li@school.test");
+    EXPECT_TRUE(upload.request.part("fileupload"));
+}
+
 struct AvatarFailureCase {
     const char* name;
     ServerReply detailsReply;

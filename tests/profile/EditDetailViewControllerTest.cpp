@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include "ProfileScreenFixture.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/os/UserDefaults.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextView.h"
+#include "profile/EditDetailViewController.h"
+#include "profile/EditdetailCell.h"
+#include "widgets/CommonAlertView.h"
+
+namespace lumesca::test {
+namespace {
+
+const nlohmann::json kTeacherSettings{
+    {"result", "1"},
+    {"username", "王老师"},
+    {"tel", "13800000000"},
+    {"gradelist", {{{"gradeid", "1"}, {"gradename", "一年级"}}, {{"gradeid", "2"}, {"gradename", "二年级"}}}},
+    {"subjects", {{{"subjectid", 3}, {"subject", "语文"}}, {{"subjectid", 5}, {"subject", "数学"}}}},
+    {"classinfo",
+     {{{"school", "一小"}, {"gradename", "1"}, {"classid", "101"}, {"classname", "一班"}, {"role", 1}, {"subject", "3"}},
+      {{"school", "一小"}, {"gradename", "2"}, {"classid", "202"}, {"classname", "二班"}, {"role", "0"}, {"subject", "3"}}}}};
+
+const nlohmann::json kParentSettings{
+    {"result", "1"},
+    {"username", "李家长"},
+    {"tel", ""},
+    {"usercall", {{{"callid", "1"}, {"called", "爸爸"}}, {{"callid", "2"}, {"called", "妈妈"}}}},
+    {"classinfo",
+     {{{"school", "一小"}, {"classid", "101"}, {"classname", "一班"}, {"childrenid", "9001"},
+       {"childrenname", "李小明"}, {"callname", "1"}}}}};
+
+class EditDetailViewControllerTest : public ProfileScreenFixture {
+  protected:
+    void SetUp() override {
+        ProfileScreenFixture::SetUp();
+        answerOnGateway("updateUserSettingNew", {{"result", "1"}, {"msg", "保存成功"}});
+    }
+
+    std::shared_ptr<EditDetailViewController> openEditor(const std::string& userType, const nlohmann::json& settings) {
+        storeUser(userType);
+        answerOnGateway("getUserSetting", settings);
+        auto editor = ui::make<EditDetailViewController>();
+        show(editor);
+        EXPECT_TRUE(waitUntil([&] { return !editor->arrData().empty(); }));
+        closeReminder();
+        return editor;
+    }
+
+    void closeReminder() {
+        if (driver.findByText("我知道了")) {
+            driver.tapText("我知道了");
+            advance(1.0);
+        }
+    }
+
+    // Taps the row and confirms its text prompt with `text`.
+    void editText(EditDetailViewController& editor, ui::IndexPath row, const std::string& text) {
+        editor.didSelectRow(*editor.tableInfo(), row);
+        const auto prompt = driver.find<CommonAlertView>();
+        ASSERT_TRUE(prompt && prompt->inputView());
+        prompt->inputView()->setText(text);
+        ASSERT_TRUE(driver.tapText("确定"));
+        advance(1.0);
+    }
+
+    ServerCall submit(EditDetailViewController& editor) {
+        const std::size_t before = gatewayCalls("updateUserSettingNew");
+        editor.settingBtnClicked();
+        EXPECT_TRUE(waitForGatewayCalls("updateUserSettingNew", before + 1));
+        return servers.gateway.lastCall("updateUserSettingNew").value_or(ServerCall{});
+    }
+
+    static std::shared_ptr<EditdetailCell> cellAt(EditDetailViewController& editor, ui::IndexPath path) {
+        return std::dynamic_pointer_cast<EditdetailCell>(editor.tableInfo()->cellForRow(path));
+    }
+};
+
+TEST_F(EditDetailViewControllerTest, ATeachersClassesAreSentJoinedInSectionOrder) {
+    const auto editor = openEditor("1", kTeacherSettings);
+    ASSERT_EQ(editor->arrData().size(), 3u);
+    EXPECT_EQ(editor->arrData()[1][2].role, "班主任");
+    EXPECT_EQ(editor->arrData()[2][2].role, "");
+    // The second class's subject is chosen from the list: both the shown name and the id change.
+    editor->didSelectRow(*editor->tableInfo(), {2, 3});
+    ASSERT_TRUE(driver.findByText("请选择科目"));
+    ASSERT_TRUE(driver.tapText("数学"));
+    advance(1.0);
+    EXPECT_EQ(editor->arrData()[2][3].keyValue, "数学");
+
+    const auto call = submit(*editor);
+    EXPECT_EQ(call.field("name"), "王老师");
+    EXPECT_EQ(call.field("phone"), "13800000000");
+    EXPECT_EQ(call.field("gradeid"), "1,2");
+    EXPECT_EQ(call.field("classid"), "101,202");
+    EXPECT_EQ(call.field("classname"), "一班,二班");
+    EXPECT_EQ(call.field("subject"), "3,5");
+    EXPECT_EQ(call.field("childrenid"), "");
+    EXPECT_EQ(call.field("childrenname"), "");
+    EXPECT_EQ(call.field("childcall"), "");
+    EXPECT_FALSE(call.request.part("fileupload"));
+}
+
+TEST_F(EditDetailViewControllerTest, AParentsClassIsSentAndTheChildsNewNameAnnounced) {
+    std::vector<nlohmann::json> childNames;
+    auto token = os::NotificationCenter::defaultCenter().observe(
+        "UpdateChildName", [&](const os::Notification& note) { childNames.push_back(note.userInfo); });
+    int userInfoUpdates = 0;
+    auto infoToken = os::NotificationCenter::defaultCenter().observe(
+        "UPDATE_USERINFO", [&](const os::Notification&) { ++userInfoUpdates; });
+    nlohmann::json settings = kParentSettings;
+    settings["tel"] = "13900000000";
+    const auto editor = openEditor("3", settings);
+    EXPECT_EQ(editor->arrData()[1][3].keyValue, "爸爸");
+    editText(*editor, {1, 2}, "李明明");
+
+    const auto call = submit(*editor);
+    EXPECT_EQ(call.field("classid"), "101");
+    EXPECT_EQ(call.field("classname"), "一班");
+    EXPECT_EQ(call.field("childrenid"), "9001");
+    EXPECT_EQ(call.field("childrenname"), "李明明");
+    EXPECT_EQ(call.field("childcall"), "1");
+    EXPECT_EQ(call.field("gradeid"), "");
+    EXPECT_EQ(call.field("subject"), "");
+    ASSERT_TRUE(waitUntil([&] { return userInfoUpdates == 1; }));
+    EXPECT_EQ(childNames, (std::vector<nlohmann::json>{{{"name", "李明明"}, {"id", "9001"}}}));
+}
+
+TEST_F(EditDetailViewControllerTest, AMissingPhoneIsBoundElsewhereAndMarkedRedUntilThen) {
+    const auto editor = openEditor("3", kParentSettings);
+    ASSERT_TRUE(editor->arrData()[0][1].keyCanEdit);
+    editor->didSelectRow(*editor->tableInfo(), {0, 1});
+    runPending();
+    EXPECT_TRUE(driver.findByText("绑定手机号码"));
+    navigation->popViewController(false);
+    runPending();
+
+    editor->settingBtnClicked();
+    EXPECT_TRUE(driver.findByText("还有必填项目未填"));
+    EXPECT_TRUE(editor->isRedName());
+    EXPECT_EQ(cellAt(*editor, {0, 1})->labName()->textColor(), ui::Color::red());
+    EXPECT_EQ(cellAt(*editor, {0, 0})->labName()->textColor(), ui::Color::black());
+    EXPECT_EQ(gatewayCalls("updateUserSettingNew"), 0u);
+}
+
+TEST_F(EditDetailViewControllerTest, RedLabelsFollowTheValuesAfterARefusedSubmit) {
+    const auto editor = openEditor("1", kTeacherSettings);
+    editText(*editor, {0, 0}, "   ");
+    editor->settingBtnClicked();
+    EXPECT_TRUE(driver.findByText("还有必填项目未填"));
+    EXPECT_EQ(cellAt(*editor, {0, 0})->labName()->textColor(), ui::Color::red());
+    EXPECT_EQ(gatewayCalls("updateUserSettingNew"), 0u);
+    advance(2.0);
+
+    editText(*editor, {0, 0}, "王明");
+    EXPECT_EQ(cellAt(*editor, {0, 0})->labName()->textColor(), ui::Color::black());
+    std::vector<nlohmann::json> userNames;
+    auto token = os::NotificationCenter::defaultCenter().observe(
+        "UpdateUseName", [&](const os::Notification& note) { userNames.push_back(note.userInfo); });
+    const auto call = submit(*editor);
+    EXPECT_EQ(call.field("name"), "王明");
+    ASSERT_TRUE(waitUntil([&] { return !userNames.empty(); }));
+    EXPECT_EQ(userNames, (std::vector<nlohmann::json>{{{"name", "王明"}, {"id", "5001"}}}));
+}
+
+// Class and child names travel joined by ",": one holding a comma would shift every later class.
+TEST_F(EditDetailViewControllerTest, ANameHoldingACommaIsRefused) {
+    const auto editor = openEditor("1", kTeacherSettings);
+    editText(*editor, {1, 2}, "一班,实验");
+    EXPECT_TRUE(driver.findByText(EditDetailViewController::kCommaRefusedText));
+    EXPECT_EQ(editor->arrData()[1][2].keyValue, "一班");
+    advance(2.0);
+
+    nlohmann::json settings = kTeacherSettings;
+    settings["classinfo"][1]["classname"] = "二班,实验";
+    const auto loaded = openEditor("1", settings);
+    loaded->settingBtnClicked();
+    EXPECT_TRUE(driver.findByText(EditDetailViewController::kCommaRefusedText));
+    EXPECT_EQ(gatewayCalls("updateUserSettingNew"), 0u);
+}
+
+// Users without class sections have no subject, form of address or child to give: name and phone suffice.
+TEST_F(EditDetailViewControllerTest, UsersWithoutClassesCanSave) {
+    os::UserDefaults::standard()->setObject("KEY_ORGIN", "1");
+    storeUser("3");
+    auto registered = ui::make<EditDetailViewController>();
+    show(registered);
+    ASSERT_EQ(registered->arrData().size(), 1u);
+    EXPECT_EQ(registered->arrData()[0][1].keyValue, "13800000000");
+    EXPECT_FALSE(registered->arrData()[0][1].keyCanEdit);
+    const auto call = submit(*registered);
+    EXPECT_EQ(call.field("name"), "王老师");
+    EXPECT_EQ(gatewayCalls("getUserSetting"), 0u);
+
+    os::UserDefaults::standard()->removeObjectForKey("KEY_ORGIN");
+    nlohmann::json settings = kParentSettings;
+    settings["classinfo"] = nlohmann::json::array();
+    settings["tel"] = "13900000000";
+    const auto parent = openEditor("3", settings);
+    EXPECT_EQ(submit(*parent).field("phone"), "13900000000");
+}
+
+}  // namespace
+}  // namespace lumesca::test
