@@ -82,8 +82,9 @@ std::int32_t ChatKitFixture::login(const std::string& account, const std::string
 }
 
 void ChatKitFixture::loginAndConnect() {
-    ASSERT_EQ(login(), 0);
+    // The broker first: a session started without it would try its default address meanwhile.
     kit->connectHost_Port_ConnectDelegate("127.0.0.1", broker.port(), listener);
+    ASSERT_EQ(login(), 0);
     ASSERT_TRUE(driveUntil([&] {
         const auto connects = listener->eventsOf("connect");
         return !connects.empty() && connects.back().code == 0 && !session->isWaitingForFirstData();

@@ -181,9 +181,9 @@ TEST_F(VYImKitLoginTest, LogoutSendsTheUserOnceAndThenAnswersAtOnce) {
 
 TEST_F(VYImKitLoginTest, ARefusedSessionLogsInAgainWithTheSameHashUnderBackOff) {
     broker.forceConnackCode(5);
-    ASSERT_EQ(login(), 0);
     kit->connectHost_Port_ConnectDelegate("127.0.0.1", broker.port(), listener);
     const double start = now();
+    ASSERT_EQ(login(), 0);
     ASSERT_TRUE(driveUntil([&] { return chatServer.callCount(LoopbackChatServer::kLogin) >= 4; }));
     // Repeats after 1, 2 and 4 s of refusals (plus the connection attempts between): never one per refusal.
     EXPECT_GE(now() - start, 7.0);

@@ -198,8 +198,8 @@ TEST_F(VYImKitMessagingTest, ARefusedOrUnreadableUploadFailsUnstoredAndUnpublish
 }
 
 TEST_F(VYImKitMessagingTest, CancellingFailsAPublishNotYetSentAndLeavesASentOneAlone) {
-    // Logged in but not pointed at the broker yet: the session holds what is sent.
-    ASSERT_EQ(login(), 0);
+    // Before the login the session holds what is sent.
+    openStore("MQTTIM4711");
     auto waiting = halyard::VYMessageText::initWithChatType_ToId_MessageText(VYMessage::kChatTypeSingle, "2002", "a");
     kit->sendeMessage(waiting);
     settle();
@@ -208,7 +208,7 @@ TEST_F(VYImKitMessagingTest, CancellingFailsAPublishNotYetSentAndLeavesASentOneA
     EXPECT_EQ(listener->eventsOf("sent")[0].status, VYMessage::kStatusFailed);
     EXPECT_TRUE(listener->eventsOf("sent")[0].stored);
 
-    kit->connectHost_Port_ConnectDelegate("127.0.0.1", broker.port(), listener);
+    loginAndConnect();
     auto sent = halyard::VYMessageText::initWithChatType_ToId_MessageText(VYMessage::kChatTypeSingle, "2002", "b");
     kit->sendeMessage(sent);
     ASSERT_TRUE(waitForEvents("sent", 2));
