@@ -1,5 +1,6 @@
 #include "halyard/VYImKit.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <fmt/format.h>
@@ -186,7 +187,11 @@ void VYImKit::startLogin(ResultCompletion completion, bool relogin) {
 }
 
 void VYImKit::applyLoginReply(const nlohmann::json* reply, bool relogin, const ResultCompletion& completion) {
-    const LoginReply login = LoginReply::read(reply);
+    LoginReply login = LoginReply::read(reply);
+    if (relogin && userid() == 0) {
+        // Logged out while the repeat was on its way: the session stays ended.
+        login.result = kLoginFailed;
+    }
     if (login.result == 0) {
         std::string userIdf = login.identification;
         if (!login.prefix.empty() && userIdf.starts_with(login.prefix)) {
