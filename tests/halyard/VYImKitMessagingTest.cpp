@@ -59,7 +59,7 @@ TEST_F(VYImKitMessagingTest, TextGoesOutOnTheUserAndGroupTopicsAndIsStoredBefore
     broker.registerGroup("88", {kIdentification});
     loginAndConnect();
     auto toUser = halyard::VYMessageText::initWithChatType_ToId_MessageText(VYMessage::kChatTypeSingle, "2002", "hi");
-    auto toGroup = halyard::VYMessageText::initWithChatType_ToId_MessageText(VYMessage::kChatTypeGroup, "88", "all");
+    auto toGroup = halyard::VYMessageText::initWithChatType_ToId_MessageText(VYMessage::kChatTypeGroup, "88", "zebra-crossing");
     kit->sendeMessage(toUser);
     kit->sendeMessage(toGroup);
     ASSERT_TRUE(waitForEvents("sent", 2));
@@ -88,7 +88,7 @@ TEST_F(VYImKitMessagingTest, TextGoesOutOnTheUserAndGroupTopicsAndIsStoredBefore
     const auto log = os::readFile(os::Sandbox::documents() / "application-0.log");
     ASSERT_TRUE(log);
     EXPECT_NE(log->find("sendMessage: VYMessageText"), std::string::npos);
-    EXPECT_EQ(log->find("all"), std::string::npos);
+    EXPECT_EQ(log->find("zebra-crossing"), std::string::npos);
 }
 
 TEST_F(VYImKitMessagingTest, VoiceTravelsInsideItsFrameAndItsCallbacksStaySilent) {
