@@ -21,6 +21,15 @@ VYMessagePtr frameNewMessageOfType(std::int32_t type) {
     }
 }
 
+const char* frameKindName(const MessagePackValue& value) {
+    if (value.isNull()) return "nil";
+    if (value.isBool()) return "boolean";
+    if (value.isNumber()) return "number";
+    if (value.isBytes()) return "raw";
+    if (value.isArray()) return "array";
+    return "map";
+}
+
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> VYMessageFrame::write(const VYMessage& message) {
@@ -34,12 +43,19 @@ std::optional<std::vector<std::uint8_t>> VYMessageFrame::write(const VYMessage& 
 
 VYMessagePtr VYMessageFrame::read(std::span<const std::uint8_t> payload) {
     std::optional<MessagePackValue> parsed = MessagePackParser::parseData(payload);
-    if (!parsed || !parsed->isArray() || parsed->array().size() < 2 || !parsed->array()[0].isNumber() ||
-        !parsed->array()[1].isNumber()) {
-        IMLog("Dropped a payload of {} bytes that is no chat frame", payload.size());
+    if (!parsed || !parsed->isArray() || parsed->array().size() < 2) {
+        IMLog("Got bad message! ({} bytes)", payload.size());
         return nullptr;
     }
     MessagePackValue::Array& elements = parsed->array();
+    // The type is checked before the version, each with the code the service's clients log for it.
+    for (const auto& [index, code] : {std::pair{1, 114}, std::pair{0, 115}}) {
+        if (!elements[index].isNumber()) {
+            IMLog("Got bad message {}", code);
+            IMLog("{}, Need {}, Got {}", index, "number", frameKindName(elements[index]));
+            return nullptr;
+        }
+    }
     const std::int64_t version = elements[0].toInt64();
     if (version > kHighestReadVersion) {
         IMLog("Version {} bigger than {}!", version, kHighestReadVersion);

@@ -1,0 +1,184 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "halyard/HalyardConnectDelegate.h"
+#include "halyard/HalyardDelegate.h"
+#include "halyard/MQHttpRequset.h"
+#include "halyard/TGSession.h"
+#include "halyard/VYMessage.h"
+#include "platform/os/DispatchQueue.h"
+#include "platform/ui/Image.h"
+
+namespace halyard {
+
+// The chat kit's facade, the one object the app reaches chat through: logs in and out over the chat HTTP
+// server, hands the MQTT session its credentials, sends messages (pictures and files after an upload),
+// stores what arrives and tells the listeners.
+//
+// Threads: every HTTP outcome, upload, send result and the logout's teardown run on the serial send-file
+// queue, and the three pending-send maps live there alone. The user's session fields (ids, prefix, the
+// stored credentials, the server address) are guarded and may be read from any thread. Completions and
+// listener calls always arrive on the main loop, later than the call that caused them.
+class VYImKit : public std::enable_shared_from_this<VYImKit> {
+  public:
+    using ResultCompletion = std::function<void(std::int32_t result)>;
+    using MessageCallback = std::function<void(const VYMessagePtr& message)>;
+    using MessageProgress = std::function<void(const VYMessagePtr& message, float progress)>;
+
+    static constexpr const char* kSendFileQueueLabel = "MQ.messenger.sendfile";
+    static constexpr std::int32_t kLoginFailed = -1;
+    // The HTTP client's attempts for each of the kit's calls.
+    static constexpr std::int32_t kClientCallAttempts = 3;
+    // A clock reply whose round trip took this long says nothing about the server's clock.
+    static constexpr std::int32_t kClockRoundTripLimitSeconds = 60;
+    // CONNACK's "not authorised": the session id has gone stale, so the kit logs in again, first after
+    // kFirstReloginDelaySeconds, then after twice as long each time up to the cap, until CONNACK 0.
+    static constexpr int kConnackNotAuthorised = 5;
+    static constexpr double kFirstReloginDelaySeconds = 1.0;
+    static constexpr double kMaxReloginDelaySeconds = 64.0;
+
+    // The kit over a session: VYImKitShared() uses the process's session; tests give one of their own.
+    static std::shared_ptr<VYImKit> init(std::shared_ptr<TGSession> session);
+    VYImKit(const VYImKit&) = delete;
+    VYImKit& operator=(const VYImKit&) = delete;
+
+    // The serial send-file queue, made once.
+    static os::DispatchQueue& sendFileDispatchQueue();
+    static bool isCurrentQueueSendFileQueue();
+    // Runs the work at once when already on the send-file queue, else queues it there.
+    static void dispatchOnSendFileQueue(os::Task work);
+
+    // Login, logout and the connection.
+    void setHttpServerAddress(std::string hostAndPort);
+    void requestTimeDifference();
+    std::int32_t getStandardTime() const;
+    // Completion: 0 logged in; -1 without account or password, when the server could not be asked, or when
+    // the reply is not a whole login (a "result" of 0 with a user id above 0, an identification and a session
+    // id); else the server's "result".
+    void login_password_tokenID_badge_complition(const std::string& account, const std::string& password,
+                                                 const std::optional<std::string>& tokenID, bool badge,
+                                                 ResultCompletion completion);
+    void connectHost_Port_ConnectDelegate(std::string host, std::int32_t port,
+                                          std::weak_ptr<HalyardConnectDelegate> delegate);
+    // Completion: always 0.
+    void logout(ResultCompletion completion);
+    // The session's events: CONNACK and disconnect codes, and incoming payloads (read before returning).
+    void actionMessage_Object(const std::string& name, const TGActionObject& object);
+
+    std::string loginUrl() const;
+    std::string logoutUrl() const;
+    std::string uploadUrl() const;
+    std::string getTimeUrl() const;
+
+    // Listeners, held weakly; one entry per listener.
+    void addMessageListener(const std::shared_ptr<HalyardDelegate>& listener);
+    void removeMessageListener(const std::shared_ptr<HalyardDelegate>& listener);
+
+    // Text, voice and command messages are published at once, and their result reaches the listeners only;
+    // pictures and files are uploaded first, and the callbacks tell how the upload went (success: the file is
+    // on the server and the message handed to the session).
+    void sendeMessage(const VYMessagePtr& message);
+    void sendeMessage_progress(const VYMessagePtr& message, MessageProgress progress);
+    void sendeMessage_progress_success_failure(const VYMessagePtr& message, MessageProgress progress,
+                                               MessageCallback success, MessageCallback failure);
+    // Send-file queue: publishes the message; a message that makes no frame fails like a failed publish.
+    void sendRealMessage(const VYMessagePtr& message);
+    // Send-file queue: uploads the file of the parked message with that id.
+    void uploadFile_progress_success_failure(std::uint64_t messageId, MessageProgress progress,
+                                             MessageCallback success, MessageCallback failure);
+    // Stops the message's upload (silently), else its publish while the session has not sent it yet (which
+    // then fails through the send result).
+    void cancelMessage(const VYMessagePtr& message);
+
+    // Fetches a picture or file message's remote file into the upload folder.
+    void downloadMessageFile_progress_success_failure(const VYMessagePtr& message, MessageProgress progress,
+                                                      MessageCallback success, MessageCallback failure);
+    void cancelDownload(const VYMessagePtr& message);
+    // The picture stored under that name in the upload folder; null when there is none.
+    static ui::ImagePtr imagedWithFileName(std::string_view fileName);
+
+    // The user's session, from any thread.
+    bool badge() const;
+    std::int32_t userid() const;
+    std::int32_t startTime() const;
+    std::string httpServerAddress() const;
+    std::string account() const;
+    // The login hash last sent as "userpwd", never the password itself.
+    std::string password() const;
+    std::string token() const;
+    std::string prefix() const;
+    std::string userIdf() const;
+    const std::shared_ptr<TGSession>& session() const { return session_; }
+
+    // Send-file queue only: the sends waiting for their publish result, the parked pictures and files, and
+    // the running transfers.
+    std::size_t pendingPublishCount() const { return sendMessage_.size(); }
+    std::size_t parkedCount() const { return delayedSendMessage_.size(); }
+    std::size_t transferCount() const { return requestDict_.size(); }
+
+    struct Token;  // only init() can make one
+    VYImKit(const Token&, std::shared_ptr<TGSession> session);
+
+  private:
+    struct LoginReply;
+
+    void install();
+    // The login's HTTP call with the stored credentials; `relogin` marks the kit's own repeat after a
+    // CONNACK 5.
+    void startLogin(ResultCompletion completion, bool relogin);
+    void applyLoginReply(const nlohmann::json* reply, bool relogin, const ResultCompletion& completion);
+    void scheduleRelogin();
+    void endSession(const ResultCompletion& completion);
+    void notifyConnectListener(bool connected, int code) const;
+
+    void sendResult(std::int32_t token, const VYMessagePtr& message, bool success);
+    void failUpload(const VYMessagePtr& message, const MessageCallback& failure);
+    void uploadFinished(std::uint64_t messageId, const nlohmann::json* reply, const MessageCallback& success,
+                        const MessageCallback& failure);
+    void receiveMessage(std::span<const std::uint8_t> payload);
+    std::string topicFor(const VYMessage& message) const;
+    // Calls `call` on every listener alive now, on the main loop.
+    void notifyListeners(void (HalyardDelegate::*call)(const VYMessagePtr&), const VYMessagePtr& message) const;
+    std::vector<std::weak_ptr<HalyardDelegate>> listenersNow() const;
+
+    const std::shared_ptr<TGSession> session_;
+
+    mutable std::mutex userMutex_;  // guards the user's session fields below
+    bool badge_ = false;
+    std::int32_t userid_ = 0;
+    std::int32_t startTime_ = 0;
+    std::string httpServerAddress_;
+    std::string account_;
+    std::string password_;
+    std::string token_;
+    std::string prefix_;
+    std::string userIdf_;
+    std::weak_ptr<HalyardConnectDelegate> connectListener_;
+    bool reloginPending_ = false;
+    double reloginDelay_ = kFirstReloginDelaySeconds;
+
+    mutable std::mutex listenersMutex_;  // guards listeners_
+    std::vector<std::weak_ptr<HalyardDelegate>> listeners_;
+
+    // Send-file queue only.
+    std::map<std::int32_t, VYMessagePtr> sendMessage_;
+    std::map<std::uint64_t, MQHttpRequsetPtr> requestDict_;
+    std::map<std::uint64_t, VYMessagePtr> delayedSendMessage_;
+};
+
+// The process's kit over the process's session, made on first use.
+std::shared_ptr<VYImKit> VYImKitShared();
+
+}  // namespace halyard

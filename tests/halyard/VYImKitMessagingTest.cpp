@@ -1,0 +1,349 @@
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "ChatKitFixture.h"
+#include "halyard/IMLog.h"
+#include "halyard/MessagePackPacker.h"
+#include "halyard/OstraUtil.h"
+#include "halyard/VYMessageFile.h"
+#include "halyard/VYMessageFrame.h"
+#include "halyard/VYMessageVoice.h"
+#include "platform/img/Bitmap.h"
+#include "platform/img/JpegCodec.h"
+#include "platform/os/Files.h"
+#include "platform/os/Sandbox.h"
+
+namespace lumesca::test {
+namespace {
+
+using halyard::MessagePackValue;
+using halyard::VYMessage;
+using halyard::VYMessageFrame;
+
+std::string frameText(const VYMessage& message) {
+    const auto frame = VYMessageFrame::write(message);
+    return frame ? std::string(frame->begin(), frame->end()) : std::string();
+}
+
+std::string packed(MessagePackValue::Array elements) {
+    const auto bytes = *halyard::MessagePackPacker::pack(MessagePackValue(std::move(elements)));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class VYImKitMessagingTest : public ChatKitFixture {
+  protected:
+    std::shared_ptr<halyard::VYMessageFileImage> picture(const std::string& toId = "2002") {
+        return halyard::VYMessageFileImage::initWithChatType_ToId_Image(
+            VYMessage::kChatTypeSingle, toId, ui::Image::withBitmap(std::make_shared<const img::Bitmap>(64, 48)));
+    }
+    // A text as user 2002 sends it to this user.
+    static std::shared_ptr<halyard::VYMessageText> peerText(const std::string& text) {
+        auto message = halyard::VYMessageText::initWithChatType_ToId_MessageText(VYMessage::kChatTypeSingle, "4711", text);
+        message->fromid = "2002";
+        return message;
+    }
+    bool waitForEvents(const std::string& kind, std::size_t count) {
+        return driveUntil([&] { return listener->eventsOf(kind).size() >= count; });
+    }
+    static bool isStored(const halyard::VYMessagePtr& message) {
+        return halyard::MTDatabaseShared()->getMessageByMid(message->msgID) != nullptr;
+    }
+};
+
+TEST_F(VYImKitMessagingTest, TextGoesOutOnTheUserAndGroupTopicsAndIsStoredBeforeTheListenerHears) {
+    broker.registerGroup("88", {kIdentification});
+    loginAndConnect();
+    auto toUser = halyard::VYMessageText::initWithChatType_ToId_MessageText(VYMessage::kChatTypeSingle, "2002", "hi");
+    auto toGroup = halyard::VYMessageText::initWithChatType_ToId_MessageText(VYMessage::kChatTypeGroup, "88", "zebra-crossing");
+    kit->sendeMessage(toUser);
+    kit->sendeMessage(toGroup);
+    ASSERT_TRUE(waitForEvents("sent", 2));
+    // The group's copy comes back to its sender, and is taken like any other message.
+    ASSERT_TRUE(waitForEvents("receive", 1));
+
+    EXPECT_EQ(toUser->fromid, "4711");
+    const auto received = broker.received();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].topic, "u/m/a1_2002/a1_4711");
+    EXPECT_EQ(received[0].payload, frameText(*toUser));
+    EXPECT_EQ(received[0].qos, 1);
+    EXPECT_EQ(received[1].topic, "g/m/88/a1_4711");
+    EXPECT_EQ(received[1].payload, frameText(*toGroup));
+    for (const auto& sent : listener->eventsOf("sent")) {
+        EXPECT_EQ(sent.status, VYMessage::kStatusDone);
+        EXPECT_TRUE(sent.stored) << "stored before the listener hears";
+        EXPECT_FALSE(sent.message->isUnread);
+    }
+    const auto echo = listener->eventsOf("receive").at(0);
+    EXPECT_TRUE(echo.stored);
+    EXPECT_EQ(echo.message->fromid, "4711");
+    EXPECT_NE(echo.message->msgID, toGroup->msgID);
+    // The log shows what went out, never the text itself.
+    halyard::IMLogFlush();
+    const auto log = os::readFile(os::Sandbox::documents() / "application-0.log");
+    ASSERT_TRUE(log);
+    EXPECT_NE(log->find("sendMessage: VYMessageText"), std::string::npos);
+    EXPECT_EQ(log->find("zebra-crossing"), std::string::npos);
+}
+
+TEST_F(VYImKitMessagingTest, VoiceTravelsInsideItsFrameAndItsCallbacksStaySilent) {
+    loginAndConnect();
+    const std::string opus = std::string("OggS\0voice-bytes", 16);
+    halyard::OstraUtil::generateTmpPath();
+    ASSERT_TRUE(os::writeFileAtomically(halyard::OstraUtil::voicePathFromFileName("upload/1.opus"), opus));
+    auto voice = halyard::VYMessageVoice::initWithChatType_ToId_filename_duration(VYMessage::kChatTypeSingle, "2002",
+                                                                                  "upload/1.opus", 3);
+    bool called = false;
+    kit->sendeMessage_progress_success_failure(
+        voice, [&called](const halyard::VYMessagePtr&, float) { called = true; },
+        [&called](const halyard::VYMessagePtr&) { called = true; },
+        [&called](const halyard::VYMessagePtr&) { called = true; });
+    ASSERT_TRUE(waitForEvents("sent", 1));
+    EXPECT_FALSE(called);
+    EXPECT_EQ(listener->eventsOf("sent")[0].status, VYMessage::kStatusDone);
+    ASSERT_EQ(broker.received().size(), 1u);
+    EXPECT_NE(broker.received()[0].payload.find(opus), std::string::npos);
+}
+
+TEST_F(VYImKitMessagingTest, AMessageThatMakesNoFrameFailsLikeAFailedPublish) {
+    loginAndConnect();
+    auto voice = halyard::VYMessageVoice::initWithChatType_ToId_filename_duration(VYMessage::kChatTypeSingle, "2002",
+                                                                                  "upload/missing.opus", 3);
+    kit->sendeMessage(voice);
+    ASSERT_TRUE(waitForEvents("sent", 1));
+    const auto sent = listener->eventsOf("sent")[0];
+    EXPECT_EQ(sent.status, VYMessage::kStatusFailed);
+    EXPECT_TRUE(sent.stored);
+    ASSERT_TRUE(broker.settle());
+    EXPECT_TRUE(broker.received().empty());
+}
+
+TEST_F(VYImKitMessagingTest, APictureIsUploadedThenPublishedAndItsSuccessComesBeforeTheResult) {
+    loginAndConnect();
+    auto message = picture();
+    ASSERT_TRUE(message->localPath);
+    std::vector<std::string> order;
+    std::vector<float> progress;
+    kit->sendeMessage_progress_success_failure(
+        message, [&progress](const halyard::VYMessagePtr&, float fraction) { progress.push_back(fraction); },
+        [&order, this](const halyard::VYMessagePtr&) {
+            order.push_back("success:" + std::to_string(listener->eventsOf("sent").size()));
+        },
+        [&order](const halyard::VYMessagePtr&) { order.push_back("failure"); });
+    ASSERT_TRUE(waitForEvents("sent", 1));
+
+    EXPECT_EQ(order, std::vector<std::string>{"success:0"});
+    EXPECT_EQ(progress, std::vector<float>{1.0f});
+    const auto uploads = chatServer.calls(LoopbackChatServer::kUpload);
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(partContent(uploads[0], "filename"), message->fileName);
+    EXPECT_EQ(partContent(uploads[0], "randomfile"), "1");
+    EXPECT_EQ(partContent(uploads[0], "fromid"), "4711");
+    const LoopbackPart* file = uploads[0].part("filedata");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->contentType, "image/jpg");
+    EXPECT_EQ(file->content, os::readFile(*message->localPath));
+    EXPECT_EQ(message->remoteUrl, "http://" + chatServer.hostAndPort() + "/upload/1.jpg");
+    ASSERT_EQ(broker.received().size(), 1u);
+    EXPECT_EQ(broker.received()[0].payload, frameText(*message));
+    EXPECT_EQ(listener->eventsOf("sent")[0].status, VYMessage::kStatusDone);
+    EXPECT_TRUE(listener->eventsOf("sent")[0].stored);
+    sendFileQueueSync([&] { EXPECT_EQ(kit->parkedCount(), 0u); });
+}
+
+TEST_F(VYImKitMessagingTest, ARefusedOrUnreadableUploadFailsUnstoredAndUnpublished) {
+    loginAndConnect();
+    struct Case {
+        const char* what;
+        std::optional<ChatServerReply> reply;
+        bool removeFile = false;
+    };
+    const Case cases[] = {
+        {"result -1", ChatServerReply::json({{"result", "-1"}})},
+        {"result 0 as a number", ChatServerReply::json({{"result", 0}})},
+        {"result 12 as text", ChatServerReply::json({{"result", "12"}})},
+        {"no result", ChatServerReply::json({{"ok", true}})},
+        {"not an object", ChatServerReply::json(nlohmann::json::array())},
+        {"the file is gone", std::nullopt, true},
+    };
+    std::size_t failures = 0;
+    for (const Case& upload : cases) {
+        auto message = picture();
+        if (upload.reply) {
+            chatServer.script(LoopbackChatServer::kUpload, {*upload.reply});
+        }
+        if (upload.removeFile) {
+            std::filesystem::remove(*message->localPath);
+        }
+        std::vector<std::string> order;
+        kit->sendeMessage_progress_success_failure(
+            message, nullptr, [&order](const halyard::VYMessagePtr&) { order.push_back("success"); },
+            [&order, this](const halyard::VYMessagePtr&) {
+                order.push_back("failure:" + std::to_string(listener->eventsOf("sent").size()));
+            });
+        ++failures;
+        ASSERT_TRUE(waitForEvents("sent", failures)) << upload.what;
+        EXPECT_EQ(order, std::vector<std::string>{"failure:" + std::to_string(failures - 1)}) << upload.what;
+        EXPECT_EQ(message->mStatus, VYMessage::kStatusFailed) << upload.what;
+        EXPECT_FALSE(isStored(message)) << upload.what;
+    }
+    ASSERT_TRUE(broker.settle());
+    EXPECT_TRUE(broker.received().empty());
+    EXPECT_EQ(chatServer.callCount(LoopbackChatServer::kUpload), 5u) << "an unreadable file is never sent";
+}
+
+TEST_F(VYImKitMessagingTest, CancellingFailsAPublishNotYetSentAndLeavesASentOneAlone) {
+    // Before the login the session holds what is sent.
+    openStore("MQTTIM4711");
+    auto waiting = halyard::VYMessageText::initWithChatType_ToId_MessageText(VYMessage::kChatTypeSingle, "2002", "a");
+    kit->sendeMessage(waiting);
+    settle();
+    kit->cancelMessage(waiting);
+    ASSERT_TRUE(waitForEvents("sent", 1));
+    EXPECT_EQ(listener->eventsOf("sent")[0].status, VYMessage::kStatusFailed);
+    EXPECT_TRUE(listener->eventsOf("sent")[0].stored);
+
+    loginAndConnect();
+    auto sent = halyard::VYMessageText::initWithChatType_ToId_MessageText(VYMessage::kChatTypeSingle, "2002", "b");
+    kit->sendeMessage(sent);
+    ASSERT_TRUE(waitForEvents("sent", 2));
+    kit->cancelMessage(sent);
+    settle();
+    clock().advance(2.0);
+    settle();
+    EXPECT_EQ(listener->eventsOf("sent").size(), 2u);
+    EXPECT_EQ(sent->mStatus, VYMessage::kStatusDone);
+    EXPECT_TRUE(broker.received().size() == 1 && broker.received()[0].payload == frameText(*sent));
+}
+
+TEST_F(VYImKitMessagingTest, FramesAreStoredAndDeliveredEachTimeTheyComeAndBadOnesAreDropped) {
+    loginAndConnect();
+    const std::string good = frameText(*peerText("hello"));
+    const MessagePackValue version1(std::int32_t{1});
+    const MessagePackValue text = MessagePackValue::utf8("x");
+    const std::vector<std::pair<const char*, std::string>> bad = {
+        {"type is text (114)", packed({version1, text})},
+        {"version is text (115)", packed({text, MessagePackValue(std::int32_t{0})})},
+        {"version 3", packed({MessagePackValue(std::int32_t{3}), MessagePackValue(std::int32_t{0})})},
+        {"one element", packed({version1})},
+        {"unknown type", packed({version1, MessagePackValue(std::int32_t{9})})},
+        {"no MessagePack", std::string("\xC1\xC1", 2)},
+        {"not an array", std::string("\x05", 1)},
+    };
+    for (const auto& [what, payload] : bad) {
+        broker.publishTo(kIdentification, "u/m/a1_4711/a1_2002", payload, 1);
+    }
+    broker.publishTo(kIdentification, "u/m/a1_4711/a1_2002", good, 1);
+    broker.publishTo(kIdentification, "u/m/a1_4711/a1_2002", good, 1);
+    ASSERT_TRUE(waitForEvents("receive", 2));
+    settle();
+
+    const auto received = listener->eventsOf("receive");
+    ASSERT_EQ(received.size(), 2u) << "no bad frame reached the listener";
+    EXPECT_NE(received[0].message->msgID, received[1].message->msgID);
+    for (const auto& event : received) {
+        EXPECT_TRUE(event.stored);
+        EXPECT_EQ(event.status, VYMessage::kStatusDone);
+        EXPECT_EQ(event.message->fromid, "2002");
+        EXPECT_EQ(dynamic_cast<const halyard::VYMessageText&>(*event.message).messageText, "hello");
+    }
+    EXPECT_EQ(halyard::MTDatabaseShared()->getMessageByConversationId_Limit_FistId("u2002", 10, 0).size(), 2u);
+    halyard::IMLogFlush();
+    const auto log = os::readFile(os::Sandbox::documents() / "application-0.log");
+    ASSERT_TRUE(log);
+    EXPECT_NE(log->find("Got bad message 114"), std::string::npos);
+    EXPECT_NE(log->find("1, Need number, Got raw"), std::string::npos);
+    EXPECT_NE(log->find("Got bad message 115"), std::string::npos);
+    EXPECT_NE(log->find("MQTT msg: VYMessageText"), std::string::npos);
+    EXPECT_EQ(log->find("hello"), std::string::npos) << "the log never shows content";
+}
+
+TEST_F(VYImKitMessagingTest, LogoutCancelsTheUploadFailsPendingPublishesAndAnswersZero) {
+    loginAndConnect();
+    broker.setAckMode(LoopbackBroker::AckMode::Never);
+    auto text = halyard::VYMessageText::initWithChatType_ToId_MessageText(VYMessage::kChatTypeSingle, "2002", "a");
+    kit->sendeMessage(text);
+    ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 1; }));
+    chatServer.script(LoopbackChatServer::kUpload, {ChatServerReply::json({{"result", "upload/x.jpg"}}).heldBack()});
+    bool uploadCallback = false;
+    kit->sendeMessage_progress_success_failure(
+        picture(), nullptr, [&uploadCallback](const halyard::VYMessagePtr&) { uploadCallback = true; },
+        [&uploadCallback](const halyard::VYMessagePtr&) { uploadCallback = true; });
+    ASSERT_TRUE(chatServer.waitForCalls(LoopbackChatServer::kUpload, 1));
+
+    EXPECT_EQ(logout(), 0);
+    chatServer.releaseHeld();
+    ASSERT_TRUE(waitForEvents("sent", 1));
+    settle();
+    EXPECT_FALSE(uploadCallback) << "a cancelled upload reports nothing";
+    const auto sent = listener->eventsOf("sent");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].message, text);
+    EXPECT_EQ(sent[0].status, VYMessage::kStatusFailed);
+    sendFileQueueSync([&] {
+        EXPECT_EQ(kit->pendingPublishCount(), 0u);
+        EXPECT_EQ(kit->parkedCount(), 0u);
+        EXPECT_EQ(kit->transferCount(), 0u);
+    });
+    EXPECT_EQ(broker.received().size(), 1u);
+}
+
+TEST_F(VYImKitMessagingTest, ListenersAreHeldWeaklyAndCalledOncePerEvent) {
+    loginAndConnect();
+    kit->addMessageListener(listener);  // again: still one entry
+    auto gone = std::make_shared<RecordingKitListener>();
+    kit->addMessageListener(gone);
+    gone.reset();
+    auto removed = std::make_shared<RecordingKitListener>();
+    kit->addMessageListener(removed);
+    kit->removeMessageListener(removed);
+    broker.publishTo(kIdentification, "u/m/a1_4711/a1_2002", frameText(*peerText("x")), 1);
+    ASSERT_TRUE(waitForEvents("receive", 1));
+    clock().advance(1.0);
+    settle();
+    EXPECT_EQ(listener->eventsOf("receive").size(), 1u);
+    EXPECT_TRUE(removed->events().empty());
+}
+
+TEST_F(VYImKitMessagingTest, ADownloadFetchesTheRemoteFileIntoTheUploadFolder) {
+    loginAndConnect();
+    LoopbackServer files;
+    files.on("GET", "/upload/9.jpg", [](const LoopbackRequest&) {
+        LoopbackResponse response;
+        response.body = "jpeg bytes";
+        response.contentType = "image/jpeg";
+        return response;
+    });
+    auto message = halyard::VYMessageFileNormal::init();
+    message->remoteUrl = files.url("/upload/9.jpg");
+    message->toid = "4711";
+    message->fromid = "2002";
+    std::optional<std::string> path;
+    kit->downloadMessageFile_progress_success_failure(
+        message, nullptr, [&path](const halyard::VYMessagePtr& done) {
+            path = std::static_pointer_cast<halyard::VYMessageFile>(done)->localPath;
+        },
+        nullptr);
+    ASSERT_TRUE(waitUntil([&] { return path.has_value(); }));
+    EXPECT_EQ(std::filesystem::path(*path).parent_path(), halyard::OstraUtil::generateTmpPath());
+    EXPECT_EQ(os::readFile(*path), "jpeg bytes");
+}
+
+TEST_F(VYImKitMessagingTest, AStoredPictureIsFoundByItsName) {
+    const auto jpeg = img::encodeJpeg(img::Bitmap(8, 4), 0.9);
+    ASSERT_TRUE(jpeg);
+    const auto name = halyard::OstraUtil::filenameSaveData_Suffix(*jpeg, ".jpg");
+    ASSERT_TRUE(name);
+    const auto image = halyard::VYImKit::imagedWithFileName(*name);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size().width, 8);
+    EXPECT_FALSE(halyard::VYImKit::imagedWithFileName("none.jpg"));
+}
+
+}  // namespace
+}  // namespace lumesca::test
