@@ -78,7 +78,10 @@ void DeleteJump::settingBtnClicked(ui::Control&) {
     const auto alert = CommonAlertView::initWithTitle_Contents_CanCelButton_buttonTitle("提示消息", kConfirmText,
                                                                                       "取消", "确认");
     alert->setDelegate(std::weak_ptr<CommonAlertViewDelegate>(selfAs(this)));
-    alert->show();
+    // The alert goes onto the window's first screen, which this modal page covers: it is moved up here.
+    if (alert->show()) {
+        view()->addSubview(alert);
+    }
 }
 
 void DeleteJump::alertView_clickButtonWithIndex(CommonAlertView&, int index) {
