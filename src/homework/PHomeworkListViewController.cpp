@@ -187,18 +187,19 @@ void PHomeworkListViewController::commitEditingStyle(ui::TableView&, ui::TableVi
             if (!list) {
                 return;
             }
+            // The waiting views go first: taking them away afterwards would take the answer's tip too.
+            list->removeAllWaitingView();
             PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
                 dtoStringForKey(reply, "msg").value_or(std::string()), list->view(), kTipSeconds);
             if (dtoStringForKey(reply, "ret") == "0") {
                 list->removeMessage(messageId);
             }
-            list->removeAllWaitingView();
         },
         [weak](const ApiOperationPtr&, const ApiError&) {
             if (const auto list = weak.lock()) {
+                list->removeAllWaitingView();
                 PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kRequestFailed, list->view(),
                                                                                 kTipSeconds);
-                list->removeAllWaitingView();
             }
         });
 }

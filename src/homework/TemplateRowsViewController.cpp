@@ -5,6 +5,7 @@
 #include "homeschool/HomeworkListTableViewCell.h"
 #include "homework/DeleteJump.h"
 #include "platform/os/NotificationCenter.h"
+#include "platform/ui/ProgressHUD.h"
 #include "widgets/PubllicMaskViewHelper.h"
 #include "widgets/SpeCommonTableView.h"
 
@@ -40,21 +41,30 @@ void TemplateRowsViewController::loadPage(bool isHeader, const PageSender& send)
     const auto request = cursor_.begin(isHeader);
     requestPage = request.page;
     showWaitingView();
+    // The reply takes away this spinner and no other overlay: the tip a deletion shows right after the
+    // request ("模板删除成功") lies above it and must stay its 2 s.
+    const std::weak_ptr<ui::ProgressHUD> spinner = ui::ProgressHUD::forView(view());
+    const auto removeSpinner = [spinner] {
+        if (const auto hud = spinner.lock()) {
+            hud->setRemoveFromSuperViewOnHide(true);
+            hud->hide(true);
+        }
+    };
     const std::weak_ptr<TemplateRowsViewController> weak = selfAs(this);
     send(
         std::to_string(request.page),
-        [weak, request](const nlohmann::json& reply) {
+        [weak, request, removeSpinner](const nlohmann::json& reply) {
             if (const auto screen = weak.lock()) {
-                screen->removeWaitingView();
+                removeSpinner();
                 if (screen->cursor_.isCurrent(request)) {
                     screen->applyPage(reply, request);
                 }
                 screen->reloadDeals();
             }
         },
-        [weak, request](const ApiOperationPtr&, const ApiError&) {
+        [weak, request, removeSpinner](const ApiOperationPtr&, const ApiError&) {
             if (const auto screen = weak.lock()) {
-                screen->removeWaitingView();
+                removeSpinner();
                 if (screen->cursor_.isCurrent(request)) {
                     PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
                         kRequestFailed, screen->tipParentForPage(request.isHeader), kTipSeconds);

@@ -20,6 +20,7 @@
 #include "platform/ui/Gestures.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca::test {
@@ -226,14 +227,19 @@ TEST_F(TemplatesTest, ADeletionFromTheSendMenuReloadsEveryOpenListAndSaysSo) {
     ASSERT_TRUE(waitUntil([&] { return callsOf("userTemplateSearch").size() == 2 && listPages().size() == 4; }));
     EXPECT_EQ(listPages(), (std::vector<std::string>{"14:1", "2:1", "14:1", "2:1"}))
         << "the two visited choosers reload; the others were never loaded";
-    for (const std::shared_ptr<TemplateRowsViewController>& list :
-         {std::static_pointer_cast<TemplateRowsViewController>(chooser(*tabs, 0)),
-          std::static_pointer_cast<TemplateRowsViewController>(notices),
-          std::static_pointer_cast<TemplateRowsViewController>(search)}) {
-        EXPECT_TRUE(showsText(*list->view(), "模板删除成功")) << list->className();
+    const std::shared_ptr<TemplateRowsViewController> reloaded[] = {chooser(*tabs, 0), notices, search};
+    for (const auto& list : reloaded) {
+        ASSERT_TRUE(waitUntil([&] { return atRest(*list) && !list->templateListArr.empty(); }));
+    }
+    driver->advance(0.5);
+    for (const auto& list : reloaded) {
+        EXPECT_TRUE(showsText(*list->view(), "模板删除成功")) << list->className() << ": the reply leaves the tip";
+        for (const auto& hud : ui::ProgressHUD::allForView(list->view())) {
+            EXPECT_NE(hud->mode(), ui::HUDMode::Indeterminate) << list->className() << ": no spinner is left";
+        }
     }
     driver->advance(3);
-    EXPECT_FALSE(showsText(*search->view(), "模板删除成功")) << "the tip lasts 2 s";
+    EXPECT_FALSE(showsText(*search->view(), "模板删除成功")) << "the tip lasts its 2 s";
 }
 
 TEST_F(TemplatesTest, ARefusedOrFailedDeletionSaysWhyAndPostsNothing) {
