@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/Log.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"

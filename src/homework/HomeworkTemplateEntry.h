@@ -10,7 +10,7 @@ class ViewController;
 
 namespace lumesca {
 
-// Hears a template picked from the search results of the template screens.
+// Hears a template picked from a template list.
 class HomeworkDelegate {
   public:
     virtual ~HomeworkDelegate() = default;
@@ -18,7 +18,7 @@ class HomeworkDelegate {
     virtual void onReturnSelectedHomeworkModel(const std::optional<std::string>& /*text*/) {}
 };
 
-// Hears a template picked from a template list.
+// Hears a template picked from the search results of the template screens.
 class ChooseModeViewControllerDelegate {
   public:
     virtual ~ChooseModeViewControllerDelegate() = default;

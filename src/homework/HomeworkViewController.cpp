@@ -395,12 +395,12 @@ void HomeworkViewController::setSubjectCall(const SubjectListDTO& subject) {
 void HomeworkViewController::onReturnSelectedHomeworkModel(const std::optional<std::string>& text) {
     homeworkContentStr = text.value_or("");
     reloadForm();
+    os::NotificationCenter::defaultCenter().post(os::Notification{"modelhaspass", homeworkContentStr, nullptr, nullptr});
 }
 
 void HomeworkViewController::tableViewdidSelectRowAtIndexPathChooseModeViewDelegate(const std::string& text) {
     homeworkContentStr = text;
     reloadForm();
-    os::NotificationCenter::defaultCenter().post(os::Notification{"modelhaspass", text, nullptr, nullptr});
 }
 
 // ---- Alerts, bar buttons ----

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "homeschool/TeacherMessageListViewController.h"
+
+namespace lumesca {
+
+// The teacher's sent remarks (kind "3"). A row opens the remark detail; the right button opens the remark
+// composer, the list's own kind.
+class CommentListViewController : public TeacherMessageListViewController {
+  public:
+    void init() override;
+    void viewDidLoad() override;
+    void settingBtnClicked() override;
+
+  protected:
+    void openRecord(const HomeworkListOutboxListDTO& record) override;
+};
+
+}  // namespace lumesca

@@ -1,0 +1,176 @@
+#include "homework/TemplateRowsViewController.h"
+
+#include "api/ReplyStatus.h"
+#include "foundation/DataGetters.h"
+#include "homeschool/HomeworkListTableViewCell.h"
+#include "homework/DeleteJump.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/ui/ProgressHUD.h"
+#include "widgets/PubllicMaskViewHelper.h"
+#include "widgets/SpeCommonTableView.h"
+
+namespace lumesca {
+namespace {
+
+// The toolkit's tables give an absent header its default height; a sliver stands for "none".
+constexpr double kTemplateRowsNoSectionGap = 1e-7;
+
+}  // namespace
+
+TemplateRowsViewController::TemplateRowsViewController(Options options)
+    : SpeRefreshAndLoadViewController(options) {}
+
+TemplateRowsViewController::~TemplateRowsViewController() {
+    if (const auto& table = tableView()) {
+        table->setDataSource({});
+        table->setTableDelegate({});
+    }
+}
+
+void TemplateRowsViewController::viewDidLoad() {
+    SpeRefreshAndLoadViewController::viewDidLoad();
+    const auto& table = tableView();
+    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(selfAs(this)));
+    table->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(selfAs(this)));
+    table->setShowsVerticalScrollIndicator(false);
+}
+
+// ---- Pages ----
+
+void TemplateRowsViewController::loadPage(bool isHeader, const PageSender& send) {
+    const auto request = cursor_.begin(isHeader);
+    requestPage = request.page;
+    showWaitingView();
+    // The reply takes away this spinner and no other overlay: the tip a deletion shows right after the
+    // request ("模板删除成功") lies above it and must stay its 2 s.
+    const std::weak_ptr<ui::ProgressHUD> spinner = ui::ProgressHUD::forView(view());
+    const auto removeSpinner = [spinner] {
+        if (const auto hud = spinner.lock()) {
+            hud->setRemoveFromSuperViewOnHide(true);
+            hud->hide(true);
+        }
+    };
+    const std::weak_ptr<TemplateRowsViewController> weak = selfAs(this);
+    send(
+        std::to_string(request.page),
+        [weak, request, removeSpinner](const nlohmann::json& reply) {
+            if (const auto screen = weak.lock()) {
+                removeSpinner();
+                if (screen->cursor_.isCurrent(request)) {
+                    screen->applyPage(reply, request);
+                }
+                screen->reloadDeals();
+            }
+        },
+        [weak, request, removeSpinner](const ApiOperationPtr&, const ApiError&) {
+            if (const auto screen = weak.lock()) {
+                removeSpinner();
+                if (screen->cursor_.isCurrent(request)) {
+                    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
+                        kRequestFailed, screen->tipParentForPage(request.isHeader), kTipSeconds);
+                }
+                screen->reloadDeals();
+            }
+        });
+}
+
+void TemplateRowsViewController::applyPage(const nlohmann::json& reply, const TemplatePageCursor::Request& request) {
+    if (!isReplySuccess(reply)) {
+        PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
+            dtoStringForKey(reply, "msg").value_or(std::string()), tipParentForPage(request.isHeader), kTipSeconds);
+        return;
+    }
+    if (request.isHeader) {
+        replaceRows(reply);
+    } else {
+        appendRows(reply);
+    }
+    cursor_.pageLoaded(request);
+}
+
+void TemplateRowsViewController::appendRows(const nlohmann::json& reply) {
+    auto rows = TemplateListDTO::rowsOfReply(reply);
+    templateListArr.insert(templateListArr.end(), std::make_move_iterator(rows.begin()),
+                           std::make_move_iterator(rows.end()));
+}
+
+std::shared_ptr<ui::View> TemplateRowsViewController::tipParentForPage(bool) {
+    return tableView();
+}
+
+// ---- Deletion ----
+
+void TemplateRowsViewController::observeTemplateDeletion() {
+    observeNotification(kDeleteNotification, [weak = std::weak_ptr(selfAs(this))](const os::Notification& note) {
+        if (const auto screen = weak.lock()) {
+            screen->reloadself(note);
+        }
+    });
+}
+
+void TemplateRowsViewController::reloadself(const os::Notification&) {
+    requestData(true);
+    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kTemplateDeleted, view(), kDeletedTipSeconds);
+}
+
+void TemplateRowsViewController::presentDeletePage(const TemplateListDTO& row) {
+    auto page = ui::make<DeleteJump>();
+    page->setInputid(row.templateId);
+    page->setInputtitle(row.templateTitle);
+    page->setInputmessage(row.templateText);
+    presentViewController(page, false);
+}
+
+// ---- Table ----
+
+int TemplateRowsViewController::numberOfRows(ui::TableView&, int) {
+    return static_cast<int>(templateListArr.size());
+}
+
+std::shared_ptr<ui::TableViewCell> TemplateRowsViewController::cellForRow(ui::TableView& table,
+                                                                        const ui::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<HomeworkListTableViewCell>(table.dequeueReusableCell(kCellIdentifier));
+    if (!cell) {
+        cell = ui::make<HomeworkListTableViewCell>(kCellIdentifier);
+    }
+    cell->setAccessoryType(showsDisclosureIndicator() ? ui::TableViewCellAccessoryType::DisclosureIndicator
+                                                      : ui::TableViewCellAccessoryType::None);
+    cell->contentView()->setBackgroundColor(ui::Color::white());
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (row < templateListArr.size()) {
+        const auto& item = templateListArr[row];
+        cell->creatTemplateItem_content(indexPath, item.templateTitle, item.templateText);
+    }
+    return cell;
+}
+
+bool TemplateRowsViewController::canEditRow(ui::TableView&, const ui::IndexPath&) {
+    return false;
+}
+
+ui::TableViewCellEditingStyle TemplateRowsViewController::editingStyleForRow(ui::TableView&, const ui::IndexPath&) {
+    return ui::TableViewCellEditingStyle::None;
+}
+
+std::optional<double> TemplateRowsViewController::heightForRow(ui::TableView&, const ui::IndexPath&) {
+    return rowHeight();
+}
+
+std::optional<double> TemplateRowsViewController::heightForHeader(ui::TableView&, int) {
+    return kTemplateRowsNoSectionGap;
+}
+
+std::optional<double> TemplateRowsViewController::heightForFooter(ui::TableView&, int) {
+    return kTemplateRowsNoSectionGap;
+}
+
+void TemplateRowsViewController::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (row < templateListArr.size()) {
+        // A copy: the handler may pop this screen or change the rows.
+        const TemplateListDTO picked = templateListArr[row];
+        didSelectTemplate(picked);
+    }
+}
+
+}  // namespace lumesca

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "api/ApiTypes.h"
+#include "frame/SpeRefreshAndLoadViewController.h"
+#include "homework/TemplatePageCursor.h"
+#include "homework/TemplateListDTO.h"
+#include "platform/ui/TableViewProtocols.h"
+
+namespace lumesca {
+
+// What the template list and the template search share: a table of templates (one section, a template row
+// of HomeworkListTableViewCell each), their paging on the server and the answer to a deletion.
+//
+// A page reply is applied only while its request is current (TemplatePageCursor): a refresh replaces the
+// rows, a load-more appends them, a refused reply shows its "msg" and a transport failure "请求失败" for
+// 1 s, keeping the rows. The waiting view and the refresh controls end whatever the reply. Main thread only.
+class TemplateRowsViewController : public SpeRefreshAndLoadViewController,
+                                   public ui::TableViewDataSource,
+                                   public ui::TableViewDelegate {
+  public:
+    static constexpr int kTipSeconds = 1;
+    static constexpr int kDeletedTipSeconds = 2;
+    static constexpr const char* kRequestFailed = "请求失败";
+    static constexpr const char* kTemplateDeleted = "模板删除成功";
+    static constexpr const char* kDeleteNotification = "delete";
+    static constexpr const char* kCellIdentifier = "cellIdentify";
+
+    explicit TemplateRowsViewController(Options options);
+    ~TemplateRowsViewController() override;
+
+    void viewDidLoad() override;
+
+    // The "delete" observer: page 1 again, then "模板删除成功" for 2 s over the screen.
+    virtual void reloadself(const os::Notification& notification);
+
+    // ---- Table ----
+    int numberOfRows(ui::TableView& table, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    bool canEditRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForHeader(ui::TableView& table, int section) override;
+    std::optional<double> heightForFooter(ui::TableView& table, int section) override;
+    void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    ui::TableViewCellEditingStyle editingStyleForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+
+    // The rows of a successful reply's "data", in place of the rows shown or after them.
+    void replaceRows(const nlohmann::json& reply) { templateListArr = TemplateListDTO::rowsOfReply(reply); }
+    void appendRows(const nlohmann::json& reply);
+
+    // The rows in reply order.
+    std::vector<TemplateListDTO> templateListArr;
+    // The page number last asked for, from 1.
+    int requestPage = 0;
+
+  protected:
+    using PageSender = std::function<void(const std::string& page, SuccessBlock success, FailedBlock failure)>;
+
+    // Asks for page 1 (isHeader) or the page after the last one loaded, with the waiting view.
+    void loadPage(bool isHeader, const PageSender& send);
+    // Drops the replies of every request on its way.
+    void supersedePages() { cursor_.supersede(); }
+
+    // Starts observing "delete"; the back button ends it.
+    void observeTemplateDeletion();
+    // Presents the template's deletion page modally, without animation.
+    void presentDeletePage(const TemplateListDTO& row);
+
+    virtual double rowHeight() const = 0;
+    virtual bool showsDisclosureIndicator() const { return true; }
+    virtual void didSelectTemplate(const TemplateListDTO& row) = 0;
+    // Where a refused or failed page says so.
+    virtual std::shared_ptr<ui::View> tipParentForPage(bool isHeader);
+
+  private:
+    void applyPage(const nlohmann::json& reply, const TemplatePageCursor::Request& request);
+
+    TemplatePageCursor cursor_;
+};
+
+}  // namespace lumesca
