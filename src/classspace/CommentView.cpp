@@ -44,7 +44,7 @@ void CommentView::init() {
     });
     addSubview(background);
 
-    inputBk_ = ui::make<ui::View>(ui::Rect{0, frame().height, width, kPanelHeight});
+    inputBk_ = ui::make<ui::View>(ui::Rect{0, frame().height(), width, kPanelHeight});
     inputBk_->setBackgroundColor(ui::Color::rgb(196 / 255.0, 196 / 255.0, 196 / 255.0));
     addSubview(inputBk_);
 
@@ -58,14 +58,14 @@ void CommentView::init() {
     scroller_->setClipsToBounds(true);
     inputBk_->addSubview(scroller_);
 
-    comment_ = ui::make<sdk::RichTextView>(ui::Rect{3, 0, scroller_->frame().width - 6, 20});
+    comment_ = ui::make<sdk::RichTextView>(ui::Rect{3, 0, scroller_->frame().width() - 6, 20});
     comment_->setFont(ui::Font::system(18));
     comment_->setEditable(true);
     comment_->setLineSpacing(1);
     comment_->setTextViewDelegate(std::weak_ptr<ui::TextViewDelegate>(selfAs(this)));
     scroller_->addSubview(comment_);
 
-    emojiButton_ = ui::make<ui::Button>(ui::Rect{scroller_->frame().x + comment_->frame().maxX() + 10, 10, 40, 43});
+    emojiButton_ = ui::make<ui::Button>(ui::Rect{scroller_->frame().x() + comment_->frame().maxX() + 10, 10, 40, 43});
     emojiButton_->setImage(ui::Image::named("chatting_biaoqing_btn_normal@2x"));
     emojiButton_->setImage(ui::Image::named("chatting_biaoqing_btn_enable@2x"), ui::ControlState::Selected);
     emojiButton_->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
@@ -105,7 +105,7 @@ void CommentView::slidePanelTo(double top, std::function<void()> completion) {
         [panel, top] {
             if (const auto shown = panel.lock()) {
                 auto frame = shown->frame();
-                frame.y = top;
+                frame.origin.y = top;
                 shown->setFrame(frame);
             }
         },
@@ -119,12 +119,12 @@ void CommentView::slidePanelTo(double top, std::function<void()> completion) {
 void CommentView::showMenuWithBool_complete(bool show, std::function<void()> completion) {
     if (show) {
         setHidden(false);
-        slidePanelTo(frame().height - kPanelHeight, std::move(completion));
+        slidePanelTo(frame().height() - kPanelHeight, std::move(completion));
         return;
     }
     comment_->resignFirstResponder();
     const std::weak_ptr<CommentView> weak = selfAs(this);
-    slidePanelTo(frame().height, [weak, completion = std::move(completion)] {
+    slidePanelTo(frame().height(), [weak, completion = std::move(completion)] {
         if (const auto bar = weak.lock()) {
             bar->setHidden(true);
         }
@@ -175,7 +175,7 @@ void CommentView::showSelectEmojiView() {
 void CommentView::keyboardWillChange(const os::Notification& notification) {
     const auto& end = notification.userInfo.value(ui::kKeyboardFrameEndKey, nlohmann::json::object());
     const double keyboardHeight = end.value("height", 0.0);
-    slidePanelTo(frame().height - keyboardHeight - kPanelHeight, {});
+    slidePanelTo(frame().height() - keyboardHeight - kPanelHeight, {});
 }
 
 bool CommentView::shouldChangeText(ui::TextView& view, ui::TextRange range, const std::string& replacement) {
@@ -195,11 +195,11 @@ bool CommentView::shouldChangeText(ui::TextView& view, ui::TextRange range, cons
 void CommentView::textViewDidChange(ui::TextView& view) {
     InputContentInChatViewManger::sharedInstance().setCurrentWordContent(view.text());
     const double height = std::max(comment_->fittingHeight(), 20.0) + 10;
-    scroller_->setContentSize({scroller_->frame().width, height});
+    scroller_->setContentSize({scroller_->frame().width(), height});
     auto frame = comment_->frame();
-    frame.height = height;
+    frame.size.height = height;
     comment_->setFrame(frame);
-    scroller_->setContentOffset({0, height - scroller_->frame().height});
+    scroller_->setContentOffset({0, height - scroller_->frame().height()});
 }
 
 void CommentView::textViewDidBeginEditing(ui::TextView&) {

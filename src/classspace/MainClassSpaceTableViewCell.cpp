@@ -22,7 +22,6 @@ namespace lumesca {
 namespace {
 
 constexpr double kClassCellAvatarBottom = 45;
-constexpr double kClassCellTextTop = 60;
 constexpr double kClassCellPhotoRatio = 0.76;
 constexpr double kClassCellCaptionHeight = 18;
 constexpr double kClassCellButtonWidth = 50;
@@ -159,7 +158,7 @@ void MainClassSpaceTableViewCell::drawRectWithDynamic(const std::shared_ptr<CSDy
     userHeaderImageView->setImageURL(net::URL::withString(classSpaceSharedFileURL(post->strAvatar)));
     nameLabel->setText(post->strName);
     auto nameFrame = nameLabel->frame();
-    nameFrame.width = FontSizeUtil::sizeOfString_withFont(post->strName, nameLabel->font()).width;
+    nameFrame.size.width = FontSizeUtil::sizeOfString_withFont(post->strName, nameLabel->font()).width;
     nameLabel->setFrame(nameFrame);
     if (!post->strTime.empty()) {
         publishTimeLabel->setText(classSpacePostTimeText(post->strTime));
@@ -187,7 +186,7 @@ void MainClassSpaceTableViewCell::drawRectWithDynamic(const std::shared_ptr<CSDy
     ClassCellHeight = bottomLineView->frame().maxY();
 }
 
-double MainClassSpaceTableViewCell::layoutText(double y) {
+double MainClassSpaceTableViewCell::layoutText(double avatarBottom) {
     const double width = classCellScreenWidth();
     const bool hasText = post_->iContentType != CSDynamicItem::kVoiceContent && !post_->strContent.empty();
     if (!hasText) {
@@ -197,7 +196,7 @@ double MainClassSpaceTableViewCell::layoutText(double y) {
         return contentLabel->frame().maxY();
     }
     const double height = ui::TextMetrics::measure(post_->strContent, ui::Font::system(16), width - 20).height;
-    contentLabel->setFrame({10, kClassCellTextTop, width - 20, height});
+    contentLabel->setFrame({10, avatarBottom + 15, width - 20, height});
     contentLabel->setM_delegate(std::weak_ptr<labelInHomeworkCellDelegate>(selfAs(this)));
     contentLabel->analyze(post_->strContent);
     return contentLabel->frame().maxY();

@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "widgets/PubllicMaskViewHelper.h"
@@ -91,7 +92,7 @@ void MainClassSpaceViewController::configureRightButton() {
         return;
     }
     const double width = ui::Screen::main().width();
-    m_rightBtn->setFrame({width - 55, m_rightBtn->frame().y, 51, 41});
+    m_rightBtn->setFrame({width - 55, m_rightBtn->frame().y(), 51, 41});
     m_rightBtn->setImageEdgeInsets({10, 20, 10, 10});
     m_rightBtn->setBackgroundColor(ui::Color::clear());
     if (tab_ == 1) {

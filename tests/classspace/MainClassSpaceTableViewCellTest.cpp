@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/TableView.h"
 #include "support/ScopedConfig.h"
 #include "support/UiDriver.h"
@@ -67,7 +68,7 @@ TEST_P(MainClassSpaceTableViewCellTest, TextlessAndVoicePostsPlaceTheirButtons) 
     cell->drawRectWithDynamic(makePost({{"content", ""}, {"content_type", 1}}));
     EXPECT_EQ(cell->loveButton->frame(), (ui::Rect{width() - 130, 50, 50, 16}));
     EXPECT_EQ(cell->loveButton->title(ui::ControlState::Normal), "赞");
-    EXPECT_EQ(cell->commentButton->frame().x, width() - 80);
+    EXPECT_EQ(cell->commentButton->frame().x(), width() - 80);
     EXPECT_EQ(cell->commentButton->title(ui::ControlState::Normal), "评论");
     const double praiseTop = 66 + 15 + 0.5 + 10;
     EXPECT_DOUBLE_EQ(cell->ClassCellHeight, praiseTop + emptyPraiseHeight() + 10 + 20);
@@ -77,7 +78,7 @@ TEST_P(MainClassSpaceTableViewCellTest, TextlessAndVoicePostsPlaceTheirButtons) 
         makePost({{"content", "voice/a.spx"}, {"content_type", 3}, {"praisednum", 3}, {"ispriased", 0}}));
     EXPECT_FALSE(cell->audioBtn->isHidden());
     EXPECT_EQ(cell->audioBtn->frame(), (ui::Rect{30, 55, 60, 30}));
-    EXPECT_EQ(cell->loveButton->frame().y, 90);
+    EXPECT_EQ(cell->loveButton->frame().y(), 90);
     EXPECT_EQ(cell->loveButton->title(ui::ControlState::Normal), "3");
     EXPECT_TRUE(cell->loveButton->isSelected()) << "0 marks a post the user praised";
     EXPECT_TRUE(cell->contentLabel->text().empty());
@@ -102,8 +103,8 @@ TEST_P(MainClassSpaceTableViewCellTest, PhotoGridsTakeTheirRowsAndCaption) {
         cell->drawRectWithDynamic(makePost({{"content", ""}, {"content_type", 2}, {"type", c.type},
                                             {"imagelist", photos(c.count)}}));
         EXPECT_FALSE(cell->infoView->isHidden());
-        EXPECT_NEAR(cell->infoView->frame().height, c.areaHeight, 1e-9);
-        EXPECT_EQ(cell->infoView->frame().y, 50);
+        EXPECT_NEAR(cell->infoView->frame().height(), c.areaHeight, 1e-9);
+        EXPECT_EQ(cell->infoView->frame().y(), 50);
         const auto& subviews = cell->infoView->subviews();
         ASSERT_EQ(subviews.size(), static_cast<std::size_t>(c.count) + 1);
         EXPECT_EQ(std::dynamic_pointer_cast<ui::Label>(subviews.back())->text(), c.caption);
@@ -112,7 +113,7 @@ TEST_P(MainClassSpaceTableViewCellTest, PhotoGridsTakeTheirRowsAndCaption) {
         EXPECT_EQ(last->imageURL()->absoluteString(),
                   (c.type == 4 ? "http://media.test:8080/quinta/p" : "http://gw.test:8080/Tarnwell_share/p") +
                       std::to_string(c.count - 1) + "_small.jpg");
-        EXPECT_NEAR(cell->loveButton->frame().y, 50 + c.areaHeight + 5, 1e-9);
+        EXPECT_NEAR(cell->loveButton->frame().y(), 50 + c.areaHeight + 5, 1e-9);
     }
 }
 
@@ -144,7 +145,7 @@ TEST_P(MainClassSpaceTableViewCellTest, InlineCommentsStayWithinTheCommentsCarri
     for (int i = 0; i < 5; ++i) {
         expected += commentLine(i) + 10;
     }
-    EXPECT_NEAR(cell->replyTable->frame().height, expected, 1e-9);
+    EXPECT_NEAR(cell->replyTable->frame().height(), expected, 1e-9);
     test::UiDriver driver;
     driver.window()->addSubview(cell);
     cell->setFrame({0, 0, width(), cell->ClassCellHeight});
@@ -159,7 +160,7 @@ TEST_P(MainClassSpaceTableViewCellTest, InlineCommentsStayWithinTheCommentsCarri
     ASSERT_EQ(three->iShowCommentNum, 5);
     cell->drawRectWithDynamic(three);
     EXPECT_EQ(cell->replyTable->numberOfRows(0), 3);
-    EXPECT_NEAR(cell->replyTable->frame().height, commentLine(0) + 10 + commentLine(1) + 10 + commentLine(2) + 12,
+    EXPECT_NEAR(cell->replyTable->frame().height(), commentLine(0) + 10 + commentLine(1) + 10 + commentLine(2) + 12,
                 1e-9);
     EXPECT_EQ(cell->heightForCommentRow(3), 0);
     EXPECT_NEAR(cell->ClassCellHeight, cell->replyTable->frame().maxY() + 20, 1e-9);

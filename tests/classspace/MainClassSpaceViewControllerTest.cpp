@@ -16,6 +16,7 @@
 #include "platform/net/RecordingTransport.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "widgets/RemoteImageView.h"
@@ -83,7 +84,7 @@ TEST_F(MainClassSpaceViewControllerTest, OpeningTabZeroMarksNewsSeenAndAsksForHe
     answer("getTheme", {{"ret", "0"}, {"theme_title", "读书月"}, {"theme_content", "每天读书"}});
     auto feed = openFeed(0);
     ASSERT_TRUE(feed);
-    EXPECT_EQ(feed->title(ui::ControlState::Normal), "三年二班");
+    EXPECT_EQ(feed->title(), "三年二班");
     ASSERT_TRUE(waitUntil([&] {
         return callsOf("getNewNotice") >= 2 && callsOf("getbackground") == 1 && callsOf("getTheme") == 1 &&
                callsOf("getClassSpaceListnew") >= 1;
@@ -337,7 +338,7 @@ TEST_F(MainClassSpaceViewControllerTest, TabsAndTheMenuOpenTheRegisteredScreensW
     feed->OnSwitchButtonPress(2);
     auto notices = std::dynamic_pointer_cast<MainClassSpaceViewController>(navigation->topViewController());
     ASSERT_TRUE(notices);
-    EXPECT_EQ(notices->title(ui::ControlState::Normal), "班级公告");
+    EXPECT_EQ(notices->title(), "班级公告");
     notices->press_index(0);
     EXPECT_EQ(made.back()->calls, (std::vector<std::string>{"text 5001 notice"}));
     navigation->popToViewController(notices, false);
@@ -351,7 +352,7 @@ TEST_F(MainClassSpaceViewControllerTest, TabsAndTheMenuOpenTheRegisteredScreensW
     feed->OnSwitchButtonPress(1);
     auto album = std::dynamic_pointer_cast<MainClassSpaceViewController>(navigation->topViewController());
     ASSERT_TRUE(album);
-    EXPECT_EQ(album->title(ui::ControlState::Normal), "班级相册");
+    EXPECT_EQ(album->title(), "班级相册");
     album->showMenu();
     EXPECT_FALSE(album->isMenuOpen()) << "the album's button opens the photo composer at once";
     EXPECT_EQ(made.back()->calls, (std::vector<std::string>{"picture 5001", "album on"}));
