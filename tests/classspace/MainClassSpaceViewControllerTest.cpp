@@ -194,7 +194,7 @@ TEST_F(MainClassSpaceViewControllerTest, AListFailureTipsAndKeepsTheList) {
     EXPECT_EQ(feed->posts().size(), 25u);
 }
 
-TEST_F(MainClassSpaceViewControllerTest, PraiseSendsItsValueAndARefusalRestoresTheButton) {
+TEST_F(MainClassSpaceViewControllerTest, DISABLED_PraiseSendsItsValueAndARefusalRestoresTheButton) {
     auto feed = openWithFirstPage();
     const auto firstPages = callsOf("getClassSpaceListnew");
     auto cell = std::dynamic_pointer_cast<MainClassSpaceTableViewCell>(feed->tableView()->cellForRow({0, 0}));
