@@ -1,5 +1,6 @@
-// Recording one behaviour event with 10, 1,000 and 10,000 events already queued: read the queue file,
-// append the event, rewrite the file durably, and write the queue as the upload's compact JSON. Ours goes
+// Recording one behaviour event with 10, 1,000 and 10,000 events already queued: read the queue file (each
+// entry an identity and a record), append the event, rewrite the file durably, and write the queue's records
+// as the upload's compact JSON. Ours goes
 // through the SDK's queue file and JSON writer; raw does the same work with libplist and nlohmann::json
 // called directly. Each iteration starts from the same queue file.
 
@@ -64,11 +65,12 @@ class QueueFolder {
             std::abort();
         }
         folder_ = pattern;
-        auto events = nlohmann::ordered_json::array();
+        vtre::VTREQueue events;
         for (int number = 0; number < queued; ++number) {
-            events.push_back(nlohmann::ordered_json(sampleEvent(number)));
+            events.push_back(
+                {static_cast<std::uint64_t>(number + 1), nlohmann::ordered_json(sampleEvent(number))});
         }
-        vtre::VTREQueueFile(seed()).writeEvents(events);
+        vtre::VTREQueueFile(seed()).writeQueue(events);
         restore();
     }
     QueueFolder(const QueueFolder&) = delete;
@@ -92,8 +94,9 @@ void recordOurs(benchmark::State& state, int queued) {
     const vtre::VTREQueueFile file(folder.queue());
     const nlohmann::json event = sampleEvent(queued);
     for (auto _ : state) {
-        const auto events = file.appendEvent(event);
-        auto body = vtre::vtre_toJSONString(events);
+        std::uint64_t lastId = 0;
+        const auto events = file.appendEvent(event, lastId);
+        auto body = vtre::vtre_toJSONString(vtre::recordsOf(events));
         benchmark::DoNotOptimize(body);
         state.PauseTiming();
         folder.restore();
@@ -169,7 +172,10 @@ void recordRaw(benchmark::State& state, int queued) {
             plist_dict_set_item(dictionary, key.c_str(),
                                 plist_new_string(value.get_ref<const std::string&>().c_str()));
         }
-        plist_array_append_item(root.get(), dictionary);
+        plist_t entry = plist_new_dict();
+        plist_dict_set_item(entry, "id", plist_new_uint(static_cast<std::uint64_t>(queued + 1)));
+        plist_dict_set_item(entry, "event", dictionary);
+        plist_array_append_item(root.get(), entry);
         char* rawOutput = nullptr;
         std::uint32_t length = 0;
         plist_to_xml(root.get(), &rawOutput, &length);
@@ -182,7 +188,8 @@ void recordRaw(benchmark::State& state, int queued) {
         auto events = nlohmann::json::array();
         const std::uint32_t count = plist_array_get_size(root.get());
         for (std::uint32_t index = 0; index < count; ++index) {
-            events.push_back(jsonOfStringDictionary(plist_array_get_item(root.get(), index)));
+            events.push_back(jsonOfStringDictionary(
+                plist_dict_get_item(plist_array_get_item(root.get(), index), "event")));
         }
         auto body = events.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         benchmark::DoNotOptimize(body);

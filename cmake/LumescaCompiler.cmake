@@ -10,6 +10,14 @@ if(CCACHE_PROGRAM)
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
 endif()
 
+# lld links the sanitized debug binaries several times faster than the default linker, and every test binary
+# links the whole feature library: use it when it is installed.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld LUMESCA_LINKER_LLD)
+if(LUMESCA_LINKER_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 add_library(lumesca_warnings INTERFACE)
 target_compile_options(lumesca_warnings INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)

@@ -17,6 +17,8 @@ pkg_check_modules(SPEEX REQUIRED IMPORTED_TARGET speex)
 pkg_check_modules(OGG REQUIRED IMPORTED_TARGET ogg)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale libswresample)
+# The chat kit writes its frames in the classic MessagePack dialect through the C API.
+pkg_check_modules(MSGPACK REQUIRED IMPORTED_TARGET msgpack)
 
 # The benchmarks reuse the loopback servers of the test support.
 if(LUMESCA_BUILD_TESTS OR LUMESCA_BUILD_BENCH)

@@ -3,6 +3,12 @@
 # Unity builds keep CI fast; turning them off (-DLUMESCA_UNITY_BUILD=OFF) shows the includes a file lacks.
 option(LUMESCA_UNITY_BUILD "Compile each library and test binary in unity batches" ON)
 
+# Unity batch sizes. Every batch compiles its own copy of each template it uses (JSON, strings, smart
+# pointers, the test macros), so larger batches do less work in all; smaller ones rebuild less after an edit
+# and keep two cores busy.
+set(LUMESCA_LIBRARY_BATCH_SIZE 16)
+set(LUMESCA_TEST_BATCH_SIZE 32)
+
 # lumesca_library(<name> SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
 # A static library whose public include root is src/, so headers are included as "platform/os/RunLoop.h".
 function(lumesca_library name)
@@ -11,7 +17,8 @@ function(lumesca_library name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS} lumesca_warnings)
   target_link_libraries(${name} PUBLIC lumesca_sanitizers)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${LUMESCA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 16)
+  set_target_properties(${name} PROPERTIES
+    UNITY_BUILD ${LUMESCA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${LUMESCA_LIBRARY_BATCH_SIZE})
 endfunction()
 
 # lumesca_test(<name> SOURCES ... DEPS ... [SHARDS n])
@@ -26,7 +33,8 @@ function(lumesca_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} lumesca_test_support GTest::gmock GTest::gtest_main lumesca_warnings)
   target_precompile_headers(${name} REUSE_FROM lumesca_test_pch)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${LUMESCA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${name} PROPERTIES
+    UNITY_BUILD ${LUMESCA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${LUMESCA_TEST_BATCH_SIZE})
   math(EXPR last_shard "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last_shard})
     set(test_name "${name}/${shard}")

@@ -1,7 +1,7 @@
 #include "account/LoginManager.h"
 
-#include "api/ReplyStatus.h"
 #include "api/HttpConnctionManager.h"
+#include "api/ReplyStatus.h"
 #include "foundation/DES3Util.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/Log.h"
@@ -22,6 +22,7 @@ std::optional<std::string> presentText(const nlohmann::json& reply, std::string_
 constexpr const char* kDefaultCityCode = "990100";
 constexpr const char* kDefaultCityId = "11";
 constexpr const char* kDefaultCityName = "北京";
+constexpr const char* kLoginFailedText = "网络异常";
 
 }  // namespace
 
@@ -87,7 +88,7 @@ void LoginManager::startLoginWithAccount_password_login_type_loginCompletion(con
             },
             [completion](const ApiOperationPtr&, const ApiError&) {
                 if (completion) {
-                    completion(false, "网络异常");
+                    completion(false, kLoginFailedText);
                 }
             });
 }
@@ -105,8 +106,17 @@ void LoginManager::setupLoginInfo() {
 }
 
 void LoginManager::finishLogin() {
+    expiryWatch_.reset();
     if (auto completion = std::exchange(loginBlock, nullptr)) {
         completion(true, {});
+    }
+}
+
+void LoginManager::abandonExpiredLogin() {
+    expiryWatch_.reset();
+    if (auto completion = std::exchange(loginBlock, nullptr)) {
+        LOG_INFO("the new session expired before its contact fetch ended; the login fails");
+        completion(false, kLoginFailedText);
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/os/NotificationCenter.h"
+
 namespace lumesca {
 
 // Carries one login from the verified account to the stored session: sends "loginNew", and on an accepted
@@ -30,7 +32,8 @@ class LoginManager : public std::enable_shared_from_this<LoginManager> {
 
     // Password login ("1") or SMS-code login ("2"); any other type only keeps the three values. The
     // completion runs once on the main thread: refused or failed at once, succeeded after the class contact
-    // fetch has ended, whatever its outcome.
+    // fetch has ended, whatever its outcome. A session that expires before that fetch ends (the API client
+    // then calls no callback and posts `TOKEN_OUTDATE`) ends the login as failed with "网络异常".
     void startLoginWithAccount_password_login_type_loginCompletion(const std::string& account,
                                                                    const std::string& password,
                                                                    const std::string& loginType,
@@ -75,9 +78,12 @@ class LoginManager : public std::enable_shared_from_this<LoginManager> {
   private:
     static void clearGeneralCaches();
     void finishLogin();
+    void abandonExpiredLogin();
     void storeClassContacts(const nlohmann::json& reply);
 
     bool passwordIsDigest_ = false;
+    // Listens for the session's expiry while the login waits for its contact fetch.
+    os::ObserverToken expiryWatch_;
 };
 
 // The user-defaults keys the login writes.

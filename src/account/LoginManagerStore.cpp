@@ -2,9 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "api/ReplyStatus.h"
 #include "account/LoginManager.h"
 #include "api/HttpConnctionManager.h"
+#include "api/ReplyStatus.h"
+#include "api/SessionExpiry.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/GlobalData.h"
 #include "foundation/LocalImageHelper.h"
@@ -130,6 +131,14 @@ void LoginManager::saveLoginInfo() {
 
 void LoginManager::getCVContacts() {
     auto self = shared_from_this();
+    // An expired session answers neither callback below: the API client posts `TOKEN_OUTDATE` instead, which
+    // the login screen does not hear, so without this the login would wait for ever.
+    expiryWatch_ = os::NotificationCenter::defaultCenter().observe(
+        SessionExpiry::kNotificationName, [weak = weak_from_this()](const os::Notification&) {
+            if (const auto manager = weak.lock()) {
+                manager->abandonExpiredLogin();
+            }
+        });
     HttpConnctionManager::sharedInstance().getCVContacts_failedBolck(
         [self](const nlohmann::json& reply) {
             if (isReplySuccess(reply)) {

@@ -11,6 +11,7 @@
 #include "foundation/Log.h"
 #include "foundation/ServerManager.h"
 #include "foundation/SkolvaEncrypt.h"
+#include "platform/os/BoundedJson.h"
 
 namespace lumesca {
 namespace {
@@ -116,15 +117,15 @@ nlohmann::json CommonHelper::loginResponeDataDecryptWithDictionary(const nlohman
     if (!decrypted || decrypted->empty()) {
         return copy;
     }
-    nlohmann::json parsed = nlohmann::json::parse(*decrypted, nullptr, false);
-    if (parsed.is_discarded()) {
+    auto parsed = os::parseBoundedJson(*decrypted);
+    if (!parsed) {
         LOG_DEBUG("the login reply's body is not JSON");
         return copy;
     }
-    if (parsed.is_object()) {
-        decryptWithDictionary_keys(parsed, {"isFirstLogin", "token"});
+    if (parsed->is_object()) {
+        decryptWithDictionary_keys(*parsed, {"isFirstLogin", "token"});
     }
-    copy["body"] = std::move(parsed);
+    copy["body"] = std::move(*parsed);
     return copy;
 }
 

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "api/HttpConnctionManager.h"
+#include "api/ReplyStatus.h"
+#include "api/SessionExpiry.h"
 #include "foundation/SkolvaEncrypt.h"
 #include "platform/os/Bundle.h"
 #include "platform/os/Device.h"
@@ -118,7 +120,16 @@ void HttpConnctionManager::loginNewWithAccount_pwdCode_login_type_user_type_succ
         kLoginNew,
         {account, pwdCode, loginType, userType, device.model(), device.systemName() + device.systemVersion(),
          os::Bundle::main().shortVersion(), netType_.value_or(std::string()), termManufacturer()},
-        std::move(success), std::move(failure));
+        [expiry = expiry_, success = std::move(success)](const nlohmann::json& reply) {
+            // The server may hand the new session a token it has used before; its expiry must still be told.
+            if (isReplySuccess(reply)) {
+                expiry->forgetReportedTokens();
+            }
+            if (success) {
+                success(reply);
+            }
+        },
+        std::move(failure));
 }
 
 void HttpConnctionManager::registerNewWithTel_code_password_successedBlock_failedBolck(

@@ -29,6 +29,23 @@ constexpr FilePart kVoiceAsPicturePart{"voice.spx", "image/jpg"};
 constexpr FilePart kVideoPart{"video.mp4", "video/mp4"};
 constexpr FilePart kAudioPart{"audio.spx", "audio/spx"};
 
+// A time-named download target of its own in the user's folder. When none can be claimed (the folder is
+// missing) the plain time name, where the download then fails as it always did.
+std::filesystem::path transfersTimeNamedTarget() {
+    if (auto claimed = LocalImageHelper::claimFinalPathFromCurrentTime()) {
+        return std::move(*claimed);
+    }
+    return LocalImageHelper::getFinalPath_With(LocalImageHelper::getAudioNameFromCurrentTime());
+}
+
+// Gives back the name claimed for a download that saved nothing: the empty file claiming it goes.
+void transfersReleaseTarget(const std::filesystem::path& target) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(target, error) && std::filesystem::file_size(target, error) == 0) {
+        std::filesystem::remove(target, error);
+    }
+}
+
 struct MimeEntry {
     std::string_view extension;
     std::string_view type;
@@ -246,9 +263,11 @@ void HttpConnctionManager::download(const std::string& url, std::filesystem::pat
 }
 
 void HttpConnctionManager::downloadAudioFiel(const std::string& url) {
-    const std::filesystem::path target =
-        LocalImageHelper::getFinalPath_With(LocalImageHelper::getAudioNameFromCurrentTime());
-    download(url, target, [delegate = delegate_](const std::optional<std::string>& saved) {
+    const std::filesystem::path target = transfersTimeNamedTarget();
+    download(url, target, [delegate = delegate_, target](const std::optional<std::string>& saved) {
+        if (!saved) {
+            transfersReleaseTarget(target);
+        }
         callDelegate(delegate, [&](HttpConnctionManagerDelegate& receiver) {
             if (saved) {
                 receiver.downloadAudioFileSucceed_withReturnDic(*saved, nullptr);
@@ -310,9 +329,11 @@ void HttpConnctionManager::downloadPictureFiel(const std::string& url) {
 
 void HttpConnctionManager::downloadPictureFiel_successedBlock(const std::string& url,
                                                               DownloadDictionaryBlock callback) {
-    const std::filesystem::path target =
-        LocalImageHelper::getFinalPath_With(LocalImageHelper::getAudioNameFromCurrentTime());
-    download(url, target, [callback = std::move(callback)](const std::optional<std::string>& saved) {
+    const std::filesystem::path target = transfersTimeNamedTarget();
+    download(url, target, [callback = std::move(callback), target](const std::optional<std::string>& saved) {
+        if (!saved) {
+            transfersReleaseTarget(target);
+        }
         if (saved && callback) {
             callback(nlohmann::json{{"path", *saved}});
         }

@@ -7,6 +7,7 @@
 #include "foundation/DES3Util.h"
 #include "foundation/Log.h"
 #include "foundation/Utf8.h"
+#include "platform/os/BoundedJson.h"
 
 namespace lumesca::ReplyDecoder {
 namespace {
@@ -14,12 +15,11 @@ namespace {
 constexpr std::array<std::string_view, 5> kAcceptedContentTypes{"application/json", "text/json",
                                                                 "text/javascript", "text/plain", "text/html"};
 
+// Anyone on the plain-HTTP road can answer a command, so a reply is held to the nesting bound like all
+// outside text: a reply nested deep enough to exhaust the stack of the code that copies it is malformed.
 std::optional<nlohmann::json> parseJson(std::string_view text, TopLevel topLevel) {
-    auto value = nlohmann::json::parse(text, nullptr, false);
-    if (value.is_discarded()) {
-        return std::nullopt;
-    }
-    if (topLevel == TopLevel::ContainersOnly && !value.is_object() && !value.is_array()) {
+    auto value = os::parseBoundedJson(text);
+    if (value && topLevel == TopLevel::ContainersOnly && !value->is_object() && !value->is_array()) {
         return std::nullopt;
     }
     return value;

@@ -78,4 +78,9 @@ bool SessionExpiry::expire(const std::string& sessionToken) {
     return true;
 }
 
+void SessionExpiry::forgetReportedTokens() {
+    std::lock_guard lock(mutex_);
+    noticed_.clear();
+}
+
 }  // namespace lumesca

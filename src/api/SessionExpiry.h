@@ -11,7 +11,8 @@ namespace lumesca {
 
 // Recognises the replies that say the session has expired and tells the app once per session token:
 // every request made with an expired token is answered the same way, and one notice is enough. A new
-// login's token may expire in its turn.
+// login's token may expire in its turn, even when the server hands out a token string it used before: an
+// accepted login forgets the tokens already reported.
 class SessionExpiry {
   public:
     // The codes of the two families of primitives.
@@ -26,6 +27,8 @@ class SessionExpiry {
     // Marks the token expired ("KEY_IS_OUTDEATE_TOKEN") and, the first time for this token, posts
     // `TOKEN_OUTDATE` on the main loop kNoticeDelay seconds later. Returns whether it scheduled the post.
     bool expire(const std::string& sessionToken);
+    // A login was accepted: the session it starts is told of its own expiry, whatever its token.
+    void forgetReportedTokens();
 
     static constexpr double kNoticeDelay = 1.0;
     static constexpr const char* kNotificationName = "TOKEN_OUTDATE";

@@ -83,7 +83,23 @@ struct ActivityChances {
         return {activityInteger(kActivityGreetingChances), activityInteger(kActivityShareChances),
                 activityInteger(kActivityBonusChances), activityInteger(kActivityPlainChances)};
     }
-    std::int64_t sum() const { return greeting + share + bonus + plain; }
+    // The server's counters can be anything a 64-bit number holds: the sum stops at the type's ends instead
+    // of wrapping, so the cap "lottery_number" still decides how many shakes are left.
+    std::int64_t sum() const {
+        constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+        constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
+        std::int64_t total = 0;
+        for (const std::int64_t counter : {greeting, share, bonus, plain}) {
+            if (counter > 0 && total > kMost - counter) {
+                total = kMost;
+            } else if (counter < 0 && total < kLeast - counter) {
+                total = kLeast;
+            } else {
+                total += counter;
+            }
+        }
+        return total;
+    }
 };
 
 ui::TextAttributes activityHighlight() {

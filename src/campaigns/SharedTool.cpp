@@ -171,7 +171,7 @@ void SharedTool::shareToWeixin(const Request& request, const std::string& thumbn
         report(kWeChatRefused);
         return;
     }
-    weChatSent_ = request;
+    reportShare(request.shareId, request.sharedType);
 }
 
 void SharedTool::shareToQQ(const Request& request, const std::string& thumbnail) {
@@ -198,11 +198,7 @@ void SharedTool::onResp(const sdk::WeChatResponse& response) {
     }
     if (response.errCode != sdk::kWeChatSuccess) {
         report(fmt::format(kWeChatResultFormat, weChatResultText(response.errCode)));
-    } else if (weChatSent_) {
-        // Only a share WeChat says went out earns the reward.
-        reportShare(weChatSent_->shareId, weChatSent_->sharedType);
     }
-    weChatSent_.reset();
     if (const auto listener = delegate.lock()) {
         listener->shareToWeixinResult(response);
     }

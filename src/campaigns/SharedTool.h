@@ -15,9 +15,9 @@ namespace lumesca {
 
 // Shares one campaign or banner page to a WeChat chat, the WeChat timeline, QQ or QZone, as a link or as a
 // picture of the page, and tells its owner what went wrong as a short text. For the campaign pages whose
-// shares earn a reward, a share that went through is reported to the server: for WeChat once WeChat answers
-// that it was sent (a cancelled share earns nothing), for QQ once QQ takes it (QQ's later outcome never
-// comes back to the app).
+// shares earn a reward, the share is reported to the server as soon as the WeChat or QQ SDK takes the
+// request, before the person finishes sharing: the server credits the share on that report, and neither
+// a person who never comes back through WeChat's return nor a page closed meanwhile may lose the reward.
 //
 // Set the properties, then call shareHandle. The thumbnail is fetched first (without holding up the main
 // loop); the share goes out with the settings of that call when it arrives. Main thread only.
@@ -94,8 +94,6 @@ class SharedTool : public sdk::WeChatDelegate,
     static void reportShare(const std::string& shareId, std::int64_t sharedType);
 
     std::shared_ptr<sdk::TencentAuthorization> QQauth_;
-    // The last request WeChat took, which its answer belongs to.
-    std::optional<Request> weChatSent_;
 };
 
 }  // namespace lumesca

@@ -4,6 +4,7 @@
 
 namespace lumesca {
 
+class ADTChatMessage;
 class ADTIMGroup;
 
 // What other subsystems hand to the chat screens they make by class name.
@@ -14,6 +15,9 @@ class ChatScreenEntry {
     virtual void initWithBack(bool /*withBack*/) {}
     // "ChatMainViewController": the chat of that group.
     virtual void initWithMsg(std::shared_ptr<ADTIMGroup> /*group*/) {}
+    // "ChatMainViewController": the conversation the message names (`m_chatId`, `m_oppositeChaterId`,
+    // `m_strOppositeSideName`); a one-to-one chat opened from a home-school message, say.
+    virtual void initWithMsg(std::shared_ptr<ADTChatMessage> /*message*/) {}
 };
 
 }  // namespace lumesca

@@ -6,6 +6,8 @@
 
 #include <openssl/evp.h>
 
+#include "platform/os/Digest.h"
+
 namespace lumesca::cipher {
 namespace {
 
@@ -59,13 +61,8 @@ std::optional<Bytes> desEcb(Direction direction, ByteView input, std::string_vie
 }
 
 Bytes md5(ByteView input) {
-    Bytes digest(EVP_MAX_MD_SIZE);
-    unsigned int length = 0;
-    if (EVP_Digest(input.data(), input.size(), digest.data(), &length, EVP_md5(), nullptr) != 1) {
-        return {};
-    }
-    digest.resize(length);
-    return digest;
+    const os::MD5Digest digest = os::md5(textOf(input));
+    return Bytes(digest.begin(), digest.end());
 }
 
 }  // namespace lumesca::cipher

@@ -2,24 +2,25 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "foundation/Log.h"
+#include "platform/os/BoundedJson.h"
 #include "platform/os/Bundle.h"
+#include "platform/os/Files.h"
 
 namespace lumesca {
 namespace {
 
 std::optional<nlohmann::json> readJsonObject(const std::filesystem::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
+    const auto text = os::readFile(path);
+    if (!text) {
         LOG_ERROR("configuration file {} cannot be read", path.string());
         return std::nullopt;
     }
-    auto values = nlohmann::json::parse(stream, nullptr, false);
-    if (!values.is_object()) {
+    auto values = os::parseBoundedJson(*text);
+    if (!values || !values->is_object()) {
         LOG_ERROR("configuration file {} is not a JSON object", path.string());
         return std::nullopt;
     }
@@ -161,6 +162,10 @@ std::string Config::oauthClientId() const {
 
 std::string Config::oauthRedirectUri() const {
     return textAt(*values(), "app", "oauthRedirectUri");
+}
+
+std::string Config::serviceWebsite() const {
+    return textAt(*values(), "app", "serviceWebsite");
 }
 
 std::optional<HostAndPort> Config::server(std::string_view name) const {

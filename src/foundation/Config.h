@@ -55,6 +55,8 @@ class Config {
     // to.
     std::string oauthClientId() const;
     std::string oauthRedirectUri() const;
+    // The service's public website, named to users of apps that run there only.
+    std::string serviceWebsite() const;
     // The "servers" entry of that name, or nothing when it is missing or malformed.
     std::optional<HostAndPort> server(std::string_view name) const;
 

@@ -19,7 +19,9 @@ void DataBaseModel::forEachListElement(const nlohmann::json& dictionary, std::st
         return;
     }
     for (const auto& element : *list) {
-        visit(element);
+        if (element.is_object()) {
+            visit(element);
+        }
     }
 }
 

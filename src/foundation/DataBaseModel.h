@@ -24,8 +24,9 @@ class DataBaseModel {
     // dtoStringForKey, or the empty text when it gives nothing.
     static std::string textForKey(const nlohmann::json& dictionary, std::string_view key);
 
-    // Appends one new T, decoded from each element in order, for a non-empty list at `key`; an absent
-    // or empty list appends nothing.
+    // Appends one new T, decoded from each map element in order, for a non-empty list at `key`; an
+    // absent or empty list, or a value that is not a list, appends nothing, and elements that are not maps
+    // are left out (an empty object in their place would pass for a real one).
     template <class T>
     static void decodeList(const nlohmann::json& dictionary, std::string_view key,
                            std::vector<std::shared_ptr<T>>& into) {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "foundation/Log.h"
-#include "foundation/SqliteConnection.h"
+#include "platform/db/SqliteConnection.h"
 
 // How SqliteDataManager's table operations run their statements. For the database's own sources only.
 namespace lumesca::database {

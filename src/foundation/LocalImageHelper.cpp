@@ -87,28 +87,28 @@ std::string LocalImageHelper::getfileNameFromCurrentTime() {
     return getPicNameFromCurrentTime();
 }
 
-std::string LocalImageHelper::getFreeAudioPathFromCurrentTime() {
-    constexpr os::Seconds kMillisecond = 0.001;
-    const os::Seconds start = os::now();
-    std::string path = getFinalPath_With(getAudioNameFromCurrentTime());
-    std::error_code error;
-    for (int step = 1; std::filesystem::exists(path, error); ++step) {
-        path = getFinalPath_With(DateFormatting::format(start + step * kMillisecond, kTimeNamePattern, kTimeNameLocale));
-    }
-    return path;
+std::optional<std::filesystem::path> LocalImageHelper::claimFinalPathFromCurrentTime() {
+    return os::claimFreeFileName(getStoredFilePath(), getPicNameFromCurrentTime());
 }
 
 std::optional<std::string> LocalImageHelper::saveImage(const img::Bitmap& image) {
-    std::string name = getPicNameFromCurrentTime();
-    const std::string path = getFinalPath_With(name);
+    // A name of its own: pictures saved in the same millisecond (downloads side by side) must not replace
+    // one another.
+    const auto path = claimFinalPathFromCurrentTime();
     LOG_DEBUG("homePath=={}", os::Sandbox::home().string());
-    std::string error;
-    if (!saveOriginalImage_withImage_error(path, image, &error)) {
-        LOG_DEBUG("error:{}", error);
+    if (!path) {
+        LOG_DEBUG("error:{}", "no file can be made in " + getStoredFilePath());
         return std::nullopt;
     }
-    LOG_DEBUG("大图写入:{}", path);
-    return name;
+    std::string error;
+    if (!saveOriginalImage_withImage_error(*path, image, &error)) {
+        LOG_DEBUG("error:{}", error);
+        std::error_code ignored;
+        std::filesystem::remove(*path, ignored);
+        return std::nullopt;
+    }
+    LOG_DEBUG("大图写入:{}", path->string());
+    return path->filename().string();
 }
 
 bool LocalImageHelper::saveOriginalImage_withImage_error(const std::filesystem::path& path,

@@ -36,9 +36,11 @@ class LocalImageHelper {
     static std::string getPicNameFromCurrentTime();
     static std::string getAudioNameFromCurrentTime();
     static std::string getfileNameFromCurrentTime();
-    // The stored-file path of a new recording: named after now, or after the first later millisecond whose
-    // name no file has yet, so two recordings started within one millisecond never share (and delete) a file.
-    static std::string getFreeAudioPathFromCurrentTime();
+    // A file of its own in the stored-file folder for what is about to be written: named after now, or after
+    // now and the first free suffix ("-1", "-2", ...) when a file made in the same millisecond has the name,
+    // and created empty at once, so side-by-side downloads never share a file. Nothing when the folder is
+    // missing.
+    static std::optional<std::filesystem::path> claimFinalPathFromCurrentTime();
 
     // Saves the image as a JPEG under a time name in the stored-file folder; its name, or nothing when the
     // write failed (the folder is never created here).

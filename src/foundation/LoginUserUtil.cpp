@@ -8,6 +8,7 @@
 #include "foundation/Log.h"
 #include "foundation/SkolvaEncrypt.h"
 #include "foundation/ValueText.h"
+#include "platform/os/BoundedJson.h"
 #include "platform/os/PropertyList.h"
 #include "platform/os/Sandbox.h"
 #include "platform/os/UserDefaults.h"
@@ -282,8 +283,8 @@ nlohmann::json LoginUserUtil::checkValueValid(const nlohmann::json& dictionary) 
 }
 
 std::optional<nlohmann::json> LoginUserUtil::parseJSONStringToNSDictionaryMethod(std::string_view text) {
-    auto value = nlohmann::json::parse(text, nullptr, false);
-    if (!value.is_object() && !value.is_array()) {
+    auto value = os::parseBoundedJson(text);
+    if (!value || (!value->is_object() && !value->is_array())) {
         return std::nullopt;
     }
     return value;

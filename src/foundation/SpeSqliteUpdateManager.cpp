@@ -6,8 +6,8 @@
 #include <fmt/format.h>
 
 #include "foundation/Log.h"
-#include "foundation/SqliteConnection.h"
-#include "foundation/SqliteSavepoint.h"
+#include "platform/db/SqliteConnection.h"
+#include "platform/db/SqliteSavepoint.h"
 #include "platform/os/Bundle.h"
 #include "platform/os/PropertyList.h"
 #include "platform/os/Sandbox.h"

@@ -18,7 +18,7 @@
 #include "foundation/LoginReturnInfoDTO.h"
 #include "foundation/LoginUserChildrenInfoDTO.h"
 #include "foundation/NewMsgModel.h"
-#include "foundation/SqliteSavepoint.h"
+#include "platform/db/SqliteSavepoint.h"
 
 namespace lumesca {
 

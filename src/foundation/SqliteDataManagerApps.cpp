@@ -10,6 +10,7 @@
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/StringReplace.h"
+#include "platform/os/BoundedJson.h"
 
 namespace lumesca {
 namespace {
@@ -316,10 +317,7 @@ std::optional<nlohmann::json> SqliteDataManager::unCompletedHomeworkWith_WithStu
         "SELECT content FROM unCompletedHomeworkTable WHERE questionId = ? AND studentId = ? AND userId = ? "
         "ORDER BY rowid LIMIT 1",
         [&answer](const SqliteStatement& row) {
-            auto parsed = nlohmann::json::parse(row.text(0), nullptr, false);
-            if (!parsed.is_discarded()) {
-                answer = std::move(parsed);
-            }
+            answer = os::parseBoundedJson(row.text(0));
             return false;
         },
         questionId, studentId, scope.userId());

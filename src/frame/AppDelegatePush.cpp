@@ -6,6 +6,7 @@
 #include "frame/SystemLog.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/os/UserDefaultsConversions.h"
 #include "platform/sdk/CloudPush.h"
 
 namespace lumesca {
@@ -59,8 +60,13 @@ void AppDelegate::HandleBaiduPush(const nlohmann::json& payload) {
         LOG_DEBUG("didReceiveRemoteNotification other Notificatio");
         return;
     }
-    // Screens that observe the kind read the payload back from the defaults.
-    os::UserDefaults::standard()->setObject(kind, payload);
+    // Screens that observe the kind read the payload back from the defaults, which take no null: a null the
+    // push carries is stored as the empty text, which their text getters read alike. What the defaults still
+    // refuse is not announced, or the screens would show the previous push as the new one.
+    if (!os::UserDefaults::standard()->setObject(kind, os::defaults::nullsAsEmptyText(payload))) {
+        LOG_WARN("a {} push the defaults cannot hold is not announced", kind);
+        return;
+    }
     os::NotificationCenter::defaultCenter().post(kind);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace lumesca {
 
@@ -15,6 +16,17 @@ class HomeSchoolScreenEntry {
     virtual void initWithChild(std::shared_ptr<LoginUserChildrenInfoDTO> /*child*/) {}
     // "SendOfficeMessageViewController": true opens the recipient list at once.
     virtual void setIsShowRecipientList(bool /*show*/) {}
+
+    // "PNotificationDetailViewController": the detail of a received message, for the list column with
+    // that tag; the opener then sets the message id, its kind and the list type before pushing it.
+    virtual void initWithBtnTag(int /*btnTag*/) {}
+    virtual void setDataMarkId(const std::string& /*messageId*/) {}
+    virtual void setSmsMEssageType(const std::string& /*kind*/) {}
+    virtual void setType(const std::string& /*listType*/) {}
+    // "SendDetailViewController": the detail of a sent message, with its kind and whether its timed send
+    // can still be cancelled ("1").
+    virtual void initWithMessage_Type_Cancel(const std::string& /*messageId*/, const std::string& /*kind*/,
+                                             const std::string& /*isCancle*/) {}
 };
 
 }  // namespace lumesca

@@ -76,11 +76,18 @@ void RecorderManager::startRecording() {
     if (recording_) {
         stopRecording();
     }
-    // Two recordings started in one millisecond get names of their own.
-    filename_ = LocalImageHelper::getFreeAudioPathFromCurrentTime();
-    spdlog::debug("filename:{}", filename_);
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(filename_).parent_path(), error);
+    std::filesystem::create_directories(LocalImageHelper::getStoredFilePath(), error);
+    // The name is claimed on disk at once, so two recordings started in one millisecond get files of their own.
+    const auto claimed = LocalImageHelper::claimFinalPathFromCurrentTime();
+    if (!claimed) {
+        if (const auto listener = delegate()) {
+            listener->recordingFailed(RecordingDelegate::kRecordingFailure);
+        }
+        return;
+    }
+    filename_ = claimed->string();
+    spdlog::debug("filename:{}", filename_);
 
     encapsulator_ = std::make_shared<Encapsulator>(filename_);
     encapsulator_->setDelegete(weak_from_this());

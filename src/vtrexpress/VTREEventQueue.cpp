@@ -46,11 +46,12 @@ bool VTREEventQueue::isIdle() {
 }
 
 void VTREEventQueue::enqueueAndUpload(const nlohmann::json& record) {
-    auto queued = VTREQueueFile::inCaches().appendEvent(record);
-    auto events = inFlight_.empty() ? std::move(queued) : inFlight_.freeEvents(queued);
-    const auto batch = inFlight_.start(events);
+    const auto queued = VTREQueueFile::inCaches().appendEvent(record, lastEventId_);
+    const auto travelling = inFlight_.freeEvents(queued);
+    const auto batch = inFlight_.start(travelling);
     connection_.postStatisticsWithEvents_completion(
-        events, [this, batch](const VTREResponseRes& response) { uploadFinished(batch, response); });
+        recordsOf(travelling),
+        [this, batch](const VTREResponseRes& response) { uploadFinished(batch, response); });
 }
 
 void VTREEventQueue::uploadFinished(VTREInFlightBatches::BatchId batch, const VTREResponseRes& response) {
@@ -66,9 +67,9 @@ void VTREEventQueue::uploadFinished(VTREInFlightBatches::BatchId batch, const VT
     logReply(*response.respObj);
 }
 
-void VTREEventQueue::removeDelivered(const nlohmann::ordered_json& delivered) {
+void VTREEventQueue::removeDelivered(const VTREInFlightBatches::EventIds& delivered) {
     const VTREQueueFile file = VTREQueueFile::inCaches();
-    const auto queued = file.readEvents();
+    const auto queued = file.readQueue();
     if (queued.empty()) {
         return;  // nothing readable to take them from
     }
@@ -76,7 +77,7 @@ void VTREEventQueue::removeDelivered(const nlohmann::ordered_json& delivered) {
     if (remaining.empty()) {
         file.remove();
     } else if (remaining.size() != queued.size()) {
-        file.writeEvents(remaining);
+        file.writeQueue(remaining);
     }
 }
 

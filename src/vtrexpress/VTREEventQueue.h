@@ -13,10 +13,11 @@ namespace vtre {
 
 // Queues behaviour events in the queue file and uploads them in batches to the statistics collector.
 //
-// Each recorded event is appended to the file, then every queued event that no upload in flight carries
-// (the new one at least) goes out in one upload, so no event travels twice at once. A reply that is a JSON
-// object takes the events its upload carried out of the file, whatever it says (the file goes when nothing
-// is left); any other outcome leaves them queued for the next event's upload. There is no retry or timer.
+// Each recorded event is appended to the file with an identity of its own, then every queued event that no
+// upload in flight carries (the new one at least) goes out in one upload, so no event travels twice at once.
+// A reply that is a JSON object takes the events its upload carried, by identity, out of the file, whatever
+// it says (the file goes when nothing is left); any other outcome leaves them queued for the next event's
+// upload. There is no retry or timer.
 //
 // The file, the uploads' bookkeeping and the completions all live on the SDK's own serial queue: record()
 // returns at once, from any thread. Destroying the queue waits for the work already recorded, cancels the
@@ -40,11 +41,12 @@ class VTREEventQueue {
   private:
     void enqueueAndUpload(const nlohmann::json& record);
     void uploadFinished(VTREInFlightBatches::BatchId batch, const VTREResponseRes& response);
-    void removeDelivered(const nlohmann::ordered_json& delivered);
+    void removeDelivered(const VTREInFlightBatches::EventIds& delivered);
 
     // Only ever touched on queue_. Declared before queue_: completions that the replies already handed to
     // the queue still run while it is destroyed.
     VTREInFlightBatches inFlight_;
+    std::uint64_t lastEventId_ = 0;  // the last identity a queued event was given
     os::DispatchQueue queue_;
     // Destroyed first: it cancels the uploads in flight, so no completion reaches the queue afterwards.
     net::HttpClient client_;

@@ -1,11 +1,18 @@
 #include "vtrexpress/VTREHttpConnectionManage.h"
 
+#include <unicode/ustring.h>
+
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <utility>
+#include <vector>
 
 #include "platform/net/HttpClient.h"
+#include "platform/os/BoundedJson.h"
 #include "platform/os/DispatchQueue.h"
 #include "vtrexpress/VTREArrayToJson.h"
+#include "vtrexpress/VTREUtils.h"
 
 namespace vtre {
 namespace {
@@ -13,6 +20,8 @@ namespace {
 constexpr int kStatusOk = 200;
 constexpr const char* kUnparsableReply = "数据解析失败";
 constexpr const char* kEventsField = "operArray";
+
+constexpr const char* kBlankReplyStandIn = "{}";
 
 // "key=value" pairs joined by "&", raw.
 std::string unescapedFormBody(const net::FormFields& fields) {
@@ -26,22 +35,62 @@ std::string unescapedFormBody(const net::FormFields& fields) {
     return body;
 }
 
+// The address with the parameters appended. Without parameters only a "?" that waited for them goes: the
+// address's last character may be part of its path.
+std::string getAddress(const std::string& address, const net::FormFields& paramaters) {
+    if (!paramaters.empty()) {
+        return address + unescapedFormBody(paramaters);
+    }
+    return address.ends_with('?') ? address.substr(0, address.size() - 1) : address;
+}
+
+bool isUtf8Text(std::string_view bytes) {
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        return false;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    std::int32_t length = 0;
+    u_strFromUTF8(nullptr, 0, &length, bytes.data(), static_cast<std::int32_t>(bytes.size()), &status);
+    return status == U_BUFFER_OVERFLOW_ERROR || U_SUCCESS(status);
+}
+
+// A failed exchange: the client's error, or "no reply" when nothing came back at all.
+std::optional<VTREError> exchangeError(const net::HttpResponse& reply) {
+    if (!reply.error && reply.status != 0) {
+        return std::nullopt;
+    }
+    return VTREError{"net", 0, reply.error ? reply.error->message : "no reply"};
+}
+
 }  // namespace
 
 VTREResponseRes responseForReply(const net::HttpResponse& reply) {
-    if (reply.error || reply.status == 0) {
-        const std::string message = reply.error ? reply.error->message : "no reply";
-        return VTREResponseRes::resWithRespObj_error(std::nullopt, VTREError{"net", 0, message});
+    if (auto error = exchangeError(reply)) {
+        return VTREResponseRes::resWithRespObj_error(std::nullopt, std::move(error));
     }
     if (reply.status != kStatusOk) {
         return VTREResponseRes::resWithRespObj_error(std::nullopt, VTREError{"", reply.status, reply.body});
     }
-    auto parsed = nlohmann::json::parse(reply.body, nullptr, /*allow_exceptions=*/false);
-    if (!parsed.is_object() && !parsed.is_array()) {
+    auto parsed = os::parseBoundedJson(reply.body);
+    if (!parsed || (!parsed->is_object() && !parsed->is_array())) {
         return VTREResponseRes::resWithRespObj_error(std::nullopt,
                                                      VTREError{"", kStatusOk, kUnparsableReply});
     }
-    return VTREResponseRes::resWithRespObj_error(std::move(parsed), std::nullopt);
+    return VTREResponseRes::resWithRespObj_error(std::move(*parsed), std::nullopt);
+}
+
+VTREResponseRes responseForGetReply(const net::HttpResponse& reply) {
+    if (auto error = exchangeError(reply)) {
+        return VTREResponseRes::resWithRespObj_error(std::nullopt, std::move(error));
+    }
+    const bool usable = isUtf8Text(reply.body) && !VTREUtils::isBlankString(reply.body);
+    auto parsed = os::parseBoundedJson(usable ? std::string_view(reply.body) : kBlankReplyStandIn);
+    if (!parsed) {
+        return VTREResponseRes::resWithRespObj_error(
+            nlohmann::json::binary(std::vector<std::uint8_t>(reply.body.begin(), reply.body.end())),
+            std::nullopt);
+    }
+    return VTREResponseRes::resWithRespObj_error(std::move(*parsed), std::nullopt);
 }
 
 VTREHttpConnectionManage::VTREHttpConnectionManage(net::HttpClient& client,
@@ -62,6 +111,19 @@ void VTREHttpConnectionManage::post_url_paramaters_completion(const std::string&
         [completion = std::move(completion)](net::HttpResponse reply) {
             if (completion) {
                 completion(responseForReply(reply));
+            }
+        },
+        net::CompletionTarget::queue(completionQueue_));
+}
+
+void VTREHttpConnectionManage::get_paramaters_completion(const std::string& address,
+                                                         const net::FormFields& paramaters,
+                                                         Completion completion) {
+    client_.send(
+        net::HttpRequest::get(getAddress(address, paramaters)),
+        [completion = std::move(completion)](net::HttpResponse reply) {
+            if (completion) {
+                completion(responseForGetReply(reply));
             }
         },
         net::CompletionTarget::queue(completionQueue_));

@@ -40,6 +40,14 @@ class VTREHttpConnectionManage {
     void post_url_paramaters_completion(const std::string& baseAddress, const std::string& path,
                                         const net::FormFields& paramaters, Completion completion);
 
+    // GETs `address` followed directly by "key=value&key=value" in the parameters' order, raw (no "?" is
+    // added: an address meant to take parameters ends with one), with the HTTP client's default time-out; an
+    // address without parameters loses a trailing "?". The completion gets the failed exchange's error, or
+    // else, whatever the status, the body parsed as JSON (a blank body or one that is not UTF-8 reads as {}),
+    // or the body's bytes as a JSON binary value when they are not JSON; never an error then.
+    void get_paramaters_completion(const std::string& address, const net::FormFields& paramaters,
+                                   Completion completion);
+
     // Uploads the events, an array of event records oldest first, as "operArray=" followed by their
     // compact JSON with sorted keys, to the collector's batch path.
     void postStatisticsWithEvents_completion(const nlohmann::ordered_json& events, Completion completion);
@@ -58,5 +66,8 @@ class VTREHttpConnectionManage {
 // included) gives the error 200 "数据解析失败"; any other status gives an error with that status as code and
 // the body as description.
 VTREResponseRes responseForReply(const net::HttpResponse& reply);
+
+// How the GET judges a reply (see get_paramaters_completion).
+VTREResponseRes responseForGetReply(const net::HttpResponse& reply);
 
 }  // namespace vtre

@@ -2,35 +2,36 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 
-#include <nlohmann/json.hpp>
+#include "vtrexpress/VTREQueueFile.h"
 
 namespace vtre {
 
-// The events each upload in flight carries, so that no event travels in two uploads at once. Events are
-// known by value: a queued entry equal to a carried event stands for it (equal events are interchangeable).
-// Not thread-safe: the SDK keeps it on its serial queue.
+// The queued events each upload in flight carries, known by their identities, so that no event travels in
+// two uploads at once and a finished upload takes out exactly the events it carried. Not thread-safe: the
+// SDK keeps it on its serial queue.
 class VTREInFlightBatches {
   public:
     using BatchId = std::uint64_t;
+    using EventIds = std::set<std::uint64_t>;
 
-    // The queued entries that no batch in flight carries, oldest first.
-    nlohmann::ordered_json freeEvents(const nlohmann::ordered_json& queued) const;
+    // The queued events that no batch in flight carries, oldest first.
+    VTREQueue freeEvents(const VTREQueue& queued) const;
 
     // Marks `events` as travelling until finish() is called with the returned id.
-    BatchId start(nlohmann::ordered_json events);
-    // The events the batch carried, which are free again; an empty array for an unknown id.
-    nlohmann::ordered_json finish(BatchId id);
+    BatchId start(const VTREQueue& events);
+    // The identities of the events the batch carried, which are free again; none for an unknown id.
+    EventIds finish(BatchId id);
 
     bool empty() const { return batches_.empty(); }
 
   private:
-    std::map<BatchId, nlohmann::ordered_json> batches_;
+    std::map<BatchId, EventIds> batches_;
     BatchId nextId_ = 1;
 };
 
-// The entries of `queued` in order, less one equal entry for each event of `taken`.
-nlohmann::ordered_json withoutEvents(const nlohmann::ordered_json& queued,
-                                     const nlohmann::ordered_json& taken);
+// The events of `queued` in order, less those whose identity is in `taken`.
+VTREQueue withoutEvents(const VTREQueue& queued, const VTREInFlightBatches::EventIds& taken);
 
 }  // namespace vtre

@@ -11,8 +11,8 @@
 #include "foundation/GlobalData.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SqliteDataManager.h"
-#include "platform/os/RunLoop.h"
 #include "platform/os/UserDefaults.h"
+#include "support/RealTimeWait.h"
 
 namespace lumesca::test {
 
@@ -46,7 +46,7 @@ void AccountGatewayFixture::answerOnGateway(const std::string& command, const nl
 }
 
 bool AccountGatewayFixture::waitUntil(const std::function<bool()>& done) {
-    return os::RunLoop::main().runUntil(done, 10.0);
+    return runMainLoopUntil(done);
 }
 
 std::size_t AccountGatewayFixture::gatewayCalls(const std::string& command) const {

@@ -7,7 +7,7 @@
 #include "foundation/SqliteDataManager.h"
 #include "frame/MainDataModel.h"
 #include "homeschool/NewMsgManager.h"
-#include "platform/os/RunLoop.h"
+#include "support/RealTimeWait.h"
 
 namespace lumesca::test {
 
@@ -70,7 +70,7 @@ nlohmann::json LoginFixture::contactsReply() {
 }
 
 bool LoginFixture::waitUntil(const std::function<bool()>& done) {
-    return os::RunLoop::main().runUntil(done, 10.0);
+    return runMainLoopUntil(done);
 }
 
 bool LoginFixture::sandboxContains(const std::string& secret) const {

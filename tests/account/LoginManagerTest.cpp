@@ -2,6 +2,7 @@
 
 #include "LoginFixture.h"
 #include "account/LoginManager.h"
+#include "api/SessionExpiry.h"
 #include "foundation/DES3Util.h"
 #include "foundation/GlobalData.h"
 #include "foundation/LoginUserUtil.h"
@@ -137,6 +138,53 @@ TEST_F(LoginManagerTest, RefusedContactFetchStillCompletesWithoutThePoll) {
     EXPECT_TRUE(sqliteADO::queryAllGroupFromDB().empty());
     EXPECT_FALSE(NewMsgManager::sharedInstance().isTimerRunning());
     EXPECT_FALSE(gateway.lastCall("getNewNotice"));
+}
+
+TEST_F(LoginManagerTest, AnExpiryAnsweringTheContactFetchEndsTheLoginAsAFailureThatCanBeRetried) {
+    const auto expiredContacts = [](const ServerCall&) { return ServerReply::encrypted({{"ret", -1001}}); };
+    gateway.onCommand("grouplistnew", expiredContacts);
+    auto manager = verifiedTeacher();
+    // Each try receives the same token: the second expiry must be told like the first.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        GlobalData::removeDiskDict(SessionExpiry::kExpiredFlagKey);
+        LoginResult result;
+        manager->startLoginWithAccount_password_login_type_loginCompletion(
+            "13800000001", "secret-pw1", LoginManager::kPasswordLogin,
+            [&result](bool success, const std::string& message) {
+                ++result.calls;
+                result.success = success;
+                result.message = message;
+            });
+        ASSERT_TRUE(waitUntil([] { return GlobalData::getDisk(SessionExpiry::kExpiredFlagKey) == "1"; }));
+        EXPECT_EQ(result.calls, 0) << "the expiry notice comes a second later";
+        os::RunLoop::main().advance(SessionExpiry::kNoticeDelay);
+        EXPECT_EQ(result.calls, 1);
+        EXPECT_FALSE(result.success);
+        EXPECT_EQ(result.message, "网络异常");
+        os::RunLoop::main().advance(SessionExpiry::kNoticeDelay);
+        EXPECT_EQ(result.calls, 1) << "a login ends once";
+    }
+
+    gateway.onCommand("grouplistnew",
+                      [](const ServerCall&) { return ServerReply::encrypted(contactsReply()); });
+    const LoginResult retried = logIn(manager, "secret-pw1");
+    EXPECT_TRUE(retried.success) << retried.message;
+    EXPECT_EQ(sqliteADO::queryAllGroupFromDB().size(), 1U);
+}
+
+TEST_F(LoginManagerTest, AReplyNestedBeyondAnyRealOneFailsTheLoginInsteadOfCrashingIt) {
+    // An accepted login whose data is 200 KB of arrays inside arrays: copying such a tree recursively, as
+    // storing a login does, would exhaust the stack.
+    const std::string hostile =
+        R"({"result":"1","data":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    gateway.onCommand("loginNew", [&hostile](const ServerCall&) {
+        return ServerReply::rawText(encryptReply(hostile), "text/html");
+    });
+    const LoginResult result = logIn(verifiedTeacher(), "secret-pw1");
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.message, "网络异常");
+    EXPECT_EQ(defaultsText("account"), "") << "nothing is stored";
 }
 
 TEST_F(LoginManagerTest, BadgePollRunsAtLoginAndEvery1200Seconds) {

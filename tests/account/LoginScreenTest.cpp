@@ -28,6 +28,7 @@
 #include "platform/ui/Indicators.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
@@ -106,6 +107,15 @@ class LoginScreenTest : public LoginFixture {
         return screen;
     }
 
+    // Types the account, waits for it to be verified, then types the password and taps to log in.
+    void submitAccountAndPassword(const std::shared_ptr<LoginNewController>& screen) {
+        ASSERT_TRUE(driver.type(screen->accountView()->textField(), "13800000001"));
+        ASSERT_TRUE(driver.tap(screen->confrimButton()));
+        ASSERT_TRUE(waitUntil([&] { return screen->isAccountVerified(); }));
+        ASSERT_TRUE(driver.type(screen->passwordView()->textField(), "secret-pw1"));
+        ASSERT_TRUE(driver.tap(screen->confrimButton()));
+    }
+
     std::shared_ptr<ContainerStandIn> pushedContainer() const {
         return std::dynamic_pointer_cast<ContainerStandIn>(navigation->topViewController());
     }
@@ -113,8 +123,7 @@ class LoginScreenTest : public LoginFixture {
     UiDriver driver;
     std::shared_ptr<ui::NavigationController> navigation;
     // In place of the real container and tab root, which the frame's tests cover.
-    ScopedClassRegistration container_{"SideslipViewController",
-                                       [] { return ui::make<ContainerStandIn>(); }};
+    ScopedClassRegistration container_{"SideslipViewController", [] { return ui::make<ContainerStandIn>(); }};
     ScopedClassRegistration tabRoot_{"MainTabBarViewController", [] { return ui::make<TabRootStandIn>(); }};
 };
 
@@ -138,6 +147,27 @@ TEST_F(LoginScreenTest, TypedPasswordLoginPushesTheContainer) {
     EXPECT_EQ(gateway.lastCall("loginNew")->field("password"), SkolvaEncrypt::Skolvamd5("secret-pw1"));
     EXPECT_FALSE(screen->isAccountVerified());
     EXPECT_FALSE(sandboxContains("secret-pw1"));
+}
+
+TEST_F(LoginScreenTest, ALoginWhoseSessionExpiresOnItsContactFetchEndsAndCanBeTriedAgain) {
+    gateway.onCommand("grouplistnew", [](const ServerCall&) {
+        return ServerReply::encrypted({{"ret", -1001}});
+    });
+    auto screen = launchPastSplash();
+    ASSERT_NO_FATAL_FAILURE(submitAccountAndPassword(screen));
+    ASSERT_TRUE(waitUntil([&] { return GlobalData::getDisk("KEY_IS_OUTDEATE_TOKEN") == "1"; }));
+    EXPECT_TRUE(ui::ProgressHUD::forView(screen->view())) << "still waiting for the expiry notice";
+
+    os::RunLoop::main().advance(1.0);
+    EXPECT_TRUE(driver.findByText("网络异常"));
+    EXPECT_FALSE(pushedContainer());
+    os::RunLoop::main().advance(3.0);
+    EXPECT_FALSE(ui::ProgressHUD::forView(screen->view())) << "the waiting view is gone";
+
+    gateway.onCommand("grouplistnew",
+                      [](const ServerCall&) { return ServerReply::encrypted(contactsReply()); });
+    ASSERT_TRUE(driver.tap(screen->confrimButton()));
+    ASSERT_TRUE(waitUntil([&] { return pushedContainer() != nullptr; }));
 }
 
 TEST_F(LoginScreenTest, AutoLoginSendsTheStoredDigestUnchanged) {
@@ -519,11 +549,7 @@ TEST_F(LoginScreenTest, AnAccountOfBothRolesIsAskedForItsRoleBeforeTheLogin) {
                                        {"user_type", "1"}});
     });
     auto screen = launchPastSplash();
-    ASSERT_TRUE(driver.type(screen->accountView()->textField(), "13800000001"));
-    ASSERT_TRUE(driver.tap(screen->confrimButton()));
-    ASSERT_TRUE(waitUntil([&] { return screen->isAccountVerified(); }));
-    ASSERT_TRUE(driver.type(screen->passwordView()->textField(), "secret-pw1"));
-    ASSERT_TRUE(driver.tap(screen->confrimButton()));
+    ASSERT_NO_FATAL_FAILURE(submitAccountAndPassword(screen));
     ASSERT_TRUE(driver.findByText("请选择登录角色"));
     EXPECT_FALSE(gateway.lastCall("loginNew")) << "nothing is sent before the role is chosen";
 

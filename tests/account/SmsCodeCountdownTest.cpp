@@ -7,10 +7,10 @@
 
 #include "account/SmsCodeCountdown.h"
 #include "frame/BaseViewController.h"
-#include "platform/os/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "support/RealTimeWait.h"
 #include "support/UiDriver.h"
 #include "support/UiFixture.h"
 
@@ -49,9 +49,7 @@ class SmsCodeCountdownTest : public test::UiFixture {
                 .messageOf = [](const json& reply) { return reply.value("why", std::string()); }};
     }
 
-    static bool waitUntil(const std::function<bool()>& done, double realSeconds = 10.0) {
-        return os::RunLoop::main().runUntil(done, realSeconds);
-    }
+    static bool waitUntil(const std::function<bool()>& done) { return test::runMainLoopUntil(done); }
 
     std::size_t spinners() const { return ui::ProgressHUD::allForView(screen->view()).size(); }
 

@@ -2,7 +2,7 @@
 
 #include "foundation/GlobalData.h"
 #include "foundation/LoginUserUtil.h"
-#include "platform/os/RunLoop.h"
+#include "support/RealTimeWait.h"
 
 namespace lumesca::test {
 
@@ -25,7 +25,7 @@ void ApiFixture::logIn(const std::string& token, const std::string& userId) {
 }
 
 bool ApiFixture::waitUntil(const std::function<bool()>& done) {
-    return os::RunLoop::main().runUntil(done, 10.0);
+    return runMainLoopUntil(done);
 }
 
 bool ApiFixture::waitFor(const Outcome& outcome) {

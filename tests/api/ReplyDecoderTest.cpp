@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "api/ReplyDecoder.h"
+#include "platform/os/BoundedJson.h"
 #include "support/LoopbackApiServer.h"
 
 namespace lumesca {
@@ -48,6 +49,10 @@ TEST(ReplyDecoderTest, RepliesThatGiveNothingOrFail) {
         {"text/html with charset", reply("{\"a\":1}", "Text/HTML; charset=GBK"), TopLevel::AnyValue,
          std::nullopt, json{{"a", 1}}},
         {"not JSON", reply("hello"), TopLevel::AnyValue, ApiError::Kind::Parse, nullptr},
+        {"nested beyond the value limit",
+         reply(test::encryptReply(std::string(os::kMaxValueNesting + 1, '[') +
+                                  std::string(os::kMaxValueNesting + 1, ']'))),
+         TopLevel::AnyValue, ApiError::Kind::Parse, nullptr},
         {"a top-level number", reply("12"), TopLevel::AnyValue, std::nullopt, 12},
         {"a number without fragments", reply("12"), TopLevel::ContainersOnly, ApiError::Kind::Parse, nullptr},
         {"not UTF-8", reply("\xff\xfe"), TopLevel::AnyValue, std::nullopt, nullptr},

@@ -120,6 +120,33 @@ TEST_F(SessionExpiryTest, NoticeComesOneSecondLaterOncePerTokenAndANewLoginRearm
     EXPECT_EQ(noticeCount, 2);
 }
 
+TEST_F(SessionExpiryTest, ALoginGivenAnAlreadyReportedTokenIsToldOfItsOwnExpiry) {
+    const auto logInThroughTheServer = [this](const json& reply) {
+        servers.gateway.onCommand("loginNew", answer(ServerReply::encrypted(reply)));
+        Outcome login;
+        client().loginNewWithAccount_pwdCode_login_type_user_type_successedBlock_failedBolck(
+            "13800000001", "D1G", "1", "1", login.success(), login.failure());
+        ASSERT_TRUE(waitFor(login));
+    };
+    expireWith({{"ret", -500}});
+    advance(SessionExpiry::kNoticeDelay);
+    ASSERT_EQ(noticeCount, 1);
+
+    logInThroughTheServer({{"result", "0"}, {"msg", "密码错误"}});
+    expireWith({{"ret", -500}});
+    advance(SessionExpiry::kNoticeDelay);
+    EXPECT_EQ(noticeCount, 1) << "a refused login starts no session";
+
+    // The server hands the new session the token it gave the expired one ("tok-1", still stored).
+    logInThroughTheServer({{"result", "1"}, {"data", {{"token", "tok-1"}}}});
+    expireWith({{"ret", -1001}});
+    advance(SessionExpiry::kNoticeDelay);
+    EXPECT_EQ(noticeCount, 2);
+    expireWith({{"ret", -500}});
+    advance(SessionExpiry::kNoticeDelay);
+    EXPECT_EQ(noticeCount, 2) << "still one notice per session";
+}
+
 TEST_F(SessionExpiryTest, PushBindingPathsDropTheirExpiredReplySilently) {
     servers.gateway.onPath("/Tarnwellapi/api/user/push/unbind", [](const test::ServerCall&) {
         return ServerReply::encrypted({{"ret", -500}});

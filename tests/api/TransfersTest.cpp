@@ -1,4 +1,9 @@
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -219,7 +224,8 @@ TEST_F(TransfersTest, FileHostUploadIsUnsignedWithTheDefaultsToken) {
 }
 
 TEST_F(TransfersTest, BatchReportsOnceAfterTheLastUploadEnds) {
-    int uploads = 0;
+    // The uploads run in parallel, so the server counts them on several threads at once.
+    std::atomic<int> uploads = 0;
     servers.fileHost.onPath("/attachment/upload", [&uploads](const test::ServerCall& call) {
         ++uploads;
         const std::string name = call.request.part("file")->content;
@@ -250,7 +256,7 @@ TEST_F(TransfersTest, BatchReportsOnceAfterTheLastUploadEnds) {
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(finished, 0);
     EXPECT_TRUE(std::ranges::all_of(broken, [](const auto& modal) { return modal->isFinish; }));
-    EXPECT_EQ(uploads, 5);
+    EXPECT_EQ(uploads.load(), 5);
 }
 
 TEST_F(TransfersTest, DownloadsKeepOnlySuccessfulRepliesInTheUserFolder) {
@@ -275,6 +281,54 @@ TEST_F(TransfersTest, DownloadsKeepOnlySuccessfulRepliesInTheUserFolder) {
         ++files;
     }
     EXPECT_EQ(files, 1u) << "no error page and no temporary file left behind";
+}
+
+TEST_F(TransfersTest, DownloadsStartedInTheSameMillisecondKeepTheirOwnBytes) {
+    LocalImageHelper::createUploadFileInDocument();
+    servers.downloads.onPath("/a.spx", answer(ServerReply::rawText("first voice", "audio/ogg")));
+    servers.downloads.onPath("/b.spx", answer(ServerReply::rawText("second voice", "audio/ogg")));
+    img::Bitmap red(2, 2);
+    red.fill({255, 0, 0, 255});
+    img::Bitmap blue(3, 3);
+    blue.fill({0, 0, 255, 255});
+    for (const auto& [path, bitmap] : {std::pair{"/red.png", &red}, std::pair{"/blue.png", &blue}}) {
+        const auto png = img::encodePng(*bitmap);
+        servers.downloads.onPath(
+            path, answer(ServerReply::rawText(std::string(png->begin(), png->end()), "image/png")));
+    }
+
+    // The clock stands still: every download below starts in the same millisecond.
+    client().downloadAudioFiel(servers.downloads.url("/a.spx"));
+    client().downloadAudioFiel(servers.downloads.url("/b.spx"));
+    std::vector<std::string> voices;
+    ASSERT_TRUE(waitUntil([&] { return delegate->events.size() == 2; }));
+    for (const auto& entry : std::filesystem::directory_iterator(LocalImageHelper::getStoredFilePath())) {
+        voices.push_back(os::readFile(entry.path()).value_or("<unreadable>"));
+    }
+    std::sort(voices.begin(), voices.end());
+    EXPECT_EQ(voices, (std::vector<std::string>{"first voice", "second voice"}));
+
+    std::vector<std::string> pictures;
+    for (const char* path : {"/red.png", "/blue.png"}) {
+        client().downloadPictureFiel_successedBlock(
+            servers.downloads.url(path),
+            [&pictures](const json& saved) { pictures.push_back(saved.at("path").get<std::string>()); });
+    }
+    delegate->events.clear();
+    client().downloadPictureFiel(servers.downloads.url("/red.png"));
+    client().downloadPictureFiel(servers.downloads.url("/blue.png"));
+    ASSERT_TRUE(waitUntil([&] { return pictures.size() == 2 && delegate->events.size() == 2; }));
+    EXPECT_NE(pictures[0], pictures[1]);
+    std::size_t files = 0;
+    int widths = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(LocalImageHelper::getStoredFilePath())) {
+        ++files;
+        if (const auto picture = LocalImageHelper::getImageWithPath(entry.path())) {
+            widths += picture->width();
+        }
+    }
+    EXPECT_EQ(files, 6U) << "two voices, two raw pictures and two saved ones";
+    EXPECT_EQ(widths, 2 * (2 + 3)) << "each picture kept once in either form";
 }
 
 TEST_F(TransfersTest, NamedDownloadRefusesNamesThatLeaveTheFolder) {

@@ -36,6 +36,12 @@ TEST_F(TransportRulesTest, FailuresReachTheFailureCallbackWithTheOperation) {
         {"server error", ServerReply::httpError(500), ApiError::Kind::Status},
         {"XML", ServerReply::rawText("<ok/>", "text/xml"), ApiError::Kind::ContentType},
         {"not JSON", ServerReply::rawText(test::encryptReply("oops"), "text/plain"), ApiError::Kind::Parse},
+        // Anyone on the plain-HTTP road can answer so; handing such a tree on would overflow the stack.
+        {"nested 100,000 levels",
+         ServerReply::rawText(test::encryptReply(R"({"ret":"0","data":)" + std::string(100000, '[') +
+                                                 std::string(100000, ']') + "}"),
+                              "text/plain"),
+         ApiError::Kind::Parse},
     };
     for (const Case& c : cases) {
         servers.gateway.onCommand("getTopic", answer(c.reply));

@@ -11,14 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "support/ChildProcess.h"
+#include "support/RealTimeWait.h"
 #include "support/ScratchDirectory.h"
 
 namespace lumesca::test {
 namespace {
-
-// Generous: the executable runs under the sanitizers on a machine shared with other builds. Only a failing
-// run waits this long.
-constexpr double kPatience = 60.0;
 
 class LumescaExecutableTest : public ::testing::Test {
   protected:
@@ -53,20 +50,20 @@ TEST_F(LumescaExecutableTest, PrintsTheFirstScreenAndEndsCleanlyOnEitherSignal) 
         SCOPED_TRACE(signal);
         const auto app = runPrintingScreens();
         ASSERT_NE(app, nullptr);
-        ASSERT_TRUE(app->readUntil("\n\n", kPatience)) << app->output();
+        ASSERT_TRUE(app->readUntil("\n\n", kRealTimeCeilingSeconds)) << app->output();
         const std::string& printed = app->output();
         EXPECT_TRUE(printed.starts_with("screen: ")) << printed;
         EXPECT_NE(printed.find("\nWindow (0, 0, 375, 667)\n"), std::string::npos) << printed;
 
         ASSERT_TRUE(app->sendSignal(signal));
-        EXPECT_EQ(app->wait(kPatience), 0);
+        EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 0);
     }
 }
 
 TEST_F(LumescaExecutableTest, FirstLaunchShowsTheLoginScreenWithTheIntroductionOverIt) {
     const auto app = runPrintingScreens();
     ASSERT_NE(app, nullptr);
-    ASSERT_TRUE(app->readUntil("\n\n", kPatience)) << app->output();
+    ASSERT_TRUE(app->readUntil("\n\n", kRealTimeCeilingSeconds)) << app->output();
     const std::string& printed = app->output();
     EXPECT_TRUE(printed.starts_with("screen: NewFeatureViewController\n")) << printed;
     // The login screen's tree, then the introduction's over it, its three pages in order.
@@ -89,15 +86,15 @@ TEST_F(LumescaExecutableTest, FirstLaunchShowsTheLoginScreenWithTheIntroductionO
         EXPECT_TRUE(pages[index].ends_with("_" + std::to_string(index + 1))) << pages[index];
     }
     ASSERT_TRUE(app->sendSignal(SIGTERM));
-    EXPECT_EQ(app->wait(kPatience), 0);
+    EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 0);
 }
 
 TEST_F(LumescaExecutableTest, StartsInTheGivenSandboxWithItsOwnOutputInTheLogFolder) {
     const auto app = runPrintingScreens();
     ASSERT_NE(app, nullptr);
-    ASSERT_TRUE(app->readUntil("\n\n", kPatience)) << app->output();
+    ASSERT_TRUE(app->readUntil("\n\n", kRealTimeCeilingSeconds)) << app->output();
     ASSERT_TRUE(app->sendSignal(SIGTERM));
-    ASSERT_EQ(app->wait(kPatience), 0);
+    ASSERT_EQ(app->wait(kRealTimeCeilingSeconds), 0);
 
     EXPECT_TRUE(std::filesystem::exists(home() / "Documents" / "v1lumesca.db"));
     EXPECT_TRUE(std::filesystem::exists(home() / "Documents" / "DDLogs"));
@@ -115,8 +112,8 @@ TEST_F(LumescaExecutableTest, StartsInTheGivenSandboxWithItsOwnOutputInTheLogFol
 TEST_F(LumescaExecutableTest, HelpExplainsTheOptionsAndStartsNothing) {
     const auto app = run({"--help", "--home", home().string()});
     ASSERT_NE(app, nullptr);
-    EXPECT_TRUE(app->readToEnd(kPatience));
-    EXPECT_EQ(app->wait(kPatience), 0);
+    EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));
+    EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 0);
     for (const char* option : {"--home", "--config", "--print-screen", "--help", "SIGTERM"}) {
         EXPECT_NE(app->output().find(option), std::string::npos) << option;
     }
@@ -130,8 +127,8 @@ TEST_F(LumescaExecutableTest, RefusesWhatItDoesNotUnderstand) {
         SCOPED_TRACE(arguments.front());
         const auto app = run(arguments);
         ASSERT_NE(app, nullptr);
-        EXPECT_TRUE(app->readToEnd(kPatience));
-        EXPECT_EQ(app->wait(kPatience), 2);
+        EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));
+        EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 2);
         EXPECT_TRUE(app->output().empty()) << app->output();
     }
 }

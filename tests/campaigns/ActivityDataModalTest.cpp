@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,34 @@ TEST_F(ActivityDataModalTest, EachShakeSpendsOneChanceInOrder) {
     modal().YaoyiCi();
     EXPECT_EQ(chances(), (std::vector<std::int64_t>{0, 0, 0, 0, 0}));
     EXPECT_EQ(modal().getToastString().string(), "累计可摇0次，今天可摇0次");
+}
+
+TEST_F(ActivityDataModalTest, CountersAtTheEndsOfTheirRangeLeaveTheCapInCharge) {
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
+    const struct {
+        std::vector<std::int64_t> chances;  // greeting, share, bonus, plain, cap
+        std::int64_t shakesToday;
+        std::string total;
+    } cases[] = {
+        {{kMost, 1, 0, 0, 3}, 3, std::to_string(kMost)},
+        {{kMost, kMost, kMost, kMost, 5}, 5, std::to_string(kMost)},
+        {{kLeast, -1, 0, 0, 2}, kLeast, std::to_string(kLeast)},
+        {{kMost, kLeast, 2, 0, 4}, 1, "1"},
+    };
+    for (const auto& c : cases) {
+        setChances(c.chances[0], c.chances[1], c.chances[2], c.chances[3], c.chances[4]);
+        EXPECT_EQ(modal().getHongbaoNum(), c.shakesToday) << c.total;
+        EXPECT_EQ(modal().getToastString().string(),
+                  "累计可摇" + c.total + "次，今天可摇" + std::to_string(c.shakesToday) + "次");
+    }
+
+    auto reply = campaignReply();
+    reply["lottery_num"] = kMost;
+    modal().saveActivityDetail(reply);
+    EXPECT_EQ(stored("lottery_number"), 5) << "the reply's cap, not a wrapped sum";
+    modal().YaoyiCi();
+    EXPECT_EQ(chances(), (std::vector<std::int64_t>{0, 0, 1, kMost, 4}));
 }
 
 TEST_F(ActivityDataModalTest, TheCountersTipHighlightsBothFigures) {

@@ -7,7 +7,7 @@
 #include "foundation/DateExtensions.h"
 #include "foundation/GlobalData.h"
 #include "foundation/LoginUserUtil.h"
-#include "platform/os/RunLoop.h"
+#include "support/RealTimeWait.h"
 
 namespace lumesca::test {
 
@@ -56,7 +56,7 @@ std::size_t CampaignFixture::gatewayCalls(const std::string& command) const {
 }
 
 bool CampaignFixture::waitUntil(const std::function<bool()>& done) {
-    return os::RunLoop::main().runUntil(done, 10.0);
+    return runMainLoopUntil(done);
 }
 
 }  // namespace lumesca::test

@@ -151,7 +151,7 @@ class SharedToolTest : public test::UiFixture {
     std::vector<std::string> texts;
 };
 
-TEST_F(SharedToolTest, ALinkGoesToTheWeChatChatAndOnlyASentShareIsReported) {
+TEST_F(SharedToolTest, ALinkGoesToTheWeChatChatAndIsReportedAsSoonAsWeChatTakesIt) {
     share(SharedTool::WeChatSession);
     const auto& sent = sdk::WeChatApi::shared().sentRequests();
     ASSERT_EQ(sent.size(), 1u);
@@ -162,16 +162,17 @@ TEST_F(SharedToolTest, ALinkGoesToTheWeChatChatAndOnlyASentShareIsReported) {
     EXPECT_EQ(std::get<sdk::WeChatWebPageObject>(sent[0].message.mediaObject).webpageUrl, tool->sharedUrl);
     EXPECT_EQ(app->WXdelegate(), tool);
 
-    EXPECT_TRUE(reports().empty()) << "nothing before WeChat answers";
-    weChatAnswers(sdk::kWeChatSuccess);
-    ASSERT_EQ(reports().size(), 1u);
+    // The server credits the share on this report: it must not wait for the person to come back.
+    ASSERT_EQ(reports().size(), 1u) << "reported before WeChat answers";
     EXPECT_EQ(reports()[0].at("user_id"), "1001");
     EXPECT_EQ(reports()[0].at("type"), "wx");
+    weChatAnswers(sdk::kWeChatSuccess);
+    EXPECT_EQ(reports().size(), 1u) << "WeChat's answer reports nothing more";
     EXPECT_TRUE(texts.empty()) << "a share that went through shows nothing";
     EXPECT_EQ(listener->codes, std::vector<int>{0});
 }
 
-TEST_F(SharedToolTest, ACancelledOrFailedWeChatShareEarnsNothingAndSaysWhy) {
+TEST_F(SharedToolTest, ACancelledOrFailedWeChatShareSaysWhyAndReportsNothingMore) {
     const std::vector<std::pair<int, std::string>> cases{
         {sdk::kWeChatErrorUserCancel, "发送结果:用户点击取消并返回"},
         {sdk::kWeChatErrorCommon, "发送结果:普通错误类型"},
@@ -188,7 +189,11 @@ TEST_F(SharedToolTest, ACancelledOrFailedWeChatShareEarnsNothingAndSaysWhy) {
         EXPECT_EQ(texts, std::vector<std::string>{text}) << code;
     }
     EXPECT_EQ(listener->codes.size(), cases.size()) << "the delegate hears every answer";
-    EXPECT_TRUE(reports().empty());
+    const auto sent = reports();
+    EXPECT_EQ(sent.size(), cases.size()) << "one report per share WeChat took, none per answer";
+    for (const auto& report : sent) {
+        EXPECT_EQ(report.at("type"), "wx_friend");
+    }
 }
 
 TEST_F(SharedToolTest, WeChatRefusingTheRequestSaysSoWithoutAReport) {
@@ -297,7 +302,8 @@ TEST_F(SharedToolTest, AnUnusableThumbnailIsReplacedByTheAppsOwn) {
     EXPECT_EQ(sdk::QQApi::shared().sends().size(), 5u) << "every share still went";
 }
 
-TEST_F(SharedToolTest, TheShareKeepsTheSettingsOfItsCallAndALateAnswerAfterTheToolIsGoneIsHarmless) {
+TEST_F(SharedToolTest,
+       TheShareKeepsTheSettingsOfItsCallAndEarnsItsRewardEvenIfThePageClosesBeforeWeChatAnswers) {
     pictures->setHandler(
         [](const net::HttpRequest&) -> std::optional<net::HttpResponse> { return std::nullopt; });
     tool->sharedType = SharedTool::WeChatSession;
@@ -311,10 +317,13 @@ TEST_F(SharedToolTest, TheShareKeepsTheSettingsOfItsCallAndALateAnswerAfterTheTo
     ASSERT_EQ(sdk::WeChatApi::shared().sentRequests().size(), 1u);
     EXPECT_EQ(sdk::WeChatApi::shared().sentRequests()[0].message.title, "开学季活动");
 
+    ASSERT_EQ(reports().size(), 1u);
+    EXPECT_EQ(reports()[0].at("type"), "wx") << "the target of the call, not the one set later";
+
     tool.reset();
     EXPECT_EQ(app->WXdelegate(), nullptr);
     weChatAnswers(sdk::kWeChatSuccess);
-    EXPECT_TRUE(reports().empty());
+    EXPECT_EQ(reports().size(), 1u) << "a late answer after the page closed is harmless";
 }
 
 }  // namespace

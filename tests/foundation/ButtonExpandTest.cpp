@@ -6,8 +6,8 @@
 
 #include "foundation/ButtonCreate.h"
 #include "foundation/ButtonExpand.h"
-#include "platform/os/RunLoop.h"
 #include "platform/ui/Button.h"
+#include "support/RealTimeWait.h"
 #include "support/UiFixture.h"
 
 namespace lumesca {
@@ -17,7 +17,7 @@ namespace {
 // loop, so each check runs the main loop until the step has arrived.
 class ButtonExpandTest : public test::UiFixture {
   protected:
-    static bool runUntil(const std::function<bool()>& done) { return os::RunLoop::main().runUntil(done); }
+    static bool runUntil(const std::function<bool()>& done) { return test::runMainLoopUntil(done); }
 
     static void tap(ui::Button& button) {
         button.touchDown({1, 1});

@@ -61,6 +61,24 @@ TEST(ConfigTest, ShippedKeysHaveTheirAgreedForms) {
     EXPECT_EQ(keys.adsSignatureSalt.size(), 9u);
 }
 
+TEST(ConfigTest, ShippedHostsAreUnderTheReservedExampleDomain) {
+    ASSERT_TRUE(Config::shared().reload());
+    // A default run must never send traffic to a real or private-network host.
+    const std::regex exampleHost("([a-z0-9-]+\\.)+example");
+    const std::string webServer = Config::shared().developmentWebServer();
+    std::smatch parts;
+    ASSERT_TRUE(std::regex_match(webServer, parts, std::regex("https?://([^:/]+)(:[0-9]+)?/?"))) << webServer;
+    EXPECT_TRUE(std::regex_match(parts[1].str(), exampleHost)) << webServer;
+    for (const char* name :
+         {"terminalGateway", "apiServer", "legacyInterfaces", "chatWebSocket", "singleSignOn",
+          "singleSignOnAlternate", "discussionPictures", "discussionPicturesAlternate", "classSpace",
+          "fileHost", "onlineChat", "statisticsCollector", "appStoreLookup"}) {
+        const auto server = Config::shared().server(name);
+        ASSERT_TRUE(server) << name;
+        EXPECT_TRUE(std::regex_match(server->host, exampleHost)) << name << ": " << server->host;
+    }
+}
+
 class ConfigOverrideTest : public ::testing::Test {
   protected:
     void TearDown() override {

@@ -56,6 +56,11 @@ TEST(DataBaseModelTest, NestedListsDecodeInOrder) {
     SampleArticle notAList;
     notAList.encodeFromDictionary(json::parse(R"({"related": {"id": "a"}})"));
     EXPECT_TRUE(notAList.related.empty());
+
+    SampleArticle mixed;
+    mixed.encodeFromDictionary(json::parse(R"({"related": [null, "b", {"id": "c"}, [], 4]})"));
+    ASSERT_EQ(mixed.related.size(), 1u) << "elements that are not maps are left out";
+    EXPECT_EQ(mixed.related[0]->articleId, "c");
 }
 
 TEST(DataBaseModelTest, SomethingOtherThanAMapLeavesTheObjectAsCreated) {

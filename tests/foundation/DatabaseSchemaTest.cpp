@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -8,7 +10,7 @@
 #include "DatabaseFixture.h"
 #include "foundation/SpeSqliteUpdateManager.h"
 #include "foundation/SqlSchemaDescription.h"
-#include "foundation/SqliteConnection.h"
+#include "platform/db/SqliteConnection.h"
 #include "foundation/sqliteADO.h"
 #include "platform/os/PropertyList.h"
 #include "support/LogCapture.h"
@@ -207,6 +209,50 @@ TEST_F(DatabaseSchemaTest, EntriesThatCannotBeCreatedAreLeftOutAndTheOthersCreat
     EXPECT_EQ(columnsOf("good", file), "a\n");
     EXPECT_TRUE(log.contains("失败")) << log.text();
     EXPECT_FALSE(std::filesystem::exists(storedDescriptionFile()));
+}
+
+// Sets the process umask for the life of the object.
+class ScopedUmask {
+  public:
+    explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+    ~ScopedUmask() { ::umask(previous_); }
+
+  private:
+    mode_t previous_;
+};
+
+constexpr auto kOwnerReadWrite = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+constexpr auto kReadableByAll =
+    kOwnerReadWrite | std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+
+TEST_F(DatabaseSchemaTest, TheDatabaseAndItsJournalAreTheOwnersOnly) {
+    const ScopedUmask usual(022);
+    logIn("1001");
+    sqliteADO::initDatabase();
+    ASSERT_TRUE(
+        database().insertUserTB_withPassword_withUserId_withUserType("13800000001", "D1G", "1001", "1"));
+    EXPECT_EQ(std::filesystem::status(databaseFile()).permissions(), kOwnerReadWrite) << "first launch";
+
+    // A file left readable by an older build is closed to others at the next launch.
+    SqliteDataManager::resetSharedInstance();
+    std::filesystem::permissions(databaseFile(), kReadableByAll);
+    relaunch();
+    EXPECT_EQ(std::filesystem::status(databaseFile()).permissions(), kOwnerReadWrite) << "next launch";
+    EXPECT_EQ(database().queryAllUser()->size(), 1U) << "the rows are still there";
+
+    // The journal of a write in progress holds the rows too.
+    std::string error;
+    const auto scratch = os::Sandbox::documents() / "scratch.db";
+    const auto connection = SqliteConnection::open(scratch, error);
+    ASSERT_TRUE(connection) << error;
+    ASSERT_TRUE(connection->execute("CREATE TABLE t(a); INSERT INTO t VALUES (1);"));
+    ASSERT_TRUE(connection->execute("BEGIN; UPDATE t SET a = 2;"));
+    const std::filesystem::path journal = scratch.string() + "-journal";
+    ASSERT_TRUE(std::filesystem::exists(journal));
+    EXPECT_EQ(std::filesystem::status(journal).permissions(), kOwnerReadWrite);
+    EXPECT_TRUE(connection->execute("COMMIT;"));
 }
 
 TEST_F(DatabaseSchemaTest, ADatabaseThatCannotBeOpenedFailsEveryOperationQuietly) {

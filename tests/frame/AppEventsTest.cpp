@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "AppLaunchFixture.h"
@@ -92,6 +94,31 @@ TEST_F(AppEventsTest, PushesOfTypesOneAndFourAreStoredAndAnnouncedOthersAreNot) 
             }
         }
     }
+}
+
+TEST_F(AppEventsTest, APushHoldingNullsIsStoredWithEmptyTextsAndAnnouncedOnlyOnceStored) {
+    auto defaults = os::UserDefaults::standard();
+    defaults->setObject("newconsult", json{{"type", 1}, {"url", "http://news.example/old"}});
+    const json payload = {{"type", 1},
+                          {"url", "http://news.example/new"},
+                          {"title", nullptr},
+                          {"aps", {{"alert", "要闻"}, {"sound", nullptr}}},
+                          {"ids", {1, nullptr}}};
+    PushAnnouncements announced;
+    application().deliverRemoteNotification(payload);
+    EXPECT_EQ(announced.names, std::vector<std::string>{"newconsult"});
+    EXPECT_EQ(defaults->object("newconsult"), (json{{"type", 1},
+                                                    {"url", "http://news.example/new"},
+                                                    {"title", ""},
+                                                    {"aps", {{"alert", "要闻"}, {"sound", ""}}},
+                                                    {"ids", {1, ""}}}));
+
+    // A payload with no property-list form at all is neither stored nor announced.
+    announced.names.clear();
+    application().deliverRemoteNotification(
+        {{"type", 4}, {"big", std::numeric_limits<std::uint64_t>::max()}});
+    EXPECT_TRUE(announced.names.empty());
+    EXPECT_FALSE(defaults->object("newhuodong").has_value());
 }
 
 TEST_F(AppEventsTest, TheDeviceTokenIsStoredAsBareHexAndBindsThePushChannel) {

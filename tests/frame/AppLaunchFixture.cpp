@@ -7,13 +7,13 @@
 #include "frame/NewsDetailSharedResponder.h"
 #include "frame/WebUserAgent.h"
 #include "platform/net/HttpClient.h"
-#include "platform/os/RunLoop.h"
 #include "platform/os/Sandbox.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/WeChatApi.h"
 #include "vtrexpress/VTREQueueFile.h"
 #include "vtrexpress/VTRExpressService.h"
+#include "support/RealTimeWait.h"
 
 namespace lumesca::test {
 namespace {
@@ -99,8 +99,7 @@ StatisticsCollector& AppLaunchFixture::useStatisticsCollector() {
 }
 
 bool AppLaunchFixture::waitUntil(const std::function<bool()>& done) {
-    constexpr double kPatience = 10.0;
-    return os::RunLoop::main().runUntil(done, kPatience);
+    return runMainLoopUntil(done);
 }
 
 }  // namespace lumesca::test

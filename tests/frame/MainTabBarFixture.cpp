@@ -7,8 +7,8 @@
 #include "foundation/SqliteDataManager.h"
 #include "homeschool/NewMsgManager.h"
 #include "platform/os/Bundle.h"
-#include "platform/os/RunLoop.h"
 #include "platform/os/UserDefaults.h"
+#include "support/RealTimeWait.h"
 
 namespace lumesca::test {
 namespace {
@@ -92,7 +92,7 @@ std::vector<std::shared_ptr<TabRootScreenStandIn>> MainTabBarFixture::made(const
 }
 
 bool MainTabBarFixture::waitUntil(const std::function<bool()>& done) {
-    return os::RunLoop::main().runUntil(done, 10.0);
+    return runMainLoopUntil(done);
 }
 
 std::size_t MainTabBarFixture::gatewayCalls(const std::string& command) const {

@@ -22,6 +22,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "widgets/CycleScrollView.h"
+#include "support/RealTimeWait.h"
 
 namespace lumesca::test {
 namespace {
@@ -199,7 +200,7 @@ void MainViewControllerFixture::popToTab() {
 }
 
 bool MainViewControllerFixture::waitUntil(const std::function<bool()>& done) {
-    return os::RunLoop::main().runUntil(done, 10.0);
+    return runMainLoopUntil(done);
 }
 
 void MainViewControllerFixture::settleReplies() {

@@ -20,7 +20,6 @@
 #include "media/VideoPlayerEntry.h"
 #include "platform/img/JpegCodec.h"
 #include "platform/net/RecordingTransport.h"
-#include "platform/os/RunLoop.h"
 #include "platform/os/URLOpener.h"
 #include "platform/sdk/QQApi.h"
 #include "platform/sdk/WeChatApi.h"
@@ -31,6 +30,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScriptContext.h"
 #include "support/LoopbackApiServer.h"
+#include "support/RealTimeWait.h"
 #include "support/SandboxFixture.h"
 #include "support/ScopedClassRegistration.h"
 #include "support/SdkState.h"
@@ -152,7 +152,7 @@ class SharedWebViewControllerTest : public test::UiFixture {
     }
     // Runs the main loop until the tip shows (the replies are decoded off the main loop).
     bool waitForTip(const std::string& text) {
-        return os::RunLoop::main().runUntil([&] { return tipShows(text); }, 10.0);
+        return test::runMainLoopUntil([&] { return tipShows(text); });
     }
     bool tipShows(const std::string& text) const { return driver.findByText(text) != nullptr; }
     static bool hasPanel(SharedWebViewController& page) {
@@ -221,7 +221,7 @@ TEST_F(SharedWebViewControllerTest, TheAdsMonitorParamChoosesTheSignedPost) {
     }
 }
 
-TEST_F(SharedWebViewControllerTest, ASharedToWeChatIsReportedOnlyWhenWeChatSaysItWentOut) {
+TEST_F(SharedWebViewControllerTest, AShareToWeChatEarnsItsRewardWhenTakenAndCountsForTheClassWhenItWentOut) {
     const auto page = open();
     ASSERT_TRUE(driver.tap(page->sharedView()->viewWithTag(1000)));
     driver.runPending();
@@ -231,10 +231,12 @@ TEST_F(SharedWebViewControllerTest, ASharedToWeChatIsReportedOnlyWhenWeChatSaysI
             .webpageUrl,
         ad->share_url);
 
+    // The server credits the campaign share on this report, sent as soon as WeChat takes the share.
+    ASSERT_EQ(sent("saveTurntableShare").size(), 1u);
+    EXPECT_EQ(sent("saveTurntableShare")[0].at("type"), "wx");
     weChatAnswers(sdk::kWeChatErrorUserCancel);
     EXPECT_TRUE(tipShows("发送结果:用户点击取消并返回"));
     EXPECT_TRUE(sent("shareClassspace").empty());
-    EXPECT_TRUE(sent("saveTurntableShare").empty());
 
     driver.advance(5);
     ASSERT_TRUE(driver.tap(page->sharedView()->viewWithTag(1001)));
@@ -245,8 +247,8 @@ TEST_F(SharedWebViewControllerTest, ASharedToWeChatIsReportedOnlyWhenWeChatSaysI
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].at("classid"), "0");
     EXPECT_TRUE(reports[0].at("url").ends_with("/otherRedbag?userId=1001")) << reports[0].at("url");
-    ASSERT_EQ(sent("saveTurntableShare").size(), 1u);
-    EXPECT_EQ(sent("saveTurntableShare")[0].at("type"), "wx_friend");
+    ASSERT_EQ(sent("saveTurntableShare").size(), 2u);
+    EXPECT_EQ(sent("saveTurntableShare")[1].at("type"), "wx_friend");
     EXPECT_FALSE(tipShows("发送结果:成功")) << "a share that went out shows nothing";
 }
 

@@ -21,6 +21,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "profile/ExpWebViewController.h"
@@ -442,7 +443,8 @@ TEST_F(SideslipViewControllerTest, TheMenusVersionCheckTellsDifferingVersionsWit
         const auto calls = gatewayCalls("uploadversion");
         tapMenuRow(*container, 3);
         ASSERT_TRUE(waitForGatewayCalls("uploadversion", calls + 1));
-        waitUntil([&] { return alert() || driver.findByText(VersionUpdateOffer::kLatestVersionTip); });
+        // The reply's store address is taken before anything is shown, so it marks the reply as handled.
+        ASSERT_TRUE(waitUntil([&] { return container->m_trackViewURL() == "https://store.test/menu"; }));
         runPending();
 
         EXPECT_EQ(driver.findByText(VersionUpdateOffer::kLatestVersionTip) != nullptr, version.latestTip);
@@ -542,7 +544,11 @@ TEST_F(SideslipViewControllerTest, OrderingChecksThePhoneAndOpensTheCarriersTipO
         ASSERT_TRUE(driver.tapText("现在订购"));
         ASSERT_TRUE(waitForGatewayCalls("isOtherNet", calls + 1));
         EXPECT_EQ(servers.gateway.lastCall("isOtherNet")->field("phone"), "13800000003");
-        waitUntil([&] { return ordering.pushed ? topStandIn() != nullptr : false; });
+        // The reply takes the spinner down first, so its end marks the reply as handled, pushed or not.
+        ASSERT_TRUE(waitUntil([&] {
+            const auto spinner = ui::ProgressHUD::forView(container->view());
+            return !spinner || !spinner->isShowing();
+        }));
         runPending();
 
         const auto top = topStandIn();

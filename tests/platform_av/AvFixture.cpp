@@ -10,6 +10,10 @@ namespace av::test {
 bool AvFixture::waitUntil(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done()) {
+        os::RunLoop::main().runPending();
+        if (done()) {
+            break;
+        }
         if (std::chrono::steady_clock::now() >= deadline) {
             return false;
         }

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <algorithm>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
+
+#include "support/RealTimeWait.h"
 
 namespace lumesca::test {
 
@@ -26,7 +27,7 @@ class HandlerGate {
         ++inside_;
         peak_ = std::max(peak_, inside_);
         changed_.notify_all();
-        changed_.wait_for(lock, std::chrono::seconds(10), [&] { return open_; });
+        changed_.wait_for(lock, kRealTimeCeiling, [&] { return open_; });
         --inside_;
         changed_.notify_all();
     }

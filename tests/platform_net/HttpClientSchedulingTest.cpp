@@ -9,6 +9,7 @@
 #include "HandlerGate.h"
 #include "LoopbackClientFixture.h"
 #include "platform/os/DispatchQueue.h"
+#include "support/RealTimeWait.h"
 
 namespace net {
 namespace {
@@ -113,7 +114,7 @@ TEST_F(HttpClientSchedulingTest, CompletionsRunOnTheTargetTheCallerNamed) {
     client.send(
         fast(), [&](const HttpResponse&) { offMain.set_value(!os::isMainThread()); },
         CompletionTarget::workerThread());
-    ASSERT_EQ(answer.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(answer.wait_for(lumesca::test::kRealTimeCeiling), std::future_status::ready);
     EXPECT_TRUE(answer.get());
     EXPECT_EQ(os::RunLoop::main().pendingCount(), 0u);
 }

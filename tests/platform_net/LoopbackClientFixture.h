@@ -8,15 +8,13 @@
 #include "platform/net/HttpClient.h"
 #include "platform/os/RunLoop.h"
 #include "support/LoopbackServer.h"
+#include "support/RealTimeWait.h"
 
 namespace lumesca::test {
 
 // A loopback server and a client talking to it through libcurl, with an empty main loop.
 class LoopbackClientFixture : public ::testing::Test {
   protected:
-    // Long enough for a loaded machine; only failing tests ever wait this long.
-    static constexpr double kPatience = 10.0;
-
     void SetUp() override { os::RunLoop::main().discardAll(); }
     void TearDown() override { os::RunLoop::main().discardAll(); }
 
@@ -29,7 +27,7 @@ class LoopbackClientFixture : public ::testing::Test {
     }
 
     void runUntil(const std::function<bool()>& done) {
-        EXPECT_TRUE(os::RunLoop::main().runUntil(done, kPatience)) << "gave up waiting";
+        EXPECT_TRUE(runMainLoopUntil(done)) << "gave up waiting";
     }
 
     LoopbackServer server;

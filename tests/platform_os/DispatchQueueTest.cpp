@@ -7,11 +7,13 @@
 
 #include "platform/os/Timer.h"
 #include "support/ManualClockFixture.h"
+#include "support/RealTimeWait.h"
 
 namespace os {
 namespace {
 
 using lumesca::test::ManualClockFixture;
+using lumesca::test::runMainLoopUntil;
 
 class DispatchQueueTest : public ManualClockFixture {};
 
@@ -27,7 +29,7 @@ TEST_F(DispatchQueueTest, TasksRunInOrderOffTheMainThreadAndReportBackOnIt) {
     }
     bool reported = false;
     queue.async([&] { dispatch_main([&] { reported = isMainThread(); }); });
-    EXPECT_TRUE(RunLoop::main().runUntil([&] { return reported; }, 5.0));
+    EXPECT_TRUE(runMainLoopUntil([&] { return reported; }));
     queue.sync([] {});
     ASSERT_EQ(order.size(), 50u);
     for (int i = 0; i < 50; ++i) {
@@ -48,7 +50,7 @@ TEST_F(DispatchQueueTest, QueueTimersFollowTheManualClock) {
     for (int step = 0; step < 4; ++step) {
         clock().advance(0.5);
         const int expected = step + 1;
-        EXPECT_TRUE(RunLoop::main().runUntil([&] { return ticks.load() >= expected; }, 5.0));
+        EXPECT_TRUE(runMainLoopUntil([&] { return ticks.load() >= expected; }));
     }
     queue.sync([&] { timer->invalidate(); });
     EXPECT_EQ(ticks.load(), 4);
@@ -64,7 +66,7 @@ TEST_F(DispatchQueueTest, EveryStepOfTheClockWakesAQueueThatIsAboutToSleep) {
 
     for (int step = 1; step <= 300; ++step) {
         clock().advance(1.0);
-        ASSERT_TRUE(RunLoop::main().runUntil([&] { return ticks.load() >= step; }, 5.0)) << "step " << step;
+        ASSERT_TRUE(runMainLoopUntil([&] { return ticks.load() >= step; })) << "step " << step;
     }
     queue.sync([&] { timer->invalidate(); });
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/BoundedJson.h"
 #include "platform/os/Files.h"
 #include "platform_os/PlistutilTool.h"
 #include "support/SandboxFixture.h"
@@ -165,20 +166,125 @@ TEST_F(PropertyListTest, MalformedInputReadsAsNothing) {
     EXPECT_FALSE(PropertyList::readFile(home() / "missing.plist").has_value());
 }
 
-TEST_F(PropertyListTest, NestingBeyondAnyRealListIsRefusedNotRecursedInto) {
-    OrderedJson deep = 1;
-    std::string xml;
-    for (int level = 0; level < 1000; ++level) {
-        deep = OrderedJson::array({std::move(deep)});
-        xml = "<array>" + xml;
+// `levels` arrays inside each other around an integer, as an XML list.
+std::string nestedXmlArrays(int levels) {
+    std::string xml = "<plist version=\"1.0\">";
+    for (int level = 0; level < levels; ++level) {
+        xml += "<array>";
     }
-    EXPECT_EQ(PropertyList::toXml(deep), "");
-    xml = "<plist version=\"1.0\">" + xml + "<integer>1</integer>";
-    for (int level = 0; level < 1000; ++level) {
+    xml += "<integer>1</integer>";
+    for (int level = 0; level < levels; ++level) {
         xml += "</array>";
     }
-    xml += "</plist>";
-    EXPECT_FALSE(PropertyList::parse(xml).has_value());
+    return xml + "</plist>";
+}
+
+OrderedJson nestedPropertyListArrays(int levels) {
+    OrderedJson value = 1;
+    for (int level = 0; level < levels; ++level) {
+        value = OrderedJson::array({std::move(value)});
+    }
+    return value;
+}
+
+TEST_F(PropertyListTest, NestingUpToTheValueLimitRoundTripsAndDeeperIsRefusedNotRecursedInto) {
+    const auto atLimit = nestedPropertyListArrays(kMaxValueNesting);
+    EXPECT_EQ(PropertyList::parse(PropertyList::toXml(atLimit)), atLimit);
+    EXPECT_TRUE(PropertyList::parse(nestedXmlArrays(kMaxValueNesting)).has_value());
+
+    EXPECT_EQ(PropertyList::toXml(nestedPropertyListArrays(kMaxValueNesting + 1)), "");
+    for (const int levels : {kMaxValueNesting + 1, 1000, 100000}) {
+        EXPECT_FALSE(PropertyList::parse(nestedXmlArrays(levels)).has_value()) << levels;
+    }
+}
+
+// A binary list of the given objects (each already encoded), 4-byte offsets and references, `top` first.
+std::string binaryList(const std::vector<std::string>& objects, std::uint64_t top = 0) {
+    const auto bigEndian = [](std::uint64_t value, int width) {
+        std::string bytes;
+        for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) {
+            bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+        }
+        return bytes;
+    };
+    std::string list = "bplist00";
+    std::vector<std::uint64_t> offsets;
+    for (const auto& object : objects) {
+        offsets.push_back(list.size());
+        list += object;
+    }
+    const std::uint64_t table = list.size();
+    for (const std::uint64_t offset : offsets) {
+        list += bigEndian(offset, 4);
+    }
+    list += std::string(6, '\0') + "\x04\x04";
+    return list + bigEndian(objects.size(), 8) + bigEndian(top, 8) + bigEndian(table, 8);
+}
+
+// An array object holding references to the given objects.
+std::string binaryArray(const std::vector<std::uint32_t>& references) {
+    std::string object(1, static_cast<char>(0xA0 | references.size()));
+    for (const std::uint32_t reference : references) {
+        object += {static_cast<char>(reference >> 24), static_cast<char>(reference >> 16),
+                   static_cast<char>(reference >> 8), static_cast<char>(reference)};
+    }
+    return object;
+}
+
+// Object n holds `fanOut` references to object n + 1; the last is the integer 1.
+std::string binaryChain(int length, int fanOut = 1) {
+    std::vector<std::string> objects;
+    for (int index = 0; index + 1 < length; ++index) {
+        objects.push_back(binaryArray(std::vector<std::uint32_t>(static_cast<std::size_t>(fanOut),
+                                                                 static_cast<std::uint32_t>(index + 1))));
+    }
+    objects.push_back("\x10\x01");
+    return binaryList(objects);
+}
+
+TEST_F(PropertyListTest, HostileBinaryListsAreRefusedBeforeLibplistRecursesIntoThem) {
+    // kMaxValueNesting arrays around the integer: as deep as a value may be.
+    EXPECT_EQ(PropertyList::parse(binaryChain(kMaxValueNesting + 1)), nestedPropertyListArrays(kMaxValueNesting));
+    const auto shared = PropertyList::parse(binaryList({binaryArray({1, 1, 1}), "\x51z"}));
+    EXPECT_EQ(shared, OrderedJson::array({"z", "z", "z"})) << "an object referenced more than once";
+
+    const struct {
+        const char* what;
+        std::string bytes;
+    } hostile[] = {
+        {"one level too deep", binaryChain(kMaxValueNesting + 2)},
+        {"deep enough to overflow the stack", binaryChain(100000)},
+        {"two references a level: 2^60 objects once copied out", binaryChain(61, 2)},
+        {"an array holding itself", binaryList({binaryArray({0})})},
+        {"a cycle through two arrays", binaryList({binaryArray({1}), binaryArray({0})})},
+        {"a reference past the last object", binaryList({binaryArray({7})})},
+        {"a count running past the end", binaryList({"\xAF\x13\x7f\xff\xff\xff\xff\xff\xff\xff"})},
+        {"a top object past the last", binaryList({"\x10\x01"}, 3)},
+    };
+    for (const auto& [what, bytes] : hostile) {
+        EXPECT_FALSE(PropertyList::parse(bytes).has_value()) << what;
+    }
+}
+
+TEST_F(PropertyListTest, TextsKeepEveryByteThroughOurXml) {
+    const std::vector<std::string> texts = {
+        std::string("before\0after", 12),
+        std::string(1, '\0'),
+        std::string("tail\0", 5),
+        "\xff\xfe not UTF-8 \xc3",
+        "controls \x01\x08\x1f and \r\n line ends\r",
+        "]]> &amp; <![CDATA[ x ]]>",
+        std::string(1 << 20, 'x') + "\xe5\xae\xb6",
+    };
+    for (const auto& text : texts) {
+        const OrderedJson value{{"text", text}, {"list", OrderedJson::array({text})}};
+        const auto back = PropertyList::parse(PropertyList::toXml(value));
+        ASSERT_TRUE(back.has_value()) << text.substr(0, 40);
+        EXPECT_EQ(back->at("text").get<std::string>(), text) << text.substr(0, 40);
+        EXPECT_EQ(*back, value) << text.substr(0, 40);
+    }
+    EXPECT_EQ(PropertyList::toXml(OrderedJson{{std::string("a\0b", 3), 1}, {"a", 2}}), "")
+        << "a key cut at its NUL would merge with another";
 }
 
 TEST_F(PropertyListTest, WritingReplacesTheFileAtomicallyWithTheAskedPermissions) {

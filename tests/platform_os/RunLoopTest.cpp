@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "support/ManualClockFixture.h"
+#include "support/RealTimeWait.h"
 
 namespace os {
 namespace {
 
+using lumesca::test::kRealTimeCeilingSeconds;
 using lumesca::test::ManualClockFixture;
 
 class RunLoopTest : public ManualClockFixture {};
@@ -53,7 +55,7 @@ TEST_F(RunLoopTest, WorkPostedFromAnotherThreadRunsOnTheLoopThread) {
     std::thread::id ranOn;
     std::jthread worker([&] { dispatch_main([&] { ranOn = std::this_thread::get_id(); }); });
     worker.join();
-    EXPECT_TRUE(RunLoop::main().runUntil([&] { return ranOn != std::thread::id{}; }, 5.0));
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return ranOn != std::thread::id{}; }, kRealTimeCeilingSeconds));
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
@@ -89,7 +91,7 @@ TEST(RunLoopSystemClockTest, DelayedTaskRunsAfterRealTime) {
     RunLoop loop;
     bool ran = false;
     loop.postAfter(0.02, [&] { ran = true; });
-    EXPECT_TRUE(loop.runUntil([&] { return ran; }, 5.0));
+    EXPECT_TRUE(loop.runUntil([&] { return ran; }, kRealTimeCeilingSeconds));
 }
 
 }  // namespace

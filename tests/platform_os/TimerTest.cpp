@@ -8,11 +8,13 @@
 #include "platform/os/DispatchQueue.h"
 
 #include "support/ManualClockFixture.h"
+#include "support/RealTimeWait.h"
 
 namespace os {
 namespace {
 
 using lumesca::test::ManualClockFixture;
+using lumesca::test::runMainLoopUntil;
 
 class TimerTest : public ManualClockFixture {};
 
@@ -87,7 +89,7 @@ TEST_F(TimerTest, TimersMovedToNowFromAnotherThreadAlwaysFire) {
         auto timer = Timer::scheduled(
             1.0, false, [&done](Timer&) { done = true; }, queue.loop());
         timer->setFireDate(now());
-        if (RunLoop::main().runUntil([&] { return done.load(); }, 5.0)) {
+        if (runMainLoopUntil([&] { return done.load(); })) {
             ++fired;
         }
     }

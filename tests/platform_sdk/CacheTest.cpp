@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "SdkFixture.h"
+#include "platform/os/Digest.h"
 #include "platform/os/Sandbox.h"
 #include "platform/sdk/Cache.h"
 #include "platform/sdk/DiskStore.h"
@@ -43,7 +44,7 @@ TEST_F(CacheTest, ANameThatIsNoPlainFileNameStaysInMemory) {
     escaping.setObject(true, "flag");
     EXPECT_TRUE(escaping.object("flag"));
     EXPECT_EQ(escaping.diskCount(), 0u);
-    EXPECT_FALSE(std::filesystem::exists(os::Sandbox::caches() / "../Documents" / md5Hex("flag")));
+    EXPECT_FALSE(std::filesystem::exists(os::Sandbox::caches() / "../Documents" / os::md5Hex("flag")));
 }
 
 TEST_F(CacheTest, DamagedEntriesReadAsMissing) {
@@ -56,9 +57,9 @@ TEST_F(CacheTest, DamagedEntriesReadAsMissing) {
 }
 
 TEST(DiskStoreNames, KeysBecomeTheirDigest) {
-    EXPECT_EQ(md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
-    EXPECT_EQ(md5Hex("http://x/a.png"), md5Hex("http://x/a.png"));
-    EXPECT_NE(md5Hex("http://x/a.png"), md5Hex("http://x/b.png"));
+    EXPECT_EQ(os::md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(os::md5Hex("http://x/a.png"), os::md5Hex("http://x/a.png"));
+    EXPECT_NE(os::md5Hex("http://x/a.png"), os::md5Hex("http://x/b.png"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/os/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/UserNotificationCenter.h"
 #include "support/UiFixture.h"
@@ -56,6 +57,21 @@ TEST_F(ApplicationTest, DeliversTheLifeCycleEventsInOrder) {
                                         "active", "terminate"}));
     EXPECT_TRUE(app.deliverOpenURL("wx3e9a0c6d2f8b4e17://pay"));
     EXPECT_FALSE(app.deliverOpenURL("other://x"));
+}
+
+TEST_F(ApplicationTest, PostsBackgroundAndForegroundMovesAfterTheDelegateHeardThem) {
+    app.deliverLaunch();
+    std::vector<std::string> heard;
+    auto& center = os::NotificationCenter::defaultCenter();
+    const auto record = [&](const os::Notification& notification) {
+        heard.push_back(notification.name + " after " + delegate->events.back());
+    };
+    auto background = center.observe("UIApplicationDidEnterBackgroundNotification", record);
+    auto foreground = center.observe("UIApplicationWillEnterForegroundNotification", record);
+    app.deliverEnterBackground();
+    app.deliverEnterForeground();
+    EXPECT_EQ(heard, (std::vector<std::string>{"UIApplicationDidEnterBackgroundNotification after background",
+                                               "UIApplicationWillEnterForegroundNotification after foreground"}));
 }
 
 TEST_F(ApplicationTest, LocalNotificationsFireOnTheClockAndCanBeCancelled) {

@@ -4,7 +4,7 @@
 #include "foundation/Config.h"
 #include "foundation/GlobalData.h"
 #include "foundation/LoginUserUtil.h"
-#include "platform/os/RunLoop.h"
+#include "support/RealTimeWait.h"
 
 namespace lumesca::test {
 
@@ -27,7 +27,7 @@ void ExperienceGatewayFixture::logInAs(const std::string& userType, const std::s
 }
 
 bool ExperienceGatewayFixture::waitUntil(const std::function<bool()>& done) {
-    return os::RunLoop::main().runUntil(done, 10.0);
+    return runMainLoopUntil(done);
 }
 
 }  // namespace lumesca::test

@@ -212,7 +212,17 @@ std::string encryptReply(std::string_view plainText) {
 
 LoopbackApiServer::LoopbackApiServer(LoopbackServer::Scheme scheme) : server_(scheme) {}
 
-LoopbackApiServer::~LoopbackApiServer() = default;
+LoopbackApiServer::~LoopbackApiServer() {
+    std::vector<std::shared_ptr<ReplyGate>> held;
+    {
+        std::lock_guard lock(mutex_);
+        closing_ = true;
+        held = heldAt_;
+    }
+    for (const auto& gate : held) {
+        gate->open();
+    }
+}
 
 void LoopbackApiServer::routeCommandsAt(std::string path) {
     server_.on("POST", std::move(path),
@@ -293,9 +303,22 @@ LoopbackResponse LoopbackApiServer::handle(const LoopbackRequest& request, const
     }
     const ServerReply reply = (*handler)(call);
     if (reply.gate) {
-        reply.gate->wait();
+        holdAt(reply.gate);
     }
     return responseOf(reply);
+}
+
+void LoopbackApiServer::holdAt(const std::shared_ptr<ReplyGate>& gate) {
+    {
+        std::lock_guard lock(mutex_);
+        if (closing_) {
+            return;
+        }
+        heldAt_.push_back(gate);
+    }
+    gate->wait();
+    std::lock_guard lock(mutex_);
+    heldAt_.erase(std::ranges::find(heldAt_, gate));
 }
 
 std::vector<ServerCall> LoopbackApiServer::calls() const {

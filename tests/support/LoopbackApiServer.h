@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/LoopbackServer.h"
+#include "support/RealTimeWait.h"
 
 namespace lumesca::test {
 
@@ -21,7 +22,7 @@ class ReplyGate {
   public:
     void open();
     // Waits at most `limit` seconds of real time.
-    void wait(double limit = 10.0);
+    void wait(double limit = kRealTimeCeilingSeconds);
 
   private:
     std::mutex mutex_;  // guards open_
@@ -100,11 +101,16 @@ class LoopbackApiServer {
 
   private:
     LoopbackResponse handle(const LoopbackRequest& request, const Handler* direct);
+    // Waits for the gate on a server thread; the destructor opens it, so stopping never waits for a test
+    // that forgot to.
+    void holdAt(const std::shared_ptr<ReplyGate>& gate);
 
     LoopbackServer server_;
     mutable std::mutex mutex_;  // guards the fields below
     std::map<std::string, std::shared_ptr<Handler>, std::less<>> commands_;
     std::vector<ServerCall> calls_;
+    std::vector<std::shared_ptr<ReplyGate>> heldAt_;
+    bool closing_ = false;
 };
 
 // Every server of the client at once, as the configuration names them: the terminal gateway (its terminal

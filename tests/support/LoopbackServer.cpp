@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 
+#include "support/RealTimeWait.h"
+
 namespace lumesca::test {
 namespace {
 
@@ -37,7 +39,13 @@ LoopbackRequest viewOf(const httplib::Request& request) {
     return view;
 }
 
-constexpr auto kStartLimit = std::chrono::seconds(5);
+// The library's defaults give a client 5 s to finish its TLS handshake, to send its request and to read the
+// reply. A client on two busy cores under the sanitizers can take longer, and the connection was then dropped
+// under a test that was only slow. No wait of a test outlasts these, so a stuck connection still ends.
+constexpr auto kConnectionPatience = 2 * kRealTimeCeiling;
+// Requests held inside a handler each keep a worker: enough for the client's whole concurrency limit at once,
+// with room for a second client.
+constexpr std::size_t kWorkerCount = 16;
 
 }  // namespace
 
@@ -71,6 +79,11 @@ struct LoopbackServer::Engine {
             return;
         }
         server->set_keep_alive_max_count(1);
+        server->set_keep_alive_timeout(kConnectionPatience.count());
+        server->set_read_timeout(kConnectionPatience);
+        server->set_write_timeout(kConnectionPatience);
+        // The library takes ownership of the queue it is given and deletes it when the server stops.
+        server->new_task_queue = [] { return new httplib::ThreadPool(kWorkerCount); };
         // Every connection serves one request, so a burst of parallel requests is a burst of connections.
         // Debian's httplib is compiled with a listen backlog of 5, which drops some of them and leaves their
         // clients waiting a second to try again: remember the socket and widen its backlog once bound.
@@ -97,7 +110,7 @@ struct LoopbackServer::Engine {
         }
         listener = std::jthread([this] { server->listen_after_bind(); });
         // stop() is ignored until the server runs: wait for it, so the destructor can always stop it.
-        const auto limit = std::chrono::steady_clock::now() + kStartLimit;
+        const auto limit = std::chrono::steady_clock::now() + kRealTimeCeiling;
         while (!server->is_running() && std::chrono::steady_clock::now() < limit) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -1,13 +1,13 @@
 #include "support/StatisticsCollector.h"
 
-#include <chrono>
 #include <string_view>
+
+#include "support/RealTimeWait.h"
 
 namespace lumesca::test {
 namespace {
 
 constexpr std::string_view kEventsPrefix = "operArray=";
-constexpr auto kLongestHold = std::chrono::seconds(10);
 
 CollectorReply jsonReply(const nlohmann::json& value) {
     return CollectorReply{
@@ -93,6 +93,20 @@ void StatisticsCollector::releaseHeld() {
     released_.notify_all();
 }
 
+void StatisticsCollector::answerGet(std::string path, CollectorReply reply) {
+    server_.on("GET", std::move(path),
+               [this, response = std::move(reply.response)](const LoopbackRequest& request) {
+                   std::lock_guard lock(mutex_);
+                   gets_.push_back(request.fields);
+                   return response;
+               });
+}
+
+std::vector<LoopbackFields> StatisticsCollector::gets() const {
+    std::lock_guard lock(mutex_);
+    return gets_;
+}
+
 std::vector<CollectorBatch> StatisticsCollector::batches() const {
     std::lock_guard lock(mutex_);
     return batches_;
@@ -113,7 +127,7 @@ LoopbackResponse StatisticsCollector::receive(const LoopbackRequest& request) {
     }
     if (reply.held) {
         const std::size_t ticket = releases_;
-        released_.wait_for(lock, kLongestHold, [&] { return closing_ || releases_ > ticket; });
+        released_.wait_for(lock, kRealTimeCeiling, [&] { return closing_ || releases_ > ticket; });
     }
     return reply.response;
 }

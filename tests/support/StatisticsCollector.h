@@ -47,7 +47,7 @@ struct CollectorReply {
 // The statistics collector on an HTTPS loopback server (certificate from TestCertificateAuthority::shared(),
 // so a client must trust that authority). It records every POST to "/statistic/log/userBehaviorBatch" and
 // answers with the next reply queued by answerNext(), else with the standing one (accepted() at first).
-// Held replies wait for releaseHeld(), at most 10 s, so a failing test still ends.
+// Held replies wait for releaseHeld() or the collector's end, at most the tests' real-time ceiling.
 class StatisticsCollector {
   public:
     StatisticsCollector();
@@ -68,12 +68,18 @@ class StatisticsCollector {
     std::vector<CollectorBatch> batches() const;
     std::size_t batchCount() const;
 
+    // Answers every GET of `path` with `reply` (held replies are not supported here) and records its query.
+    void answerGet(std::string path, CollectorReply reply);
+    // The query fields of each GET received, decoded, in order.
+    std::vector<LoopbackFields> gets() const;
+
   private:
     LoopbackResponse receive(const LoopbackRequest& request);
 
     mutable std::mutex mutex_;  // guards everything below
     std::condition_variable released_;
     std::vector<CollectorBatch> batches_;
+    std::vector<LoopbackFields> gets_;
     CollectorReply standing_;
     std::deque<CollectorReply> next_;
     std::size_t releases_ = 0;

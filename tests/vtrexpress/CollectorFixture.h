@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/os/RunLoop.h"
+#include "support/RealTimeWait.h"
 #include "support/SandboxFixture.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StatisticsCollector.h"
@@ -19,13 +19,10 @@ namespace vtre {
 // authority clients made from now on trust.
 class CollectorFixture : public lumesca::test::SandboxClockFixture {
   protected:
-    // Long enough for a loaded machine; only failing tests ever wait this long.
-    static constexpr double kPatience = 10.0;
-
     std::string collectorAddress() const { return "https://" + collector.hostAndPort(); }
 
     void waitFor(const std::function<bool()>& done, const char* what) {
-        EXPECT_TRUE(os::RunLoop::main().runUntil(done, kPatience)) << "gave up waiting for " << what;
+        EXPECT_TRUE(lumesca::test::runMainLoopUntil(done)) << "gave up waiting for " << what;
     }
     void waitForBatches(std::size_t count) {
         waitFor([&] { return collector.batchCount() >= count; }, "the collector's batches");

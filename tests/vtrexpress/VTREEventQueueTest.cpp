@@ -140,7 +140,61 @@ TEST_F(VTREEventQueueTest, QueueFileIsAnXmlPropertyListThatPlistutilReads) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const auto converted = os::PropertyList::readFile(scratch / "queue.bin");
     ASSERT_TRUE(converted);
-    EXPECT_EQ(json(*converted), json::array({numberedEvent(1), numberedEvent(2)}));
+    EXPECT_EQ(json(*converted), json::array({{{"id", 1}, {"event", numberedEvent(1)}},
+                                             {{"id", 2}, {"event", numberedEvent(2)}}}));
+}
+
+TEST_F(VTREEventQueueTest, EveryEventLeavesTheQueueAfterOneAcceptedUploadWhateverItHolds) {
+    const struct {
+        const char* what;
+        json extra;
+    } cases[] = {
+        {"a text holding a NUL", std::string("before\0after", 12)},
+        {"a text that is not UTF-8", "\xff\xfe\xc3"},
+        {"nested dictionaries", {{"a", {{"b", {{"c", json::array({1, {{"d", "e"}}})}}}}}}},
+        {"a date marker", {{"$date", 0.1234567}}},
+        {"a data marker", {{"$data", "AAEC"}}},
+        {"a text marker", {{"$text", {{"$data", "AGE="}}}}},
+        {"a keyed-archive marker", {{"CF$UID", 3}}},
+        {"a queue entry", {{"id", 1}, {"event", numberedEvent(9)}}},
+        {"a null", nullptr},
+        {"a very long text", std::string(1 << 20, 'x')},
+    };
+    int number = 100;
+    for (const auto& [what, extra] : cases) {
+        SCOPED_TRACE(what);
+        json awkward = numberedEvent(++number);
+        awkward["extra"] = extra;
+        const std::size_t before = collector.batchCount();
+        events->record(awkward);
+        waitUntilIdle();
+        EXPECT_FALSE(queueFileExists()) << "accepted, so nothing is left";
+
+        events->record(numberedEvent(++number));
+        waitUntilIdle();
+        ASSERT_EQ(collector.batchCount(), before + 2);
+        EXPECT_EQ(batchEvents(before).size(), 1U);
+        EXPECT_EQ(batchEvents(before + 1), json::array({numberedEvent(number)})) << "sent once only";
+    }
+}
+
+TEST_F(VTREEventQueueTest, RecordsQueuedByAnOlderVersionTravelAndLeaveOnce) {
+    const auto path = VTREQueueFile::inCaches().path();
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_TRUE(os::PropertyList::writeFile(path, json::array({numberedEvent(1), numberedEvent(1)})));
+    collector.answerNext(CollectorReply::array());  // not a receipt: everything stays queued
+
+    events->record(numberedEvent(2));
+    waitUntilIdle();
+    EXPECT_EQ(batchEvents(0), json::array({numberedEvent(1), numberedEvent(1), numberedEvent(2)}));
+    EXPECT_EQ(queuedEvents(), batchEvents(0));
+
+    events->record(numberedEvent(3));
+    waitUntilIdle();
+    EXPECT_FALSE(queueFileExists());
+    events->record(numberedEvent(4));
+    waitUntilIdle();
+    EXPECT_EQ(batchEvents(2), json::array({numberedEvent(4)}));
 }
 
 TEST_F(VTREEventQueueTest, UnreachableCollectorLeavesEveryEventQueued) {

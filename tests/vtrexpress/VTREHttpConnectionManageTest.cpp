@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "CollectorFixture.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/RecordingTransport.h"
+#include "platform/os/Dispatch.h"
 #include "platform/os/DispatchQueue.h"
-#include "platform/os/RunLoop.h"
+#include "support/RealTimeWait.h"
 #include "vtrexpress/VTREHttpConnectionManage.h"
 
 namespace vtre {
@@ -29,19 +32,29 @@ net::HttpResponse replyWith(int status, std::string body) {
 // The transport against a recording fake: what goes out, and how each kind of answer is judged.
 class VTREHttpConnectionManageTest : public ::testing::Test {
   protected:
-    // Sends and waits for the completion, which must run on the SDK's queue.
-    VTREResponseRes post(const net::FormFields& fields) {
+    // Starts a request and waits for its completion, which must run on the SDK's queue.
+    VTREResponseRes await(const std::function<void(VTREHttpConnectionManage::Completion)>& start) {
         std::promise<VTREResponseRes> outcome;
         auto answer = outcome.get_future();
-        connection.post_url_paramaters_completion(kCollector, "/form", fields, [&](VTREResponseRes response) {
+        start([&](VTREResponseRes response) {
             EXPECT_TRUE(queue.isCurrent());
             outcome.set_value(std::move(response));
         });
-        if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        if (answer.wait_for(lumesca::test::kRealTimeCeiling) != std::future_status::ready) {
             ADD_FAILURE() << "no completion";
             return {};
         }
         return answer.get();
+    }
+    VTREResponseRes post(const net::FormFields& fields) {
+        return await([&](VTREHttpConnectionManage::Completion completion) {
+            connection.post_url_paramaters_completion(kCollector, "/form", fields, std::move(completion));
+        });
+    }
+    VTREResponseRes get(const std::string& address, const net::FormFields& fields) {
+        return await([&](VTREHttpConnectionManage::Completion completion) {
+            connection.get_paramaters_completion(address, fields, std::move(completion));
+        });
     }
 
     std::shared_ptr<net::RecordingTransport> transport = std::make_shared<net::RecordingTransport>();
@@ -58,7 +71,7 @@ TEST_F(VTREHttpConnectionManageTest, BatchIsARawFormBodyOfCompactSortedJsonWithi
 
     connection.postStatisticsWithEvents_completion(events, nullptr);
 
-    ASSERT_TRUE(os::RunLoop::main().runUntil([&] { return transport->requestCount() == 1; }, 10.0));
+    ASSERT_TRUE(lumesca::test::runMainLoopUntil([&] { return transport->requestCount() == 1; }));
     const net::HttpRequest request = transport->requests().front();
     EXPECT_EQ(request.method, net::HttpMethod::Post);
     EXPECT_EQ(request.url, "https://collector.lumesca.test:9300/statistic/log/userBehaviorBatch");
@@ -108,6 +121,77 @@ TEST_F(VTREHttpConnectionManageTest, RepliesAreJudgedByStatusAndJson) {
         EXPECT_EQ(response.respObj, expected.respObj) << expected.reply.body;
         EXPECT_EQ(response.error, expected.error) << expected.reply.body;
     }
+}
+
+TEST_F(VTREHttpConnectionManageTest, GetAppendsTheParametersRawToTheAddress) {
+    const struct {
+        const char* address;
+        net::FormFields fields;
+        const char* url;
+    } cases[] = {
+        {"https://c.test/q?", {{"a", "1"}, {"b", "2 & 3"}}, "https://c.test/q?a=1&b=2 & 3"},
+        {"https://c.test/q?", {}, "https://c.test/q"},
+        {"https://c.test/q", {}, "https://c.test/q"},
+        {"https://c.test/q?x=0&", {{"a", "1"}}, "https://c.test/q?x=0&a=1"},
+    };
+    for (const auto& [address, fields, url] : cases) {
+        transport->enqueue(replyWith(200, "{}"));
+        get(address, fields);
+        const net::HttpRequest request = transport->requests().back();
+        EXPECT_EQ(request.method, net::HttpMethod::Get);
+        EXPECT_EQ(request.url, url);
+        EXPECT_EQ(request.timeoutSeconds, net::HttpRequest::kDefaultTimeoutSeconds);
+    }
+}
+
+TEST_F(VTREHttpConnectionManageTest, GetTakesAnyReplyWhateverItsStatus) {
+    const auto bytesOf = [](std::string_view text) {
+        return json::binary(std::vector<std::uint8_t>(text.begin(), text.end()));
+    };
+    const struct {
+        net::HttpResponse reply;
+        std::optional<json> respObj;
+        std::optional<VTREError> error;
+    } cases[] = {
+        {replyWith(200, R"({"total":3})"), json{{"total", 3}}, std::nullopt},
+        {replyWith(500, "[1]"), json{1}, std::nullopt},
+        {replyWith(200, "7"), json(7), std::nullopt},
+        {replyWith(200, ""), json::object(), std::nullopt},
+        {replyWith(404, " \r\n&nbsp;"), json::object(), std::nullopt},
+        {replyWith(200, "\xff\xfe{"), json::object(), std::nullopt},
+        {replyWith(200, "<html>busy</html>"), bytesOf("<html>busy</html>"), std::nullopt},
+        {net::HttpResponse::failure(net::HttpErrorKind::Timeout, "late"), std::nullopt,
+         VTREError{"net", 0, "late"}},
+    };
+    for (const auto& expected : cases) {
+        transport->enqueue(expected.reply);
+        const VTREResponseRes response = get("https://c.test/q?", {});
+        EXPECT_EQ(response.respObj, expected.respObj) << expected.reply.body;
+        EXPECT_EQ(response.error, expected.error) << expected.reply.body;
+    }
+}
+
+// The GET on the wire, against the statistics collector on loopback.
+class VTREHttpConnectionManageCollectorTest : public CollectorFixture {};
+
+TEST_F(VTREHttpConnectionManageCollectorTest, GetReachesTheCollectorAndHandsItsReplyOver) {
+    collector.answerGet("/statistic/log/query", lumesca::test::CollectorReply::object({{"total", 3}}));
+    os::DispatchQueue queue{"vtre.get"};
+    net::HttpClient client;  // after the queue: it goes first
+    VTREHttpConnectionManage connection{client, queue, collectorAddress()};
+    std::optional<VTREResponseRes> outcome;
+    connection.get_paramaters_completion(collectorAddress() + "/statistic/log/query?",
+                                         {{"appId", "108"}, {"day", "2016-05-04"}},
+                                         [&outcome](VTREResponseRes response) {
+                                             os::dispatch_main([&outcome, response] { outcome = response; });
+                                         });
+    waitFor([&] { return outcome.has_value(); }, "the GET's completion");
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(outcome->error);
+    EXPECT_EQ(outcome->respObj, json({{"total", 3}}));
+    const auto queries = collector.gets();
+    ASSERT_EQ(queries.size(), 1U);
+    EXPECT_EQ(queries[0], (lumesca::test::LoopbackFields{{"appId", "108"}, {"day", "2016-05-04"}}));
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 
 #include "ComponentFixture.h"
 #include "platform/os/NotificationCenter.h"
-#include "platform/os/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
+#include "support/RealTimeWait.h"
 #include "widgets/ThumbnailPickerView.h"
 
 namespace lumesca {
@@ -47,7 +47,7 @@ class ThumbnailPickerViewTest : public test::ComponentFixture {
 
     // Lets the background fetches finish and their pictures land on the main loop.
     static void awaitPictures(const std::shared_ptr<ThumbnailPickerView>& picker) {
-        EXPECT_TRUE(os::RunLoop::main().runUntil([&picker] {
+        EXPECT_TRUE(test::runMainLoopUntil([&picker] {
             for (const auto& view : picker->contentView()->subviews()) {
                 const auto thumbnail = std::dynamic_pointer_cast<ui::ImageView>(view);
                 if (!thumbnail || !thumbnail->image()) {
@@ -103,7 +103,7 @@ TEST_F(ThumbnailPickerViewTest, SelectingByCodeMovesTheBigThumbnailToTheNearestS
     EXPECT_EQ(big->center(), picker->contentView()->convertPoint(under->center(), picker.get()));
     EXPECT_EQ(picker->subviews().back(), big);
     EXPECT_TRUE(photos->selections.empty());
-    EXPECT_TRUE(os::RunLoop::main().runUntil([&big] { return big->image() != nullptr; }));
+    EXPECT_TRUE(test::runMainLoopUntil([&big] { return big->image() != nullptr; }));
     EXPECT_EQ(big->image()->name(), "photo3");
 }
 

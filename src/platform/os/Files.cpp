@@ -137,4 +137,22 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
     }
 }
 
+std::optional<std::filesystem::path> claimFreeFileName(const std::filesystem::path& folder,
+                                                       std::string_view name) {
+    // Far more than can start at once; the bound only keeps a full folder from turning into a long loop.
+    constexpr int kMostClaimAttempts = 10000;
+    for (int suffix = 0; suffix < kMostClaimAttempts; ++suffix) {
+        const std::filesystem::path path =
+            folder / (suffix == 0 ? std::string(name) : std::string(name) + "-" + std::to_string(suffix));
+        FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
+        if (file.valid()) {
+            return path;
+        }
+        if (errno != EEXIST) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace os

@@ -19,4 +19,11 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 // The whole content of a regular file, or nothing when it cannot be read.
 std::optional<std::string> readFile(const std::filesystem::path& path);
 
+// Claims a file name in `folder` for a file about to be written: creates an empty file, readable and
+// writable by its owner only, named `name`, or "<name>-1", "<name>-2", ... when that is taken, whichever is
+// free first. The name is taken at once, so callers that start from the same name (a time stamp, say) never
+// share a file. The path; nothing when the folder is missing or no name could be created.
+std::optional<std::filesystem::path> claimFreeFileName(const std::filesystem::path& folder,
+                                                       std::string_view name);
+
 }  // namespace os

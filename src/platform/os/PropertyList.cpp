@@ -1,6 +1,7 @@
 #include "platform/os/PropertyList.h"
 
 #include <plist/plist.h>
+#include <spdlog/spdlog.h>
 
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/os/Base64.h"
+#include "platform/os/BinaryPropertyListShape.h"
+#include "platform/os/BoundedJson.h"
 #include "platform/os/Files.h"
 
 namespace os {
@@ -31,16 +34,49 @@ using MallocPtr = std::unique_ptr<T, MallocDeleter>;
 
 // Property-list dates count from 2001-01-01 00:00 UTC.
 constexpr double kSecondsFrom1970To2001 = 978307200.0;
-// Deeper nesting than any list of ours is malformed or hostile; refusing it keeps the recursion bounded.
-constexpr int kMaxNesting = 256;
+// A binary list expanding to more objects than this once its shared references are copied out is hostile:
+// far above any list of ours, far below what exhausts memory.
+constexpr std::uint64_t kMaxExpandedObjects = std::uint64_t{1} << 20;
 
 constexpr const char* kDateKey = "$date";
 constexpr const char* kDataKey = "$data";
+constexpr const char* kTextKey = "$text";
 constexpr const char* kUidKey = "CF$UID";
+
+// Containers nested deeper than any value from outside may be (see BoundedJson.h) are refused, which also
+// keeps the conversions' recursion bounded. `depth` counts the containers around the node.
+bool nestsTooDeep(int depth) {
+    return depth >= kMaxValueNesting;
+}
 
 std::optional<OrderedJson> jsonOfNode(plist_t node, int depth);
 
+// The bytes of a data node.
+std::string_view bytesOfData(plist_t node, MallocPtr<char>& holder) {
+    char* raw = nullptr;
+    std::uint64_t length = 0;
+    plist_get_data_val(node, &raw, &length);
+    holder.reset(raw);
+    return holder ? std::string_view(holder.get(), length) : std::string_view();
+}
+
+// The form a text that XML cannot carry is written in: a dictionary whose only entry is "$text" with data.
+std::optional<OrderedJson> textOfTextDictionary(plist_t node) {
+    if (plist_dict_get_size(node) != 1) {
+        return std::nullopt;
+    }
+    const plist_t item = plist_dict_get_item(node, kTextKey);
+    if (item == nullptr || plist_get_node_type(item) != PLIST_DATA) {
+        return std::nullopt;
+    }
+    MallocPtr<char> holder;
+    return OrderedJson(std::string(bytesOfData(item, holder)));
+}
+
 std::optional<OrderedJson> jsonOfDictionary(plist_t node, int depth) {
+    if (auto text = textOfTextDictionary(node)) {
+        return text;
+    }
     auto object = OrderedJson::object();
     plist_dict_iter rawIterator = nullptr;
     plist_dict_new_iter(node, &rawIterator);
@@ -78,19 +114,14 @@ std::optional<OrderedJson> jsonOfArray(plist_t node, int depth) {
 }
 
 OrderedJson jsonOfString(plist_t node) {
-    char* raw = nullptr;
-    plist_get_string_val(node, &raw);
-    const MallocPtr<char> text(raw);
-    return text ? OrderedJson(text.get()) : OrderedJson("");
+    std::uint64_t length = 0;
+    const char* text = plist_get_string_ptr(node, &length);
+    return text != nullptr ? OrderedJson(std::string(text, length)) : OrderedJson("");
 }
 
 OrderedJson jsonOfData(plist_t node) {
-    char* raw = nullptr;
-    std::uint64_t length = 0;
-    plist_get_data_val(node, &raw, &length);
-    const MallocPtr<char> bytes(raw);
-    const std::string_view view = bytes ? std::string_view(bytes.get(), length) : std::string_view();
-    return OrderedJson{{kDataKey, base64Encode(view)}};
+    MallocPtr<char> holder;
+    return OrderedJson{{kDataKey, base64Encode(bytesOfData(node, holder))}};
 }
 
 OrderedJson jsonOfDate(plist_t node) {
@@ -101,14 +132,14 @@ OrderedJson jsonOfDate(plist_t node) {
 }
 
 std::optional<OrderedJson> jsonOfNode(plist_t node, int depth) {
-    if (node == nullptr || depth > kMaxNesting) {
+    if (node == nullptr) {
         return std::nullopt;
     }
     switch (plist_get_node_type(node)) {
         case PLIST_DICT:
-            return jsonOfDictionary(node, depth);
+            return nestsTooDeep(depth) ? std::nullopt : jsonOfDictionary(node, depth);
         case PLIST_ARRAY:
-            return jsonOfArray(node, depth);
+            return nestsTooDeep(depth) ? std::nullopt : jsonOfArray(node, depth);
         case PLIST_STRING:
             return jsonOfString(node);
         case PLIST_BOOLEAN: {
@@ -185,12 +216,26 @@ std::optional<PlistNode> specialNode(const OrderedJson& object) {
     return std::nullopt;
 }
 
+// libplist keeps texts as C strings, so XML could not hold a NUL even if the format allowed one: such a
+// text goes as a "$text" dictionary holding its bytes, which reads back as the same text.
+PlistNode stringNode(const std::string& text) {
+    if (text.find('\0') == std::string::npos) {
+        return PlistNode(plist_new_string(text.c_str()));
+    }
+    PlistNode dictionary(plist_new_dict());
+    plist_dict_set_item(dictionary.get(), kTextKey, dataNode(text).release());
+    return dictionary;
+}
+
 PlistNode dictionaryNode(const OrderedJson& object, int depth) {
     if (auto special = specialNode(object)) {
         return std::move(*special);
     }
     PlistNode dictionary(plist_new_dict());
     for (const auto& [key, value] : object.items()) {
+        if (key.find('\0') != std::string::npos) {
+            return nullptr;  // cut at the NUL, it could merge with another key and lose an entry
+        }
         auto child = nodeOfJson(value, depth + 1);
         if (!child) {
             return nullptr;
@@ -213,16 +258,13 @@ PlistNode arrayNode(const OrderedJson& array, int depth) {
 }
 
 PlistNode nodeOfJson(const OrderedJson& value, int depth) {
-    if (depth > kMaxNesting) {
-        return nullptr;
-    }
     switch (value.type()) {
         case OrderedJson::value_t::object:
-            return dictionaryNode(value, depth);
+            return nestsTooDeep(depth) ? nullptr : dictionaryNode(value, depth);
         case OrderedJson::value_t::array:
-            return arrayNode(value, depth);
+            return nestsTooDeep(depth) ? nullptr : arrayNode(value, depth);
         case OrderedJson::value_t::string:
-            return PlistNode(plist_new_string(value.get_ref<const std::string&>().c_str()));
+            return stringNode(value.get_ref<const std::string&>());
         case OrderedJson::value_t::boolean:
             return PlistNode(plist_new_bool(value.get<bool>() ? 1 : 0));
         case OrderedJson::value_t::number_integer:
@@ -258,6 +300,16 @@ std::optional<nlohmann::ordered_json> PropertyList::readFile(const std::filesyst
 
 std::optional<nlohmann::ordered_json> PropertyList::parse(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
+        return std::nullopt;
+    }
+    // libplist recurses into a binary list's references and copies shared ones: its shape is checked first.
+    if (bytes.starts_with("bplist") &&
+        !isBinaryPropertyListWithin(
+            bytes, {.maxNesting = kMaxValueNesting, .maxExpandedObjects = kMaxExpandedObjects})) {
+        spdlog::warn(
+            "refused a binary property list of {} bytes: malformed, cyclic, nested deeper than {} "
+            "levels or expanding beyond {} objects",
+            bytes.size(), kMaxValueNesting, kMaxExpandedObjects);
         return std::nullopt;
     }
     plist_t raw = nullptr;

@@ -22,9 +22,15 @@ namespace os {
 //   <data>              {"$data": the bytes in standard Base64}
 //   UID (keyed archives) {"CF$UID": integer}, the same dictionary that XML writes for it
 // When writing, an object whose only key is "$date" with a number, or "$data" with valid Base64, becomes a
-// date or data again, and a JSON binary value becomes data. JSON null has no property-list form: a value that
-// holds null anywhere (or an unsigned integer above the signed 64-bit range) is not written at all, so a
-// caller never gets a file that silently lost entries.
+// date or data again, and a JSON binary value becomes data. A text holding a NUL, which an XML list cannot
+// carry, is written whole as <dict><key>$text</key><data>its bytes</data></dict>, and such a dictionary reads
+// back as the text. JSON null has no property-list form: a value that holds null anywhere, a key holding a
+// NUL or an unsigned integer above the signed 64-bit range is not written at all, so a caller never gets a
+// file that silently lost or merged entries.
+//
+// Containers may nest kMaxValueNesting levels (BoundedJson.h), like every value from outside: deeper values
+// are neither written nor read, and a binary list is checked for its nesting, reference cycles and the size
+// it expands to before libplist, which recurses and copies shared objects, sees it.
 class PropertyList {
   public:
     static constexpr std::filesystem::perms kOwnerReadWrite =

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "platform/os/BoundedJson.h"
+
 namespace os::defaults {
 namespace {
 
@@ -167,6 +169,34 @@ bool boolOf(const Json& value) {
         default:
             return false;
     }
+}
+
+namespace {
+
+// `depth` counts the containers around `value`.
+Json nullsAsEmptyTextWithin(const Json& value, int depth) {
+    if (value.is_null()) {
+        return "";
+    }
+    if (!value.is_structured() || depth >= kMaxValueNesting) {
+        return value;
+    }
+    Json copy = value.is_object() ? Json::object() : Json::array();
+    for (auto entry = value.begin(); entry != value.end(); ++entry) {
+        auto mended = nullsAsEmptyTextWithin(*entry, depth + 1);
+        if (value.is_object()) {
+            copy[entry.key()] = std::move(mended);
+        } else {
+            copy.push_back(std::move(mended));
+        }
+    }
+    return copy;
+}
+
+}  // namespace
+
+Json nullsAsEmptyText(const Json& value) {
+    return nullsAsEmptyTextWithin(value, 0);
 }
 
 }  // namespace os::defaults

@@ -26,4 +26,9 @@ double doubleOf(const nlohmann::json& value);
 // Y, y, T, t or a digit 1 to 9 ("YES", "true", "1", "007"). Anything else is false.
 bool boolOf(const nlohmann::json& value);
 
+// A copy that the store takes: every null, at any depth, becomes the empty text, which the text getters
+// of replies and defaults read as they read null. Values nested deeper than kMaxValueNesting are left as
+// they are, for the store refuses them anyway.
+nlohmann::json nullsAsEmptyText(const nlohmann::json& value);
+
 }  // namespace os::defaults

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/os/BoundedJson.h"
 #include "platform/os/Sandbox.h"
 
 namespace sdk {
@@ -41,11 +42,11 @@ std::optional<nlohmann::json> Cache::object(std::string_view key) {
     if (!stored) {
         return std::nullopt;
     }
-    auto value = nlohmann::json::parse(*stored, nullptr, false);
-    if (value.is_discarded()) {
+    auto value = os::parseBoundedJson(*stored);
+    if (!value) {
         return std::nullopt;
     }
-    memory_.insert_or_assign(std::string(key), value);
+    memory_.insert_or_assign(std::string(key), *value);
     return value;
 }
 

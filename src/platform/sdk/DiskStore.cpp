@@ -1,12 +1,10 @@
 #include "platform/sdk/DiskStore.h"
 
-#include <array>
 #include <chrono>
 #include <system_error>
 #include <utility>
 
-#include <openssl/evp.h>
-
+#include "platform/os/Digest.h"
 #include "platform/os/Files.h"
 
 namespace sdk {
@@ -21,26 +19,10 @@ os::Seconds secondsOf(fs::file_time_type time) {
 
 }  // namespace
 
-std::string md5Hex(std::string_view bytes) {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_md5(), nullptr) != 1) {
-        return {};
-    }
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        text.push_back(kDigits[digest[i] >> 4]);
-        text.push_back(kDigits[digest[i] & 0x0f]);
-    }
-    return text;
-}
-
 DiskStore::DiskStore(FolderSource folder) : folder_(std::move(folder)) {}
 
 fs::path DiskStore::pathFor(std::string_view key) const {
-    return folder() / md5Hex(key);
+    return folder() / os::md5Hex(key);
 }
 
 std::optional<std::string> DiskStore::read(std::string_view key) const {

@@ -41,7 +41,4 @@ class DiskStore {
     FolderSource folder_;
 };
 
-// The lower-case hexadecimal MD5 of `bytes`.
-std::string md5Hex(std::string_view bytes);
-
 }  // namespace sdk

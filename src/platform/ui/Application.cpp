@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/os/NotificationCenter.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -114,6 +115,7 @@ void Application::deliverEnterBackground() {
     if (delegate_) {
         delegate_->didEnterBackground(*this);
     }
+    os::NotificationCenter::defaultCenter().post(kApplicationDidEnterBackgroundNotification);
 }
 
 void Application::deliverEnterForeground() {
@@ -121,6 +123,7 @@ void Application::deliverEnterForeground() {
     if (delegate_) {
         delegate_->willEnterForeground(*this);
     }
+    os::NotificationCenter::defaultCenter().post(kApplicationWillEnterForegroundNotification);
 }
 
 void Application::deliverBecomeActive() {

@@ -20,6 +20,12 @@ class Window;
 // Posted on os::NotificationCenter::defaultCenter() when the system runs short of memory.
 inline constexpr const char* kApplicationDidReceiveMemoryWarningNotification =
     "UIApplicationDidReceiveMemoryWarningNotification";
+// Posted on os::NotificationCenter::defaultCenter() after the delegate has heard of the move, for objects
+// below the app (the chat kit's session) that follow the application's state without knowing its delegate.
+inline constexpr const char* kApplicationDidEnterBackgroundNotification =
+    "UIApplicationDidEnterBackgroundNotification";
+inline constexpr const char* kApplicationWillEnterForegroundNotification =
+    "UIApplicationWillEnterForegroundNotification";
 
 // The application object: its delegate, its state, the badge, local reminders, remote-notification
 // registration and background tasks. The system's events (launch, backgrounding, a push, a URL from another

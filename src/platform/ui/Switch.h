@@ -1,6 +1,10 @@
 #pragma once
 
+#include <optional>
+
+#include "platform/ui/Color.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Image.h"
 
 namespace ui {
 
@@ -40,6 +44,13 @@ class Slider : public Control {
     // Reports every change while dragging (true) or only on release.
     bool isContinuous() const { return continuous_; }
     void setContinuous(bool continuous) { continuous_ = continuous; }
+    // The look of the thumb and of the track left (filled) and right (empty) of it.
+    const ImagePtr& thumbImage() const { return thumbImage_; }
+    void setThumbImage(ImagePtr image) { thumbImage_ = std::move(image); }
+    const std::optional<Color>& minimumTrackTintColor() const { return minimumTrackTint_; }
+    void setMinimumTrackTintColor(std::optional<Color> color) { minimumTrackTint_ = color; }
+    const std::optional<Color>& maximumTrackTintColor() const { return maximumTrackTint_; }
+    void setMaximumTrackTintColor(std::optional<Color> color) { maximumTrackTint_ = color; }
 
   protected:
     void beginTracking(Point location) override { track(location); }
@@ -54,6 +65,9 @@ class Slider : public Control {
     double maximum_ = 1;
     bool continuous_ = true;
     bool changedWhileTracking_ = false;
+    ImagePtr thumbImage_;
+    std::optional<Color> minimumTrackTint_;
+    std::optional<Color> maximumTrackTint_;
 };
 
 }  // namespace ui

@@ -82,6 +82,8 @@ class TextView : public ScrollView, public TextInput {
     void typeText(std::string_view text) override;
     void deleteBackward() override;
     void pressReturn() override { typeText("\n"); }
+    // The edit menu's paste: the whole text replaces the selection in one edit, line breaks included.
+    virtual bool paste(const std::string& text) { return replace(marked_ ? *marked_ : selection_, text); }
     // Composing text (pinyin before a character is chosen): replaces the marked text, or the selection.
     bool setMarkedText(const std::string& text, TextRange selectionWithin);
     // Accepts the composed text as it stands.

@@ -1,0 +1,212 @@
+// The chat store against plain prepared statements on a file of the same schema and settings, same run:
+// writing 10,000 messages as they are filed (ours archives each message on the way; the raw side writes
+// the same archives, made beforehand) and reading the newest history page of a conversation among
+// 100,000 stored messages (both sides read the same rows; ours also decodes the archives into messages).
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include "halyard/MTDatabase.h"
+#include "halyard/StandardTime.h"
+#include "halyard/VYMessageArchive.h"
+#include "halyard/VYMessageText.h"
+#include "platform/os/Sandbox.h"
+#include "support/RatioReporter.h"
+
+namespace {
+
+using halyard::MTDatabase;
+
+constexpr int kMessagesToWrite = 10000;
+constexpr int kStoredMessages = 100000;
+constexpr int kStoredConversations = 100;
+constexpr int kPageSize = 20;
+
+std::filesystem::path storeBenchHome() {
+    static const std::filesystem::path home = [] {
+        std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("lumesca-bench-chat-store-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        os::Sandbox::setHome(folder);
+        halyard::setStandardTimeSource([] { return std::int32_t{1500000000}; });
+        return folder;
+    }();
+    return home;
+}
+
+std::shared_ptr<MTDatabase> storeBenchOpen(const std::string& name) {
+    storeBenchHome();
+    MTDatabase::destroy();
+    MTDatabase::initDatabaseWithName(name);
+    MTDatabase::dispatchOnDatabaseThread_synchronous([] {}, true);
+    return MTDatabase::instance();
+}
+
+std::shared_ptr<halyard::VYMessageText> storeBenchMessage(int index) {
+    auto message = halyard::VYMessageText::initWithChatType_ToId_MessageText(
+        0, std::to_string(index % kStoredConversations), "今天的作业请在晚上八点前交给老师，谢谢 " + std::to_string(index));
+    message->fromid = "1001";
+    return message;
+}
+
+// A raw connection with the store's settings, on its own file of the store's schema.
+sqlite3* storeBenchRawOpen(const std::filesystem::path& file) {
+    sqlite3* database = nullptr;
+    sqlite3_open(file.c_str(), &database);
+    for (const char* sql :
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA temp_store=MEMORY",
+          "CREATE TABLE IF NOT EXISTS message_v30 (mid BIGINTEGER PRIMARY KEY NOT NULL,uid TEXT,read_state "
+          "INTEGER,send_state INTEGER,date INTEGER,data BLOB,out INTEGER)",
+          "CREATE INDEX IF NOT EXISTS uid ON message_v30 (uid)",
+          "CREATE TABLE IF NOT EXISTS media_v30 (mid BIGINTEGER PRIMARY KEY NOT NULL,uid TEXT, date INTEGER, data "
+          "BLOB)"}) {
+        sqlite3_exec(database, sql, nullptr, nullptr, nullptr);
+    }
+    return database;
+}
+
+void storeBenchRawWrite(sqlite3_stmt* message, sqlite3_stmt* media, const halyard::VYMessage& source,
+                        const std::vector<std::uint8_t>& archive) {
+    const std::string key = source.dbConversationId();
+    const auto mid = static_cast<sqlite3_int64>(source.msgID);
+    sqlite3_bind_int64(message, 1, mid);
+    sqlite3_bind_text(message, 2, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(message, 3, source.isUnread ? 1 : 0);
+    sqlite3_bind_int(message, 4, source.mStatus);
+    sqlite3_bind_int64(message, 5, source.mTime);
+    sqlite3_bind_blob(message, 6, archive.data(), static_cast<int>(archive.size()), SQLITE_STATIC);
+    sqlite3_bind_int(message, 7, source.mDirect);
+    sqlite3_step(message);
+    sqlite3_reset(message);
+    sqlite3_bind_int64(media, 1, mid);
+    sqlite3_bind_text(media, 2, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(media, 3, source.mTime);
+    sqlite3_bind_blob(media, 4, archive.data(), static_cast<int>(archive.size()), SQLITE_STATIC);
+    sqlite3_step(media);
+    sqlite3_reset(media);
+}
+
+constexpr const char* kStoreBenchReplaceMessage =
+    "REPLACE INTO message_v30 (mid ,uid ,read_state,send_state,date,data,out) VALUES (?,?,?,?,?,?,?)";
+constexpr const char* kStoreBenchReplaceMedia = "REPLACE INTO media_v30 (mid, uid, date, data ) VALUES (?,?,?,?)";
+
+const std::vector<std::shared_ptr<halyard::VYMessageText>>& storeBenchWrites() {
+    static const auto messages = [] {
+        storeBenchHome();
+        std::vector<std::shared_ptr<halyard::VYMessageText>> made;
+        for (int index = 0; index < kMessagesToWrite; ++index) {
+            made.push_back(storeBenchMessage(index));
+        }
+        return made;
+    }();
+    return messages;
+}
+
+void Write10000Messages_ours(benchmark::State& state) {
+    const auto& messages = storeBenchWrites();
+    std::shared_ptr<MTDatabase> store = storeBenchOpen("MQTTIMwrites");
+    for (auto _ : state) {
+        for (const auto& message : messages) {
+            store->updateMessage(message);
+        }
+        MTDatabase::dispatchOnDatabaseThread_synchronous([] {}, true);
+    }
+    MTDatabase::destroy();
+}
+
+void Write10000Messages_raw(benchmark::State& state) {
+    const auto& messages = storeBenchWrites();
+    std::vector<std::vector<std::uint8_t>> archives;
+    for (const auto& message : messages) {
+        archives.push_back(*halyard::VYMessageArchive::archive(*message));
+    }
+    sqlite3* database = storeBenchRawOpen(storeBenchHome() / "raw-writes.db");
+    sqlite3_stmt* message = nullptr;
+    sqlite3_stmt* media = nullptr;
+    sqlite3_prepare_v2(database, kStoreBenchReplaceMessage, -1, &message, nullptr);
+    sqlite3_prepare_v2(database, kStoreBenchReplaceMedia, -1, &media, nullptr);
+    for (auto _ : state) {
+        for (std::size_t index = 0; index < messages.size(); ++index) {
+            storeBenchRawWrite(message, media, *messages[index], archives[index]);
+        }
+    }
+    sqlite3_finalize(message);
+    sqlite3_finalize(media);
+    sqlite3_close(database);
+}
+
+// The store's file with 100,000 messages in 100 conversations, filled once.
+std::filesystem::path storeBenchHistoryFile() {
+    static const std::filesystem::path file = [] {
+        std::shared_ptr<MTDatabase> store = storeBenchOpen("MQTTIMhistory");
+        const std::filesystem::path path = store->databasePath();
+        MTDatabase::destroy();
+        sqlite3* database = storeBenchRawOpen(path);
+        sqlite3_stmt* message = nullptr;
+        sqlite3_stmt* media = nullptr;
+        sqlite3_prepare_v2(database, kStoreBenchReplaceMessage, -1, &message, nullptr);
+        sqlite3_prepare_v2(database, kStoreBenchReplaceMedia, -1, &media, nullptr);
+        sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr);
+        for (int index = 0; index < kStoredMessages; ++index) {
+            const auto source = storeBenchMessage(index);
+            storeBenchRawWrite(message, media, *source, *halyard::VYMessageArchive::archive(*source));
+        }
+        sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_finalize(message);
+        sqlite3_finalize(media);
+        sqlite3_close(database);
+        return path;
+    }();
+    return file;
+}
+
+void NewestPageOf100000_ours(benchmark::State& state) {
+    storeBenchHistoryFile();
+    std::shared_ptr<MTDatabase> store = storeBenchOpen("MQTTIMhistory");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store->getMessageByConversationId_Limit_FistId("u42", kPageSize, 0));
+    }
+    MTDatabase::destroy();
+}
+
+void NewestPageOf100000_raw(benchmark::State& state) {
+    sqlite3* database = storeBenchRawOpen(storeBenchHistoryFile());
+    sqlite3_stmt* page = nullptr;
+    sqlite3_prepare_v2(database, "SELECT * FROM message_v30 WHERE uid = ? ORDER BY mid DESC limit ?", -1, &page,
+                       nullptr);
+    for (auto _ : state) {
+        std::vector<std::vector<std::uint8_t>> rows;
+        sqlite3_bind_text(page, 1, "u42", 3, SQLITE_STATIC);
+        sqlite3_bind_int(page, 2, kPageSize);
+        while (sqlite3_step(page) == SQLITE_ROW) {
+            const auto* blob = static_cast<const std::uint8_t*>(sqlite3_column_blob(page, 5));
+            rows.emplace_back(blob, blob + sqlite3_column_bytes(page, 5));
+            benchmark::DoNotOptimize(sqlite3_column_int64(page, 2));
+        }
+        sqlite3_reset(page);
+        benchmark::DoNotOptimize(rows);
+    }
+    sqlite3_finalize(page);
+    sqlite3_close(database);
+}
+
+}  // namespace
+
+BENCHMARK(Write10000Messages_ours)->Name("Write10000Messages/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(Write10000Messages_raw)->Name("Write10000Messages/raw")->Unit(benchmark::kMillisecond);
+BENCHMARK(NewestPageOf100000_ours)->Name("NewestPageOf100000/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(NewestPageOf100000_raw)->Name("NewestPageOf100000/raw")->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    const int result = lumesca::bench::runWithRatios(argc, argv);
+    std::error_code ignored;
+    std::filesystem::remove_all(storeBenchHome(), ignored);
+    return result;
+}

@@ -1,0 +1,22 @@
+#include "appcentre/AppCentreReply.h"
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/ValueText.h"
+
+namespace lumesca::AppCentreReply {
+
+std::string message(const nlohmann::json& reply) {
+    return textForm(reply.is_object() ? reply.value("msg", nlohmann::json()) : nlohmann::json());
+}
+
+const nlohmann::json& data(const nlohmann::json& reply) {
+    static const nlohmann::json kAppCentreNoData;
+    if (!reply.is_object()) {
+        return kAppCentreNoData;
+    }
+    const auto found = reply.find("data");
+    return found == reply.end() ? kAppCentreNoData : *found;
+}
+
+}  // namespace lumesca::AppCentreReply

@@ -1,0 +1,176 @@
+#include "appcentre/AppListViewController.h"
+
+#include "api/HttpConnctionManager.h"
+#include "api/ReplyStatus.h"
+#include "appcentre/AppCentreNotifications.h"
+#include "appcentre/AppCentreReply.h"
+#include "appcentre/AppListCell.h"
+#include "appcentre/AppSiftViewController.h"
+#include "frame/MainViewControllerRoutes.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "widgets/PubllicMaskViewHelper.h"
+#include "widgets/SpeCommonTableView.h"
+
+namespace lumesca {
+
+LUMESCA_REGISTER_CLASS(AppListViewController)
+
+AppListViewController::AppListViewController()
+    : SpeRefreshAndLoadViewController(initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
+          ui::TableViewStyle::Plain, true, true, false)) {}
+
+AppListViewController::~AppListViewController() = default;
+
+void AppListViewController::init() {
+    SpeRefreshAndLoadViewController::init();
+    const auto self = selfAs(this);
+    tableView()->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+    tableView()->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    tableView()->registerCell(AppListCell::kReuseId, [](const std::string& identifier) {
+        return ui::make<AppListCell>(ui::TableViewCellStyle::Default, identifier);
+    });
+    const std::weak_ptr<AppListViewController> weak = self;
+    for (const char* name : {AppCentreNotifications::kAddOrder, AppCentreNotifications::kCancelOrder}) {
+        observeNotification(name, [weak](const os::Notification&) {
+            if (const auto list = weak.lock()) {
+                list->requestNotification();
+            }
+        });
+    }
+}
+
+void AppListViewController::viewDidLoad() {
+    SpeRefreshAndLoadViewController::viewDidLoad();
+    setTitle(kTitle);
+    m_rightBtn->setFrame({ui::Screen::main().width() - 47, 33, 40, 20});
+    m_rightBtn->setTitle(kFilterTitle);
+    m_rightBtn->titleLabel()->setFont(ui::Font::system(15));
+    m_rightBtn->setImage(nullptr);
+    m_rightBtn->setBackgroundImage(nullptr);
+    m_rightBtn->setHidden(false);
+}
+
+void AppListViewController::initWithFromMyApps_Data(bool fromMyApps, const nlohmann::ordered_json& data) {
+    isFromMyApps_ = fromMyApps;
+    dataDic_ = nlohmann::json::parse(data.dump());
+}
+
+AppSiftViewController& AppListViewController::sift() {
+    if (!siftVC_) {
+        siftVC_ = ui::make<AppSiftViewController>();
+        siftVC_->siftCompletionBlock = [weak = std::weak_ptr<AppListViewController>(selfAs(this))] {
+            if (const auto list = weak.lock()) {
+                list->requestNotification();
+            }
+        };
+    }
+    return *siftVC_;
+}
+
+void AppListViewController::settingBtnClicked() {
+    sift();
+    if (const auto navigation = navigationController()) {
+        navigation->pushViewController(siftVC_, true);
+    }
+}
+
+void AppListViewController::requestNotification() {
+    showWaitingView();
+    requestData(true);
+}
+
+void AppListViewController::requestData(bool refresh) {
+    // A page counts as shown only once it arrives, so a failed load-more asks for the same page again.
+    const std::int64_t requested = refresh ? 1 : page_ + 1;
+    if (isFromMyApps_) {
+        page_ = requested;
+        setTitle(kMyAppsTitle);
+        m_rightBtn->setHidden(true);
+        if (refresh) {
+            dataList_ = AppModel::parsingWithArray(dataDic_).value_or(AppModel::List{});
+        }
+        removeWaitingView();
+        reloadDeals();
+        return;
+    }
+    sift();
+    const std::weak_ptr<AppListViewController> weak = selfAs(this);
+    HttpConnctionManager::sharedInstance().getAppListNewWithPage_period_user_type_pay_state_successBlock_failedBlock(
+        std::to_string(requested), siftVC_->period(), siftVC_->userType(), siftVC_->payState(),
+        [weak, refresh, requested](const nlohmann::json& reply) {
+            if (const auto list = weak.lock()) {
+                list->showPage(reply, refresh, requested);
+            }
+        },
+        [weak](const ApiOperationPtr&, const ApiError&) {
+            if (const auto list = weak.lock()) {
+                list->reloadDeals();
+                list->removeWaitingView();
+                list->showTip(kNetworkFailure);
+            }
+        });
+}
+
+void AppListViewController::showPage(const nlohmann::json& reply, bool refresh, std::int64_t requested) {
+    removeWaitingView();
+    if (isReplySuccess(reply)) {
+        if (refresh) {
+            dataList_.clear();
+        }
+        for (auto& app : AppModel::parsingWithArray(AppCentreReply::data(reply)).value_or(AppModel::List{})) {
+            dataList_.push_back(std::move(app));
+        }
+        page_ = requested;
+    } else {
+        showTip(AppCentreReply::message(reply));
+    }
+    reloadDeals();
+    showEmptyState();
+}
+
+void AppListViewController::showEmptyState() {
+    if (!emptyLabel_) {
+        const double width = ui::Screen::main().width();
+        emptyLabel_ = ui::make<ui::Label>(
+            ui::Rect{0, kNavigationBarHeight, width, ui::Screen::main().height() - kNavigationBarHeight});
+        emptyLabel_->setBackgroundColor(ui::Color::white());
+        emptyLabel_->setTextAlignment(ui::TextAlignment::Center);
+        emptyLabel_->setFont(ui::Font::system(20));
+        emptyLabel_->setTextColor(ui::Color::darkGray());
+        emptyLabel_->setText(kEmptyText);
+        view()->addSubview(emptyLabel_);
+    }
+    emptyLabel_->setHidden(!dataList_.empty());
+    tableView()->setScrollEnabled(!dataList_.empty());
+}
+
+void AppListViewController::showTip(const std::string& text) {
+    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(text, view(), kTipSeconds);
+}
+
+int AppListViewController::numberOfRows(ui::TableView&, int) {
+    return static_cast<int>(dataList_.size());
+}
+
+std::shared_ptr<ui::TableViewCell> AppListViewController::cellForRow(ui::TableView& table,
+                                                                     const ui::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<AppListCell>(table.dequeueReusableCell(AppListCell::kReuseId, indexPath));
+    cell->setModel(*dataList_.at(static_cast<std::size_t>(indexPath.row)));
+    return cell;
+}
+
+std::optional<double> AppListViewController::heightForRow(ui::TableView&, const ui::IndexPath&) {
+    return AppListCell::kRowHeight;
+}
+
+void AppListViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {
+    table.deselectRow(indexPath, true);
+    MainViewControllerRoutes::openApp(*this, dataList_.at(static_cast<std::size_t>(indexPath.row)));
+}
+
+}  // namespace lumesca

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace ui {
+class Control;
+}
+
+namespace lumesca {
+
+// Hears the options of a finished vote edit: one record per option in row order, each a map with "content"
+// (the text as typed) and "id" (its letter, "A" to "I"), and the editor's own list of texts.
+class VoteViewControllerDelegate {
+  public:
+    virtual ~VoteViewControllerDelegate() = default;
+    virtual void doneBtnActionVoteViewControllerDelegate_voteOptionArr_initialvoteOptionArr(
+        ui::Control* /*sender*/, const nlohmann::json& /*voteOptionArr*/,
+        const std::vector<std::string>& /*initialvoteOptionArr*/) {}
+};
+
+// What an opener hands to the vote editor it makes by class name ("VoteViewController").
+class VoteViewControllerEntry {
+  public:
+    virtual ~VoteViewControllerEntry() = default;
+    virtual void setDelegate(std::weak_ptr<VoteViewControllerDelegate> /*delegate*/) {}
+    // The texts of an earlier edit, at most nine, to edit again.
+    virtual void setVoteOptionsArr(std::vector<std::string> /*options*/) {}
+};
+
+}  // namespace lumesca

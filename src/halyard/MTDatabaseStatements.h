@@ -1,0 +1,50 @@
+#pragma once
+
+// The chat store's statement texts for schema version 30. Every value is bound, limits and ids included.
+namespace halyard::store_sql {
+
+inline constexpr const char* kMessageTable = "message_v30";
+inline constexpr const char* kConversationTable = "converstion_v30";
+inline constexpr const char* kMediaTable = "media_v30";
+
+inline constexpr const char* kCreateConversations =
+    "CREATE TABLE IF NOT EXISTS converstion_v30 (conversationid TEXT PRIMARY KEY NOT NULL, date INTEGER, "
+    "last_mid BIGINTEGER,unreadcount INTEGER)";
+inline constexpr const char* kCreateMessages =
+    "CREATE TABLE IF NOT EXISTS message_v30 (mid BIGINTEGER PRIMARY KEY NOT NULL,uid TEXT,read_state "
+    "INTEGER,send_state INTEGER,date INTEGER,data BLOB,out INTEGER)";
+inline constexpr const char* kCreateMessageIndex = "CREATE INDEX IF NOT EXISTS uid ON message_v30 (uid)";
+inline constexpr const char* kCreateMedia =
+    "CREATE TABLE IF NOT EXISTS media_v30 (mid BIGINTEGER PRIMARY KEY NOT NULL,uid TEXT, date INTEGER, data BLOB)";
+
+inline constexpr const char* kConversationPage =
+    "SELECT conversationid, d.date as date, last_mid, data,unreadcount FROM converstion_v30 as d,message_v30 as m "
+    "where d.last_mid = m.mid group by conversationid ORDER BY last_mid DESC limit ? offset ?";
+inline constexpr const char* kConversationByKey = "SELECT * FROM converstion_v30 WHERE conversationid=?";
+inline constexpr const char* kReplaceConversation =
+    "REPLACE INTO converstion_v30 (conversationid, date, last_mid, unreadcount) VALUES (?,?,?,?)";
+inline constexpr const char* kDeleteConversation = "DELETE FROM converstion_v30 WHERE conversationid=?";
+
+inline constexpr const char* kReplaceMessage =
+    "REPLACE INTO message_v30 (mid ,uid ,read_state,send_state,date,data,out) VALUES (?,?,?,?,?,?,?)";
+inline constexpr const char* kReplaceMedia = "REPLACE INTO media_v30 (mid, uid, date, data ) VALUES (?,?,?,?)";
+inline constexpr const char* kNewestPage = "SELECT * FROM message_v30 WHERE uid = ? ORDER BY mid DESC limit ?";
+inline constexpr const char* kOlderPage =
+    "SELECT * FROM message_v30 WHERE uid = ? and mid < ? ORDER BY mid DESC limit ?";
+inline constexpr const char* kMediaList = "SELECT * FROM media_v30 WHERE uid = ? ORDER BY mid DESC";
+inline constexpr const char* kMessageByMid = "SELECT * FROM message_v30 WHERE mid=?";
+inline constexpr const char* kDeleteMessages = "DELETE FROM message_v30 WHERE uid=?";
+inline constexpr const char* kDeleteMedia = "DELETE FROM media_v30 WHERE uid=?";
+inline constexpr const char* kMarkMessagesRead = "UPDATE message_v30 SET read_state=? WHERE uid=? AND read_state=?";
+inline constexpr const char* kMarkConversationRead = "UPDATE converstion_v30 SET unreadcount=? WHERE conversationid=?";
+// Stored ids are unsigned 64-bit values kept in signed columns: ids from 2^63 up read as negative.
+inline constexpr const char* kHighestMessageMids[] = {
+    "SELECT max(mid) FROM message_v30 WHERE mid < 0", "SELECT max(mid) FROM message_v30",
+    "SELECT max(mid) FROM media_v30 WHERE mid < 0", "SELECT max(mid) FROM media_v30"};
+
+// Column positions of SELECT * on the message and media tables.
+inline constexpr int kMessageDataColumn = 5;
+inline constexpr int kMessageReadStateColumn = 2;
+inline constexpr int kMediaDataColumn = 3;
+
+}  // namespace halyard::store_sql

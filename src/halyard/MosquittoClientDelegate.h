@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace halyard {
+
+// What a MosquittoClient reports, on its loop thread (or inline, on the thread that made a disconnect
+// write DISCONNECT). The optional operations do nothing unless overridden.
+class MosquittoClientDelegate {
+  public:
+    virtual ~MosquittoClientDelegate() = default;
+
+    virtual void didConnect(int code) = 0;
+    virtual void didDisconnect(int code) = 0;
+    virtual void didPublish(unsigned messageId) = 0;
+    // `payload` lives only during the call: a receiver that keeps it copies it.
+    virtual void didReceiveMessage(std::span<const std::uint8_t> payload, const std::string& topic) = 0;
+
+    virtual void didSubscribe(unsigned /*messageId*/, const std::vector<int>& /*grantedQos*/) {}
+    virtual void didUnsubscribe(unsigned /*messageId*/) {}
+    virtual void didSeeLog(const char* /*line*/) {}
+};
+
+}  // namespace halyard

@@ -1,0 +1,141 @@
+#include "halyard/VYChatManager.h"
+
+#include <algorithm>
+
+#include "halyard/MTDatabase.h"
+
+namespace halyard {
+
+VYChatManager& VYChatManagerShared() {
+    static VYChatManager manager;
+    return manager;
+}
+
+void VYChatManager::forgetEarlierStore() {
+    const std::uint64_t generation = MTDatabase::openGeneration();
+    if (generation != storeGeneration_) {
+        storeGeneration_ = generation;
+        conversations_.clear();
+        storedRowsPaged_ = 0;
+    }
+}
+
+bool VYChatManager::isListed(const std::string& key) const {
+    return std::any_of(conversations_.begin(), conversations_.end(),
+                       [&key](const VYConversationPtr& listed) { return listed->dbConversationId() == key; });
+}
+
+VYConversationPtr VYChatManager::findOnQueue(const std::string& targetId, std::int32_t chatType) {
+    forgetEarlierStore();
+    const std::string key = VYMessage::conversationKey(chatType, targetId);
+    for (const VYConversationPtr& listed : conversations_) {
+        if (listed->dbConversationId() == key) {
+            return listed;
+        }
+    }
+    if (std::shared_ptr<MTDatabase> store = MTDatabase::instance()) {
+        if (VYConversationPtr stored = store->getConversation(key)) {
+            return stored;
+        }
+    }
+    auto created = std::make_shared<VYConversation>();
+    created->chatType = chatType;
+    created->conversationId = targetId;
+    return created;
+}
+
+VYConversationPtr VYChatManager::getConversation_ChatType(const std::string& targetId, std::int32_t chatType) {
+    VYConversationPtr found;
+    MTDatabase::dispatchOnDatabaseThread_synchronous([&] { found = findOnQueue(targetId, chatType); }, true);
+    return found;
+}
+
+void VYChatManager::getConversations_onCompleate(std::int32_t pageSize, ConversationsCompletion completion) {
+    MTDatabase::dispatchOnDatabaseThread_synchronous(
+        [this, pageSize, completion = std::move(completion)] {
+            forgetEarlierStore();
+            if (std::shared_ptr<MTDatabase> store = MTDatabase::instance()) {
+                const std::vector<VYConversationPtr> page =
+                    store->getConversations_Offset(pageSize, static_cast<std::int32_t>(storedRowsPaged_));
+                storedRowsPaged_ += page.size();
+                for (const VYConversationPtr& conversation : page) {
+                    // A conversation that got a message this run is listed already.
+                    if (!isListed(conversation->dbConversationId())) {
+                        conversations_.push_back(conversation);
+                    }
+                }
+            }
+            if (completion) {
+                completion(conversations_);
+            }
+        },
+        false);
+}
+
+void VYChatManager::addMessage_onCompleate(const VYMessagePtr& message, Completion completion) {
+    if (!message) {
+        return;
+    }
+    MTDatabase::dispatchOnDatabaseThread_synchronous(
+        [this, message, completion = std::move(completion)] {
+            VYConversationPtr conversation =
+                findOnQueue(message->conversationId().value_or(""), message->chatType);
+            std::erase(conversations_, conversation);
+            conversations_.insert(conversations_.begin(), conversation);
+            ++conversation->unReadCount;
+            conversation->lastMid = message->msgID;
+            conversation->date = message->mTime;
+            conversation->message = message;
+            if (std::shared_ptr<MTDatabase> store = MTDatabase::instance()) {
+                store->transaction([&] {
+                    store->updateConversation(conversation);
+                    store->updateMessage(message);
+                });
+            }
+            if (completion) {
+                completion();
+            }
+        },
+        false);
+}
+
+void VYChatManager::deleteConversation_ChatType_onCompleate(const std::string& targetId, std::int32_t chatType,
+                                                            Completion completion) {
+    MTDatabase::dispatchOnDatabaseThread_synchronous(
+        [this, key = VYMessage::conversationKey(chatType, targetId), completion = std::move(completion)] {
+            forgetEarlierStore();
+            std::erase_if(conversations_, [&key](const VYConversationPtr& listed) {
+                return listed->dbConversationId() == key;
+            });
+            if (std::shared_ptr<MTDatabase> store = MTDatabase::instance()) {
+                store->transaction([&] {
+                    store->deleteConversation(key);
+                    store->deleteMessageByConversationId(key);
+                });
+            }
+            if (completion) {
+                completion();
+            }
+        },
+        false);
+}
+
+void VYChatManager::updateConversation_onCompleate(const VYConversationPtr& conversation, Completion completion) {
+    MTDatabase::dispatchOnDatabaseThread_synchronous(
+        [conversation, completion = std::move(completion)] {
+            if (std::shared_ptr<MTDatabase> store = MTDatabase::instance()) {
+                store->updateConversation(conversation);
+            }
+            if (completion) {
+                completion();
+            }
+        },
+        false);
+}
+
+VYMessagePtr VYChatManager::getMessageByMid(std::uint64_t mid) {
+    std::shared_ptr<MTDatabase> store = MTDatabase::instance();
+    return store ? store->getMessageByMid(mid) : nullptr;
+}
+
+}  // namespace halyard

@@ -1,0 +1,66 @@
+#include "halyard/VYMessageFrame.h"
+
+#include "halyard/IMLog.h"
+#include "halyard/MessagePackPacker.h"
+#include "halyard/MessagePackParser.h"
+#include "halyard/VYMessageFile.h"
+#include "halyard/VYMessageText.h"
+#include "halyard/VYMessageVoice.h"
+
+namespace halyard {
+namespace {
+
+VYMessagePtr frameNewMessageOfType(std::int32_t type) {
+    switch (type) {
+        case VYMessage::kTypeText: return VYMessageText::init();
+        case VYMessage::kTypeVoice: return VYMessageVoice::init();
+        case VYMessage::kTypeImage: return VYMessageFileImage::init();
+        case VYMessage::kTypeFile: return VYMessageFileNormal::init();
+        case VYMessage::kTypeCommand: return VYMessageCMD::init();
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> VYMessageFrame::write(const VYMessage& message) {
+    MessagePackValue::Array frame{MessagePackValue(kWrittenVersion)};
+    if (!message.pickerToMutableArray(frame)) {
+        IMLog("Message {} lacks what its frame needs", static_cast<std::int64_t>(message.msgID));
+        return std::nullopt;
+    }
+    return MessagePackPacker::pack(MessagePackValue(std::move(frame)));
+}
+
+VYMessagePtr VYMessageFrame::read(std::span<const std::uint8_t> payload) {
+    std::optional<MessagePackValue> parsed = MessagePackParser::parseData(payload);
+    if (!parsed || !parsed->isArray() || parsed->array().size() < 2 || !parsed->array()[0].isNumber() ||
+        !parsed->array()[1].isNumber()) {
+        IMLog("Dropped a payload of {} bytes that is no chat frame", payload.size());
+        return nullptr;
+    }
+    MessagePackValue::Array& elements = parsed->array();
+    const std::int64_t version = elements[0].toInt64();
+    if (version > kHighestReadVersion) {
+        IMLog("Version {} bigger than {}!", version, kHighestReadVersion);
+        return nullptr;
+    }
+    if (version < kWrittenVersion) {
+        IMLog("Dropped a frame of version {}", version);
+        return nullptr;
+    }
+    VYMessagePtr message = frameNewMessageOfType(elements[1].toInt32());
+    if (!message) {
+        IMLog("Dropped a frame of unknown type {}", elements[1].toInt64());
+        return nullptr;
+    }
+    elements.erase(elements.begin());
+    if (!message->disPickerToMessage_fromArray(elements)) {
+        IMLog("Dropped a {} frame that does not follow its layout", message->className());
+        return nullptr;
+    }
+    message->mStatus = VYMessage::kStatusDone;
+    return message;
+}
+
+}  // namespace halyard

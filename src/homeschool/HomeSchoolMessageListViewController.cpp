@@ -1,0 +1,289 @@
+#include "homeschool/HomeSchoolMessageListViewController.h"
+
+#include "api/ReplyStatus.h"
+#include "foundation/DataGetters.h"
+#include "foundation/DateExtensions.h"
+#include "homeschool/HomeworkListTableViewCell.h"
+#include "platform/os/UserDefaults.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "widgets/PubllicMaskViewHelper.h"
+#include "widgets/SpeCommonTableView.h"
+
+namespace lumesca {
+namespace {
+
+constexpr const char* kHomeSchoolListMonthPattern = "yyyyMM";
+constexpr const char* kHomeSchoolListMonthLocale = "zh_CN";
+
+ui::Color homeSchoolListBackground() {
+    return ui::Color::rgb(243, 244, 246);
+}
+
+}  // namespace
+
+HomeSchoolMessageListViewController::HomeSchoolMessageListViewController()
+    : SpeRefreshAndLoadViewController(initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
+          ui::TableViewStyle::Plain, true, true, false)) {}
+
+HomeSchoolMessageListViewController::~HomeSchoolMessageListViewController() = default;
+
+std::string HomeSchoolMessageListViewController::monthText(os::Seconds moment) {
+    return DateExtensions::stringWithFormat_locale(moment, kHomeSchoolListMonthPattern, kHomeSchoolListMonthLocale);
+}
+
+void HomeSchoolMessageListViewController::init() {
+    SpeRefreshAndLoadViewController::init();
+    observeNotification(kUpdateUseImage, [weak = std::weak_ptr(selfAs(this))](const os::Notification&) {
+        if (const auto list = weak.lock()) {
+            list->updateUserImageMethod();
+        }
+    });
+    // The toolkit's tables draw no separators, so only the indicator is turned off.
+    tableView()->setShowsVerticalScrollIndicator(false);
+    currentSelectDate = monthText(os::now());
+    homeworkListArr.clear();
+    smsMessageTypeStr = filterOfColumn(kFirstColumnTag);
+    keyValueStr.clear();
+}
+
+void HomeSchoolMessageListViewController::viewDidLoad() {
+    SpeRefreshAndLoadViewController::viewDidLoad();
+    btnTagNumber = kFirstColumnTag;
+    view()->setBackgroundColor(ui::Color::white());
+    shareSheet_ = MessageShareSheet::create(shareTextForm(), std::weak_ptr(selfAs(this)));
+    const auto& table = tableView();
+    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(selfAs(this)));
+    table->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(selfAs(this)));
+    table->setBackgroundColor(homeSchoolListBackground());
+    layOutBars();
+}
+
+void HomeSchoolMessageListViewController::layOutBars() {
+    const double width = ui::Screen::main().width();
+    const double barTop = ui::Screen::main().systemVersionNumber() >= 7 ? kNavigationBarHeight : 44;
+    selectionColumsView = HomeAndSchoolSelectionColumns::initWithFrame_btnNums_selectedBtn_btnNameArr(
+        {0, barTop, width, kBarHeight}, 2, kFirstColumnTag, btnNameArr);
+    selectionColumsView->setDelegate(
+        std::static_pointer_cast<HomeAndSchoolSelectionColumnsDelegate>(selfAs(this)));
+    selectionColumsView->setBackgroundColor(ui::Color::white());
+    view()->addSubview(selectionColumsView);
+
+    changeMonthView = ui::make<SelectMonthView>(ui::Rect{0, selectionColumsView->frame().maxY(), width, kBarHeight});
+    changeMonthView->creatSelectMonthViewItem();
+    changeMonthView->setDelegate(std::static_pointer_cast<SelectMonthViewDelegate>(selfAs(this)));
+    view()->addSubview(changeMonthView);
+
+    const double tableTop = changeMonthView->frame().maxY();
+    tableView()->setFrame({0, tableTop, width, ui::Screen::main().height() - tableTop});
+}
+
+// ---- Pages ----
+
+void HomeSchoolMessageListViewController::requestData(bool isHeader) {
+    showWaitingView();
+    if (isHeader) {
+        ++listGeneration_;
+    }
+    const std::uint64_t generation = listGeneration_;
+    const int page = isHeader ? 1 : currentPage + 1;
+    smsMessageTypeStr = filterOfColumn(btnTagNumber);
+    const std::weak_ptr<HomeSchoolMessageListViewController> weak = selfAs(this);
+    sendPageRequest(
+        std::to_string(page),
+        [weak, generation, isHeader, page](const nlohmann::json& reply) {
+            const auto list = weak.lock();
+            if (!list) {
+                return;
+            }
+            list->removeWaitingView();
+            if (list->isCurrent(generation, isHeader, page)) {
+                list->handlePage(reply, isHeader, page);
+            }
+            list->reloadDeals();
+        },
+        [weak, generation, isHeader, page](const ApiOperationPtr&, const ApiError&) {
+            const auto list = weak.lock();
+            if (!list) {
+                return;
+            }
+            list->removeWaitingView();
+            list->reloadDeals();
+            if (list->isCurrent(generation, isHeader, page)) {
+                PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kRequestFailed, list->view(),
+                                                                                kTipSeconds);
+            }
+        });
+}
+
+bool HomeSchoolMessageListViewController::isCurrent(std::uint64_t generation, bool isHeader, int page) const {
+    return generation == listGeneration_ && (isHeader || page == currentPage + 1);
+}
+
+void HomeSchoolMessageListViewController::handlePage(const nlohmann::json& reply, bool isHeader, int page) {
+    if (!isReplySuccess(reply)) {
+        PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
+            dtoStringForKey(reply, "msg").value_or(std::string()), view(), kTipSeconds);
+        return;
+    }
+    if (isHeader) {
+        parseHomeworkListData(reply);
+    } else {
+        parseHomeworkListLoadData(reply);
+    }
+    currentPage = page;
+}
+
+void HomeSchoolMessageListViewController::parseHomeworkListData(const nlohmann::json& reply) {
+    if (reply.is_null()) {
+        return;
+    }
+    homeworkListArr.clear();
+    parseHomeworkListLoadData(reply);
+}
+
+void HomeSchoolMessageListViewController::parseHomeworkListLoadData(const nlohmann::json& reply) {
+    if (const auto rows = dtoArrayForKey(reply, "data")) {
+        homeworkListArr.reserve(homeworkListArr.size() + rows->size());
+        for (const auto& row : *rows) {
+            if (!row.is_object()) {
+                continue;
+            }
+            auto record = std::make_shared<HomeworkListOutboxListDTO>();
+            record->encodeFromDictionary(row);
+            prepareRecord(*record);
+            homeworkListArr.push_back(std::move(record));
+        }
+    }
+    tableView()->reloadData();
+}
+
+// ---- Columns and months ----
+
+void HomeSchoolMessageListViewController::btnActionHomeAndSchoolSelectionColumnsDelegate_btnTag(ui::Control&,
+                                                                                                int btnTag) {
+    btnTagNumber = btnTag;
+    changeMonthView->setHidden(false);
+    tableView()->setHidden(false);
+    requestData(true);
+}
+
+void HomeSchoolMessageListViewController::previousMonthBtnActionSelectMonthViewDelegate(os::Seconds date) {
+    currentSelectDate = monthText(date);
+    requestData(true);
+}
+
+void HomeSchoolMessageListViewController::nextMonthBtnActionSelectMonthViewDelegate(os::Seconds date) {
+    currentSelectDate = monthText(date);
+    requestData(true);
+}
+
+// ---- Table ----
+
+std::shared_ptr<HomeworkListOutboxListDTO> HomeSchoolMessageListViewController::recordAt(int section) const {
+    if (section < 0 || static_cast<std::size_t>(section) >= homeworkListArr.size()) {
+        return nullptr;
+    }
+    return homeworkListArr[static_cast<std::size_t>(section)];
+}
+
+int HomeSchoolMessageListViewController::numberOfSections(ui::TableView&) {
+    return static_cast<int>(homeworkListArr.size());
+}
+
+int HomeSchoolMessageListViewController::numberOfRows(ui::TableView&, int) {
+    return 1;
+}
+
+std::shared_ptr<ui::TableViewCell> HomeSchoolMessageListViewController::cellForRow(ui::TableView& table,
+                                                                                 const ui::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<HomeworkListTableViewCell>(table.dequeueReusableCell(cellIdentifier()));
+    if (!cell) {
+        cell = ui::make<HomeworkListTableViewCell>(cellIdentifier());
+        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+        cell->setBackgroundColor(ui::Color::clear());
+        cell->delegate = std::static_pointer_cast<HomeworkListTableViewCellDelegate>(selfAs(this));
+    }
+    if (auto record = recordAt(indexPath.section)) {
+        fillCell(*cell, indexPath, std::move(record));
+    }
+    return cell;
+}
+
+bool HomeSchoolMessageListViewController::canEditRow(ui::TableView&, const ui::IndexPath&) {
+    return false;
+}
+
+ui::TableViewCellEditingStyle HomeSchoolMessageListViewController::editingStyleForRow(ui::TableView&,
+                                                                                      const ui::IndexPath&) {
+    return ui::TableViewCellEditingStyle::None;
+}
+
+std::optional<double> HomeSchoolMessageListViewController::heightForRow(ui::TableView&,
+                                                                        const ui::IndexPath& indexPath) {
+    const auto record = recordAt(indexPath.section);
+    return record ? HomeworkListTableViewCell::cardHeightForRecord(*record)
+                  : HomeworkListTableViewCell::cardHeightForContent(std::nullopt);
+}
+
+std::optional<double> HomeSchoolMessageListViewController::heightForHeader(ui::TableView&, int) {
+    return kSectionGap;
+}
+
+std::shared_ptr<ui::View> HomeSchoolMessageListViewController::viewForHeader(ui::TableView&, int) {
+    auto gap = ui::make<ui::View>(ui::Rect{0, 0, ui::Screen::main().width(), kSectionGap});
+    gap->setBackgroundColor(homeSchoolListBackground());
+    return gap;
+}
+
+void HomeSchoolMessageListViewController::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
+    if (const auto record = recordAt(indexPath.section)) {
+        openRecord(*record);
+    }
+}
+
+bool HomeSchoolMessageListViewController::pushScreen(std::string_view className,
+                                                     const std::function<void(ui::ViewController&)>& configure) {
+    const auto screen = ui::ClassRegistry::shared().createController(className);
+    const auto navigation = navigationController();
+    if (!screen || !navigation) {
+        return false;
+    }
+    if (configure) {
+        configure(*screen);
+    }
+    navigation->pushViewController(screen, true);
+    return true;
+}
+
+// ---- Rows' reports ----
+
+void HomeSchoolMessageListViewController::needRefreshWithMessageID(const std::string&) {
+    requestData(true);
+}
+
+void HomeSchoolMessageListViewController::shareBtnClickWithMessageID(const std::string& messageId) {
+    createShareViewWithMessageID(messageId);
+}
+
+void HomeSchoolMessageListViewController::createShareViewWithMessageID(const std::string& messageId) {
+    std::shared_ptr<HomeworkListOutboxListDTO> shared;
+    for (const auto& record : homeworkListArr) {
+        if (record->dataMarkId == messageId) {
+            shared = record;
+        }
+    }
+    shareSheet_->createShareViewWithMessageID(shared, currentSelectDate);
+}
+
+void HomeSchoolMessageListViewController::updateUserImageMethod() {
+    updateUserImage(os::UserDefaults::standard()->stringForKey("userHeadImageUrl").value_or(std::string()));
+}
+
+void HomeSchoolMessageListViewController::showAlert(const std::string& title, const std::string& message) const {
+    ui::make<ui::AlertView>(title, message, "确定", std::vector<std::string>{})->show();
+}
+
+}  // namespace lumesca

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "api/ApiTypes.h"
+#include "frame/SpeRefreshAndLoadViewController.h"
+#include "homeschool/HomeAndSchoolSelectionColumns.h"
+#include "homeschool/HomeworkListOutboxListDTO.h"
+#include "homeschool/HomeworkListTableViewCellDelegate.h"
+#include "homeschool/MessageShareSheet.h"
+#include "platform/ui/TableViewProtocols.h"
+#include "widgets/CommonAlertViewDelegate.h"
+#include "widgets/SelectMonthView.h"
+
+namespace lumesca {
+
+class HomeworkListTableViewCell;
+
+// What the teacher's home-school list and the parent's inbox share: two columns over one month of
+// messages, ten to a page, with pull-down reload and pull-up load-more; card rows; the call, the reply by
+// chat and the share sheet of a row.
+//
+// Pages: a reload asks for page 1 and load-more for the page after the last one loaded; the page counts
+// as loaded only when its reply succeeds, so a failed page is asked for again. A reply whose request a
+// later reload (a pull-down, a column, month or child change) has replaced, or a load-more reply for a
+// page no longer next, is dropped: its waiting view and refresh indicators still end, but the rows stay.
+//
+// The subclass names its columns, sends the list command, fills the rows and opens a row's detail.
+// Main thread only.
+class HomeSchoolMessageListViewController : public SpeRefreshAndLoadViewController,
+                                            public ui::TableViewDataSource,
+                                            public ui::TableViewDelegate,
+                                            public HomeAndSchoolSelectionColumnsDelegate,
+                                            public SelectMonthViewDelegate,
+                                            public HomeworkListTableViewCellDelegate,
+                                            public CommonAlertViewDelegate {
+  public:
+    static constexpr int kFirstColumnTag = HomeAndSchoolSelectionColumns::kFirstColumnTag;
+    static constexpr int kSecondColumnTag = kFirstColumnTag + 1;
+    static constexpr double kBarHeight = 40;
+    static constexpr double kSectionGap = 20;
+    static constexpr int kTipSeconds = 1;
+    static constexpr const char* kRequestFailed = "请求失败";
+    static constexpr const char* kNoNumber = "号码不存在 无法拨打对方电话";
+    static constexpr const char* kUpdateUseImage = "UpdateUseImage";
+
+    HomeSchoolMessageListViewController();
+    ~HomeSchoolMessageListViewController() override;
+
+    void init() override;
+    void viewDidLoad() override;
+
+    // true: page 1 of the shown column and month; false: the page after the last one loaded.
+    void requestData(bool isHeader) override;
+    // Decodes the rows of a successful reply, replacing (reload) or extending (load-more) the list.
+    void parseHomeworkListData(const nlohmann::json& reply);
+    void parseHomeworkListLoadData(const nlohmann::json& reply);
+
+    // ---- Columns and months ----
+    void btnActionHomeAndSchoolSelectionColumnsDelegate_btnTag(ui::Control& button, int btnTag) override;
+    void previousMonthBtnActionSelectMonthViewDelegate(os::Seconds date) override;
+    void nextMonthBtnActionSelectMonthViewDelegate(os::Seconds date) override;
+
+    // ---- Table ----
+    int numberOfSections(ui::TableView& table) override;
+    int numberOfRows(ui::TableView& table, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    bool canEditRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForHeader(ui::TableView& table, int section) override;
+    std::shared_ptr<ui::View> viewForHeader(ui::TableView& table, int section) override;
+    void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    ui::TableViewCellEditingStyle editingStyleForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+
+    // ---- Rows' reports ----
+    void needRefreshWithMessageID(const std::string& messageId) override;
+    void shareBtnClickWithMessageID(const std::string& messageId) override;
+    void callPhoneBtnActionHomeworkListTableViewCellDelegate_indexPath(ui::Control& button,
+                                                                       const ui::IndexPath& indexPath) override;
+    void replayBtnActionHomeworkListTableViewCellDelegate_indexPath(ui::Control& button,
+                                                                    const ui::IndexPath& indexPath) override;
+    // The call confirmation's answer.
+    void alertView_clickButtonWithIndex(CommonAlertView& alertView, int index) override;
+
+    // Opens the share sheet for the last row with that message id.
+    void createShareViewWithMessageID(const std::string& messageId);
+    void updateUserImageMethod();
+
+    int btnTagNumber = kFirstColumnTag;
+    std::vector<std::shared_ptr<HomeworkListOutboxListDTO>> homeworkListArr;
+    std::string currentSelectDate;
+    // The last page loaded, from 1.
+    int currentPage = 1;
+    std::string keyValueStr;
+    std::string smsMessageTypeStr;
+    std::vector<std::string> btnNameArr;
+    std::shared_ptr<HomeAndSchoolSelectionColumns> selectionColumsView;
+    std::shared_ptr<SelectMonthView> changeMonthView;
+    const std::shared_ptr<MessageShareSheet>& shareSheet() const { return shareSheet_; }
+
+    // The month of a moment as the list commands take it, "yyyyMM" in the device's time zone.
+    static std::string monthText(os::Seconds moment);
+
+  protected:
+    // The list command for one page of the shown column.
+    virtual void sendPageRequest(const std::string& page, SuccessBlock success, FailedBlock failure) = 0;
+    // The kind filter of a column.
+    virtual std::string filterOfColumn(int btnTag) const = 0;
+    virtual const char* cellIdentifier() const = 0;
+    virtual void fillCell(HomeworkListTableViewCell& cell, const ui::IndexPath& indexPath,
+                          std::shared_ptr<HomeworkListOutboxListDTO> record) = 0;
+    // A row tap.
+    virtual void openRecord(const HomeworkListOutboxListDTO& record) = 0;
+    virtual MessageShareSheet::TextForm shareTextForm() const = 0;
+    // A decoded row before it is listed.
+    virtual void prepareRecord(HomeworkListOutboxListDTO& /*record*/) {}
+
+    // Pushes a screen made by class name, configured first; false when the name makes nothing.
+    bool pushScreen(std::string_view className, const std::function<void(ui::ViewController&)>& configure);
+    std::shared_ptr<HomeworkListOutboxListDTO> recordAt(int section) const;
+
+  private:
+    void handlePage(const nlohmann::json& reply, bool isHeader, int page);
+    bool isCurrent(std::uint64_t generation, bool isHeader, int page) const;
+    void layOutBars();
+    void showAlert(const std::string& title, const std::string& message) const;
+    void dial(const HomeworkListOutboxListDTO& record);
+
+    std::shared_ptr<MessageShareSheet> shareSheet_;
+    // Bumped by every reload: replies of older requests are dropped.
+    std::uint64_t listGeneration_ = 0;
+    // The row whose sender the open call question is about, taken when it opened.
+    std::shared_ptr<HomeworkListOutboxListDTO> callRecord_;
+};
+
+}  // namespace lumesca

@@ -1,0 +1,171 @@
+#include <fmt/format.h>
+
+#include "foundation/ADTIMContacter.h"
+#include "foundation/StringOperations.h"
+#include "foundation/Utf16.h"
+#include "homeschool/HomeworkListTableViewCell.h"
+#include "homeschool/MessageKinds.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+
+// The two card layouts: the teacher's sent messages and the received messages of both lists.
+namespace lumesca {
+namespace {
+
+constexpr double kCardSideMargin = 10;
+constexpr double kCardInnerX = 20;
+constexpr double kCardTextTop = 50;
+constexpr double kCardTagSide = 40;
+constexpr double kCardNameLineHeight = 20;
+constexpr double kCardBarHeight = 30;
+constexpr std::size_t kCardDateUnits = 10;
+
+}  // namespace
+
+std::string HomeworkListTableViewCell::recipientLine(const std::optional<std::string>& recvUserName) {
+    if (!isPresent(recvUserName)) {
+        return "收件人:";
+    }
+    const auto names = StringOperations::seperateByCharacter(*recvUserName, u';');
+    switch (names.size()) {
+        case 1:
+            return fmt::format("收件人: {}", *recvUserName);
+        case 2:
+            return fmt::format("收件人: {};{}", names[0], names[1]);
+        default:
+            return fmt::format("收件人: {};{}等{}人", names[0], names[1], names.size());
+    }
+}
+
+void HomeworkListTableViewCell::showSubjectTag(const std::optional<std::string>& subjectName,
+                                               ui::Rect shownFrame) {
+    const auto& tag = homeworkListDate();
+    if (isPresent(subjectName)) {
+        tag->setText(fmt::format("[{}]", *subjectName));
+        tag->setFrame(shownFrame);
+        tag->setHidden(false);
+    } else {
+        tag->setText({});
+        tag->setFrame({shownFrame.x(), shownFrame.y(), 0, shownFrame.height()});
+        tag->setHidden(true);
+    }
+}
+
+HomeworkListTableViewCell::CardLayout HomeworkListTableViewCell::layOutCard(const HomeworkListOutboxListDTO& record,
+                                                                            std::string_view kindTag) {
+    CardLayout layout;
+    layout.width = ui::Screen::main().width();
+    layout.contentHeight = cardContentHeight(record);
+    const double width = layout.width;
+    const double textHeight = layout.contentHeight;
+
+    const auto& card = homeAndSchoolBackgroundView();
+    card->setFrame({kCardSideMargin, 0, width - 2 * kCardSideMargin, textHeight + kCardExtraHeight});
+    card->setHidden(false);
+    homeworkContent()->setHidden(true);
+
+    const auto& kind = homeAndSchoolTypeLabel();
+    kind->setFrame({kCardInnerX, 10, kCardTagSide, kCardTagSide});
+    kind->setText(std::string(kindTag));
+    card->addSubview(kind);
+
+    card->addSubview(homeworkListDate());
+    showSubjectTag(record.subjectName, {kind->frame().maxX(), 10, kCardTagSide, kCardTagSide});
+
+    const auto& date = homeworkSenTime();
+    date->setFrame({width - 140, 10, 100, kCardTagSide});
+    date->setFont(ui::Font::system(16));
+    date->setText(isPresent(record.recvTime) ? Utf16::prefix(*record.recvTime, kCardDateUnits) : std::string());
+    card->addSubview(date);
+
+    const auto& text = homeworkContentTextView();
+    text->setFrame({kCardInnerX, kCardTextTop, width - kCardContentInset, textHeight});
+    text->setTextColor(ui::Color::black());
+    text->setText(record.messageContent.value_or(std::string()));
+    card->addSubview(text);
+
+    const auto& name = homeworkTittle();
+    name->setFrame({kCardInnerX, kCardTextTop + textHeight, width - kCardContentInset, kCardNameLineHeight});
+    card->addSubview(name);
+
+    const auto& separator = line();
+    separator->setFrame({0, name->frame().maxY() + 10, card->frame().width(), 0.5});
+    card->addSubview(separator);
+    layout.separatorBottom = separator->frame().maxY();
+    layout.barTop = layout.separatorBottom;
+
+    const auto& caption = viewAllContentLabel();
+    card->addSubview(caption);
+    return layout;
+}
+
+void HomeworkListTableViewCell::placeShareButton(const CardLayout& layout, bool shown) {
+    const auto& button = remakeButton(shareBtn_, {layout.width - 64, layout.separatorBottom + 3, 24, 24},
+                                      homeAndSchoolBackgroundView());
+    button->setImage(shareImage());
+    button->addTarget(selfAs(this), &HomeworkListTableViewCell::shareBtnClick, ui::ControlEvent::TouchUpInside);
+    button->setHidden(!shown);
+}
+
+void HomeworkListTableViewCell::homeAndeSchoolTeacherItem_content(const ui::IndexPath&,
+                                                                  std::shared_ptr<HomeworkListOutboxListDTO> record) {
+    if (!record) {
+        return;
+    }
+    listdto = std::move(record);
+    const HomeworkListOutboxListDTO& message = *listdto;
+    const CardLayout layout = layOutCard(message, MessageKinds::sentCardTag(message.messageType.value_or("")));
+
+    const auto& caption = viewAllContentLabel();
+    caption->setText("发送详情");
+    caption->setFont(ui::Font::system(16));
+    caption->setFrame({kCardInnerX, layout.barTop, 90, kCardBarHeight});
+
+    homeworkTittle()->setText(isTeacher() ? recipientLine(message.recvUserName)
+                                          : "来自:" + message.sendUserName.value_or(std::string()));
+    callPhoneBtn()->setHidden(true);
+
+    const bool cancellable = message.isCancle == "1";
+    const auto& cancel = remakeButton(cancleBtn_, {layout.width - 170, layout.barTop, 150, kCardBarHeight},
+                                      homeAndSchoolBackgroundView());
+    cancel->setTitle(std::string(kCancelTitle));
+    cancel->setTitleColor(ui::Color::rgb(53, 195, 169));
+    cancel->titleLabel()->setFont(ui::Font::system(16));
+    cancel->addTarget(selfAs(this), &HomeworkListTableViewCell::cancleBtnClicked, ui::ControlEvent::TouchUpInside);
+    cancel->setHidden(!cancellable);
+
+    placeShareButton(layout, btnTagNumber == kShareColumnTag && message.isCancle == "0");
+}
+
+void HomeworkListTableViewCell::homeAndeSchoolParentItem_content(const ui::IndexPath& path,
+                                                                 std::shared_ptr<HomeworkListOutboxListDTO> record) {
+    if (!record) {
+        return;
+    }
+    listdto = std::move(record);
+    indexPath = path;
+    const HomeworkListOutboxListDTO& message = *listdto;
+    const auto contact = senderContact(message);
+    const CardLayout layout =
+        layOutCard(message, MessageKinds::receivedCardTag(message.messageType.value_or("")));
+
+    const double slot = (layout.width - kCardContentInset) / 3;
+    const auto& caption = viewAllContentLabel();
+    caption->setText("查看详情");
+    caption->setFont(ui::Font::boldSystem(14));
+    caption->setFrame({kCardInnerX, layout.barTop, slot, kCardBarHeight});
+
+    homeworkTittle()->setText("来自:" + message.sendUserName.value_or(std::string()));
+
+    const auto& call = callPhoneBtn();
+    call->setFrame({kCardInnerX + 2 * slot, layout.barTop, slot, kCardBarHeight});
+    homeAndSchoolBackgroundView()->addSubview(call);
+    call->setHidden(!contact || contact->m_strShortDn.empty() || !latticeIsOpen());
+
+    dropCancelButton();
+    placeShareButton(layout, btnTagNumber == kShareColumnTag);
+}
+
+}  // namespace lumesca

@@ -1,0 +1,214 @@
+#include <algorithm>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "api/HttpConnctionManager.h"
+#include "api/ReplyStatus.h"
+#include "foundation/SqliteDataManager.h"
+#include "foundation/Utf16.h"
+#include "foundation/ValueText.h"
+#include "foundation/sqliteADO.h"
+#include "homework/HomeworkTextView.h"
+#include "homework/HomeworkViewController.h"
+#include "platform/img/JpegCodec.h"
+#include "platform/os/Files.h"
+#include "platform/os/RunLoop.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "widgets/ImageContentView.h"
+
+// Turning the composer's state into one sent message: confirmation, checks, the uploads one after the
+// other, then "sendMessage". Each step starts the next from its success callback and holds the composer
+// until its callback has run.
+namespace lumesca {
+
+std::string HomeworkViewController::refusalTextOf(const nlohmann::json& reply) {
+    return reply.is_object() && reply.contains("msg") ? textForm(reply.at("msg")) : std::string();
+}
+
+void HomeworkViewController::settingBtnClicked() {
+    if (homeworkContent) {
+        homeworkContent->resignFirstResponder();
+    }
+    const std::string text =
+        timingDateStr.empty() ? std::string("您确认现在发送吗?") : "确认在" + timingDateStr + "发送吗?";
+    showAlert(kSendAlertTag, "提示消息", text, "取消", "确认");
+}
+
+void HomeworkViewController::sendBtnClicked() {
+    showAlert(kSendAlertTag, "提示消息", "您确认现在就发送吗?", "取消", "确认");
+}
+
+void HomeworkViewController::failSend(const std::string& tip) {
+    showTip(tip);
+    m_rightBtn->setEnabled(true);
+    removeAllWaitingView();
+}
+
+void HomeworkViewController::startSendChecks() {
+    const std::string typed = homeworkContent ? homeworkContent->text() : std::string();
+    std::optional<std::string> failure;
+    if (Utf16::length(homeworkContentStr) > static_cast<std::size_t>(kMaxContentLength)) {
+        failure = "内容不能超过500个字";
+    } else if (userIdsStr.empty() && classRoomIdsStr.empty()) {
+        failure = "收件人不能为空";
+    } else if (typed.empty()) {
+        failure = "发送内容不能为空";
+    } else if (smsMessageTypeStr == "14" && subjectId.empty()) {
+        failure = "科目不能为空";
+    }
+    if (failure) {
+        showTip(*failure);
+        m_rightBtn->setEnabled(true);
+        return;
+    }
+
+    m_rightBtn->setEnabled(false);
+    if (homeworkContent) {
+        homeworkContent->resignFirstResponder();
+    }
+    std::vector<ui::ImagePtr> photos = imageContView ? imageContView->imageArr() : std::vector<ui::ImagePtr>();
+    std::erase_if(photos, [](const ui::ImagePtr& photo) {
+        return !photo || photo->name() == ImageContentView::kAddImageName;
+    });
+    imageStr.clear();
+    voiceStr.clear();
+    if (!photos.empty()) {
+        showWaitingView();
+        sendHomeAndSchoolPhotoRequest_number(std::move(photos), 0);
+    } else if (audioFilePath && !audioFilePath->empty()) {
+        postSendMessageVoiceRequest();
+    } else {
+        postSendMessageRequest();
+    }
+}
+
+std::optional<std::string> HomeworkViewController::uploadJpegOf(const ui::ImagePtr& photo) {
+    if (!photo || !photo->hasBitmap()) {
+        return std::nullopt;
+    }
+    const std::size_t fullSize = img::jpegSize(*photo->bitmap(), 1.0);
+    if (fullSize == 0) {
+        return std::nullopt;
+    }
+    const double quality = std::min(1.0, kUploadSizeTarget / static_cast<double>(fullSize));
+    const auto bytes = img::encodeJpeg(*photo->bitmap(), quality);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return std::string(bytes->begin(), bytes->end());
+}
+
+void HomeworkViewController::sendHomeAndSchoolPhotoRequest_number(std::vector<ui::ImagePtr> photos,
+                                                                  std::size_t index) {
+    auto jpeg = index < photos.size() ? uploadJpegOf(photos[index]) : std::nullopt;
+    if (!jpeg) {
+        // An empty part would go out as a photo; the send stops as a failed upload does.
+        failSend(kRequestFailed);
+        return;
+    }
+    auto self = selfAs(this);
+    HttpConnctionManager::sharedInstance().sendMessageAttachment_successedBlock_failedBolck(
+        std::move(jpeg),
+        [self, photos](const nlohmann::json& reply) {
+            if (!isReplySuccess(reply)) {
+                self->failSend(refusalTextOf(reply));
+                return;
+            }
+            std::vector<ui::ImagePtr> remaining(photos.begin() + 1, photos.end());
+            self->parseImageReturnData_imageArr(reply, std::move(remaining));
+        },
+        [self](const ApiOperationPtr&, const ApiError&) { self->failSend(kRequestFailed); });
+}
+
+void HomeworkViewController::parseImageReturnData_imageArr(const nlohmann::json& reply,
+                                                           std::vector<ui::ImagePtr> remaining) {
+    const std::string path = reply.is_object() && reply.contains("path") ? textForm(reply.at("path")) : "";
+    imageStr += (imageStr.empty() ? "" : ",") + path;
+    if (!remaining.empty()) {
+        sendHomeAndSchoolPhotoRequest_number(std::move(remaining), 0);
+    } else if (audioFilePath && !audioFilePath->empty()) {
+        postSendMessageVoiceRequest();
+    } else {
+        postSendMessageRequest();
+    }
+}
+
+void HomeworkViewController::postSendMessageVoiceRequest() {
+    auto bytes = os::readFile(audioFilePath.value_or(""));
+    if (!bytes || bytes->empty()) {
+        // The recording's file is gone: sending an empty voice part would report success for nothing.
+        failSend(kRequestFailed);
+        return;
+    }
+    showWaitingView();
+    auto self = selfAs(this);
+    HttpConnctionManager::sharedInstance().sendVoiceMessageAttachment_successedBlock_failedBolck(
+        std::move(bytes),
+        [self](const nlohmann::json& reply) {
+            self->removeWaitingView();
+            if (!isReplySuccess(reply)) {
+                self->failSend(refusalTextOf(reply));
+                return;
+            }
+            self->parseVoiceReturnData(reply);
+        },
+        [self](const ApiOperationPtr&, const ApiError&) {
+            self->removeWaitingView();
+            self->failSend(kRequestFailed);
+        });
+}
+
+void HomeworkViewController::parseVoiceReturnData(const nlohmann::json& reply) {
+    voiceStr = reply.is_object() && reply.contains("path") && !reply.at("path").is_null()
+                   ? textForm(reply.at("path"))
+                   : "";
+    postSendMessageRequest();
+}
+
+void HomeworkViewController::postSendMessageRequest() {
+    auto record = std::make_shared<HomeAndSchoolSendInfoDTO>();
+    record->userIds = userIdsStr;
+    record->userNames = recipientPerson.value_or("");
+    record->classroomIds = classRoomIdsStr;
+    record->classroomNames = recipientPerson.value_or("");
+    record->sendType = sendTypeStr;
+    record->subjectiveId = subjectId;
+    record->subjectiveName = subjectName.value_or("");
+    homeAndSchoolSendInfoDto = record;
+
+    showWaitingView();
+    auto self = selfAs(this);
+    const std::string body = homeworkContent ? homeworkContent->text() : std::string();
+    HttpConnctionManager::sharedInstance()
+        .sendMessage_classroomIds_userIds_subjectId_messageContent_picUrls_voiceUrl_timing_voicenum_voteJson_issendself_successBlock_failedBolck(
+            smsMessageTypeStr, classRoomIdsStr, userIdsStr, subjectId, body, imageStr, voiceStr, timingStr,
+            m_duration, voteJsonStr, issendself,
+            [self, record](const nlohmann::json& reply) {
+                self->removeAllWaitingView();
+                if (!isReplySuccess(reply)) {
+                    self->failSend(refusalTextOf(reply));
+                    return;
+                }
+                // A timed message is only scheduled: say so now that the server has taken it.
+                self->showTip(self->timingDateStr.empty() ? "发送成功" : kTimedSendSet);
+                {
+                    SqliteDataManager::Transaction transaction(SqliteDataManager::sharedInstance());
+                    sqliteADO::deleteHomeAndSchoolSendInfoTable(record->sendType);
+                    sqliteADO::saveHomeAndSchoolSendInfo(*record);
+                    transaction.commit();
+                }
+                os::dispatch_after(kLeaveDelay, [self] { self->sendMessageSuccess(); });
+            },
+            [self](const ApiOperationPtr&, const ApiError&) { self->failSend(kRequestFailed); });
+}
+
+void HomeworkViewController::sendMessageSuccess() {
+    m_rightBtn->setEnabled(true);
+    if (const auto navigation = navigationController()) {
+        navigation->popViewController(true);
+    }
+}
+
+}  // namespace lumesca

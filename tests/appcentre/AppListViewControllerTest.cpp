@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppCentreFixture.h"
+#include "appcentre/AppCentreNotifications.h"
+#include "appcentre/AppListCell.h"
+#include "appcentre/AppListViewController.h"
+#include "appcentre/AppModel.h"
+#include "appcentre/AppSiftViewController.h"
+#include "platform/sdk/RefreshBaseView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "widgets/SpeCommonTableView.h"
+
+namespace lumesca {
+namespace {
+
+class AppListViewControllerTest : public test::AppCentreFixture {
+  protected:
+    void SetUp() override {
+        AppCentreFixture::SetUp();
+        logInAs("1");
+        // Each page holds one app numbered after the page asked for; page "9" is refused.
+        answerWith("getAllApps", [](const test::ServerCall& call) -> nlohmann::json {
+            const std::string page = call.field("page").value_or("?");
+            if (page == "9") {
+                return {{"result", "0"}, {"msg", "查询失败"}};
+            }
+            return goodReply(nlohmann::json::array({app(std::stoi(page))}));
+        });
+    }
+    std::shared_ptr<AppListViewController> openList() {
+        auto list = ui::ClassRegistry::shared().create<AppListViewController>("AppListViewController");
+        list->initWithFromMyApps_Data(false, nlohmann::ordered_json());
+        push(list);
+        return list;
+    }
+    std::vector<std::string> pagesAsked() const {
+        std::vector<std::string> pages;
+        for (const auto& call : calls("getAllApps")) {
+            pages.push_back(call.field("page").value_or("?"));
+        }
+        return pages;
+    }
+    static std::vector<std::int64_t> ids(const AppListViewController& list) {
+        std::vector<std::int64_t> found;
+        for (const auto& app : list.dataList()) {
+            found.push_back(app->appId.value_or(-1));
+        }
+        return found;
+    }
+};
+
+TEST_F(AppListViewControllerTest, PagesAdvanceOneAtATimeAndAPullDownStartsAgain) {
+    const auto list = openList();
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
+    const auto first = calls("getAllApps").front();
+    EXPECT_EQ(first.field("page"), "1");
+    EXPECT_EQ(first.field("page_size"), "10");
+    EXPECT_EQ(first.field("app_type"), "2");
+    for (const char* filter : {"period", "user_type", "pay_state"}) {
+        EXPECT_EQ(first.field(filter), "0") << filter;
+    }
+    list->requestData(false);
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 2; }));
+    list->requestData(false);
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 3; }));
+    list->tableView()->_header()->beginRefreshing();
+    ASSERT_TRUE(waitUntil([&] { return calls("getAllApps").size() == 4 && list->dataList().size() == 1; }));
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "3", "1"}));
+    EXPECT_EQ(ids(*list), std::vector<std::int64_t>{1});
+}
+
+TEST_F(AppListViewControllerTest, AFailedLoadMoreAsksForTheSamePageAgain) {
+    const auto list = openList();
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
+    servers.gateway.onCommand("getAllApps", [](const test::ServerCall&) { return test::ServerReply::httpError(500); });
+    list->requestData(false);
+    ASSERT_TRUE(waitForCalls("getAllApps", 2));
+    ASSERT_TRUE(waitUntil([&] { return driver->findByText("网络异常") != nullptr; }));
+    EXPECT_EQ(list->page(), 1);
+    answerWith("getAllApps", [](const test::ServerCall& call) {
+        return goodReply(nlohmann::json::array({app(std::stoi(call.field("page").value_or("0")))}));
+    });
+    list->requestData(false);
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 2; }));
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "2"}));
+    EXPECT_EQ(ids(*list), (std::vector<std::int64_t>{1, 2}));
+}
+
+TEST_F(AppListViewControllerTest, ARefusedRefreshKeepsTheRowsAndShowsTheServersText) {
+    const auto list = openList();
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
+    answer("getAllApps", {{"result", "0"}, {"msg", "查询失败"}});
+    list->requestNotification();
+    ASSERT_TRUE(waitUntil([&] { return driver->findByText("查询失败") != nullptr; }));
+    EXPECT_EQ(ids(*list), std::vector<std::int64_t>{1});
+}
+
+TEST_F(AppListViewControllerTest, FilterChoicesAreSentAndResetConfirmSendsZeros) {
+    const auto list = openList();
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
+    list->settingBtnClicked();
+    const auto sift = std::dynamic_pointer_cast<AppSiftViewController>(top());
+    ASSERT_TRUE(sift);
+    for (int tag : {13, 103, 1002}) {
+        ASSERT_TRUE(driver->tap(driver->findByTag(tag))) << tag;
+    }
+    EXPECT_EQ(sift->userType(), "3") << "the last two audiences are one to the server";
+    EXPECT_TRUE(std::dynamic_pointer_cast<ui::Button>(driver->findByTag(103))->isSelected());
+    EXPECT_FALSE(std::dynamic_pointer_cast<ui::Button>(driver->findByTag(100))->isSelected());
+    ASSERT_TRUE(driver->tapText("确定"));
+    ASSERT_TRUE(waitForCalls("getAllApps", 2));
+    auto sent = calls("getAllApps").back();
+    EXPECT_EQ(sent.field("page"), "1");
+    EXPECT_EQ(sent.field("period"), "3");
+    EXPECT_EQ(sent.field("user_type"), "3");
+    EXPECT_EQ(sent.field("pay_state"), "2");
+    EXPECT_EQ(top(), list);
+
+    list->settingBtnClicked();
+    EXPECT_EQ(top(), list->siftVC()) << "the same filter screen, keeping its choices";
+    ASSERT_TRUE(driver->tapText("重置"));
+    ASSERT_TRUE(driver->tapText("确定"));
+    ASSERT_TRUE(waitForCalls("getAllApps", 3));
+    sent = calls("getAllApps").back();
+    for (const char* filter : {"period", "user_type", "pay_state"}) {
+        EXPECT_EQ(sent.field(filter), "0") << filter;
+    }
+}
+
+TEST_F(AppListViewControllerTest, FilterTagsStoreTheirValues) {
+    const auto sift = ui::make<AppSiftViewController>();
+    struct Case {
+        int tag;
+        std::string period, userType, payState;
+    };
+    const std::vector<Case> cases{{10, "0", "0", "0"},   {11, "1", "0", "0"},  {14, "4", "0", "0"},
+                                  {101, "4", "1", "0"},  {102, "4", "3", "0"}, {1003, "4", "3", "3"},
+                                  {15, "4", "3", "3"},   {99, "4", "3", "3"},  {1004, "4", "3", "3"}};
+    for (const auto& c : cases) {
+        sift->resetButtonWithTag(c.tag);
+        EXPECT_EQ(sift->period() + sift->userType() + sift->payState(), c.period + c.userType + c.payState) << c.tag;
+    }
+    sift->resetAction();
+    EXPECT_EQ(sift->period() + sift->userType() + sift->payState(), "000");
+}
+
+TEST_F(AppListViewControllerTest, AnOrderReloadsTheFirstPageAndMyAppsModeRefillsFromItsArray) {
+    const auto list = openList();
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
+    AppCentreNotifications::postCancelOrder();
+    ASSERT_TRUE(waitForCalls("getAllApps", 2));
+    EXPECT_EQ(calls("getAllApps").back().field("page"), "1");
+
+    auto mine = ui::make<AppListViewController>();
+    mine->initWithFromMyApps_Data(true, nlohmann::ordered_json(apps(3)));
+    push(mine);
+    ASSERT_TRUE(waitUntil([&] { return mine->dataList().size() == 3; }));
+    EXPECT_EQ(mine->title(), "我的应用");
+    EXPECT_TRUE(mine->filterButton()->isHidden());
+    AppCentreNotifications::postAddOrder();
+    ASSERT_TRUE(waitForCalls("getAllApps", 3)) << "the list below reloads";
+    EXPECT_EQ(mine->dataList().size(), 3u);
+    EXPECT_EQ(calls("getAllApps").size(), 3u) << "my-apps mode sends nothing";
+}
+
+TEST_F(AppListViewControllerTest, RowBadgesFollowTheBadgeRule) {
+    struct Case {
+        nlohmann::json fields;
+        const char* badge;
+    };
+    const std::vector<Case> cases{
+        {{{"type", 3}, {"inapp_mode", 0}}, nullptr},
+        {{{"type", 1}, {"inapp_mode", 0}, {"order_mode", 1}}, "appvc_freeIcon"},
+        {{{"type", 1}, {"inapp_mode", 1}, {"order_mode", 1}}, "appvc_ordered"},
+        {{{"type", 1}, {"inapp_mode", 2}, {"order_mode", 2}}, "appvc_noOrder"},
+    };
+    auto cell = ui::make<AppListCell>(ui::TableViewCellStyle::Default, AppListCell::kReuseId);
+    for (const auto& c : cases) {
+        const auto model = AppModel::parsingWithArray(nlohmann::json::array({app(1, c.fields)}))->front();
+        cell->setModel(*model);
+        SCOPED_TRACE(c.fields.dump());
+        EXPECT_EQ(cell->orderModelView()->isHidden(), c.badge == nullptr) << "a reused cell shows its badge again";
+        if (c.badge) {
+            EXPECT_EQ(cell->orderModelView()->image()->name(), c.badge);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lumesca

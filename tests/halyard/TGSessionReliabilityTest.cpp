@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <set>
+#include <string>
+
+#include "SessionFixture.h"
+#include "halyard/IMLog.h"
+
+namespace {
+
+class TGSessionReliabilityTest : public lumesca::test::SessionFixture {};
+
+std::uint32_t reliabilitySeed() {
+    if (const char* given = std::getenv("LUMESCA_BROKER_SEED")) {
+        return static_cast<std::uint32_t>(std::strtoul(given, nullptr, 10));
+    }
+    return std::random_device{}();
+}
+
+TEST_F(TGSessionReliabilityTest, TenThousandRequestsThroughRandomDropsEachCompleteOnceAsSuccess) {
+    constexpr int kRequests = 10'000;
+    const std::uint32_t seed = reliabilitySeed();
+    std::printf("broker drop seed: %u (set LUMESCA_BROKER_SEED to replay)\n", seed);
+    RecordProperty("broker_drop_seed", std::to_string(seed));
+    SCOPED_TRACE("broker drop seed " + std::to_string(seed));
+
+    halyard::IMLog("reliability run");  // opens the run's log file, which stays open
+    halyard::IMLogFlush();
+    const std::size_t descriptorsBefore = lumesca::test::openDescriptorCount();
+    connect();
+    broker.setRandomDrops(seed, 0.001);
+    std::vector<std::int32_t> tokens;
+    tokens.reserve(kRequests);
+    for (int i = 0; i < kRequests; ++i) {
+        tokens.push_back(send("payload-" + std::to_string(i)));
+        if (i % 500 == 499) {
+            tick(0.5);
+        }
+    }
+    ASSERT_TRUE(driveUntil([&] { return outcomeCount() >= kRequests; }, 240.0))
+        << outcomeCount() << " of " << kRequests << " completed, " << broker.dropCount() << " drops";
+    broker.setRandomDrops(seed, 0);
+
+    const auto outcomes = this->outcomes();
+    ASSERT_EQ(outcomes.size(), static_cast<std::size_t>(kRequests));
+    for (const auto token : tokens) {
+        const auto found = outcomes.find(token);
+        ASSERT_NE(found, outcomes.end()) << token;
+        ASSERT_EQ(found->second, std::vector<bool>{true}) << token;
+    }
+    std::set<std::string> payloads;
+    for (const auto& message : broker.received()) {
+        payloads.insert(message.payload);
+    }
+    EXPECT_EQ(payloads.size(), static_cast<std::size_t>(kRequests)) << "every payload reached the broker";
+    std::printf("drops: %zu, connections: %zu\n", broker.dropCount(), broker.connectCount());
+
+    session->clear();
+    ASSERT_TRUE(broker.waitFor([&] { return !broker.isConnected(kUserId); }));
+    EXPECT_EQ(lumesca::test::openDescriptorCount(), descriptorsBefore) << "no descriptor leaked";
+}
+
+}  // namespace

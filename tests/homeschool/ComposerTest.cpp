@@ -1,0 +1,275 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "HomeSchoolListFixture.h"
+#include "contacts/Friend.h"
+#include "foundation/ADTIMContacter.h"
+#include "foundation/SqliteDataManager.h"
+#include "foundation/sqliteADO.h"
+#include "homeschool/FriendGroup.h"
+#include "homeschool/SendCommentViewController.h"
+#include "homeschool/SendNotificationViewController.h"
+#include "homework/HomeworkTextView.h"
+#include "homework/HomeworkViewController.h"
+#include "platform/img/Bitmap.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "widgets/ImageContentView.h"
+
+namespace lumesca::test {
+namespace {
+
+using nlohmann::json;
+
+// A logged-in teacher with a composer pushed over a plain root screen, on a gateway that takes uploads
+// (answering "pic-<n>" and "voice-<n>") and messages.
+class ComposerTest : public HomeSchoolListFixture {
+  protected:
+    void SetUp() override {
+        HomeSchoolListFixture::SetUp();
+        logInTeacher();
+        gateway.onCommand("sendMessageAttachment", [this](const ServerCall& call) {
+            ++uploads;
+            if (refusedUpload == uploads) {
+                return ServerReply::encrypted({{"result", "0"}, {"msg", "上传被拒"}});
+            }
+            const bool isVoice = call.request.part("file") && call.request.part("file")->fileName == "voice.spx";
+            return ServerReply::encrypted(
+                {{"result", "1"}, {"path", (isVoice ? "voice-" : "pic-") + std::to_string(uploads)}});
+        });
+        gateway.onCommand("sendMessage", [](const ServerCall&) { return ServerReply::encrypted({{"result", "1"}}); });
+    }
+
+    template <class Composer>
+    std::shared_ptr<Composer> open(const std::string& className) {
+        auto composer = ui::ClassRegistry::shared().create<Composer>(className);
+        EXPECT_TRUE(composer) << className << " is registered";
+        root = ui::make<ui::ViewController>();
+        navigation = ui::make<ui::NavigationController>(root);
+        driver.emplace(navigation);
+        navigation->pushViewController(composer, false);
+        driver->runPending();
+        if (composer) {
+            composer->homeworkTableView->layoutIfNeeded();
+        }
+        return composer;
+    }
+
+    static ui::ImagePtr photo(int width, int height) {
+        img::Bitmap bitmap(width, height);
+        return ui::Image::withBitmap(std::make_shared<const img::Bitmap>(std::move(bitmap)));
+    }
+
+    // One class of two members, both chosen: the class goes as a whole.
+    static void chooseWholeClassAndOneMember(HomeworkViewController& composer) {
+        auto whole = FriendGroup::friendGroupWithDict(
+            {{"group_id", "100"}, {"group_name", "一班"}, {"group_members", {{{"id", 1}, {"name", "甲"}}, {{"id", 2}, {"name", "乙"}}}}});
+        auto part = FriendGroup::friendGroupWithDict(
+            {{"group_id", "200"}, {"group_name", "二班"}, {"group_members", {{{"id", 3}, {"name", "丙"}}, {{"id", 4}, {"name", "丁"}}}}});
+        RecipientMembersByGroup all{{"100", whole->group_members}, {"200", part->group_members}};
+        RecipientMembersByGroup chosen{{"100", whole->group_members}, {"200", {part->group_members[1]}}};
+        composer.doneBtnActionDelegate_selectFriendData_friendsData_originalFriendsData(nullptr, chosen, all,
+                                                                                         {whole, part});
+    }
+
+    void typeBody(HomeworkViewController& composer, const std::string& text) {
+        ASSERT_TRUE(composer.homeworkContent);
+        composer.homeworkContent->becomeFirstResponder();
+        composer.homeworkContent->paste(text);
+        composer.homeworkContent->resignFirstResponder();
+    }
+
+    bool pressSendAndConfirm() {
+        return driver->tapText("发送") && answerCommonAlert(1);
+    }
+
+    std::vector<ServerCall> callsOf(const std::string& command) const {
+        std::vector<ServerCall> found;
+        for (auto& call : gateway.calls()) {
+            if (call.command == command) {
+                found.push_back(std::move(call));
+            }
+        }
+        return found;
+    }
+
+    int uploads = 0;
+    int refusedUpload = 0;
+    std::shared_ptr<ui::ViewController> root;
+};
+
+TEST_F(ComposerTest, HomeworkGoesOutWithPhotosInGridOrderAndTheNextComposerKeepsTheRecipients) {
+    auto composer = open<HomeworkViewController>("HomeworkViewController");
+    ASSERT_TRUE(composer);
+    EXPECT_EQ(composer->subjectName, "不限");
+    EXPECT_EQ(composer->subjectId, "0");
+    chooseWholeClassAndOneMember(*composer);
+    EXPECT_EQ(composer->recipientPerson, "一班,丁");
+    EXPECT_EQ(composer->classRoomIdsStr, "100");
+    EXPECT_EQ(composer->userIdsStr, "4");
+    typeBody(*composer, "今天的作业");
+    composer->imageContView->imageArr() = {photo(40, 30), photo(20, 20)};
+
+    ASSERT_TRUE(pressSendAndConfirm());
+    ASSERT_TRUE(waitUntil([&] { return !callsOf("sendMessage").empty(); }));
+    const auto sent = callsOf("sendMessage").front();
+    EXPECT_EQ(sent.field("smsMessageType"), "14");
+    EXPECT_EQ(sent.field("classroomIds"), "100");
+    EXPECT_EQ(sent.field("userIds"), "4");
+    EXPECT_EQ(sent.field("subjectId"), "0");
+    EXPECT_EQ(sent.field("messageContent"), "今天的作业");
+    EXPECT_EQ(sent.field("picUrls"), "pic-1,pic-2");
+    EXPECT_EQ(sent.field("voiceUrl"), "");
+    EXPECT_EQ(sent.field("voicenum"), "0");
+    EXPECT_EQ(sent.field("issendself"), "1");
+    ASSERT_TRUE(waitUntil([&] { return driver->findByText("发送成功") != nullptr; }));
+
+    const auto stored = sqliteADO::queryHomeAndSchoolSendInfo("ZY");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->classroomIds, "100");
+    EXPECT_EQ(stored->userNames, "一班,丁");
+    EXPECT_EQ(navigation->topViewController(), composer) << "the composer stays 1 s";
+    advance(1.0);
+    driver->runPending();
+    EXPECT_EQ(navigation->topViewController(), root);
+
+    auto next = open<HomeworkViewController>("HomeworkViewController");
+    EXPECT_EQ(next->recipientPerson, "一班,丁");
+    EXPECT_EQ(next->classRoomIdsStr, "100");
+    EXPECT_EQ(next->userIdsStr, "4");
+}
+
+TEST_F(ComposerTest, ChecksRunInOrderAndNothingIsUploadedWhenOneFails) {
+    auto composer = open<HomeworkViewController>("HomeworkViewController");
+    const std::string tooLong(501, 'a');
+    const std::string exactly(500, 'a');
+    struct Case {
+        bool recipients;
+        std::string body;
+        std::string subjectId;
+        std::string tip;
+    };
+    const Case cases[] = {
+        {false, tooLong, "0", "内容不能超过500个字"},
+        {false, exactly, "0", "收件人不能为空"},
+        {true, "", "0", "发送内容不能为空"},
+        {true, "正文", "", "科目不能为空"},
+    };
+    for (const auto& entry : cases) {
+        composer->classRoomIdsStr = entry.recipients ? "100" : "";
+        composer->homeworkContent->setText("");
+        typeBody(*composer, entry.body);
+        composer->subjectId = entry.subjectId;
+        ASSERT_TRUE(pressSendAndConfirm());
+        EXPECT_TRUE(driver->findByText(entry.tip)) << entry.tip;
+        advance(2.0);
+    }
+    EXPECT_EQ(uploads, 0);
+    EXPECT_TRUE(callsOf("sendMessage").empty());
+}
+
+TEST_F(ComposerTest, ARefusedSecondPhotoSendsNothingAndARetryUploadsEveryPhotoAgain) {
+    auto composer = open<HomeworkViewController>("HomeworkViewController");
+    composer->classRoomIdsStr = "100";
+    typeBody(*composer, "正文");
+    composer->imageContView->imageArr() = {photo(10, 10), photo(12, 12)};
+    refusedUpload = 2;
+    ASSERT_TRUE(pressSendAndConfirm());
+    ASSERT_TRUE(waitUntil([&] { return driver->findByText("上传被拒") != nullptr; }));
+    EXPECT_TRUE(callsOf("sendMessage").empty());
+    advance(2.0);
+
+    ASSERT_TRUE(pressSendAndConfirm()) << "the send button is enabled again";
+    ASSERT_TRUE(waitUntil([&] { return !callsOf("sendMessage").empty(); }));
+    EXPECT_EQ(uploads, 4);
+    EXPECT_EQ(callsOf("sendMessage").front().field("picUrls"), "pic-3,pic-4");
+}
+
+TEST_F(ComposerTest, AKeptRecordingWhoseFileIsGoneFailsTheSendInsteadOfSendingAnEmptyPart) {
+    auto composer = open<HomeworkViewController>("HomeworkViewController");
+    composer->classRoomIdsStr = "100";
+    typeBody(*composer, "正文");
+    composer->audioFilePath = "/nonexistent/voice.spx";
+    composer->m_duration = 5;
+    ASSERT_TRUE(pressSendAndConfirm());
+    EXPECT_TRUE(driver->findByText("请求失败"));
+    EXPECT_EQ(uploads, 0);
+    EXPECT_TRUE(callsOf("sendMessage").empty());
+}
+
+TEST_F(ComposerTest, ATimedSendSaysSoOnlyWhenTheServerHasTakenIt) {
+    gateway.onCommand("sendMessage", [](const ServerCall&) {
+        return ServerReply::encrypted({{"result", "0"}, {"msg", "拒收"}});
+    });
+    auto composer = open<HomeworkViewController>("HomeworkViewController");
+    composer->classRoomIdsStr = "100";
+    typeBody(*composer, "正文");
+    composer->timingDateStr = "06-01 08:30";
+    composer->timingStr = "2016-06-01 08:30";
+    ASSERT_TRUE(driver->tapText("发送"));
+    EXPECT_TRUE(driver->findByText("确认在06-01 08:30发送吗?"));
+    ASSERT_TRUE(answerCommonAlert(1));
+    ASSERT_TRUE(waitUntil([&] { return driver->findByText("拒收") != nullptr; }));
+    EXPECT_FALSE(driver->findByText(HomeworkViewController::kTimedSendSet));
+    EXPECT_EQ(callsOf("sendMessage").front().field("timing"), "2016-06-01 08:30");
+}
+
+TEST_F(ComposerTest, TheBodyIsJudgedAsTypedAfterATemplateFilledIt) {
+    auto composer = open<HomeworkViewController>("HomeworkViewController");
+    composer->tableViewdidSelectRowAtIndexPathChooseModeViewDelegate(std::string(600, 'x'));
+    EXPECT_EQ(composer->homeworkContent->text().size(), 600u);
+    composer->homeworkContent->setText("");
+    typeBody(*composer, "短");
+    EXPECT_EQ(composer->homeworkContentStr, "短") << "the end of editing reports the typed body";
+}
+
+TEST_F(ComposerTest, BackAsksWhenOnlyAPhotoIsAttached) {
+    auto composer = open<HomeworkViewController>("HomeworkViewController");
+    composer->imageContView->imageArr() = {photo(10, 10)};
+    composer->backBtnClicked();
+    EXPECT_TRUE(driver->findByText("你正在编辑消息,确认退出吗"));
+    ASSERT_TRUE(answerCommonAlert(0));
+    EXPECT_EQ(navigation->topViewController(), composer);
+}
+
+TEST_F(ComposerTest, TheCopyToSelfRowDependsOnASaturatedOwnNumber) {
+    ADTIMContacter self;
+    self.m_strGroupId = "1034100";
+    self.m_strId = std::string("1034_") + kTeacherId;
+    self.m_strName = "王老师";
+    self.m_strDn = "4294967296";  // wraps to 0 when cut to 32 bits
+    ASSERT_TRUE(SqliteDataManager::sharedInstance().saveContactToDB(self));
+    auto composer = open<HomeworkViewController>("HomeworkViewController");
+    EXPECT_EQ(composer->homeworkTableView->dataSource()->numberOfRows(*composer->homeworkTableView, 0), 6);
+}
+
+TEST_F(ComposerTest, NoticeAndRemarkSendTheirKindsWithoutASubjectCheck) {
+    for (const auto& [className, kind] : {std::pair{"SendNotificationViewController", "2"},
+                                          std::pair{"SendCommentViewController", "3"}}) {
+        auto composer = open<HomeworkViewController>(className);
+        ASSERT_TRUE(composer);
+        composer->classRoomIdsStr = "100";
+        composer->subjectId.clear();
+        typeBody(*composer, "正文");
+        ASSERT_TRUE(pressSendAndConfirm());
+        ASSERT_TRUE(waitUntil([&] {
+            const auto sent = callsOf("sendMessage");
+            return !sent.empty() && sent.back().field("smsMessageType") == kind;
+        })) << className;
+        advance(2.0);
+    }
+}
+
+TEST_F(ComposerTest, TheVoteKeepsTheSpacesOfItsOptions) {
+    const json options = {{{"content", "周六 上午"}, {"id", "A"}}, {{"content", "周日"}, {"id", "B"}}};
+    EXPECT_EQ(SendNotificationViewController::toJSONData(options),
+              R"([{"id":"A","content":"周六 上午"},{"id":"B","content":"周日"}])");
+    EXPECT_EQ(SendNotificationViewController::toJSONData(json::array()), "");
+}
+
+}  // namespace
+}  // namespace lumesca::test
