@@ -1,23 +1,11 @@
 #include "classspace/ClassSpaceImageURL.h"
 
-#include "foundation/Config.h"
 #include "foundation/ServerEndpoints.h"
 
 namespace lumesca {
 namespace {
 
 constexpr std::int64_t kClassSpaceImageMediaPostType = 4;
-constexpr std::uint16_t kClassSpaceMediaDefaultPort = 8080;
-
-// The class-space media server: plain HTTP, port 8080 unless the configuration says otherwise.
-std::string classSpaceMediaBaseUrl() {
-    const auto configured = Config::shared().server("classSpaceMedia");
-    if (!configured) {
-        return {};
-    }
-    return ServerEndpoint{"http", configured->host, configured->port.value_or(kClassSpaceMediaDefaultPort)}
-        .baseUrl();
-}
 
 }  // namespace
 
@@ -45,7 +33,7 @@ std::string resolveClassSpaceImageURL(std::string_view path, std::int64_t postTy
         return resolved;
     }
     if (postType == kClassSpaceImageMediaPostType) {
-        return classSpaceMediaBaseUrl() + "/quinta/" + resolved;
+        return serverBaseUrl(ServerRole::ClassSpaceMedia) + "/quinta/" + resolved;
     }
     return classSpaceSharedFileURL(resolved);
 }

@@ -45,29 +45,40 @@ void CommentView::init() {
     addSubview(background);
 
     inputBk_ = ui::make<ui::View>(ui::Rect{0, frame().height(), width, kPanelHeight});
-    inputBk_->setBackgroundColor(ui::Color::rgb(196 / 255.0, 196 / 255.0, 196 / 255.0));
+    inputBk_->setBackgroundColor(ui::Color::rgb(196, 196, 196));
     addSubview(inputBk_);
 
     placeholder_ = ui::make<ui::Label>(ui::Rect{4, 10, width - 128, 43});
     placeholder_->setText(kCommentPlaceholder);
     placeholder_->setFont(ui::Font::system(18));
-    placeholder_->setTextColor(ui::Color::white(0.33));
+    placeholder_->setBackgroundColor(ui::Color::clear());
+    placeholder_->setTextColor(ui::Color::darkGray());
     inputBk_->addSubview(placeholder_);
 
     scroller_ = ui::make<ui::ScrollView>(ui::Rect{4, 10, width - 128, 43});
+    scroller_->setShowsVerticalScrollIndicator(false);
+    scroller_->setBackgroundColor(ui::Color::clear());
+    scroller_->setCornerRadius(5);
     scroller_->setClipsToBounds(true);
+    scroller_->setBorderWidth(0.5);
+    scroller_->setBorderColor(ui::Color::gray());
     inputBk_->addSubview(scroller_);
 
     comment_ = ui::make<sdk::RichTextView>(ui::Rect{3, 0, scroller_->frame().width() - 6, 20});
+    comment_->setBackgroundColor(ui::Color::clear());
     comment_->setFont(ui::Font::system(18));
     comment_->setEditable(true);
     comment_->setLineSpacing(1);
     comment_->setTextViewDelegate(std::weak_ptr<ui::TextViewDelegate>(selfAs(this)));
     scroller_->addSubview(comment_);
 
-    emojiButton_ = ui::make<ui::Button>(ui::Rect{scroller_->frame().x() + comment_->frame().maxX() + 10, 10, 40, 43});
+    // Placed by the text box's right edge as the scroller measures it.
+    emojiButton_ = ui::make<ui::Button>(ui::Rect{comment_->frame().maxX() + 10, scroller_->frame().y(), 40, 43});
     emojiButton_->setImage(ui::Image::named("chatting_biaoqing_btn_normal@2x"));
     emojiButton_->setImage(ui::Image::named("chatting_biaoqing_btn_enable@2x"), ui::ControlState::Selected);
+    emojiButton_->setCornerRadius(4);
+    emojiButton_->setBorderWidth(0.5);
+    emojiButton_->setBorderColor(ui::Color(0.721, 0.721, 0.721));
     emojiButton_->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
         if (const auto bar = weak.lock()) {
             bar->ShowEmoji();
@@ -76,7 +87,10 @@ void CommentView::init() {
     inputBk_->addSubview(emojiButton_);
 
     btnSend_ = ui::make<ui::Button>(ui::Rect{emojiButton_->frame().maxX() + 5, 10, 63, 43});
-    btnSend_->setTitleColor(ui::Color::rgb(68 / 255.0, 200 / 255.0, 243 / 255.0));
+    btnSend_->setTitleColor(ui::Color::rgb(68, 200, 243));
+    btnSend_->setCornerRadius(4);
+    btnSend_->setBorderWidth(0.5);
+    btnSend_->setBorderColor(ui::Color(0.27, 0.78, 0.95));
     btnSend_->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
         if (const auto bar = weak.lock()) {
             bar->Send();

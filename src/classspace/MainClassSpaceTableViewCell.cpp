@@ -5,6 +5,7 @@
 #include "classspace/CSDynamicItem.h"
 #include "classspace/ClassSpaceImageURL.h"
 #include "classspace/ClassSpacePostTime.h"
+#include "classspace/CommentTableViewCell.h"
 #include "foundation/FontSizeUtil.h"
 #include "media/AudioButton.h"
 #include "platform/net/URL.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextMetrics.h"
+#include "widgets/CommonAlertView.h"
 #include "widgets/RemoteImageView.h"
 
 namespace lumesca {
@@ -38,25 +40,30 @@ double classCellTextHeight(const std::string& text, double size, double width) {
         .height;
 }
 
-std::string classCellCommentLine(const CSCommentItem& comment) {
-    return comment.strUserName + ":" + comment.strContent;
-}
-
 const ui::Color kClassCellGrey = ui::Color::hex("#acacac");
 
 }  // namespace
 
-std::string classSpacePraiseLineText(const CSDynamicItem& post) {
+ui::AttributedString classSpacePraiseLine(const CSDynamicItem& post) {
     if (post.arrPraisedList.empty()) {
-        return "0人觉得赞";
+        return ui::AttributedString("0人觉得赞");
     }
-    std::string line;
+    ui::AttributedString line;
+    const ui::TextAttributes name{.foregroundColor = ui::Color::rgb(13, 146, 221)};
     const std::size_t shown = std::min(post.arrPraisedList.size(), MainClassSpaceTableViewCell::kPraiseNamesShown);
     for (std::size_t i = 0; i < shown; ++i) {
-        line += (i == 0 ? "" : ",") + post.arrPraisedList[i].strUserName;
+        if (i > 0) {
+            line.append(",");
+        }
+        line.append(post.arrPraisedList[i].strUserName, name);
     }
-    return shown == post.arrPraisedList.size() ? line + "觉得赞"
-                                                : fmt::format("{}等{}人觉得赞", line, post.arrPraisedList.size());
+    line.append(shown == post.arrPraisedList.size() ? std::string("觉得赞")
+                                                     : fmt::format("等{}人觉得赞", post.arrPraisedList.size()));
+    return line;
+}
+
+std::string classSpacePraiseLineText(const CSDynamicItem& post) {
+    return classSpacePraiseLine(post).string();
 }
 
 std::string classSpacePhotoCaption(const CSDynamicItem& post) {
@@ -80,9 +87,15 @@ void MainClassSpaceTableViewCell::CreateCellUI() {
 
     userHeaderImageView = ui::make<RemoteImageView>(ui::Rect{10, 5, 40, 40});
     userHeaderImageView->setCornerRadius(20);
+    userHeaderImageView->setClipsToBounds(true);
+    userHeaderImageView->setBorderWidth(1);
+    userHeaderImageView->setBorderColor(ui::Color::white());
+    userHeaderImageView->setContentMode(ui::ContentMode::ScaleAspectFill);
     content->addSubview(userHeaderImageView);
     userIcon = ui::make<ui::ImageView>(ui::Rect{0, 4, 14, 14});
+    userIcon->setImage(ui::Image::named("avatar_role0"));
     userIconName = ui::make<ui::ImageView>(ui::Rect{0, 4, 30, 14});
+    userIconName->setImage(ui::Image::named("role_name"));
     content->addSubview(userIcon);
     content->addSubview(userIconName);
 
@@ -90,6 +103,13 @@ void MainClassSpaceTableViewCell::CreateCellUI() {
     nameLabel->setFont(ui::Font::system(16));
     nameLabel->setTextColor(ui::Color::hex("#7081C4"));
     content->addSubview(nameLabel);
+
+    deleteBtn = ui::make<ui::Button>(ui::Rect{width - 55, -2, 40, 20});
+    deleteBtn->setTitle("删除");
+    deleteBtn->titleLabel()->setFont(ui::Font::system(14));
+    deleteBtn->setTitleColor(ui::Color::rgb(68, 200, 243));
+    deleteBtn->setHidden(true);
+    content->addSubview(deleteBtn);
 
     publishTimeLabel = ui::make<ui::Label>(ui::Rect{58, 32, width - 20, 14});
     publishTimeLabel->setFont(ui::Font::system(14));
@@ -106,7 +126,12 @@ void MainClassSpaceTableViewCell::CreateCellUI() {
     content->addSubview(audioBtn);
 
     const std::weak_ptr<MainClassSpaceTableViewCell> weak = selfAs(this);
-    const auto buttonGrey = ui::Color::rgb(184 / 255.0, 184 / 255.0, 184 / 255.0);
+    deleteBtn->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
+        if (const auto cell = weak.lock()) {
+            cell->ClickDelete();
+        }
+    });
+    const auto buttonGrey = ui::Color::rgb(184, 184, 184);
     loveButton = ui::make<ui::Button>(ui::Rect{0, 0, kClassCellButtonWidth, kClassCellButtonHeight});
     loveButton->setImage(ui::Image::named("praise_normal"));
     loveButton->setImage(ui::Image::named("praise_press"), ui::ControlState::Selected);
@@ -135,15 +160,17 @@ void MainClassSpaceTableViewCell::CreateCellUI() {
     lineView->setBackgroundColor(ui::Color::hex("E9E9E9"));
     content->addSubview(lineView);
     praisedIcon = ui::make<ui::ImageView>(ui::Rect{0, 0, 17, 17});
-    std::static_pointer_cast<ui::ImageView>(praisedIcon)->setImage(ui::Image::named("praise_normal"));
+    praisedIcon->setImage(ui::Image::named("praise_normal"));
     content->addSubview(praisedIcon);
     praiseList = ui::make<ui::Label>();
     praiseList->setFont(ui::Font::system(14));
     praiseList->setTextColor(kClassCellGrey);
     praiseList->setNumberOfLines(0);
+    praiseList->setLineBreakMode(ui::LineBreakMode::CharWrap);
+    praiseList->setUserInteractionEnabled(true);
     content->addSubview(praiseList);
     bottomLineView = ui::make<ui::View>();
-    bottomLineView->setBackgroundColor(ui::Color::rgb(239 / 255.0, 239 / 255.0, 239 / 255.0));
+    bottomLineView->setBackgroundColor(ui::Color::rgb(239, 239, 239));
     content->addSubview(bottomLineView);
 }
 
@@ -215,16 +242,18 @@ double MainClassSpaceTableViewCell::layoutPhotos(double y) {
     const double width = classCellScreenWidth() - 20;
     const double column = (width - 10) / 3;
     const double rowHeight = kClassCellPhotoRatio * column;
-    double gridHeight = 0;
+    double photosHeight = 0;
     if (count == 1) {
-        gridHeight = kClassCellPhotoRatio * width + 10;
+        photosHeight = kClassCellPhotoRatio * width;
     } else if (count <= 3) {
-        gridHeight = rowHeight;
+        photosHeight = rowHeight;
     } else if (count <= 6) {
-        gridHeight = 2 * rowHeight + 5;
+        photosHeight = 2 * rowHeight + 5;
     } else {
-        gridHeight = 3 * rowHeight + 10;
+        photosHeight = 3 * rowHeight + 10;
     }
+    // A 10-point gap, then the caption in the area's last 18 points.
+    const double gridHeight = photosHeight + 10;
     infoView->setFrame({10, y + 5, width, gridHeight + kClassCellCaptionHeight});
     const std::weak_ptr<MainClassSpaceTableViewCell> weak = selfAs(this);
     for (std::size_t index = 0; index < count && index < 9; ++index) {
@@ -268,12 +297,14 @@ double MainClassSpaceTableViewCell::layoutVoice(double y) {
 
 double MainClassSpaceTableViewCell::layoutPraiseLine(double top) {
     const double width = classCellScreenWidth();
-    const std::string text = classSpacePraiseLineText(*post_);
+    auto line = classSpacePraiseLine(*post_);
+    const std::string text = line.string();
     if (!post_->arrPraisedList.empty()) {
-        std::static_pointer_cast<ui::ImageView>(praisedIcon)
-            ->setImage(ui::Image::named(post_->isPraised() ? "praise_press" : "praise_normal"));
+        praisedIcon->setImage(ui::Image::named(post_->isPraised() ? "praise_press" : "praise_normal"));
+        praiseList->setAttributedText(std::move(line));
+    } else {
+        praiseList->setText(text);
     }
-    praiseList->setText(text);
     const double height = classCellTextHeight(text, 15, width - 37) + 10;
     praisedIcon->setFrame({10, top + 2, 17, 17});
     praiseList->setFrame({27, top, width - 37, height});
@@ -293,7 +324,7 @@ double MainClassSpaceTableViewCell::layoutComments(double top) {
     const std::size_t shown = post_->shownCommentCount();
     double height = 0;
     for (std::size_t index = 0; index < shown; ++index) {
-        const double textHeight = classCellTextHeight(classCellCommentLine(comments[index]), 15, width - 20);
+        const double textHeight = classCellTextHeight(classSpaceCommentLine(comments[index]), 15, width - 20);
         height += textHeight + (index + 1 == comments.size() ? 12 : 10);
     }
     if (shown > static_cast<std::size_t>(CSDynamicItem::kInlineCommentLimit)) {
@@ -315,8 +346,11 @@ double MainClassSpaceTableViewCell::heightForCommentRow(std::size_t index) const
     if (!post_ || index >= post_->shownCommentCount()) {
         return 0;
     }
-    return classCellTextHeight(classCellCommentLine(post_->arrCommentList[index]), 15, classCellScreenWidth() - 30) +
-           10;
+    return classCellTextHeight(classSpaceCommentLine(post_->arrCommentList[index]), 15, commentLabelWidth()) + 10;
+}
+
+double MainClassSpaceTableViewCell::commentLabelWidth() const {
+    return classCellScreenWidth() - 20 - contentLabel->frame().x();
 }
 
 // ---- Taps ----
@@ -358,6 +392,23 @@ void MainClassSpaceTableViewCell::labelInHomeworkCellTouchedCallback() {
     }
 }
 
+void MainClassSpaceTableViewCell::ClickDelete() {
+    const auto alert =
+        CommonAlertView::initWithTitle_Contents_CanCelButton_buttonTitle("温馨提示", "你确定删除吗", "返回",
+                                                                         std::string("确定"));
+    alert->setDelegate(std::static_pointer_cast<CommonAlertViewDelegate>(selfAs(this)));
+    alert->show();
+}
+
+void MainClassSpaceTableViewCell::alertView_clickButtonWithIndex(CommonAlertView&, int index) {
+    if (index != 1) {
+        return;
+    }
+    if (const auto listener = delegate.lock()) {
+        listener->clickDeleteDelegate(row);
+    }
+}
+
 // ---- The inner comment table ----
 
 int MainClassSpaceTableViewCell::numberOfRows(ui::TableView&, int) {
@@ -366,13 +417,13 @@ int MainClassSpaceTableViewCell::numberOfRows(ui::TableView&, int) {
 
 std::shared_ptr<ui::TableViewCell> MainClassSpaceTableViewCell::cellForRow(ui::TableView& table,
                                                                           const ui::IndexPath& indexPath) {
-    auto cell = table.dequeueReusableCell(kCommentReuseIdentifier);
+    auto cell = std::dynamic_pointer_cast<CommentTableViewCell>(table.dequeueReusableCell(kCommentReuseIdentifier));
     if (!cell) {
-        cell = ui::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, kCommentReuseIdentifier);
+        cell = ui::make<CommentTableViewCell>(kCommentReuseIdentifier);
     }
     const auto index = static_cast<std::size_t>(indexPath.row);
     if (post_ && index < post_->shownCommentCount()) {
-        cell->textLabel()->setText(classCellCommentLine(post_->arrCommentList[index]));
+        cell->drawUIWithData_withWidth(post_->arrCommentList[index], commentLabelWidth());
     }
     return cell;
 }
@@ -398,7 +449,7 @@ std::shared_ptr<ui::View> MainClassSpaceTableViewCell::viewForFooter(ui::TableVi
     auto more = ui::make<ui::Button>(ui::Rect{0, 0, width, 18});
     more->setImage(ui::Image::named("login_arrow_down@2x"));
     more->setTitle("查看全部评论");
-    more->setTitleColor(ui::Color::rgb(13 / 255.0, 146 / 255.0, 221 / 255.0));
+    more->setTitleColor(ui::Color::rgb(13, 146, 221));
     more->titleLabel()->setFont(ui::Font::system(15));
     const std::weak_ptr<MainClassSpaceTableViewCell> weak = selfAs(this);
     more->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {

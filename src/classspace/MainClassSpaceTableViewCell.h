@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "classspace/CSCommentItem.h"
+#include "platform/ui/AttributedString.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "widgets/CommonAlertViewDelegate.h"
 #include "widgets/labelInHomeworkCell.h"
 
 namespace ui {
 class Button;
 class Control;
+class ImageView;
 class Label;
 class TableView;
 }  // namespace ui
@@ -25,13 +28,21 @@ class AudioButton;
 class RemoteImageView;
 struct CSDynamicItem;
 
+// Told when the person confirmed deleting the cell's post.
+class MainClassSpaceTableViewCellDeledate {
+  public:
+    virtual ~MainClassSpaceTableViewCellDeledate() = default;
+    virtual void clickDeleteDelegate(std::int64_t /*row*/) {}
+};
+
 // One post of the class feed: author, time, text with emoji, a photo grid or a voice button, praise and
 // comment buttons, the line of praisers and up to five comments. The cell lays itself out for a post and
 // keeps the height that took in ClassCellHeight; every tap goes to the feed through the blocks it sets.
 class MainClassSpaceTableViewCell : public ui::TableViewCell,
                                     public ui::TableViewDataSource,
                                     public ui::TableViewDelegate,
-                                    public labelInHomeworkCellDelegate {
+                                    public labelInHomeworkCellDelegate,
+                                    public CommonAlertViewDelegate {
   public:
     static constexpr const char* kReuseIdentifier = "MainClassSpaceTableViewCell";
     static constexpr const char* kCommentReuseIdentifier = "CommentTableViewCell";
@@ -54,6 +65,9 @@ class MainClassSpaceTableViewCell : public ui::TableViewCell,
     void ExpandMoreComment();
     void HideMoreComment();
     void labelInHomeworkCellTouchedCallback() override;
+    // The (hidden) delete button: asks first; a confirmation goes to the delegate with the row.
+    void ClickDelete();
+    void alertView_clickButtonWithIndex(CommonAlertView& alertView, int index) override;
 
     // ---- The inner comment table ----
     int numberOfRows(ui::TableView& table, int section) override;
@@ -73,11 +87,13 @@ class MainClassSpaceTableViewCell : public ui::TableViewCell,
     std::function<void(const std::vector<std::string>& paths, std::size_t index, const CSDynamicItem& post)>
         imageClick;
     PostBlock showDetailClick;
+    std::weak_ptr<MainClassSpaceTableViewCellDeledate> delegate;
 
     std::shared_ptr<RemoteImageView> userHeaderImageView;
-    std::shared_ptr<ui::View> userIcon;
-    std::shared_ptr<ui::View> userIconName;
+    std::shared_ptr<ui::ImageView> userIcon;
+    std::shared_ptr<ui::ImageView> userIconName;
     std::shared_ptr<ui::Label> nameLabel;
+    std::shared_ptr<ui::Button> deleteBtn;
     std::shared_ptr<ui::Label> publishTimeLabel;
     std::shared_ptr<labelInHomeworkCell> contentLabel;
     std::shared_ptr<ui::View> infoView;
@@ -86,7 +102,7 @@ class MainClassSpaceTableViewCell : public ui::TableViewCell,
     std::shared_ptr<ui::Button> commentButton;
     std::shared_ptr<ui::View> lineView;
     std::shared_ptr<ui::TableView> replyTable;
-    std::shared_ptr<ui::View> praisedIcon;
+    std::shared_ptr<ui::ImageView> praisedIcon;
     std::shared_ptr<ui::Label> praiseList;
     std::shared_ptr<ui::View> bottomLineView;
 
@@ -97,12 +113,16 @@ class MainClassSpaceTableViewCell : public ui::TableViewCell,
     double layoutVoice(double y);
     double layoutPraiseLine(double top);
     double layoutComments(double top);
+    // The inner comment rows' text width: the cell's width less its margins and the text's left edge.
+    double commentLabelWidth() const;
 
     std::shared_ptr<CSDynamicItem> post_;
 };
 
 // The praise line under a post: up to ten names, then "觉得赞" or "等N人觉得赞"; "0人觉得赞" for none.
 std::string classSpacePraiseLineText(const CSDynamicItem& post);
+// The same line with each name shown in the name colour.
+ui::AttributedString classSpacePraiseLine(const CSDynamicItem& post);
 // The caption under a post's photos: "上传了N张照片", with "到《班级相册》" for album posts.
 std::string classSpacePhotoCaption(const CSDynamicItem& post);
 

@@ -16,6 +16,7 @@
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Gestures.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -58,6 +59,7 @@ void MainClassSpaceViewController::initWithGroup_withSelected(std::shared_ptr<AD
         table->setDataSource(std::weak_ptr<ui::TableViewDataSource>(selfAs(this)));
         table->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(selfAs(this)));
     }
+    buildMenu();
     commentV_ = ui::make<CommentView>(ui::Rect{0, kNavigationBarHeight, ui::Screen::main().width(),
                                                ui::Screen::main().height() - kNavigationBarHeight});
     commentV_->delegate = std::weak_ptr<CommentViewDelegate>(selfAs(this));
@@ -116,6 +118,14 @@ void MainClassSpaceViewController::configureRightButton() {
 void MainClassSpaceViewController::loadHeaderPicture() {
     picAds_ = ui::make<RemoteImageView>(ui::Rect{0, 0, ui::Screen::main().width(), kHeaderPictureHeight});
     const std::weak_ptr<MainClassSpaceViewController> weak = selfAs(this);
+    auto tap = ui::make<ui::TapGestureRecognizer>();
+    tap->addTarget(this, [weak](ui::GestureRecognizer&) {
+        if (const auto feed = weak.lock()) {
+            feed->magnifyImage();
+        }
+    });
+    picAds_->setUserInteractionEnabled(true);
+    picAds_->addGestureRecognizer(tap);
     auto showDefault = [weak] {
         if (const auto feed = weak.lock()) {
             feed->picAds_->showPicture(ui::Image::named(kDefaultHeaderPicture));
@@ -298,14 +308,14 @@ std::shared_ptr<ui::View> MainClassSpaceViewController::viewForHeader(ui::TableV
         header->addSubview(picAds_);
     }
     const std::weak_ptr<MainClassSpaceViewController> weak = selfAs(this);
-    const auto separatorColour = ui::Color::rgb(225 / 255.0, 225 / 255.0, 225 / 255.0);
+    const auto separatorColour = ui::Color::rgb(225, 225, 225);
     for (int tag = 0; tag < 3; ++tag) {
         auto button = ui::make<ui::Button>(ui::Rect{tag * width / 3, kHeaderPictureHeight, width / 3, 45});
         button->setTag(tag);
         button->setTitle(titles[tag]);
         button->titleLabel()->setFont(ui::Font::boldSystem(15));
         button->setTitleColor(ui::Color(0.133, 0.133, 0.133));
-        button->setTitleColor(ui::Color::rgb(53 / 255.0, 195 / 255.0, 169 / 255.0), ui::ControlState::Selected);
+        button->setTitleColor(ui::Color::rgb(53, 195, 169), ui::ControlState::Selected);
         button->setSelected(tag == tab_);
         button->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, tag](ui::Control&) {
             if (const auto feed = weak.lock()) {

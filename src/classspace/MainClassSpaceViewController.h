@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -12,7 +13,10 @@
 #include "classspace/CSCommentItem.h"
 #include "classspace/ClassSpaceScreenEntry.h"
 #include "classspace/CommentViewDelegate.h"
+#include "classspace/MainClassSpaceTableViewCell.h"
+#include "classspace/RectViewForMessage.h"
 #include "frame/SpeRefreshAndLoadViewController.h"
+#include "platform/sdk/ImagePickerController.h"
 #include "platform/sdk/PhotoBrowser.h"
 #include "platform/ui/TableViewProtocols.h"
 
@@ -24,7 +28,6 @@ namespace lumesca {
 
 class ADTIMGroup;
 class CommentView;
-class MainClassSpaceTableViewCell;
 class RemoteImageView;
 struct CSDynamicItem;
 
@@ -36,12 +39,17 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
                                      public ui::TableViewDataSource,
                                      public ui::TableViewDelegate,
                                      public CommentViewDelegate,
-                                     public sdk::PhotoBrowserDelegate {
+                                     public RectViewForMessageDelegate,
+                                     public MainClassSpaceTableViewCellDeledate,
+                                     public sdk::PhotoBrowserDelegate,
+                                     public sdk::ImagePickerControllerDelegate {
   public:
     static constexpr const char* kPageSize = "25";
     static constexpr double kHeaderHeight = 195;
     static constexpr double kHeaderPictureHeight = 150;
     static constexpr const char* kDefaultHeaderPicture = "logo_about_us_image@2x";
+    static constexpr double kMenuHeight = 75;
+    static constexpr double kMenuSlideSeconds = 0.3;
 
     MainClassSpaceViewController();
     ~MainClassSpaceViewController() override;
@@ -57,15 +65,26 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
     // ---- Header tabs and the post menu ----
     void OnSwitchButtonPress(int tag);
     void showMenu();
+    // The dimming layer's touch, and the close after a menu choice: toggles the menu.
     void Touch();
+    void showMenuWithBool_complete(bool show, std::function<void()> completion);
+    // A menu column: 0 text, 1 picture, 2 voice; any other only closes the menu.
     void press_index(int index);
+    void press_index(RectViewForMessage& /*menu*/, int index) override { press_index(index); }
     bool isMenuOpen() const { return menuOpen_; }
+    // The bar's right button, which opens the menu or the photo composer.
+    const std::shared_ptr<ui::Button>& menuButton() const { return m_rightBtn; }
+    const std::shared_ptr<ui::View>& maskV() const { return maskV_; }
+    const std::shared_ptr<RectViewForMessage>& menuV() const { return menuV_; }
 
     // ---- Row actions ----
     void praiseTalkWith_andisLove(std::int64_t row, bool praise);
     void openCommentBar(std::int64_t row, bool isComment, std::optional<CSCommentItem> repliedComment);
     void EndComment_withText(CommentView& bar, const std::string& text) override;
     void hideMoreComments(const std::shared_ptr<CSDynamicItem>& post);
+    // Deletes the row's post on the server and reads nothing back. The rows keep their delete button hidden
+    // and the feed does not listen to them, so no tap reaches it.
+    void clickDeleteDelegate(std::int64_t row) override;
     void onSeeCurrentImageIdBigPic_withIndex(const std::vector<std::string>& paths, std::size_t index,
                                              const CSDynamicItem& post);
     const std::vector<std::string>& arrBigImage() const { return arrBigImage_; }
@@ -74,7 +93,11 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
                                                                  std::size_t index) override;
 
     // ---- The class header picture (teachers) ----
+    // Offers the photo library and the camera for a new header picture.
     void magnifyImage();
+    void imagePickerController_didFinishPickingMediaWithInfo(sdk::ImagePickerController& picker,
+                                                             const sdk::PickedMedia& media) override;
+    void imagePickerControllerDidCancel(sdk::ImagePickerController& picker) override;
     // The picture the teacher chose, uploaded as the class's header.
     void uploadHeaderPicture(const img::Bitmap& picture);
 
@@ -109,7 +132,8 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
     void configureCell(MainClassSpaceTableViewCell& cell, int row);
     void pushDetail(const std::shared_ptr<CSDynamicItem>& post);
     void pushComposer(const std::string& className, int index);
-    void setMenuShown(bool show);
+    void buildMenu();
+    void toggleMenu();
     void redrawRows();
 
     std::shared_ptr<ADTIMGroup> group_;
@@ -119,6 +143,8 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
     // Each first-page load starts a new generation; replies of an older one are stale.
     std::uint64_t listGeneration_ = 0;
     bool menuOpen_ = false;
+    std::shared_ptr<ui::View> maskV_;
+    std::shared_ptr<RectViewForMessage> menuV_;
     std::shared_ptr<RemoteImageView> picAds_;
     std::shared_ptr<CommentView> commentV_;
     std::int64_t iCommentRow_ = 0;

@@ -9,16 +9,20 @@
 #include "classspace/MainClassSpaceViewController.h"
 #include "foundation/ADTIMGroup.h"
 #include "foundation/DataGetters.h"
+#include "foundation/LocalImageHelper.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/StringCleaning.h"
 #include "platform/img/Bitmap.h"
 #include "platform/img/JpegCodec.h"
 #include "platform/sdk/BrowserPhoto.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
+#include "widgets/AlbumPhotoBrowser.h"
 #include "widgets/RemoteImageView.h"
 #include "widgets/SpeCommonTableView.h"
 
@@ -26,6 +30,8 @@ namespace lumesca {
 namespace {
 
 constexpr double kClassFeedHeaderJpegQuality = 0.5;
+constexpr double kClassFeedTabBarHeight = 49;
+constexpr double kClassFeedBrowserFadeSeconds = 0.25;
 
 std::string classFeedRole() {
     return LoginUserUtil::isTeacher() ? "1" : "3";
@@ -44,23 +50,83 @@ void MainClassSpaceViewController::OnSwitchButtonPress(int tag) {
     navigationController()->pushViewController(other, true);
 }
 
+void MainClassSpaceViewController::buildMenu() {
+    const auto& screen = ui::Screen::main();
+    maskV_ = ui::make<ui::View>(ui::Rect{0, kNavigationBarHeight, screen.width(),
+                                         screen.height() - kNavigationBarHeight - kClassFeedTabBarHeight});
+    maskV_->setClipsToBounds(true);
+    maskV_->setHidden(true);
+    auto dimming = ui::make<ui::Button>(maskV_->bounds());
+    dimming->setBackgroundColor(ui::Color::black());
+    dimming->setAlpha(0.5);
+    const std::weak_ptr<MainClassSpaceViewController> weak = selfAs(this);
+    // One touch sends several events; the first closes the menu and the rest find it closed.
+    dimming->addTarget(this, ui::ControlEvent::AllEvents, [weak](ui::Control&) {
+        if (const auto feed = weak.lock(); feed && feed->menuOpen_) {
+            feed->Touch();
+        }
+    });
+    maskV_->addSubview(dimming);
+    menuV_ = ui::make<RectViewForMessage>(ui::Rect{0, -kMenuHeight, screen.width(), kMenuHeight},
+                                          std::vector<RectViewForMessage::Entry>{{"文字", "top_text.png"},
+                                                                                 {"图片", "top_picture.png"},
+                                                                                 {"声音", "top_voice.png"}},
+                                          true, "menu_bg_pressed.png");
+    menuV_->delegate = std::weak_ptr<RectViewForMessageDelegate>(selfAs(this));
+    maskV_->addSubview(menuV_);
+    view()->addSubview(maskV_);
+}
+
 void MainClassSpaceViewController::showMenu() {
     if (tab_ == 1) {
         pushComposer("AddPictureTopicViewController", 1);
         return;
     }
-    setMenuShown(!menuOpen_);
+    toggleMenu();
 }
 
 void MainClassSpaceViewController::Touch() {
-    setMenuShown(!menuOpen_);
+    toggleMenu();
 }
 
-void MainClassSpaceViewController::setMenuShown(bool show) {
-    menuOpen_ = show;
+void MainClassSpaceViewController::toggleMenu() {
+    menuOpen_ = !menuOpen_;
+    // The button ignores taps while the menu slides.
     if (m_rightBtn) {
-        m_rightBtn->setSelected(show);
+        m_rightBtn->setEnabled(false);
+        m_rightBtn->setSelected(menuOpen_);
     }
+    const std::weak_ptr<MainClassSpaceViewController> weak = selfAs(this);
+    showMenuWithBool_complete(menuOpen_, [weak] {
+        if (const auto feed = weak.lock(); feed && feed->m_rightBtn) {
+            feed->m_rightBtn->setEnabled(true);
+        }
+    });
+}
+
+void MainClassSpaceViewController::showMenuWithBool_complete(bool show, std::function<void()> completion) {
+    if (show) {
+        maskV_->setHidden(false);
+    }
+    const std::weak_ptr<RectViewForMessage> menu = menuV_;
+    const std::weak_ptr<ui::View> mask = maskV_;
+    ui::View::animate(
+        kMenuSlideSeconds,
+        [menu, show] {
+            if (const auto shown = menu.lock()) {
+                auto frame = shown->frame();
+                frame.origin.y = show ? 0 : -frame.height();
+                shown->setFrame(frame);
+            }
+        },
+        [mask, show, completion = std::move(completion)](bool) {
+            if (const auto area = mask.lock(); area && !show) {
+                area->setHidden(true);
+            }
+            if (completion) {
+                completion();
+            }
+        });
 }
 
 void MainClassSpaceViewController::press_index(int index) {
@@ -214,6 +280,15 @@ void MainClassSpaceViewController::hideMoreComments(const std::shared_ptr<CSDyna
     redrawRows();
 }
 
+void MainClassSpaceViewController::clickDeleteDelegate(std::int64_t row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= posts_.size()) {
+        return;
+    }
+    HttpConnctionManager::sharedInstance().delDynamics_type_successBlock_failedBolck(
+        posts_[static_cast<std::size_t>(row)]->strId, "1", [](const nlohmann::json&) {},
+        [](const ApiOperationPtr&, const ApiError&) {});
+}
+
 // ---- Photos ----
 
 void MainClassSpaceViewController::onSeeCurrentImageIdBigPic_withIndex(const std::vector<std::string>& paths,
@@ -226,7 +301,7 @@ void MainClassSpaceViewController::onSeeCurrentImageIdBigPic_withIndex(const std
     if (arrBigImage_.empty()) {
         return;
     }
-    auto browser = ui::make<sdk::PhotoBrowser>(std::weak_ptr<sdk::PhotoBrowserDelegate>(selfAs(this)));
+    auto browser = ui::make<AlbumPhotoBrowser>(std::weak_ptr<sdk::PhotoBrowserDelegate>(selfAs(this)));
     auto& options = browser->options();
     options.displayActionButton = true;
     options.displayNavArrows = false;
@@ -235,8 +310,19 @@ void MainClassSpaceViewController::onSeeCurrentImageIdBigPic_withIndex(const std
     options.zoomPhotosToFill = true;
     options.enableGrid = false;
     options.enableSwipeToDismiss = true;
+    options.delayToHideElements = 0;
+    browser->isPresent = true;
+    browser->isMyself = true;
+    browser->isQXPhoto = true;
     browser->setCurrentPhotoIndex(std::min(index, arrBigImage_.size() - 1));
+    browser->view()->setAlpha(0.2);
     presentViewController(browser, true);
+    const std::weak_ptr<ui::View> shown = browser->view();
+    ui::View::animate(kClassFeedBrowserFadeSeconds, [shown] {
+        if (const auto faded = shown.lock()) {
+            faded->setAlpha(1);
+        }
+    });
 }
 
 std::size_t MainClassSpaceViewController::numberOfPhotosInPhotoBrowser(sdk::PhotoBrowser&) {
@@ -276,6 +362,38 @@ void MainClassSpaceViewController::uploadHeaderPicture(const img::Bitmap& pictur
         [](const ApiOperationPtr&, const ApiError&) {});
 }
 
-void MainClassSpaceViewController::magnifyImage() {}
+void MainClassSpaceViewController::magnifyImage() {
+    if (!LoginUserUtil::isTeacher()) {
+        return;
+    }
+    auto sheet = ui::make<ui::ActionSheet>("", std::string("取消"), std::nullopt,
+                                           std::vector<std::string>{"相册", "拍照"});
+    const std::weak_ptr<MainClassSpaceViewController> weak = selfAs(this);
+    sheet->setHandler([weak](ui::Alert&, int index) {
+        const auto feed = weak.lock();
+        if (!feed) {
+            return;
+        }
+        if (index == 0) {
+            LocalImageHelper::selectPhotoFromLibray(feed);
+        } else if (index == 1) {
+            LocalImageHelper::selectPhotoFromCamera(feed);
+        }
+    });
+    sheet->showInView(view());
+}
+
+void MainClassSpaceViewController::imagePickerController_didFinishPickingMediaWithInfo(
+    sdk::ImagePickerController& picker, const sdk::PickedMedia& media) {
+    picker.dismissViewController(false);
+    const auto& chosen = media.editedImage ? media.editedImage : media.originalImage;
+    if (chosen && chosen->bitmap()) {
+        uploadHeaderPicture(*chosen->bitmap());
+    }
+}
+
+void MainClassSpaceViewController::imagePickerControllerDidCancel(sdk::ImagePickerController& picker) {
+    picker.dismissViewController(true);
+}
 
 }  // namespace lumesca

@@ -31,6 +31,7 @@ constexpr std::array kRoles{
     RoleFacts{ServerRole::OnlineChat, "onlineChat", "http", 80},
     RoleFacts{ServerRole::StatisticsCollector, "statisticsCollector", "https", 9300},
     RoleFacts{ServerRole::AppStoreLookup, "appStoreLookup", "https", 443},
+    RoleFacts{ServerRole::ClassSpaceMedia, "classSpaceMedia", "http", 8080},
 };
 
 const RoleFacts& factsOf(ServerRole role) {

@@ -23,6 +23,7 @@ enum class ServerRole {
     OnlineChat,                   // http
     StatisticsCollector,          // https 9300
     AppStoreLookup,               // https 443, the store's public lookup service
+    ClassSpaceMedia,              // http 8080, the class space's photos under "/quinta/"
 };
 
 struct ServerEndpoint {

@@ -64,7 +64,7 @@ TEST_F(CommentViewTest, APastePastFiveHundredIsRefusedAndWhatIsShownIsWhatIsSent
     EXPECT_EQ(listener->sent[0], bar->comment()->text());
 }
 
-TEST_F(CommentViewTest, DISABLED_EmojiPastTheLimitIsDroppedAndDeletingOverAnEmojiDropsItsCode) {
+TEST_F(CommentViewTest, EmojiPastTheLimitIsDroppedAndDeletingOverAnEmojiDropsItsCode) {
     ASSERT_TRUE(driver.type(bar->comment(), "好"));
     bar->selectedOriEmoji_WithTransferStr_withIndex("emoji_1", "[#微笑]", 0);
     auto& input = InputContentInChatViewManger::sharedInstance();
@@ -77,11 +77,14 @@ TEST_F(CommentViewTest, DISABLED_EmojiPastTheLimitIsDroppedAndDeletingOverAnEmoj
     bar->Send();
     EXPECT_EQ(listener->sent.back(), "好");
 
-    bar->comment()->typeText(std::string(494, 'a'));
+    bar->comment()->typeText(std::string(495, 'a'));
     const auto before = bar->comment()->text();
     bar->selectedOriEmoji_WithTransferStr_withIndex("emoji_1", "[#微笑]", 0);
-    EXPECT_EQ(input.countOfEmoji(), 0) << "a code that would pass 500 is not inserted";
+    EXPECT_EQ(input.countOfEmoji(), 0) << "a code that would bring the count to 501 is not inserted";
     EXPECT_EQ(bar->comment()->text(), before);
+    bar->comment()->deleteBackward();
+    bar->selectedOriEmoji_WithTransferStr_withIndex("emoji_1", "[#微笑]", 0);
+    EXPECT_EQ(input.countOfEmoji(), 1) << "one that brings it to 500 is";
 }
 
 TEST_F(CommentViewTest, ModesSetThePlaceholderAndTheSendTitle) {

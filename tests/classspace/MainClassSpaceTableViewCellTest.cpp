@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -84,7 +85,7 @@ TEST_P(MainClassSpaceTableViewCellTest, TextlessAndVoicePostsPlaceTheirButtons) 
     EXPECT_TRUE(cell->contentLabel->text().empty());
 }
 
-TEST_P(MainClassSpaceTableViewCellTest, DISABLED_PhotoGridsTakeTheirRowsAndCaption) {
+TEST_P(MainClassSpaceTableViewCellTest, PhotoGridsTakeTheirRowsAndCaption) {
     const double column = (width() - 30) / 3;
     const double row = 0.76 * column;
     struct Case {
@@ -128,9 +129,38 @@ TEST_P(MainClassSpaceTableViewCellTest, ThePraiseLineNamesTenAtMost) {
         EXPECT_TRUE(line.ends_with(c.tail)) << line;
         EXPECT_EQ(std::count(line.begin(), line.end(), ','), std::min(c.praisers, 10) - 1) << line;
     }
+    const auto coloured = classSpacePraiseLine(*makePost({{"praisedlist", people(2, "赞")}}));
+    const auto nameColour = ui::Color::rgb(13, 146, 221);
+    EXPECT_EQ(coloured.attributesAt(0).foregroundColor, nameColour);
+    EXPECT_EQ(coloured.attributesAt(2).foregroundColor, std::nullopt) << "the comma keeps the label's grey";
+    EXPECT_EQ(coloured.attributesAt(3).foregroundColor, nameColour);
+    EXPECT_EQ(coloured.attributesAt(5).foregroundColor, std::nullopt);
 }
 
-TEST_P(MainClassSpaceTableViewCellTest, DISABLED_InlineCommentsStayWithinTheCommentsCarried) {
+class DeleteListener : public MainClassSpaceTableViewCellDeledate {
+  public:
+    void clickDeleteDelegate(std::int64_t row) override { rows.push_back(row); }
+    std::vector<std::int64_t> rows;
+};
+
+TEST_P(MainClassSpaceTableViewCellTest, TheHiddenDeleteAsksFirstAndTellsTheDelegateTheRow) {
+    test::UiDriver driver;
+    driver.window()->addSubview(cell);
+    auto listener = std::make_shared<DeleteListener>();
+    cell->delegate = listener;
+    cell->row = 6;
+    cell->drawRectWithDynamic(makePost({{"content", "hi"}}));
+    EXPECT_TRUE(cell->deleteBtn->isHidden());
+    cell->ClickDelete();
+    ASSERT_TRUE(driver.tapText("返回"));
+    EXPECT_TRUE(listener->rows.empty());
+    cell->ClickDelete();
+    ASSERT_TRUE(driver.findByText("你确定删除吗"));
+    ASSERT_TRUE(driver.tapText("确定"));
+    EXPECT_EQ(listener->rows, (std::vector<std::int64_t>{6}));
+}
+
+TEST_P(MainClassSpaceTableViewCellTest, InlineCommentsStayWithinTheCommentsCarried) {
     const auto commentLine = [&](int i) {
         return FontSizeUtil::sizeOfString_withFont_withWidth("评" + std::to_string(i) + ":好", ui::Font::system(15),
                                                               static_cast<int>(width() - 20))
@@ -163,7 +193,9 @@ TEST_P(MainClassSpaceTableViewCellTest, DISABLED_InlineCommentsStayWithinTheComm
     EXPECT_NEAR(cell->replyTable->frame().height(), commentLine(0) + 10 + commentLine(1) + 10 + commentLine(2) + 12,
                 1e-9);
     EXPECT_EQ(cell->heightForCommentRow(3), 0);
-    EXPECT_NEAR(cell->ClassCellHeight, cell->replyTable->frame().maxY() + 20, 1e-9);
+    // The table stands half a point below the praise line; the running bottom moves by the table's height.
+    EXPECT_NEAR(cell->ClassCellHeight, cell->praiseList->frame().maxY() + cell->replyTable->frame().height() + 20,
+                1e-9);
 
     three->collapseComments();
     cell->drawRectWithDynamic(three);

@@ -15,6 +15,9 @@
 #include "platform/img/Bitmap.h"
 #include "platform/net/RecordingTransport.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/sdk/ImagePickerController.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -194,41 +197,49 @@ TEST_F(MainClassSpaceViewControllerTest, AListFailureTipsAndKeepsTheList) {
     EXPECT_EQ(feed->posts().size(), 25u);
 }
 
-TEST_F(MainClassSpaceViewControllerTest, DISABLED_PraiseSendsItsValueAndARefusalRestoresTheButton) {
+TEST_F(MainClassSpaceViewControllerTest, PraiseSendsItsValueAndARefusalRestoresTheButton) {
     auto feed = openWithFirstPage();
-    const auto firstPages = callsOf("getClassSpaceListnew");
-    auto cell = std::dynamic_pointer_cast<MainClassSpaceTableViewCell>(feed->tableView()->cellForRow({0, 0}));
+    const auto firstRow = [&] {
+        return std::dynamic_pointer_cast<MainClassSpaceTableViewCell>(feed->tableView()->cellForRow({0, 0}));
+    };
+    // A praise that went through reloads the first page: waits for the new posts, then lets the waiting
+    // view go.
+    const auto reloaded = [&](const std::shared_ptr<CSDynamicItem>& before) {
+        const bool landed = waitUntil([&] { return !feed->posts().empty() && feed->posts().front() != before; });
+        driver->advance(1);
+        return landed;
+    };
+    auto cell = firstRow();
     ASSERT_TRUE(cell);
     ASSERT_FALSE(cell->loveButton->isSelected());
 
-    driver->tap(cell->loveButton);
-    ASSERT_TRUE(waitUntil([&] { return callsOf("getClassSpaceListnew") > firstPages; }))
-        << "a praise that went through reloads the first page";
+    auto shown = feed->posts().front();
+    ASSERT_TRUE(driver->tap(cell->loveButton));
+    ASSERT_TRUE(reloaded(shown));
     auto praise = callsNamed("praisedynamicnew").back();
     EXPECT_EQ(praise.field("id"), "1");
     EXPECT_EQ(praise.field("type"), "0");
     EXPECT_EQ(praise.field("clazz_id"), kClassId);
+    shown = feed->posts().front();
     feed->praiseTalkWith_andisLove(0, false);
-    ASSERT_TRUE(waitUntil([&] { return callsOf("praisedynamicnew") == 2; }));
+    ASSERT_TRUE(reloaded(shown));
     EXPECT_EQ(callsNamed("praisedynamicnew").back().field("type"), "-1");
 
-    ASSERT_TRUE(waitUntil([&] { return feed->posts().size() == 25; }));
     answer("praisedynamicnew", {{"ret", "-1"}, {"msg", "操作太频繁"}});
-    cell = std::dynamic_pointer_cast<MainClassSpaceTableViewCell>(feed->tableView()->cellForRow({0, 0}));
-    driver->tap(cell->loveButton);
+    cell = firstRow();
+    ASSERT_TRUE(driver->tap(cell->loveButton));
     EXPECT_TRUE(cell->loveButton->isSelected()) << "the cell toggles at once";
     ASSERT_TRUE(waitUntil([&] { return tipShown("操作太频繁"); }));
-    cell = std::dynamic_pointer_cast<MainClassSpaceTableViewCell>(feed->tableView()->cellForRow({0, 0}));
-    EXPECT_FALSE(cell->loveButton->isSelected()) << "a refused praise puts the button back";
+    EXPECT_FALSE(firstRow()->loveButton->isSelected()) << "a refused praise puts the button back";
+    driver->advance(1);
 
     servers.gateway.onCommand("praisedynamicnew",
                               [](const test::ServerCall&) { return test::ServerReply::httpError(500); });
-    driver->tap(cell->loveButton);
-    ASSERT_TRUE(waitUntil([&] {
-        const auto shown =
-            std::dynamic_pointer_cast<MainClassSpaceTableViewCell>(feed->tableView()->cellForRow({0, 0}));
-        return callsOf("praisedynamicnew") == 4 && shown && !shown->loveButton->isSelected();
-    })) << "a failed praise puts the button back too";
+    cell = firstRow();
+    ASSERT_TRUE(driver->tap(cell->loveButton));
+    EXPECT_TRUE(cell->loveButton->isSelected());
+    ASSERT_TRUE(waitUntil([&] { return callsOf("praisedynamicnew") == 4 && !firstRow()->loveButton->isSelected(); }))
+        << "a failed praise puts the button back too";
 }
 
 TEST_F(MainClassSpaceViewControllerTest, CommentsAndRepliesSendTheirFieldsAndAFailureKeepsTheBar) {
@@ -363,6 +374,83 @@ TEST_F(MainClassSpaceViewControllerTest, TabsAndTheMenuOpenTheRegisteredScreensW
     feed->tableView()->tapRow({0, 4});
     EXPECT_EQ(made.back()->calls, (std::vector<std::string>{"detail 5 5001"}));
     EXPECT_EQ(made.back()->shownPost, feed->posts()[4]) << "the post page gets the feed's own record";
+}
+
+TEST_F(MainClassSpaceViewControllerTest, TheMenuSlidesUnderTheBarAndAColumnOutsideTheEntriesOnlyClosesIt) {
+    auto feed = openWithFirstPage();
+    const auto& mask = feed->maskV();
+    const auto& menu = feed->menuV();
+    ASSERT_TRUE(mask && menu);
+    EXPECT_TRUE(mask->isHidden());
+    EXPECT_EQ(menu->frame().y(), -75);
+    const auto button = feed->menuButton();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->image(ui::ControlState::Normal)->name(), "add_new_topic");
+
+    ASSERT_TRUE(driver->tap(button));
+    EXPECT_FALSE(mask->isHidden());
+    EXPECT_FALSE(button->isEnabled()) << "the button ignores taps while the menu slides";
+    driver->advance(0.5);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(button->isSelected());
+    EXPECT_EQ(menu->frame().y(), 0);
+
+    const double width = menu->frame().width();
+    menu->touchDown({width - 1, 30});
+    menu->touchUp({width + 40, 30});
+    driver->advance(0.5);
+    EXPECT_TRUE(made.empty()) << "a column past the entries opens nothing";
+    EXPECT_FALSE(feed->isMenuOpen());
+    EXPECT_TRUE(mask->isHidden());
+    EXPECT_EQ(menu->frame().y(), -75);
+    EXPECT_FALSE(button->isSelected());
+
+    ASSERT_TRUE(driver->tap(button));
+    driver->advance(0.5);
+    ASSERT_TRUE(driver->tap(mask->subviews().front()));
+    driver->advance(0.5);
+    EXPECT_TRUE(mask->isHidden()) << "a touch on the dimming layer closes the menu";
+    EXPECT_FALSE(feed->isMenuOpen());
+}
+
+TEST_F(MainClassSpaceViewControllerTest, ATeacherChangesTheHeaderPictureFromTheLibrary) {
+    auto feed = openWithFirstPage();
+    feed->magnifyImage();
+    auto sheets = ui::Alert::visibleAlerts();
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0]->buttonTitles(), (std::vector<std::string>{"相册", "拍照", "取消"}));
+    ASSERT_TRUE(sheets[0]->pressButton("相册"));
+    auto picker = std::dynamic_pointer_cast<sdk::ImagePickerController>(feed->presentedViewController());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->sourceType(), sdk::ImagePickerSourceType::PhotoLibrary);
+
+    auto bitmap = std::make_shared<img::Bitmap>(8, 8);
+    const auto edited = ui::Image::withBitmap(bitmap);
+    ASSERT_TRUE(picker->pick(ui::Image::withBitmap(std::make_shared<img::Bitmap>(16, 16)), edited));
+    EXPECT_FALSE(feed->presentedViewController()) << "the picker goes at once";
+    ASSERT_TRUE(waitUntil([&] { return feed->picAds()->image() && feed->picAds()->image()->hasBitmap(); }));
+    EXPECT_EQ(feed->picAds()->image()->bitmap()->width(), 8) << "the edited picture shows";
+    const auto upload = servers.gateway.lastCall("changebackground");
+    ASSERT_TRUE(upload);
+    const auto* part = upload->request.part("fileupload");
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->fileName, "pic.jpg");
+    EXPECT_EQ(part->contentType, "image/jpg");
+    EXPECT_TRUE(part->content.starts_with("\xFF\xD8")) << "sent as JPEG";
+
+    logInAs("3");
+    feed->magnifyImage();
+    EXPECT_TRUE(ui::Alert::visibleAlerts().empty()) << "a parent's tap does nothing";
+}
+
+TEST_F(MainClassSpaceViewControllerTest, DeletingAPostSendsItsIdWithTypeOne) {
+    auto feed = openWithFirstPage();
+    answer("delDynamics", {{"ret", "-1"}, {"desc", "无权删除"}});
+    feed->clickDeleteDelegate(3);
+    ASSERT_TRUE(waitUntil([&] { return callsOf("delDynamics") == 1; }));
+    EXPECT_EQ(callsNamed("delDynamics")[0].field("id"), "4");
+    EXPECT_EQ(callsNamed("delDynamics")[0].field("type"), "1");
+    EXPECT_EQ(feed->posts().size(), 25u);
 }
 
 TEST_F(MainClassSpaceViewControllerTest, APhotoOpensTheBrowserOnFullSizeAddresses) {
