@@ -32,6 +32,7 @@ constexpr std::array kRoles{
     RoleFacts{ServerRole::StatisticsCollector, "statisticsCollector", "https", 9300},
     RoleFacts{ServerRole::AppStoreLookup, "appStoreLookup", "https", 443},
     RoleFacts{ServerRole::ProvincialWeb, "provincialWeb", "http", 8080},
+    RoleFacts{ServerRole::ClassSpaceMedia, "classSpaceMedia", "http", 8080},
 };
 
 const RoleFacts& factsOf(ServerRole role) {

@@ -24,6 +24,7 @@ enum class ServerRole {
     StatisticsCollector,          // https 9300
     AppStoreLookup,               // https 443, the store's public lookup service
     ProvincialWeb,                // http 8080, the carrier's provincial web host (class-network pages)
+    ClassSpaceMedia,              // http 8080, the class space's photos under "/quinta/"
 };
 
 struct ServerEndpoint {

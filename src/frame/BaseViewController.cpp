@@ -1,6 +1,7 @@
 #include "frame/BaseViewController.h"
 
 #include "foundation/Log.h"
+#include "frame/BaseNavigationBar.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Application.h"
@@ -38,43 +39,18 @@ void BaseViewController::viewDidLoad() {
 }
 
 void BaseViewController::buildNavigationBar() {
-    const double screenWidth = ui::Screen::main().width();
-    const auto self = selfAs(this);
-
-    navigationBG = ui::make<ui::ImageView>(ui::Rect{0, 0, screenWidth, kNavigationBarHeight});
-    navigationBG->setBackgroundColor(ui::Color::rgb(53, 195, 169));
-    navigationBG->setUserInteractionEnabled(true);
-    view()->setBackgroundColor(ui::Color::white());
-    view()->addSubview(navigationBG);
-
-    backBtn = ui::make<ui::Button>(ui::Rect{0, 20, 51, 41});
-    backBtn->setImageEdgeInsets({10, 20, 10, 10});
-    backBtn->setBackgroundColor(ui::Color::clear());
-    backBtn->setImage(ui::Image::named("news_back@2x.png"), ui::ControlState::Normal);
-    backBtn->setImage(ui::Image::named("news_back@2x.png"), ui::ControlState::Highlighted);
+    auto bar = BaseNavigationBar::buildOn(*view(), title());
+    navigationBG = std::move(bar.background);
+    backBtn = std::move(bar.backButton);
+    m_rightBtn = std::move(bar.rightButton);
+    titleLabel = std::move(bar.titleLabel);
     wireBackButton();
-    navigationBG->addSubview(backBtn);
-
-    m_rightBtn = ui::make<ui::Button>(ui::Rect{screenWidth - 40, 7, 30, 30});
-    m_rightBtn->addTarget(this, ui::ControlEvent::TouchUpInside, [weak = std::weak_ptr(self)](ui::Control&) {
-        if (auto screen = weak.lock()) {
-            screen->settingBtnClicked();
-        }
-    });
-    m_rightBtn->setBackgroundImage(ui::Image::named("setting"));
-    m_rightBtn->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
-    m_rightBtn->setTitleColor(ui::Color::white().withAlpha(0.5), ui::ControlState::Highlighted);
-    m_rightBtn->setBackgroundColor(ui::Color::clear());
-    navigationBG->addSubview(m_rightBtn);
-
-    const double titleX = backBtn->frame().maxX() + 10;
-    titleLabel = ui::make<ui::Label>(
-        ui::Rect{titleX, 25, m_rightBtn->frame().minX() - 20 - backBtn->frame().maxX(), 34});
-    titleLabel->setFont(ui::Font::boldSystem(19));
-    titleLabel->setTextColor(ui::Color::white());
-    titleLabel->setTextAlignment(ui::TextAlignment::Center);
-    titleLabel->setText(title());
-    navigationBG->addSubview(titleLabel);
+    m_rightBtn->addTarget(this, ui::ControlEvent::TouchUpInside,
+                          [weak = std::weak_ptr<BaseViewController>(selfAs(this))](ui::Control&) {
+                              if (auto screen = weak.lock()) {
+                                  screen->settingBtnClicked();
+                              }
+                          });
 }
 
 void BaseViewController::viewWillAppear(bool animated) {

@@ -85,13 +85,17 @@ TEST(ServerEndpointsTest, EachRoleKeepsItsSchemeAndPort) {
                                               {"classSpace", "cs.test"},
                                               {"fileHost", "files.test"},
                                               {"statisticsCollector", "stats.test"},
-                                              {"onlineChat", "ol.test"}}}});
+                                              {"onlineChat", "ol.test"},
+                                              {"classSpaceMedia", "media.test"},
+                                              {"provincialWeb", "web.test"}}}});
     const std::pair<ServerRole, const char*> cases[] = {
         {ServerRole::TerminalGateway, "http://gw.test:8080"},
         {ServerRole::ClassSpace, "https://cs.test:8801"},
         {ServerRole::FileHost, "https://files.test:8009"},
         {ServerRole::StatisticsCollector, "https://stats.test:9300"},
         {ServerRole::OnlineChat, "http://ol.test"},
+        {ServerRole::ClassSpaceMedia, "http://media.test:8080"},
+        {ServerRole::ProvincialWeb, "http://web.test:8080"},
     };
     for (const auto& [role, url] : cases) {
         EXPECT_EQ(serverBaseUrl(role), url);

@@ -357,7 +357,8 @@ nlohmann::json LoopbackApiServers::configPatch() const {
               {"classSpace", classSpace.hostAndPort()},
               {"fileHost", fileHost.hostAndPort()},
               {"onlineChat", onlineChat.hostAndPort()},
-              {"appStoreLookup", appStoreLookup.hostAndPort()}}}};
+              {"appStoreLookup", appStoreLookup.hostAndPort()},
+              {"classSpaceMedia", classSpaceMedia.hostAndPort()}}}};
 }
 
 }  // namespace lumesca::test

@@ -159,6 +159,7 @@ void PhotoBrowser::showIndex(std::size_t index) {
     if (auto source = delegate()) {
         source->photoBrowser_didDisplayPhotoAtIndex(*this, index);
     }
+    didShowPhotoAtIndex(index);
 }
 
 void PhotoBrowser::loadAround(std::size_t index) {

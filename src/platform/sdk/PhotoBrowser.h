@@ -94,6 +94,11 @@ class PhotoBrowser : public ui::ViewController, public ui::ScrollViewDelegate {
 
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
 
+  protected:
+    // The page in view became photo `index`, after the delegate heard of it; for browsers that add their own
+    // controls.
+    virtual void didShowPhotoAtIndex(std::size_t /*index*/) {}
+
   private:
     void layoutPages();
     void showIndex(std::size_t index);

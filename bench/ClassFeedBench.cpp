@@ -1,0 +1,128 @@
+// One 200-post page of the class feed as served, decoded and laid out row by row as the feed's table does
+// (a height, then the displayed row), against nlohmann-json parsing the same bytes plus the toolkit's text
+// model measuring the same texts.
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include "classspace/CSDynamicItem.h"
+#include "classspace/MainClassSpaceTableViewCell.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Object.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextMetrics.h"
+#include "support/RatioReporter.h"
+
+namespace {
+
+constexpr int kPostCount = 200;
+
+std::string postText(std::mt19937& random) {
+    static const std::vector<std::string> words = {"今天", "班会", "请",   "家长", "(#微笑)", "[#谢谢]", "the ",
+                                                   "trip ", "，",   "。",   "数学", "练习",    "老师"};
+    std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
+    std::string text;
+    for (int i = 0; i < 40; ++i) {
+        text += words[pick(random)];
+    }
+    return text;
+}
+
+// A fixed seed so every run measures the same page: text posts with emoji, 1, 4 or 9 photos, voice posts,
+// 0 to 12 praisers and 0 to 7 comments with replies.
+const std::string& servedPage() {
+    static const std::string bytes = [] {
+        std::mt19937 random(2026);
+        nlohmann::json list = nlohmann::json::array();
+        for (int index = 0; index < kPostCount; ++index) {
+            const int kind = index % 5;
+            nlohmann::json post = {{"dynamic_id", std::to_string(10000 - index)}, {"name", "王老师"},
+                                   {"avatar", "avatar/a.jpg"},                  {"time", "2026-05-10 08:00:00"},
+                                   {"type", index % 3},                         {"role", 1},
+                                   {"ispriased", index % 2 == 0 ? "0" : "-1"}};
+            post["content_type"] = kind == 4 ? 3 : (kind == 0 ? 1 : 2);
+            post["content"] = kind == 4 ? "voice/v.spx" : postText(random);
+            nlohmann::json images = nlohmann::json::array();
+            for (int i = 0; i < (kind == 1 ? 1 : kind == 2 ? 4 : kind == 3 ? 9 : 0); ++i) {
+                images.push_back({{"i_image", "up/p" + std::to_string(i) + "_small.jpg"}});
+            }
+            post["imagelist"] = images;
+            nlohmann::json praisers = nlohmann::json::array();
+            for (int i = 0; i < index % 13; ++i) {
+                praisers.push_back({{"user_id", i}, {"user_name", "家长" + std::to_string(i)}});
+            }
+            post["praisedlist"] = praisers;
+            post["praisednum"] = praisers.size();
+            nlohmann::json comments = nlohmann::json::array();
+            for (int i = 0; i < index % 8; ++i) {
+                comments.push_back({{"user_id", "u"},
+                                    {"user_name", "评论者"},
+                                    {"c_id", std::to_string(i)},
+                                    {"content", postText(random).substr(0, 60)},
+                                    {"ocommentlist",
+                                     {{{"oc_id", std::to_string(i)}, {"ouser_name", "评论者"}, {"user_name", "老师"},
+                                       {"content", "谢谢"}}}}});
+            }
+            post["commentlist"] = comments;
+            post["commentnum"] = comments.size();
+            list.push_back(post);
+        }
+        return nlohmann::json{{"ret", "0"}, {"list", list}}.dump();
+    }();
+    return bytes;
+}
+
+void ClassFeedPage_ours(benchmark::State& state) {
+    ui::Screen::main().set(375, 667);
+    const auto cell = ui::make<lumesca::MainClassSpaceTableViewCell>();
+    for (auto _ : state) {
+        const auto reply = nlohmann::json::parse(servedPage());
+        double total = 0;
+        for (const auto& entry : reply["list"]) {
+            const auto post = std::make_shared<lumesca::CSDynamicItem>(lumesca::CSDynamicItem::initWithDic(entry));
+            cell->drawRectWithDynamic(post);  // the row's height
+            total += cell->ClassCellHeight;
+            cell->drawRectWithDynamic(post);  // the row shown
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kPostCount));
+}
+BENCHMARK(ClassFeedPage_ours)->Name("ClassFeed200Posts/ours")->Unit(benchmark::kMillisecond);
+
+void ClassFeedPage_raw(benchmark::State& state) {
+    const ui::Font body = ui::Font::system(16);
+    const ui::Font small = ui::Font::system(15);
+    for (auto _ : state) {
+        const auto reply = nlohmann::json::parse(servedPage());
+        double total = 0;
+        for (const auto& entry : reply["list"]) {
+            total += ui::TextMetrics::measure(entry["content"].get<std::string>(), body, 355).height;
+            std::string praisers;
+            for (const auto& praiser : entry["praisedlist"]) {
+                praisers += praiser["user_name"].get<std::string>() + ",";
+            }
+            total += ui::TextMetrics::measure(praisers, small, 338).height;
+            for (const auto& comment : entry["commentlist"]) {
+                total += ui::TextMetrics::measure(comment["user_name"].get<std::string>() + ":" +
+                                                      comment["content"].get<std::string>(),
+                                                  small, 355)
+                             .height;
+            }
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kPostCount));
+}
+BENCHMARK(ClassFeedPage_raw)->Name("ClassFeed200Posts/raw")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return lumesca::bench::runWithRatios(argc, argv);
+}

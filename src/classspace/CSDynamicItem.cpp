@@ -1,0 +1,61 @@
+#include "classspace/CSDynamicItem.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "classspace/ClassSpaceRecordFields.h"
+#include "foundation/DataGetters.h"
+
+namespace lumesca {
+
+CSDynamicItem CSDynamicItem::initWithDic(const nlohmann::json& dictionary) {
+    using classspace_fields::integer;
+    using classspace_fields::text;
+    CSDynamicItem post;
+    post.strId = text(dictionary, "dynamic_id");
+    post.strAvatar = text(dictionary, "avatar");
+    post.strName = text(dictionary, "name");
+    post.strUserId = text(dictionary, "userid");
+    post.strSubject = text(dictionary, "subject");
+    post.strTime = text(dictionary, "time");
+    post.strContent = text(dictionary, "content");
+    post.strTheme = text(dictionary, "theme");
+    post.iRole = integer(dictionary, "role");
+    post.iContentType = integer(dictionary, "content_type");
+    post.iType = integer(dictionary, "type");
+    post.iPraisedNum = integer(dictionary, "praisednum");
+    post.iCommentNum = integer(dictionary, "commentnum");
+    post.iIsPraised = integer(dictionary, "ispriased");
+    if (const auto images = dtoArrayForKey(dictionary, "imagelist")) {
+        for (const auto& image : *images) {
+            if (auto path = dtoStringForKey(image, "i_image")) {
+                post.arrImageList.push_back(std::move(*path));
+            }
+        }
+    }
+    if (const auto praisers = dtoArrayForKey(dictionary, "praisedlist")) {
+        for (const auto& praiser : *praisers) {
+            post.arrPraisedList.push_back(CSPraisedItem::initWithDic(praiser));
+        }
+    }
+    if (const auto comments = dtoArrayForKey(dictionary, "commentlist")) {
+        for (const auto& comment : *comments) {
+            post.arrCommentList.push_back(CSCommentItem::initWithDic(comment));
+        }
+    }
+    post.iShowCommentNum = post.iCommentNum < kInlineCommentLimit
+                               ? static_cast<std::int64_t>(post.arrCommentList.size())
+                               : kInlineCommentLimit;
+    return post;
+}
+
+void CSDynamicItem::collapseComments() {
+    iShowCommentNum = iCommentNum <= kInlineCommentLimit - 1 ? iCommentNum : kInlineCommentLimit;
+}
+
+std::size_t CSDynamicItem::shownCommentCount() const {
+    return iShowCommentNum <= 0 ? 0 : std::min(static_cast<std::size_t>(iShowCommentNum), arrCommentList.size());
+}
+
+}  // namespace lumesca

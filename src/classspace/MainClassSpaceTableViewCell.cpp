@@ -1,0 +1,464 @@
+#include "classspace/MainClassSpaceTableViewCell.h"
+
+#include <fmt/format.h>
+
+#include "classspace/CSDynamicItem.h"
+#include "classspace/ClassSpaceImageURL.h"
+#include "classspace/ClassSpacePostTime.h"
+#include "classspace/CommentTableViewCell.h"
+#include "foundation/FontSizeUtil.h"
+#include "media/AudioButton.h"
+#include "platform/net/URL.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Gestures.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextMetrics.h"
+#include "widgets/CommonAlertView.h"
+#include "widgets/RemoteImageView.h"
+
+namespace lumesca {
+namespace {
+
+constexpr double kClassCellAvatarBottom = 45;
+constexpr double kClassCellPhotoRatio = 0.76;
+constexpr double kClassCellCaptionHeight = 18;
+constexpr double kClassCellButtonWidth = 50;
+constexpr double kClassCellButtonHeight = 16;
+constexpr std::int64_t kClassCellPhotoContent = 2;
+constexpr std::int64_t kClassCellAlbumPostType = 2;
+
+double classCellScreenWidth() {
+    return ui::Screen::main().width();
+}
+
+double classCellTextHeight(const std::string& text, double size, double width) {
+    return FontSizeUtil::sizeOfString_withFont_withWidth(text, ui::Font::system(size), static_cast<std::int32_t>(width))
+        .height;
+}
+
+const ui::Color kClassCellGrey = ui::Color::hex("#acacac");
+
+}  // namespace
+
+ui::AttributedString classSpacePraiseLine(const CSDynamicItem& post) {
+    if (post.arrPraisedList.empty()) {
+        return ui::AttributedString("0人觉得赞");
+    }
+    ui::AttributedString line;
+    const ui::TextAttributes name{.foregroundColor = ui::Color::rgb(13, 146, 221)};
+    const std::size_t shown = std::min(post.arrPraisedList.size(), MainClassSpaceTableViewCell::kPraiseNamesShown);
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (i > 0) {
+            line.append(",");
+        }
+        line.append(post.arrPraisedList[i].strUserName, name);
+    }
+    line.append(shown == post.arrPraisedList.size() ? std::string("觉得赞")
+                                                     : fmt::format("等{}人觉得赞", post.arrPraisedList.size()));
+    return line;
+}
+
+std::string classSpacePraiseLineText(const CSDynamicItem& post) {
+    return classSpacePraiseLine(post).string();
+}
+
+std::string classSpacePhotoCaption(const CSDynamicItem& post) {
+    return fmt::format("上传了{}张照片{}", post.arrImageList.size(),
+                       post.iType == kClassCellAlbumPostType ? "到《班级相册》" : "");
+}
+
+MainClassSpaceTableViewCell::MainClassSpaceTableViewCell(std::string reuseIdentifier)
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier)) {}
+
+void MainClassSpaceTableViewCell::init() {
+    ui::TableViewCell::init();
+    CreateCellUI();
+}
+
+void MainClassSpaceTableViewCell::CreateCellUI() {
+    const double width = classCellScreenWidth();
+    const auto& content = contentView();
+    setBackgroundColor(ui::Color::white(1));
+    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+
+    userHeaderImageView = ui::make<RemoteImageView>(ui::Rect{10, 5, 40, 40});
+    userHeaderImageView->setCornerRadius(20);
+    userHeaderImageView->setClipsToBounds(true);
+    userHeaderImageView->setBorderWidth(1);
+    userHeaderImageView->setBorderColor(ui::Color::white());
+    userHeaderImageView->setContentMode(ui::ContentMode::ScaleAspectFill);
+    content->addSubview(userHeaderImageView);
+    userIcon = ui::make<ui::ImageView>(ui::Rect{0, 4, 14, 14});
+    userIcon->setImage(ui::Image::named("avatar_role0"));
+    userIconName = ui::make<ui::ImageView>(ui::Rect{0, 4, 30, 14});
+    userIconName->setImage(ui::Image::named("role_name"));
+    content->addSubview(userIcon);
+    content->addSubview(userIconName);
+
+    nameLabel = ui::make<ui::Label>(ui::Rect{58, 4, 0, 18});
+    nameLabel->setFont(ui::Font::system(16));
+    nameLabel->setTextColor(ui::Color::hex("#7081C4"));
+    content->addSubview(nameLabel);
+
+    deleteBtn = ui::make<ui::Button>(ui::Rect{width - 55, -2, 40, 20});
+    deleteBtn->setTitle("删除");
+    deleteBtn->titleLabel()->setFont(ui::Font::system(14));
+    deleteBtn->setTitleColor(ui::Color::rgb(68, 200, 243));
+    deleteBtn->setHidden(true);
+    content->addSubview(deleteBtn);
+
+    publishTimeLabel = ui::make<ui::Label>(ui::Rect{58, 32, width - 20, 14});
+    publishTimeLabel->setFont(ui::Font::system(14));
+    publishTimeLabel->setTextColor(kClassCellGrey);
+    content->addSubview(publishTimeLabel);
+
+    contentLabel = ui::make<labelInHomeworkCell>();
+    contentLabel->setFont(ui::Font::system(16));
+    content->addSubview(contentLabel);
+
+    infoView = ui::make<ui::View>();
+    content->addSubview(infoView);
+    audioBtn = ui::make<AudioButton>();
+    content->addSubview(audioBtn);
+
+    const std::weak_ptr<MainClassSpaceTableViewCell> weak = selfAs(this);
+    deleteBtn->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
+        if (const auto cell = weak.lock()) {
+            cell->ClickDelete();
+        }
+    });
+    const auto buttonGrey = ui::Color::rgb(184, 184, 184);
+    loveButton = ui::make<ui::Button>(ui::Rect{0, 0, kClassCellButtonWidth, kClassCellButtonHeight});
+    loveButton->setImage(ui::Image::named("praise_normal"));
+    loveButton->setImage(ui::Image::named("praise_press"), ui::ControlState::Selected);
+    loveButton->setTitleColor(buttonGrey);
+    loveButton->titleLabel()->setFont(ui::Font::system(15));
+    loveButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
+        if (const auto cell = weak.lock()) {
+            cell->clickLove();
+        }
+    });
+    content->addSubview(loveButton);
+    commentButton = ui::make<ui::Button>(ui::Rect{0, 0, kClassCellButtonWidth, kClassCellButtonHeight});
+    commentButton->setImage(ui::Image::named("reply_normal"));
+    commentButton->setImage(ui::Image::named("reply_press"), ui::ControlState::Highlighted);
+    commentButton->setTitle("评论");
+    commentButton->setTitleColor(buttonGrey);
+    commentButton->titleLabel()->setFont(ui::Font::system(15));
+    commentButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
+        if (const auto cell = weak.lock()) {
+            cell->clickComment();
+        }
+    });
+    content->addSubview(commentButton);
+
+    lineView = ui::make<ui::View>(ui::Rect{10, 0, width - 20, 0.5});
+    lineView->setBackgroundColor(ui::Color::hex("E9E9E9"));
+    content->addSubview(lineView);
+    praisedIcon = ui::make<ui::ImageView>(ui::Rect{0, 0, 17, 17});
+    praisedIcon->setImage(ui::Image::named("praise_normal"));
+    content->addSubview(praisedIcon);
+    praiseList = ui::make<ui::Label>();
+    praiseList->setFont(ui::Font::system(14));
+    praiseList->setTextColor(kClassCellGrey);
+    praiseList->setNumberOfLines(0);
+    praiseList->setLineBreakMode(ui::LineBreakMode::CharWrap);
+    praiseList->setUserInteractionEnabled(true);
+    content->addSubview(praiseList);
+    bottomLineView = ui::make<ui::View>();
+    bottomLineView->setBackgroundColor(ui::Color::rgb(239, 239, 239));
+    content->addSubview(bottomLineView);
+}
+
+void MainClassSpaceTableViewCell::drawRectWithDynamic(const std::shared_ptr<CSDynamicItem>& post) {
+    if (!post) {
+        return;
+    }
+    post_ = post;
+    const double width = classCellScreenWidth();
+
+    userHeaderImageView->setPlaceholderImage(ui::Image::named("avatar_default@2x.png"));
+    userHeaderImageView->setImageURL(net::URL::withString(classSpaceSharedFileURL(post->strAvatar)));
+    nameLabel->setText(post->strName);
+    auto nameFrame = nameLabel->frame();
+    nameFrame.size.width = FontSizeUtil::sizeOfString_withFont(post->strName, nameLabel->font()).width;
+    nameLabel->setFrame(nameFrame);
+    if (!post->strTime.empty()) {
+        publishTimeLabel->setText(classSpacePostTimeText(post->strTime));
+    }
+    const bool teacherMark = post->iRole == 1 && post->iType != 4;
+    userIcon->setFrame({nameFrame.maxX() + 4, 4, 14, 14});
+    userIconName->setFrame({userIcon->frame().maxX() + 4, 4, 30, 14});
+    userIcon->setHidden(!teacherMark);
+    userIconName->setHidden(!teacherMark);
+
+    double y = layoutText(kClassCellAvatarBottom);
+    y = layoutPhotos(y);
+    y = layoutVoice(y);
+
+    loveButton->setFrame({width - 130, y + 5, kClassCellButtonWidth, kClassCellButtonHeight});
+    loveButton->setSelected(post->isPraised());
+    loveButton->setTitle(post->iPraisedNum >= 1 ? std::to_string(post->iPraisedNum) : "赞");
+    commentButton->setFrame({loveButton->frame().maxX(), y + 5, kClassCellButtonWidth, kClassCellButtonHeight});
+    commentButton->setTitle(post->iCommentNum >= 1 ? std::to_string(post->iCommentNum) : "评论");
+
+    lineView->setFrame({10, loveButton->frame().maxY() + 15, width - 20, 0.5});
+    const double praiseBottom = layoutPraiseLine(lineView->frame().maxY() + 10);
+    const double bottom = layoutComments(praiseBottom);
+    bottomLineView->setFrame({0, bottom + 10, width, 10});
+    ClassCellHeight = bottomLineView->frame().maxY();
+}
+
+double MainClassSpaceTableViewCell::layoutText(double avatarBottom) {
+    const double width = classCellScreenWidth();
+    const bool hasText = post_->iContentType != CSDynamicItem::kVoiceContent && !post_->strContent.empty();
+    if (!hasText) {
+        contentLabel->setM_delegate({});
+        contentLabel->analyze("");
+        contentLabel->setFrame(userHeaderImageView->frame());
+        return contentLabel->frame().maxY();
+    }
+    const double height = ui::TextMetrics::measure(post_->strContent, ui::Font::system(16), width - 20).height;
+    contentLabel->setFrame({10, avatarBottom + 15, width - 20, height});
+    contentLabel->setM_delegate(std::weak_ptr<labelInHomeworkCellDelegate>(selfAs(this)));
+    contentLabel->analyze(post_->strContent);
+    return contentLabel->frame().maxY();
+}
+
+double MainClassSpaceTableViewCell::layoutPhotos(double y) {
+    for (const auto& old : std::vector<std::shared_ptr<ui::View>>(infoView->subviews())) {
+        old->removeFromSuperview();
+    }
+    const std::size_t count = post_->arrImageList.size();
+    if (post_->iContentType != kClassCellPhotoContent || count == 0) {
+        infoView->setHidden(true);
+        return y;
+    }
+    infoView->setHidden(false);
+    const double width = classCellScreenWidth() - 20;
+    const double column = (width - 10) / 3;
+    const double rowHeight = kClassCellPhotoRatio * column;
+    double photosHeight = 0;
+    if (count == 1) {
+        photosHeight = kClassCellPhotoRatio * width;
+    } else if (count <= 3) {
+        photosHeight = rowHeight;
+    } else if (count <= 6) {
+        photosHeight = 2 * rowHeight + 5;
+    } else {
+        photosHeight = 3 * rowHeight + 10;
+    }
+    // A 10-point gap, then the caption in the area's last 18 points.
+    const double gridHeight = photosHeight + 10;
+    infoView->setFrame({10, y + 5, width, gridHeight + kClassCellCaptionHeight});
+    const std::weak_ptr<MainClassSpaceTableViewCell> weak = selfAs(this);
+    for (std::size_t index = 0; index < count && index < 9; ++index) {
+        const ui::Rect frame = count == 1 ? ui::Rect{0, 0, width, kClassCellPhotoRatio * width}
+                                          : ui::Rect{static_cast<double>(index % 3) * (column + 5),
+                                                     static_cast<double>(index / 3) * (rowHeight + 5), column,
+                                                     rowHeight};
+        auto photo = ui::make<RemoteImageView>(frame);
+        photo->setPlaceholderImage(ui::Image::named("chat_pic.png"));
+        photo->setImageURL(net::URL::withString(
+            resolveClassSpaceImageURL(post_->arrImageList[index], post_->iType, ClassSpaceImageSize::Thumbnail)));
+        auto tap = ui::make<ui::TapGestureRecognizer>();
+        tap->addTarget(this, [weak, index](ui::GestureRecognizer&) {
+            if (const auto cell = weak.lock()) {
+                cell->magnifyImage(index);
+            }
+        });
+        photo->setUserInteractionEnabled(true);
+        photo->addGestureRecognizer(tap);
+        infoView->addSubview(photo);
+    }
+    auto caption = ui::make<ui::Label>(ui::Rect{0, gridHeight, width, kClassCellCaptionHeight});
+    caption->setFont(ui::Font::system(14));
+    caption->setTextColor(kClassCellGrey);
+    caption->setText(classSpacePhotoCaption(*post_));
+    infoView->addSubview(caption);
+    return infoView->frame().maxY();
+}
+
+double MainClassSpaceTableViewCell::layoutVoice(double y) {
+    if (post_->iContentType != CSDynamicItem::kVoiceContent) {
+        audioBtn->setHidden(true);
+        return y;
+    }
+    audioBtn->setHidden(false);
+    audioBtn->setDelegate(std::weak_ptr<ui::Object>(selfAs(this)));
+    audioBtn->setDirection_withFrame_WithUrl(false, {30, y + 10, 60, 30}, classSpaceSharedFileURL(post_->strContent));
+    audioBtn->setFrame({30, y + 10, 60, 30});
+    return audioBtn->frame().maxY();
+}
+
+double MainClassSpaceTableViewCell::layoutPraiseLine(double top) {
+    const double width = classCellScreenWidth();
+    auto line = classSpacePraiseLine(*post_);
+    const std::string text = line.string();
+    if (!post_->arrPraisedList.empty()) {
+        praisedIcon->setImage(ui::Image::named(post_->isPraised() ? "praise_press" : "praise_normal"));
+        praiseList->setAttributedText(std::move(line));
+    } else {
+        praiseList->setText(text);
+    }
+    const double height = classCellTextHeight(text, 15, width - 37) + 10;
+    praisedIcon->setFrame({10, top + 2, 17, 17});
+    praiseList->setFrame({27, top, width - 37, height});
+    return praiseList->frame().maxY();
+}
+
+double MainClassSpaceTableViewCell::layoutComments(double top) {
+    if (replyTable) {
+        replyTable->removeFromSuperview();
+        replyTable.reset();
+    }
+    const auto& comments = post_->arrCommentList;
+    if (comments.empty()) {
+        return top + 10;
+    }
+    const double width = classCellScreenWidth();
+    const std::size_t shown = post_->shownCommentCount();
+    double height = 0;
+    for (std::size_t index = 0; index < shown; ++index) {
+        const double textHeight = classCellTextHeight(classSpaceCommentLine(comments[index]), 15, width - 20);
+        height += textHeight + (index + 1 == comments.size() ? 12 : 10);
+    }
+    if (shown > static_cast<std::size_t>(CSDynamicItem::kInlineCommentLimit)) {
+        height += 20;
+    }
+    if (shown < comments.size()) {
+        height += 40;
+    }
+    replyTable = ui::make<ui::TableView>(ui::Rect{10, top + 0.5, width - 20, height});
+    replyTable->setScrollEnabled(false);
+    replyTable->setDataSource(std::weak_ptr<ui::TableViewDataSource>(selfAs(this)));
+    replyTable->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(selfAs(this)));
+    replyTable->reloadData();
+    contentView()->addSubview(replyTable);
+    return top + height;
+}
+
+double MainClassSpaceTableViewCell::heightForCommentRow(std::size_t index) const {
+    if (!post_ || index >= post_->shownCommentCount()) {
+        return 0;
+    }
+    return classCellTextHeight(classSpaceCommentLine(post_->arrCommentList[index]), 15, commentLabelWidth()) + 10;
+}
+
+double MainClassSpaceTableViewCell::commentLabelWidth() const {
+    return classCellScreenWidth() - 20 - contentLabel->frame().x();
+}
+
+// ---- Taps ----
+
+void MainClassSpaceTableViewCell::clickLove() {
+    loveButton->setSelected(!loveButton->isSelected());
+    if (praisedClick) {
+        praisedClick(row, loveButton->isSelected());
+    }
+}
+
+void MainClassSpaceTableViewCell::clickComment() {
+    if (commentClick) {
+        commentClick(row, true, std::nullopt);
+    }
+}
+
+void MainClassSpaceTableViewCell::magnifyImage(std::size_t index) {
+    if (imageClick && post_) {
+        imageClick(post_->arrImageList, index, *post_);
+    }
+}
+
+void MainClassSpaceTableViewCell::ExpandMoreComment() {
+    if (expandClick && post_) {
+        expandClick(post_);
+    }
+}
+
+void MainClassSpaceTableViewCell::HideMoreComment() {
+    if (hideClick && post_) {
+        hideClick(post_);
+    }
+}
+
+void MainClassSpaceTableViewCell::labelInHomeworkCellTouchedCallback() {
+    if (showDetailClick && post_) {
+        showDetailClick(post_);
+    }
+}
+
+void MainClassSpaceTableViewCell::ClickDelete() {
+    const auto alert =
+        CommonAlertView::initWithTitle_Contents_CanCelButton_buttonTitle("温馨提示", "你确定删除吗", "返回",
+                                                                         std::string("确定"));
+    alert->setDelegate(std::static_pointer_cast<CommonAlertViewDelegate>(selfAs(this)));
+    alert->show();
+}
+
+void MainClassSpaceTableViewCell::alertView_clickButtonWithIndex(CommonAlertView&, int index) {
+    if (index != 1) {
+        return;
+    }
+    if (const auto listener = delegate.lock()) {
+        listener->clickDeleteDelegate(row);
+    }
+}
+
+// ---- The inner comment table ----
+
+int MainClassSpaceTableViewCell::numberOfRows(ui::TableView&, int) {
+    return post_ ? static_cast<int>(post_->shownCommentCount()) : 0;
+}
+
+std::shared_ptr<ui::TableViewCell> MainClassSpaceTableViewCell::cellForRow(ui::TableView& table,
+                                                                          const ui::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<CommentTableViewCell>(table.dequeueReusableCell(kCommentReuseIdentifier));
+    if (!cell) {
+        cell = ui::make<CommentTableViewCell>(kCommentReuseIdentifier);
+    }
+    const auto index = static_cast<std::size_t>(indexPath.row);
+    if (post_ && index < post_->shownCommentCount()) {
+        cell->drawUIWithData_withWidth(post_->arrCommentList[index], commentLabelWidth());
+    }
+    return cell;
+}
+
+std::optional<double> MainClassSpaceTableViewCell::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {
+    return heightForCommentRow(static_cast<std::size_t>(indexPath.row));
+}
+
+std::optional<double> MainClassSpaceTableViewCell::heightForHeader(ui::TableView&, int) {
+    return post_ && post_->iShowCommentNum >= 6 ? 20 : 0.01;
+}
+
+std::optional<double> MainClassSpaceTableViewCell::heightForFooter(ui::TableView&, int) {
+    return post_ && post_->shownCommentCount() < post_->arrCommentList.size() ? 20 : 0.01;
+}
+
+std::shared_ptr<ui::View> MainClassSpaceTableViewCell::viewForFooter(ui::TableView&, int) {
+    const double width = classCellScreenWidth();
+    auto footer = ui::make<ui::View>(ui::Rect{0, 0, width, 20});
+    if (!post_ || post_->iShowCommentNum >= post_->iCommentNum) {
+        return footer;
+    }
+    auto more = ui::make<ui::Button>(ui::Rect{0, 0, width, 18});
+    more->setImage(ui::Image::named("login_arrow_down@2x"));
+    more->setTitle("查看全部评论");
+    more->setTitleColor(ui::Color::rgb(13, 146, 221));
+    more->titleLabel()->setFont(ui::Font::system(15));
+    const std::weak_ptr<MainClassSpaceTableViewCell> weak = selfAs(this);
+    more->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
+        if (const auto cell = weak.lock()) {
+            cell->ExpandMoreComment();
+        }
+    });
+    footer->addSubview(more);
+    return footer;
+}
+
+}  // namespace lumesca

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "classspace/CSCommentItem.h"
+#include "platform/ui/AttributedString.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TableViewProtocols.h"
+#include "widgets/CommonAlertViewDelegate.h"
+#include "widgets/labelInHomeworkCell.h"
+
+namespace ui {
+class Button;
+class Control;
+class ImageView;
+class Label;
+class TableView;
+}  // namespace ui
+
+namespace lumesca {
+
+class AudioButton;
+class RemoteImageView;
+struct CSDynamicItem;
+
+// Told when the person confirmed deleting the cell's post.
+class MainClassSpaceTableViewCellDeledate {
+  public:
+    virtual ~MainClassSpaceTableViewCellDeledate() = default;
+    virtual void clickDeleteDelegate(std::int64_t /*row*/) {}
+};
+
+// One post of the class feed: author, time, text with emoji, a photo grid or a voice button, praise and
+// comment buttons, the line of praisers and up to five comments. The cell lays itself out for a post and
+// keeps the height that took in ClassCellHeight; every tap goes to the feed through the blocks it sets.
+class MainClassSpaceTableViewCell : public ui::TableViewCell,
+                                    public ui::TableViewDataSource,
+                                    public ui::TableViewDelegate,
+                                    public labelInHomeworkCellDelegate,
+                                    public CommonAlertViewDelegate {
+  public:
+    static constexpr const char* kReuseIdentifier = "MainClassSpaceTableViewCell";
+    static constexpr const char* kCommentReuseIdentifier = "CommentTableViewCell";
+    static constexpr std::size_t kPraiseNamesShown = 10;
+
+    using PostBlock = std::function<void(const std::shared_ptr<CSDynamicItem>& post)>;
+
+    explicit MainClassSpaceTableViewCell(std::string reuseIdentifier = kReuseIdentifier);
+    void init() override;
+
+    // Lays the row out for the post; a null post leaves the cell as it is.
+    void drawRectWithDynamic(const std::shared_ptr<CSDynamicItem>& post);
+    // The height of one inner comment row.
+    double heightForCommentRow(std::size_t index) const;
+
+    // ---- Taps ----
+    void clickLove();
+    void clickComment();
+    void magnifyImage(std::size_t index);
+    void ExpandMoreComment();
+    void HideMoreComment();
+    void labelInHomeworkCellTouchedCallback() override;
+    // The (hidden) delete button: asks first; a confirmation goes to the delegate with the row.
+    void ClickDelete();
+    void alertView_clickButtonWithIndex(CommonAlertView& alertView, int index) override;
+
+    // ---- The inner comment table ----
+    int numberOfRows(ui::TableView& table, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForHeader(ui::TableView& table, int section) override;
+    std::optional<double> heightForFooter(ui::TableView& table, int section) override;
+    std::shared_ptr<ui::View> viewForFooter(ui::TableView& table, int section) override;
+
+    std::int64_t row = 0;
+    double ClassCellHeight = 0;
+
+    std::function<void(std::int64_t row, bool praise)> praisedClick;
+    std::function<void(std::int64_t row, bool isComment, std::optional<CSCommentItem> replied)> commentClick;
+    PostBlock expandClick;
+    PostBlock hideClick;
+    std::function<void(const std::vector<std::string>& paths, std::size_t index, const CSDynamicItem& post)>
+        imageClick;
+    PostBlock showDetailClick;
+    std::weak_ptr<MainClassSpaceTableViewCellDeledate> delegate;
+
+    std::shared_ptr<RemoteImageView> userHeaderImageView;
+    std::shared_ptr<ui::ImageView> userIcon;
+    std::shared_ptr<ui::ImageView> userIconName;
+    std::shared_ptr<ui::Label> nameLabel;
+    std::shared_ptr<ui::Button> deleteBtn;
+    std::shared_ptr<ui::Label> publishTimeLabel;
+    std::shared_ptr<labelInHomeworkCell> contentLabel;
+    std::shared_ptr<ui::View> infoView;
+    std::shared_ptr<AudioButton> audioBtn;
+    std::shared_ptr<ui::Button> loveButton;
+    std::shared_ptr<ui::Button> commentButton;
+    std::shared_ptr<ui::View> lineView;
+    std::shared_ptr<ui::TableView> replyTable;
+    std::shared_ptr<ui::ImageView> praisedIcon;
+    std::shared_ptr<ui::Label> praiseList;
+    std::shared_ptr<ui::View> bottomLineView;
+
+  private:
+    void CreateCellUI();
+    double layoutText(double y);
+    double layoutPhotos(double y);
+    double layoutVoice(double y);
+    double layoutPraiseLine(double top);
+    double layoutComments(double top);
+    // The inner comment rows' text width: the cell's width less its margins and the text's left edge.
+    double commentLabelWidth() const;
+
+    std::shared_ptr<CSDynamicItem> post_;
+};
+
+// The praise line under a post: up to ten names, then "觉得赞" or "等N人觉得赞"; "0人觉得赞" for none.
+std::string classSpacePraiseLineText(const CSDynamicItem& post);
+// The same line with each name shown in the name colour.
+ui::AttributedString classSpacePraiseLine(const CSDynamicItem& post);
+// The caption under a post's photos: "上传了N张照片", with "到《班级相册》" for album posts.
+std::string classSpacePhotoCaption(const CSDynamicItem& post);
+
+}  // namespace lumesca

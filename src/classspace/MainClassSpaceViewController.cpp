@@ -1,0 +1,344 @@
+#include "classspace/MainClassSpaceViewController.h"
+
+#include <nlohmann/json.hpp>
+
+#include "api/HttpConnctionManager.h"
+#include "api/ReplyStatus.h"
+#include "classspace/CSDynamicItem.h"
+#include "classspace/ClassSpaceImageURL.h"
+#include "classspace/CommentView.h"
+#include "classspace/MainClassSpaceTableViewCell.h"
+#include "foundation/ADTIMGroup.h"
+#include "foundation/DataGetters.h"
+#include "foundation/LoginUserUtil.h"
+#include "homeschool/NewMsgManager.h"
+#include "platform/net/URL.h"
+#include "platform/os/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Gestures.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "widgets/PubllicMaskViewHelper.h"
+#include "widgets/RemoteImageView.h"
+#include "widgets/SpeCommonTableView.h"
+
+namespace lumesca {
+
+LUMESCA_REGISTER_CLASS(MainClassSpaceViewController)
+
+namespace {
+
+constexpr const char* kClassFeedTabTypes[] = {"0", "1", "2"};
+constexpr double kClassFeedTipSeconds = 1;
+
+}  // namespace
+
+MainClassSpaceViewController::MainClassSpaceViewController()
+    : SpeRefreshAndLoadViewController(
+          initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
+              ui::TableViewStyle::Grouped, true, true, false)) {}
+
+MainClassSpaceViewController::~MainClassSpaceViewController() = default;
+
+const std::string& MainClassSpaceViewController::classId() const {
+    static const std::string none;
+    return group_ ? group_->m_strId : none;
+}
+
+void MainClassSpaceViewController::initWithGroup_withSelected(std::shared_ptr<ADTIMGroup> group, int tab) {
+    group_ = std::move(group);
+    tab_ = tab >= 0 && tab <= 2 ? tab : 0;
+    strType_ = kClassFeedTabTypes[tab_];
+    NewMsgManager::sharedInstance().refreshNewMsg_ClassId("2", classId());
+    NewMsgManager::sharedInstance().refreshNewMsg_ClassId("3", classId());
+
+    if (const auto& table = tableView()) {
+        table->setDataSource(std::weak_ptr<ui::TableViewDataSource>(selfAs(this)));
+        table->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(selfAs(this)));
+    }
+    buildMenu();
+    commentV_ = ui::make<CommentView>(ui::Rect{0, kNavigationBarHeight, ui::Screen::main().width(),
+                                               ui::Screen::main().height() - kNavigationBarHeight});
+    commentV_->delegate = std::weak_ptr<CommentViewDelegate>(selfAs(this));
+    commentV_->setHidden(true);
+    view()->addSubview(commentV_);
+
+    setTitle(tab_ == 0 ? (group_ ? group_->m_strGroupName : std::string()) : tab_ == 1 ? "班级相册" : "班级公告");
+    configureRightButton();
+    if (hasMenuButton()) {
+        loadHeaderPicture();
+    }
+    loadTheme();
+}
+
+void MainClassSpaceViewController::viewDidLoad() {
+    SpeRefreshAndLoadViewController::viewDidLoad();
+}
+
+void MainClassSpaceViewController::viewWillAppear(bool animated) {
+    SpeRefreshAndLoadViewController::viewWillAppear(animated);
+    if (group_) {
+        requestData(true);
+    }
+}
+
+bool MainClassSpaceViewController::hasMenuButton() const {
+    return tab_ == 0 || (tab_ == 2 && LoginUserUtil::isTeacher());
+}
+
+void MainClassSpaceViewController::configureRightButton() {
+    if (!m_rightBtn) {
+        return;
+    }
+    const double width = ui::Screen::main().width();
+    m_rightBtn->setFrame({width - 55, m_rightBtn->frame().y(), 51, 41});
+    m_rightBtn->setImageEdgeInsets({10, 20, 10, 10});
+    m_rightBtn->setBackgroundColor(ui::Color::clear());
+    if (tab_ == 1) {
+        m_rightBtn->setTitle("发图片");
+        m_rightBtn->titleLabel()->setFont(ui::Font::system(15));
+    } else if (hasMenuButton()) {
+        m_rightBtn->setImage(ui::Image::named("add_new_topic.png"));
+        m_rightBtn->setImage(ui::Image::named("close_add_topic.png"), ui::ControlState::Selected);
+    } else {
+        return;
+    }
+    m_rightBtn->setHidden(false);
+    const std::weak_ptr<MainClassSpaceViewController> weak = selfAs(this);
+    m_rightBtn->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
+        if (const auto feed = weak.lock()) {
+            feed->showMenu();
+        }
+    });
+}
+
+void MainClassSpaceViewController::loadHeaderPicture() {
+    picAds_ = ui::make<RemoteImageView>(ui::Rect{0, 0, ui::Screen::main().width(), kHeaderPictureHeight});
+    const std::weak_ptr<MainClassSpaceViewController> weak = selfAs(this);
+    auto tap = ui::make<ui::TapGestureRecognizer>();
+    tap->addTarget(this, [weak](ui::GestureRecognizer&) {
+        if (const auto feed = weak.lock()) {
+            feed->magnifyImage();
+        }
+    });
+    picAds_->setUserInteractionEnabled(true);
+    picAds_->addGestureRecognizer(tap);
+    auto showDefault = [weak] {
+        if (const auto feed = weak.lock()) {
+            feed->picAds_->showPicture(ui::Image::named(kDefaultHeaderPicture));
+        }
+    };
+    HttpConnctionManager::sharedInstance().getBackground_successBlock_failedBolck(
+        classId(),
+        [weak, showDefault](const nlohmann::json& reply) {
+            const auto feed = weak.lock();
+            if (!feed) {
+                return;
+            }
+            // A refused reply or one without a picture keeps the class's default picture.
+            const auto path = dtoStringForKey(reply, "backgroud");
+            const auto url = isReplySuccess(reply) && path && !path->empty()
+                                 ? net::URL::withString(classSpaceSharedFileURL(*path))
+                                 : std::nullopt;
+            if (!url) {
+                showDefault();
+                return;
+            }
+            feed->picAds_->setImageURL(url);
+        },
+        [showDefault](const ApiOperationPtr&, const ApiError&) { showDefault(); });
+}
+
+void MainClassSpaceViewController::loadTheme() {
+    HttpConnctionManager::sharedInstance().getTheme_successBlock_failedBolck(
+        classId(),
+        [](const nlohmann::json& reply) {
+            if (!isReplySuccess(reply)) {
+                return;
+            }
+            const auto defaults = os::UserDefaults::standard();
+            defaults->setObject("DYNAMIC_TOPIC", dtoStringForKey(reply, "theme_title").value_or(""));
+            defaults->setObject("DYNAMIC_CONTENT", dtoStringForKey(reply, "theme_content").value_or(""));
+        },
+        [](const ApiOperationPtr&, const ApiError&) {});
+}
+
+// ---- Pages ----
+
+void MainClassSpaceViewController::requestData(bool isHeader) {
+    const bool fromTop = isHeader || posts_.empty();
+    if (fromTop) {
+        ++listGeneration_;
+    }
+    // Each request keeps its own mode and cursor: a load more that was asked for before a reload is void
+    // once the reload starts, and an older first page never replaces a newer one.
+    const PageRequest request{fromTop, listGeneration_};
+    const std::string cursor = fromTop ? "0" : posts_.back()->strId;
+    const std::weak_ptr<MainClassSpaceViewController> weak = selfAs(this);
+    HttpConnctionManager::sharedInstance().getClassSpaceList_itemId_itemType_successBlock_failedBolck(
+        classId(), cursor, strType_,
+        [weak, request](const nlohmann::json& reply) {
+            if (const auto feed = weak.lock()) {
+                feed->mergePage(request, reply);
+            }
+        },
+        [weak, request](const ApiOperationPtr&, const ApiError&) {
+            const auto feed = weak.lock();
+            if (!feed || request.generation != feed->listGeneration_) {
+                return;
+            }
+            feed->reloadDataAndStopIndicator();
+            feed->showTip("请求失败");
+        });
+}
+
+void MainClassSpaceViewController::mergePage(const PageRequest& request, const nlohmann::json& reply) {
+    if (request.generation != listGeneration_) {
+        return;
+    }
+    if (isReplySuccess(reply)) {
+        std::vector<std::shared_ptr<CSDynamicItem>> page;
+        if (const auto list = dtoArrayForKey(reply, "list")) {
+            for (const auto& entry : *list) {
+                page.push_back(std::make_shared<CSDynamicItem>(CSDynamicItem::initWithDic(entry)));
+            }
+        }
+        if (request.isHeader) {
+            posts_ = std::move(page);
+        } else {
+            posts_.insert(posts_.end(), page.begin(), page.end());
+        }
+    }
+    rowHeights_.clear();
+    reloadDataAndStopIndicator();
+}
+
+void MainClassSpaceViewController::showTip(const std::string& text) {
+    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(text, view(), kClassFeedTipSeconds);
+}
+
+// ---- Table ----
+
+int MainClassSpaceViewController::numberOfRows(ui::TableView&, int) {
+    return static_cast<int>(posts_.size());
+}
+
+void MainClassSpaceViewController::configureCell(MainClassSpaceTableViewCell& cell, int row) {
+    const std::weak_ptr<MainClassSpaceViewController> weak = selfAs(this);
+    cell.row = row;
+    cell.praisedClick = [weak](std::int64_t praisedRow, bool praise) {
+        if (const auto feed = weak.lock()) {
+            feed->praiseTalkWith_andisLove(praisedRow, praise);
+        }
+    };
+    cell.commentClick = [weak](std::int64_t commentRow, bool isComment, std::optional<CSCommentItem> replied) {
+        if (const auto feed = weak.lock()) {
+            feed->openCommentBar(commentRow, isComment, std::move(replied));
+        }
+    };
+    auto openDetail = [weak](const std::shared_ptr<CSDynamicItem>& post) {
+        if (const auto feed = weak.lock()) {
+            feed->pushDetail(post);
+        }
+    };
+    cell.expandClick = openDetail;
+    cell.showDetailClick = openDetail;
+    cell.hideClick = [weak](const std::shared_ptr<CSDynamicItem>& post) {
+        if (const auto feed = weak.lock()) {
+            feed->hideMoreComments(post);
+        }
+    };
+    cell.imageClick = [weak](const std::vector<std::string>& paths, std::size_t index, const CSDynamicItem& post) {
+        if (const auto feed = weak.lock()) {
+            feed->onSeeCurrentImageIdBigPic_withIndex(paths, index, post);
+        }
+    };
+    cell.drawRectWithDynamic(posts_[static_cast<std::size_t>(row)]);
+}
+
+std::shared_ptr<ui::TableViewCell> MainClassSpaceViewController::cellForRow(ui::TableView& table,
+                                                                            const ui::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<MainClassSpaceTableViewCell>(
+        table.dequeueReusableCell(MainClassSpaceTableViewCell::kReuseIdentifier));
+    if (!cell) {
+        cell = ui::make<MainClassSpaceTableViewCell>();
+    }
+    configureCell(*cell, indexPath.row);
+    return cell;
+}
+
+std::optional<double> MainClassSpaceViewController::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {
+    const auto& post = posts_.at(static_cast<std::size_t>(indexPath.row));
+    const double width = ui::Screen::main().width();
+    if (const auto found = rowHeights_.find(post.get()); found != rowHeights_.end() && found->second.width == width) {
+        return found->second.height;
+    }
+    if (!measuringCell_) {
+        measuringCell_ = ui::make<MainClassSpaceTableViewCell>();
+    }
+    measuringCell_->drawRectWithDynamic(post);
+    ++rowsMeasured_;
+    rowHeights_[post.get()] = {width, measuringCell_->ClassCellHeight};
+    return measuringCell_->ClassCellHeight;
+}
+
+void MainClassSpaceViewController::redrawRows() {
+    rowHeights_.clear();
+    if (tableView()) {
+        tableView()->reloadData();
+    }
+}
+
+std::optional<double> MainClassSpaceViewController::heightForHeader(ui::TableView&, int) {
+    return tab_ == 0 ? kHeaderHeight : 0.01;
+}
+
+std::shared_ptr<ui::View> MainClassSpaceViewController::viewForHeader(ui::TableView&, int) {
+    if (tab_ != 0) {
+        return nullptr;
+    }
+    static constexpr const char* titles[] = {"班级动态", "班级相册", "班级公告"};
+    const double width = ui::Screen::main().width();
+    auto header = ui::make<ui::View>(ui::Rect{0, 0, width, kHeaderHeight});
+    header->setBackgroundColor(ui::Color::white(1));
+    if (picAds_) {
+        header->addSubview(picAds_);
+    }
+    const std::weak_ptr<MainClassSpaceViewController> weak = selfAs(this);
+    const auto separatorColour = ui::Color::rgb(225, 225, 225);
+    for (int tag = 0; tag < 3; ++tag) {
+        auto button = ui::make<ui::Button>(ui::Rect{tag * width / 3, kHeaderPictureHeight, width / 3, 45});
+        button->setTag(tag);
+        button->setTitle(titles[tag]);
+        button->titleLabel()->setFont(ui::Font::boldSystem(15));
+        button->setTitleColor(ui::Color(0.133, 0.133, 0.133));
+        button->setTitleColor(ui::Color::rgb(53, 195, 169), ui::ControlState::Selected);
+        button->setSelected(tag == tab_);
+        button->addTarget(this, ui::ControlEvent::TouchUpInside, [weak, tag](ui::Control&) {
+            if (const auto feed = weak.lock()) {
+                feed->OnSwitchButtonPress(tag);
+            }
+        });
+        header->addSubview(button);
+        if (tag > 0) {
+            auto separator = ui::make<ui::View>(ui::Rect{tag * width / 3, kHeaderPictureHeight + 12.5, 0.5, 20});
+            separator->setBackgroundColor(separatorColour);
+            header->addSubview(separator);
+        }
+    }
+    auto bottomLine = ui::make<ui::View>(ui::Rect{0, kHeaderHeight - 0.5, width, 0.5});
+    bottomLine->setBackgroundColor(separatorColour);
+    header->addSubview(bottomLine);
+    return header;
+}
+
+void MainClassSpaceViewController::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
+    if (indexPath.row >= 0 && static_cast<std::size_t>(indexPath.row) < posts_.size()) {
+        pushDetail(posts_[static_cast<std::size_t>(indexPath.row)]);
+    }
+}
+
+}  // namespace lumesca

@@ -1,0 +1,164 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "classspace/CSCommentItem.h"
+#include "classspace/ClassSpaceScreenEntry.h"
+#include "classspace/CommentViewDelegate.h"
+#include "classspace/MainClassSpaceTableViewCell.h"
+#include "classspace/RectViewForMessage.h"
+#include "frame/SpeRefreshAndLoadViewController.h"
+#include "platform/sdk/ImagePickerController.h"
+#include "platform/sdk/PhotoBrowser.h"
+#include "platform/ui/TableViewProtocols.h"
+
+namespace img {
+class Bitmap;
+}
+
+namespace lumesca {
+
+class ADTIMGroup;
+class CommentView;
+class RemoteImageView;
+struct CSDynamicItem;
+
+// The space of one class: its feed (tab 0), album posts (tab 1) or notices (tab 2), paged 25 posts at a
+// time, with praise, comments and replies, the photo browser, the post menu and, for teachers, the class's
+// header picture. The first page loads every time the screen shows.
+class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
+                                     public ClassSpaceScreenEntry,
+                                     public ui::TableViewDataSource,
+                                     public ui::TableViewDelegate,
+                                     public CommentViewDelegate,
+                                     public RectViewForMessageDelegate,
+                                     public MainClassSpaceTableViewCellDeledate,
+                                     public sdk::PhotoBrowserDelegate,
+                                     public sdk::ImagePickerControllerDelegate {
+  public:
+    static constexpr const char* kPageSize = "25";
+    static constexpr double kHeaderHeight = 195;
+    static constexpr double kHeaderPictureHeight = 150;
+    static constexpr const char* kDefaultHeaderPicture = "logo_about_us_image@2x";
+    static constexpr double kMenuHeight = 75;
+    static constexpr double kMenuSlideSeconds = 0.3;
+
+    MainClassSpaceViewController();
+    ~MainClassSpaceViewController() override;
+
+    void initWithGroup_withSelected(std::shared_ptr<ADTIMGroup> group, int tab) override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    // ---- Pages ----
+    void requestData(bool isHeader) override;
+    const std::vector<std::shared_ptr<CSDynamicItem>>& posts() const { return posts_; }
+
+    // ---- Header tabs and the post menu ----
+    void OnSwitchButtonPress(int tag);
+    void showMenu();
+    // The dimming layer's touch, and the close after a menu choice: toggles the menu.
+    void Touch();
+    void showMenuWithBool_complete(bool show, std::function<void()> completion);
+    // A menu column: 0 text, 1 picture, 2 voice; any other only closes the menu.
+    void press_index(int index);
+    void press_index(RectViewForMessage& /*menu*/, int index) override { press_index(index); }
+    bool isMenuOpen() const { return menuOpen_; }
+    // The bar's right button, which opens the menu or the photo composer.
+    const std::shared_ptr<ui::Button>& menuButton() const { return m_rightBtn; }
+    const std::shared_ptr<ui::View>& maskV() const { return maskV_; }
+    const std::shared_ptr<RectViewForMessage>& menuV() const { return menuV_; }
+
+    // ---- Row actions ----
+    void praiseTalkWith_andisLove(std::int64_t row, bool praise);
+    void openCommentBar(std::int64_t row, bool isComment, std::optional<CSCommentItem> repliedComment);
+    void EndComment_withText(CommentView& bar, const std::string& text) override;
+    void hideMoreComments(const std::shared_ptr<CSDynamicItem>& post);
+    // Deletes the row's post on the server and reads nothing back. The rows keep their delete button hidden
+    // and the feed does not listen to them, so no tap reaches it.
+    void clickDeleteDelegate(std::int64_t row) override;
+    void onSeeCurrentImageIdBigPic_withIndex(const std::vector<std::string>& paths, std::size_t index,
+                                             const CSDynamicItem& post);
+    const std::vector<std::string>& arrBigImage() const { return arrBigImage_; }
+    std::size_t numberOfPhotosInPhotoBrowser(sdk::PhotoBrowser& browser) override;
+    std::shared_ptr<sdk::BrowserPhoto> photoBrowser_photoAtIndex(sdk::PhotoBrowser& browser,
+                                                                 std::size_t index) override;
+
+    // ---- The class header picture (teachers) ----
+    // Offers the photo library and the camera for a new header picture.
+    void magnifyImage();
+    void imagePickerController_didFinishPickingMediaWithInfo(sdk::ImagePickerController& picker,
+                                                             const sdk::PickedMedia& media) override;
+    void imagePickerControllerDidCancel(sdk::ImagePickerController& picker) override;
+    // The picture the teacher chose, uploaded as the class's header.
+    void uploadHeaderPicture(const img::Bitmap& picture);
+
+    // ---- Table ----
+    int numberOfRows(ui::TableView& table, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForHeader(ui::TableView& table, int section) override;
+    std::shared_ptr<ui::View> viewForHeader(ui::TableView& table, int section) override;
+    void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+
+    const std::string& classId() const;
+    int tab() const { return tab_; }
+    const std::string& strType() const { return strType_; }
+    const std::shared_ptr<RemoteImageView>& picAds() const { return picAds_; }
+    const std::shared_ptr<CommentView>& commentV() const { return commentV_; }
+    // How many rows were laid out to learn their height, for the height cache's users.
+    std::size_t rowsMeasured() const { return rowsMeasured_; }
+
+  private:
+    struct PageRequest {
+        bool isHeader = false;
+        std::uint64_t generation = 0;
+    };
+
+    bool hasMenuButton() const;
+    void configureRightButton();
+    void loadHeaderPicture();
+    void loadTheme();
+    void mergePage(const PageRequest& request, const nlohmann::json& reply);
+    void showTip(const std::string& text);
+    void configureCell(MainClassSpaceTableViewCell& cell, int row);
+    void pushDetail(const std::shared_ptr<CSDynamicItem>& post);
+    void pushComposer(const std::string& className, int index);
+    void buildMenu();
+    void toggleMenu();
+    void redrawRows();
+
+    std::shared_ptr<ADTIMGroup> group_;
+    int tab_ = 0;
+    std::string strType_ = "0";
+    std::vector<std::shared_ptr<CSDynamicItem>> posts_;
+    // Each first-page load starts a new generation; replies of an older one are stale.
+    std::uint64_t listGeneration_ = 0;
+    bool menuOpen_ = false;
+    std::shared_ptr<ui::View> maskV_;
+    std::shared_ptr<RectViewForMessage> menuV_;
+    std::shared_ptr<RemoteImageView> picAds_;
+    std::shared_ptr<CommentView> commentV_;
+    std::int64_t iCommentRow_ = 0;
+    bool bIsComment_ = true;
+    std::optional<CSCommentItem> beReplyItem_;
+    std::vector<std::string> arrBigImage_;
+    std::shared_ptr<MainClassSpaceTableViewCell> measuringCell_;
+    struct MeasuredHeight {
+        double width = 0;
+        double height = 0;
+    };
+    // Row heights per post at the width they were measured for; dropped whenever the rows are redrawn.
+    std::unordered_map<const CSDynamicItem*, MeasuredHeight> rowHeights_;
+    std::size_t rowsMeasured_ = 0;
+};
+
+}  // namespace lumesca

@@ -1,0 +1,466 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ClassFeedFixture.h"
+#include "api/HttpConnctionManager.h"
+#include "classspace/CSDynamicItem.h"
+#include "classspace/ClassSpacePostScreenEntry.h"
+#include "classspace/CommentView.h"
+#include "classspace/MainClassSpaceTableViewCell.h"
+#include "classspace/MainClassSpaceViewController.h"
+#include "foundation/InputContentInChatViewManger.h"
+#include "platform/img/Bitmap.h"
+#include "platform/net/RecordingTransport.h"
+#include "platform/os/UserDefaults.h"
+#include "platform/sdk/ImagePickerController.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "widgets/RemoteImageView.h"
+#include "widgets/SpeCommonTableView.h"
+
+namespace lumesca {
+namespace {
+
+// Every screen the feed opens by class name, standing in for the post composers and the post page.
+class ClassFeedScreenStandIn : public ui::ViewController, public ClassSpacePostScreenEntry {
+  public:
+    void initWithClassId_bSycNotice(const std::string& classId, bool notice) override {
+        calls.push_back("text " + classId + (notice ? " notice" : ""));
+    }
+    void initWithClassId_bSyncNotice(const std::string& classId, bool notice) override {
+        calls.push_back("voice " + classId + (notice ? " notice" : ""));
+    }
+    void initWithClassId(const std::string& classId) override { calls.push_back("picture " + classId); }
+    void setBSynAlbum(bool on) override { calls.push_back(on ? "album on" : "album off"); }
+    void setBSynNotice(bool on) override { calls.push_back(on ? "notice on" : "notice off"); }
+    void initWithDynamic_withClassId(std::shared_ptr<CSDynamicItem> post, const std::string& classId) override {
+        calls.push_back("detail " + post->strId + " " + classId);
+        shownPost = std::move(post);
+    }
+    std::vector<std::string> calls;
+    std::shared_ptr<CSDynamicItem> shownPost;
+};
+
+class MainClassSpaceViewControllerTest : public test::ClassFeedFixture {
+  protected:
+    void SetUp() override {
+        ClassFeedFixture::SetUp();
+        for (const char* name : {"AddTextTopicViewController", "AddPictureTopicViewController",
+                                 "AddVoiceViewController", "TopicDetailViewController"}) {
+            registrations.push_back(std::make_unique<test::ScopedClassRegistration>(name, [this, name] {
+                auto screen = ui::make<ClassFeedScreenStandIn>();
+                screen->setTitle(name);
+                made.push_back(screen);
+                return screen;
+            }));
+        }
+        InputContentInChatViewManger::sharedInstance().clearInputConten();
+    }
+    void TearDown() override {
+        registrations.clear();
+        made.clear();
+        ClassFeedFixture::TearDown();
+    }
+
+    // The feed opened on tab 0 with its first page of 25 posts shown.
+    std::shared_ptr<MainClassSpaceViewController> openWithFirstPage() {
+        answer("getClassSpaceListnew", pageJson(1, 25));
+        auto feed = openFeed(0);
+        EXPECT_TRUE(waitUntil([&] { return feed->posts().size() == 25; }));
+        return feed;
+    }
+    bool tipShown(const std::string& text) const { return driver->findByText(text) != nullptr; }
+    std::string topTitle() const { return navigation->topViewController()->title(); }
+
+    std::vector<std::unique_ptr<test::ScopedClassRegistration>> registrations;
+    std::vector<std::shared_ptr<ClassFeedScreenStandIn>> made;
+};
+
+TEST_F(MainClassSpaceViewControllerTest, OpeningTabZeroMarksNewsSeenAndAsksForHeaderThemeAndFirstPage) {
+    answer("getTheme", {{"ret", "0"}, {"theme_title", "读书月"}, {"theme_content", "每天读书"}});
+    auto feed = openFeed(0);
+    ASSERT_TRUE(feed);
+    EXPECT_EQ(feed->title(), "三年二班");
+    ASSERT_TRUE(waitUntil([&] {
+        return callsOf("getNewNotice") >= 2 && callsOf("getbackground") == 1 && callsOf("getTheme") == 1 &&
+               callsOf("getClassSpaceListnew") >= 1;
+    }));
+    const auto notices = callsNamed("getNewNotice");
+    EXPECT_NE(notices[0].field("last_notice")->find("\"type\":\"2\""), std::string::npos);
+    EXPECT_NE(notices[1].field("last_notice")->find("\"type\":\"3\""), std::string::npos);
+    EXPECT_EQ(callsNamed("getbackground")[0].field("clazz_id"), kClassId);
+    const auto page = callsNamed("getClassSpaceListnew")[0];
+    EXPECT_EQ(page.field("clazz_id"), kClassId);
+    EXPECT_EQ(page.field("dynamic_id"), "0");
+    EXPECT_EQ(page.field("type"), "0");
+    EXPECT_EQ(page.field("page_size"), "25");
+    ASSERT_TRUE(waitUntil([] { return os::UserDefaults::standard()->stringForKey("DYNAMIC_TOPIC") == "读书月"; }));
+    EXPECT_EQ(os::UserDefaults::standard()->stringForKey("DYNAMIC_CONTENT"), "每天读书");
+    EXPECT_EQ(feed->heightForHeader(*feed->tableView(), 0), 195);
+    const auto header = feed->viewForHeader(*feed->tableView(), 0);
+    ASSERT_TRUE(header);
+    std::vector<std::string> selectedTabs;
+    for (const auto& view : header->subviews()) {
+        if (const auto button = std::dynamic_pointer_cast<ui::Button>(view); button && button->isSelected()) {
+            selectedTabs.push_back(button->title(ui::ControlState::Normal).value_or(""));
+        }
+    }
+    EXPECT_EQ(selectedTabs, (std::vector<std::string>{"班级动态"}));
+}
+
+TEST_F(MainClassSpaceViewControllerTest, ARefusedThemeLeavesTheStoredThemeAlone) {
+    os::UserDefaults::standard()->setObject("DYNAMIC_TOPIC", "旧");
+    answer("getTheme", {{"ret", "-1"}, {"theme_title", "新"}});
+    auto feed = openFeed(2);
+    ASSERT_TRUE(waitUntil([&] { return callsOf("getTheme") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !feed->posts().empty() || callsOf("getClassSpaceListnew") >= 1; }));
+    EXPECT_EQ(os::UserDefaults::standard()->stringForKey("DYNAMIC_TOPIC"), "旧");
+    EXPECT_EQ(callsNamed("getClassSpaceListnew")[0].field("type"), "2");
+}
+
+TEST_F(MainClassSpaceViewControllerTest, APullUpSendsTheLastPostIdAndAppends) {
+    auto feed = openWithFirstPage();
+    answer("getClassSpaceListnew", pageJson(26, 3));
+    feed->requestData(false);
+    ASSERT_TRUE(waitUntil([&] { return feed->posts().size() == 28; }));
+    EXPECT_EQ(callsNamed("getClassSpaceListnew").back().field("dynamic_id"), "25");
+    EXPECT_EQ(feed->posts()[25]->strId, "26");
+    EXPECT_EQ(feed->tableView()->numberOfRows(0), 28);
+
+    answer("getClassSpaceListnew", {{"ret", "0"}});
+    feed->requestData(false);
+    feed->requestData(true);
+    ASSERT_TRUE(waitUntil([&] { return feed->posts().empty(); })) << "a first page without a list empties it";
+}
+
+TEST_F(MainClassSpaceViewControllerTest, APullUpReplyArrivingAfterAReloadChangesNothing) {
+    auto feed = openWithFirstPage();
+    auto transport = std::make_shared<net::RecordingTransport>();
+    auto encrypted = [](const nlohmann::json& reply) {
+        net::HttpResponse response;
+        response.status = 200;
+        response.headers.set("Content-Type", "application/json;charset=UTF-8");
+        response.body = test::encryptReply(reply.dump());
+        return response;
+    };
+    transport->setHandler([&](const net::HttpRequest& request) -> std::optional<net::HttpResponse> {
+        if (request.body.find("getClassSpaceListnew") == std::string::npos) {
+            return encrypted({{"ret", "-1"}, {"msg", "赞过了"}});
+        }
+        if (request.body.find("dynamic_id=25") != std::string::npos) {
+            return std::nullopt;  // the pull-up waits
+        }
+        return encrypted(pageJson(100, 25));
+    });
+    HttpConnctionManager::useTransportForTesting(transport);
+
+    feed->requestData(false);
+    ASSERT_EQ(transport->heldCount(), 1u);
+    feed->requestData(true);
+    ASSERT_TRUE(waitUntil([&] { return feed->posts().front()->strId == "100"; }));
+    ASSERT_TRUE(transport->answerHeld(encrypted(pageJson(26, 25))));
+    // Replies are decoded one at a time, in order: once the praise refusal behind it shows, the late page
+    // has been handled.
+    feed->praiseTalkWith_andisLove(0, true);
+    ASSERT_TRUE(waitUntil([&] { return tipShown("赞过了"); }));
+    ASSERT_EQ(feed->posts().size(), 25u);
+    EXPECT_EQ(feed->posts().front()->strId, "100");
+    EXPECT_EQ(feed->posts().back()->strId, "124");
+}
+
+TEST_F(MainClassSpaceViewControllerTest, ARepeatedHeightRequestLaysNothingOutUntilTheRowsAreRedrawn) {
+    auto feed = openWithFirstPage();
+    auto& table = *feed->tableView();
+    feed->heightForRow(table, {0, 3});
+    const auto measured = feed->rowsMeasured();
+    const auto height = feed->heightForRow(table, {0, 3});
+    EXPECT_EQ(feed->rowsMeasured(), measured);
+    feed->hideMoreComments(feed->posts()[3]);
+    EXPECT_EQ(feed->heightForRow(table, {0, 3}), height);
+    EXPECT_GT(feed->rowsMeasured(), measured) << "a redraw drops the cached heights";
+}
+
+TEST_F(MainClassSpaceViewControllerTest, AListFailureTipsAndKeepsTheList) {
+    auto feed = openWithFirstPage();
+    servers.gateway.onCommand("getClassSpaceListnew", [](const test::ServerCall&) {
+        return test::ServerReply::httpError(500);
+    });
+    feed->requestData(true);
+    ASSERT_TRUE(waitUntil([&] { return tipShown("请求失败"); }));
+    EXPECT_EQ(feed->posts().size(), 25u);
+}
+
+TEST_F(MainClassSpaceViewControllerTest, PraiseSendsItsValueAndARefusalRestoresTheButton) {
+    auto feed = openWithFirstPage();
+    const auto firstRow = [&] {
+        return std::dynamic_pointer_cast<MainClassSpaceTableViewCell>(feed->tableView()->cellForRow({0, 0}));
+    };
+    // A praise that went through reloads the first page: waits for the new posts, then lets the waiting
+    // view go.
+    const auto reloaded = [&](const std::shared_ptr<CSDynamicItem>& before) {
+        const bool landed = waitUntil([&] { return !feed->posts().empty() && feed->posts().front() != before; });
+        driver->advance(1);
+        return landed;
+    };
+    auto cell = firstRow();
+    ASSERT_TRUE(cell);
+    ASSERT_FALSE(cell->loveButton->isSelected());
+
+    auto shown = feed->posts().front();
+    ASSERT_TRUE(driver->tap(cell->loveButton));
+    ASSERT_TRUE(reloaded(shown));
+    auto praise = callsNamed("praisedynamicnew").back();
+    EXPECT_EQ(praise.field("id"), "1");
+    EXPECT_EQ(praise.field("type"), "0");
+    EXPECT_EQ(praise.field("clazz_id"), kClassId);
+    shown = feed->posts().front();
+    feed->praiseTalkWith_andisLove(0, false);
+    ASSERT_TRUE(reloaded(shown));
+    EXPECT_EQ(callsNamed("praisedynamicnew").back().field("type"), "-1");
+
+    answer("praisedynamicnew", {{"ret", "-1"}, {"msg", "操作太频繁"}});
+    cell = firstRow();
+    ASSERT_TRUE(driver->tap(cell->loveButton));
+    EXPECT_TRUE(cell->loveButton->isSelected()) << "the cell toggles at once";
+    ASSERT_TRUE(waitUntil([&] { return tipShown("操作太频繁"); }));
+    EXPECT_FALSE(firstRow()->loveButton->isSelected()) << "a refused praise puts the button back";
+    driver->advance(1);
+
+    servers.gateway.onCommand("praisedynamicnew",
+                              [](const test::ServerCall&) { return test::ServerReply::httpError(500); });
+    cell = firstRow();
+    ASSERT_TRUE(driver->tap(cell->loveButton));
+    EXPECT_TRUE(cell->loveButton->isSelected());
+    ASSERT_TRUE(waitUntil([&] { return callsOf("praisedynamicnew") == 4 && !firstRow()->loveButton->isSelected(); }))
+        << "a failed praise puts the button back too";
+}
+
+TEST_F(MainClassSpaceViewControllerTest, CommentsAndRepliesSendTheirFieldsAndAFailureKeepsTheBar) {
+    auto feed = openWithFirstPage();
+    const auto& bar = feed->commentV();
+    const auto pagesBefore = callsOf("getClassSpaceListnew");
+    feed->openCommentBar(2, true, std::nullopt);
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(bar->btnSend()->title(ui::ControlState::Normal), "评论");
+    EXPECT_EQ(bar->placeholder()->text(), "我也说一句");
+    feed->EndComment_withText(*bar, "  好文章 ");
+    ASSERT_TRUE(waitUntil([&] { return callsOf("senddynamicmsg") == 1; }));
+    auto sent = callsNamed("senddynamicmsg").back();
+    EXPECT_EQ(sent.field("id"), "3");
+    EXPECT_EQ(sent.field("userid"), "");
+    EXPECT_EQ(sent.field("type"), "4");
+    EXPECT_EQ(sent.field("role"), "1");
+    EXPECT_EQ(sent.field("content"), "好文章");
+    EXPECT_EQ(sent.field("uploadimage"), "");
+    EXPECT_EQ(sent.field("photo_sync"), "-1");
+    EXPECT_EQ(sent.field("notice_sync"), "-1");
+    ASSERT_TRUE(waitUntil([&] { return callsOf("getClassSpaceListnew") > pagesBefore; }))
+        << "a comment that went through reloads the first page";
+    driver->advance(0.5);
+    EXPECT_TRUE(bar->isHidden()) << "and closes the bar";
+
+    logInAs("3");
+    CSCommentItem replied;
+    replied.strCommentId = "c9";
+    replied.strUserId = "u9";
+    replied.strUserName = "李妈妈";
+    answer("senddynamicmsg", {{"ret", "-1"}, {"desc", "内容违规"}});
+    feed->openCommentBar(2, false, replied);
+    EXPECT_EQ(bar->placeholder()->text(), "回复李妈妈:");
+    EXPECT_EQ(bar->btnSend()->title(ui::ControlState::Normal), "回复");
+    bar->comment()->setText("谢谢");
+    feed->EndComment_withText(*bar, "谢谢");
+    ASSERT_TRUE(waitUntil([&] { return tipShown("回复失败,内容违规"); }));
+    sent = callsNamed("senddynamicmsg").back();
+    EXPECT_EQ(sent.field("id"), "c9");
+    EXPECT_EQ(sent.field("userid"), "u9");
+    EXPECT_EQ(sent.field("type"), "5");
+    EXPECT_EQ(sent.field("role"), "3");
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(bar->comment()->text(), "谢谢") << "the bar keeps its text after a refusal";
+
+    servers.gateway.onCommand("senddynamicmsg",
+                              [](const test::ServerCall&) { return test::ServerReply::httpError(500); });
+    feed->openCommentBar(2, true, std::nullopt);
+    feed->EndComment_withText(*bar, "再试");
+    ASSERT_TRUE(waitUntil([&] { return tipShown("评论失败，请稍后再试。"); }));
+    EXPECT_FALSE(bar->isHidden());
+}
+
+TEST_F(MainClassSpaceViewControllerTest, AnEmptyCommentIsNotSent) {
+    auto feed = openWithFirstPage();
+    feed->openCommentBar(0, true, std::nullopt);
+    feed->EndComment_withText(*feed->commentV(), " \n ");
+    EXPECT_TRUE(tipShown("输入不能为空"));
+    driver->advance(3);
+    EXPECT_FALSE(tipShown("输入不能为空")) << "the tip lasts a second";
+    EXPECT_EQ(callsOf("senddynamicmsg"), 0u);
+    EXPECT_FALSE(feed->commentV()->isHidden());
+}
+
+TEST_F(MainClassSpaceViewControllerTest, TheHeaderPictureShowsOnlyWhatTheServerConfirmed) {
+    answer("getbackground", {{"ret", "-1"}, {"backgroud", "bg/x.jpg"}});
+    auto refused = openFeed(0);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& shown = refused->picAds()->image();
+        return shown && shown->name() == "logo_about_us_image";
+    })) << "a refused reply shows the default picture";
+    EXPECT_FALSE(refused->picAds()->imageURL());
+
+    answer("getbackground", {{"ret", "0"}, {"backgroud", "bg/x.jpg"}});
+    auto accepted = openFeed(0);
+    ASSERT_TRUE(waitUntil([&] { return accepted->picAds()->imageURL().has_value(); }));
+    EXPECT_EQ(accepted->picAds()->imageURL()->absoluteString(), servers.gateway.url("/Tarnwell_share/bg/x.jpg"));
+
+    img::Bitmap picture(4, 4);
+    answer("changebackground", {{"ret", "-1"}, {"desc", "图片太大"}});
+    const auto before = accepted->picAds()->image();
+    accepted->uploadHeaderPicture(picture);
+    ASSERT_TRUE(waitUntil([&] { return tipShown("图片太大"); }));
+    EXPECT_EQ(accepted->picAds()->image(), before) << "a refused upload keeps the picture";
+    const auto upload = servers.gateway.lastCall("changebackground");
+    ASSERT_TRUE(upload);
+    EXPECT_EQ(upload->field("clazz_id"), kClassId);
+
+    answer("changebackground", {{"ret", "0"}});
+    accepted->uploadHeaderPicture(picture);
+    ASSERT_TRUE(waitUntil([&] { return accepted->picAds()->image() != before; }));
+}
+
+TEST_F(MainClassSpaceViewControllerTest, TabsAndTheMenuOpenTheRegisteredScreensWithTheirFlags) {
+    auto feed = openWithFirstPage();
+    feed->OnSwitchButtonPress(0);
+    EXPECT_EQ(navigation->topViewController(), feed) << "the current tab does nothing";
+    feed->showMenu();
+    EXPECT_TRUE(feed->isMenuOpen());
+    feed->press_index(1);
+    EXPECT_FALSE(feed->isMenuOpen());
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made.back()->calls, (std::vector<std::string>{"picture 5001"}));
+
+    navigation->popToViewController(feed, false);
+    feed->OnSwitchButtonPress(2);
+    auto notices = std::dynamic_pointer_cast<MainClassSpaceViewController>(navigation->topViewController());
+    ASSERT_TRUE(notices);
+    EXPECT_EQ(notices->title(), "班级公告");
+    notices->press_index(0);
+    EXPECT_EQ(made.back()->calls, (std::vector<std::string>{"text 5001 notice"}));
+    navigation->popToViewController(notices, false);
+    notices->press_index(1);
+    EXPECT_EQ(made.back()->calls, (std::vector<std::string>{"picture 5001", "notice on"}));
+    navigation->popToViewController(notices, false);
+    notices->press_index(2);
+    EXPECT_EQ(made.back()->calls, (std::vector<std::string>{"voice 5001 notice"}));
+
+    navigation->popToViewController(feed, false);
+    feed->OnSwitchButtonPress(1);
+    auto album = std::dynamic_pointer_cast<MainClassSpaceViewController>(navigation->topViewController());
+    ASSERT_TRUE(album);
+    EXPECT_EQ(album->title(), "班级相册");
+    album->showMenu();
+    EXPECT_FALSE(album->isMenuOpen()) << "the album's button opens the photo composer at once";
+    EXPECT_EQ(made.back()->calls, (std::vector<std::string>{"picture 5001", "album on"}));
+
+    navigation->popToViewController(feed, false);
+    driver->runPending();
+    ASSERT_TRUE(waitUntil([&] { return feed->posts().size() == 25; }));
+    feed->tableView()->tapRow({0, 4});
+    EXPECT_EQ(made.back()->calls, (std::vector<std::string>{"detail 5 5001"}));
+    EXPECT_EQ(made.back()->shownPost, feed->posts()[4]) << "the post page gets the feed's own record";
+}
+
+TEST_F(MainClassSpaceViewControllerTest, TheMenuSlidesUnderTheBarAndAColumnOutsideTheEntriesOnlyClosesIt) {
+    auto feed = openWithFirstPage();
+    const auto& mask = feed->maskV();
+    const auto& menu = feed->menuV();
+    ASSERT_TRUE(mask && menu);
+    EXPECT_TRUE(mask->isHidden());
+    EXPECT_EQ(menu->frame().y(), -75);
+    const auto button = feed->menuButton();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->image(ui::ControlState::Normal)->name(), "add_new_topic");
+
+    ASSERT_TRUE(driver->tap(button));
+    EXPECT_FALSE(mask->isHidden());
+    EXPECT_FALSE(button->isEnabled()) << "the button ignores taps while the menu slides";
+    driver->advance(0.5);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(button->isSelected());
+    EXPECT_EQ(menu->frame().y(), 0);
+
+    const double width = menu->frame().width();
+    menu->touchDown({width - 1, 30});
+    menu->touchUp({width + 40, 30});
+    driver->advance(0.5);
+    EXPECT_TRUE(made.empty()) << "a column past the entries opens nothing";
+    EXPECT_FALSE(feed->isMenuOpen());
+    EXPECT_TRUE(mask->isHidden());
+    EXPECT_EQ(menu->frame().y(), -75);
+    EXPECT_FALSE(button->isSelected());
+
+    ASSERT_TRUE(driver->tap(button));
+    driver->advance(0.5);
+    ASSERT_TRUE(driver->tap(mask->subviews().front()));
+    driver->advance(0.5);
+    EXPECT_TRUE(mask->isHidden()) << "a touch on the dimming layer closes the menu";
+    EXPECT_FALSE(feed->isMenuOpen());
+}
+
+TEST_F(MainClassSpaceViewControllerTest, ATeacherChangesTheHeaderPictureFromTheLibrary) {
+    auto feed = openWithFirstPage();
+    feed->magnifyImage();
+    auto sheets = ui::Alert::visibleAlerts();
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0]->buttonTitles(), (std::vector<std::string>{"相册", "拍照", "取消"}));
+    ASSERT_TRUE(sheets[0]->pressButton("相册"));
+    auto picker = std::dynamic_pointer_cast<sdk::ImagePickerController>(feed->presentedViewController());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->sourceType(), sdk::ImagePickerSourceType::PhotoLibrary);
+
+    auto bitmap = std::make_shared<img::Bitmap>(8, 8);
+    const auto edited = ui::Image::withBitmap(bitmap);
+    ASSERT_TRUE(picker->pick(ui::Image::withBitmap(std::make_shared<img::Bitmap>(16, 16)), edited));
+    EXPECT_FALSE(feed->presentedViewController()) << "the picker goes at once";
+    ASSERT_TRUE(waitUntil([&] { return feed->picAds()->image() && feed->picAds()->image()->hasBitmap(); }));
+    EXPECT_EQ(feed->picAds()->image()->bitmap()->width(), 8) << "the edited picture shows";
+    const auto upload = servers.gateway.lastCall("changebackground");
+    ASSERT_TRUE(upload);
+    const auto* part = upload->request.part("fileupload");
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->fileName, "pic.jpg");
+    EXPECT_EQ(part->contentType, "image/jpg");
+    EXPECT_TRUE(part->content.starts_with("\xFF\xD8")) << "sent as JPEG";
+
+    logInAs("3");
+    feed->magnifyImage();
+    EXPECT_TRUE(ui::Alert::visibleAlerts().empty()) << "a parent's tap does nothing";
+}
+
+TEST_F(MainClassSpaceViewControllerTest, DeletingAPostSendsItsIdWithTypeOne) {
+    auto feed = openWithFirstPage();
+    answer("delDynamics", {{"ret", "-1"}, {"desc", "无权删除"}});
+    feed->clickDeleteDelegate(3);
+    ASSERT_TRUE(waitUntil([&] { return callsOf("delDynamics") == 1; }));
+    EXPECT_EQ(callsNamed("delDynamics")[0].field("id"), "4");
+    EXPECT_EQ(callsNamed("delDynamics")[0].field("type"), "1");
+    EXPECT_EQ(feed->posts().size(), 25u);
+}
+
+TEST_F(MainClassSpaceViewControllerTest, APhotoOpensTheBrowserOnFullSizeAddresses) {
+    auto feed = openWithFirstPage();
+    CSDynamicItem post;
+    post.iType = 2;
+    feed->onSeeCurrentImageIdBigPic_withIndex({"a_small.jpg", "http://x/b_small.jpg"}, 1, post);
+    EXPECT_EQ(feed->arrBigImage(), (std::vector<std::string>{servers.gateway.url("/Tarnwell_share/a_big.jpg"),
+                                                               "http://x/b_big.jpg"}));
+}
+
+}  // namespace
+}  // namespace lumesca
