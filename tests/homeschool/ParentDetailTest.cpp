@@ -12,6 +12,8 @@
 #include "homeschool/PNotificationDetailViewController.h"
 #include "homework/PHomeworkDetailViewController.h"
 #include "platform/os/Device.h"
+#include "platform/os/Pasteboard.h"
+#include "platform/os/RunLoop.h"
 #include "platform/os/URLOpener.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/sdk/WeChatApi.h"
@@ -174,6 +176,21 @@ TEST_F(ParentDetailTest, AReplyMarkTheServerRefusesIsShown) {
     EXPECT_TRUE(waitUntil([&] { return tips(*page) == std::vector<std::string>{"已回复过"}; }));
 }
 
+TEST_F(ParentDetailTest, ALongPressOnTheTextOpensOneCopyOverlayThatCopiesTheText) {
+    const auto page = open<PNotificationDetailViewController>(2001);
+    const auto text = cellOf(*page, 0, 1);
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(driver->longPress(text, 1));
+    ASSERT_TRUE(page->maskView());
+    const auto mask = page->maskView();
+    driver->longPress(text, 1);  // the overlay covers the row now
+    EXPECT_EQ(page->maskView(), mask) << "a second press opens no second overlay";
+    ASSERT_TRUE(driver->tapText("复制"));
+    EXPECT_TRUE(mask->isHidden());
+    EXPECT_EQ(os::Pasteboard::general().string(), "来自张老师:周五交作业");
+    EXPECT_EQ(tips(*page), std::vector<std::string>{"已复制"});
+}
+
 // ---- Received homework ----
 
 TEST_F(ParentDetailTest, HomeworkLoadsAndMarksReadOnceAndRepliesInAChat) {
@@ -188,8 +205,7 @@ TEST_F(ParentDetailTest, HomeworkLoadsAndMarksReadOnceAndRepliesInAChat) {
     os::RunLoop::main().runPending();
     EXPECT_EQ(callsOf("getMessageDetail").size(), 1u) << "later appearances fetch nothing";
 
-    ui::Button reply;
-    page->replyBtnActionDelegate(reply);
+    page->replyBtnActionDelegate(*ui::make<ui::Button>());
     ASSERT_TRUE(waitForCalls("messageReplied", 1));
     EXPECT_EQ(conversations(), std::vector<std::string>{"1034_6001/0"});
     const auto screens = pushedScreens();
