@@ -48,7 +48,9 @@ ui::ImagePtr commentDetailThumbnail(const ui::ImagePtr& picture) {
     if (!picture || !picture->bitmap() || picture->size().height <= 0 || picture->size().width <= 0) {
         return nullptr;
     }
-    const float ratio = static_cast<float>(picture->size().width / picture->size().height);
+    // A panorama of any width is kept at most this many times as wide as high.
+    constexpr float kWidestRatio = 100;
+    const float ratio = std::min(static_cast<float>(picture->size().width / picture->size().height), kWidestRatio);
     const int width = static_cast<int>(static_cast<float>(CommentDetailTableViewCell::kThumbnailHeight) * ratio);
     if (width <= 0) {
         return nullptr;
@@ -208,9 +210,7 @@ void CommentDetailTableViewCell::fillSendPerson(const MessageDetailHomeAndSchool
         readedNumberLabel_->setTextColor(commentDetailGrey(187));
         readedNumberLabel_->setText(fmt::format("定时时间:{}", record.presendTime));
     }
-    if (readedNumberLabel_) {
-        readedNumberLabel_->setHidden(!timed);
-    }
+    readedNumberLabel()->setHidden(!timed);
     if (clearBackgrounds) {
         for (const auto& label : {sendPersonLabel_, sendTimeLabel_, readedNumberLabel()}) {
             label->setBackgroundColor(ui::Color::clear());

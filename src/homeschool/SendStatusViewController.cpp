@@ -126,6 +126,9 @@ std::vector<nlohmann::json> SendStatusViewController::orderedRows(const nlohmann
 void SendStatusViewController::parseMessageStutasListData(const nlohmann::json& reply) {
     const auto data = reply.is_object() ? reply.find("data") : reply.end();
     arrStatuData = data != reply.end() ? orderedRows(*data) : std::vector<nlohmann::json>{};
+    if (arrStatuData.empty()) {
+        tableView()->setTableFooterView(nullptr);
+    }
 }
 
 double SendStatusViewController::rowHeightForName(const std::string& name) {
@@ -176,7 +179,8 @@ std::shared_ptr<ui::TableViewCell> SendStatusViewController::cellForRow(ui::Tabl
 }
 
 void SendStatusViewController::willDisplayCell(ui::TableView&, ui::TableViewCell&, const ui::IndexPath& indexPath) {
-    if (!arrStatuData.empty() && indexPath.row == static_cast<int>(arrStatuData.size()) - 1) {
+    if (!arrStatuData.empty() && indexPath.row == static_cast<int>(arrStatuData.size()) - 1 &&
+        !tableView()->tableFooterView()) {
         setNotesFooter();
     }
 }

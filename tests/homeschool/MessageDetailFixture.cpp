@@ -3,7 +3,6 @@
 #include <chrono>
 #include <thread>
 
-#include "foundation/LocalImageHelper.h"
 #include "frame/SpeRefreshAndLoadViewController.h"
 #include "media/PlayerManager.h"
 #include "platform/os/RunLoop.h"
@@ -17,7 +16,6 @@ namespace lumesca::test {
 
 void MessageDetailFixture::SetUp() {
     HomeSchoolListFixture::SetUp();
-    LocalImageHelper::createUploadFileInDocument();
     gateway.onCommand("messageRead", [](const ServerCall&) { return ServerReply::encrypted({{"result", "1"}}); });
 }
 

@@ -41,18 +41,18 @@ class ParentDetailVoteStandIn : public ui::ViewController, public VoteViewContro
     std::string messageId;
 };
 
-// A received notice from 张老师 opened by a parent whose chosen child is "c1".
+// A received notice from 张三 opened by a parent whose chosen child is "c1".
 class ParentDetailTest : public MessageDetailFixture {
   protected:
     void SetUp() override {
         MessageDetailFixture::SetUp();
         logInParent({child("c1", "小明", "100")});
         os::UserDefaults::standard()->setObject(KEY_CURRENT_CHILERENID, "c1");
-        data = {{"sendName", "张老师"},
+        data = {{"sendName", "张三"},
                 {"sendUserId", "6001"},
                 {"sendTime", "2016-05-03 08:30:00"},
                 {"sendPhone", "13800000000"},
-                {"msgContent", "来自张老师:周五交作业"},
+                {"msgContent", "来自张三老师:周五交作业"},
                 {"msgAttachment", json::array()}};
     }
 
@@ -187,7 +187,7 @@ TEST_F(ParentDetailTest, ALongPressOnTheTextOpensOneCopyOverlayThatCopiesTheText
     EXPECT_EQ(page->maskView(), mask) << "a second press opens no second overlay";
     ASSERT_TRUE(driver->tapText("复制"));
     EXPECT_TRUE(mask->isHidden());
-    EXPECT_EQ(os::Pasteboard::general().string(), "来自张老师:周五交作业");
+    EXPECT_EQ(os::Pasteboard::general().string(), "来自张三老师:周五交作业");
     EXPECT_EQ(tips(*page), std::vector<std::string>{"已复制"});
 }
 
@@ -211,7 +211,7 @@ TEST_F(ParentDetailTest, HomeworkLoadsAndMarksReadOnceAndRepliesInAChat) {
     const auto screens = pushedScreens();
     ASSERT_EQ(screens.size(), 1u);
     EXPECT_EQ(screens[0].className, "ChatMainViewController");
-    EXPECT_EQ(screens[0].arguments["initWithMsg"], json({"1034_6001", "1034_6001", "张老师"}));
+    EXPECT_EQ(screens[0].arguments["initWithMsg"], json({"1034_6001", "1034_6001", "张三"}));
 }
 
 TEST_F(ParentDetailTest, HomeworkShareStripsTheSenderPrefixOnlyWhenItIsThere) {
@@ -220,9 +220,9 @@ TEST_F(ParentDetailTest, HomeworkShareStripsTheSenderPrefixOnlyWhenItIsThere) {
         const char* shared;
     };
     const Case cases[] = {
-        {"来自张老师:周五交作业", "来自张老师(2016-05-03 08:30:00):周五交作业"},
-        {"周五交作业", "来自张老师(2016-05-03 08:30:00):周五交作业"},
-        {"短", "来自张老师(2016-05-03 08:30:00):短"},
+        {"来自张三老师:周五交作业", "来自张三老师(2016-05-03 08:30:00):周五交作业"},
+        {"周五交作业", "来自张三老师(2016-05-03 08:30:00):周五交作业"},
+        {"短", "来自张三老师(2016-05-03 08:30:00):短"},
     };
     answer("isHaveAttachment", {{"result", "1"}, {"attachment", 0}});
     for (const auto& c : cases) {

@@ -14,6 +14,7 @@
 #include "homeschool/SendMsgStatusCell.h"
 #include "homeschool/SendStatusCell.h"
 #include "homeschool/SendStatusViewController.h"
+#include "foundation/LocalImageHelper.h"
 #include "media/PlayAudioButton.h"
 #include "platform/av/AudioOutput.h"
 #include "platform/sdk/WeChatApi.h"
@@ -42,12 +43,13 @@ class SendDetailTest : public MessageDetailFixture {
     void SetUp() override {
         MessageDetailFixture::SetUp();
         logInTeacher();
+        LocalImageHelper::createUploadFileInDocument();
         servers.downloads.onPath("/voice.spx", [this](const ServerCall&) {
             return ServerReply::rawText(voiceNote, "audio/ogg");
         });
         data = {{"recvName", "一班;二班;三班"},
                 {"sendTime", "2016-05-03 08:30:00"},
-                {"sendName", "王老师"},
+                {"sendName", "王芳"},
                 {"msgContent", "明天春游"},
                 {"totalNum", 30},
                 {"successNum", "28"},
@@ -135,7 +137,7 @@ TEST_F(SendDetailTest, SharesWithTheLinkAndHidesSharingWhileATimedSendIsPending)
     ASSERT_TRUE(driver->tap(driver->findByTag(MessageShareSheet::kWeChatTag)));
     const auto& sent = sdk::WeChatApi::shared().sentRequests();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent.back().text, "来自王老师(2016-05-03 08:30:00):明天春游 链接:http://pages.test/88");
+    EXPECT_EQ(sent.back().text, "来自王芳老师(2016-05-03 08:30:00):明天春游 链接:http://pages.test/88");
 
     const auto pending = open("1");
     EXPECT_TRUE(driver->findByText("分享") == nullptr) << "no sharing while the timed send can be cancelled";
@@ -148,13 +150,16 @@ TEST_F(SendDetailTest, SharingBeforeTheDetailArrivesGoesOutShortWithoutAskingFor
         reply.gate = gate;
         return reply;
     });
+    // The held reply goes out however the test ends.
+    const std::unique_ptr<ReplyGate, void (*)(ReplyGate*)> release(gate.get(), [](ReplyGate* held) { held->open(); });
     auto page = ui::make<SendDetailViewController>();
     page->initWithMessage_Type_Cancel("88", "2", "0");
     showScreen(page);
     ASSERT_TRUE(waitForCalls("getMessageNewDetail", 1));
     ASSERT_TRUE(driver->tapText("分享"));
     ASSERT_TRUE(driver->tap(driver->findByTag(MessageShareSheet::kWeChatTag)));
-    EXPECT_EQ(sdk::WeChatApi::shared().sentRequests().back().text, "来自王老师():");
+    EXPECT_EQ(sdk::WeChatApi::shared().sentRequests().back().text, "来自王老师老师():")
+        << "the logged-in teacher's name stands in for the sender";
     EXPECT_TRUE(callsOf("isHaveAttachment").empty());
     gate->open();
     EXPECT_TRUE(waitUntil([&] { return page->messageDetailHomeAndSchoolDto != nullptr; }));
@@ -208,7 +213,7 @@ TEST_F(SendStatusTest, FailedComeFirstThenSendingThenDeliveredEachInServerOrder)
         {"乙", "失败", true}, {"丁", "失败", true}, {"戊", "失败", true}, {"丙", "发送中", false}, {"甲", "成功", false}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto row = rowAt(*page, static_cast<int>(i) + 1);
-        ASSERT_TRUE(row);
+        ASSERT_TRUE(row) << i << driver->dump();
         EXPECT_EQ(row->labIndex->text(), std::to_string(i + 1));
         EXPECT_EQ(row->labSender->text(), expected[i].name);
         EXPECT_EQ(row->labSendStatu->text(), expected[i].state);

@@ -165,10 +165,10 @@ TEST_F(MemberStatePagesTest, ATapOpensTheRowAndItsButtonsReachOnlyRealNumbers) {
     auto row = std::dynamic_pointer_cast<ReadAndReplyStateTableViewCell>(cellOf(*page, 0, 0));
     ASSERT_FALSE(row->sendSMSBtn()->isHidden());
 
-    ASSERT_TRUE(driver->tap(row->callPhoneBtn()));
+    ASSERT_TRUE(driver->tap(row->callPhoneBtn())) << driver->dump();
     EXPECT_EQ(os::URLOpener::shared().openedURLs(), std::vector<std::string>{"tel://13800000001"});
     ASSERT_TRUE(driver->tap(row->sendSMSBtn()));
-    const auto composer = std::dynamic_pointer_cast<sdk::MessageComposeViewController>(page->presentedViewController());
+    const auto composer = std::dynamic_pointer_cast<sdk::MessageComposeViewController>(navigation->presentedViewController());
     ASSERT_TRUE(composer);
     EXPECT_EQ(composer->recipients(), std::vector<std::string>{"13800000001"});
     ASSERT_TRUE(composer->cancel());
@@ -180,7 +180,7 @@ TEST_F(MemberStatePagesTest, ATapOpensTheRowAndItsButtonsReachOnlyRealNumbers) {
     ASSERT_TRUE(driver->tap(row->callPhoneBtn()));
     ASSERT_TRUE(driver->tap(row->sendSMSBtn()));
     EXPECT_EQ(os::URLOpener::shared().openedURLs().size(), 1u) << "an unsafe number dials nothing";
-    EXPECT_FALSE(page->presentedViewController()) << "and drafts nothing";
+    EXPECT_FALSE(navigation->presentedViewController()) << "and drafts nothing";
 }
 
 // ---- From the lists, end to end ----
