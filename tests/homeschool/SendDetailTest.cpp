@@ -122,6 +122,7 @@ TEST_F(SendDetailTest, ShowsRecipientsTotalsPhotosAndPlaysItsVoiceToTheEnd) {
     // The voice downloads, then plays every sample speexenc coded.
     const auto voice = std::dynamic_pointer_cast<HomeworkTableViewCell>(cellOf(*page, 0, 4));
     ASSERT_TRUE(voice && voice->playButton);
+    ASSERT_TRUE(waitUntil([&] { return !voice->playButton->path().empty(); })) << "the row fetches its voice";
     voice->playButton->selfClicked();
     ASSERT_TRUE(waitUntil([&] { return voice->playButton->isAnimating(); }));
     ASSERT_TRUE(passUntil([&] { return !voice->playButton->isAnimating(); }));
@@ -143,26 +144,19 @@ TEST_F(SendDetailTest, SharesWithTheLinkAndHidesSharingWhileATimedSendIsPending)
     EXPECT_TRUE(driver->findByText("分享") == nullptr) << "no sharing while the timed send can be cancelled";
 }
 
-TEST_F(SendDetailTest, SharingBeforeTheDetailArrivesGoesOutShortWithoutAskingForALink) {
-    const auto gate = std::make_shared<ReplyGate>();
-    gateway.onCommand("getMessageNewDetail", [gate, body = success(data)](const ServerCall&) {
-        ServerReply reply = ServerReply::encrypted(body);
-        reply.gate = gate;
-        return reply;
-    });
-    // The held reply goes out however the test ends.
-    const std::unique_ptr<ReplyGate, void (*)(ReplyGate*)> release(gate.get(), [](ReplyGate* held) { held->open(); });
+TEST_F(SendDetailTest, SharingWithoutADetailGoesOutShortWithoutAskingForALink) {
+    answer("getMessageNewDetail", {{"result", "0"}, {"msg", "消息不存在"}});
     auto page = ui::make<SendDetailViewController>();
     page->initWithMessage_Type_Cancel("88", "2", "0");
     showScreen(page);
-    ASSERT_TRUE(waitForCalls("getMessageNewDetail", 1));
+    ASSERT_TRUE(waitUntil([&] { return tips(*page) == std::vector<std::string>{"消息不存在"}; }));
+    driver->advance(3);  // the tip goes
     ASSERT_TRUE(driver->tapText("分享"));
     ASSERT_TRUE(driver->tap(driver->findByTag(MessageShareSheet::kWeChatTag)));
     EXPECT_EQ(sdk::WeChatApi::shared().sentRequests().back().text, "来自王老师老师():")
         << "the logged-in teacher's name stands in for the sender";
-    EXPECT_TRUE(callsOf("isHaveAttachment").empty());
-    gate->open();
-    EXPECT_TRUE(waitUntil([&] { return page->messageDetailHomeAndSchoolDto != nullptr; }));
+    EXPECT_TRUE(callsOf("isHaveAttachment").empty()) << "no month to ask about";
+    EXPECT_EQ(page->strReceiver, "收件人:");
 }
 
 TEST_F(SendDetailTest, RecipientsLineHasFourForms) {

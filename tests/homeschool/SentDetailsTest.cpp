@@ -171,9 +171,12 @@ TEST_F(MemberStatePagesTest, ATapOpensTheRowAndItsButtonsReachOnlyRealNumbers) {
     const auto composer = std::dynamic_pointer_cast<sdk::MessageComposeViewController>(navigation->presentedViewController());
     ASSERT_TRUE(composer);
     EXPECT_EQ(composer->recipients(), std::vector<std::string>{"13800000001"});
+    const auto firstLoad = page->memberStateListArr.front();
     ASSERT_TRUE(composer->cancel());
     driver->advance(1);
     EXPECT_TRUE(waitForCalls("getMessageUnreadList", 2)) << "coming back from the composer reloads";
+    ASSERT_TRUE(waitUntil([&] { return page->memberStateListArr.front() != firstLoad; }));
+    driver->advance(1);
 
     table.tapRow({0, 1});
     row = std::dynamic_pointer_cast<ReadAndReplyStateTableViewCell>(cellOf(*page, 0, 1));
