@@ -1,6 +1,3 @@
-#include <algorithm>
-#include <array>
-
 #include <fmt/format.h>
 
 #include "account/LoginManager.h"
@@ -13,8 +10,7 @@
 #include "foundation/sqliteADO.h"
 #include "frame/IMServerManagerInterface.h"
 #include "homeschool/HomeSchoolMessageListViewController.h"
-#include "platform/os/Device.h"
-#include "platform/os/URLOpener.h"
+#include "homeschool/PhoneCall.h"
 #include "platform/os/UserDefaults.h"
 #include "widgets/CommonAlertView.h"
 
@@ -22,8 +18,6 @@
 namespace lumesca {
 namespace {
 
-// Devices that cannot place a call.
-constexpr std::array<std::string_view, 3> kSenderDevicesWithoutPhone{"iPod touch", "iPad", "iPhone Simulator"};
 constexpr const char* kSenderChatOperation = "1";
 
 std::shared_ptr<ADTIMContacter> senderContactOf(const HomeworkListOutboxListDTO& record) {
@@ -68,13 +62,7 @@ void HomeSchoolMessageListViewController::dial(const HomeworkListOutboxListDTO& 
         return;
     }
     sqliteADO::insertHistoryContactWith(*contact);
-    const std::string model = os::Device::current().model();
-    if (std::find(kSenderDevicesWithoutPhone.begin(), kSenderDevicesWithoutPhone.end(), model) !=
-        kSenderDevicesWithoutPhone.end()) {
-        showAlert("无法拨打电话", "本机器不支持拨打电话!");
-        return;
-    }
-    os::URLOpener::shared().openURL("tel://" + shortNumber);
+    PhoneCall::dial(shortNumber);
 }
 
 void HomeSchoolMessageListViewController::replayBtnActionHomeworkListTableViewCellDelegate_indexPath(

@@ -71,7 +71,10 @@ void MessageShareSheet::createShareViewWithMessageID(std::shared_ptr<HomeworkLis
                                                      const std::string& shownMonth) {
     shareDto_ = record ? std::move(record) : std::make_shared<HomeworkListOutboxListDTO>();
     const std::string messageId = shareDto_->dataMarkId.value_or(std::string());
-    requestAttachment(messageId, monthOfRecvTime(shareDto_->recvTime).value_or(shownMonth));
+    // Without a month to ask about, the message goes out in the short form.
+    if (const auto month = monthOfRecvTime(shareDto_->recvTime); month || !shownMonth.empty()) {
+        requestAttachment(messageId, month.value_or(shownMonth));
+    }
     buildSheet();
 }
 

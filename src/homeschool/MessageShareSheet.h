@@ -50,8 +50,8 @@ class MessageShareSheet : public sdk::WeChatDelegate,
     ~MessageShareSheet() override;
 
     // Shares `record` (an empty one when null): asks for its attachment with the month of its `recvTime`
-    // ("yyyyMM" from a text beginning "yyyy-MM"), or `shownMonth` when the time is not of that form, and
-    // shows the sheet at once.
+    // ("yyyyMM" from a text beginning "yyyy-MM"), or `shownMonth` when the time is not of that form (no
+    // question at all when that is empty too), and shows the sheet at once.
     void createShareViewWithMessageID(std::shared_ptr<HomeworkListOutboxListDTO> record,
                                       const std::string& shownMonth);
     // Tags 201, 202, 203: WeChat, QQ, SMS; any other tag does nothing.
