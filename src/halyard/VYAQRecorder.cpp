@@ -26,7 +26,8 @@ VYAQRecorder::~VYAQRecorder() {
 
 std::size_t VYAQRecorder::bufferBytes() {
     // 0.1 s taken in single precision, as the device computes it: 1601 frames, not 1600.
-    const auto frames = static_cast<std::size_t>(std::ceil(0.1f * static_cast<float>(kSampleRate)));
+    constexpr float kBufferSeconds = 0.1f;
+    const auto frames = static_cast<std::size_t>(std::ceil(static_cast<double>(kBufferSeconds) * kSampleRate));
     return frames * recorderCaptureFormat().bytesPerFrame();
 }
 
