@@ -176,24 +176,26 @@ void OstraVoiceMsgEngine::rawInit() {
     player_ = std::make_unique<VYAQPlayer>();
     ok_ = true;
     forceDisableAutoLock_ = false;
-    if (!disableAutoLockTimer_) {
-        disableAutoLockTimer_ =
-            os::Timer::scheduled(kDisableAutoLockInterval, true, [this](os::Timer&) { disableTimerFunc(); });
-    }
+    // A set-up follows a teardown, which dropped both timers; any left over are replaced, never doubled.
+    invalidateTimers();
+    disableAutoLockTimer_ =
+        os::Timer::scheduled(kDisableAutoLockInterval, true, [this](os::Timer&) { disableTimerFunc(); });
     idleCount_ = 0;
-    if (!idleTimer_) {
-        idleTimer_ = os::Timer::scheduled(kIdleInterval, true, [this](os::Timer&) { idleTimerFunc(); });
-    }
+    idleTimer_ = os::Timer::scheduled(kIdleInterval, true, [this](os::Timer&) { idleTimerFunc(); });
 }
 
-void OstraVoiceMsgEngine::rawUninit() {
-    IMLog("OstraVoiceMsgEngine uninit");
+void OstraVoiceMsgEngine::invalidateTimers() {
     for (auto* timer : {&disableAutoLockTimer_, &idleTimer_}) {
         if (*timer) {
             (*timer)->invalidate();
             timer->reset();
         }
     }
+}
+
+void OstraVoiceMsgEngine::rawUninit() {
+    IMLog("OstraVoiceMsgEngine uninit");
+    invalidateTimers();
     if (recorder_) {
         if (recorder_->isRunning()) {
             rawStopRecord(nullptr);

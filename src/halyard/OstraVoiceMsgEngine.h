@@ -95,6 +95,7 @@ class OstraVoiceMsgEngine {
 
     void rawInit();
     void rawUninit();
+    void invalidateTimers();
     void observeOnMain(const char* name, std::function<void(const os::Notification&)> handler);
     void rawSetLoudSpeaker(bool on);
     bool rawStartRecord(const std::filesystem::path& path);

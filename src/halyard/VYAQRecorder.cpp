@@ -16,6 +16,14 @@ const av::PcmFormat& recorderCaptureFormat() {
     return format;
 }
 
+// Drops a recording that cannot be a voice file; a path that names a folder was never ours to remove.
+void recorderDiscardFile(const std::filesystem::path& path) {
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(path, ignored))) {
+        std::filesystem::remove(path, ignored);
+    }
+}
+
 }  // namespace
 
 VYAQRecorder::VYAQRecorder() = default;
@@ -44,8 +52,7 @@ void VYAQRecorder::start(const std::filesystem::path& path) {
     if (!startCapture()) {
         // A file that would hold only its headers, or part of them, is no recording.
         writer_.close();
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
+        recorderDiscardFile(path_);
         queue_.reset();
         ring_.reset();
         meter_.clear();
@@ -125,8 +132,7 @@ void VYAQRecorder::endFile() {
     encodeFromRing(true);
     writer_.close();
     if (writeFailed_) {
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
+        recorderDiscardFile(path_);
     }
 }
 

@@ -112,10 +112,14 @@ TEST_F(VYAQRecorderTest, ARecordingThatCannotBeWrittenLeavesNoFile) {
         av::MicrophonePermission::shared().setRecordPermission(av::RecordPermission::Granted);
     }
     {
-        SCOPED_TRACE("the folder is missing");
+        SCOPED_TRACE("the folder is missing, or the name is a folder's");
         VYAQRecorder recorder;
         recorder.start(home() / "missing" / "voice.opus");
         EXPECT_FALSE(recorder.isRunning());
+        std::filesystem::create_directory(home() / "folder.opus");
+        recorder.start(home() / "folder.opus");
+        EXPECT_FALSE(recorder.isRunning());
+        EXPECT_TRUE(std::filesystem::is_directory(home() / "folder.opus"));
     }
     {
         SCOPED_TRACE("the disk fills up");
