@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "OggTestFiles.h"
+#include "support/OggTestFiles.h"
 #include "VoiceNoteWriting.h"
 #include "api/HttpConnctionManager.h"
 #include "foundation/LocalImageHelper.h"

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "OggTestFiles.h"
+#include "support/OggTestFiles.h"
 #include "VoiceNoteWriting.h"
 #include "media/voicenote/Encapsulator.h"
 #include "media/voicenote/VoiceNoteFormat.h"

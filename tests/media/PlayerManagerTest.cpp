@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "OggTestFiles.h"
+#include "support/OggTestFiles.h"
 #include "VoiceNoteWriting.h"
 #include "media/PlayerManager.h"
 #include "media/PlayingDelegate.h"

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "OggTestFiles.h"
+#include "support/OggTestFiles.h"
 #include "foundation/LocalImageHelper.h"
 #include "media/RecorderManager.h"
 #include "media/RecordingDelegate.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "OggTestFiles.h"
+#include "support/OggTestFiles.h"
 #include "VoiceNoteWriting.h"
 #include "media/voicenote/VoiceNoteReader.h"
 #include "support/ChildProcess.h"

@@ -175,6 +175,7 @@ void Application::reset() {
     badge_ = 0;
     statusBarStyle_ = StatusBarStyle::Default;
     networkActivity_ = false;
+    idleTimerDisabled_ = false;
     delivered_.clear();
     registeredForRemote_ = false;
     notificationTypes_ = 0;

@@ -58,6 +58,9 @@ class Application {
     void setStatusBarStyle(StatusBarStyle style) { statusBarStyle_ = style; }
     bool isNetworkActivityIndicatorVisible() const { return networkActivity_; }
     void setNetworkActivityIndicatorVisible(bool visible) { networkActivity_ = visible; }
+    // Whether the screen is kept from locking while the person does not touch it.
+    bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
+    void setIdleTimerDisabled(bool disabled) { idleTimerDisabled_ = disabled; }
 
     // Local reminders: each fires at its date; the delegate hears of it when the app is active, otherwise
     // it is kept as delivered.
@@ -110,6 +113,7 @@ class Application {
     int badge_ = 0;
     StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
     bool networkActivity_ = false;
+    bool idleTimerDisabled_ = false;
     std::map<std::uint64_t, Scheduled> scheduled_;
     std::uint64_t nextKey_ = 1;
     std::vector<LocalNotification> delivered_;

@@ -1,4 +1,4 @@
-#include "OggTestFiles.h"
+#include "support/OggTestFiles.h"
 
 #include <fstream>
 #include <iterator>
