@@ -115,6 +115,10 @@ void HomeworkViewController::openTemplates() {
 }
 
 void HomeworkViewController::saveModelBtnActionDelegate(ui::Control&) {
+    // Ends the editing, so that the body a template is saved with is the one typed so far.
+    if (homeworkContent) {
+        homeworkContent->resignFirstResponder();
+    }
     if (!saveModelView) {
         saveModelView = ui::make<ApplyReasonView>();
         saveModelView->setDelegate(std::weak_ptr<ApplyReasonViewDelegate>(selfAs(this)));

@@ -270,7 +270,9 @@ TEST_F(ComposerTest, TemplateLimitsJudgeTheTypedBodyAndTheTrimmedTitle) {
         // A template's text first, then the teacher's own: the typed body is what counts.
         composer->tableViewdidSelectRowAtIndexPathChooseModeViewDelegate("模板");
         composer->homeworkContent->setText("");
-        typeBody(*composer, entry.body);
+        // Still typing when the save button is pressed.
+        composer->homeworkContent->becomeFirstResponder();
+        composer->homeworkContent->paste(entry.body);
         ui::Button saveButton;
         composer->saveModelBtnActionDelegate(saveButton);
         auto nameField = ui::make<ui::TextView>();
