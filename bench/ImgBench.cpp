@@ -6,12 +6,12 @@
 
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/img/DecodedImage.h"
 #include "platform/img/JpegCodec.h"
+#include "support/CameraPhoto.h"
 #include "support/RatioReporter.h"
 
 namespace {
@@ -24,22 +24,7 @@ struct TurboHandleDestroyer {
 };
 using TurboHandlePtr = std::unique_ptr<void, TurboHandleDestroyer>;
 
-// Gradients under fine noise: roughly what a camera photo costs to code.
-img::Bitmap photo(int width, int height) {
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> grain(0, 31);
-    img::Bitmap bitmap(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            bitmap.set(
-                x, y,
-                {static_cast<std::uint8_t>(x * 200 / width + grain(random)),
-                 static_cast<std::uint8_t>(y * 200 / height + grain(random)),
-                 static_cast<std::uint8_t>((x + y) * 100 / (width + height) + 80 + grain(random)), 255});
-        }
-    }
-    return bitmap;
-}
+using lumesca::bench::cameraPhoto;
 
 void encodeOurs(benchmark::State& state, const img::Bitmap& bitmap) {
     for (auto _ : state) {
@@ -96,7 +81,7 @@ void decodeRaw(benchmark::State& state, const std::vector<std::uint8_t>& jpeg) {
 void registerFor(int width, int height) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     // Shared by the registered lambdas, which outlive this function.
-    const auto bitmap = std::make_shared<const img::Bitmap>(photo(width, height));
+    const auto bitmap = std::make_shared<const img::Bitmap>(cameraPhoto(width, height));
     const auto jpeg =
         std::make_shared<const std::vector<std::uint8_t>>(img::encodeJpeg(*bitmap, kQuality).value());
     const auto unit = benchmark::kMillisecond;

@@ -23,4 +23,8 @@ bool isReplySuccess(const nlohmann::json& reply) {
     return replyFieldReads(reply, "result", "1") || replyFieldReads(reply, "ret", "0");
 }
 
+std::string replyRefusalText(const nlohmann::json& reply) {
+    return reply.is_object() && reply.contains("msg") ? textForm(reply.at("msg")) : std::string();
+}
+
 }  // namespace lumesca

@@ -29,6 +29,7 @@
 namespace ui {
 class DatePicker;
 class TableView;
+class View;
 }  // namespace ui
 
 namespace lumesca {
@@ -161,6 +162,10 @@ class HomeworkViewController : public BaseViewController,
     // ---- Send time and templates ----
     const std::shared_ptr<ui::DatePicker>& timingDatePickerView();
     void timingDatePickerAction(ui::Control& sender);
+    // A bar "取消" | "完成" for the date picker; nothing shows it and its buttons do nothing.
+    std::shared_ptr<ui::View> timingDatePickerToolBar();
+    void cancelBarBtnAction(ui::Control&) {}
+    void doneBarBtnAction(ui::Control&) {}
     void sureBtnActionApplyReasonViewDelegate_textViewContent(const std::shared_ptr<ui::Button>& button,
                                                               ui::TextView& nameField) override;
     void cancelBtnActionApplyReasonViewDelegate(const std::shared_ptr<ui::Button>& button) override;

@@ -57,6 +57,24 @@ void HomeworkViewController::timingDatePickerAction(ui::Control&) {
     reloadForm();
 }
 
+std::shared_ptr<ui::View> HomeworkViewController::timingDatePickerToolBar() {
+    constexpr double kBarHeight = 44;
+    constexpr double kItemWidth = 60;
+    const double width = ui::Screen::main().width();
+    auto bar = ui::make<ui::View>(ui::Rect{0, 0, width, kBarHeight});
+    auto cancel = ui::make<ui::Button>(ui::Rect{0, 0, kItemWidth, kBarHeight});
+    cancel->setTitle("取消");
+    cancel->addTarget(selfAs(this), &HomeworkViewController::cancelBarBtnAction,
+                      ui::ControlEvent::TouchUpInside);
+    bar->addSubview(cancel);
+    // The room between the two is the bar's flexible space.
+    auto done = ui::make<ui::Button>(ui::Rect{width - kItemWidth, 0, kItemWidth, kBarHeight});
+    done->setTitle("完成");
+    done->addTarget(selfAs(this), &HomeworkViewController::doneBarBtnAction, ui::ControlEvent::TouchUpInside);
+    bar->addSubview(done);
+    return bar;
+}
+
 void HomeworkViewController::timingCancelBtnDelegate(ui::Control&) {
     if (timingStr.empty()) {
         return;
@@ -97,6 +115,10 @@ void HomeworkViewController::openTemplates() {
 }
 
 void HomeworkViewController::saveModelBtnActionDelegate(ui::Control&) {
+    // Ends the editing, so that the body a template is saved with is the one typed so far.
+    if (homeworkContent) {
+        homeworkContent->resignFirstResponder();
+    }
     if (!saveModelView) {
         saveModelView = ui::make<ApplyReasonView>();
         saveModelView->setDelegate(std::weak_ptr<ApplyReasonViewDelegate>(selfAs(this)));

@@ -24,7 +24,7 @@
 namespace lumesca {
 
 std::string HomeworkViewController::refusalTextOf(const nlohmann::json& reply) {
-    return reply.is_object() && reply.contains("msg") ? textForm(reply.at("msg")) : std::string();
+    return replyRefusalText(reply);
 }
 
 void HomeworkViewController::settingBtnClicked() {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "HomeSchoolListFixture.h"
+#include "ComposerFixture.h"
 #include "contacts/Friend.h"
 #include "foundation/ADTIMContacter.h"
 #include "foundation/SqliteDataManager.h"
@@ -15,6 +15,7 @@
 #include "homework/HomeworkTextView.h"
 #include "homework/HomeworkViewController.h"
 #include "platform/img/Bitmap.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -24,83 +25,6 @@ namespace lumesca::test {
 namespace {
 
 using nlohmann::json;
-
-// A logged-in teacher with a composer pushed over a plain root screen, on a gateway that takes uploads
-// (answering "pic-<n>" and "voice-<n>") and messages.
-class ComposerTest : public HomeSchoolListFixture {
-  protected:
-    void SetUp() override {
-        HomeSchoolListFixture::SetUp();
-        logInTeacher();
-        gateway.onCommand("sendMessageAttachment", [this](const ServerCall& call) {
-            ++uploads;
-            if (refusedUpload == uploads) {
-                return ServerReply::encrypted({{"result", "0"}, {"msg", "上传被拒"}});
-            }
-            const bool isVoice = call.request.part("file") && call.request.part("file")->fileName == "voice.spx";
-            return ServerReply::encrypted(
-                {{"result", "1"}, {"path", (isVoice ? "voice-" : "pic-") + std::to_string(uploads)}});
-        });
-        gateway.onCommand("sendMessage", [](const ServerCall&) { return ServerReply::encrypted({{"result", "1"}}); });
-    }
-
-    template <class Composer>
-    std::shared_ptr<Composer> open(const std::string& className) {
-        auto composer = ui::ClassRegistry::shared().create<Composer>(className);
-        EXPECT_TRUE(composer) << className << " is registered";
-        root = ui::make<ui::ViewController>();
-        navigation = ui::make<ui::NavigationController>(root);
-        driver.emplace(navigation);
-        navigation->pushViewController(composer, false);
-        driver->runPending();
-        if (composer) {
-            composer->homeworkTableView->layoutIfNeeded();
-        }
-        return composer;
-    }
-
-    static ui::ImagePtr photo(int width, int height) {
-        img::Bitmap bitmap(width, height);
-        return ui::Image::withBitmap(std::make_shared<const img::Bitmap>(std::move(bitmap)));
-    }
-
-    // One class of two members, both chosen: the class goes as a whole.
-    static void chooseWholeClassAndOneMember(HomeworkViewController& composer) {
-        auto whole = FriendGroup::friendGroupWithDict(
-            {{"group_id", "100"}, {"group_name", "一班"}, {"group_members", {{{"id", 1}, {"name", "甲"}}, {{"id", 2}, {"name", "乙"}}}}});
-        auto part = FriendGroup::friendGroupWithDict(
-            {{"group_id", "200"}, {"group_name", "二班"}, {"group_members", {{{"id", 3}, {"name", "丙"}}, {{"id", 4}, {"name", "丁"}}}}});
-        RecipientMembersByGroup all{{"100", whole->group_members}, {"200", part->group_members}};
-        RecipientMembersByGroup chosen{{"100", whole->group_members}, {"200", {part->group_members[1]}}};
-        composer.doneBtnActionDelegate_selectFriendData_friendsData_originalFriendsData(nullptr, chosen, all,
-                                                                                         {whole, part});
-    }
-
-    void typeBody(HomeworkViewController& composer, const std::string& text) {
-        ASSERT_TRUE(composer.homeworkContent);
-        composer.homeworkContent->becomeFirstResponder();
-        composer.homeworkContent->paste(text);
-        composer.homeworkContent->resignFirstResponder();
-    }
-
-    bool pressSendAndConfirm() {
-        return driver->tapText("发送") && answerCommonAlert(1);
-    }
-
-    std::vector<ServerCall> callsOf(const std::string& command) const {
-        std::vector<ServerCall> found;
-        for (auto& call : gateway.calls()) {
-            if (call.command == command) {
-                found.push_back(std::move(call));
-            }
-        }
-        return found;
-    }
-
-    int uploads = 0;
-    int refusedUpload = 0;
-    std::shared_ptr<ui::ViewController> root;
-};
 
 TEST_F(ComposerTest, HomeworkGoesOutWithPhotosInGridOrderAndTheNextComposerKeepsTheRecipients) {
     auto composer = open<HomeworkViewController>("HomeworkViewController");
@@ -248,8 +172,8 @@ TEST_F(ComposerTest, TheCopyToSelfRowDependsOnASaturatedOwnNumber) {
 }
 
 TEST_F(ComposerTest, NoticeAndRemarkSendTheirKindsWithoutASubjectCheck) {
-    for (const auto& [className, kind] : {std::pair{"SendNotificationViewController", "2"},
-                                          std::pair{"SendCommentViewController", "3"}}) {
+    for (const auto& [className, kind] :
+         {std::pair{"SendNotificationViewController", "2"}, std::pair{"SendCommentViewController", "3"}}) {
         auto composer = open<HomeworkViewController>(className);
         ASSERT_TRUE(composer);
         composer->classRoomIdsStr = "100";
@@ -269,6 +193,111 @@ TEST_F(ComposerTest, TheVoteKeepsTheSpacesOfItsOptions) {
     EXPECT_EQ(SendNotificationViewController::toJSONData(options),
               R"([{"id":"A","content":"周六 上午"},{"id":"B","content":"周日"}])");
     EXPECT_EQ(SendNotificationViewController::toJSONData(json::array()), "");
+}
+
+TEST_F(ComposerTest, ATimedSendTakenByTheServerSaysSoInPlaceOfTheSuccessTip) {
+    auto composer = open<HomeworkViewController>("HomeworkViewController");
+    composer->classRoomIdsStr = "100";
+    typeBody(*composer, "正文");
+    composer->timingDateStr = "06-01 08:30";
+    composer->timingStr = "2016-06-01 08:30";
+    ASSERT_TRUE(pressSendAndConfirm());
+    EXPECT_FALSE(driver->findByText(HomeworkViewController::kTimedSendSet)) << "nothing is sent yet";
+    ASSERT_TRUE(
+        waitUntil([&] { return driver->findByText(HomeworkViewController::kTimedSendSet) != nullptr; }));
+    EXPECT_FALSE(driver->findByText("发送成功"));
+}
+
+TEST_F(ComposerTest, APhotoThatCannotBeEncodedFailsTheSendBeforeAnythingGoesOut) {
+    auto composer = open<HomeworkViewController>("HomeworkViewController");
+    composer->classRoomIdsStr = "100";
+    typeBody(*composer, "正文");
+    composer->imageContView->imageArr() = {photo(10, 10), ui::Image::named("no-pixels")};
+    ASSERT_TRUE(pressSendAndConfirm());
+    ASSERT_TRUE(
+        waitUntil([&] { return driver->findByText(HomeworkViewController::kRequestFailed) != nullptr; }));
+    EXPECT_TRUE(callsOf("sendMessage").empty());
+    EXPECT_LE(uploads, 1);
+}
+
+TEST_F(ComposerTest, BackAsksOnlyWhenSomethingWasWrittenOrRecorded) {
+    struct Case {
+        std::string body;
+        bool recording;
+        bool asks;
+    };
+    for (const auto& entry : {Case{"", false, false}, Case{"已写", false, true}, Case{"", true, true}}) {
+        auto composer = open<HomeworkViewController>("HomeworkViewController");
+        typeBody(*composer, entry.body);
+        if (entry.recording) {
+            composer->audioFilePath = "voice.spx";
+            composer->m_duration = 3;
+        }
+        composer->backBtnClicked();
+        driver->runPending();
+        EXPECT_EQ(driver->findByText("你正在编辑消息,确认退出吗") != nullptr, entry.asks) << entry.body;
+        if (entry.asks) {
+            ASSERT_TRUE(answerCommonAlert(1));
+            driver->runPending();
+        }
+        EXPECT_EQ(navigation->topViewController(), root) << entry.body;
+    }
+}
+
+TEST_F(ComposerTest, TemplateLimitsJudgeTheTypedBodyAndTheTrimmedTitle) {
+    std::vector<std::string> savedTypes;
+    gateway.onCommand("userTemplateSave", [&savedTypes](const ServerCall& call) {
+        savedTypes.push_back(call.field("type").value_or("<none>") + " " +
+                             call.field("title").value_or("<none>"));
+        return ServerReply::encrypted({{"result", "1"}});
+    });
+    struct Case {
+        const char* className;
+        std::string title;
+        std::string body;
+        std::string tip;
+    };
+    const Case cases[] = {
+        {"SendCommentViewController", "评语", std::string(245, 'x'), "模板内容不得超过244个字并且不为空"},
+        {"SendCommentViewController", "   ", "正文", "标题不得超过10个字并且不为空"},
+        {"SendCommentViewController", "一二三四五六七八九十一", "正文", "标题不得超过10个字并且不为空"},
+        {"HomeworkViewController", "作业", std::string(501, 'x'), "模板内容不得超过500个字并且不为空"},
+        {"SendCommentViewController", " 一二三四五 六七八九十 ", std::string(244, 'x'), "保存成功"},
+        {"SendNotificationViewController", "通知", "正文", "保存成功"},
+    };
+    for (const auto& entry : cases) {
+        auto composer = open<HomeworkViewController>(entry.className);
+        // A template's text first, then the teacher's own: the typed body is what counts.
+        composer->tableViewdidSelectRowAtIndexPathChooseModeViewDelegate("模板");
+        composer->homeworkContent->setText("");
+        // Still typing when the save button is pressed.
+        composer->homeworkContent->becomeFirstResponder();
+        composer->homeworkContent->paste(entry.body);
+        ui::Button saveButton;
+        composer->saveModelBtnActionDelegate(saveButton);
+        auto nameField = ui::make<ui::TextView>();
+        nameField->setText(entry.title);
+        composer->sureBtnActionApplyReasonViewDelegate_textViewContent(nullptr, *nameField);
+        EXPECT_TRUE(waitUntil([&] { return driver->findByText(entry.tip) != nullptr; }))
+            << entry.className << " " << entry.title << ": " << entry.tip;
+        advance(2.0);
+    }
+    EXPECT_EQ(savedTypes, (std::vector<std::string>{"3  一二三四五 六七八九十 ", "2 通知"}))
+        << "the title as typed";
+}
+
+TEST_F(ComposerTest, TheDatePickerBarOffersCancelAndDoneThatDoNothing) {
+    auto composer = open<HomeworkViewController>("HomeworkViewController");
+    const auto bar = composer->timingDatePickerToolBar();
+    ASSERT_EQ(bar->subviews().size(), 2u);
+    auto cancel = std::dynamic_pointer_cast<ui::Button>(bar->subviews().front());
+    auto done = std::dynamic_pointer_cast<ui::Button>(bar->subviews().back());
+    ASSERT_TRUE(cancel && done);
+    EXPECT_EQ(cancel->currentTitle(), "取消");
+    EXPECT_EQ(done->currentTitle(), "完成");
+    EXPECT_LT(cancel->frame().maxX(), done->frame().minX());
+    done->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(composer->timingStr.empty());
 }
 
 }  // namespace

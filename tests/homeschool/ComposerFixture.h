@@ -1,0 +1,103 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "HomeSchoolListFixture.h"
+#include "contacts/Friend.h"
+#include "homeschool/FriendGroup.h"
+#include "homework/HomeworkTextView.h"
+#include "homework/HomeworkViewController.h"
+#include "platform/img/Bitmap.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+
+namespace lumesca::test {
+
+// A logged-in teacher with a composer pushed over a plain root screen, on a gateway that takes uploads
+// (answering "pic-<n>" and "voice-<n>") and messages.
+class ComposerTest : public HomeSchoolListFixture {
+  protected:
+    void SetUp() override {
+        HomeSchoolListFixture::SetUp();
+        logInTeacher();
+        gateway.onCommand("sendMessageAttachment", [this](const ServerCall& call) {
+            ++uploads;
+            if (refusedUpload == uploads) {
+                return ServerReply::encrypted({{"result", "0"}, {"msg", "上传被拒"}});
+            }
+            const bool isVoice =
+                call.request.part("fileupload") && call.request.part("fileupload")->fileName == "voice.spx";
+            return ServerReply::encrypted(
+                {{"result", "1"}, {"path", (isVoice ? "voice-" : "pic-") + std::to_string(uploads)}});
+        });
+        gateway.onCommand("sendMessage", [](const ServerCall&) {
+            return ServerReply::encrypted({{"result", "1"}});
+        });
+    }
+
+    template <class Composer>
+    std::shared_ptr<Composer> open(const std::string& className) {
+        auto composer = ui::ClassRegistry::shared().create<Composer>(className);
+        EXPECT_TRUE(composer) << className << " is registered";
+        root = ui::make<ui::ViewController>();
+        navigation = ui::make<ui::NavigationController>(root);
+        driver.emplace(navigation);
+        navigation->pushViewController(composer, false);
+        driver->runPending();
+        if (composer) {
+            composer->homeworkTableView->layoutIfNeeded();
+        }
+        return composer;
+    }
+
+    static ui::ImagePtr photo(int width, int height) {
+        img::Bitmap bitmap(width, height);
+        return ui::Image::withBitmap(std::make_shared<const img::Bitmap>(std::move(bitmap)));
+    }
+
+    // One class of two members, both chosen: the class goes as a whole.
+    static void chooseWholeClassAndOneMember(HomeworkViewController& composer) {
+        auto whole = FriendGroup::friendGroupWithDict(
+            {{"group_id", "100"},
+             {"group_name", "一班"},
+             {"group_members", {{{"id", 1}, {"name", "甲"}}, {{"id", 2}, {"name", "乙"}}}}});
+        auto part = FriendGroup::friendGroupWithDict(
+            {{"group_id", "200"},
+             {"group_name", "二班"},
+             {"group_members", {{{"id", 3}, {"name", "丙"}}, {{"id", 4}, {"name", "丁"}}}}});
+        RecipientMembersByGroup all{{"100", whole->group_members}, {"200", part->group_members}};
+        RecipientMembersByGroup chosen{{"100", whole->group_members}, {"200", {part->group_members[1]}}};
+        composer.doneBtnActionDelegate_selectFriendData_friendsData_originalFriendsData(nullptr, chosen, all,
+                                                                                        {whole, part});
+    }
+
+    void typeBody(HomeworkViewController& composer, const std::string& text) {
+        ASSERT_TRUE(composer.homeworkContent);
+        composer.homeworkContent->becomeFirstResponder();
+        composer.homeworkContent->paste(text);
+        composer.homeworkContent->resignFirstResponder();
+    }
+
+    bool pressSendAndConfirm() { return driver->tapText("发送") && answerCommonAlert(1); }
+
+    std::vector<ServerCall> callsOf(const std::string& command) const {
+        std::vector<ServerCall> found;
+        for (auto& call : gateway.calls()) {
+            if (call.command == command) {
+                found.push_back(std::move(call));
+            }
+        }
+        return found;
+    }
+
+    int uploads = 0;
+    int refusedUpload = 0;
+    std::shared_ptr<ui::ViewController> root;
+};
+
+}  // namespace lumesca::test

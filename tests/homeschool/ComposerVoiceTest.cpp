@@ -1,0 +1,271 @@
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ComposerFixture.h"
+#include "foundation/LocalImageHelper.h"
+#include "foundation/Utf16.h"
+#include "foundation/sqliteADO.h"
+#include "homeschool/AddSendViewController.h"
+#include "homeschool/HeadView.h"
+#include "homeschool/RecipientListTableViewCell.h"
+#include "homeschool/RecipientListViewController.h"
+#include "homeschool/SendNotificationViewController.h"
+#include "homeschool/toolBarView.h"
+#include "media/RecordTipView.h"
+#include "media/RecorderManager.h"
+#include "media/RoecordTimeTooShortTipView.h"
+#include "platform/av/Microphone.h"
+#include "platform/av/MicrophonePermission.h"
+#include "platform/av/ToneSource.h"
+#include "platform/sdk/AssetPickerController.h"
+#include "platform/ui/Button.h"
+#include "support/AvState.h"
+#include "support/ChildProcess.h"
+#include "widgets/ImageContentView.h"
+
+namespace lumesca::test {
+namespace {
+
+using nlohmann::json;
+
+constexpr double kComposerVoiceToolCap = 60.0;
+// Speex narrowband: 8000 samples of 16 bits a second.
+constexpr std::size_t kComposerVoiceBytesPerSecond = 16000;
+
+// A composer whose microphone hears a steady tone, the permission granted.
+class ComposerVoiceTest : public ComposerTest {
+  protected:
+    void SetUp() override {
+        ComposerTest::SetUp();
+        LocalImageHelper::createUploadFileInDocument();
+        av::MicrophonePermission::shared().setRecordPermission(av::RecordPermission::Granted);
+        av::Microphone::shared().setSource(std::make_shared<av::ToneSource>(440.0, 0.5));
+        gateway.onCommand("getHomeSchoolGroupInfo", [](const ServerCall&) {
+            return ServerReply::encrypted(
+                {{"result", "1"},
+                 {"groupList",
+                  {{{"group_id", "100"},
+                    {"group_name", "一班"},
+                    {"group_members", {{{"id", 1}, {"name", "甲"}}, {{"id", 2}, {"name", "乙"}}}}},
+                   {{"group_id", "200"},
+                    {"group_name", "二班"},
+                    {"group_members", {{{"id", 3}, {"name", "丙"}}, {{"id", 4}, {"name", "丁"}}}}}}}});
+        });
+    }
+    void TearDown() override {
+        if (RecorderManager::sharedManager().isRecording()) {
+            RecorderManager::sharedManager().cancelRecording();
+        }
+        RecorderManager::sharedManager().setDelegate({});
+        driver->runPending();
+        ComposerTest::TearDown();
+    }
+
+    // A finger on the voice button; the recording starts once the permission is read on the main loop.
+    void pressVoice(HomeworkViewController& composer) {
+        voiceButton = composer.toolBar->voiceButton();
+        ASSERT_TRUE(voiceButton);
+        voiceButton->touchDown(inside());
+        driver->runPending();
+    }
+    ui::Point inside() const {
+        return {voiceButton->bounds().size.width / 2, voiceButton->bounds().size.height / 2};
+    }
+    ui::Point outside() const { return {voiceButton->bounds().size.width / 2, -200}; }
+
+    // Holds the voice button for `seconds` and lets go on it; waits for the recording to be taken.
+    bool recordFor(HomeworkViewController& composer, double seconds) {
+        pressVoice(composer);
+        advance(seconds);
+        voiceButton->touchUp(inside());
+        return waitUntil([&] { return composer.m_duration > 0; });
+    }
+
+    // The voice file decoded by the Speex tool: the bytes of 16-bit samples it gives.
+    std::optional<std::uintmax_t> decodedBytes(const std::string& speex) const {
+        const auto directory = std::filesystem::path(LocalImageHelper::getStoredFilePath());
+        const auto note = directory / "uploaded.spx";
+        const auto raw = directory / "uploaded.raw";
+        std::ofstream(note, std::ios::binary) << speex;
+        const auto decoder = ChildProcess::start(LUMESCA_SPEEXDEC, {note.string(), raw.string()});
+        if (!decoder || decoder->wait(kComposerVoiceToolCap) != 0) {
+            return std::nullopt;
+        }
+        return std::filesystem::file_size(raw);
+    }
+
+    ScopedAvState avState;
+    std::shared_ptr<ui::Button> voiceButton;
+};
+
+// The road of one notice: the send menu, the picker, a full body, two photos and a voice note, the uploads
+// and the send, the stored recipients and the next composer.
+TEST_F(ComposerVoiceTest, ANoticeGoesOutFromTheSendMenuWithPhotosAndVoice) {
+    HomeAndSchoolSendInfoDTO lastUsed;
+    lastUsed.sendType = "TZ";
+    lastUsed.classroomIds = "900";
+    lastUsed.userNames = "旧班";
+    ASSERT_TRUE(sqliteADO::saveHomeAndSchoolSendInfo(lastUsed));
+
+    root = ui::make<ui::ViewController>();
+    navigation = ui::make<ui::NavigationController>(root);
+    driver.emplace(navigation);
+    struct MenuListener : AddSendViewControllerDelegate {
+        std::weak_ptr<ui::NavigationController> navigation;
+        void sendNotificationBtnActionDelegate(ui::Control*) override {
+            navigation.lock()->pushViewController(
+                ui::ClassRegistry::shared().create<ui::ViewController>("SendNotificationViewController"),
+                true);
+        }
+    };
+    auto listener = std::make_shared<MenuListener>();
+    listener->navigation = navigation;
+    auto menu = ui::ClassRegistry::shared().create<AddSendViewController>("AddSendViewController");
+    menu->setDelegate(listener);
+    menu->hideButtons();
+    navigation->presentViewController(menu, true);
+    driver->runPending();
+    ASSERT_TRUE(driver->tapText("发通知"));
+    driver->runPending();
+    auto composer =
+        std::dynamic_pointer_cast<SendNotificationViewController>(navigation->topViewController());
+    ASSERT_TRUE(composer);
+    composer->homeworkTableView->layoutIfNeeded();
+    EXPECT_EQ(composer->classRoomIdsStr, "900") << "prefilled from the last notice";
+    EXPECT_EQ(composer->recipientPerson, "旧班");
+
+    // The picker: the whole of 一班 and 丁 of 二班.
+    ui::Button addRecipient;
+    composer->addRecipientBtnActionDelegate(addRecipient);
+    auto picker = std::dynamic_pointer_cast<RecipientListViewController>(navigation->topViewController());
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(waitUntil([&] { return picker->friendsData.size() == 2; }));
+    const auto& table = picker->recipientTableView;
+    table->layoutIfNeeded();
+    ASSERT_TRUE(driver->tap(table->headerViewForSection(0)->subviews().back()));
+    table->layoutIfNeeded();
+    ASSERT_TRUE(
+        driver->tap(std::dynamic_pointer_cast<HeadView>(table->headerViewForSection(1))->backgroundButton()));
+    table->layoutIfNeeded();
+    ASSERT_TRUE(driver->tap(
+        std::dynamic_pointer_cast<RecipientListTableViewCell>(table->cellForRow({1, 1}))->selectBtn));
+    ASSERT_TRUE(driver->tapText("完成"));
+    driver->runPending();
+    ASSERT_EQ(navigation->topViewController(), composer);
+    EXPECT_EQ(composer->recipientPerson, "一班,丁");
+
+    // 500 units of text: 498 characters and one emoji of two.
+    std::string body;
+    for (int index = 0; index < 498; ++index) {
+        body += index % 2 ? "字" : "a";
+    }
+    body += "😀";
+    ASSERT_EQ(Utf16::length(body), 500u);
+    typeBody(*composer, body);
+
+    composer->selectPhotoFromAlbum();
+    auto album = std::dynamic_pointer_cast<sdk::AssetPickerController>(composer->presentedViewController());
+    ASSERT_TRUE(album);
+    composer->assetPickerController_didFinishPickingAssets(
+        *album, {sdk::Asset{sdk::AssetKind::Photo, photo(64, 48), "a"},
+                 sdk::Asset{sdk::AssetKind::Photo, photo(32, 32), "b"}});
+    ASSERT_EQ(composer->photoCount(), 2u);
+
+    ASSERT_TRUE(recordFor(*composer, 5.0));
+    EXPECT_EQ(composer->m_duration, 5);
+
+    ASSERT_TRUE(pressSendAndConfirm());
+    ASSERT_TRUE(waitUntil([&] { return !callsOf("sendMessage").empty(); }));
+    const auto uploaded = callsOf("sendMessageAttachment");
+    ASSERT_EQ(uploaded.size(), 3u);
+    std::vector<std::string> partNames;
+    for (const auto& call : uploaded) {
+        const auto* part = call.request.part("fileupload");
+        ASSERT_TRUE(part);
+        partNames.push_back(part->fileName + " " + part->contentType);
+    }
+    EXPECT_EQ(partNames,
+              (std::vector<std::string>{"pic.jpg image/jpg", "pic.jpg image/jpg", "voice.spx image/jpg"}));
+    const auto decoded = decodedBytes(uploaded[2].request.part("fileupload")->content);
+    ASSERT_TRUE(decoded) << "speexdec reads the voice part";
+    EXPECT_GE(*decoded, 5 * kComposerVoiceBytesPerSecond - 320);
+    EXPECT_LE(*decoded, 5 * kComposerVoiceBytesPerSecond + 2 * 320);
+
+    const auto sent = callsOf("sendMessage").front();
+    EXPECT_EQ(sent.field("smsMessageType"), "2");
+    EXPECT_EQ(sent.field("classroomIds"), "100");
+    EXPECT_EQ(sent.field("userIds"), "4");
+    EXPECT_EQ(sent.field("messageContent"), body);
+    EXPECT_EQ(sent.field("picUrls"), "pic-1,pic-2");
+    EXPECT_EQ(sent.field("voiceUrl"), "voice-3");
+    EXPECT_EQ(sent.field("voicenum"), "5");
+    ASSERT_TRUE(waitUntil([&] { return driver->findByText("发送成功") != nullptr; }));
+    const auto stored = sqliteADO::queryHomeAndSchoolSendInfo("TZ");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->classroomIds, "100");
+    EXPECT_EQ(stored->userIds, "4");
+    EXPECT_EQ(stored->userNames, "一班,丁");
+    advance(1.0);
+    driver->runPending();
+    EXPECT_EQ(navigation->topViewController(), root);
+
+    auto next = open<HomeworkViewController>("SendNotificationViewController");
+    EXPECT_EQ(next->classRoomIdsStr, "100");
+    EXPECT_EQ(next->userIdsStr, "4");
+    EXPECT_EQ(next->recipientPerson, "一班,丁");
+}
+
+TEST_F(ComposerVoiceTest, SlidingOffTheButtonCancelsAndAQuickTapKeepsNothing) {
+    auto composer = open<HomeworkViewController>("HomeworkViewController");
+    pressVoice(*composer);
+    ASSERT_TRUE(composer->m_tipView);
+    advance(2.0);
+    voiceButton->touchMoved(outside());
+    voiceButton->touchMoved(inside());
+    voiceButton->touchMoved(outside());
+    voiceButton->touchUp(outside());
+    driver->runPending();
+    EXPECT_FALSE(composer->m_tipView);
+    EXPECT_FALSE(RecorderManager::sharedManager().isRecording());
+
+    pressVoice(*composer);
+    advance(0.3);
+    voiceButton->touchUp(inside());
+    ASSERT_TRUE(waitUntil([&] { return driver->find<RoecordTimeTooShortTipView>() != nullptr; }));
+    EXPECT_EQ(composer->m_duration, 0);
+    EXPECT_FALSE(composer->audioFilePath);
+    advance(1.0);
+    EXPECT_FALSE(driver->find<RoecordTimeTooShortTipView>());
+}
+
+TEST_F(ComposerVoiceTest, AHeldButtonStopsAtThirtySecondsAndKeepsAFileOfThatLength) {
+    auto composer = open<HomeworkViewController>("HomeworkViewController");
+    ASSERT_TRUE(recordFor(*composer, 2.0));
+    EXPECT_EQ(composer->m_duration, 2);
+    composer->deleteRecordVoiceBtnActionDelegate(*voiceButton);
+    EXPECT_EQ(composer->m_duration, 0);
+    EXPECT_FALSE(composer->audioFilePath);
+
+    pressVoice(*composer);
+    advance(45.0);
+    ASSERT_TRUE(waitUntil([&] { return composer->m_duration > 0; })) << "kept without a release";
+    EXPECT_EQ(composer->m_duration, 30);
+    EXPECT_FALSE(composer->m_tipView);
+    voiceButton->touchUp(inside());
+    driver->runPending();
+    EXPECT_EQ(composer->m_duration, 30);
+    ASSERT_TRUE(composer->audioFilePath);
+    std::ifstream file(*composer->audioFilePath, std::ios::binary);
+    const std::string speex((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto decoded = decodedBytes(speex);
+    ASSERT_TRUE(decoded);
+    EXPECT_LE(*decoded, 30 * kComposerVoiceBytesPerSecond + 2 * 320) << "the file is no longer than voicenum";
+}
+
+}  // namespace
+}  // namespace lumesca::test
