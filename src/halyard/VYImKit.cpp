@@ -70,6 +70,7 @@ struct VYImKit::LoginReply {
 std::shared_ptr<VYImKit> VYImKit::init(std::shared_ptr<TGSession> session) {
     auto kit = std::make_shared<VYImKit>(Token{}, std::move(session));
     kit->install();
+    kit->setAutoLoudSpeakerMode(true);
     return kit;
 }
 

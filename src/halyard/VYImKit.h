@@ -109,6 +109,24 @@ class VYImKit : public std::enable_shared_from_this<VYImKit> {
     // The picture stored under that name in the upload folder; null when there is none.
     static ui::ImagePtr imagedWithFileName(std::string_view fileName);
 
+    // Voice notes, through the process's voice engine; main thread only. A message's voice plays under its id,
+    // so starting the message that is playing stops it.
+    using VoiceLevelBlock = std::function<void(std::int32_t level)>;
+    using VoiceProgressBlock = std::function<void(float progress)>;
+    using VoiceStatusBlock = std::function<void(bool playing)>;
+    bool startRecording(VoiceLevelBlock levelBlock);
+    // The finished recording's name relative to the voice folder; none when cancelled or nothing was recorded.
+    std::optional<std::string> stopRecording_Duration(bool cancel, std::int32_t* duration = nullptr);
+    bool startPlay_MessageID_progressBlock_StatusBlock(const std::string& fileName, std::uint64_t messageId,
+                                                       VoiceProgressBlock progressBlock,
+                                                       VoiceStatusBlock statusBlock);
+    void stopPlay();
+    static void stopAll();
+    void setLoudSpeaker(bool on);
+    void setAutoBlackScreen_AutoChangeSpeaker(bool blackScreen, bool changeSpeaker);
+    void setForceDisableAutoLock(bool force);
+    void setAutoLoudSpeakerMode(bool mode);
+
     // The user's session, from any thread.
     bool badge() const;
     std::int32_t userid() const;

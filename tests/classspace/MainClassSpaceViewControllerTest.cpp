@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "ClassFeedFixture.h"
 #include "api/HttpConnctionManager.h"
@@ -92,9 +95,16 @@ TEST_F(MainClassSpaceViewControllerTest, OpeningTabZeroMarksNewsSeenAndAsksForHe
         return callsOf("getNewNotice") >= 2 && callsOf("getbackground") == 1 && callsOf("getTheme") == 1 &&
                callsOf("getClassSpaceListnew") >= 1;
     }));
-    const auto notices = callsNamed("getNewNotice");
-    EXPECT_NE(notices[0].field("last_notice")->find("\"type\":\"2\""), std::string::npos);
-    EXPECT_NE(notices[1].field("last_notice")->find("\"type\":\"3\""), std::string::npos);
+    // Both kinds are marked seen; the two requests race, so the server may take them in either order.
+    std::vector<std::string> markedKinds;
+    for (const auto& notice : callsNamed("getNewNotice")) {
+        const auto marked = nlohmann::json::parse(notice.field("last_notice").value_or("{}"), nullptr, false);
+        if (marked.contains("last_notice") && !marked["last_notice"].empty()) {
+            markedKinds.push_back(marked["last_notice"][0].value("type", ""));
+        }
+    }
+    std::sort(markedKinds.begin(), markedKinds.end());
+    EXPECT_EQ(markedKinds, (std::vector<std::string>{"2", "3"}));
     EXPECT_EQ(callsNamed("getbackground")[0].field("clazz_id"), kClassId);
     const auto page = callsNamed("getClassSpaceListnew")[0];
     EXPECT_EQ(page.field("clazz_id"), kClassId);

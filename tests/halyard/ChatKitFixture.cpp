@@ -4,6 +4,7 @@
 
 #include "halyard/IMLog.h"
 #include "halyard/MosquittoClient.h"
+#include "halyard/OstraVoiceMsgEngine.h"
 #include "platform/os/Files.h"
 #include "platform/os/Sandbox.h"
 #include "platform/os/Clock.h"
@@ -48,6 +49,7 @@ std::vector<RecordingKitListener::Event> RecordingKitListener::eventsOf(const st
 void ChatKitFixture::SetUp() {
     ChatStoreFixture::SetUp();
     os::Device::resetForTesting();
+    halyard::OstraVoiceMsgEngine::resetForTesting();
     chatServer.addUser(kAccount, kUserId, kPrefix);
     session = halyard::TGSession::make();
     kit = halyard::VYImKit::init(session);
@@ -67,6 +69,7 @@ void ChatKitFixture::TearDown() {
     session->networkDispatchQueue().sync([] {});
     kit.reset();
     session.reset();
+    halyard::OstraVoiceMsgEngine::resetForTesting();
     os::Device::resetForTesting();
     ChatStoreFixture::TearDown();
 }

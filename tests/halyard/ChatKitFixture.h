@@ -10,6 +10,7 @@
 
 #include "ChatStoreFixture.h"
 #include "halyard/VYImKit.h"
+#include "support/AvState.h"
 #include "support/LoopbackBroker.h"
 #include "support/LoopbackChatServer.h"
 
@@ -75,6 +76,8 @@ class ChatKitFixture : public ChatStoreFixture {
     // Waits until the kit's log file holds the text.
     bool waitForLogged(const std::string& text);
 
+    // The kit turns the voice engine's automatic speaker on when it is made: the engine's audio is the test's.
+    ScopedAvState avState;
     LoopbackBroker broker;
     LoopbackChatServer chatServer{&broker};
     std::shared_ptr<halyard::TGSession> session;
