@@ -105,12 +105,14 @@ class LoopbackApiServer {
     // that forgot to.
     void holdAt(const std::shared_ptr<ReplyGate>& gate);
 
-    LoopbackServer server_;
-    mutable std::mutex mutex_;  // guards the fields below
+    mutable std::mutex mutex_;  // guards the fields up to server_
     std::map<std::string, std::shared_ptr<Handler>, std::less<>> commands_;
     std::vector<ServerCall> calls_;
     std::vector<std::shared_ptr<ReplyGate>> heldAt_;
     bool closing_ = false;
+    // Last, so it goes first: its threads, woken from held replies by the destructor, still find the fields
+    // above while it joins them.
+    LoopbackServer server_;
 };
 
 // Every server of the client at once, as the configuration names them: the terminal gateway (its terminal
