@@ -28,8 +28,10 @@ class IMLogState {
   private:
     IMLogState() : queue_("com.halyard.log") {}
 
-    os::DispatchQueue queue_;
+    // The files are declared first so that they outlive the queue: lines logged while the process exits (the
+    // voice engine's teardown, for one) are still being written when the queue's thread is joined.
     std::optional<IMLogFiles> files_;
+    os::DispatchQueue queue_;
 };
 
 std::string logLinePrefix(os::Seconds moment) {
