@@ -113,19 +113,26 @@ std::vector<nlohmann::json> SendStatusViewController::orderedRows(const nlohmann
         return ordered;
     }
     ordered.assign(rows.begin(), rows.end());
-    // Failed first (every value but 0 and 1, negative ones included), then sending, then delivered.
-    const auto rank = [](const nlohmann::json& row) {
+    // Failed first (every value but 0 and 1, negative ones included), then sending, then delivered: two stable
+    // passes read each row's state once per pass.
+    const auto sending = std::stable_partition(ordered.begin(), ordered.end(), [](const nlohmann::json& row) {
         const std::int64_t state = deliveryStateOf(row);
-        return state == 0 ? 1 : state == 1 ? 2 : 0;
-    };
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [&rank](const nlohmann::json& a, const nlohmann::json& b) { return rank(a) < rank(b); });
+        return state != 0 && state != 1;
+    });
+    std::stable_partition(sending, ordered.end(),
+                          [](const nlohmann::json& row) { return deliveryStateOf(row) == 0; });
     return ordered;
 }
 
 void SendStatusViewController::parseMessageStutasListData(const nlohmann::json& reply) {
     const auto data = reply.is_object() ? reply.find("data") : reply.end();
     arrStatuData = data != reply.end() ? orderedRows(*data) : std::vector<nlohmann::json>{};
+    // The table asks for every row's height on each reload and again for the rows it shows: measure each name once.
+    rowHeights_.clear();
+    rowHeights_.reserve(arrStatuData.size());
+    for (const auto& row : arrStatuData) {
+        rowHeights_.push_back(rowHeightForName(stringForKey(row, "userName")));
+    }
     if (arrStatuData.empty()) {
         tableView()->setTableFooterView(nullptr);
     }
@@ -133,7 +140,9 @@ void SendStatusViewController::parseMessageStutasListData(const nlohmann::json& 
 
 double SendStatusViewController::rowHeightForName(const std::string& name) {
     const double column = (ui::Screen::main().width() - SendMsgStatusCell::kIndexWidth) / 3;
-    return std::floor(FontSizeUtil::sizeOfString_withFont_withWidth(name, ui::Font::system(15), static_cast<std::int32_t>(column)).height) + 20;
+    const auto wrapped =
+        FontSizeUtil::sizeOfString_withFont_withWidth(name, ui::Font::system(15), static_cast<std::int32_t>(column));
+    return std::floor(wrapped.height) + 20;
 }
 
 int SendStatusViewController::numberOfRows(ui::TableView&, int) {
@@ -144,7 +153,9 @@ std::optional<double> SendStatusViewController::heightForRow(ui::TableView&, con
     if (indexPath.row == 0 || static_cast<std::size_t>(indexPath.row) > arrStatuData.size()) {
         return kHeaderRowHeight;
     }
-    return rowHeightForName(stringForKey(arrStatuData[static_cast<std::size_t>(indexPath.row) - 1], "userName"));
+    const auto index = static_cast<std::size_t>(indexPath.row) - 1;
+    return index < rowHeights_.size() ? rowHeights_[index]
+                                      : rowHeightForName(stringForKey(arrStatuData[index], "userName"));
 }
 
 std::optional<double> SendStatusViewController::heightForHeader(ui::TableView&, int) {

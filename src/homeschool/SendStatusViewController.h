@@ -54,6 +54,8 @@ class SendStatusViewController : public SpeRefreshAndLoadViewController,
     void requestList();
     void showTip(const std::string& text);
     void setNotesFooter();
+
+    std::vector<double> rowHeights_;  // one per row of arrStatuData, measured when the rows were parsed
 };
 
 }  // namespace lumesca
