@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -225,7 +226,10 @@ TEST_F(TemplatesTest, ADeletionFromTheSendMenuReloadsEveryOpenListAndSaysSo) {
     ASSERT_TRUE(waitUntil([&] { return deletePosts == 1; }));
     EXPECT_EQ(callsOf("userTemplateDelete").front().field("id"), "通知/2-1-2");
     ASSERT_TRUE(waitUntil([&] { return callsOf("userTemplateSearch").size() == 2 && listPages().size() == 4; }));
-    EXPECT_EQ(listPages(), (std::vector<std::string>{"14:1", "2:1", "14:1", "2:1"}))
+    // The two reloads go out together and may reach the server in either order.
+    auto pages = listPages();
+    std::sort(pages.begin() + 2, pages.end());
+    EXPECT_EQ(pages, (std::vector<std::string>{"14:1", "2:1", "14:1", "2:1"}))
         << "the two visited choosers reload; the others were never loaded";
     const std::shared_ptr<TemplateRowsViewController> reloaded[] = {chooser(*tabs, 0), notices, search};
     for (const auto& list : reloaded) {
