@@ -232,8 +232,15 @@ TEST_F(TemplatesTest, ADeletionFromTheSendMenuReloadsEveryOpenListAndSaysSo) {
     EXPECT_EQ(pages, (std::vector<std::string>{"14:1", "2:1", "14:1", "2:1"}))
         << "the two visited choosers reload; the others were never loaded";
     const std::shared_ptr<TemplateRowsViewController> reloaded[] = {chooser(*tabs, 0), notices, search};
+    // Each list still shows its old rows while its reload is out: its own spinner going is the sign the reply came
+    // (one that stayed for good would fail here, at the ceiling).
+    const auto spinning = [](TemplateRowsViewController& list) {
+        const auto huds = ui::ProgressHUD::allForView(list.view());
+        return std::ranges::any_of(huds, [](const auto& hud) { return hud->mode() == ui::HUDMode::Indeterminate; });
+    };
     for (const auto& list : reloaded) {
-        ASSERT_TRUE(waitUntil([&] { return atRest(*list) && !list->templateListArr.empty(); }));
+        ASSERT_TRUE(waitUntil([&] { return atRest(*list) && !spinning(*list) && !list->templateListArr.empty(); }))
+            << list->className() << ": its reload never came back";
     }
     driver->advance(0.5);
     for (const auto& list : reloaded) {
