@@ -60,7 +60,7 @@ void MemberStateListViewController::requestMembers() {
                 page->parseMembers(reply);
                 page->tableView()->reloadData();
             } else {
-                page->showTip(reply.is_object() ? stringForKey(reply, "msg") : std::string());
+                page->showTip(stringForKey(reply, "msg"));
             }
         },
         [weak](const ApiOperationPtr&, const ApiError&) {

@@ -118,7 +118,7 @@ void ReceivedMessageDetailViewController::replyBtnActionDelegate(ui::Control&) {
         dataMarkId, currentChildId(false),
         [weak](const nlohmann::json& reply) {
             if (const auto page = weak.lock(); page && !isReplySuccess(reply)) {
-                page->showTip(reply.is_object() ? stringForKey(reply, "msg") : std::string());
+                page->showTip(stringForKey(reply, "msg"));
             }
         },
         [weak](const ApiOperationPtr&, const ApiError&) {

@@ -34,10 +34,6 @@ bool sendStatusIsRead(const nlohmann::json& row) {
     return integerForKey(row, "flag") != 0 || text == "true" || text == "YES";
 }
 
-std::string sendStatusReplyMessage(const nlohmann::json& reply) {
-    return reply.is_object() ? stringForKey(reply, "msg") : std::string();
-}
-
 }  // namespace
 
 LUMESCA_REGISTER_CLASS(SendStatusViewController)
@@ -89,7 +85,7 @@ void SendStatusViewController::requestList() {
             if (isReplySuccess(reply)) {
                 page->parseMessageStutasListData(reply);
             } else {
-                page->showTip(sendStatusReplyMessage(reply));
+                page->showTip(stringForKey(reply, "msg"));
             }
             page->tableView()->reloadData();
         },
@@ -223,7 +219,7 @@ void SendStatusViewController::resendMessageTo(const std::string& receiverId) {
         messageId, receiverId,
         [weak](const nlohmann::json& reply) {
             if (const auto page = weak.lock(); page && !isReplySuccess(reply)) {
-                page->showTip(sendStatusReplyMessage(reply));
+                page->showTip(stringForKey(reply, "msg"));
             }
         },
         [weak](const ApiOperationPtr&, const ApiError&) {

@@ -126,8 +126,6 @@ class HomeworkViewController : public BaseViewController,
     void postSendMessageRequest();
     void sendMessageSuccess();
     static std::string changNilData(const std::optional<std::string>& text) { return text.value_or(""); }
-    // The server's own text of a refusal ("%@" of "msg"), empty when the reply carries none.
-    static std::string refusalTextOf(const nlohmann::json& reply);
     // The JPEG sent for a photo: the quality that brings a full-quality encoding near 200 KB, at most 1.0.
     // Nothing when the photo cannot be encoded.
     static std::optional<std::string> uploadJpegOf(const ui::ImagePtr& photo);

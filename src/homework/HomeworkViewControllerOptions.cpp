@@ -163,7 +163,7 @@ void HomeworkViewController::sureBtnActionApplyReasonViewDelegate_textViewConten
             if (isReplySuccess(reply)) {
                 self->showTip("保存成功");
             } else {
-                self->showTip(refusalTextOf(reply));
+                self->showTip(replyRefusalText(reply));
             }
         },
         [self](const ApiOperationPtr&, const ApiError&) { self->showTip(kRequestFailed); });

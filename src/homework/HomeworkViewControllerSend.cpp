@@ -23,10 +23,6 @@
 // until its callback has run.
 namespace lumesca {
 
-std::string HomeworkViewController::refusalTextOf(const nlohmann::json& reply) {
-    return replyRefusalText(reply);
-}
-
 void HomeworkViewController::settingBtnClicked() {
     if (homeworkContent) {
         homeworkContent->resignFirstResponder();
@@ -113,7 +109,7 @@ void HomeworkViewController::sendHomeAndSchoolPhotoRequest_number(std::vector<ui
         std::move(jpeg),
         [self, photos](const nlohmann::json& reply) {
             if (!isReplySuccess(reply)) {
-                self->failSend(refusalTextOf(reply));
+                self->failSend(replyRefusalText(reply));
                 return;
             }
             std::vector<ui::ImagePtr> remaining(photos.begin() + 1, photos.end());
@@ -149,7 +145,7 @@ void HomeworkViewController::postSendMessageVoiceRequest() {
         [self](const nlohmann::json& reply) {
             self->removeWaitingView();
             if (!isReplySuccess(reply)) {
-                self->failSend(refusalTextOf(reply));
+                self->failSend(replyRefusalText(reply));
                 return;
             }
             self->parseVoiceReturnData(reply);
@@ -188,7 +184,7 @@ void HomeworkViewController::postSendMessageRequest() {
             [self, record](const nlohmann::json& reply) {
                 self->removeAllWaitingView();
                 if (!isReplySuccess(reply)) {
-                    self->failSend(refusalTextOf(reply));
+                    self->failSend(replyRefusalText(reply));
                     return;
                 }
                 // A timed message is only scheduled: say so now that the server has taken it.
