@@ -16,6 +16,7 @@
 #include "halyard/HalyardConnectDelegate.h"
 #include "halyard/HalyardDelegate.h"
 #include "halyard/MQHttpRequset.h"
+#include "halyard/OstraVoiceMsgEngine.h"
 #include "halyard/TGSession.h"
 #include "halyard/VYMessage.h"
 #include "platform/os/DispatchQueue.h"
@@ -111,9 +112,9 @@ class VYImKit : public std::enable_shared_from_this<VYImKit> {
 
     // Voice notes, through the process's voice engine; main thread only. A message's voice plays under its id,
     // so starting the message that is playing stops it.
-    using VoiceLevelBlock = std::function<void(std::int32_t level)>;
-    using VoiceProgressBlock = std::function<void(float progress)>;
-    using VoiceStatusBlock = std::function<void(bool playing)>;
+    using VoiceLevelBlock = OstraVoiceMsgEngine::RecordLevelBlock;
+    using VoiceProgressBlock = OstraVoiceMsgEngine::ProgressBlock;
+    using VoiceStatusBlock = OstraVoiceMsgEngine::StatusBlock;
     bool startRecording(VoiceLevelBlock levelBlock);
     // The finished recording's name relative to the voice folder; none when cancelled or nothing was recorded.
     std::optional<std::string> stopRecording_Duration(bool cancel, std::int32_t* duration = nullptr);

@@ -1,7 +1,5 @@
 #include "halyard/VYImKit.h"
 
-#include "halyard/OstraVoiceMsgEngine.h"
-
 // The app reaches the voice engine only through the kit, so that recording, playback and the speaker follow one
 // owner.
 
