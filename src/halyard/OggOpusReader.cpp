@@ -2,11 +2,68 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <optional>
 #include <vector>
 
+#include <ogg/ogg.h>
 #include <opusfile.h>
 
 namespace halyard {
+
+namespace {
+
+class OggOpusReaderSync {
+  public:
+    OggOpusReaderSync() { ogg_sync_init(&state_); }
+    OggOpusReaderSync(const OggOpusReaderSync&) = delete;
+    OggOpusReaderSync& operator=(const OggOpusReaderSync&) = delete;
+    ~OggOpusReaderSync() { ogg_sync_clear(&state_); }
+    ogg_sync_state* get() { return &state_; }
+
+  private:
+    ogg_sync_state state_{};
+};
+
+// Whether every page of the file belongs to one logical stream that begins once. A voice message is one
+// recording; a chained file is not one any client makes, and opusfile 0.12 leaks the comment header of a
+// later link whose timestamps it then refuses, so such files are refused before opusfile sees them.
+bool oggOpusReaderHoldsOneStream(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    OggOpusReaderSync sync;
+    constexpr long kChunkBytes = 16384;
+    std::optional<int> serial;
+    int beginnings = 0;
+    while (file) {
+        char* const buffer = ogg_sync_buffer(sync.get(), kChunkBytes);
+        if (buffer == nullptr) {
+            return false;
+        }
+        file.read(buffer, kChunkBytes);
+        ogg_sync_wrote(sync.get(), static_cast<long>(file.gcount()));
+        ogg_page page{};
+        // -1 reports bytes skipped to find the next page, which may still follow.
+        for (int found = 0; (found = ogg_sync_pageout(sync.get(), &page)) != 0;) {
+            if (found < 0) {
+                continue;
+            }
+            if (serial.has_value() && *serial != ogg_page_serialno(&page)) {
+                return false;
+            }
+            serial = ogg_page_serialno(&page);
+            beginnings += ogg_page_bos(&page) != 0 ? 1 : 0;
+            if (beginnings > 1) {
+                return false;
+            }
+        }
+    }
+    return serial.has_value();
+}
+
+}  // namespace
 
 OggOpusReader::~OggOpusReader() {
     close();
@@ -14,6 +71,9 @@ OggOpusReader::~OggOpusReader() {
 
 int OggOpusReader::open(const std::filesystem::path& path) {
     close();
+    if (!oggOpusReaderHoldsOneStream(path)) {
+        return 0;
+    }
     int error = 0;
     file_ = op_open_file(path.c_str(), &error);
     if (file_ == nullptr || error != 0) {

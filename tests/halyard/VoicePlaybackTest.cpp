@@ -81,7 +81,13 @@ TEST_F(OggOpusReaderTest, StrangersFilesAreBoundedOrRefused) {
 
     const auto notOpus = documents() / "note.txt";
     test::writeBytes(notOpus, std::vector<std::uint8_t>(5000, 'x'));
-    for (const auto& refused : {notOpus, documents() / "missing.opus"}) {
+    // Two recordings one after the other: a chain of streams, which no client sends as one message.
+    auto chainedBytes = test::readBytes(path);
+    const auto second = test::readBytes(writeVoiceFile("second.opus", 1600));
+    chainedBytes.insert(chainedBytes.end(), second.begin(), second.end());
+    const auto chained = documents() / "chained.opus";
+    test::writeBytes(chained, chainedBytes);
+    for (const auto& refused : {notOpus, documents() / "missing.opus", chained}) {
         EXPECT_EQ(reader.open(refused), 0) << refused;
         EXPECT_FALSE(reader.isOpen());
         std::vector<std::int16_t> pcm(10, 0x5555);
