@@ -94,7 +94,8 @@ TEST(CourseRecordsTest, MissingListsDecodeEmptyAndEveryDecodeStartsCollapsed) {
     const auto reply = courseReply();
     auto first = CourseModel::creatModelWithDictonary(reply);
     first->knowledges[0]->isOn = true;
-    for (const auto& chapter : CourseModel::creatModelWithDictonary(reply)->knowledges) {
+    const auto again = CourseModel::creatModelWithDictonary(reply);
+    for (const auto& chapter : again->knowledges) {
         EXPECT_FALSE(chapter->isOn);
     }
 }

@@ -3,11 +3,14 @@
 #include "api/HttpConnctionManager.h"
 #include "courseshop/CourseShopScreenEntry.h"
 #include "courseshop/KXDBManager.h"
+#include "foundation/Bytes.h"
+#include "foundation/CipherEngine.h"
 #include "foundation/Config.h"
 #include "foundation/GlobalData.h"
 #include "foundation/LoginUserUtil.h"
 #include "frame/WebUserAgent.h"
 #include "media/VideoPlayerEntry.h"
+#include "platform/os/Base64.h"
 #include "platform/os/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
@@ -112,6 +115,29 @@ bool CourseShopFixture::waitForCalls(const std::string& command, std::size_t cou
 
 bool CourseShopFixture::waitForText(const std::string& text) {
     return waitUntil([&] { return driver->findByText(text) != nullptr; });
+}
+
+std::string CourseShopFixture::extendOf(const std::string& pageUrl) {
+    const auto start = pageUrl.find("extend=");
+    if (start == std::string::npos) {
+        return "no extend";
+    }
+    const std::string escaped = pageUrl.substr(start + 7, pageUrl.find('&', start) - start - 7);
+    std::string base64;
+    for (std::size_t index = 0; index < escaped.size(); ++index) {
+        if (escaped[index] == '%' && index + 2 < escaped.size()) {
+            base64.push_back(static_cast<char>(std::stoi(escaped.substr(index + 1, 2), nullptr, 16)));
+            index += 2;
+        } else {
+            base64.push_back(escaped[index]);
+        }
+    }
+    const auto cipherText = os::base64Decode(base64);
+    const auto crypto = Config::shared().crypto();
+    const auto plain = cipherText ? cipher::tripleDesCbc(cipher::Direction::Decrypt, bytesOf(*cipherText),
+                                                         crypto.adsKey, crypto.iv)
+                                  : std::nullopt;
+    return plain ? std::string(textOf(*plain)) : "undecryptable";
 }
 
 void CourseShopFixture::push(const std::shared_ptr<ui::ViewController>& screen) {

@@ -48,6 +48,9 @@ class CourseShopFixture : public UiFixture {
     bool waitForCalls(const std::string& command, std::size_t count);
     bool waitForText(const std::string& text);
 
+    // The plain text of a course page address's `extend`: "userId,resId".
+    static std::string extendOf(const std::string& pageUrl);
+
     void push(const std::shared_ptr<ui::ViewController>& screen);
     std::shared_ptr<ui::ViewController> top() const;
     std::size_t depth() const;

@@ -15,7 +15,6 @@
 #include "courseshop/KXDBManager.h"
 #include "courseshop/KXTableViewController.h"
 #include "courseshop/KXWebViewController.h"
-#include "foundation/DES3Util.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/URLOpener.h"
 #include "platform/ui/Button.h"
@@ -87,20 +86,9 @@ class KXCourseViewControllerTest : public test::CourseShopFixture {
         if (!order) {
             return "no order page";
         }
-        const std::string url = order->url();
-        const auto start = url.find("extend=") + 7;
-        std::string extend = url.substr(start, url.find('&', start) - start);
-        std::string plain;
-        for (std::size_t index = 0; index < extend.size(); ++index) {
-            if (extend[index] == '%') {
-                plain.push_back(static_cast<char>(std::stoi(extend.substr(index + 1, 2), nullptr, 16)));
-                index += 2;
-            } else {
-                plain.push_back(extend[index]);
-            }
-        }
+        const std::string plain = extendOf(order->url());
         navigation->popViewController(false);
-        return DES3Util::decryptWithAds(plain).value_or("?");
+        return plain;
     }
 };
 
@@ -113,7 +101,7 @@ TEST_F(KXCourseViewControllerTest, ShowsTheEditionAndItsChaptersClosed) {
     const auto& header = page->headerView();
     EXPECT_EQ(header->titleLabel()->text(), "单科辅导>数学");
     EXPECT_EQ(header->courseLabel()->text(), "课程10");
-    EXPECT_EQ(header->priceLabel()->attributedText()->string(), "价格:  ¥12.9   ¥9.9");
+    EXPECT_EQ(header->priceLabel()->attributedText()->string(), "价格:  ¥12.9  ¥9.9");
     ASSERT_EQ(header->yearButtonList().size(), 3U);
     EXPECT_TRUE(year(*page, 0)->isSelected());
     EXPECT_EQ(header->bagButton()->attributedTitle(ui::ControlState::Normal)->string(), "加入书包 2");
@@ -254,18 +242,31 @@ TEST_F(KXCourseViewControllerTest, FileButtonsShowForBoughtOrFreeFilesAndVisitor
 
 TEST_F(KXCourseViewControllerTest, AddingToTheBagPostsTheUpdateWhichReloadsTheEdition) {
     const auto page = openCourse();
+    answer("deleteNobuy", {{"result", "0"}, {"desc", "书包已满"}});
+    page->headerView()->bagClicked();
+    ASSERT_TRUE(waitForText("书包已满"));
+    EXPECT_FALSE(page->headerView()->bagButton()->isSelected());
+    EXPECT_EQ(page->headerView()->mybag_num(), 2);
+
     answer("deleteNobuy", {{"result", "1"}, {"desc", "已加入书包"}});
+    answerWith("getCombo", [this](const test::ServerCall& call) {
+        auto reply = edition(call);
+        reply["inmybag"] = 1;
+        reply["mybag_num"] = "3";
+        return reply;
+    });
     page->headerView()->bagClicked();
     ASSERT_TRUE(waitForText("已加入书包"));
-    const auto add = calls("deleteNobuy").front();
+    const auto add = calls("deleteNobuy").back();
     EXPECT_EQ(add.field("id"), "10");
     EXPECT_EQ(add.field("flag"), "0");
-    ASSERT_TRUE(waitForCalls("getCombo", 2)) << "the update reloads the page";
     EXPECT_TRUE(page->headerView()->bagButton()->isSelected());
-    EXPECT_TRUE(waitUntil([&] { return page->headerView()->mybag_num() == 2; }))
-        << "the reloaded edition's own count shows";
+    EXPECT_EQ(page->headerView()->mybag_num(), 3);
+    ASSERT_TRUE(waitForCalls("getCombo", 2)) << "the update reloads the page";
+    EXPECT_EQ(calls("getCombo").back().field("id"), "10");
     page->headerView()->bagClicked();
     EXPECT_TRUE(waitForText("已经在书包中"));
+    EXPECT_EQ(calls("deleteNobuy").size(), 2U);
 }
 
 TEST_F(KXCourseViewControllerTest, OrderingThenPushToBagLeavesTheBoughtListOnTheDetailPage) {

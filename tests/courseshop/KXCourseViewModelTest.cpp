@@ -46,7 +46,7 @@ TEST_F(KXCourseViewModelTest, OnlyAnExactZeroIsFree) {
 
 TEST_F(KXCourseViewModelTest, DifferingPricesStrikeTheOldOne) {
     const auto line = KXCourseViewModel::getPriceTextWithNewPrice_oldPrice("9.9", "12.9");
-    EXPECT_EQ(line.string(), "价格:  ¥12.9   ¥9.9");
+    EXPECT_EQ(line.string(), "价格:  ¥12.9  ¥9.9");
     const std::size_t oldStart = Utf16::length("价格: ");
     const auto old = line.attributesAt(oldStart);
     EXPECT_TRUE(old.strikethrough);

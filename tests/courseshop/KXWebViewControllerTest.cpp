@@ -9,7 +9,6 @@
 #include "courseshop/CourseShopNotifications.h"
 #include "courseshop/KXDBManager.h"
 #include "courseshop/KXWebViewController.h"
-#include "foundation/DES3Util.h"
 #include "foundation/ServerEndpoints.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/URLOpener.h"
@@ -20,19 +19,6 @@
 
 namespace lumesca {
 namespace {
-
-std::string webTestUnescape(const std::string& text) {
-    std::string plain;
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        if (text[index] == '%' && index + 2 < text.size()) {
-            plain.push_back(static_cast<char>(std::stoi(text.substr(index + 1, 2), nullptr, 16)));
-            index += 2;
-        } else {
-            plain.push_back(text[index]);
-        }
-    }
-    return plain;
-}
 
 class KXWebViewControllerTest : public test::CourseShopFixture {
   protected:
@@ -71,7 +57,7 @@ TEST_F(KXWebViewControllerTest, AddressCarriesTheEncryptedUserAndResourceAndTheP
         ASSERT_NE(extendEnd, std::string::npos);
         const std::string extend = address.substr(prefix.size(), extendEnd - prefix.size());
         EXPECT_EQ(extend.find_first_of("+/="), std::string::npos) << "the Base64 text is escaped: " << extend;
-        EXPECT_EQ(DES3Util::decryptWithAds(webTestUnescape(extend)), "1001,12,13");
+        EXPECT_EQ(extendOf(address), "1001,12,13");
         EXPECT_EQ(address.substr(extendEnd), "&userType=3");
     }
     const auto page = openPage(12, 1);
