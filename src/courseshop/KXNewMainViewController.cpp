@@ -139,25 +139,11 @@ void KXNewMainViewController::parseCollectionItem() {
 }
 
 void KXNewMainViewController::parseGetInfoData(const nlohmann::json& reply) {
-    auto list = nlohmann::json::array();
-    const auto recommendations = reply.value("recommendations", nlohmann::json());
-    for (const auto& entry : recommendations.is_array() ? recommendations : nlohmann::json::array()) {
-        if (list.size() == kRecommendationCount) {
-            break;
-        }
-        nlohmann::json item = nlohmann::json::object();
-        for (const char* key : {"res_pic", "res_author", "res_name", "res_id", "parentId"}) {
-            if (entry.is_object() && entry.contains(key)) {
-                item[key] = entry.at(key);
-            }
-        }
-        list.push_back(std::move(item));
-    }
-    dicInfo_ = {{"RECOMMEND", kRecommendTitle}, {"MORE", ""}, {"LIST", list}};
+    dicInfo_ = SingleCoachCollectionView::sectionInfo(reply, kRecommendTitle, "");
     if (!infoView_) {
         const double width = ui::Screen::main().width();
         infoView_ = SingleCoachCollectionView::initWithFrame_withDataSource_withTitle_withBtnName(
-            {0, collectionView_->frame().maxY() + kShopSectionGap, width, 0}, list, kRecommendTitle, "");
+            {0, collectionView_->frame().maxY() + kShopSectionGap, width, 0}, dicInfo_.at("LIST"), kRecommendTitle, "");
         infoView_->delegate = std::weak_ptr<SingleCoachCollectionDelegate>(selfAs(this));
         scrbk_->addSubview(infoView_);
     }

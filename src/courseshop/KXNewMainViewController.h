@@ -33,7 +33,6 @@ class KXNewMainViewController : public BaseViewController,
     static constexpr const char* kComboPagerType = "1";
     static constexpr const char* kRecommendTitle = "热门推荐";
     static constexpr const char* kRequestFailure = "网络请求失败";
-    static constexpr std::size_t kRecommendationCount = 4;
     static constexpr int kSmallAdTagBase = 1000;
     static constexpr double kAdsPagingInterval = 2.0;
 

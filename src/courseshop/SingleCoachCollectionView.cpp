@@ -79,6 +79,27 @@ void SingleCoachCollectionView::init() {
     setFrame(frame);
 }
 
+nlohmann::json SingleCoachCollectionView::sectionInfo(const nlohmann::json& reply, const std::string& title,
+                                                     const std::string& buttonName) {
+    auto list = nlohmann::json::array();
+    const auto found = reply.is_object() ? reply.find("recommendations") : reply.end();
+    if (found != reply.end() && found->is_array()) {
+        for (const auto& entry : *found) {
+            if (list.size() == kRecommendationCount) {
+                break;
+            }
+            nlohmann::json item = nlohmann::json::object();
+            for (const char* key : {"res_pic", "res_author", "res_name", "res_id", "parentId"}) {
+                if (entry.is_object() && entry.contains(key)) {
+                    item[key] = entry.at(key);
+                }
+            }
+            list.push_back(std::move(item));
+        }
+    }
+    return {{"RECOMMEND", title}, {"MORE", buttonName}, {"LIST", std::move(list)}};
+}
+
 int SingleCoachCollectionView::numberOfItems(ui::CollectionView&, int) {
     return static_cast<int>(arrItems_.size());
 }

@@ -30,6 +30,12 @@ class SingleCoachCollectionView : public ui::View,
                                   public ui::CollectionViewDelegate {
   public:
     static constexpr const char* kBarColor = "00A67E";
+    static constexpr std::size_t kRecommendationCount = 4;
+
+    // The section's data from a "getComboPager" reply: "RECOMMEND" the title, "MORE" the button name, and
+    // "LIST" the first four "recommendations", each with its picture, lecturers, name, id and parent id.
+    static nlohmann::json sectionInfo(const nlohmann::json& reply, const std::string& title,
+                                      const std::string& buttonName);
 
     SingleCoachCollectionView(ui::Rect frame, nlohmann::json items, std::string title, std::string buttonName);
     static std::shared_ptr<SingleCoachCollectionView> initWithFrame_withDataSource_withTitle_withBtnName(

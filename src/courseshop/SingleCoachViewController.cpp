@@ -83,20 +83,7 @@ void SingleCoachViewController::parseReply(const nlohmann::json& reply) {
     imagePath_ = stringForKey(reply, "pic_path");
     const auto recommendations = reply.value("recommendations", nlohmann::json());
     arrMsgs_ = recommendations.is_array() ? recommendations : nlohmann::json::array();
-    auto list = nlohmann::json::array();
-    for (const auto& entry : arrMsgs_) {
-        if (list.size() == kRecommendationCount) {
-            break;
-        }
-        nlohmann::json item = nlohmann::json::object();
-        for (const char* key : {"res_pic", "res_author", "res_name", "res_id", "parentId"}) {
-            if (entry.is_object() && entry.contains(key)) {
-                item[key] = entry.at(key);
-            }
-        }
-        list.push_back(std::move(item));
-    }
-    dicInfo_ = {{"RECOMMEND", kRecommendTitle}, {"MORE", moreButtonName()}, {"LIST", list}};
+    dicInfo_ = SingleCoachCollectionView::sectionInfo(reply, kRecommendTitle, moreButtonName());
     collectionViewManager_.emotionName = "表情0";
     collectionViewManager_.emotions.clear();
     for (const auto& subject : arrItems_) {

@@ -33,7 +33,6 @@ class SingleCoachViewController : public BaseViewController,
     static constexpr const char* kNetworkFailure = "网络异常";
     static constexpr const char* kBannerPlaceholder = "showPic1.jpg";
     static constexpr double kBannerHeight = 160;
-    static constexpr std::size_t kRecommendationCount = 4;
     static constexpr int kTipSeconds = 1;
 
     struct Subject {
