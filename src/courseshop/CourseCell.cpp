@@ -29,8 +29,9 @@ void CourseCell::init() {
     titleLabel_->setFont(ui::Font::system(13));
     titleLabel_->setTextColor(ColorExpanded::colorWithHexString("#9d9d9d").value_or(ui::Color::gray()));
     contentView()->addSubview(titleLabel_);
-    watchButton_ = ui::make<ui::Button>(ui::Rect{width - kFileRowButtonSide - 10, (kHeight - kFileRowButtonSide) / 2,
-                                                 kFileRowButtonSide, kFileRowButtonSide});
+    watchButton_ =
+        ui::make<ui::Button>(ui::Rect{width - kFileRowButtonSide - 10, (kHeight - kFileRowButtonSide) / 2,
+                                      kFileRowButtonSide, kFileRowButtonSide});
     watchButton_->addAction(ui::ControlEvent::TouchUpInside,
                             [weak = std::weak_ptr<CourseCell>(selfAs(this))](ui::Control&) {
                                 if (const auto cell = weak.lock()) {
@@ -39,7 +40,8 @@ void CourseCell::init() {
                             });
     contentView()->addSubview(watchButton_);
     topLine_ = ui::make<ui::View>(ui::Rect{0, 0, width, 1});
-    topLine_->setBackgroundColor(ColorExpanded::colorWithHexString("#ececec").value_or(ui::Color::lightGray()));
+    topLine_->setBackgroundColor(
+        ColorExpanded::colorWithHexString("#ececec").value_or(ui::Color::lightGray()));
     topLine_->setHidden(true);
     contentView()->addSubview(topLine_);
 }

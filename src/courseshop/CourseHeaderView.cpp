@@ -162,8 +162,9 @@ void CourseHeaderView::layoutLines() {
         const double y = kHeaderTitleHeight + lineHeight * static_cast<double>(index);
         if (lines[index] == orderButton_) {
             orderButton_->setFrame({left, y + 2, kHeaderOrderWidth, lineHeight - 4});
-            bagIcon_->setFrame({left + kHeaderOrderWidth + kHeaderMargin, y + (lineHeight - kHeaderBagIconSide) / 2,
-                                kHeaderBagIconSide, kHeaderBagIconSide});
+            bagIcon_->setFrame({left + kHeaderOrderWidth + kHeaderMargin,
+                                y + (lineHeight - kHeaderBagIconSide) / 2, kHeaderBagIconSide,
+                                kHeaderBagIconSide});
             const double bagX = left + kHeaderOrderWidth + kHeaderMargin + kHeaderBagIconSide + 2;
             bagButton_->setFrame({bagX, y + 2, std::max(0.0, width - bagX - kHeaderMargin), lineHeight - 4});
         } else if (lines[index] == yearRow) {
@@ -192,7 +193,8 @@ void CourseHeaderView::setModel(const CourseModel::Ptr& model) {
     authorLabel_->setAttributedText(KXCourseViewModel::getAuthorText(model->author));
     courseId_ = resourceIdText(model->myId);
     priceLabel_->setHidden(false);
-    priceLabel_->setAttributedText(KXCourseViewModel::getPriceTextWithNewPrice_oldPrice(model->due, model->price));
+    priceLabel_->setAttributedText(
+        KXCourseViewModel::getPriceTextWithNewPrice_oldPrice(model->due, model->price));
     icon_->setImageForAllSDK_withDefaultImage(net::URL::withString(model->pic_path),
                                               ui::Image::named(kHeaderPlaceholder));
     const bool bought = model->isbuy != 0;

@@ -20,9 +20,9 @@ namespace lumesca {
 class RemoteImageView;
 
 // The head of a course page: picture, name, year editions (at most three, only with two or more), lecturers,
-// price, the order button, the add-to-bag button and the two tabs "目录" and "简介". It adds the course to the
-// bag itself ("deleteNobuy" with flag "0") and reports everything else to its delegate. Visitors cannot order
-// or add to the bag. Main thread only.
+// price, the order button, the add-to-bag button and the two tabs "目录" and "简介". It adds the course to
+// the bag itself ("deleteNobuy" with flag "0") and reports everything else to its delegate. Visitors cannot
+// order or add to the bag. Main thread only.
 class CourseHeaderView : public ui::View {
   public:
     static constexpr double kHeight = 200;

@@ -46,8 +46,9 @@ const os::KeyValueMapper<AttachmentModel>& attachmentMapper() {
 }
 
 const os::KeyValueMapper<KnowledgeModel>& knowledgeMapper() {
-    static const auto mapper =
-        os::KeyValueMapper<KnowledgeModel>().field("name", &KnowledgeModel::name).field("isbuy", &KnowledgeModel::isbuy);
+    static const auto mapper = os::KeyValueMapper<KnowledgeModel>()
+                                   .field("name", &KnowledgeModel::name)
+                                   .field("isbuy", &KnowledgeModel::isbuy);
     return mapper;
 }
 

@@ -21,15 +21,18 @@ constexpr double kSectionBuyHeight = 26;
 }  // namespace
 
 CourseSectionView::CourseSectionView(int section, KnowledgeModel::Ptr model, bool freeForm)
-    : View(ui::Rect{0, 0, ui::Screen::main().width(), kHeight}), section_(section), model_(std::move(model)),
+    : View(ui::Rect{0, 0, ui::Screen::main().width(), kHeight}),
+      section_(section),
+      model_(std::move(model)),
       freeForm_(freeForm) {}
 
-std::shared_ptr<CourseSectionView> CourseSectionView::initWithSection_model(int section, KnowledgeModel::Ptr model) {
+std::shared_ptr<CourseSectionView> CourseSectionView::initWithSection_model(int section,
+                                                                            KnowledgeModel::Ptr model) {
     return ui::make<CourseSectionView>(section, std::move(model), false);
 }
 
 std::shared_ptr<CourseSectionView> CourseSectionView::initWithFreeSection_model(int section,
-                                                                               KnowledgeModel::Ptr model) {
+                                                                                KnowledgeModel::Ptr model) {
     return ui::make<CourseSectionView>(section, std::move(model), true);
 }
 
@@ -45,22 +48,24 @@ void CourseSectionView::init() {
     });
     addGestureRecognizer(tap);
     sepLine_ = ui::make<ui::View>(ui::Rect{0, kHeight - 1, width, 1});
-    sepLine_->setBackgroundColor(ColorExpanded::colorWithHexString("#ececec").value_or(ui::Color::lightGray()));
+    sepLine_->setBackgroundColor(
+        ColorExpanded::colorWithHexString("#ececec").value_or(ui::Color::lightGray()));
     sepLine_->setHidden(freeForm_);
     addSubview(sepLine_);
     hiddenIcon_ = ui::make<ui::ImageView>(
         ui::Rect{kSectionMargin, (kHeight - kSectionIconSide) / 2, kSectionIconSide, kSectionIconSide});
     addSubview(hiddenIcon_);
     const double titleX = kSectionMargin * 2 + kSectionIconSide;
-    const double titleWidth =
-        freeForm_ ? width - kSectionIconSide - kSectionMargin : width - titleX - kSectionBuyWidth - 2 * kSectionMargin;
+    const double titleWidth = freeForm_ ? width - kSectionIconSide - kSectionMargin
+                                        : width - titleX - kSectionBuyWidth - 2 * kSectionMargin;
     titleLabel_ = ui::make<ui::Label>(ui::Rect{titleX, 0, titleWidth, kHeight});
     titleLabel_->setTextColor(ColorExpanded::colorWithHexString("#02152c").value_or(ui::Color::black()));
     titleLabel_->setTextAlignment(ui::TextAlignment::Left);
     titleLabel_->setText(kLoadingTitle);
     addSubview(titleLabel_);
     buyButton_ = ui::make<ui::Button>(ui::Rect{width - kSectionBuyWidth - kSectionMargin,
-                                               (kHeight - kSectionBuyHeight) / 2, kSectionBuyWidth, kSectionBuyHeight});
+                                               (kHeight - kSectionBuyHeight) / 2, kSectionBuyWidth,
+                                               kSectionBuyHeight});
     buyButton_->setBackgroundImage(ui::Image::named("kxbought"));
     buyButton_->setBackgroundImage(ui::Image::named("kxboughtSe"), ui::ControlState::Selected);
     buyButton_->setTitleColor(ui::Color::white());

@@ -25,7 +25,8 @@ class CourseSectionView : public ui::View {
 
     CourseSectionView(int section, KnowledgeModel::Ptr model, bool freeForm);
     static std::shared_ptr<CourseSectionView> initWithSection_model(int section, KnowledgeModel::Ptr model);
-    static std::shared_ptr<CourseSectionView> initWithFreeSection_model(int section, KnowledgeModel::Ptr model);
+    static std::shared_ptr<CourseSectionView> initWithFreeSection_model(int section,
+                                                                        KnowledgeModel::Ptr model);
     void init() override;
 
     std::weak_ptr<CourseSectionDelegate> delegate;

@@ -35,7 +35,8 @@ void CourseTextCell::init() {
     introLabel_->setFont(ui::Font::system(18));
     contentView()->addSubview(introLabel_);
     const auto bundleLine = [&](double y) {
-        auto label = ui::make<ui::Label>(ui::Rect{kTextRowInset, y, width - 2 * kTextRowInset, kTextRowLineHeight});
+        auto label =
+            ui::make<ui::Label>(ui::Rect{kTextRowInset, y, width - 2 * kTextRowInset, kTextRowLineHeight});
         label->setFont(ui::Font::system(12));
         label->setTextColor(ColorExpanded::colorWithHexString("#001b39").value_or(ui::Color::black()));
         label->setHidden(true);
@@ -59,7 +60,8 @@ void CourseTextCell::setStyle(int style) {
             introLabel_->setTextAlignment(ui::TextAlignment::Center);
             break;
         case kBundleStyle:
-            introLabel_->setTextColor(ColorExpanded::colorWithHexString("#9d9d9d").value_or(ui::Color::gray()));
+            introLabel_->setTextColor(
+                ColorExpanded::colorWithHexString("#9d9d9d").value_or(ui::Color::gray()));
             introLabel_->setTextAlignment(ui::TextAlignment::Left);
             introLabel_->setFont(ui::Font::system(12));
             break;

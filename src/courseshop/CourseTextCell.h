@@ -32,7 +32,9 @@ class CourseTextCell : public ui::TableViewCell {
     // The row height a text needs in a style: styles 0 and 1 at 18 points over the screen width less 20,
     // plus 5; style 2 at 12 points over the width less 40, plus 90; 0 for other styles.
     static double heightForText_style(const std::string& text, int style);
-    static double heightForText(const std::string& text) { return heightForText_style(text, kIntroductionStyle); }
+    static double heightForText(const std::string& text) {
+        return heightForText_style(text, kIntroductionStyle);
+    }
 
     const std::shared_ptr<ui::Label>& introLabel() const { return introLabel_; }
     const std::shared_ptr<ui::Label>& authorLabel() const { return authorLabel_; }

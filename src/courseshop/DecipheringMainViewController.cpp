@@ -60,7 +60,8 @@ void DecipheringMainViewController::layoutWithReply(const nlohmann::json& reply)
     labDescContent_->setAttributedText(introduction);
     const double textWidth = width - 2 * kDecipherInset;
     const double textHeight =
-        introduction.boundingRect({textWidth, std::numeric_limits<double>::max()}, ui::Font::system(14)).height();
+        introduction.boundingRect({textWidth, std::numeric_limits<double>::max()}, ui::Font::system(14))
+            .height();
     labDescContent_->setFrame({kDecipherInset, labDescTitle_->frame().maxY(), textWidth, textHeight});
     if (viewSepOne_) {
         viewSepOne_->removeFromSuperview();

@@ -34,8 +34,9 @@ constexpr double kCourseBarIconTop = 30;
 }  // namespace
 
 KXCourseViewController::KXCourseViewController(std::string resId)
-    : SpeRefreshAndLoadViewController(initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
-          ui::TableViewStyle::Plain, false, false, false)),
+    : SpeRefreshAndLoadViewController(
+          initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
+              ui::TableViewStyle::Plain, false, false, false)),
       resId_(std::move(resId)) {}
 
 KXCourseViewController::~KXCourseViewController() = default;
@@ -53,8 +54,9 @@ void KXCourseViewController::init() {
     tableView()->setTableHeaderView(headerView());
     tableView()->registerCell(CourseCell::kReuseIdentifier,
                               [](const std::string& identifier) { return ui::make<CourseCell>(identifier); });
-    tableView()->registerCell(CourseTextCell::kReuseIdentifier,
-                              [](const std::string& identifier) { return ui::make<CourseTextCell>(identifier); });
+    tableView()->registerCell(CourseTextCell::kReuseIdentifier, [](const std::string& identifier) {
+        return ui::make<CourseTextCell>(identifier);
+    });
     isCatelogue_ = true;
     requestCourseData(resId_);
     observeNotification(CourseShopNotifications::kCourseUpdate,
@@ -70,7 +72,8 @@ void KXCourseViewController::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::rgb(243 / 255.0, 244 / 255.0, 246 / 255.0));
     const double width = ui::Screen::main().width();
     const auto barIcon = [this](const char* image, double x, void (KXCourseViewController::*action)()) {
-        auto button = ui::make<ui::Button>(ui::Rect{x, kCourseBarIconTop, kCourseBarIconSide, kCourseBarIconSide});
+        auto button =
+            ui::make<ui::Button>(ui::Rect{x, kCourseBarIconTop, kCourseBarIconSide, kCourseBarIconSide});
         button->setImage(ui::Image::named(image));
         button->addAction(ui::ControlEvent::TouchUpInside,
                           [weak = std::weak_ptr<KXCourseViewController>(selfAs(this)), action](ui::Control&) {
@@ -81,8 +84,10 @@ void KXCourseViewController::viewDidLoad() {
         navigationBG->addSubview(button);
         return button;
     };
-    homeButton_ = barIcon("kxshopping", width - kCourseBarIconSide - 10, &KXCourseViewController::homeClicked);
-    searchButton_ = barIcon("search", width - 2 * kCourseBarIconSide - 25, &KXCourseViewController::searchClicked);
+    homeButton_ =
+        barIcon("kxshopping", width - kCourseBarIconSide - 10, &KXCourseViewController::homeClicked);
+    searchButton_ =
+        barIcon("search", width - 2 * kCourseBarIconSide - 25, &KXCourseViewController::searchClicked);
 }
 
 const std::shared_ptr<CourseHeaderView>& KXCourseViewController::headerView() {
@@ -104,35 +109,36 @@ void KXCourseViewController::requestCourseData(const std::string& resId) {
     pendingResId_ = resId;
     showWaitingView();
     const std::weak_ptr<KXCourseViewController> weak = selfAs(this);
-    HttpConnctionManager::sharedInstance().getComboWithType_resId_subject_id_sub_combo_type_successBlock_failedBlock(
-        kComboType, resId, "", "",
-        [weak, resId](const nlohmann::json& reply) {
-            const auto page = weak.lock();
-            // A reply for an edition the user has left since shows nothing.
-            if (!page || page->pendingResId_ != resId) {
-                LOG_INFO("course edition {} dropped: no longer asked for", resId);
-                return;
-            }
-            page->pendingResId_.reset();
-            page->removeAllWaitingView();
-            if (!isReplySuccess(reply)) {
-                page->showTip(stringForKey(reply, "desc"));
-                return;
-            }
-            auto model = CourseModel::creatModelWithDictonary(reply);
-            page->yearDataDict_[resId] = model;
-            page->showEdition(resId, model);
-        },
-        [weak, resId](const ApiOperationPtr&, const ApiError&) {
-            const auto page = weak.lock();
-            if (!page || page->pendingResId_ != resId) {
-                LOG_INFO("course edition {} dropped: no longer asked for", resId);
-                return;
-            }
-            page->pendingResId_.reset();
-            page->removeAllWaitingView();
-            page->showTip(kNetworkFailure);
-        });
+    HttpConnctionManager::sharedInstance()
+        .getComboWithType_resId_subject_id_sub_combo_type_successBlock_failedBlock(
+            kComboType, resId, "", "",
+            [weak, resId](const nlohmann::json& reply) {
+                const auto page = weak.lock();
+                // A reply for an edition the user has left since shows nothing.
+                if (!page || page->pendingResId_ != resId) {
+                    LOG_INFO("course edition {} dropped: no longer asked for", resId);
+                    return;
+                }
+                page->pendingResId_.reset();
+                page->removeAllWaitingView();
+                if (!isReplySuccess(reply)) {
+                    page->showTip(stringForKey(reply, "desc"));
+                    return;
+                }
+                auto model = CourseModel::creatModelWithDictonary(reply);
+                page->yearDataDict_[resId] = model;
+                page->showEdition(resId, model);
+            },
+            [weak, resId](const ApiOperationPtr&, const ApiError&) {
+                const auto page = weak.lock();
+                if (!page || page->pendingResId_ != resId) {
+                    LOG_INFO("course edition {} dropped: no longer asked for", resId);
+                    return;
+                }
+                page->pendingResId_.reset();
+                page->removeAllWaitingView();
+                page->showTip(kNetworkFailure);
+            });
 }
 
 void KXCourseViewController::showEdition(const std::string& resId, const CourseModel::Ptr& model) {
@@ -214,7 +220,8 @@ void KXCourseViewController::courseSectionBuyWithNId(const nlohmann::json& chapt
     push(page);
 }
 
-void KXCourseViewController::courseCellWatchWithModel_isVideo(const AttachmentModel::Ptr& file, bool isVideo) {
+void KXCourseViewController::courseCellWatchWithModel_isVideo(const AttachmentModel::Ptr& file,
+                                                              bool isVideo) {
     if (!file) {
         return;
     }
@@ -229,7 +236,8 @@ void KXCourseViewController::courseCellWatchWithModel_isVideo(const AttachmentMo
     WebViewViewController::openOutside(file->file_path);
     HttpConnctionManager::sharedInstance().statisticsData_Time_Desid_successBlock_failedBolck(
         file->isBuy ? kBoughtDownloadType : kFreeDownloadType, LocalTimeUtil::getCurrentTime(),
-        resourceIdText(file->myId), [](const nlohmann::json&) {}, [](const ApiOperationPtr&, const ApiError&) {});
+        resourceIdText(file->myId), [](const nlohmann::json&) {},
+        [](const ApiOperationPtr&, const ApiError&) {});
 }
 
 void KXCourseViewController::searchClicked() {
@@ -258,7 +266,7 @@ int KXCourseViewController::numberOfRows(ui::TableView&, int section) {
 }
 
 std::shared_ptr<ui::TableViewCell> KXCourseViewController::cellForRow(ui::TableView& table,
-                                                                     const ui::IndexPath& indexPath) {
+                                                                      const ui::IndexPath& indexPath) {
     if (isEmpty_ || !isCatelogue_) {
         auto cell = std::dynamic_pointer_cast<CourseTextCell>(
             table.dequeueReusableCell(CourseTextCell::kReuseIdentifier, indexPath));
@@ -267,8 +275,8 @@ std::shared_ptr<ui::TableViewCell> KXCourseViewController::cellForRow(ui::TableV
                                     : (courseModel_ ? courseModel_->introduce : std::string()));
         return cell;
     }
-    auto cell =
-        std::dynamic_pointer_cast<CourseCell>(table.dequeueReusableCell(CourseCell::kReuseIdentifier, indexPath));
+    auto cell = std::dynamic_pointer_cast<CourseCell>(
+        table.dequeueReusableCell(CourseCell::kReuseIdentifier, indexPath));
     cell->delegate = std::weak_ptr<CourseCellDelegate>(selfAs(this));
     cell->setModel(courseModel_->knowledges.at(static_cast<std::size_t>(indexPath.section))
                        ->attachments.at(static_cast<std::size_t>(indexPath.row)));

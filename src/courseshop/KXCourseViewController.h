@@ -68,7 +68,8 @@ class KXCourseViewController : public SpeRefreshAndLoadViewController,
     // ---- The table ----
     int numberOfSections(ui::TableView&) override;
     int numberOfRows(ui::TableView&, int section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table,
+                                                  const ui::IndexPath& indexPath) override;
     std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath& indexPath) override;
     std::optional<double> heightForHeader(ui::TableView&, int section) override;
     std::shared_ptr<ui::View> viewForHeader(ui::TableView&, int section) override;

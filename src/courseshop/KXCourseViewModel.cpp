@@ -33,13 +33,13 @@ ui::TextAttributes courseViewModelStruckGrey(double size) {
 }
 
 std::vector<std::string> courseViewModelSplit(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
+    std::vector<std::string> segments;
     std::size_t start = 0;
     for (std::size_t found; (found = text.find(separator, start)) != std::string::npos; start = found + 1) {
-        pieces.push_back(text.substr(start, found - start));
+        segments.push_back(text.substr(start, found - start));
     }
-    pieces.push_back(text.substr(start));
-    return pieces;
+    segments.push_back(text.substr(start));
+    return segments;
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ SqliteConnection* KXDBManager::connection() {
         if (!connection_->execute(kHistoryCreateTable)) {
             LOG_ERROR("表格创建失败 {}", connection_->lastError());
         } else if (!connection_->execute(kHistoryUniqueIndex) &&
-                   !(connection_->execute(kHistoryDropDuplicates) && connection_->execute(kHistoryUniqueIndex))) {
+                   !(connection_->execute(kHistoryDropDuplicates) &&
+                     connection_->execute(kHistoryUniqueIndex))) {
             LOG_ERROR("watch history index not made: {}", connection_->lastError());
         }
     }
@@ -97,7 +98,8 @@ void KXDBManager::addLocked(SqliteConnection& database, const KXDataModel& model
         LOG_ERROR("数据库添加失败:{}", database.lastError());
         return;
     }
-    const bool written = *count > 0 ? updateLocked(database, model, userId) : insertLocked(database, model, userId);
+    const bool written =
+        *count > 0 ? updateLocked(database, model, userId) : insertLocked(database, model, userId);
     if (written && !transaction.release()) {
         LOG_ERROR("数据库添加失败:{}", database.lastError());
     }
@@ -115,7 +117,8 @@ void KXDBManager::updateHistoryWithModel(const KXDataModel& model) {
     }
 }
 
-bool KXDBManager::updateLocked(SqliteConnection& database, const KXDataModel& model, const std::string& userId) {
+bool KXDBManager::updateLocked(SqliteConnection& database, const KXDataModel& model,
+                               const std::string& userId) {
     const bool done = database.run(
         "update kx_history set title = ?,pic_path = ?,author = ?,combo = ?,parentid = ?,video_path = ?,"
         "date = ? where resId = ? and userId = ?",
@@ -138,7 +141,8 @@ void KXDBManager::insertHistoryWithModel(const KXDataModel& model) {
     }
 }
 
-bool KXDBManager::insertLocked(SqliteConnection& database, const KXDataModel& model, const std::string& userId) {
+bool KXDBManager::insertLocked(SqliteConnection& database, const KXDataModel& model,
+                               const std::string& userId) {
     const bool done = database.run(
         "insert into kx_history (resId,title,pic_path,author,combo,parentid,video_path,date,userId) values "
         "(?,?,?,?,?,?,?,?,?)",
@@ -171,10 +175,12 @@ std::vector<KXDataModel::Ptr> KXDBManager::searchAllHistoryModels() {
     return database ? instance.searchLocked(*database, historyUserId()) : std::vector<KXDataModel::Ptr>{};
 }
 
-std::vector<KXDataModel::Ptr> KXDBManager::searchLocked(SqliteConnection& database, const std::string& userId) {
+std::vector<KXDataModel::Ptr> KXDBManager::searchLocked(SqliteConnection& database,
+                                                        const std::string& userId) {
     std::vector<KXDataModel::Ptr> records;
     const bool done = database.query(
-        std::string("select ") + kHistoryColumns + " from kx_history where userId = ? order by date desc, id desc",
+        std::string("select ") + kHistoryColumns +
+            " from kx_history where userId = ? order by date desc, id desc",
         [&records](const SqliteStatement& row) {
             auto record = std::make_shared<KXDataModel>();
             record->resId = row.integer(0);
@@ -240,7 +246,8 @@ void KXDBManager::deleteHistoryModelArray(const std::vector<KXDataModel::Ptr>& m
     }
     SqliteSavepoint transaction(*database);
     for (const auto& model : models) {
-        if (model && !database->run("delete from kx_history where resId = ? and userId = ?", model->resId, userId)) {
+        if (model &&
+            !database->run("delete from kx_history where resId = ? and userId = ?", model->resId, userId)) {
             LOG_ERROR("删除失败{}:{}", model->resId.value_or(0), database->lastError());
         }
     }

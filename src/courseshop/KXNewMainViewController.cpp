@@ -8,8 +8,8 @@
 #include "courseshop/ZXMainCollectionCell.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "platform/ui/ClassRegistry.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Indicators.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "widgets/PubllicMaskViewHelper.h"
@@ -91,9 +91,11 @@ void KXNewMainViewController::buildViews() {
     layout.minimumInteritemSpacing = kShopGridSpacing;
     layout.minimumLineSpacing = kShopGridSpacing;
     layout.sectionInset = {kShopGridSpacing, kShopGridSpacing, kShopGridSpacing, kShopGridSpacing};
-    const int rows = (static_cast<int>(std::size(kShopGridEntries)) + kShopGridColumns - 1) / kShopGridColumns;
+    const int rows =
+        (static_cast<int>(std::size(kShopGridEntries)) + kShopGridColumns - 1) / kShopGridColumns;
     const double gridHeight = rows * side + (rows + 1) * kShopGridSpacing;
-    collectionView_ = ui::make<ui::CollectionView>(ui::Rect{0, cycleView_->frame().maxY(), width, gridHeight}, layout);
+    collectionView_ =
+        ui::make<ui::CollectionView>(ui::Rect{0, cycleView_->frame().maxY(), width, gridHeight}, layout);
     collectionView_->registerCell(ZXMainCollectionCell::kReuseIdentifier, [side](const std::string&) {
         return ui::make<ZXMainCollectionCell>(ui::Rect{0, 0, side, side});
     });
@@ -143,7 +145,8 @@ void KXNewMainViewController::parseGetInfoData(const nlohmann::json& reply) {
     if (!infoView_) {
         const double width = ui::Screen::main().width();
         infoView_ = SingleCoachCollectionView::initWithFrame_withDataSource_withTitle_withBtnName(
-            {0, collectionView_->frame().maxY() + kShopSectionGap, width, 0}, dicInfo_.at("LIST"), kRecommendTitle, "");
+            {0, collectionView_->frame().maxY() + kShopSectionGap, width, 0}, dicInfo_.at("LIST"),
+            kRecommendTitle, "");
         infoView_->delegate = std::weak_ptr<SingleCoachCollectionDelegate>(selfAs(this));
         scrbk_->addSubview(infoView_);
     }

@@ -40,7 +40,8 @@ class KXNewMainViewController : public BaseViewController,
 
     // ---- Grid ----
     int numberOfItems(ui::CollectionView&, int section) override;
-    std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view,
+                                                        const ui::IndexPath& indexPath) override;
     void didSelectItem(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
 
     // ---- Carousel and recommendations ----

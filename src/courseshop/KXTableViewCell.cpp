@@ -21,7 +21,8 @@ constexpr double kVideoCellButtonWidth = 80;
 }  // namespace
 
 KXTableViewCell::KXTableViewCell(std::string reuseIdentifier, int tableStyle)
-    : BWBaseTableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier)), tableStyle_(tableStyle) {}
+    : BWBaseTableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier)),
+      tableStyle_(tableStyle) {}
 
 std::shared_ptr<KXTableViewCell> KXTableViewCell::initWithReuseIdentifier_tableStyle(
     const std::string& reuseIdentifier, int tableStyle) {
@@ -35,13 +36,14 @@ void KXTableViewCell::init() {
     setFrame({0, 0, width, kHeight});
     setLeftSeplineSpace(kSepLineInset);
     const double half = width / 2;
-    icon_ = ui::make<RemoteImageView>(
-        ui::Rect{kVideoCellMargin, kVideoCellMargin, half - 2 * kVideoCellMargin, kHeight - 2 * kVideoCellMargin},
-        ui::Image::named(kPlaceholderImage));
+    icon_ = ui::make<RemoteImageView>(ui::Rect{kVideoCellMargin, kVideoCellMargin,
+                                               half - 2 * kVideoCellMargin, kHeight - 2 * kVideoCellMargin},
+                                      ui::Image::named(kPlaceholderImage));
     contentView()->addSubview(icon_);
     const double right = half;
     const double textWidth = width - right - kVideoCellMargin;
-    titleLabel_ = ui::make<labelInHomeworkCell>(ui::Rect{right, kVideoCellMargin, textWidth, kVideoCellTitleHeight});
+    titleLabel_ =
+        ui::make<labelInHomeworkCell>(ui::Rect{right, kVideoCellMargin, textWidth, kVideoCellTitleHeight});
     titleLabel_->setFont(ui::Font::system(15));
     titleLabel_->setBackgroundColor(ui::Color::white());
     contentView()->addSubview(titleLabel_);
@@ -52,8 +54,9 @@ void KXTableViewCell::init() {
     authorLabel_->setBackgroundColor(ui::Color::white());
     contentView()->addSubview(authorLabel_);
     if (tableStyle_ == kFreeTrialStyle) {
-        freeWatchButton_ = ui::make<ui::Button>(ui::Rect{right, kHeight - kVideoCellMargin - kVideoCellButtonHeight,
-                                                         kVideoCellButtonWidth, kVideoCellButtonHeight});
+        freeWatchButton_ =
+            ui::make<ui::Button>(ui::Rect{right, kHeight - kVideoCellMargin - kVideoCellButtonHeight,
+                                          kVideoCellButtonWidth, kVideoCellButtonHeight});
         freeWatchButton_->setBackgroundImage(ui::Image::named("kxorder"));
         freeWatchButton_->setTitle(kFreeWatchTitle);
         freeWatchButton_->setTitleColor(ui::Color::white());

@@ -33,8 +33,8 @@ class KXTableViewCell : public BWBaseTableViewCell {
     static constexpr int kFreeTrialStyle = 3;
 
     KXTableViewCell(std::string reuseIdentifier, int tableStyle);
-    static std::shared_ptr<KXTableViewCell> initWithReuseIdentifier_tableStyle(const std::string& reuseIdentifier,
-                                                                               int tableStyle);
+    static std::shared_ptr<KXTableViewCell> initWithReuseIdentifier_tableStyle(
+        const std::string& reuseIdentifier, int tableStyle);
     void init() override;
 
     const KXDataModel::Ptr& model() const { return model_; }

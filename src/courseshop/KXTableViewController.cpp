@@ -29,8 +29,9 @@ constexpr double kVideoListHeadHeight = 20;
 
 SpeRefreshAndLoadViewController::Options videoListOptions(int tableStyle) {
     const bool paged = tableStyle != KXTableViewController::kHistoryStyle;
-    return SpeRefreshAndLoadViewController::initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
-        ui::TableViewStyle::Plain, paged, paged, false);
+    return SpeRefreshAndLoadViewController::
+        initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
+            ui::TableViewStyle::Plain, paged, paged, false);
 }
 
 }  // namespace
@@ -38,11 +39,14 @@ SpeRefreshAndLoadViewController::Options videoListOptions(int tableStyle) {
 LUMESCA_REGISTER_CLASS(KXTableViewController)
 
 KXTableViewController::KXTableViewController()
-    : SpeRefreshAndLoadViewController(videoListOptions(kFreeTrialStyle)), tableStyle_(kFreeTrialStyle),
+    : SpeRefreshAndLoadViewController(videoListOptions(kFreeTrialStyle)),
+      tableStyle_(kFreeTrialStyle),
       plainCreation_(true) {}
 
 KXTableViewController::KXTableViewController(int tableStyle)
-    : SpeRefreshAndLoadViewController(videoListOptions(tableStyle)), tableStyle_(tableStyle), plainCreation_(false) {}
+    : SpeRefreshAndLoadViewController(videoListOptions(tableStyle)),
+      tableStyle_(tableStyle),
+      plainCreation_(false) {}
 
 KXTableViewController::~KXTableViewController() = default;
 
@@ -166,7 +170,8 @@ void KXTableViewController::requestData(bool isHeader) {
         failed);
 }
 
-void KXTableViewController::showSearchPage(const nlohmann::json& reply, bool isHeader, std::int64_t requested) {
+void KXTableViewController::showSearchPage(const nlohmann::json& reply, bool isHeader,
+                                           std::int64_t requested) {
     if (isReplySuccess(reply)) {
         if (isHeader) {
             dataList_.clear();
@@ -181,10 +186,12 @@ void KXTableViewController::showSearchPage(const nlohmann::json& reply, bool isH
     reloadDeals();
 }
 
-void KXTableViewController::showFreeTrialPage(const nlohmann::json& reply, bool isHeader, std::int64_t requested) {
+void KXTableViewController::showFreeTrialPage(const nlohmann::json& reply, bool isHeader,
+                                              std::int64_t requested) {
     if (isReplySuccess(reply)) {
         if (!headLabel_) {
-            headLabel_ = ui::make<ui::Label>(ui::Rect{0, 0, ui::Screen::main().width(), kVideoListHeadHeight});
+            headLabel_ =
+                ui::make<ui::Label>(ui::Rect{0, 0, ui::Screen::main().width(), kVideoListHeadHeight});
             headLabel_->setBackgroundColor(ui::Color::white());
             headLabel_->setTextColor(ui::Color::darkGray());
             headLabel_->setFont(ui::Font::system(13));
@@ -247,9 +254,11 @@ int KXTableViewController::numberOfRows(ui::TableView&, int) {
 
 std::shared_ptr<ui::TableViewCell> KXTableViewController::cellForRow(ui::TableView& table,
                                                                      const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<KXTableViewCell>(table.dequeueReusableCell(KXTableViewCell::kReuseIdentifier));
+    auto cell = std::dynamic_pointer_cast<KXTableViewCell>(
+        table.dequeueReusableCell(KXTableViewCell::kReuseIdentifier));
     if (!cell) {
-        cell = KXTableViewCell::initWithReuseIdentifier_tableStyle(KXTableViewCell::kReuseIdentifier, tableStyle_);
+        cell = KXTableViewCell::initWithReuseIdentifier_tableStyle(KXTableViewCell::kReuseIdentifier,
+                                                                   tableStyle_);
     }
     cell->delegate = std::weak_ptr<KXCellDelegate>(selfAs(this));
     cell->setModel(dataList_.at(static_cast<std::size_t>(indexPath.row)));

@@ -57,7 +57,8 @@ class KXTableViewController : public SpeRefreshAndLoadViewController,
     void settingBtnClicked() override;
 
     int numberOfRows(ui::TableView&, int section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table,
+                                                  const ui::IndexPath& indexPath) override;
     std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath&) override;
     void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
     void freeWatchWithVideoPath(const KXDataModel::Ptr& model) override;

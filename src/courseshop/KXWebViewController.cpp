@@ -26,7 +26,8 @@ void KXWebViewController::init() {
     isPop = true;
 }
 
-std::shared_ptr<KXWebViewController> KXWebViewController::initWithResId_type(const nlohmann::json& resId, int type) {
+std::shared_ptr<KXWebViewController> KXWebViewController::initWithResId_type(const nlohmann::json& resId,
+                                                                             int type) {
     return initWithResId_type_isNeedUserInfo_param(resId, type, false, std::nullopt);
 }
 
@@ -55,7 +56,8 @@ std::string KXWebViewController::pageAddress(const std::string& resId, int type)
 }
 
 std::shared_ptr<WebViewViewController> KXWebViewController::staticPage() {
-    auto page = WebViewViewController::initWithUrl(serverBaseUrl(ServerRole::TerminalGateway) + kStaticPagePath);
+    auto page =
+        WebViewViewController::initWithUrl(serverBaseUrl(ServerRole::TerminalGateway) + kStaticPagePath);
     page->setTitle(kStaticPageTitle);
     return page;
 }
@@ -71,25 +73,31 @@ void KXWebViewController::configJS() {
             }
         };
     };
-    setScriptFunction("play", withPage([](KXWebViewController& page, const std::vector<std::string>& arguments) {
+    setScriptFunction("play",
+                      withPage([](KXWebViewController& page, const std::vector<std::string>& arguments) {
                           page.play(firstArgument(arguments));
                       }));
-    setScriptFunction("insertRes", withPage([](KXWebViewController& page, const std::vector<std::string>& arguments) {
+    setScriptFunction("insertRes",
+                      withPage([](KXWebViewController& page, const std::vector<std::string>& arguments) {
                           page.insertRes(arguments);
                       }));
-    setScriptFunction("expTips", withPage([](KXWebViewController& page, const std::vector<std::string>& arguments) {
+    setScriptFunction("expTips",
+                      withPage([](KXWebViewController& page, const std::vector<std::string>& arguments) {
                           page.expTips(firstArgument(arguments));
                       }));
-    setScriptFunction("down_file", withPage([](KXWebViewController& page, const std::vector<std::string>& arguments) {
+    setScriptFunction("down_file",
+                      withPage([](KXWebViewController& page, const std::vector<std::string>& arguments) {
                           page.downFile(arguments);
                       }));
-    setScriptFunction("buy_success",
-                      withPage([](KXWebViewController& page, const std::vector<std::string>&) { page.buySuccess(); }));
-    setScriptFunction("order_success", withPage([](KXWebViewController& page, const std::vector<std::string>&) {
-                          page.orderSuccess();
+    setScriptFunction("buy_success", withPage([](KXWebViewController& page, const std::vector<std::string>&) {
+                          page.buySuccess();
                       }));
-    setScriptFunction("pushToBag",
-                      withPage([](KXWebViewController& page, const std::vector<std::string>&) { page.pushToBag(); }));
+    setScriptFunction(
+        "order_success",
+        withPage([](KXWebViewController& page, const std::vector<std::string>&) { page.orderSuccess(); }));
+    setScriptFunction("pushToBag", withPage([](KXWebViewController& page, const std::vector<std::string>&) {
+                          page.pushToBag();
+                      }));
 }
 
 void KXWebViewController::play(const std::string& address) {
@@ -125,8 +133,8 @@ void KXWebViewController::downFile(const std::vector<std::string>& arguments) {
 
 void KXWebViewController::buySuccess() {
     os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kCourseUpdate);
-    const auto alert =
-        CommonAlertView::initWithTitle_Contents_CanCelButton_buttonTitle(kPaidTitle, kPaidText, kPaidButton, std::nullopt);
+    const auto alert = CommonAlertView::initWithTitle_Contents_CanCelButton_buttonTitle(
+        kPaidTitle, kPaidText, kPaidButton, std::nullopt);
     alert->setDelegate(std::static_pointer_cast<CommonAlertViewDelegate>(selfAs(this)));
     alert->show();
 }
@@ -166,7 +174,8 @@ std::string KXWebViewController::pathExtensionOf(const std::string& address) {
     return dot == std::string::npos ? std::string() : segment.substr(dot + 1);
 }
 
-bool KXWebViewController::shouldStartLoad(ui::WebView&, const ui::URLRequest& request, ui::WebNavigationType) {
+bool KXWebViewController::shouldStartLoad(ui::WebView&, const ui::URLRequest& request,
+                                          ui::WebNavigationType) {
     os::dispatch_after(kConfigDelay, [weak = std::weak_ptr<KXWebViewController>(selfAs(this))] {
         if (const auto page = weak.lock()) {
             page->configJS();

@@ -19,11 +19,16 @@ constexpr double kCoachSectionGap = 10;
 
 SingleCoachCollectionView::SingleCoachCollectionView(ui::Rect frame, nlohmann::json items, std::string title,
                                                      std::string buttonName)
-    : View(frame), arrItems_(items.is_array() ? std::move(items) : nlohmann::json::array()),
-      title_(std::move(title)), buttonName_(std::move(buttonName)) {}
+    : View(frame),
+      arrItems_(items.is_array() ? std::move(items) : nlohmann::json::array()),
+      title_(std::move(title)),
+      buttonName_(std::move(buttonName)) {}
 
-std::shared_ptr<SingleCoachCollectionView> SingleCoachCollectionView::initWithFrame_withDataSource_withTitle_withBtnName(
-    ui::Rect frame, const nlohmann::json& items, const std::string& title, const std::string& buttonName) {
+std::shared_ptr<SingleCoachCollectionView>
+SingleCoachCollectionView::initWithFrame_withDataSource_withTitle_withBtnName(ui::Rect frame,
+                                                                              const nlohmann::json& items,
+                                                                              const std::string& title,
+                                                                              const std::string& buttonName) {
     return ui::make<SingleCoachCollectionView>(frame, items, title, buttonName);
 }
 
@@ -40,7 +45,8 @@ void SingleCoachCollectionView::init() {
     labTitle_->setTextColor(ui::Color::darkGray());
     labTitle_->setText(title_);
     addSubview(labTitle_);
-    btnParam_ = ui::make<ui::Button>(ui::Rect{width / 2, 0, width / 2 - kCoachSectionGap, kCoachSectionLineHeight});
+    btnParam_ =
+        ui::make<ui::Button>(ui::Rect{width / 2, 0, width / 2 - kCoachSectionGap, kCoachSectionLineHeight});
     btnParam_->setTitle(buttonName_);
     btnParam_->setTitleColor(ui::Color::darkGray());
     btnParam_->titleLabel()->setFont(ui::Font::system(12));
@@ -63,7 +69,8 @@ void SingleCoachCollectionView::init() {
     layout.minimumInteritemSpacing = kCoachSectionGap;
     layout.minimumLineSpacing = kCoachSectionGap;
     layout.sectionInset = {0, kCoachSectionGap, 0, kCoachSectionGap};
-    collection_ = ui::make<ui::CollectionView>(ui::Rect{0, kCoachSectionGridTop, width, rows * side + 25}, layout);
+    collection_ =
+        ui::make<ui::CollectionView>(ui::Rect{0, kCoachSectionGridTop, width, rows * side + 25}, layout);
     collection_->setBounces(false);
     collection_->setShowsVerticalScrollIndicator(false);
     collection_->setShowsHorizontalScrollIndicator(false);
@@ -80,7 +87,7 @@ void SingleCoachCollectionView::init() {
 }
 
 nlohmann::json SingleCoachCollectionView::sectionInfo(const nlohmann::json& reply, const std::string& title,
-                                                     const std::string& buttonName) {
+                                                      const std::string& buttonName) {
     auto list = nlohmann::json::array();
     const auto found = reply.is_object() ? reply.find("recommendations") : reply.end();
     if (found != reply.end() && found->is_array()) {
@@ -104,8 +111,8 @@ int SingleCoachCollectionView::numberOfItems(ui::CollectionView&, int) {
     return static_cast<int>(arrItems_.size());
 }
 
-std::shared_ptr<ui::CollectionViewCell> SingleCoachCollectionView::cellForItem(ui::CollectionView& view,
-                                                                               const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::CollectionViewCell> SingleCoachCollectionView::cellForItem(
+    ui::CollectionView& view, const ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<SingleCoachCollectionViewCell>(
         view.dequeueReusableCell(SingleCoachCollectionViewCell::kReuseIdentifier, indexPath));
     const auto& item = arrItems_.at(static_cast<std::size_t>(indexPath.item()));

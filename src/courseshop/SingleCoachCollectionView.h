@@ -37,7 +37,8 @@ class SingleCoachCollectionView : public ui::View,
     static nlohmann::json sectionInfo(const nlohmann::json& reply, const std::string& title,
                                       const std::string& buttonName);
 
-    SingleCoachCollectionView(ui::Rect frame, nlohmann::json items, std::string title, std::string buttonName);
+    SingleCoachCollectionView(ui::Rect frame, nlohmann::json items, std::string title,
+                              std::string buttonName);
     static std::shared_ptr<SingleCoachCollectionView> initWithFrame_withDataSource_withTitle_withBtnName(
         ui::Rect frame, const nlohmann::json& items, const std::string& title, const std::string& buttonName);
     void init() override;
@@ -50,7 +51,8 @@ class SingleCoachCollectionView : public ui::View,
     const std::shared_ptr<ui::CollectionView>& collection() const { return collection_; }
 
     int numberOfItems(ui::CollectionView&, int section) override;
-    std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view,
+                                                        const ui::IndexPath& indexPath) override;
     void didSelectItem(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
 
   private:

@@ -18,7 +18,8 @@ constexpr std::size_t kCoachCellNamesShown = 3;
 
 }  // namespace
 
-SingleCoachCollectionViewCell::SingleCoachCollectionViewCell(ui::Rect frame) : CollectionViewCell(kReuseIdentifier) {
+SingleCoachCollectionViewCell::SingleCoachCollectionViewCell(ui::Rect frame)
+    : CollectionViewCell(kReuseIdentifier) {
     setFrame(frame);
 }
 
@@ -26,7 +27,8 @@ void SingleCoachCollectionViewCell::init() {
     CollectionViewCell::init();
     const double width = bounds().width();
     const double pictureHeight = std::max(0.0, bounds().height() - kCoachCellTextRoom);
-    picture_ = ui::make<RemoteImageView>(ui::Rect{0, 0, width, pictureHeight}, ui::Image::named(kPlaceholderImage));
+    picture_ =
+        ui::make<RemoteImageView>(ui::Rect{0, 0, width, pictureHeight}, ui::Image::named(kPlaceholderImage));
     contentView()->addSubview(picture_);
     nameLabel_ = ui::make<ui::Label>(ui::Rect{0, pictureHeight, width, kCoachCellNameHeight});
     nameLabel_->setNumberOfLines(0);
@@ -56,7 +58,8 @@ std::string SingleCoachCollectionViewCell::lecturerText(const std::string& autho
 void SingleCoachCollectionViewCell::CreateMainCollectionCell_Name_title(const std::string& imageUrl,
                                                                         const std::string& authors,
                                                                         const std::string& title) {
-    picture_->setImageForAllSDK_withDefaultImage(net::URL::withString(imageUrl), ui::Image::named(kPlaceholderImage));
+    picture_->setImageForAllSDK_withDefaultImage(net::URL::withString(imageUrl),
+                                                 ui::Image::named(kPlaceholderImage));
     nameLabel_->setText(title);
     authorLabel_->setText(lecturerText(authors));
 }

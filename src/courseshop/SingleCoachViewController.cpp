@@ -77,8 +77,8 @@ void SingleCoachViewController::loadPage() {
 void SingleCoachViewController::parseReply(const nlohmann::json& reply) {
     const auto resources = reply.value("resources", nlohmann::json());
     for (const auto& entry : resources.is_array() ? resources : nlohmann::json::array()) {
-        arrItems_.push_back({stringForKey(entry, "res_id"), stringForKey(entry, "res_name"),
-                             stringForKey(entry, "subject")});
+        arrItems_.push_back(
+            {stringForKey(entry, "res_id"), stringForKey(entry, "res_name"), stringForKey(entry, "subject")});
     }
     imagePath_ = stringForKey(reply, "pic_path");
     const auto recommendations = reply.value("recommendations", nlohmann::json());
@@ -117,7 +117,8 @@ void SingleCoachViewController::placeGrid(double top) {
     const double width = coachCellWidth();
     const double height = width + kCoachGridTaller;
     const auto rows = static_cast<double>((arrItems_.size() + kCoachGridColumns - 1) / kCoachGridColumns);
-    const ui::Rect frame{0, top, ui::Screen::main().width(), rows * height + std::max(0.0, rows - 1) * kCoachGridGap};
+    const ui::Rect frame{0, top, ui::Screen::main().width(),
+                         rows * height + std::max(0.0, rows - 1) * kCoachGridGap};
     if (!collectionView_) {
         ui::CollectionViewFlowLayout layout;
         layout.itemSize = {width, height};
@@ -125,9 +126,10 @@ void SingleCoachViewController::placeGrid(double top) {
         layout.minimumLineSpacing = kCoachGridGap;
         layout.sectionInset = {0, kCoachGridGap, 0, kCoachGridGap};
         collectionView_ = ui::make<ui::CollectionView>(frame, layout);
-        collectionView_->registerCell(MainCollectionCell::kReuseIdentifier, [width, height](const std::string&) {
-            return ui::make<MainCollectionCell>(ui::Rect{0, 0, width, height});
-        });
+        collectionView_->registerCell(MainCollectionCell::kReuseIdentifier,
+                                      [width, height](const std::string&) {
+                                          return ui::make<MainCollectionCell>(ui::Rect{0, 0, width, height});
+                                      });
         collectionView_->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(selfAs(this)));
         collectionView_->setCollectionDelegate(std::weak_ptr<ui::CollectionViewDelegate>(selfAs(this)));
         scrbk_->addSubview(collectionView_);
@@ -166,8 +168,8 @@ int SingleCoachViewController::numberOfItems(ui::CollectionView&, int) {
     return static_cast<int>(collectionViewManager_.emotions.size());
 }
 
-std::shared_ptr<ui::CollectionViewCell> SingleCoachViewController::cellForItem(ui::CollectionView& view,
-                                                                               const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::CollectionViewCell> SingleCoachViewController::cellForItem(
+    ui::CollectionView& view, const ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<MainCollectionCell>(
         view.dequeueReusableCell(MainCollectionCell::kReuseIdentifier, indexPath));
     cell->setItem(collectionViewManager_.emotions.at(static_cast<std::size_t>(indexPath.item())));
@@ -197,8 +199,8 @@ void SingleCoachViewController::TouchItem_ofView(int index, int) {
         return;
     }
     const auto& item = list.at(static_cast<std::size_t>(index));
-    const auto page =
-        KXWebViewController::initWithResId_type(stringForKey(item, "res_id"), KXWebViewController::kResourcePage);
+    const auto page = KXWebViewController::initWithResId_type(stringForKey(item, "res_id"),
+                                                              KXWebViewController::kResourcePage);
     page->setTitle(stringForKey(item, "res_name"));
     push(page);
 }

@@ -44,7 +44,8 @@ class SingleCoachViewController : public BaseViewController,
     void viewDidLoad() override;
 
     int numberOfItems(ui::CollectionView&, int section) override;
-    std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view,
+                                                        const ui::IndexPath& indexPath) override;
     void didSelectItem(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
     void TouchUpRightBtnofView(int tag) override;
     void TouchItem_ofView(int index, int tag) override;

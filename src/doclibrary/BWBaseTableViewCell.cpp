@@ -50,7 +50,8 @@ void BWBaseTableViewCell::refreshSepLineConstrainsts() {
     }
     if (!sepLine_) {
         sepLine_ = ui::make<ui::View>();
-        sepLine_->setBackgroundColor(ColorExpanded::colorWithHexString(kSepLineColor).value_or(ui::Color::lightGray()));
+        sepLine_->setBackgroundColor(
+            ColorExpanded::colorWithHexString(kSepLineColor).value_or(ui::Color::lightGray()));
         contentView()->addSubview(sepLine_);
     }
     const ui::Rect bounds = this->bounds();

@@ -20,7 +20,8 @@ bool moneyIsDigit(char character) {
 std::optional<std::int64_t> fenFromYuan(std::string_view text) {
     const auto point = text.find('.');
     const std::string_view whole = text.substr(0, point);
-    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
     if (whole.empty() && fraction.empty()) {
         return std::nullopt;
     }

@@ -139,8 +139,8 @@ void SharedWebViewController::configJS() {
             }
         };
     };
-    const auto openOutside =
-        withPage([](SharedWebViewController&, const std::string& link) { WebViewViewController::openOutside(link); });
+    const auto openOutside = withPage(
+        [](SharedWebViewController&, const std::string& link) { WebViewViewController::openOutside(link); });
     setScriptFunction("goFileDown", openOutside);
     setScriptFunction("down_file", openOutside);
     setScriptFunction("play", withPage([](SharedWebViewController& page, const std::string& address) {

@@ -30,9 +30,11 @@ TEST_F(BWBaseTableViewCellTest, TheSeparatorFollowsItsTypeInsetAndThickness) {
     EXPECT_EQ(cell->sepLine()->frame(), (ui::Rect{20, 79.5, 300, 0.5}));
 
     cell->setLeftSeplineSpace(500);
-    EXPECT_EQ(cell->sepLine()->frame().width(), 0) << "an inset past the row leaves no line, not a negative one";
+    EXPECT_EQ(cell->sepLine()->frame().width(), 0)
+        << "an inset past the row leaves no line, not a negative one";
 
-    const auto none = ui::make<BWBaseTableViewCell>(ui::TableViewCellStyle::Default, "id", BWBaseTableViewCell::kSepLineNone);
+    const auto none = ui::make<BWBaseTableViewCell>(ui::TableViewCellStyle::Default, "id",
+                                                    BWBaseTableViewCell::kSepLineNone);
     EXPECT_EQ(none->sepLine(), nullptr);
 }
 

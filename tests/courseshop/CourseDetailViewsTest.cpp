@@ -27,8 +27,12 @@ class CourseViewsListener : public CourseHeaderDelegate, public CourseSectionDel
     void courseHeaderYearClicked(const std::optional<std::string>& yearId) override {
         calls.push_back("year " + yearId.value_or("none"));
     }
-    void courseHeaderCategory(bool isCatalogue) override { calls.push_back(isCatalogue ? "catalogue" : "intro"); }
-    void courseSectionIsOnWithSection(int section) override { calls.push_back("section " + std::to_string(section)); }
+    void courseHeaderCategory(bool isCatalogue) override {
+        calls.push_back(isCatalogue ? "catalogue" : "intro");
+    }
+    void courseSectionIsOnWithSection(int section) override {
+        calls.push_back("section " + std::to_string(section));
+    }
     void courseSectionBuyWithNId(const nlohmann::json& chapterId) override {
         calls.push_back("buy " + resourceIdText(chapterId));
     }
@@ -43,11 +47,12 @@ class CourseDetailViewsTest : public test::UiFixture {
         LoginUserUtil::setIsVisitor(false);
     }
     static CourseModel::Ptr course(int editions, int isbuy = 0) {
-        nlohmann::json reply{{"id", 10}, {"title", "课程"}, {"author", "甲"}, {"due", "1"}, {"price", "1"},
-                             {"isbuy", isbuy}, {"mybag_num", "4"}, {"yearsubjects", nlohmann::json::array()}};
+        nlohmann::json reply{
+            {"id", 10},     {"title", "课程"}, {"author", "甲"},   {"due", "1"},
+            {"price", "1"}, {"isbuy", isbuy},  {"mybag_num", "4"}, {"yearsubjects", nlohmann::json::array()}};
         for (int index = 0; index < editions; ++index) {
-            reply["yearsubjects"].push_back({{"id", 10 + index}, {"year", std::to_string(2014 + index)},
-                                             {"current", index == 0}});
+            reply["yearsubjects"].push_back(
+                {{"id", 10 + index}, {"year", std::to_string(2014 + index)}, {"current", index == 0}});
         }
         return CourseModel::creatModelWithDictonary(reply);
     }

@@ -50,8 +50,9 @@ void CourseShopFixture::SetUp() {
     logInAs(kUserId);
     standIns_.push_back(std::make_unique<ScopedClassRegistration>(
         "IJKPlayerController", [this] { return ui::make<CoursePlayerStandIn>(plays); }));
-    for (const char* name : {"KXMyBoughtVC", "KXMyBagMainVC", "KXMutiViewController", "LastTopicViewController",
-                             "ComboMainViewController", "KXCourseFreeViewController"}) {
+    for (const char* name :
+         {"KXMyBoughtVC", "KXMyBagMainVC", "KXMutiViewController", "LastTopicViewController",
+          "ComboMainViewController", "KXCourseFreeViewController"}) {
         standIns_.push_back(std::make_unique<ScopedClassRegistration>(name, [this, name] {
             standInsMade.emplace_back(name);
             auto screen = ui::make<CourseScreenStandIn>();
@@ -79,7 +80,8 @@ void CourseShopFixture::TearDown() {
 }
 
 void CourseShopFixture::logInAs(const std::string& userId, bool visitor) {
-    ASSERT_TRUE(LoginUserUtil::writeDictionaryToPlist({{"userId", userId}, {"token", "token-" + userId}, {"userType", "3"}}));
+    ASSERT_TRUE(LoginUserUtil::writeDictionaryToPlist(
+        {{"userId", userId}, {"token", "token-" + userId}, {"userType", "3"}}));
     GlobalData::saveToDisk_forKey("token-" + userId, GlobalData::kTokenKey);
     LoginUserUtil::setIsVisitor(visitor);
 }

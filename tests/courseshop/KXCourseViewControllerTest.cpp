@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "CourseShopFixture.h"
-#include "support/LogCapture.h"
 #include "courseshop/CourseCell.h"
 #include "courseshop/CourseHeaderView.h"
 #include "courseshop/CourseSectionView.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScriptContext.h"
 #include "platform/ui/WebView.h"
+#include "support/LogCapture.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca {
@@ -164,7 +164,9 @@ TEST_F(KXCourseViewControllerTest, AFailedEditionLoadKeepsOrderingTheEditionShow
     EXPECT_EQ(page->pendingResId(), std::nullopt);
     EXPECT_EQ(orderedEdition(*page), "1001,10");
 
-    answerWith("getCombo", [](const test::ServerCall& call) { return detailTestEdition(call.field("id").value_or("?")); });
+    answerWith("getCombo", [](const test::ServerCall& call) {
+        return detailTestEdition(call.field("id").value_or("?"));
+    });
     page->headerView()->yearClicked(*year(*page, 1));
     ASSERT_TRUE(waitUntil([&] { return page->resId() == "20"; }));
     EXPECT_EQ(orderedEdition(*page), "1001,20");
@@ -221,8 +223,9 @@ TEST_F(KXCourseViewControllerTest, FileButtonsShowForBoughtOrFreeFilesAndVisitor
     const auto page = openCourse();
     const auto& chapters = page->courseModel()->knowledges;
     const auto cell = ui::make<CourseCell>();
-    const std::pair<AttachmentModel::Ptr, bool> cases[] = {
-        {chapters[0]->attachments[0], true}, {chapters[1]->attachments[0], true}, {chapters[1]->attachments[1], false}};
+    const std::pair<AttachmentModel::Ptr, bool> cases[] = {{chapters[0]->attachments[0], true},
+                                                           {chapters[1]->attachments[0], true},
+                                                           {chapters[1]->attachments[1], false}};
     for (const auto& [file, shown] : cases) {
         cell->setModel(file);
         EXPECT_EQ(!cell->watchButton()->isHidden(), shown) << file->name;
@@ -296,6 +299,19 @@ TEST_F(KXCourseViewControllerTest, OrderingThenPushToBagLeavesTheBoughtListOnThe
     navigation->popViewController(false);
     page->homeClicked();
     EXPECT_EQ(top()->title(), "KXMyBagMainVC");
+    navigation->popViewController(false);
+
+    page->headerView()->viewClicked();
+    const auto resource = std::dynamic_pointer_cast<KXWebViewController>(top());
+    ASSERT_TRUE(resource);
+    EXPECT_EQ(resource->title(), "课程10");
+    EXPECT_EQ(resource->url(), KXWebViewController::pageAddress("10", 0));
+    navigation->popViewController(false);
+    page->courseHeaderBecomeMember();
+    const auto member = std::dynamic_pointer_cast<WebViewViewController>(top());
+    ASSERT_TRUE(member);
+    EXPECT_EQ(member->title(), "详情");
+    EXPECT_EQ(member->url(), servers.gateway.url("/Tarnwell/kxzx_static.html"));
 }
 
 }  // namespace

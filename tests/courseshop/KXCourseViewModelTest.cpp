@@ -26,21 +26,20 @@ TEST_F(KXCourseViewModelTest, OnlyAnExactZeroIsFree) {
         std::string newPart;
     };
     const Case cases[] = {
-        {"0", true, "免费"},
-        {"0.00", true, "免费"},
+        {"0", true, "免费"},      {"0.00", true, "免费"},
         {"0.50", false, "¥0.50"},  // read by its leading integer this would be free while the user pays
-        {"12.9", false, "¥12.9"},
-        {"", false, "¥"},         // unreadable: shown as given, never free
-        {"abc", false, "¥abc"},
-        {"-0", false, "¥-0"},
+        {"12.9", false, "¥12.9"}, {"", false, "¥"},  // unreadable: shown as given, never free
+        {"abc", false, "¥abc"},   {"-0", false, "¥-0"},
     };
     for (const auto& entry : cases) {
         EXPECT_EQ(KXCourseViewModel::isFreePrice(entry.due), entry.free) << entry.due;
         const auto line = KXCourseViewModel::getPriceTextWithNewPrice_oldPrice(entry.due, entry.due);
         EXPECT_EQ(line.string(), "价格:  " + entry.newPart) << entry.due;
-        EXPECT_EQ(lastCharacter(line).foregroundColor, color(entry.free ? "#11C976" : "#F44D03")) << entry.due;
+        EXPECT_EQ(lastCharacter(line).foregroundColor, color(entry.free ? "#11C976" : "#F44D03"))
+            << entry.due;
         const auto bundle = KXCourseViewModel::getMutiPriceTextWithNewPrice_oldPrice(entry.due, entry.due);
-        EXPECT_EQ(bundle.string(), (entry.free ? std::string("免费") : entry.due + "元") + "   ") << entry.due;
+        EXPECT_EQ(bundle.string(), (entry.free ? std::string("免费") : entry.due + "元") + "   ")
+            << entry.due;
     }
 }
 
@@ -69,7 +68,8 @@ TEST_F(KXCourseViewModelTest, BagCountAndPackagePrices) {
     EXPECT_EQ(bag.attributesAt(Utf16::length("加入书包 ")).foregroundColor, color("#F44D03"));
     EXPECT_EQ(KXCourseViewModel::getMyBagTextWithNumber(0).string(), "加入书包 0");
     EXPECT_EQ(KXCourseViewModel::getMyBagTextWithNumber(-1).string(), "加入书包 -1");
-    EXPECT_EQ(KXCourseViewModel::getComboNewPriceWithText("0").string(), "0元") << "no free rule for packages";
+    EXPECT_EQ(KXCourseViewModel::getComboNewPriceWithText("0").string(), "0元")
+        << "no free rule for packages";
     EXPECT_TRUE(lastCharacter(KXCourseViewModel::getComboOldPriceWithText("5")).strikethrough);
 }
 
@@ -86,7 +86,7 @@ TEST_F(KXCourseViewModelTest, LecturerLinesFollowTheScreenHeight) {
         {568, "甲,乙,丙,丁", "主讲人:  甲,乙等"},
         {568, "甲,乙", "主讲人:  甲,乙"},
         {568, "甲", "主讲人:  甲"},
-        {568, ",,", "主讲人:  ,等"},  // empty pieces count
+        {568, ",,", "主讲人:  ,等"},  // empty names count
     };
     for (const auto& entry : cases) {
         ui::Screen::main().set(entry.height == 667 ? 375 : 320, entry.height);

@@ -100,8 +100,9 @@ TEST_F(KXDBManagerTest, ShortRecordsStoreEmptyValuesAndDeletesSkipMissingRows) {
 
 TEST_F(KXDBManagerTest, TheFileKeepsTheTableBesideAnotherAndRefusesDuplicates) {
     KXDBManager::addHistoryWithModel(video(1));
-    ASSERT_TRUE(test::runSqlite3(file(), "create table collect(id integer primary key, name text);"
-                                         "insert into collect(name) values ('doc');"));
+    ASSERT_TRUE(test::runSqlite3(file(),
+                                 "create table collect(id integer primary key, name text);"
+                                 "insert into collect(name) values ('doc');"));
     KXDBManager::addHistoryWithModel(video(2));
     EXPECT_EQ(test::runSqlite3(file(), "select resId, title, userId from kx_history order by resId;"),
               "1|视频|1001\n2|视频|1001\n");

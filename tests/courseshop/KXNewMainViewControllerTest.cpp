@@ -19,9 +19,12 @@ namespace {
 nlohmann::json mainTestRecommendations(int count) {
     auto list = nlohmann::json::array();
     for (int index = 1; index <= count; ++index) {
-        list.push_back({{"res_id", 500 + index}, {"res_name", "推荐" + std::to_string(index)},
-                        {"res_author", "甲,乙,丙,丁"}, {"res_pic", "http://i/" + std::to_string(index) + ".jpg"},
-                        {"parentId", 0}, {"extra", "dropped"}});
+        list.push_back({{"res_id", 500 + index},
+                        {"res_name", "推荐" + std::to_string(index)},
+                        {"res_author", "甲,乙,丙,丁"},
+                        {"res_pic", "http://i/" + std::to_string(index) + ".jpg"},
+                        {"parentId", 0},
+                        {"extra", "dropped"}});
     }
     return list;
 }
@@ -30,11 +33,12 @@ class KXNewMainViewControllerTest : public test::CourseShopFixture {
   protected:
     void SetUp() override {
         CourseShopFixture::SetUp();
-        answer("getRollAds", {{"result", "1"},
-                              {"data",
-                               {{{"position", "16"}, {"id", "1"}, {"url", "http://ads/1.jpg"}, {"title", "大1"}},
-                                {{"position", "17"}, {"id", "2"}, {"url", "http://ads/2.jpg"}, {"title", "小2"}},
-                                {{"position", "16"}, {"id", "3"}, {"url", "http://ads/3.jpg"}, {"title", "大3"}}}}});
+        answer("getRollAds",
+               {{"result", "1"},
+                {"data",
+                 {{{"position", "16"}, {"id", "1"}, {"url", "http://ads/1.jpg"}, {"title", "大1"}},
+                  {{"position", "17"}, {"id", "2"}, {"url", "http://ads/2.jpg"}, {"title", "小2"}},
+                  {{"position", "16"}, {"id", "3"}, {"url", "http://ads/3.jpg"}, {"title", "大3"}}}}});
         answer("getComboPager", {{"result", "1"}, {"recommendations", mainTestRecommendations(5)}});
     }
     std::shared_ptr<KXNewMainViewController> openMain() {
@@ -54,17 +58,20 @@ TEST_F(KXNewMainViewControllerTest, LoadsAdsGridAndTheFirstFourRecommendations) 
     const auto pager = calls("getComboPager").front();
     EXPECT_EQ(pager.field("type"), "1");
     EXPECT_EQ(pager.field("zhyjyear"), "");
-    EXPECT_EQ(main->cycleView()->imageUrls(), (std::vector<std::string>{"http://ads/1.jpg", "http://ads/3.jpg"}));
+    EXPECT_EQ(main->cycleView()->imageUrls(),
+              (std::vector<std::string>{"http://ads/1.jpg", "http://ads/3.jpg"}));
     ASSERT_EQ(main->arrSmallAds().size(), 1U);
     EXPECT_EQ(main->arrSmallAds()[0]->adsId, "2");
 
     std::vector<std::string> titles;
     for (int item = 0; item < main->collectionView()->numberOfItems(0); ++item) {
-        const auto cell = std::dynamic_pointer_cast<ZXMainCollectionCell>(main->collectionView()->cellForItem({0, item}));
+        const auto cell =
+            std::dynamic_pointer_cast<ZXMainCollectionCell>(main->collectionView()->cellForItem({0, item}));
         ASSERT_TRUE(cell) << item;
         titles.push_back(cell->titleLabel()->text());
     }
-    EXPECT_EQ(titles, (std::vector<std::string>{"单科辅导", "最后一讲", "解密母题", "热门套装", "免费试看", "免费下载"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"单科辅导", "最后一讲", "解密母题", "热门套装", "免费试看",
+                                                "免费下载"}));
 
     const auto& section = main->infoView();
     EXPECT_EQ(section->labTitle()->text(), "热门推荐");
@@ -72,7 +79,8 @@ TEST_F(KXNewMainViewControllerTest, LoadsAdsGridAndTheFirstFourRecommendations) 
     ASSERT_EQ(section->arrItems().size(), 4U);
     EXPECT_EQ(section->arrItems()[3]["res_name"], "推荐4");
     EXPECT_FALSE(section->arrItems()[0].contains("extra"));
-    const auto cell = std::dynamic_pointer_cast<SingleCoachCollectionViewCell>(section->collection()->cellForItem({0, 0}));
+    const auto cell =
+        std::dynamic_pointer_cast<SingleCoachCollectionViewCell>(section->collection()->cellForItem({0, 0}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->authorLabel()->text(), "主讲人:甲,乙,丙等");
 }

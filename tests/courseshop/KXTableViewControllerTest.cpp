@@ -49,16 +49,19 @@ class KXTableViewControllerTest : public test::CourseShopFixture {
 };
 
 TEST_F(KXTableViewControllerTest, AFailedLoadMoreAsksForTheSamePageAgain) {
-    answerWith("search", [](const test::ServerCall& call) { return videoListPage(call.field("page").value_or("?")); });
+    answerWith("search",
+               [](const test::ServerCall& call) { return videoListPage(call.field("page").value_or("?")); });
     const auto list = openList(KXTableViewController::kMoreStyle);
     EXPECT_EQ(list->title(), "更多资源");
     ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
-    servers.gateway.onCommand("search", [](const test::ServerCall&) { return test::ServerReply::httpError(500); });
+    servers.gateway.onCommand("search",
+                              [](const test::ServerCall&) { return test::ServerReply::httpError(500); });
     list->requestData(false);
     ASSERT_TRUE(waitForText("网络异常"));
     EXPECT_EQ(list->page(), 1);
     EXPECT_FALSE(refreshing(*list));
-    answerWith("search", [](const test::ServerCall& call) { return videoListPage(call.field("page").value_or("?")); });
+    answerWith("search",
+               [](const test::ServerCall& call) { return videoListPage(call.field("page").value_or("?")); });
     list->requestData(false);
     ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 2; }));
     list->requestData(false);
@@ -70,7 +73,8 @@ TEST_F(KXTableViewControllerTest, AFailedLoadMoreAsksForTheSamePageAgain) {
 }
 
 TEST_F(KXTableViewControllerTest, ARefusedSearchEndsItsIndicatorsAndKeepsThePage) {
-    answerWith("search", [](const test::ServerCall& call) { return videoListPage(call.field("page").value_or("?")); });
+    answerWith("search",
+               [](const test::ServerCall& call) { return videoListPage(call.field("page").value_or("?")); });
     const auto list = openList(KXTableViewController::kSearchStyle);
     ASSERT_TRUE(list->searchField());
     ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
@@ -122,7 +126,8 @@ TEST_F(KXTableViewControllerTest, HistoryKeepsTheTwentyNewestAndOpensTheParentPa
 }
 
 TEST_F(KXTableViewControllerTest, FreeTrialRowsPlayAndJoinTheHistory) {
-    answerWith("gettrylist", [](const test::ServerCall& call) { return videoListPage(call.field("pages").value_or("?")); });
+    answerWith("gettrylist",
+               [](const test::ServerCall& call) { return videoListPage(call.field("pages").value_or("?")); });
     auto list = ui::make<KXTableViewController>();
     push(list);
     EXPECT_EQ(list->title(), "免费试看");
@@ -130,7 +135,8 @@ TEST_F(KXTableViewControllerTest, FreeTrialRowsPlayAndJoinTheHistory) {
     EXPECT_EQ(calls("gettrylist").front().field("pages"), "1");
     ASSERT_TRUE(list->headLabel());
     EXPECT_EQ(list->headLabel()->text(), "  12个视频可免费试看");
-    const auto cell = std::dynamic_pointer_cast<KXTableViewCell>(list->cellForRow(*list->tableView(), {0, 0}));
+    const auto cell =
+        std::dynamic_pointer_cast<KXTableViewCell>(list->cellForRow(*list->tableView(), {0, 0}));
     ASSERT_TRUE(cell);
     ASSERT_TRUE(cell->freeWatchButton());
     EXPECT_EQ(cell->authorLabel()->text(), "主讲人:  ");
@@ -142,7 +148,8 @@ TEST_F(KXTableViewControllerTest, FreeTrialRowsPlayAndJoinTheHistory) {
     ASSERT_EQ(KXDBManager::searchAllHistoryModels().size(), 1U);
     EXPECT_EQ(KXDBManager::searchAllHistoryModels()[0]->resId, 4);
 
-    servers.gateway.onCommand("gettrylist", [](const test::ServerCall&) { return test::ServerReply::httpError(500); });
+    servers.gateway.onCommand("gettrylist",
+                              [](const test::ServerCall&) { return test::ServerReply::httpError(500); });
     list->requestData(false);
     ASSERT_TRUE(waitForText("网络异常"));
     EXPECT_EQ(list->page(), 1);

@@ -25,7 +25,8 @@ class KXWebViewControllerTest : public test::CourseShopFixture {
     void SetUp() override {
         CourseShopFixture::SetUp();
         answer("statisticsData", {{"result", "1"}});
-        for (const char* name : {CourseShopNotifications::kCourseUpdate, CourseShopNotifications::kHistoryUpdate}) {
+        for (const char* name :
+             {CourseShopNotifications::kCourseUpdate, CourseShopNotifications::kHistoryUpdate}) {
             os::NotificationCenter::defaultCenter().addObserver(
                 this, name, [this](const os::Notification& note) { posted.push_back(note.name); });
         }
@@ -71,11 +72,13 @@ TEST_F(KXWebViewControllerTest, AddressCarriesTheEncryptedUserAndResourceAndTheP
 TEST_F(KXWebViewControllerTest, AnotherHostsPageGetsNoBridge) {
     const auto page = ui::make<KXWebViewController>("http://pages.partner.example/offer");
     push(page);
-    for (const char* name : {"play", "insertRes", "expTips", "down_file", "buy_success", "order_success", "pushToBag"}) {
+    for (const char* name :
+         {"play", "insertRes", "expTips", "down_file", "buy_success", "order_success", "pushToBag"}) {
         EXPECT_FALSE(page->webView()->scriptContext()->hasFunction(name)) << name;
     }
     const auto own = openPage();
-    for (const char* name : {"play", "insertRes", "expTips", "down_file", "buy_success", "order_success", "pushToBag"}) {
+    for (const char* name :
+         {"play", "insertRes", "expTips", "down_file", "buy_success", "order_success", "pushToBag"}) {
         EXPECT_TRUE(own->webView()->scriptContext()->hasFunction(name)) << name;
     }
 }
@@ -83,7 +86,8 @@ TEST_F(KXWebViewControllerTest, AnotherHostsPageGetsNoBridge) {
 TEST_F(KXWebViewControllerTest, InsertResStoresWhatItIsGivenAndPostsTheHistoryChange) {
     const auto page = openPage();
     call(*page, "insertRes", {"31", "第一讲"});
-    call(*page, "insertRes", {"32", "第二讲", "王老师", "5", "9", "http://i/32.jpg", "http://v/32.flv", "extra"});
+    call(*page, "insertRes",
+         {"32", "第二讲", "王老师", "5", "9", "http://i/32.jpg", "http://v/32.flv", "extra"});
     call(*page, "insertRes", {"31", "第一讲新"});
     const auto rows = KXDBManager::searchAllHistoryModels();
     ASSERT_EQ(rows.size(), 2U);
@@ -151,10 +155,8 @@ TEST_F(KXWebViewControllerTest, PaymentAlertPopsOnItsButton) {
 TEST_F(KXWebViewControllerTest, OnlyAnExactFlvExtensionOpensThePlayerAndEveryRequestGoesOn) {
     const auto page = openPage();
     const std::pair<std::string, bool> cases[] = {
-        {"http://v.example/a/1.flv", true},
-        {"http://v.example/a/1.flv?x=1", false},
-        {"http://v.example/a/1.FLV", false},
-        {"http://v.example/a.flv/1", false},
+        {"http://v.example/a/1.flv", true},  {"http://v.example/a/1.flv?x=1", false},
+        {"http://v.example/a/1.FLV", false}, {"http://v.example/a.flv/1", false},
         {"http://v.example/a/1.mp4", false},
     };
     for (const auto& [address, opens] : cases) {

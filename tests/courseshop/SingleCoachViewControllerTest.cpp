@@ -22,7 +22,8 @@ namespace {
 nlohmann::json coachReply(int subjects) {
     auto resources = nlohmann::json::array();
     for (int index = 0; index < subjects; ++index) {
-        resources.push_back({{"res_id", 70 + index}, {"res_name", "课程" + std::to_string(index)}, {"subject", "数学"}});
+        resources.push_back(
+            {{"res_id", 70 + index}, {"res_name", "课程" + std::to_string(index)}, {"subject", "数学"}});
     }
     return {{"result", "1"},
             {"resources", resources},
@@ -51,7 +52,8 @@ TEST_F(SingleCoachViewControllerTest, CoachingSubjectsOpenTheirCourses) {
     EXPECT_EQ(calls("getComboPager").front().field("type"), "1");
     ASSERT_EQ(page->arrItems().size(), 5U);
     const auto& grid = *page->collectionView();
-    EXPECT_GT(grid.frame().height(), grid.frameForItem({0, 0}).height() * 1.5) << "five subjects take two rows";
+    EXPECT_GT(grid.frame().height(), grid.frameForItem({0, 0}).height() * 1.5)
+        << "five subjects take two rows";
     const auto cell = std::dynamic_pointer_cast<MainCollectionCell>(grid.cellForItem({0, 0}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->labTitle()->text(), "课程0");

@@ -23,11 +23,11 @@ TEST(MoneyTest, ReadsYuanTextsAndNumbersAsExactFen) {
         {"12", 1200},
         {"3.", 300},
         {".5", 50},
-        {"1.500", 150},             // zeros past the fen are no loss
-        {"0.29", 29},               // a double would give 28.999...
+        {"1.500", 150},  // zeros past the fen are no loss
+        {"0.29", 29},    // a double would give 28.999...
         {"92233720368547758.07", 9223372036854775807},
         {"92233720368547758.08", std::nullopt},
-        {"1.005", std::nullopt},    // no whole number of fen
+        {"1.005", std::nullopt},  // no whole number of fen
         {"", std::nullopt},
         {".", std::nullopt},
         {"abc", std::nullopt},
@@ -54,8 +54,8 @@ TEST(MoneyTest, ReadsYuanTextsAndNumbersAsExactFen) {
 
 TEST(MoneyTest, WritesYuanWithoutTrailingZeros) {
     const std::pair<std::int64_t, std::string> cases[] = {
-        {1290, "12.9"}, {50, "0.5"}, {5, "0.05"}, {300, "3"}, {0, "0"}, {1234, "12.34"}, {-150, "-1.5"},
-        {INT64_MIN, "-92233720368547758.08"},
+        {1290, "12.9"}, {50, "0.5"},     {5, "0.05"},    {300, "3"},
+        {0, "0"},       {1234, "12.34"}, {-150, "-1.5"}, {INT64_MIN, "-92233720368547758.08"},
     };
     for (const auto& [fen, text] : cases) {
         EXPECT_EQ(Money::yuanText(fen), text) << fen;
