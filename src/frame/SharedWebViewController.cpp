@@ -9,10 +9,8 @@
 #include "foundation/Log.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/RollAdsDataDTO.h"
-#include "platform/net/URLParts.h"
 #include "platform/os/Device.h"
 #include "platform/os/Dispatch.h"
-#include "platform/os/URLOpener.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "widgets/PubllicMaskViewHelper.h"
@@ -141,8 +139,8 @@ void SharedWebViewController::configJS() {
             }
         };
     };
-    const auto openOutside =
-        withPage([](SharedWebViewController& page, const std::string& link) { page.openOutside(link); });
+    const auto openOutside = withPage(
+        [](SharedWebViewController&, const std::string& link) { WebViewViewController::openOutside(link); });
     setScriptFunction("goFileDown", openOutside);
     setScriptFunction("down_file", openOutside);
     setScriptFunction("play", withPage([](SharedWebViewController& page, const std::string& address) {
@@ -176,15 +174,6 @@ void SharedWebViewController::configJS() {
                                   }
                               });
                       }));
-}
-
-void SharedWebViewController::openOutside(const std::string& link) {
-    const auto parts = net::URLParts::of(link);
-    if (!parts || (parts->scheme != "http" && parts->scheme != "https")) {
-        LOG_WARN("refused to open a link that is not a web address: {}", link);
-        return;
-    }
-    os::URLOpener::shared().openURL(link);
 }
 
 void SharedWebViewController::play(const std::string& address) {

@@ -55,8 +55,6 @@ class SharedWebViewController : public WebViewViewController,
 
   private:
     void showTip(const std::string& text);
-    // Opens a web link outside the app; anything but http and https is refused.
-    void openOutside(const std::string& link);
     void play(const std::string& address);
 
     std::shared_ptr<RollAdsDataDTO> dto_;

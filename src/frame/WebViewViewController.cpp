@@ -6,6 +6,7 @@
 #include "platform/net/URLCache.h"
 #include "platform/net/URLParts.h"
 #include "platform/os/Dispatch.h"
+#include "platform/os/URLOpener.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -236,17 +237,26 @@ bool WebViewViewController::setScriptFunction(const std::string& name, ScriptFun
         return false;
     }
     const auto context = webView_->scriptContext();
-    context->setFunction(name, [weak = std::weak_ptr<WebViewViewController>(selfAs(this)), name,
-                                function = std::move(function)](const std::vector<std::string>& arguments) {
+    auto call = [weak = std::weak_ptr<WebViewViewController>(selfAs(this)), name,
+                 function = std::move(function)](const std::vector<std::string>& arguments) {
         const auto screen = weak.lock();
         if (!screen) {
-            return std::string();
+            return;
         }
         if (!screen->isShowingAppPage()) {
             LOG_WARN("refused the script call \"{}\" from a page of another host", name);
-            return std::string();
+            return;
         }
         function(arguments);
+    };
+    context->setFunction(name, [call = std::make_shared<decltype(call)>(std::move(call))](
+                                   const std::vector<std::string>& arguments) {
+        // The page's script may call from its own thread; screens and their state live on the main loop.
+        if (os::isMainThread()) {
+            (*call)(arguments);
+        } else {
+            os::dispatch_main([call, arguments] { (*call)(arguments); });
+        }
         return std::string();
     });
     return true;
@@ -254,6 +264,15 @@ bool WebViewViewController::setScriptFunction(const std::string& name, ScriptFun
 
 std::string WebViewViewController::firstArgument(const std::vector<std::string>& arguments) {
     return arguments.empty() ? std::string() : arguments.front();
+}
+
+bool WebViewViewController::openOutside(const std::string& link) {
+    const auto parts = net::URLParts::of(link);
+    if (!parts || (parts->scheme != "http" && parts->scheme != "https")) {
+        LOG_WARN("refused to open a link that is not a web address: {}", link);
+        return false;
+    }
+    return os::URLOpener::shared().openURL(link);
 }
 
 }  // namespace lumesca

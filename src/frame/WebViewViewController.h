@@ -88,11 +88,15 @@ class WebViewViewController : public BaseViewController, public ui::WebViewDeleg
     bool isShowingAppPage() const;
     // Puts a native function into the current page's script context. A call runs `function` with the
     // page's arguments only while the page shown is still one of the app's; otherwise it is refused and
-    // logged. Installs nothing on a page of another host.
+    // logged. Installs nothing on a page of another host. A call made off the main thread runs on the main
+    // loop, after the calls made before it.
     using ScriptFunction = std::function<void(const std::vector<std::string>& arguments)>;
     bool setScriptFunction(const std::string& name, ScriptFunction function);
     // The first argument of a script call as text; empty when the page passed none.
     static std::string firstArgument(const std::vector<std::string>& arguments);
+    // Hands a web link to the system to open outside the app; anything but http and https is refused and
+    // logged. Whether it was handed over.
+    static bool openOutside(const std::string& link);
 
   protected:
     // Makes a screen by class name, lets `prepare` hand it its arguments and pushes it onto this page's

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CourseShopFixture.h"
+#include "courseshop/CourseShopNotifications.h"
+#include "courseshop/KXDBManager.h"
+#include "courseshop/KXTableViewCell.h"
+#include "courseshop/KXTableViewController.h"
+#include "courseshop/KXWebViewController.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/sdk/RefreshBaseView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "widgets/SpeCommonTableView.h"
+#include "widgets/labelInHomeworkCell.h"
+
+namespace lumesca {
+namespace {
+
+nlohmann::json videoListPage(const std::string& page) {
+    return {{"result", "1"},
+            {"count", 12},
+            {"list", {{{"id", "3" + page}, {"title", "第" + page + "页"}, {"author", "王"}}}},
+            {"trylist", {{{"res_id", 4}, {"title", "试看"}, {"path", "http://v.example/4.flv"}}}}};
+}
+
+class KXTableViewControllerTest : public test::CourseShopFixture {
+  protected:
+    std::vector<std::string> pagesAsked(const std::string& command, const std::string& field) const {
+        std::vector<std::string> pages;
+        for (const auto& call : calls(command)) {
+            pages.push_back(call.field(field).value_or("?"));
+        }
+        return pages;
+    }
+    std::shared_ptr<KXTableViewController> openList(int style) {
+        auto list = KXTableViewController::initWithTableStyle(style);
+        push(list);
+        return list;
+    }
+    static bool refreshing(const KXTableViewController& list) {
+        const auto& table = *list.tableView();
+        return (table._header() && table._header()->isRefreshing()) ||
+               (table._footer() && table._footer()->isRefreshing());
+    }
+};
+
+TEST_F(KXTableViewControllerTest, AFailedLoadMoreAsksForTheSamePageAgain) {
+    answerWith("search",
+               [](const test::ServerCall& call) { return videoListPage(call.field("page").value_or("?")); });
+    const auto list = openList(KXTableViewController::kMoreStyle);
+    EXPECT_EQ(list->title(), "更多资源");
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
+    servers.gateway.onCommand("search",
+                              [](const test::ServerCall&) { return test::ServerReply::httpError(500); });
+    list->requestData(false);
+    ASSERT_TRUE(waitForText("网络异常"));
+    EXPECT_EQ(list->page(), 1);
+    EXPECT_FALSE(refreshing(*list));
+    answerWith("search",
+               [](const test::ServerCall& call) { return videoListPage(call.field("page").value_or("?")); });
+    list->requestData(false);
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 2; }));
+    list->requestData(false);
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 3; }));
+    EXPECT_EQ(pagesAsked("search", "page"), (std::vector<std::string>{"1", "2", "2", "3"}));
+    EXPECT_EQ(list->dataList()[2]->title, "第3页");
+    EXPECT_EQ(calls("search").front().field("size"), "10");
+    EXPECT_EQ(calls("search").front().field("key"), "");
+}
+
+TEST_F(KXTableViewControllerTest, ARefusedSearchEndsItsIndicatorsAndKeepsThePage) {
+    answerWith("search",
+               [](const test::ServerCall& call) { return videoListPage(call.field("page").value_or("?")); });
+    const auto list = openList(KXTableViewController::kSearchStyle);
+    ASSERT_TRUE(list->searchField());
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
+    EXPECT_EQ(calls("search").front().field("key"), "") << "the search style asks before anything is typed";
+    answer("search", {{"result", "0"}, {"desc", "没有找到"}});
+    driver->type(list->searchField(), "函数");
+    list->searchClicked();
+    ASSERT_TRUE(waitForText("没有找到"));
+    EXPECT_EQ(calls("search").back().field("key"), "函数");
+    EXPECT_FALSE(refreshing(*list));
+    EXPECT_EQ(list->dataList().size(), 1U) << "a refused search keeps the rows";
+}
+
+TEST_F(KXTableViewControllerTest, HistoryKeepsTheTwentyNewestAndOpensTheParentPage) {
+    for (int resId = 1; resId <= 25; ++resId) {
+        KXDataModel model;
+        model.resId = resId;
+        model.title = "视频" + std::to_string(resId);
+        model.parentid = resId == 25 ? 12 : 0;
+        KXDBManager::addHistoryWithModel(model);
+        driver->advance(1);
+    }
+    const auto list = openList(KXTableViewController::kHistoryStyle);
+    EXPECT_EQ(list->title(), "最近观看");
+    ASSERT_EQ(list->dataList().size(), 20U);
+    EXPECT_EQ(list->dataList().front()->resId, 25);
+    EXPECT_EQ(KXDBManager::searchAllHistoryModels().size(), 20U) << "the five oldest rows are gone";
+    EXPECT_EQ(KXDBManager::searchAllHistoryModels().back()->resId, 6);
+    EXPECT_TRUE(calls("search").empty());
+
+    list->didSelectRow(*list->tableView(), {0, 0});
+    auto page = std::dynamic_pointer_cast<KXWebViewController>(top());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->url(), KXWebViewController::pageAddress("12", 0));
+    EXPECT_EQ(page->title(), "视频25");
+    navigation->popViewController(false);
+    list->didSelectRow(*list->tableView(), {0, 1});
+    page = std::dynamic_pointer_cast<KXWebViewController>(top());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->url(), KXWebViewController::pageAddress("24", 0));
+    navigation->popViewController(false);
+
+    KXDataModel again;
+    again.resId = 6;
+    again.title = "又看了";
+    KXDBManager::addHistoryWithModel(again);
+    os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kHistoryUpdate);
+    EXPECT_EQ(list->dataList().front()->title, "又看了");
+}
+
+TEST_F(KXTableViewControllerTest, FreeTrialRowsPlayAndJoinTheHistory) {
+    answerWith("gettrylist",
+               [](const test::ServerCall& call) { return videoListPage(call.field("pages").value_or("?")); });
+    auto list = ui::make<KXTableViewController>();
+    push(list);
+    EXPECT_EQ(list->title(), "免费试看");
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
+    EXPECT_EQ(calls("gettrylist").front().field("pages"), "1");
+    ASSERT_TRUE(list->headLabel());
+    EXPECT_EQ(list->headLabel()->text(), "  12个视频可免费试看");
+    const auto cell =
+        std::dynamic_pointer_cast<KXTableViewCell>(list->cellForRow(*list->tableView(), {0, 0}));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(cell->freeWatchButton());
+    EXPECT_EQ(cell->authorLabel()->text(), "主讲人:  ");
+    EXPECT_EQ(cell->sepLine()->frame().x(), 10);
+    cell->freeWatchButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_EQ(plays.size(), 1U);
+    EXPECT_EQ(plays[0].title, "试看");
+    EXPECT_EQ(plays[0].url, "http://v.example/4.flv");
+    ASSERT_EQ(KXDBManager::searchAllHistoryModels().size(), 1U);
+    EXPECT_EQ(KXDBManager::searchAllHistoryModels()[0]->resId, 4);
+
+    servers.gateway.onCommand("gettrylist",
+                              [](const test::ServerCall&) { return test::ServerReply::httpError(500); });
+    list->requestData(false);
+    ASSERT_TRUE(waitForText("网络异常"));
+    EXPECT_EQ(list->page(), 1);
+    EXPECT_FALSE(refreshing(*list));
+}
+
+}  // namespace
+}  // namespace lumesca
