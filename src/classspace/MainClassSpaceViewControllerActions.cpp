@@ -4,6 +4,7 @@
 #include "api/ReplyStatus.h"
 #include "classspace/CSDynamicItem.h"
 #include "classspace/ClassSpaceImageURL.h"
+#include "classspace/ClassSpacePostPublishing.h"
 #include "classspace/ClassSpacePostScreenEntry.h"
 #include "classspace/CommentView.h"
 #include "classspace/MainClassSpaceViewController.h"
@@ -32,10 +33,6 @@ namespace {
 constexpr double kClassFeedHeaderJpegQuality = 0.5;
 constexpr double kClassFeedTabBarHeight = 49;
 constexpr double kClassFeedBrowserFadeSeconds = 0.25;
-
-std::string classFeedRole() {
-    return LoginUserUtil::isTeacher() ? "1" : "3";
-}
 
 }  // namespace
 
@@ -247,7 +244,7 @@ void MainClassSpaceViewController::EndComment_withText(CommentView& /*bar*/, con
     const std::weak_ptr<CommentView> weakBar = commentV_;
     HttpConnctionManager::sharedInstance()
         .sendDynamicMsg_classId_userId_type_role_content_uploadImage_photoSync_noticSync_successBlock_failedBolck(
-            targetId, classId(), userId, isComment ? "4" : "5", classFeedRole(), content, std::string(), "-1",
+            targetId, classId(), userId, isComment ? "4" : "5", classSpacePostRole(), content, std::string(), "-1",
             "-1",
             [weak, weakBar, isComment](const nlohmann::json& reply) {
                 const auto feed = weak.lock();
