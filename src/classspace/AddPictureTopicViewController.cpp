@@ -124,26 +124,9 @@ void AddPictureTopicViewController::viewDidLoad() {
                                                  composer->CheckedNoticeSync();
                                              }
                                          });
-    switch (classSpaceNoticeRowFor(bSynNotice_)) {
-        case ClassSpaceNoticeRow::Hidden:
-            noticeRow_.setHidden(true);
-            break;
-        case ClassSpaceNoticeRow::Disabled:
-            noticeRow_.setUsable(false, false);
-            break;
-        case ClassSpaceNoticeRow::Enabled:
-            noticeRow_.setUsable(true, false);
-            break;
-    }
+    noticeRow_.applyNoticeRule(bSynNotice_);
 
-    auto tap = ui::make<ui::TapGestureRecognizer>();
-    tap->setCancelsTouchesInView(false);
-    tap->addTarget(this, [weak](ui::GestureRecognizer&) {
-        if (const auto composer = weak.lock()) {
-            composer->keyboardHide();
-        }
-    });
-    view()->addGestureRecognizer(tap);
+    addClassSpaceKeyboardHideTap(*view());
     refreshPhotos();
 }
 

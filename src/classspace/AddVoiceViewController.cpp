@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "api/HttpConnctionManager.h"
-#include "api/ReplyStatus.h"
 #include "classspace/ClassSpacePostPublishing.h"
 #include "foundation/LocalImageHelper.h"
 #include "foundation/LoginUserUtil.h"
@@ -16,6 +15,7 @@
 #include "platform/os/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -76,17 +76,7 @@ void AddVoiceViewController::viewDidLoad() {
                                                  composer->CheckedNoticeSync();
                                              }
                                          });
-    switch (classSpaceNoticeRowFor(bSyncNotice_)) {
-        case ClassSpaceNoticeRow::Hidden:
-            noticeRow_.setHidden(true);
-            break;
-        case ClassSpaceNoticeRow::Disabled:
-            noticeRow_.setUsable(false, false);
-            break;
-        case ClassSpaceNoticeRow::Enabled:
-            noticeRow_.setUsable(true, false);
-            break;
-    }
+    noticeRow_.applyNoticeRule(bSyncNotice_);
 
     const double panelHeight = viewBK_->frame().height();
     viewSpeaker_ = ui::make<ui::ImageView>(ui::Rect{(width - 100) / 2, (panelHeight - 100) / 2, 100, 100});
@@ -186,29 +176,33 @@ void AddVoiceViewController::sendRecording(const std::string& fileName, double t
         return;
     }
     showWaitingView();
-    const std::weak_ptr<AddVoiceViewController> weak = selfAs(this);
+    // The upload is the post: the screen closes only once the server took it.
+    auto answer = classSpacePublishAnswer(selfAs(this), false);
     HttpConnctionManager::sharedInstance().sendDynamicAttachment_withType_withClassId_synNotice_successBlock_failedBolck(
-        voiceTopicFileBytes(fileName), "2", strClassId_, noticeValue(),
-        [weak](const nlohmann::json& reply) {
-            const auto composer = weak.lock();
-            if (!composer) {
-                return;
-            }
-            composer->removeWaitingView();
-            if (!isReplySuccess(reply)) {
-                tipClassSpaceRefusal(*composer, reply);
-                return;
-            }
-            if (const auto navigation = composer->navigationController()) {
-                navigation->popViewController(true);
-            }
-        },
-        [weak](const ApiOperationPtr&, const ApiError&) {
-            if (const auto composer = weak.lock()) {
-                composer->removeWaitingView();
-                tipClassSpacePublishFailure(*composer);
-            }
-        });
+        voiceTopicFileBytes(fileName), "2", strClassId_, noticeValue(), std::move(answer.success),
+        std::move(answer.failure));
+}
+
+void AddVoiceViewController::SendVoiceTopic(const std::string& uploadedPath) {
+    publishClassSpacePost(selfAs(this), {.classId = strClassId_,
+                                         .type = "3",
+                                         .content = std::string(),
+                                         .uploadImage = uploadedPath,
+                                         .photoSync = "0",
+                                         .noticeSync = classSpaceSyncFlag(noticeRow_.isOn()),
+                                         .clearsEmojiInput = false});
+}
+
+void AddVoiceViewController::handleSwipeUp() {
+    cancelRecord();
+}
+
+void AddVoiceViewController::longPressToDo(ui::GestureState state) {
+    if (state == ui::GestureState::Began) {
+        startRecord();
+    } else if (state == ui::GestureState::Ended) {
+        endRecord();
+    }
 }
 
 }  // namespace lumesca

@@ -7,6 +7,7 @@
 #include "classspace/ClassSpaceSyncRow.h"
 #include "frame/BaseViewController.h"
 #include "media/RecordingDelegate.h"
+#include "platform/ui/GestureRecognizer.h"
 
 namespace ui {
 class Button;
@@ -34,6 +35,13 @@ class AddVoiceViewController : public BaseViewController,
     void showWhiteTipView();
     void showRedTipView();
     void CheckedNoticeSync();
+    // Gestures the screen could offer besides the button (none is attached): an upward swipe cancels, a long
+    // press records while it lasts.
+    void handleSwipeUp();
+    void longPressToDo(ui::GestureState state);
+    // Publishing an uploaded recording as a post of its own ("senddynamicmsg" type "3"); the upload already
+    // publishes it, so nothing calls this.
+    void SendVoiceTopic(const std::string& uploadedPath);
 
     // ---- The recorder ----
     void recordingStopped() override {}

@@ -9,6 +9,7 @@
 #include "foundation/LoginUserUtil.h"
 #include "frame/BaseViewController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Gestures.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -28,6 +29,18 @@ void styleClassSpaceSendButton(ui::Button& button) {
     button.setHidden(false);
 }
 
+void addClassSpaceKeyboardHideTap(ui::View& view) {
+    auto tap = ui::make<ui::TapGestureRecognizer>();
+    tap->setCancelsTouchesInView(false);
+    const std::weak_ptr<ui::View> weak = std::static_pointer_cast<ui::View>(view.shared_from_this());
+    tap->addTarget(&view, [weak](ui::GestureRecognizer&) {
+        if (const auto shown = weak.lock()) {
+            shown->endEditing(true);
+        }
+    });
+    view.addGestureRecognizer(tap);
+}
+
 std::string classSpacePostRole() {
     return LoginUserUtil::isTeacher() ? "1" : "3";
 }
@@ -39,44 +52,49 @@ ClassSpaceNoticeRow classSpaceNoticeRowFor(bool openedFromNoticeTab) {
     return openedFromNoticeTab ? ClassSpaceNoticeRow::Disabled : ClassSpaceNoticeRow::Enabled;
 }
 
-void tipClassSpaceRefusal(BaseViewController& composer, const nlohmann::json& reply) {
-    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(dtoStringForKey(reply, "desc").value_or(""),
-                                                                    composer.view(), kPostPublishingTipSeconds);
-}
-
 void tipClassSpacePublishFailure(BaseViewController& composer) {
     PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration("发布失败，请稍后再试。", composer.view(),
                                                                     kPostPublishingTipSeconds);
 }
 
+ClassSpacePublishAnswer classSpacePublishAnswer(const std::weak_ptr<BaseViewController>& composer,
+                                                bool clearsEmojiInput) {
+    return {.success =
+                [composer, clearsEmojiInput](const nlohmann::json& reply) {
+                    const auto screen = composer.lock();
+                    if (!screen) {
+                        return;
+                    }
+                    screen->removeWaitingView();
+                    if (!isReplySuccess(reply)) {
+                        PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
+                            dtoStringForKey(reply, "desc").value_or(""), screen->view(), kPostPublishingTipSeconds);
+                        return;
+                    }
+                    if (clearsEmojiInput) {
+                        InputContentInChatViewManger::sharedInstance().clearInputConten();
+                    }
+                    if (const auto navigation = screen->navigationController()) {
+                        navigation->popViewController(true);
+                    }
+                },
+            .failure =
+                [composer](const ApiOperationPtr&, const ApiError&) {
+                    if (const auto screen = composer.lock()) {
+                        screen->removeWaitingView();
+                        tipClassSpacePublishFailure(*screen);
+                    }
+                }};
+}
+
 void publishClassSpacePost(const std::shared_ptr<BaseViewController>& composer, const ClassSpacePost& post) {
     composer->showWaitingView();
-    const std::weak_ptr<BaseViewController> weak = composer;
+    auto answer = classSpacePublishAnswer(composer, post.clearsEmojiInput);
     HttpConnctionManager::sharedInstance()
         .sendDynamicMsg_classId_userId_type_role_content_uploadImage_photoSync_noticSync_successBlock_failedBolck(
             std::string(), post.classId, std::string(), post.type, classSpacePostRole(), post.content,
-            post.uploadImage, post.photoSync, post.noticeSync,
-            [weak](const nlohmann::json& reply) {
-                const auto screen = weak.lock();
-                if (!screen) {
-                    return;
-                }
-                screen->removeWaitingView();
-                if (!isReplySuccess(reply)) {
-                    tipClassSpaceRefusal(*screen, reply);
-                    return;
-                }
-                InputContentInChatViewManger::sharedInstance().clearInputConten();
-                if (const auto navigation = screen->navigationController()) {
-                    navigation->popViewController(true);
-                }
-            },
-            [weak](const ApiOperationPtr&, const ApiError&) {
-                if (const auto screen = weak.lock()) {
-                    screen->removeWaitingView();
-                    tipClassSpacePublishFailure(*screen);
-                }
-            });
+            post.uploadImage, post.photoSync, post.noticeSync, std::move(answer.success),
+            std::move(answer.failure));
 }
 
 }  // namespace lumesca

@@ -4,11 +4,12 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
+#include "api/ApiTypes.h"
 
 namespace ui {
 class Button;
-}
+class View;
+}  // namespace ui
 
 namespace lumesca {
 
@@ -16,6 +17,9 @@ class BaseViewController;
 
 // The composers' "发送": the base screen's right bar button at (width - 40, 31), 30 x 30, 13-point title.
 void styleClassSpaceSendButton(ui::Button& button);
+
+// A tap anywhere on the composer's view that ends editing, without taking the touch from what was tapped.
+void addClassSpaceKeyboardHideTap(ui::View& view);
 
 // The role a class-space post, comment or praise is sent with: "1" for a teacher, "3" for anyone else.
 std::string classSpacePostRole();
@@ -38,15 +42,24 @@ struct ClassSpacePost {
     std::string uploadImage;
     std::string photoSync = "-1";
     std::string noticeSync = "-1";
+    // The text composers start the next post with an empty emoji input.
+    bool clearsEmojiInput = true;
 };
 
-// Publishes the post from `composer` behind its waiting view. A reply that passes the success rule clears
-// the emoji input manager and pops the composer; a refusal tips its "desc"; a transport failure tips
-// "发布失败，请稍后再试。". Either way the composer stays with what was written.
+// How a composer takes the answer to what publishes its post: the waiting view goes; a reply that passes
+// the success rule (optionally clearing the emoji input manager) pops the composer; a refusal tips its
+// "desc"; a transport failure tips "发布失败，请稍后再试。". Either way the composer stays with what was written.
+struct ClassSpacePublishAnswer {
+    SuccessBlock success;
+    FailedBlock failure;
+};
+ClassSpacePublishAnswer classSpacePublishAnswer(const std::weak_ptr<BaseViewController>& composer,
+                                                bool clearsEmojiInput);
+
+// Publishes the post from `composer` behind its waiting view, answered as above.
 void publishClassSpacePost(const std::shared_ptr<BaseViewController>& composer, const ClassSpacePost& post);
 
-// Shared by the composers: the tip of a refused class-space reply ("desc") and of a failed publish, 1 s.
-void tipClassSpaceRefusal(BaseViewController& composer, const nlohmann::json& reply);
+// The tip of a failed publish, 1 s.
 void tipClassSpacePublishFailure(BaseViewController& composer);
 
 }  // namespace lumesca

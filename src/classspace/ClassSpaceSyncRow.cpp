@@ -1,5 +1,6 @@
 #include "classspace/ClassSpaceSyncRow.h"
 
+#include "classspace/ClassSpacePostPublishing.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -45,6 +46,20 @@ void ClassSpaceSyncRow::setHidden(bool hidden) const {
     label->setHidden(hidden);
     checkbox->setHidden(hidden);
     separator->setHidden(hidden);
+}
+
+void ClassSpaceSyncRow::applyNoticeRule(bool openedFromNoticeTab) const {
+    switch (classSpaceNoticeRowFor(openedFromNoticeTab)) {
+        case ClassSpaceNoticeRow::Hidden:
+            setHidden(true);
+            break;
+        case ClassSpaceNoticeRow::Disabled:
+            setUsable(false, false);
+            break;
+        case ClassSpaceNoticeRow::Enabled:
+            setUsable(true, false);
+            break;
+    }
 }
 
 void ClassSpaceSyncRow::toggle() const {

@@ -29,6 +29,9 @@ struct ClassSpaceSyncRow {
     // an unticked box that takes no tap.
     void setUsable(bool usable, bool ticked) const;
     void setHidden(bool hidden) const;
+    // The notice row of a composer opened from the notice tab or not: hidden for anyone but a teacher,
+    // unusable for a teacher on the notice tab, usable and unticked otherwise.
+    void applyNoticeRule(bool openedFromNoticeTab) const;
     void toggle() const;
     // Ticked, shown and usable.
     bool isOn() const;

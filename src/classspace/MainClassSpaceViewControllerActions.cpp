@@ -4,6 +4,7 @@
 #include "api/ReplyStatus.h"
 #include "classspace/CSDynamicItem.h"
 #include "classspace/ClassSpaceImageURL.h"
+#include "classspace/ClassSpacePhotoBrowser.h"
 #include "classspace/ClassSpacePostPublishing.h"
 #include "classspace/ClassSpacePostScreenEntry.h"
 #include "classspace/CommentView.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
-#include "widgets/AlbumPhotoBrowser.h"
 #include "widgets/RemoteImageView.h"
 #include "widgets/SpeCommonTableView.h"
 
@@ -32,7 +32,6 @@ namespace {
 
 constexpr double kClassFeedHeaderJpegQuality = 0.5;
 constexpr double kClassFeedTabBarHeight = 49;
-constexpr double kClassFeedBrowserFadeSeconds = 0.25;
 
 }  // namespace
 
@@ -295,31 +294,8 @@ void MainClassSpaceViewController::onSeeCurrentImageIdBigPic_withIndex(const std
     for (const auto& path : paths) {
         arrBigImage_.push_back(resolveClassSpaceImageURL(path, post.iType, ClassSpaceImageSize::Full));
     }
-    if (arrBigImage_.empty()) {
-        return;
-    }
-    auto browser = ui::make<AlbumPhotoBrowser>(std::weak_ptr<sdk::PhotoBrowserDelegate>(selfAs(this)));
-    auto& options = browser->options();
-    options.displayActionButton = true;
-    options.displayNavArrows = false;
-    options.displaySelectionButtons = false;
-    options.alwaysShowControls = true;
-    options.zoomPhotosToFill = true;
-    options.enableGrid = false;
-    options.enableSwipeToDismiss = true;
-    options.delayToHideElements = 0;
-    browser->isPresent = true;
-    browser->isMyself = true;
-    browser->isQXPhoto = true;
-    browser->setCurrentPhotoIndex(std::min(index, arrBigImage_.size() - 1));
-    browser->view()->setAlpha(0.2);
-    presentViewController(browser, true);
-    const std::weak_ptr<ui::View> shown = browser->view();
-    ui::View::animate(kClassFeedBrowserFadeSeconds, [shown] {
-        if (const auto faded = shown.lock()) {
-            faded->setAlpha(1);
-        }
-    });
+    presentClassSpacePhotoBrowser(*this, std::weak_ptr<sdk::PhotoBrowserDelegate>(selfAs(this)), index,
+                                  arrBigImage_.size(), true);
 }
 
 std::size_t MainClassSpaceViewController::numberOfPhotosInPhotoBrowser(sdk::PhotoBrowser&) {

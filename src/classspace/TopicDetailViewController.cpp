@@ -9,6 +9,7 @@
 #include "api/ReplyStatus.h"
 #include "classspace/CSDynamicItem.h"
 #include "classspace/ClassSpaceImageURL.h"
+#include "classspace/ClassSpacePhotoBrowser.h"
 #include "classspace/ClassSpacePostPublishing.h"
 #include "classspace/ClassSpacePostTime.h"
 #include "classspace/ClassSpaceRichBody.h"
@@ -17,6 +18,7 @@
 #include "foundation/DataGetters.h"
 #include "foundation/FontSizeUtil.h"
 #include "foundation/LoginUserUtil.h"
+#include "foundation/Utf16.h"
 #include "media/AudioButton.h"
 #include "platform/net/URL.h"
 #include "platform/os/URLOpener.h"
@@ -31,7 +33,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
-#include "widgets/AlbumPhotoBrowser.h"
 #include "widgets/PubllicMaskViewHelper.h"
 #include "widgets/RemoteImageView.h"
 
@@ -45,7 +46,6 @@ constexpr double kTopicDetailMargin = 10;
 constexpr double kTopicDetailPhotoRatio = 0.76;
 constexpr double kTopicDetailButtonWidth = 50;
 constexpr double kTopicDetailButtonHeight = 18;
-constexpr double kTopicDetailBrowserFadeSeconds = 0.25;
 constexpr std::int64_t kTopicDetailPhotoContent = 2;
 constexpr std::int64_t kTopicDetailMediaPostType = 4;
 
@@ -91,6 +91,15 @@ void TopicDetailViewController::initWithDynamic_withClassId(std::shared_ptr<CSDy
 
 void TopicDetailViewController::showTip(const std::string& text) {
     PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(text, view(), 1);
+}
+
+bool TopicDetailViewController::acceptReply(const nlohmann::json& reply) {
+    removeWaitingView();
+    if (isReplySuccess(reply)) {
+        return true;
+    }
+    showTip(dtoStringForKey(reply, "desc").value_or(""));
+    return false;
 }
 
 // ---- Building the page ----
@@ -301,7 +310,31 @@ void TopicDetailViewController::buildPraiseLine() {
     refreshPraiseLine();
 }
 
+void TopicDetailViewController::highlightPraiserAt(std::size_t index) {
+    refreshPraiseLine();
+    std::size_t start = 0;
+    const std::size_t shown = std::min(dynamic_->arrPraisedList.size(), kPraiseNamesShown);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const std::size_t length = Utf16::length(dynamic_->arrPraisedList[i].strUserName);
+        if (index >= start && index < start + length) {
+            auto line = *praiseList_->attributedText();
+            auto attributes = line.attributesAt(start);
+            attributes.backgroundColor = ui::Color::red();
+            line.setAttributes({start, length}, attributes);
+            praiseList_->setAttributedText(line);
+            highlightedRange_ = ui::TextRange{start, length};
+            return;
+        }
+        start += length + 1;  // the name and its comma
+    }
+}
+
+void TopicDetailViewController::clearPraiserHighlight() {
+    refreshPraiseLine();
+}
+
 void TopicDetailViewController::refreshPraiseLine() {
+    highlightedRange_.reset();
     const bool nobody = dynamic_->arrPraisedList.empty();
     praisedIcon_->setImage(
         ui::Image::named(!nobody && dynamic_->iIsPraised == 0 ? "praise_press" : "praise_normal"));
@@ -386,9 +419,7 @@ void TopicDetailViewController::clickLove() {
             if (!page) {
                 return;
             }
-            page->removeWaitingView();
-            if (!isReplySuccess(reply)) {
-                page->showTip(dtoStringForKey(reply, "desc").value_or(""));
+            if (!page->acceptReply(reply)) {
                 return;
             }
             auto& post = *page->dynamic_;
@@ -428,31 +459,8 @@ void TopicDetailViewController::magnifyImage(std::size_t index) {
     for (const auto& path : dynamic_->arrImageList) {
         arrBigImage_.push_back(resolveClassSpaceImageURL(path, dynamic_->iType, ClassSpaceImageSize::Full));
     }
-    if (arrBigImage_.empty()) {
-        return;
-    }
-    auto browser = ui::make<AlbumPhotoBrowser>(std::weak_ptr<sdk::PhotoBrowserDelegate>(selfAs(this)));
-    auto& options = browser->options();
-    options.displayActionButton = true;
-    options.displayNavArrows = false;
-    options.displaySelectionButtons = false;
-    options.alwaysShowControls = true;
-    options.zoomPhotosToFill = true;
-    options.enableGrid = false;
-    options.enableSwipeToDismiss = true;
-    options.delayToHideElements = 0;
-    browser->isPresent = true;
-    browser->isMyself = false;
-    browser->isQXPhoto = false;
-    browser->setCurrentPhotoIndex(std::min(index, arrBigImage_.size() - 1));
-    browser->view()->setAlpha(0.2);
-    presentViewController(browser, true);
-    const std::weak_ptr<ui::View> shown = browser->view();
-    ui::View::animate(kTopicDetailBrowserFadeSeconds, [shown] {
-        if (const auto faded = shown.lock()) {
-            faded->setAlpha(1);
-        }
-    });
+    presentClassSpacePhotoBrowser(*this, std::weak_ptr<sdk::PhotoBrowserDelegate>(selfAs(this)), index,
+                                  arrBigImage_.size(), false);
 }
 
 std::size_t TopicDetailViewController::numberOfPhotosInPhotoBrowser(sdk::PhotoBrowser&) {

@@ -8,11 +8,13 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "classspace/CSCommentItem.h"
 #include "classspace/ClassSpacePostScreenEntry.h"
 #include "classspace/CommentViewDelegate.h"
 #include "frame/BaseViewController.h"
 #include "platform/sdk/PhotoBrowser.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "platform/ui/TextRange.h"
 #include "platform/ui/WebView.h"
 #include "widgets/CommonAlertViewDelegate.h"
 
@@ -29,7 +31,6 @@ namespace lumesca {
 class AudioButton;
 class CommentView;
 class RemoteImageView;
-struct CSCommentItem;
 struct CSDynamicItem;
 
 // "详情": one class-space post on a page of its own, working on the feed's own record so that what changes
@@ -63,6 +64,9 @@ class TopicDetailViewController : public BaseViewController,
     void refreshCommentList();
     void HideMoreComment();
     void ExpandMoreComment();
+    // Reply mode: the comment bar answers `comment` (none: back to commenting on the post). Nothing on the
+    // page switches it on; replies are made from the feed.
+    void setBeReplyItem(std::optional<CSCommentItem> comment);
 
     // ---- Actions ----
     void clickLove();
@@ -72,6 +76,13 @@ class TopicDetailViewController : public BaseViewController,
     void TapGesture(std::size_t row);
     void magnifyImage(std::size_t index);
     void pushUserDetail() {}
+
+    // ---- Praise line highlight ----
+    // A touch on the praise line at a UTF-16 index: the praiser's name under it shows on red; another touch
+    // or clearing takes it away.
+    void highlightPraiserAt(std::size_t index);
+    void clearPraiserHighlight();
+    const std::optional<ui::TextRange>& highlightedRange() const { return highlightedRange_; }
 
     // ---- Answers ----
     void EndComment_withText(CommentView& bar, const std::string& text) override;
@@ -141,6 +152,8 @@ class TopicDetailViewController : public BaseViewController,
     void removeComment(const std::string& commentId);
     void confirmDelete(int tag, const std::string& itemId, const std::string& text);
     void showTip(const std::string& text);
+    // Takes the waiting view away and tips a refusal's "desc"; whether the reply passed the success rule.
+    bool acceptReply(const nlohmann::json& reply);
     std::string thumbnailURL(const std::string& path) const;
 
     std::shared_ptr<CSDynamicItem> dynamic_;
@@ -149,6 +162,8 @@ class TopicDetailViewController : public BaseViewController,
     std::string strDelId_;
     std::vector<std::string> arrBigImage_;
     bool bIsComment_ = true;
+    std::optional<CSCommentItem> beReplyItem_;
+    std::optional<ui::TextRange> highlightedRange_;
     bool fetchingComments_ = false;
     double scrollViewHeight_ = 0;
 

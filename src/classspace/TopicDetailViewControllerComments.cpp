@@ -266,39 +266,45 @@ void TopicDetailViewController::clickComment() {
     commentV_->showMenuWithBool_complete(true, [] {});
 }
 
+void TopicDetailViewController::setBeReplyItem(std::optional<CSCommentItem> comment) {
+    beReplyItem_ = std::move(comment);
+    bIsComment_ = !beReplyItem_;
+    commentV_->setShowisComment_WithReplyTips(bIsComment_,
+                                              bIsComment_ ? std::string() : "回复" + beReplyItem_->strUserName + ":");
+}
+
 void TopicDetailViewController::EndComment_withText(CommentView& bar, const std::string& text) {
     const std::string content = StringCleaning::stringByTrimmingBlank(text);
     if (content.empty()) {
         showTip("输入不能为空");
         return;
     }
+    const bool isComment = bIsComment_ || !beReplyItem_;
     showWaitingView();
     const std::weak_ptr<TopicDetailViewController> weak = selfAs(this);
     const std::weak_ptr<CommentView> weakBar = std::static_pointer_cast<CommentView>(bar.shared_from_this());
     HttpConnctionManager::sharedInstance()
         .sendDynamicMsg_classId_userId_type_role_content_uploadImage_photoSync_noticSync_successBlock_failedBolck(
-            dynamic_->strId, strClassId_, std::string(), "4", classSpacePostRole(), content, std::nullopt, "-1",
-            "-1",
-            [weak, weakBar, content](const nlohmann::json& reply) {
+            isComment ? dynamic_->strId : beReplyItem_->strCommentId, strClassId_,
+            isComment ? std::string() : beReplyItem_->strUserId, isComment ? "4" : "5", classSpacePostRole(),
+            content, std::nullopt, "-1", "-1",
+            [weak, weakBar, content, isComment](const nlohmann::json& reply) {
                 const auto page = weak.lock();
-                if (!page) {
+                if (!page || !page->acceptReply(reply)) {
                     return;
                 }
-                page->removeWaitingView();
-                if (!isReplySuccess(reply)) {
-                    page->showTip(dtoStringForKey(reply, "desc").value_or(""));
-                    return;
+                if (isComment) {
+                    page->addOwnComment(content, reply);
                 }
-                page->addOwnComment(content, reply);
                 if (const auto sent = weakBar.lock()) {
                     sent->clearInput();
                     sent->showMenuWithBool_complete(false, [] {});
                 }
             },
-            [weak](const ApiOperationPtr&, const ApiError&) {
+            [weak, isComment](const ApiOperationPtr&, const ApiError&) {
                 if (const auto page = weak.lock()) {
                     page->removeWaitingView();
-                    page->showTip("评论失败，请稍后再试。");
+                    page->showTip(isComment ? "评论失败，请稍后再试。" : "回复失败，请稍后再试。");
                 }
             });
 }

@@ -209,3 +209,34 @@ TEST_F(AddVoiceViewControllerTest, LevelsPickTheirPictureAndDraggingOutCancels) 
 
 }  // namespace
 }  // namespace lumesca
+
+namespace lumesca {
+namespace {
+
+// What no gesture or caller reaches yet still works when asked.
+TEST_F(AddVoiceViewControllerTest, TheLongPressRecordsTheSwipeCancelsAndAnUploadedPathPublishes) {
+    auto composer = openVoice(false);
+    composer->longPressToDo(ui::GestureState::Began);
+    EXPECT_TRUE(RecorderManager::sharedManager().isRecording());
+    advance(2.0);
+    composer->handleSwipeUp();
+    EXPECT_FALSE(RecorderManager::sharedManager().isRecording());
+    composer->longPressToDo(ui::GestureState::Began);
+    advance(2.0);
+    composer->longPressToDo(ui::GestureState::Ended);
+    ASSERT_TRUE(waitUntil([&] { return callsOf("senddynamicattachment") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() != composer; }));
+
+    auto again = openVoice(false);
+    again->SendVoiceTopic("voice/a.spx");
+    ASSERT_TRUE(waitUntil([&] { return callsOf("senddynamicmsg") == 1; }));
+    const auto sent = callsNamed("senddynamicmsg")[0];
+    EXPECT_EQ(sent.field("type"), "3");
+    EXPECT_EQ(sent.field("content"), "");
+    EXPECT_EQ(sent.field("uploadimage"), "voice/a.spx");
+    EXPECT_EQ(sent.field("photo_sync"), "0");
+    EXPECT_EQ(sent.field("notice_sync"), "-1");
+}
+
+}  // namespace
+}  // namespace lumesca

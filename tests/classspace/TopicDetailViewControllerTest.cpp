@@ -396,3 +396,45 @@ TEST_F(TopicDetailViewControllerTest, ATappedLinkOpensOnlyWebAddressesOutsideAnd
 
 }  // namespace
 }  // namespace lumesca
+
+namespace lumesca {
+namespace {
+
+// What nothing on the page switches on yet still works when asked: reply mode, expanding, the name highlight.
+TEST_F(TopicDetailViewControllerTest, ReplyModeExpandingAndThePraiserHighlightWorkWhenAsked) {
+    auto record = post({{"commentnum", 45},
+                        {"commentlist", commentsJson(1, 2)},
+                        {"praisedlist", {{{"user_id", "9"}, {"user_name", "甲乙"}}, {{"user_id", "8"}, {"user_name", "丙"}}}}});
+    servers.gateway.onCommand("getCommentList", [](const test::ServerCall&) {
+        return test::ServerReply::encrypted({{"ret", "0"}, {"commentlist", json::array()}});
+    });
+    auto page = openDetail(record);
+    page->setBeReplyItem(record->arrCommentList[1]);
+    answer("senddynamicmsg", {{"ret", "0"}});
+    page->EndComment_withText(*page->commentV(), "谢谢");
+    ASSERT_TRUE(waitUntil([&] { return callsOf("senddynamicmsg") == 1; }));
+    const auto sent = callsNamed("senddynamicmsg")[0];
+    EXPECT_EQ(sent.field("id"), "c2");
+    EXPECT_EQ(sent.field("userid"), "2002");
+    EXPECT_EQ(sent.field("type"), "5");
+    runPending();
+    EXPECT_EQ(record->arrCommentList.size(), 2u) << "a reply is not a comment of the post";
+
+    EXPECT_EQ(page->iShowComments(), 20);
+    page->ExpandMoreComment();
+    EXPECT_EQ(page->iShowComments(), 40);
+    page->ExpandMoreComment();
+    EXPECT_EQ(page->iShowComments(), 45);
+
+    page->highlightPraiserAt(3);
+    ASSERT_TRUE(page->highlightedRange());
+    EXPECT_EQ(page->highlightedRange()->location, 3u);
+    EXPECT_EQ(page->highlightedRange()->length, 1u);
+    EXPECT_EQ(page->praiseList()->attributedText()->attributesAt(3).backgroundColor, ui::Color::red());
+    page->clearPraiserHighlight();
+    EXPECT_FALSE(page->highlightedRange());
+    EXPECT_FALSE(page->praiseList()->attributedText()->attributesAt(3).backgroundColor);
+}
+
+}  // namespace
+}  // namespace lumesca
