@@ -10,6 +10,7 @@
 #include "platform/img/Bitmap.h"
 #include "platform/img/JpegCodec.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Gestures.h"
@@ -30,6 +31,12 @@ constexpr double kPictureTopicTop = 74;
 constexpr double kPictureTopicTextBlockShare = 0.27;
 constexpr double kPictureTopicPhotoRatio = 0.76;
 constexpr double kPictureTopicJpegQuality = 1.0;
+
+// Every picker that finishes or is cancelled leaves the status bar light on the composer's dark bar.
+void pictureTopicPickerClosed(ui::ViewController& picker) {
+    picker.dismissViewController(true);
+    ui::Application::shared().setStatusBarStyle(ui::Application::StatusBarStyle::LightContent);
+}
 
 double pictureTopicCellWidth() {
     return (ui::Screen::main().width() - 60) / 3;
@@ -233,7 +240,7 @@ void AddPictureTopicViewController::pickImage() {
 
 void AddPictureTopicViewController::imagePickerController_didFinishPickingMediaWithInfo(
     sdk::ImagePickerController& picker, const sdk::PickedMedia& media) {
-    picker.dismissViewController(true);
+    pictureTopicPickerClosed(picker);
     if (imageArr_.size() >= kMaxPhotos) {
         return;
     }
@@ -244,7 +251,7 @@ void AddPictureTopicViewController::imagePickerController_didFinishPickingMediaW
 }
 
 void AddPictureTopicViewController::imagePickerControllerDidCancel(sdk::ImagePickerController& picker) {
-    picker.dismissViewController(true);
+    pictureTopicPickerClosed(picker);
 }
 
 void AddPictureTopicViewController::assetPickerController_didFinishPickingAssets(
@@ -256,7 +263,7 @@ void AddPictureTopicViewController::assetPickerController_didFinishPickingAssets
         alert->show();
         return;
     }
-    picker.dismissViewController(true);
+    pictureTopicPickerClosed(picker);
     const ui::Size thumbnail{3 * pictureTopicCellWidth(), 3 * pictureTopicCellHeight()};
     for (const auto& asset : assets) {
         if (asset.fullImage && asset.fullImage->hasBitmap()) {
@@ -268,7 +275,7 @@ void AddPictureTopicViewController::assetPickerController_didFinishPickingAssets
 }
 
 void AddPictureTopicViewController::assetPickerControllerDidCancel(sdk::AssetPickerController& picker) {
-    picker.dismissViewController(true);
+    pictureTopicPickerClosed(picker);
 }
 
 // ---- Sending ----

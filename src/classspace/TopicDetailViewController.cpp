@@ -1,6 +1,7 @@
 #include "classspace/TopicDetailViewController.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 
 #include <nlohmann/json.hpp>
@@ -66,7 +67,10 @@ TopicDetailViewController::~TopicDetailViewController() = default;
 
 std::string TopicDetailViewController::bodyBaseURL() {
     std::string folder = classSpaceBodyResourceFolder().string();
-    if (folder.empty() || folder.back() != '/') {
+    if (folder.empty()) {
+        return "about:blank";
+    }
+    if (folder.back() != '/') {
         folder += '/';
     }
     return "file://" + folder;
@@ -386,7 +390,20 @@ bool TopicDetailViewController::shouldStartLoad(ui::WebView&, const ui::URLReque
         return false;
     }
     // The page is the body and the pictures beside it; nothing else is loaded into it.
-    return request.url == "about:blank" || request.url.starts_with(bodyBaseURL());
+    if (request.url == "about:blank") {
+        return true;
+    }
+    const std::string base = bodyBaseURL();
+    if (!request.url.starts_with(base)) {
+        return false;
+    }
+    const std::string_view rest = std::string_view(request.url).substr(base.size());
+    const auto climbs = [rest](std::string_view step) {
+        return std::search(rest.begin(), rest.end(), step.begin(), step.end(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               }) != rest.end();
+    };
+    return !climbs("..") && !climbs("%2e");
 }
 
 void TopicDetailViewController::didFinishLoad(ui::WebView& webView) {

@@ -13,6 +13,8 @@
 #include "classspace/CommentView.h"
 #include "classspace/TopicDetailViewController.h"
 #include "foundation/LoginUserUtil.h"
+#include "foundation/SqliteDataManager.h"
+#include "foundation/sqliteADO.h"
 #include "platform/os/URLOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
@@ -283,6 +285,18 @@ TEST_F(TopicDetailViewControllerTest, ANewCommentIsAddedOnlyWhenTheServerTookIt)
     page->TapGesture(0);
     runPending();
     EXPECT_FALSE(driver->find<CommonAlertView>()) << "a comment without an id cannot be deleted";
+
+    // With the user's own contact row, the class's name for them.
+    SqliteDataManager::resetSharedInstance();
+    sqliteADO::initDatabase();
+    ASSERT_TRUE(sqliteADO::saveContactToDB_withGroupID(
+        json::array({{{"userid", "1001"}, {"name", "李老师(三年二班)"}}}), std::string("1034") + kClassId));
+    answer("senddynamicmsg", {{"ret", "0"}, {"comment_id", 901}});
+    page->EndComment_withText(*page->commentV(), "再说一句");
+    ASSERT_TRUE(waitUntil([&] { return record->arrCommentList.size() == 2; }));
+    EXPECT_EQ(record->arrCommentList[1].strUserName, "李老师(三年二班)");
+    EXPECT_EQ(record->arrCommentList[1].strCommentId, "901");
+    SqliteDataManager::resetSharedInstance();
 }
 
 TEST_F(TopicDetailViewControllerTest, OwnCommentsAreDeletedAfterConfirmationAndARefusalKeepsThem) {
@@ -386,6 +400,8 @@ TEST_F(TopicDetailViewControllerTest, ATappedLinkOpensOnlyWebAddressesOutsideAnd
         {"playvideo:*&%5Ejavascript:alert(1)", false, {}},
         {"http://elsewhere.cn/", false, {}},
         {TopicDetailViewController::bodyBaseURL() + "emoji_1.png", true, {}},
+        {TopicDetailViewController::bodyBaseURL() + "../../etc/passwd", false, {}},
+        {TopicDetailViewController::bodyBaseURL() + "%2E%2E/secret", false, {}},
     };
     for (const auto& c : cases) {
         os::URLOpener::shared().reset();
