@@ -115,6 +115,9 @@ void ClassSpacePostTextArea::ShowEmoji() {
 }
 
 void ClassSpacePostTextArea::AddHuodong() {
+    if (!btnTheme_) {
+        return;
+    }
     btnTheme_->setSelected(!btnTheme_->isSelected());
     replaceWholeText(btnTheme_->isSelected() ? postTextAreaTheme("DYNAMIC_CONTENT") : std::string());
     placeholder_->setHidden(!comment_->text().empty());

@@ -15,6 +15,7 @@
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/sqliteADO.h"
+#include "media/AudioButton.h"
 #include "platform/os/URLOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
