@@ -44,13 +44,13 @@ const ui::Color kClassCellGrey = ui::Color::hex("#acacac");
 
 }  // namespace
 
-ui::AttributedString classSpacePraiseLine(const CSDynamicItem& post) {
+ui::AttributedString classSpacePraiseLine(const CSDynamicItem& post, std::size_t namesShown) {
     if (post.arrPraisedList.empty()) {
         return ui::AttributedString("0人觉得赞");
     }
     ui::AttributedString line;
     const ui::TextAttributes name{.foregroundColor = ui::Color::rgb(13, 146, 221)};
-    const std::size_t shown = std::min(post.arrPraisedList.size(), MainClassSpaceTableViewCell::kPraiseNamesShown);
+    const std::size_t shown = std::min(post.arrPraisedList.size(), namesShown);
     for (std::size_t i = 0; i < shown; ++i) {
         if (i > 0) {
             line.append(",");
@@ -62,8 +62,8 @@ ui::AttributedString classSpacePraiseLine(const CSDynamicItem& post) {
     return line;
 }
 
-std::string classSpacePraiseLineText(const CSDynamicItem& post) {
-    return classSpacePraiseLine(post).string();
+std::string classSpacePraiseLineText(const CSDynamicItem& post, std::size_t namesShown) {
+    return classSpacePraiseLine(post, namesShown).string();
 }
 
 std::string classSpacePhotoCaption(const CSDynamicItem& post) {

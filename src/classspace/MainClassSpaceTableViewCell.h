@@ -119,10 +119,13 @@ class MainClassSpaceTableViewCell : public ui::TableViewCell,
     std::shared_ptr<CSDynamicItem> post_;
 };
 
-// The praise line under a post: up to ten names, then "觉得赞" or "等N人觉得赞"; "0人觉得赞" for none.
-std::string classSpacePraiseLineText(const CSDynamicItem& post);
+// The praise line under a post: up to `namesShown` names (ten in the feed), then "觉得赞" or "等N人觉得赞";
+// "0人觉得赞" for none.
+std::string classSpacePraiseLineText(const CSDynamicItem& post,
+                                     std::size_t namesShown = MainClassSpaceTableViewCell::kPraiseNamesShown);
 // The same line with each name shown in the name colour.
-ui::AttributedString classSpacePraiseLine(const CSDynamicItem& post);
+ui::AttributedString classSpacePraiseLine(const CSDynamicItem& post,
+                                          std::size_t namesShown = MainClassSpaceTableViewCell::kPraiseNamesShown);
 // The caption under a post's photos: "上传了N张照片", with "到《班级相册》" for album posts.
 std::string classSpacePhotoCaption(const CSDynamicItem& post);
 

@@ -4,6 +4,8 @@
 #include "api/ReplyStatus.h"
 #include "classspace/CSDynamicItem.h"
 #include "classspace/ClassSpaceImageURL.h"
+#include "classspace/ClassSpacePhotoBrowser.h"
+#include "classspace/ClassSpacePostPublishing.h"
 #include "classspace/ClassSpacePostScreenEntry.h"
 #include "classspace/CommentView.h"
 #include "classspace/MainClassSpaceViewController.h"
@@ -22,7 +24,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
-#include "widgets/AlbumPhotoBrowser.h"
 #include "widgets/RemoteImageView.h"
 #include "widgets/SpeCommonTableView.h"
 
@@ -31,11 +32,6 @@ namespace {
 
 constexpr double kClassFeedHeaderJpegQuality = 0.5;
 constexpr double kClassFeedTabBarHeight = 49;
-constexpr double kClassFeedBrowserFadeSeconds = 0.25;
-
-std::string classFeedRole() {
-    return LoginUserUtil::isTeacher() ? "1" : "3";
-}
 
 }  // namespace
 
@@ -247,7 +243,7 @@ void MainClassSpaceViewController::EndComment_withText(CommentView& /*bar*/, con
     const std::weak_ptr<CommentView> weakBar = commentV_;
     HttpConnctionManager::sharedInstance()
         .sendDynamicMsg_classId_userId_type_role_content_uploadImage_photoSync_noticSync_successBlock_failedBolck(
-            targetId, classId(), userId, isComment ? "4" : "5", classFeedRole(), content, std::string(), "-1",
+            targetId, classId(), userId, isComment ? "4" : "5", classSpacePostRole(), content, std::string(), "-1",
             "-1",
             [weak, weakBar, isComment](const nlohmann::json& reply) {
                 const auto feed = weak.lock();
@@ -298,31 +294,8 @@ void MainClassSpaceViewController::onSeeCurrentImageIdBigPic_withIndex(const std
     for (const auto& path : paths) {
         arrBigImage_.push_back(resolveClassSpaceImageURL(path, post.iType, ClassSpaceImageSize::Full));
     }
-    if (arrBigImage_.empty()) {
-        return;
-    }
-    auto browser = ui::make<AlbumPhotoBrowser>(std::weak_ptr<sdk::PhotoBrowserDelegate>(selfAs(this)));
-    auto& options = browser->options();
-    options.displayActionButton = true;
-    options.displayNavArrows = false;
-    options.displaySelectionButtons = false;
-    options.alwaysShowControls = true;
-    options.zoomPhotosToFill = true;
-    options.enableGrid = false;
-    options.enableSwipeToDismiss = true;
-    options.delayToHideElements = 0;
-    browser->isPresent = true;
-    browser->isMyself = true;
-    browser->isQXPhoto = true;
-    browser->setCurrentPhotoIndex(std::min(index, arrBigImage_.size() - 1));
-    browser->view()->setAlpha(0.2);
-    presentViewController(browser, true);
-    const std::weak_ptr<ui::View> shown = browser->view();
-    ui::View::animate(kClassFeedBrowserFadeSeconds, [shown] {
-        if (const auto faded = shown.lock()) {
-            faded->setAlpha(1);
-        }
-    });
+    presentClassSpacePhotoBrowser(*this, std::weak_ptr<sdk::PhotoBrowserDelegate>(selfAs(this)), index,
+                                  arrBigImage_.size(), true);
 }
 
 std::size_t MainClassSpaceViewController::numberOfPhotosInPhotoBrowser(sdk::PhotoBrowser&) {

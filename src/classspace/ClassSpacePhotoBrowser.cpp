@@ -1,0 +1,46 @@
+#include "classspace/ClassSpacePhotoBrowser.h"
+
+#include <algorithm>
+
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "widgets/AlbumPhotoBrowser.h"
+
+namespace lumesca {
+namespace {
+
+constexpr double kClassSpaceBrowserFadeSeconds = 0.25;
+constexpr double kClassSpaceBrowserStartAlpha = 0.2;
+
+}  // namespace
+
+void presentClassSpacePhotoBrowser(ui::ViewController& host, std::weak_ptr<sdk::PhotoBrowserDelegate> photos,
+                                   std::size_t index, std::size_t count, bool albumMarks) {
+    if (count == 0) {
+        return;
+    }
+    auto browser = ui::make<AlbumPhotoBrowser>(std::move(photos));
+    auto& options = browser->options();
+    options.displayActionButton = true;
+    options.displayNavArrows = false;
+    options.displaySelectionButtons = false;
+    options.alwaysShowControls = true;
+    options.zoomPhotosToFill = true;
+    options.enableGrid = false;
+    options.enableSwipeToDismiss = true;
+    options.delayToHideElements = 0;
+    browser->isPresent = true;
+    browser->isMyself = albumMarks;
+    browser->isQXPhoto = albumMarks;
+    browser->setCurrentPhotoIndex(std::min(index, count - 1));
+    browser->view()->setAlpha(kClassSpaceBrowserStartAlpha);
+    host.presentViewController(browser, true);
+    const std::weak_ptr<ui::View> shown = browser->view();
+    ui::View::animate(kClassSpaceBrowserFadeSeconds, [shown] {
+        if (const auto faded = shown.lock()) {
+            faded->setAlpha(1);
+        }
+    });
+}
+
+}  // namespace lumesca

@@ -1,0 +1,202 @@
+#include "classspace/ClassSpacePostTextArea.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "foundation/ADTInsertEmojiCellNode.h"
+#include "foundation/InputContentInChatViewManger.h"
+#include "foundation/StringCleaning.h"
+#include "foundation/Utf16.h"
+#include "platform/os/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+
+namespace lumesca {
+namespace {
+
+constexpr double kPostTextAreaSmallEmoji = 18;
+constexpr double kPostTextAreaBigEmoji = 36;
+constexpr double kPostTextAreaMinimumTextHeight = 20;
+constexpr double kPostTextAreaPickerBottomGap = 20;
+
+std::int64_t postTextAreaUnits(std::string_view text) {
+    return static_cast<std::int64_t>(Utf16::length(text));
+}
+
+std::string postTextAreaTheme(const char* key) {
+    return os::UserDefaults::standard()->stringForKey(key).value_or("");
+}
+
+}  // namespace
+
+ClassSpacePostTextArea::ClassSpacePostTextArea(ui::Rect frame, double textHeight, double counterLeft)
+    : ui::View(frame), textHeight_(textHeight), counterLeft_(counterLeft) {}
+
+void ClassSpacePostTextArea::init() {
+    ui::View::init();
+    const double width = frame().width();
+    setBackgroundColor(ui::Color::clear());
+
+    placeholder_ = ui::make<ui::Label>(ui::Rect{0, 0, width, 30});
+    placeholder_->setText(kPlaceholder);
+    placeholder_->setTextColor(ui::Color::darkGray());
+    placeholder_->setFont(ui::Font::system(18));
+    placeholder_->setBackgroundColor(ui::Color::clear());
+    addSubview(placeholder_);
+
+    textScrollView_ = ui::make<ui::ScrollView>(ui::Rect{0, 0, width, textHeight_});
+    textScrollView_->setBackgroundColor(ui::Color::clear());
+    addSubview(textScrollView_);
+    comment_ = ui::make<sdk::RichTextView>(ui::Rect{0, 0, width, textHeight_});
+    comment_->setBackgroundColor(ui::Color::clear());
+    comment_->setTextColor(ui::Color::black());
+    comment_->setFont(ui::Font::system(18));
+    comment_->setEditable(true);
+    comment_->setLineSpacing(1);
+    comment_->setTextViewDelegate(std::weak_ptr<ui::TextViewDelegate>(selfAs(this)));
+    textScrollView_->addSubview(comment_);
+
+    const std::weak_ptr<ClassSpacePostTextArea> weak = selfAs(this);
+    const double buttonsTop = textHeight_ + 15;
+    btnFace_ = ui::make<ui::Button>(ui::Rect{0, buttonsTop, kButtonSide, kButtonSide});
+    btnFace_->setImage(ui::Image::named("chatting_biaoqing_btn_normal@2x"));
+    btnFace_->setImage(ui::Image::named("chatting_biaoqing_btn_enable@2x"), ui::ControlState::Selected);
+    btnFace_->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
+        if (const auto area = weak.lock()) {
+            area->ShowEmoji();
+        }
+    });
+    addSubview(btnFace_);
+
+    if (const std::string theme = postTextAreaTheme("DYNAMIC_TOPIC"); !theme.empty()) {
+        btnTheme_ = ui::make<ui::Button>(ui::Rect{btnFace_->frame().maxX() + 10, buttonsTop, 100, kButtonSide});
+        btnTheme_->setTitle(theme);
+        btnTheme_->titleLabel()->setFont(ui::Font::system(14));
+        btnTheme_->setTitleColor(ui::Color::rgb(68, 200, 243));
+        btnTheme_->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
+            if (const auto area = weak.lock()) {
+                area->AddHuodong();
+            }
+        });
+        addSubview(btnTheme_);
+    }
+
+    lengthLimitLabel_ = ui::make<ui::Label>(ui::Rect{counterLeft_, textHeight_ + 26, width - counterLeft_, 15});
+    lengthLimitLabel_->setTextAlignment(ui::TextAlignment::Right);
+    lengthLimitLabel_->setFont(ui::Font::system(14));
+    lengthLimitLabel_->setTextColor(ui::Color::lightGray());
+    lengthLimitLabel_->setText(fmt::format("您还可以输入{}个文字", kCounterStart));
+    addSubview(lengthLimitLabel_);
+}
+
+double ClassSpacePostTextArea::bottom() const {
+    return std::max(lengthLimitLabel_->frame().maxY(), btnFace_->frame().maxY());
+}
+
+std::string ClassSpacePostTextArea::postContent() const {
+    return StringCleaning::stringByTrimmingBlank(InputContentInChatViewManger::sharedInstance().getFinalSendString());
+}
+
+void ClassSpacePostTextArea::ShowEmoji() {
+    btnFace_->setSelected(!btnFace_->isSelected());
+    if (!btnFace_->isSelected()) {
+        return;
+    }
+    const auto& screen = ui::Screen::main();
+    selectEmojiView_ = ui::make<SelectEmojiSection>(ui::Rect{
+        0, screen.height() - kEmojiPickerHeight - kPostTextAreaPickerBottomGap, screen.width(), kEmojiPickerHeight});
+    selectEmojiView_->setM_delegate(std::weak_ptr<SelectEmojiSectionDelegate>(selfAs(this)));
+    comment_->setInputView(selectEmojiView_);
+    comment_->becomeFirstResponder();
+}
+
+void ClassSpacePostTextArea::AddHuodong() {
+    if (!btnTheme_) {
+        return;
+    }
+    btnTheme_->setSelected(!btnTheme_->isSelected());
+    replaceWholeText(btnTheme_->isSelected() ? postTextAreaTheme("DYNAMIC_CONTENT") : std::string());
+    placeholder_->setHidden(!comment_->text().empty());
+}
+
+void ClassSpacePostTextArea::replaceWholeText(const std::string& text) {
+    comment_->setText(text);
+    // The box holds no emoji picture any more, so no code of an earlier one may follow the text.
+    InputContentInChatViewManger::sharedInstance().clearInputConten();
+    refreshAfterChange();
+}
+
+bool ClassSpacePostTextArea::shouldChangeText(ui::TextView& view, ui::TextRange range, const std::string& replacement) {
+    auto& input = InputContentInChatViewManger::sharedInstance();
+    if (!replacement.empty()) {
+        // Judged on the text as it would be after the change, so a paste cannot carry it past the limit.
+        const std::int64_t after = postTextAreaUnits(view.text()) - static_cast<std::int64_t>(range.length) +
+                                   postTextAreaUnits(replacement) + input.lengthOfEmoji();
+        if (after > kTypingLimit) {
+            return false;
+        }
+    }
+    if (range.length > 0) {
+        input.deleteEmojisWith(range);
+        input.refreshInsertIndexOfEmodeWith(range);
+    }
+    if (!replacement.empty()) {
+        input.moveInsertIndexOfEmodeForwardWith({range.location, static_cast<std::size_t>(postTextAreaUnits(replacement))});
+    }
+    return true;
+}
+
+void ClassSpacePostTextArea::textViewDidChange(ui::TextView&) {
+    refreshAfterChange();
+}
+
+void ClassSpacePostTextArea::refreshAfterChange() {
+    const std::string text = comment_->text();
+    const std::int64_t left = std::max<std::int64_t>(0, kCounterStart - postTextAreaUnits(text));
+    lengthLimitLabel_->setText(fmt::format("您还可以输入{}个字", left));
+    InputContentInChatViewManger::sharedInstance().setCurrentWordContent_maxLength(text, kCounterStart);
+
+    const double height = std::max(comment_->fittingHeight(), kPostTextAreaMinimumTextHeight);
+    auto frame = comment_->frame();
+    frame.size.height = std::max(height, textHeight_);
+    comment_->setFrame(frame);
+    textScrollView_->setContentSize({textScrollView_->frame().width(), height});
+    if (height > textScrollView_->frame().height()) {
+        textScrollView_->setContentOffset({0, height - textScrollView_->frame().height()});
+    }
+}
+
+void ClassSpacePostTextArea::textViewDidBeginEditing(ui::TextView&) {
+    placeholder_->setHidden(true);
+}
+
+void ClassSpacePostTextArea::textViewDidEndEditing(ui::TextView& view) {
+    placeholder_->setHidden(!view.text().empty());
+}
+
+void ClassSpacePostTextArea::selectedOriEmoji_WithTransferStr_withIndex_isJsFace(const std::string& imageName,
+                                                                                const std::string& code,
+                                                                                std::int32_t index, bool isJsFace) {
+    auto& input = InputContentInChatViewManger::sharedInstance();
+    if (code.empty() || input.lengthOfEmoji() + postTextAreaUnits(code) + input.lengthOfWordChar() > kTypingLimit) {
+        return;
+    }
+    const std::size_t at = comment_->selectedRange().location;
+    const double side = isJsFace ? kPostTextAreaBigEmoji : kPostTextAreaSmallEmoji;
+    if (!comment_->insertImage(ui::Image::named(imageName), {side, side})) {
+        return;
+    }
+    auto node = std::make_shared<ADTInsertEmojiCellNode>();
+    node->m_oriEmo = imageName;
+    node->m_tranEmo = code;
+    node->m_selectedEmojiIndex = index;
+    node->m_insertIndex = static_cast<std::int64_t>(at);
+    input.insertEmojiNode(std::move(node));
+    placeholder_->setHidden(true);
+}
+
+}  // namespace lumesca

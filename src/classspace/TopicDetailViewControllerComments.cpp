@@ -1,0 +1,406 @@
+// The post page's comments: paging as the page reaches its bottom, the table, writing a comment, and the
+// deletions of comments and of the post behind their confirmations.
+
+#include <algorithm>
+#include <unordered_set>
+
+#include <nlohmann/json.hpp>
+
+#include "api/HttpConnctionManager.h"
+#include "api/ReplyStatus.h"
+#include "classspace/CSDynamicItem.h"
+#include "classspace/ClassSpacePostPublishing.h"
+#include "classspace/CommentTableViewCell.h"
+#include "classspace/CommentView.h"
+#include "classspace/TopicDetailViewController.h"
+#include "foundation/ADTIMContacter.h"
+#include "foundation/DataGetters.h"
+#include "foundation/FontSizeUtil.h"
+#include "foundation/LoginUserUtil.h"
+#include "foundation/StringCleaning.h"
+#include "foundation/sqliteADO.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Gestures.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "widgets/CommonAlertView.h"
+
+namespace lumesca {
+namespace {
+
+constexpr const char* kTopicCommentCellId = "TopicDetailCommentCell";
+constexpr double kTopicCommentFontSize = 15;
+constexpr double kTopicCommentBarHeight = 20;
+constexpr double kTopicCommentNoBar = 0.01;
+constexpr std::int64_t kTopicCommentsShownInFeed = 5;
+
+double topicCommentWidth() {
+    return ui::Screen::main().width() - 20;
+}
+
+double topicCommentLineHeight(const std::string& line) {
+    return FontSizeUtil::sizeOfString_withFont_withWidth(line, ui::Font::system(kTopicCommentFontSize),
+                                                         static_cast<std::int32_t>(topicCommentWidth()))
+               .height +
+           10;
+}
+
+// The chat address of a user: the application code, an underscore and the user id.
+std::string topicCommentChatId(const std::string& userId) {
+    return "1034_" + userId;
+}
+
+}  // namespace
+
+std::size_t TopicDetailViewController::loadedComments() const {
+    return dynamic_->arrCommentList.size();
+}
+
+// ---- Paging ----
+
+void TopicDetailViewController::GetCommentListAndRefresh() {
+    if (static_cast<std::int64_t>(loadedComments()) >= iShowComments_ || dynamic_->arrCommentList.empty()) {
+        return;
+    }
+    // Bottom-reach fires on every scroll event; one page at a time.
+    if (fetchingComments_) {
+        return;
+    }
+    fetchingComments_ = true;
+    const std::weak_ptr<TopicDetailViewController> weak = selfAs(this);
+    HttpConnctionManager::sharedInstance().getCommentList_classId_CommentId_PageSize_successBlock_failedBolck(
+        dynamic_->strId, strClassId_, dynamic_->arrCommentList.back().strCommentId, kCommentPageSize,
+        [weak](const nlohmann::json& reply) {
+            if (const auto page = weak.lock()) {
+                page->fetchingComments_ = false;
+                if (isReplySuccess(reply)) {
+                    page->mergeCommentPage(reply);
+                }
+            }
+        },
+        [weak](const ApiOperationPtr&, const ApiError&) {
+            if (const auto page = weak.lock()) {
+                page->fetchingComments_ = false;
+            }
+        });
+}
+
+void TopicDetailViewController::mergeCommentPage(const nlohmann::json& reply) {
+    const auto found = reply.find("commentlist");
+    if (found == reply.end() || !found->is_array()) {
+        return;
+    }
+    auto comments = dynamic_->arrCommentList;
+    std::unordered_set<std::string> loaded;
+    for (const auto& comment : comments) {
+        loaded.insert(comment.strCommentId);
+    }
+    for (const auto& entry : *found) {
+        auto comment = CSCommentItem::initWithDic(entry);
+        // A comment already listed (a page asked twice, or one written here meanwhile) is not listed again.
+        if (!comment.strCommentId.empty() && !loaded.insert(comment.strCommentId).second) {
+            continue;
+        }
+        comments.push_back(std::move(comment));
+    }
+    dynamic_->arrCommentList = std::move(comments);
+    refreshCommentList();
+}
+
+void TopicDetailViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
+    if (&scrollView != bgScrollView_.get()) {
+        return;
+    }
+    const double reach =
+        scrollView.contentOffset().y + scrollView.frame().height() - scrollView.contentInset().bottom;
+    if (reach < scrollView.contentSize().height) {
+        return;
+    }
+    iShowComments_ = std::min(iShowComments_ + kCommentStep, dynamic_->iCommentNum);
+    GetCommentListAndRefresh();
+}
+
+void TopicDetailViewController::HideMoreComment() {
+    iShowComments_ = std::min(dynamic_->iCommentNum, kCommentStep);
+    refreshCommentList();
+}
+
+void TopicDetailViewController::ExpandMoreComment() {
+    iShowComments_ = std::min(iShowComments_ + kCommentStep, dynamic_->iCommentNum);
+    refreshCommentList();
+}
+
+// ---- The table ----
+
+double TopicDetailViewController::heightForRow(std::size_t row) const {
+    if (row >= loadedComments()) {
+        return 0;
+    }
+    const auto& comment = dynamic_->arrCommentList[row];
+    double height = topicCommentLineHeight(classSpaceCommentLine(comment));
+    for (const auto& reply : comment.arrOCommentList) {
+        height += topicCommentLineHeight(reply.strReplyUserName + "回复" + reply.strOUserName + ":" +
+                                         reply.strReplyContent);
+    }
+    return height;
+}
+
+double TopicDetailViewController::commentTableHeight() const {
+    double height = 0;
+    for (std::size_t row = 0; row < loadedComments(); ++row) {
+        height += heightForRow(row);
+    }
+    // The table does not scroll: it is as tall as its rows, its collapse bar and its footer.
+    if (iShowComments_ > kCommentStep) {
+        height += kTopicCommentBarHeight;
+    }
+    if (iShowComments_ > static_cast<std::int64_t>(loadedComments())) {
+        height += kTopicCommentBarHeight;
+    }
+    return height;
+}
+
+void TopicDetailViewController::makeCommentTable() {
+    tableCommentList_ = ui::make<ui::TableView>(ui::Rect{10, 0, topicCommentWidth(), 0});
+    tableCommentList_->setScrollEnabled(false);
+    tableCommentList_->setShowsVerticalScrollIndicator(false);
+    tableCommentList_->setShowsHorizontalScrollIndicator(false);
+    tableCommentList_->setBackgroundColor(ui::Color::clear());
+    tableCommentList_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(selfAs(this)));
+    tableCommentList_->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(selfAs(this)));
+    bgScrollView_->addSubview(tableCommentList_);
+}
+
+void TopicDetailViewController::refreshCommentList() {
+    if (!tableCommentList_) {
+        if (dynamic_->arrCommentList.empty()) {
+            return;
+        }
+        makeCommentTable();
+    }
+    layoutBelowBody();
+    tableCommentList_->reloadData();
+}
+
+int TopicDetailViewController::numberOfRows(ui::TableView&, int) {
+    return static_cast<int>(loadedComments());
+}
+
+std::shared_ptr<ui::TableViewCell> TopicDetailViewController::cellForRow(ui::TableView& table,
+                                                                        const ui::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<CommentTableViewCell>(table.dequeueReusableCell(kTopicCommentCellId));
+    if (!cell) {
+        cell = ui::make<CommentTableViewCell>(kTopicCommentCellId);
+        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+        // One recogniser per cell; it asks which comment the cell shows when it fires.
+        auto tap = ui::make<ui::TapGestureRecognizer>();
+        const std::weak_ptr<TopicDetailViewController> weak = selfAs(this);
+        const std::weak_ptr<CommentTableViewCell> weakCell = cell;
+        tap->addTarget(this, [weak, weakCell](ui::GestureRecognizer&) {
+            const auto page = weak.lock();
+            const auto tapped = weakCell.lock();
+            if (!page || !tapped || !tapped->comment() || !page->tableCommentList_) {
+                return;
+            }
+            const auto& comments = page->dynamic_->arrCommentList;
+            const auto& shown = *tapped->comment();
+            const auto found = std::find_if(comments.begin(), comments.end(), [&shown](const CSCommentItem& comment) {
+                return comment.strCommentId == shown.strCommentId;
+            });
+            if (found != comments.end()) {
+                page->TapGesture(static_cast<std::size_t>(found - comments.begin()));
+            }
+        });
+        cell->addGestureRecognizer(tap);
+    }
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (row < loadedComments()) {
+        cell->drawUIWithData_withWidth(dynamic_->arrCommentList[row], topicCommentWidth());
+    }
+    return cell;
+}
+
+std::optional<double> TopicDetailViewController::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {
+    return heightForRow(static_cast<std::size_t>(indexPath.row));
+}
+
+std::optional<double> TopicDetailViewController::heightForHeader(ui::TableView&, int) {
+    return iShowComments_ > kCommentStep ? kTopicCommentBarHeight : kTopicCommentNoBar;
+}
+
+std::shared_ptr<ui::View> TopicDetailViewController::viewForHeader(ui::TableView&, int) {
+    if (iShowComments_ <= kCommentStep) {
+        return nullptr;
+    }
+    auto collapse = ui::make<ui::Button>(ui::Rect{0, 0, topicCommentWidth(), kTopicCommentBarHeight});
+    collapse->setTitle("收起评论");
+    collapse->setImage(ui::Image::named("selector_press_up@2x"));
+    collapse->setTitleColor(ui::Color::rgb(13, 146, 221));
+    collapse->titleLabel()->setFont(ui::Font::system(15));
+    const std::weak_ptr<TopicDetailViewController> weak = selfAs(this);
+    collapse->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
+        if (const auto page = weak.lock()) {
+            page->HideMoreComment();
+        }
+    });
+    return collapse;
+}
+
+std::optional<double> TopicDetailViewController::heightForFooter(ui::TableView&, int) {
+    return iShowComments_ > static_cast<std::int64_t>(loadedComments()) ? kTopicCommentBarHeight : kTopicCommentNoBar;
+}
+
+std::shared_ptr<ui::View> TopicDetailViewController::viewForFooter(ui::TableView&, int) {
+    return ui::make<ui::View>();
+}
+
+// ---- Writing a comment ----
+
+void TopicDetailViewController::clickComment() {
+    bIsComment_ = true;
+    commentV_->setShowisComment_WithReplyTips(true, std::string());
+    commentV_->showMenuWithBool_complete(true, [] {});
+}
+
+void TopicDetailViewController::setBeReplyItem(std::optional<CSCommentItem> comment) {
+    beReplyItem_ = std::move(comment);
+    bIsComment_ = !beReplyItem_;
+    commentV_->setShowisComment_WithReplyTips(bIsComment_,
+                                              bIsComment_ ? std::string() : "回复" + beReplyItem_->strUserName + ":");
+}
+
+void TopicDetailViewController::EndComment_withText(CommentView& bar, const std::string& text) {
+    const std::string content = StringCleaning::stringByTrimmingBlank(text);
+    if (content.empty()) {
+        showTip("输入不能为空");
+        return;
+    }
+    const bool isComment = bIsComment_ || !beReplyItem_;
+    showWaitingView();
+    const std::weak_ptr<TopicDetailViewController> weak = selfAs(this);
+    const std::weak_ptr<CommentView> weakBar = std::static_pointer_cast<CommentView>(bar.shared_from_this());
+    HttpConnctionManager::sharedInstance()
+        .sendDynamicMsg_classId_userId_type_role_content_uploadImage_photoSync_noticSync_successBlock_failedBolck(
+            isComment ? dynamic_->strId : beReplyItem_->strCommentId, strClassId_,
+            isComment ? std::string() : beReplyItem_->strUserId, isComment ? "4" : "5", classSpacePostRole(),
+            content, std::nullopt, "-1", "-1",
+            [weak, weakBar, content, isComment](const nlohmann::json& reply) {
+                const auto page = weak.lock();
+                if (!page || !page->acceptReply(reply)) {
+                    return;
+                }
+                if (isComment) {
+                    page->addOwnComment(content, reply);
+                }
+                if (const auto sent = weakBar.lock()) {
+                    sent->clearInput();
+                    sent->showMenuWithBool_complete(false, [] {});
+                }
+            },
+            [weak, isComment](const ApiOperationPtr&, const ApiError&) {
+                if (const auto page = weak.lock()) {
+                    page->removeWaitingView();
+                    page->showTip(isComment ? "评论失败，请稍后再试。" : "回复失败，请稍后再试。");
+                }
+            });
+}
+
+void TopicDetailViewController::addOwnComment(const std::string& text, const nlohmann::json& reply) {
+    const std::string me = LoginUserUtil::userId();
+    CSCommentItem comment;
+    comment.strUserId = me;
+    // The user's own contact row names them as the class knows them; without one, the login name does.
+    const auto own = sqliteADO::queryChaterWithUserId(topicCommentChatId(me));
+    comment.strUserName = own && !own->m_strName.empty() ? own->m_strName
+                                                         : LoginUserUtil::nameOfCurrentLoginer().value_or("");
+    comment.strCommentId = dtoStringForKey(reply, "comment_id").value_or("");
+    comment.strContent = text;
+    dynamic_->arrCommentList.push_back(std::move(comment));
+    ++dynamic_->iCommentNum;
+    const auto loaded = static_cast<std::int64_t>(loadedComments());
+    if (loaded <= kTopicCommentsShownInFeed) {
+        dynamic_->iShowCommentNum = loaded;
+    }
+    // The new comment is listed, so the page wants it shown.
+    iShowComments_ = std::max(iShowComments_, std::min(loaded, dynamic_->iCommentNum));
+    refreshButtons();
+    refreshCommentList();
+}
+
+// ---- Deleting ----
+
+void TopicDetailViewController::confirmDelete(int tag, const std::string& itemId, const std::string& text) {
+    strDelId_ = itemId;
+    const auto alert = CommonAlertView::initWithTitle_Contents_CanCelButton_buttonTitle("温馨提示", text, "返回",
+                                                                                       std::string("确认"));
+    alert->setTag(tag);
+    alert->setDelegate(std::weak_ptr<CommonAlertViewDelegate>(selfAs(this)));
+    alert->show();
+}
+
+void TopicDetailViewController::ClickDelete() {
+    confirmDelete(kDeletePostTag, dynamic_->strId, "你确定删除吗？");
+}
+
+void TopicDetailViewController::TapGesture(std::size_t row) {
+    if (row >= loadedComments()) {
+        return;
+    }
+    const auto& comment = dynamic_->arrCommentList[row];
+    // Only one's own comments, and only those the server gave an id, can be deleted.
+    if (comment.strUserId.empty() || comment.strUserId != LoginUserUtil::userId() || comment.strCommentId.empty()) {
+        return;
+    }
+    confirmDelete(kDeleteCommentTag, comment.strCommentId, "你确定删除该评论吗？");
+}
+
+void TopicDetailViewController::alertView_clickButtonWithIndex(CommonAlertView& alertView, int index) {
+    const int tag = alertView.tag();
+    if (index != 1 || (tag != kDeletePostTag && tag != kDeleteCommentTag)) {
+        return;
+    }
+    const std::string itemId = strDelId_;
+    const std::weak_ptr<TopicDetailViewController> weak = selfAs(this);
+    HttpConnctionManager::sharedInstance().delDynamics_type_successBlock_failedBolck(
+        itemId, tag == kDeletePostTag ? "1" : "2",
+        [weak, tag, itemId](const nlohmann::json& reply) {
+            const auto page = weak.lock();
+            if (!page) {
+                return;
+            }
+            if (!isReplySuccess(reply)) {
+                page->showTip(dtoStringForKey(reply, "desc").value_or(""));
+                return;
+            }
+            if (tag == kDeleteCommentTag) {
+                page->removeComment(itemId);
+            } else if (const auto navigation = page->navigationController()) {
+                navigation->popViewController(true);
+            }
+        },
+        [](const ApiOperationPtr&, const ApiError&) {});
+}
+
+void TopicDetailViewController::removeComment(const std::string& commentId) {
+    auto& comments = dynamic_->arrCommentList;
+    const auto found = std::find_if(comments.begin(), comments.end(), [&commentId](const CSCommentItem& comment) {
+        return comment.strCommentId == commentId;
+    });
+    if (found == comments.end()) {
+        return;
+    }
+    comments.erase(found);
+    if (static_cast<std::int64_t>(comments.size()) < kTopicCommentsShownInFeed) {
+        dynamic_->iShowCommentNum = static_cast<std::int64_t>(comments.size());
+    }
+    dynamic_->iCommentNum = std::max<std::int64_t>(0, dynamic_->iCommentNum - 1);
+    iShowComments_ = std::min(iShowComments_, dynamic_->iCommentNum);
+    refreshButtons();
+    refreshCommentList();
+}
+
+}  // namespace lumesca
