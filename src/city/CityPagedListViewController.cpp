@@ -1,7 +1,7 @@
 #include "city/CityPagedListViewController.h"
 
 #include "api/ReplyStatus.h"
-#include "city/CityChannel.h"
+#include "city/LocalCityDetailView.h"
 #include "foundation/DataGetters.h"
 #include "widgets/PubllicMaskViewHelper.h"
 #include "widgets/SpeCommonTableView.h"
@@ -81,6 +81,22 @@ void CityPagedListViewController::showPage(const nlohmann::json& reply, std::int
     }
     reloadDataAndStopIndicator();
     pageDidArrive();
+}
+
+int CityPagedListViewController::numberOfRows(ui::TableView&, int) {
+    return static_cast<int>(succeedResultArr_.size());
+}
+
+std::optional<double> CityPagedListViewController::heightForRow(ui::TableView&, const ui::IndexPath&) {
+    return rowHeight();
+}
+
+void CityPagedListViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {
+    table.deselectRow(indexPath, true);
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (row < succeedResultArr_.size()) {
+        LocalCityDetailView::pushFor(*this, detailKind(), succeedResultArr_[row]);
+    }
 }
 
 }  // namespace lumesca

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "api/ApiTypes.h"
+#include "city/CityChannel.h"
 #include "city/CityPager.h"
 #include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/ui/TableViewProtocols.h"
@@ -31,6 +32,11 @@ class CityPagedListViewController : public SpeRefreshAndLoadViewController,
 
     void requestData(bool refresh) override;
 
+    // One row a record; a tap opens the record's detail page.
+    int numberOfRows(ui::TableView&, int section) override;
+    std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath&) override;
+    void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+
     // The records of every page, as they came, in row order.
     const nlohmann::json& succeedResultArr() const { return succeedResultArr_; }
     const CityPager& pager() const { return pager_; }
@@ -44,6 +50,9 @@ class CityPagedListViewController : public SpeRefreshAndLoadViewController,
     virtual void clearRows() = 0;
     virtual std::string endTip() const = 0;
     virtual std::string failureTip() const;
+    // The kind of detail page a row opens, and the rows' height.
+    virtual CityChannel::DetailKind detailKind() const = 0;
+    virtual double rowHeight() const = 0;
     // The reply key holding a page's records.
     virtual const char* recordsKey() const { return "data"; }
     // After a good page was appended and the table reloaded.

@@ -108,25 +108,13 @@ void LocalActivityListViewController::appendRow(const nlohmann::json& record) {
     rows_.push_back(std::move(model));
 }
 
-int LocalActivityListViewController::numberOfRows(ui::TableView&, int) {
-    return static_cast<int>(rows_.size());
-}
-
 std::shared_ptr<ui::TableViewCell> LocalActivityListViewController::cellForRow(ui::TableView&,
                                                                                const ui::IndexPath& indexPath) {
     return ui::make<OldActivityCell>(rows_.at(static_cast<std::size_t>(indexPath.row)));
 }
 
-std::optional<double> LocalActivityListViewController::heightForRow(ui::TableView&, const ui::IndexPath&) {
+double LocalActivityListViewController::rowHeight() const {
     return OldActivityCell::kHeight;
-}
-
-void LocalActivityListViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {
-    table.deselectRow(indexPath, true);
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    if (row < succeedResultArr().size()) {
-        LocalCityDetailView::pushFor(*this, CityChannel::DetailKind::Activity, succeedResultArr()[row]);
-    }
 }
 
 }  // namespace lumesca

@@ -32,10 +32,7 @@ class LocalActivityListViewController : public CityPagedListViewController, publ
 
     static std::string changeString(std::string_view text);
 
-    int numberOfRows(ui::TableView&, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
-    std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath&) override;
-    void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
 
     const std::vector<LocalOldActModel>& rows() const { return rows_; }
     const nlohmann::json& runningActArray() const { return runningActArray_; }
@@ -44,6 +41,8 @@ class LocalActivityListViewController : public CityPagedListViewController, publ
   protected:
     void sendPage(const std::string& page, SuccessBlock success, FailedBlock failure) override;
     void appendRow(const nlohmann::json& record) override;
+    CityChannel::DetailKind detailKind() const override { return CityChannel::DetailKind::Activity; }
+    double rowHeight() const override;
     void clearRows() override { rows_.clear(); }
     std::string endTip() const override { return kEndTip; }
 

@@ -3,7 +3,6 @@
 #include "api/HttpConnctionManager.h"
 #include "city/CityChannel.h"
 #include "city/EducationTableViewCell.h"
-#include "city/LocalCityDetailView.h"
 
 namespace lumesca {
 
@@ -31,25 +30,13 @@ void LocalNewsListViewController::appendRow(const nlohmann::json& record) {
     rows_.push_back(std::move(model));
 }
 
-int LocalNewsListViewController::numberOfRows(ui::TableView&, int) {
-    return static_cast<int>(rows_.size());
-}
-
 std::shared_ptr<ui::TableViewCell> LocalNewsListViewController::cellForRow(ui::TableView&,
                                                                            const ui::IndexPath& indexPath) {
     return ui::make<EducationTableViewCell>(rows_.at(static_cast<std::size_t>(indexPath.row)));
 }
 
-std::optional<double> LocalNewsListViewController::heightForRow(ui::TableView&, const ui::IndexPath&) {
+double LocalNewsListViewController::rowHeight() const {
     return EducationTableViewCell::kHeight;
-}
-
-void LocalNewsListViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {
-    table.deselectRow(indexPath, true);
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    if (row < succeedResultArr().size()) {
-        LocalCityDetailView::pushFor(*this, CityChannel::DetailKind::News, succeedResultArr()[row]);
-    }
 }
 
 }  // namespace lumesca

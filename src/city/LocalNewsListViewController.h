@@ -21,16 +21,15 @@ class LocalNewsListViewController : public CityPagedListViewController {
 
     static std::string changeString(std::string_view text);
 
-    int numberOfRows(ui::TableView&, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
-    std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath&) override;
-    void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
 
     const std::vector<LocalNewsModel>& rows() const { return rows_; }
 
   protected:
     void sendPage(const std::string& page, SuccessBlock success, FailedBlock failure) override;
     void appendRow(const nlohmann::json& record) override;
+    CityChannel::DetailKind detailKind() const override { return CityChannel::DetailKind::News; }
+    double rowHeight() const override;
     void clearRows() override { rows_.clear(); }
     std::string endTip() const override { return kEndTip; }
 

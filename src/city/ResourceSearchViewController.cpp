@@ -2,7 +2,6 @@
 
 #include "api/HttpConnctionManager.h"
 #include "city/CityChannel.h"
-#include "city/LocalCityDetailView.h"
 #include "city/ResourceRowAction.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
@@ -88,27 +87,11 @@ void ResourceSearchViewController::pageDidArrive() {
     }
 }
 
-int ResourceSearchViewController::numberOfRows(ui::TableView&, int) {
-    return static_cast<int>(rows_.size());
-}
-
 std::shared_ptr<ui::TableViewCell> ResourceSearchViewController::cellForRow(ui::TableView&,
                                                                             const ui::IndexPath& indexPath) {
     auto cell = ui::make<ResourceCell>(rows_.at(static_cast<std::size_t>(indexPath.row)), indexPath, kRowHeight);
     cell->delegate = std::weak_ptr<ResourceCellDelegate>(selfAs(this));
     return cell;
-}
-
-std::optional<double> ResourceSearchViewController::heightForRow(ui::TableView&, const ui::IndexPath&) {
-    return kRowHeight;
-}
-
-void ResourceSearchViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {
-    table.deselectRow(indexPath, true);
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    if (row < succeedResultArr().size()) {
-        LocalCityDetailView::pushFor(*this, CityChannel::DetailKind::Resource, succeedResultArr()[row]);
-    }
 }
 
 void ResourceSearchViewController::btnClickedWithTag_WithIndexPath(int tag, const ui::IndexPath& indexPath) {
@@ -119,6 +102,10 @@ void ResourceSearchViewController::btnClickedWithTag_WithIndexPath(int tag, cons
     const auto& model = rows_[row];
     ResourceRowAction::perform(selfAs(this), model, model.isVideo() ? ResourceCell::kWatch : ResourceCell::kDownload,
                                std::nullopt);
+}
+
+double ResourceSearchViewController::rowHeight() const {
+    return kRowHeight;
 }
 
 }  // namespace lumesca

@@ -36,10 +36,7 @@ class ResourceSearchViewController : public CityPagedListViewController, public 
     static std::string changeString(std::string_view text);
 
     void btnClickedWithTag_WithIndexPath(int tag, const ui::IndexPath& indexPath) override;
-    int numberOfRows(ui::TableView&, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
-    std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath&) override;
-    void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
 
     const std::string& searchText() const { return searchText_; }
     const std::vector<ResourceModel>& rows() const { return rows_; }
@@ -49,6 +46,8 @@ class ResourceSearchViewController : public CityPagedListViewController, public 
   protected:
     void sendPage(const std::string& page, SuccessBlock success, FailedBlock failure) override;
     void appendRow(const nlohmann::json& record) override;
+    CityChannel::DetailKind detailKind() const override { return CityChannel::DetailKind::Resource; }
+    double rowHeight() const override;
     void clearRows() override { rows_.clear(); }
     std::string endTip() const override { return kEndTip; }
     std::string failureTip() const override { return kFailureTip; }

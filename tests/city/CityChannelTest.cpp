@@ -8,9 +8,14 @@
 #include "CityFixture.h"
 #include "api/ApiEndpoints.h"
 #include "city/BWGradeList.h"
+#include "city/CategoryTagView.h"
 #include "city/CityChannel.h"
+#include "city/LocalRollAdsDto.h"
 #include "city/ResourceModel.h"
 #include "foundation/DES3Util.h"
+#include "platform/ui/Gestures.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewController.h"
 
 namespace lumesca {
 namespace {
@@ -18,6 +23,12 @@ namespace {
 using nlohmann::json;
 
 class CityChannelTest : public test::CityFixture {};
+
+class CityTagListener : public CategoryTagViewDelegate {
+  public:
+    void moreTapWithIndex(std::int64_t index) override { indexes.push_back(index); }
+    std::vector<std::int64_t> indexes;
+};
 
 TEST_F(CityChannelTest, DetailAddressesCarryTheEncryptedUserAndItemWithOnlyPlusEscaped) {
     const std::vector<std::pair<CityChannel::DetailKind, std::string>> kinds{
@@ -84,6 +95,28 @@ TEST_F(CityChannelTest, ResourceFieldsAreTextsWhateverTheReplyHolds) {
         priced.encodeFromDictionary({{"price", c.price}});
         EXPECT_EQ(priced.isFree(), c.free) << c.price.dump();
     }
+}
+
+TEST_F(CityChannelTest, AHeadersLinkReportsItsIndexUnlessHidden) {
+    const auto listener = std::make_shared<CityTagListener>();
+    for (const bool hidden : {false, true}) {
+        auto header = ui::make<CategoryTagView>("本地活动", 3, hidden);
+        header->setDelegate(listener);
+        home->view()->addSubview(header);
+        EXPECT_EQ(header->titleLabel()->text(), "本地活动");
+        EXPECT_EQ(driver->tap(header->moreLabel()), !hidden);
+        header->removeFromSuperview();
+    }
+    EXPECT_EQ(listener->indexes, std::vector<std::int64_t>{3});
+}
+
+TEST_F(CityChannelTest, AdRecordsReadTextsAndNumbersAlike) {
+    LocalRollAdsDto ad;
+    ad.encodeFromDictionary({{"id", 8}, {"url", "http://img.test/8.png"}, {"title", nullptr}});
+    EXPECT_EQ(ad.adsID, "8");
+    EXPECT_EQ(ad.adsUrl, "http://img.test/8.png");
+    EXPECT_EQ(ad.adsTitle, "");
+    EXPECT_EQ(ad.adsShare_url, "");
 }
 
 }  // namespace
