@@ -271,6 +271,11 @@ TEST_F(FeaturedNewsTest, TheLoopKeepsRunningWhileTheThumbnailIsOnItsWay) {
 
 TEST_F(FeaturedNewsTest, TheSharedPageTakesWeChatsReturnButCountsNothing) {
     ASSERT_FALSE(app->WXdelegate());
+    // A page closed before WeChat comes back is not reached; the shared page takes the answer.
+    openArticle(article("35"));
+    shareToWeChat(NewsDetailViewController::kWeChatTag);
+    popTop();
+    EXPECT_FALSE(app->WXdelegate());
     ASSERT_TRUE(weChatAnswers(0));
     ASSERT_TRUE(weChatAnswers(-2));
     EXPECT_EQ(takeAlert(), "发送媒体消息结果/分享已取消");

@@ -225,6 +225,8 @@ TEST_F(ResourceListTest, APickedGradeAndSubjectReloadTheListOnce) {
     ASSERT_TRUE(picker);
     ASSERT_TRUE(waitUntil([&] { return picker->gradeArray().size() == 2; }));
     EXPECT_EQ(picker->selectGradeID(), "5");
+    // Grade 5's subjects show first; the grade picked without a tap on a grade is 5.
+    EXPECT_TRUE(driver->findByText("语文"));
     ASSERT_TRUE(driver->tap(picker->gradeColumn()->viewWithTag(GradeSelecteViewController::kGradeTag + 1)));
     EXPECT_EQ(picker->selectGradeID(), "11");
     ASSERT_TRUE(driver->tap(driver->findByText("数学")));
@@ -238,10 +240,19 @@ TEST_F(ResourceListTest, APickedGradeAndSubjectReloadTheListOnce) {
     EXPECT_EQ(list->gradeLabel()->text(), "七年级 >");
     EXPECT_FALSE(list->isNeedRefresh());
 
-    // From then on appearing again asks nothing.
+    // A grade the picker has no subject ids for keeps the picker open.
+    answer("getResourceType", good("grade", json::array({{{"name", "一年级"}, {"id", 6}, {"subject", {{{"name", "语文"}, {"id", 1}}}}}})));
     ASSERT_TRUE(driver->tap(list->gradeLabel()));
     driver->advance(1);
+    const auto second = std::dynamic_pointer_cast<GradeSelecteViewController>(top());
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(waitUntil([&] { return second->gradeArray().size() == 1; }));
+    ASSERT_TRUE(driver->tap(driver->findByText("语文")));
+    driver->advance(1);
+    EXPECT_EQ(top(), second);
     popTop();
+
+    // From then on appearing again asks nothing.
     settle();
     EXPECT_EQ(calls("getResourceList").size(), 2u);
 }
