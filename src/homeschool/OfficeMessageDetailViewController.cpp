@@ -49,12 +49,6 @@ void OfficeMessageDetailViewController::initWithSomeInfo_isShowBottomView_sendOr
     dataMarkId = messageId;
     isShowBottomView = showBottomView;
     sendOrRecieveType = listType;
-}
-
-void OfficeMessageDetailViewController::viewDidLoad() {
-    MessageDetailViewController::viewDidLoad();
-    setTitle("办公短信详情");
-    view()->setBackgroundColor(ui::Color::white());
     if (!isShowBottomView) {
         return;
     }
@@ -66,6 +60,12 @@ void OfficeMessageDetailViewController::viewDidLoad() {
     view()->addSubview(bar);
     tableView()->setFrame({0, modern ? kNavigationBarHeight : 44.0, screen.width(),
                            screen.height() - 44 - kBarHeight - (modern ? 20 : 0)});
+}
+
+void OfficeMessageDetailViewController::viewDidLoad() {
+    MessageDetailViewController::viewDidLoad();
+    setTitle("办公短信详情");
+    view()->setBackgroundColor(ui::Color::white());
 }
 
 const std::shared_ptr<ParentDetailBottomView>& OfficeMessageDetailViewController::bottomView() {

@@ -71,7 +71,6 @@ void HomeworkViewController::startSendChecks() {
     });
     imageStr.clear();
     voiceStr.clear();
-    sendSequenceStarted();
     if (!photos.empty()) {
         showWaitingView();
         sendHomeAndSchoolPhotoRequest_number(std::move(photos), 0);
@@ -80,6 +79,7 @@ void HomeworkViewController::startSendChecks() {
     } else {
         postSendMessageRequest();
     }
+    sendSequenceStarted();
 }
 
 std::optional<std::string> HomeworkViewController::uploadJpegOf(const ui::ImagePtr& photo) {
