@@ -119,8 +119,9 @@ void ScrollOutbox_ours(benchmark::State& state) {
 }
 BENCHMARK(ScrollOutbox_ours)->Name("ReloadAndScrollOutbox500/ours")->Unit(benchmark::kMillisecond);
 
-void ScrollOutbox_raw(benchmark::State& state) {
-    const json reply = json::parse(replyText(kScrollRows));
+// The raw side of a list's reload: the rows' texts measured as the rows' heights measure them.
+void measureRowTexts(benchmark::State& state, std::size_t rows) {
+    const json reply = json::parse(replyText(rows));
     std::vector<std::string> texts;
     for (const auto& row : reply.at("data")) {
         texts.push_back(row.at("messageContent").get<std::string>());
@@ -134,7 +135,11 @@ void ScrollOutbox_raw(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(total);
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kScrollRows));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * rows));
+}
+
+void ScrollOutbox_raw(benchmark::State& state) {
+    measureRowTexts(state, kScrollRows);
 }
 BENCHMARK(ScrollOutbox_raw)->Name("ReloadAndScrollOutbox500/raw")->Unit(benchmark::kMillisecond);
 
@@ -155,21 +160,7 @@ void ReloadMonthList_ours(benchmark::State& state) {
 BENCHMARK(ReloadMonthList_ours)->Name("ReloadMonthList5000/ours")->Unit(benchmark::kMillisecond);
 
 void ReloadMonthList_raw(benchmark::State& state) {
-    const json reply = json::parse(replyText(kMonthRows));
-    std::vector<std::string> texts;
-    for (const auto& row : reply.at("data")) {
-        texts.push_back(row.at("messageContent").get<std::string>());
-    }
-    const auto width = static_cast<std::int32_t>(ui::Screen::main().width() - 60);
-    const ui::Font font = ui::Font::system(16);
-    for (auto _ : state) {
-        double total = 0;
-        for (const std::string& text : texts) {
-            total += lumesca::FontSizeUtil::sizeOfString_withFont_withWidth(text, font, width).height + 115;
-        }
-        benchmark::DoNotOptimize(total);
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kMonthRows));
+    measureRowTexts(state, kMonthRows);
 }
 BENCHMARK(ReloadMonthList_raw)->Name("ReloadMonthList5000/raw")->Unit(benchmark::kMillisecond);
 

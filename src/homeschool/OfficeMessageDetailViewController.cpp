@@ -22,16 +22,6 @@ constexpr std::size_t kOfficeDetailPlaceholderCount = 8;
 
 enum OfficeDetailSection { kOfficeSender, kOfficeText, kOfficeVoice, kOfficePhotos, kOfficeSectionCount };
 
-template <class Cell>
-std::shared_ptr<Cell> officeDetailCell(ui::TableView& table, const char* identifier) {
-    auto cell = std::dynamic_pointer_cast<Cell>(table.dequeueReusableCell(identifier));
-    if (!cell) {
-        cell = ui::make<Cell>(ui::TableViewCellStyle::Default, identifier);
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    }
-    return cell;
-}
-
 }  // namespace
 
 LUMESCA_REGISTER_CLASS(OfficeMessageDetailViewController)
@@ -122,7 +112,7 @@ std::shared_ptr<ui::TableViewCell> OfficeMessageDetailViewController::cellForRow
     const auto& record = messageDetailHomeAndSchoolDto;
     switch (indexPath.section) {
         case kOfficeSender: {
-            auto cell = officeDetailCell<CommentDetailTableViewCell>(table, "sendPersonCell");
+            auto cell = reusedCell<CommentDetailTableViewCell>(table, "sendPersonCell");
             if (record && sendOrRecieveType == MessageKinds::kListOfficeReceived) {
                 cell->creatPCommentDetailSendPersonCellItem(*record);
             } else if (record && sendOrRecieveType == MessageKinds::kListSent) {
@@ -131,21 +121,21 @@ std::shared_ptr<ui::TableViewCell> OfficeMessageDetailViewController::cellForRow
             return cell;
         }
         case kOfficeText: {
-            auto cell = officeDetailCell<CommentDetailTableViewCell>(table, "contentCell");
+            auto cell = reusedCell<CommentDetailTableViewCell>(table, "contentCell");
             if (record) {
                 cell->creatCommentDetailContentCell(*record);
             }
             return cell;
         }
         case kOfficeVoice: {
-            auto cell = officeDetailCell<HomeworkTableViewCell>(table, "voiceCell");
+            auto cell = reusedCell<HomeworkTableViewCell>(table, "voiceCell");
             if (record && !record->msgAttachmentVoice.empty()) {
                 cell->creatDetailVoiceCellItemNow_indexPath(record);
             }
             return cell;
         }
         default: {
-            auto cell = officeDetailCell<CommentDetailTableViewCell>(table, "imageCell");
+            auto cell = reusedCell<CommentDetailTableViewCell>(table, "imageCell");
             cell->setDelegate(std::static_pointer_cast<CommentDetailTableViewCellDelegate>(selfAs(this)));
             if (record && !record->msgAttachmentPicture.empty()) {
                 cell->creatParentDetailImageCell_imageArr_MessageDetail(indexPath, imageArr, *record);

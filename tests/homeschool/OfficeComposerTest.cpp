@@ -42,21 +42,16 @@ namespace {
 
 using nlohmann::json;
 
-constexpr double kOfficeToolCap = 60.0;
-
 json officeMember(const std::string& id, const std::string& name) {
     return {{"id", id}, {"name", name}};
 }
 
 // A teacher's office composer on a gateway that lists office groups 11 (type 2, two members) and 12
 // (type 3, four members), takes uploads and office messages; the microphone hears a steady tone.
-class OfficeComposerTest : public ComposerTest {
+class OfficeComposerTest : public ComposerVoiceTest {
   protected:
     void SetUp() override {
-        ComposerTest::SetUp();
-        LocalImageHelper::createUploadFileInDocument();
-        av::MicrophonePermission::shared().setRecordPermission(av::RecordPermission::Granted);
-        av::Microphone::shared().setSource(std::make_shared<av::ToneSource>(440.0, 0.5));
+        ComposerVoiceTest::SetUp();
         gateway.onCommand("getOfficeGroupInfo", [](const ServerCall&) {
             return ServerReply::encrypted(
                 {{"result", "1"},
@@ -79,31 +74,9 @@ class OfficeComposerTest : public ComposerTest {
         });
         sendGate->open();
     }
-    void TearDown() override {
-        if (RecorderManager::sharedManager().isRecording()) {
-            RecorderManager::sharedManager().cancelRecording();
-        }
-        RecorderManager::sharedManager().setDelegate({});
-        driver->runPending();
-        ComposerTest::TearDown();
-    }
 
     std::shared_ptr<SendOfficeMessageViewController> openOffice() {
         return open<SendOfficeMessageViewController>("SendOfficeMessageViewController");
-    }
-
-    void pressVoice(HomeworkViewController& composer) {
-        voiceButton = composer.toolBar->voiceButton();
-        ASSERT_TRUE(voiceButton);
-        voiceButton->touchDown(inside());
-        driver->runPending();
-    }
-    ui::Point inside() const { return {voiceButton->bounds().size.width / 2, voiceButton->bounds().size.height / 2}; }
-    bool recordFor(HomeworkViewController& composer, double seconds) {
-        pressVoice(composer);
-        advance(seconds);
-        voiceButton->touchUp(inside());
-        return waitUntil([&] { return composer.m_duration > 0; });
     }
 
     void attachFromAlbum(SendOfficeMessageViewController& composer, const std::vector<ui::ImagePtr>& photos) {
@@ -132,18 +105,6 @@ class OfficeComposerTest : public ComposerTest {
         return made;
     }
 
-    std::optional<std::uintmax_t> decodedBytes(const std::string& speex) const {
-        const auto directory = std::filesystem::path(LocalImageHelper::getStoredFilePath());
-        const auto note = directory / "office.spx";
-        const auto raw = directory / "office.raw";
-        std::ofstream(note, std::ios::binary) << speex;
-        const auto decoder = ChildProcess::start(LUMESCA_SPEEXDEC, {note.string(), raw.string()});
-        if (!decoder || decoder->wait(kOfficeToolCap) != 0) {
-            return std::nullopt;
-        }
-        return std::filesystem::file_size(raw);
-    }
-
     bool sendEnabled() const {
         const auto button = std::dynamic_pointer_cast<ui::Button>(driver->findByText("发送"));
         return button && button->isEnabled();
@@ -159,8 +120,6 @@ class OfficeComposerTest : public ComposerTest {
         return false;
     }
 
-    ScopedAvState avState;
-    std::shared_ptr<ui::Button> voiceButton;
     std::shared_ptr<ReplyGate> sendGate = std::make_shared<ReplyGate>();
 };
 
