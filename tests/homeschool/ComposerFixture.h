@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "HomeSchoolListFixture.h"
+#include "homeschool/HeadView.h"
+#include "homeschool/RecipientListTableViewCell.h"
+#include "homeschool/RecipientListViewController.h"
 #include "foundation/LocalImageHelper.h"
 #include "media/RecorderManager.h"
 #include "platform/av/Microphone.h"
@@ -163,6 +166,36 @@ class ComposerVoiceTest : public ComposerTest {
         advance(seconds);
         voiceButton->touchUp(inside());
         return waitUntil([&] { return composer.m_duration > 0; });
+    }
+
+    // Opens the composer's recipient picker and, once its two groups are listed, takes the whole of the
+    // first and the given members of the second, then "完成". Returns whether every step could be done.
+    bool chooseRecipients(HomeworkViewController& composer, const std::vector<int>& secondGroupRows) {
+        ui::Button addRecipient;
+        composer.addRecipientBtnActionDelegate(addRecipient);
+        auto picker = std::dynamic_pointer_cast<RecipientListViewController>(navigation->topViewController());
+        if (!picker || !waitUntil([&] { return picker->friendsData.size() == 2; })) {
+            return false;
+        }
+        const auto& table = picker->recipientTableView;
+        table->layoutIfNeeded();
+        if (!driver->tap(table->headerViewForSection(0)->subviews().back())) {
+            return false;
+        }
+        table->layoutIfNeeded();
+        if (!driver->tap(std::dynamic_pointer_cast<HeadView>(table->headerViewForSection(1))->backgroundButton())) {
+            return false;
+        }
+        table->layoutIfNeeded();
+        for (int row : secondGroupRows) {
+            const auto cell = std::dynamic_pointer_cast<RecipientListTableViewCell>(table->cellForRow({1, row}));
+            if (!cell || !driver->tap(cell->selectBtn)) {
+                return false;
+            }
+        }
+        const bool done = driver->tapText("完成");
+        driver->runPending();
+        return done;
     }
 
     // The voice file decoded by the Speex tool: the bytes of 16-bit samples it gives.

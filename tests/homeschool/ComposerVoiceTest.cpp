@@ -70,22 +70,7 @@ TEST_F(ComposerVoiceTest, ANoticeGoesOutFromTheSendMenuWithPhotosAndVoice) {
     EXPECT_EQ(composer->recipientPerson, "旧班");
 
     // The picker: the whole of 一班 and 丁 of 二班.
-    ui::Button addRecipient;
-    composer->addRecipientBtnActionDelegate(addRecipient);
-    auto picker = std::dynamic_pointer_cast<RecipientListViewController>(navigation->topViewController());
-    ASSERT_TRUE(picker);
-    ASSERT_TRUE(waitUntil([&] { return picker->friendsData.size() == 2; }));
-    const auto& table = picker->recipientTableView;
-    table->layoutIfNeeded();
-    ASSERT_TRUE(driver->tap(table->headerViewForSection(0)->subviews().back()));
-    table->layoutIfNeeded();
-    ASSERT_TRUE(
-        driver->tap(std::dynamic_pointer_cast<HeadView>(table->headerViewForSection(1))->backgroundButton()));
-    table->layoutIfNeeded();
-    ASSERT_TRUE(driver->tap(
-        std::dynamic_pointer_cast<RecipientListTableViewCell>(table->cellForRow({1, 1}))->selectBtn));
-    ASSERT_TRUE(driver->tapText("完成"));
-    driver->runPending();
+    ASSERT_TRUE(chooseRecipients(*composer, {1}));
     ASSERT_EQ(navigation->topViewController(), composer);
     EXPECT_EQ(composer->recipientPerson, "一班,丁");
 

@@ -158,25 +158,8 @@ TEST_F(OfficeComposerTest, AnOfficeMessageGoesOutFromTheSendMenuWithPhotosVoiceA
     EXPECT_EQ(composer->issendself, 0);
 
     // The office picker: the whole of 校办, and 丁 and 己 of 教研组.
-    ui::Button addRecipient;
-    composer->addRecipientBtnActionDelegate(addRecipient);
-    auto picker = std::dynamic_pointer_cast<RecipientListViewController>(navigation->topViewController());
-    ASSERT_TRUE(picker);
-    EXPECT_TRUE(picker->isOfficeMessageRecipient);
-    ASSERT_TRUE(waitUntil([&] { return picker->friendsData.size() == 2; }));
-    const auto& table = picker->recipientTableView;
-    table->layoutIfNeeded();
-    ASSERT_TRUE(driver->tap(table->headerViewForSection(0)->subviews().back()));
-    table->layoutIfNeeded();
-    ASSERT_TRUE(
-        driver->tap(std::dynamic_pointer_cast<HeadView>(table->headerViewForSection(1))->backgroundButton()));
-    table->layoutIfNeeded();
-    for (int row : {1, 3}) {
-        ASSERT_TRUE(driver->tap(
-            std::dynamic_pointer_cast<RecipientListTableViewCell>(table->cellForRow({1, row}))->selectBtn));
-    }
-    ASSERT_TRUE(driver->tapText("完成"));
-    driver->runPending();
+    ASSERT_TRUE(chooseRecipients(*composer, {1, 3}));
+    EXPECT_TRUE(gateway.lastCall("getOfficeGroupInfo")) << "the picker lists the office groups";
     ASSERT_EQ(navigation->topViewController(), composer);
     EXPECT_EQ(composer->recipientPerson, "校办,丁,己");
 
