@@ -31,6 +31,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
 #include "support/AvState.h"
 #include "support/ChildProcess.h"
 #include "support/SpeechLikeSignal.h"
@@ -350,9 +351,15 @@ TEST_F(OfficeComposerTest, TheFormDrawsTheCopyToSelfFlagAndAsksBeforeLeavingWork
     const auto selfRow = std::dynamic_pointer_cast<HomeworkTableViewCell>(table.cellForRow({0, 3}));
     ASSERT_TRUE(selfRow);
     EXPECT_EQ(selfRow->reuseIdentifier(), "selfsendCellIdentifier");
-    ui::Button box;
-    composer->issendselfDelegate(box);
+    ASSERT_TRUE(selfRow->selectSubjectBtn);
+    EXPECT_FALSE(selfRow->selectSubjectBtn->isSelected()) << "the box shows the flag, which starts at 0";
+    ASSERT_TRUE(driver->tap(selfRow->selectSubjectBtn));
     EXPECT_EQ(composer->issendself, 1);
+    table.reloadData();
+    table.layoutIfNeeded();
+    const auto redrawn = std::dynamic_pointer_cast<HomeworkTableViewCell>(table.cellForRow({0, 3}));
+    ASSERT_TRUE(redrawn);
+    EXPECT_TRUE(redrawn->selectSubjectBtn->isSelected());
     EXPECT_DOUBLE_EQ(*composer->heightForRow(table, {0, 0}), 40) << "no names yet";
     EXPECT_DOUBLE_EQ(*composer->heightForRow(table, {0, 1}), 0) << "no subject";
 
@@ -368,8 +375,14 @@ TEST_F(OfficeComposerTest, TheFormDrawsTheCopyToSelfFlagAndAsksBeforeLeavingWork
     ASSERT_TRUE(answerCommonAlert(0));
     EXPECT_EQ(navigation->topViewController(), typed);
 
+    // The fourth photo makes the strip two rows high.
     const auto withPhoto = openOffice();
+    const double oneRow = withPhoto->imageContView->frame().height();
+    attachFromAlbum(*withPhoto, {photo(40, 40), photo(40, 40), photo(40, 40)});
+    EXPECT_DOUBLE_EQ(withPhoto->imageContView->frame().height(), oneRow);
     attachFromAlbum(*withPhoto, {photo(40, 40)});
+    const double width = ui::Screen::main().width();
+    EXPECT_DOUBLE_EQ(withPhoto->imageContView->frame().height(), (width - 50) * 0.25 * 0.76 * 2 + 30);
     withPhoto->backBtnClicked();
     EXPECT_TRUE(driver->findByText("你正在编辑消息,确认退出吗"));
     ASSERT_TRUE(answerCommonAlert(1));
