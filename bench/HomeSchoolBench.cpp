@@ -1,6 +1,7 @@
 // The home-school lists' hot paths against the raw work they are built on: decoding a list reply into
-// row records against parsing its JSON text alone, and reloading the outbox with a large page and
-// scrolling through every row against measuring the rows' texts alone.
+// row records against parsing its JSON text alone; reloading the outbox with a large page and scrolling
+// through every row, and reloading a large month of the sent homework list with every row's height,
+// against measuring the rows' texts alone; folding an office recipient choice against joining the same ids.
 
 #include <unistd.h>
 
@@ -14,11 +15,15 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include "contacts/Friend.h"
 #include "foundation/DataGetters.h"
 #include "foundation/FontSizeUtil.h"
+#include "homeschool/FriendGroup.h"
 #include "homeschool/HomeAndeSchoolViewController.h"
 #include "homeschool/HomeworkListOutboxListDTO.h"
 #include "homeschool/HomeworkListTableViewCell.h"
+#include "homeschool/OfficeRecipientFold.h"
+#include "homework/HomeworkListViewController.h"
 #include "platform/ui/Screen.h"
 #include "support/RatioReporter.h"
 #include "widgets/SpeCommonTableView.h"
@@ -29,6 +34,10 @@ using nlohmann::json;
 
 constexpr std::size_t kDecodeRows = 1000;
 constexpr std::size_t kScrollRows = 500;
+constexpr std::size_t kMonthRows = 5000;
+constexpr std::size_t kOfficeGroups = 40;
+constexpr std::size_t kOfficeGroupMembers = 80;
+constexpr std::size_t kSchoolWideMembers = 3000;
 
 // Message texts of 20 to 200 characters from a fixed seed, so every run measures the same rows.
 std::string messageText(std::mt19937& random) {
@@ -110,8 +119,9 @@ void ScrollOutbox_ours(benchmark::State& state) {
 }
 BENCHMARK(ScrollOutbox_ours)->Name("ReloadAndScrollOutbox500/ours")->Unit(benchmark::kMillisecond);
 
-void ScrollOutbox_raw(benchmark::State& state) {
-    const json reply = json::parse(replyText(kScrollRows));
+// The raw side of a list's reload: the rows' texts measured as the rows' heights measure them.
+void measureRowTexts(benchmark::State& state, std::size_t rows) {
+    const json reply = json::parse(replyText(rows));
     std::vector<std::string> texts;
     for (const auto& row : reply.at("data")) {
         texts.push_back(row.at("messageContent").get<std::string>());
@@ -125,9 +135,112 @@ void ScrollOutbox_raw(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(total);
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kScrollRows));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * rows));
+}
+
+void ScrollOutbox_raw(benchmark::State& state) {
+    measureRowTexts(state, kScrollRows);
 }
 BENCHMARK(ScrollOutbox_raw)->Name("ReloadAndScrollOutbox500/raw")->Unit(benchmark::kMillisecond);
+
+void ReloadMonthList_ours(benchmark::State& state) {
+    const json reply = json::parse(replyText(kMonthRows));
+    const auto list = ui::make<lumesca::HomeworkListViewController>();
+    auto& table = *list->tableView();
+    for (auto _ : state) {
+        list->parseHomeworkListData(reply);
+        double total = 0;
+        for (int row = 0; row < static_cast<int>(kMonthRows); ++row) {
+            total += list->heightForRow(table, {0, row}).value_or(0);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kMonthRows));
+}
+BENCHMARK(ReloadMonthList_ours)->Name("ReloadMonthList5000/ours")->Unit(benchmark::kMillisecond);
+
+void ReloadMonthList_raw(benchmark::State& state) {
+    measureRowTexts(state, kMonthRows);
+}
+BENCHMARK(ReloadMonthList_raw)->Name("ReloadMonthList5000/raw")->Unit(benchmark::kMillisecond);
+
+// The school-wide group first, chosen whole, then 40 groups of 80: the even ones whole, the odd ones half.
+struct OfficeChoice {
+    std::vector<std::shared_ptr<lumesca::FriendGroup>> groups;
+    lumesca::RecipientMembersByGroup all;
+    lumesca::RecipientMembersByGroup chosen;
+};
+
+OfficeChoice officeChoice() {
+    OfficeChoice choice;
+    const auto addGroup = [&choice](const std::string& id, const std::string& name, std::size_t members,
+                                    bool whole) {
+        auto group = std::make_shared<lumesca::FriendGroup>();
+        group->group_id = id;
+        group->group_name = name;
+        group->group_type = "3";
+        for (std::size_t index = 0; index < members; ++index) {
+            auto member = std::make_shared<lumesca::Friend>();
+            member->userId = id + "-" + std::to_string(index);
+            member->name = "成员" + std::to_string(index);
+            group->group_members.push_back(member);
+        }
+        choice.all[id] = group->group_members;
+        auto& picked = choice.chosen[id];
+        for (std::size_t index = 0; index < members; index += whole ? 1 : 2) {
+            picked.push_back(group->group_members[index]);
+        }
+        choice.groups.push_back(std::move(group));
+    };
+    addGroup("900", "全校联系人", kSchoolWideMembers, true);
+    for (std::size_t index = 0; index < kOfficeGroups; ++index) {
+        addGroup(std::to_string(100 + index), "组" + std::to_string(index), kOfficeGroupMembers, index % 2 == 0);
+    }
+    return choice;
+}
+
+void FoldOfficeRecipients_ours(benchmark::State& state) {
+    const OfficeChoice choice = officeChoice();
+    for (auto _ : state) {
+        const auto fold = lumesca::OfficeRecipientFold::of(choice.chosen, choice.all, choice.groups);
+        benchmark::DoNotOptimize(fold.userIds.data());
+    }
+}
+BENCHMARK(FoldOfficeRecipients_ours)->Name("FoldOfficeRecipients/ours")->Unit(benchmark::kMicrosecond);
+
+// The same ids, types and names joined into strings reserved beforehand, the choice walked in order.
+void FoldOfficeRecipients_raw(benchmark::State& state) {
+    const OfficeChoice choice = officeChoice();
+    for (auto _ : state) {
+        std::string groupIds, groupTypes, userIds, userGroupIds, userGroupTypes, names;
+        for (std::string* text : {&groupIds, &groupTypes, &userIds, &userGroupIds, &userGroupTypes, &names}) {
+            text->reserve(64 * 1024);
+        }
+        const auto join = [](std::string& list, const std::string& item) {
+            if (!list.empty()) {
+                list += ',';
+            }
+            list += item;
+        };
+        for (const auto& group : choice.groups) {
+            const auto& picked = choice.chosen.at(group->group_id);
+            if (group == choice.groups.front() || picked.size() != group->group_members.size()) {
+                for (const auto& member : picked) {
+                    join(userIds, member->userId);
+                    join(userGroupIds, group->group_id);
+                    join(userGroupTypes, "3");
+                    join(names, member->name);
+                }
+            } else {
+                join(groupIds, group->group_id);
+                join(groupTypes, "3");
+                join(names, group->group_name);
+            }
+        }
+        benchmark::DoNotOptimize(userIds.data());
+    }
+}
+BENCHMARK(FoldOfficeRecipients_raw)->Name("FoldOfficeRecipients/raw")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

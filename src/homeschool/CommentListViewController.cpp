@@ -9,12 +9,12 @@ namespace lumesca {
 LUMESCA_REGISTER_CLASS(CommentListViewController)
 
 void CommentListViewController::init() {
-    TeacherMessageListViewController::init();
+    HomeworkListViewController::init();
     smsMessageTypeStr = std::string(MessageKinds::kFilterRemarks);
 }
 
 void CommentListViewController::viewDidLoad() {
-    TeacherMessageListViewController::viewDidLoad();
+    HomeworkListViewController::viewDidLoad();
     setTitle("评语");
 }
 

@@ -14,7 +14,8 @@ class HomeSchoolScreenEntry {
     virtual ~HomeSchoolScreenEntry() = default;
     // "PHomeAndeSchoolViewController": the parent's inbox for that child.
     virtual void initWithChild(std::shared_ptr<LoginUserChildrenInfoDTO> /*child*/) {}
-    // "SendOfficeMessageViewController": true opens the recipient list at once.
+    // "SendOfficeMessageViewController": whether the recipients row offers its add button (a reply has its
+    // recipient set and offers none).
     virtual void setIsShowRecipientList(bool /*show*/) {}
 
     // "PNotificationDetailViewController": the detail of a received message, for the list column with

@@ -8,6 +8,8 @@
 #include "frame/SpeRefreshAndLoadViewController.h"
 #include "homeschool/CommentDetailTableViewCellDelegate.h"
 #include "homeschool/MessageShareSheet.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewProtocols.h"
 
 namespace ui {
@@ -86,6 +88,16 @@ class MessageDetailViewController : public SpeRefreshAndLoadViewController,
     void showTip(const std::string& text, int seconds = kTipSeconds);
     // Wires the page as the table's data source and delegate, without indicator.
     void adoptTable();
+    // A reused cell of the identifier, or a new one without selection style.
+    template <class Cell>
+    static std::shared_ptr<Cell> reusedCell(ui::TableView& table, const char* identifier) {
+        auto cell = std::dynamic_pointer_cast<Cell>(table.dequeueReusableCell(identifier));
+        if (!cell) {
+            cell = ui::make<Cell>(ui::TableViewCellStyle::Default, identifier);
+            cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+        }
+        return cell;
+    }
 
   private:
     Loading loading_;

@@ -9,12 +9,12 @@ namespace lumesca {
 LUMESCA_REGISTER_CLASS(NotificationListViewController)
 
 void NotificationListViewController::init() {
-    TeacherMessageListViewController::init();
+    HomeworkListViewController::init();
     smsMessageTypeStr = std::string(MessageKinds::kFilterNotices);
 }
 
 void NotificationListViewController::viewDidLoad() {
-    TeacherMessageListViewController::viewDidLoad();
+    HomeworkListViewController::viewDidLoad();
     setTitle("通知");
 }
 

@@ -20,16 +20,6 @@ constexpr double kReceivedDetailVoiceHeight = 44;
 
 enum ReceivedDetailRow { kReceivedSender, kReceivedText, kReceivedPhotos, kReceivedVoice, kReceivedRowCount };
 
-template <class Cell>
-std::shared_ptr<Cell> receivedDetailCell(ui::TableView& table, const char* identifier) {
-    auto cell = std::dynamic_pointer_cast<Cell>(table.dequeueReusableCell(identifier));
-    if (!cell) {
-        cell = ui::make<Cell>(ui::TableViewCellStyle::Default, identifier);
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    }
-    return cell;
-}
-
 }  // namespace
 
 ReceivedMessageDetailViewController::ReceivedMessageDetailViewController(Loading loading)
@@ -86,24 +76,24 @@ std::shared_ptr<ui::TableViewCell> ReceivedMessageDetailViewController::cellForR
     const auto& detail = shownDetail();
     switch (indexPath.row) {
         case kReceivedSender: {
-            auto cell = receivedDetailCell<CommentDetailTableViewCell>(table, "sendPersonCell");
+            auto cell = reusedCell<CommentDetailTableViewCell>(table, "sendPersonCell");
             cell->creatPCommentDetailSendPersonCellItem(detail);
             return cell;
         }
         case kReceivedText: {
-            auto cell = receivedDetailCell<CommentDetailTableViewCell>(table, "contentCell");
+            auto cell = reusedCell<CommentDetailTableViewCell>(table, "contentCell");
             cell->creatCommentDetailContentCell(detail);
             attachCopyPress(*cell);
             return cell;
         }
         case kReceivedPhotos: {
-            auto cell = receivedDetailCell<CommentDetailTableViewCell>(table, "imageCell");
+            auto cell = reusedCell<CommentDetailTableViewCell>(table, "imageCell");
             cell->setDelegate(std::static_pointer_cast<CommentDetailTableViewCellDelegate>(selfAs(this)));
             cell->creatParentDetailImageCell_imageArr_MessageDetail(indexPath, {}, detail);
             return cell;
         }
         default: {
-            auto cell = receivedDetailCell<HomeworkTableViewCell>(table, "voiceCell");
+            auto cell = reusedCell<HomeworkTableViewCell>(table, "voiceCell");
             cell->creatDetailVoiceCellItemNow_indexPath(messageDetailHomeAndSchoolDto);
             return cell;
         }

@@ -13,19 +13,6 @@
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca {
-namespace {
-
-template <class Cell>
-std::shared_ptr<Cell> sentDetailCell(ui::TableView& table, const char* identifier) {
-    auto cell = std::dynamic_pointer_cast<Cell>(table.dequeueReusableCell(identifier));
-    if (!cell) {
-        cell = ui::make<Cell>(ui::TableViewCellStyle::Default, identifier);
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    }
-    return cell;
-}
-
-}  // namespace
 
 SentMessageDetailViewController::SentMessageDetailViewController()
     : MessageDetailViewController(initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
@@ -124,7 +111,7 @@ std::shared_ptr<ui::TableViewCell> SentMessageDetailViewController::cellForRow(u
     const auto& detail = shownDetail();
     switch (sectionAt(indexPath.section)) {
         case Section::Sender: {
-            auto cell = sentDetailCell<CommentDetailTableViewCell>(table, "sendPersonCell");
+            auto cell = reusedCell<CommentDetailTableViewCell>(table, "sendPersonCell");
             if (tintsSender()) {
                 cell->contentView()->setBackgroundColor(ui::Color::hex("#F5F5F5"));
                 cell->creatNotificationDetailSendPersonCellItem(detail);
@@ -134,29 +121,29 @@ std::shared_ptr<ui::TableViewCell> SentMessageDetailViewController::cellForRow(u
             return cell;
         }
         case Section::Counts: {
-            auto cell = sentDetailCell<CommentDetailTableViewCell>(table, "checkCell");
+            auto cell = reusedCell<CommentDetailTableViewCell>(table, "checkCell");
             cell->creatCommentDetailReadWriteStateCell_MessageDetail(indexPath, detail);
             return cell;
         }
         case Section::Votes: {
-            auto cell = sentDetailCell<CommentDetailTableViewCell>(table, "voteCell");
+            auto cell = reusedCell<CommentDetailTableViewCell>(table, "voteCell");
             cell->creatCommentDetailVoteDetailCell_MessageDetail(indexPath, detail);
             return cell;
         }
         case Section::Text: {
-            auto cell = sentDetailCell<CommentDetailTableViewCell>(table, "contentCell");
+            auto cell = reusedCell<CommentDetailTableViewCell>(table, "contentCell");
             cell->creatCommentDetailContentCell(detail);
             return cell;
         }
         case Section::Voice: {
-            auto cell = sentDetailCell<HomeworkTableViewCell>(table, "voiceCell");
+            auto cell = reusedCell<HomeworkTableViewCell>(table, "voiceCell");
             if (!detail.msgAttachmentVoice.empty()) {
                 cell->creatDetailVoiceCellItemNow_indexPath(messageDetailHomeAndSchoolDto);
             }
             return cell;
         }
         case Section::Photos: {
-            auto cell = sentDetailCell<CommentDetailTableViewCell>(table, "imageCell");
+            auto cell = reusedCell<CommentDetailTableViewCell>(table, "imageCell");
             cell->setDelegate(std::static_pointer_cast<CommentDetailTableViewCellDelegate>(selfAs(this)));
             cell->creatDetailImageCell_imageArr_MessageDetail(indexPath, {}, detail);
             return cell;

@@ -239,7 +239,7 @@ std::shared_ptr<ui::TableViewCell> HomeworkViewController::cellForRow(ui::TableV
         case FormRow::Recipients: {
             auto cell = reused("recipientPersonCell");
             cell->setBackgroundColor(ui::Color::white());
-            cell->creatRecipientPersonCellItem_fromOfficeMessage(recipientPerson, false);
+            buildRecipientRow(*cell);
             return cell;
         }
         case FormRow::Subject: {
@@ -269,11 +269,19 @@ std::shared_ptr<ui::TableViewCell> HomeworkViewController::cellForRow(ui::TableV
         default: {
             auto cell = reused("voiceCell");
             cell->setBackgroundColor(bgColor);
-            cell->creatVoiceCellItem_timingDateStr_voiceTimeLength_audioFilePath(
-                timingDateStr, std::to_string(m_duration), audioFilePath.value_or(""), voiceRowHeight());
+            buildVoiceRow(*cell);
             return cell;
         }
     }
+}
+
+void HomeworkViewController::buildRecipientRow(HomeworkTableViewCell& cell) {
+    cell.creatRecipientPersonCellItem_fromOfficeMessage(recipientPerson, false);
+}
+
+void HomeworkViewController::buildVoiceRow(HomeworkTableViewCell& cell) {
+    cell.creatVoiceCellItem_timingDateStr_voiceTimeLength_audioFilePath(
+        timingDateStr, std::to_string(m_duration), audioFilePath.value_or(""), voiceRowHeight());
 }
 
 void HomeworkViewController::reloadForm() {
@@ -289,7 +297,7 @@ void HomeworkViewController::reloadForm() {
 void HomeworkViewController::addRecipientBtnActionDelegate(ui::Control&) {
     auto picker = ui::ClassRegistry::shared().create<ui::ViewController>("RecipientListViewController");
     if (auto entry = std::dynamic_pointer_cast<RecipientListViewControllerEntry>(picker)) {
-        entry->setIsOfficeMessageRecipient(false);
+        entry->setIsOfficeMessageRecipient(picksOfficeRecipients());
         entry->setDelegate(std::weak_ptr<RecipientListViewControllerDelegate>(selfAs(this)));
     }
     if (picker && navigationController()) {

@@ -123,7 +123,8 @@ class HomeworkViewController : public BaseViewController,
     void parseImageReturnData_imageArr(const nlohmann::json& reply, std::vector<ui::ImagePtr> remaining);
     void postSendMessageVoiceRequest();
     void parseVoiceReturnData(const nlohmann::json& reply);
-    void postSendMessageRequest();
+    // The message command; the composers of other kinds send their own.
+    virtual void postSendMessageRequest();
     void sendMessageSuccess();
     static std::string changNilData(const std::optional<std::string>& text) { return text.value_or(""); }
     // The JPEG sent for a photo: the quality that brings a full-quality encoding near 200 KB, at most 1.0.
@@ -220,6 +221,22 @@ class HomeworkViewController : public BaseViewController,
     void showAlert(int tag, const std::string& title, const std::string& text, const std::string& cancel,
                    const std::string& action);
     void startSendChecks();
+    // The checks have passed and the uploads are about to start.
+    virtual void sendSequenceStarted() {}
+    // A picked or taken photo as the message keeps it, and the JPEG a kept photo is uploaded as.
+    virtual ui::ImagePtr photoToAttach(const ui::ImagePtr& picked) const { return keptPhotoOf(picked); }
+    virtual std::optional<std::string> uploadJpegFor(const ui::ImagePtr& photo) const { return uploadJpegOf(photo); }
+    // The photo strip's frame once it shows two rows.
+    virtual ui::Rect twoRowPhotoStripFrame(bool fromCamera) const;
+    // A recording under 1 s was released on the button: its file is already deleted.
+    virtual void recordingTooShort() {}
+    // Fills the recipients and voice rows.
+    virtual void buildRecipientRow(HomeworkTableViewCell& cell);
+    virtual void buildVoiceRow(HomeworkTableViewCell& cell);
+    // Whether the recipient picker lists the office groups rather than the classes.
+    virtual bool picksOfficeRecipients() const { return false; }
+    // Takes the recipients and the subject of the last message of this kind.
+    virtual void prefillFromLastUsed();
     // The body a template is saved with, or nothing and the refusal's text.
     virtual std::optional<std::string> templateBodyToSave(std::string& refusal) const;
     virtual std::string templateTypeToSave() const { return smsMessageTypeStr; }
@@ -228,7 +245,6 @@ class HomeworkViewController : public BaseViewController,
     double voiceRowHeight() const;
 
   private:
-    void prefillFromLastUsed();
     void beginRecording();
     // A release on the voice button, or the 30 s limit: the recording ends and is kept.
     void keepRecording();

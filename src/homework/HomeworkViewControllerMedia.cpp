@@ -160,6 +160,7 @@ void HomeworkViewController::takeFinishedRecording(const std::string& fileName, 
         auto notice = ui::make<RoecordTimeTooShortTipView>(composerRecordingOverlayFrame());
         view()->addSubview(notice);
         os::dispatch_after(1.0, [notice] { notice->removeFromSuperview(); });
+        recordingTooShort();
         return;
     }
     audioFilePath = fileName;

@@ -37,6 +37,12 @@ ui::ImagePtr HomeworkViewController::keptPhotoOf(const ui::ImagePtr& picked) {
     return ui::Image::withBitmap(std::make_shared<const img::Bitmap>(std::move(*decoded)));
 }
 
+ui::Rect HomeworkViewController::twoRowPhotoStripFrame(bool fromCamera) const {
+    const double width = ui::Screen::main().width();
+    const double rows = (width - 50) * 0.25 * 0.76 * 2;
+    return fromCamera ? ui::Rect{0, 0, width, rows + 27} : ui::Rect{10, 0, width - 20, rows + 30};
+}
+
 void HomeworkViewController::addPhotoBtnActionImageContentViewDelegate(ui::Button&) { addPhotoBtn(); }
 
 void HomeworkViewController::addPhotoBtn() {
@@ -85,14 +91,13 @@ void HomeworkViewController::changeImageByCamera() {
 void HomeworkViewController::imagePickerController_didFinishPickingMediaWithInfo(sdk::ImagePickerController& picker,
                                                                                  const sdk::PickedMedia& media) {
     picker.dismissViewController(true);
-    const auto photo = keptPhotoOf(media.editedImage ? media.editedImage : media.originalImage);
+    const auto photo = photoToAttach(media.editedImage ? media.editedImage : media.originalImage);
     if (!photo) {
         return;
     }
     imageContView->imageArr().push_back(photo);
     if (photoCount() > 3) {
-        const auto& screen = ui::Screen::main();
-        imageContView->setFrame({0, 0, screen.width(), (screen.width() - 50) * 0.25 * 0.76 * 2 + 27});
+        imageContView->setFrame(twoRowPhotoStripFrame(true));
     }
     imageContView->reloadImageContentViewFrame();
     reloadForm();
@@ -119,15 +124,14 @@ void HomeworkViewController::assetPickerController_didFinishPickingAssets(sdk::A
     }
     picker.dismissViewController(true);
     for (const auto& asset : assets) {
-        if (const auto photo = keptPhotoOf(asset.fullImage)) {
+        if (const auto photo = photoToAttach(asset.fullImage)) {
             imageContView->imageArr().push_back(photo);
         } else {
             LOG_DEBUG("UIImagePickerControllerReferenceURL = {}", asset.referenceURL);
         }
     }
     if (photoCount() > 3) {
-        const auto& screen = ui::Screen::main();
-        imageContView->setFrame({10, 0, screen.width() - 20, (screen.width() - 50) * 0.25 * 0.76 * 2 + 30});
+        imageContView->setFrame(twoRowPhotoStripFrame(false));
     }
     imageContView->reloadImageContentViewFrame();
     reloadForm();

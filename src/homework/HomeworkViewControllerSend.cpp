@@ -45,7 +45,8 @@ void HomeworkViewController::failSend(const std::string& tip) {
 void HomeworkViewController::startSendChecks() {
     const std::string typed = homeworkContent ? homeworkContent->text() : std::string();
     std::optional<std::string> failure;
-    if (Utf16::length(homeworkContentStr) > static_cast<std::size_t>(kMaxContentLength)) {
+    // What goes out is the field's text, so that is what the limit measures; a chosen template shows there.
+    if (Utf16::length(typed) > static_cast<std::size_t>(kMaxContentLength)) {
         failure = "内容不能超过500个字";
     } else if (userIdsStr.empty() && classRoomIdsStr.empty()) {
         failure = "收件人不能为空";
@@ -78,6 +79,7 @@ void HomeworkViewController::startSendChecks() {
     } else {
         postSendMessageRequest();
     }
+    sendSequenceStarted();
 }
 
 std::optional<std::string> HomeworkViewController::uploadJpegOf(const ui::ImagePtr& photo) {
@@ -98,7 +100,7 @@ std::optional<std::string> HomeworkViewController::uploadJpegOf(const ui::ImageP
 
 void HomeworkViewController::sendHomeAndSchoolPhotoRequest_number(std::vector<ui::ImagePtr> photos,
                                                                   std::size_t index) {
-    auto jpeg = index < photos.size() ? uploadJpegOf(photos[index]) : std::nullopt;
+    auto jpeg = index < photos.size() ? uploadJpegFor(photos[index]) : std::nullopt;
     if (!jpeg) {
         // An empty part would go out as a photo; the send stops as a failed upload does.
         failSend(kRequestFailed);

@@ -1,12 +1,27 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "HomeSchoolListFixture.h"
+#include "homeschool/HeadView.h"
+#include "homeschool/RecipientListTableViewCell.h"
+#include "homeschool/RecipientListViewController.h"
+#include "foundation/LocalImageHelper.h"
+#include "media/RecorderManager.h"
+#include "platform/av/Microphone.h"
+#include "platform/av/MicrophonePermission.h"
+#include "platform/av/ToneSource.h"
+#include "platform/ui/Button.h"
+#include "support/AvState.h"
+#include "support/ChildProcess.h"
 #include "contacts/Friend.h"
 #include "homeschool/FriendGroup.h"
 #include "homework/HomeworkTextView.h"
@@ -98,6 +113,106 @@ class ComposerTest : public HomeSchoolListFixture {
     int uploads = 0;
     int refusedUpload = 0;
     std::shared_ptr<ui::ViewController> root;
+};
+
+inline constexpr double kComposerVoiceToolCap = 60.0;
+// Speex narrowband: 8000 samples of 16 bits a second.
+inline constexpr std::size_t kComposerVoiceBytesPerSecond = 16000;
+
+// A composer whose microphone hears a steady tone, the permission granted.
+class ComposerVoiceTest : public ComposerTest {
+  protected:
+    void SetUp() override {
+        ComposerTest::SetUp();
+        LocalImageHelper::createUploadFileInDocument();
+        av::MicrophonePermission::shared().setRecordPermission(av::RecordPermission::Granted);
+        av::Microphone::shared().setSource(std::make_shared<av::ToneSource>(440.0, 0.5));
+        gateway.onCommand("getHomeSchoolGroupInfo", [](const ServerCall&) {
+            return ServerReply::encrypted(
+                {{"result", "1"},
+                 {"groupList",
+                  {{{"group_id", "100"},
+                    {"group_name", "一班"},
+                    {"group_members", {{{"id", 1}, {"name", "甲"}}, {{"id", 2}, {"name", "乙"}}}}},
+                   {{"group_id", "200"},
+                    {"group_name", "二班"},
+                    {"group_members", {{{"id", 3}, {"name", "丙"}}, {{"id", 4}, {"name", "丁"}}}}}}}});
+        });
+    }
+    void TearDown() override {
+        if (RecorderManager::sharedManager().isRecording()) {
+            RecorderManager::sharedManager().cancelRecording();
+        }
+        RecorderManager::sharedManager().setDelegate({});
+        driver->runPending();
+        ComposerTest::TearDown();
+    }
+
+    // A finger on the voice button; the recording starts once the permission is read on the main loop.
+    void pressVoice(HomeworkViewController& composer) {
+        voiceButton = composer.toolBar->voiceButton();
+        ASSERT_TRUE(voiceButton);
+        voiceButton->touchDown(inside());
+        driver->runPending();
+    }
+    ui::Point inside() const {
+        return {voiceButton->bounds().size.width / 2, voiceButton->bounds().size.height / 2};
+    }
+    ui::Point outside() const { return {voiceButton->bounds().size.width / 2, -200}; }
+
+    // Holds the voice button for `seconds` and lets go on it; waits for the recording to be taken.
+    bool recordFor(HomeworkViewController& composer, double seconds) {
+        pressVoice(composer);
+        advance(seconds);
+        voiceButton->touchUp(inside());
+        return waitUntil([&] { return composer.m_duration > 0; });
+    }
+
+    // Opens the composer's recipient picker and, once its two groups are listed, takes the whole of the
+    // first and the given members of the second, then "完成". Returns whether every step could be done.
+    bool chooseRecipients(HomeworkViewController& composer, const std::vector<int>& secondGroupRows) {
+        ui::Button addRecipient;
+        composer.addRecipientBtnActionDelegate(addRecipient);
+        auto picker = std::dynamic_pointer_cast<RecipientListViewController>(navigation->topViewController());
+        if (!picker || !waitUntil([&] { return picker->friendsData.size() == 2; })) {
+            return false;
+        }
+        const auto& table = picker->recipientTableView;
+        table->layoutIfNeeded();
+        if (!driver->tap(table->headerViewForSection(0)->subviews().back())) {
+            return false;
+        }
+        table->layoutIfNeeded();
+        if (!driver->tap(std::dynamic_pointer_cast<HeadView>(table->headerViewForSection(1))->backgroundButton())) {
+            return false;
+        }
+        table->layoutIfNeeded();
+        for (int row : secondGroupRows) {
+            const auto cell = std::dynamic_pointer_cast<RecipientListTableViewCell>(table->cellForRow({1, row}));
+            if (!cell || !driver->tap(cell->selectBtn)) {
+                return false;
+            }
+        }
+        const bool done = driver->tapText("完成");
+        driver->runPending();
+        return done;
+    }
+
+    // The voice file decoded by the Speex tool: the bytes of 16-bit samples it gives.
+    std::optional<std::uintmax_t> decodedBytes(const std::string& speex) const {
+        const auto directory = std::filesystem::path(LocalImageHelper::getStoredFilePath());
+        const auto note = directory / "uploaded.spx";
+        const auto raw = directory / "uploaded.raw";
+        std::ofstream(note, std::ios::binary) << speex;
+        const auto decoder = ChildProcess::start(LUMESCA_SPEEXDEC, {note.string(), raw.string()});
+        if (!decoder || decoder->wait(kComposerVoiceToolCap) != 0) {
+            return std::nullopt;
+        }
+        return std::filesystem::file_size(raw);
+    }
+
+    ScopedAvState avState;
+    std::shared_ptr<ui::Button> voiceButton;
 };
 
 }  // namespace lumesca::test

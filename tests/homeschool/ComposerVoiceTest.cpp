@@ -33,76 +33,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr double kComposerVoiceToolCap = 60.0;
-// Speex narrowband: 8000 samples of 16 bits a second.
-constexpr std::size_t kComposerVoiceBytesPerSecond = 16000;
-
-// A composer whose microphone hears a steady tone, the permission granted.
-class ComposerVoiceTest : public ComposerTest {
-  protected:
-    void SetUp() override {
-        ComposerTest::SetUp();
-        LocalImageHelper::createUploadFileInDocument();
-        av::MicrophonePermission::shared().setRecordPermission(av::RecordPermission::Granted);
-        av::Microphone::shared().setSource(std::make_shared<av::ToneSource>(440.0, 0.5));
-        gateway.onCommand("getHomeSchoolGroupInfo", [](const ServerCall&) {
-            return ServerReply::encrypted(
-                {{"result", "1"},
-                 {"groupList",
-                  {{{"group_id", "100"},
-                    {"group_name", "一班"},
-                    {"group_members", {{{"id", 1}, {"name", "甲"}}, {{"id", 2}, {"name", "乙"}}}}},
-                   {{"group_id", "200"},
-                    {"group_name", "二班"},
-                    {"group_members", {{{"id", 3}, {"name", "丙"}}, {{"id", 4}, {"name", "丁"}}}}}}}});
-        });
-    }
-    void TearDown() override {
-        if (RecorderManager::sharedManager().isRecording()) {
-            RecorderManager::sharedManager().cancelRecording();
-        }
-        RecorderManager::sharedManager().setDelegate({});
-        driver->runPending();
-        ComposerTest::TearDown();
-    }
-
-    // A finger on the voice button; the recording starts once the permission is read on the main loop.
-    void pressVoice(HomeworkViewController& composer) {
-        voiceButton = composer.toolBar->voiceButton();
-        ASSERT_TRUE(voiceButton);
-        voiceButton->touchDown(inside());
-        driver->runPending();
-    }
-    ui::Point inside() const {
-        return {voiceButton->bounds().size.width / 2, voiceButton->bounds().size.height / 2};
-    }
-    ui::Point outside() const { return {voiceButton->bounds().size.width / 2, -200}; }
-
-    // Holds the voice button for `seconds` and lets go on it; waits for the recording to be taken.
-    bool recordFor(HomeworkViewController& composer, double seconds) {
-        pressVoice(composer);
-        advance(seconds);
-        voiceButton->touchUp(inside());
-        return waitUntil([&] { return composer.m_duration > 0; });
-    }
-
-    // The voice file decoded by the Speex tool: the bytes of 16-bit samples it gives.
-    std::optional<std::uintmax_t> decodedBytes(const std::string& speex) const {
-        const auto directory = std::filesystem::path(LocalImageHelper::getStoredFilePath());
-        const auto note = directory / "uploaded.spx";
-        const auto raw = directory / "uploaded.raw";
-        std::ofstream(note, std::ios::binary) << speex;
-        const auto decoder = ChildProcess::start(LUMESCA_SPEEXDEC, {note.string(), raw.string()});
-        if (!decoder || decoder->wait(kComposerVoiceToolCap) != 0) {
-            return std::nullopt;
-        }
-        return std::filesystem::file_size(raw);
-    }
-
-    ScopedAvState avState;
-    std::shared_ptr<ui::Button> voiceButton;
-};
-
 // The road of one notice: the send menu, the picker, a full body, two photos and a voice note, the uploads
 // and the send, the stored recipients and the next composer.
 TEST_F(ComposerVoiceTest, ANoticeGoesOutFromTheSendMenuWithPhotosAndVoice) {
@@ -140,22 +70,7 @@ TEST_F(ComposerVoiceTest, ANoticeGoesOutFromTheSendMenuWithPhotosAndVoice) {
     EXPECT_EQ(composer->recipientPerson, "旧班");
 
     // The picker: the whole of 一班 and 丁 of 二班.
-    ui::Button addRecipient;
-    composer->addRecipientBtnActionDelegate(addRecipient);
-    auto picker = std::dynamic_pointer_cast<RecipientListViewController>(navigation->topViewController());
-    ASSERT_TRUE(picker);
-    ASSERT_TRUE(waitUntil([&] { return picker->friendsData.size() == 2; }));
-    const auto& table = picker->recipientTableView;
-    table->layoutIfNeeded();
-    ASSERT_TRUE(driver->tap(table->headerViewForSection(0)->subviews().back()));
-    table->layoutIfNeeded();
-    ASSERT_TRUE(
-        driver->tap(std::dynamic_pointer_cast<HeadView>(table->headerViewForSection(1))->backgroundButton()));
-    table->layoutIfNeeded();
-    ASSERT_TRUE(driver->tap(
-        std::dynamic_pointer_cast<RecipientListTableViewCell>(table->cellForRow({1, 1}))->selectBtn));
-    ASSERT_TRUE(driver->tapText("完成"));
-    driver->runPending();
+    ASSERT_TRUE(chooseRecipients(*composer, {1}));
     ASSERT_EQ(navigation->topViewController(), composer);
     EXPECT_EQ(composer->recipientPerson, "一班,丁");
 

@@ -13,7 +13,7 @@
 #include "homeschool/MessageCenterNotiTableViewCell.h"
 #include "homeschool/NotificationTableViewCell.h"
 #include "homeschool/ParentMessageViewController.h"
-#include "homework/PHomeworkListViewController.h"
+#include "homework/MonthMessageListViewController.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
@@ -99,7 +99,7 @@ TEST_F(KindListsTest, EachListAsksForItsKindsAndOpensItsOwnScreens) {
         } else {
             logInTeacher();
         }
-        const auto list = show<PHomeworkListViewController>(test.className);
+        const auto list = show<MonthMessageListViewController>(test.className);
         ASSERT_TRUE(list);
         ASSERT_TRUE(waitForRows(*list, {"m1-1", "m2-1"}));
         const auto asked = listCalls().at(before);
@@ -142,7 +142,7 @@ TEST_F(KindListsTest, TheParentListSendsNoChildWhenNoneIsStoredAndDeletesByMessa
         reply.gate = gate;
         return reply;
     });
-    const auto list = show<PHomeworkListViewController>("PHomeworkListViewController");
+    const auto list = show<MonthMessageListViewController>("PHomeworkListViewController");
     ASSERT_TRUE(list);
     ASSERT_TRUE(waitForRows(*list, {"m1-1", "m2-1"}));
     EXPECT_EQ(listCalls().front().field("studentid"), "");

@@ -44,8 +44,9 @@ class SendDetailTest : public MessageDetailFixture {
         MessageDetailFixture::SetUp();
         logInTeacher();
         LocalImageHelper::createUploadFileInDocument();
-        servers.downloads.onPath("/voice.spx", [this](const ServerCall&) {
-            return ServerReply::rawText(voiceNote, "audio/ogg");
+        // The server's thread may still answer while the fixture goes: it holds the note itself.
+        servers.downloads.onPath("/voice.spx", [note = voiceNote](const ServerCall&) {
+            return ServerReply::rawText(*note, "audio/ogg");
         });
         data = {{"recvName", "一班;二班;三班"},
                 {"sendTime", "2016-05-03 08:30:00"},
@@ -74,12 +75,12 @@ class SendDetailTest : public MessageDetailFixture {
         ASSERT_NE(encoder, nullptr);
         ASSERT_EQ(encoder->wait(60.0), 0);
         std::ifstream in(note, std::ios::binary);
-        voiceNote.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        ASSERT_FALSE(voiceNote.empty());
+        voiceNote->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(voiceNote->empty());
     }
 
     ScratchDirectory scratch{"lumesca-send-detail"};
-    std::string voiceNote;
+    std::shared_ptr<std::string> voiceNote = std::make_shared<std::string>();
     json data;
 };
 
