@@ -1,6 +1,7 @@
 #include "contacts/ContactGrouping.h"
 
 #include <array>
+#include <cstdint>
 
 #include <unicode/unistr.h>
 
@@ -25,25 +26,50 @@ std::string contactGroupingLowerCased(std::string_view text) {
 }  // namespace
 
 bool ContactGrouping::isParent(const ADTIMContacter& member) {
+    // The stored types are "1" and "2"; anything else is read as a number, as the phone does.
+    if (member.m_strType.size() == 1) {
+        return member.m_strType[0] == '1';
+    }
     return saturatingInt32Value(member.m_strType) == 1;
 }
 
 ContactSections ContactGrouping::group(const Contacters& members) {
-    ContactSections sections;
-    std::array<Contacters, kLetterGroupCount> letterGroups;
-    for (const auto& member : members) {
+    // Two passes: the first finds each member's place and the group sizes, so that every list is allocated
+    // once.
+    constexpr std::uint8_t kTeacherSlot = kLetterGroupCount;
+    std::vector<std::uint8_t> slots(members.size(), kTeacherSlot);
+    std::array<std::size_t, kLetterGroupCount + 1> sizes{};
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const auto& member = members[i];
         if (!member) {
             continue;
         }
-        if (!isParent(*member)) {
-            sections.teachers.push_back(member);
+        if (isParent(*member)) {
+            const char initial = member->m_firstChar;
+            slots[i] = static_cast<std::uint8_t>(contactGroupingIsLowerLetter(initial) ? initial - 'a'
+                                                                                        : kLetterGroupCount - 1);
+        }
+        ++sizes[slots[i]];
+    }
+    ContactSections sections;
+    sections.teachers.reserve(sizes[kTeacherSlot]);
+    std::array<Contacters, kLetterGroupCount> letterGroups;
+    std::size_t groupCount = 0;
+    for (std::size_t slot = 0; slot < kLetterGroupCount; ++slot) {
+        letterGroups[slot].reserve(sizes[slot]);
+        groupCount += sizes[slot] > 0 ? 1 : 0;
+    }
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (!members[i]) {
             continue;
         }
-        const char initial = member->m_firstChar;
-        const std::size_t slot =
-            contactGroupingIsLowerLetter(initial) ? static_cast<std::size_t>(initial - 'a') : kLetterGroupCount - 1;
-        letterGroups[slot].push_back(member);
+        if (slots[i] == kTeacherSlot) {
+            sections.teachers.push_back(members[i]);
+        } else {
+            letterGroups[slots[i]].push_back(members[i]);
+        }
     }
+    sections.parentGroups.reserve(groupCount);
     for (auto& letterGroup : letterGroups) {
         if (!letterGroup.empty()) {
             sections.parentGroups.push_back(std::move(letterGroup));

@@ -191,14 +191,15 @@ const std::shared_ptr<ui::Button>& ContactViewController::searchButton() {
 }
 
 void ContactViewController::moreClicked() {
-    const auto screen = ui::ClassRegistry::shared().createController("ContactMoreViewController");
-    if (screen && navigationController()) {
-        navigationController()->pushViewController(screen, true);
-    }
+    pushScreenNamed("ContactMoreViewController");
 }
 
 void ContactViewController::searchClicked() {
-    const auto screen = ui::ClassRegistry::shared().createController("ContactSearchViewController");
+    pushScreenNamed("ContactSearchViewController");
+}
+
+void ContactViewController::pushScreenNamed(const char* className) {
+    const auto screen = ui::ClassRegistry::shared().createController(className);
     if (screen && navigationController()) {
         navigationController()->pushViewController(screen, true);
     }

@@ -164,6 +164,8 @@ class ContactViewController : public SpeRefreshAndLoadViewController,
 
   private:
     ui::Rect tableFrameFor(bool back) const;
+    // A screen another subsystem registers by name, pushed when it is there.
+    void pushScreenNamed(const char* className);
     std::shared_ptr<ADTIMGroup> currentGroup() const;
     // Shows the class at m_currentIndex (the first when that one is gone) and stores its keys.
     void showCurrentClass();
