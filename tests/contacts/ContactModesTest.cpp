@@ -5,7 +5,10 @@
 #include "contacts/ContactViewController.h"
 #include "foundation/ADTChatMessage.h"
 #include "foundation/ADTIMContacter.h"
+#include "foundation/sqliteADO.h"
 #include "frame/IMServerManagerInterface.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/os/URLOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "support/ScopedClassRegistration.h"
@@ -99,6 +102,28 @@ TEST_F(ContactModesTest, AParentSeesTheClassesWhereTheyAreAParent) {
     const auto tab = showTab();
     EXPECT_EQ(tab->classNameArray, std::vector<std::string>{"一小一班"});
     EXPECT_EQ(sectionsOf(*tab), "T:李老师|W:王");
+}
+
+TEST_F(ContactModesTest, AProfileSaveReloadsTheListsAtTheNextAppearance) {
+    const auto tab = showTab();
+    ASSERT_EQ(tab->classNameArray.size(), 2u);
+    storeClasses(Json::array({classEntry(3, "三班", Json::array({member("1001", "李老师", "2")}))}));
+    os::NotificationCenter::defaultCenter().post(ContactViewController::kUpdateUserInfoNotification);
+    show(ui::make<ui::ViewController>());
+    navigation->popViewController(false);
+    runPending();
+    EXPECT_EQ(tab->classNameArray.size(), 2u) << "not before the delay";
+    advance(ContactViewController::kRefreshDelay);
+    EXPECT_EQ(tab->classNameArray, std::vector<std::string>{"一小三班"});
+}
+
+TEST_F(ContactModesTest, AnSmsGoesToTheClassShortNumber) {
+    const auto tab = showTab();
+    auto contact = tab->m_arrParentContacts[0][0];
+    contact->m_strShortDn = "6602";
+    tab->onSmsBtnClicKed(contact);
+    EXPECT_EQ(os::URLOpener::shared().openedURLs(), std::vector<std::string>{"sms://6602"});
+    EXPECT_EQ(sqliteADO::queryAllHistoryContacts().size(), 1u);
 }
 
 TEST_F(ContactModesTest, LeadingRowsComeBeforeTheTeachersAndOpenNothing) {
