@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "campaigns/SendSMSBlessingViewDelegate.h"
 #include "contacts/ContactTableViewCellDelegate.h"

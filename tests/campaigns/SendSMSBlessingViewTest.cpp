@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
 #include "support/UiDriver.h"
 #include "support/UiFixture.h"
 
