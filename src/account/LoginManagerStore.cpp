@@ -1,11 +1,10 @@
 // The steps that store an accepted login, and the requests that follow it.
 
-#include <fmt/format.h>
-
 #include "account/LoginManager.h"
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "api/SessionExpiry.h"
+#include "contacts/ClassContactStore.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/GlobalData.h"
 #include "foundation/LocalImageHelper.h"
@@ -30,8 +29,6 @@ namespace {
 
 // The saved-accounts list keeps the accounts used most recently.
 constexpr std::size_t kSavedAccountLimit = 3;
-// Chat group ids of classes are the application code followed by the class id.
-constexpr const char* kClassGroupPrefix = "1034";
 
 nlohmann::json valueOr(const nlohmann::json& dictionary, const char* key) {
     if (!dictionary.is_object()) {
@@ -140,31 +137,17 @@ void LoginManager::getCVContacts() {
             }
         });
     HttpConnctionManager::sharedInstance().getCVContacts_failedBolck(
-        [self](const nlohmann::json& reply) {
+        [self, userId = LoginUserUtil::userId()](const nlohmann::json& reply) {
             if (isReplySuccess(reply)) {
-                self->storeClassContacts(reply);
+                self->storeClassContacts(reply, userId);
             }
             self->finishLogin();
         },
         [self](const ApiOperationPtr&, const ApiError&) { self->finishLogin(); });
 }
 
-void LoginManager::storeClassContacts(const nlohmann::json& reply) {
-    sqliteADO::clearContactTable();
-    os::UserDefaults::standard()->setObject(KEY_ISOPEN_LATTICE, valueOr(reply, "has_shortdn"));
-    const nlohmann::json groups = valueOr(reply, "list");
-    if (groups.is_array()) {
-        for (const auto& group : groups) {
-            const nlohmann::json members = valueOr(group, "memberlist");
-            const nlohmann::json memberList = members.is_array() ? members : nlohmann::json::array();
-            const std::string groupId =
-                fmt::format("{}{}", kClassGroupPrefix, integerForKey(group, "classid"));
-            sqliteADO::clearGroupTableWithGroupId(groupId);
-            sqliteADO::clearContactTableWithGroupId(groupId);
-            sqliteADO::saveContactToDB_withGroupID(memberList, groupId);
-            sqliteADO::saveGroupToDB(group);
-        }
-    }
+void LoginManager::storeClassContacts(const nlohmann::json& reply, const std::string& userId) {
+    ClassContactStore::storeGroupList(reply, userId);
     // The classes to poll are this user's: read them again now that the tables hold them.
     NewMsgManager& badges = NewMsgManager::sharedInstance();
     badges.getAllGroupIds();

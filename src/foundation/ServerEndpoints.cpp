@@ -33,6 +33,7 @@ constexpr std::array kRoles{
     RoleFacts{ServerRole::AppStoreLookup, "appStoreLookup", "https", 443},
     RoleFacts{ServerRole::ProvincialWeb, "provincialWeb", "http", 8080},
     RoleFacts{ServerRole::ClassSpaceMedia, "classSpaceMedia", "http", 8080},
+    RoleFacts{ServerRole::WebPages, "webPages", "http", 4887},
 };
 
 const RoleFacts& factsOf(ServerRole role) {

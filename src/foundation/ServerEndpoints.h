@@ -25,6 +25,7 @@ enum class ServerRole {
     AppStoreLookup,               // https 443, the store's public lookup service
     ProvincialWeb,                // http 8080, the carrier's provincial web host (class-network pages)
     ClassSpaceMedia,              // http 8080, the class space's photos under "/quinta/"
+    WebPages,                     // http 4887, the service's own web pages (the plan explanation popup)
 };
 
 struct ServerEndpoint {

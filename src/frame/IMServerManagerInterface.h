@@ -6,6 +6,8 @@
 
 namespace lumesca {
 
+class ADTChatMessage;
+
 // What the frame asks of the chat subsystem's shared chat manager, IMServerManager. That subsystem derives
 // IMServerManager from this interface and installs its shared instance here; until it does, there is no
 // chat manager and the frame's calls are skipped. Main thread only.
@@ -27,6 +29,9 @@ class IMServerManagerInterface {
     using PlayAudioStatusBlock = std::function<void(int status)>;
     virtual void PlayAudio_withMsgId_StatusBlock(const std::string& path, std::int64_t msgId,
                                                  PlayAudioStatusBlock statusBlock) = 0;
+    // Hands a text, voice or picture message to the chat transport, filling its ids and time; false when not
+    // logged in to chat or for any other kind of message. Without a chat manager of its own nothing is sent.
+    virtual bool sendMessage(ADTChatMessage& /*message*/) { return false; }
 
     // Installs the chat manager's sharedInstance; null removes it.
     static void installSharedInstance(SharedInstance sharedInstance);

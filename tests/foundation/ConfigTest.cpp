@@ -72,7 +72,8 @@ TEST(ConfigTest, ShippedHostsAreUnderTheReservedExampleDomain) {
     for (const char* name :
          {"terminalGateway", "apiServer", "legacyInterfaces", "chatWebSocket", "singleSignOn",
           "singleSignOnAlternate", "discussionPictures", "discussionPicturesAlternate", "classSpace",
-          "fileHost", "onlineChat", "statisticsCollector", "appStoreLookup", "classSpaceMedia", "provincialWeb"}) {
+          "fileHost", "onlineChat", "statisticsCollector", "appStoreLookup", "classSpaceMedia", "provincialWeb",
+          "webPages"}) {
         const auto server = Config::shared().server(name);
         ASSERT_TRUE(server) << name;
         EXPECT_TRUE(std::regex_match(server->host, exampleHost)) << name << ": " << server->host;

@@ -358,7 +358,8 @@ nlohmann::json LoopbackApiServers::configPatch() const {
               {"fileHost", fileHost.hostAndPort()},
               {"onlineChat", onlineChat.hostAndPort()},
               {"appStoreLookup", appStoreLookup.hostAndPort()},
-              {"classSpaceMedia", classSpaceMedia.hostAndPort()}}}};
+              {"classSpaceMedia", classSpaceMedia.hostAndPort()},
+              {"webPages", webPages.hostAndPort()}}}};
 }
 
 }  // namespace lumesca::test

@@ -118,8 +118,8 @@ class LoopbackApiServer {
 // Every server of the client at once, as the configuration names them: the terminal gateway (its terminal
 // and terminal client paths and the articles path routed by command), the API server, the legacy interfaces
 // server, the class-space host (its terminal routed by command), the file host, the online-chat host (its
-// terminal routed by command), the App Store lookup, a host for plain downloads and the class space's
-// media server. configPatch() points the client's configuration at them.
+// terminal routed by command), the App Store lookup, a host for plain downloads, the class space's
+// media server and the service's web-page host. configPatch() points the client's configuration at them.
 struct LoopbackApiServers {
     LoopbackApiServers();
 
@@ -132,6 +132,7 @@ struct LoopbackApiServers {
     LoopbackApiServer appStoreLookup{LoopbackServer::Scheme::Https};
     LoopbackApiServer downloads{LoopbackServer::Scheme::Http};
     LoopbackApiServer classSpaceMedia{LoopbackServer::Scheme::Http};
+    LoopbackApiServer webPages{LoopbackServer::Scheme::Http};
 
     nlohmann::json configPatch() const;
 };

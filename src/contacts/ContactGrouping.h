@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/SqliteDataManager.h"
+
+namespace lumesca {
+
+// One class's members as the contacts tab lists them: the teachers (every member that is not a parent) in
+// stored order, then the parents in first-letter groups.
+struct ContactSections {
+    Contacters teachers;
+    // Only groups with members: "a" to "z" first, then the group of every other first character.
+    std::vector<Contacters> parentGroups;
+};
+
+// Splitting, grouping and filtering of a member list. Nothing is sorted by name: members keep the order
+// they are given in. Pure functions over the records; safe from any thread.
+class ContactGrouping {
+  public:
+    static constexpr std::size_t kLetterGroupCount = 27;
+    static constexpr const char* kOtherGroupTitle = "#";
+
+    ContactGrouping() = delete;
+
+    // A member is a parent when its type reads as the number 1. A parent goes to the group of its
+    // `m_firstChar` when that is a lower-case ASCII letter, else to the last group.
+    static ContactSections group(const Contacters& members);
+    // The members whose name or pinyin holds the lower-cased text as a literal substring, in order; all of
+    // them for the empty text.
+    static Contacters filter(const Contacters& members, std::string_view text);
+    // The header of a letter group: its first member's initial in upper case, or "#".
+    static std::string headerTitle(const Contacters& group);
+    static bool isParent(const ADTIMContacter& member);
+};
+
+}  // namespace lumesca

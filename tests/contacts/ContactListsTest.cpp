@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "ContactsFixture.h"
+#include "contacts/ContactViewController.h"
+#include "foundation/ADTIMGroup.h"
+#include "platform/os/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/SearchBar.h"
+#include "widgets/SpeCommonTableView.h"
+
+namespace lumesca::test {
+namespace {
+
+using Json = nlohmann::json;
+
+class ContactListsTest : public ContactsFixture {
+  protected:
+    void SetUp() override {
+        ContactsFixture::SetUp();
+        logIn("1001", "1", "李老师");
+    }
+
+    static Json me() { return member("1001", "李老师", "2"); }
+
+    std::string selected(const char* key) const {
+        return os::UserDefaults::standard()->stringForKey(key).value_or("<none>");
+    }
+    static bool classButtonSelected(const ContactViewController& tab, int index) {
+        const auto button = std::dynamic_pointer_cast<ui::Button>(
+            tab.headBg()->viewWithTag(ContactViewController::kClassButtonTagBase + index));
+        return button && button->isSelected();
+    }
+    void pullDown(const ContactViewController& tab) {
+        tab.tableView()->_header()->beginRefreshing();
+        runPending();
+    }
+};
+
+TEST_F(ContactListsTest, GroupsTeachersAndParentLettersAndFiltersOnLowerCasedText) {
+    struct Case {
+        const char* what;
+        Json members;
+        const char* filter;
+        const char* sections;
+    };
+    const std::vector<Case> cases{
+        {"teachers, then letter groups in store order, other initials last",
+         Json::array({me(), member("1002", "刘老师", "2"), member("2001", "王", "1"), member("2002", "李", "1"),
+                      member("2003", "Anna", "1")}),
+         "", "T:李老师,刘老师|L:李|W:王|#:Anna"},
+        {"a member of another type is a teacher", Json::array({me(), member("3001", "赵", "3")}), "",
+         "T:李老师,赵"},
+        {"no parents: the teachers alone", Json::array({me()}), "", "T:李老师"},
+        {"the pinyin matches the lower-cased text",
+         Json::array({me(), member("2001", "张三", "1"), member("2002", "王五", "1")}), "Zh", "T:|Z:张三"},
+        {"the name matches literally", Json::array({me(), member("2001", "张三", "1"), member("2002", "王五", "1")}),
+         "王", "T:|W:王五"},
+        {"nothing matches", Json::array({me(), member("2001", "张三", "1")}), "q", "T:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storeClasses(Json::array({classEntry(1, "一班", c.members)}));
+        const auto tab = showTab();
+        ASSERT_TRUE(tab);
+        if (*c.filter) {
+            driver.type(tab->searchBar(), c.filter);
+        }
+        EXPECT_EQ(sectionsOf(*tab), c.sections);
+        navigation->popViewController(false);
+        runPending();
+    }
+}
+
+TEST_F(ContactListsTest, ClearingTheFilterShowsTheWholeClassAgain) {
+    storeClasses(Json::array({classEntry(1, "一班", Json::array({me(), member("2001", "张三", "1"),
+                                                                  member("2002", "王五", "1")}))}));
+    const auto tab = showTab();
+    driver.type(tab->searchBar(), "zh");
+    ASSERT_EQ(sectionsOf(*tab), "T:|Z:张三");
+    tab->searchBar()->setText("");
+    tab->textDidChange(*tab->searchBar(), "");
+    EXPECT_EQ(sectionsOf(*tab), "T:李老师|W:王五|Z:张三");
+}
+
+TEST_F(ContactListsTest, ClassBarSwitchesClassesStoresTheKeysAndKeepsTheClassOverAPullDown) {
+    storeClasses(Json::array({classEntry(1, "一班", Json::array({me(), member("2001", "王", "1")})),
+                              classEntry(2, "二班", Json::array({me(), member("2002", "李", "1")})),
+                              classEntry(3, "三班", Json::array({me(), member("2003", "张", "1")}))}));
+    const auto tab = showTab();
+    ASSERT_EQ(tab->classNameArray, (std::vector<std::string>{"一小一班", "一小二班", "一小三班"}));
+    EXPECT_EQ(selected(ContactViewController::kSelectIdKey), "n1");
+    ASSERT_TRUE(tab->scrollView());  // three classes scroll sideways
+    EXPECT_EQ(tab->scrollView()->contentSize().width, 1.5 * ui::Screen::main().width());
+    tab->scrollView()->setContentOffset({ui::Screen::main().width() / 2, 0});
+
+    ASSERT_TRUE(driver.tap(tab->headBg()->viewWithTag(ContactViewController::kClassButtonTagBase + 2)));
+    EXPECT_EQ(sectionsOf(*tab), "T:李老师|Z:张");
+    EXPECT_EQ(selected(ContactViewController::kSelectIdKey), "n3");
+    EXPECT_EQ(selected(ContactViewController::kSelectNameKey), "一小三班");
+    EXPECT_EQ(selected(ContactViewController::kSelectStudentCountKey), "30");
+
+    pullDown(*tab);
+    EXPECT_EQ(sectionsOf(*tab), "T:李老师|Z:张");
+    EXPECT_TRUE(classButtonSelected(*tab, 2));
+    EXPECT_FALSE(classButtonSelected(*tab, 0));
+}
+
+TEST_F(ContactListsTest, AClassGoneFromTheServerMakesTheFirstClassCurrent) {
+    storeClasses(Json::array({classEntry(1, "一班", Json::array({me(), member("2001", "王", "1")})),
+                              classEntry(2, "二班", Json::array({me(), member("2002", "李", "1")}))}));
+    const auto tab = showTab();
+    ASSERT_TRUE(driver.tap(tab->headBg()->viewWithTag(ContactViewController::kClassButtonTagBase + 1)));
+    ASSERT_EQ(tab->m_currentIndex, 1);
+
+    storeClasses(Json::array({classEntry(1, "一班", Json::array({me(), member("2001", "王", "1")}))}));
+    pullDown(*tab);
+    EXPECT_EQ(tab->m_currentIndex, 0);
+    EXPECT_EQ(sectionsOf(*tab), "T:李老师|W:王");
+    EXPECT_EQ(selected(ContactViewController::kSelectIdKey), "n1");
+    EXPECT_TRUE(classButtonSelected(*tab, 0));
+}
+
+TEST_F(ContactListsTest, TheRefreshRedrawsTheSameRowsAndThePullDownShowsTheNewTables) {
+    storeClasses(Json::array({classEntry(1, "一班", Json::array({me(), member("2001", "王", "1")}))}));
+    answerOnGateway("grouplistnew",
+                    groupList(Json::array({classEntry(1, "一班", Json::array({me(), member("2001", "王", "1"),
+                                                                              member("2005", "李", "1")})),
+                                           classEntry(2, "二班", Json::array({me()}))}),
+                              1));
+    const auto tab = showTab();
+    ASSERT_TRUE(waitUntil([] { return os::UserDefaults::standard()->integerForKey("KEY_ISOPEN_LATTICE") == 1; }));
+    EXPECT_EQ(sectionsOf(*tab), "T:李老师|W:王");
+    EXPECT_EQ(tab->classNameArray.size(), 1u);
+
+    pullDown(*tab);
+    EXPECT_EQ(sectionsOf(*tab), "T:李老师|L:李|W:王");
+    EXPECT_EQ(tab->classNameArray, (std::vector<std::string>{"一小一班", "一小二班"}));
+}
+
+TEST_F(ContactListsTest, OneClassGivesOneFullWidthButtonThatTakesNoTouches) {
+    storeClasses(Json::array({classEntry(1, "一班", Json::array({me()}))}));
+    const auto tab = showTab();
+    const auto button = tab->headBg()->viewWithTag(ContactViewController::kClassButtonTagBase);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->frame().width(), ui::Screen::main().width());
+    EXPECT_FALSE(button->isUserInteractionEnabled());
+    EXPECT_TRUE(classButtonSelected(*tab, 0));
+}
+
+TEST_F(ContactListsTest, NoStoredClassShowsTheTip) {
+    const auto tab = showTab();
+    EXPECT_TRUE(driver.findByText(ContactViewController::kNoContactsTip));
+}
+
+}  // namespace
+}  // namespace lumesca::test
