@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "widgets/PubllicMaskViewHelper.h"
 #include "widgets/SpeCommonTableView.h"
@@ -78,7 +79,11 @@ const std::shared_ptr<TopicCommentView>& PostDetailViewController::commentView()
 }
 
 void PostDetailViewController::showTip(const std::string& text, int seconds) {
-    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(text, view(), seconds);
+    // Over the navigation stack: the waiting view of the reload that follows an accepted comment clears
+    // every overlay of the screen's own view, and the server's words must stay their 3 s.
+    const auto navigation = navigationController();
+    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(text, navigation ? navigation->view() : view(),
+                                                                    seconds);
 }
 
 // ---- Requests ----
