@@ -125,16 +125,7 @@ void CircleSearchViewController::didSelectRow(ui::TableView& table, const ui::In
     if (indexPath.row >= static_cast<int>(results_.items().size())) {
         return;
     }
-    auto detail = ui::make<PostDetailViewController>();
-    detail->card_id = results_.items()[static_cast<std::size_t>(indexPath.row)]->topicID;
-    if (const auto navigation = navigationController()) {
-        navigation->pushViewController(detail, true);
-    }
-    detail->refreshBlock = [weak = std::weak_ptr<CircleSearchViewController>(selfAs(this))] {
-        if (const auto search = weak.lock()) {
-            search->requestData(true);
-        }
-    };
+    PostDetailViewController::openFrom(*this, results_.items()[static_cast<std::size_t>(indexPath.row)]->topicID);
 }
 
 }  // namespace lumesca

@@ -157,16 +157,7 @@ void CircleSecondViewController::didSelectRow(ui::TableView& table, const ui::In
     if (indexPath.row >= static_cast<int>(posts_.items().size())) {
         return;
     }
-    auto detail = ui::make<PostDetailViewController>();
-    detail->card_id = posts_.items()[static_cast<std::size_t>(indexPath.row)]->topicID;
-    if (const auto navigation = navigationController()) {
-        navigation->pushViewController(detail, true);
-    }
-    detail->refreshBlock = [weak = std::weak_ptr<CircleSecondViewController>(selfAs(this))] {
-        if (const auto list = weak.lock()) {
-            list->requestData(true);
-        }
-    };
+    PostDetailViewController::openFrom(*this, posts_.items()[static_cast<std::size_t>(indexPath.row)]->topicID);
 }
 
 void CircleSecondViewController::publicButtonClicked() {

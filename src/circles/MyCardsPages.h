@@ -4,9 +4,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "circles/CirclePageList.h"
 #include "circles/MyPostModel.h"
+#include "widgets/PubllicMaskViewHelper.h"
 
 namespace lumesca {
 
@@ -33,5 +36,41 @@ struct MyCardsPages<MyReplyModel> : MyCardsPagesTypes<MyReplyModel> {
     static void request(const std::string& search, const std::string& page, Answered answered,
                         std::function<void()> failed);
 };
+
+// Loads a page of `screen`'s own-posts list `list` (a refresh or the next page) with the screen's waiting
+// view, and lands an accepted reply in it while the list still wants it; `accepted` then runs. A refused
+// or failed page only ends the indicators, a failed one with "请求失败".
+template <class Model, class Screen>
+void loadMyCardsPage(Screen& screen, CirclePageList<std::shared_ptr<Model>> Screen::*list, const std::string& search,
+                     bool isRefresh, std::type_identity_t<std::function<void(Screen&)>> accepted) {
+    const auto request = (screen.*list).begin(isRefresh);
+    screen.showWaitingView();
+    const std::weak_ptr<Screen> weak = std::static_pointer_cast<Screen>(screen.shared_from_this());
+    MyCardsPages<Model>::request(
+        search, CirclePageList<std::shared_ptr<Model>>::pageText(request),
+        [weak, list, request, accepted](const auto& records) {
+            const auto shown = weak.lock();
+            if (!shown || !((*shown).*list).isCurrent(request)) {
+                return;
+            }
+            shown->removeWaitingView();
+            if (records) {
+                ((*shown).*list).accept(request, *records);
+                if (accepted) {
+                    accepted(*shown);
+                }
+            }
+            shown->reloadDeals();
+        },
+        [weak, list, request] {
+            const auto shown = weak.lock();
+            if (!shown || !((*shown).*list).isCurrent(request)) {
+                return;
+            }
+            shown->removeWaitingView();
+            shown->reloadDeals();
+            PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration("请求失败", shown->view(), 1);
+        });
+}
 
 }  // namespace lumesca

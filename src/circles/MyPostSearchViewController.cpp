@@ -2,6 +2,7 @@
 
 #include "circles/CircleSearchField.h"
 #include "circles/MyCardsPages.h"
+#include "circles/MyCardsRows.h"
 #include "circles/MyPostCell.h"
 #include "circles/PostDetailViewController.h"
 #include "platform/ui/Button.h"
@@ -61,44 +62,18 @@ void MyPostSearchViewController::searchButtonClicked() {
     }
 }
 
-template <class Model>
-void MyPostSearchViewController::load(CirclePageList<std::shared_ptr<Model>> MyPostSearchViewController::*list,
-                                      bool isRefresh) {
-    const auto request = (this->*list).begin(isRefresh);
-    showWaitingView();
-    const std::weak_ptr<MyPostSearchViewController> weak = selfAs(this);
-    MyCardsPages<Model>::request(
-        searchText_, CirclePageList<std::shared_ptr<Model>>::pageText(request),
-        [weak, list, request](const auto& records) {
-            const auto search = weak.lock();
-            if (!search || !((*search).*list).isCurrent(request)) {
-                return;
-            }
-            search->removeWaitingView();
-            if (records) {
-                ((*search).*list).accept(request, *records);
-                if (((*search).*list).items().empty()) {
-                    search->tipLabel_->setText(kNoResult);
-                }
-            }
-            search->reloadDeals();
-        },
-        [weak, list, request] {
-            const auto search = weak.lock();
-            if (!search || !((*search).*list).isCurrent(request)) {
-                return;
-            }
-            search->removeWaitingView();
-            search->reloadDeals();
-            PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kRequestFailed, search->view(), 1);
-        });
-}
-
 void MyPostSearchViewController::requestData(bool isRefresh) {
+    const auto tellWhenNothing = [](MyPostSearchViewController& search) {
+        if (search.myPostArray().empty() && search.myReplyArray().empty()) {
+            search.tipLabel_->setText(kNoResult);
+        }
+    };
     if (type == "1") {
-        load(&MyPostSearchViewController::myPostArray_, isRefresh);
+        loadMyCardsPage<MyPostModel>(*this, &MyPostSearchViewController::myPostArray_, searchText_, isRefresh,
+                                     tellWhenNothing);
     } else if (type == "2") {
-        load(&MyPostSearchViewController::myReplyArray_, isRefresh);
+        loadMyCardsPage<MyReplyModel>(*this, &MyPostSearchViewController::myReplyArray_, searchText_, isRefresh,
+                                      tellWhenNothing);
     } else {
         reloadDeals();
     }
@@ -109,32 +84,18 @@ int MyPostSearchViewController::numberOfRows(ui::TableView&, int) {
 }
 
 std::shared_ptr<ui::TableViewCell> MyPostSearchViewController::cellForRow(ui::TableView& table,
-                                                                           const ui::IndexPath& indexPath) {
-    const auto row = static_cast<std::size_t>(indexPath.row);
+                                                                const ui::IndexPath& indexPath) {
     if (searchesPosts()) {
-        auto cell = std::dynamic_pointer_cast<MyPostCell>(table.cellForRow(indexPath));
-        if (!cell) {
-            cell = ui::make<MyPostCell>(ui::TableViewCellStyle::Default, "cellId1");
-            cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        }
-        cell->setModel(myPostArray_.items()[row]);
-        return cell;
+        return MyCardsRows::cell<MyPostCell>(table, indexPath, myPostArray_.items(), "cellId1", false);
     }
-    auto cell = std::dynamic_pointer_cast<ReplyCell>(table.cellForRow(indexPath));
-    if (!cell) {
-        cell = ui::make<ReplyCell>(ui::TableViewCellStyle::Default, "cellId2");
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    }
-    cell->setModel(myReplyArray_.items()[row]);
-    return cell;
+    return MyCardsRows::cell<ReplyCell>(table, indexPath, myReplyArray_.items(), "cellId2", false);
 }
 
 std::optional<double> MyPostSearchViewController::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {
-    const auto row = static_cast<std::size_t>(indexPath.row);
     if (searchesPosts()) {
-        return row < myPostArray_.items().size() ? MyPostCell::heightFor(*myPostArray_.items()[row]) : 0.0;
+        return MyCardsRows::height<MyPostCell>(myPostArray_.items(), indexPath.row);
     }
-    return row < myReplyArray_.items().size() ? ReplyCell::heightFor(*myReplyArray_.items()[row]) : 0.0;
+    return MyCardsRows::height<ReplyCell>(myReplyArray_.items(), indexPath.row);
 }
 
 std::optional<double> MyPostSearchViewController::heightForHeader(ui::TableView&, int) {
@@ -142,25 +103,11 @@ std::optional<double> MyPostSearchViewController::heightForHeader(ui::TableView&
 }
 
 void MyPostSearchViewController::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    std::string cardId;
-    if (searchesPosts() && row < myPostArray_.items().size()) {
-        cardId = myPostArray_.items()[row]->cardID;
-    } else if (!searchesPosts() && row < myReplyArray_.items().size()) {
-        cardId = myReplyArray_.items()[row]->replyID;
-    } else {
-        return;
+    const auto cardId = searchesPosts() ? MyCardsRows::cardId(myPostArray_.items(), indexPath.row)
+                                    : MyCardsRows::cardId(myReplyArray_.items(), indexPath.row);
+    if (cardId) {
+        PostDetailViewController::openFrom(*this, *cardId);
     }
-    auto detail = ui::make<PostDetailViewController>();
-    detail->card_id = cardId;
-    if (const auto navigation = navigationController()) {
-        navigation->pushViewController(detail, true);
-    }
-    detail->refreshBlock = [weak = std::weak_ptr<MyPostSearchViewController>(selfAs(this))] {
-        if (const auto search = weak.lock()) {
-            search->requestData(true);
-        }
-    };
 }
 
 }  // namespace lumesca

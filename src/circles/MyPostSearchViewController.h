@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,8 +50,6 @@ class MyPostSearchViewController : public SpeRefreshAndLoadViewController,
 
   private:
     bool searchesPosts() const { return type == "1"; }
-    template <class Model>
-    void load(CirclePageList<std::shared_ptr<Model>> MyPostSearchViewController::*list, bool isRefresh);
 
     std::string searchText_;
     CirclePageList<std::shared_ptr<MyPostModel>> myPostArray_;

@@ -2,6 +2,7 @@
 
 #include "circles/CircleSearchViewController.h"
 #include "circles/MyCardsPages.h"
+#include "circles/MyCardsRows.h"
 #include "circles/MyPostCell.h"
 #include "circles/PostDetailViewController.h"
 #include "platform/ui/Button.h"
@@ -84,40 +85,11 @@ void MyPostViewController::viewWillAppear(bool animated) {
     }
 }
 
-template <class Model>
-void MyPostViewController::load(CirclePageList<std::shared_ptr<Model>> MyPostViewController::*list, bool isRefresh) {
-    const auto request = (this->*list).begin(isRefresh);
-    showWaitingView();
-    const std::weak_ptr<MyPostViewController> weak = selfAs(this);
-    MyCardsPages<Model>::request(
-        searchText_, CirclePageList<std::shared_ptr<Model>>::pageText(request),
-        [weak, list, request](const auto& records) {
-            const auto mine = weak.lock();
-            if (!mine || !((*mine).*list).isCurrent(request)) {
-                return;
-            }
-            mine->removeWaitingView();
-            if (records) {
-                ((*mine).*list).accept(request, *records);
-            }
-            mine->reloadDeals();
-        },
-        [weak, list, request] {
-            const auto mine = weak.lock();
-            if (!mine || !((*mine).*list).isCurrent(request)) {
-                return;
-            }
-            mine->removeWaitingView();
-            mine->reloadDeals();
-            PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kRequestFailed, mine->view(), 1);
-        });
-}
-
 void MyPostViewController::requestData(bool isRefresh) {
     if (index_ == 0) {
-        load(&MyPostViewController::myPostArray_, isRefresh);
+        loadMyCardsPage<MyPostModel>(*this, &MyPostViewController::myPostArray_, searchText_, isRefresh, nullptr);
     } else {
-        load(&MyPostViewController::myReplyArray_, isRefresh);
+        loadMyCardsPage<MyReplyModel>(*this, &MyPostViewController::myReplyArray_, searchText_, isRefresh, nullptr);
     }
 }
 
@@ -148,30 +120,18 @@ int MyPostViewController::numberOfRows(ui::TableView&, int) {
 }
 
 std::shared_ptr<ui::TableViewCell> MyPostViewController::cellForRow(ui::TableView& table,
-                                                                     const ui::IndexPath& indexPath) {
-    const auto row = static_cast<std::size_t>(indexPath.row);
+                                                          const ui::IndexPath& indexPath) {
     if (index_ == 0) {
-        auto cell = std::dynamic_pointer_cast<MyPostCell>(table.cellForRow(indexPath));
-        if (!cell) {
-            cell = ui::make<MyPostCell>(ui::TableViewCellStyle::Default, MyPostCell::kReuseId);
-        }
-        cell->setModel(myPostArray_.items()[row]);
-        return cell;
+        return MyCardsRows::cell<MyPostCell>(table, indexPath, myPostArray_.items(), MyPostCell::kReuseId, true);
     }
-    auto cell = std::dynamic_pointer_cast<ReplyCell>(table.cellForRow(indexPath));
-    if (!cell) {
-        cell = ui::make<ReplyCell>(ui::TableViewCellStyle::Default, ReplyCell::kReuseId);
-    }
-    cell->setModel(myReplyArray_.items()[row]);
-    return cell;
+    return MyCardsRows::cell<ReplyCell>(table, indexPath, myReplyArray_.items(), ReplyCell::kReuseId, true);
 }
 
 std::optional<double> MyPostViewController::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {
-    const auto row = static_cast<std::size_t>(indexPath.row);
     if (index_ == 0) {
-        return row < myPostArray_.items().size() ? MyPostCell::heightFor(*myPostArray_.items()[row]) : 0.0;
+        return MyCardsRows::height<MyPostCell>(myPostArray_.items(), indexPath.row);
     }
-    return row < myReplyArray_.items().size() ? ReplyCell::heightFor(*myReplyArray_.items()[row]) : 0.0;
+    return MyCardsRows::height<ReplyCell>(myReplyArray_.items(), indexPath.row);
 }
 
 std::optional<double> MyPostViewController::heightForHeader(ui::TableView&, int) {
@@ -180,25 +140,11 @@ std::optional<double> MyPostViewController::heightForHeader(ui::TableView&, int)
 
 void MyPostViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {
     table.deselectRow(indexPath, true);
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    std::string cardId;
-    if (index_ == 0 && row < myPostArray_.items().size()) {
-        cardId = myPostArray_.items()[row]->cardID;
-    } else if (index_ == 1 && row < myReplyArray_.items().size()) {
-        cardId = myReplyArray_.items()[row]->replyID;
-    } else {
-        return;
+    const auto cardId = index_ == 0 ? MyCardsRows::cardId(myPostArray_.items(), indexPath.row)
+                                    : MyCardsRows::cardId(myReplyArray_.items(), indexPath.row);
+    if (cardId) {
+        PostDetailViewController::openFrom(*this, *cardId);
     }
-    auto detail = ui::make<PostDetailViewController>();
-    detail->card_id = cardId;
-    if (const auto navigation = navigationController()) {
-        navigation->pushViewController(detail, true);
-    }
-    detail->refreshBlock = [weak = std::weak_ptr<MyPostViewController>(selfAs(this))] {
-        if (const auto mine = weak.lock()) {
-            mine->requestData(true);
-        }
-    };
 }
 
 }  // namespace lumesca

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,8 +59,6 @@ class MyPostViewController : public SpeRefreshAndLoadViewController,
 
   private:
     void buildTabs();
-    template <class Model>
-    void load(CirclePageList<std::shared_ptr<Model>> MyPostViewController::*list, bool isRefresh);
 
     std::int64_t index_ = 0;
     const std::string searchText_;

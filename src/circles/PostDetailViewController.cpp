@@ -27,6 +27,21 @@ PostDetailViewController::~PostDetailViewController() {
     stopStripTimer();
 }
 
+void PostDetailViewController::openFrom(SpeRefreshAndLoadViewController& opener, const std::string& cardId) {
+    auto detail = ui::make<PostDetailViewController>();
+    detail->card_id = cardId;
+    if (const auto navigation = opener.navigationController()) {
+        navigation->pushViewController(detail, true);
+    }
+    const std::weak_ptr<SpeRefreshAndLoadViewController> weak =
+        std::static_pointer_cast<SpeRefreshAndLoadViewController>(opener.shared_from_this());
+    detail->refreshBlock = [weak] {
+        if (const auto list = weak.lock()) {
+            list->requestData(true);
+        }
+    };
+}
+
 void PostDetailViewController::init() {
     SpeRefreshAndLoadViewController::init();
     const auto& screen = ui::Screen::main();

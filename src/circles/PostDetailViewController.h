@@ -75,6 +75,10 @@ class PostDetailViewController : public SpeRefreshAndLoadViewController,
 
     PostDetailViewController();
     ~PostDetailViewController() override;
+
+    // Pushes the post on the opener's navigation stack with a refreshBlock that reloads the opener's page
+    // 1, holding the opener weakly.
+    static void openFrom(SpeRefreshAndLoadViewController& opener, const std::string& cardId);
     void init() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

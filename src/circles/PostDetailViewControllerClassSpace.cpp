@@ -10,6 +10,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebView.h"
+#include "widgets/AlbumPhotoBrowser.h"
 
 // The class-space post operations the post detail carries: a class-space body as its safe page, the
 // class-space pictures in the photo browser, and the strip's cut. Nothing in the topic circles hands the
@@ -43,7 +44,7 @@ void PostDetailViewController::magnifyImage(int tag) {
 
 void PostDetailViewController::onSeeCurrentImageIdBigPic_withIndex(const std::string& url, std::size_t index) {
     expandPhoto_ = sdk::BrowserPhoto::withURL(url);
-    auto browser = ui::make<sdk::PhotoBrowser>(std::weak_ptr<sdk::PhotoBrowserDelegate>(selfAs(this)));
+    auto browser = ui::make<AlbumPhotoBrowser>(std::weak_ptr<sdk::PhotoBrowserDelegate>(selfAs(this)));
     auto& options = browser->options();
     options.displayActionButton = true;
     options.displayNavArrows = false;
@@ -54,6 +55,10 @@ void PostDetailViewController::onSeeCurrentImageIdBigPic_withIndex(const std::st
     options.startOnGrid = false;
     options.delayToHideElements = 0;
     options.enableSwipeToDismiss = true;
+    // Opened modally, the user's own photo, a topic photo.
+    browser->isPresent = true;
+    browser->isMyself = true;
+    browser->isQXPhoto = true;
     browser->setCurrentPhotoIndex(index);
     browser->view()->setAlpha(0.2);
     const std::weak_ptr<ui::View> shown = browser->view();

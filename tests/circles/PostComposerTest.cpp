@@ -199,6 +199,7 @@ TEST_F(PostComposerTest, TextLeftByAnotherEditorNeitherCountsNorGoesOut) {
     composer->postClicked();
     ASSERT_TRUE(waitUntil([&] { return callsNamed("pushCard").size() == 1; }));
     EXPECT_EQ(callsNamed("pushCard").front().field("content"), "你好[#笑]");
+    ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() == home; }));
 
     // Left unsent, the composer leaves nothing behind for the next editor.
     driver->advance(3);

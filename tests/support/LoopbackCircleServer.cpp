@@ -16,11 +16,11 @@ int circleServerNumber(const std::optional<std::string>& text, int fallback) {
 }  // namespace
 
 LoopbackCircleServer::LoopbackCircleServer(LoopbackApiServer& gateway) : gateway_(gateway) {
-    gateway_.onCommand("sendcardattachment", [this](const ServerCall& call) {
+    gateway_.onCommand("sendcardattachment", [state = state_](const ServerCall& call) {
         Upload upload;
         {
-            const std::lock_guard lock(mutex_);
-            upload = upload_;
+            const std::lock_guard lock(state->mutex);
+            upload = state->upload;
         }
         const auto* file = call.request.part("fileupload");
         const auto path = upload && file ? upload(file->content) : std::optional<std::string>("upload/pic.jpg");
@@ -32,13 +32,14 @@ LoopbackCircleServer::LoopbackCircleServer(LoopbackApiServer& gateway) : gateway
 }
 
 void LoopbackCircleServer::route(const std::string& command) {
-    gateway_.onCommand(command, [this, command](const ServerCall& call) { return answer(command, call); });
+    gateway_.onCommand(command,
+                       [state = state_, command](const ServerCall& call) { return answer(*state, command, call); });
 }
 
 void LoopbackCircleServer::serve(const std::string& command, int total, Item item) {
     {
-        const std::lock_guard lock(mutex_);
-        auto& served = served_[command];
+        const std::lock_guard lock(state_->mutex);
+        auto& served = state_->served[command];
         served.total = total;
         served.item = std::move(item);
     }
@@ -46,31 +47,31 @@ void LoopbackCircleServer::serve(const std::string& command, int total, Item ite
 }
 
 void LoopbackCircleServer::refuse(const std::string& command, int page) {
-    const std::lock_guard lock(mutex_);
-    served_[command].refused.insert(page);
+    const std::lock_guard lock(state_->mutex);
+    state_->served[command].refused.insert(page);
 }
 
 void LoopbackCircleServer::fail(const std::string& command, int page) {
-    const std::lock_guard lock(mutex_);
-    served_[command].failed.insert(page);
+    const std::lock_guard lock(state_->mutex);
+    state_->served[command].failed.insert(page);
 }
 
 void LoopbackCircleServer::serveAgain(const std::string& command, int page) {
-    const std::lock_guard lock(mutex_);
-    served_[command].refused.erase(page);
-    served_[command].failed.erase(page);
+    const std::lock_guard lock(state_->mutex);
+    state_->served[command].refused.erase(page);
+    state_->served[command].failed.erase(page);
 }
 
 std::shared_ptr<ReplyGate> LoopbackCircleServer::hold(const std::string& command, int page) {
     auto gate = std::make_shared<ReplyGate>();
-    const std::lock_guard lock(mutex_);
-    served_[command].held[page] = gate;
+    const std::lock_guard lock(state_->mutex);
+    state_->served[command].held[page] = gate;
     return gate;
 }
 
 void LoopbackCircleServer::answerUploads(Upload upload) {
-    const std::lock_guard lock(mutex_);
-    upload_ = std::move(upload);
+    const std::lock_guard lock(state_->mutex);
+    state_->upload = std::move(upload);
 }
 
 std::vector<std::string> LoopbackCircleServer::pagesAsked(const std::string& command) const {
@@ -83,14 +84,14 @@ std::vector<std::string> LoopbackCircleServer::pagesAsked(const std::string& com
     return pages;
 }
 
-ServerReply LoopbackCircleServer::answer(const std::string& command, const ServerCall& call) {
+ServerReply LoopbackCircleServer::answer(State& state, const std::string& command, const ServerCall& call) {
     const int page = circleServerNumber(call.field("page"), 1);
     const int size = circleServerNumber(call.field("page_size"), 10);
     ServerReply reply;
     std::shared_ptr<ReplyGate> gate;
     {
-        const std::lock_guard lock(mutex_);
-        auto& served = served_[command];
+        const std::lock_guard lock(state.mutex);
+        auto& served = state.served[command];
         if (const auto held = served.held.find(page); held != served.held.end()) {
             gate = held->second;
             served.held.erase(held);

@@ -53,13 +53,17 @@ class LoopbackCircleServer {
         std::set<int> failed;
         std::map<int, std::shared_ptr<ReplyGate>> held;
     };
-    ServerReply answer(const std::string& command, const ServerCall& call);
+    // Shared with the gateway's handlers, which its threads may still run while this object goes.
+    struct State {
+        std::mutex mutex;  // guards the fields below
+        std::map<std::string, Served> served;
+        Upload upload;
+    };
+    static ServerReply answer(State& state, const std::string& command, const ServerCall& call);
     void route(const std::string& command);
 
     LoopbackApiServer& gateway_;
-    mutable std::mutex mutex_;  // guards the fields below
-    std::map<std::string, Served> served_;
-    Upload upload_;
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 }  // namespace lumesca::test
