@@ -139,7 +139,7 @@ double PostDetailViewController::buildBody(const nlohmann::json& reply) {
     scrollView_.reset();
     const bool hasImages = CircleReplyFields::hasText(reply, "img");
     if (hasImages) {
-        // Every piece is a place in the strip, an empty one after a closing ";" too.
+        // Every address between separators is a place in the strip, an empty one after a closing ";" too.
         imageArray_ = StringOperations::seperateByCharacter(CircleReplyFields::text(reply, "img"), u';');
         if (CircleReplyFields::text(reply, "img").back() == ';') {
             imageArray_.emplace_back();
@@ -263,11 +263,11 @@ void PostDetailViewController::buildTags(const nlohmann::json& reply) {
     ui::AttributedString tags;
     ui::TextAttributes tagLook;
     tagLook.backgroundColor = ui::Color::hex("808080");
-    for (const auto& piece : StringOperations::seperateByCharacter(CircleReplyFields::text(reply, "label"), u',')) {
-        if (piece.empty()) {
+    for (const auto& tag : StringOperations::seperateByCharacter(CircleReplyFields::text(reply, "label"), u',')) {
+        if (tag.empty()) {
             continue;
         }
-        tags.append("  " + piece + "  ", tagLook);
+        tags.append("  " + tag + "  ", tagLook);
         tags.append("  ");
     }
     tagsLabel_ = CircleViews::label({31, 10, width - 41, 20}, 11, "FFFFFF");

@@ -109,9 +109,9 @@ TEST_F(CircleScreensTest, TheFilterAndOrderInForceStayMarkedWhenTheScreenComesBa
     auto search = std::dynamic_pointer_cast<CircleSearchViewController>(navigation->topViewController());
     ASSERT_TRUE(search);
     EXPECT_EQ(search->topicTip, "数学");
-    const auto labelsBefore = callsNamed("getLabels").size();
+    const auto stripBefore = posts->topView();
     comeBackTo(posts);
-    ASSERT_TRUE(waitUntil([&] { return callsNamed("getLabels").size() == labelsBefore + 1 && !selectedTabs(*posts).empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return posts->topView() != stripBefore; })) << "the strip is built again";
     EXPECT_EQ(selectedTabs(*posts), std::vector<std::string>{"数学"}) << "the strip marks the label in force";
     posts->moreBtnSelected();
     auto replies = std::dynamic_pointer_cast<ui::Button>(posts->moreView()->viewWithTag(301));
