@@ -20,6 +20,9 @@ namespace CircleEmojiInput {
 // comment bar while it is at most its limit.
 enum class Bound { Below, AtMost };
 
+// What both editors say to a paste that does not fit.
+inline constexpr const char* kPasteTooLong = "您输入的内容超过了字数限制，请重新输入";
+
 // Whether the view may replace `range` by `replacement`. A deletion always may, and the emoji it removes
 // are forgotten; any other edit only while T + E, measured before it, is within the limit. An edit that is
 // taken moves the emoji behind it along, so codes stay at their pictures wherever the caret was.

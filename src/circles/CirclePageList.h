@@ -50,7 +50,6 @@ class CirclePageList {
     }
 
     const std::vector<Item>& items() const { return items_; }
-    std::vector<Item>& mutableItems() { return items_; }
     // The last page accepted; 0 before any.
     int page() const { return cursor_.loadedPage(); }
 

@@ -162,7 +162,7 @@ class PostDetailViewController : public SpeRefreshAndLoadViewController,
 
   private:
     void buildTitleBlock(const nlohmann::json& reply);
-    double buildBody(const nlohmann::json& reply);
+    void buildBody(const nlohmann::json& reply);
     void buildStrip();
     void buildShareBar(const nlohmann::json& reply);
     void buildTags(const nlohmann::json& reply);

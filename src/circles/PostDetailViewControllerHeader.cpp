@@ -56,8 +56,7 @@ void PostDetailViewController::createDetailViewWithDic(const nlohmann::json& rep
     headerView_ = ui::make<ui::View>(ui::Rect{0, 0, width, 0});
     headerView_->setBackgroundColor(ui::Color::white());
     buildTitleBlock(reply);
-    const double bodyBottom = buildBody(reply);
-    (void)bodyBottom;
+    buildBody(reply);
     buildShareBar(reply);
     buildTags(reply);
 
@@ -124,7 +123,7 @@ void PostDetailViewController::buildTitleBlock(const nlohmann::json& reply) {
     is_Zan_ = integerForKey(reply, "is_zan") != 0;
 }
 
-double PostDetailViewController::buildBody(const nlohmann::json& reply) {
+void PostDetailViewController::buildBody(const nlohmann::json& reply) {
     const double width = ui::Screen::main().width();
     contentView_ = ui::make<ui::View>(ui::Rect{0, kPostHeaderTitleBlockHeight, width, 0});
     contentView_->setUserInteractionEnabled(true);
@@ -152,7 +151,6 @@ double PostDetailViewController::buildBody(const nlohmann::json& reply) {
     contentView_->addSubview(bodyLabel);
     contentView_->setFrame({0, kPostHeaderTitleBlockHeight, width, h + 50 + top});
     headerView_->addSubview(contentView_);
-    return contentView_->frame().maxY();
 }
 
 void PostDetailViewController::buildStrip() {

@@ -253,7 +253,7 @@ bool PostViewController::richTextViewShouldPaste(sdk::RichTextView&, const std::
         return false;
     }
     if (!CircleEmojiInput::admitPaste(text, kContentLimit)) {
-        showTip(kPasteTooLong, 4);
+        showTip(CircleEmojiInput::kPasteTooLong, 4);
         return false;
     }
     return true;

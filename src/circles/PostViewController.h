@@ -45,7 +45,6 @@ class PostViewController : public BaseViewController,
     static constexpr const char* kContentPlaceholder = "请输入帖子内容，不超过500字。";
     static constexpr const char* kPostSucceeded = "发表成功";
     static constexpr const char* kNetworkFailure = "网络异常,请稍后再试";
-    static constexpr const char* kPasteTooLong = "您输入的内容超过了字数限制，请重新输入";
 
     static std::shared_ptr<PostViewController> initWithTopicId(const std::string& topicId);
     ~PostViewController() override;

@@ -255,7 +255,7 @@ bool TopicCommentView::richTextViewShouldPaste(sdk::RichTextView&, const std::st
         return false;
     }
     if (!CircleEmojiInput::admitPaste(text, kDefaultMaxLength)) {
-        showInBar(kPasteTooLong, 2);
+        showInBar(CircleEmojiInput::kPasteTooLong, 2);
         return false;
     }
     return true;

@@ -34,7 +34,6 @@ class TopicCommentView : public ui::View, public sdk::RichTextViewDelegate, publ
     static constexpr double kButtonRow = 25;
     static constexpr const char* kCaption = "评论";
     static constexpr const char* kCommitTitle = "发 布";
-    static constexpr const char* kPasteTooLong = "您输入的内容超过了字数限制，请重新输入";
 
     using ui::View::View;
     ~TopicCommentView() override;
