@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "homework/TemplatePageCursor.h"
+
+namespace lumesca {
+
+// The rows a paged topic-circle list has gathered, and which page it asks for next.
+//
+// A refresh asks for page 1 and a load-more for the page after the last one accepted; the gathered rows
+// stay on screen until a reply is accepted, an accepted page 1 replacing them and a later page adding to
+// them. Every refresh, and every change of what the list shows (a tab, a label, an order, a keyword),
+// supersedes the requests on their way, so their replies are dropped instead of landing in the wrong
+// list. A refused or failed page changes nothing: the next pull-up asks for it again.
+template <class Item>
+class CirclePageList {
+  public:
+    using Request = TemplatePageCursor::Request;
+
+    Request begin(bool refresh) { return cursor_.begin(refresh); }
+    // The page number of a request as the commands send it.
+    static std::string pageText(const Request& request) { return std::to_string(request.page); }
+    bool isCurrent(const Request& request) const { return cursor_.isCurrent(request); }
+
+    // Takes the rows of an accepted reply; false (and nothing changes) when the request was superseded.
+    bool accept(const Request& request, std::vector<Item> rows) {
+        if (!cursor_.isCurrent(request)) {
+            return false;
+        }
+        if (request.isHeader) {
+            items_.clear();
+        }
+        for (auto& row : rows) {
+            items_.push_back(std::move(row));
+        }
+        cursor_.pageLoaded(request);
+        return true;
+    }
+
+    // Drops every request on its way; the rows stay.
+    void supersede() { cursor_.supersede(); }
+    // Drops every request on its way and the rows; the next load-more asks for page 1.
+    void reset() {
+        cursor_.supersede();
+        cursor_.pageLoaded(Request{0, 0, true});
+        items_.clear();
+    }
+
+    const std::vector<Item>& items() const { return items_; }
+    // The last page accepted; 0 before any.
+    int page() const { return cursor_.loadedPage(); }
+
+  private:
+    TemplatePageCursor cursor_;
+    std::vector<Item> items_;
+};
+
+}  // namespace lumesca

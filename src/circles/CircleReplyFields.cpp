@@ -1,0 +1,32 @@
+#include "circles/CircleReplyFields.h"
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/ValueText.h"
+
+namespace lumesca::CircleReplyFields {
+
+std::string textForm(const nlohmann::json& item, std::string_view key, std::string_view missing) {
+    if (!item.is_object()) {
+        return std::string(missing);
+    }
+    const auto found = item.find(key);
+    if (found == item.end()) {
+        return std::string(missing);
+    }
+    return lumesca::textForm(*found);
+}
+
+std::string text(const nlohmann::json& item, std::string_view key) {
+    if (!item.is_object()) {
+        return {};
+    }
+    const auto found = item.find(key);
+    return found != item.end() && found->is_string() ? found->get<std::string>() : std::string{};
+}
+
+bool hasText(const nlohmann::json& item, std::string_view key) {
+    return !text(item, key).empty();
+}
+
+}  // namespace lumesca::CircleReplyFields

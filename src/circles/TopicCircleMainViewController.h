@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "circles/CirclePageList.h"
+#include "circles/TopCircleModel.h"
+#include "frame/SpeRefreshAndLoadViewController.h"
+#include "platform/ui/TableViewProtocols.h"
+
+namespace lumesca {
+
+// The entry of the topic circles ("话题圈"): the circles the server offers, ten a page, each with its icon,
+// title, description and counts. A tap opens the circle's post list. Made by class name from the chat
+// list and the home grids. Main thread only.
+class TopicCircleMainViewController : public SpeRefreshAndLoadViewController,
+                                      public ui::TableViewDataSource,
+                                      public ui::TableViewDelegate {
+  public:
+    static constexpr const char* kTitle = "话题圈";
+    static constexpr const char* kPageSize = "10";
+    static constexpr const char* kRequestFailed = "请求失败";
+
+    TopicCircleMainViewController();
+    void init() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void requestData(bool isRefresh) override;
+    // Reloads page 1 at the next appearance.
+    void refreshPreView() { bNeedRefresh = true; }
+
+    int numberOfSections(ui::TableView&) override;
+    int numberOfRows(ui::TableView&, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath&) override;
+    std::optional<double> heightForHeader(ui::TableView&, int section) override;
+    std::optional<double> heightForFooter(ui::TableView&, int section) override;
+    std::shared_ptr<ui::View> viewForFooter(ui::TableView&, int section) override;
+    void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+
+    const std::vector<TopCircleModel>& circles() const { return circles_.items(); }
+    // The last page accepted.
+    int nPage() const { return circles_.page(); }
+    bool bNeedRefresh = false;
+
+  private:
+    CirclePageList<TopCircleModel> circles_;
+};
+
+}  // namespace lumesca

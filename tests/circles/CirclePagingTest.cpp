@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "CircleFixture.h"
+#include "circles/CircleSearchField.h"
+#include "circles/CircleSearchViewController.h"
+#include "circles/CircleSecondViewController.h"
+#include "circles/MyPostSearchViewController.h"
+#include "circles/MyPostViewController.h"
+#include "circles/PostDetailViewController.h"
+#include "circles/TopicCircleMainViewController.h"
+#include "platform/sdk/RefreshBaseView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/NavigationController.h"
+#include "widgets/SpeCommonTableView.h"
+
+namespace lumesca {
+namespace {
+
+// One paged list of the topic circles, as the suite drives it.
+struct PagedScreen {
+    std::string name;
+    std::string command;
+    std::function<std::shared_ptr<SpeRefreshAndLoadViewController>(test::CircleFixture&)> open;
+    // Asks for page 1 as a person would: a pull-down, or the search button.
+    std::function<void(SpeRefreshAndLoadViewController&)> refresh;
+    std::function<std::vector<std::string>(SpeRefreshAndLoadViewController&)> ids;
+    // Changes what the list shows (tab, label, keyword), which asks for page 1 of another list, and names
+    // the command that list pages with; empty for a screen with nothing to switch.
+    std::function<std::string(SpeRefreshAndLoadViewController&)> switchList;
+};
+
+template <class Screen>
+Screen& as(SpeRefreshAndLoadViewController& screen) {
+    return dynamic_cast<Screen&>(screen);
+}
+
+template <class Items, class Id>
+std::vector<std::string> idsOf(const Items& items, Id id) {
+    std::vector<std::string> ids;
+    for (const auto& item : items) {
+        ids.push_back(id(item));
+    }
+    return ids;
+}
+
+void pullDown(SpeRefreshAndLoadViewController& screen) {
+    screen.tableView()->_header()->beginRefreshing();
+}
+
+void searchFor(SpeRefreshAndLoadViewController& screen, const std::string& keyword) {
+    if (auto* search = dynamic_cast<CircleSearchViewController*>(&screen)) {
+        search->searchField()->setText(keyword);
+        search->myButtonClicked();
+    } else {
+        auto& mine = as<MyPostSearchViewController>(screen);
+        mine.searchField()->setText(keyword);
+        mine.searchButtonClicked();
+    }
+}
+
+std::vector<PagedScreen> pagedScreens() {
+    return {
+        {"CircleList", "getTopicGroup",
+         [](test::CircleFixture&) {
+             return std::dynamic_pointer_cast<SpeRefreshAndLoadViewController>(
+                 ui::ClassRegistry::shared().createController("TopicCircleMainViewController"));
+         },
+         pullDown,
+         [](SpeRefreshAndLoadViewController& s) {
+             return idsOf(as<TopicCircleMainViewController>(s).circles(), [](const auto& c) { return c.topicID; });
+         },
+         nullptr},
+        {"PostList", "getCards",
+         [](test::CircleFixture&) {
+             auto list = ui::make<CircleSecondViewController>();
+             list->topicID = "7";
+             list->topicTitle = "亲子阅读";
+             return std::static_pointer_cast<SpeRefreshAndLoadViewController>(list);
+         },
+         pullDown,
+         [](SpeRefreshAndLoadViewController& s) {
+             return idsOf(as<CircleSecondViewController>(s).posts(), [](const auto& p) { return p->topicID; });
+         },
+         [](SpeRefreshAndLoadViewController& s) {
+             auto& list = as<CircleSecondViewController>(s);
+             auto tab = std::dynamic_pointer_cast<ui::Button>(
+                 list.topView()->viewWithTag(CircleSecondViewController::kFirstTabTag + 1));
+             list.tipButtonClicked(*tab);
+             return std::string("getCards");
+         }},
+        {"CircleSearch", "getCards",
+         [](test::CircleFixture&) {
+             auto search = ui::make<CircleSearchViewController>();
+             search->topicID = "7";
+             return std::static_pointer_cast<SpeRefreshAndLoadViewController>(search);
+         },
+         [](SpeRefreshAndLoadViewController& s) { searchFor(s, "帖"); },
+         [](SpeRefreshAndLoadViewController& s) {
+             return idsOf(as<CircleSearchViewController>(s).results(), [](const auto& p) { return p->topicID; });
+         },
+         [](SpeRefreshAndLoadViewController& s) {
+             searchFor(s, "子");
+             return std::string("getCards");
+         }},
+        {"PostComments", "getComments",
+         [](test::CircleFixture& fixture) {
+             fixture.servers.gateway.onCommand("getCardDetail", [](const test::ServerCall&) {
+                 return test::ServerReply::encrypted({{"result", "1"}, {"name", "帖子"}, {"permit_comment", 1}});
+             });
+             auto detail = ui::make<PostDetailViewController>();
+             detail->card_id = "card-1";
+             return std::static_pointer_cast<SpeRefreshAndLoadViewController>(detail);
+         },
+         pullDown,
+         [](SpeRefreshAndLoadViewController& s) {
+             return idsOf(as<PostDetailViewController>(s).comments(), [](const auto& c) { return c->commentID; });
+         },
+         nullptr},
+        {"MyPosts", "getMyCards",
+         [](test::CircleFixture&) {
+             auto mine = ui::make<MyPostViewController>();
+             mine->topicID = "7";
+             return std::static_pointer_cast<SpeRefreshAndLoadViewController>(mine);
+         },
+         pullDown,
+         [](SpeRefreshAndLoadViewController& s) {
+             auto& mine = as<MyPostViewController>(s);
+             return mine.index() == 0 ? idsOf(mine.myPostArray(), [](const auto& p) { return p->cardID; })
+                                      : idsOf(mine.myReplyArray(), [](const auto& r) { return r->replyID; });
+         },
+         [](SpeRefreshAndLoadViewController& s) {
+             auto& mine = as<MyPostViewController>(s);
+             auto tab = std::dynamic_pointer_cast<ui::Button>(mine.view()->viewWithTag(MyPostViewController::kRepliesTag));
+             mine.TopButtonClicked(*tab);
+             return std::string("getMyReplyCards");
+         }},
+        {"MyPostSearch", "getMyCards",
+         [](test::CircleFixture&) {
+             auto search = ui::make<MyPostSearchViewController>();
+             search->type = "1";
+             return std::static_pointer_cast<SpeRefreshAndLoadViewController>(search);
+         },
+         [](SpeRefreshAndLoadViewController& s) { searchFor(s, "帖"); },
+         [](SpeRefreshAndLoadViewController& s) {
+             return idsOf(as<MyPostSearchViewController>(s).myPostArray(), [](const auto& p) { return p->cardID; });
+         },
+         [](SpeRefreshAndLoadViewController& s) {
+             searchFor(s, "子");
+             return std::string("getMyCards");
+         }},
+    };
+}
+
+std::vector<std::string> numbered(int first, int last) {
+    std::vector<std::string> ids;
+    for (int n = first; n <= last; ++n) {
+        ids.push_back(std::to_string(n));
+    }
+    return ids;
+}
+
+class CirclePagingTest : public test::CircleFixture, public ::testing::WithParamInterface<PagedScreen> {
+  protected:
+    void SetUp() override {
+        CircleFixture::SetUp();
+        for (const char* command : {"getTopicGroup", "getCards", "getComments", "getMyCards", "getMyReplyCards"}) {
+            circles.serve(command, 35, [](int n) {
+                return nlohmann::json{{"id", n}, {"name", "第" + std::to_string(n)}, {"content", "内容"}};
+            });
+        }
+        answer("getLabels", {{"result", "1"}, {"data", {{{"name", "数学"}}}}});
+    }
+
+    // The screen on the stack, its first page shown.
+    std::shared_ptr<SpeRefreshAndLoadViewController> openWithFirstPage() {
+        const auto& paged = GetParam();
+        auto screen = paged.open(*this);
+        EXPECT_TRUE(screen) << "the screen is made";
+        show(screen);
+        if (!screen->tableView()->_header()) {
+            paged.refresh(*screen);
+        }
+        EXPECT_TRUE(waitUntil([&] { return paged.ids(*screen) == numbered(1, 10); })) << driver->dump();
+        EXPECT_TRUE(waitUntil([&] { return atRest(*screen); }));
+        return screen;
+    }
+    static bool atRest(SpeRefreshAndLoadViewController& screen) {
+        const auto& header = screen.tableView()->_header();
+        const auto& footer = screen.tableView()->_footer();
+        return (!header || !header->isRefreshing()) && (!footer || !footer->isRefreshing());
+    }
+    void pullUp(SpeRefreshAndLoadViewController& screen) {
+        screen.tableView()->_footer()->beginRefreshing();
+    }
+    std::vector<std::string> pages() const { return circles.pagesAsked(GetParam().command); }
+};
+
+TEST_P(CirclePagingTest, PagesFollowEachOtherAndAShortPageAddsWhatItHolds) {
+    auto screen = openWithFirstPage();
+    pullUp(*screen);
+    ASSERT_TRUE(waitUntil([&] { return GetParam().ids(*screen) == numbered(1, 20); }));
+    pullUp(*screen);
+    ASSERT_TRUE(waitUntil([&] { return GetParam().ids(*screen) == numbered(1, 30); }));
+    pullUp(*screen);
+    ASSERT_TRUE(waitUntil([&] { return GetParam().ids(*screen) == numbered(1, 35); }));
+    ASSERT_TRUE(waitUntil([&] { return atRest(*screen); }));
+    EXPECT_EQ(pages(), (std::vector<std::string>{"1", "2", "3", "4"}));
+    int rows = 0;
+    for (int section = 0; section < screen->tableView()->numberOfSections(); ++section) {
+        rows += screen->tableView()->numberOfRows(section);
+    }
+    EXPECT_EQ(rows, 35) << "the table counts the list it shows";
+}
+
+TEST_P(CirclePagingTest, ARefusedOrFailedLoadMoreIsAskedForAgainAndEndsItsIndicator) {
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "failed");
+        auto screen = openWithFirstPage();
+        const auto before = pages().size();
+        refused ? circles.refuse(GetParam().command, 2) : circles.fail(GetParam().command, 2);
+        pullUp(*screen);
+        ASSERT_TRUE(waitUntil([&] { return pages().size() == before + 1 && atRest(*screen); }));
+        EXPECT_EQ(GetParam().ids(*screen), numbered(1, 10));
+        circles.serveAgain(GetParam().command, 2);
+        pullUp(*screen);
+        ASSERT_TRUE(waitUntil([&] { return GetParam().ids(*screen) == numbered(1, 20); }));
+        EXPECT_EQ(pages().back(), "2") << "no page is skipped";
+        navigation->popToRootViewController(false);
+        driver->runPending();
+    }
+}
+
+TEST_P(CirclePagingTest, AFailedRefreshKeepsTheRowsAndTheNextLoadMoreContinuesThem) {
+    auto screen = openWithFirstPage();
+    pullUp(*screen);
+    ASSERT_TRUE(waitUntil([&] { return GetParam().ids(*screen) == numbered(1, 20); }));
+    circles.fail(GetParam().command, 1);
+    const auto before = pages().size();
+    GetParam().refresh(*screen);
+    if (screen->tableView()->_header()) {
+        ASSERT_TRUE(waitUntil([&] { return pages().size() == before + 1 && atRest(*screen); }));
+        EXPECT_EQ(GetParam().ids(*screen), numbered(1, 20)) << "the rows stay until a page 1 is accepted";
+        pullUp(*screen);
+        ASSERT_TRUE(waitUntil([&] { return GetParam().ids(*screen) == numbered(1, 30); }));
+    } else {
+        // A search starts a new result list; its failed first page leaves nothing to continue.
+        ASSERT_TRUE(waitUntil([&] { return pages().size() == before + 1 && atRest(*screen); }));
+        EXPECT_TRUE(GetParam().ids(*screen).empty());
+    }
+    circles.serveAgain(GetParam().command, 1);
+    GetParam().refresh(*screen);
+    ASSERT_TRUE(waitUntil([&] { return GetParam().ids(*screen) == numbered(1, 10); }))
+        << "an accepted page 1 replaces the list";
+}
+
+TEST_P(CirclePagingTest, ALoadMoreOvertakenByARefreshIsDropped) {
+    auto screen = openWithFirstPage();
+    auto late = circles.hold(GetParam().command, 2);
+    pullUp(*screen);
+    ASSERT_TRUE(waitUntil([&] { return pages().size() == 2; }));
+    GetParam().refresh(*screen);
+    ASSERT_TRUE(waitUntil([&] { return pages().size() == 3 && atRest(*screen); }));
+    ASSERT_TRUE(waitUntil([&] { return GetParam().ids(*screen) == numbered(1, 10); }));
+    late->open();
+    // The next page goes out after the late one; once it is in, the late one has had its turn.
+    pullUp(*screen);
+    ASSERT_TRUE(waitUntil([&] { return pages().size() == 4 && GetParam().ids(*screen).size() >= 20; }));
+    driver->advance(0.1);
+    EXPECT_EQ(GetParam().ids(*screen), numbered(1, 20)) << "page 2 shows once";
+}
+
+TEST_P(CirclePagingTest, AReplyForTheListShownBeforeASwitchDoesNotLand) {
+    if (!GetParam().switchList) {
+        GTEST_SKIP() << "nothing to switch on this screen";
+    }
+    auto screen = openWithFirstPage();
+    auto late = circles.hold(GetParam().command, 2);
+    pullUp(*screen);
+    ASSERT_TRUE(waitUntil([&] { return pages().size() == 2; }));
+    const std::string otherCommand = GetParam().switchList(*screen);
+    ASSERT_TRUE(waitUntil([&] { return GetParam().ids(*screen) == numbered(1, 10) && atRest(*screen); }));
+    const auto asked = servers.gateway.callCount();
+    late->open();
+    pullUp(*screen);
+    ASSERT_TRUE(waitUntil([&] { return servers.gateway.callCount() > asked && atRest(*screen); }));
+    ASSERT_TRUE(waitUntil([&] { return GetParam().ids(*screen).size() >= 20; }));
+    driver->advance(0.1);
+    EXPECT_EQ(GetParam().ids(*screen), numbered(1, 20)) << "only the new list's pages, each once";
+    EXPECT_EQ(circles.pagesAsked(otherCommand).back(), "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(TopicCircles, CirclePagingTest, ::testing::ValuesIn(pagedScreens()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace lumesca
