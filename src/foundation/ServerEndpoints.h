@@ -25,6 +25,8 @@ enum class ServerRole {
     AppStoreLookup,               // https 443, the store's public lookup service
     ProvincialWeb,                // http 8080, the carrier's provincial web host (class-network pages)
     ClassSpaceMedia,              // http 8080, the class space's photos under "/quinta/"
+    ChatHttp,                     // http 80, the chat service's account, clock and upload calls
+    ChatBroker,                   // tcp 8443, the chat broker (MQTT, protocol name "IMQ")
 };
 
 struct ServerEndpoint {
