@@ -49,7 +49,7 @@ double chatRowHeight(const ADTChatMessage& message) {
         case ChatContentType::Text: return chatBubbleTextSize(message.m_strShiftedMsg).height + 43 + timeLine;
         case 5: return chatBubbleTextSize(message.m_strShiftedMsg).height + 43;
         case ChatContentType::Picture:
-            return chatThumbnailImage(message.m_strMessageBody)->size().height + 33 + timeLine;
+            return chatThumbnailHeight(message.m_strMessageBody) + 33 + timeLine;
         case ChatContentType::Audio:
         case ChatContentType::Homework: return 63 + timeLine;
         case ChatContentType::Location: return 113 + timeLine;

@@ -21,4 +21,13 @@ ui::ImagePtr chatThumbnailImage(const std::string& fileName) {
     return ui::Image::named("app_fail_image");
 }
 
+double chatThumbnailHeight(const std::string& fileName) {
+    if (!fileName.empty()) {
+        if (const auto size = LocalImageHelper::sizeOfImageWithPath(chatUploadPath(fileName))) {
+            return size->height;
+        }
+    }
+    return ui::Image::named("app_fail_image")->size().height;
+}
+
 }  // namespace lumesca

@@ -11,5 +11,7 @@ namespace lumesca {
 std::filesystem::path chatUploadPath(const std::string& fileName);
 // The thumbnail of that name, or the picture "app_fail_image" when it is missing or unreadable.
 ui::ImagePtr chatThumbnailImage(const std::string& fileName);
+// The height chatThumbnailImage's picture has, read without decoding a JPEG thumbnail.
+double chatThumbnailHeight(const std::string& fileName);
 
 }  // namespace lumesca

@@ -6,30 +6,13 @@
 #include "foundation/SqliteDataManager.h"
 #include "foundation/sqliteADO.h"
 #include "halyard/VYMessageFrame.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/ImageCatalog.h"
-#include "platform/ui/Keyboard.h"
-#include "platform/ui/MenuController.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/UserNotificationCenter.h"
+#include "support/UiFixture.h"
 
 namespace lumesca::test {
-namespace {
-
-void chatFixtureResetUi() {
-    ui::Screen::main().reset();
-    ui::ImageCatalog::shared().clear();
-    ui::Keyboard::shared().reset();
-    ui::Application::shared().reset();
-    ui::UserNotificationCenter::current().reset();
-    ui::MenuController::shared().reset();
-}
-
-}  // namespace
 
 void ChatManagerFixture::SetUp() {
     ChatKitFixture::SetUp();
-    chatFixtureResetUi();
+    resetPlatformUiState();
     config_.emplace(nlohmann::json{{"servers",
                                     {{"chatHttp", chatServer.hostAndPort()},
                                      {"chatBroker", "127.0.0.1:" + std::to_string(broker.port())}}}});
@@ -47,7 +30,7 @@ void ChatManagerFixture::TearDown() {
     IMServerManager::resetSharedInstanceForTesting(nullptr);
     SqliteDataManager::resetSharedInstance();
     config_.reset();
-    chatFixtureResetUi();
+    resetPlatformUiState();
     ChatKitFixture::TearDown();
 }
 
