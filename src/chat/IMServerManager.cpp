@@ -21,12 +21,6 @@ std::shared_ptr<IMServerManager>& imServerManagerInstance() {
 
 IMServerManagerInterface& imServerManagerInterface() { return IMServerManager::sharedInstance(); }
 
-// The frame reaches the chat manager through its interface from the start.
-[[maybe_unused]] const bool imServerManagerInstalled = [] {
-    IMServerManagerInterface::installSharedInstance(&imServerManagerInterface);
-    return true;
-}();
-
 const char* imServerManagerReachabilityText(const net::NetworkState& state) {
     switch (state.status) {
         case net::NetworkStatus::WiFi: return "ReachableViaWiFi";
@@ -47,10 +41,12 @@ IMServerManager& IMServerManager::sharedInstance() {
     return *instance;
 }
 
+void IMServerManager::install() { IMServerManagerInterface::installSharedInstance(&imServerManagerInterface); }
+
 void IMServerManager::resetSharedInstanceForTesting(std::shared_ptr<halyard::VYImKit> kit) {
     auto& instance = imServerManagerInstance();
     instance.reset();
-    IMServerManagerInterface::installSharedInstance(&imServerManagerInterface);
+    install();
     if (kit) {
         instance = std::make_shared<IMServerManager>(std::move(kit));
         instance->start();

@@ -46,6 +46,9 @@ class IMServerManager final : public IMServerManagerInterface,
 
     // The single instance over the process's chat kit, made on first use.
     static IMServerManager& sharedInstance();
+    // Makes the single instance the frame's chat manager (IMServerManagerInterface); the application calls
+    // it at start, before launch. Until then the frame has no chat manager.
+    static void install();
     // Replaces the single instance with a fresh one over `kit` (tests); null forgets it, so the next use
     // makes one over the process's kit.
     static void resetSharedInstanceForTesting(std::shared_ptr<halyard::VYImKit> kit);

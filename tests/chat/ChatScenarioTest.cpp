@@ -76,7 +76,10 @@ class ChatScenarioTest : public ChatManagerFixture {
     std::optional<UiDriver> driver;
 };
 
-TEST_F(ChatScenarioTest, TheFrameReachesTheRealChatManager) {
+TEST_F(ChatScenarioTest, TheFrameReachesTheRealChatManagerOnceInstalled) {
+    IMServerManagerInterface::installSharedInstance(nullptr);
+    EXPECT_EQ(IMServerManagerInterface::sharedInstance(), nullptr);
+    IMServerManager::install();
     EXPECT_EQ(IMServerManagerInterface::sharedInstance(), &IMServerManager::sharedInstance());
 }
 
