@@ -13,6 +13,7 @@
 #include "CommandLine.h"
 #include "ScreenPrinter.h"
 #include "TerminationSignals.h"
+#include "chat/IMServerManager.h"
 #include "foundation/Config.h"
 #include "frame/AppDelegate.h"
 #include "platform/os/RunLoop.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
         printer.emplace();
     }
 
+    lumesca::IMServerManager::install();
     auto& application = ui::Application::shared();
     application.setDelegate(std::make_shared<lumesca::AppDelegate>());
     const lumesca::app::TerminationSignals signals([&application](int) {

@@ -13,6 +13,7 @@
 #include "foundation/Log.h"
 #include "foundation/LoginUserUtil.h"
 #include "platform/img/DecodedImage.h"
+#include "platform/img/ExifOrientation.h"
 #include "platform/img/JpegCodec.h"
 #include "platform/img/Scaling.h"
 #include "platform/img/Transforms.h"
@@ -170,20 +171,44 @@ std::optional<img::Bitmap> LocalImageHelper::getImageWithPath(const std::filesys
         return std::nullopt;
     }
     img::Bitmap image = img::upright(decoded->bitmap, decoded->orientation);
-    const std::int64_t width = image.width();
-    const std::int64_t height = image.height();
-    if (width <= kThumbnailSide && height <= kThumbnailSide) {
+    const PixelSize fitted = fittedThumbnailSize({image.width(), image.height()});
+    if (fitted.width == image.width() && fitted.height == image.height()) {
         return image;
     }
+    return imageWithImageSimple_scaledToSize(image, fitted.width, fitted.height);
+}
+
+LocalImageHelper::PixelSize LocalImageHelper::fittedThumbnailSize(PixelSize size) {
+    const std::int64_t width = size.width;
+    const std::int64_t height = size.height;
+    if (width <= kThumbnailSide && height <= kThumbnailSide) {
+        return size;
+    }
     if (width > height) {
-        return imageWithImageSimple_scaledToSize(image, kThumbnailSide,
-                                                 static_cast<int>(height * kThumbnailSide / width));
+        return {kThumbnailSide, static_cast<int>(height * kThumbnailSide / width)};
     }
     if (height > width) {
-        return imageWithImageSimple_scaledToSize(image, static_cast<int>(width * kThumbnailSide / height),
-                                                 kThumbnailSide);
+        return {static_cast<int>(width * kThumbnailSide / height), kThumbnailSide};
     }
-    return imageWithImageSimple_scaledToSize(image, kThumbnailSide, kThumbnailSide);
+    return {kThumbnailSide, kThumbnailSide};
+}
+
+std::optional<LocalImageHelper::PixelSize> LocalImageHelper::sizeOfImageWithPath(const std::filesystem::path& path) {
+    const auto bytes = os::readFile(path);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+    PixelSize size;
+    if (const auto header = img::jpegDimensions(data)) {
+        const img::Orientation orientation = img::jpegExifOrientation(data);
+        const bool quarterTurn = img::swapsAxes(orientation);
+        size = {quarterTurn ? header->height : header->width, quarterTurn ? header->width : header->height};
+    } else {
+        const auto image = getImageWithPath(path);
+        return image ? std::optional(PixelSize{image->width(), image->height()}) : std::nullopt;
+    }
+    return fittedThumbnailSize(size);
 }
 
 img::Bitmap LocalImageHelper::imageWithImageSimple_scaledToSize(const img::Bitmap& image, int width,

@@ -58,6 +58,16 @@ class LocalImageHelper {
     // The image at the path, its longer side brought down to 100 points when it is larger; nothing when the
     // file is not a picture.
     static std::optional<img::Bitmap> getImageWithPath(const std::filesystem::path& path);
+    // The pixel size getImageWithPath would give, read from a JPEG's header without decoding it (other
+    // pictures are decoded); nothing for a missing or unreadable file. A JPEG damaged past its header still
+    // gives its size.
+    struct PixelSize {
+        int width = 0;
+        int height = 0;
+    };
+    static std::optional<PixelSize> sizeOfImageWithPath(const std::filesystem::path& path);
+    // A size fitted into the thumbnail square, keeping its proportions.
+    static PixelSize fittedThumbnailSize(PixelSize size);
     static img::Bitmap imageWithImageSimple_scaledToSize(const img::Bitmap& image, int width, int height);
 
     // The system photo picker on the photo library, still images only, editing allowed, presented animated by

@@ -34,6 +34,8 @@ constexpr std::array kRoles{
     RoleFacts{ServerRole::ProvincialWeb, "provincialWeb", "http", 8080},
     RoleFacts{ServerRole::ClassSpaceMedia, "classSpaceMedia", "http", 8080},
     RoleFacts{ServerRole::WebPages, "webPages", "http", 4887},
+    RoleFacts{ServerRole::ChatHttp, "chatHttp", "http", 80},
+    RoleFacts{ServerRole::ChatBroker, "chatBroker", "tcp", 8443},
 };
 
 const RoleFacts& factsOf(ServerRole role) {

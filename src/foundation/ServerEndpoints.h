@@ -26,6 +26,8 @@ enum class ServerRole {
     ProvincialWeb,                // http 8080, the carrier's provincial web host (class-network pages)
     ClassSpaceMedia,              // http 8080, the class space's photos under "/quinta/"
     WebPages,                     // http 4887, the service's own web pages (the plan explanation popup)
+    ChatHttp,                     // http 80, the chat service's account, clock and upload calls
+    ChatBroker,                   // tcp 8443, the chat broker (MQTT, protocol name "IMQ")
 };
 
 struct ServerEndpoint {

@@ -284,9 +284,11 @@ void TGSession::checkIfNeedToConnect() {
         return;
     }
     const std::string userId = this->userId();
+    const Endpoint endpoint = this->endpoint();
+    const auto endpointPort = static_cast<std::uint16_t>(endpoint.port & 0xFFFF);
     if (!mqttClient_) {
         mqttClient_ = std::make_shared<MosquittoClient>(userId);
-        mqttClient_->setPort(static_cast<std::uint16_t>(port() & 0xFFFF));
+        mqttClient_->setPort(endpointPort);
         mqttClient_->setDelegate(weak_from_this());
         isConnecting_ = true;
         isWaitingForFirstData_ = true;
@@ -302,7 +304,9 @@ void TGSession::checkIfNeedToConnect() {
     }
     IMLog("trying to connect start");
     int result = 0;
-    if (mqttClient_->host()) {
+    const bool sameEndpoint = mqttClient_->host() && *mqttClient_->host() == endpoint.host &&
+                              mqttClient_->port() == endpointPort;
+    if (sameEndpoint) {
         result = mqttClient_->reconnect();
     } else {
         std::string sessionId;
@@ -312,7 +316,8 @@ void TGSession::checkIfNeedToConnect() {
         }
         mqttClient_->setUsername(userId);
         mqttClient_->setPassword(std::move(sessionId));
-        result = mqttClient_->connectToHost(host());
+        mqttClient_->setPort(endpointPort);
+        result = mqttClient_->connectToHost(endpoint.host);
     }
     IMLog("trying to connect end {}", result);
     if (result == 0) {
@@ -454,6 +459,17 @@ void TGSession::didReceiveMessage(std::span<const std::uint8_t> payload, const s
 
 void TGSession::didSeeLog(const char* line) {
     IMLog("{}", line);
+}
+
+void TGSession::setHost_Port(std::string host, std::int32_t port) {
+    std::lock_guard lock(settingsMutex_);
+    host_ = std::move(host);
+    port_ = port;
+}
+
+TGSession::Endpoint TGSession::endpoint() const {
+    std::lock_guard lock(settingsMutex_);
+    return {host_, port_};
 }
 
 void TGSession::setHost(std::string host) {

@@ -111,7 +111,17 @@ class TGSession final : public MosquittoClientDelegate, public std::enable_share
     void didReceiveMessage(std::span<const std::uint8_t> payload, const std::string& topic) override;
     void didSeeLog(const char* line) override;
 
+    // Where the broker is: host and port are one setting, read once for each connection attempt, so an
+    // attempt never pairs a new host with an old port.
+    struct Endpoint {
+        std::string host;
+        std::int32_t port = kDefaultPort;
+        bool operator==(const Endpoint&) const = default;
+    };
+
     // Settings.
+    void setHost_Port(std::string host, std::int32_t port);
+    Endpoint endpoint() const;
     void setHost(std::string host);
     std::string host() const;
     void setPort(std::int32_t port);

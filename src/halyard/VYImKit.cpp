@@ -221,8 +221,7 @@ void VYImKit::applyLoginReply(const nlohmann::json* reply, bool relogin, const R
 
 void VYImKit::connectHost_Port_ConnectDelegate(std::string host, std::int32_t port,
                                                std::weak_ptr<HalyardConnectDelegate> delegate) {
-    session_->setHost(std::move(host));
-    session_->setPort(port);
+    session_->setHost_Port(std::move(host), port);
     std::lock_guard lock(userMutex_);
     connectListener_ = std::move(delegate);
 }

@@ -57,6 +57,21 @@ TEST_F(TGSessionTest, IncomingPublishesReachTheReceiverAsActionMessages) {
     EXPECT_EQ(received[1].payload, "");
 }
 
+TEST_F(TGSessionTest, AnAttemptAfterTheBrokerAddressChangedDialsTheNewHostAndPortTogether) {
+    session->setHost_Port("127.0.0.1", 1);  // nothing listens on port 1 of the loopback
+    session->setUserId(kUserId);
+    session->go();
+    tick(1);
+    settle();
+    EXPECT_EQ(broker.connectCount(), 0u);
+
+    session->setHost_Port("127.0.0.1", broker.port());
+    EXPECT_EQ(session->endpoint(), (halyard::TGSession::Endpoint{"127.0.0.1", broker.port()}));
+    tick(1);
+    ASSERT_TRUE(broker.waitFor([&] { return broker.connectCount() == 1; }))
+        << "the client made for the first address dials the new one, port included";
+}
+
 TEST_F(TGSessionTest, WithoutConnackANewAttemptComesOnTheEleventhTick) {
     broker.setSilent(true);
     session->setHost("127.0.0.1");

@@ -20,6 +20,7 @@ struct LoopbackChatServer::State {
     struct User {
         std::int32_t userid = 0;
         std::string prefix;
+        std::string identification;  // empty: the prefix and the user id
     };
 
     mutable std::mutex mutex;  // guards everything below
@@ -72,6 +73,11 @@ LoopbackChatServer::~LoopbackChatServer() {
 void LoopbackChatServer::addUser(const std::string& account, std::int32_t userid, const std::string& prefix) {
     std::lock_guard lock(state_->mutex);
     state_->users[account] = State::User{userid, prefix};
+}
+
+void LoopbackChatServer::addAccountUser(const std::string& account, std::int32_t userid) {
+    std::lock_guard lock(state_->mutex);
+    state_->users[account] = State::User{userid, "", account};
 }
 
 void LoopbackChatServer::script(const std::string& call, std::vector<ChatServerReply> replies) {
@@ -130,7 +136,9 @@ ChatServerReply LoopbackChatServer::defaultReply(const std::string& call, const 
         if (user == state_->users.end()) {
             return ChatServerReply::json({{"result", 3}});
         }
-        const std::string identification = user->second.prefix + std::to_string(user->second.userid);
+        const std::string identification = user->second.identification.empty()
+                                               ? user->second.prefix + std::to_string(user->second.userid)
+                                               : user->second.identification;
         const std::string sessionId = "session-" + std::to_string(state_->sessionIds.size() + 1);
         state_->sessionIds.push_back(sessionId);
         const nlohmann::json body = {{"result", 0},

@@ -57,6 +57,9 @@ class LoopbackChatServer {
     ~LoopbackChatServer();
 
     void addUser(const std::string& account, std::int32_t userid, const std::string& prefix = "");
+    // A user whose identification is the account itself, with an empty prefix: the app's chat accounts
+    // ("1034_" and the user id), so the ids the app keeps and the ids on the wire agree.
+    void addAccountUser(const std::string& account, std::int32_t userid);
     // Replies used in order by the next calls of that name; the defaults answer once they are used up.
     void script(const std::string& call, std::vector<ChatServerReply> replies);
     void setServerTime(std::optional<std::int64_t> seconds);

@@ -3,28 +3,28 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageCatalog.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/MenuController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UserNotificationCenter.h"
 
 namespace lumesca::test {
 
-namespace {
-void resetUi() {
+void resetPlatformUiState() {
     ui::Screen::main().reset();
     ui::ImageCatalog::shared().clear();
     ui::Keyboard::shared().reset();
+    ui::MenuController::shared().reset();
     ui::Application::shared().reset();
     ui::UserNotificationCenter::current().reset();
 }
-}  // namespace
 
 void UiFixture::SetUp() {
     ManualClockFixture::SetUp();
-    resetUi();
+    resetPlatformUiState();
 }
 
 void UiFixture::TearDown() {
-    resetUi();
+    resetPlatformUiState();
     ManualClockFixture::TearDown();
 }
 

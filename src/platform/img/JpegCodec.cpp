@@ -112,4 +112,22 @@ std::optional<Bitmap> decodeJpeg(std::span<const std::uint8_t> bytes) {
     return bitmap;
 }
 
+std::optional<JpegDimensions> jpegDimensions(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) {
+        return std::nullopt;
+    }
+    const TurboHandle decompressor{tjInitDecompress()};
+    if (!decompressor) {
+        return std::nullopt;
+    }
+    JpegDimensions dimensions;
+    int subsampling = 0;
+    int colorspace = 0;
+    if (tjDecompressHeader3(decompressor.get(), bytes.data(), bytes.size(), &dimensions.width, &dimensions.height,
+                            &subsampling, &colorspace) != 0) {
+        return std::nullopt;
+    }
+    return dimensions;
+}
+
 }  // namespace img

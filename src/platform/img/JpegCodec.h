@@ -23,4 +23,12 @@ std::size_t jpegSize(const Bitmap& bitmap, double quality);
 // declared size is checked before any pixel memory is taken.
 std::optional<Bitmap> decodeJpeg(std::span<const std::uint8_t> bytes);
 
+// Width and height in pixels from a JPEG's header alone, without decoding it; nothing when the header is
+// refused.
+struct JpegDimensions {
+    int width = 0;
+    int height = 0;
+};
+std::optional<JpegDimensions> jpegDimensions(std::span<const std::uint8_t> bytes);
+
 }  // namespace img

@@ -130,4 +130,16 @@ std::optional<std::filesystem::path> Bundle::resourcePath(std::string_view name,
     return std::nullopt;
 }
 
+std::string Bundle::localizedStringForKey(std::string_view key, std::string_view fallback) const {
+    const auto path = resourcePath("Localizable", "plist");
+    const auto table = path ? PropertyList::readFile(*path) : std::nullopt;
+    if (table && table->is_object()) {
+        const auto entry = table->find(std::string(key));
+        if (entry != table->end() && entry->is_string()) {
+            return entry->get<std::string>();
+        }
+    }
+    return std::string(fallback);
+}
+
 }  // namespace os

@@ -33,6 +33,9 @@ class Bundle {
     // Names that are absolute or climb out of the folder ("..") find nothing.
     std::optional<std::filesystem::path> resourcePath(std::string_view name, std::string_view type) const;
     std::vector<std::filesystem::path> resourceFolders() const;
+    // The text of the key in the bundle's localisation table (the property list "Localizable.plist"), or
+    // `fallback` when the table or the key is missing or the entry is not text.
+    std::string localizedStringForKey(std::string_view key, std::string_view fallback = {}) const;
 
     static constexpr const char* kDefaultIdentifier = "com.telmora.lumesca";
     static constexpr const char* kDefaultShortVersion = "4.2.0";

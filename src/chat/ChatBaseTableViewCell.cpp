@@ -1,0 +1,194 @@
+#include "chat/ChatBaseTableViewCell.h"
+
+#include "chat/TimeHeaderView.h"
+#include "foundation/ADTIMContacter.h"
+#include "foundation/FontSizeUtil.h"
+#include "foundation/LoginUserUtil.h"
+#include "foundation/sqliteADO.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/ui/Gestures.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Indicators.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MenuController.h"
+#include "platform/ui/Screen.h"
+
+namespace lumesca {
+
+ChatBaseTableViewCell::~ChatBaseTableViewCell() { os::NotificationCenter::defaultCenter().removeObserver(this); }
+
+void ChatBaseTableViewCell::init() {
+    ui::TableViewCell::init();
+    setBackgroundColor(ui::Color::clear());
+    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    headView_ = ui::make<ClassIconImageView>(ui::Rect{10, 10, kAvatarSize, kAvatarSize});
+    headView_->setM_headClkDelegate(std::dynamic_pointer_cast<ClassIconImageViewDelegate>(selfAs(this)));
+    contentView()->addSubview(headView_);
+    sendFailedIcon_ = ui::make<ui::ImageView>(ui::Image::named("msg_state_fail_resend.png"));
+    sendFailedIcon_->setHidden(true);
+    contentView()->addSubview(sendFailedIcon_);
+    timeLab_ = ui::make<TimeHeaderView>(ui::Rect{0, 10, ui::Screen::main().width(), 15});
+    contentView()->addSubview(timeLab_);
+    activiView_ = ui::make<ui::ActivityIndicatorView>();
+    activiView_->setHidden(true);
+    contentView()->addSubview(activiView_);
+    nameLab_ = ui::make<ui::Label>();
+    nameLab_->setFont(ui::Font::system(11));
+    nameLab_->setTextColor(ui::Color::black());
+    nameLab_->setBackgroundColor(ui::Color::clear());
+    contentView()->addSubview(nameLab_);
+
+    std::weak_ptr<ChatBaseTableViewCell> weak = selfAs(this);
+    os::NotificationCenter::defaultCenter().addObserver(this, kReceiptNotification,
+                                                        [weak](const os::Notification& notification) {
+                                                            if (auto self = weak.lock()) {
+                                                                self->receiverReciption(notification);
+                                                            }
+                                                        });
+    auto press = ui::make<ui::LongPressGestureRecognizer>();
+    press->addTarget(this, [weak](ui::GestureRecognizer& recognizer) {
+        if (auto self = weak.lock()) {
+            self->handleLongPress(recognizer);
+        }
+    });
+    addGestureRecognizer(press);
+}
+
+void ChatBaseTableViewCell::setValueDataWithMsg(const ADTChatMessage& message) {
+    stateTimeLab_ = message.m_timeLabState;
+    if (message.m_isFromSelf != 1 && message.m_messageStatus == ChatMessageStatus::Unread) {
+        sqliteADO::updateMsgStatusTo_withCid(ChatMessageStatus::Sent, message.m_idInDB);
+    }
+    currentMsg_ = message;
+    const auto contact = sqliteADO::queryChaterWithUserId(message.m_oppositeChaterId);
+    currentMsg_.m_strOppositeSideName = contact ? contact->m_strName : std::string();
+
+    const double width = ui::Screen::main().width();
+    const double top = stateTimeLab_ == 1 ? timeLab_->frame().maxY() + 5 : 0;
+    const ui::Size nameSize = FontSizeUtil::sizeOfString_withFont(isOwn() ? "  " : currentMsg_.m_strOppositeSideName,
+                                                                  nameLab_->font());
+    const double nameHeight = isGroup() ? nameSize.height : 0;
+    if (isOwn()) {
+        nameLab_->setHidden(true);
+        headView_->setFrame({width - 45, top, kAvatarSize, kAvatarSize});
+        const auto head = LoginUserUtil::headUrl();
+        headView_->setNewImage_WithSpeWith_withDefaultImg(head ? IconPicture(*head) : IconPicture(), 1, "avatar_0");
+        nameLab_->setText("  ");
+        nameLab_->setFrame({headView_->frame().minX() - nameSize.width - 18, top, nameSize.width, nameHeight});
+    } else {
+        headView_->setBackgroundColor(ui::Color::clear());
+        headView_->setFrame({15, top, kAvatarSize, kAvatarSize});
+        if (message.m_contentType == ChatContentType::QuestionInvitation) {
+            headView_->setNewImage_WithSpeWith_withDefaultImg(IconPicture(ui::Image::named("Icon@2x")), 0,
+                                                              std::nullopt);
+        } else {
+            headView_->setNewImage_WithSpeWith_withDefaultImg(
+                contact ? IconPicture(contact->m_strMid) : IconPicture(), 1, "avatar_0");
+        }
+        nameLab_->setText(currentMsg_.m_strOppositeSideName);
+        nameLab_->setFrame({headView_->frame().maxX() + 10, top, nameSize.width, nameHeight});
+        nameLab_->setHidden(!isGroup());
+    }
+    activiView_->setFrame({sendFailedIcon_->frame().minX(), sendFailedIcon_->frame().maxY() + 25, 10, 10});
+    timeLab_->setTime_isHidden(message.m_strTime, stateTimeLab_ != 1);
+}
+
+double ChatBaseTableViewCell::bubbleTop() const {
+    if (!isOwn() && isGroup()) {
+        return nameLab_->frame().maxY();
+    }
+    return headView_->frame().minY();
+}
+
+void ChatBaseTableViewCell::placeFailedIcon(double bubbleLeft) {
+    sendFailedIcon_->setFrame({bubbleLeft - 22, nameLab_->frame().maxY() + 3, 20, 20});
+    sendFailedIcon_->setHidden(currentMsg_.m_messageStatus != ChatMessageStatus::SendFailed);
+}
+
+void ChatBaseTableViewCell::showSpinnerAt(double x, double y) {
+    activiView_->setFrame({x, y, 10, 10});
+    activiView_->setHidden(false);
+    activiView_->startAnimating();
+}
+
+void ChatBaseTableViewCell::hideSpinner() {
+    activiView_->stopAnimating();
+    activiView_->setHidden(true);
+}
+
+void ChatBaseTableViewCell::receiverReciption(const os::Notification& notification) {
+    const auto* key = std::any_cast<std::string>(&notification.object);
+    if (!key) {
+        return;
+    }
+    const auto underscore = key->rfind('_');
+    const std::string id = underscore == std::string::npos ? *key : key->substr(underscore + 1);
+    if (id != currentMsg_.m_idInDB) {
+        return;
+    }
+    currentMsg_.m_messageStatus = ChatMessageStatus::Sent;
+    sqliteADO::updateMsgStatusTo_withCid(ChatMessageStatus::Sent, currentMsg_.m_idInDB);
+    sendFailedIcon_->setHidden(true);
+    hideSpinner();
+}
+
+void ChatBaseTableViewCell::sendFailed() {
+    if (currentMsg_.m_messageStatus == ChatMessageStatus::Sent) {
+        return;
+    }
+    currentMsg_.m_messageStatus = ChatMessageStatus::SendFailed;
+    sqliteADO::updateMsgStatusTo_withCid(ChatMessageStatus::SendFailed, currentMsg_.m_idInDB);
+    sendFailedIcon_->setHidden(false);
+    hideSpinner();
+}
+
+void ChatBaseTableViewCell::headBeClicked() {
+    if (!isGroup() || isOwn()) {
+        return;
+    }
+    if (const auto listener = delegate.lock()) {
+        listener->headClicked(currentMsg_.m_oppositeChaterId);
+    }
+}
+
+void ChatBaseTableViewCell::handleLongPress(ui::GestureRecognizer& recognizer) {
+    if (recognizer.state() != ui::GestureState::Began || !becomeFirstResponder()) {
+        return;
+    }
+    auto& menu = ui::MenuController::shared();
+    std::weak_ptr<ChatBaseTableViewCell> weak = selfAs(this);
+    // The menu's "复制" only closes it: the chat screen decides what a long press copies.
+    menu.setMenuItems({{"复制", [weak] {
+                            if (auto self = weak.lock()) {
+                                self->resignFirstResponder();
+                            }
+                        }}});
+    menu.setTargetRect_inView(bounds(), selfAs(this));
+    auto& center = os::NotificationCenter::defaultCenter();
+    center.removeObserver(this, ui::kMenuControllerWillShowMenuNotification);
+    center.addObserver(this, ui::kMenuControllerWillShowMenuNotification, [weak](const os::Notification&) {
+        if (auto self = weak.lock()) {
+            self->menuWillShow();
+        }
+    });
+    menu.setMenuVisible(true, true);
+}
+
+void ChatBaseTableViewCell::menuWillShow() {
+    setSelectionStyle(ui::TableViewCellSelectionStyle::Blue);
+    auto& center = os::NotificationCenter::defaultCenter();
+    center.removeObserver(this, ui::kMenuControllerWillShowMenuNotification);
+    std::weak_ptr<ChatBaseTableViewCell> weak = selfAs(this);
+    center.addObserver(this, ui::kMenuControllerWillHideMenuNotification, [weak](const os::Notification&) {
+        if (auto self = weak.lock()) {
+            self->menuWillHide();
+        }
+    });
+}
+
+void ChatBaseTableViewCell::menuWillHide() {
+    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    os::NotificationCenter::defaultCenter().removeObserver(this, ui::kMenuControllerWillHideMenuNotification);
+}
+
+}  // namespace lumesca

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lumesca {
+
+class ADTChatMessage;
+class ADTIMContacter;
+class ADTIMGroup;
+class ChatBaseTableViewCell;
+
+// What the chat view reports to its screen. Every operation is optional (empty here).
+class ChatMainViewDelegate {
+  public:
+    virtual ~ChatMainViewDelegate() = default;
+    virtual void backBtnClicked() {}
+    // The members button: the contact of a one-to-one chat, else the group.
+    virtual void onSeeCurrentInfo(const std::shared_ptr<ADTIMContacter>& /*contact*/,
+                                  const std::shared_ptr<ADTIMGroup>& /*group*/) {}
+    virtual void sendMsgWith(const ADTChatMessage& /*message*/) {}
+    virtual void selectEmotionBtn() {}
+    virtual void selectTakePhotoBtn() {}
+    virtual void selectPhotoBtn() {}
+    virtual void selectLocationBtn() {}
+    virtual void onRemoveTipView() {}
+    virtual void startRecord() {}
+    virtual void cancenRecord() {}
+    virtual void endRecordAndSend() {}
+    virtual void ChatTextTableViewLongPressed(ChatBaseTableViewCell& /*cell*/) {}
+    virtual void ChatPictureTableViewCellLongPressed(ChatBaseTableViewCell& /*cell*/) {}
+    virtual void ChatAudioTableViewCellLongPressed(ChatBaseTableViewCell& /*cell*/) {}
+    virtual void onSeeInfo(const std::string& /*msgId*/) {}
+    virtual void onSeeCurrentImageIdBigPic(const std::string& /*path*/) {}
+    virtual void onSeeCurrentImageIdBigPicArray_andIndex(const std::vector<std::string>& /*paths*/,
+                                                         std::size_t /*index*/) {}
+    virtual void headClicked(const std::string& /*userId*/) {}
+};
+
+}  // namespace lumesca

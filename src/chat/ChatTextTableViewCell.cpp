@@ -1,0 +1,69 @@
+#include "chat/ChatTextTableViewCell.h"
+
+#include "chat/ChatBubbleText.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+
+namespace lumesca {
+
+ChatTextTableViewCell::~ChatTextTableViewCell() {
+    if (content_) {
+        content_->setDelegage({});
+    }
+}
+
+void ChatTextTableViewCell::init() {
+    ChatBaseTableViewCell::init();
+    bubble_ = ui::make<ui::ImageView>();
+    bubble_->setUserInteractionEnabled(true);
+    contentView()->addSubview(bubble_);
+    content_ = ui::make<TQRichTextView>();
+    content_->setFont(ui::Font::system(14));
+    content_->setBackgroundColor(ui::Color::clear());
+    content_->setLineSpacing(0);
+    content_->setDelegage(std::dynamic_pointer_cast<TQRichTextViewDelegate>(selfAs(this)));
+    bubble_->addSubview(content_);
+}
+
+void ChatTextTableViewCell::setValueDataWithMsg(const ADTChatMessage& message) {
+    content_->setText("");
+    ChatBaseTableViewCell::setValueDataWithMsg(message);
+    content_->setText(message.m_strShiftedMsg);
+    const ui::Size size = chatBubbleTextSize(content_->text());
+    const double width = ui::Screen::main().width();
+    const double top = bubbleTop();
+    content_->setFrame({5, 5, size.width + 5, size.height});
+    bubble_->setImage(chatBubbleImage(isOwn()));
+    if (isOwn()) {
+        bubble_->setFrame({width - size.width - 70, top, size.width + 18, size.height + 10});
+        placeFailedIcon(bubble_->frame().minX());
+        if (message.m_messageStatus == ChatMessageStatus::Sending) {
+            showSpinnerAt(bubble_->frame().minX() - 22, m_nameLab()->frame().maxY() + 5);
+        } else {
+            hideSpinner();
+        }
+    } else {
+        bubble_->setFrame({60, top, size.width + 10, size.height + 10});
+        m_sendFailedIcon()->setHidden(true);
+        hideSpinner();
+    }
+}
+
+void ChatTextTableViewCell::reSendSucceed() { m_sendFailedIcon()->setHidden(true); }
+
+void ChatTextTableViewCell::handleLongPress(ui::GestureRecognizer& recognizer) {
+    if (recognizer.state() == ui::GestureState::Began) {
+        tellLongPressed();
+    }
+}
+
+void ChatTextTableViewCell::richTextViewLongPressed(TQRichTextView&) { tellLongPressed(); }
+
+void ChatTextTableViewCell::tellLongPressed() {
+    if (const auto listener = m_delegate.lock()) {
+        listener->ChatTextTableViewCellLongPressed(*this);
+    }
+}
+
+}  // namespace lumesca

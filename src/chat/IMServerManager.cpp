@@ -1,0 +1,182 @@
+#include "chat/IMServerManager.h"
+
+#include <fmt/format.h>
+
+#include "foundation/DES3Util.h"
+#include "foundation/Log.h"
+#include "foundation/LoginUserUtil.h"
+#include "foundation/ServerEndpoints.h"
+#include "halyard/MosquittoClient.h"
+#include "halyard/VYChatManager.h"
+#include "halyard/VYImKit.h"
+#include "platform/os/NotificationCenter.h"
+
+namespace lumesca {
+namespace {
+
+std::shared_ptr<IMServerManager>& imServerManagerInstance() {
+    static std::shared_ptr<IMServerManager> instance;
+    return instance;
+}
+
+IMServerManagerInterface& imServerManagerInterface() { return IMServerManager::sharedInstance(); }
+
+const char* imServerManagerReachabilityText(const net::NetworkState& state) {
+    switch (state.status) {
+        case net::NetworkStatus::WiFi: return "ReachableViaWiFi";
+        case net::NetworkStatus::Cellular: return "ReachableViaWWAN";
+        case net::NetworkStatus::None: break;
+    }
+    return "NotReachable";
+}
+
+}  // namespace
+
+IMServerManager& IMServerManager::sharedInstance() {
+    auto& instance = imServerManagerInstance();
+    if (!instance) {
+        instance = std::make_shared<IMServerManager>(halyard::VYImKitShared());
+        instance->start();
+    }
+    return *instance;
+}
+
+void IMServerManager::install() { IMServerManagerInterface::installSharedInstance(&imServerManagerInterface); }
+
+void IMServerManager::resetSharedInstanceForTesting(std::shared_ptr<halyard::VYImKit> kit) {
+    auto& instance = imServerManagerInstance();
+    instance.reset();
+    install();
+    if (kit) {
+        instance = std::make_shared<IMServerManager>(std::move(kit));
+        instance->start();
+    }
+}
+
+std::string IMServerManager::chatAccountOf(const std::string& userId) {
+    return fmt::format("{}_{}", kAppCode, userId);
+}
+
+IMServerManager::IMServerManager(std::shared_ptr<halyard::VYImKit> kit) : kit_(std::move(kit)) {}
+
+IMServerManager::~IMServerManager() = default;
+
+void IMServerManager::start() {
+    auto& reachability = net::Reachability::shared();
+    LOG_INFO("-- current status: {}", imServerManagerReachabilityText(reachability.state()));
+    handHttpServerAddressToKit();
+    std::weak_ptr<IMServerManager> weak = weak_from_this();
+    reachabilityObserver_ = reachability.addObserver([weak](const net::NetworkState& state) {
+        if (auto self = weak.lock()) {
+            self->reachabilityChanged(state);
+        }
+    });
+    // Starting the monitor reports the network as it is now.
+    isReachable_ = reachability.isReachable();
+}
+
+void IMServerManager::handHttpServerAddressToKit() {
+    if (const auto endpoint = serverEndpoint(ServerRole::ChatHttp)) {
+        kit_->setHttpServerAddress(fmt::format("{}:{}", endpoint->host, endpoint->port));
+    } else {
+        LOG_ERROR("no chat HTTP server configured");
+    }
+}
+
+void IMServerManager::reachabilityChanged(const net::NetworkState& state) {
+    if (state.status == net::NetworkStatus::None) {
+        isReachable_ = false;
+        return;
+    }
+    isReachable_ = true;
+    handHttpServerAddressToKit();
+    if (!isTryLogin_ && !isLogined_) {
+        loginIM();
+    }
+}
+
+void IMServerManager::loginIM() {
+    LOG_INFO("chat kit {}", halyard::MosquittoClient::version());
+    isTryLogin_ = true;
+    const std::string account = chatAccountOf(LoginUserUtil::userId());
+    const std::string password = DES3Util::encrypt(account);
+    const std::string deviceToken = LoginUserUtil::deviceToken();
+    std::weak_ptr<IMServerManager> weak = weak_from_this();
+    kit_->login_password_tokenID_badge_complition(
+        account, password, deviceToken.empty() ? std::nullopt : std::optional(deviceToken), false, [weak](std::int32_t result) {
+            auto self = weak.lock();
+            if (!self) {
+                return;
+            }
+            self->isTryLogin_ = false;
+            LOG_INFO("loginIM result = {}", result);
+            self->isLogined_ = result == 0;
+            const auto broker = serverEndpoint(ServerRole::ChatBroker);
+            if (!broker) {
+                LOG_ERROR("no chat broker configured");
+                return;
+            }
+            self->kit_->connectHost_Port_ConnectDelegate(broker->host, broker->port, self);
+        });
+}
+
+void IMServerManager::logoutFromIMServer() {
+    LOG_INFO("正在关闭im...");
+    kit_->logout([](std::int32_t result) {
+        if (result == 0) {
+            LOG_INFO("退出成功");
+        }
+    });
+}
+
+void IMServerManager::didConnect(int code) {
+    if (code == 0) {
+        halyard::VYChatManagerShared().getConversations_onCompleate(
+            kConversationsOnConnect, [](std::vector<halyard::VYConversationPtr> conversations) {
+                LOG_INFO("got {} conversations", conversations.size());
+            });
+        kit_->addMessageListener(shared_from_this());
+        isLogined_ = true;
+        return;
+    }
+    if (code == kLostConnection) {
+        // Without a network the next reachability change logs in again. A login already on its way is
+        // not started twice.
+        if (isReachable_ && !isTryLogin_) {
+            isLogined_ = false;
+            loginIM();
+        }
+        return;
+    }
+    if (code == kConnackRefusedElsewhere) {
+        logoutFromIMServer();
+        os::NotificationCenter::defaultCenter().post("KEY_RELOGIN_ACCOUNT_USED");
+    }
+    isLogined_ = false;
+}
+
+void IMServerManager::didDisConnect(int /*code*/) {}
+
+void IMServerManager::setIMDelegate(const std::shared_ptr<IMServerManagerDelegate>& delegate) {
+    delegate_ = delegate;
+    delegateIdentity_ = delegate.get();
+}
+
+void IMServerManager::releaseIMDelegate(const IMServerManagerDelegate* delegate) {
+    // A screen releases while it is destroyed, when its weak reference has already expired.
+    if (delegate == delegateIdentity_) {
+        delegate_.reset();
+        delegateIdentity_ = nullptr;
+    }
+}
+
+void IMServerManager::createCoversation_withChatType(const std::string& chatId, int chatType) {
+    conversation_ = halyard::VYChatManagerShared().getConversation_ChatType(chatId, chatType);
+}
+
+void IMServerManager::deleteCoversation_withChatType(const std::string& chatId, int chatType) {
+    halyard::VYChatManagerShared().deleteConversation_ChatType_onCompleate(
+        chatId, chatType, [chatId] { LOG_INFO("deleteCoversation:{} sucess", chatId); });
+}
+
+}  // namespace lumesca

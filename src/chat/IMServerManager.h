@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chat/IMServerManagerDelegate.h"
+#include "frame/IMServerManagerInterface.h"
+#include "halyard/HalyardConnectDelegate.h"
+#include "halyard/HalyardDelegate.h"
+#include "halyard/VYConversation.h"
+#include "platform/net/Reachability.h"
+
+namespace halyard {
+class VYImKit;
+}
+
+namespace lumesca {
+
+class ADTChatMessage;
+class ADTIMContacter;
+class ADTIMGroup;
+
+// The application's one gateway to chat, over the chat kit: logs the current user in to chat after the
+// service login, follows the broker connection and the network, maps the kit's messages to the app's chat
+// rows and stores them, sends the rows the chat screens build, reminds of messages received in the
+// background, fetches history and fronts voice. It tells one delegate at a time (the screen that appeared
+// last) what happens.
+//
+// Main thread only; the kit calls back on the main loop, and work the kit finishes elsewhere (history pages)
+// is moved onto the main loop before it touches the store or a screen.
+class IMServerManager final : public IMServerManagerInterface,
+                              public halyard::HalyardConnectDelegate,
+                              public halyard::HalyardDelegate,
+                              public std::enable_shared_from_this<IMServerManager> {
+  public:
+    static constexpr const char* kAppCode = "1034";
+    static constexpr int kConversationsOnConnect = 20;
+    static constexpr int kHistoryPageSize = 30;
+    static constexpr const char* kReminderName = "LocalMsgPushNew";
+    static constexpr double kReminderDelaySeconds = 1.0;
+    static constexpr int kConnackRefusedElsewhere = 4;
+    static constexpr int kLostConnection = -1;
+
+    // The single instance over the process's chat kit, made on first use.
+    static IMServerManager& sharedInstance();
+    // Makes the single instance the frame's chat manager (IMServerManagerInterface); the application calls
+    // it at start, before launch. Until then the frame has no chat manager.
+    static void install();
+    // Replaces the single instance with a fresh one over `kit` (tests); null forgets it, so the next use
+    // makes one over the process's kit.
+    static void resetSharedInstanceForTesting(std::shared_ptr<halyard::VYImKit> kit);
+    // The chat account of a user: "1034_" and the user id.
+    static std::string chatAccountOf(const std::string& userId);
+
+    explicit IMServerManager(std::shared_ptr<halyard::VYImKit> kit);
+    ~IMServerManager() override;
+    IMServerManager(const IMServerManager&) = delete;
+    IMServerManager& operator=(const IMServerManager&) = delete;
+
+    // ---- Session ----
+    bool isImLogined() const { return isLogined_; }
+    bool isTryLogin() const { return isTryLogin_; }
+    void setIsTryLogin(bool trying) { isTryLogin_ = trying; }
+    void loginIM() override;
+    void logoutFromIMServer() override;
+    void reachabilityChanged(const net::NetworkState& state);
+    void didConnect(int code) override;
+    void didDisConnect(int code) override;
+
+    // ---- Delegate and conversation ----
+    void setIMDelegate(const std::shared_ptr<IMServerManagerDelegate>& delegate);
+    void releaseIMDelegate(const IMServerManagerDelegate* delegate);
+    std::shared_ptr<IMServerManagerDelegate> m_delegate() const { return delegate_.lock(); }
+    void createCoversation_withChatType(const std::string& chatId, int chatType) override;
+    void deleteCoversation_withChatType(const std::string& chatId, int chatType);
+    const halyard::VYConversationPtr& conversation() const { return conversation_; }
+    void setConversation(halyard::VYConversationPtr conversation) { conversation_ = std::move(conversation); }
+    std::shared_ptr<ADTChatMessage> m_currentMsg() const { return currentMsg_; }
+
+    // ---- Messages ----
+    // The row of a kit message; nothing for a command.
+    std::shared_ptr<ADTChatMessage> parseIMMessage(const halyard::VYMessage& message) const;
+    void recevieMessage(const halyard::VYMessagePtr& message) override;
+    void completionSendMessage(const halyard::VYMessagePtr& message) override;
+    // Hands the row to the kit for the current conversation and fills its ids, time and media fields; false
+    // when not logged in, for a voice recording under a second, or for a kind that is not sent.
+    bool sendMessage(ADTChatMessage& message) override;
+    // Fetches the messages of the current conversation newer than `newestShownId` (0: one newest page) that
+    // the app has not stored; they reach the delegate's OnGetHistoryMessages.
+    void getHistoryMsg_PageSize(std::uint64_t newestShownId, int pageSize);
+    void pushNewMsg(const ADTChatMessage& message);
+
+    // ---- Voice ----
+    void StartRecord();
+    // Ends a running recording without sending it.
+    void cancelRecord();
+    void PlayAudio_withMsgId_StatusBlock(const std::string& path, std::int64_t msgId,
+                                         PlayAudioStatusBlock statusBlock) override;
+    void stopAllRecordAndPlay();
+
+    const std::shared_ptr<halyard::VYImKit>& kit() const { return kit_; }
+
+  private:
+    void start();
+    void handHttpServerAddressToKit();
+    bool isOwnSender(const std::optional<std::string>& fromid) const;
+    void remindInBackground(const ADTChatMessage& message, const std::shared_ptr<ADTIMContacter>& contact,
+                            const std::shared_ptr<ADTIMGroup>& group) const;
+    void loadHistoryPage(const halyard::VYConversationPtr& conversation, std::uint64_t newestShownId,
+                         std::uint64_t belowId, std::vector<halyard::VYMessagePtr> collected);
+    void deliverHistory(const std::vector<halyard::VYMessagePtr>& messages) const;
+    void fillSentRow(ADTChatMessage& row, const halyard::VYMessage& sent, bool senderIsOpposite) const;
+
+    std::shared_ptr<halyard::VYImKit> kit_;
+    bool isReachable_ = false;
+    bool isLogined_ = false;
+    bool isTryLogin_ = false;
+    halyard::VYConversationPtr conversation_;
+    std::weak_ptr<IMServerManagerDelegate> delegate_;
+    const IMServerManagerDelegate* delegateIdentity_ = nullptr;  // compared only, never used
+    std::shared_ptr<ADTChatMessage> currentMsg_;
+    net::Reachability::ObserverToken reachabilityObserver_;
+};
+
+}  // namespace lumesca

@@ -1,0 +1,337 @@
+#include <set>
+
+#include <fmt/format.h>
+
+#include "chat/ChatReminderText.h"
+#include "chat/IMServerManager.h"
+#include "foundation/ADTChatMessage.h"
+#include "foundation/ADTIMContacter.h"
+#include "foundation/ADTIMGroup.h"
+#include "foundation/LocalTimeUtil.h"
+#include "foundation/Log.h"
+#include "foundation/LoginUserUtil.h"
+#include "foundation/sqliteADO.h"
+#include "halyard/VYImKit.h"
+#include "halyard/VYMessageFile.h"
+#include "halyard/VYMessageText.h"
+#include "halyard/VYMessageVoice.h"
+#include "platform/os/Dispatch.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
+
+namespace lumesca {
+namespace {
+
+constexpr const char* kImServerDefaultSound = "UILocalNotificationDefaultSoundName";
+
+std::string imServerText(const std::optional<std::string>& text) { return text.value_or(""); }
+
+}  // namespace
+
+bool IMServerManager::isOwnSender(const std::optional<std::string>& fromid) const {
+    if (!fromid) {
+        return false;
+    }
+    // The kit carries the chat account ("1034_" and the id); older peers send the bare user id.
+    const std::string userId = LoginUserUtil::userId();
+    return !userId.empty() && (*fromid == userId || *fromid == chatAccountOf(userId) || *fromid == kit_->userIdf());
+}
+
+std::shared_ptr<ADTChatMessage> IMServerManager::parseIMMessage(const halyard::VYMessage& message) const {
+    auto row = std::make_shared<ADTChatMessage>();
+    row->m_idInDB = std::to_string(message.msgID);
+    row->m_chatType = message.chatType != 0 ? 1 : 0;
+    const std::string fromid = imServerText(message.fromid);
+    const std::string toid = imServerText(message.toid);
+    row->m_chatId = row->m_chatType == 1 ? toid : fromid;
+    row->m_oppositeChaterId = fromid;
+    row->m_messageStatus = ChatMessageStatus::Unread;
+    if (isOwnSender(message.fromid)) {
+        row->m_isFromSelf = 1;
+        if (row->m_chatType == 0) {
+            row->m_chatId = toid;
+        }
+        row->m_oppositeChaterId = toid;
+        row->m_messageStatus = ChatMessageStatus::Read;
+    }
+    row->m_msgid = row->m_idInDB;
+    row->m_strTime = LocalTimeUtil::getLocalTimeWith(static_cast<std::int64_t>(message.mTime));
+    switch (message.mType) {
+        case halyard::VYMessage::kTypeText:
+            if (const auto* text = dynamic_cast<const halyard::VYMessageText*>(&message)) {
+                row->m_strMessageBody = imServerText(text->messageText);
+            }
+            row->m_contentType = ChatContentType::Text;
+            break;
+        case halyard::VYMessage::kTypeVoice:
+            if (const auto* voice = dynamic_cast<const halyard::VYMessageVoice*>(&message)) {
+                row->m_strMediaPath = imServerText(voice->fileName);
+                row->m_duration = voice->duration;
+            }
+            row->m_contentType = ChatContentType::Audio;
+            break;
+        case halyard::VYMessage::kTypeImage:
+            if (const auto* image = dynamic_cast<const halyard::VYMessageFileImage*>(&message)) {
+                row->m_strMediaPath = imServerText(image->remoteUrl);
+                row->m_strMessageBody = imServerText(image->thumbnailFileName);
+            }
+            row->m_contentType = ChatContentType::Picture;
+            break;
+        case halyard::VYMessage::kTypeFile:
+            if (const auto* file = dynamic_cast<const halyard::VYMessageFile*>(&message)) {
+                row->m_strMediaPath = imServerText(file->remoteUrl);
+            }
+            row->m_contentType = ChatContentType::RemoteAddressOnly;
+            break;
+        case halyard::VYMessage::kTypeCommand: {
+            const auto* command = dynamic_cast<const halyard::VYMessageCMD*>(&message);
+            LOG_INFO("收到的命令是 {}", command ? imServerText(command->action) : std::string());
+            return nullptr;
+        }
+        default: break;
+    }
+    return row;
+}
+
+void IMServerManager::recevieMessage(const halyard::VYMessagePtr& message) {
+    if (!message) {
+        return;
+    }
+    LOG_INFO("message from {} !", imServerText(message->fromid));
+    const auto row = parseIMMessage(*message);
+    if (!row) {
+        return;
+    }
+    currentMsg_ = std::make_shared<ADTChatMessage>(*row);
+    const auto contact = sqliteADO::queryChaterWithUserId(row->m_oppositeChaterId);
+    const auto group = sqliteADO::queryGroupWith(row->m_chatId);
+    const bool inserted = sqliteADO::insertMessage(*row);
+    pushNewMsg(*row);
+    if (inserted && ui::Application::shared().applicationState() == ui::Application::State::Background) {
+        remindInBackground(*row, contact, group);
+    }
+}
+
+void IMServerManager::pushNewMsg(const ADTChatMessage& message) {
+    os::NotificationCenter::defaultCenter().post("KEY_REFRESH_CHAT_NUM");
+    if (const auto delegate = delegate_.lock()) {
+        delegate->onReceivedNewMessageCallback(std::make_shared<ADTChatMessage>(message));
+    }
+}
+
+void IMServerManager::remindInBackground(const ADTChatMessage& message,
+                                         const std::shared_ptr<ADTIMContacter>& contact,
+                                         const std::shared_ptr<ADTIMGroup>& group) const {
+    // Scheduled here on the main loop, which owns the application object, rather than on a worker.
+    const std::string text = chatReminderText(message.m_contentType, message.m_chatType,
+                                              contact ? contact->m_strName : std::string(),
+                                              group ? group->m_strGroupName : std::string(),
+                                              message.m_strMessageBody);
+    LOG_INFO("recevieMessage: 本地推送——>{}", text);
+    ui::LocalNotification reminder;
+    reminder.fireDate = os::now() + kReminderDelaySeconds;
+    reminder.alertBody = text;
+    reminder.soundName = kImServerDefaultSound;
+    reminder.applicationIconBadgeNumber = 0;
+    reminder.userInfo = {{"name", kReminderName}};
+    ui::Application::shared().scheduleLocalNotification(std::move(reminder));
+}
+
+void IMServerManager::fillSentRow(ADTChatMessage& row, const halyard::VYMessage& sent,
+                                  bool senderIsOpposite) const {
+    row.m_oppositeChaterId = imServerText(senderIsOpposite ? sent.fromid : sent.toid);
+    row.m_idInDB = std::to_string(sent.msgID);
+    row.m_chatId = imServerText(sent.toid);
+    row.m_strTime = LocalTimeUtil::getLocalTimeWith(static_cast<std::int64_t>(sent.mTime));
+    row.m_msgid = row.m_idInDB;
+}
+
+bool IMServerManager::sendMessage(ADTChatMessage& message) {
+    if (!isLogined_) {
+        return false;
+    }
+    if (message.m_contentType == ChatContentType::Homework) {
+        return true;
+    }
+    if (!conversation_) {
+        LOG_ERROR("no conversation to send to");
+        return false;
+    }
+    const std::int32_t chatType = message.m_chatType != 0 ? 1 : 0;
+    const std::string recipient = conversation_->conversationId;
+    std::weak_ptr<IMServerManager> weak = weak_from_this();
+    if (message.m_contentType == ChatContentType::Text) {
+        auto text = halyard::VYMessageText::initWithChatType_ToId_MessageText(chatType, recipient,
+                                                                              message.m_strMessageBody);
+        kit_->sendeMessage(text);
+        fillSentRow(message, *text, false);
+        return true;
+    }
+    if (message.m_contentType == ChatContentType::Picture) {
+        const auto image = message.m_image ? ui::Image::withBitmap(message.m_image) : nullptr;
+        auto picture = halyard::VYMessageFileImage::initWithChatType_ToId_Image(chatType, recipient, image);
+        if (!picture->remoteUrl && picture->localPath) {
+            const std::string& localPath = *picture->localPath;
+            message.m_strMediaPath = localPath.substr(localPath.find_last_of('/') + 1);
+        }
+        message.m_strMessageBody = imServerText(picture->thumbnailFileName);
+        kit_->sendeMessage_progress_success_failure(
+            picture, nullptr, [](const halyard::VYMessagePtr&) { LOG_INFO("上传图片成功。"); },
+            [weak](const halyard::VYMessagePtr& failed) {
+                LOG_INFO("上传图片失败。");
+                auto self = weak.lock();
+                if (!self || !failed) {
+                    return;
+                }
+                failed->mStatus = halyard::VYMessage::kStatusFailed;
+                self->completionSendMessage(failed);
+                self->kit_->cancelMessage(failed);
+            });
+        fillSentRow(message, *picture, true);
+        return true;
+    }
+    if (message.m_contentType == ChatContentType::Audio) {
+        std::int32_t duration = 0;
+        const auto fileName = kit_->stopRecording_Duration(false, &duration);
+        if (!fileName || duration < 1) {
+            return false;
+        }
+        auto voice =
+            halyard::VYMessageVoice::initWithChatType_ToId_filename_duration(chatType, recipient, *fileName, duration);
+        message.m_strMediaPath = *fileName;
+        message.m_duration = voice->duration;
+        kit_->sendeMessage_progress_success_failure(
+            voice, nullptr, [](const halyard::VYMessagePtr&) { LOG_INFO("上传音频成功。"); },
+            [weak](const halyard::VYMessagePtr& failed) {
+                LOG_INFO("上传音频失败。");
+                auto self = weak.lock();
+                if (!self || !failed) {
+                    return;
+                }
+                self->completionSendMessage(failed);
+                self->kit_->cancelMessage(failed);
+            });
+        fillSentRow(message, *voice, true);
+        return true;
+    }
+    return false;
+}
+
+void IMServerManager::completionSendMessage(const halyard::VYMessagePtr& message) {
+    if (!message) {
+        return;
+    }
+    int status = 0;
+    if (message->mStatus == halyard::VYMessage::kStatusDone) {
+        status = ChatMessageStatus::Sent;
+    } else if (message->mStatus == halyard::VYMessage::kStatusFailed) {
+        status = ChatMessageStatus::SendFailed;
+    } else {
+        return;
+    }
+    const std::string key = std::to_string(message->msgID);
+    const auto delegate = delegate_.lock();
+    if (!delegate || !delegate->Msg_SendStatus_Progress(message, status, 1.0F)) {
+        if (message->mType == halyard::VYMessage::kTypeImage) {
+            if (const auto* picture = dynamic_cast<const halyard::VYMessageFile*>(message.get())) {
+                sqliteADO::updateMsgUrlWith_withCid(imServerText(picture->remoteUrl), key);
+            }
+        }
+    }
+    sqliteADO::updateMsgStatusTo_withCid(status, key);
+}
+
+void IMServerManager::getHistoryMsg_PageSize(std::uint64_t newestShownId, int /*pageSize*/) {
+    const auto conversation = conversation_;
+    if (!conversation || conversation->lastMid <= newestShownId) {
+        return;
+    }
+    loadHistoryPage(conversation, newestShownId, 0, {});
+}
+
+void IMServerManager::loadHistoryPage(const halyard::VYConversationPtr& conversation, std::uint64_t newestShownId,
+                                      std::uint64_t belowId, std::vector<halyard::VYMessagePtr> collected) {
+    std::weak_ptr<IMServerManager> weak = weak_from_this();
+    conversation->loadMessages_PageSize_onCompleate(
+        belowId, kHistoryPageSize,
+        [weak, conversation, newestShownId, collected = std::move(collected)](
+            std::vector<halyard::VYMessagePtr> page) mutable {
+            // Pages come on the store's queue; the rows and the screen belong to the main loop.
+            os::dispatch_main([weak, conversation, newestShownId, collected = std::move(collected),
+                               page = std::move(page)]() mutable {
+                auto self = weak.lock();
+                if (!self) {
+                    return;
+                }
+                std::vector<halyard::VYMessagePtr> newer;
+                for (const auto& message : page) {
+                    if (message && (newestShownId == 0 || message->msgID > newestShownId)) {
+                        newer.push_back(message);
+                    }
+                }
+                newer.insert(newer.end(), collected.begin(), collected.end());
+                const bool reachedShown = newestShownId == 0 || page.empty() ||
+                                          page.size() < static_cast<std::size_t>(kHistoryPageSize) ||
+                                          page.front()->msgID <= newestShownId;
+                if (reachedShown) {
+                    self->deliverHistory(newer);
+                } else {
+                    self->loadHistoryPage(conversation, newestShownId, page.front()->msgID, std::move(newer));
+                }
+            });
+        });
+}
+
+void IMServerManager::deliverHistory(const std::vector<halyard::VYMessagePtr>& messages) const {
+    std::vector<std::shared_ptr<ADTChatMessage>> rows;
+    std::map<std::string, std::set<std::string>> storedIdsByChat;
+    for (const auto& message : messages) {
+        auto row = parseIMMessage(*message);
+        if (!row) {
+            continue;
+        }
+        auto stored = storedIdsByChat.find(row->m_chatId);
+        if (stored == storedIdsByChat.end()) {
+            std::set<std::string> ids;
+            for (const auto& existing : sqliteADO::queryAllMessagesWithChatId(row->m_chatId).value_or(ChatMessages{})) {
+                ids.insert(existing->m_idInDB);
+            }
+            stored = storedIdsByChat.emplace(row->m_chatId, std::move(ids)).first;
+        }
+        if (stored->second.insert(row->m_idInDB).second) {
+            rows.push_back(std::move(row));
+        }
+    }
+    if (const auto delegate = delegate_.lock()) {
+        delegate->OnGetHistoryMessages(rows);
+    }
+}
+
+void IMServerManager::StartRecord() {
+    std::weak_ptr<IMServerManager> weak = weak_from_this();
+    kit_->startRecording([weak](int level) {
+        LOG_DEBUG("startRecording->level:{}", level);
+        if (auto self = weak.lock()) {
+            if (const auto delegate = self->delegate_.lock()) {
+                delegate->levelMeterChanged(level);
+            }
+        }
+    });
+}
+
+void IMServerManager::cancelRecord() { kit_->stopRecording_Duration(true); }
+
+void IMServerManager::PlayAudio_withMsgId_StatusBlock(const std::string& path, std::int64_t msgId,
+                                                      PlayAudioStatusBlock statusBlock) {
+    kit_->startPlay_MessageID_progressBlock_StatusBlock(
+        path, static_cast<std::uint64_t>(msgId), nullptr, [statusBlock = std::move(statusBlock)](auto status) {
+            if (statusBlock) {
+                statusBlock(static_cast<int>(status));
+            }
+        });
+}
+
+void IMServerManager::stopAllRecordAndPlay() { kit_->stopPlay(); }
+
+}  // namespace lumesca

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "ChatManagerFixture.h"
+#include "chat/ChatMainView.h"
+#include "chat/ChatMainViewController.h"
+#include "chat/ChatPictureTableViewCell.h"
+#include "chat/ChatRowLayout.h"
+#include "chat/ChatThumbnail.h"
+#include "foundation/ADTChatMessage.h"
+#include "foundation/ADTIMGroup.h"
+#include "foundation/sqliteADO.h"
+#include "frame/IMServerManagerInterface.h"
+#include "halyard/OstraUtil.h"
+#include "halyard/VYMessageFile.h"
+#include "platform/av/Microphone.h"
+#include "platform/av/MicrophonePermission.h"
+#include "platform/av/WavFileSource.h"
+#include "platform/img/Bitmap.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Indicators.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "support/ChildProcess.h"
+#include "support/SpeechLikeSignal.h"
+#include "support/UiDriver.h"
+#include "support/WavWriter.h"
+
+namespace lumesca::test {
+namespace {
+
+class ChatScenarioTest : public ChatManagerFixture {
+  protected:
+    void TearDown() override {
+        driver.reset();
+        navigation.reset();
+        ChatManagerFixture::TearDown();
+    }
+
+    std::shared_ptr<ChatMainViewController> open(const std::function<void(ChatScreenEntry&)>& configure) {
+        auto screen = std::dynamic_pointer_cast<ChatMainViewController>(
+            ui::ClassRegistry::shared().createController("ChatMainViewController"));
+        EXPECT_TRUE(screen);
+        configure(*screen);
+        navigation = ui::make<ui::NavigationController>(screen);
+        driver.emplace(navigation);
+        driver->runPending();
+        return screen;
+    }
+
+    std::shared_ptr<ChatMainViewController> openWithParent() {
+        manager().createCoversation_withChatType(kParentAccount, 0);
+        auto row = std::make_shared<ADTChatMessage>();
+        row->m_chatId = kParentAccount;
+        row->m_oppositeChaterId = kParentAccount;
+        return open([&row](ChatScreenEntry& entry) { entry.initWithMsg(row); });
+    }
+
+    std::vector<std::shared_ptr<ADTChatMessage>> storedRows(const std::string& chatId) {
+        return sqliteADO::queryAllMessagesWithChatId(chatId).value_or(ChatMessages{});
+    }
+
+    static ADTChatMessage pictureRow(const ADTChatMessage& templateRow) {
+        ADTChatMessage row = templateRow;
+        row.m_isFromSelf = 1;
+        row.m_contentType = ChatContentType::Picture;
+        row.m_messageStatus = ChatMessageStatus::Sending;
+        row.m_image = std::make_shared<const img::Bitmap>(200, 150);
+        return row;
+    }
+
+    std::shared_ptr<ui::NavigationController> navigation;
+    std::optional<UiDriver> driver;
+};
+
+TEST_F(ChatScenarioTest, TheFrameReachesTheRealChatManagerOnceInstalled) {
+    IMServerManagerInterface::installSharedInstance(nullptr);
+    EXPECT_EQ(IMServerManagerInterface::sharedInstance(), nullptr);
+    IMServerManager::install();
+    EXPECT_EQ(IMServerManagerInterface::sharedInstance(), &IMServerManager::sharedInstance());
+}
+
+TEST_F(ChatScenarioTest, APictureIsUploadedThenSentAndItsRowFollowsFromSendingToSent) {
+    loginToChat();
+    auto screen = openWithParent();
+    screen->sendPicture(pictureRow(*screen->m_currentMsg()));
+
+    auto rows = storedRows(kParentAccount);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->m_messageStatus, ChatMessageStatus::Sending);
+    const std::string thumbnail = rows[0]->m_strMessageBody;
+    EXPECT_TRUE(std::filesystem::exists(chatUploadPath(thumbnail))) << thumbnail;
+
+    ASSERT_TRUE(driveUntil([&] {
+        const auto now = storedRows(kParentAccount);
+        return broker.received().size() == 1 && now[0]->m_messageStatus == ChatMessageStatus::Sent;
+    }));
+    EXPECT_EQ(chatServer.callCount(LoopbackChatServer::kUpload), 1u);
+    rows = storedRows(kParentAccount);
+    EXPECT_EQ(rows[0]->m_strMediaPath, "http://" + chatServer.hostAndPort() + "/upload/1.jpg")
+        << "the media path becomes the uploaded address";
+    const auto cells = driver->findAll<ChatPictureTableViewCell>();
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_TRUE(cells[0]->m_sendFailedIcon()->isHidden());
+    EXPECT_TRUE(cells[0]->m_activiView()->isHidden());
+    EXPECT_EQ(cells[0]->m_imageView()->m_strImageUrl, rows[0]->m_strMediaPath);
+}
+
+TEST_F(ChatScenarioTest, AReceivedPictureShowsItsThumbnailAtItsHeight) {
+    loginToChat();
+    auto picture = halyard::VYMessageFileImage::initWithChatType_ToId_Image(
+        0, kTeacherAccount, ui::Image::withBitmap(std::make_shared<const img::Bitmap>(300, 200)));
+    picture->fromid = kParentAccount;
+    picture->remoteUrl = "http://files.example/upload/9.jpg";
+    deliverFromParent(picture);
+    ASSERT_TRUE(driveUntil([&] { return storedRows(kParentAccount).size() == 1; }));
+    const auto row = storedRows(kParentAccount)[0];
+    EXPECT_EQ(row->m_contentType, ChatContentType::Picture);
+    EXPECT_EQ(row->m_strMediaPath, "http://files.example/upload/9.jpg");
+
+    auto screen = openWithParent();
+    const auto cells = driver->findAll<ChatPictureTableViewCell>();
+    ASSERT_EQ(cells.size(), 1u);
+    const double thumbnailHeight = chatThumbnailImage(row->m_strMessageBody)->size().height;
+    EXPECT_GT(thumbnailHeight, 0);
+    EXPECT_DOUBLE_EQ(chatRowHeight(*screen->m_mainView()->m_arrMsg()[0]),
+                     thumbnailHeight + 33 + (row->m_timeLabState == 1 ? 20 : 0));
+}
+
+TEST_F(ChatScenarioTest, VoiceIsRecordedSentAndDecodesWithTheOpusTools) {
+    const auto wav = home() / "speech.wav";
+    ASSERT_TRUE(writeWavFile(wav, av::PcmFormat{16000, 1}, speechLikeSignal(16000 * 10, 16000)));
+    av::Microphone::shared().setSource(std::make_shared<av::WavFileSource>(wav));
+    av::MicrophonePermission::shared().setRecordPermission(av::RecordPermission::Granted);
+    loginToChat();
+    auto screen = openWithParent();
+
+    screen->m_mainView()->startRecord();
+    advance(3.0);
+    screen->m_mainView()->endRecordAndSend(nullptr);
+    ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 1; }));
+    const auto rows = storedRows(kParentAccount);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->m_contentType, ChatContentType::Audio);
+    EXPECT_GE(rows[0]->m_duration, 2);
+    const auto file = halyard::OstraUtil::voicePathFromFileName(rows[0]->m_strMediaPath);
+    ASSERT_TRUE(std::filesystem::exists(file)) << file;
+    const auto raw = home() / "decoded.raw";
+    auto decoder = ChildProcess::start(LUMESCA_OPUSDEC, {"--rate", "48000", file.string(), raw.string()});
+    ASSERT_TRUE(decoder);
+    decoder->readToEnd(60.0);
+    EXPECT_EQ(decoder->wait(60.0), 0) << decoder->output();
+    EXPECT_GT(std::filesystem::file_size(raw), 0u);
+}
+
+TEST_F(ChatScenarioTest, WhatIsSentWhileTheBrokerIsAwayArrivesOnceAfterTheReconnect) {
+    loginToChat();
+    manager().createCoversation_withChatType(kParentAccount, 0);
+    broker.dropClient(kTeacherAccount);
+    ADTChatMessage row;
+    row.m_contentType = ChatContentType::Text;
+    row.m_strMessageBody = "断线时发送";
+    ASSERT_TRUE(manager().sendMessage(row));
+    ASSERT_TRUE(sqliteADO::insertMessage(row));
+    ASSERT_TRUE(driveUntil([&] {
+        const auto rows = storedRows(kParentAccount);
+        return !broker.received().empty() && rows.size() == 1 && rows[0]->m_messageStatus == ChatMessageStatus::Sent;
+    }));
+    settle();
+    EXPECT_EQ(broker.received().size(), 1u);
+    EXPECT_EQ(broker.received()[0].payload.find("断线时发送") != std::string::npos, true);
+}
+
+TEST_F(ChatScenarioTest, AnAccountUsedElsewhereIsToldToTheSideMenu) {
+    int told = 0;
+    auto observer = os::NotificationCenter::defaultCenter().observe(
+        "KEY_RELOGIN_ACCOUNT_USED", [&told](const os::Notification&) { ++told; });
+    loginToChat();
+    broker.forceConnackCode(IMServerManager::kConnackRefusedElsewhere);
+    broker.dropClient(kTeacherAccount);
+    ASSERT_TRUE(driveUntil([&] { return told >= 1; }));
+    EXPECT_FALSE(manager().isImLogined());
+    broker.forceConnackCode(std::nullopt);
+}
+
+TEST_F(ChatScenarioTest, AGroupChatOpenedFromItsGroupSendsToTheGroup) {
+    broker.registerGroup(kGroupId, {kTeacherAccount});
+    loginToChat();
+    const auto group = sqliteADO::queryGroupWith(kGroupId);
+    ASSERT_TRUE(group);
+    manager().createCoversation_withChatType(kGroupId, 1);
+    auto screen = open([&group](ChatScreenEntry& entry) { entry.initWithGroup(group); });
+    EXPECT_EQ(screen->m_currentMsg()->m_chatId, std::string("1034_") + kGroupId);
+    EXPECT_EQ(screen->m_currentMsg()->m_chatType, 1);
+    EXPECT_EQ(screen->m_mainView()->titleLabel()->text(), kGroupName);
+    ASSERT_TRUE(screen->m_mainView()->membersButton());
+
+    const auto& bar = screen->m_mainView()->m_input();
+    ASSERT_TRUE(driver->type(bar->m_comment(), "全班注意"));
+    ASSERT_TRUE(driver->tap(bar->send_btn()));
+    ASSERT_TRUE(driveUntil([&] { return !broker.received().empty(); }));
+    EXPECT_EQ(broker.received()[0].topic, std::string("g/m/") + kGroupId + "/" + kTeacherAccount);
+    // The broker hands a group's message to every member, the sender too: the echo is known as one's own.
+    ASSERT_TRUE(driveUntil([&] { return storedRows(kGroupId).size() == 2; }));
+    const auto rows = storedRows(kGroupId);
+    EXPECT_EQ(rows[0]->m_messageStatus, ChatMessageStatus::Sent);
+    EXPECT_EQ(rows[1]->m_messageStatus, ChatMessageStatus::Read);
+    EXPECT_EQ(rows[1]->m_isFromSelf, 1);
+    EXPECT_EQ(rows[1]->m_oppositeChaterId, kGroupId);
+}
+
+}  // namespace
+}  // namespace lumesca::test

@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "ChatManagerFixture.h"
+#include "chat/ChatAudioTableViewCell.h"
+#include "chat/ChatMainView.h"
+#include "chat/ChatMainViewController.h"
+#include "chat/ChatPictureTableViewCell.h"
+#include "chat/ChatRowLayout.h"
+#include "chat/ChatTextTableViewCell.h"
+#include "chat/InputAndUploadView.h"
+#include "chat/TimeHeaderView.h"
+#include "foundation/ADTChatMessage.h"
+#include "foundation/ADTIMGroup.h"
+#include "foundation/InputContentInChatViewManger.h"
+#include "foundation/LocalTimeUtil.h"
+#include "foundation/sqliteADO.h"
+#include "platform/av/Microphone.h"
+#include "platform/av/MicrophonePermission.h"
+#include "platform/av/WavFileSource.h"
+#include "platform/img/Bitmap.h"
+#include "platform/img/JpegCodec.h"
+#include "platform/os/Files.h"
+#include "platform/os/Sandbox.h"
+#include "foundation/DES3Util.h"
+#include "platform/os/Pasteboard.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/ImageCatalog.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "support/SpeechLikeSignal.h"
+#include "support/UiDriver.h"
+#include "support/WavWriter.h"
+#include "widgets/SpeCommonTableView.h"
+
+namespace lumesca::test {
+namespace {
+
+constexpr const char* kOtherParentAccount = "1034_6002";
+
+class ChatScreenTest : public ChatManagerFixture {
+  protected:
+    void TearDown() override {
+        driver.reset();
+        navigation.reset();
+        ChatManagerFixture::TearDown();
+    }
+
+    // Opens the one-to-one chat with `account` as the other screens do: conversation first, then the
+    // screen by its registered name.
+    std::shared_ptr<ChatMainViewController> openChat(const std::string& account) {
+        manager().createCoversation_withChatType(account, 0);
+        auto row = std::make_shared<ADTChatMessage>();
+        row->m_chatId = account;
+        row->m_oppositeChaterId = account;
+        auto screen = std::dynamic_pointer_cast<ChatMainViewController>(
+            ui::ClassRegistry::shared().createController("ChatMainViewController"));
+        EXPECT_TRUE(screen);
+        dynamic_cast<ChatScreenEntry&>(*screen).initWithMsg(row);
+        show(screen);
+        return screen;
+    }
+
+    void show(const std::shared_ptr<ChatMainViewController>& screen) {
+        if (!navigation) {
+            navigation = ui::make<ui::NavigationController>(screen);
+            driver.emplace(navigation);
+        } else {
+            navigation->pushViewController(screen, false);
+        }
+        driver->runPending();
+    }
+
+    void typeAndSend(ChatMainViewController& screen, const std::string& text) {
+        const auto& bar = screen.m_mainView()->m_input();
+        ASSERT_TRUE(driver->type(bar->m_comment(), text));
+        ASSERT_TRUE(driver->tap(bar->send_btn()));
+    }
+
+    std::vector<std::shared_ptr<ADTChatMessage>> storedRows(const std::string& chatId) {
+        return sqliteADO::queryAllMessagesWithChatId(chatId).value_or(ChatMessages{});
+    }
+
+    void speak(std::size_t samples) {
+        const auto wav = home() / "speech.wav";
+        ASSERT_TRUE(writeWavFile(wav, av::PcmFormat{16000, 1}, speechLikeSignal(samples, 16000)));
+        av::Microphone::shared().setSource(std::make_shared<av::WavFileSource>(wav));
+        av::MicrophonePermission::shared().setRecordPermission(av::RecordPermission::Granted);
+    }
+
+    std::shared_ptr<ui::NavigationController> navigation;
+    std::optional<UiDriver> driver;
+};
+
+TEST_F(ChatScreenTest, AnEmptyChatHintsUntilTheFirstSendWhichReachesThePeer) {
+    loginToChat();
+    auto screen = openChat(kParentAccount);
+    ASSERT_TRUE(driver->findByText(ChatMainViewController::kEmptyChatHint));
+
+    typeAndSend(*screen, "明天春游");
+    ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 1; }));
+    EXPECT_EQ(broker.received()[0].topic, std::string("u/m/") + kParentAccount + "/" + kTeacherAccount);
+    EXPECT_FALSE(driver->findByText(ChatMainViewController::kEmptyChatHint));
+    ASSERT_EQ(screen->m_mainView()->m_arrMsg().size(), 1u);
+    const auto rows = storedRows(kParentAccount);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->m_strMessageBody, "明天春游");
+    EXPECT_EQ(rows[0]->m_isFromSelf, 1);
+}
+
+TEST_F(ChatScreenTest, WithoutChatLoginASendIsRefusedWithTheTip) {
+    auto screen = openChat(kParentAccount);
+    typeAndSend(*screen, "在吗");
+    EXPECT_TRUE(driver->findByText(ChatMainViewController::kNotLoggedInTip));
+    EXPECT_TRUE(storedRows(kParentAccount).empty());
+    EXPECT_TRUE(screen->m_mainView()->m_arrMsg().empty());
+}
+
+TEST_F(ChatScreenTest, AScreenUnderALaterChatStillSendsToItsOwnPeer) {
+    loginToChat();
+    auto first = openChat(kParentAccount);
+    auto second = openChat(kOtherParentAccount);
+    navigation->popViewController(false);
+    driver->runPending();
+
+    typeAndSend(*first, "给第一位家长");
+    ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 1; }));
+    EXPECT_EQ(broker.received()[0].topic, std::string("u/m/") + kParentAccount + "/" + kTeacherAccount);
+    EXPECT_EQ(storedRows(kParentAccount).size(), 1u);
+    EXPECT_TRUE(storedRows(kOtherParentAccount).empty());
+}
+
+TEST_F(ChatScreenTest, OpeningTheChatReadsItsUnreadRowsAndShowsNewMessagesOfThisChatOnly) {
+    loginToChat();
+    deliverFromParent(parentText("老师好"));
+    ASSERT_TRUE(driveUntil([&] { return storedRows(kParentAccount).size() == 1; }));
+    EXPECT_EQ(storedRows(kParentAccount)[0]->m_messageStatus, ChatMessageStatus::Unread);
+
+    auto screen = openChat(kParentAccount);
+    EXPECT_EQ(storedRows(kParentAccount)[0]->m_messageStatus, ChatMessageStatus::Sent);
+    ASSERT_EQ(screen->m_mainView()->m_arrMsg().size(), 1u);
+
+    deliverFromParent(parentText("班级群消息", true), true);
+    deliverFromParent(parentText("第二条"));
+    ASSERT_TRUE(driveUntil([&] { return screen->m_mainView()->m_arrMsg().size() == 2; }));
+    settle();
+    EXPECT_EQ(screen->m_mainView()->m_arrMsg().size(), 2u) << "the group's message stays out of this chat";
+    EXPECT_EQ(screen->m_mainView()->m_arrMsg().back()->m_strMessageBody, "第二条");
+}
+
+TEST_F(ChatScreenTest, HistoryFiledWhileNobodyListenedAppearsOnceInOrderAcrossPages) {
+    loginToChat();
+    // The kit files what arrives while the manager does not listen; only its store knows these messages.
+    kit->removeMessageListener(manager().shared_from_this());
+    const auto deliverNumbered = [&](int from, int to) {
+        const std::size_t before = listener->eventsOf("receive").size();
+        for (int i = from; i < to; ++i) {
+            deliverFromParent(parentText("第" + std::to_string(i) + "条"));
+        }
+        ASSERT_TRUE(driveUntil([&] {
+            return listener->eventsOf("receive").size() == before + static_cast<std::size_t>(to - from);
+        }));
+    };
+    const auto expectShownInOrder = [](const ChatMainView& view, int from, int to) {
+        const auto& shown = view.m_arrMsg();
+        ASSERT_EQ(shown.size(), static_cast<std::size_t>(to - from));
+        for (int i = from; i < to; ++i) {
+            EXPECT_EQ(shown[static_cast<std::size_t>(i - from)]->m_strMessageBody, "第" + std::to_string(i) + "条");
+        }
+    };
+    deliverNumbered(0, 45);
+
+    // Nothing shown yet: one page, the newest 30.
+    auto screen = openChat(kParentAccount);
+    ASSERT_TRUE(driveUntil([&] { return screen->m_mainView()->m_arrMsg().size() == 30; }));
+    expectShownInOrder(*screen->m_mainView(), 15, 45);
+    navigation->popViewController(false);
+    navigation.reset();
+    driver.reset();
+    screen.reset();
+
+    // 40 more: pages of 30 down to the newest shown, each message once.
+    deliverNumbered(45, 85);
+    auto again = openChat(kParentAccount);
+    ASSERT_TRUE(driveUntil([&] { return again->m_mainView()->m_arrMsg().size() >= 70; }));
+    settle();
+    const auto& shown = again->m_mainView()->m_arrMsg();
+    ASSERT_EQ(shown.size(), 70u);
+    for (int i = 15; i < 85; ++i) {
+        EXPECT_EQ(shown[static_cast<std::size_t>(i - 15)]->m_strMessageBody, "第" + std::to_string(i) + "条");
+    }
+    navigation.reset();
+    driver.reset();
+    again.reset();
+
+    auto third = openChat(kParentAccount);
+    settle();
+    EXPECT_EQ(third->m_mainView()->m_arrMsg().size(), 70u) << "reopening adds nothing";
+    EXPECT_EQ(storedRows(kParentAccount).size(), 70u);
+}
+
+TEST_F(ChatScreenTest, ACancelledRecordingEndsAndALongOneIsSentAtSixtySeconds) {
+    speak(16000 * 70);
+    loginToChat();
+    auto screen = openChat(kParentAccount);
+    auto view = screen->m_mainView();
+
+    view->startRecord();
+    advance(2.0);
+    view->cancenRecord();
+    settle();
+    EXPECT_TRUE(broker.received().empty());
+
+    view->startRecord();
+    ASSERT_TRUE(driveUntil([&] { return !broker.received().empty(); }));
+    ASSERT_EQ(broker.received().size(), 1u) << "only the capped recording goes out";
+    const auto rows = storedRows(kParentAccount);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->m_contentType, ChatContentType::Audio);
+    EXPECT_GE(rows[0]->m_duration, 59);
+    EXPECT_LE(rows[0]->m_duration, 60);
+    EXPECT_FALSE(view->m_tipView()) << "the record tip is gone";
+}
+
+TEST_F(ChatScreenTest, LongPressOnATextOffersCopyAndCopiesTheText) {
+    loginToChat();
+    deliverFromParent(parentText("请复制这段话"));
+    ASSERT_TRUE(driveUntil([&] { return storedRows(kParentAccount).size() == 1; }));
+    auto screen = openChat(kParentAccount);
+    const auto cells = driver->findAll<ChatTextTableViewCell>();
+    ASSERT_EQ(cells.size(), 1u);
+    ASSERT_TRUE(driver->longPress(cells[0], 1.0));
+    auto sheet = std::dynamic_pointer_cast<ui::ActionSheet>(driver->visibleAlert());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->title(), ChatMainViewController::kActionSheetTitle);
+    ASSERT_TRUE(driver->answerAlert(ChatMainViewController::kCopyButton));
+    EXPECT_EQ(os::Pasteboard::general().string(), "请复制这段话");
+}
+
+TEST_F(ChatScreenTest, RowHeightsFollowTheKindAndTheTimeLine) {
+    ui::ImageCatalog::shared().add("app_fail_image", std::make_shared<const img::Bitmap>(40, 30));
+    struct Case {
+        const char* what;
+        int contentType;
+        int timeLabel;
+        double height;
+    };
+    const Case cases[] = {
+        {"voice", ChatContentType::Audio, 0, 63},
+        {"voice with time", ChatContentType::Audio, 1, 83},
+        {"answer, time ignored", ChatContentType::QuestionInvitation, 1, 93},
+        {"location with time", ChatContentType::Location, 1, 133},
+        {"missing thumbnail", ChatContentType::Picture, 0, 30 + 33},
+        {"missing thumbnail with time", ChatContentType::Picture, 1, 30 + 33 + 20},
+    };
+    for (const auto& c : cases) {
+        ADTChatMessage row;
+        row.m_contentType = c.contentType;
+        row.m_timeLabState = c.timeLabel;
+        row.m_strMessageBody = "missing.jpg";
+        EXPECT_DOUBLE_EQ(chatRowHeight(row), c.height) << c.what;
+    }
+    ADTChatMessage text;
+    text.m_contentType = ChatContentType::Text;
+    text.m_strShiftedMsg = "好";
+    const double oneLine = chatRowHeight(text);
+    text.m_strShiftedMsg = std::string(400, 'x');
+    EXPECT_GT(chatRowHeight(text), oneLine) << "a long text wraps";
+}
+
+TEST_F(ChatScreenTest, AReusedPictureCellWithoutThumbnailShowsTheFailurePicture) {
+    ui::ImageCatalog::shared().add("app_fail_image", std::make_shared<const img::Bitmap>(40, 30));
+    auto cell = ui::make<ChatPictureTableViewCell>(ui::TableViewCellStyle::Default, kChatPictureCell);
+    ADTChatMessage first;
+    first.m_contentType = ChatContentType::Picture;
+    first.m_strMessageBody = "thumb.jpg";
+    std::filesystem::create_directories(os::Sandbox::documents() / "upload");
+    const auto jpeg = img::encodeJpeg(img::Bitmap(64, 48), 0.8);
+    ASSERT_TRUE(jpeg);
+    ASSERT_TRUE(os::writeFileAtomically(os::Sandbox::documents() / "upload" / "thumb.jpg",
+                                        std::string(jpeg->begin(), jpeg->end())));
+    cell->setValueDataWithMsg(first);
+    EXPECT_EQ(cell->m_imageView()->image()->size().width, 64);
+
+    ADTChatMessage second = first;
+    second.m_strMessageBody = "gone.jpg";
+    cell->setValueDataWithMsg(second);
+    EXPECT_EQ(cell->m_imageView()->image()->name(), "app_fail_image");
+}
+
+TEST_F(ChatScreenTest, TimeHeadersReadTodayYesterdayOrTheDateAndAReusedOneForgetsItsTime) {
+    auto header = ui::make<TimeHeaderView>(ui::Rect{0, 10, 375, 15});
+    const std::string today = LocalTimeUtil::getCurrentTime();
+    header->setTime_isHidden(today.substr(0, 11) + "08:09:10", false);
+    EXPECT_EQ(header->m_timeLab()->text(), "今天08:09");
+    header->setTime_isHidden("2014-05-06 08:09:10", false);
+    EXPECT_EQ(header->m_timeLab()->text(), "05-06 08:09");
+    header->setTime_isHidden("", true);
+    EXPECT_EQ(header->m_timeLab()->text(), "");
+    EXPECT_TRUE(header->m_timeLab()->isHidden());
+}
+
+TEST_F(ChatScreenTest, TheInputBarJudgesTheLengthAfterTheChangeAndSwitchesModes) {
+    auto bar = InputAndUploadView::initWithFrame({0, 0, 375, 63});
+    InputContentInChatViewManger::sharedInstance().clearInputConten();
+    ui::TextView& text = *bar->m_comment();
+    ASSERT_TRUE(text.paste(std::string(499, 'a')));
+    EXPECT_FALSE(text.paste("bb")) << "a paste that would pass 500 is refused";
+    EXPECT_TRUE(text.paste("b"));
+    EXPECT_EQ(bar->m_comment()->text().size(), 500u);
+
+    bar->audioBtnClicked(*bar->m_audio());
+    EXPECT_TRUE(bar->audioBtnState());
+    EXPECT_FALSE(bar->m_speakBtn()->isHidden());
+    EXPECT_TRUE(bar->send_btn()->isHidden());
+    bar->audioBtnClicked(*bar->m_audio());
+    EXPECT_FALSE(bar->audioBtnState());
+    EXPECT_TRUE(bar->m_speakBtn()->isHidden());
+    EXPECT_EQ(bar->m_comment()->text().size(), 500u) << "the text survives the round trip";
+    InputContentInChatViewManger::sharedInstance().clearInputConten();
+}
+
+}  // namespace
+}  // namespace lumesca::test

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "ChatManagerFixture.h"
+#include "foundation/ADTChatMessage.h"
+#include "foundation/DES3Util.h"
+#include "foundation/sqliteADO.h"
+#include "halyard/MD5HexString.h"
+#include "halyard/OstraUtil.h"
+#include "halyard/VYMessageFile.h"
+#include "halyard/VYMessageVoice.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/ui/Application.h"
+
+namespace lumesca::test {
+namespace {
+
+using halyard::VYMessage;
+
+// Records what the manager tells its delegate.
+class RecordingManagerDelegate : public IMServerManagerDelegate {
+  public:
+    bool onReceivedNewMessageCallback(const std::shared_ptr<ADTChatMessage>& message) override {
+        received.push_back(message);
+        return true;
+    }
+    bool OnGetHistoryMessages(const std::vector<std::shared_ptr<ADTChatMessage>>& messages) override {
+        histories.push_back(messages);
+        return true;
+    }
+    std::vector<std::shared_ptr<ADTChatMessage>> received;
+    std::vector<std::vector<std::shared_ptr<ADTChatMessage>>> histories;
+};
+
+class IMServerManagerTest : public ChatManagerFixture {
+  protected:
+    std::vector<std::shared_ptr<ADTChatMessage>> storedRows(const std::string& chatId) {
+        return sqliteADO::queryAllMessagesWithChatId(chatId).value_or(ChatMessages{});
+    }
+    void countPosts(const std::string& name) {
+        observers_.push_back(os::NotificationCenter::defaultCenter().observe(
+            name, [this, name](const os::Notification&) { ++counts_[name]; }));
+    }
+    int countOf(const std::string& name) { return counts_[name]; }
+
+  private:
+    std::vector<os::ObserverToken> observers_;
+    std::map<std::string, int> counts_;
+};
+
+TEST_F(IMServerManagerTest, LogsInWithTheChatAccountAndConnectsToTheConfiguredBroker) {
+    loginToChat();
+
+    const auto logins = chatServer.calls(LoopbackChatServer::kLogin);
+    ASSERT_FALSE(logins.empty());
+    const std::string account = kTeacherAccount;
+    EXPECT_EQ(logins[0].field("account"), account);
+    EXPECT_EQ(logins[0].field("userpwd"),
+              halyard::OstraUtil::makePwd_Salt(halyard::MD5HexString(DES3Util::encrypt(account)), account));
+    EXPECT_EQ(logins[0].field("nobadge"), "1") << "the manager logs in with badge NO";
+    EXPECT_EQ(session->endpoint(), (halyard::TGSession::Endpoint{"127.0.0.1", broker.port()}));
+    EXPECT_TRUE(manager().isImLogined());
+    EXPECT_FALSE(manager().isTryLogin());
+}
+
+TEST_F(IMServerManagerTest, StoresAndAnnouncesWhatArrivesOnceConnected) {
+    countPosts("KEY_REFRESH_CHAT_NUM");
+    auto delegate = std::make_shared<RecordingManagerDelegate>();
+    manager().setIMDelegate(delegate);
+    loginToChat();
+
+    deliverFromParent(parentText("早上好"));
+    deliverFromParent(parentText("班会改到周五", true), true);
+    ASSERT_TRUE(driveUntil([&] { return delegate->received.size() == 2; }));
+
+    const auto oneToOne = storedRows(kParentAccount);
+    ASSERT_EQ(oneToOne.size(), 1u);
+    EXPECT_EQ(oneToOne[0]->m_strMessageBody, "早上好");
+    EXPECT_EQ(oneToOne[0]->m_oppositeChaterId, kParentAccount);
+    EXPECT_EQ(oneToOne[0]->m_messageStatus, ChatMessageStatus::Unread);
+    EXPECT_EQ(oneToOne[0]->m_isFromSelf, 0);
+    const auto group = storedRows(kGroupId);
+    ASSERT_EQ(group.size(), 1u);
+    EXPECT_EQ(group[0]->m_chatType, 1);
+    EXPECT_EQ(group[0]->m_oppositeChaterId, kParentAccount);
+    EXPECT_EQ(countOf("KEY_REFRESH_CHAT_NUM"), 2);
+    EXPECT_TRUE(ui::Application::shared().scheduledLocalNotifications().empty()) << "no reminder in the foreground";
+}
+
+TEST_F(IMServerManagerTest, SendsTextToTheCurrentConversationAndStoresItsResult) {
+    loginToChat();
+    manager().createCoversation_withChatType(kParentAccount, 0);
+    ADTChatMessage row;
+    row.m_chatId = "someone else";  // the manager addresses its conversation, not the row
+    row.m_contentType = ChatContentType::Text;
+    row.m_isFromSelf = 1;
+    row.m_messageStatus = ChatMessageStatus::Sent;
+    row.m_strMessageBody = "作业已布置[#微笑]";
+    ASSERT_TRUE(manager().sendMessage(row));
+    ASSERT_TRUE(sqliteADO::insertMessage(row));
+    ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 1; }));
+
+    EXPECT_EQ(broker.received()[0].topic, std::string("u/m/") + kParentAccount + "/" + kTeacherAccount);
+    EXPECT_EQ(row.m_chatId, kParentAccount);
+    EXPECT_EQ(row.m_oppositeChaterId, kParentAccount) << "a text row names its recipient";
+    EXPECT_EQ(row.m_idInDB, row.m_msgid);
+    EXPECT_FALSE(row.m_idInDB.empty());
+    ASSERT_TRUE(driveUntil([&] {
+        const auto rows = storedRows(kParentAccount);
+        return rows.size() == 1 && rows[0]->m_messageStatus == ChatMessageStatus::Sent;
+    }));
+}
+
+TEST_F(IMServerManagerTest, RefusesToSendWhatItCannot) {
+    ADTChatMessage text;
+    text.m_contentType = ChatContentType::Text;
+    EXPECT_FALSE(manager().sendMessage(text)) << "not logged in";
+
+    loginToChat();
+    manager().createCoversation_withChatType(kParentAccount, 0);
+    ADTChatMessage homework;
+    homework.m_contentType = ChatContentType::Homework;
+    EXPECT_TRUE(manager().sendMessage(homework));
+    EXPECT_TRUE(homework.m_idInDB.empty()) << "a homework row is not touched";
+    ADTChatMessage invitation;
+    invitation.m_contentType = 5;
+    EXPECT_FALSE(manager().sendMessage(invitation));
+    ADTChatMessage voice;
+    voice.m_contentType = ChatContentType::Audio;
+    EXPECT_FALSE(manager().sendMessage(voice)) << "no recording";
+    settle();
+    EXPECT_TRUE(broker.received().empty());
+}
+
+TEST_F(IMServerManagerTest, MapsKitMessagesToRowsAndRecognisesOwnEchoesInBothSpellings) {
+    struct Case {
+        const char* what;
+        int chatType;
+        const char* from;
+        const char* to;
+        const char* chatId;
+        const char* opposite;
+        int status;
+        int fromSelf;
+    };
+    const Case cases[] = {
+        {"from a parent", 0, kParentAccount, kTeacherAccount, kParentAccount, kParentAccount, 3, 0},
+        {"in a group", 1, kParentAccount, kGroupId, kGroupId, kParentAccount, 3, 0},
+        {"own echo, chat account", 0, kTeacherAccount, kParentAccount, kParentAccount, kParentAccount, 2, 1},
+        {"own echo, bare id", 0, kTeacherId, kParentAccount, kParentAccount, kParentAccount, 2, 1},
+        {"own echo in a group", 1, kTeacherAccount, kGroupId, kGroupId, kGroupId, 2, 1},
+    };
+    for (const auto& c : cases) {
+        auto message = halyard::VYMessageText::initWithChatType_ToId_MessageText(c.chatType, c.to, "x");
+        message->fromid = c.from;
+        const auto row = manager().parseIMMessage(*message);
+        ASSERT_TRUE(row) << c.what;
+        EXPECT_EQ(row->m_chatId, c.chatId) << c.what;
+        EXPECT_EQ(row->m_oppositeChaterId, c.opposite) << c.what;
+        EXPECT_EQ(row->m_messageStatus, c.status) << c.what;
+        EXPECT_EQ(row->m_isFromSelf, c.fromSelf) << c.what;
+        EXPECT_EQ(row->m_contentType, ChatContentType::Text) << c.what;
+        EXPECT_EQ(row->m_idInDB, std::to_string(message->msgID)) << c.what;
+    }
+
+    auto voice = halyard::VYMessageVoice::initWithChatType_ToId_filename_duration(0, kTeacherAccount, "upload/1.opus", 7);
+    voice->fromid = kParentAccount;
+    const auto voiceRow = manager().parseIMMessage(*voice);
+    ASSERT_TRUE(voiceRow);
+    EXPECT_EQ(voiceRow->m_contentType, ChatContentType::Audio);
+    EXPECT_EQ(voiceRow->m_strMediaPath, "upload/1.opus");
+    EXPECT_EQ(voiceRow->m_duration, 7);
+    auto command = halyard::VYMessageCMD::init();
+    command->action = "kick";
+    EXPECT_FALSE(manager().parseIMMessage(*command));
+}
+
+TEST_F(IMServerManagerTest, RemindsOfMessagesReceivedInTheBackgroundOnly) {
+    struct Case {
+        bool group;
+        std::string expected;
+    };
+    ui::Application::shared().deliverLaunch();
+    ui::Application::shared().deliverEnterBackground();
+    const Case cases[] = {{false, std::string(kParentName) + "：晚上好"},
+                          {true, std::string(kParentName) + "（" + kGroupName + "）：晚上好"}};
+    for (const auto& c : cases) {
+        ui::Application::shared().cancelAllLocalNotifications();
+        manager().recevieMessage(parentText("晚上好", c.group));
+        const auto reminders = ui::Application::shared().scheduledLocalNotifications();
+        ASSERT_EQ(reminders.size(), 1u);
+        EXPECT_EQ(reminders[0].alertBody, c.expected);
+        EXPECT_EQ(reminders[0].userInfo, (nlohmann::json{{"name", "LocalMsgPushNew"}}));
+        EXPECT_EQ(reminders[0].applicationIconBadgeNumber, 0);
+        EXPECT_DOUBLE_EQ(reminders[0].fireDate, os::now() + 1.0);
+    }
+
+    ui::Application::shared().cancelAllLocalNotifications();
+    auto command = halyard::VYMessageCMD::init();
+    command->fromid = kParentAccount;
+    manager().recevieMessage(command);
+    EXPECT_TRUE(ui::Application::shared().scheduledLocalNotifications().empty());
+}
+
+TEST_F(IMServerManagerTest, ConnectionEventsFollowTheCodeAndTheNetwork) {
+    countPosts("KEY_RELOGIN_ACCOUNT_USED");
+    loginToChat();
+    const auto loginsBefore = chatServer.callCount(LoopbackChatServer::kLogin);
+
+    manager().didConnect(7);
+    EXPECT_FALSE(manager().isImLogined());
+    manager().didConnect(0);
+    EXPECT_TRUE(manager().isImLogined());
+
+    net::Reachability::shared().setState(net::NetworkState::none());
+    manager().didConnect(IMServerManager::kLostConnection);
+    EXPECT_TRUE(manager().isImLogined()) << "without a network the lost connection waits";
+    EXPECT_FALSE(manager().isTryLogin());
+    net::Reachability::shared().setState(net::NetworkState::wifi());
+    EXPECT_FALSE(manager().isTryLogin()) << "still logged in: the network's return starts nothing";
+
+    manager().didConnect(IMServerManager::kLostConnection);
+    EXPECT_TRUE(manager().isTryLogin());
+    manager().didConnect(IMServerManager::kLostConnection);  // while that login is out: no second one
+    ASSERT_TRUE(driveUntil([&] { return !manager().isTryLogin(); }));
+    EXPECT_EQ(chatServer.callCount(LoopbackChatServer::kLogin), loginsBefore + 1);
+
+    manager().didConnect(IMServerManager::kConnackRefusedElsewhere);
+    EXPECT_EQ(countOf("KEY_RELOGIN_ACCOUNT_USED"), 1);
+    EXPECT_FALSE(manager().isImLogined());
+    ASSERT_TRUE(chatServer.waitForCalls(LoopbackChatServer::kLogout, 1));
+}
+
+TEST_F(IMServerManagerTest, OnlyTheLastDelegateHearsAndOnlyItCanLeave) {
+    auto first = std::make_shared<RecordingManagerDelegate>();
+    auto second = std::make_shared<RecordingManagerDelegate>();
+    manager().setIMDelegate(first);
+    manager().setIMDelegate(second);
+    manager().releaseIMDelegate(first.get());
+    manager().recevieMessage(parentText("一"));
+    EXPECT_TRUE(first->received.empty());
+    EXPECT_EQ(second->received.size(), 1u);
+    manager().releaseIMDelegate(second.get());
+    manager().recevieMessage(parentText("二"));
+    EXPECT_EQ(second->received.size(), 1u);
+}
+
+}  // namespace
+}  // namespace lumesca::test
