@@ -27,7 +27,8 @@ void BoughtTableViewCell::init() {
     const double textWidth = width - left - kMargin;
     nameLabel_ = addLine(content, {left, kMargin, textWidth, kBoughtLineHeight}, 14);
     authorLabel_ = addLine(content, {left, kMargin + kBoughtLineHeight, textWidth, kBoughtLineHeight}, 12);
-    validityLabel_ = addLine(content, {left, kMargin + 2 * kBoughtLineHeight, textWidth, kBoughtLineHeight}, 12);
+    validityLabel_ =
+        addLine(content, {left, kMargin + 2 * kBoughtLineHeight, textWidth, kBoughtLineHeight}, 12);
     styleBadge(*btnButton(),
                {left, kHeight - kMargin - kBoughtBadgeHeight, kBoughtBadgeWidth, kBoughtBadgeHeight}, "播放");
 }

@@ -49,14 +49,16 @@ CartPrice CartPrice::CaculatePrice(const std::vector<SubjectModel::Ptr>& groups,
                 continue;
             }
             const std::int64_t reduce =
-                sum >= coupon->nEnough ? std::clamp<std::int64_t>(coupon->nReduce, 0, std::max<std::int64_t>(sum, 0))
-                                       : 0;
+                sum >= coupon->nEnough
+                    ? std::clamp<std::int64_t>(coupon->nReduce, 0, std::max<std::int64_t>(sum, 0))
+                    : 0;
             price.nTotal += sum - reduce;
             price.nRedues += reduce;
         }
     }
     for (const auto& item : chosen) {
-        if (std::find(price.arrDislist.begin(), price.arrDislist.end(), item->strId) == price.arrDislist.end()) {
+        if (std::find(price.arrDislist.begin(), price.arrDislist.end(), item->strId) ==
+            price.arrDislist.end()) {
             price.nTotal += item->nDue;
         }
     }

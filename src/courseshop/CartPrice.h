@@ -15,8 +15,8 @@ namespace lumesca {
 struct CartPrice {
     static constexpr const char* kCouponType = "1";
 
-    std::int64_t nTotal = 0;   // fen
-    std::int64_t nRedues = 0;  // fen
+    std::int64_t nTotal = 0;              // fen
+    std::int64_t nRedues = 0;             // fen
     std::vector<std::string> arrDislist;  // ids of the chosen items counted under a coupon
 
     static CartPrice CaculatePrice(const std::vector<SubjectModel::Ptr>& groups,

@@ -23,8 +23,9 @@ constexpr std::int64_t kComboListClosingResult = -2;
 LUMESCA_REGISTER_CLASS(ComboMainViewController)
 
 ComboMainViewController::ComboMainViewController()
-    : SpeRefreshAndLoadViewController(initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
-          ui::TableViewStyle::Plain, false, false, false)) {}
+    : SpeRefreshAndLoadViewController(
+          initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
+              ui::TableViewStyle::Plain, false, false, false)) {}
 
 ComboMainViewController::~ComboMainViewController() = default;
 

@@ -16,7 +16,8 @@ void playVideo(const std::shared_ptr<ui::ViewController>& presenter, const Attac
                const CourseModel* course) {
     presentCourseVideo(presenter, file.name, file.file_path);
     if (course) {
-        KXDBManager::addHistoryWithModel(*KXDataModel::swichHistoryWithAttachmentModel_andCourseModel(file, *course));
+        KXDBManager::addHistoryWithModel(
+            *KXDataModel::swichHistoryWithAttachmentModel_andCourseModel(file, *course));
     }
 }
 

@@ -20,7 +20,8 @@ constexpr double kGatelegFooterHeight = 0.000001;
 
 }  // namespace
 
-GatelegSectionTableView::GatelegSectionTableView(ui::Rect frame) : ui::TableView(frame, ui::TableViewStyle::Grouped) {}
+GatelegSectionTableView::GatelegSectionTableView(ui::Rect frame)
+    : ui::TableView(frame, ui::TableViewStyle::Grouped) {}
 
 std::shared_ptr<GatelegSectionTableView> GatelegSectionTableView::initWithFrame_style(ui::Rect frame) {
     return ui::make<GatelegSectionTableView>(frame);
@@ -83,12 +84,14 @@ std::optional<std::string> GatelegSectionTableView::titleForHeader(ui::TableView
 
 std::optional<double> GatelegSectionTableView::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {
     const auto delegate = mDelegate.lock();
-    return delegate ? std::optional(delegate->tableView_heightForRowAtIndexPath(*this, indexPath)) : std::nullopt;
+    return delegate ? std::optional(delegate->tableView_heightForRowAtIndexPath(*this, indexPath))
+                    : std::nullopt;
 }
 
 std::optional<double> GatelegSectionTableView::heightForHeader(ui::TableView&, int section) {
     const auto delegate = mDelegate.lock();
-    return delegate ? std::optional(delegate->tableView_heightForHeaderInSection(*this, section)) : std::nullopt;
+    return delegate ? std::optional(delegate->tableView_heightForHeaderInSection(*this, section))
+                    : std::nullopt;
 }
 
 std::optional<double> GatelegSectionTableView::heightForFooter(ui::TableView&, int) {
@@ -105,8 +108,8 @@ std::shared_ptr<ui::View> GatelegSectionTableView::viewForHeader(ui::TableView& 
     tap->addTarget(selfAs(this), &GatelegSectionTableView::sectionTaped);
     header->addGestureRecognizer(tap);
 
-    auto title = ui::make<ui::Label>(ui::Rect{kGatelegTitleInset, 0,
-                                              width - 3 * kGatelegTitleInset - kGatelegArrowSide, kHeaderHeight});
+    auto title = ui::make<ui::Label>(
+        ui::Rect{kGatelegTitleInset, 0, width - 3 * kGatelegTitleInset - kGatelegArrowSide, kHeaderHeight});
     title->setFont(ui::Font::boldSystem(16));
     title->setTextColor(ui::Color::darkGray());
     title->setTextAlignment(ui::TextAlignment::Left);
@@ -130,7 +133,8 @@ std::shared_ptr<ui::View> GatelegSectionTableView::viewForHeader(ui::TableView& 
                      });
     header->addSubview(arrow);
 
-    auto rule = ui::make<ui::View>(ui::Rect{0, kHeaderHeight - kGatelegRuleHeight, width, kGatelegRuleHeight});
+    auto rule =
+        ui::make<ui::View>(ui::Rect{0, kHeaderHeight - kGatelegRuleHeight, width, kGatelegRuleHeight});
     rule->setBackgroundColor(ui::Color::rgb(243, 244, 246));
     header->addSubview(rule);
     return header;

@@ -21,8 +21,8 @@ class GatelegSectionTableViewDataSource {
     virtual ~GatelegSectionTableViewDataSource() = default;
     virtual int numberOfSectionsInTableView(GatelegSectionTableView& table) = 0;
     virtual int tableView_numberOfRowsInSection(GatelegSectionTableView& table, int section) = 0;
-    virtual std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(GatelegSectionTableView& table,
-                                                                               const ui::IndexPath& indexPath) = 0;
+    virtual std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(
+        GatelegSectionTableView& table, const ui::IndexPath& indexPath) = 0;
     virtual std::string tableView_titleForHeaderInSection(GatelegSectionTableView& table, int section) = 0;
 };
 

@@ -27,7 +27,8 @@ constexpr double kComboOldPriceWidth = 80;
 constexpr int kComboTipSeconds = 1;
 
 ui::Color comboGrey() {
-    return ColorExpanded::colorWithHexString(KXCourseViewModel::kComboGreyColor).value_or(ui::Color::lightGray());
+    return ColorExpanded::colorWithHexString(KXCourseViewModel::kComboGreyColor)
+        .value_or(ui::Color::lightGray());
 }
 
 std::shared_ptr<ui::Label> comboLabel(ui::View& content, ui::Rect frame, double fontSize, bool grey) {
@@ -64,7 +65,8 @@ void KXComboCell::init() {
     } else {
         buildPackageLayout();
     }
-    sepLine_->setBackgroundColor(ColorExpanded::colorWithHexString("#DEDEDE").value_or(ui::Color::lightGray()));
+    sepLine_->setBackgroundColor(
+        ColorExpanded::colorWithHexString("#DEDEDE").value_or(ui::Color::lightGray()));
     contentView()->addSubview(sepLine_);
 }
 
@@ -96,18 +98,20 @@ void KXComboCell::buildPackageLayout() {
     sepLine_ = ui::make<ui::View>(ui::Rect{kComboMargin, height - 1, width - kComboMargin, 1});
     const double iconWidth = width * 279 / 1080;
     const double iconHeight = screen.height() * 156 / 1920;
-    icon_ = ui::make<RemoteImageView>(ui::Rect{kComboMargin, (height - iconHeight) / 2, iconWidth, iconHeight},
-                                      ui::Image::named(kPlaceholderImage));
+    icon_ =
+        ui::make<RemoteImageView>(ui::Rect{kComboMargin, (height - iconHeight) / 2, iconWidth, iconHeight},
+                                  ui::Image::named(kPlaceholderImage));
     content.addSubview(icon_);
     const double left = 2 * kComboMargin + iconWidth;
     const double textWidth = width - left - kComboOldPriceWidth - kComboMargin;
     const double top = (height - 3 * kComboLineHeight) / 2;
     titleLabel_ = comboLabel(content, {left, top, textWidth, kComboLineHeight}, 13, false);
     authorLabel_ = comboLabel(content, {left, top + kComboLineHeight, textWidth, kComboLineHeight}, 11, true);
-    peopleLabel_ = comboLabel(content, {left, top + 2 * kComboLineHeight, textWidth, kComboLineHeight}, 11, true);
+    peopleLabel_ =
+        comboLabel(content, {left, top + 2 * kComboLineHeight, textWidth, kComboLineHeight}, 11, true);
     const double right = width - kComboOldPriceWidth - kComboMargin;
-    oldPriceLabel_ =
-        comboLabel(content, {right, height / 2 - kComboLineHeight, kComboOldPriceWidth, kComboLineHeight}, 11, true);
+    oldPriceLabel_ = comboLabel(
+        content, {right, height / 2 - kComboLineHeight, kComboOldPriceWidth, kComboLineHeight}, 11, true);
     oldPriceLabel_->setTextAlignment(ui::TextAlignment::Right);
     priceLabel_ = comboLabel(content, {right, height / 2, kComboOldPriceWidth, kComboLineHeight}, 13, false);
     priceLabel_->setTextAlignment(ui::TextAlignment::Right);

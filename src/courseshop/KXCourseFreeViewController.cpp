@@ -34,8 +34,9 @@ ui::Color coursewareBackground() {
 LUMESCA_REGISTER_CLASS(KXCourseFreeViewController)
 
 KXCourseFreeViewController::KXCourseFreeViewController()
-    : SpeRefreshAndLoadViewController(initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
-          ui::TableViewStyle::Grouped, false, false, false)) {}
+    : SpeRefreshAndLoadViewController(
+          initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
+              ui::TableViewStyle::Grouped, false, false, false)) {}
 
 KXCourseFreeViewController::~KXCourseFreeViewController() = default;
 
@@ -52,8 +53,9 @@ void KXCourseFreeViewController::init() {
     tableView()->setBackgroundColor(coursewareBackground());
     tableView()->registerCell(CourseCell::kReuseIdentifier,
                               [](const std::string& identifier) { return ui::make<CourseCell>(identifier); });
-    tableView()->registerCell(CourseTextCell::kReuseIdentifier,
-                              [](const std::string& identifier) { return ui::make<CourseTextCell>(identifier); });
+    tableView()->registerCell(CourseTextCell::kReuseIdentifier, [](const std::string& identifier) {
+        return ui::make<CourseTextCell>(identifier);
+    });
     isCatelogue_ = true;
     requestCouse();
 }
@@ -75,8 +77,8 @@ void KXCourseFreeViewController::buildHeader() {
     yearButton_ = makeFilterButton(kYearButtonTitle, {half + 0.5, 0, half - 0.5, kFilterButtonHeight},
                                    &KXCourseFreeViewController::yearButtonClicked);
     courseButton_->setSelected(true);
-    subjectImage_ = ui::make<ui::ImageView>(
-        ui::Rect{0, kFilterButtonHeight, width, kHeaderHeight - kFilterButtonHeight});
+    subjectImage_ =
+        ui::make<ui::ImageView>(ui::Rect{0, kFilterButtonHeight, width, kHeaderHeight - kFilterButtonHeight});
     subjectImage_->setImage(ui::Image::named("math_art"));
     headerView_->addSubview(subjectImage_);
 }
@@ -135,33 +137,35 @@ void KXCourseFreeViewController::requestCouse() {
         });
 }
 
-void KXCourseFreeViewController::requestCourseData(const std::string& resId, std::optional<std::string> subject) {
+void KXCourseFreeViewController::requestCourseData(const std::string& resId,
+                                                   std::optional<std::string> subject) {
     showWaitingView();
     const std::weak_ptr<KXCourseFreeViewController> weak = selfAs(this);
-    HttpConnctionManager::sharedInstance().getComboWithType_resId_subject_id_sub_combo_type_successBlock_failedBlock(
-        kCourseType, resId, "", "",
-        [weak, resId, subject](const nlohmann::json& reply) {
-            const auto page = weak.lock();
-            if (!page) {
-                return;
-            }
-            page->removeAllWaitingView();
-            if (!isReplySuccess(reply)) {
-                page->showTip(stringForKey(reply, "desc"));
-                return;
-            }
-            page->yearDataDict_[resId] = reply;
-            if (subject) {
-                page->subjectImage_->setImage(ui::Image::named(*subject));
-            }
-            page->showEdition(resId, reply);
-        },
-        [weak](const ApiOperationPtr&, const ApiError&) {
-            if (const auto page = weak.lock()) {
+    HttpConnctionManager::sharedInstance()
+        .getComboWithType_resId_subject_id_sub_combo_type_successBlock_failedBlock(
+            kCourseType, resId, "", "",
+            [weak, resId, subject](const nlohmann::json& reply) {
+                const auto page = weak.lock();
+                if (!page) {
+                    return;
+                }
                 page->removeAllWaitingView();
-                page->showTip(kNetworkFailure);
-            }
-        });
+                if (!isReplySuccess(reply)) {
+                    page->showTip(stringForKey(reply, "desc"));
+                    return;
+                }
+                page->yearDataDict_[resId] = reply;
+                if (subject) {
+                    page->subjectImage_->setImage(ui::Image::named(*subject));
+                }
+                page->showEdition(resId, reply);
+            },
+            [weak](const ApiOperationPtr&, const ApiError&) {
+                if (const auto page = weak.lock()) {
+                    page->removeAllWaitingView();
+                    page->showTip(kNetworkFailure);
+                }
+            });
 }
 
 void KXCourseFreeViewController::showEdition(const std::string& resId, const nlohmann::json& reply) {
@@ -237,11 +241,12 @@ void KXCourseFreeViewController::yearButtonClicked() {
         sheet->addButton(edition->year);
     }
     sheet->setTag(kYearSheetTag);
-    sheet->setHandler([weak = std::weak_ptr<KXCourseFreeViewController>(selfAs(this))](ui::Alert&, int index) {
-        if (const auto page = weak.lock()) {
-            page->actionSheet_clickedButtonAtIndex(index);
-        }
-    });
+    sheet->setHandler(
+        [weak = std::weak_ptr<KXCourseFreeViewController>(selfAs(this))](ui::Alert&, int index) {
+            if (const auto page = weak.lock()) {
+                page->actionSheet_clickedButtonAtIndex(index);
+            }
+        });
     sheet->showInView(view());
 }
 
@@ -282,12 +287,14 @@ int KXCourseFreeViewController::numberOfRows(ui::TableView&, int section) {
 std::shared_ptr<ui::TableViewCell> KXCourseFreeViewController::cellForRow(ui::TableView& table,
                                                                           const ui::IndexPath& indexPath) {
     if (isEmpty_) {
-        auto cell = std::dynamic_pointer_cast<CourseTextCell>(table.dequeueReusableCell(CourseTextCell::kReuseIdentifier, indexPath));
+        auto cell = std::dynamic_pointer_cast<CourseTextCell>(
+            table.dequeueReusableCell(CourseTextCell::kReuseIdentifier, indexPath));
         cell->setStyle(CourseTextCell::kNoticeStyle);
         cell->setIntroText(kComingSoon);
         return cell;
     }
-    auto cell = std::dynamic_pointer_cast<CourseCell>(table.dequeueReusableCell(CourseCell::kReuseIdentifier, indexPath));
+    auto cell = std::dynamic_pointer_cast<CourseCell>(
+        table.dequeueReusableCell(CourseCell::kReuseIdentifier, indexPath));
     cell->delegate = std::weak_ptr<CourseCellDelegate>(selfAs(this));
     const auto& chapter = courseModel_->knowledges.at(static_cast<std::size_t>(indexPath.section));
     cell->setModel(chapter->attachments.at(static_cast<std::size_t>(indexPath.row)));

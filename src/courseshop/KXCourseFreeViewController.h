@@ -64,7 +64,8 @@ class KXCourseFreeViewController : public SpeRefreshAndLoadViewController,
 
     int numberOfSections(ui::TableView&) override;
     int numberOfRows(ui::TableView&, int section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table,
+                                                  const ui::IndexPath& indexPath) override;
     std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath&) override;
     std::optional<double> heightForHeader(ui::TableView&, int section) override;
     std::optional<double> heightForFooter(ui::TableView&, int section) override;
@@ -85,9 +86,11 @@ class KXCourseFreeViewController : public SpeRefreshAndLoadViewController,
 
   private:
     void buildHeader();
-    std::shared_ptr<ui::Button> makeFilterButton(const char* title, ui::Rect frame, void (KXCourseFreeViewController::*action)());
+    std::shared_ptr<ui::Button> makeFilterButton(const char* title, ui::Rect frame,
+                                                 void (KXCourseFreeViewController::*action)());
     void selectFilter(bool course);
-    // Loads an edition; it becomes the one on show (with its subject picture, when given) only with its reply.
+    // Loads an edition; it becomes the one on show (with its subject picture, when given) only with its
+    // reply.
     void requestCourseData(const std::string& resId, std::optional<std::string> subject);
     void showEdition(const std::string& resId, const nlohmann::json& reply);
     void showTip(const std::string& text);

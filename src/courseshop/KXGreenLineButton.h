@@ -14,7 +14,8 @@ class KXGreenLineButton : public ui::Button {
     static constexpr const char* kGreen = "#01a67e";
 
     KXGreenLineButton(ui::Rect frame, bool needBottomLine);
-    static std::shared_ptr<KXGreenLineButton> initWithFrame_needBottomLine(ui::Rect frame, bool needBottomLine);
+    static std::shared_ptr<KXGreenLineButton> initWithFrame_needBottomLine(ui::Rect frame,
+                                                                           bool needBottomLine);
     static std::shared_ptr<KXGreenLineButton> initWithFrame(ui::Rect frame) {
         return initWithFrame_needBottomLine(frame, true);
     }

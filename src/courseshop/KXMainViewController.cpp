@@ -26,7 +26,8 @@ void KXMainViewController::viewDidLoad() {
     setTitle(kTitle);
     view()->setBackgroundColor(ColorExpanded::colorWithHexString("#DEDEDE").value_or(ui::Color::lightGray()));
     const double width = ui::Screen::main().width();
-    homeButton_ = addBarButton("kxshopping", width - kPagerBarButtonInset - kBarButtonSide, &KXMainViewController::homeClicked);
+    homeButton_ = addBarButton("kxshopping", width - kPagerBarButtonInset - kBarButtonSide,
+                               &KXMainViewController::homeClicked);
     searchButton_ = addBarButton("search", homeButton_->frame().x() - kPagerBarButtonInset - kBarButtonSide,
                                  &KXMainViewController::searchClicked);
     sliderView_ = ui::make<ui::ScrollView>();
@@ -89,8 +90,8 @@ void KXMainViewController::layoutPages() {
 
 void KXMainViewController::searchClicked() {
     if (const auto navigation = navigationController()) {
-        navigation->pushViewController(KXTableViewController::initWithTableStyle(KXTableViewController::kSearchStyle),
-                                       true);
+        navigation->pushViewController(
+            KXTableViewController::initWithTableStyle(KXTableViewController::kSearchStyle), true);
     }
 }
 

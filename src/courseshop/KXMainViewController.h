@@ -36,13 +36,16 @@ class KXMainViewController : public BaseViewController, public ui::ScrollViewDel
 
     const std::shared_ptr<LPPageViewMenu>& menuView() const { return menuView_; }
     const std::shared_ptr<ui::ScrollView>& sliderView() const { return sliderView_; }
-    std::shared_ptr<ui::ViewController> page(int position) const { return pages_.at(static_cast<std::size_t>(position)); }
+    std::shared_ptr<ui::ViewController> page(int position) const {
+        return pages_.at(static_cast<std::size_t>(position));
+    }
     const std::shared_ptr<ui::Button>& searchButton() const { return searchButton_; }
     const std::shared_ptr<ui::Button>& homeButton() const { return homeButton_; }
 
   private:
     void setPage(int position, std::shared_ptr<ui::ViewController> page);
-    std::shared_ptr<ui::Button> addBarButton(const char* image, double x, void (KXMainViewController::*action)());
+    std::shared_ptr<ui::Button> addBarButton(const char* image, double x,
+                                             void (KXMainViewController::*action)());
     void layoutPages();
 
     std::shared_ptr<LPPageViewMenu> menuView_;

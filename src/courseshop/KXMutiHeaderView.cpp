@@ -47,11 +47,14 @@ void KXMutiHeaderView::init() {
     ui::View::init();
     setBackgroundColor(ui::Color::white());
     const double width = frame().width();
-    imageView_ = ui::make<RemoteImageView>(ui::Rect{0, 0, width, kMutiCoverHeight}, ui::Image::named(kPlaceholderImage));
+    imageView_ = ui::make<RemoteImageView>(ui::Rect{0, 0, width, kMutiCoverHeight},
+                                           ui::Image::named(kPlaceholderImage));
     addSubview(imageView_);
-    titleLabel_ = mutiLabel(*this, {kMutiMargin, kMutiCoverHeight + kMutiMargin, width - 2 * kMutiMargin, kMutiLineHeight},
-                            15, "#02152c");
-    preSellView_ = ui::make<ui::ImageView>(ui::Rect{0, titleLabel_->frame().y() + 2, kMutiPreSellSide * 2, kMutiPreSellSide});
+    titleLabel_ = mutiLabel(
+        *this, {kMutiMargin, kMutiCoverHeight + kMutiMargin, width - 2 * kMutiMargin, kMutiLineHeight}, 15,
+        "#02152c");
+    preSellView_ = ui::make<ui::ImageView>(
+        ui::Rect{0, titleLabel_->frame().y() + 2, kMutiPreSellSide * 2, kMutiPreSellSide});
     std::static_pointer_cast<ui::ImageView>(preSellView_)->setImage(ui::Image::named("KXYushou"));
     preSellView_->setHidden(true);
     addSubview(preSellView_);
@@ -73,19 +76,19 @@ std::shared_ptr<KXGreenLineButton> KXMutiHeaderView::makeTab(ui::View& parent, u
                                                              const std::string& title, bool forSubject) {
     auto button = KXGreenLineButton::initWithFrame_needBottomLine(frame, line);
     button->setTitle(title);
-    button->addAction(ui::ControlEvent::TouchUpInside,
-                      [weak = std::weak_ptr<KXMutiHeaderView>(selfAs(this)), forSubject](ui::Control& control) {
-                          const auto header = weak.lock();
-                          auto* tab = dynamic_cast<KXGreenLineButton*>(&control);
-                          if (!header || !tab) {
-                              return;
-                          }
-                          if (forSubject) {
-                              header->courseButtonSelected(*tab);
-                          } else {
-                              header->cateButtonSelected(*tab);
-                          }
-                      });
+    button->addAction(ui::ControlEvent::TouchUpInside, [weak = std::weak_ptr<KXMutiHeaderView>(selfAs(this)),
+                                                        forSubject](ui::Control& control) {
+        const auto header = weak.lock();
+        auto* tab = dynamic_cast<KXGreenLineButton*>(&control);
+        if (!header || !tab) {
+            return;
+        }
+        if (forSubject) {
+            header->courseButtonSelected(*tab);
+        } else {
+            header->cateButtonSelected(*tab);
+        }
+    });
     parent.addSubview(button);
     return button;
 }
@@ -96,7 +99,8 @@ void KXMutiHeaderView::buildTabs() {
     addSubview(mutiView_);
     const char* titles[] = {kIntroTab, kCatalogueTab};
     for (int index = 0; index < 2; ++index) {
-        auto tab = makeTab(*mutiView_, {index * width / 2, 0, width / 2, kMutiTabHeight}, true, titles[index], false);
+        auto tab = makeTab(*mutiView_, {index * width / 2, 0, width / 2, kMutiTabHeight}, true, titles[index],
+                           false);
         tab->setSelected(index == 0);
         cateButtons_.push_back(std::move(tab));
     }
@@ -118,7 +122,8 @@ void KXMutiHeaderView::setModel(CourseModel::Ptr model) {
     title.size.width = std::min(titleLabel_->sizeThatFits({100000, title.height()}).width,
                                 frame().width() - 3 * kMutiMargin - 2 * kMutiPreSellSide);
     titleLabel_->setFrame(title);
-    priceLabel_->setAttributedText(KXCourseViewModel::getMutiPriceTextWithNewPrice_oldPrice(model_->due, model_->price));
+    priceLabel_->setAttributedText(
+        KXCourseViewModel::getMutiPriceTextWithNewPrice_oldPrice(model_->due, model_->price));
     preSellView_->setHidden(model_->presale != 1);
     ui::Rect mark = preSellView_->frame();
     mark.origin.x = title.maxX() + kMutiPreSellSide;
@@ -133,12 +138,14 @@ void KXMutiHeaderView::setModel(CourseModel::Ptr model) {
 
 void KXMutiHeaderView::buildSubPackages() {
     const double width = frame().width();
-    bagButtonView_ = ui::make<ui::ScrollView>(ui::Rect{0, centerLine_->frame().maxY(), width, kMutiTabHeight});
+    bagButtonView_ =
+        ui::make<ui::ScrollView>(ui::Rect{0, centerLine_->frame().maxY(), width, kMutiTabHeight});
     addSubview(bagButtonView_);
     const double buttonWidth = width / 2;
     for (std::size_t index = 0; index < model_->sub_combos.size(); ++index) {
         const auto& entry = model_->sub_combos[index];
-        auto button = makeTab(*bagButtonView_, {static_cast<double>(index) * buttonWidth, 0, buttonWidth, kMutiTabHeight},
+        auto button = makeTab(*bagButtonView_,
+                              {static_cast<double>(index) * buttonWidth, 0, buttonWidth, kMutiTabHeight},
                               false, entry->name, false);
         button->myId = resourceIdText(entry->myId);
         button->setSelected(index == 0);
@@ -147,7 +154,8 @@ void KXMutiHeaderView::buildSubPackages() {
         }
         cateButtons_.push_back(std::move(button));
     }
-    bagButtonView_->setContentSize({buttonWidth * static_cast<double>(model_->sub_combos.size()), kMutiTabHeight});
+    bagButtonView_->setContentSize(
+        {buttonWidth * static_cast<double>(model_->sub_combos.size()), kMutiTabHeight});
 }
 
 void KXMutiHeaderView::rebuildPackagePart() {
@@ -162,14 +170,17 @@ void KXMutiHeaderView::rebuildPackagePart() {
     const double inner = width - 2 * kMutiMargin;
     auto author = mutiLabel(*introduceView_, {kMutiMargin, 5, inner, kMutiLineHeight}, 12, "#001b39");
     author->setText("主讲人：" + model_->author);
-    auto count = mutiLabel(*introduceView_, {kMutiMargin, author->frame().maxY(), inner, kMutiLineHeight}, 12, "#001b39");
+    auto count = mutiLabel(*introduceView_, {kMutiMargin, author->frame().maxY(), inner, kMutiLineHeight}, 12,
+                           "#001b39");
     count->setText("资源数量：" + model_->res_num.value_or(""));
     ui::Rect countFrame = count->frame();
     countFrame.size.width = count->sizeThatFits({100000, kMutiLineHeight}).width;
     count->setFrame(countFrame);
-    auto buyers = mutiLabel(*introduceView_, {width / 2, countFrame.y(), width / 2 - kMutiMargin, kMutiLineHeight}, 12,
-                            "#001b39");
-    buyers->setText("已购人数：" + (model_->purchase_num ? std::to_string(*model_->purchase_num) : std::string()));
+    auto buyers =
+        mutiLabel(*introduceView_, {width / 2, countFrame.y(), width / 2 - kMutiMargin, kMutiLineHeight}, 12,
+                  "#001b39");
+    buyers->setText("已购人数：" +
+                    (model_->purchase_num ? std::to_string(*model_->purchase_num) : std::string()));
     if (buyers->frame().x() < countFrame.maxX() + kMutiMargin) {
         ui::Rect moved = buyers->frame();
         moved.origin.x = countFrame.maxX() + kMutiMargin;
@@ -193,16 +204,18 @@ void KXMutiHeaderView::rebuildPackagePart() {
     courseButtonView_->setFrame({0, introduceView_->frame().maxY(), width, kMutiTabHeight});
     for (std::size_t index = 0; index < model_->subjects.size(); ++index) {
         const auto& entry = model_->subjects[index];
-        auto button = makeTab(*courseButtonView_,
-                              {static_cast<double>(index) * kMutiSubjectWidth, 0, kMutiSubjectWidth, kMutiTabHeight},
-                              true, entry->name, true);
+        auto button =
+            makeTab(*courseButtonView_,
+                    {static_cast<double>(index) * kMutiSubjectWidth, 0, kMutiSubjectWidth, kMutiTabHeight},
+                    true, entry->name, true);
         button->titleLabel()->setFont(ui::Font::system(11));
         button->titleLabel()->setNumberOfLines(2);
         button->myId = resourceIdText(entry->myId);
         button->setSelected(static_cast<int>(index) == selectedCourse);
         courseButtons_.push_back(std::move(button));
     }
-    courseButtonView_->setContentSize({kMutiSubjectWidth * static_cast<double>(model_->subjects.size()), kMutiTabHeight});
+    courseButtonView_->setContentSize(
+        {kMutiSubjectWidth * static_cast<double>(model_->subjects.size()), kMutiTabHeight});
     bottomLine_->setFrame({0, courseButtonView_->frame().maxY(), width, kMutiMargin});
     ui::Rect own = frame();
     own.size.height = bottomLine_->frame().maxY();

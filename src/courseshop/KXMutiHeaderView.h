@@ -57,8 +57,8 @@ class KXMutiHeaderView : public ui::View {
     void buildTabs();
     void buildSubPackages();
     void rebuildPackagePart();
-    std::shared_ptr<KXGreenLineButton> makeTab(ui::View& parent, ui::Rect frame, bool line, const std::string& title,
-                                               bool forSubject);
+    std::shared_ptr<KXGreenLineButton> makeTab(ui::View& parent, ui::Rect frame, bool line,
+                                               const std::string& title, bool forSubject);
 
     std::string type_;
     CourseModel::Ptr model_;

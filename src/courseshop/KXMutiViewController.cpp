@@ -31,8 +31,9 @@ constexpr std::int64_t kBundleComingPresale = 2;
 LUMESCA_REGISTER_CLASS(KXMutiViewController)
 
 KXMutiViewController::KXMutiViewController()
-    : SpeRefreshAndLoadViewController(initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
-          ui::TableViewStyle::Grouped, false, false, false)) {}
+    : SpeRefreshAndLoadViewController(
+          initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
+              ui::TableViewStyle::Grouped, false, false, false)) {}
 
 KXMutiViewController::~KXMutiViewController() = default;
 
@@ -71,8 +72,9 @@ void KXMutiViewController::initWithResId_type(const std::string& resId, const st
     tableView()->setTableHeaderView(headerView_);
     tableView()->registerCell(CourseCell::kReuseIdentifier,
                               [](const std::string& identifier) { return ui::make<CourseCell>(identifier); });
-    tableView()->registerCell(CourseTextCell::kReuseIdentifier,
-                              [](const std::string& identifier) { return ui::make<CourseTextCell>(identifier); });
+    tableView()->registerCell(CourseTextCell::kReuseIdentifier, [](const std::string& identifier) {
+        return ui::make<CourseTextCell>(identifier);
+    });
     requestData(true);
     observeNotification(CourseShopNotifications::kCourseUpdate,
                         [weak = std::weak_ptr<KXMutiViewController>(self)](const os::Notification&) {
@@ -86,20 +88,21 @@ void KXMutiViewController::requestData(bool) {
     showWaitingView();
     const Variant asked = chosenVariant();
     const std::weak_ptr<KXMutiViewController> weak = selfAs(this);
-    HttpConnctionManager::sharedInstance().getComboWithType_resId_subject_id_sub_combo_type_successBlock_failedBlock(
-        type_, resId_, asked.subjectId, asked.subComboType,
-        [weak, asked](const nlohmann::json& reply) {
-            if (const auto page = weak.lock()) {
-                page->removeWaitingView();
-                page->showReply(reply, asked);
-            }
-        },
-        [weak](const ApiOperationPtr&, const ApiError&) {
-            if (const auto page = weak.lock()) {
-                page->removeWaitingView();
-                page->showTip(kNetworkFailure);
-            }
-        });
+    HttpConnctionManager::sharedInstance()
+        .getComboWithType_resId_subject_id_sub_combo_type_successBlock_failedBlock(
+            type_, resId_, asked.subjectId, asked.subComboType,
+            [weak, asked](const nlohmann::json& reply) {
+                if (const auto page = weak.lock()) {
+                    page->removeWaitingView();
+                    page->showReply(reply, asked);
+                }
+            },
+            [weak](const ApiOperationPtr&, const ApiError&) {
+                if (const auto page = weak.lock()) {
+                    page->removeWaitingView();
+                    page->showTip(kNetworkFailure);
+                }
+            });
 }
 
 void KXMutiViewController::showReply(const nlohmann::json& reply, const Variant& asked) {
@@ -226,12 +229,14 @@ int KXMutiViewController::numberOfRows(ui::TableView&, int section) {
 std::shared_ptr<ui::TableViewCell> KXMutiViewController::cellForRow(ui::TableView& table,
                                                                     const ui::IndexPath& indexPath) {
     if (showsIntroduction()) {
-        auto cell = std::dynamic_pointer_cast<CourseTextCell>(table.dequeueReusableCell(CourseTextCell::kReuseIdentifier, indexPath));
+        auto cell = std::dynamic_pointer_cast<CourseTextCell>(
+            table.dequeueReusableCell(CourseTextCell::kReuseIdentifier, indexPath));
         cell->setStyle(CourseTextCell::kBundleStyle);
         cell->setModel(courseModel_);
         return cell;
     }
-    auto cell = std::dynamic_pointer_cast<CourseCell>(table.dequeueReusableCell(CourseCell::kReuseIdentifier, indexPath));
+    auto cell = std::dynamic_pointer_cast<CourseCell>(
+        table.dequeueReusableCell(CourseCell::kReuseIdentifier, indexPath));
     cell->delegate = std::weak_ptr<CourseCellDelegate>(selfAs(this));
     cell->setNeedTopLine(true);
     const auto& chapter = courseModel_->knowledges.at(static_cast<std::size_t>(indexPath.section));
@@ -243,9 +248,10 @@ std::optional<double> KXMutiViewController::heightForRow(ui::TableView&, const u
     if (!showsIntroduction()) {
         return CourseCell::kHeight;
     }
-    const double room = ui::Screen::main().height() - kNavigationBarHeight - headerView_->frame().height() -
-                        kBuyButtonHeight;
-    return std::max(CourseTextCell::heightForText_style(courseModel_->introduce, CourseTextCell::kBundleStyle), room);
+    const double room =
+        ui::Screen::main().height() - kNavigationBarHeight - headerView_->frame().height() - kBuyButtonHeight;
+    return std::max(
+        CourseTextCell::heightForText_style(courseModel_->introduce, CourseTextCell::kBundleStyle), room);
 }
 
 std::optional<double> KXMutiViewController::heightForHeader(ui::TableView&, int) {

@@ -57,7 +57,8 @@ class KXMutiViewController : public SpeRefreshAndLoadViewController,
 
     int numberOfSections(ui::TableView&) override;
     int numberOfRows(ui::TableView&, int section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table,
+                                                  const ui::IndexPath& indexPath) override;
     std::optional<double> heightForRow(ui::TableView& table, const ui::IndexPath&) override;
     std::optional<double> heightForHeader(ui::TableView&, int section) override;
     std::optional<double> heightForFooter(ui::TableView&, int) override { return 10; }

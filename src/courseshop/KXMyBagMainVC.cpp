@@ -73,7 +73,8 @@ void KXMyBagMainVC::buildHeader() {
     imgView_->setImage(ui::Image::named("packagePic.jpg"));
     scrbk_->addSubview(imgView_);
     const bool teacher = LoginUserUtil::isTeacher();
-    const double nameY = teacher ? (height - kBagNameHeight) / 2 : (height - kBagNameHeight - kBagPhoneHeight) / 2;
+    const double nameY =
+        teacher ? (height - kBagNameHeight) / 2 : (height - kBagNameHeight - kBagPhoneHeight) / 2;
     labName_ = ui::make<ui::Label>(ui::Rect{0, nameY, width, kBagNameHeight});
     labName_->setTextAlignment(ui::TextAlignment::Center);
     labName_->setFont(ui::Font::boldSystem(23));
@@ -104,12 +105,14 @@ void KXMyBagMainVC::buildButtonPanel() {
                    &KXMyBagMainVC::btnBought);
     addPanelButton("nobuy.jpg", kNoBuyTag, {right, kBagMargin, buttonWidth, buttonHeight},
                    &KXMyBagMainVC::btnNoBuy);
-    addPanelButton("note.jpg", kNoteTag, {kBagMargin, lower, buttonWidth, buttonHeight}, &KXMyBagMainVC::btnNote);
+    addPanelButton("note.jpg", kNoteTag, {kBagMargin, lower, buttonWidth, buttonHeight},
+                   &KXMyBagMainVC::btnNote);
     addPanelButton("treasure.jpg", kFavoriteTag, {right, lower, buttonWidth, buttonHeight},
                    &KXMyBagMainVC::btnFavorite);
 }
 
-void KXMyBagMainVC::addPanelButton(const char* picture, int tag, ui::Rect frame, void (KXMyBagMainVC::*action)()) {
+void KXMyBagMainVC::addPanelButton(const char* picture, int tag, ui::Rect frame,
+                                   void (KXMyBagMainVC::*action)()) {
     auto button = ui::make<ui::Button>(frame);
     button->setImage(ui::Image::named(picture));
     button->setTag(tag);
@@ -145,8 +148,8 @@ void KXMyBagMainVC::updateHistoryList() {
         scrbk_->addSubview(infoView_);
     }
     infoView_->reloadData();
-    scrbk_->setContentSize(
-        ui::Size{ui::Screen::main().width(), viewChoose_->frame().maxY() + infoView_->getInfoCollectionViewHeight()});
+    scrbk_->setContentSize(ui::Size{ui::Screen::main().width(),
+                                    viewChoose_->frame().maxY() + infoView_->getInfoCollectionViewHeight()});
 }
 
 void KXMyBagMainVC::updateUseName(const os::Notification& notification) {
@@ -193,7 +196,8 @@ void KXMyBagMainVC::infoCollectionView_didSelectInfoItem_AtIndexPath(InfoCollect
         return;
     }
     const auto& item = infoListManager_->infoItems[static_cast<std::size_t>(indexPath.row)];
-    const auto page = KXWebViewController::initWithResId_type(item.itemId, KXWebViewController::kResourcePage);
+    const auto page =
+        KXWebViewController::initWithResId_type(item.itemId, KXWebViewController::kResourcePage);
     page->setTitle(item.itemTitle);
     if (const auto navigation = navigationController()) {
         navigation->pushViewController(page, true);
@@ -202,8 +206,8 @@ void KXMyBagMainVC::infoCollectionView_didSelectInfoItem_AtIndexPath(InfoCollect
 
 void KXMyBagMainVC::infoCollectionView_didSelectSectionRightBtnAtSection(InfoCollectionView&, int) {
     if (const auto navigation = navigationController()) {
-        navigation->pushViewController(KXTableViewController::initWithTableStyle(KXTableViewController::kHistoryStyle),
-                                       true);
+        navigation->pushViewController(
+            KXTableViewController::initWithTableStyle(KXTableViewController::kHistoryStyle), true);
     }
 }
 

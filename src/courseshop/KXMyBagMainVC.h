@@ -46,7 +46,7 @@ class KXMyBagMainVC : public BaseViewController,
     std::optional<int> numberOfSectionsInInfoCollectionView(InfoCollectionView&) override { return 1; }
     int infoCollectionView_numberOfItemsInSection(InfoCollectionView&, int section) override;
     std::shared_ptr<const InfoCollectionManager> managerForInfoCollectionView_atSection(InfoCollectionView&,
-                                                                                       int) override;
+                                                                                        int) override;
     void infoCollectionView_didSelectInfoItem_AtIndexPath(InfoCollectionView&,
                                                           const ui::IndexPath& indexPath) override;
     void infoCollectionView_didSelectSectionRightBtnAtSection(InfoCollectionView&, int) override;

@@ -23,12 +23,12 @@ void KXMyBoughtVC::viewDidLoad() {
         [](const ApiOperationPtr&, const ApiError&) {});
 }
 
-std::shared_ptr<ui::TableViewCell> KXMyBoughtVC::tableView_cellForRowAtIndexPath(GatelegSectionTableView&,
-                                                                                 const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell> KXMyBoughtVC::tableView_cellForRowAtIndexPath(
+    GatelegSectionTableView&, const ui::IndexPath& indexPath) {
     auto cell = ui::make<BoughtTableViewCell>();
     cell->delegate = std::weak_ptr<MybagCellBaseDelegate>(selfAs(this));
-    cell->setContent_withIndexPath(*groupAt(indexPath.section).boughts.at(static_cast<std::size_t>(indexPath.row)),
-                                   indexPath);
+    cell->setContent_withIndexPath(
+        *groupAt(indexPath.section).boughts.at(static_cast<std::size_t>(indexPath.row)), indexPath);
     return cell;
 }
 
@@ -36,7 +36,8 @@ double KXMyBoughtVC::tableView_heightForRowAtIndexPath(GatelegSectionTableView&,
     return kRowHeight;
 }
 
-void KXMyBoughtVC::tableView_didSelectRowAtIndexPath(GatelegSectionTableView&, const ui::IndexPath& indexPath) {
+void KXMyBoughtVC::tableView_didSelectRowAtIndexPath(GatelegSectionTableView&,
+                                                     const ui::IndexPath& indexPath) {
     const auto& item = *groupAt(indexPath.section).boughts.at(static_cast<std::size_t>(indexPath.row));
     openResourcePage(item.strId, item.strName);
 }

@@ -13,8 +13,8 @@ class KXMyBoughtVC : public MyBagListViewController {
 
     void viewDidLoad() override;
 
-    std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(GatelegSectionTableView& table,
-                                                                       const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(
+        GatelegSectionTableView& table, const ui::IndexPath& indexPath) override;
     double tableView_heightForRowAtIndexPath(GatelegSectionTableView&, const ui::IndexPath&) override;
     void tableView_didSelectRowAtIndexPath(GatelegSectionTableView&, const ui::IndexPath& indexPath) override;
 };

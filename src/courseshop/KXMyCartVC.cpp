@@ -25,6 +25,18 @@
 
 namespace lumesca {
 
+namespace {
+
+std::string cartJoinedIds(const std::vector<std::string>& ids) {
+    std::string joined;
+    for (const auto& id : ids) {
+        joined += (joined.empty() ? "" : ",") + id;
+    }
+    return joined;
+}
+
+}  // namespace
+
 LUMESCA_REGISTER_CLASS(KXMyCartVC)
 
 KXMyCartVC::~KXMyCartVC() = default;
@@ -149,24 +161,12 @@ std::vector<std::string> KXMyCartVC::chosenIds() const {
     return ids;
 }
 
-namespace {
-
-std::string cartJoinedIds(const std::vector<std::string>& ids) {
-    std::string joined;
-    for (const auto& id : ids) {
-        joined += (joined.empty() ? "" : ",") + id;
-    }
-    return joined;
-}
-
-}  // namespace
-
 void KXMyCartVC::Pay() {
     if (!btnPay_ || !btnPay_->isEnabled()) {
         return;
     }
-    const auto page = KXWebViewController::initWithResId_type(cartJoinedIds(chosenIds()),
-                                                              KXWebViewController::kOrderPage);
+    const auto page =
+        KXWebViewController::initWithResId_type(cartJoinedIds(chosenIds()), KXWebViewController::kOrderPage);
     page->setTitle(kPayPageTitle);
     page->setBuySuccessBlock([weak = std::weak_ptr<KXMyCartVC>(selfAs(this))] {
         if (const auto cart = weak.lock()) {
@@ -224,12 +224,12 @@ void KXMyCartVC::showTip(const std::string& text) {
     PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(text, view(), kTipSeconds);
 }
 
-std::shared_ptr<ui::TableViewCell> KXMyCartVC::tableView_cellForRowAtIndexPath(GatelegSectionTableView&,
-                                                                               const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell> KXMyCartVC::tableView_cellForRowAtIndexPath(
+    GatelegSectionTableView&, const ui::IndexPath& indexPath) {
     auto cell = ui::make<CartTableViewCell>();
     cell->delegate = std::weak_ptr<MybagCellBaseDelegate>(selfAs(this));
-    cell->setContent_withIndexPath(*groupAt(indexPath.section).carts.at(static_cast<std::size_t>(indexPath.row)),
-                                   indexPath);
+    cell->setContent_withIndexPath(
+        *groupAt(indexPath.section).carts.at(static_cast<std::size_t>(indexPath.row)), indexPath);
     return cell;
 }
 

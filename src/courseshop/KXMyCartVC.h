@@ -43,8 +43,8 @@ class KXMyCartVC : public MyBagListViewController {
     // "参与优惠活动：", the reduction (with a minus sign unless it is 0), ",总价", then the total in red.
     static ui::AttributedString tipsText(std::int64_t reduce, std::int64_t total);
 
-    std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(GatelegSectionTableView& table,
-                                                                       const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> tableView_cellForRowAtIndexPath(
+        GatelegSectionTableView& table, const ui::IndexPath& indexPath) override;
     double tableView_heightForRowAtIndexPath(GatelegSectionTableView&, const ui::IndexPath&) override;
     void tableView_didSelectRowAtIndexPath(GatelegSectionTableView&, const ui::IndexPath& indexPath) override;
 

@@ -29,12 +29,12 @@ void KXMyNoteVC::viewDidLoad() {
         [](const ApiOperationPtr&, const ApiError&) {});
 }
 
-std::shared_ptr<ui::TableViewCell> KXMyNoteVC::tableView_cellForRowAtIndexPath(GatelegSectionTableView&,
-                                                                               const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell> KXMyNoteVC::tableView_cellForRowAtIndexPath(
+    GatelegSectionTableView&, const ui::IndexPath& indexPath) {
     auto cell = ui::make<NotesTableViewCell>();
     cell->delegate = std::weak_ptr<MybagCellBaseDelegate>(selfAs(this));
-    cell->setContent_withIndexPath(*groupAt(indexPath.section).notes.at(static_cast<std::size_t>(indexPath.row)),
-                                   indexPath);
+    cell->setContent_withIndexPath(
+        *groupAt(indexPath.section).notes.at(static_cast<std::size_t>(indexPath.row)), indexPath);
     return cell;
 }
 

@@ -8,7 +8,8 @@
 
 namespace lumesca {
 
-LPPageViewMenu::LPPageViewMenu(ui::Rect frame, ui::Color themeColor) : ui::View(frame), themeColor_(themeColor) {}
+LPPageViewMenu::LPPageViewMenu(ui::Rect frame, ui::Color themeColor)
+    : ui::View(frame), themeColor_(themeColor) {}
 
 std::shared_ptr<LPPageViewMenu> LPPageViewMenu::initWithThemeColor(ui::Rect frame, ui::Color themeColor) {
     return ui::make<LPPageViewMenu>(frame, themeColor);
@@ -63,7 +64,8 @@ void LPPageViewMenu::selectMenuButton(Position position) {
     for (int index = kLeft; index <= kRight; ++index) {
         const bool chosen = index == position;
         buttons_[static_cast<std::size_t>(index)]->setSelected(chosen);
-        bars_[static_cast<std::size_t>(index)]->setBackgroundColor(chosen ? themeColor_ : ui::Color::lightGray());
+        bars_[static_cast<std::size_t>(index)]->setBackgroundColor(chosen ? themeColor_
+                                                                          : ui::Color::lightGray());
     }
 }
 

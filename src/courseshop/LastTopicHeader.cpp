@@ -33,7 +33,8 @@ void LYearButton::setModel(ComboYearModel::Ptr model) {
     setTitle(model_ ? model_->yearname : std::string());
     titleLabel()->setFont(ui::Font::system(13));
     setTitleColor(ui::Color::black());
-    setTitleColor(ColorExpanded::colorWithHexString("#4E9056").value_or(ui::Color::green()), ui::ControlState::Selected);
+    setTitleColor(ColorExpanded::colorWithHexString("#4E9056").value_or(ui::Color::green()),
+                  ui::ControlState::Selected);
     setSelected(model_ && model_->isCurrent());
 }
 
@@ -46,16 +47,17 @@ void LastTopicHeader::init() {
     sepView_ = ui::make<ui::View>(ui::Rect{0, kLastTopicBannerHeight, width, kLastTopicBandHeight});
     sepView_->setBackgroundColor(lastTopicGrey());
     addSubview(sepView_);
-    titleLabel_ = ui::make<ui::Label>(ui::Rect{(width - kLastTopicTitleWidth) / 2, sepView_->frame().maxY() + kLastTopicGap,
-                                               kLastTopicTitleWidth, kLastTopicTitleHeight});
+    titleLabel_ = ui::make<ui::Label>(ui::Rect{(width - kLastTopicTitleWidth) / 2,
+                                               sepView_->frame().maxY() + kLastTopicGap, kLastTopicTitleWidth,
+                                               kLastTopicTitleHeight});
     titleLabel_->setText(kTitle);
     titleLabel_->setTextColor(ui::Color::white());
     titleLabel_->setFont(ui::Font::system(15));
     titleLabel_->setTextAlignment(ui::TextAlignment::Center);
     titleLabel_->setBackgroundColor(ui::Color::rgb(53, 195, 169));
     addSubview(titleLabel_);
-    introduceLabel_ = ui::make<ui::Label>(ui::Rect{kLastTopicInset, titleLabel_->frame().maxY() + kLastTopicGap,
-                                                   width - 2 * kLastTopicInset, 0});
+    introduceLabel_ = ui::make<ui::Label>(ui::Rect{
+        kLastTopicInset, titleLabel_->frame().maxY() + kLastTopicGap, width - 2 * kLastTopicInset, 0});
     introduceLabel_->setNumberOfLines(0);
     introduceLabel_->setFont(ui::Font::system(14));
     introduceLabel_->setTextColor(ui::Color::darkGray());
@@ -82,7 +84,8 @@ void LastTopicHeader::setModel(KXComboModel::Ptr model) {
                 ui::Rect{kLastTopicInset, kLastTopicYearRowHeight, width - 2 * kLastTopicInset, 0});
             tipLabel_->setNumberOfLines(0);
             tipLabel_->setFont(ui::Font::system(11));
-            tipLabel_->setTextColor(ColorExpanded::colorWithHexString("A5A5A5").value_or(ui::Color::lightGray()));
+            tipLabel_->setTextColor(
+                ColorExpanded::colorWithHexString("A5A5A5").value_or(ui::Color::lightGray()));
             tipLabel_->setBackgroundColor(lastTopicGrey());
             yearButtonView_->addSubview(tipLabel_);
         }
@@ -124,9 +127,10 @@ void LastTopicHeader::buildYearButtons() {
                           });
         yearButtonView_->addSubview(button);
         if (index > 0) {
-            auto separator = ui::make<ui::View>(ui::Rect{x - kLastTopicYearPitch + kLastTopicYearWidth + 4.5, 3, 1,
-                                                         kLastTopicYearRowHeight - 6});
-            separator->setBackgroundColor(ColorExpanded::colorWithHexString("#C2C3C5").value_or(ui::Color::lightGray()));
+            auto separator = ui::make<ui::View>(ui::Rect{x - kLastTopicYearPitch + kLastTopicYearWidth + 4.5,
+                                                         3, 1, kLastTopicYearRowHeight - 6});
+            separator->setBackgroundColor(
+                ColorExpanded::colorWithHexString("#C2C3C5").value_or(ui::Color::lightGray()));
             yearButtonView_->addSubview(separator);
         }
         yearButtons_.push_back(std::move(button));

@@ -18,12 +18,12 @@ void LastTopicViewController::init() {
     type_ = KXComboCell::kLastTopicType;
     headerView_ = ui::make<LastTopicHeader>(
         ui::Rect{0, 0, ui::Screen::main().width(), LastTopicHeader::kInitialHeight});
-    headerView_->yearSelectHandler = [weak = std::weak_ptr<LastTopicViewController>(selfAs(this))](
-                                         const std::string& yearid) {
-        if (const auto list = weak.lock()) {
-            list->yearSelected(yearid);
-        }
-    };
+    headerView_->yearSelectHandler =
+        [weak = std::weak_ptr<LastTopicViewController>(selfAs(this))](const std::string& yearid) {
+            if (const auto list = weak.lock()) {
+                list->yearSelected(yearid);
+            }
+        };
     ComboMainViewController::init();
     tableView()->setTableHeaderView(headerView_);
 }
@@ -63,7 +63,8 @@ void LastTopicViewController::showReply(const nlohmann::json& reply, const std::
     }
 }
 
-std::string LastTopicViewController::saveCaches(const KXComboModel::Ptr& model, const std::string& askedYear) {
+std::string LastTopicViewController::saveCaches(const KXComboModel::Ptr& model,
+                                                const std::string& askedYear) {
     if (model->yearinfo.size() < 2) {
         return askedYear;
     }
@@ -104,7 +105,8 @@ void LastTopicViewController::kxUpdateNotification() {
 void LastTopicViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {
     table.deselectRow(indexPath, false);
     const auto& resource = dataList_.at(static_cast<std::size_t>(indexPath.row));
-    const auto page = KXWebViewController::initWithResId_type(resource->res_id, KXWebViewController::kResourcePage);
+    const auto page =
+        KXWebViewController::initWithResId_type(resource->res_id, KXWebViewController::kResourcePage);
     page->setTitle(resource->res_name);
     pushScreen(page);
 }

@@ -21,8 +21,8 @@ void MyBagListViewController::viewDidLoad() {
 void MyBagListViewController::showReply(const nlohmann::json& reply, int kind, double bottomInset) {
     arrData_ = SubjectModel::groupsOfReply(reply, kind);
     const auto& screen = ui::Screen::main();
-    tableView_->setFrame(
-        ui::Rect{0, kNavigationBarHeight, screen.width(), screen.height() - kNavigationBarHeight - bottomInset});
+    tableView_->setFrame(ui::Rect{0, kNavigationBarHeight, screen.width(),
+                                  screen.height() - kNavigationBarHeight - bottomInset});
     tableView_->reloadData();
 }
 
@@ -42,7 +42,8 @@ int MyBagListViewController::tableView_numberOfRowsInSection(GatelegSectionTable
     return static_cast<int>(groupAt(section).itemCount());
 }
 
-std::string MyBagListViewController::tableView_titleForHeaderInSection(GatelegSectionTableView&, int section) {
+std::string MyBagListViewController::tableView_titleForHeaderInSection(GatelegSectionTableView&,
+                                                                       int section) {
     return groupAt(section).strSubName;
 }
 

@@ -34,7 +34,8 @@ void NotesTableViewCell::init() {
     y += kNoteLineHeight;
     dateLabel_ = addLine(content, {kMargin, y, textWidth, kNoteLineHeight}, 12);
     y += kNoteLineHeight;
-    styleBadge(*btnButton(), {kMargin, y + (kHeight - y - kNoteBadgeHeight) / 2, kNoteBadgeWidth, kNoteBadgeHeight},
+    styleBadge(*btnButton(),
+               {kMargin, y + (kHeight - y - kNoteBadgeHeight) / 2, kNoteBadgeWidth, kNoteBadgeHeight},
                "视频播放");
 }
 

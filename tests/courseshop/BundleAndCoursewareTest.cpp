@@ -20,16 +20,19 @@ namespace {
 
 // A package variant: its sub-package and subject in the title, two sub-packages and three subjects.
 nlohmann::json packageVariant(const std::string& subCombo, const std::string& subject) {
-    return {{"result", "1"},
-            {"title", "套装" + subCombo + "/" + subject},
-            {"due", "99"},
-            {"price", "199"},
-            {"isbuy", 0},
-            {"presale", 0},
-            {"author", "王"},
-            {"knowledges", {{{"id", 1}, {"name", "第一章"}, {"isbuy", 0}, {"attachments", nlohmann::json::array()}}}},
-            {"sub_combos", {{{"type", 5}, {"name", "基础"}}, {{"type", 6}, {"name", "提高"}}}},
-            {"subjects", {{{"id", 31}, {"name", "数学"}}, {{"id", 32}, {"name", "语文"}}, {{"id", 33}, {"name", "英语"}}}}};
+    return {
+        {"result", "1"},
+        {"title", "套装" + subCombo + "/" + subject},
+        {"due", "99"},
+        {"price", "199"},
+        {"isbuy", 0},
+        {"presale", 0},
+        {"author", "王"},
+        {"knowledges",
+         {{{"id", 1}, {"name", "第一章"}, {"isbuy", 0}, {"attachments", nlohmann::json::array()}}}},
+        {"sub_combos", {{{"type", 5}, {"name", "基础"}}, {{"type", 6}, {"name", "提高"}}}},
+        {"subjects",
+         {{{"id", 31}, {"name", "数学"}}, {{"id", 32}, {"name", "语文"}}, {{"id", 33}, {"name", "英语"}}}}};
 }
 
 class BundleAndCoursewareTest : public test::CourseShopFixture {
@@ -43,7 +46,8 @@ class BundleAndCoursewareTest : public test::CourseShopFixture {
     std::vector<std::string> variantsAsked() const {
         std::vector<std::string> asked;
         for (const auto& call : calls("getCombo")) {
-            asked.push_back(call.field("sub_combo_type").value_or("?") + "/" + call.field("subject_id").value_or("?"));
+            asked.push_back(call.field("sub_combo_type").value_or("?") + "/" +
+                            call.field("subject_id").value_or("?"));
         }
         return asked;
     }
@@ -51,7 +55,8 @@ class BundleAndCoursewareTest : public test::CourseShopFixture {
 
 TEST_F(BundleAndCoursewareTest, APackageCachesItsVariantsUntilABagChange) {
     answerWith("getCombo", [](const test::ServerCall& call) {
-        return packageVariant(call.field("sub_combo_type").value_or(""), call.field("subject_id").value_or(""));
+        return packageVariant(call.field("sub_combo_type").value_or(""),
+                              call.field("subject_id").value_or(""));
     });
     const auto page = openBundle("4");
     ASSERT_TRUE(waitUntil([&] { return page->courseModel() != nullptr; }));
@@ -66,10 +71,14 @@ TEST_F(BundleAndCoursewareTest, APackageCachesItsVariantsUntilABagChange) {
     EXPECT_EQ(page->courseModel()->title, "套装/") << "a cached variant shows at once";
     EXPECT_EQ(variantsAsked(), (std::vector<std::string>{"/", "5/33"}));
 
+    const auto beforeReload = page->courseModel();
     os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kCourseUpdate);
-    ASSERT_TRUE(waitForCalls("getCombo", 3));
+    ASSERT_TRUE(waitUntil([&] { return page->courseModel() != beforeReload; }));
+    const auto beforeVariant = page->courseModel();
     page->kxTaozhuangSelectedCombo_subject("5", 2);
-    EXPECT_TRUE(waitForCalls("getCombo", 4)) << "the bag change emptied the cache";
+    EXPECT_TRUE(waitUntil([&] { return page->courseModel() != beforeVariant; }))
+        << "the bag change emptied the cache";
+    EXPECT_EQ(calls("getCombo").size(), 4U);
 
     ASSERT_TRUE(driver->tap(page->buyButton()));
     driver->runPending();
@@ -83,7 +92,8 @@ TEST_F(BundleAndCoursewareTest, ALateVariantReplyIsCachedButNotShown) {
     const auto gate = std::make_shared<test::ReplyGate>();
     servers.gateway.onCommand("getCombo", [gate](const test::ServerCall& call) {
         const std::string subject = call.field("subject_id").value_or("");
-        auto reply = test::ServerReply::encrypted(packageVariant(call.field("sub_combo_type").value_or(""), subject));
+        auto reply =
+            test::ServerReply::encrypted(packageVariant(call.field("sub_combo_type").value_or(""), subject));
         if (subject == "32") {
             reply.gate = gate;
         }
@@ -105,7 +115,8 @@ TEST_F(BundleAndCoursewareTest, ALateVariantReplyIsCachedButNotShown) {
 TEST_F(BundleAndCoursewareTest, AComingBundleRefusesItsFilesAndABoughtOneCannotBeBought) {
     auto coming = packageVariant("", "");
     coming["presale"] = 2;
-    coming["knowledges"][0]["attachments"] = {{{"id", 9}, {"name", "视频"}, {"file_type", -1}, {"file_path", "http://v/9"}}};
+    coming["knowledges"][0]["attachments"] = {
+        {{"id", 9}, {"name", "视频"}, {"file_type", -1}, {"file_path", "http://v/9"}}};
     answer("getCombo", coming);
     const auto page = openBundle("3");
     ASSERT_TRUE(waitUntil([&] { return page->courseModel() != nullptr; }));
@@ -132,7 +143,8 @@ TEST_F(BundleAndCoursewareTest, AComingBundleRefusesItsFilesAndABoughtOneCannotB
 nlohmann::json courseList(int count) {
     nlohmann::json resources = nlohmann::json::array();
     for (int index = 1; index <= count; ++index) {
-        resources.push_back({{"res_id", std::to_string(index * 10)}, {"res_name", "课程" + std::to_string(index)},
+        resources.push_back({{"res_id", std::to_string(index * 10)},
+                             {"res_name", "课程" + std::to_string(index)},
                              {"subject", "math_art"}});
     }
     return {{"result", "1"}, {"resources", resources}};
@@ -142,8 +154,12 @@ nlohmann::json coursewareEdition(const std::string& id) {
     return {{"result", "1"},
             {"id", id},
             {"title", "课程" + id},
-            {"knowledges", {{{"id", 1}, {"name", "第一章"}, {"isbuy", 1},
-                             {"attachments", {{{"id", 5}, {"name", "讲义"}, {"file_type", 2}, {"file_path", "http://d/5.pdf"}}}}}}},
+            {"knowledges",
+             {{{"id", 1},
+               {"name", "第一章"},
+               {"isbuy", 1},
+               {"attachments",
+                {{{"id", 5}, {"name", "讲义"}, {"file_type", 2}, {"file_path", "http://d/5.pdf"}}}}}}},
             {"yearsubjects", {{{"id", id}, {"year", "2016"}}, {{"year", "2017"}}}}};
 }
 
@@ -159,7 +175,8 @@ class CoursewareTest : public BundleAndCoursewareTest {
 };
 
 TEST_F(CoursewareTest, TheFirstCourseLoadsByItselfAndThePickerOpensOnTheMiddleRow) {
-    answerWith("getCombo", [](const test::ServerCall& call) { return coursewareEdition(call.field("id").value_or("")); });
+    answerWith("getCombo",
+               [](const test::ServerCall& call) { return coursewareEdition(call.field("id").value_or("")); });
     const auto page = openCourseware(5);
     EXPECT_EQ(page->title(), "课件下载");
     EXPECT_EQ(calls("getComboPager").at(0).field("type"), "1");
@@ -182,7 +199,8 @@ TEST_F(CoursewareTest, TheFirstCourseLoadsByItselfAndThePickerOpensOnTheMiddleRo
 }
 
 TEST_F(CoursewareTest, AFailedCourseLoadKeepsTheCourseOnShowSoTheChoiceCanBeRetried) {
-    answerWith("getCombo", [](const test::ServerCall& call) { return coursewareEdition(call.field("id").value_or("")); });
+    answerWith("getCombo",
+               [](const test::ServerCall& call) { return coursewareEdition(call.field("id").value_or("")); });
     const auto page = openCourseware(4);
     answer("getCombo", {{"result", "0"}, {"desc", "加载失败"}});
     page->courseButtonClicked();
@@ -192,7 +210,8 @@ TEST_F(CoursewareTest, AFailedCourseLoadKeepsTheCourseOnShowSoTheChoiceCanBeRetr
     EXPECT_EQ(page->resId(), "10");
     EXPECT_EQ(page->courseModel()->title, "课程10");
 
-    answerWith("getCombo", [](const test::ServerCall& call) { return coursewareEdition(call.field("id").value_or("")); });
+    answerWith("getCombo",
+               [](const test::ServerCall& call) { return coursewareEdition(call.field("id").value_or("")); });
     page->courseButtonClicked();
     page->actionDone();
     ASSERT_TRUE(waitUntil([&] { return page->resId() == "30"; }));
@@ -200,7 +219,8 @@ TEST_F(CoursewareTest, AFailedCourseLoadKeepsTheCourseOnShowSoTheChoiceCanBeRetr
 }
 
 TEST_F(CoursewareTest, AnEditionWithoutIdShowsTheNoticeAndDownloadsReportSeven) {
-    answerWith("getCombo", [](const test::ServerCall& call) { return coursewareEdition(call.field("id").value_or("")); });
+    answerWith("getCombo",
+               [](const test::ServerCall& call) { return coursewareEdition(call.field("id").value_or("")); });
     answer("statisticsData", {{"result", "1"}});
     const auto page = openCourseware(1);
     page->courseButtonClicked();

@@ -52,19 +52,28 @@ std::vector<SubjectModel::Ptr> cartOf(const PriceCase& priced) {
             }
         }
         if (!entry.otherTypeCouponId.empty()) {
-            discounts.push_back({{"id", entry.otherTypeCouponId}, {"type", "2"}, {"enough", "0"}, {"reduce", "30"},
-                                 {"total_count", 3}, {"use_count", 0}});
+            discounts.push_back({{"id", entry.otherTypeCouponId},
+                                 {"type", "2"},
+                                 {"enough", "0"},
+                                 {"reduce", "30"},
+                                 {"total_count", 3},
+                                 {"use_count", 0}});
         }
-        auto item = CartModel::initWithDic({{"id", std::to_string(++id)}, {"due", entry.due}, {"discountlist", discounts}});
+        auto item = CartModel::initWithDic(
+            {{"id", std::to_string(++id)}, {"due", entry.due}, {"discountlist", discounts}});
         item->bChoose = entry.chosen;
         group->carts.push_back(item);
     }
     // Coupons no item lists still sit in the registry, as they would after an item that was not chosen.
     for (const auto& coupon : priced.coupons) {
         if (!DisCountListModel::sharedInstance().GetDiscount_withId("1", coupon.id)) {
-            DisCountListModel::sharedInstance().addDiscount(DisCountModel::initWithDic(
-                {{"id", coupon.id}, {"type", "1"}, {"enough", coupon.enough}, {"reduce", coupon.reduce},
-                 {"total_count", coupon.total}, {"use_count", coupon.used}}));
+            DisCountListModel::sharedInstance().addDiscount(
+                DisCountModel::initWithDic({{"id", coupon.id},
+                                            {"type", "1"},
+                                            {"enough", coupon.enough},
+                                            {"reduce", coupon.reduce},
+                                            {"total_count", coupon.total},
+                                            {"use_count", coupon.used}}));
         }
     }
     return {group};
@@ -76,10 +85,17 @@ TEST(CartPriceTest, CouponsReduceOnlyWhatTheirChosenItemsReach) {
         {"threshold missed", {{"c", "120", "20"}}, {{"60", "c"}, {"50", "c"}}, 11000, 0},
         {"no uses left", {{"c", "100", "20", 3, 3}}, {{"60", "c"}, {"50", "c"}}, 11000, 0},
         {"another coupon type only", {}, {{"60", "", true, "x"}, {"50", "", true, "x"}}, 11000, 0},
-        {"two coupons each reached", {{"c", "100", "20"}, {"d", "30", "5"}},
-         {{"60", "c"}, {"50", "c"}, {"40", "d"}}, 12500, 2500},
+        {"two coupons each reached",
+         {{"c", "100", "20"}, {"d", "30", "5"}},
+         {{"60", "c"}, {"50", "c"}, {"40", "d"}},
+         12500,
+         2500},
         {"an unchosen item does not count", {{"c", "100", "20"}}, {{"60", "c"}, {"50", "c", false}}, 6000, 0},
-        {"threshold 0 with none of its items chosen", {{"c", "0", "20"}}, {{"60", "c", false}, {"50", ""}}, 5000, 0},
+        {"threshold 0 with none of its items chosen",
+         {{"c", "0", "20"}},
+         {{"60", "c", false}, {"50", ""}},
+         5000,
+         0},
         {"a threshold below 0 likewise", {{"c", "-1", "20"}}, {{"60", "c", false}}, 0, 0},
         {"a reduction above its sum", {{"c", "0", "80"}}, {{"60", "c"}, {"50", ""}}, 5000, 6000},
         {"decimal yuan add exactly", {}, {{"12.9", ""}, {"0.5", ""}}, 1340, 0},

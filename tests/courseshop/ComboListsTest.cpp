@@ -20,8 +20,8 @@ namespace lumesca {
 namespace {
 
 nlohmann::json resource(const std::string& id, int inBag = 0, int bought = 0) {
-    return {{"res_id", id},       {"res_name", "课" + id}, {"res_author", "王"}, {"res_price", "30"},
-            {"res_due", "20"},    {"inmybag", inBag},      {"isbuy", bought},    {"purchase_num", 7}};
+    return {{"res_id", id},    {"res_name", "课" + id}, {"res_author", "王"}, {"res_price", "30"},
+            {"res_due", "20"}, {"inmybag", inBag},      {"isbuy", bought},    {"purchase_num", 7}};
 }
 
 // The last lectures of a year; the server's current year is 2016 of three.
@@ -91,11 +91,14 @@ TEST_F(ComboListsTest, APackageRefusalWithMinusTwoClosesTheListAfterASecond) {
 }
 
 TEST_F(ComboListsTest, LastLecturesCacheEachYearAndAskOnlyForYearsNotSeen) {
-    answerWith("getComboPager", [](const test::ServerCall& call) { return lastTopicReply(call.field("zhyjyear").value_or("")); });
+    answerWith("getComboPager", [](const test::ServerCall& call) {
+        return lastTopicReply(call.field("zhyjyear").value_or(""));
+    });
     const auto list = ui::make<LastTopicViewController>();
     push(list);
     ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
-    EXPECT_EQ(askedYears(), (std::vector<std::string>{"2:"})) << "one request on creation, for the last lectures only";
+    EXPECT_EQ(askedYears(), (std::vector<std::string>{"2:"}))
+        << "one request on creation, for the last lectures only";
     EXPECT_EQ(list->title(), "最后一讲");
     EXPECT_EQ(list->zhyjYear(), "2016");
     EXPECT_EQ(list->yearDataDict().count("2016"), 1U);
@@ -184,10 +187,15 @@ TEST(KXComboCellTest, StatesAndHeights) {
         const char* buy;
         bool bagShown;
         const char* bag;
-    } cases[] = {{0, 0, "立即购买", true, "加入我的书包"}, {1, 0, "立即购买", true, "已加入书包"}, {1, 1, "已购买", false, ""}};
+    } cases[] = {{0, 0, "立即购买", true, "加入我的书包"},
+                 {1, 0, "立即购买", true, "已加入书包"},
+                 {1, 1, "已购买", false, ""}};
     for (const auto& state : cases) {
         const auto cell = KXComboCell::initWithType_reuseIdentifier("2", "LT_CELL_ID");
-        auto model = std::make_shared<ComboResModel>(*ComboResModel::parsingModelsWithList(nlohmann::json::array({resource("1", state.inBag, state.bought)})).at(0));
+        auto model = std::make_shared<ComboResModel>(
+            *ComboResModel::parsingModelsWithList(
+                 nlohmann::json::array({resource("1", state.inBag, state.bought)}))
+                 .at(0));
         cell->setModel(model);
         EXPECT_EQ(cell->buyButton()->currentTitle(), state.buy);
         EXPECT_EQ(!cell->bagButton()->isHidden(), state.bagShown);
@@ -227,7 +235,8 @@ TEST_F(ComboListsTest, TheBagReplyMarksTheResourceItWasSentForAndQuickTapsSendOn
     EXPECT_EQ(calls("deleteNobuy")[0].field("id"), "1");
     EXPECT_EQ(calls("deleteNobuy")[0].field("flag"), "0");
     EXPECT_EQ(second->inmybag, 0);
-    EXPECT_EQ(cell->bagButton()->currentTitle(), "加入我的书包") << "the cell shows the other resource, unmarked";
+    EXPECT_EQ(cell->bagButton()->currentTitle(), "加入我的书包")
+        << "the cell shows the other resource, unmarked";
     cell->setModel(first);
     EXPECT_EQ(cell->bagButton()->currentTitle(), "已加入书包");
     cell->bagClicked();

@@ -43,7 +43,8 @@ class KXMyBagMainVCTest : public test::CourseShopFixture {
         os::RunLoop::main().advance(1);  // each watch a second later, so the newest comes first
     }
     std::shared_ptr<KXMyBagMainVC> openBag() {
-        auto bag = std::dynamic_pointer_cast<KXMyBagMainVC>(ui::ClassRegistry::shared().createController("KXMyBagMainVC"));
+        auto bag = std::dynamic_pointer_cast<KXMyBagMainVC>(
+            ui::ClassRegistry::shared().createController("KXMyBagMainVC"));
         EXPECT_TRUE(bag) << "the bag is made by its class name";
         push(bag);
         return bag;
@@ -92,12 +93,17 @@ TEST_F(KXMyBagMainVCTest, AHistoryChangeRefreshesTheSection) {
 
 TEST_F(KXMyBagMainVCTest, TheFourButtonsOpenTheirListsForUsersOnly) {
     const auto bag = openBag();
-    const std::vector<std::pair<int, std::function<bool(const std::shared_ptr<ui::ViewController>&)>>> buttons = {
-        {KXMyBagMainVC::kBoughtTag, [](auto screen) { return !!std::dynamic_pointer_cast<KXMyBoughtVC>(screen); }},
-        {KXMyBagMainVC::kNoBuyTag, [](auto screen) { return !!std::dynamic_pointer_cast<KXMyCartVC>(screen); }},
-        {KXMyBagMainVC::kNoteTag, [](auto screen) { return !!std::dynamic_pointer_cast<KXMyNoteVC>(screen); }},
-        {KXMyBagMainVC::kFavoriteTag, [](auto screen) { return !!std::dynamic_pointer_cast<KXMyFavoriteVC>(screen); }},
-    };
+    const std::vector<std::pair<int, std::function<bool(const std::shared_ptr<ui::ViewController>&)>>>
+        buttons = {
+            {KXMyBagMainVC::kBoughtTag,
+             [](auto screen) { return !!std::dynamic_pointer_cast<KXMyBoughtVC>(screen); }},
+            {KXMyBagMainVC::kNoBuyTag,
+             [](auto screen) { return !!std::dynamic_pointer_cast<KXMyCartVC>(screen); }},
+            {KXMyBagMainVC::kNoteTag,
+             [](auto screen) { return !!std::dynamic_pointer_cast<KXMyNoteVC>(screen); }},
+            {KXMyBagMainVC::kFavoriteTag,
+             [](auto screen) { return !!std::dynamic_pointer_cast<KXMyFavoriteVC>(screen); }},
+        };
     for (const auto& [tag, opened] : buttons) {
         ASSERT_TRUE(driver->tap(driver->findByTag(tag))) << tag;
         driver->runPending();
@@ -115,7 +121,8 @@ TEST_F(KXMyBagMainVCTest, TheFourButtonsOpenTheirListsForUsersOnly) {
 }
 
 TEST_F(KXMyBagMainVCTest, TheHeaderNamesTheUserAndANewNameRetitlesThePage) {
-    ASSERT_TRUE(LoginUserUtil::writeDictionaryToPlist({{"userId", kUserId}, {"userName", "张三"}, {"userType", "3"}}));
+    ASSERT_TRUE(LoginUserUtil::writeDictionaryToPlist(
+        {{"userId", kUserId}, {"userName", "张三"}, {"userType", "3"}}));
     os::UserDefaults::standard()->setObject("account", "13800000000");
     const auto bag = openBag();
     EXPECT_EQ(bag->labName()->text(), "张三");
@@ -124,7 +131,8 @@ TEST_F(KXMyBagMainVCTest, TheHeaderNamesTheUserAndANewNameRetitlesThePage) {
     os::NotificationCenter::defaultCenter().post("UpdateUseName", {{"name", "李四"}});
     EXPECT_EQ(bag->title(), "李四家长");
 
-    ASSERT_TRUE(LoginUserUtil::writeDictionaryToPlist({{"userId", kUserId}, {"userName", "王老师"}, {"userType", "1"}}));
+    ASSERT_TRUE(LoginUserUtil::writeDictionaryToPlist(
+        {{"userId", kUserId}, {"userName", "王老师"}, {"userType", "1"}}));
     const auto teacherBag = openBag();
     EXPECT_FALSE(teacherBag->labPhone()) << "teachers show no phone";
     os::NotificationCenter::defaultCenter().post("UpdateUseName", {{"name", "王五"}});

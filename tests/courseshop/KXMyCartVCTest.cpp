@@ -19,27 +19,35 @@
 namespace lumesca {
 namespace {
 
-nlohmann::json cartItem(const std::string& id, const std::string& due, nlohmann::json discounts = nlohmann::json::array()) {
-    return {{"id", id},      {"title", "资源" + id}, {"author", "王"},    {"validity", "一年"},
-            {"price", due},  {"due", due},          {"bought_number", 3}, {"discountlist", std::move(discounts)}};
+nlohmann::json cartItem(const std::string& id, const std::string& due,
+                        nlohmann::json discounts = nlohmann::json::array()) {
+    return {
+        {"id", id},     {"title", "资源" + id}, {"author", "王"},     {"validity", "一年"},
+        {"price", due}, {"due", due},           {"bought_number", 3}, {"discountlist", std::move(discounts)}};
 }
 
 nlohmann::json fullReductionCoupon() {
-    return {{"id", "c1"}, {"type", "1"}, {"enough", "100"}, {"reduce", "20"}, {"total_count", 2}, {"use_count", 0}};
+    return {{"id", "c1"},     {"type", "1"},      {"enough", "100"},
+            {"reduce", "20"}, {"total_count", 2}, {"use_count", 0}};
 }
 
 // Two subjects: 60 and 50 under one coupon, then 12.9 alone.
 nlohmann::json cartWithCoupon() {
-    return {{"result", "1"},
-            {"list",
-             {{{"reid", 1},
-               {"retitle", "数学"},
-               {"reslist", {cartItem("11", "60", {fullReductionCoupon()}), cartItem("12", "50", {fullReductionCoupon()})}}},
-              {{"reid", 2}, {"retitle", "语文"}, {"reslist", {cartItem("21", "12.9")}}}}}};
+    return {
+        {"result", "1"},
+        {"list",
+         {{{"reid", 1},
+           {"retitle", "数学"},
+           {"reslist",
+            {cartItem("11", "60", {fullReductionCoupon()}), cartItem("12", "50", {fullReductionCoupon()})}}},
+          {{"reid", 2}, {"retitle", "语文"}, {"reslist", {cartItem("21", "12.9")}}}}}};
 }
 
 nlohmann::json cartWithoutCoupon() {
-    return {{"result", "1"}, {"list", {{{"reid", 1}, {"retitle", "数学"}, {"reslist", {cartItem("11", "60"), cartItem("12", "50")}}}}}};
+    return {
+        {"result", "1"},
+        {"list",
+         {{{"reid", 1}, {"retitle", "数学"}, {"reslist", {cartItem("11", "60"), cartItem("12", "50")}}}}}};
 }
 
 class KXMyCartVCTest : public test::CourseShopFixture {
@@ -60,7 +68,8 @@ class KXMyCartVCTest : public test::CourseShopFixture {
         return cart;
     }
     void choose(KXMyCartVC& cart, int section, int row) {
-        const auto cell = std::dynamic_pointer_cast<CartTableViewCell>(cart.tableView()->cellForRow({section, row}));
+        const auto cell =
+            std::dynamic_pointer_cast<CartTableViewCell>(cart.tableView()->cellForRow({section, row}));
         ASSERT_TRUE(cell) << driver->dump();
         ASSERT_TRUE(driver->tap(cell->btnButton()));
     }
@@ -78,7 +87,9 @@ TEST_F(KXMyCartVCTest, ChoosingPricesTheItemsAndEnablesTheButtons) {
     choose(*cart, 0, 0);
     EXPECT_TRUE(cart->btnPay()->isEnabled());
     EXPECT_TRUE(cart->btnDelete()->isEnabled());
-    EXPECT_TRUE(std::dynamic_pointer_cast<CartTableViewCell>(cart->tableView()->cellForRow({0, 0}))->btnButton()->isSelected());
+    EXPECT_TRUE(std::dynamic_pointer_cast<CartTableViewCell>(cart->tableView()->cellForRow({0, 0}))
+                    ->btnButton()
+                    ->isSelected());
     choose(*cart, 0, 1);
     choose(*cart, 1, 0);
     EXPECT_EQ(cart->nChooseItermNum(), 3);
@@ -129,7 +140,8 @@ TEST_F(KXMyCartVCTest, ADeletionSendsFlagOneAndReloadsWithNothingChosen) {
     const auto removal = calls("deleteNobuy").at(0);
     EXPECT_EQ(removal.field("id"), "12,21");
     EXPECT_EQ(removal.field("flag"), "1");
-    ASSERT_TRUE(waitUntil([&] { return cart->arrData().size() == 2 && !cart->arrData()[0]->carts[1]->bChoose; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return cart->arrData().size() == 2 && !cart->arrData()[0]->carts[1]->bChoose; }));
     EXPECT_EQ(cart->nChooseItermNum(), 0);
     EXPECT_FALSE(cart->btnPay()->isEnabled());
 }
@@ -142,7 +154,8 @@ TEST_F(KXMyCartVCTest, ARefusedDeletionShowsItsTextAndDoesNotReload) {
     ASSERT_TRUE(driver->tap(cart->btnDelete()));
     ASSERT_TRUE(waitForText("删除失败"));
     driver->advance(1.1);  // the tip goes
-    servers.gateway.onCommand("deleteNobuy", [](const test::ServerCall&) { return test::ServerReply::httpError(500); });
+    servers.gateway.onCommand("deleteNobuy",
+                              [](const test::ServerCall&) { return test::ServerReply::httpError(500); });
     ASSERT_TRUE(driver->tap(cart->btnDelete()));
     ASSERT_TRUE(waitForText("网络异常"));
     EXPECT_EQ(calls("getNobuyList").size(), 1U);

@@ -25,8 +25,10 @@ namespace {
 nlohmann::json boughtGroup(const std::string& name, int items) {
     nlohmann::json list = nlohmann::json::array();
     for (int index = 0; index < items; ++index) {
-        list.push_back({{"id", name + std::to_string(index)}, {"title", name + "课" + std::to_string(index)},
-                        {"author", "王"}, {"validity", "一年"}});
+        list.push_back({{"id", name + std::to_string(index)},
+                        {"title", name + "课" + std::to_string(index)},
+                        {"author", "王"},
+                        {"validity", "一年"}});
     }
     return {{"reid", name}, {"retitle", name}, {"reslist", list}};
 }
@@ -66,7 +68,9 @@ class FoldingSource : public GatelegSectionTableViewDataSource, public GatelegSe
   public:
     std::vector<int> groups;
     std::vector<ui::IndexPath> taps;
-    int numberOfSectionsInTableView(GatelegSectionTableView&) override { return static_cast<int>(groups.size()); }
+    int numberOfSectionsInTableView(GatelegSectionTableView&) override {
+        return static_cast<int>(groups.size());
+    }
     int tableView_numberOfRowsInSection(GatelegSectionTableView&, int section) override {
         return groups.at(static_cast<std::size_t>(section));
     }
@@ -78,8 +82,11 @@ class FoldingSource : public GatelegSectionTableViewDataSource, public GatelegSe
         return "组" + std::to_string(section);
     }
     double tableView_heightForHeaderInSection(GatelegSectionTableView&, int) override { return 30; }
-    double tableView_heightForRowAtIndexPath(GatelegSectionTableView&, const ui::IndexPath&) override { return 40; }
-    void tableView_didSelectRowAtIndexPath(GatelegSectionTableView&, const ui::IndexPath& indexPath) override {
+    double tableView_heightForRowAtIndexPath(GatelegSectionTableView&, const ui::IndexPath&) override {
+        return 40;
+    }
+    void tableView_didSelectRowAtIndexPath(GatelegSectionTableView&,
+                                           const ui::IndexPath& indexPath) override {
         taps.push_back(indexPath);
     }
 };
@@ -170,8 +177,14 @@ nlohmann::json notesReply() {
              {{{"reid", 1},
                {"retitle", "数学"},
                {"video_note",
-                {{{"id", 41}, {"title", "第一讲"}, {"content", "好[#微笑]"}, {"date", "2026-12-01"},
-                  {"video_path", "http://v/41.flv"}, {"combo", 9}, {"parentid", 0}, {"res_author", "李"}},
+                {{{"id", 41},
+                  {"title", "第一讲"},
+                  {"content", "好[#微笑]"},
+                  {"date", "2026-12-01"},
+                  {"video_path", "http://v/41.flv"},
+                  {"combo", 9},
+                  {"parentid", 0},
+                  {"res_author", "李"}},
                  {{"id", 42}, {"title", "第二讲"}, {"content", "无视频"}, {"video_path", ""}}}}}}}};
 }
 
@@ -181,7 +194,7 @@ TEST_F(MyBagListsTest, ANoteWithAVideoPlaysItAndWritesOneHistoryRow) {
     EXPECT_EQ(notes->title(), "我的笔记");
     int historyPosts = 0;
     os::NotificationCenter::defaultCenter().addObserver(this, CourseShopNotifications::kHistoryUpdate,
-                                                       [&](const os::Notification&) { ++historyPosts; });
+                                                        [&](const os::Notification&) { ++historyPosts; });
     const auto cell = std::dynamic_pointer_cast<NotesTableViewCell>(notes->tableView()->cellForRow({0, 0}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->videoLabel()->text(), "视频:第一讲 数学");

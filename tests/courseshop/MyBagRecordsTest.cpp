@@ -16,7 +16,7 @@ class MyBagRecordsTest : public ::testing::Test {
 
 nlohmann::json coupon(const std::string& id, const std::string& type, const std::string& enough,
                       const std::string& reduce, int total = 5, int used = 0) {
-    return {{"id", id},           {"name", "满减" + id}, {"type", type},     {"enough", enough},
+    return {{"id", id},           {"name", "满减" + id},  {"type", type},      {"enough", enough},
             {"reduce", reduce},   {"total_count", total}, {"use_count", used}, {"discount_qel", 1},
             {"discount_yk", "2"}, {"discount_zc", 3.7}};
 }
@@ -27,8 +27,16 @@ TEST_F(MyBagRecordsTest, GroupsPickTheirItemsByKind) {
         {"list",
          {{{"reid", 7},
            {"retitle", "数学"},
-           {"reslist", {{{"id", 31}, {"title", "几何"}, {"author", "王"}, {"validity", "一年"}, {"price", "12.9"},
-                         {"due", 0.5}, {"bought_number", "12"}, {"type", 2}, {"video_path", "http://v/31"}}}},
+           {"reslist",
+            {{{"id", 31},
+              {"title", "几何"},
+              {"author", "王"},
+              {"validity", "一年"},
+              {"price", "12.9"},
+              {"due", 0.5},
+              {"bought_number", "12"},
+              {"type", 2},
+              {"video_path", "http://v/31"}}}},
            {"video_note", {{{"id", "41"}, {"title", "第一讲"}, {"typ", 3}, {"video_path", nullptr}}}}},
           {{"reid", "8"}, {"retitle", "语文"}}}}};
 
@@ -78,7 +86,8 @@ TEST_F(MyBagRecordsTest, CouponsEnterTheItemAndTheRegistry) {
     auto& registry = DisCountListModel::sharedInstance();
     const auto item = CartModel::initWithDic(
         {{"id", 1},
-         {"discountlist", {coupon("a", "1", "100", "20"), coupon("b", "1", "50.5", "5.25"), coupon("c", "2", "0", "1")}}});
+         {"discountlist",
+          {coupon("a", "1", "100", "20"), coupon("b", "1", "50.5", "5.25"), coupon("c", "2", "0", "1")}}});
     ASSERT_TRUE(item->dicDiscount);
     EXPECT_EQ(item->dicDiscount->at("1"), "b") << "the later coupon of a type wins in the item";
     EXPECT_EQ(item->dicDiscount->at("2"), "c");
