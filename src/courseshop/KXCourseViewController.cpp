@@ -70,7 +70,7 @@ void KXCourseViewController::init() {
 
 void KXCourseViewController::viewDidLoad() {
     SpeRefreshAndLoadViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(243 / 255.0, 244 / 255.0, 246 / 255.0));
+    view()->setBackgroundColor(ui::Color::rgb(243, 244, 246));
     const double width = ui::Screen::main().width();
     const auto barIcon = [this](const char* image, double x, void (KXCourseViewController::*action)()) {
         auto button =
