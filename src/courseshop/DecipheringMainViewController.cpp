@@ -28,7 +28,7 @@ LUMESCA_REGISTER_CLASS(DecipheringMainViewController)
 
 std::shared_ptr<ui::View> DecipheringMainViewController::band(double top) {
     auto view = ui::make<ui::View>(ui::Rect{0, top, ui::Screen::main().width(), kDecipherBand});
-    view->setBackgroundColor(ui::Color::rgb(243 / 255.0, 244 / 255.0, 246 / 255.0));
+    view->setBackgroundColor(ui::Color::rgb(243, 244, 246));
     scrbk_->addSubview(view);
     return view;
 }
@@ -54,7 +54,7 @@ void DecipheringMainViewController::layoutWithReply(const nlohmann::json& reply)
     labDescTitle_->setFrame({0, bannerView_->frame().maxY(), width, kDecipherTitleHeight});
     ui::AttributedString introduction;
     ui::TextAttributes lead;
-    lead.foregroundColor = ui::Color::rgb(53 / 255.0, 195 / 255.0, 169 / 255.0);
+    lead.foregroundColor = ui::Color::rgb(53, 195, 169);
     introduction.append(kIntroLead, lead);
     introduction.append(stringForKey(reply, "introduce"));
     labDescContent_->setAttributedText(introduction);

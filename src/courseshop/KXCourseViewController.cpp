@@ -5,6 +5,7 @@
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "courseshop/CourseCell.h"
+#include "courseshop/CourseFileActions.h"
 #include "courseshop/CourseSectionView.h"
 #include "courseshop/CourseShopNotifications.h"
 #include "courseshop/CourseTextCell.h"
@@ -69,7 +70,7 @@ void KXCourseViewController::init() {
 
 void KXCourseViewController::viewDidLoad() {
     SpeRefreshAndLoadViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgb(243 / 255.0, 244 / 255.0, 246 / 255.0));
+    view()->setBackgroundColor(ui::Color::rgb(243, 244, 246));
     const double width = ui::Screen::main().width();
     const auto barIcon = [this](const char* image, double x, void (KXCourseViewController::*action)()) {
         auto button =
@@ -226,18 +227,10 @@ void KXCourseViewController::courseCellWatchWithModel_isVideo(const AttachmentMo
         return;
     }
     if (isVideo) {
-        presentCourseVideo(selfAs(this), file->name, file->file_path);
-        if (courseModel_) {
-            KXDBManager::addHistoryWithModel(
-                *KXDataModel::swichHistoryWithAttachmentModel_andCourseModel(*file, *courseModel_));
-        }
+        CourseFileActions::playVideo(selfAs(this), *file, courseModel_.get());
         return;
     }
-    WebViewViewController::openOutside(file->file_path);
-    HttpConnctionManager::sharedInstance().statisticsData_Time_Desid_successBlock_failedBolck(
-        file->isBuy ? kBoughtDownloadType : kFreeDownloadType, LocalTimeUtil::getCurrentTime(),
-        resourceIdText(file->myId), [](const nlohmann::json&) {},
-        [](const ApiOperationPtr&, const ApiError&) {});
+    CourseFileActions::openDocument(*file, CourseFileActions::downloadTypeOf(*file));
 }
 
 void KXCourseViewController::searchClicked() {

@@ -38,8 +38,6 @@ class KXCourseViewController : public SpeRefreshAndLoadViewController,
     static constexpr const char* kNetworkFailure = "网络异常";
     static constexpr const char* kBoughtListClass = "KXMyBoughtVC";
     static constexpr const char* kBagClass = "KXMyBagMainVC";
-    static constexpr const char* kBoughtDownloadType = "9";
-    static constexpr const char* kFreeDownloadType = "7";
     static constexpr int kTipSeconds = 1;
 
     explicit KXCourseViewController(std::string resId);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "courseshop/CourseRecords.h"
+#include "courseshop/MyBagRecords.h"
 #include "foundation/IntegerText.h"
 #include "platform/os/KeyValueMapper.h"
 
@@ -95,6 +96,18 @@ KXDataModel::Ptr KXDataModel::swichHistoryWithAttachmentModel_andCourseModel(con
     record->pic_path = course.pic_path;
     record->author = course.author;
     record->combo = idNumber(course.myId);
+    return record;
+}
+
+KXDataModel::Ptr KXDataModel::swichHistoryWithNotesModel(const NotesModel& note) {
+    auto record = std::make_shared<KXDataModel>();
+    record->resId = note.nId;
+    record->title = note.strName;
+    record->author = note.strRes_author;
+    record->combo = note.nCombo;
+    record->parentid = note.nParentid;
+    record->video_path = note.strPath;
+    record->pic_path = note.strPic_path;
     return record;
 }
 

@@ -12,6 +12,7 @@ namespace lumesca {
 
 class AttachmentModel;
 class CourseModel;
+class NotesModel;
 
 // One course video: a row of the watch history and of the course video lists. Every field may be absent.
 class KXDataModel {
@@ -36,6 +37,8 @@ class KXDataModel {
     // A file of a course, as the history keeps it.
     static Ptr swichHistoryWithAttachmentModel_andCourseModel(const AttachmentModel& file,
                                                               const CourseModel& course);
+    // A note's video, as the history keeps it.
+    static Ptr swichHistoryWithNotesModel(const NotesModel& note);
 };
 
 }  // namespace lumesca

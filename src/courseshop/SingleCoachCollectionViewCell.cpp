@@ -38,7 +38,7 @@ void SingleCoachCollectionViewCell::init() {
     authorLabel_ =
         ui::make<ui::Label>(ui::Rect{0, pictureHeight + kCoachCellNameHeight, width, kCoachCellAuthorHeight});
     authorLabel_->setFont(ui::Font::system(12));
-    authorLabel_->setTextColor(ui::Color::rgb(53 / 255.0, 195 / 255.0, 169 / 255.0));
+    authorLabel_->setTextColor(ui::Color::rgb(53, 195, 169));
     contentView()->addSubview(authorLabel_);
 }
 

@@ -96,7 +96,7 @@ void SingleCoachViewController::parseReply(const nlohmann::json& reply) {
 }
 
 void SingleCoachViewController::layoutWithReply(const nlohmann::json&) {
-    view()->setBackgroundColor(ui::Color::rgb(243 / 255.0, 244 / 255.0, 246 / 255.0));
+    view()->setBackgroundColor(ui::Color::rgb(243, 244, 246));
     placeBanner();
     placeGrid(bannerView_->frame().maxY() + kCoachGridGap);
     placeSection(collectionView_->frame().maxY() + kCoachGridGap);

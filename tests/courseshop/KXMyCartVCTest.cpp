@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+#include "CourseShopFixture.h"
+#include "courseshop/CartTableViewCell.h"
+#include "courseshop/CourseShopNotifications.h"
+#include "courseshop/KXMyBagMainVC.h"
+#include "courseshop/KXMyBoughtVC.h"
+#include "courseshop/KXMyCartVC.h"
+#include "courseshop/KXWebViewController.h"
+#include "courseshop/MyBagRecords.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+
+namespace lumesca {
+namespace {
+
+nlohmann::json cartItem(const std::string& id, const std::string& due,
+                        nlohmann::json discounts = nlohmann::json::array()) {
+    return {
+        {"id", id},     {"title", "资源" + id}, {"author", "王"},     {"validity", "一年"},
+        {"price", due}, {"due", due},           {"bought_number", 3}, {"discountlist", std::move(discounts)}};
+}
+
+nlohmann::json fullReductionCoupon() {
+    return {{"id", "c1"},     {"type", "1"},      {"enough", "100"},
+            {"reduce", "20"}, {"total_count", 2}, {"use_count", 0}};
+}
+
+// Two subjects: 60 and 50 under one coupon, then 12.9 alone.
+nlohmann::json cartWithCoupon() {
+    return {
+        {"result", "1"},
+        {"list",
+         {{{"reid", 1},
+           {"retitle", "数学"},
+           {"reslist",
+            {cartItem("11", "60", {fullReductionCoupon()}), cartItem("12", "50", {fullReductionCoupon()})}}},
+          {{"reid", 2}, {"retitle", "语文"}, {"reslist", {cartItem("21", "12.9")}}}}}};
+}
+
+nlohmann::json cartWithoutCoupon() {
+    return {
+        {"result", "1"},
+        {"list",
+         {{{"reid", 1}, {"retitle", "数学"}, {"reslist", {cartItem("11", "60"), cartItem("12", "50")}}}}}};
+}
+
+class KXMyCartVCTest : public test::CourseShopFixture {
+  protected:
+    void SetUp() override {
+        CourseShopFixture::SetUp();
+        DisCountListModel::sharedInstance().removeAll();
+    }
+    void TearDown() override {
+        DisCountListModel::sharedInstance().removeAll();
+        CourseShopFixture::TearDown();
+    }
+    std::shared_ptr<KXMyCartVC> openCart(std::size_t replies = 1) {
+        auto cart = ui::make<KXMyCartVC>();
+        push(cart);
+        EXPECT_TRUE(waitUntil([&] { return cart->btnPay() && calls("getNobuyList").size() >= replies; }));
+        driver->runPending();
+        return cart;
+    }
+    void choose(KXMyCartVC& cart, int section, int row) {
+        const auto cell =
+            std::dynamic_pointer_cast<CartTableViewCell>(cart.tableView()->cellForRow({section, row}));
+        ASSERT_TRUE(cell) << driver->dump();
+        ASSERT_TRUE(driver->tap(cell->btnButton()));
+    }
+};
+
+TEST_F(KXMyCartVCTest, ChoosingPricesTheItemsAndEnablesTheButtons) {
+    answer("getNobuyList", cartWithCoupon());
+    const auto cart = openCart();
+    EXPECT_EQ(cart->title(), "待购买的资源");
+    ASSERT_EQ(cart->arrData().size(), 2U);
+    EXPECT_FALSE(cart->btnPay()->isEnabled());
+    EXPECT_FALSE(cart->btnDelete()->isEnabled());
+    EXPECT_EQ(cart->labTips()->attributedText()->string(), "参与优惠活动：¥0,总价¥0");
+
+    choose(*cart, 0, 0);
+    EXPECT_TRUE(cart->btnPay()->isEnabled());
+    EXPECT_TRUE(cart->btnDelete()->isEnabled());
+    EXPECT_TRUE(std::dynamic_pointer_cast<CartTableViewCell>(cart->tableView()->cellForRow({0, 0}))
+                    ->btnButton()
+                    ->isSelected());
+    choose(*cart, 0, 1);
+    choose(*cart, 1, 0);
+    EXPECT_EQ(cart->nChooseItermNum(), 3);
+    EXPECT_EQ(cart->labTips()->attributedText()->string(), "参与优惠活动：-¥20,总价¥102.9");
+
+    for (const auto& [section, row] : {std::pair{0, 0}, {0, 1}, {1, 0}}) {
+        choose(*cart, section, row);
+    }
+    EXPECT_EQ(cart->nChooseItermNum(), 0);
+    EXPECT_FALSE(cart->btnPay()->isEnabled());
+    EXPECT_FALSE(cart->btnDelete()->isEnabled());
+}
+
+TEST_F(KXMyCartVCTest, PayingSendsTheIdsInRowOrderAndLandsOnTheBoughtListAboveTheBag) {
+    answer("getNobuyList", cartWithCoupon());
+    const auto bag = ui::make<KXMyBagMainVC>();
+    push(bag);
+    const auto cart = openCart();
+    choose(*cart, 1, 0);
+    choose(*cart, 0, 1);
+    choose(*cart, 0, 0);
+    ASSERT_TRUE(driver->tap(cart->btnPay()));
+    driver->runPending();
+    const auto payment = std::dynamic_pointer_cast<KXWebViewController>(top());
+    ASSERT_TRUE(payment);
+    EXPECT_EQ(payment->title(), "支付");
+    EXPECT_NE(payment->url().find("/make?"), std::string::npos) << payment->url();
+    EXPECT_EQ(extendOf(payment->url()), "1001,11,12,21");
+
+    navigation->popViewController(false);
+    ASSERT_TRUE(payment->buySuccessBlock);
+    payment->buySuccessBlock();
+    driver->runPending();
+    const auto stack = navigation->viewControllers();
+    ASSERT_EQ(stack.size(), 3U);
+    EXPECT_EQ(stack[1], bag);
+    EXPECT_TRUE(std::dynamic_pointer_cast<KXMyBoughtVC>(stack[2]));
+}
+
+TEST_F(KXMyCartVCTest, ADeletionSendsFlagOneAndReloadsWithNothingChosen) {
+    answer("getNobuyList", cartWithCoupon());
+    answer("deleteNobuy", {{"result", "1"}});
+    const auto cart = openCart();
+    choose(*cart, 0, 1);
+    choose(*cart, 1, 0);
+    ASSERT_TRUE(driver->tap(cart->btnDelete()));
+    ASSERT_TRUE(waitForCalls("getNobuyList", 2));
+    const auto removal = calls("deleteNobuy").at(0);
+    EXPECT_EQ(removal.field("id"), "12,21");
+    EXPECT_EQ(removal.field("flag"), "1");
+    ASSERT_TRUE(
+        waitUntil([&] { return cart->arrData().size() == 2 && !cart->arrData()[0]->carts[1]->bChoose; }));
+    EXPECT_EQ(cart->nChooseItermNum(), 0);
+    EXPECT_FALSE(cart->btnPay()->isEnabled());
+}
+
+TEST_F(KXMyCartVCTest, ARefusedDeletionShowsItsTextAndDoesNotReload) {
+    answer("getNobuyList", cartWithCoupon());
+    answer("deleteNobuy", {{"result", "0"}, {"desc", "删除失败"}});
+    const auto cart = openCart();
+    choose(*cart, 0, 0);
+    ASSERT_TRUE(driver->tap(cart->btnDelete()));
+    ASSERT_TRUE(waitForText("删除失败"));
+    driver->advance(1.1);  // the tip goes
+    servers.gateway.onCommand("deleteNobuy",
+                              [](const test::ServerCall&) { return test::ServerReply::httpError(500); });
+    ASSERT_TRUE(driver->tap(cart->btnDelete()));
+    ASSERT_TRUE(waitForText("网络异常"));
+    EXPECT_EQ(calls("getNobuyList").size(), 1U);
+    EXPECT_EQ(cart->nChooseItermNum(), 1);
+}
+
+TEST_F(KXMyCartVCTest, ALaterCartWithoutTheCouponLeavesNoTraceOfIt) {
+    std::atomic<int> replies{0};
+    answerWith("getNobuyList", [&replies](const test::ServerCall&) {
+        return replies++ == 0 ? cartWithCoupon() : cartWithoutCoupon();
+    });
+    const auto cart = openCart();
+    EXPECT_TRUE(DisCountListModel::sharedInstance().GetDiscount_withId("1", "c1"));
+    os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kCourseUpdate);
+    ASSERT_TRUE(waitUntil([&] { return cart->arrData().size() == 1; }));
+    EXPECT_EQ(DisCountListModel::sharedInstance().GetDiscountList("1"), nullptr);
+    choose(*cart, 0, 0);
+    choose(*cart, 0, 1);
+    EXPECT_EQ(cart->nRedues(), 0);
+    EXPECT_EQ(cart->nTotal(), 11000);
+}
+
+}  // namespace
+}  // namespace lumesca
