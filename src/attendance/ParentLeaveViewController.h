@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "frame/BaseViewController.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/TextView.h"

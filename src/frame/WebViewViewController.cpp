@@ -230,27 +230,41 @@ bool WebViewViewController::isShowingAppPage() const {
 }
 
 bool WebViewViewController::setScriptFunction(const std::string& name, ScriptFunction function) {
-    if (!isShowingAppPage()) {
-        const auto request = webView_ ? webView_->request() : std::nullopt;
+    return setAppScriptFunction(webView_, name,
+                                [weak = std::weak_ptr<WebViewViewController>(selfAs(this)),
+                                 function = std::move(function)](const std::vector<std::string>& arguments) {
+                                    if (weak.lock()) {
+                                        function(arguments);
+                                    }
+                                });
+}
+
+bool WebViewViewController::setAppScriptFunction(const std::shared_ptr<ui::WebView>& webView,
+                                                 const std::string& name, ScriptFunction function) {
+    const auto showsAppPage = [](const ui::WebView& shown) {
+        const auto request = shown.request();
+        return request && isAppHostURL(request->url);
+    };
+    if (!webView || !showsAppPage(*webView)) {
+        const auto request = webView ? webView->request() : std::nullopt;
         LOG_WARN("no script function \"{}\" for a page of another host: {}", name,
                  request ? request->url : std::string("(none)"));
         return false;
     }
-    const auto context = webView_->scriptContext();
-    auto call = [weak = std::weak_ptr<WebViewViewController>(selfAs(this)), name,
+    auto call = [weak = std::weak_ptr<ui::WebView>(webView), name, showsAppPage,
                  function = std::move(function)](const std::vector<std::string>& arguments) {
-        const auto screen = weak.lock();
-        if (!screen) {
+        const auto shown = weak.lock();
+        if (!shown) {
             return;
         }
-        if (!screen->isShowingAppPage()) {
+        if (!showsAppPage(*shown)) {
             LOG_WARN("refused the script call \"{}\" from a page of another host", name);
             return;
         }
         function(arguments);
     };
-    context->setFunction(name, [call = std::make_shared<decltype(call)>(std::move(call))](
-                                   const std::vector<std::string>& arguments) {
+    webView->scriptContext()->setFunction(name, [call = std::make_shared<decltype(call)>(std::move(call))](
+                                                    const std::vector<std::string>& arguments) {
         // The page's script may call from its own thread; screens and their state live on the main loop.
         if (os::isMainThread()) {
             (*call)(arguments);

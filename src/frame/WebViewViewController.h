@@ -92,6 +92,10 @@ class WebViewViewController : public BaseViewController, public ui::WebViewDeleg
     // loop, after the calls made before it.
     using ScriptFunction = std::function<void(const std::vector<std::string>& arguments)>;
     bool setScriptFunction(const std::string& name, ScriptFunction function);
+    // The same for any web view (screens that hold one of their own): installs only on a page of the app's
+    // hosts and refuses each call made once a page of another host shows.
+    static bool setAppScriptFunction(const std::shared_ptr<ui::WebView>& webView, const std::string& name,
+                                     ScriptFunction function);
     // The first argument of a script call as text; empty when the page passed none.
     static std::string firstArgument(const std::vector<std::string>& arguments);
     // Hands a web link to the system to open outside the app; anything but http and https is refused and

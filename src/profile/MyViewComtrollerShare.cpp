@@ -20,6 +20,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "widgets/PubllicMaskViewHelper.h"
+#include "widgets/SharePanelFrame.h"
 
 namespace lumesca {
 namespace {
@@ -70,29 +71,10 @@ void MyViewComtroller::createShareView() {
     const auto& screen = ui::Screen::main();
     const double width = screen.width();
     const double height = screen.height();
-    shareMaskView_ = ui::make<ui::View>(ui::Rect{0, 0, width, height - kSharePanelHeight});
-    shareMaskView_->setBackgroundColor(ui::Color::black().withAlpha(0.3));
-    shareMaskView_->setUserInteractionEnabled(true);
-    view()->addSubview(shareMaskView_);
-
-    shareBtnView_ = ui::make<ui::ImageView>(ui::Rect{0, height - 50 - kSharePanelHeight, width, kSharePanelHeight});
-    shareBtnView_->setBackgroundColor(ui::Color::white());
-    shareBtnView_->setUserInteractionEnabled(true);
-    view()->addSubview(shareBtnView_);
-
-    const double titleWidth = 135;
-    const double titleX = (width - titleWidth) / 2;
-    auto title = ui::make<ui::Label>(ui::Rect{titleX, 0, titleWidth, 40});
-    title->setText("推荐给");
-    title->setTextColor(ui::Color::black());
-    title->setFont(ui::Font::system(13));
-    title->setTextAlignment(ui::TextAlignment::Center);
-    shareBtnView_->addSubview(title);
-    for (const double x : {0.0, titleX + titleWidth}) {
-        auto line = ui::make<ui::View>(ui::Rect{x, 20, titleX, 1});
-        line->setBackgroundColor(ui::Color::hex("E8ECF0"));
-        shareBtnView_->addSubview(line);
-    }
+    auto frame = SharePanelFrame::show(*view(), "推荐给", ui::Rect{0, 0, width, height - kSharePanelHeight},
+                                       ui::Rect{0, height - 50 - kSharePanelHeight, width, kSharePanelHeight});
+    shareMaskView_ = std::move(frame.mask);
+    shareBtnView_ = std::move(frame.panel);
 
     const double quarter = width / 4;
     for (std::size_t i = 0; i < std::size(kMyTabShareTargets); ++i) {
@@ -152,14 +134,7 @@ void MyViewComtroller::shareBtnClicked(int tag) {
 }
 
 void MyViewComtroller::cancelBtnClicked() {
-    if (shareMaskView_) {
-        shareMaskView_->removeFromSuperview();
-        shareMaskView_.reset();
-    }
-    if (shareBtnView_) {
-        shareBtnView_->removeFromSuperview();
-        shareBtnView_.reset();
-    }
+    SharePanelFrame::dismiss(shareMaskView_, shareBtnView_);
 }
 
 void MyViewComtroller::shareToWeixinScene(sdk::WeChatScene scene) {

@@ -1,0 +1,102 @@
+#include "city/CityPagedListViewController.h"
+
+#include "api/ReplyStatus.h"
+#include "city/LocalCityDetailView.h"
+#include "foundation/DataGetters.h"
+#include "widgets/PubllicMaskViewHelper.h"
+#include "widgets/SpeCommonTableView.h"
+
+namespace lumesca {
+
+CityPagedListViewController::CityPagedListViewController(Options options)
+    : SpeRefreshAndLoadViewController(options) {}
+
+void CityPagedListViewController::init() {
+    SpeRefreshAndLoadViewController::init();
+    const auto self = selfAs(this);
+    tableView()->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+    tableView()->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+}
+
+void CityPagedListViewController::viewWillAppear(bool animated) {
+    SpeRefreshAndLoadViewController::viewWillAppear(animated);
+    if (bNeedRefresh) {
+        bNeedRefresh = false;
+        requestData(true);
+    }
+}
+
+std::string CityPagedListViewController::failureTip() const {
+    return CityChannel::kRequestFailed;
+}
+
+void CityPagedListViewController::showTip(const std::string& text, int seconds) {
+    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(text, view(), seconds);
+}
+
+void CityPagedListViewController::requestData(bool refresh) {
+    if (refresh) {
+        ++generation_;
+        pager_.reset();
+        succeedResultArr_ = nlohmann::json::array();
+        clearRows();
+    }
+    showWaitingView();
+    if (pager_.atEnd()) {
+        removeWaitingView();
+        reloadDataAndStopIndicator();
+        showTip(endTip(), kEndTipSeconds);
+        return;
+    }
+    const std::int64_t page = pager_.nextPage();
+    const std::uint64_t generation = generation_;
+    const std::weak_ptr<CityPagedListViewController> weak = selfAs(this);
+    sendPage(
+        CityPager::pageText(page),
+        [weak, page, generation](const nlohmann::json& reply) {
+            if (const auto list = weak.lock()) {
+                list->showPage(reply, page, generation);
+            }
+        },
+        [weak](const ApiOperationPtr&, const ApiError&) {
+            if (const auto list = weak.lock()) {
+                list->removeWaitingView();
+                list->reloadDataAndStopIndicator();
+                list->showTip(list->failureTip(), kFailureTipSeconds);
+            }
+        });
+}
+
+void CityPagedListViewController::showPage(const nlohmann::json& reply, std::int64_t page, std::uint64_t generation) {
+    removeWaitingView();
+    if (generation != generation_ || !isReplySuccess(reply)) {
+        reloadDataAndStopIndicator();
+        return;
+    }
+    const auto records = dtoArrayForKey(reply, recordsKey()).value_or(nlohmann::json::array());
+    pager_.accept(page, records.size());
+    for (const auto& record : records) {
+        succeedResultArr_.push_back(record);
+        appendRow(record);
+    }
+    reloadDataAndStopIndicator();
+    pageDidArrive();
+}
+
+int CityPagedListViewController::numberOfRows(ui::TableView&, int) {
+    return static_cast<int>(succeedResultArr_.size());
+}
+
+std::optional<double> CityPagedListViewController::heightForRow(ui::TableView&, const ui::IndexPath&) {
+    return rowHeight();
+}
+
+void CityPagedListViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {
+    table.deselectRow(indexPath, true);
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (row < succeedResultArr_.size()) {
+        LocalCityDetailView::pushFor(*this, detailKind(), succeedResultArr_[row]);
+    }
+}
+
+}  // namespace lumesca

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "api/ApiTypes.h"
+#include "city/CityChannel.h"
+#include "city/CityPager.h"
+#include "frame/SpeRefreshAndLoadViewController.h"
+#include "platform/ui/TableViewProtocols.h"
+
+namespace lumesca {
+
+// The page cycle the city channel's paged lists share: a pull-down asks for page 1 and empties the rows, a
+// load-more asks for the page after the last that arrived, ten records a page, with the waiting view up
+// while a page is out. A list whose last page was short is at its end: a load-more then sends nothing and
+// shows the list's end tip for 2 s. A page counts only when a good reply brings it, so a failed or refused
+// load-more asks for the same page again; a page asked for before the latest pull-down is dropped.
+// Subclasses send the request and turn records into rows. Main thread only.
+class CityPagedListViewController : public SpeRefreshAndLoadViewController,
+                                    public ui::TableViewDataSource,
+                                    public ui::TableViewDelegate {
+  public:
+    static constexpr int kEndTipSeconds = 2;
+    static constexpr int kFailureTipSeconds = 1;
+
+    explicit CityPagedListViewController(Options options);
+    void init() override;
+    void viewWillAppear(bool animated) override;
+
+    void requestData(bool refresh) override;
+
+    // One row a record; a tap opens the record's detail page.
+    int numberOfRows(ui::TableView&, int section) override;
+    std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath&) override;
+    void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+
+    // The records of every page, as they came, in row order.
+    const nlohmann::json& succeedResultArr() const { return succeedResultArr_; }
+    const CityPager& pager() const { return pager_; }
+    // When set, the next appearance reloads from page 1.
+    bool bNeedRefresh = false;
+
+  protected:
+    // Sends the request of one page ("%zi" text); exactly one of the callbacks follows.
+    virtual void sendPage(const std::string& page, SuccessBlock success, FailedBlock failure) = 0;
+    virtual void appendRow(const nlohmann::json& record) = 0;
+    virtual void clearRows() = 0;
+    virtual std::string endTip() const = 0;
+    virtual std::string failureTip() const;
+    // The kind of detail page a row opens, and the rows' height.
+    virtual CityChannel::DetailKind detailKind() const = 0;
+    virtual double rowHeight() const = 0;
+    // The reply key holding a page's records.
+    virtual const char* recordsKey() const { return "data"; }
+    // After a good page was appended and the table reloaded.
+    virtual void pageDidArrive() {}
+    void showTip(const std::string& text, int seconds);
+
+  private:
+    void showPage(const nlohmann::json& reply, std::int64_t page, std::uint64_t generation);
+
+    nlohmann::json succeedResultArr_ = nlohmann::json::array();
+    CityPager pager_;
+    // Counts pull-downs, so that a page asked for before the latest one is not appended after it.
+    std::uint64_t generation_ = 0;
+};
+
+}  // namespace lumesca

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "city/CityPagedListViewController.h"
+#include "city/LocalOldActModel.h"
+#include "city/RunningActivityCard.h"
+
+namespace lumesca {
+
+// The local activities ("本地活动"): the running ones (up to 50) as cards in the table's header, rebuilt
+// with every page request, and the past ones below, ten a page. Cards and rows open the activity's detail
+// page. Main thread only.
+class LocalActivityListViewController : public CityPagedListViewController, public RunningActivityCardDelegate {
+  public:
+    static constexpr const char* kTitle = "本地活动";
+    static constexpr const char* kEndTip = "没有更多活动了";
+    static constexpr const char* kRunningPageSize = "50";
+
+    LocalActivityListViewController();
+    void viewDidLoad() override;
+
+    void requestData(bool refresh) override;
+    // Asks for the running activities and rebuilds the header with a good reply.
+    void requestDetail();
+    void CreatHeaderViewWithDic(const nlohmann::json& reply);
+    void checkBtnClickedWithIndex(std::int64_t index) override;
+    void refreshPreView() { bNeedRefresh = true; }
+
+    static std::string changeString(std::string_view text);
+
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+
+    const std::vector<LocalOldActModel>& rows() const { return rows_; }
+    const nlohmann::json& runningActArray() const { return runningActArray_; }
+    const std::shared_ptr<ui::View>& headerView() const { return headerView_; }
+
+  protected:
+    void sendPage(const std::string& page, SuccessBlock success, FailedBlock failure) override;
+    void appendRow(const nlohmann::json& record) override;
+    CityChannel::DetailKind detailKind() const override { return CityChannel::DetailKind::Activity; }
+    double rowHeight() const override;
+    void clearRows() override { rows_.clear(); }
+    std::string endTip() const override { return kEndTip; }
+
+  private:
+    std::vector<LocalOldActModel> rows_;
+    nlohmann::json runningActArray_ = nlohmann::json::array();
+    std::shared_ptr<ui::View> headerView_;
+};
+
+}  // namespace lumesca
