@@ -137,6 +137,7 @@ CryptoKeys Config::crypto() const {
     keys.signatureSalt = textAt(*values, "crypto", "signatureSalt");
     keys.adsSignatureSalt = textAt(*values, "crypto", "adsSignatureSalt");
     keys.articleTokenPrefix = textAt(*values, "crypto", "articleTokenPrefix");
+    keys.docLibrarySalt = textAt(*values, "crypto", "docLibrarySalt");
     return keys;
 }
 

@@ -23,6 +23,8 @@ struct CryptoKeys {
     std::string signatureSalt;       // 20 letters and digits
     std::string adsSignatureSalt;    // 9 characters
     std::string articleTokenPrefix;  // 10 lower-case letters before the seconds of the article token
+    std::string docLibrarySalt;      // 10 printable characters between the site text and the seconds of
+                                     // the document library's token
 };
 
 // One server as configured: "host[:port]". No port means the role's own port.

@@ -107,6 +107,15 @@ LoopbackResponse responseOf(const ServerReply& reply) {
     LoopbackResponse response;
     response.status = reply.status;
     response.contentType = reply.contentType;
+    if (reply.bodyHoldAfter) {
+        response.holdAfter = reply.bodyHoldAfter;
+        response.midBody = [gate = reply.bodyGate, cut = reply.cutAtHold] {
+            if (gate) {
+                gate->wait();
+            }
+            return !cut;
+        };
+    }
     switch (reply.form) {
         case ServerReply::Form::Encrypted:
             response.body = encryptReply(reply.body.dump());

@@ -44,6 +44,11 @@ struct ServerReply {
     int status = 200;
     std::string contentType = "application/json;charset=UTF-8";
     std::shared_ptr<ReplyGate> gate;  // when set, the reply waits for it
+    // When set, the body stops after this many bytes until `bodyGate` opens (at once without one), then
+    // goes on, or, with cutAtHold, the connection is cut there.
+    std::optional<std::size_t> bodyHoldAfter;
+    std::shared_ptr<ReplyGate> bodyGate;
+    bool cutAtHold = false;
 
     static ServerReply encrypted(nlohmann::json body);
     static ServerReply plain(nlohmann::json body);

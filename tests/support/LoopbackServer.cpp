@@ -137,6 +137,11 @@ struct LoopbackServer::Engine {
             answer = LoopbackResponse{.status = 500, .body = failure.what()};
         }
         response.status = answer.status;
+        // The library cuts a body to the single range asked for, but leaves a status that was set alone:
+        // such a reply is a partial one.
+        if (answer.status == 200 && request.ranges.size() == 1 && !answer.hangUp) {
+            response.status = 206;
+        }
         for (const auto& [name, value] : answer.headers) {
             response.set_header(name, value);
         }
@@ -145,12 +150,47 @@ struct LoopbackServer::Engine {
             constexpr std::size_t kPromisedLength = 1;
             response.set_content_provider(kPromisedLength, "text/plain",
                                           [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+        } else if (answer.holdAfter) {
+            holdBody(request, response, std::move(answer));
         } else if (answer.contentType.empty()) {
             response.body = std::move(answer.body);
         } else {
             response.set_content(std::move(answer.body), answer.contentType);
         }
     }
+
+    // Serves the body (or the single range asked for) through a provider that stops once at the hold.
+    static void holdBody(const httplib::Request& request, httplib::Response& response, LoopbackResponse answer) {
+        auto body = std::make_shared<const std::string>(std::move(answer.body));
+        auto held = std::make_shared<bool>(false);
+        const std::size_t holdAt = *answer.holdAfter;
+        std::size_t first = 0;
+        if (request.ranges.size() == 1) {
+            const auto from = request.ranges.front().first;
+            if (from >= 0 && static_cast<std::size_t>(from) < body->size()) {
+                first = static_cast<std::size_t>(from);
+            }
+        }
+        response.set_content_provider(
+            body->size(), answer.contentType.empty() ? "application/octet-stream" : answer.contentType,
+            [body, held, holdAt, first, midBody = std::move(answer.midBody)](
+                std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                const std::size_t sent = offset - std::min(offset, first);
+                if (sent >= holdAt && !*held) {
+                    *held = true;
+                    if (midBody && !midBody()) {
+                        return false;
+                    }
+                }
+                std::size_t chunk = std::min(length, kHeldChunk);
+                if (!*held) {
+                    chunk = std::min(chunk, holdAt - sent);
+                }
+                return sink.write(body->data() + offset, chunk);
+            });
+    }
+
+    static constexpr std::size_t kHeldChunk = 16 * 1024;
 
     ~Engine() {
         if (listener.joinable()) {

@@ -45,6 +45,10 @@ struct LoopbackResponse {
     LoopbackFields headers;
     // Closes the connection right after the status line and headers, so the client gets no complete reply.
     bool hangUp = false;
+    // When set, the body stops after this many bytes (of the part asked for) until `midBody` answers: true
+    // sends the rest, false cuts the connection there. Ranged requests are answered as for any body.
+    std::optional<std::size_t> holdAfter;
+    std::function<bool()> midBody;
 };
 
 // An HTTP or HTTPS server on 127.0.0.1 with a port the system picks, listening from construction until

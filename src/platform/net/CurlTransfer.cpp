@@ -141,6 +141,7 @@ std::size_t CurlTransfer::receiveHeader(char* data, std::size_t size, std::size_
     const std::string_view line(data, size * count);
     if (line.starts_with("HTTP/")) {
         transfer.responseHeaders_ = {};  // a new reply begins (after a redirect or an interim 1xx)
+        transfer.headReported_ = false;
     } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
         transfer.responseHeaders_.add(std::string(trimmed(line.substr(0, colon))),
                                       std::string(trimmed(line.substr(colon + 1))));
@@ -151,6 +152,13 @@ std::size_t CurlTransfer::receiveHeader(char* data, std::size_t size, std::size_
 std::size_t CurlTransfer::receiveBody(char* data, std::size_t size, std::size_t count, void* self) {
     auto& transfer = *static_cast<CurlTransfer*>(self);
     const std::size_t length = size * count;
+    if (transfer.job_.onHead && !std::exchange(transfer.headReported_, true)) {
+        long status = 0;
+        curl_easy_getinfo(transfer.easy_.get(), CURLINFO_RESPONSE_CODE, &status);
+        if (!transfer.job_.onHead(static_cast<int>(status), transfer.responseHeaders_)) {
+            return 0;
+        }
+    }
     return transfer.job_.onBody(std::string_view(data, length)) ? length : 0;
 }
 

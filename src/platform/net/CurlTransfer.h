@@ -59,6 +59,7 @@ class CurlTransfer {
     std::array<char, CURL_ERROR_SIZE> errorText_{};
     std::string failure_;
     bool reported_ = false;
+    bool headReported_ = false;  // of the current reply
 };
 
 }  // namespace net

@@ -3,12 +3,25 @@
 namespace net {
 
 Exchange::Exchange(RequestId id, HttpRequest request, Completion completion, CompletionTarget target,
-                   bool counted)
+                   bool counted, std::shared_ptr<BodySink> sink)
     : id_(id),
       request_(std::make_shared<const HttpRequest>(std::move(request))),
       completion_(std::move(completion)),
       target_(target),
-      counted_(counted) {}
+      counted_(counted),
+      sink_(std::move(sink)) {}
+
+bool Exchange::receiveHead(int status, const HttpHeaders& headers) {
+    if (!sink_ || sinkBegun_) {
+        return true;
+    }
+    sinkBegun_ = true;
+    if (!sink_->begin(status, headers)) {
+        bodyFailure_ = "the body's receiver refused the reply";
+        return false;
+    }
+    return true;
+}
 
 bool Exchange::prepareBody() {
     if (!request_->isDownload()) {
@@ -24,6 +37,13 @@ bool Exchange::prepareBody() {
 }
 
 bool Exchange::receive(std::string_view chunk) {
+    if (sink_) {
+        if (!sink_->write(chunk)) {
+            bodyFailure_ = "the body's receiver stopped the transfer";
+            return false;
+        }
+        return true;
+    }
     if (!file_) {
         body_.append(chunk);
         return true;
@@ -40,8 +60,18 @@ HttpResponse Exchange::conclude(TransportResult result) {
     response.status = result.status;
     response.headers = std::move(result.headers);
     response.error = std::move(result.error);
-    if (!bodyFailure_.empty()) {
+    if (!bodyFailure_.empty() && !response.error) {
         response.error = HttpError{HttpErrorKind::Other, bodyFailure_};
+    }
+    if (sink_) {
+        // A reply without a body still tells the sink what came; end() closes whatever it holds before
+        // the completion can run.
+        if (!sinkBegun_) {
+            sinkBegun_ = true;
+            sink_->begin(response.status, response.headers);
+        }
+        sink_->end();
+        return response;
     }
     if (!request_->isDownload()) {
         response.body = std::move(body_);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/net/BodySink.h"
 #include "platform/net/CompletionTarget.h"
 #include "platform/net/DownloadFile.h"
 #include "platform/net/HttpRequest.h"
@@ -23,7 +24,8 @@ class Exchange : public std::enable_shared_from_this<Exchange> {
   public:
     enum class Stage { Queued, Running, Finished };
 
-    Exchange(RequestId id, HttpRequest request, Completion completion, CompletionTarget target, bool counted);
+    Exchange(RequestId id, HttpRequest request, Completion completion, CompletionTarget target, bool counted,
+             std::shared_ptr<BodySink> sink = nullptr);
 
     RequestId id() const { return id_; }
     const std::shared_ptr<const HttpRequest>& request() const { return request_; }
@@ -34,6 +36,9 @@ class Exchange : public std::enable_shared_from_this<Exchange> {
     // Prepares where the body goes; false when a download's file cannot be created.
     bool prepareBody();
     bool receive(std::string_view chunk);
+    // The reply's status and fields, before its first chunk; only a streamed body cares.
+    bool receiveHead(int status, const HttpHeaders& headers);
+    bool streams() const { return sink_ != nullptr; }
     // Turns the transport's result and the received body into the response: commits a successful download,
     // drops anything else.
     HttpResponse conclude(TransportResult result);
@@ -58,6 +63,8 @@ class Exchange : public std::enable_shared_from_this<Exchange> {
 
     std::string body_;
     std::unique_ptr<DownloadFile> file_;
+    const std::shared_ptr<BodySink> sink_;
+    bool sinkBegun_ = false;
     std::string bodyFailure_;
 };
 

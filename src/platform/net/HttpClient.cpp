@@ -40,6 +40,13 @@ RequestId HttpClient::send(HttpRequest request, Completion completion, Completio
                               RequestScheduler::Admission::Queued);
 }
 
+RequestId HttpClient::stream(HttpRequest request, std::shared_ptr<BodySink> sink, Completion completion,
+                             CompletionTarget target) {
+    request.downloadPath.clear();
+    return scheduler_->submit(std::move(request), std::move(completion), target,
+                              RequestScheduler::Admission::Queued, std::move(sink));
+}
+
 HttpResponse HttpClient::fetch(HttpRequest request, double timeoutSeconds) {
     const double wait = std::clamp(timeoutSeconds, 0.0, kLongestWaitSeconds);
     request.timeoutSeconds = wait;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/net/BodySink.h"
 #include "platform/net/CompletionTarget.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
@@ -39,6 +40,12 @@ class HttpClient {
 
     RequestId send(HttpRequest request, Completion completion,
                    CompletionTarget target = CompletionTarget::mainLoop());
+    // The same, with the reply body handed to `sink` as it arrives instead of being kept: the response's
+    // body stays empty, and the sink has been ended before the completion runs. A request cancelled while
+    // running still ends its sink; one cancelled while queued never touches it. A download path in the
+    // request is not used.
+    RequestId stream(HttpRequest request, std::shared_ptr<BodySink> sink, Completion completion,
+                     CompletionTarget target = CompletionTarget::mainLoop());
 
     // Sends at once, past the queue, and blocks the calling thread until the reply or `timeoutSeconds` of
     // real time, whichever comes first. For the few calls that cannot wait for a loop turn. Never call it

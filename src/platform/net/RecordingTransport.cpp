@@ -89,7 +89,7 @@ void RecordingTransport::abort(RequestId id) {
 }
 
 void RecordingTransport::answer(TransportJob& job, HttpResponse response) {
-    if (!response.body.empty()) {
+    if (!response.body.empty() && (!job.onHead || job.onHead(response.status, response.headers))) {
         job.onBody(response.body);
     }
     job.onFinished(TransportResult{response.status, std::move(response.headers), std::move(response.error)});

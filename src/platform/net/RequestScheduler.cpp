@@ -12,14 +12,15 @@ RequestScheduler::RequestScheduler(Transport& transport, std::size_t limit,
       extraCertificateAuthority_(std::move(extraCertificateAuthority)) {}
 
 RequestId RequestScheduler::submit(HttpRequest request, Completion completion, CompletionTarget target,
-                                   Admission admission) {
+                                   Admission admission, std::shared_ptr<BodySink> sink) {
     const bool immediate = admission == Admission::Immediate;
     std::shared_ptr<Exchange> exchange;
     {
         std::lock_guard lock(mutex_);
         const RequestId id = nextId_++;
         exchange =
-            std::make_shared<Exchange>(id, std::move(request), std::move(completion), target, !immediate);
+            std::make_shared<Exchange>(id, std::move(request), std::move(completion), target, !immediate,
+                                       std::move(sink));
         live_.emplace(id, exchange);
         if (immediate) {
             exchange->stage = Exchange::Stage::Running;
@@ -147,6 +148,11 @@ void RequestScheduler::launch(const std::shared_ptr<Exchange>& exchange) {
     job.request = exchange->request();
     job.extraCertificateAuthority = extraCertificateAuthority();
     job.onBody = [exchange](std::string_view chunk) { return exchange->receive(chunk); };
+    if (exchange->streams()) {
+        job.onHead = [exchange](int status, const HttpHeaders& headers) {
+            return exchange->receiveHead(status, headers);
+        };
+    }
     job.onFinished = [weakSelf, exchange](TransportResult result) {
         finish(weakSelf, exchange, std::move(result));
     };

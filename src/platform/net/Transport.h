@@ -30,6 +30,9 @@ struct TransportJob {
     std::filesystem::path extraCertificateAuthority;
     // Receives the reply body chunk by chunk; answering false stops the exchange with an error.
     std::function<bool(std::string_view chunk)> onBody;
+    // When set, receives the status and header fields of the final reply before its first chunk of body
+    // (not called for a reply without a body); answering false stops the exchange with an error.
+    std::function<bool(int status, const HttpHeaders& headers)> onHead;
     // Called exactly once, after the last chunk of body.
     std::function<void(TransportResult result)> onFinished;
 };

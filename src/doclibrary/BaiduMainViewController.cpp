@@ -1,0 +1,189 @@
+#include "doclibrary/BaiduMainViewController.h"
+
+#include "doclibrary/HttpRequestManager.h"
+#include "doclibrary/ListCell.h"
+#include "doclibrary/RestTimesLabel.h"
+#include "foundation/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
+#include "widgets/PubllicMaskViewHelper.h"
+#include "widgets/SpeCommonTableView.h"
+
+namespace lumesca {
+
+LUMESCA_REGISTER_CLASS(BaiduMainViewController)
+
+namespace {
+
+constexpr int kBaiduTipSeconds = 1;
+constexpr double kBaiduHeadRowHeight = 30;
+constexpr double kBaiduDocumentRowHeight = 80;
+constexpr double kBaiduHeadViewHeight = 80;
+
+}  // namespace
+
+BaiduMainViewController::BaiduMainViewController()
+    : SpeRefreshAndLoadViewController(initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
+          ui::TableViewStyle::Plain, true, true, false)) {}
+
+void BaiduMainViewController::init() {
+    SpeRefreshAndLoadViewController::init();
+    setTitle(kTitle);
+    const auto self = selfAs(this);
+    tableView()->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+    tableView()->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    buildHeadView();
+}
+
+void BaiduMainViewController::buildHeadView() {
+    const double width = ui::Screen::main().width();
+    const auto head = ui::make<ui::View>(ui::Rect{0, 0, width, kBaiduHeadViewHeight});
+    head->setBackgroundColor(ui::Color::rgb(243, 244, 246));
+    searchTextField_ = ui::make<ui::TextField>(ui::Rect{12, 10, width - 112, 25});
+    searchTextField_->setPlaceholder("请输入文档关键字");
+    searchTextField_->setBackgroundColor(ui::Color::white());
+    const auto searchButton = ui::make<ui::Button>(ui::Rect{width - 90, 10, 80, 25});
+    searchButton->setTitle(std::string("搜索"));
+    searchButton->setBackgroundColor(ui::Color::hex("#52CCF4"));
+    searchButton->addAction(ui::ControlEvent::TouchUpInside,
+                            [weak = std::weak_ptr<BaiduMainViewController>(selfAs(this))](ui::Control&) {
+                                if (const auto page = weak.lock()) {
+                                    page->searchClickd();
+                                }
+                            });
+    const auto quota = RestTimesLabel::label();
+    quota->setFrame(ui::Rect{12, 42, width - 22, 35});
+    quota->removeFromSuperview();
+    head->addSubview(searchTextField_);
+    head->addSubview(searchButton);
+    head->addSubview(quota);
+    tableView()->setTableHeaderView(head);
+    RestTimesLabel::showRestTimes();
+}
+
+void BaiduMainViewController::viewWillAppear(bool animated) {
+    SpeRefreshAndLoadViewController::viewWillAppear(animated);
+}
+
+void BaiduMainViewController::requestData(bool refresh) {
+    startSearch(refresh);
+}
+
+void BaiduMainViewController::startSearch(bool refresh) {
+    showWaitingView();
+    const std::int64_t first = isCategory_ ? 1 : 0;
+    const std::int64_t page = refresh || !page_ ? first : *page_ + 1;
+    if (refresh) {
+        ++generation_;
+    }
+    const std::uint64_t generation = generation_;
+    HttpRequestManager::requestSearchResults_isCategory_pn_schoolType_completion(
+        searchWord_, isCategory_, std::to_string(page), schoolType_,
+        [weak = std::weak_ptr<BaiduMainViewController>(selfAs(this)), refresh, page, generation](
+            bool success, const std::optional<nlohmann::json>& reply) {
+            if (const auto screen = weak.lock()) {
+                screen->showPage(reply, success, refresh, page, generation);
+            }
+        });
+    if (RestTimesLabel::label()->text().empty()) {
+        RestTimesLabel::showRestTimes();
+    }
+}
+
+void BaiduMainViewController::showPage(const std::optional<nlohmann::json>& reply, bool success, bool refresh,
+                                       std::int64_t page, std::uint64_t generation) {
+    removeWaitingView();
+    if (generation != generation_) {
+        return;  // a page of a search that has since been replaced
+    }
+    if (!success) {
+        PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kFailedTip, view(), kBaiduTipSeconds);
+        reloadDataAndStopIndicator();
+        return;
+    }
+    page_ = page;
+    if (refresh) {
+        documents_.clear();
+    }
+    for (auto& document : DocModel::parsingDataWithResult(reply.value_or(nlohmann::json()))) {
+        documents_.push_back(std::move(document));
+    }
+    if (documents_.empty()) {
+        PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kNothingFoundTip, view(), kBaiduTipSeconds);
+    }
+    reloadDataAndStopIndicator();
+}
+
+void BaiduMainViewController::searchClickd() {
+    const std::string word = searchTextField_->text();
+    if (word.empty()) {
+        PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kNoKeywordTip, view(), kBaiduTipSeconds);
+        return;
+    }
+    configSearchWithSearchWord_isCategory(word, false);
+}
+
+void BaiduMainViewController::configSearchWithSearchWord_isCategory(const std::optional<std::string>& word,
+                                                                     bool isCategory) {
+    searchWord_ = word;
+    isCategory_ = isCategory;
+    if (!word || isCategory) {
+        searchTextField_->setText("");
+    }
+    startSearch(true);
+}
+
+void BaiduMainViewController::categorySearchWithSearchWord_isSuccess(const std::string& word, bool success) {
+    if (success) {
+        configSearchWithSearchWord_isCategory(word, true);
+    }
+}
+
+void BaiduMainViewController::headReloadData() {
+    configSearchWithSearchWord_isCategory(std::nullopt, false);
+}
+
+void BaiduMainViewController::listCellOpenLocalDoc(const DocModel::Ptr& model) {
+    LOG_DEBUG("open the local copy of a document of type {}", model ? model->type : std::string());
+}
+
+int BaiduMainViewController::numberOfRows(ui::TableView&, int) {
+    return static_cast<int>(documents_.size()) + 1;
+}
+
+std::shared_ptr<ui::TableViewCell> BaiduMainViewController::cellForRow(ui::TableView& table,
+                                                                       const ui::IndexPath& indexPath) {
+    if (indexPath.row == 0) {
+        auto head = std::dynamic_pointer_cast<HeadCell>(table.dequeueReusableCell(HeadCell::kReuseIdentifier));
+        if (!head) {
+            head = ui::make<HeadCell>();
+        }
+        head->setDelegate(std::weak_ptr<HeadCellDelegate>(selfAs(this)));
+        head->setSearchWord(searchWord_);
+        return head;
+    }
+    const auto& document = documents_.at(static_cast<std::size_t>(indexPath.row - 1));
+    const std::string identifier = "listId_" + document->doc_id;
+    auto cell = std::dynamic_pointer_cast<ListCell>(table.dequeueReusableCell(identifier));
+    if (!cell) {
+        cell = ui::make<ListCell>(identifier);
+    }
+    cell->setMainDelegate(std::weak_ptr<ListCellMainDelegate>(selfAs(this)));
+    cell->setModel(document);
+    return cell;
+}
+
+std::optional<double> BaiduMainViewController::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {
+    if (indexPath.row == 0) {
+        return searchWord_ && !searchWord_->empty() ? kBaiduHeadRowHeight : 0;
+    }
+    return kBaiduDocumentRowHeight;
+}
+
+void BaiduMainViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {
+    table.deselectRow(indexPath, true);
+}
+
+}  // namespace lumesca

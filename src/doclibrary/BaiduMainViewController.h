@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "doclibrary/DocLibraryScreenEntry.h"
+#include "doclibrary/DocModel.h"
+#include "doclibrary/HeadCell.h"
+#include "doclibrary/ListCellDelegates.h"
+#include "frame/SpeRefreshAndLoadViewController.h"
+#include "platform/ui/TableViewProtocols.h"
+
+namespace ui {
+class Button;
+class TextField;
+}  // namespace ui
+
+namespace lumesca {
+
+// The document library's search page, "百度文库": the default list of the grade word, a keyword search
+// (pages from 0) or the applied category filter (pages from 1), page by page. Row 0 names the current
+// search; each document is a ListCell whose reuse identifier is "listId_<doc_id>", so a row keeps its
+// transfer while the list scrolls. A page number counts only once a good reply brought that page, so a
+// failed load-more asks for the same page again. Main thread only.
+class BaiduMainViewController : public SpeRefreshAndLoadViewController,
+                                public DocLibraryScreenEntry,
+                                public ui::TableViewDataSource,
+                                public ui::TableViewDelegate,
+                                public HeadCellDelegate,
+                                public ListCellMainDelegate {
+  public:
+    static constexpr const char* kTitle = "百度文库";
+    static constexpr const char* kFailedTip = "请求失败";
+    static constexpr const char* kNothingFoundTip = "暂未查询到包含该关键词的文档";
+    static constexpr const char* kNoKeywordTip = "请先输入文档关键字";
+
+    BaiduMainViewController();
+    void init() override;
+    void viewWillAppear(bool animated) override;
+
+    void setSchoolType(const std::string& schoolType) override { schoolType_ = schoolType; }
+    const std::string& schoolType() const { return schoolType_; }
+
+    void requestData(bool refresh) override;
+    void startSearch(bool refresh);
+    void searchClickd();
+    void configSearchWithSearchWord_isCategory(const std::optional<std::string>& word, bool isCategory);
+    // The filter page's answer: search its description in category mode.
+    void categorySearchWithSearchWord_isSuccess(const std::string& word, bool success);
+    void headReloadData() override;
+    void listCellOpenLocalDoc(const DocModel::Ptr& model) override;
+
+    int numberOfRows(ui::TableView&, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath& indexPath) override;
+    void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+
+    const std::vector<DocModel::Ptr>& documents() const { return documents_; }
+    const std::optional<std::string>& searchWord() const { return searchWord_; }
+    bool isCategory() const { return isCategory_; }
+    // The last page that arrived; nothing before the first.
+    std::optional<std::int64_t> page() const { return page_; }
+    const std::shared_ptr<ui::TextField>& searchTextField() const { return searchTextField_; }
+
+  private:
+    void buildHeadView();
+    void showPage(const std::optional<nlohmann::json>& reply, bool success, bool refresh, std::int64_t page,
+                  std::uint64_t generation);
+
+    std::string schoolType_;
+    std::optional<std::string> searchWord_;
+    bool isCategory_ = false;
+    std::optional<std::int64_t> page_;
+    std::uint64_t generation_ = 0;  // counts new searches; a reply of an older one is dropped
+    std::vector<DocModel::Ptr> documents_;
+    std::shared_ptr<ui::TextField> searchTextField_;
+};
+
+}  // namespace lumesca

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/net/HttpResponse.h"
+#include "platform/net/Transport.h"
+
+namespace net {
+
+class HttpClient;
+
+// A GET streamed straight into a given file, which holds the bytes received so far (there is no temporary
+// name), so a transfer can pause and later resume from the file's length with "Range: bytes=N-". A 206
+// reply appends from N; a 200 reply rewrites the file from its start; any other reply leaves the file as it
+// was. Memory stays flat: chunks go to the file as they arrive.
+//
+// Progress (bytes in the file, bytes expected or 0 when the reply does not say) and the one outcome run on
+// the main loop; the outcome runs after the file is closed, and never for a transfer paused first. Create,
+// pause, resume and release on the main thread.
+class ResumableDownload : public std::enable_shared_from_this<ResumableDownload> {
+  public:
+    using Progress = std::function<void(std::uint64_t bytesRead, std::uint64_t bytesExpected)>;
+    using Outcome = std::function<void(const HttpResponse& response)>;
+    enum class Start {
+        Fresh,           // any earlier content of the file is replaced
+        FromFileLength,  // a file left by an earlier transfer is continued
+    };
+
+    static std::shared_ptr<ResumableDownload> start(std::shared_ptr<HttpClient> client, std::string url,
+                                                    std::filesystem::path file, Start start, Progress progress,
+                                                    Outcome outcome);
+    ResumableDownload(const ResumableDownload&) = delete;
+    ResumableDownload& operator=(const ResumableDownload&) = delete;
+    // Stops a running transfer; its outcome never comes.
+    ~ResumableDownload();
+
+    // Stops the transfer, keeping the file; nothing once finished or already paused.
+    void pause();
+    // Continues a paused transfer from the file's length; nothing unless paused.
+    void resume();
+    bool isPaused() const { return paused_; }
+    bool isFinished() const { return finished_; }
+    const std::filesystem::path& file() const { return file_; }
+
+    struct Shared;
+    class FileSink;
+
+    // Only start() makes downloads.
+    struct StartKey {
+        explicit StartKey() = default;
+    };
+    ResumableDownload(StartKey, std::shared_ptr<HttpClient> client, std::string url, std::filesystem::path file,
+                      Progress progress, Outcome outcome);
+
+  private:
+    void send(std::uint64_t offset);
+    void conclude(std::uint64_t generation, const HttpResponse& response);
+
+    const std::shared_ptr<HttpClient> client_;
+    const std::string url_;
+    const std::filesystem::path file_;
+    const Progress progress_;
+    const Outcome outcome_;
+    std::shared_ptr<Shared> shared_;
+    RequestId request_ = 0;
+    bool paused_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace net

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "DocLibraryFixture.h"
+#include "doclibrary/BaiduMainViewController.h"
+#include "doclibrary/HttpRequestManager.h"
+#include "doclibrary/ListCell.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/TextField.h"
+#include "widgets/SpeCommonTableView.h"
+
+namespace lumesca::test {
+namespace {
+
+nlohmann::json docPage(const std::string& prefix, int count) {
+    nlohmann::json docinfo = nlohmann::json::array();
+    for (int i = 0; i < count; ++i) {
+        docinfo.push_back({{"doc_id", prefix + std::to_string(i)}, {"title", "文档" + std::to_string(i)},
+                           {"type", "pdf"}, {"doc_ticket", "0"}, {"size", "100"}});
+    }
+    return {{"status", {{"code", 0}}}, {"data", {{"docinfo", docinfo}}}};
+}
+
+class BaiduMainViewControllerTest : public DocLibraryFixture {
+  protected:
+    void SetUp() override {
+        DocLibraryFixture::SetUp();
+        storeSchoolType(nlohmann::json(12));
+        answer("gethasdownloadtimes", {{"resttimes", 3}});
+        answerWith("search", [this](const ServerCall& call) {
+            if (failNextSearch.exchange(false)) {
+                return ServerReply::plain({{"status", {{"code", 5}}}, {"ret", 1}});
+            }
+            const std::string prefix = call.field("word") == "方程" ? "k" : "g";
+            return ServerReply::plain(docPage(prefix + call.field("pn").value_or("?") + "-", 2));
+        });
+        answerWith("getsubject", [](const ServerCall& call) {
+            return ServerReply::plain(docPage("c" + call.field("pn").value_or("?") + "-", 2));
+        });
+        const auto made = ui::ClassRegistry::shared().create("BaiduMainViewController");
+        page = std::dynamic_pointer_cast<BaiduMainViewController>(made);
+        ASSERT_TRUE(page) << "the page is made by its class name";
+        std::dynamic_pointer_cast<DocLibraryScreenEntry>(made)->setSchoolType("");
+    }
+    void TearDown() override {
+        page.reset();
+        DocLibraryFixture::TearDown();
+    }
+
+    std::vector<std::string> docIds() const {
+        std::vector<std::string> ids;
+        for (const auto& document : page->documents()) {
+            ids.push_back(document->doc_id);
+        }
+        return ids;
+    }
+    bool pageIs(std::optional<std::int64_t> number) const { return page->page() == number; }
+
+    std::atomic<bool> failNextSearch{false};
+    std::shared_ptr<BaiduMainViewController> page;
+};
+
+TEST_F(BaiduMainViewControllerTest, KeywordPagesCountFromZeroAndAdvanceOnlyWithAGoodPage) {
+    // The first list comes by itself: the grade word, page 0.
+    ASSERT_TRUE(waitUntil([&] { return pageIs(0); }));
+    EXPECT_EQ(fieldOfCalls("search", "word").front(), HttpRequestManager::defaultManager().gradeKey().value());
+
+    page->searchTextField()->setText("方程");
+    page->searchClickd();
+    ASSERT_TRUE(waitUntil([&] { return docIds() == std::vector<std::string>{"k0-0", "k0-1"}; }));
+    page->requestData(false);
+    ASSERT_TRUE(waitUntil([&] { return pageIs(1); }));
+
+    failNextSearch = true;
+    page->requestData(false);  // page 2 fails
+    ASSERT_TRUE(waitUntil([&] { return calls("search").size() == 4; }));
+    EXPECT_EQ(page->page(), 1);
+    page->requestData(false);  // page 2 is asked again
+    ASSERT_TRUE(waitUntil([&] { return pageIs(2); }));
+
+    EXPECT_EQ(fieldOfCalls("search", "pn"), (std::vector<std::string>{"0", "0", "1", "2", "2"}));
+    EXPECT_EQ(docIds(), (std::vector<std::string>{"k0-0", "k0-1", "k1-0", "k1-1", "k2-0", "k2-1"}));
+    EXPECT_EQ(page->searchTextField()->text(), "方程");
+
+    // Each document row is its own reuse identifier.
+    const auto cell = page->cellForRow(*page->tableView(), ui::IndexPath{0, 3});
+    EXPECT_EQ(cell->reuseIdentifier(), "listId_k1-0");
+    EXPECT_TRUE(std::dynamic_pointer_cast<ListCell>(cell));
+}
+
+TEST_F(BaiduMainViewControllerTest, CategoryPagesCountFromOne) {
+    HttpRequestManager::defaultManager().setCategorySearchUrl(
+        HttpRequestManager::libraryUrl("getsubject?subject=s1&grade=g1&version=v1&stype=t1&token=x"));
+    ASSERT_TRUE(waitUntil([&] { return pageIs(0); })) << "the first list";
+    page->searchTextField()->setText("方程");
+    page->categorySearchWithSearchWord_isSuccess("数学  七年级  人教版  全部", true);
+    EXPECT_TRUE(page->searchTextField()->text().empty());
+    ASSERT_TRUE(waitUntil([&] { return pageIs(1); }));
+    page->requestData(false);
+    ASSERT_TRUE(waitUntil([&] { return pageIs(2); }));
+    EXPECT_EQ(fieldOfCalls("getsubject", "pn"), (std::vector<std::string>{"1", "2"}));
+    EXPECT_TRUE(page->isCategory());
+
+    page->headReloadData();  // back to the default list, page 0
+    ASSERT_TRUE(waitUntil([&] { return pageIs(0) && !page->isCategory(); }));
+    EXPECT_FALSE(page->searchWord().has_value());
+}
+
+}  // namespace
+}  // namespace lumesca::test
