@@ -18,14 +18,16 @@
 #include "foundation/CipherEngine.h"
 #include "foundation/Config.h"
 #include "foundation/DES3Util.h"
+#include "foundation/Log.h"
 #include "foundation/Utf8.h"
 #include "platform/net/HttpResponse.h"
 #include "platform/os/Base64.h"
+#include "support/QuietLogs.h"
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kReplyFuzzContentTypes{"application/json", "Text/HTML; charset=UTF-8",
-                                                                 "image/png", ""};
+constexpr std::array<std::string_view, 4> kReplyFuzzContentTypes{"application/json",
+                                                                 "Text/HTML; charset=UTF-8", "image/png", ""};
 constexpr std::array<int, 4> kReplyFuzzStatuses{200, 204, 302, 500};
 
 void replyFuzzReadStatus(const nlohmann::json& value) {
@@ -44,6 +46,8 @@ std::string replyFuzzEncryptedBody(std::string_view plainText) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    lumesca::logging::enabled(lumesca::logging::Level::Error);  // the app's logger exists
+    quietFuzzLogs();
     if (size == 0) {
         return 0;
     }
@@ -53,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     net::HttpResponse response;
     response.status = kReplyFuzzStatuses[choice & 3];
-    if (const std::string_view contentType = kReplyFuzzContentTypes[(choice >> 2) & 3]; !contentType.empty()) {
+    if (const std::string_view contentType = kReplyFuzzContentTypes[(choice >> 2) & 3];
+        !contentType.empty()) {
         response.headers.set("Content-Type", std::string(contentType));
     }
     response.body = body;

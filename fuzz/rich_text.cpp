@@ -6,13 +6,17 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Log.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Object.h"
+#include "support/QuietLogs.h"
 #include "widgets/TQRichTextEmojiRun.h"
 #include "widgets/TQRichTextURLRun.h"
 #include "widgets/TQRichTextView.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    lumesca::logging::enabled(lumesca::logging::Level::Error);  // the app's logger exists
+    quietFuzzLogs();
     if (size == 0) {
         return 0;
     }

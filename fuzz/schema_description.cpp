@@ -14,10 +14,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/Log.h"
 #include "foundation/SpeSqliteUpdateManager.h"
 #include "foundation/SqlSchemaDescription.h"
 #include "platform/os/PropertyList.h"
 #include "platform/os/Sandbox.h"
+#include "support/QuietLogs.h"
 
 namespace {
 
@@ -25,7 +27,8 @@ namespace {
 class SchemaFuzzSandbox {
   public:
     SchemaFuzzSandbox()
-        : home_(std::filesystem::temp_directory_path() / ("lumesca-fuzz-schema-" + std::to_string(::getpid()))) {
+        : home_(std::filesystem::temp_directory_path() /
+                ("lumesca-fuzz-schema-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(home_);
         os::Sandbox::setHome(home_);
     }
@@ -49,6 +52,8 @@ class SchemaFuzzSandbox {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    lumesca::logging::enabled(lumesca::logging::Level::Error);  // the app's logger exists
+    quietFuzzLogs();
     static const SchemaFuzzSandbox sandbox;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto list = os::PropertyList::parse(bytes);

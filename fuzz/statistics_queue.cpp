@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/QuietLogs.h"
 #include "vtrexpress/VTREQueueFile.h"
 
 namespace {
@@ -42,12 +43,13 @@ class StatisticsQueueFuzzFolder {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    quietFuzzLogs();
     static const StatisticsQueueFuzzFolder folder;
     const vtre::VTREQueueFile queueFile(folder.file());
     queueFile.remove();
     std::filesystem::create_directories(folder.file().parent_path());
-    std::ofstream(folder.file(), std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                        static_cast<std::streamsize>(size));
+    std::ofstream(folder.file(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     std::uint64_t lastId = 0;
     const nlohmann::json record = {{"eventId", "fuzz"}, {"ts", 1500000000}};

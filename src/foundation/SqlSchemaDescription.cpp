@@ -65,7 +65,8 @@ std::optional<SqlIndexDescription> indexOfEntry(const OrderedJson& entry, std::v
     const auto unique = entry.find("unique");
     index.unique = unique != entry.end() && unique->is_boolean() && unique->get<bool>();
     const auto columns = entry.find("columns");
-    bool usable = SqlSchemaDescription::isPlainIdentifier(index.name) &&
+    bool usable = (unique == entry.end() || unique->is_boolean()) &&
+                  SqlSchemaDescription::isPlainIdentifier(index.name) &&
                   SqlSchemaDescription::isPlainIdentifier(index.table) && columns != entry.end() &&
                   columns->is_array() && !columns->empty();
     if (usable) {

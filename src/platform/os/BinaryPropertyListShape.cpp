@@ -89,8 +89,10 @@ class BinaryListReader {
         if (start > objectsEnd_ || count > (objectsEnd_ - start) / trailer_.referenceWidth) {
             return std::nullopt;
         }
-        return BinaryListReferences{
-            .container = true, .dictionary = type == kBinaryListDictionaryType, .start = start, .count = count};
+        return BinaryListReferences{.container = true,
+                                    .dictionary = type == kBinaryListDictionaryType,
+                                    .start = start,
+                                    .count = count};
     }
 
     // Whether a dictionary key holds a NUL character: libplist takes keys as C strings and fails an
