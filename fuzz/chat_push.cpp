@@ -8,13 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/ADTChatMessage.h"
-#include "foundation/Log.h"
 #include "platform/os/BoundedJson.h"
 #include "support/QuietLogs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    lumesca::logging::enabled(lumesca::logging::Level::Error);  // the app's logger exists
-    quietFuzzLogs();
+    quietAppFuzzLogs();
     const auto pushed = os::parseBoundedJson(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!pushed) {
         return 0;

@@ -15,7 +15,6 @@
 
 #include "foundation/Config.h"
 #include "foundation/DES3Util.h"
-#include "foundation/Log.h"
 #include "support/QuietLogs.h"
 
 namespace {
@@ -47,8 +46,7 @@ constexpr std::array<std::string_view, 6> kConfigFuzzServers{
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    lumesca::logging::enabled(lumesca::logging::Level::Error);  // the app's logger exists
-    quietFuzzLogs();
+    quietAppFuzzLogs();
     static const ConfigFuzzFile file;
     std::ofstream(file.path(), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -9,14 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/HtmlEntities.h"
-#include "foundation/Log.h"
 #include "foundation/StringCleaning.h"
 #include "foundation/StringHtml.h"
 #include "support/QuietLogs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    lumesca::logging::enabled(lumesca::logging::Level::Error);  // the app's logger exists
-    quietFuzzLogs();
+    quietAppFuzzLogs();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::string decoded(text);
     lumesca::HtmlEntities::decodeNamedReferences(decoded);

@@ -18,10 +18,10 @@
 #include "foundation/CipherEngine.h"
 #include "foundation/Config.h"
 #include "foundation/DES3Util.h"
-#include "foundation/Log.h"
 #include "foundation/Utf8.h"
 #include "platform/net/HttpResponse.h"
 #include "platform/os/Base64.h"
+#include "support/FuzzChoice.h"
 #include "support/QuietLogs.h"
 
 namespace {
@@ -46,13 +46,13 @@ std::string replyFuzzEncryptedBody(std::string_view plainText) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    lumesca::logging::enabled(lumesca::logging::Level::Error);  // the app's logger exists
-    quietFuzzLogs();
-    if (size == 0) {
+    quietAppFuzzLogs();
+    const auto input = splitFuzzChoice(data, size);
+    if (!input) {
         return 0;
     }
-    const std::uint8_t choice = data[0];
-    const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::uint8_t choice = input->choice;
+    const std::string_view rest = input->bytes;
     const std::string body = (choice & 0x20) != 0 ? replyFuzzEncryptedBody(rest) : std::string(rest);
 
     net::HttpResponse response;

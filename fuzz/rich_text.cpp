@@ -6,22 +6,22 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/Log.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Object.h"
+#include "support/FuzzChoice.h"
 #include "support/QuietLogs.h"
 #include "widgets/TQRichTextEmojiRun.h"
 #include "widgets/TQRichTextURLRun.h"
 #include "widgets/TQRichTextView.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    lumesca::logging::enabled(lumesca::logging::Level::Error);  // the app's logger exists
-    quietFuzzLogs();
-    if (size == 0) {
+    quietAppFuzzLogs();
+    const auto input = splitFuzzChoice(data, size);
+    if (!input) {
         return 0;
     }
-    const std::uint8_t choice = data[0];
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::uint8_t choice = input->choice;
+    const std::string text(input->bytes);
 
     lumesca::TQRichTextRuns runs;
     lumesca::TQRichTextEmojiRun::analyzeText_runsArray(text, runs);

@@ -14,7 +14,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/Log.h"
 #include "foundation/SpeSqliteUpdateManager.h"
 #include "foundation/SqlSchemaDescription.h"
 #include "platform/os/PropertyList.h"
@@ -52,8 +51,7 @@ class SchemaFuzzSandbox {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    lumesca::logging::enabled(lumesca::logging::Level::Error);  // the app's logger exists
-    quietFuzzLogs();
+    quietAppFuzzLogs();
     static const SchemaFuzzSandbox sandbox;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto list = os::PropertyList::parse(bytes);
