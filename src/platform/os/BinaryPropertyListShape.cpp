@@ -198,6 +198,8 @@ bool isBinaryPropertyListWithin(std::string_view bytes, const BinaryPropertyList
     std::vector<int> nesting(trailer->objectCount, 0);
     std::vector<std::uint64_t> expanded(trailer->objectCount, 1);
     std::vector<BinaryListFrame> path;
+    // Keys read once each, however many entries share them, so the walk stays linear.
+    std::vector<bool> keysChecked(trailer->objectCount, false);
 
     // Visits `object`, referenced from the container on top of the path (or the top object when the path
     // is empty): a container not seen before goes onto the path, anything else counts at once.
@@ -241,7 +243,16 @@ bool isBinaryPropertyListWithin(std::string_view bytes, const BinaryPropertyList
         if (frame.next < frame.references.count) {
             const bool isKey = frame.references.dictionary && frame.next < frame.references.count / 2;
             const auto child = reader.reference(frame.references, frame.next++);
-            if (!child || (isKey && reader.keyHoldsNul(*child)) || !visit(*child)) {
+            if (!child) {
+                return false;
+            }
+            if (isKey && !keysChecked[*child]) {
+                if (reader.keyHoldsNul(*child)) {
+                    return false;
+                }
+                keysChecked[*child] = true;
+            }
+            if (!visit(*child)) {
                 return false;
             }
             continue;
