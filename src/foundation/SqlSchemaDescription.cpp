@@ -48,17 +48,25 @@ std::optional<SqlTableDescription> tableOfEntry(const std::string& name, const O
     return table;
 }
 
+// The text at `key`, or the empty text (which no identifier is) when it holds anything else.
+std::string textOfIndexEntry(const OrderedJson& entry, const char* key) {
+    const auto found = entry.find(key);
+    return found != entry.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
 std::optional<SqlIndexDescription> indexOfEntry(const OrderedJson& entry, std::vector<std::string>& refused) {
     if (!entry.is_object()) {
         refused.push_back("an index that is not a dictionary");
         return std::nullopt;
     }
     SqlIndexDescription index;
-    index.name = entry.value("name", std::string());
-    index.table = entry.value("table", std::string());
-    index.unique = entry.value("unique", false);
+    index.name = textOfIndexEntry(entry, "name");
+    index.table = textOfIndexEntry(entry, "table");
+    const auto unique = entry.find("unique");
+    index.unique = unique != entry.end() && unique->is_boolean() && unique->get<bool>();
     const auto columns = entry.find("columns");
-    bool usable = SqlSchemaDescription::isPlainIdentifier(index.name) &&
+    bool usable = (unique == entry.end() || unique->is_boolean()) &&
+                  SqlSchemaDescription::isPlainIdentifier(index.name) &&
                   SqlSchemaDescription::isPlainIdentifier(index.table) && columns != entry.end() &&
                   columns->is_array() && !columns->empty();
     if (usable) {

@@ -36,7 +36,7 @@ struct SqlIndexDescription {
 //                       arrays keep an order that dictionary keys would not)
 //   dbIndexes  array    dictionaries with "name", "table", "columns" (array) and "unique" (boolean)
 // Names end up in statement text, so only plain identifiers (letters, digits and "_", not starting with a
-// digit) are taken; an entry with another name is left out and reported.
+// digit) are taken; an entry with another name, or with a value of another type, is left out and reported.
 class SqlSchemaDescription {
   public:
     static SqlSchemaDescription fromPropertyList(const nlohmann::ordered_json& root);

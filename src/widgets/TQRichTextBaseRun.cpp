@@ -1,13 +1,13 @@
 #include "widgets/TQRichTextBaseRun.h"
 
-#include <ranges>
+#include <iterator>
 
 namespace lumesca {
 
 std::shared_ptr<TQRichTextBaseRun> TQRichTextAttributedString::runAt(std::size_t index) const {
-    for (const auto& claim : std::views::reverse(claims)) {
-        if (claim.range.contains(index)) {
-            return claim.run;
+    for (auto claim = claims.rbegin(); claim != claims.rend(); ++claim) {
+        if (claim->range.contains(index)) {
+            return claim->run;
         }
     }
     return nullptr;

@@ -196,7 +196,12 @@ TEST_F(DatabaseSchemaTest, EntriesThatCannotBeCreatedAreLeftOutAndTheOthersCreat
             {"bad name": [{"a": "TEXT"}]},
             {"broken": [{"a": "NOT A TYPE ("}]}
         ],
-        "dbIndexes": [{"name": "goodByA", "table": "good", "columns": ["a"], "unique": true}]
+        "dbIndexes": [
+            {"name": "goodByA", "table": "good", "columns": ["a"], "unique": true},
+            {"name": 3, "table": "good", "columns": ["a"]},
+            {"name": "goodByB", "table": ["good"], "columns": ["a"]},
+            {"name": "goodByAOnceMore", "table": "good", "columns": ["a"], "unique": "yes"}
+        ]
     })");
     test::LogCapture log;
     {

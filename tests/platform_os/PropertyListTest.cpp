@@ -231,6 +231,13 @@ std::string binaryArray(const std::vector<std::uint32_t>& references) {
     return object;
 }
 
+// A dictionary of one entry: the key is object 1, the value the integer 1.
+std::string binaryDictionaryWithKey(const std::string& key) {
+    std::string dictionary = binaryArray({1, 2});
+    dictionary[0] = static_cast<char>(0xD1);
+    return binaryList({dictionary, key, "\x10\x01"});
+}
+
 // Object n holds `fanOut` references to object n + 1; the last is the integer 1.
 std::string binaryChain(int length, int fanOut = 1) {
     std::vector<std::string> objects;
@@ -244,9 +251,12 @@ std::string binaryChain(int length, int fanOut = 1) {
 
 TEST_F(PropertyListTest, HostileBinaryListsAreRefusedBeforeLibplistRecursesIntoThem) {
     // kMaxValueNesting arrays around the integer: as deep as a value may be.
-    EXPECT_EQ(PropertyList::parse(binaryChain(kMaxValueNesting + 1)), nestedPropertyListArrays(kMaxValueNesting));
+    EXPECT_EQ(PropertyList::parse(binaryChain(kMaxValueNesting + 1)),
+              nestedPropertyListArrays(kMaxValueNesting));
     const auto shared = PropertyList::parse(binaryList({binaryArray({1, 1, 1}), "\x51z"}));
     EXPECT_EQ(shared, OrderedJson::array({"z", "z", "z"})) << "an object referenced more than once";
+    EXPECT_EQ(PropertyList::parse(binaryDictionaryWithKey(std::string("\x62\0a\0b", 5))),
+              OrderedJson({{"ab", 1}}));
 
     const struct {
         const char* what;
@@ -260,6 +270,12 @@ TEST_F(PropertyListTest, HostileBinaryListsAreRefusedBeforeLibplistRecursesIntoT
         {"a reference past the last object", binaryList({binaryArray({7})})},
         {"a count running past the end", binaryList({"\xAF\x13\x7f\xff\xff\xff\xff\xff\xff\xff"})},
         {"a top object past the last", binaryList({"\x10\x01"}, 3)},
+        {"a key holding a NUL", binaryDictionaryWithKey(std::string("\x53"
+                                                                    "a\0b",
+                                                                    4))},
+        {"a UTF-16 key holding a NUL", binaryDictionaryWithKey(std::string("\x62\0a\0\0", 5))},
+        {"a key running past the objects", binaryDictionaryWithKey("\x5F\x10\x7F"
+                                                                   "ab")},
     };
     for (const auto& [what, bytes] : hostile) {
         EXPECT_FALSE(PropertyList::parse(bytes).has_value()) << what;

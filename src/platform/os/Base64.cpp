@@ -12,14 +12,33 @@ bool isBase64Letter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
-// OpenSSL's block decoder accepts padding anywhere and up to three pad characters; check the shape first.
+unsigned base64LetterValue(char c) {
+    if (c >= 'A' && c <= 'Z') {
+        return static_cast<unsigned>(c - 'A');
+    }
+    if (c >= 'a' && c <= 'z') {
+        return static_cast<unsigned>(c - 'a') + 26;
+    }
+    if (c >= '0' && c <= '9') {
+        return static_cast<unsigned>(c - '0') + 52;
+    }
+    return c == '+' ? 62 : 63;
+}
+
+// OpenSSL's block decoder accepts padding anywhere and up to three pad characters, and ignores the bits of
+// the last letter that padding leaves over; check the shape first, so that one text stands for one data.
 bool isCanonicalBase64(std::string_view text) {
     if (text.size() % 4 != 0) {
         return false;
     }
     const auto body = text.substr(0, text.find_last_not_of('=') + 1);
     const std::size_t padding = text.size() - body.size();
-    return padding <= 2 && std::all_of(body.begin(), body.end(), isBase64Letter);
+    if (padding > 2 || !std::all_of(body.begin(), body.end(), isBase64Letter)) {
+        return false;
+    }
+    // One pad character leaves 2 bits of the last letter unused, two leave 4: an encoder writes them as 0.
+    const unsigned unusedBits = padding == 1 ? 0x3 : padding == 2 ? 0xF : 0;
+    return body.empty() || (base64LetterValue(body.back()) & unusedBits) == 0;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace os {
@@ -11,6 +12,8 @@ constexpr std::size_t kBinaryListHeaderSize = 8;  // "bplist00"
 constexpr std::size_t kBinaryListTrailerSize = 32;
 
 constexpr std::uint8_t kBinaryListIntegerType = 0x1;
+constexpr std::uint8_t kBinaryListAsciiType = 0x5;
+constexpr std::uint8_t kBinaryListUtf16Type = 0x6;
 constexpr std::uint8_t kBinaryListArrayType = 0xA;
 constexpr std::uint8_t kBinaryListOrderedSetType = 0xB;
 constexpr std::uint8_t kBinaryListSetType = 0xC;
@@ -30,6 +33,7 @@ struct BinaryListTrailer {
 // An object's references: where they start and how many there are; none for an object that is no container.
 struct BinaryListReferences {
     bool container = false;
+    bool dictionary = false;  // its first half of references are keys
     std::uint64_t start = 0;
     std::uint64_t count = 0;
 };
@@ -71,8 +75,67 @@ class BinaryListReader {
             type != kBinaryListDictionaryType) {
             return BinaryListReferences{};
         }
-        std::uint64_t count = marker & 0x0F;
-        std::uint64_t start = *offset + 1;
+        const auto counted = countAt(*offset);
+        if (!counted) {
+            return std::nullopt;
+        }
+        auto [count, start] = *counted;
+        if (type == kBinaryListDictionaryType) {
+            if (count > objectsEnd_) {
+                return std::nullopt;
+            }
+            count *= 2;  // the keys' references, then the values'
+        }
+        if (start > objectsEnd_ || count > (objectsEnd_ - start) / trailer_.referenceWidth) {
+            return std::nullopt;
+        }
+        return BinaryListReferences{.container = true,
+                                    .dictionary = type == kBinaryListDictionaryType,
+                                    .start = start,
+                                    .count = count};
+    }
+
+    // Whether a dictionary key holds a NUL character: libplist takes keys as C strings and fails an
+    // assertion on one whose length runs past its first NUL. Keys of other types are libplist's to judge.
+    bool keyHoldsNul(std::uint64_t object) const {
+        const auto offset =
+            number(trailer_.offsetTableStart + object * trailer_.offsetWidth, trailer_.offsetWidth);
+        if (!offset || *offset < kBinaryListHeaderSize || *offset >= objectsEnd_) {
+            return true;
+        }
+        const std::uint8_t type = byteAt(*offset) >> 4;
+        if (type != kBinaryListAsciiType && type != kBinaryListUtf16Type) {
+            return false;
+        }
+        const auto counted = countAt(*offset);
+        if (!counted) {
+            return true;
+        }
+        const auto [count, start] = *counted;
+        const unsigned unitWidth = type == kBinaryListUtf16Type ? 2 : 1;
+        if (start > objectsEnd_ || count > (objectsEnd_ - start) / unitWidth) {
+            return true;  // runs out of the list: libplist refuses it, or would read past the objects
+        }
+        for (std::uint64_t unit = 0; unit < count; ++unit) {
+            if (number(start + unit * unitWidth, unitWidth) == std::uint64_t{0}) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::optional<std::uint64_t> reference(const BinaryListReferences& references,
+                                           std::uint64_t index) const {
+        const auto target =
+            number(references.start + index * trailer_.referenceWidth, trailer_.referenceWidth);
+        return target && *target < trailer_.objectCount ? target : std::nullopt;
+    }
+
+  private:
+    // The count in an object's marker (or in the integer after it) and where the object's contents start.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> countAt(std::uint64_t offset) const {
+        std::uint64_t count = byteAt(offset) & 0x0F;
+        std::uint64_t start = offset + 1;
         if (count == kBinaryListCountFollows) {
             if (start >= objectsEnd_ || (byteAt(start) >> 4) != kBinaryListIntegerType ||
                 (byteAt(start) & 0x0F) > 3) {
@@ -86,26 +149,9 @@ class BinaryListReader {
             count = *followed;
             start += 1 + width;
         }
-        if (type == kBinaryListDictionaryType) {
-            if (count > objectsEnd_) {
-                return std::nullopt;
-            }
-            count *= 2;  // the keys' references, then the values'
-        }
-        if (start > objectsEnd_ || count > (objectsEnd_ - start) / trailer_.referenceWidth) {
-            return std::nullopt;
-        }
-        return BinaryListReferences{.container = true, .start = start, .count = count};
+        return std::pair{count, start};
     }
 
-    std::optional<std::uint64_t> reference(const BinaryListReferences& references,
-                                           std::uint64_t index) const {
-        const auto target =
-            number(references.start + index * trailer_.referenceWidth, trailer_.referenceWidth);
-        return target && *target < trailer_.objectCount ? target : std::nullopt;
-    }
-
-  private:
     std::uint8_t byteAt(std::uint64_t at) const { return static_cast<std::uint8_t>(bytes_[at]); }
 
     // A big-endian number of `width` bytes; nothing when it runs past the end of the bytes.
@@ -152,6 +198,8 @@ bool isBinaryPropertyListWithin(std::string_view bytes, const BinaryPropertyList
     std::vector<int> nesting(trailer->objectCount, 0);
     std::vector<std::uint64_t> expanded(trailer->objectCount, 1);
     std::vector<BinaryListFrame> path;
+    // Keys read once each, however many entries share them, so the walk stays linear.
+    std::vector<bool> keysChecked(trailer->objectCount, false);
 
     // Visits `object`, referenced from the container on top of the path (or the top object when the path
     // is empty): a container not seen before goes onto the path, anything else counts at once.
@@ -193,8 +241,18 @@ bool isBinaryPropertyListWithin(std::string_view bytes, const BinaryPropertyList
     while (!path.empty()) {
         BinaryListFrame& frame = path.back();
         if (frame.next < frame.references.count) {
+            const bool isKey = frame.references.dictionary && frame.next < frame.references.count / 2;
             const auto child = reader.reference(frame.references, frame.next++);
-            if (!child || !visit(*child)) {
+            if (!child) {
+                return false;
+            }
+            if (isKey && !keysChecked[*child]) {
+                if (reader.keyHoldsNul(*child)) {
+                    return false;
+                }
+                keysChecked[*child] = true;
+            }
+            if (!visit(*child)) {
                 return false;
             }
             continue;

@@ -53,6 +53,8 @@ class RichTextView : public ui::TextView {
     // A person pasting the pasteboard's text over the selection; false when there is none, the delegate
     // refuses, or the edit is refused.
     bool paste();
+    // Pasting a given text stays the text view's own.
+    using ui::TextView::paste;
     // A person touching the text at `point`.
     bool touch(ui::Point point);
     // A tap from the driver touches the end of the text.

@@ -1,0 +1,80 @@
+// Any bytes as the statistics SDK's queue file, which sits in Caches where anything with access to the
+// sandbox can damage or replace it: the SDK reads it, gives every queued event an identity and appends one.
+// After that every event has an identity of its own (uploads are matched to events by identity), the new
+// event is last, and the file, once written, reads back as the queue that was returned.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "support/QuietLogs.h"
+#include "vtrexpress/VTREQueueFile.h"
+
+namespace {
+
+// A folder of the run's own, removed when the run ends.
+class StatisticsQueueFuzzFolder {
+  public:
+    StatisticsQueueFuzzFolder()
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("lumesca-fuzz-statistics-queue-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(folder_);
+    }
+    StatisticsQueueFuzzFolder(const StatisticsQueueFuzzFolder&) = delete;
+    StatisticsQueueFuzzFolder& operator=(const StatisticsQueueFuzzFolder&) = delete;
+    ~StatisticsQueueFuzzFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    std::filesystem::path file() const { return folder_ / "vtre" / "vtrexpress.plist"; }
+
+  private:
+    std::filesystem::path folder_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    quietFuzzLogs();
+    static const StatisticsQueueFuzzFolder folder;
+    const vtre::VTREQueueFile queueFile(folder.file());
+    queueFile.remove();
+    std::filesystem::create_directories(folder.file().parent_path());
+    std::ofstream(folder.file(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+
+    std::uint64_t lastId = 0;
+    const nlohmann::json record = {{"eventId", "fuzz"}, {"ts", 1500000000}};
+    const vtre::VTREQueue queue = queueFile.appendEvent(record, lastId);
+    std::set<std::uint64_t> identities;
+    for (const auto& event : queue) {
+        if (event.id == 0 || event.id > lastId || !identities.insert(event.id).second) {
+            __builtin_trap();
+        }
+    }
+    if (queue.empty() || queue.back().record != nlohmann::ordered_json(record)) {
+        __builtin_trap();
+    }
+    if (!queueFile.writeQueue(queue)) {
+        return 0;  // a queue that cannot be stored still travels; the old file is left as it was
+    }
+    const vtre::VTREQueue reread = queueFile.readQueue();
+    if (reread.size() != queue.size()) {
+        __builtin_trap();  // the queue that travels is not the queue kept
+    }
+    for (std::size_t index = 0; index < queue.size(); ++index) {
+        if (reread[index].id != queue[index].id) {
+            __builtin_trap();
+        }
+    }
+    queueFile.remove();
+    return 0;
+}
