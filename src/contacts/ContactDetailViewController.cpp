@@ -102,6 +102,7 @@ void ContactDetailViewController::viewDidLoad() {
     if (!isOwnDetail_) {
         buildActionRows();
     }
+    tableView_->reloadData();
 }
 
 void ContactDetailViewController::buildHeader() {
