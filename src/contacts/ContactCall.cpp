@@ -13,21 +13,14 @@
 namespace lumesca {
 namespace {
 
-// Opens "<scheme><number>" when the number is real and the system can open the link; the contact is
-// recorded once before and once more after an opened link.
-bool contactCallOpenLink(const ADTIMContacter& contact, std::string_view scheme,
-                         const std::optional<std::string>& dialable) {
-    sqliteADO::insertHistoryContactWith(contact);
-    if (!dialable) {
-        LOG_WARN("{}: the contact's number is not a phone number; nothing opened", scheme);
+// Opens the link when the number is real and the system can open it; the contact is recorded once before
+// and once more after an opened link.
+bool contactCallOpenRecorded(const ADTIMContacter& contact, std::string_view scheme, const std::string& number) {
+    ContactCall::record(contact);
+    if (!ContactCall::openNumberLink(scheme, number)) {
         return false;
     }
-    const std::string link = std::string(scheme) + *dialable;
-    if (!os::URLOpener::shared().canOpenURL(link) || !os::URLOpener::shared().openURL(link)) {
-        LOG_INFO("{}: the system cannot open the link", scheme);
-        return false;
-    }
-    sqliteADO::insertHistoryContactWith(contact);
+    ContactCall::record(contact);
     return true;
 }
 
@@ -43,15 +36,36 @@ std::string ContactCall::numberOf(const ADTIMContacter& contact) {
 
 bool ContactCall::placeCall(const ADTIMContacter& contact) {
     const std::string number = numberOf(contact);
-    const std::optional<std::string> dialable = PhoneCall::dialableNumber(number);
-    GlobalData::saveToDisk_forKey(contact.m_strId, kCallIdKey);
-    GlobalData::saveToDisk_forKey(contact.m_strType, kCallTypeKey);
-    GlobalData::saveToDisk_forKey(dialable.value_or(number), kCallNumberKey);
-    return contactCallOpenLink(contact, "tel://", dialable);
+    storeCallKeys(contact, number);
+    return contactCallOpenRecorded(contact, "tel://", number);
 }
 
 bool ContactCall::openSms(const ADTIMContacter& contact) {
-    return contactCallOpenLink(contact, "sms://", PhoneCall::dialableNumber(contact.m_strShortDn));
+    return contactCallOpenRecorded(contact, "sms://", contact.m_strShortDn);
+}
+
+void ContactCall::storeCallKeys(const ADTIMContacter& contact, const std::string& number) {
+    GlobalData::saveToDisk_forKey(contact.m_strId, kCallIdKey);
+    GlobalData::saveToDisk_forKey(contact.m_strType, kCallTypeKey);
+    GlobalData::saveToDisk_forKey(PhoneCall::dialableNumber(number).value_or(number), kCallNumberKey);
+}
+
+bool ContactCall::openNumberLink(std::string_view scheme, const std::string& number) {
+    const std::optional<std::string> dialable = PhoneCall::dialableNumber(number);
+    if (!dialable) {
+        LOG_WARN("{}: the contact's number is not a phone number; nothing opened", scheme);
+        return false;
+    }
+    const std::string link = std::string(scheme) + *dialable;
+    if (!os::URLOpener::shared().canOpenURL(link) || !os::URLOpener::shared().openURL(link)) {
+        LOG_INFO("{}: the system cannot open the link", scheme);
+        return false;
+    }
+    return true;
+}
+
+void ContactCall::record(const ADTIMContacter& contact) {
+    sqliteADO::insertHistoryContactWith(contact);
 }
 
 }  // namespace lumesca

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace lumesca {
 
@@ -28,6 +29,15 @@ class ContactCall {
     static bool placeCall(const ADTIMContacter& contact);
     // Records the contact and opens "sms://" with its class short number. True when the link opened.
     static bool openSms(const ADTIMContacter& contact);
+
+    // The pieces, for screens whose buttons order them their own way.
+    // Stores the call keys for a call to `number` (stored as dialled when it is a real number).
+    static void storeCallKeys(const ADTIMContacter& contact, const std::string& number);
+    // Opens "<scheme><number>" ("tel://", "sms://") when the number is real and the system can open the
+    // link. True when the link opened.
+    static bool openNumberLink(std::string_view scheme, const std::string& number);
+    // Moves the contact to the top of the recent contacts.
+    static void record(const ADTIMContacter& contact);
 };
 
 }  // namespace lumesca
