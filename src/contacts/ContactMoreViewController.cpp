@@ -37,25 +37,25 @@ void ContactMoreViewController::viewDidLoad() {
 void ContactMoreViewController::createView() {
     const double width = ui::Screen::main().width();
     const std::weak_ptr<ContactMoreViewController> weak = selfAs(this);
-    for (const auto& spec : kContactMoreRows) {
-        auto row = ui::make<ui::View>(ui::Rect{0, spec.y, width, kRowHeight});
+    for (const auto& entry : kContactMoreRows) {
+        auto row = ui::make<ui::View>(ui::Rect{0, entry.y, width, kRowHeight});
         row->setBackgroundColor(ui::Color::white());
         row->setUserInteractionEnabled(true);
-        row->setTag(spec.tag);
-        auto icon = ui::make<ui::ImageView>(ui::Image::named(spec.icon));
+        row->setTag(entry.tag);
+        auto icon = ui::make<ui::ImageView>(ui::Image::named(entry.icon));
         icon->setFrame({5, 10, 30, 30});
         row->addSubview(icon);
         auto label = ui::make<ui::Label>(ui::Rect{40, 10, width - 80, 30});
         label->setFont(ui::Font::system(15));
         label->setTextColor(ui::Color::black());
         label->setTextAlignment(ui::TextAlignment::Left);
-        label->setText(spec.text);
+        label->setText(entry.text);
         row->addSubview(label);
         auto arrow = ui::make<ui::ImageView>(ui::Image::named("contact_arrow_right@2x"));
         arrow->setFrame({width - 35, 16, 13, 17});
         row->addSubview(arrow);
         auto tap = ui::make<ui::TapGestureRecognizer>();
-        tap->addTarget(row.get(), [weak, tag = spec.tag](ui::GestureRecognizer&) {
+        tap->addTarget(row.get(), [weak, tag = entry.tag](ui::GestureRecognizer&) {
             if (const auto screen = weak.lock()) {
                 screen->imgTap(tag);
             }
