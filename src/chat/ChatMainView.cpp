@@ -25,6 +25,7 @@
 #include "platform/os/Dispatch.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/sdk/RefreshBaseView.h"
 #include "platform/sdk/RichTextView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Gestures.h"
