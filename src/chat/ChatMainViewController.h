@@ -145,6 +145,8 @@ class ChatMainViewController : public BaseViewController,
     // A picture or voice row: sent through the manager, then stored and shown as being sent.
     void sendMedia(const ADTChatMessage& message);
     void stopRecordingCap();
+    // The template row as a voice of the last older-recorder length from this user.
+    ADTChatMessage olderVoiceRow(int status) const;
     void openBrowserAt(std::size_t index);
 
     std::shared_ptr<ChatMainView> mainView_;

@@ -75,6 +75,15 @@ void ChatMainViewController::recordingTimeout(const std::string&) {
     mainView_->removeTipView();
 }
 
+ADTChatMessage ChatMainViewController::olderVoiceRow(int status) const {
+    ADTChatMessage row = *currentMsg_;
+    row.m_duration = duration_;
+    row.m_isFromSelf = 1;
+    row.m_contentType = ChatContentType::Audio;
+    row.m_messageStatus = status;
+    return row;
+}
+
 void ChatMainViewController::uploadAudioSucceed_returnedDic(const std::string& filePath,
                                                             const nlohmann::json& returnedDic) {
     const std::string url = chatRecordsUploadedUrl(returnedDic);
@@ -86,11 +95,7 @@ void ChatMainViewController::uploadAudioSucceed_returnedDic(const std::string& f
         }
         return;
     }
-    ADTChatMessage row = *currentMsg_;
-    row.m_duration = duration_;
-    row.m_isFromSelf = 1;
-    row.m_contentType = ChatContentType::Audio;
-    row.m_messageStatus = ChatMessageStatus::Sent;
+    ADTChatMessage row = olderVoiceRow(ChatMessageStatus::Sent);
     row.m_strMessageBody = url;
     row.m_strMediaPath = chatRecordsFileName(filePath);
     sendAudio(row);
@@ -103,11 +108,7 @@ void ChatMainViewController::uploadAudioFailed_error(const std::string& filePath
         }
         return;
     }
-    ADTChatMessage row = *currentMsg_;
-    row.m_duration = duration_;
-    row.m_isFromSelf = 1;
-    row.m_contentType = ChatContentType::Audio;
-    row.m_messageStatus = ChatMessageStatus::SendFailed;
+    ADTChatMessage row = olderVoiceRow(ChatMessageStatus::SendFailed);
     row.m_strMessageBody = filePath;
     row.m_strMediaPath.clear();
     sendAudio(row);
