@@ -104,7 +104,8 @@ void ChatMainViewController::uploadAudioSucceed_returnedDic(const std::string& f
 void ChatMainViewController::uploadAudioFailed_error(const std::string& filePath, const ApiError&) {
     if (isResendFile_) {
         if (const auto cell = reSendCell_.lock()) {
-            mainView_->updateCelllWithCid_WithStatus(cell->m_currentMsg().m_idInDB, ChatMessageStatus::SendFailed);
+            mainView_->updateCelllWithCid_WithStatus(cell->m_currentMsg().m_idInDB,
+                                                     ChatMessageStatus::SendFailed);
         }
         return;
     }
@@ -118,7 +119,8 @@ void ChatMainViewController::reSendFailedMsg(const ADTChatMessage& message) {
     if (!ensureLoggedIn()) {
         return;
     }
-    if (message.m_contentType == ChatContentType::Picture || message.m_contentType == ChatContentType::Audio) {
+    if (message.m_contentType == ChatContentType::Picture ||
+        message.m_contentType == ChatContentType::Audio) {
         isResendFile_ = true;
         if (message.m_contentType == ChatContentType::Picture) {
             sendPicture(message);
@@ -146,8 +148,8 @@ void ChatMainViewController::deleteMsg(std::int64_t messageKey) {
         return;
     }
     auto& rows = mainView_->mutableMessages();
-    const auto found =
-        std::find_if(rows.begin(), rows.end(), [&key](const auto& row) { return row && row->m_idInDB == key; });
+    const auto found = std::find_if(rows.begin(), rows.end(),
+                                    [&key](const auto& row) { return row && row->m_idInDB == key; });
     if (found == rows.end()) {
         return;
     }
@@ -160,8 +162,8 @@ void ChatMainViewController::clearAllMsgWith(const ADTChatMessage& message) {
     if (message.m_chatType != 0) {
         return;
     }
-    clearAlert_ = CommonAlertView::initWithTitle_Contents_CanCelButton_buttonTitle("删除", "确定删除该聊天以及所有聊天纪录?",
-                                                                                "取消", std::string("确认"));
+    clearAlert_ = CommonAlertView::initWithTitle_Contents_CanCelButton_buttonTitle(
+        "删除", "确定删除该聊天以及所有聊天纪录?", "取消", std::string("确认"));
     clearAlert_->setDelegate(std::weak_ptr<CommonAlertViewDelegate>(
         std::dynamic_pointer_cast<CommonAlertViewDelegate>(selfAs(this))));
     clearAlert_->show();

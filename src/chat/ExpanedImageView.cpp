@@ -115,7 +115,8 @@ void ExpanedImageView::scaGesture(ui::GestureRecognizer& recognizer) {
     const double screenWidth = ui::Screen::main().width();
     const double usable = usableHeight();
     const double factor = 1 - (lastScale_ - pinch->scale());
-    if (factor * originalSize_.height > kMaxGrowth * usable || factor * originalSize_.width > kMaxGrowth * screenWidth) {
+    if (factor * originalSize_.height > kMaxGrowth * usable ||
+        factor * originalSize_.width > kMaxGrowth * screenWidth) {
         return;
     }
     expandImageview_->setTransform(
@@ -132,6 +133,8 @@ void ExpanedImageView::scaGesture(ui::GestureRecognizer& recognizer) {
     expandImageview_->setCenter({origin.x + frame.width() / 2, origin.y + frame.height() / 2});
 }
 
-void ExpanedImageView::closeSelf() { removeFromSuperview(); }
+void ExpanedImageView::closeSelf() {
+    removeFromSuperview();
+}
 
 }  // namespace lumesca

@@ -428,7 +428,8 @@ TEST_F(ChatScreenTest, APictureWithoutAnAddressOpensFullWindowAndZoomsWithinThre
     const auto file = home() / "small.jpg";
     const auto jpeg = img::encodeJpeg(img::Bitmap(100, 80), 0.8);
     ASSERT_TRUE(jpeg);
-    ASSERT_TRUE(os::writeFileAtomically(file, std::string_view(reinterpret_cast<const char*>(jpeg->data()), jpeg->size())));
+    ASSERT_TRUE(os::writeFileAtomically(
+        file, std::string_view(reinterpret_cast<const char*>(jpeg->data()), jpeg->size())));
     picture->m_origianPicturePath = file.string();
     chat->m_mainView()->addSubview(picture);
     picture->imageTouched();
