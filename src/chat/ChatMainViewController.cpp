@@ -16,6 +16,7 @@
 #include "foundation/sqliteADO.h"
 #include "halyard/VYChatManager.h"
 #include "halyard/VYMessageFile.h"
+#include "media/RecorderManager.h"
 #include "platform/os/Dispatch.h"
 #include "platform/os/Pasteboard.h"
 #include "platform/sdk/BrowserPhoto.h"
@@ -210,11 +211,27 @@ void ChatMainViewController::sendMedia(const ADTChatMessage& message) {
         return;
     }
     auto row = std::make_shared<ADTChatMessage>(message);
+    const auto resendCell = isResendFile_ ? reSendCell_.lock() : nullptr;
+    if (row->m_messageStatus == ChatMessageStatus::SendFailed) {
+        // A voice whose upload failed: kept and shown as failed, so it can be sent again.
+        sqliteADO::insertMessage(*row);
+        if (resendCell) {
+            resendCell->setMessageStatus(ChatMessageStatus::SendFailed);
+        }
+        if (row->m_contentType == ChatContentType::Audio) {
+            mainView_->addNewMsg(row);
+        }
+        removeEmptyHint();
+        return;
+    }
     restoreConversation();
     if (IMServerManager::sharedInstance().sendMessage(*row)) {
         // Stored as being sent; the kit's result decides 1 or -1.
         row->m_messageStatus = ChatMessageStatus::Sending;
         row->m_image.reset();
+        if (resendCell) {
+            resendCell->reSendSucceed();
+        }
         sqliteADO::insertMessage(*row);
         mainView_->addNewMsg(row);
     }
@@ -250,6 +267,7 @@ void ChatMainViewController::startRecord() {
     isRecordSuccess_ = true;
     isRecording_ = true;
     IMServerManager::sharedInstance().StartRecord();
+    RecorderManager::sharedManager().setDelegate(std::dynamic_pointer_cast<RecordingDelegate>(selfAs(this)));
     stopRecordingCap();
     std::weak_ptr<ChatMainViewController> weak = selfAs(this);
     recordingCap_ = os::Timer::scheduled(kMaxRecordingSeconds, false, [weak](os::Timer&) {
@@ -282,6 +300,12 @@ void ChatMainViewController::endRecordAndSend() {
         return;
     }
     isRecording_ = false;
+    if (isResendFile_) {
+        if (const auto cell = reSendCell_.lock()) {
+            reSendFailedMsg(cell->m_currentMsg());
+            return;
+        }
+    }
     ADTChatMessage row = currentMsg_ ? *currentMsg_ : ADTChatMessage();
     row.m_isFromSelf = 1;
     row.m_contentType = ChatContentType::Audio;

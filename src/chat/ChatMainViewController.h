@@ -9,11 +9,14 @@
 #include "chat/ChatScreenEntry.h"
 #include "chat/IMServerManagerDelegate.h"
 #include "frame/BaseViewController.h"
+#include "api/HttpConnctionManagerDelegate.h"
 #include "halyard/VYConversation.h"
+#include "media/RecordingDelegate.h"
 #include "platform/sdk/ImagePickerController.h"
 #include "platform/sdk/PhotoBrowser.h"
 #include "platform/sdk/RefreshBaseView.h"
 #include "platform/ui/Alert.h"
+#include "widgets/CommonAlertViewDelegate.h"
 
 namespace os {
 class Timer;
@@ -25,6 +28,7 @@ class ADTChatMessage;
 class ADTIMGroup;
 class ChatBaseTableViewCell;
 class ChatMainView;
+class CommonAlertView;
 
 // The conversation screen, one-to-one or in a group: it turns what the chat view reports into chat rows,
 // stores them, sends them through the chat manager, listens to the manager while it is the screen in view,
@@ -40,7 +44,10 @@ class ChatMainViewController : public BaseViewController,
                                public sdk::ImagePickerControllerDelegate,
                                public sdk::PhotoBrowserDelegate,
                                public sdk::RefreshViewDelegate,
-                               public ui::AlertDelegate {
+                               public ui::AlertDelegate,
+                               public RecordingDelegate,
+                               public HttpConnctionManagerDelegate,
+                               public CommonAlertViewDelegate {
   public:
     static constexpr const char* kNotLoggedInTip = "登录im服务器失败，请稍后再试。";
     static constexpr const char* kEmptyChatHint = "您可以通过文字、图片、语音与班级成员聊天";
@@ -49,6 +56,9 @@ class ChatMainViewController : public BaseViewController,
     // The voice engine leaves the cap of a recording to the screen: at this length it is ended and sent.
     static constexpr double kMaxRecordingSeconds = 60;
     static constexpr double kRefreshCeilingSeconds = 30;
+    static constexpr const char* kDeleteFailedTip = "删除失败";
+    static constexpr const char* kDeleteSucceededTip = "删除成功";
+    static constexpr int kReportAlertTag = 10;
 
     ChatMainViewController() = default;
     ~ChatMainViewController() override;
@@ -101,6 +111,22 @@ class ChatMainViewController : public BaseViewController,
 
     void alertClickedButtonAtIndex(ui::Alert& alert, int index) override;
 
+    // ---- Older recorder and upload path, resend, delete, clear ----
+    void recordingStopped() override {}
+    void recordingFinishedWithFileName_time(const std::string& fileName, double time) override;
+    void recordingTimeout(const std::string& fileName) override;
+    using RecordingDelegate::levelMeterChanged;
+    void uploadAudioSucceed_returnedDic(const std::string& filePath, const nlohmann::json& returnedDic) override;
+    void uploadAudioFailed_error(const std::string& filePath, const ApiError& error) override;
+    void reSendFailedMsg(const ADTChatMessage& message);
+    void deleteMsg(std::int64_t messageKey);
+    // One-to-one chats only: asks before deleting the whole chat.
+    void clearAllMsgWith(const ADTChatMessage& message);
+    void reportMsg();
+    void alertView_clickButtonWithIndex(CommonAlertView& alertView, int index) override;
+    int m_duration() const { return duration_; }
+    bool m_isResendFile() const { return isResendFile_; }
+
     const std::shared_ptr<ChatMainView>& m_mainView() const { return mainView_; }
     const std::shared_ptr<ADTChatMessage>& m_currentMsg() const { return currentMsg_; }
     const std::shared_ptr<ADTIMGroup>& m_group() const { return group_; }
@@ -119,6 +145,8 @@ class ChatMainViewController : public BaseViewController,
     // A picture or voice row: sent through the manager, then stored and shown as being sent.
     void sendMedia(const ADTChatMessage& message);
     void stopRecordingCap();
+    // The template row as a voice of the last older-recorder length from this user.
+    ADTChatMessage olderVoiceRow(int status) const;
     void openBrowserAt(std::size_t index);
 
     std::shared_ptr<ChatMainView> mainView_;
@@ -130,6 +158,9 @@ class ChatMainViewController : public BaseViewController,
     std::vector<std::shared_ptr<sdk::BrowserPhoto>> arrofimage_;
     std::shared_ptr<os::Timer> recordingCap_;
     bool isRecordSuccess_ = false;
+    bool isResendFile_ = false;
+    int duration_ = 0;
+    std::shared_ptr<CommonAlertView> clearAlert_;
     bool isRecording_ = false;
 };
 

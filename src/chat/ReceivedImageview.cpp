@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "chat/ExpanedImageView.h"
+#include "foundation/LocalImageHelper.h"
 #include "foundation/Log.h"
+#include "platform/img/Bitmap.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Gestures.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 
 namespace lumesca {
 
@@ -35,18 +40,36 @@ void ReceivedImageview::setNewFrame(ui::Rect frame) {
 
 void ReceivedImageview::imageTouched() {
     LOG_DEBUG("imageTouched");
-    const auto listener = m_delegate.lock();
-    if (!listener) {
+    if (m_strImageUrl.empty()) {
+        expandImage();
         return;
     }
-    if (m_strImageUrl.empty()) {
-        LOG_DEBUG("expandImage");
-        listener->hideKeyboard();
+    const auto listener = m_delegate.lock();
+    if (!listener) {
         return;
     }
     const auto found = std::find(ImageArr.begin(), ImageArr.end(), m_strToidenti);
     listener->onSeeCurrentImageIdBigPicArray_andIndex(ImageArr,
                                                       static_cast<std::size_t>(found - ImageArr.begin()));
+}
+
+void ReceivedImageview::expandImage() {
+    LOG_DEBUG("expandImage");
+    const ui::Screen& screen = ui::Screen::main();
+    auto expanded = ui::make<ExpanedImageView>(ui::Rect{0, 20, screen.width(), screen.height() - 20});
+    ui::ImagePtr picture;
+    if (!m_origianPicturePath.empty()) {
+        if (auto bitmap = LocalImageHelper::getImageWithPath(m_origianPicturePath)) {
+            picture = ui::Image::withBitmap(std::make_shared<const img::Bitmap>(std::move(*bitmap)));
+        }
+    }
+    expanded->setImage(picture ? picture : image());
+    if (const auto listener = m_delegate.lock()) {
+        listener->hideKeyboard();
+    }
+    if (const auto window = ui::Window::keyWindow()) {
+        window->addSubview(expanded);
+    }
 }
 
 void ReceivedImageview::longPress(ui::GestureRecognizer& recognizer) {

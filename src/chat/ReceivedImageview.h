@@ -33,6 +33,8 @@ class ReceivedImageview : public ui::ImageView, public ui::GestureRecognizerDele
 
     void setNewFrame(ui::Rect frame);
     void imageTouched();
+    // A picture without an address opens full-window over the key window, from its file when there is one.
+    void expandImage();
     void longPress(ui::GestureRecognizer& recognizer);
     bool gestureRecognizer_shouldRecognizeSimultaneouslyWithGestureRecognizer() const { return false; }
 

@@ -9,6 +9,8 @@
 #include "chat/ChatPictureTableViewCell.h"
 #include "chat/ChatRowLayout.h"
 #include "chat/ChatTextTableViewCell.h"
+#include "chat/ExpanedImageView.h"
+#include "chat/ReceivedImageview.h"
 #include "chat/InputAndUploadView.h"
 #include "chat/TimeHeaderView.h"
 #include "foundation/ADTChatMessage.h"
@@ -23,6 +25,10 @@
 #include "platform/img/JpegCodec.h"
 #include "platform/os/Files.h"
 #include "platform/os/Sandbox.h"
+#include "api/HttpConnctionManager.h"
+#include "media/RoecordTimeTooShortTipView.h"
+#include "platform/net/RecordingTransport.h"
+#include "widgets/CommonAlertView.h"
 #include "foundation/DES3Util.h"
 #include "platform/os/Pasteboard.h"
 #include "platform/ui/AlertView.h"
@@ -321,6 +327,136 @@ TEST_F(ChatScreenTest, TheInputBarJudgesTheLengthAfterTheChangeAndSwitchesModes)
     EXPECT_TRUE(bar->m_speakBtn()->isHidden());
     EXPECT_EQ(bar->m_comment()->text().size(), 500u) << "the text survives the round trip";
     InputContentInChatViewManger::sharedInstance().clearInputConten();
+}
+
+TEST_F(ChatScreenTest, TheOlderRecorderCapsAtSixtySecondsDropsShortOnesAndKeepsAFailedUploadAsFailed) {
+    const auto uploads = std::make_shared<net::RecordingTransport>();
+    HttpConnctionManager::useTransportForTesting(uploads);
+    loginToChat();
+    auto screen = openChat(kParentAccount);
+    const auto shortFile = home() / "short.opus";
+    const auto longFile = home() / "long.opus";
+    ASSERT_TRUE(os::writeFileAtomically(shortFile, "OggS"));
+    ASSERT_TRUE(os::writeFileAtomically(longFile, "OggS"));
+
+    screen->recordingFinishedWithFileName_time(longFile.string(), 5);
+    EXPECT_EQ(screen->m_duration(), 0) << "a report without a recording of this screen is ignored";
+    EXPECT_EQ(uploads->requestCount(), 0u);
+
+    speak(16000);
+    screen->startRecord();
+    screen->cancenRecord();
+
+    screen->recordingFinishedWithFileName_time(shortFile.string(), 0.4);
+    driver->runPending();
+    EXPECT_FALSE(std::filesystem::exists(shortFile));
+    EXPECT_TRUE(driver->find<RoecordTimeTooShortTipView>());
+    EXPECT_TRUE(screen->m_mainView()->m_arrMsg().empty());
+
+    screen->recordingFinishedWithFileName_time(longFile.string(), 75);
+    driver->runPending();
+    EXPECT_EQ(screen->m_duration(), 60);
+    ASSERT_EQ(screen->m_mainView()->m_arrMsg().size(), 1u);
+    const auto& shown = *screen->m_mainView()->m_arrMsg().back();
+    EXPECT_EQ(shown.m_contentType, ChatContentType::Audio);
+    EXPECT_EQ(shown.m_messageStatus, ChatMessageStatus::Sending);
+    EXPECT_EQ(shown.m_strMediaPath, "long.opus");
+    EXPECT_EQ(shown.m_duration, 60);
+    EXPECT_EQ(uploads->requestCount(), 1u) << "the file goes up before it is sent";
+
+    screen->uploadAudioFailed_error(longFile.string(), ApiError{});
+    const auto rows = storedRows(kParentAccount);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->m_messageStatus, ChatMessageStatus::SendFailed);
+    EXPECT_EQ(rows[0]->m_strMessageBody, longFile.string());
+    EXPECT_TRUE(rows[0]->m_strMediaPath.empty());
+    EXPECT_EQ(screen->m_mainView()->m_arrMsg().back()->m_messageStatus, ChatMessageStatus::SendFailed);
+    EXPECT_TRUE(broker.received().empty());
+    HttpConnctionManager::resetForTesting();
+}
+
+TEST_F(ChatScreenTest, AFailedTextIsResentUnderItsKeyAndRowsAndTheChatCanBeDeleted) {
+    loginToChat();
+    const auto under = openChat(kOtherParentAccount);
+    auto screen = openChat(kParentAccount);
+    typeAndSend(*screen, "第一条");
+    typeAndSend(*screen, "第二条");
+    ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 2; }));
+    ASSERT_EQ(screen->m_mainView()->m_arrMsg().size(), 2u);
+    const auto first = *screen->m_mainView()->m_arrMsg()[0];
+    sqliteADO::updateMsgStatusTo_withCid(ChatMessageStatus::SendFailed, first.m_idInDB);
+
+    screen->reSendFailedMsg(first);
+    ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 3; }));
+    EXPECT_FALSE(screen->m_isResendFile());
+    auto rows = storedRows(kParentAccount);
+    ASSERT_EQ(rows.size(), 2u) << "a resent text keeps its one row";
+    EXPECT_EQ(rows[0]->m_idInDB, first.m_idInDB);
+    EXPECT_EQ(rows[0]->m_messageStatus, ChatMessageStatus::Sent);
+
+    screen->deleteMsg(std::stoll(first.m_idInDB));
+    EXPECT_TRUE(driver->findByText(ChatMainViewController::kDeleteSucceededTip));
+    ASSERT_EQ(screen->m_mainView()->m_arrMsg().size(), 1u);
+    EXPECT_EQ(screen->m_mainView()->m_arrMsg()[0]->m_strMessageBody, "第二条");
+    EXPECT_EQ(storedRows(kParentAccount).size(), 1u);
+    driver->advance(2);
+    screen->deleteMsg(424242);
+    EXPECT_FALSE(driver->findByText(ChatMainViewController::kDeleteSucceededTip)) << "an unknown key shows nothing";
+    EXPECT_EQ(screen->m_mainView()->m_arrMsg().size(), 1u);
+
+    ADTChatMessage group = *screen->m_currentMsg();
+    group.m_chatType = 1;
+    screen->clearAllMsgWith(group);
+    EXPECT_FALSE(driver->findByText("确定删除该聊天以及所有聊天纪录?")) << "groups are never cleared";
+    screen->clearAllMsgWith(*screen->m_currentMsg());
+    const auto alert = driver->find<CommonAlertView>();
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(driver->findByText("确定删除该聊天以及所有聊天纪录?"));
+    screen->alertView_clickButtonWithIndex(*alert, 0);
+    EXPECT_EQ(storedRows(kParentAccount).size(), 1u) << "cancel keeps the chat";
+    screen->alertView_clickButtonWithIndex(*alert, 1);
+    driver->runPending();
+    EXPECT_TRUE(storedRows(kParentAccount).empty());
+    EXPECT_EQ(navigation->topViewController(), under) << "a cleared chat goes back";
+}
+
+TEST_F(ChatScreenTest, APictureWithoutAnAddressOpensFullWindowAndZoomsWithinThreeScreens) {
+    ui::Screen::main().set(320, 568);
+    ui::Screen::main().setSystemVersion("7.0");
+    auto chat = openChat(kParentAccount);
+    auto picture = ui::make<ReceivedImageview>(ui::Rect{0, 0, 100, 80});
+    const auto file = home() / "small.jpg";
+    const auto jpeg = img::encodeJpeg(img::Bitmap(100, 80), 0.8);
+    ASSERT_TRUE(jpeg);
+    ASSERT_TRUE(os::writeFileAtomically(
+        file, std::string_view(reinterpret_cast<const char*>(jpeg->data()), jpeg->size())));
+    picture->m_origianPicturePath = file.string();
+    chat->m_mainView()->addSubview(picture);
+    picture->imageTouched();
+    const auto expanded = driver->find<ExpanedImageView>();
+    ASSERT_TRUE(expanded);
+    EXPECT_DOUBLE_EQ(ExpanedImageView::usableHeight(), 464);
+    EXPECT_EQ(expanded->expandImageview()->frame(), (ui::Rect{60, 152, 200, 160}));
+
+    struct Layout {
+        ui::Size picture;
+        ui::Rect shown;
+    };
+    for (const auto& [size, shown] : {Layout{{300, 250}, {10, 107, 300, 250}},
+                                      Layout{{400, 800}, {44, 0, 232, 464}},
+                                      Layout{{640, 480}, {0, 112, 320, 240}}}) {
+        expanded->setSize(size);
+        EXPECT_EQ(expanded->expandImageview()->frame(), shown) << size.width << "x" << size.height;
+    }
+
+    ASSERT_TRUE(driver->pinch(expanded->expandImageview(), 2.5));
+    EXPECT_DOUBLE_EQ(expanded->originalSize().width, 800);
+    EXPECT_DOUBLE_EQ(expanded->lastScale(), 1);
+    ASSERT_TRUE(driver->pinch(expanded->expandImageview(), 2));
+    EXPECT_DOUBLE_EQ(expanded->originalSize().width, 800) << "never wider than three screens";
+
+    ASSERT_TRUE(driver->tap(expanded->closeButton()));
+    EXPECT_FALSE(driver->find<ExpanedImageView>());
 }
 
 }  // namespace
