@@ -2,15 +2,14 @@
 
 #include "circles/PostDetailViewController.h"
 #include "classspace/CSDynamicItem.h"
+#include "classspace/ClassSpacePhotoBrowser.h"
 #include "classspace/ClassSpaceImageURL.h"
 #include "classspace/ClassSpaceRichBody.h"
 #include "foundation/ImageCSExtensions.h"
 #include "foundation/Log.h"
 #include "platform/sdk/BrowserPhoto.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/View.h"
 #include "platform/ui/WebView.h"
-#include "widgets/AlbumPhotoBrowser.h"
 
 // The class-space post operations the post detail carries: a class-space body as its safe page, the
 // class-space pictures in the photo browser, and the strip's cut. Nothing in the topic circles hands the
@@ -44,30 +43,9 @@ void PostDetailViewController::magnifyImage(int tag) {
 
 void PostDetailViewController::onSeeCurrentImageIdBigPic_withIndex(const std::string& url, std::size_t index) {
     expandPhoto_ = sdk::BrowserPhoto::withURL(url);
-    auto browser = ui::make<AlbumPhotoBrowser>(std::weak_ptr<sdk::PhotoBrowserDelegate>(selfAs(this)));
-    auto& options = browser->options();
-    options.displayActionButton = true;
-    options.displayNavArrows = false;
-    options.displaySelectionButtons = false;
-    options.alwaysShowControls = true;
-    options.zoomPhotosToFill = true;
-    options.enableGrid = false;
-    options.startOnGrid = false;
-    options.delayToHideElements = 0;
-    options.enableSwipeToDismiss = true;
-    // Opened modally, the user's own photo, a topic photo.
-    browser->isPresent = true;
-    browser->isMyself = true;
-    browser->isQXPhoto = true;
-    browser->setCurrentPhotoIndex(index);
-    browser->view()->setAlpha(0.2);
-    const std::weak_ptr<ui::View> shown = browser->view();
-    ui::View::animate(0.25, [shown] {
-        if (const auto page = shown.lock()) {
-            page->setAlpha(1.0);
-        }
-    });
-    presentViewController(browser, true);
+    // Opened modally as the user's own photo, a topic photo.
+    presentClassSpacePhotoBrowser(*this, std::weak_ptr<sdk::PhotoBrowserDelegate>(selfAs(this)), index,
+                                  arrBigImage_.size(), true);
 }
 
 std::size_t PostDetailViewController::numberOfPhotosInPhotoBrowser(sdk::PhotoBrowser&) {
