@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,6 +86,25 @@ TEST_F(RunLoopTest, StopWithoutARunIsIgnored) {
     });
     RunLoop::main().run();
     EXPECT_TRUE(ran);
+}
+
+// A waiting task can own a worker (an HTTP transport, a queue) whose last act, while it is joined, is to
+// post its reply to the loop that is being destroyed.
+TEST(RunLoopTeardownTest, TaskReleasedAtDestructionMayHaveAWorkerPostToTheDyingLoop) {
+    struct PostsWhileReleased {
+        RunLoop* loop;
+        TaskId* answer;
+        ~PostsWhileReleased() {
+            std::jthread worker([this] { *answer = loop->post([] {}); });
+        }
+    };
+    TaskId answer = 1;
+    {
+        RunLoop loop;
+        loop.post([owned = std::make_shared<PostsWhileReleased>(PostsWhileReleased{&loop, &answer})] {});
+        loop.postAfter(60.0, [] {});
+    }
+    EXPECT_EQ(answer, 0u);
 }
 
 TEST(RunLoopSystemClockTest, DelayedTaskRunsAfterRealTime) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/net/CurlTransfer.h"
+#include "platform/os/RunLoop.h"
 
 namespace net {
 namespace {
@@ -32,6 +33,7 @@ HttpError cancelledError() {
 class CurlTransport::Worker {
   public:
     Worker() : multi_(curl_multi_init()) {
+        os::RunLoop::main();  // replies hop to the main loop: it must outlive this worker at exit
         thread_ = std::jthread([this](std::stop_token stop) { run(stop); });
     }
 

@@ -5,6 +5,7 @@
 namespace os {
 
 DispatchQueue::DispatchQueue(std::string label) : label_(std::move(label)) {
+    RunLoop::main();  // results come back through the main loop: it must outlive this queue at exit
     std::promise<void> started;
     auto ready = started.get_future();
     worker_ = std::jthread([this, &started] {

@@ -12,7 +12,17 @@ constexpr Seconds kNever = std::numeric_limits<Seconds>::infinity();
 
 RunLoop::RunLoop() : signal_(std::make_shared<WaitSignal>()), owner_(std::this_thread::get_id()) {}
 
-RunLoop::~RunLoop() = default;
+RunLoop::~RunLoop() {
+    // Destroying a waiting task can release an object that joins a worker thread, and that worker may post
+    // here while it finishes: close first, so such posts are refused instead of landing in a dying map.
+    std::map<Key, Task> dropped;
+    {
+        std::lock_guard lock(signal_->mutex);
+        closed_ = true;
+        dropped.swap(tasks_);
+        deadlines_.clear();
+    }
+}
 
 RunLoop& RunLoop::main() {
     static RunLoop loop;
@@ -31,6 +41,9 @@ TaskId RunLoop::postAt(Seconds deadline, Task task) {
     TaskId id = 0;
     {
         std::lock_guard lock(signal_->mutex);
+        if (closed_) {
+            return 0;  // `task` dies after the lock is released, like any dropped task
+        }
         id = nextId_++;
         // Tasks posted "now" sort by posting order among themselves and before anything with a deadline
         // that has passed, which keeps "next turn" tasks in the order they were posted.

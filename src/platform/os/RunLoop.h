@@ -25,9 +25,11 @@ class RunLoop {
     RunLoop& operator=(const RunLoop&) = delete;
     ~RunLoop();
 
-    // The main thread's loop: UI, callbacks, timers and the database run here.
+    // The main thread's loop: UI, callbacks, timers and the database run here. An object whose threads
+    // post here touches it in its constructor, so that the loop, made first, is destroyed last at exit.
     static RunLoop& main();
 
+    // Posting to a loop that is being destroyed drops the task and answers 0, which no task id ever is.
     TaskId post(Task task);
     TaskId postAfter(Seconds delay, Task task);
     TaskId postAt(Seconds deadline, Task task);
@@ -77,6 +79,7 @@ class RunLoop {
     TaskId nextId_ = 1;
     int runDepth_ = 0;
     int stopRequests_ = 0;
+    bool closed_ = false;
     std::thread::id owner_;
 };
 
