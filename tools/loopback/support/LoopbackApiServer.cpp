@@ -219,7 +219,7 @@ std::string encryptReply(std::string_view plainText) {
     return cipherText ? os::base64Encode(textOf(*cipherText)) : std::string();
 }
 
-LoopbackApiServer::LoopbackApiServer(LoopbackServer::Scheme scheme) : server_(scheme) {}
+LoopbackApiServer::LoopbackApiServer(LoopbackServer::Scheme scheme, int port) : server_(scheme, port) {}
 
 LoopbackApiServer::~LoopbackApiServer() {
     std::vector<std::shared_ptr<ReplyGate>> held;
@@ -350,7 +350,7 @@ std::optional<ServerCall> LoopbackApiServer::lastCall(std::string_view command) 
     return std::nullopt;
 }
 
-LoopbackApiServers::LoopbackApiServers() {
+LoopbackApiServers::LoopbackApiServers(int gatewayPort) : gateway(LoopbackServer::Scheme::Http, gatewayPort) {
     gateway.routeCommandsAt("/Tarnwell/api/terminal");
     gateway.routeCommandsAt("/Tarnwell/api/terminal/");
     gateway.routeCommandsAt("/Tarnwell/api/client/articles");

@@ -1,8 +1,8 @@
 #include "support/ScratchDirectory.h"
 
-#include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -17,8 +17,7 @@ ScratchDirectory::ScratchDirectory(std::string_view label) {
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (::mkdtemp(name.data()) == nullptr) {
-        ADD_FAILURE() << "cannot create a scratch directory from " << pattern;
-        return;
+        throw std::runtime_error("cannot create a scratch directory from " + pattern);
     }
     path_ = name.data();
 }

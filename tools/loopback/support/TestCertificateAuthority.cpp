@@ -1,7 +1,6 @@
 #include "support/TestCertificateAuthority.h"
 
 #include <arpa/inet.h>
-#include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
@@ -9,6 +8,7 @@
 
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "support/ScratchDirectory.h"
@@ -137,7 +137,7 @@ TestCertificateAuthority::TestCertificateAuthority() : keys_(std::make_unique<Ke
     }
     keys_->certificateFile = keys_->directory / "authority.pem";
     if (!keys_->certificate || !writeCertificate(keys_->certificateFile, keys_->certificate.get())) {
-        ADD_FAILURE() << "cannot make the test certificate authority";
+        throw std::runtime_error("cannot make the test certificate authority");
     }
 }
 
@@ -168,7 +168,7 @@ TlsIdentity TestCertificateAuthority::issue(const std::vector<std::string>& name
                                   : nullptr;
     if (!certificate || !writeCertificate(identity.certificateFile, certificate.get()) ||
         !writeKey(identity.privateKeyFile, key.get())) {
-        ADD_FAILURE() << "cannot issue a test server certificate";
+        throw std::runtime_error("cannot issue a test server certificate");
     }
     return identity;
 }

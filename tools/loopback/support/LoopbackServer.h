@@ -51,7 +51,7 @@ struct LoopbackResponse {
     std::function<bool()> midBody;
 };
 
-// An HTTP or HTTPS server on 127.0.0.1 with a port the system picks, listening from construction until
+// An HTTP or HTTPS server on 127.0.0.1 with a port the system picks (or a given one), listening from construction until
 // destruction; the destructor stops it and joins every thread it ran. Tests set a handler per method and
 // path at any time; requests without one get 404. Handlers run on the server's threads, several at once.
 //
@@ -62,10 +62,11 @@ class LoopbackServer {
     using Handler = std::function<LoopbackResponse(const LoopbackRequest& request)>;
     enum class Scheme { Http, Https };
 
-    // HTTPS uses TestCertificateAuthority::shared()'s identity for 127.0.0.1 and localhost.
-    explicit LoopbackServer(Scheme scheme = Scheme::Http);
+    // HTTPS uses TestCertificateAuthority::shared()'s identity for 127.0.0.1 and localhost. `port` 0 lets
+    // the system pick one. Throws std::runtime_error when it cannot listen (a port already taken).
+    explicit LoopbackServer(Scheme scheme = Scheme::Http, int port = 0);
     // HTTPS with the given certificate and key.
-    explicit LoopbackServer(const TlsIdentity& identity);
+    explicit LoopbackServer(const TlsIdentity& identity, int port = 0);
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
     ~LoopbackServer();

@@ -1,7 +1,5 @@
 #include "support/LoopbackServer.h"
 
-#include <gtest/gtest.h>
-
 #include <httplib.h>
 #include <sys/socket.h>
 
@@ -10,6 +8,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "support/RealTimeWait.h"
@@ -73,10 +72,9 @@ struct LoopbackServer::Engine {
 
     static constexpr int kListenBacklog = 128;
 
-    void start() {
+    void start(int wantedPort) {
         if (!server->is_valid()) {
-            ADD_FAILURE() << "the loopback server cannot start (certificate or key unusable?)";
-            return;
+            throw std::runtime_error("the loopback server cannot start (certificate or key unusable?)");
         }
         server->set_keep_alive_max_count(1);
         server->set_keep_alive_timeout(kConnectionPatience.count());
@@ -87,8 +85,11 @@ struct LoopbackServer::Engine {
         // Every connection serves one request, so a burst of parallel requests is a burst of connections.
         // Debian's httplib is compiled with a listen backlog of 5, which drops some of them and leaves their
         // clients waiting a second to try again: remember the socket and widen its backlog once bound.
+        // The library's default options set SO_REUSEPORT, which would let a second server bind a given port
+        // that is already taken and share its connections: SO_REUSEADDR alone refuses that bind.
         server->set_socket_options([this](socket_t socket) {
-            httplib::default_socket_options(socket);
+            int yes = 1;
+            ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
             listeningSocket = socket;
         });
         const auto route = [this](const httplib::Request& request, httplib::Response& response) {
@@ -100,10 +101,16 @@ struct LoopbackServer::Engine {
         server->Patch(".*", route);
         server->Delete(".*", route);
         server->Options(".*", route);
-        port = server->bind_to_any_port("127.0.0.1");
+        if (wantedPort > 0) {
+            port = server->bind_to_port("127.0.0.1", wantedPort) ? wantedPort : -1;
+        } else {
+            port = server->bind_to_any_port("127.0.0.1");
+        }
         if (port <= 0) {
-            ADD_FAILURE() << "the loopback server cannot bind to 127.0.0.1";
-            return;
+            throw std::runtime_error(wantedPort > 0
+                                         ? "cannot listen on 127.0.0.1:" + std::to_string(wantedPort) +
+                                               " (is the port taken?)"
+                                         : std::string("the loopback server cannot bind to 127.0.0.1"));
         }
         if (listeningSocket >= 0) {
             ::listen(listeningSocket, kListenBacklog);
@@ -200,11 +207,12 @@ struct LoopbackServer::Engine {
     }
 };
 
-LoopbackServer::LoopbackServer(Scheme scheme)
+LoopbackServer::LoopbackServer(Scheme scheme, int port)
     : LoopbackServer(scheme == Scheme::Https ? TestCertificateAuthority::shared().loopbackIdentity()
-                                             : TlsIdentity{}) {}
+                                             : TlsIdentity{},
+                     port) {}
 
-LoopbackServer::LoopbackServer(const TlsIdentity& identity) : engine_(std::make_unique<Engine>()) {
+LoopbackServer::LoopbackServer(const TlsIdentity& identity, int port) : engine_(std::make_unique<Engine>()) {
     engine_->secure = !identity.certificateFile.empty();
     if (engine_->secure) {
         engine_->server = std::make_unique<httplib::SSLServer>(identity.certificateFile.c_str(),
@@ -212,7 +220,7 @@ LoopbackServer::LoopbackServer(const TlsIdentity& identity) : engine_(std::make_
     } else {
         engine_->server = std::make_unique<httplib::Server>();
     }
-    engine_->start();
+    engine_->start(port);
 }
 
 LoopbackServer::~LoopbackServer() = default;

@@ -84,7 +84,7 @@ class LoopbackApiServer {
   public:
     using Handler = std::function<ServerReply(const ServerCall& call)>;
 
-    explicit LoopbackApiServer(LoopbackServer::Scheme scheme);
+    explicit LoopbackApiServer(LoopbackServer::Scheme scheme, int port = 0);
     LoopbackApiServer(const LoopbackApiServer&) = delete;
     LoopbackApiServer& operator=(const LoopbackApiServer&) = delete;
     ~LoopbackApiServer();
@@ -126,9 +126,10 @@ class LoopbackApiServer {
 // terminal routed by command), the App Store lookup, a host for plain downloads, the class space's
 // media server and the service's web-page host. configPatch() points the client's configuration at them.
 struct LoopbackApiServers {
-    LoopbackApiServers();
+    // `gatewayPort` 0 lets the system pick the gateway's port, as it does for every other server.
+    explicit LoopbackApiServers(int gatewayPort = 0);
 
-    LoopbackApiServer gateway{LoopbackServer::Scheme::Http};
+    LoopbackApiServer gateway;
     LoopbackApiServer apiServer{LoopbackServer::Scheme::Http};
     LoopbackApiServer legacyInterfaces{LoopbackServer::Scheme::Http};
     LoopbackApiServer classSpace{LoopbackServer::Scheme::Https};

@@ -1,0 +1,47 @@
+#include "LocalStack.h"
+
+#include "SchoolGateway.h"
+#include "platform/os/Files.h"
+#include "support/TestCertificateAuthority.h"
+
+namespace lumesca::localstack {
+namespace {
+
+// The chat service knows every school account by the client's chat account: "1034_" and the user id.
+constexpr const char* kLocalStackChatAccountPrefix = "1034_";
+
+}  // namespace
+
+LocalStack::LocalStack(SchoolStore& store, int gatewayPort) : apiServers_(gatewayPort) {
+    serveSchoolGateway(apiServers_.gateway, store);
+    for (const auto& account : store.accounts()) {
+        chat_.addAccountUser(kLocalStackChatAccountPrefix + account.userId, std::stoi(account.userId));
+    }
+}
+
+nlohmann::json LocalStack::clientConfiguration() const {
+    nlohmann::json configuration = apiServers_.configPatch();
+    auto& servers = configuration["servers"];
+    servers["statisticsCollector"] = statistics_.hostAndPort();
+    servers["chatHttp"] = chat_.hostAndPort();
+    servers["chatBroker"] = "127.0.0.1:" + std::to_string(broker_.port());
+    return configuration;
+}
+
+bool LocalStack::writeClientFiles(const std::filesystem::path& folder, std::string& error) const {
+    const auto authority = os::readFile(test::TestCertificateAuthority::shared().certificateFile());
+    if (!authority) {
+        error = "cannot read the certificate authority";
+        return false;
+    }
+    for (const auto& [name, content] :
+         {std::pair{kConfigFileName, clientConfiguration().dump(2) + "\n"}, std::pair{kAuthorityFileName, *authority}}) {
+        if (!os::writeFileAtomically(folder / name, content)) {
+            error = "cannot write " + (folder / name).string();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace lumesca::localstack

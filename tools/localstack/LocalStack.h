@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "SchoolStore.h"
+#include "support/LoopbackApiServer.h"
+#include "support/LoopbackBroker.h"
+#include "support/LoopbackChatServer.h"
+#include "support/StatisticsCollector.h"
+
+namespace lumesca::localstack {
+
+// Every server the client talks to, on 127.0.0.1, serving the school kept in the data folder: the gateway and
+// the other API hosts, the chat HTTP calls and the chat broker, and the statistics collector. Listening from
+// construction until destruction.
+class LocalStack {
+  public:
+    static constexpr const char* kConfigFileName = "lumesca-config.json";
+    static constexpr const char* kAuthorityFileName = "ca.pem";
+
+    // Throws std::runtime_error when a server cannot listen (the gateway's port taken).
+    LocalStack(SchoolStore& store, int gatewayPort);
+
+    // The client's configuration for these servers: {"servers": {role: "127.0.0.1:port", ...}}.
+    nlohmann::json clientConfiguration() const;
+
+    // Writes the configuration and the certificate authority's PEM into `folder`, each under a temporary name
+    // renamed into place. False, with `error` set, when either cannot be written.
+    bool writeClientFiles(const std::filesystem::path& folder, std::string& error) const;
+
+  private:
+    test::LoopbackApiServers apiServers_;
+    test::LoopbackBroker broker_;
+    test::LoopbackChatServer chat_{&broker_};
+    test::StatisticsCollector statistics_;
+};
+
+}  // namespace lumesca::localstack

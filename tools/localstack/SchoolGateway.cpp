@@ -1,0 +1,230 @@
+#include "SchoolGateway.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include <fmt/chrono.h>
+#include <fmt/format.h>
+
+#include "SchoolStore.h"
+
+namespace lumesca::localstack {
+namespace {
+
+using test::ServerCall;
+using test::ServerReply;
+using nlohmann::json;
+
+constexpr int kSchoolGatewayPageSize = 10;
+constexpr const char* kSchoolGatewayPasswordLogin = "1";
+
+ServerReply schoolGatewayRefusal(const std::string& message) {
+    return ServerReply::encrypted({{"result", "0"}, {"msg", message}});
+}
+
+// What the real gateway answers to a request whose session is gone: the client logs out.
+ServerReply schoolGatewayExpired() {
+    return ServerReply::encrypted({{"result", "0"}, {"ret", -500}, {"msg", "请重新登录"}});
+}
+
+int schoolGatewayPage(const ServerCall& call) {
+    const auto text = call.field("page").value_or("1");
+    try {
+        const int page = std::stoi(text);
+        return page < 1 ? 1 : page;
+    } catch (const std::exception&) {
+        return 1;
+    }
+}
+
+std::string schoolGatewayNow() {
+    return fmt::format("{:%Y-%m-%d %H:%M:%S}",
+                       std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+}
+
+class SchoolGateway {
+  public:
+    explicit SchoolGateway(SchoolStore& store) : store_(store) {}
+
+    ServerReply verifyAccount(const ServerCall& call) const {
+        const auto account = store_.accountNamed(call.field("account").value_or(""));
+        if (!account) {
+            return ServerReply::encrypted({{"result", "0"}, {"ret", "1"}, {"msg", "帐号不存在"}});
+        }
+        const bool teacher = account->userType == "1";
+        return ServerReply::encrypted({{"result", "1"},
+                                       {"teacher_statu", teacher ? "1" : "4"},
+                                       {"parent_statu", teacher ? "6" : "1"},
+                                       {"user_role", account->userType},
+                                       {"user_type", account->userType},
+                                       {"is_first_install", "1"}});
+    }
+
+    ServerReply login(const ServerCall& call) const {
+        const auto account = store_.accountNamed(call.field("account").value_or(""));
+        if (!account) {
+            return ServerReply::encrypted({{"result", "0"}, {"ret", "1"}, {"msg", "帐号不存在"}});
+        }
+        if (call.field("login_type") != kSchoolGatewayPasswordLogin) {
+            return schoolGatewayRefusal("验证码登录暂不可用，请使用密码登录");
+        }
+        if (call.field("password") != account->passwordDigest) {
+            return schoolGatewayRefusal("密码错误");
+        }
+        const auto token = store_.startSession(account->userId);
+        if (!token) {
+            return ServerReply::httpError(500);
+        }
+        json children = json::array();
+        for (const auto& child : store_.childrenOf(account->userId)) {
+            children.push_back({{"id", child.id}, {"name", child.name}, {"classid", child.classId}});
+        }
+        return ServerReply::encrypted({{"result", "1"},
+                                       {"schoolType", 2},
+                                       {"data",
+                                        {{"userId", account->userId},
+                                         {"token", *token},
+                                         {"orgin", 0},
+                                         {"userType", std::stoi(account->userType)},
+                                         {"userName", account->name},
+                                         {"studentData", children}}}});
+    }
+
+    ServerReply contacts(const std::string& userId) const {
+        json classes = json::array();
+        for (const auto& schoolClass : store_.classesOf(userId)) {
+            json members = json::array();
+            for (const auto& member : store_.membersOf(schoolClass.id)) {
+                members.push_back({{"userid", member.userId}, {"type", member.type}, {"name", member.name}});
+            }
+            classes.push_back({{"classid", std::stoll(schoolClass.id)},
+                               {"name", schoolClass.name},
+                               {"school_name", schoolClass.schoolName},
+                               {"role", "1"},
+                               {"memberlist", members}});
+        }
+        return ServerReply::encrypted({{"result", "1"}, {"has_shortdn", "1"}, {"list", classes}});
+    }
+
+    ServerReply classStatus(const std::string& userId) const {
+        json ids = json::array();
+        for (const auto& schoolClass : store_.classesOf(userId)) {
+            ids.push_back(schoolClass.id);
+        }
+        return ServerReply::encrypted({{"result", "1"}, {"list", ids}});
+    }
+
+    ServerReply sendMessage(const std::string& userId, const ServerCall& call) const {
+        const auto sender = store_.accountOfUser(userId);
+        if (!sender || sender->userType != "1") {
+            return schoolGatewayRefusal("只有老师可以发送消息");
+        }
+        const SchoolMessage message{.senderId = userId,
+                                    .senderName = sender->name,
+                                    .kind = call.field("smsMessageType").value_or("2"),
+                                    .classIds = call.field("classroomIds").value_or(""),
+                                    .userIds = call.field("userIds").value_or(""),
+                                    .content = call.field("messageContent").value_or(""),
+                                    .pictureUrls = call.field("picUrls").value_or(""),
+                                    .voiceUrl = call.field("voiceUrl").value_or(""),
+                                    .sentAt = schoolGatewayNow()};
+        if (message.classIds.empty() && message.userIds.empty()) {
+            return schoolGatewayRefusal("请选择接收对象");
+        }
+        if (!teachesEvery(userId, message.classIds)) {
+            return schoolGatewayRefusal("不能发送到未任教的班级");
+        }
+        if (message.content.empty() && message.pictureUrls.empty() && message.voiceUrl.empty()) {
+            return schoolGatewayRefusal("请输入内容");
+        }
+        const auto id = store_.addMessage(message);
+        if (!id) {
+            return ServerReply::httpError(500);
+        }
+        return ServerReply::encrypted({{"result", "1"}, {"id", std::to_string(*id)}});
+    }
+
+    ServerReply messageList(const std::string& userId, const ServerCall& call) const {
+        json rows = json::array();
+        for (const auto& message : store_.messagesFor(userId, call.field("smsMessageType").value_or(""),
+                                                      schoolGatewayPage(call), kSchoolGatewayPageSize)) {
+            rows.push_back({{"id", std::to_string(message.id)},
+                            {"messageType", message.kind},
+                            {"messageContent", message.content},
+                            {"recvTime", message.sentAt},
+                            {"sendUserId", message.senderId},
+                            {"sendUserName", message.senderName},
+                            {"recvUserName", receiverNames(message)},
+                            {"picUrls", message.pictureUrls},
+                            {"voiceUrl", message.voiceUrl},
+                            {"isCancle", "0"}});
+        }
+        return ServerReply::encrypted({{"result", "1"}, {"data", rows}});
+    }
+
+    // The handler for a command that needs a session: it runs with the session's user.
+    template <class Answer>
+    test::LoopbackApiServer::Handler withSession(Answer answer) const {
+        return [this, answer](const ServerCall& call) {
+            const auto token = call.token();
+            const auto userId = token ? store_.userOfToken(*token) : std::nullopt;
+            return userId ? answer(*userId, call) : schoolGatewayExpired();
+        };
+    }
+
+  private:
+    bool teachesEvery(const std::string& userId, const std::string& classIds) const {
+        const auto taught = store_.classesOf(userId);
+        std::size_t start = 0;
+        while (start <= classIds.size()) {
+            const auto end = std::min(classIds.find(',', start), classIds.size());
+            const std::string id = classIds.substr(start, end - start);
+            if (!id.empty() &&
+                std::ranges::find(taught, id, &SchoolClass::id) == taught.end()) {
+                return false;
+            }
+            start = end + 1;
+        }
+        return true;
+    }
+
+    std::string receiverNames(const SchoolMessage& message) const {
+        std::string names;
+        for (const auto& schoolClass : store_.classesOf(message.senderId)) {
+            if (("," + message.classIds + ",").find("," + schoolClass.id + ",") != std::string::npos) {
+                names += (names.empty() ? "" : ";") + schoolClass.name;
+            }
+        }
+        return names;
+    }
+
+    SchoolStore& store_;
+};
+
+}  // namespace
+
+void serveSchoolGateway(test::LoopbackApiServer& gateway, SchoolStore& store) {
+    // Shared by the handlers, which the server's threads may run until the server stops.
+    auto school = std::make_shared<const SchoolGateway>(store);
+    gateway.onCommand("verifyAccount", [school](const ServerCall& call) { return school->verifyAccount(call); });
+    gateway.onCommand("loginNew", [school](const ServerCall& call) { return school->login(call); });
+    gateway.onCommand("grouplistnew", school->withSession([school](const std::string& user, const ServerCall&) {
+        return school->contacts(user);
+    }));
+    gateway.onCommand("getClassStatus", school->withSession([school](const std::string& user, const ServerCall&) {
+        return school->classStatus(user);
+    }));
+    gateway.onCommand("getNewNotice", school->withSession([](const std::string&, const ServerCall&) {
+        return ServerReply::encrypted({{"result", "1"}, {"list", json::array()}});
+    }));
+    gateway.onCommand("sendMessage", school->withSession([school](const std::string& user, const ServerCall& call) {
+        return school->sendMessage(user, call);
+    }));
+    gateway.onCommand("getMessageList", school->withSession([school](const std::string& user, const ServerCall& call) {
+        return school->messageList(user, call);
+    }));
+}
+
+}  // namespace lumesca::localstack

@@ -1,0 +1,108 @@
+#include "SchoolSeed.h"
+
+#include <array>
+#include <string_view>
+
+#include "foundation/SkolvaEncrypt.h"
+#include "platform/db/SqliteConnection.h"
+
+namespace lumesca::localstack {
+namespace {
+
+struct SeedAccount {
+    std::string_view account;
+    std::string_view userId;
+    std::string_view userType;
+    std::string_view name;
+};
+
+struct SeedClass {
+    std::string_view id;
+    std::string_view name;
+    std::string_view schoolName;
+};
+
+struct SeedChild {
+    std::string_view id;
+    std::string_view name;
+    std::string_view parentId;
+    std::string_view classId;
+};
+
+struct SeedMessage {
+    std::string_view kind;
+    std::string_view classIds;
+    std::string_view content;
+    std::string_view sentAt;
+};
+
+constexpr std::array kSeedAccounts{
+    SeedAccount{kSeedTeacherAccount, kSeedTeacherId, "1", "王老师"},
+    SeedAccount{kSeedParentAccount, kSeedParentId, "3", "李妈妈"},
+    SeedAccount{"13800000012", "6002", "3", "张爸爸"},
+    SeedAccount{"13800000013", "6003", "3", "陈妈妈"},
+};
+
+constexpr std::array kSeedClasses{
+    SeedClass{"31", "一年级1班", "实验小学"},
+    SeedClass{"32", "二年级2班", "实验小学"},
+};
+
+constexpr std::array kSeedChildren{
+    SeedChild{"7001", "李小明", kSeedParentId, "31"},
+    SeedChild{"7002", "李小红", kSeedParentId, "31"},
+    SeedChild{"7003", "张小军", "6002", "31"},
+    SeedChild{"7004", "陈小雨", "6003", "32"},
+};
+
+constexpr std::array kSeedMessages{
+    SeedMessage{"2", "31", "明天上午十点开家长会，请准时参加。", "2026-12-01 08:30:00"},
+    SeedMessage{"14", "31", "语文：背诵第三课，完成练习册第10页。", "2026-12-02 16:00:00"},
+    SeedMessage{"3", "31", "本周同学们课堂表现很好。", "2026-12-03 17:20:00"},
+    SeedMessage{"2", "32", "周五下午组织春游，请带好水和帽子。", "2026-12-04 09:00:00"},
+    SeedMessage{"14", "32", "数学：完成第二单元测试卷。", "2026-12-05 15:45:00"},
+};
+
+bool seedSchoolPeople(SqliteConnection& connection) {
+    const std::string digest = SkolvaEncrypt::Skolvamd5(kSeedPassword);
+    for (const auto& person : kSeedAccounts) {
+        if (!connection.run("INSERT INTO accounts(account, password_digest, user_id, user_type, name) "
+                            "VALUES(?, ?, ?, ?, ?)",
+                            person.account, digest, person.userId, person.userType, person.name)) {
+            return false;
+        }
+    }
+    for (const auto& schoolClass : kSeedClasses) {
+        if (!connection.run("INSERT INTO classes(id, name, school_name) VALUES(?, ?, ?)", schoolClass.id,
+                            schoolClass.name, schoolClass.schoolName) ||
+            !connection.run("INSERT INTO teaching(user_id, class_id) VALUES(?, ?)", kSeedTeacherId,
+                            schoolClass.id)) {
+            return false;
+        }
+    }
+    for (const auto& child : kSeedChildren) {
+        if (!connection.run("INSERT INTO children(id, name, parent_id, class_id) VALUES(?, ?, ?, ?)", child.id,
+                            child.name, child.parentId, child.classId)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool seedSchool(SqliteConnection& connection) {
+    if (!seedSchoolPeople(connection)) {
+        return false;
+    }
+    for (const auto& message : kSeedMessages) {
+        if (!connection.run("INSERT INTO messages(sender_id, sender_name, kind, class_ids, user_ids, content, "
+                            "picture_urls, voice_url, sent_at) VALUES(?, '王老师', ?, ?, '', ?, '', '', ?)",
+                            kSeedTeacherId, message.kind, message.classIds, message.content, message.sentAt)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace lumesca::localstack

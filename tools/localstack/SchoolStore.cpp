@@ -1,0 +1,251 @@
+#include "SchoolStore.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <string_view>
+
+#include "SchoolSeed.h"
+#include "platform/db/SqliteSavepoint.h"
+
+namespace lumesca::localstack {
+namespace {
+
+constexpr std::string_view kSchoolSchema = R"sql(
+CREATE TABLE IF NOT EXISTS accounts(account TEXT PRIMARY KEY, password_digest TEXT NOT NULL,
+    user_id TEXT NOT NULL UNIQUE, user_type TEXT NOT NULL, name TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS sessions(token TEXT PRIMARY KEY, user_id TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS classes(id TEXT PRIMARY KEY, name TEXT NOT NULL, school_name TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS teaching(user_id TEXT NOT NULL, class_id TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS children(id TEXT PRIMARY KEY, name TEXT NOT NULL, parent_id TEXT NOT NULL,
+    class_id TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS messages(id INTEGER PRIMARY KEY AUTOINCREMENT, sender_id TEXT NOT NULL,
+    sender_name TEXT NOT NULL, kind TEXT NOT NULL, class_ids TEXT NOT NULL, user_ids TEXT NOT NULL,
+    content TEXT NOT NULL, picture_urls TEXT NOT NULL, voice_url TEXT NOT NULL, sent_at TEXT NOT NULL);
+)sql";
+
+constexpr std::array kSchoolTables{"accounts", "sessions", "classes", "teaching", "children", "messages"};
+
+// The pieces of a comma-separated list, empty pieces left out.
+std::vector<std::string> schoolStoreListItems(const std::string& list) {
+    std::vector<std::string> items;
+    std::stringstream stream(list);
+    std::string item;
+    while (std::getline(stream, item, ',')) {
+        if (!item.empty()) {
+            items.push_back(item);
+        }
+    }
+    return items;
+}
+
+bool schoolStoreListsShare(const std::vector<std::string>& wanted, const std::string& list) {
+    for (const auto& item : schoolStoreListItems(list)) {
+        for (const auto& one : wanted) {
+            if (one == item) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+SchoolAccount schoolStoreAccountOf(const SqliteStatement& row) {
+    return {row.text(0), row.text(1), row.text(2), row.text(3), row.text(4)};
+}
+
+SchoolMessage schoolStoreMessageOf(const SqliteStatement& row) {
+    return {.id = row.integer(0),
+            .senderId = row.text(1),
+            .senderName = row.text(2),
+            .kind = row.text(3),
+            .classIds = row.text(4),
+            .userIds = row.text(5),
+            .content = row.text(6),
+            .pictureUrls = row.text(7),
+            .voiceUrl = row.text(8),
+            .sentAt = row.text(9)};
+}
+
+std::string schoolStoreFirstText(const SqliteStatement& row) {
+    return row.text(0);
+}
+
+SchoolClass schoolStoreClassOf(const SqliteStatement& row) {
+    return {row.text(0), row.text(1), row.text(2)};
+}
+
+ClassMember schoolStoreMemberOf(const SqliteStatement& row) {
+    return {row.text(0), row.text(1), row.text(2)};
+}
+
+SchoolChild schoolStoreChildOf(const SqliteStatement& row) {
+    return {row.text(0), row.text(1), row.text(2), row.text(3)};
+}
+
+constexpr std::string_view kSchoolAccountColumns = "account, password_digest, user_id, user_type, name";
+constexpr std::string_view kSchoolMessageColumns =
+    "id, sender_id, sender_name, kind, class_ids, user_ids, content, picture_urls, voice_url, sent_at";
+
+}  // namespace
+
+std::unique_ptr<SchoolStore> SchoolStore::open(const std::filesystem::path& folder, bool reseed,
+                                               std::string& error) {
+    auto connection = SqliteConnection::open(folder / kFileName, error);
+    if (!connection) {
+        return nullptr;
+    }
+    auto store = std::make_unique<SchoolStore>(OpenKey{}, std::move(connection));
+    if (!store->createSchema()) {
+        error = "cannot create the tables: " + store->connection_->lastError();
+        return nullptr;
+    }
+    if (reseed || !store->isSeeded()) {
+        if (!store->seed()) {
+            error = "cannot seed the school: " + store->connection_->lastError();
+            return nullptr;
+        }
+    }
+    return store;
+}
+
+bool SchoolStore::createSchema() {
+    return connection_->execute(kSchoolSchema);
+}
+
+bool SchoolStore::isSeeded() {
+    bool any = false;
+    connection_->query("SELECT 1 FROM accounts LIMIT 1", [&any](const SqliteStatement&) {
+        any = true;
+        return false;
+    });
+    return any;
+}
+
+bool SchoolStore::seed() {
+    // One transaction: a reseed that fails halfway leaves the old school as it was.
+    SqliteSavepoint transaction(*connection_);
+    if (!transaction.active()) {
+        return false;
+    }
+    for (const char* table : kSchoolTables) {
+        if (!connection_->execute(fmt::format("DELETE FROM {}", table))) {
+            return false;
+        }
+    }
+    if (!connection_->execute("DELETE FROM sqlite_sequence WHERE name = 'messages'") ||
+        !seedSchool(*connection_)) {
+        return false;
+    }
+    return transaction.release();
+}
+
+std::optional<SchoolAccount> SchoolStore::accountNamed(const std::string& account) const {
+    return firstOf(fmt::format("SELECT {} FROM accounts WHERE account = ?", kSchoolAccountColumns),
+                   schoolStoreAccountOf, account);
+}
+
+std::optional<SchoolAccount> SchoolStore::accountOfUser(const std::string& userId) const {
+    return firstOf(fmt::format("SELECT {} FROM accounts WHERE user_id = ?", kSchoolAccountColumns),
+                   schoolStoreAccountOf, userId);
+}
+
+std::vector<SchoolAccount> SchoolStore::accounts() const {
+    return rowsOf(fmt::format("SELECT {} FROM accounts ORDER BY user_id", kSchoolAccountColumns),
+                  schoolStoreAccountOf);
+}
+
+std::optional<std::string> SchoolStore::startSession(const std::string& userId) {
+    std::random_device entropy;
+    const std::string token = fmt::format("{:08x}{:08x}{:08x}{:08x}", entropy(), entropy(), entropy(), entropy());
+    std::lock_guard lock(mutex_);
+    if (!connection_->run("INSERT INTO sessions(token, user_id) VALUES(?, ?)", token, userId)) {
+        return std::nullopt;
+    }
+    return token;
+}
+
+std::optional<std::string> SchoolStore::userOfToken(const std::string& token) const {
+    return firstOf("SELECT user_id FROM sessions WHERE token = ?", schoolStoreFirstText, token);
+}
+
+std::vector<SchoolClass> SchoolStore::classesOf(const std::string& userId) const {
+    return rowsOf("SELECT id, name, school_name FROM classes WHERE id IN (SELECT class_id FROM teaching WHERE "
+                  "user_id = ?1 UNION SELECT class_id FROM children WHERE parent_id = ?1) ORDER BY id",
+                  schoolStoreClassOf, userId);
+}
+
+std::vector<ClassMember> SchoolStore::membersOf(const std::string& classId) const {
+    return rowsOf("SELECT user_id, '2', name FROM accounts WHERE user_id IN "
+                  "(SELECT user_id FROM teaching WHERE class_id = ?1) "
+                  "UNION ALL SELECT user_id, '1', name FROM accounts WHERE user_id IN "
+                  "(SELECT parent_id FROM children WHERE class_id = ?1) ORDER BY 2 DESC, 1",
+                  schoolStoreMemberOf, classId);
+}
+
+std::vector<SchoolChild> SchoolStore::childrenOf(const std::string& parentId) const {
+    return rowsOf("SELECT id, name, parent_id, class_id FROM children WHERE parent_id = ? ORDER BY id",
+                  schoolStoreChildOf, parentId);
+}
+
+std::optional<std::int64_t> SchoolStore::addMessage(const SchoolMessage& message) {
+    std::lock_guard lock(mutex_);
+    SqliteSavepoint transaction(*connection_);
+    if (!transaction.active() ||
+        !connection_->run("INSERT INTO messages(sender_id, sender_name, kind, class_ids, user_ids, content, "
+                          "picture_urls, voice_url, sent_at) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                          message.senderId, message.senderName, message.kind, message.classIds, message.userIds,
+                          message.content, message.pictureUrls, message.voiceUrl, message.sentAt)) {
+        return std::nullopt;
+    }
+    std::optional<std::int64_t> id;
+    connection_->query("SELECT last_insert_rowid()", [&id](const SqliteStatement& row) {
+        id = row.integer(0);
+        return false;
+    });
+    if (!id || !transaction.release()) {
+        return std::nullopt;
+    }
+    return id;
+}
+
+std::vector<SchoolMessage> SchoolStore::messagesFor(const std::string& userId, const std::string& kinds, int page,
+                                                    int pageSize) const {
+    const auto account = accountOfUser(userId);
+    if (!account || page < 1 || pageSize < 1) {
+        return {};
+    }
+    const bool teacher = account->userType == "1";
+    std::vector<std::string> reachedClasses;
+    for (const auto& child : childrenOf(userId)) {
+        reachedClasses.push_back(child.classId);
+    }
+    const auto wantedKinds = schoolStoreListItems(kinds);
+    std::vector<SchoolMessage> matching;
+    for (auto& message :
+         rowsOf(fmt::format("SELECT {} FROM messages ORDER BY id DESC", kSchoolMessageColumns), schoolStoreMessageOf)) {
+        const bool ofKind = wantedKinds.empty() || schoolStoreListsShare(wantedKinds, message.kind);
+        const bool reached = teacher ? message.senderId == userId
+                                     : schoolStoreListsShare(reachedClasses, message.classIds) ||
+                                           schoolStoreListsShare({userId}, message.userIds);
+        if (ofKind && reached) {
+            matching.push_back(std::move(message));
+        }
+    }
+    const auto first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(pageSize);
+    if (first >= matching.size()) {
+        return {};
+    }
+    const auto last = std::min(matching.size(), first + static_cast<std::size_t>(pageSize));
+    return {matching.begin() + static_cast<std::ptrdiff_t>(first), matching.begin() + static_cast<std::ptrdiff_t>(last)};
+}
+
+std::optional<SchoolMessage> SchoolStore::message(std::int64_t id) const {
+    return firstOf(fmt::format("SELECT {} FROM messages WHERE id = ?", kSchoolMessageColumns), schoolStoreMessageOf,
+                   id);
+}
+
+}  // namespace lumesca::localstack

@@ -1,0 +1,43 @@
+#include "StackOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+
+#include "platform/os/Sandbox.h"
+
+namespace lumesca::localstack {
+
+std::optional<StackOptions> StackOptions::parse(const std::vector<std::string>& arguments, std::string& message,
+                                                bool& help) {
+    help = false;
+    StackOptions options;
+    std::string data;
+    CLI::App app("Runs every server the lumesca client talks to on 127.0.0.1, serving one seeded school. A local "
+                 "stand-in for trying and testing the client, not a server to deploy.",
+                 "lumesca-localstack");
+    app.add_option("--data", data,
+                   "folder of the school's SQLite file, the client configuration and the CA (default: "
+                   "localstack under the sandbox home)");
+    app.add_flag("--reset", options.reset, "seed the school afresh, dropping what earlier runs stored");
+    app.add_option("--port", options.gatewayPort, "the gateway's port (default: one the system picks)")
+        ->check(CLI::Range(1, 65535));
+    // CLI11 wants the arguments last to first.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        help = true;
+        message = app.help();
+        return std::nullopt;
+    } catch (const CLI::ParseError& error) {
+        message = error.what();
+        return std::nullopt;
+    }
+    // Absolute, so the printed paths hold from any working folder.
+    options.data = std::filesystem::absolute(data.empty() ? os::Sandbox::home() / "localstack"
+                                                          : std::filesystem::path(data));
+    return options;
+}
+
+}  // namespace lumesca::localstack
