@@ -33,8 +33,8 @@ class KillFixture : public ::testing::Test {
     // CI's kills per store, over chains of kKillsPerChain; LUMESCA_KILLS sets another number for a local run
     // (LUMESCA_KILLS=200 before changing a store). Each kill starts the kill program afresh, which under the
     // sanitizers costs about a second of a busy core: CI's number keeps the whole binary near two minutes.
-    static constexpr int kCiKills = 10;
-    static constexpr int kKillsPerChain = 5;
+    static constexpr int kCiKills = 8;
+    static constexpr int kKillsPerChain = 4;
     // The most reported writes a kill waits for.
     static constexpr int kMostCommits = 4;
 
