@@ -5,6 +5,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "foundation/Log.h"
+#include "platform/net/ResumableDownload.h"
 #include "platform/os/Sandbox.h"
 
 namespace lumesca {
@@ -53,7 +54,8 @@ std::optional<std::filesystem::path> DirectoryManager::getDocPath(const DocModel
 bool DirectoryManager::isExistsWithDoc(const DocModel& model) {
     const auto path = getDocPath(model);
     std::error_code error;
-    return path && std::filesystem::exists(*path, error);
+    return path && (std::filesystem::exists(*path, error) ||
+                    std::filesystem::exists(net::ResumableDownload::partialFile(*path), error));
 }
 
 std::uint64_t DirectoryManager::fileSize(const DocModel& model) {
@@ -79,6 +81,7 @@ void DirectoryManager::deleteDoc(const DocModel& model) {
     if (const auto path = getDocPath(model)) {
         std::error_code error;
         std::filesystem::remove(*path, error);
+        std::filesystem::remove(net::ResumableDownload::partialFile(*path), error);
     }
 }
 

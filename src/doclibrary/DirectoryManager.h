@@ -27,11 +27,13 @@ class DirectoryManager {
     static bool isSafeDocument(const DocModel& model);
     // Nothing for a document whose id or type is not safe as a file name.
     static std::optional<std::filesystem::path> getDocPath(const DocModel& model);
+    // Whether the document's file, whole or still partial (see net::ResumableDownload), is on the disk.
     static bool isExistsWithDoc(const DocModel& model);
     // 0 when the file does not exist.
     static std::uint64_t fileSize(const DocModel& model);
     // The MIME type of the file by its extension; nothing for a file that does not exist.
     static std::optional<std::string> getMIMEType(const DocModel& model);
+    // Removes the document's file and any partial one.
     static void deleteDoc(const DocModel& model);
     // An empty file at the document's path when none exists.
     static std::optional<std::filesystem::path> createDocPath(const DocModel& model);

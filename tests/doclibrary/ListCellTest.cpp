@@ -14,6 +14,7 @@
 #include "doclibrary/DirectoryManager.h"
 #include "doclibrary/ListCell.h"
 #include "doclibrary/RestTimesLabel.h"
+#include "platform/net/ResumableDownload.h"
 #include "platform/os/Sandbox.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -166,6 +167,7 @@ TEST_F(ListCellDownloadTest, ACutTransferRemovesFileAndRowAndSaysSo) {
     ASSERT_TRUE(waitUntil([&] { return driver->visibleAlert() != nullptr; }));
     EXPECT_EQ(takeAlert(), "下载失败/函数练习.pdf");
     EXPECT_FALSE(std::filesystem::exists(fileOf(*document)));
+    EXPECT_FALSE(std::filesystem::exists(net::ResumableDownload::partialFile(fileOf(*document))));
     EXPECT_FALSE(DBManager::isExists(*document));
     EXPECT_FALSE(cell->startButton()->isHidden());
     EXPECT_TRUE(cell->readButton()->isHidden());
@@ -208,8 +210,9 @@ TEST_F(ListCellDownloadTest, APartialFileLeftByAnEarlierRunResumesFromItsLength)
     serveDocument();
     const auto document = model("d-5");
     const std::size_t kept = 1234;
-    ASSERT_TRUE(DirectoryManager::createDocPath(*document).has_value());
-    std::ofstream(fileOf(*document), std::ios::binary) << source.substr(0, kept);
+    const auto partial = net::ResumableDownload::partialFile(fileOf(*document));
+    std::filesystem::create_directories(partial.parent_path());
+    std::ofstream(partial, std::ios::binary) << source.substr(0, kept);
 
     show(document);
     EXPECT_EQ(cell->continueLabel()->text(), "继续下载");
@@ -217,6 +220,7 @@ TEST_F(ListCellDownloadTest, APartialFileLeftByAnEarlierRunResumesFromItsLength)
     press(cell->startButton());
     ASSERT_TRUE(waitUntil([&] { return !cell->readButton()->isHidden(); }));
     EXPECT_EQ(contentsOf(fileOf(*document)), source);
+    EXPECT_FALSE(std::filesystem::exists(partial));
     EXPECT_EQ(calls("download").at(0).request.header("Range"), "bytes=1234-");
 }
 

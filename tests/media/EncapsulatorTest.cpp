@@ -239,6 +239,31 @@ TEST_F(EncapsulatorTest, WriterHearsOnlyTheEndOfItsOwnFiles) {
     EXPECT_EQ(otherDelegate->events().size(), 1u);
 }
 
+TEST_F(EncapsulatorTest, NoteTakesItsNameOnlyOnceItsLastPageIsDown) {
+    // A process killed mid-recording must not leave half a note where finished ones are looked for.
+    const auto path = scratch_ / "note";
+    const auto writing = EncapsulatingOperation::writingFileName(path);
+    test::writeBytes(writing, Bytes(10, 3));  // what an earlier, killed recording left behind
+    Encapsulator encapsulator(path);
+    EXPECT_FALSE(std::filesystem::exists(writing));
+    encapsulator.setDelegete(delegate_);
+    ASSERT_TRUE(encapsulator.prepareForEncapsulating());
+    feed(encapsulator, 206 * 320);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(std::filesystem::exists(writing));
+
+    encapsulator.stopEncapsulating(false);
+    ASSERT_TRUE(delegate_->waitForEvents(1));
+    EXPECT_FALSE(std::filesystem::exists(writing));
+    std::size_t trailing = 0;
+    std::size_t packets = 0;
+    for (const auto& page : test::readOggPages(test::readBytes(path), &trailing)) {
+        packets += page.packets.size();
+    }
+    EXPECT_EQ(packets, 2u + 206u);
+    EXPECT_EQ(trailing, 0u);
+}
+
 TEST_F(EncapsulatorTest, MissingFolderRefusesTheFile) {
     const auto path = scratch_ / "missing" / "note";
     Encapsulator encapsulator(path);
@@ -255,15 +280,17 @@ TEST_F(EncapsulatorTest, PageThatCannotBeWrittenDeletesTheTornFileAndReportsFail
     Encapsulator encapsulator(path);
     encapsulator.setDelegete(delegate_);
     ASSERT_TRUE(encapsulator.prepareForEncapsulating());
-    // A folder in the file's place makes every later append fail, whoever runs the test.
-    std::filesystem::remove(path);
-    std::filesystem::create_directory(path);
+    // A folder in the place of the file being written makes every later append fail, whoever runs the test.
+    const auto writing = EncapsulatingOperation::writingFileName(path);
+    std::filesystem::remove(writing);
+    std::filesystem::create_directory(writing);
     feed(encapsulator, 206 * 320);
     encapsulator.stopEncapsulating(false);
 
     ASSERT_TRUE(delegate_->waitForEvents(1));
     EXPECT_EQ(delegate_->events(), (std::vector<RecordedEncapsulatingDelegate::Event>{{"failed", path}}));
     EXPECT_FALSE(std::filesystem::exists(path));
+    std::filesystem::remove(writing);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "foundation/LocalImageHelper.h"
 #include "media/RecorderManager.h"
 #include "media/RecordingDelegate.h"
+#include "media/voicenote/EncapsulatingOperation.h"
 #include "platform/av/AudioSession.h"
 #include "platform/av/Microphone.h"
 #include "platform/av/MicrophonePermission.h"
@@ -324,9 +325,11 @@ TEST_F(RecorderManagerTest, WithoutMicrophonePermissionTheRecordingFailsAndLeave
 TEST_F(RecorderManagerTest, FileThatCannotBeWrittenEndsTheRecordingAsAFailure) {
     recorder().startRecording();
     const std::string path = recorder().filename();
-    // A folder in the file's place: the first audio page (after 4.1 s of sound) cannot be appended.
-    std::filesystem::remove(path);
-    std::filesystem::create_directory(path);
+    // A folder in the place of the file being written: the first audio page (after 4.1 s of sound) cannot be
+    // appended.
+    const auto writing = EncapsulatingOperation::writingFileName(path);
+    std::filesystem::remove(writing);
+    std::filesystem::create_directory(writing);
     const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (delegate_->eventsOf("failed").empty()) {
         ASSERT_LT(std::chrono::steady_clock::now(), cap);

@@ -129,7 +129,9 @@ TEST_F(ResumableDownloadWireTest, PausedAtHalfResumesWithARangeAndEndsByteForByt
 
     download->pause();
     EXPECT_TRUE(download->isPaused());
-    EXPECT_EQ(std::filesystem::file_size(target), half) << "the partial file stays at its final path";
+    EXPECT_EQ(std::filesystem::file_size(ResumableDownload::partialFile(target)), half);
+    EXPECT_EQ(contentsOf(target), "an older, longer file that a fresh download replaces entirely ......")
+        << "half a document never takes the final name";
     gate->open();
     download->resume();
     ASSERT_TRUE(waitFor([&] { return !reports.outcomes.empty(); }));
@@ -138,6 +140,7 @@ TEST_F(ResumableDownloadWireTest, PausedAtHalfResumesWithARangeAndEndsByteForByt
     EXPECT_TRUE(reports.outcomes.front().succeeded());
     EXPECT_EQ(reports.outcomes.front().downloadedFile, target);
     EXPECT_EQ(contentsOf(target), document);
+    EXPECT_FALSE(std::filesystem::exists(ResumableDownload::partialFile(target)));
     EXPECT_EQ(rangesAsked(), (std::vector<std::optional<std::string>>{
                                  std::nullopt, "bytes=" + std::to_string(half) + "-"}));
     for (std::size_t i = 1; i < reports.progress.size(); ++i) {
@@ -160,10 +163,13 @@ TEST_F(ResumableDownloadWireTest, ACutTransferEndsOnceWithAnErrorAfterTheFileIsC
                                                    reports.onOutcome());
     ASSERT_TRUE(waitFor([&] { return !reports.outcomes.empty(); }));
     EXPECT_FALSE(reports.outcomes.front().succeeded());
-    // Closed: the file can go at once, and nothing writes to it afterwards.
-    std::filesystem::remove(target);
+    EXPECT_FALSE(std::filesystem::exists(target)) << "a cut transfer leaves no half file under the final name";
+    // Closed: the partial file can go at once, and nothing writes to it afterwards.
+    const auto partial = ResumableDownload::partialFile(target);
+    EXPECT_EQ(std::filesystem::file_size(partial), 1000u);
+    std::filesystem::remove(partial);
     os::RunLoop::main().runPending();
-    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_FALSE(std::filesystem::exists(partial));
     EXPECT_EQ(reports.outcomes.size(), 1u);
 }
 
@@ -196,7 +202,9 @@ TEST_F(ResumableDownloadReplyTest, TheReplyDecidesWhetherTheFileIsContinuedRewri
     };
     for (const auto& testCase : cases) {
         const auto target = folder / "doc.txt";
-        writeFile(target, start);
+        const auto partial = ResumableDownload::partialFile(target);
+        std::filesystem::remove(target);
+        writeFile(partial, start);
         transport->setHandler([&](const HttpRequest& request) -> std::optional<HttpResponse> {
             EXPECT_EQ(request.headers.get("Range"), "bytes=10-") << testCase.name;
             HttpResponse response;
@@ -211,7 +219,10 @@ TEST_F(ResumableDownloadReplyTest, TheReplyDecidesWhetherTheFileIsContinuedRewri
                                                        reports.onProgress(), reports.onOutcome());
         ASSERT_TRUE(lumesca::test::runMainLoopUntil([&] { return !reports.outcomes.empty(); })) << testCase.name;
         EXPECT_EQ(reports.outcomes.front().succeeded(), testCase.succeeded) << testCase.name;
-        EXPECT_EQ(contentsOf(target), testCase.fileAfter) << testCase.name;
+        // Only a whole reply gives the file its name; otherwise the partial file stays to be continued.
+        EXPECT_EQ(contentsOf(testCase.succeeded ? target : partial), testCase.fileAfter) << testCase.name;
+        EXPECT_EQ(std::filesystem::exists(target), testCase.succeeded) << testCase.name;
+        EXPECT_EQ(std::filesystem::exists(partial), !testCase.succeeded) << testCase.name;
     }
 }
 

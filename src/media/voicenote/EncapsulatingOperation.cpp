@@ -45,12 +45,19 @@ ogg_packet encapsulatingOperationPacket(std::span<const std::uint8_t> bytes, boo
 }  // namespace
 
 EncapsulatingOperation::EncapsulatingOperation(std::filesystem::path fileName)
-    : fileName_(std::move(fileName)), serialNumber_(encapsulatingOperationSerialNumber()) {
+    : fileName_(std::move(fileName)),
+      writingFileName_(writingFileName(fileName_)),
+      serialNumber_(encapsulatingOperationSerialNumber()),
+      pagesFile_(writingFileName_) {
     ogg_stream_init(&oggStreamState_, serialNumber_);
 }
 
 EncapsulatingOperation::~EncapsulatingOperation() {
     ogg_stream_clear(&oggStreamState_);
+}
+
+std::filesystem::path EncapsulatingOperation::writingFileName(const std::filesystem::path& fileName) {
+    return fileName.parent_path() / ("." + fileName.filename().string() + ".part");
 }
 
 bool EncapsulatingOperation::writeHeaderWithComment(std::span<const std::uint8_t> headerPacket,
@@ -95,7 +102,12 @@ void EncapsulatingOperation::stopInput(bool cancel) {
     {
         std::lock_guard lock(inputMutex_);
         moreDataInputing_ = false;
-        isCanceled_ = isCanceled_ || cancel;
+        if (cancel && !isCanceled_) {
+            // What is written stays for the caller, under the file's name at once; a page being written
+            // ends in the same file.
+            isCanceled_ = true;
+            publishFileLocked();
+        }
     }
     inputChanged_.notify_one();
 }
@@ -139,11 +151,13 @@ void EncapsulatingOperation::main() {
         std::lock_guard lock(inputMutex_);
         if (isCanceled_) {
             outcome_ = Outcome::Cancelled;
-            return;
         }
     }
+    if (outcome() == Outcome::Cancelled) {
+        return;
+    }
     if (written) {
-        written = outputAPage_endOfSteam(true, true);
+        written = outputAPage_endOfSteam(true, true) && publishFile();
     }
     if (written) {
         setOutcome(Outcome::Complete);
@@ -183,10 +197,33 @@ bool EncapsulatingOperation::outputAPage_endOfSteam(bool flush, bool endOfStream
 }
 
 bool EncapsulatingOperation::writeDataToFile(std::span<const std::uint8_t> bytes) {
-    std::ofstream file(fileName_, std::ios::binary | std::ios::app);
+    std::ofstream file;
+    {
+        // Opened under the lock, so a cancel's rename comes before or after it, never between.
+        std::lock_guard lock(inputMutex_);
+        file.open(pagesFile_, std::ios::binary | std::ios::app);
+    }
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     file.close();
     return !file.fail();
+}
+
+bool EncapsulatingOperation::publishFile() {
+    std::lock_guard lock(inputMutex_);
+    return publishFileLocked();
+}
+
+bool EncapsulatingOperation::publishFileLocked() {
+    if (pagesFile_ == fileName_) {
+        return true;
+    }
+    std::error_code error;
+    std::filesystem::rename(writingFileName_, fileName_, error);
+    pagesFile_ = fileName_;
+    if (error) {
+        spdlog::error("voice note: {} could not take its name: {}", fileName_.string(), error.message());
+    }
+    return !error;
 }
 
 void EncapsulatingOperation::failWriting() {
@@ -198,6 +235,7 @@ void EncapsulatingOperation::failWriting() {
         tempData_.clear();
     }
     std::error_code ignored;
+    std::filesystem::remove(writingFileName_, ignored);
     std::filesystem::remove(fileName_, ignored);
     spdlog::error("voice note: a page of {} could not be written; the file is deleted", fileName_.string());
 }

@@ -14,9 +14,11 @@
 namespace lumesca {
 namespace {
 
+// A note at the path, or one a killed process left half written beside it.
 void encapsulatorDeleteFile(const std::filesystem::path& path) {
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
+    std::filesystem::remove(EncapsulatingOperation::writingFileName(path), ignored);
 }
 
 }  // namespace

@@ -161,6 +161,10 @@ class ResumableDownload::FileSink : public BodySink {
     int descriptor_ = -1;
 };
 
+std::filesystem::path ResumableDownload::partialFile(const std::filesystem::path& file) {
+    return file.parent_path() / ("." + file.filename().string() + ".part");
+}
+
 ResumableDownload::ResumableDownload(StartKey, std::shared_ptr<HttpClient> client, std::string url,
                                      std::filesystem::path file, Progress progress, Outcome outcome)
     : client_(std::move(client)),
@@ -175,7 +179,7 @@ std::shared_ptr<ResumableDownload> ResumableDownload::start(std::shared_ptr<Http
                                                             Progress progress, Outcome outcome) {
     auto download = std::make_shared<ResumableDownload>(StartKey{}, std::move(client), std::move(url),
                                                         std::move(file), std::move(progress), std::move(outcome));
-    download->send(start == Start::FromFileLength ? resumableFileLength(download->file_) : 0);
+    download->send(start == Start::FromFileLength ? resumableFileLength(partialFile(download->file_)) : 0);
     return download;
 }
 
@@ -201,7 +205,7 @@ void ResumableDownload::send(std::uint64_t offset) {
     }
     // A large document takes as long as it needs; a stalled transfer is the user's to pause.
     request.timeoutSeconds = kResumableLongestTransferSeconds;
-    auto sink = std::make_shared<FileSink>(shared_, generation, file_, offset, weak_from_this());
+    auto sink = std::make_shared<FileSink>(shared_, generation, partialFile(file_), offset, weak_from_this());
     request_ = client_->stream(std::move(request), std::move(sink),
                                [weak = weak_from_this(), generation](HttpResponse response) {
                                    if (const auto download = weak.lock()) {
@@ -218,8 +222,17 @@ void ResumableDownload::conclude(std::uint64_t generation, const HttpResponse& r
         }
     }
     finished_ = true;
+    HttpResponse result = response;
+    if (result.succeeded() && (result.status == kResumableOk || result.status == kResumablePartialContent)) {
+        // The sink is closed before the outcome comes: the partial file is complete.
+        std::error_code error;
+        std::filesystem::rename(partialFile(file_), file_, error);
+        if (error) {
+            result = HttpResponse::failure(HttpErrorKind::Other, "the download could not take its name: " +
+                                                                     error.message());
+        }
+    }
     if (outcome_) {
-        HttpResponse result = response;
         if (result.succeeded()) {
             result.downloadedFile = file_;
         }
@@ -248,7 +261,7 @@ void ResumableDownload::resume() {
         return;
     }
     paused_ = false;
-    send(resumableFileLength(file_));
+    send(resumableFileLength(partialFile(file_)));
 }
 
 }  // namespace net

@@ -13,10 +13,12 @@ namespace net {
 
 class HttpClient;
 
-// A GET streamed straight into a given file, which holds the bytes received so far (there is no temporary
-// name), so a transfer can pause and later resume from the file's length with "Range: bytes=N-". A 206
-// reply appends from N; a 200 reply rewrites the file from its start; any other reply leaves the file as it
-// was. Memory stays flat: chunks go to the file as they arrive.
+// A GET streamed into the partial file beside a given file (partialFile), which holds the bytes received so
+// far, so a transfer can pause and later resume from the partial file's length with "Range: bytes=N-". A 206
+// reply appends from N; a 200 reply rewrites the partial file from its start; any other reply leaves it as
+// it was. The file takes its own name only when the transfer ends with a 200 or 206 reply, so a transfer
+// cut short, paused or killed with its process never leaves half a file under the name a finished one is
+// looked for by. Memory stays flat: chunks go to the disk as they arrive.
 //
 // Progress (bytes in the file, bytes expected or 0 when the reply does not say) and the one outcome run on
 // the main loop; the outcome runs after the file is closed, and never for a transfer paused first. Create,
@@ -27,8 +29,11 @@ class ResumableDownload : public std::enable_shared_from_this<ResumableDownload>
     using Outcome = std::function<void(const HttpResponse& response)>;
     enum class Start {
         Fresh,           // any earlier content of the file is replaced
-        FromFileLength,  // a file left by an earlier transfer is continued
+        FromFileLength,  // a partial file left by an earlier transfer is continued
     };
+
+    // ".<name>.part" in the file's folder.
+    static std::filesystem::path partialFile(const std::filesystem::path& file);
 
     static std::shared_ptr<ResumableDownload> start(std::shared_ptr<HttpClient> client, std::string url,
                                                     std::filesystem::path file, Start start, Progress progress,
@@ -38,9 +43,9 @@ class ResumableDownload : public std::enable_shared_from_this<ResumableDownload>
     // Stops a running transfer; its outcome never comes.
     ~ResumableDownload();
 
-    // Stops the transfer, keeping the file; nothing once finished or already paused.
+    // Stops the transfer, keeping the partial file; nothing once finished or already paused.
     void pause();
-    // Continues a paused transfer from the file's length; nothing unless paused.
+    // Continues a paused transfer from the partial file's length; nothing unless paused.
     void resume();
     bool isPaused() const { return paused_; }
     bool isFinished() const { return finished_; }

@@ -1,0 +1,97 @@
+#include "KillFixture.h"
+
+#include <sqlite3.h>
+
+#include <fmt/format.h>
+
+#include "foundation/SqliteDataManager.h"
+#include "halyard/MTDatabase.h"
+#include "platform/os/UserDefaults.h"
+#include "support/KillRun.h"
+#include "support/SandboxFixture.h"
+
+namespace lumesca::test {
+namespace {
+
+// Forgets everything the test process read from the last sandbox, as a restarted client would.
+void killFixtureForgetStores() {
+    halyard::MTDatabase::destroy();
+    SqliteDataManager::resetSharedInstance();
+    os::UserDefaults::resetAll();
+}
+
+std::string killFixtureIntegrity(const std::filesystem::path& file) {
+    sqlite3* database = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const std::string why = database ? sqlite3_errmsg(database) : "out of memory";
+        sqlite3_close(database);
+        return file.filename().string() + " does not open: " + why;
+    }
+    std::string answer;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(database, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            answer += reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        }
+    } else {
+        answer = sqlite3_errmsg(database);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    return answer == "ok" ? "" : file.filename().string() + ": " + answer;
+}
+
+}  // namespace
+
+void KillFixture::TearDown() {
+    killFixtureForgetStores();
+}
+
+std::string KillFixture::integrityProblems(const std::filesystem::path& folder) {
+    std::string problems;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().extension() == ".db") {
+            problems += killFixtureIntegrity(entry.path());
+        }
+    }
+    return problems;
+}
+
+void KillFixture::killAndReopen(const std::string& store, std::uint64_t seedBase, const Reader& reader) {
+    const int kills = killCount(kCiKills);
+    const int chains = (kills + kKillsPerChain - 1) / kKillsPerChain;
+    for (const std::uint64_t seed : killSeeds(seedBase, chains)) {
+        killFixtureForgetStores();
+        const ScopedSandbox sandbox;
+        const std::filesystem::path home = sandbox.home();
+        // Far apart, so what one chain's writes hold tells them from another's.
+        const long long chainFirst = static_cast<long long>(seed % 100000) * 1000;
+        long long first = chainFirst;
+        std::optional<long long> held;
+        for (int kill = 0; kill < kKillsPerChain; ++kill) {
+            const std::uint64_t killSeed = seed * 7919 + static_cast<std::uint64_t>(kill);
+            SCOPED_TRACE(
+                fmt::format("{} store, kill {} of the chain LUMESCA_KILL_SEED={} reruns", store, kill, seed));
+            const auto outcome = runAndKill(
+                KillPlan{LUMESCA_KILL_CHILD, {store, home.string()}, {}, kMostCommits}, killSeed, first);
+            ASSERT_TRUE(outcome.failure.empty()) << outcome.failure << "\n" << outcome.output;
+            ASSERT_TRUE(outcome.killed) << "the program ended by itself:\n" << outcome.output;
+
+            killFixtureForgetStores();
+            const StoredGeneration stored = reader(home, chainFirst);
+            ASSERT_EQ(stored.torn, "");
+            const bool reported = outcome.lastCommitted >= first;
+            const std::optional<long long> before = reported ? std::optional(outcome.lastCommitted) : held;
+            const long long after = reported ? outcome.lastCommitted + 1 : first;
+            ASSERT_TRUE(stored.generation == before || stored.generation == after)
+                << "holds " << (stored.generation ? std::to_string(*stored.generation) : "nothing")
+                << " after the program reported " << outcome.lastCommitted << " (first " << first << ")";
+            held = stored.generation;
+            first = (held ? *held : first - 1) + 1;
+        }
+        killFixtureForgetStores();
+    }
+}
+
+}  // namespace lumesca::test

@@ -1,0 +1,272 @@
+#include <algorithm>
+#include <charconv>
+#include <functional>
+#include <map>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "KillFixture.h"
+#include "KillGenerations.h"
+#include "contacts/ClassContactStore.h"
+#include "foundation/LoginUserUtil.h"
+#include "foundation/sqliteADO.h"
+#include "halyard/MTDatabase.h"
+#include "halyard/VYMessage.h"
+#include "halyard/VYMessageText.h"
+#include "platform/os/PropertyList.h"
+#include "platform/os/Sandbox.h"
+#include "platform/os/UserDefaults.h"
+#include "platform/sdk/ImageCache.h"
+#include "support/OggTestFiles.h"
+#include "vtrexpress/VTREQueueFile.h"
+
+namespace lumesca::test {
+namespace {
+
+namespace generations = kill_generations;
+
+std::optional<long long> killStoresNumber(std::string_view text) {
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc{} && end == text.data() + text.size() ? std::optional(value) : std::nullopt;
+}
+
+// A property-list file that holds one record: never empty, never cut short, and the record whole.
+StoredGeneration killStoresRecordIn(const std::filesystem::path& file,
+                                    const std::optional<nlohmann::json>& value) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        return StoredGeneration::none();
+    }
+    if (!os::PropertyList::readFile(file)) {
+        return StoredGeneration::tornBecause(file.filename().string() + " is not a whole property list");
+    }
+    if (!value || (value->is_object() && value->empty())) {
+        return StoredGeneration::none();
+    }
+    const auto generation = generations::generationOfRecord(*value);
+    return generation ? StoredGeneration::of(*generation)
+                      : StoredGeneration::tornBecause("the record is not one whole write: " +
+                                                      value->dump().substr(0, 200));
+}
+
+// Files named "<prefix><generation><suffix>" in Documents, one per write: each whole, and one for every write
+// of the chain up to the last.
+StoredGeneration killStoresFilesIn(const std::filesystem::path& home, const std::string& prefix,
+                                   const std::string& suffix, long long chainFirst,
+                                   const std::function<bool(const Bytes&, long long)>& whole) {
+    std::set<long long> written;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(home / "Documents", error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix) || !name.ends_with(suffix)) {
+            continue;
+        }
+        const auto generation = killStoresNumber(
+            std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
+        if (!generation || !whole(readBytes(entry.path()), *generation)) {
+            return StoredGeneration::tornBecause(name + " is a half file under its final name");
+        }
+        written.insert(*generation);
+    }
+    long long expected = chainFirst;
+    for (const long long generation : written) {
+        if (generation != expected++) {
+            return StoredGeneration::tornBecause(prefix + std::to_string(generation) + " is out of turn");
+        }
+    }
+    return written.empty() ? StoredGeneration::none() : StoredGeneration::of(*written.rbegin());
+}
+
+class KillStoresTest : public KillFixture {};
+
+TEST_F(KillStoresTest, UserDefaultsHoldTheOldOrTheNewFile) {
+    killAndReopen("defaults", 1, [](const std::filesystem::path&, long long) {
+        const auto defaults = os::UserDefaults::standard();
+        return killStoresRecordIn(*defaults->file(), defaults->object(generations::kDefaultsKey));
+    });
+}
+
+TEST_F(KillStoresTest, TheSavedLoginRecordHoldsTheOldOrTheNewFile) {
+    killAndReopen("plist", 101, [](const std::filesystem::path&, long long) {
+        const auto file = LoginUserUtil::getPathOfSaveUserPlist();
+        const auto record = os::PropertyList::readFile(file);
+        return killStoresRecordIn(
+            file, record ? std::optional(nlohmann::json::parse(record->dump())) : std::nullopt);
+    });
+}
+
+TEST_F(KillStoresTest, TheStatisticsQueueLosesNoEventAndRepeatsNone) {
+    killAndReopen("statistics", 201, [](const std::filesystem::path&, long long chainFirst) {
+        const auto file = vtre::VTREQueueFile::inCaches();
+        std::error_code error;
+        if (!std::filesystem::exists(file.path(), error)) {
+            return StoredGeneration::none();
+        }
+        const auto list = os::PropertyList::readFile(file.path());
+        if (!list || !list->is_array()) {
+            return StoredGeneration::tornBecause("the queue file is not a whole list");
+        }
+        long long expected = chainFirst;
+        std::uint64_t lastId = 0;
+        for (const auto& event : file.readQueue()) {
+            const auto generation =
+                generations::generationOfRecord(nlohmann::json::parse(event.record.dump()));
+            if (generation != expected || event.id <= lastId) {
+                return StoredGeneration::tornBecause("event " + std::to_string(expected - chainFirst) +
+                                                     " of the queue is lost, repeated or torn");
+            }
+            lastId = event.id;
+            ++expected;
+        }
+        return expected == chainFirst ? StoredGeneration::none() : StoredGeneration::of(expected - 1);
+    });
+}
+
+TEST_F(KillStoresTest, AContactRefreshIsAllThereOrNotThere) {
+    killAndReopen("contacts", 301, [](const std::filesystem::path& home, long long) {
+        if (auto problems = integrityProblems(home / "Documents"); !problems.empty()) {
+            return StoredGeneration::tornBecause(problems);
+        }
+        std::vector<std::string> stored;
+        for (const auto& group : sqliteADO::queryAllGroupFromDB()) {
+            std::string text = group->m_strGroupId + ":";
+            for (std::size_t index = 0; index < group->m_arrMember.size(); ++index) {
+                text += (index ? "," : "") + group->m_arrMember[index]->m_strName;
+            }
+            stored.push_back(text);
+        }
+        if (stored.empty()) {
+            return StoredGeneration::none();
+        }
+        // The first class's id is "1034" followed by ten times the generation plus one.
+        const auto classId =
+            killStoresNumber(std::string_view(stored.front())
+                                 .substr(std::string_view(ClassContactStore::kChatAppCode).size(),
+                                         stored.front().find(':') - 4));
+        const long long generation = classId ? (*classId - 1) / 10 : -1;
+        auto expected = generations::classesOf(generation);
+        std::sort(stored.begin(), stored.end());
+        std::sort(expected.begin(), expected.end());
+        return stored == expected ? StoredGeneration::of(generation)
+                                  : StoredGeneration::tornBecause("the classes are a mix: " + stored.front());
+    });
+}
+
+TEST_F(KillStoresTest, ASentMessageRecordIsAllThereOrNotThere) {
+    killAndReopen("sentrecord", 401, [](const std::filesystem::path& home, long long) {
+        if (auto problems = integrityProblems(home / "Documents"); !problems.empty()) {
+            return StoredGeneration::tornBecause(problems);
+        }
+        const auto info = sqliteADO::queryHomeAndSchoolSendInfo(generations::kSendType);
+        if (!info || info->subjectiveId.empty()) {
+            return StoredGeneration::none();
+        }
+        const auto generation = killStoresNumber(std::string_view(info->subjectiveId).substr(1));
+        if (!generation) {
+            return StoredGeneration::tornBecause("the record names no write: " + info->subjectiveId);
+        }
+        const auto expected = generations::sendInfo(*generation);
+        const bool whole =
+            info->userIds == expected.userIds && info->userNames == expected.userNames &&
+            info->classroomIds == expected.classroomIds && info->classroomNames == expected.classroomNames &&
+            info->groupTypeIds == expected.groupTypeIds && info->userGroupTypes == expected.userGroupTypes &&
+            info->groupTypes == expected.groupTypes && info->subjectiveName == expected.subjectiveName;
+        return whole ? StoredGeneration::of(*generation)
+                     : StoredGeneration::tornBecause("the record is torn");
+    });
+}
+
+TEST_F(KillStoresTest, AChatMessageBurstIsAllThereOrNotThere) {
+    killAndReopen("chat", 501, [](const std::filesystem::path& home, long long chainFirst) {
+        if (auto problems = integrityProblems(home / "Documents"); !problems.empty()) {
+            return StoredGeneration::tornBecause(problems);
+        }
+        halyard::MTDatabase::initDatabaseWithName(std::string(generations::kChatStoreName));
+        halyard::MTDatabase::dispatchOnDatabaseThread_synchronous([] {}, true);
+        const auto store = halyard::MTDatabase::instance();
+        const std::string key = halyard::VYMessage::conversationKey(0, generations::kChatPeer);
+        const auto messages = store->getMessageByConversationId_Limit_FistId(key, 100000, 0);
+        if (messages.empty()) {
+            return StoredGeneration::none();
+        }
+        // Oldest first: each burst whole, and every burst from the chain's first on.
+        std::map<long long, int> bursts;
+        for (const auto& message : messages) {
+            const auto* text = dynamic_cast<const halyard::VYMessageText*>(message.get());
+            const std::string body = text && text->messageText ? *text->messageText : "";
+            const auto generation = killStoresNumber(std::string_view(body).substr(1, body.find('#') - 1));
+            if (body.empty() || !generation) {
+                return StoredGeneration::tornBecause("a stored message is not one of the bursts");
+            }
+            ++bursts[*generation];
+        }
+        long long expected = chainFirst;
+        for (const auto& [generation, count] : bursts) {
+            if (generation != expected || count != generations::burstSize(generation)) {
+                return StoredGeneration::tornBecause("burst " + std::to_string(generation) + " holds " +
+                                                     std::to_string(count) + " messages");
+            }
+            ++expected;
+        }
+        const auto conversation = store->getConversation(key);
+        if (!conversation || conversation->lastMid != messages.front()->msgID ||
+            conversation->unReadCount != static_cast<std::int32_t>(messages.size())) {
+            return StoredGeneration::tornBecause("the conversation does not match its messages");
+        }
+        return StoredGeneration::of(expected - 1);
+    });
+}
+
+TEST_F(KillStoresTest, AVoiceNoteUnderItsNameIsWhole) {
+    killAndReopen("voice", 601, [](const std::filesystem::path& home, long long chainFirst) {
+        return killStoresFilesIn(
+            home, "voice-", ".spx", chainFirst, [](const Bytes& bytes, long long generation) {
+                std::size_t trailing = 0;
+                const auto pages = readOggPages(bytes, &trailing);
+                std::size_t packets = 0;
+                for (const auto& page : pages) {
+                    packets += page.packets.size();
+                }
+                return !pages.empty() && trailing == 0 &&
+                       packets == 2 + static_cast<std::size_t>(generations::voiceFrames(generation));
+            });
+    });
+}
+
+TEST_F(KillStoresTest, ADownloadUnderItsNameIsWhole) {
+    killAndReopen("download", 701, [](const std::filesystem::path& home, long long chainFirst) {
+        return killStoresFilesIn(
+            home, "doc-", ".pdf", chainFirst, [](const Bytes& bytes, long long generation) {
+                return std::string(bytes.begin(), bytes.end()) == generations::document(generation);
+            });
+    });
+}
+
+TEST_F(KillStoresTest, ACachedPictureIsWhole) {
+    killAndReopen("images", 801, [](const std::filesystem::path&, long long chainFirst) {
+        // Files are named by the picture's URL, whose port changes with every run: compare the contents.
+        std::multiset<std::string> cached;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 os::Sandbox::caches() / sdk::ImageCache::kFolderName, error)) {
+            if (!entry.path().filename().string().starts_with(".")) {
+                const auto bytes = readBytes(entry.path());
+                cached.emplace(bytes.begin(), bytes.end());
+            }
+        }
+        std::multiset<std::string> expected;
+        for (long long generation = chainFirst; expected.size() < cached.size(); ++generation) {
+            expected.insert(generations::picture(generation));
+        }
+        if (cached != expected) {
+            return StoredGeneration::tornBecause("the cached pictures are not the whole ones downloaded");
+        }
+        return cached.empty() ? StoredGeneration::none()
+                              : StoredGeneration::of(chainFirst + static_cast<long long>(cached.size()) - 1);
+    });
+}
+
+}  // namespace
+}  // namespace lumesca::test
