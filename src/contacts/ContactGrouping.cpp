@@ -3,10 +3,14 @@
 #include <array>
 #include <cstdint>
 
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
 #include "foundation/ADTIMContacter.h"
 #include "foundation/IntegerText.h"
+#include "foundation/SortByFirstChat.h"
 
 namespace lumesca {
 namespace {
@@ -98,6 +102,54 @@ std::string ContactGrouping::headerTitle(const Contacters& group) {
         return kOtherGroupTitle;
     }
     return std::string(1, static_cast<char>(group.front()->m_firstChar - 'a' + 'A'));
+}
+
+char ContactGrouping::initialOf(std::string_view name) {
+    if (name.empty()) {
+        return kOtherGroupTitle[0];
+    }
+    std::int32_t offset = 0;
+    UChar32 first = 0;
+    U8_NEXT(name.data(), offset, static_cast<std::int32_t>(name.size()), first);
+    if (first < 0) {
+        return kOtherGroupTitle[0];
+    }
+    first = u_toupper(first);
+    // The phone reads the first UTF-16 unit only: a character beyond the basic plane has no initial.
+    const char letter =
+        U16_LENGTH(first) == 1 ? SortByFirstChat::pinyinFirstLetter(static_cast<char16_t>(first)) : '#';
+    return contactGroupingIsLowerLetter(letter) ? static_cast<char>(letter - 'a' + 'A') : letter;
+}
+
+std::vector<Contacters> ContactGrouping::groupByInitial(const Contacters& members) {
+    // Slot per possible initial: 'A' to 'Z', then '#'.
+    std::array<int, kLetterGroupCount> slotOfInitial{};
+    slotOfInitial.fill(-1);
+    std::vector<Contacters> groups;
+    for (const auto& member : members) {
+        if (!member) {
+            continue;
+        }
+        const char initial = initialOf(member->m_strName);
+        member->m_firstChar = initial;
+        member->m_isSearch = false;
+        const std::size_t index = initial >= 'A' && initial <= 'Z' ? static_cast<std::size_t>(initial - 'A')
+                                                                   : kLetterGroupCount - 1;
+        if (slotOfInitial[index] < 0) {
+            slotOfInitial[index] = static_cast<int>(groups.size());
+            groups.emplace_back();
+        }
+        groups[static_cast<std::size_t>(slotOfInitial[index])].push_back(member);
+    }
+    groups = SortByFirstChat::sortedFriendArray(std::move(groups));
+    // The sort writes a Chinese initial in lower case into each group's first member.
+    for (const auto& group : groups) {
+        char& initial = group.front()->m_firstChar;
+        if (contactGroupingIsLowerLetter(initial)) {
+            initial = static_cast<char>(initial - 'a' + 'A');
+        }
+    }
+    return groups;
 }
 
 }  // namespace lumesca
