@@ -8,6 +8,7 @@
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "contacts/ContactGrouping.h"
+#include "contacts/ContactLetterHeader.h"
 #include "contacts/InviteTableViewCell.h"
 #include "foundation/ADTIMContacter.h"
 #include "foundation/DictionaryValueCheck.h"
@@ -236,17 +237,7 @@ std::shared_ptr<ui::View> InviteViewController::viewForHeader(ui::TableView&, in
     if (index >= m_arrFirstChar.size()) {
         return nullptr;
     }
-    const double width = ui::Screen::main().width();
-    auto header = ui::make<ui::View>(ui::Rect{0, 0, width, 20});
-    header->setBackgroundColor(ui::Color::white());
-    header->setBorderWidth(0.5);
-    header->setBorderColor(ui::Color::rgb(238, 238, 238));
-    auto letter = ui::make<ui::Label>(ui::Rect{10, 0, 200, 20});
-    letter->setText(m_arrFirstChar[index]);
-    letter->setFont(ui::Font::system(14));
-    letter->setTextColor(ui::Color::rgb(153, 153, 153));
-    header->addSubview(letter);
-    return header;
+    return makeContactLetterHeader(m_arrFirstChar[index]);
 }
 
 std::shared_ptr<ui::View> InviteViewController::viewForFooter(ui::TableView&, int section) {

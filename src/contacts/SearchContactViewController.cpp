@@ -2,6 +2,7 @@
 
 #include "contacts/ContactCall.h"
 #include "contacts/ContactGrouping.h"
+#include "contacts/ContactLetterHeader.h"
 #include "contacts/ContactTableViewCell.h"
 #include "foundation/ADTIMContacter.h"
 #include "foundation/Log.h"
@@ -139,19 +140,7 @@ std::shared_ptr<ui::View> SearchContactViewController::viewForHeader(ui::TableVi
     if (index >= contactGroups.size() || contactGroups[index].empty()) {
         return nullptr;
     }
-    const double width = ui::Screen::main().width();
-    auto header = ui::make<ui::View>(ui::Rect{0, 0, width, kLetterHeaderHeight});
-    header->setBackgroundColor(ui::Color::white());
-    header->setBorderWidth(0.5);
-    header->setBorderColor(ui::Color::rgb(238, 238, 238));
-    auto label = ui::make<ui::Label>(ui::Rect{10, 0, 200, kLetterHeaderHeight});
-    label->setTextColor(ui::Color::rgb(153, 153, 153));
-    label->setFont(ui::Font::system(14));
-    label->setTextAlignment(ui::TextAlignment::Left);
-    label->setBackgroundColor(ui::Color::clear());
-    label->setText(std::string(1, contactGroups[index].front()->m_firstChar));
-    header->addSubview(label);
-    return header;
+    return makeContactLetterHeader(std::string(1, contactGroups[index].front()->m_firstChar));
 }
 
 std::shared_ptr<ui::View> SearchContactViewController::viewForFooter(ui::TableView&, int) {

@@ -123,7 +123,7 @@ TEST(ContactGroupingInitialTest, InitialsFollowTheFirstCharacter) {
     const struct {
         const char* name;
         char initial;
-    } names[] = {{"", '#'}, {"amy", 'A'}, {"Zoe", 'Z'}, {"王", 'W'}, {"7号", '#'}, {"-x", '#'}, {"😀a", '#'}, {"éa", '#'}};
+    } names[] = {{"", '#'}, {"amy", 'A'}, {"Zoe", 'Z'}, {"王", 'W'}, {"7号", '#'}, {"-x", '#'}, {"😀a", '#'}, {"éa", '#'}, {"ßa", 'S'}, {"ｚ", '#'}};
     for (const auto& n : names) {
         SCOPED_TRACE(n.name);
         EXPECT_EQ(ContactGrouping::initialOf(n.name), n.initial);
