@@ -94,15 +94,16 @@ std::vector<std::string> ContactListViewController::sectionIndexTitles(ui::Table
     return arrFirstLetter;
 }
 
-int ContactListViewController::sectionForSectionIndexTitle(const std::string& title, int index) {
+std::optional<int> ContactListViewController::sectionForSectionIndexTitle(const std::string& title, int index) {
     LOG_DEBUG("sectionForSectionIndexTitle--->{}-----{}", title, index);
     for (std::size_t section = 0; section < arrDataSource.size(); ++section) {
         if (letterOfSection(section) == title) {
-            tableContact()->scrollToRow({static_cast<int>(section), 0}, ui::TableViewScrollPosition::Top, true);
-            break;
+            const int found = static_cast<int>(section);
+            tableContact()->scrollToRow({found, 0}, ui::TableViewScrollPosition::Top, true);
+            return found;
         }
     }
-    return index;
+    return std::nullopt;
 }
 
 }  // namespace lumesca

@@ -41,8 +41,8 @@ class ContactListViewController : public SpeRefreshAndLoadViewController,
     std::optional<double> heightForFooter(ui::TableView& table, int section) override;
     std::shared_ptr<ui::View> viewForHeader(ui::TableView& table, int section) override;
     std::vector<std::string> sectionIndexTitles(ui::TableView& table) override;
-    // Scrolls to the first section of the letter, when there is one, and answers the letter's position.
-    int sectionForSectionIndexTitle(const std::string& title, int index);
+    // Scrolls to the first section of the letter and answers it; nothing when no section has the letter.
+    std::optional<int> sectionForSectionIndexTitle(const std::string& title, int index);
 
     std::vector<std::vector<nlohmann::json>> arrDataSource;
     std::vector<std::string> arrFirstLetter;

@@ -154,12 +154,14 @@ std::vector<std::string> SearchContactViewController::sectionIndexTitles(ui::Tab
 std::optional<int> SearchContactViewController::sectionForSectionIndexTitle(const std::string& title, int index) {
     PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(title, view(), kSearchContactIndexTipSeconds);
     LOG_DEBUG("sectionForSectionIndexTitle--->{}-----{}", title, index);
-    // The index lists every letter, the table only those present: a title past the last section moves to
-    // the last one.
-    if (contactGroups.empty() || index < 0) {
-        return std::nullopt;
+    // The index lists every letter, the table only those present: a title moves to its own letter's group,
+    // and a letter without one moves nothing.
+    for (std::size_t section = 0; section < contactGroups.size(); ++section) {
+        if (title == std::string(1, contactGroups[section].front()->m_firstChar)) {
+            return static_cast<int>(section);
+        }
     }
-    return std::min(index, static_cast<int>(contactGroups.size()) - 1);
+    return std::nullopt;
 }
 
 void SearchContactViewController::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {

@@ -42,8 +42,8 @@ class SearchContactViewController : public ContactViewController {
     std::shared_ptr<ui::View> viewForFooter(ui::TableView& table, int section) override;
     std::vector<std::string> sectionIndexTitles(ui::TableView& table) override;
     void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
-    // A tap on an index title: shows it as a tip and answers the section to move to, the last one at most;
-    // nothing when the list is empty.
+    // A tap on an index title: shows it as a tip and answers the section of that letter; nothing when the
+    // list has no contact under it.
     std::optional<int> sectionForSectionIndexTitle(const std::string& title, int index);
 
     void onTelBtnClicKed(const std::shared_ptr<ADTIMContacter>& contact) override;

@@ -91,7 +91,7 @@ TEST_F(LocalContactSearchTest, ARowOpensItsOwnContactAndIndexTitlesStayWithinThe
         const char* title;
         int index;
         std::optional<int> section;
-    } titles[] = {{"A", 0, 0}, {"C", 2, 2}, {"Z", 25, 3}, {"#", 26, 3}};
+    } titles[] = {{"A", 0, 0}, {"C", 2, std::nullopt}, {"W", 22, 2}, {"Z", 25, std::nullopt}, {"#", 26, 3}};
     for (const auto& t : titles) {
         SCOPED_TRACE(t.title);
         EXPECT_EQ(screen->sectionForSectionIndexTitle(t.title, t.index), t.section);
@@ -139,14 +139,16 @@ TEST_F(ContactIndexListTest, ANewListIsEmptyAndALetterMovesOnlyToASectionItHas) 
     EXPECT_EQ(screen->arrFirstLetter.size(), 26u);
     EXPECT_EQ(screen->arrFirstLetter.front(), "A");
     EXPECT_EQ(screen->tableContact()->numberOfSections(), 0);
-    EXPECT_EQ(screen->sectionForSectionIndexTitle("C", 2), 2);
+    EXPECT_EQ(screen->sectionForSectionIndexTitle("C", 2), std::nullopt);
     EXPECT_EQ(screen->tableContact()->contentOffset().y, 0);
 
     screen->arrDataSource = {std::vector<Json>(15, Json{{"firstc", "A"}}), {},
                              std::vector<Json>(15, Json{{"firstc", "C"}})};
     screen->tableContact()->reloadData();
     EXPECT_EQ(screen->heightForHeader(*screen->tableContact(), 1), 0.0000001);
-    screen->sectionForSectionIndexTitle("C", 2);
+    EXPECT_EQ(screen->sectionForSectionIndexTitle("B", 1), std::nullopt);
+    EXPECT_EQ(screen->tableContact()->contentOffset().y, 0);
+    EXPECT_EQ(screen->sectionForSectionIndexTitle("C", 2), 2);
     EXPECT_GT(screen->tableContact()->contentOffset().y, 0);
 }
 
