@@ -1,8 +1,9 @@
 // The contacts tab's hot paths against plain code doing the same work in the same run, over a real SQLite
 // file holding 50 classes of 60 members (pinyin stored): a list load (the store read, the class-bar names and
-// the grouping of the current class), a class switch, a filter typed in five keystrokes, and the grouping of
-// all 3,000 members. The raw side reads the same rows with one prepared statement, groups into 27 plain
-// buckets and searches with std::string::find.
+// the grouping of the current class), a class switch, a filter typed in five keystrokes, the grouping of all
+// 3,000 members, and the local search's grouping of all of them by the initial of their names. The raw side
+// reads the same rows with one prepared statement, groups into 27 plain buckets and searches with
+// std::string::find.
 
 #include <array>
 #include <cstdlib>
@@ -13,11 +14,14 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 #include <nlohmann/json.hpp>
 
 #include "contacts/ContactGrouping.h"
 #include "foundation/ADTIMGroup.h"
 #include "foundation/LoginUserUtil.h"
+#include "foundation/SortByFirstChat.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/sqliteADO.h"
 #include "platform/os/Sandbox.h"
@@ -239,6 +243,38 @@ void BM_GroupAllMembers_raw(benchmark::State& state) {
     }
 }
 
+// The local contact search: every stored member under the initial of its name, groups in letter order.
+void BM_LocalSearchGrouping_ours(benchmark::State& state) {
+    ContactsBenchDatabase::shared();
+    const Contacters everyone = SqliteDataManager::sharedInstance().queryAllContact();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ContactGrouping::groupByInitial(everyone));
+    }
+}
+
+// The same stored contacts in 27 plain buckets by the initial of the name, as the lists a table shows.
+void BM_LocalSearchGrouping_raw(benchmark::State& state) {
+    ContactsBenchDatabase::shared();
+    const Contacters everyone = SqliteDataManager::sharedInstance().queryAllContact();
+    for (auto _ : state) {
+        std::array<Contacters, 27> buckets;
+        for (const auto& contact : everyone) {
+            const std::string& name = contact->m_strName;
+            std::int32_t offset = 0;
+            UChar32 first = 0;
+            if (!name.empty()) {
+                U8_NEXT(name.data(), offset, static_cast<std::int32_t>(name.size()), first);
+            }
+            const char letter = first > 0 && first <= 0xFFFF
+                                    ? lumesca::SortByFirstChat::pinyinFirstLetter(static_cast<char16_t>(u_toupper(first)))
+                                    : '#';
+            const char upper = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+            buckets[upper >= 'A' && upper <= 'Z' ? upper - 'A' : 26].push_back(contact);
+        }
+        benchmark::DoNotOptimize(buckets);
+    }
+}
+
 BENCHMARK(BM_ListLoad_ours)->Name("ListLoad/ours")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListLoad_raw)->Name("ListLoad/raw")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClassSwitch_ours)->Name("ClassSwitch/ours")->Unit(benchmark::kMicrosecond);
@@ -247,6 +283,8 @@ BENCHMARK(BM_FiveKeystrokeFilter_ours)->Name("FiveKeystrokeFilter/ours")->Unit(b
 BENCHMARK(BM_FiveKeystrokeFilter_raw)->Name("FiveKeystrokeFilter/raw")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GroupAllMembers_ours)->Name("GroupAllMembers/ours")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GroupAllMembers_raw)->Name("GroupAllMembers/raw")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LocalSearchGrouping_ours)->Name("LocalSearchGrouping/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LocalSearchGrouping_raw)->Name("LocalSearchGrouping/raw")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -11,20 +11,6 @@
 #include "platform/os/URLOpener.h"
 
 namespace lumesca {
-namespace {
-
-// Opens the link when the number is real and the system can open it; the contact is recorded once before
-// and once more after an opened link.
-bool contactCallOpenRecorded(const ADTIMContacter& contact, std::string_view scheme, const std::string& number) {
-    ContactCall::record(contact);
-    if (!ContactCall::openNumberLink(scheme, number)) {
-        return false;
-    }
-    ContactCall::record(contact);
-    return true;
-}
-
-}  // namespace
 
 bool ContactCall::isNumberPresent(const std::string& number) {
     return !number.empty() && number != "<null>" && number != "(null)";
@@ -37,11 +23,20 @@ std::string ContactCall::numberOf(const ADTIMContacter& contact) {
 bool ContactCall::placeCall(const ADTIMContacter& contact) {
     const std::string number = numberOf(contact);
     storeCallKeys(contact, number);
-    return contactCallOpenRecorded(contact, "tel://", number);
+    return openRecorded(contact, "tel://", number);
+}
+
+bool ContactCall::openRecorded(const ADTIMContacter& contact, std::string_view scheme, const std::string& number) {
+    record(contact);
+    if (!openNumberLink(scheme, number)) {
+        return false;
+    }
+    record(contact);
+    return true;
 }
 
 bool ContactCall::openSms(const ADTIMContacter& contact) {
-    return contactCallOpenRecorded(contact, "sms://", contact.m_strShortDn);
+    return openRecorded(contact, "sms://", contact.m_strShortDn);
 }
 
 void ContactCall::storeCallKeys(const ADTIMContacter& contact, const std::string& number) {

@@ -36,6 +36,9 @@ class ContactCall {
     // Opens "<scheme><number>" ("tel://", "sms://") when the number is real and the system can open the
     // link. True when the link opened.
     static bool openNumberLink(std::string_view scheme, const std::string& number);
+    // Records the contact, opens "<scheme><number>", and records the contact again once it opened; no call
+    // keys. True when the link opened.
+    static bool openRecorded(const ADTIMContacter& contact, std::string_view scheme, const std::string& number);
     // Moves the contact to the top of the recent contacts.
     static void record(const ADTIMContacter& contact);
 };

@@ -3,10 +3,14 @@
 #include <array>
 #include <cstdint>
 
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf8.h>
 
 #include "foundation/ADTIMContacter.h"
 #include "foundation/IntegerText.h"
+#include "foundation/SortByFirstChat.h"
 
 namespace lumesca {
 namespace {
@@ -98,6 +102,68 @@ std::string ContactGrouping::headerTitle(const Contacters& group) {
         return kOtherGroupTitle;
     }
     return std::string(1, static_cast<char>(group.front()->m_firstChar - 'a' + 'A'));
+}
+
+char ContactGrouping::initialOf(std::string_view name) {
+    if (name.empty()) {
+        return kOtherGroupTitle[0];
+    }
+    std::int32_t offset = 0;
+    UChar32 first = 0;
+    U8_NEXT(name.data(), offset, static_cast<std::int32_t>(name.size()), first);
+    if (first < 0) {
+        return kOtherGroupTitle[0];
+    }
+    // The phone upper-cases the name and reads the first UTF-16 unit. ASCII and the Chinese characters keep
+    // their first unit simply; any other character takes its full upper case ("ß" becomes "SS").
+    char16_t unit = 0;
+    if (first < 0x80) {
+        unit = static_cast<char16_t>(contactGroupingIsLowerLetter(static_cast<char>(first)) ? first - 'a' + 'A' : first);
+    } else if (u_hasBinaryProperty(first, UCHAR_IDEOGRAPHIC) && U16_LENGTH(first) == 1) {
+        unit = static_cast<char16_t>(first);
+    } else {
+        icu::UnicodeString upper(first);
+        upper.toUpper(icu::Locale::getRoot());
+        unit = upper.charAt(0);
+    }
+    const char letter = SortByFirstChat::pinyinFirstLetter(unit);
+    return contactGroupingIsLowerLetter(letter) ? static_cast<char>(letter - 'a' + 'A') : letter;
+}
+
+std::vector<Contacters> ContactGrouping::groupByInitial(const Contacters& members) {
+    // Slots 'A' to 'Z', then '#': walking them in order gives the letter order with "#" last, which is the
+    // order sortedFriendArray gives groups led by these initials. Two passes, so every group is allocated
+    // once.
+    const auto slotOf = [](char initial) {
+        return initial >= 'A' && initial <= 'Z' ? static_cast<std::size_t>(initial - 'A') : kLetterGroupCount - 1;
+    };
+    std::array<std::size_t, kLetterGroupCount> sizes{};
+    for (const auto& member : members) {
+        if (member) {
+            member->m_firstChar = initialOf(member->m_strName);
+            member->m_isSearch = false;
+            ++sizes[slotOf(member->m_firstChar)];
+        }
+    }
+    std::array<Contacters, kLetterGroupCount> slots;
+    std::size_t groupCount = 0;
+    for (std::size_t slot = 0; slot < kLetterGroupCount; ++slot) {
+        slots[slot].reserve(sizes[slot]);
+        groupCount += sizes[slot] > 0 ? 1 : 0;
+    }
+    for (const auto& member : members) {
+        if (member) {
+            slots[slotOf(member->m_firstChar)].push_back(member);
+        }
+    }
+    std::vector<Contacters> groups;
+    groups.reserve(groupCount);
+    for (auto& slot : slots) {
+        if (!slot.empty()) {
+            groups.push_back(std::move(slot));
+        }
+    }
+    return groups;
 }
 
 }  // namespace lumesca

@@ -34,6 +34,13 @@ class ContactGrouping {
     // The header of a letter group: its first member's initial in upper case, or "#".
     static std::string headerTitle(const Contacters& group);
     static bool isParent(const ADTIMContacter& member);
+
+    // The index letter of a name: the upper-case pinyin initial of its first character, the letter itself
+    // for a Latin one, '#' for an empty name or any other first character.
+    static char initialOf(std::string_view name);
+    // The members in one group per initial, each group in the members' order, the groups ordered by letter
+    // with "#" last. Writes every member's `m_firstChar` (its initial) and clears its `m_isSearch`.
+    static std::vector<Contacters> groupByInitial(const Contacters& members);
 };
 
 }  // namespace lumesca

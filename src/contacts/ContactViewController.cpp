@@ -40,6 +40,9 @@ ContactViewController::ContactViewController()
     : SpeRefreshAndLoadViewController(initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
           ui::TableViewStyle::Plain, true, false, true)) {}
 
+ContactViewController::ContactViewController(Options options)
+    : SpeRefreshAndLoadViewController(std::move(options)) {}
+
 ContactViewController::~ContactViewController() = default;
 
 void ContactViewController::init() {

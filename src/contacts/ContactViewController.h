@@ -165,6 +165,12 @@ class ContactViewController : public SpeRefreshAndLoadViewController,
     // The contact whose greeting is being written.
     const std::shared_ptr<ADTIMContacter>& bnContact() const { return bnContact_; }
 
+  protected:
+    // For a screen that keeps the tab's behaviour but skips its set-up (class bar, filter field): the
+    // options of its own table.
+    explicit ContactViewController(Options options);
+    void openDetail(const std::shared_ptr<ADTIMContacter>& contact, bool inLetterGroup);
+
   private:
     ui::Rect tableFrameFor(bool back) const;
     // A screen another subsystem registers by name, pushed when it is there.
@@ -180,7 +186,6 @@ class ContactViewController : public SpeRefreshAndLoadViewController,
     std::shared_ptr<ADTIMContacter> contactAt(const ui::IndexPath& indexPath) const;
     // Marks greeted members (campaign type 1) from "getBnList", then runs `next`.
     void markGreeted(Contacters members, std::function<void()> next);
-    void openDetail(const std::shared_ptr<ADTIMContacter>& contact, bool inLetterGroup);
     void inviteConfirmed();
     void greetingSent(const nlohmann::json& reply);
     void removeGreetingPanel();

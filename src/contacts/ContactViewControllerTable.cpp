@@ -4,6 +4,7 @@
 #include <map>
 
 #include "contacts/ClassContactStore.h"
+#include "contacts/ContactDetailOpening.h"
 #include "contacts/ContactGrouping.h"
 #include "contacts/ContactTableViewCell.h"
 #include "contacts/ContactViewController.h"
@@ -243,42 +244,13 @@ void ContactViewController::didSelectRow(ui::TableView&, const ui::IndexPath& in
 }
 
 void ContactViewController::openDetail(const std::shared_ptr<ADTIMContacter>& contact, bool inLetterGroup) {
-    const auto detail = ui::ClassRegistry::shared().createController("ContactDetailViewController");
-    auto* entry = dynamic_cast<ContactsScreenEntry*>(detail.get());
-    if (!entry) {
-        LOG_WARN("no contact detail screen to open");
-        return;
-    }
-    entry->setClassId(os::UserDefaults::standard()->stringForKey(kSelectIdKey).value_or(""));
-    entry->setContacter(contact);
-
-    Contacters memberships;
-    std::vector<std::string> classNames;
-    std::map<std::string, std::string> classIds;
-    const std::string userId = LoginUserUtil::userId();
-    if (m_currentDataType == 1 || ClassContactStore::userIdOfChatId(contact->m_strId) != userId) {
-        memberships.push_back(contact);
-    } else {
-        // The user's own rows: matched by user id and by the kind of section tapped, never by a name or
-        // number another member may share.
-        const char* ownType = inLetterGroup ? "1" : "2";
-        for (const auto& group : m_arrGroup) {
-            for (const auto& member : group->m_arrMember) {
-                if (member->m_strType == ownType && ClassContactStore::userIdOfChatId(member->m_strId) == userId) {
-                    const std::string name = group->m_strSchoolName + group->m_strGroupName;
-                    classNames.push_back(name);
-                    classIds[name] = group->m_strNewClassId;
-                    memberships.push_back(member);
-                }
-            }
-        }
-    }
-    entry->setContacterArray(std::move(memberships));
-    entry->setClassNameArray(std::move(classNames));
-    entry->setClassIDDic(std::move(classIds));
-    if (const auto navigation = navigationController()) {
-        navigation->pushViewController(detail, true);
-    }
+    // A recent contact opens alone; the user's own rows are those of the kind of section tapped.
+    ContactDetailInputs inputs = m_currentDataType == 1
+                                     ? ContactDetailOpening::alone(contact)
+                                     : ContactDetailOpening::forContact(contact, m_arrGroup,
+                                                                        std::string_view(inLetterGroup ? "1" : "2"));
+    inputs.classId = os::UserDefaults::standard()->stringForKey(kSelectIdKey).value_or("");
+    ContactDetailOpening::push(*this, std::move(inputs));
 }
 
 // ---- Class drop-down menu, mode buttons, section toggles ----

@@ -26,6 +26,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "widgets/PubllicMaskViewHelper.h"
+#include "widgets/SpeCommonTableView.h"
 
 namespace lumesca {
 

@@ -125,12 +125,17 @@ TEST_F(ContactListsTest, AClassGoneFromTheServerMakesTheFirstClassCurrent) {
 
 TEST_F(ContactListsTest, TheRefreshRedrawsTheSameRowsAndThePullDownShowsTheNewTables) {
     storeClasses(Json::array({classEntry(1, "一班", Json::array({me(), member("2001", "王", "1")}))}));
-    answerOnGateway("grouplistnew",
-                    groupList(Json::array({classEntry(1, "一班", Json::array({me(), member("2001", "王", "1"),
-                                                                              member("2005", "李", "1")})),
-                                           classEntry(2, "二班", Json::array({me()}))}),
-                              1));
+    // The refresh is held until the first list has loaded from the tables, however slow the machine.
+    ServerReply refreshed = ServerReply::encrypted(
+        groupList(Json::array({classEntry(1, "一班", Json::array({me(), member("2001", "王", "1"),
+                                                                  member("2005", "李", "1")})),
+                               classEntry(2, "二班", Json::array({me()}))}),
+                  1));
+    refreshed.gate = std::make_shared<ReplyGate>();
+    servers.gateway.onCommand("grouplistnew", [refreshed](const ServerCall&) { return refreshed; });
     const auto tab = showTab();
+    ASSERT_TRUE(waitUntil([&] { return sectionsOf(*tab) == "T:李老师|W:王"; }));
+    refreshed.gate->open();
     ASSERT_TRUE(waitUntil([] { return os::UserDefaults::standard()->integerForKey("KEY_ISOPEN_LATTICE") == 1; }));
     EXPECT_EQ(sectionsOf(*tab), "T:李老师|W:王");
     EXPECT_EQ(tab->classNameArray.size(), 1u);
