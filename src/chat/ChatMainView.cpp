@@ -20,8 +20,6 @@
 #include "foundation/Log.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/sqliteADO.h"
-#include "media/RecordTipView.h"
-#include "media/RoecordTimeTooShortTipView.h"
 #include "platform/os/Dispatch.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
@@ -538,11 +536,7 @@ void ChatMainView::setUploadAudioBtnWithState(bool on) {
 }
 
 void ChatMainView::startRecord() {
-    removeTipView();
-    const double width = ui::Screen::main().width();
-    const double height = ui::Screen::main().height();
-    tipView_ = ui::make<RecordTipView>(ui::Rect{80, height / 2 - 100, width - 160, 100});
-    addSubview(tipView_);
+    recording_.show(*this);
     if (const auto listener = m_delegate.lock()) {
         listener->startRecord();
     }
@@ -563,47 +557,19 @@ void ChatMainView::endRecordAndSend(const std::string*) {
 }
 
 void ChatMainView::setAudioRecprdingTipViewStateIn(bool outside) {
-    if (!tipView_) {
-        return;
-    }
-    if (outside) {
-        tipView_->setRedState();
-    } else {
-        tipView_->setWhiteState();
-    }
+    recording_.setOutside(outside);
 }
 
 void ChatMainView::setVolumeIndex(int level) {
-    std::weak_ptr<RecordTipView> tip = tipView_;
-    os::dispatch_main([tip, level] {
-        if (auto view = tip.lock()) {
-            view->setVolumeIndex(level);
-        }
-    });
+    recording_.setVolumeIndex(level);
 }
 
 void ChatMainView::showLackOfTimeTipView() {
-    const double width = ui::Screen::main().width();
-    const double height = ui::Screen::main().height();
-    auto tooShort = ui::make<RoecordTimeTooShortTipView>(ui::Rect{80, height / 2 - 100, width - 160, 100});
-    addSubview(tooShort);
-    std::weak_ptr<RoecordTimeTooShortTipView> weak = tooShort;
-    os::dispatch_after(0.5, [weak] {
-        if (auto tip = weak.lock()) {
-            ui::View::animate(0.2, [tip] { tip->setAlpha(0); }, [weak](bool) {
-                if (auto gone = weak.lock()) {
-                    gone->removeFromSuperview();
-                }
-            });
-        }
-    });
+    RecordingOverlay::showTooShort(*this);
 }
 
 void ChatMainView::removeTipView() {
-    if (tipView_) {
-        tipView_->removeFromSuperview();
-        tipView_.reset();
-    }
+    recording_.remove();
 }
 
 void ChatMainView::hideKeyboard() {

@@ -9,6 +9,7 @@
 #include "chat/ChatMainViewDelegate.h"
 #include "chat/InputAndUploadView.h"
 #include "chat/SelectFileView.h"
+#include "media/RecordingOverlay.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "platform/ui/View.h"
 #include "widgets/SelectEmojiScrollerView.h"
@@ -127,7 +128,7 @@ class ChatMainView : public ui::View,
     const std::shared_ptr<InputAndUploadView>& m_input() const { return input_; }
     const std::shared_ptr<SelectFileView>& m_selectFileView() const { return selectFileView_; }
     const std::shared_ptr<SelectEmojiScrollerView>& m_selectEmojiView() const { return selectEmojiView_; }
-    const std::shared_ptr<RecordTipView>& m_tipView() const { return tipView_; }
+    const std::shared_ptr<RecordTipView>& m_tipView() const { return recording_.tipView(); }
     const std::shared_ptr<ui::ImageView>& newMessageTip() const { return newMessageTip_; }
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<ui::Button>& membersButton() const { return membersButton_; }
@@ -156,7 +157,7 @@ class ChatMainView : public ui::View,
     std::shared_ptr<InputAndUploadView> input_;
     std::shared_ptr<SelectFileView> selectFileView_;
     std::shared_ptr<SelectEmojiScrollerView> selectEmojiView_;
-    std::shared_ptr<RecordTipView> tipView_;
+    RecordingOverlay recording_;
     std::shared_ptr<ui::ImageView> newMessageTip_;
     bool isInputEmojiing_ = false;
     bool isScrolledToBottom_ = false;

@@ -25,7 +25,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "widgets/AlbumPhotoBrowser.h"
+#include "widgets/ModalPhotoBrowser.h"
 #include "widgets/PubllicMaskViewHelper.h"
 #include "widgets/SpeCommonTableView.h"
 
@@ -36,7 +36,6 @@ LUMESCA_REGISTER_CLASS(ChatMainViewController)
 namespace {
 
 constexpr double kChatScreenHintFactor = 313.0 / 483.0;
-constexpr double kChatScreenBrowserFadeSeconds = 0.25;
 
 }  // namespace
 
@@ -469,32 +468,8 @@ void ChatMainViewController::onSeeCurrentImageIdBigPicArray_andIndex(const std::
 }
 
 void ChatMainViewController::openBrowserAt(std::size_t index) {
-    if (arrofimage_.empty()) {
-        return;
-    }
-    auto browser = ui::make<AlbumPhotoBrowser>(std::dynamic_pointer_cast<sdk::PhotoBrowserDelegate>(selfAs(this)));
-    auto& options = browser->options();
-    options.displayActionButton = true;
-    options.displayNavArrows = false;
-    options.displaySelectionButtons = false;
-    options.alwaysShowControls = false;
-    options.enableGrid = false;
-    options.startOnGrid = false;
-    options.zoomPhotosToFill = true;
-    options.delayToHideElements = 0;
-    options.enableSwipeToDismiss = true;
-    browser->isPresent = true;
-    browser->isMyself = true;
-    browser->isQXPhoto = true;
-    browser->setCurrentPhotoIndex(std::min(index, arrofimage_.size() - 1));
-    browser->view()->setAlpha(0.2);
-    const std::weak_ptr<ui::View> shown = browser->view();
-    ui::View::animate(kChatScreenBrowserFadeSeconds, [shown] {
-        if (const auto faded = shown.lock()) {
-            faded->setAlpha(1);
-        }
-    });
-    presentViewController(browser, true);
+    presentModalPhotoBrowser(*this, std::dynamic_pointer_cast<sdk::PhotoBrowserDelegate>(selfAs(this)), index,
+                             arrofimage_.size(), {.alwaysShowControls = false, .albumMarks = true});
 }
 
 std::size_t ChatMainViewController::numberOfPhotosInPhotoBrowser(sdk::PhotoBrowser&) { return arrofimage_.size(); }

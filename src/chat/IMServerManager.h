@@ -107,6 +107,9 @@ class IMServerManager final : public IMServerManagerInterface,
     void start();
     void handHttpServerAddressToKit();
     bool isOwnSender(const std::optional<std::string>& fromid) const;
+    // A class group hands the sender's own message back, and the kit files that copy under an id of its
+    // own: a row of one's own in a group that repeats a stored row is that copy.
+    static bool isEchoOfOwnSend(const ADTChatMessage& row);
     void remindInBackground(const ADTChatMessage& message, const std::shared_ptr<ADTIMContacter>& contact,
                             const std::shared_ptr<ADTIMGroup>& group) const;
     void loadHistoryPage(const halyard::VYConversationPtr& conversation, std::uint64_t newestShownId,

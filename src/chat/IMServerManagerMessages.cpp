@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "chat/ChatPushedRow.h"
 #include "chat/ChatReminderText.h"
 #include "chat/IMServerManager.h"
 #include "foundation/ADTChatMessage.h"
@@ -38,60 +39,12 @@ bool IMServerManager::isOwnSender(const std::optional<std::string>& fromid) cons
     return !userId.empty() && (*fromid == userId || *fromid == chatAccountOf(userId) || *fromid == kit_->userIdf());
 }
 
+bool IMServerManager::isEchoOfOwnSend(const ADTChatMessage& row) {
+    return row.m_isFromSelf == 1 && row.m_chatType == 1 && sqliteADO::hasOwnTwinOfMessage(row);
+}
+
 std::shared_ptr<ADTChatMessage> IMServerManager::parseIMMessage(const halyard::VYMessage& message) const {
-    auto row = std::make_shared<ADTChatMessage>();
-    row->m_idInDB = std::to_string(message.msgID);
-    row->m_chatType = message.chatType != 0 ? 1 : 0;
-    const std::string fromid = imServerText(message.fromid);
-    const std::string toid = imServerText(message.toid);
-    row->m_chatId = row->m_chatType == 1 ? toid : fromid;
-    row->m_oppositeChaterId = fromid;
-    row->m_messageStatus = ChatMessageStatus::Unread;
-    if (isOwnSender(message.fromid)) {
-        row->m_isFromSelf = 1;
-        if (row->m_chatType == 0) {
-            row->m_chatId = toid;
-        }
-        row->m_oppositeChaterId = toid;
-        row->m_messageStatus = ChatMessageStatus::Read;
-    }
-    row->m_msgid = row->m_idInDB;
-    row->m_strTime = LocalTimeUtil::getLocalTimeWith(static_cast<std::int64_t>(message.mTime));
-    switch (message.mType) {
-        case halyard::VYMessage::kTypeText:
-            if (const auto* text = dynamic_cast<const halyard::VYMessageText*>(&message)) {
-                row->m_strMessageBody = imServerText(text->messageText);
-            }
-            row->m_contentType = ChatContentType::Text;
-            break;
-        case halyard::VYMessage::kTypeVoice:
-            if (const auto* voice = dynamic_cast<const halyard::VYMessageVoice*>(&message)) {
-                row->m_strMediaPath = imServerText(voice->fileName);
-                row->m_duration = voice->duration;
-            }
-            row->m_contentType = ChatContentType::Audio;
-            break;
-        case halyard::VYMessage::kTypeImage:
-            if (const auto* image = dynamic_cast<const halyard::VYMessageFileImage*>(&message)) {
-                row->m_strMediaPath = imServerText(image->remoteUrl);
-                row->m_strMessageBody = imServerText(image->thumbnailFileName);
-            }
-            row->m_contentType = ChatContentType::Picture;
-            break;
-        case halyard::VYMessage::kTypeFile:
-            if (const auto* file = dynamic_cast<const halyard::VYMessageFile*>(&message)) {
-                row->m_strMediaPath = imServerText(file->remoteUrl);
-            }
-            row->m_contentType = ChatContentType::RemoteAddressOnly;
-            break;
-        case halyard::VYMessage::kTypeCommand: {
-            const auto* command = dynamic_cast<const halyard::VYMessageCMD*>(&message);
-            LOG_INFO("收到的命令是 {}", command ? imServerText(command->action) : std::string());
-            return nullptr;
-        }
-        default: break;
-    }
-    return row;
+    return chatRowOfPushedMessage(message, isOwnSender(message.fromid));
 }
 
 void IMServerManager::recevieMessage(const halyard::VYMessagePtr& message) {
@@ -101,6 +54,10 @@ void IMServerManager::recevieMessage(const halyard::VYMessagePtr& message) {
     LOG_INFO("message from {} !", imServerText(message->fromid));
     const auto row = parseIMMessage(*message);
     if (!row) {
+        return;
+    }
+    if (isEchoOfOwnSend(*row)) {
+        LOG_INFO("own group message {} came back; already stored", row->m_idInDB);
         return;
     }
     currentMsg_ = std::make_shared<ADTChatMessage>(*row);
@@ -288,7 +245,7 @@ void IMServerManager::deliverHistory(const std::vector<halyard::VYMessagePtr>& m
     std::map<std::string, std::set<std::string>> storedIdsByChat;
     for (const auto& message : messages) {
         auto row = parseIMMessage(*message);
-        if (!row) {
+        if (!row || isEchoOfOwnSend(*row)) {
             continue;
         }
         auto stored = storedIdsByChat.find(row->m_chatId);

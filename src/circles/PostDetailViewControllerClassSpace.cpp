@@ -2,7 +2,6 @@
 
 #include "circles/PostDetailViewController.h"
 #include "classspace/CSDynamicItem.h"
-#include "classspace/ClassSpacePhotoBrowser.h"
 #include "classspace/ClassSpaceImageURL.h"
 #include "classspace/ClassSpaceRichBody.h"
 #include "foundation/ImageCSExtensions.h"
@@ -10,6 +9,7 @@
 #include "platform/sdk/BrowserPhoto.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
+#include "widgets/ModalPhotoBrowser.h"
 
 // The class-space post operations the post detail carries: a class-space body as its safe page, the
 // class-space pictures in the photo browser, and the strip's cut. Nothing in the topic circles hands the
@@ -44,8 +44,8 @@ void PostDetailViewController::magnifyImage(int tag) {
 void PostDetailViewController::onSeeCurrentImageIdBigPic_withIndex(const std::string& url, std::size_t index) {
     expandPhoto_ = sdk::BrowserPhoto::withURL(url);
     // Opened modally as the user's own photo, a topic photo.
-    presentClassSpacePhotoBrowser(*this, std::weak_ptr<sdk::PhotoBrowserDelegate>(selfAs(this)), index,
-                                  arrBigImage_.size(), true);
+    presentModalPhotoBrowser(*this, std::weak_ptr<sdk::PhotoBrowserDelegate>(selfAs(this)), index,
+                             arrBigImage_.size(), {.alwaysShowControls = true, .albumMarks = true});
 }
 
 std::size_t PostDetailViewController::numberOfPhotosInPhotoBrowser(sdk::PhotoBrowser&) {

@@ -4,7 +4,6 @@
 #include "api/ReplyStatus.h"
 #include "classspace/CSDynamicItem.h"
 #include "classspace/ClassSpaceImageURL.h"
-#include "classspace/ClassSpacePhotoBrowser.h"
 #include "classspace/ClassSpacePostPublishing.h"
 #include "classspace/ClassSpacePostScreenEntry.h"
 #include "classspace/CommentView.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
+#include "widgets/ModalPhotoBrowser.h"
 #include "widgets/RemoteImageView.h"
 #include "widgets/SpeCommonTableView.h"
 
@@ -294,8 +294,8 @@ void MainClassSpaceViewController::onSeeCurrentImageIdBigPic_withIndex(const std
     for (const auto& path : paths) {
         arrBigImage_.push_back(resolveClassSpaceImageURL(path, post.iType, ClassSpaceImageSize::Full));
     }
-    presentClassSpacePhotoBrowser(*this, std::weak_ptr<sdk::PhotoBrowserDelegate>(selfAs(this)), index,
-                                  arrBigImage_.size(), true);
+    presentModalPhotoBrowser(*this, std::weak_ptr<sdk::PhotoBrowserDelegate>(selfAs(this)), index,
+                             arrBigImage_.size(), {.alwaysShowControls = true, .albumMarks = true});
 }
 
 std::size_t MainClassSpaceViewController::numberOfPhotosInPhotoBrowser(sdk::PhotoBrowser&) {

@@ -10,7 +10,6 @@
 #include "api/ReplyStatus.h"
 #include "classspace/CSDynamicItem.h"
 #include "classspace/ClassSpaceImageURL.h"
-#include "classspace/ClassSpacePhotoBrowser.h"
 #include "classspace/ClassSpacePostPublishing.h"
 #include "classspace/ClassSpacePostTime.h"
 #include "classspace/ClassSpaceRichBody.h"
@@ -34,6 +33,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
+#include "widgets/ModalPhotoBrowser.h"
 #include "widgets/PubllicMaskViewHelper.h"
 #include "widgets/RemoteImageView.h"
 
@@ -476,8 +476,8 @@ void TopicDetailViewController::magnifyImage(std::size_t index) {
     for (const auto& path : dynamic_->arrImageList) {
         arrBigImage_.push_back(resolveClassSpaceImageURL(path, dynamic_->iType, ClassSpaceImageSize::Full));
     }
-    presentClassSpacePhotoBrowser(*this, std::weak_ptr<sdk::PhotoBrowserDelegate>(selfAs(this)), index,
-                                  arrBigImage_.size(), false);
+    presentModalPhotoBrowser(*this, std::weak_ptr<sdk::PhotoBrowserDelegate>(selfAs(this)), index,
+                             arrBigImage_.size(), {.alwaysShowControls = true, .albumMarks = false});
 }
 
 std::size_t TopicDetailViewController::numberOfPhotosInPhotoBrowser(sdk::PhotoBrowser&) {

@@ -196,6 +196,18 @@ bool SqliteDataManager::isHaveExistedShowtimeLabelMsg(std::string_view minuteBuc
                             scope.userId(), minuteBucket);
 }
 
+bool SqliteDataManager::hasOwnTwinOfMessage(const ADTChatMessage& message) {
+    const UserScope scope(*this);
+    const auto id = database::messageIdOfText(message.m_idInDB).value_or(-1);
+    return scope.isLoggedIn() &&
+           database::exists(connection_,
+                            "SELECT 1 FROM messageTable WHERE loginUserId = ? AND m_chatId = ? AND m_isFromSelf = 1 "
+                            "AND m_strTime = ? AND m_contentType = ? AND ID <> ? AND (m_contentType <> ? OR "
+                            "m_strMessageBody = ?) LIMIT 1",
+                            scope.userId(), message.m_chatId, message.m_strTime, message.m_contentType, id,
+                            static_cast<int>(ChatContentType::Text), message.m_strMessageBody);
+}
+
 std::optional<ChatMessages> SqliteDataManager::queryAllMessages(int kind) {
     const char* query = nullptr;
     switch (kind == 0 ? 7 : kind) {

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// Hold-to-record on the tool bar's voice button reports to the chat input bar's delegate: one class of that
+// name, whose startRecord, setAudioRecprdingTipViewStateIn and cancenRecord the bar calls.
+#include "chat/InputAndUploadView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/View.h"
 
@@ -21,16 +24,6 @@ class toolBarViewDelegate {
     virtual ~toolBarViewDelegate() = default;
     virtual void toolBarBtnActionDelegate(std::int64_t /*tag*/) {}
     virtual void sendBtnClicked() {}
-};
-
-// Hold-to-record on the tool bar's voice button.
-class InputAndUploadViewDelegate {
-  public:
-    virtual ~InputAndUploadViewDelegate() = default;
-    virtual void startRecord() {}
-    // True: the finger left the button, so letting go cancels.
-    virtual void setAudioRecprdingTipViewStateIn(bool /*isOutside*/) {}
-    virtual void cancenRecord() {}
 };
 
 // The strip of equal buttons along the bottom of the composers. The owner sets the count, images and titles,

@@ -188,6 +188,7 @@ TEST_F(ChatScenarioTest, AnAccountUsedElsewhereIsToldToTheSideMenu) {
 
 TEST_F(ChatScenarioTest, AGroupChatOpenedFromItsGroupSendsToTheGroup) {
     broker.registerGroup(kGroupId, {kTeacherAccount});
+    kit->addMessageListener(listener);
     loginToChat();
     const auto group = sqliteADO::queryGroupWith(kGroupId);
     ASSERT_TRUE(group);
@@ -203,13 +204,14 @@ TEST_F(ChatScenarioTest, AGroupChatOpenedFromItsGroupSendsToTheGroup) {
     ASSERT_TRUE(driver->tap(bar->send_btn()));
     ASSERT_TRUE(driveUntil([&] { return !broker.received().empty(); }));
     EXPECT_EQ(broker.received()[0].topic, std::string("g/m/") + kGroupId + "/" + kTeacherAccount);
-    // The broker hands a group's message to every member, the sender too: the echo is known as one's own.
-    ASSERT_TRUE(driveUntil([&] { return storedRows(kGroupId).size() == 2; }));
+    // The broker hands a group's message to every member, the sender too: the copy adds no second row.
+    ASSERT_TRUE(driveUntil([&] { return listener->eventsOf("receive").size() == 1; }));
+    settle();
     const auto rows = storedRows(kGroupId);
+    ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]->m_messageStatus, ChatMessageStatus::Sent);
-    EXPECT_EQ(rows[1]->m_messageStatus, ChatMessageStatus::Read);
-    EXPECT_EQ(rows[1]->m_isFromSelf, 1);
-    EXPECT_EQ(rows[1]->m_oppositeChaterId, kGroupId);
+    EXPECT_EQ(rows[0]->m_isFromSelf, 1);
+    EXPECT_EQ(rows[0]->m_strMessageBody, "全班注意");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "halyard/MD5HexString.h"
 #include "halyard/OstraUtil.h"
 #include "halyard/VYMessageFile.h"
+#include "halyard/VYMessageText.h"
 #include "halyard/VYMessageVoice.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Application.h"
@@ -110,6 +111,45 @@ TEST_F(IMServerManagerTest, SendsTextToTheCurrentConversationAndStoresItsResult)
         const auto rows = storedRows(kParentAccount);
         return rows.size() == 1 && rows[0]->m_messageStatus == ChatMessageStatus::Sent;
     }));
+}
+
+TEST_F(IMServerManagerTest, AnOwnGroupMessageHandedBackIsStoredOnceLiveAndInHistory) {
+    broker.registerGroup(kGroupId, {kTeacherAccount});
+    auto delegate = std::make_shared<RecordingManagerDelegate>();
+    manager().setIMDelegate(delegate);
+    kit->addMessageListener(listener);
+    loginToChat();
+    manager().createCoversation_withChatType(kGroupId, 1);
+    ADTChatMessage row;
+    row.m_contentType = ChatContentType::Text;
+    row.m_chatType = 1;
+    row.m_isFromSelf = 1;
+    row.m_messageStatus = ChatMessageStatus::Sent;
+    row.m_strMessageBody = "全班注意";
+    ASSERT_TRUE(manager().sendMessage(row));
+    ASSERT_TRUE(sqliteADO::insertMessage(row));
+
+    // The broker hands the group's message back to its sender; the kit files it under a new id.
+    ASSERT_TRUE(driveUntil([&] { return listener->eventsOf("receive").size() == 1; }));
+    settle();
+    EXPECT_NE(std::to_string(listener->eventsOf("receive")[0].message->msgID), row.m_idInDB);
+    EXPECT_TRUE(delegate->received.empty()) << "the copy is not announced";
+    ASSERT_EQ(storedRows(kGroupId).size(), 1u);
+
+    // A member's message is still taken, and so is an own message from elsewhere that no row repeats.
+    deliverFromParent(parentText("收到", true), true);
+    auto elsewhere = halyard::VYMessageText::initWithChatType_ToId_MessageText(1, kGroupId, "另一台手机");
+    elsewhere->fromid = kTeacherAccount;
+    deliverFromParent(elsewhere, true);
+    ASSERT_TRUE(driveUntil([&] { return delegate->received.size() == 2; }));
+    EXPECT_EQ(storedRows(kGroupId).size(), 3u);
+
+    // Reading the kit's history, as a chat screen opening now does, finds the copy there too: nothing to add.
+    manager().createCoversation_withChatType(kGroupId, 1);
+    manager().getHistoryMsg_PageSize(0, 30);
+    ASSERT_TRUE(driveUntil([&] { return delegate->histories.size() == 1; }));
+    EXPECT_TRUE(delegate->histories[0].empty());
+    EXPECT_EQ(storedRows(kGroupId).size(), 3u);
 }
 
 TEST_F(IMServerManagerTest, RefusesToSendWhatItCannot) {

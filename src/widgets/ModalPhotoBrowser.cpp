@@ -1,4 +1,4 @@
-#include "classspace/ClassSpacePhotoBrowser.h"
+#include "widgets/ModalPhotoBrowser.h"
 
 #include <algorithm>
 
@@ -9,13 +9,13 @@
 namespace lumesca {
 namespace {
 
-constexpr double kClassSpaceBrowserFadeSeconds = 0.25;
-constexpr double kClassSpaceBrowserStartAlpha = 0.2;
+constexpr double kModalPhotoBrowserFadeSeconds = 0.25;
+constexpr double kModalPhotoBrowserStartAlpha = 0.2;
 
 }  // namespace
 
-void presentClassSpacePhotoBrowser(ui::ViewController& host, std::weak_ptr<sdk::PhotoBrowserDelegate> photos,
-                                   std::size_t index, std::size_t count, bool albumMarks) {
+void presentModalPhotoBrowser(ui::ViewController& host, std::weak_ptr<sdk::PhotoBrowserDelegate> photos,
+                              std::size_t index, std::size_t count, ModalPhotoBrowserStyle style) {
     if (count == 0) {
         return;
     }
@@ -24,19 +24,20 @@ void presentClassSpacePhotoBrowser(ui::ViewController& host, std::weak_ptr<sdk::
     options.displayActionButton = true;
     options.displayNavArrows = false;
     options.displaySelectionButtons = false;
-    options.alwaysShowControls = true;
+    options.alwaysShowControls = style.alwaysShowControls;
     options.zoomPhotosToFill = true;
     options.enableGrid = false;
+    options.startOnGrid = false;
     options.enableSwipeToDismiss = true;
     options.delayToHideElements = 0;
     browser->isPresent = true;
-    browser->isMyself = albumMarks;
-    browser->isQXPhoto = albumMarks;
+    browser->isMyself = style.albumMarks;
+    browser->isQXPhoto = style.albumMarks;
     browser->setCurrentPhotoIndex(std::min(index, count - 1));
-    browser->view()->setAlpha(kClassSpaceBrowserStartAlpha);
+    browser->view()->setAlpha(kModalPhotoBrowserStartAlpha);
     host.presentViewController(browser, true);
     const std::weak_ptr<ui::View> shown = browser->view();
-    ui::View::animate(kClassSpaceBrowserFadeSeconds, [shown] {
+    ui::View::animate(kModalPhotoBrowserFadeSeconds, [shown] {
         if (const auto faded = shown.lock()) {
             faded->setAlpha(1);
         }
