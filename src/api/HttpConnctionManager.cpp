@@ -12,6 +12,7 @@
 #include "api/SessionExpiry.h"
 #include "foundation/Config.h"
 #include "foundation/Log.h"
+#include "foundation/StringUrl.h"
 #include "platform/net/HttpClient.h"
 #include "platform/os/NotificationCenter.h"
 
@@ -31,25 +32,6 @@ ManagerSlot& managerSlot() {
 }
 
 constexpr const char* kNoNetwork = "没有网络";
-
-// Escapes what may not stand in a URL (spaces, quotes, angle brackets, bytes outside ASCII, ...), keeping
-// the reserved characters and "%".
-std::string escapedUrl(std::string_view text) {
-    constexpr std::string_view kAllowed = "!#$%&'()*+,-./:;=?@[]_~";
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') ||
-                           (byte >= 'A' && byte <= 'Z') || kAllowed.find(c) != std::string_view::npos;
-        if (plain) {
-            escaped += c;
-        } else {
-            escaped += fmt::format("%{:02X}", byte);
-        }
-    }
-    return escaped;
-}
 
 // Commands name their secrets many ways ("password", "newPassword", "oldPwd", "pwd", "smsCode", "code",
 // "token"): any field whose name mentions one is masked, whatever else it also masks.
@@ -243,7 +225,7 @@ ApiOperationPtr HttpConnctionManager::POSTWithAbsoluteUrl_parameters_success_fai
 
 ApiOperationPtr HttpConnctionManager::startNormalGetWith_paragram_successedBlock_failedBolck(
     std::string_view url, const nlohmann::json&, SuccessBlock success, FailedBlock failure) {
-    std::string escaped = escapedUrl(url);
+    std::string escaped = StringUrl::escapedUrl(url);
     LOG_DEBUG("return=====request==={}", escaped);
     return get(std::move(escaped), std::move(success), std::move(failure));
 }

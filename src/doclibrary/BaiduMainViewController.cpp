@@ -1,11 +1,17 @@
 #include "doclibrary/BaiduMainViewController.h"
 
+#include "doclibrary/BWWebViewController.h"
+#include "doclibrary/CategoryViewController.h"
+#include "doclibrary/DownloadListViewController.h"
 #include "doclibrary/HttpRequestManager.h"
 #include "doclibrary/ListCell.h"
 #include "doclibrary/RestTimesLabel.h"
 #include "foundation/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "widgets/PubllicMaskViewHelper.h"
@@ -21,6 +27,7 @@ constexpr int kBaiduTipSeconds = 1;
 constexpr double kBaiduHeadRowHeight = 30;
 constexpr double kBaiduDocumentRowHeight = 80;
 constexpr double kBaiduHeadViewHeight = 80;
+constexpr double kBaiduBarButtonY = 27;
 
 }  // namespace
 
@@ -63,11 +70,49 @@ void BaiduMainViewController::buildHeadView() {
     RestTimesLabel::showRestTimes();
 }
 
+void BaiduMainViewController::viewDidLoad() {
+    SpeRefreshAndLoadViewController::viewDidLoad();
+    buildBarButtons();
+}
+
+void BaiduMainViewController::buildBarButtons() {
+    if (!navigationBG) {
+        return;
+    }
+    const double width = ui::Screen::main().width();
+    const auto weak = std::weak_ptr<BaiduMainViewController>(selfAs(this));
+    m_rightBtn->setHidden(true);
+    categotyButton_ = ui::make<ui::Button>(ui::Rect{width - 50, kBaiduBarButtonY, 40, 30});
+    categotyButton_->setTitle(std::string("筛选"));
+    categotyButton_->setTitleColor(ui::Color::white());
+    categotyButton_->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
+        if (const auto page = weak.lock()) {
+            page->categoryClicked();
+        }
+    });
+    downloadListButton_ = ui::make<ui::Button>(ui::Rect{width - 100, kBaiduBarButtonY, 40, 30});
+    downloadListButton_->setImage(ui::Image::named("下载"));
+    downloadListButton_->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
+        if (const auto page = weak.lock()) {
+            page->downloadListClicked();
+        }
+    });
+    navigationBG->addSubview(categotyButton_);
+    navigationBG->addSubview(downloadListButton_);
+}
+
+void BaiduMainViewController::closeKeyboard() {
+    if (searchTextField_) {
+        searchTextField_->resignFirstResponder();
+    }
+}
+
 void BaiduMainViewController::viewWillAppear(bool animated) {
     SpeRefreshAndLoadViewController::viewWillAppear(animated);
 }
 
 void BaiduMainViewController::requestData(bool refresh) {
+    closeKeyboard();
     startSearch(refresh);
 }
 
@@ -117,6 +162,7 @@ void BaiduMainViewController::showPage(const std::optional<nlohmann::json>& repl
 }
 
 void BaiduMainViewController::searchClickd() {
+    closeKeyboard();
     const std::string word = searchTextField_->text();
     if (word.empty()) {
         PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kNoKeywordTip, view(), kBaiduTipSeconds);
@@ -135,10 +181,54 @@ void BaiduMainViewController::configSearchWithSearchWord_isCategory(const std::o
     startSearch(true);
 }
 
-void BaiduMainViewController::categorySearchWithSearchWord_isSuccess(const std::string& word, bool success) {
+void BaiduMainViewController::categorySearchWithSearchWord_isSuccess(const std::optional<std::string>& word,
+                                                                     bool success) {
     if (success) {
         configSearchWithSearchWord_isCategory(word, true);
+    } else {
+        categoryVC_.reset();
     }
+}
+
+void BaiduMainViewController::readWithObject(const std::shared_ptr<ListCell>& row) {
+    if (const auto navigation = navigationController(); navigation && row) {
+        navigation->pushViewController(BWWebViewController::initWithObject(row), true);
+    }
+}
+
+void BaiduMainViewController::readWithObject(const DocModel::Ptr& model) {
+    if (const auto navigation = navigationController(); navigation && model) {
+        navigation->pushViewController(BWWebViewController::initWithObject(model), true);
+    }
+}
+
+void BaiduMainViewController::categoryClicked() {
+    closeKeyboard();
+    if (!categoryVC_) {
+        categoryVC_ = ui::make<CategoryViewController>();
+        categoryVC_->setDelegate(std::weak_ptr<CategorySearchDelegate>(selfAs(this)));
+    }
+    if (const auto navigation = navigationController()) {
+        navigation->pushViewController(categoryVC_, true);
+    }
+}
+
+void BaiduMainViewController::downloadListClicked() {
+    closeKeyboard();
+    const auto downloads = ui::make<DownloadListViewController>();
+    downloads->setDeletedBlock([weak = std::weak_ptr<BaiduMainViewController>(selfAs(this))] {
+        if (const auto page = weak.lock()) {
+            page->reloadDataAndStopIndicator();
+        }
+    });
+    if (const auto navigation = navigationController()) {
+        navigation->pushViewController(downloads, true);
+    }
+}
+
+void BaiduMainViewController::backBtnClicked() {
+    SpeRefreshAndLoadViewController::backBtnClicked();
+    closeKeyboard();
 }
 
 void BaiduMainViewController::headReloadData() {
@@ -146,7 +236,7 @@ void BaiduMainViewController::headReloadData() {
 }
 
 void BaiduMainViewController::listCellOpenLocalDoc(const DocModel::Ptr& model) {
-    LOG_DEBUG("open the local copy of a document of type {}", model ? model->type : std::string());
+    readWithObject(model);
 }
 
 int BaiduMainViewController::numberOfRows(ui::TableView&, int) {
@@ -183,7 +273,11 @@ std::optional<double> BaiduMainViewController::heightForRow(ui::TableView&, cons
 }
 
 void BaiduMainViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {
+    closeKeyboard();
     table.deselectRow(indexPath, true);
+    if (indexPath.row > 0) {
+        readWithObject(std::dynamic_pointer_cast<ListCell>(table.cellForRow(indexPath)));
+    }
 }
 
 }  // namespace lumesca

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "doclibrary/CategorySearchDelegate.h"
 #include "doclibrary/DocLibraryScreenEntry.h"
 #include "doclibrary/DocModel.h"
 #include "doclibrary/HeadCell.h"
@@ -20,6 +21,9 @@ class TextField;
 
 namespace lumesca {
 
+class CategoryViewController;
+class ListCell;
+
 // The document library's search page, "百度文库": the default list of the grade word, a keyword search
 // (pages from 0) or the applied category filter (pages from 1), page by page. Row 0 names the current
 // search; each document is a ListCell whose reuse identifier is "listId_<doc_id>", so a row keeps its
@@ -30,7 +34,8 @@ class BaiduMainViewController : public SpeRefreshAndLoadViewController,
                                 public ui::TableViewDataSource,
                                 public ui::TableViewDelegate,
                                 public HeadCellDelegate,
-                                public ListCellMainDelegate {
+                                public ListCellMainDelegate,
+                                public CategorySearchDelegate {
   public:
     static constexpr const char* kTitle = "百度文库";
     static constexpr const char* kFailedTip = "请求失败";
@@ -39,6 +44,7 @@ class BaiduMainViewController : public SpeRefreshAndLoadViewController,
 
     BaiduMainViewController();
     void init() override;
+    void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
     void setSchoolType(const std::string& schoolType) override { schoolType_ = schoolType; }
@@ -48,8 +54,15 @@ class BaiduMainViewController : public SpeRefreshAndLoadViewController,
     void startSearch(bool refresh);
     void searchClickd();
     void configSearchWithSearchWord_isCategory(const std::optional<std::string>& word, bool isCategory);
-    // The filter page's answer: search its description in category mode.
-    void categorySearchWithSearchWord_isSuccess(const std::string& word, bool success);
+    // The filter page's answer: search its description in category mode; a filter page given up on is
+    // dropped, so the next visit loads the tree again.
+    void categorySearchWithSearchWord_isSuccess(const std::optional<std::string>& word, bool success) override;
+    // The reader: linked with a result row, or on a downloaded copy.
+    void readWithObject(const std::shared_ptr<ListCell>& row);
+    void readWithObject(const DocModel::Ptr& model);
+    void categoryClicked();
+    void downloadListClicked();
+    void backBtnClicked() override;
     void headReloadData() override;
     void listCellOpenLocalDoc(const DocModel::Ptr& model) override;
 
@@ -64,9 +77,14 @@ class BaiduMainViewController : public SpeRefreshAndLoadViewController,
     // The last page that arrived; nothing before the first.
     std::optional<std::int64_t> page() const { return page_; }
     const std::shared_ptr<ui::TextField>& searchTextField() const { return searchTextField_; }
+    const std::shared_ptr<CategoryViewController>& categoryVC() const { return categoryVC_; }
+    const std::shared_ptr<ui::Button>& categotyButton() const { return categotyButton_; }
+    const std::shared_ptr<ui::Button>& downloadListButton() const { return downloadListButton_; }
 
   private:
     void buildHeadView();
+    void buildBarButtons();
+    void closeKeyboard();
     void showPage(const std::optional<nlohmann::json>& reply, bool success, bool refresh, std::int64_t page,
                   std::uint64_t generation);
 
@@ -77,6 +95,9 @@ class BaiduMainViewController : public SpeRefreshAndLoadViewController,
     std::uint64_t generation_ = 0;  // counts new searches; a reply of an older one is dropped
     std::vector<DocModel::Ptr> documents_;
     std::shared_ptr<ui::TextField> searchTextField_;
+    std::shared_ptr<CategoryViewController> categoryVC_;
+    std::shared_ptr<ui::Button> categotyButton_;
+    std::shared_ptr<ui::Button> downloadListButton_;
 };
 
 }  // namespace lumesca

@@ -2,9 +2,6 @@
 
 #include <unicode/unistr.h>
 
-#include <fstream>
-#include <iterator>
-
 #include <nlohmann/json.hpp>
 
 #include "doclibrary/DirectoryManager.h"
@@ -12,13 +9,13 @@
 #include "foundation/Config.h"
 #include "foundation/StringReplace.h"
 #include "platform/os/Bundle.h"
+#include "platform/os/Files.h"
 
 namespace lumesca {
 namespace {
 
 std::string readInfoFileBytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return os::readFile(path).value_or("");
 }
 
 std::string readInfoEscaped(std::string_view text) {

@@ -1,5 +1,7 @@
 #include "foundation/StringUrl.h"
 
+#include <fmt/format.h>
+
 #include <nlohmann/json.hpp>
 
 namespace lumesca::StringUrl {
@@ -37,6 +39,23 @@ std::string appendParam(std::string_view base, const nlohmann::json& params) {
         url += queryValueText(value);
     }
     return url;
+}
+
+std::string escapedUrl(std::string_view text) {
+    constexpr std::string_view kAllowed = "!#$%&'()*+,-./:;=?@[]_~";
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') ||
+                           (byte >= 'A' && byte <= 'Z') || kAllowed.find(c) != std::string_view::npos;
+        if (plain) {
+            escaped += c;
+        } else {
+            escaped += fmt::format("%{:02X}", byte);
+        }
+    }
+    return escaped;
 }
 
 }  // namespace lumesca::StringUrl

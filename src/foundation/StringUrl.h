@@ -13,4 +13,8 @@ namespace lumesca::StringUrl {
 // empty object gives `base` followed by "?".
 std::string appendParam(std::string_view base, const nlohmann::json& params);
 
+// Escapes what may not stand in an address (spaces, quotes, angle brackets, "|", bytes outside ASCII, ...)
+// as "%XX", keeping the reserved characters and "%", so the address's separators and query stay.
+std::string escapedUrl(std::string_view text);
+
 }  // namespace lumesca::StringUrl

@@ -9,11 +9,19 @@
 #include <nlohmann/json.hpp>
 
 #include "DocLibraryFixture.h"
+#include "doclibrary/BWWebViewController.h"
 #include "doclibrary/BaiduMainViewController.h"
+#include "doclibrary/CategoryViewController.h"
+#include "doclibrary/DBManager.h"
+#include "doclibrary/DirectoryManager.h"
+#include "doclibrary/DownloadListViewController.h"
 #include "doclibrary/HttpRequestManager.h"
 #include "doclibrary/ListCell.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
+#include "widgets/CommonAlertView.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca::test {
@@ -111,6 +119,66 @@ TEST_F(BaiduMainViewControllerTest, CategoryPagesCountFromOne) {
     page->headReloadData();  // back to the default list, page 0
     ASSERT_TRUE(waitUntil([&] { return pageIs(0) && !page->isCategory(); }));
     EXPECT_FALSE(page->searchWord().has_value());
+}
+
+TEST_F(BaiduMainViewControllerTest, TheBarButtonsAndRowsOpenTheFilterTheDownloadsAndTheReader) {
+    const auto failTree = std::make_shared<std::atomic<bool>>(true);
+    answerWith("getclass", [failTree](const ServerCall&) {
+        if (failTree->exchange(false)) {
+            return ServerReply::plain({{"status", {{"code", 9}}}, {"ret", 1}});
+        }
+        return ServerReply::plain({{"data", {{"s1", {{"name", "数学"}}}}}});
+    });
+    const auto navigation = ui::make<ui::NavigationController>(page);
+    driver->setRoot(navigation);
+    ASSERT_TRUE(waitUntil([&] { return pageIs(0); }));
+
+    // A filter page whose tree never loaded is given up and rebuilt on the next visit.
+    ASSERT_TRUE(driver->tap(page->categotyButton()));
+    const auto firstFilter = page->categoryVC();
+    ASSERT_TRUE(firstFilter);
+    EXPECT_EQ(navigation->topViewController(), firstFilter);
+    ASSERT_TRUE(waitUntil([&] { return driver->find<CommonAlertView>() != nullptr; }));
+    ASSERT_TRUE(driver->tapText("取消"));
+    EXPECT_EQ(navigation->topViewController(), page);
+    EXPECT_FALSE(page->categoryVC());
+    ASSERT_TRUE(driver->tap(page->categotyButton()));
+    ASSERT_NE(page->categoryVC(), firstFilter);
+    ASSERT_TRUE(waitUntil([&] { return !page->categoryVC()->finishButton()->isHidden(); }));
+    EXPECT_EQ(calls("getclass").size(), 2u);
+    navigation->popViewController(false);
+
+    // A deletion on the downloads page reloads this page's rows when the user comes back.
+    DBManager::resetForTesting();
+    const auto& first = *page->documents().front();
+    ASSERT_TRUE(DirectoryManager::createDocPath(first));
+    DBManager::addModel(first);
+    page->tableView()->reloadData();
+    const auto firstRow = [&] {
+        return std::dynamic_pointer_cast<ListCell>(page->tableView()->cellForRow(ui::IndexPath{0, 1}));
+    };
+    ASSERT_TRUE(firstRow());
+    EXPECT_FALSE(firstRow()->readButton()->isHidden()) << "recorded: \"打开\"";
+    ASSERT_TRUE(driver->tap(page->downloadListButton()));
+    const auto downloads = std::dynamic_pointer_cast<DownloadListViewController>(navigation->topViewController());
+    ASSERT_TRUE(downloads);
+    downloads->view();
+    ASSERT_TRUE(downloads->tableView()->pressRowAction(ui::IndexPath{0, 0}, "删除"));
+    ASSERT_TRUE(driver->tapText("确定"));
+    downloads->backBtnClicked();
+    EXPECT_EQ(navigation->topViewController(), page);
+    ASSERT_TRUE(firstRow());
+    EXPECT_TRUE(firstRow()->readButton()->isHidden());
+    EXPECT_FALSE(firstRow()->startButton()->isHidden());
+    DBManager::resetForTesting();
+
+    // A document row opens the reader linked with that row.
+    navigation->popToRootViewController(false);
+    ASSERT_TRUE(page->tableView()->tapRow(ui::IndexPath{0, 1}));
+    const auto reader = std::dynamic_pointer_cast<BWWebViewController>(navigation->topViewController());
+    ASSERT_TRUE(reader);
+    EXPECT_FALSE(reader->isLocal());
+    EXPECT_EQ(reader->model(), page->documents().front());
 }
 
 }  // namespace

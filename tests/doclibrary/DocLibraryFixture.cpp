@@ -1,5 +1,7 @@
 #include "DocLibraryFixture.h"
 
+#include <unicode/unistr.h>
+
 #include "account/LoginManager.h"
 #include "doclibrary/HttpRequestManager.h"
 #include "doclibrary/RestTimesLabel.h"
@@ -12,6 +14,13 @@
 #include "support/RealTimeWait.h"
 
 namespace lumesca::test {
+
+std::string gb18030Bytes(const std::string& utf8) {
+    const auto text = icu::UnicodeString::fromUTF8(utf8);
+    std::string bytes(static_cast<std::size_t>(text.extract(0, text.length(), nullptr, 0, "GB18030")), '\0');
+    text.extract(0, text.length(), bytes.data(), static_cast<uint32_t>(bytes.size()), "GB18030");
+    return bytes;
+}
 
 void DocLibraryFixture::SetUp() {
     UiFixture::SetUp();

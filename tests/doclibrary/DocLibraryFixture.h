@@ -20,6 +20,9 @@ class ViewController;
 
 namespace lumesca::test {
 
+// The text encoded as GB 18030, as the library's text documents come.
+std::string gb18030Bytes(const std::string& utf8);
+
 // The document library against the servers on loopback ports, with the manual clock and a temporary
 // sandbox. A parent is logged in; the library's paths are answered in plain JSON.
 class DocLibraryFixture : public UiFixture {

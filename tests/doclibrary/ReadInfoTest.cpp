@@ -1,25 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <unicode/unistr.h>
-
 #include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "DocLibraryFixture.h"
 #include "doclibrary/DirectoryManager.h"
 #include "doclibrary/ReadInfo.h"
 #include "support/SandboxFixture.h"
 
 namespace lumesca::test {
 namespace {
-
-std::string gb18030(const std::string& utf8) {
-    const auto text = icu::UnicodeString::fromUTF8(utf8);
-    std::string bytes(static_cast<std::size_t>(text.extract(0, text.length(), nullptr, 0, "GB18030")), '\0');
-    text.extract(0, text.length(), bytes.data(), static_cast<uint32_t>(bytes.size()), "GB18030");
-    return bytes;
-}
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;
@@ -31,7 +23,7 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 
 TEST(ReadInfoTest, DownloadedTextBecomesEscapedLinesWithoutLiveMarkup) {
     const std::string body =
-        ReadInfo::textPageBody(gb18030("第一行\r\n<script>alert('x')</script>\n\"末行\" & 𠀀\r\n"));
+        ReadInfo::textPageBody(gb18030Bytes("第一行\r\n<script>alert('x')</script>\n\"末行\" & 𠀀\r\n"));
     EXPECT_EQ(body, "第一行<br>&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;<br>&quot;末行&quot; &amp; 𠀀<br>");
     EXPECT_EQ(occurrences(body, "<br>"), 3u) << "one break per line end";
     EXPECT_EQ(body.find("<script"), std::string::npos);
@@ -57,12 +49,12 @@ TEST_F(ReadInfoFileTest, BothModesPrepareWhatTheReaderLoads) {
     DocModel text;
     text.doc_id = "t1";
     text.type = "txt";
-    std::ofstream(DirectoryManager::createDocPath(text).value(), std::ios::binary) << gb18030("你好\n世界");
+    std::ofstream(DirectoryManager::createDocPath(text).value(), std::ios::binary) << gb18030Bytes("你好\n世界");
     const auto local = ReadInfo::initWithModel_isLocal(text, true);
     EXPECT_EQ(local.htmlFile, "<HTML><head><title>Text View</title></head><BODY>你好<br>世界</BODY></HTML>");
     EXPECT_EQ(local.mimeType, "text/plain");
     EXPECT_EQ(local.baseUrl, DirectoryManager::basePath());
-    EXPECT_EQ(local.data, gb18030("你好\n世界"));
+    EXPECT_EQ(local.data, gb18030Bytes("你好\n世界"));
 
     DocModel slides;
     slides.doc_id = "p1";

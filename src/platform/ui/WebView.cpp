@@ -16,13 +16,11 @@ void WebView::layoutSubviews() {
     scrollView_->setFrame(bounds());
 }
 
-bool WebView::start(const URLRequest& request, std::optional<std::string> html, WebNavigationType type,
-                    bool remember) {
+bool WebView::start(Load load, WebNavigationType type, bool remember) {
     const auto keepAlive = selfAs(this);
-    if (auto listener = delegate(); listener && !listener->shouldStartLoad(*this, request, type)) {
+    if (auto listener = delegate(); listener && !listener->shouldStartLoad(*this, load.request, type)) {
         return false;
     }
-    Load load{request, std::move(html)};
     loads_.push_back(load);
     if (remember) {
         history_.push_back(std::move(load));
@@ -37,21 +35,25 @@ bool WebView::start(const URLRequest& request, std::optional<std::string> html, 
 }
 
 bool WebView::loadRequest(const URLRequest& request) {
-    return start(request, std::nullopt, WebNavigationType::Other, true);
+    return start({request, std::nullopt}, WebNavigationType::Other, true);
 }
 
 bool WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
-    return start({baseURL}, html, WebNavigationType::Other, true);
+    return start({{baseURL}, html}, WebNavigationType::Other, true);
+}
+
+bool WebView::loadData(DataContent content, const std::string& baseURL) {
+    return start({{baseURL}, std::nullopt, std::move(content)}, WebNavigationType::Other, true);
 }
 
 bool WebView::clickLink(const URLRequest& request, WebNavigationType type) {
-    return start(request, std::nullopt, type, true);
+    return start({request, std::nullopt}, type, true);
 }
 
 void WebView::reload() {
     if (!history_.empty()) {
         const Load current = history_.back();
-        start(current.request, current.html, WebNavigationType::Reload, false);
+        start(current, WebNavigationType::Reload, false);
     }
 }
 
@@ -64,7 +66,7 @@ bool WebView::goBack() {
         return false;
     }
     const Load previous = history_[history_.size() - 2];
-    if (!start(previous.request, previous.html, WebNavigationType::BackForward, false)) {
+    if (!start(previous, WebNavigationType::BackForward, false)) {
         return false;
     }
     history_.pop_back();

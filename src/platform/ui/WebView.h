@@ -39,10 +39,18 @@ class WebViewDelegate {
 // the test installs, and each page has a script context of native functions the page can call.
 class WebView : public View {
   public:
-    // One load as asked for: a request, or an HTML string with its base URL.
+    // Bytes handed to the page as they are, with the type and text encoding they are read in.
+    struct DataContent {
+        std::string data;
+        std::string mimeType;
+        std::string textEncoding;
+        bool operator==(const DataContent&) const = default;
+    };
+    // One load as asked for: a request, an HTML string with its base URL, or bytes with their base URL.
     struct Load {
         URLRequest request;
         std::optional<std::string> html;
+        std::optional<DataContent> data = std::nullopt;
     };
     using ScriptResponder = std::function<std::optional<std::string>(const std::string& script)>;
 
@@ -61,6 +69,7 @@ class WebView : public View {
     // Asks the delegate, then starts the load; false when the delegate refused it.
     bool loadRequest(const URLRequest& request);
     bool loadHTMLString(const std::string& html, const std::string& baseURL = "about:blank");
+    bool loadData(DataContent content, const std::string& baseURL);
     void reload();
     void stopLoading();
     bool canGoBack() const { return history_.size() > 1; }
@@ -91,8 +100,7 @@ class WebView : public View {
     void layoutSubviews() override;
 
   private:
-    bool start(const URLRequest& request, std::optional<std::string> html, WebNavigationType type,
-               bool remember);
+    bool start(Load load, WebNavigationType type, bool remember);
 
     std::weak_ptr<WebViewDelegate> delegate_;
     std::shared_ptr<ScrollView> scrollView_;
