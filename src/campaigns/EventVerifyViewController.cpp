@@ -30,6 +30,16 @@ constexpr double kEventVerifyInset = 20;
 constexpr double kEventVerifyBoxHeight = 140;
 constexpr double kEventVerifyWarningHeight = 40;
 
+// A request that never reached the server: the waiting indicator goes and "网络异常" shows.
+FailedBlock eventVerifyNetworkFailure(std::weak_ptr<EventVerifyViewController> weak) {
+    return [weak](const ApiOperationPtr&, const ApiError&) {
+        if (const auto page = weak.lock()) {
+            page->removeWaitingView();
+            page->handleError(EventVerifyViewController::kNetworkFailed);
+        }
+    };
+}
+
 }  // namespace
 
 void EventVerifyViewController::initWithEventType(const std::string& eventType) {
@@ -124,12 +134,7 @@ void EventVerifyViewController::getCodeClicked(ui::Control&) {
             ButtonExpand::countDownWithStartTime_waitTitleForward_backward(page->codeButton_, kCountdownSeconds,
                                                                           "还剩", "秒");
         },
-        [weak](const ApiOperationPtr&, const ApiError&) {
-            if (const auto page = weak.lock()) {
-                page->removeWaitingView();
-                page->handleError(kNetworkFailed);
-            }
-        });
+        eventVerifyNetworkFailure(weak));
 }
 
 void EventVerifyViewController::confirmClicked(ui::Control&) {
@@ -165,12 +170,7 @@ void EventVerifyViewController::confirmClicked(ui::Control&) {
                 }
             });
         },
-        [weak](const ApiOperationPtr&, const ApiError&) {
-            if (const auto page = weak.lock()) {
-                page->removeWaitingView();
-                page->handleError(kNetworkFailed);
-            }
-        });
+        eventVerifyNetworkFailure(weak));
 }
 
 bool EventVerifyViewController::shouldChangeCharacters(ui::TextField& field, ui::TextRange range,

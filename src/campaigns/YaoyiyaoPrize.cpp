@@ -9,9 +9,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
 namespace lumesca {
@@ -63,52 +60,6 @@ void YaoyiyaoPrize::fitTitle(ui::Button& button, const std::string& title, doubl
 
 std::string YaoyiyaoPrize::leftShakesTitle(std::int64_t shakes) {
     return fmt::format("您今天还可以摇{}次", shakes);
-}
-
-YaoyiyaoPanel YaoyiyaoPanel::make(const Geometry& geometry) {
-    YaoyiyaoPanel parts;
-    parts.view = ui::make<ui::View>(geometry.panel);
-    const ui::Rect& picture = geometry.picture;
-    auto envelope = ui::make<ui::ImageView>(ui::Image::named("yaoyiyaoyes@2x"));
-    envelope->setFrame(picture);
-    parts.view->addSubview(envelope);
-
-    parts.close = ui::make<ui::Button>(ui::Rect{picture.maxX(), 0, geometry.closeSide, geometry.closeSide});
-    parts.close->setImage(ui::Image::named("closeicon2@2x"));
-    parts.view->addSubview(parts.close);
-
-    const double middle = picture.y() + picture.height() / 2;
-    parts.result = ui::make<ui::Label>(ui::Rect{picture.x(), middle, picture.width(), geometry.resultHeight});
-    parts.result->setTextAlignment(ui::TextAlignment::Center);
-    parts.view->addSubview(parts.result);
-    parts.description = ui::make<ui::Label>(
-        ui::Rect{picture.x(), parts.result->frame().maxY(), picture.width(), geometry.descriptionHeight});
-    parts.description->setTextAlignment(ui::TextAlignment::Center);
-    parts.description->setFont(ui::Font::system(20));
-    parts.description->setTextColor(ui::Color::rgb(255, 255, 0));
-    parts.view->addSubview(parts.description);
-
-    auto rule = ui::make<ui::View>(ui::Rect{0, picture.maxY() + geometry.ruleGap, geometry.panel.width(), 0.5});
-    rule->setBackgroundColor(ui::Color::gray());
-    parts.view->addSubview(rule);
-    return parts;
-}
-
-std::shared_ptr<ui::Label> YaoyiyaoPanel::makeTitle(ui::Rect frame, double fontSize) {
-    auto title = ui::make<ui::Label>(frame);
-    title->setFont(ui::Font::boldSystem(fontSize));
-    title->setTextAlignment(ui::TextAlignment::Center);
-    title->setNumberOfLines(0);
-    return title;
-}
-
-std::shared_ptr<ui::Button> YaoyiyaoPanel::makeCountersButton(double fontSize) {
-    auto button = ui::make<ui::Button>();
-    button->setBackgroundImage(ui::Image::named("yaoyiyaobutton@2x"));
-    button->setTitleColor(ui::Color::white());
-    button->titleLabel()->setFont(ui::Font::system(fontSize));
-    button->setTitle(YaoyiyaoPrize::leftShakesTitle(2));
-    return button;
 }
 
 }  // namespace lumesca

@@ -23,37 +23,25 @@ double resultViewScaleY() {
 
 }  // namespace
 
-YaoyiyaoResultVIew::YaoyiyaoResultVIew(ui::Rect frame) : ui::View(frame) {}
-
 void YaoyiyaoResultVIew::init() {
-    ui::View::init();
-    setBackgroundColor(ui::Color::hex(kBackground));
+    YaoyiyaoResultBase::init();
     const double width = ui::Screen::main().width();
     const double sx = resultViewScaleX();
     const double sy = resultViewScaleY();
 
-    labTitle_ = YaoyiyaoPanel::makeTitle({0, 20 * sy, 220 * sx, 60 * sy}, 30);
-    addSubview(labTitle_);
-
-    YaoyiyaoPanel::Geometry geometry;
-    geometry.panel = {0, labTitle_->frame().maxY() + 20 * sy, width, 322 * sy};
-    geometry.picture = {width / 2 - 110 * sx, 22 * sy, 220 * sx, 270 * sy};
-    geometry.closeSide = 22 * sx;
-    geometry.resultHeight = 60 * sy;
-    geometry.descriptionHeight = 30 * sy;
-    geometry.ruleGap = 30 * sy;
-    const auto panel = YaoyiyaoPanel::make(geometry);
-    viewMainResult_ = panel.view;
-    btnClose_ = panel.close;
-    labResult_ = panel.result;
-    labDescription_ = panel.description;
-    addSubview(viewMainResult_);
-    btnClose_->addTarget(selfAs(this), &YaoyiyaoResultVIew::closeView, ui::ControlEvent::TouchUpInside);
-
-    btnLeftNum_ = YaoyiyaoPanel::makeCountersButton(24);
+    Layout layout;
+    layout.title = {0, 20 * sy, 220 * sx, 60 * sy};
+    layout.titleFont = 30;
+    layout.panel = {0, layout.title.maxY() + 20 * sy, width, 322 * sy};
+    layout.picture = {width / 2 - 110 * sx, 22 * sy, 220 * sx, 270 * sy};
+    layout.closeSide = 22 * sx;
+    layout.resultHeight = 60 * sy;
+    layout.descriptionHeight = 30 * sy;
+    layout.ruleGap = 30 * sy;
+    layout.countersFont = 24;
+    buildParts(layout);
     btnLeftNum_->setFrame({0, 20, 0, 40});
     YaoyiyaoPrize::fitTitle(*btnLeftNum_, YaoyiyaoPrize::leftShakesTitle(2), 10 * sx);
-    addSubview(btnLeftNum_);
 }
 
 void YaoyiyaoResultVIew::setResultFail(std::int64_t /*shakesLeft*/) {
@@ -76,10 +64,7 @@ void YaoyiyaoResultVIew::setResultSuc_winPrice_Type(std::int64_t shakesLeft, std
         RestTimesLabel::showRestTimes();
     }
     placeUnderTitle(ui::Screen::main().width() / 2 - 110, 220);
-    labResult_->setText(prize.amountText);
-    labResult_->setFont(ui::Font::system(30));
-    labResult_->setTextColor(ui::Color::white());
-    labDescription_->setText(prize.kindText);
+    showPrize(prize.amountText, prize.kindText);
     YaoyiyaoPrize::fitTitle(*btnLeftNum_, YaoyiyaoPrize::leftShakesTitle(shakesLeft), 10 * resultViewScaleX());
 }
 
@@ -96,7 +81,7 @@ void YaoyiyaoResultVIew::placeUnderTitle(double left, double width) {
     btnLeftNum_->setFrame(button);
 }
 
-void YaoyiyaoResultVIew::closeView(ui::Control&) {
+void YaoyiyaoResultVIew::tellClosed() {
     if (const auto listener = delegate.lock()) {
         listener->CloseResult();
     }

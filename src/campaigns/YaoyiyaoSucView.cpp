@@ -19,39 +19,31 @@ namespace {
 
 constexpr double kSucViewQcodeSide = 80;
 
+double sucViewScaleY() {
+    return ui::Screen::main().height() / 667;
+}
+
 }  // namespace
 
-YaoyiyaoSucView::YaoyiyaoSucView(ui::Rect frame) : ui::View(frame) {}
-
 void YaoyiyaoSucView::init() {
-    ui::View::init();
-    setBackgroundColor(ui::Color::hex(kBackground));
+    YaoyiyaoResultBase::init();
     const double width = ui::Screen::main().width();
-    const double sy = ui::Screen::main().height() / 667;
+    const double sy = sucViewScaleY();
     const double height = frame().height();
 
-    labTitle_ = YaoyiyaoPanel::makeTitle({0, 10, width, 2 * height / 9 - 10}, 26);
-    addSubview(labTitle_);
-
+    Layout layout;
+    layout.title = {0, 10, width, 2 * height / 9 - 10};
+    layout.titleFont = 26;
     const double panelHeight = 4 * height / 9 - 10;
     const double k = (panelHeight - 40) / 270;
-    YaoyiyaoPanel::Geometry geometry;
-    geometry.panel = {0, labTitle_->frame().maxY() + 10, width, panelHeight};
-    geometry.picture = {width / 2 - 110 * k, 20, 220 * k, panelHeight - 40};
-    geometry.resultHeight = 50 * sy;
-    geometry.descriptionHeight = 30 * sy;
-    const auto panel = YaoyiyaoPanel::make(geometry);
-    viewMainResult_ = panel.view;
-    btnClose_ = panel.close;
-    labResult_ = panel.result;
-    labDescription_ = panel.description;
-    addSubview(viewMainResult_);
-    btnClose_->addTarget(selfAs(this), &YaoyiyaoSucView::closeView, ui::ControlEvent::TouchUpInside);
-
-    btnLeftNum_ = YaoyiyaoPanel::makeCountersButton(20);
+    layout.panel = {0, layout.title.maxY() + 10, width, panelHeight};
+    layout.picture = {width / 2 - 110 * k, 20, 220 * k, panelHeight - 40};
+    layout.resultHeight = 50 * sy;
+    layout.descriptionHeight = 30 * sy;
+    layout.countersFont = 20;
+    buildParts(layout);
     btnLeftNum_->setFrame({0, viewMainResult_->frame().maxY() + 5, 0, height / 12 - 5});
     YaoyiyaoPrize::fitTitle(*btnLeftNum_, YaoyiyaoPrize::leftShakesTitle(2), 10 * sy);
-    addSubview(btnLeftNum_);
 }
 
 void YaoyiyaoSucView::setResultSuc_winPrice_Type(std::int64_t /*shakesLeft*/, std::int64_t amount,
@@ -61,11 +53,8 @@ void YaoyiyaoSucView::setResultSuc_winPrice_Type(std::int64_t /*shakesLeft*/, st
     if (prize.refreshesDownloadQuota) {
         RestTimesLabel::showRestTimes();
     }
-    labResult_->setText(prize.amountText);
-    labResult_->setFont(ui::Font::system(30));
-    labResult_->setTextColor(ui::Color::white());
-    labDescription_->setText(prize.kindText);
-    YaoyiyaoPrize::fillCounters(*btnLeftNum_, 10 * ui::Screen::main().height() / 667);
+    showPrize(prize.amountText, prize.kindText);
+    YaoyiyaoPrize::fillCounters(*btnLeftNum_, 10 * sucViewScaleY());
     showQcode();
 }
 
@@ -96,7 +85,7 @@ void YaoyiyaoSucView::showQcode() {
     addSubview(viewQcode_);
 }
 
-void YaoyiyaoSucView::closeView(ui::Control&) {
+void YaoyiyaoSucView::tellClosed() {
     if (const auto listener = delegate.lock()) {
         listener->CloseResult();
     }

@@ -151,6 +151,7 @@ TEST_F(ShakeShareTest, RulePagesOpenMarkedWebLinksAndShareToTheChosenClass) {
         const auto top = std::dynamic_pointer_cast<ActivityDetailViewController>(navigation->topViewController());
         ASSERT_TRUE(top);
         if (link.opens) {
+            top->view();
             EXPECT_EQ(top->address(), *link.opens);
             EXPECT_TRUE(top->isShareable());
             EXPECT_FALSE(top->rightButton()->isHidden());
