@@ -36,7 +36,7 @@ TEST_F(CampaignEntryTest, AHomeBannerOfTheCampaignOpensAWorkingShakePage) {
     auto banner = std::make_shared<RollAdsDataDTO>();
     banner->adsAction = "activity";
     MainViewControllerRoutes::openAd(*tab, banner, {});
-    runPending();
+    advance(1);
     const auto shakePage = std::dynamic_pointer_cast<MainHongbaoViewController>(navigation->topViewController());
     ASSERT_TRUE(shakePage);
     EXPECT_EQ(shakePage->title(), MainHongbaoViewController::kTitle);

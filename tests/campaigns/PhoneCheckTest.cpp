@@ -128,13 +128,16 @@ TEST_F(PhoneCheckTest, ThePageAndThePanelCheckNumbersAndCodesByTheirOwnRules) {
 
 TEST_F(PhoneCheckTest, TheFieldsLimitWhatCanBeTypedAndOnlyThePanelWantsDigits) {
     const auto page = openVerifyPage();
-    const auto panel = openPanel();
     page->phoneTextField()->setText("");
-    panel->txtPhoneNum()->setText("");
     ASSERT_TRUE(driver->type(page->codeTextField(), "1234567"));
     EXPECT_EQ(page->codeTextField()->text(), "123456");
     ASSERT_TRUE(driver->type(page->phoneTextField(), "ab1390000111122"));
     EXPECT_EQ(page->phoneTextField()->text(), "ab139000011");
+    navigation->popViewController(false);
+    runPending();
+
+    const auto panel = openPanel();
+    panel->txtPhoneNum()->setText("");
     ASSERT_TRUE(driver->type(panel->txtPhoneNum(), "ab1390000111122"));
     EXPECT_EQ(panel->txtPhoneNum()->text(), "13900001111");
     ASSERT_TRUE(driver->type(panel->txtCheckCode(), "12a34567"));

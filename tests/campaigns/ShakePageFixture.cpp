@@ -2,7 +2,9 @@
 
 #include "campaigns/ActivityDataModal.h"
 #include "campaigns/MainHongbaoViewController.h"
+#include "doclibrary/HttpRequestManager.h"
 #include "doclibrary/RestTimesLabel.h"
+#include "foundation/SqliteDataManager.h"
 #include "frame/AppDelegate.h"
 #include "platform/av/SystemSound.h"
 #include "platform/sdk/WeChatApi.h"
@@ -16,10 +18,12 @@ void ShakePageFixture::SetUp() {
     CampaignFixture::SetUp();
     av::SystemSound::shared().reset();
     RestTimesLabel::resetForTesting();
+    HttpRequestManager::resetForTesting();
     app = std::make_shared<AppDelegate>();
     ui::Application::shared().setDelegate(app);
     sdk::WeChatApi::shared().registerApp(AppDelegate::kWeChatAppId, AppDelegate::kWeChatDescription);
     logInAs("1001");
+    SqliteDataManager::resetSharedInstance();
     setNow("2026-02-10 09:00:00");
     storeCampaign(kShakes);
     navigation = ui::make<ui::NavigationController>(ui::make<ui::ViewController>());
@@ -31,7 +35,9 @@ void ShakePageFixture::TearDown() {
     page.reset();
     navigation.reset();
     ui::Application::shared().setDelegate(nullptr);
+    SqliteDataManager::resetSharedInstance();
     RestTimesLabel::resetForTesting();
+    HttpRequestManager::resetForTesting();
     av::SystemSound::shared().reset();
     CampaignFixture::TearDown();
 }

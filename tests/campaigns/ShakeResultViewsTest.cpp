@@ -9,6 +9,7 @@
 #include "campaigns/YaoyiyaoResultVIew.h"
 #include "campaigns/YaoyiyaoSucView.h"
 #include "campaigns/YaoyiyaoSucViewDelegate.h"
+#include "doclibrary/HttpRequestManager.h"
 #include "doclibrary/RestTimesLabel.h"
 #include "foundation/Utf16.h"
 #include "platform/ui/AttributedString.h"
@@ -32,6 +33,7 @@ class ShakeResultViewsTest : public CampaignFixture {
     void SetUp() override {
         CampaignFixture::SetUp();
         RestTimesLabel::resetForTesting();
+        HttpRequestManager::resetForTesting();
         logInAs("1001");
         setNow("2026-02-10 09:00:00");
         ActivityDataModal::sharedInstance().saveActivityDetail(
@@ -45,6 +47,7 @@ class ShakeResultViewsTest : public CampaignFixture {
     void TearDown() override {
         driver.reset();
         RestTimesLabel::resetForTesting();
+        HttpRequestManager::resetForTesting();
         CampaignFixture::TearDown();
     }
     static ui::Rect contentFrame() {

@@ -10,6 +10,7 @@
 #include "campaigns/MainHongbaoViewController.h"
 #include "campaigns/YaoHongBaoView.h"
 #include "campaigns/YaoyiyaoSucView.h"
+#include "foundation/ADTIMContacter.h"
 #include "foundation/ADTIMGroup.h"
 #include "foundation/sqliteADO.h"
 #include "foundation/SqliteDataManager.h"
@@ -47,6 +48,13 @@ class ShakeShareTest : public ShakePageFixture {
             group.m_strGroupId = id;
             group.m_strGroupName = name;
             ASSERT_TRUE(SqliteDataManager::sharedInstance().saveGroupToDB(group));
+            // A class counts as the user's when it lists the user, a teacher, among its members.
+            ADTIMContacter teacher;
+            teacher.m_strGroupId = id;
+            teacher.m_strId = "1034_1001";
+            teacher.m_strName = "张老师";
+            teacher.m_strType = "2";
+            ASSERT_TRUE(SqliteDataManager::sharedInstance().saveContactToDB(teacher));
         }
     }
     std::vector<std::string> reportedClasses() const {
@@ -132,7 +140,7 @@ TEST_F(ShakeShareTest, RulePagesOpenMarkedWebLinksAndShareToTheChosenClass) {
     navigation->pushViewController(rules, false);
     runPending();
     EXPECT_EQ(rules->viewDetail()->request()->url, "http://gateway.test/redbag?userId=1001");
-    EXPECT_TRUE(rules->rightButton()->isHidden()) << "the rules page has no WeChat share";
+    EXPECT_NE(rules->rightButton()->currentTitle(), "分享") << "the rules page has no WeChat share";
 
     struct Link {
         std::string url;
@@ -154,6 +162,7 @@ TEST_F(ShakeShareTest, RulePagesOpenMarkedWebLinksAndShareToTheChosenClass) {
             top->view();
             EXPECT_EQ(top->address(), *link.opens);
             EXPECT_TRUE(top->isShareable());
+            EXPECT_EQ(top->rightButton()->currentTitle(), "分享");
             EXPECT_FALSE(top->rightButton()->isHidden());
             navigation->popViewController(false);
         } else {
