@@ -5,8 +5,8 @@
 
 #include "campaigns/CampaignShare.h"
 #include "city/CityShareAlerts.h"
-#include "foundation/LoginUserUtil.h"
 #include "foundation/Log.h"
+#include "foundation/LoginUserUtil.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/WebViewImage.h"
 #include "foundation/sqliteADO.h"
@@ -105,7 +105,8 @@ void ActivityDetailViewController::buildBand() {
     prizes->setTitleColor(ui::Color::rgb(255, 255, 0));
     prizes->titleLabel()->setFont(ui::Font::system(16));
     band->addSubview(prizes);
-    auto name = ui::make<ui::Label>(ui::Rect{120, prizes->frame().y(), width - 240, prizes->frame().height()});
+    auto name =
+        ui::make<ui::Label>(ui::Rect{120, prizes->frame().y(), width - 240, prizes->frame().height()});
     name->setText(LoginUserUtil::nameOfCurrentLoginer().value_or(""));
     name->setTextColor(ui::Color::white());
     name->setFont(ui::Font::system(16));
@@ -140,13 +141,13 @@ bool ActivityDetailViewController::shouldStartLoad(ui::WebView&, const ui::URLRe
 }
 
 void ActivityDetailViewController::Share() {
-    CampaignShare::chooseClass(arrGroup_, view(),
-                               [weak = std::weak_ptr<ActivityDetailViewController>(selfAs(this))](
-                                   const std::string& groupId) {
-                                   if (const auto page = weak.lock()) {
-                                       page->shareToClass(groupId);
-                                   }
-                               });
+    CampaignShare::chooseClass(
+        arrGroup_, view(),
+        [weak = std::weak_ptr<ActivityDetailViewController>(selfAs(this))](const std::string& groupId) {
+            if (const auto page = weak.lock()) {
+                page->shareToClass(groupId);
+            }
+        });
 }
 
 void ActivityDetailViewController::shareToClass(const std::string& groupId) {
@@ -154,27 +155,26 @@ void ActivityDetailViewController::shareToClass(const std::string& groupId) {
 }
 
 void ActivityDetailViewController::report(const std::string& classId) {
-    CampaignShare::reportToClass(
-        classId, [weak = std::weak_ptr<ActivityDetailViewController>(selfAs(this))](
-                     const CampaignShare::Report& outcome) {
-            const auto page = weak.lock();
-            if (!page) {
-                return;
-            }
-            using Outcome = CampaignShare::Report::Outcome;
-            switch (outcome.outcome) {
-                case Outcome::Rewarded:
-                case Outcome::Shared:
-                    page->handleError(kShared);
-                    break;
-                case Outcome::Refused:
-                    page->handleError(outcome.refusal);
-                    break;
-                case Outcome::Failed:
-                    page->handleError(kShareFailed);
-                    break;
-            }
-        });
+    CampaignShare::reportToClass(classId, [weak = std::weak_ptr<ActivityDetailViewController>(selfAs(this))](
+                                              const CampaignShare::Report& outcome) {
+        const auto page = weak.lock();
+        if (!page) {
+            return;
+        }
+        using Outcome = CampaignShare::Report::Outcome;
+        switch (outcome.outcome) {
+            case Outcome::Rewarded:
+            case Outcome::Shared:
+                page->handleError(kShared);
+                break;
+            case Outcome::Refused:
+                page->handleError(outcome.refusal);
+                break;
+            case Outcome::Failed:
+                page->handleError(kShareFailed);
+                break;
+        }
+    });
 }
 
 void ActivityDetailViewController::settingBtnClicked() {

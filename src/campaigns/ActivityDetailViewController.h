@@ -36,7 +36,8 @@ class ActivityDetailViewController : public BaseViewController,
 
     void viewDidLoad() override;
 
-    bool shouldStartLoad(ui::WebView& webView, const ui::URLRequest& request, ui::WebNavigationType type) override;
+    bool shouldStartLoad(ui::WebView& webView, const ui::URLRequest& request,
+                         ui::WebNavigationType type) override;
 
     // The class-space share: picks one of the user's classes and reports the share.
     void Share();

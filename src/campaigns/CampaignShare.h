@@ -53,7 +53,8 @@ bool sendToMoments(const ui::ImagePtr& picture, std::weak_ptr<sdk::WeChatDelegat
 // Lets the person pick one of `groups`: with none, shows "您还没有加入任何班级，不能分享" in `tipView`;
 // with one, shares to it at once; with more, asks with the sheet "选择班级". `share` gets the chosen
 // group's id.
-void chooseClass(const std::vector<std::shared_ptr<ADTIMGroup>>& groups, const std::shared_ptr<ui::View>& tipView,
+void chooseClass(const std::vector<std::shared_ptr<ADTIMGroup>>& groups,
+                 const std::shared_ptr<ui::View>& tipView,
                  std::function<void(const std::string& groupId)> share);
 
 }  // namespace CampaignShare

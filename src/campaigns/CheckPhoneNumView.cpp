@@ -8,8 +8,8 @@
 #include "campaigns/PhoneCheckBox.h"
 #include "campaigns/PhoneCheckRules.h"
 #include "foundation/DataGetters.h"
-#include "foundation/LoginUserUtil.h"
 #include "foundation/Log.h"
+#include "foundation/LoginUserUtil.h"
 #include "foundation/Utf16.h"
 #include "platform/os/Device.h"
 #include "platform/os/Timer.h"
@@ -149,11 +149,12 @@ void CheckPhoneNumView::startCountdown() {
         timer_->invalidate();
     }
     timetick_ = kCountdownSeconds;
-    timer_ = os::Timer::scheduled(1, true, [weak = std::weak_ptr<CheckPhoneNumView>(selfAs(this))](os::Timer&) {
-        if (const auto panel = weak.lock()) {
-            panel->countdownTick();
-        }
-    });
+    timer_ =
+        os::Timer::scheduled(1, true, [weak = std::weak_ptr<CheckPhoneNumView>(selfAs(this))](os::Timer&) {
+            if (const auto panel = weak.lock()) {
+                panel->countdownTick();
+            }
+        });
 }
 
 void CheckPhoneNumView::countdownTick() {
@@ -205,18 +206,13 @@ void CheckPhoneNumView::confirmClicked(ui::Control&) {
 
 bool CheckPhoneNumView::shouldChangeCharacters(ui::TextField& field, ui::TextRange range,
                                                const std::string& replacement) {
-    const bool isPhone = &field == txtPhoneNum_.get();
-    if (!isPhone && &field != txtCheckCode_.get()) {
-        return true;
-    }
-    return PhoneCheckRules::acceptsEdit(PhoneCheckRules::Form::Panel,
-                                        isPhone ? PhoneCheckRules::kPhoneLength : PhoneCheckRules::kMaxCodeLength,
-                                        field.text(), range, replacement);
+    return PhoneCheckRules::acceptsFieldEdit(PhoneCheckRules::Form::Panel, field, txtPhoneNum_.get(),
+                                             txtCheckCode_.get(), range, replacement);
 }
 
 void CheckPhoneNumView::showTip(const std::string& text) {
-    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(text, selfAs(this),
-                                                                    static_cast<int>(PhoneCheckRules::kTipSeconds));
+    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
+        text, selfAs(this), static_cast<int>(PhoneCheckRules::kTipSeconds));
 }
 
 }  // namespace lumesca

@@ -31,7 +31,8 @@ class CheckPhoneNumView : public ui::View, public ui::TextFieldDelegate {
     static constexpr const char* kSendFailed = "获取验证码失败，请稍后再试";
     static constexpr const char* kVerifyFailed = "验证失败";
     static constexpr const char* kNoticeFormat =
-        "尊敬的{}:\r\n\t您正在参加摇红包活动，为便于活动奖品（流量/话费/即时性奖品等）顺利发放，请先验证您的号码，"
+        "尊敬的{}:\r\n\t您正在参加摇红包活动，为便于活动奖品（流量/话费/"
+        "即时性奖品等）顺利发放，请先验证您的号码，"
         "手机号码验证后，如参与活动获得奖品，奖品将发放至您验证后的手机号码上。";
 
     // initWithFrame

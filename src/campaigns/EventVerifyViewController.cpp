@@ -30,6 +30,24 @@ constexpr double kEventVerifyInset = 20;
 constexpr double kEventVerifyBoxHeight = 140;
 constexpr double kEventVerifyWarningHeight = 40;
 
+// A reply: the waiting indicator goes; a refusal shows the server's text under `refusalKey`, a success runs
+// `accepted`.
+SuccessBlock eventVerifyReply(std::weak_ptr<EventVerifyViewController> weak, const char* refusalKey,
+                              std::function<void(EventVerifyViewController&)> accepted) {
+    return [weak, refusalKey, accepted = std::move(accepted)](const nlohmann::json& reply) {
+        const auto page = weak.lock();
+        if (!page) {
+            return;
+        }
+        page->removeWaitingView();
+        if (!isReplySuccess(reply)) {
+            page->handleError(PhoneCheckRules::refusalText(reply, refusalKey));
+            return;
+        }
+        accepted(*page);
+    };
+}
+
 // A request that never reached the server: the waiting indicator goes and "网络异常" shows.
 FailedBlock eventVerifyNetworkFailure(std::weak_ptr<EventVerifyViewController> weak) {
     return [weak](const ApiOperationPtr&, const ApiError&) {
@@ -68,11 +86,12 @@ void EventVerifyViewController::viewDidLoad() {
         phoneTextField_->setText(*account);
     }
     auto tap = ui::make<ui::TapGestureRecognizer>();
-    tap->addTarget(this, [weak = std::weak_ptr<EventVerifyViewController>(selfAs(this))](ui::GestureRecognizer&) {
-        if (const auto page = weak.lock()) {
-            page->view()->endEditing(true);
-        }
-    });
+    tap->addTarget(this,
+                   [weak = std::weak_ptr<EventVerifyViewController>(selfAs(this))](ui::GestureRecognizer&) {
+                       if (const auto page = weak.lock()) {
+                           page->view()->endEditing(true);
+                       }
+                   });
     view()->addGestureRecognizer(tap);
     addKeyboardObserve();
 }
@@ -85,7 +104,8 @@ void EventVerifyViewController::buildNotice() {
     eventInfoLabel_->setTextColor(ui::Color::black());
     eventInfoLabel_->setNumberOfLines(0);
     eventInfoLabel_->setAttributedText(MainEventManager::getEventTipsWithType(eventType_));
-    const double height = eventInfoLabel_->attributedText() ? eventInfoLabel_->sizeThatFits({width, 10000}).height : 0;
+    const double height =
+        eventInfoLabel_->attributedText() ? eventInfoLabel_->sizeThatFits({width, 10000}).height : 0;
     eventInfoLabel_->setFrame({kEventVerifyInset, top, width, height});
     view()->addSubview(eventInfoLabel_);
 }
@@ -96,7 +116,8 @@ void EventVerifyViewController::buildBox(double top) {
     style.codeButtonWidth = shortScreen ? 70 : 80;
     style.codeButtonFont = shortScreen ? 14 : 16;
     auto parts = PhoneCheckBox::make(
-        {kEventVerifyInset, top, view()->frame().width() - 2 * kEventVerifyInset, kEventVerifyBoxHeight}, style);
+        {kEventVerifyInset, top, view()->frame().width() - 2 * kEventVerifyInset, kEventVerifyBoxHeight},
+        style);
     inputView_ = parts.box;
     phoneTextField_ = parts.phone;
     codeTextField_ = parts.code;
@@ -108,7 +129,8 @@ void EventVerifyViewController::buildBox(double top) {
     phoneTextField_->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(self));
     codeTextField_->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(self));
     codeButton_->addTarget(self, &EventVerifyViewController::getCodeClicked, ui::ControlEvent::TouchUpInside);
-    confirmButton_->addTarget(self, &EventVerifyViewController::confirmClicked, ui::ControlEvent::TouchUpInside);
+    confirmButton_->addTarget(self, &EventVerifyViewController::confirmClicked,
+                              ui::ControlEvent::TouchUpInside);
 }
 
 void EventVerifyViewController::getCodeClicked(ui::Control&) {
@@ -121,19 +143,11 @@ void EventVerifyViewController::getCodeClicked(ui::Control&) {
     const auto weak = std::weak_ptr<EventVerifyViewController>(selfAs(this));
     HttpConnctionManager::sharedInstance().sendVerifyCode_sendType_successedBlock_failedBolck(
         phone, PhoneCheckRules::kSmsType,
-        [weak](const nlohmann::json& reply) {
-            const auto page = weak.lock();
-            if (!page) {
-                return;
-            }
-            page->removeWaitingView();
-            if (!isReplySuccess(reply)) {
-                page->handleError(PhoneCheckRules::refusalText(reply, "msg"));
-                return;
-            }
-            ButtonExpand::countDownWithStartTime_waitTitleForward_backward(page->codeButton_, kCountdownSeconds,
-                                                                          "还剩", "秒");
-        },
+        eventVerifyReply(weak, "msg",
+                         [](EventVerifyViewController& page) {
+                             ButtonExpand::countDownWithStartTime_waitTitleForward_backward(
+                                 page.codeButton(), kCountdownSeconds, "还剩", "秒");
+                         }),
         eventVerifyNetworkFailure(weak));
 }
 
@@ -152,36 +166,23 @@ void EventVerifyViewController::confirmClicked(ui::Control&) {
     const auto weak = std::weak_ptr<EventVerifyViewController>(selfAs(this));
     HttpConnctionManager::sharedInstance().sendTelCode_Tel_Code_successBlock_failedBolck(
         os::Device::current().vendorIdentifier(), phone, code,
-        [weak](const nlohmann::json& reply) {
-            const auto page = weak.lock();
-            if (!page) {
-                return;
-            }
-            page->removeWaitingView();
-            if (!isReplySuccess(reply)) {
-                page->handleError(PhoneCheckRules::refusalText(reply, "desc"));
-                return;
-            }
-            page->handleError(kVerified);
-            os::dispatch_after(kCloseDelay, [weak] {
-                const auto verified = weak.lock();
-                if (verified && verified->navigationController()) {
-                    verified->navigationController()->popViewController(true);
-                }
-            });
-        },
+        eventVerifyReply(weak, "desc",
+                         [weak](EventVerifyViewController& page) {
+                             page.handleError(kVerified);
+                             os::dispatch_after(kCloseDelay, [weak] {
+                                 const auto verified = weak.lock();
+                                 if (verified && verified->navigationController()) {
+                                     verified->navigationController()->popViewController(true);
+                                 }
+                             });
+                         }),
         eventVerifyNetworkFailure(weak));
 }
 
 bool EventVerifyViewController::shouldChangeCharacters(ui::TextField& field, ui::TextRange range,
                                                        const std::string& replacement) {
-    const bool isPhone = &field == phoneTextField_.get();
-    if (!isPhone && &field != codeTextField_.get()) {
-        return true;
-    }
-    return PhoneCheckRules::acceptsEdit(PhoneCheckRules::Form::Page,
-                                        isPhone ? PhoneCheckRules::kPhoneLength : PhoneCheckRules::kMaxCodeLength,
-                                        field.text(), range, replacement);
+    return PhoneCheckRules::acceptsFieldEdit(PhoneCheckRules::Form::Page, field, phoneTextField_.get(),
+                                             codeTextField_.get(), range, replacement);
 }
 
 void EventVerifyViewController::keyboardWillShow(const os::Notification& notification) {

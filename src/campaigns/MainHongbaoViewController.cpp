@@ -9,9 +9,9 @@
 #include "campaigns/YaoHongBaoView.h"
 #include "campaigns/YaoyiyaoResultVIew.h"
 #include "campaigns/YaoyiyaoSucView.h"
+#include "foundation/Log.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/ServerEndpoints.h"
-#include "foundation/Log.h"
 #include "platform/av/SystemSound.h"
 #include "platform/os/Device.h"
 #include "platform/os/Timer.h"
@@ -69,13 +69,14 @@ void MainHongbaoViewController::viewDidLoad() {
     m_rightBtn->setHidden(true);
 
     // An expired session answers the draw with no callback at all: the notice frees the page instead.
-    observeNotification(SessionExpiry::kNotificationName,
-                        [weak = std::weak_ptr<MainHongbaoViewController>(selfAs(this))](const os::Notification&) {
-                            if (const auto page = weak.lock(); page && page->isShaking_) {
-                                LOG_INFO("the session expired while drawing; the next shake draws again");
-                                page->endDraw(page->drawNumber_);
-                            }
-                        });
+    observeNotification(
+        SessionExpiry::kNotificationName,
+        [weak = std::weak_ptr<MainHongbaoViewController>(selfAs(this))](const os::Notification&) {
+            if (const auto page = weak.lock(); page && page->isShaking_) {
+                LOG_INFO("the session expired while drawing; the next shake draws again");
+                page->endDraw(page->drawNumber_);
+            }
+        });
 }
 
 void MainHongbaoViewController::viewWillAppear(bool animated) {
@@ -167,13 +168,13 @@ void MainHongbaoViewController::draw() {
     if (drawWatchdog_) {
         drawWatchdog_->invalidate();
     }
-    drawWatchdog_ = os::Timer::scheduled(HttpConnctionManager::sharedInstance().timeoutInterval(), false,
-                                         [weak, drawNumber](os::Timer&) {
-                                             if (const auto page = weak.lock()) {
-                                                 LOG_WARN("no answer to the draw in time; the next shake draws again");
-                                                 page->endDraw(drawNumber);
-                                             }
-                                         });
+    drawWatchdog_ = os::Timer::scheduled(
+        HttpConnctionManager::sharedInstance().timeoutInterval(), false, [weak, drawNumber](os::Timer&) {
+            if (const auto page = weak.lock()) {
+                LOG_WARN("no answer to the draw in time; the next shake draws again");
+                page->endDraw(drawNumber);
+            }
+        });
     HttpConnctionManager::sharedInstance().getWningInfo_UserId_successBlock_failedBolck(
         os::Device::current().vendorIdentifier(), LoginUserUtil::userId(),
         [weak, drawNumber](const nlohmann::json& reply) {
@@ -298,8 +299,8 @@ std::string MainHongbaoViewController::pageBase() {
 void MainHongbaoViewController::ShowDetail() {
     if (navigationController()) {
         navigationController()->pushViewController(
-            ActivityDetailViewController::initWithURL_shared(pageBase() + "/redbag?userId=" + LoginUserUtil::userId(),
-                                                             false),
+            ActivityDetailViewController::initWithURL_shared(
+                pageBase() + "/redbag?userId=" + LoginUserUtil::userId(), false),
             true);
     }
 }

@@ -26,7 +26,8 @@ ui::ImagePtr MainHongbaoViewController::screenImage() {
     if (width <= 0 || height <= 0) {
         return nullptr;
     }
-    return ui::Image::withBitmap(std::make_shared<const img::Bitmap>(img::cropped(page, 0, 0, width, height)));
+    return ui::Image::withBitmap(
+        std::make_shared<const img::Bitmap>(img::cropped(page, 0, 0, width, height)));
 }
 
 void MainHongbaoViewController::shareClicked() {
@@ -59,28 +60,28 @@ void MainHongbaoViewController::onReq(const sdk::WeChatRequest& request) {
 }
 
 void MainHongbaoViewController::shareToClass(const std::string& classId) {
-    CampaignShare::reportToClass(
-        classId, [weak = std::weak_ptr<MainHongbaoViewController>(selfAs(this))](const CampaignShare::Report& report) {
-            const auto page = weak.lock();
-            if (!page) {
-                return;
-            }
-            using Outcome = CampaignShare::Report::Outcome;
-            switch (report.outcome) {
-                case Outcome::Rewarded:
-                    page->showTip(kShareRewarded);
-                    break;
-                case Outcome::Shared:
-                    page->showTip(kShared);
-                    break;
-                case Outcome::Refused:
-                    page->showTip(report.refusal);
-                    break;
-                case Outcome::Failed:
-                    page->showTip(kShareFailed);
-                    break;
-            }
-        });
+    CampaignShare::reportToClass(classId, [weak = std::weak_ptr<MainHongbaoViewController>(selfAs(this))](
+                                              const CampaignShare::Report& report) {
+        const auto page = weak.lock();
+        if (!page) {
+            return;
+        }
+        using Outcome = CampaignShare::Report::Outcome;
+        switch (report.outcome) {
+            case Outcome::Rewarded:
+                page->showTip(kShareRewarded);
+                break;
+            case Outcome::Shared:
+                page->showTip(kShared);
+                break;
+            case Outcome::Refused:
+                page->showTip(report.refusal);
+                break;
+            case Outcome::Failed:
+                page->showTip(kShareFailed);
+                break;
+        }
+    });
 }
 
 // ---- Keyboard, for the phone check ----
@@ -115,7 +116,8 @@ void MainHongbaoViewController::keyboardWillHide(const os::Notification& notific
 
 void MainHongbaoViewController::changeViewOrigin(bool up) {
     isUp_ = up;
-    if (!chekPhoneNum_ || !keyboardHeight_ || !viewHongbao_ || chekPhoneNum_->inputHeight() >= *keyboardHeight_) {
+    if (!chekPhoneNum_ || !keyboardHeight_ || !viewHongbao_ ||
+        chekPhoneNum_->inputHeight() >= *keyboardHeight_) {
         return;
     }
     const double shift = *keyboardHeight_ - chekPhoneNum_->inputHeight();

@@ -61,7 +61,8 @@ PhoneCheckBox PhoneCheckBox::make(ui::Rect frame, const Style& style) {
     const double fieldLeft = kPhoneBoxInset + kPhoneBoxLabelWidth + kPhoneBoxFieldGap;
     const ui::Rect phoneRow{kPhoneBoxInset, kPhoneBoxInset, kPhoneBoxLabelWidth, kPhoneBoxRowHeight};
     parts.box->addSubview(phoneBoxLabel(PhoneCheckRules::kPhoneTitle, phoneRow, 16));
-    parts.phone = phoneBoxField({fieldLeft, phoneRow.y(), width - fieldLeft - kPhoneBoxInset, kPhoneBoxRowHeight});
+    parts.phone =
+        phoneBoxField({fieldLeft, phoneRow.y(), width - fieldLeft - kPhoneBoxInset, kPhoneBoxRowHeight});
     parts.phone->setPlaceholder(PhoneCheckRules::kPhonePlaceholder);
     if (style.phoneFieldFont16) {
         parts.phone->setFont(ui::Font::system(16));
@@ -70,8 +71,8 @@ PhoneCheckBox PhoneCheckBox::make(ui::Rect frame, const Style& style) {
     const double firstRule = phoneRow.maxY() + kPhoneBoxRuleGap;
     parts.box->addSubview(phoneBoxRule(firstRule, width));
 
-    const ui::Rect codeRow{kPhoneBoxInset, firstRule + kPhoneBoxRuleHeight + kPhoneBoxRuleGap, kPhoneBoxLabelWidth,
-                           kPhoneBoxRowHeight};
+    const ui::Rect codeRow{kPhoneBoxInset, firstRule + kPhoneBoxRuleHeight + kPhoneBoxRuleGap,
+                           kPhoneBoxLabelWidth, kPhoneBoxRowHeight};
     parts.box->addSubview(phoneBoxLabel("验  证  码:", codeRow, style.codeLabelFont));
     parts.code = phoneBoxField({fieldLeft, codeRow.y(), style.codeFieldWidth, kPhoneBoxRowHeight});
     parts.code->setFont(ui::Font::system(16));

@@ -7,6 +7,7 @@
 
 #include "foundation/DataGetters.h"
 #include "foundation/Utf16.h"
+#include "platform/ui/TextField.h"
 
 namespace lumesca::PhoneCheckRules {
 
@@ -33,6 +34,15 @@ bool acceptsEdit(Form form, std::size_t maxLength, std::string_view current, ui:
     const std::size_t currentLength = Utf16::length(current);
     const std::size_t replaced = std::min(range.length, currentLength);
     return currentLength - replaced + Utf16::length(replacement) <= maxLength;
+}
+
+bool acceptsFieldEdit(Form form, const ui::TextField& field, const ui::TextField* phone,
+                      const ui::TextField* code, ui::TextRange range, std::string_view replacement) {
+    const bool isPhone = &field == phone;
+    if (!isPhone && &field != code) {
+        return true;
+    }
+    return acceptsEdit(form, isPhone ? kPhoneLength : kMaxCodeLength, field.text(), range, replacement);
 }
 
 std::string refusalText(const nlohmann::json& reply, std::string_view key) {

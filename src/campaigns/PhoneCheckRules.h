@@ -8,6 +8,10 @@
 
 #include "platform/ui/TextRange.h"
 
+namespace ui {
+class TextField;
+}
+
 // The rules of the two phone checks for prizes: the full event page and the shake page's panel. They ask
 // the same things of a phone number and a code but do not agree on the details, so each rule names the
 // form it serves.
@@ -37,6 +41,10 @@ bool acceptsCode(Form form, std::string_view code);
 // takes digits only.
 bool acceptsEdit(Form form, std::size_t maxLength, std::string_view current, ui::TextRange range,
                  std::string_view replacement);
+// The same for an edit of one of a screen's fields: the phone field takes 11 characters, the code field 6,
+// and any other field every edit.
+bool acceptsFieldEdit(Form form, const ui::TextField& field, const ui::TextField* phone,
+                      const ui::TextField* code, ui::TextRange range, std::string_view replacement);
 // The server's text of a refusal: the reply's value under `key` ("msg" or "desc") as text, empty when it
 // has none.
 std::string refusalText(const nlohmann::json& reply, std::string_view key);

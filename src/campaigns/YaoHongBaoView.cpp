@@ -4,8 +4,8 @@
 #include "campaigns/CampaignShare.h"
 #include "campaigns/YaoHongBaoDelegate.h"
 #include "foundation/DataGetters.h"
-#include "foundation/sqliteADO.h"
 #include "foundation/Utf16.h"
+#include "foundation/sqliteADO.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/sdk/MarqueeLabel.h"
 #include "platform/ui/AttributedString.h"
@@ -57,8 +57,8 @@ void YaoHongBaoView::showYaoyiYao() {
 
     imgYaoBk_ = yaoHongBaoArt("yaoyiyaobg@2x", {width / 2 - 102 * sy, 30 * sy, 204 * sy, 207 * sy});
     imgYaoyiyao_ = yaoHongBaoArt("yaoyiyao@2x", {width / 2 - 63 * sy, 64 * sy, 156 * sy, 170 * sy});
-    imgText_ = yaoHongBaoArt("yaoyiyaotext@2x",
-                             {width / 2 - 152.5 * sx, imgYaoBk_->frame().maxY() + 10 * sy, 305 * sx, 85 * sy});
+    imgText_ = yaoHongBaoArt(
+        "yaoyiyaotext@2x", {width / 2 - 152.5 * sx, imgYaoBk_->frame().maxY() + 10 * sy, 305 * sx, 85 * sy});
     addSubview(imgYaoBk_);
     addSubview(imgYaoyiyao_);
     addSubview(imgText_);
@@ -69,14 +69,14 @@ void YaoHongBaoView::showYaoyiYao() {
     labTip_->setTextColor(ui::Color::black());
     RefreshLotteryTime();
     const ui::Rect firstTip = labTip_->frame();
-    tipBackground_ = yaoHongBaoArt("yaoyiyaobutton_normal@2x",
-                                   {firstTip.x() - 10 * sx, firstTip.y() - 15 * sy, firstTip.width() + 20 * sx,
-                                    firstTip.height() + 30 * sy});
+    tipBackground_ =
+        yaoHongBaoArt("yaoyiyaobutton_normal@2x", {firstTip.x() - 10 * sx, firstTip.y() - 15 * sy,
+                                                   firstTip.width() + 20 * sx, firstTip.height() + 30 * sy});
     addSubview(tipBackground_);
     addSubview(labTip_);
 
-    btnMyHongbao_ = ui::make<ui::Button>(ui::Rect{width / 2 - 80 * sx, labTip_->frame().maxY() + 20 * sy,
-                                                  160 * sx, 30 * sy});
+    btnMyHongbao_ = ui::make<ui::Button>(
+        ui::Rect{width / 2 - 80 * sx, labTip_->frame().maxY() + 20 * sy, 160 * sx, 30 * sy});
     btnMyHongbao_->setTitle(std::string(kMyHongbaoTitle));
     btnMyHongbao_->setTitleColor(ui::Color::hex("#f3d246"));
     btnMyHongbao_->addTarget(selfAs(this), &YaoHongBaoView::ShowMyHongbao, ui::ControlEvent::TouchUpInside);
@@ -91,13 +91,15 @@ void YaoHongBaoView::showYaoyiYao() {
     const std::string shareText = kShareTips;
     const std::string shareLink = "点击分享>>";
     ui::AttributedString shareTips(shareText, {.foregroundColor = ui::Color::white()});
-    shareTips.addForegroundColor({Utf16::length(shareText) - Utf16::length(shareLink), Utf16::length(shareLink)},
-                                 ui::Color::rgb(53, 195, 169));
+    shareTips.addForegroundColor(
+        {Utf16::length(shareText) - Utf16::length(shareLink), Utf16::length(shareLink)},
+        ui::Color::rgb(53, 195, 169));
     labShareTips_ = ui::make<ui::Label>(ui::Rect{0, btnDetail_->frame().y(), width, 0});
     labShareTips_->setNumberOfLines(0);
     labShareTips_->setTextAlignment(ui::TextAlignment::Center);
     labShareTips_->setAttributedText(shareTips);
-    labShareTips_->setFrame({0, btnDetail_->frame().y(), width, labShareTips_->sizeThatFits({width, 10000}).height});
+    labShareTips_->setFrame(
+        {0, btnDetail_->frame().y(), width, labShareTips_->sizeThatFits({width, 10000}).height});
     labShareTips_->setUserInteractionEnabled(true);
     auto tap = ui::make<ui::TapGestureRecognizer>();
     tap->addTarget(this, [weak = std::weak_ptr<YaoHongBaoView>(selfAs(this))](ui::GestureRecognizer&) {
@@ -177,12 +179,13 @@ void YaoHongBaoView::ShowMyHongbao(ui::Control&) {
 }
 
 void YaoHongBaoView::Share() {
-    CampaignShare::chooseClass(sqliteADO::queryAllGroupFromDB(), selfAs(this), [weak = std::weak_ptr<YaoHongBaoView>(selfAs(this))](
-                                                 const std::string& groupId) {
-        if (const auto shakeView = weak.lock()) {
-            shakeView->shareToClass(groupId);
-        }
-    });
+    CampaignShare::chooseClass(
+        sqliteADO::queryAllGroupFromDB(), selfAs(this),
+        [weak = std::weak_ptr<YaoHongBaoView>(selfAs(this))](const std::string& groupId) {
+            if (const auto shakeView = weak.lock()) {
+                shakeView->shareToClass(groupId);
+            }
+        });
 }
 
 void YaoHongBaoView::shareToClass(const std::string& groupId) {

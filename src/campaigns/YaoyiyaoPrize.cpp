@@ -51,7 +51,8 @@ void YaoyiyaoPrize::fillCounters(ui::Button& button, double sideInset) {
 
 void YaoyiyaoPrize::fitTitle(ui::Button& button, const std::string& title, double sideInset) {
     button.setTitle(title);
-    const double width = FontSizeUtil::sizeOfString_withFont(title, ui::Font::system(kYaoyiyaoCountersFont)).width;
+    const double width =
+        FontSizeUtil::sizeOfString_withFont(title, ui::Font::system(kYaoyiyaoCountersFont)).width;
     auto frame = button.frame();
     frame.origin.x = (ui::Screen::main().width() - width) / 2 - sideInset;
     frame.size.width = width + 2 * sideInset;

@@ -65,7 +65,8 @@ void YaoyiyaoResultVIew::setResultSuc_winPrice_Type(std::int64_t shakesLeft, std
     }
     placeUnderTitle(ui::Screen::main().width() / 2 - 110, 220);
     showPrize(prize.amountText, prize.kindText);
-    YaoyiyaoPrize::fitTitle(*btnLeftNum_, YaoyiyaoPrize::leftShakesTitle(shakesLeft), 10 * resultViewScaleX());
+    YaoyiyaoPrize::fitTitle(*btnLeftNum_, YaoyiyaoPrize::leftShakesTitle(shakesLeft),
+                            10 * resultViewScaleX());
 }
 
 void YaoyiyaoResultVIew::placeUnderTitle(double left, double width) {

@@ -32,7 +32,8 @@ class YaoyiyaoResultVIew : public YaoyiyaoResultBase {
     void tellClosed() override;
 
   private:
-    // Puts the title at `left` (centred when 0), fitted to `width`, and the panel and counters button under it.
+    // Puts the title at `left` (centred when 0), fitted to `width`, and the panel and counters button under
+    // it.
     void placeUnderTitle(double left, double width);
 };
 

@@ -71,7 +71,8 @@ void YaoyiyaoSucView::showQcode() {
     auto code = ui::make<ui::ImageView>(ui::Image::named("qcode.png"));
     code->setFrame({button.x(), (height - side) / 2, side, side});
     viewQcode_->addSubview(code);
-    auto rule = ui::make<ui::View>(ui::Rect{code->frame().maxX() + 10, code->frame().y() + 5, 0.5, side - 10});
+    auto rule =
+        ui::make<ui::View>(ui::Rect{code->frame().maxX() + 10, code->frame().y() + 5, 0.5, side - 10});
     rule->setBackgroundColor(ui::Color::gray());
     viewQcode_->addSubview(rule);
     const double noteLeft = rule->frame().maxX() + 10;

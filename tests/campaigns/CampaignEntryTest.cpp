@@ -37,7 +37,8 @@ TEST_F(CampaignEntryTest, AHomeBannerOfTheCampaignOpensAWorkingShakePage) {
     banner->adsAction = "activity";
     MainViewControllerRoutes::openAd(*tab, banner, {});
     advance(1);
-    const auto shakePage = std::dynamic_pointer_cast<MainHongbaoViewController>(navigation->topViewController());
+    const auto shakePage =
+        std::dynamic_pointer_cast<MainHongbaoViewController>(navigation->topViewController());
     ASSERT_TRUE(shakePage);
     EXPECT_EQ(shakePage->title(), MainHongbaoViewController::kTitle);
     EXPECT_EQ(shakePage->currentContent(), shakePage->yaoHongbao());

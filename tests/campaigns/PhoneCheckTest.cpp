@@ -80,18 +80,19 @@ TEST_F(PhoneCheckTest, ThePageAndThePanelCheckNumbersAndCodesByTheirOwnRules) {
         bool panel;  // the panel sends it
     };
     const std::vector<Case> cases{
-        {"13800000000", "123456", true, true},   {"23800000000", "123456", false, true},
-        {"13800000000", "1234", true, false},    {"13800000000", "12345", true, false},
-        {"13800000000", "123", false, false},    {"1380000000", "123456", false, false},
+        {"13800000000", "123456", true, true},    {"23800000000", "123456", false, true},
+        {"13800000000", "1234", true, false},     {"13800000000", "12345", true, false},
+        {"13800000000", "123", false, false},     {"1380000000", "123456", false, false},
         {"ab13800000000", "123456", true, false}, {"", "123456", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.phone) + " / " + c.code);
-        EXPECT_EQ(PhoneCheckRules::acceptsPhone(Form::Page, c.phone) && PhoneCheckRules::acceptsCode(Form::Page, c.code),
+        EXPECT_EQ(PhoneCheckRules::acceptsPhone(Form::Page, c.phone) &&
+                      PhoneCheckRules::acceptsCode(Form::Page, c.code),
                   c.page);
-        EXPECT_EQ(
-            PhoneCheckRules::acceptsPhone(Form::Panel, c.phone) && PhoneCheckRules::acceptsCode(Form::Panel, c.code),
-            c.panel);
+        EXPECT_EQ(PhoneCheckRules::acceptsPhone(Form::Panel, c.phone) &&
+                      PhoneCheckRules::acceptsCode(Form::Panel, c.code),
+                  c.panel);
     }
 
     const auto page = openVerifyPage();
@@ -104,7 +105,8 @@ TEST_F(PhoneCheckTest, ThePageAndThePanelCheckNumbersAndCodesByTheirOwnRules) {
             const auto& code = onPage ? page->codeTextField() : panel->txtCheckCode();
             phone->setText(c.phone);
             code->setText(c.code);
-            (onPage ? page->confirmClicked(*page->confirmButton()) : panel->confirmClicked(*panel->btnConfirm()));
+            (onPage ? page->confirmClicked(*page->confirmButton())
+                    : panel->confirmClicked(*panel->btnConfirm()));
             if (onPage ? c.page : c.panel) {
                 ASSERT_TRUE(waitUntil([&] { return gatewayCalls("sendTelCode") == sent + 1; }));
                 ++sent;
@@ -114,8 +116,10 @@ TEST_F(PhoneCheckTest, ThePageAndThePanelCheckNumbersAndCodesByTheirOwnRules) {
                 EXPECT_EQ(call->field("deviceid"), os::Device::current().vendorIdentifier());
                 EXPECT_TRUE(showsTip("验证码错误"));
             } else {
-                const bool phoneOk = PhoneCheckRules::acceptsPhone(onPage ? Form::Page : Form::Panel, c.phone);
-                EXPECT_TRUE(driver->findByText(phoneOk ? PhoneCheckRules::kBadCode : PhoneCheckRules::kBadPhone));
+                const bool phoneOk =
+                    PhoneCheckRules::acceptsPhone(onPage ? Form::Page : Form::Panel, c.phone);
+                EXPECT_TRUE(
+                    driver->findByText(phoneOk ? PhoneCheckRules::kBadCode : PhoneCheckRules::kBadPhone));
             }
             advance(2);
             runPending();

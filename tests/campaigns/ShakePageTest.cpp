@@ -34,8 +34,8 @@ const json kShakeNoPrize = {{"result", "1"}, {"wining_price", 0}, {"type", 2}};
 class ShakePageTest : public ShakePageFixture {
   protected:
     bool showsResult() const {
-        return page->currentContent() &&
-               (page->currentContent() == page->resultViewSuc() || page->currentContent() == page->resultViewFailed());
+        return page->currentContent() && (page->currentContent() == page->resultViewSuc() ||
+                                          page->currentContent() == page->resultViewFailed());
     }
     bool vibrated() const { return !av::SystemSound::shared().played().empty(); }
 };
@@ -137,7 +137,8 @@ TEST_F(ShakePageTest, ShakesThatDrawNothingShowWhyAndKeepTheShakes) {
     const std::vector<Case> cases{
         {"before today's hours", "2026-02-10 07:59:59", kShakes, std::nullopt, "今天活动还未开始", 0},
         {"after the last day", "2026-03-01 09:00:00", kShakes, std::nullopt, "活动已经结束", 0},
-        {"no shakes left", "2026-02-10 09:00:00", 0, std::nullopt, MainHongbaoViewController::kNoShakesLeft, 0},
+        {"no shakes left", "2026-02-10 09:00:00", 0, std::nullopt, MainHongbaoViewController::kNoShakesLeft,
+         0},
         {"refused draw", "2026-02-10 09:00:00", kShakes,
          ServerReply::encrypted({{"result", "0"}, {"msg", "活动太火爆了"}}), "活动太火爆了", 1},
         {"failed draw", "2026-02-10 09:00:00", kShakes, ServerReply::httpError(500),

@@ -36,11 +36,15 @@ class ShakeResultViewsTest : public CampaignFixture {
         HttpRequestManager::resetForTesting();
         logInAs("1001");
         setNow("2026-02-10 09:00:00");
-        ActivityDataModal::sharedInstance().saveActivityDetail(
-            {{"lottery_number", 2}, {"lottery_num", 4}, {"lottery_sdate", "2026-02-01"},
-             {"lottery_edate", "2026-02-28"}, {"starttime", 8}, {"endtime", 20}});
-        servers.gateway.onCommand("wenku/gethasdownloadtimes",
-                                  [](const ServerCall&) { return ServerReply::plain({{"resttimes", 5}}); });
+        ActivityDataModal::sharedInstance().saveActivityDetail({{"lottery_number", 2},
+                                                                {"lottery_num", 4},
+                                                                {"lottery_sdate", "2026-02-01"},
+                                                                {"lottery_edate", "2026-02-28"},
+                                                                {"starttime", 8},
+                                                                {"endtime", 20}});
+        servers.gateway.onCommand("wenku/gethasdownloadtimes", [](const ServerCall&) {
+            return ServerReply::plain({{"resttimes", 5}});
+        });
         host = ui::make<ui::ViewController>();
         driver.emplace(host);
     }

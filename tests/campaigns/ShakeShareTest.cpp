@@ -12,8 +12,8 @@
 #include "campaigns/YaoyiyaoSucView.h"
 #include "foundation/ADTIMContacter.h"
 #include "foundation/ADTIMGroup.h"
-#include "foundation/sqliteADO.h"
 #include "foundation/SqliteDataManager.h"
+#include "foundation/sqliteADO.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/sdk/WeChatApi.h"
 #include "platform/ui/Alert.h"
@@ -136,7 +136,8 @@ TEST_F(ShakeShareTest, TheShakeViewsClassShareRewardsOnlyAGoodReply) {
 
 TEST_F(ShakeShareTest, RulePagesOpenMarkedWebLinksAndShareToTheChosenClass) {
     storeClasses({{"1034501", "一年级一班"}, {"1034602", "二年级三班"}});
-    auto rules = ActivityDetailViewController::initWithURL_shared("http://gateway.test/redbag?userId=1001", false);
+    auto rules =
+        ActivityDetailViewController::initWithURL_shared("http://gateway.test/redbag?userId=1001", false);
     navigation->pushViewController(rules, false);
     runPending();
     EXPECT_EQ(rules->viewDetail()->request()->url, "http://gateway.test/redbag?userId=1001");
@@ -147,7 +148,8 @@ TEST_F(ShakeShareTest, RulePagesOpenMarkedWebLinksAndShareToTheChosenClass) {
         std::optional<std::string> opens;
     };
     const std::vector<Link> links{
-        {"playvideo:*&%5Ehttp://gateway.test/redbagList?userId=1001", "http://gateway.test/redbagList?userId=1001"},
+        {"playvideo:*&%5Ehttp://gateway.test/redbagList?userId=1001",
+         "http://gateway.test/redbagList?userId=1001"},
         {"https://gateway.test/rule#playvideo:*&%5Ehttps://gateway.test/more", "https://gateway.test/more"},
         {"playvideo:*&%5Ejavascript:alert(1)", std::nullopt},
         {"playvideo:*&%5Efile:///etc/passwd", std::nullopt},
@@ -156,7 +158,8 @@ TEST_F(ShakeShareTest, RulePagesOpenMarkedWebLinksAndShareToTheChosenClass) {
         SCOPED_TRACE(link.url);
         EXPECT_FALSE(rules->viewDetail()->clickLink({link.url}));
         runPending();
-        const auto top = std::dynamic_pointer_cast<ActivityDetailViewController>(navigation->topViewController());
+        const auto top =
+            std::dynamic_pointer_cast<ActivityDetailViewController>(navigation->topViewController());
         ASSERT_TRUE(top);
         if (link.opens) {
             top->view();
