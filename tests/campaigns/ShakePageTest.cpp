@@ -20,6 +20,7 @@
 #include "platform/os/UserDefaults.h"
 #include "platform/sdk/MarqueeLabel.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
@@ -231,6 +232,27 @@ TEST_F(ShakePageTest, ATeacherVerifiesAPhoneNumberFirstAndAParentDoesNot) {
     openPage();
     EXPECT_EQ(page->currentContent(), page->yaoHongbao());
     EXPECT_FALSE(page->chekPhoneNum());
+}
+
+TEST_F(ShakePageTest, TheKeyboardLiftsThePhoneCheckOnlyAsFarAsItCoversTheBoxAndOnlyOnce) {
+    storeCampaign(kShakes, 1);
+    openPage();
+    const auto& panel = page->chekPhoneNum();
+    ASSERT_EQ(page->currentContent(), panel);
+    const double resting = panel->frame().y();
+    const double keyboard = panel->inputHeight() + 40;
+    const json notice = {{ui::kKeyboardFrameEndKey, {{"x", 0}, {"y", 0}, {"width", 375}, {"height", keyboard}}},
+                         {ui::kKeyboardAnimationDurationKey, 0.25}};
+    auto& center = os::NotificationCenter::defaultCenter();
+    center.post(ui::kKeyboardWillHideNotification, notice);
+    EXPECT_EQ(panel->frame().y(), resting) << "nothing to lower";
+    center.post(ui::kKeyboardWillShowNotification, notice);
+    center.post(ui::kKeyboardWillShowNotification, notice);
+    EXPECT_TRUE(page->isUp());
+    EXPECT_DOUBLE_EQ(panel->frame().y(), resting - 40);
+    center.post(ui::kKeyboardWillHideNotification, notice);
+    EXPECT_FALSE(page->isUp());
+    EXPECT_DOUBLE_EQ(panel->frame().y(), resting);
 }
 
 TEST_F(ShakePageTest, TheTipLineShowsTheDayOrTheCountersAndTheMarqueeFollowsTheCampaignPush) {
