@@ -155,8 +155,10 @@ TEST_F(ShakePageTest, ShakesThatDrawNothingShowWhyAndKeepTheShakes) {
         }
         const std::size_t callsBefore = gatewayCalls("getWningInfo");
         openPage();
+        // The tip line may read the same as the tip: the tip is the one more view with the text.
+        const std::size_t alreadyShown = driver->findAllByText(c.tip).size();
         driver->shake();
-        ASSERT_TRUE(showsTip(c.tip));
+        ASSERT_TRUE(waitUntil([&] { return driver->findAllByText(c.tip).size() > alreadyShown; }));
         ASSERT_TRUE(waitUntil([&] { return !page->isShaking(); }));
         EXPECT_EQ(gatewayCalls("getWningInfo") - callsBefore, c.draws);
         EXPECT_EQ(vibrated(), c.draws == 1);
