@@ -164,6 +164,10 @@ std::int64_t ActivityDataModal::isActivity() const {
     if (activityInteger32(kActivityHasLottery) == 0) {
         return kNoCampaign;
     }
+    return statusOfStoredDays();
+}
+
+std::int64_t ActivityDataModal::statusOfStoredDays() const {
     const std::string now = LocalTimeUtil::getCurrentTime();
     const std::string clock = now.size() >= 19 ? now.substr(11, 8) : std::string{};
     const std::string firstMoment = activityText("lottery_sdate") + " 00:00:00";

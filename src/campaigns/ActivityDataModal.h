@@ -43,6 +43,9 @@ class ActivityDataModal {
     void saveActivityDetail(const nlohmann::json& reply);
     // The campaign's status now, from the stored days and hours (both ends inclusive).
     std::int64_t isActivity() const;
+    // The same from the stored days and hours alone, whether a campaign is stored or not (never
+    // kNoCampaign): what the shake page's tip line goes by.
+    std::int64_t statusOfStoredDays() const;
     // The status's text; nothing for kRunning and unknown values.
     static std::optional<std::string> getAcitvityStatuString(std::int64_t status);
     // The smaller of the cap and the sum of the four chance counters.

@@ -269,6 +269,29 @@ void UiDriver::shake() {
     }
 }
 
+std::shared_ptr<ui::Responder> UiDriver::motionTarget() const {
+    std::shared_ptr<ui::Responder> target = window_->firstResponder();
+    return target ? target : topViewController();
+}
+
+void UiDriver::shakeBegin() {
+    if (const auto target = motionTarget()) {
+        target->motionBegan(ui::MotionType::Shake);
+    }
+}
+
+void UiDriver::shakeEnd() {
+    if (const auto target = motionTarget()) {
+        target->motionEnded(ui::MotionType::Shake);
+    }
+}
+
+void UiDriver::shakeCancel() {
+    if (const auto target = motionTarget()) {
+        target->motionCancelled(ui::MotionType::Shake);
+    }
+}
+
 std::shared_ptr<ui::Alert> UiDriver::visibleAlert() const {
     const auto alerts = ui::Alert::visibleAlerts(window_);
     return alerts.empty() ? nullptr : alerts.back();

@@ -60,6 +60,11 @@ class UiDriver {
     // Types into a text field or text view character by character, through its delegate.
     bool type(const std::shared_ptr<ui::View>& input, std::string_view text);
     void shake();
+    // The halves of a shake, for screens that act between its start and its end: each goes to the first
+    // responder (or the top controller), as shake() does.
+    void shakeBegin();
+    void shakeEnd();
+    void shakeCancel();
 
     std::shared_ptr<ui::Alert> visibleAlert() const;
     // Presses the button with this title on the front-most alert.
@@ -78,6 +83,8 @@ class UiDriver {
   private:
     // Whether a touch at the view's centre reaches it (nothing on top, everything on the way reachable).
     bool reachable(const std::shared_ptr<ui::View>& view) const;
+    // Where motions go: the first responder, else the top controller.
+    std::shared_ptr<ui::Responder> motionTarget() const;
 
     std::shared_ptr<ui::Window> window_;
 };
