@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include "platform/ui/ScriptCommand.h"
 
@@ -96,7 +96,8 @@ std::string CommandLine::usage(const std::string& program) {
         "Script commands (TEXT is a text on screen; quote it as \"TEXT\" to keep its spaces):\n"
         "  tap TEXT | tap #TAG | tap @Class    type TEXT (into the focused input)    focus TEXT\n"
         "  swipe left|right|up|down [TEXT]     long-press TEXT SECONDS               alert BUTTON\n"
-        "  back                                wait SECONDS                          wait-for TEXT [SECONDS]\n"
+        "  back                                wait SECONDS                          wait-for TEXT "
+        "[SECONDS]\n"
         "  expect TEXT                         shake                                 screen\n"
         "  shot NAME                           quit\n"
         "A line that fails names its number and the texts on screen, on standard error. Every wait ends\n"

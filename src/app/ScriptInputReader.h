@@ -16,7 +16,8 @@ class ScriptInputReader {
     // grow the buffer without end.
     static constexpr std::size_t kLongestLine = 64 * 1024;
 
-    ScriptInputReader(int descriptor, std::function<void(std::string line)> onLine, std::function<void()> onEnd);
+    ScriptInputReader(int descriptor, std::function<void(std::string line)> onLine,
+                      std::function<void()> onEnd);
     ScriptInputReader(const ScriptInputReader&) = delete;
     ScriptInputReader& operator=(const ScriptInputReader&) = delete;
     ~ScriptInputReader();

@@ -22,7 +22,8 @@ class ScriptedRun {
     // The lines of a script file, each checked before the app starts, so a mistyped line never leaves a
     // run half done. Nothing (and `error` set, naming the line) for a file that cannot be read or a line
     // that is not a command.
-    static std::optional<std::vector<std::string>> readFile(const std::filesystem::path& file, std::string& error);
+    static std::optional<std::vector<std::string>> readFile(const std::filesystem::path& file,
+                                                            std::string& error);
 
     // Starts running `lines`, or standard input's lines when there are none, on the main loop.
     ScriptedRun(bool strict, std::optional<std::vector<std::string>> lines, ui::ScriptedFinger::Hooks hooks);

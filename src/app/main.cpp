@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
     const auto report = [&errors](const std::string& message) {
         errors.write(fmt::format("{}: {}\n", kProgram, message));
     };
-    const auto takePicture = [&pictures](ui::Window& window, const std::string& label) -> std::optional<std::string> {
+    const auto takePicture = [&pictures](ui::Window& window,
+                                         const std::string& label) -> std::optional<std::string> {
         if (!pictures) {
             return "pictures are not being taken (see --screenshots)";
         }
@@ -117,7 +118,8 @@ int main(int argc, char** argv) {
 
     lumesca::app::TopScreenWatcher watcher;
     if (line->printScreen) {
-        watcher.addListener([&printer](ui::Window& window, const ui::ViewController* top) { printer.print(window, top); });
+        watcher.addListener(
+            [&printer](ui::Window& window, const ui::ViewController* top) { printer.print(window, top); });
     }
     if (pictures) {
         watcher.addListener([&](ui::Window& window, const ui::ViewController* top) {
@@ -161,7 +163,8 @@ int main(int argc, char** argv) {
             exitStatus = status;
             os::dispatch_main(end);
         };
-        script = std::make_unique<lumesca::app::ScriptedRun>(line->strict, std::move(scriptLines), std::move(hooks));
+        script = std::make_unique<lumesca::app::ScriptedRun>(line->strict, std::move(scriptLines),
+                                                             std::move(hooks));
     }
     os::RunLoop::main().run();
 

@@ -52,8 +52,10 @@ TEST(ScriptCommandTest, ReadsEachVerbAndItsArgument) {
         {"type \" a b \"", Verb::Type, Target::Text, " a b ", 0, 0, ui::SwipeDirection::Left},
         {"focus 请输入密码", Verb::Focus, Target::Text, "请输入密码", 0, 0, ui::SwipeDirection::Left},
         {"swipe up", Verb::Swipe, Target::Text, "", 0, 0, ui::SwipeDirection::Up},
-        {"swipe right 第一条 通知", Verb::Swipe, Target::Text, "第一条 通知", 0, 0, ui::SwipeDirection::Right},
-        {"long-press 按住 说话 1.5", Verb::LongPress, Target::Text, "按住 说话", 0, 1.5, ui::SwipeDirection::Left},
+        {"swipe right 第一条 通知", Verb::Swipe, Target::Text, "第一条 通知", 0, 0,
+         ui::SwipeDirection::Right},
+        {"long-press 按住 说话 1.5", Verb::LongPress, Target::Text, "按住 说话", 0, 1.5,
+         ui::SwipeDirection::Left},
         {"alert 确定", Verb::Alert, Target::Text, "确定", 0, 0, ui::SwipeDirection::Left},
         {"back", Verb::Back, Target::Text, "", 0, 0, ui::SwipeDirection::Left},
         {"wait 0.5", Verb::Wait, Target::Text, "", 0, 0.5, ui::SwipeDirection::Left},
@@ -143,7 +145,8 @@ class FingerScreen : public lumesca::test::GestureScreen {
         auto ask = ui::make<ui::Button>(ui::Rect{20, 400, 100, 40});
         ask->setTitle("删除");
         ask->addAction(ui::ControlEvent::TouchUpInside, [this](ui::Control&) {
-            auto alert = ui::make<ui::AlertView>("提示", "确定删除吗?", "取消", std::vector<std::string>{"删除"});
+            auto alert =
+                ui::make<ui::AlertView>("提示", "确定删除吗?", "取消", std::vector<std::string>{"删除"});
             alert->setHandler([this](ui::Alert& shown, int index) {
                 events.push_back("alert " + shown.buttonTitleAt(index));
             });
@@ -226,29 +229,16 @@ class ScriptedFingerTest : public lumesca::test::UiFixture {
 
 TEST_F(ScriptedFingerTest, EachCommandReachesTheScreenAsAPersonsFingerWould) {
     const auto run = runScript({
-        "tap 发送",
-        "tap #7",
-        "focus 姓名",
-        "type 王老师",
-        "swipe left 作业",
+        "tap 发送",          "tap #7",   "focus 姓名",         "type 王老师", "swipe left 作业",
         "swipe left",  // the middle of the screen is the page strip
-        "long-press 作业 2",
-        "tap 删除",
-        "alert 删除",
-        "shake",
-        "screen",
-        "shot 作业/../首页",
-        "tap 稍后",
-        "wait-for 已发送",
-        "expect 已发",
-        "back",
-        "expect 首页",
-        "quit",
-        "tap 这一行不会运行",
+        "long-press 作业 2", "tap 删除", "alert 删除",         "shake",       "screen",
+        "shot 作业/../首页", "tap 稍后", "wait-for 已发送",    "expect 已发", "back",
+        "expect 首页",       "quit",     "tap 这一行不会运行",
     });
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.reports.empty()) << run.reports.front();
-    EXPECT_EQ(screen->events, (std::vector<std::string>{"send", "send", "swipe", "press", "release", "alert 删除", "shake"}));
+    EXPECT_EQ(screen->events,
+              (std::vector<std::string>{"send", "send", "swipe", "press", "release", "alert 删除", "shake"}));
     EXPECT_EQ(screen->name->text(), "王老师");
     EXPECT_DOUBLE_EQ(screen->pages->contentOffset().x, 200);
     EXPECT_EQ(run.shots, std::vector<std::string>{"作业/../首页"});
@@ -275,7 +265,8 @@ TEST_F(ScriptedFingerTest, WaitsRunOnTheClockAndEveryWaitIsBounded) {
     const auto run = runScript({"tap 稍后", "wait-for 已发送 1", "wait-for 已发送"});
     EXPECT_EQ(run.status, 1);
     ASSERT_EQ(run.reports.size(), 1u);
-    EXPECT_TRUE(run.reports[0].starts_with("script line 2: wait-for 已发送 1: \"已发送\" did not show within 1 s; the screen shows:"))
+    EXPECT_TRUE(run.reports[0].starts_with(
+        "script line 2: wait-for 已发送 1: \"已发送\" did not show within 1 s; the screen shows:"))
         << run.reports[0];
     EXPECT_NE(driver->findByText("已发送"), nullptr);
 }
@@ -286,7 +277,8 @@ TEST_F(ScriptedFingerTest, AStrictScriptEndsAtTheFirstLineThatFindsNothingNaming
     EXPECT_EQ(strict.status, 1);
     ASSERT_EQ(strict.reports.size(), 1u);
     const std::string& report = strict.reports[0];
-    EXPECT_TRUE(report.starts_with("script line 4: tap 登录: \"登录\" does not show; the screen shows:")) << report;
+    EXPECT_TRUE(report.starts_with("script line 4: tap 登录: \"登录\" does not show; the screen shows:"))
+        << report;
     for (const char* shown : {"\"作业\"", "\"发送\"", "\"姓名\""}) {
         EXPECT_NE(report.find(shown), std::string::npos) << shown;
     }
@@ -320,7 +312,8 @@ TEST_F(ScriptedFingerTest, WhatAPersonCouldNotDoIsReportedWithItsReason) {
         const auto run = runScript({mistake.line}, true);
         EXPECT_EQ(run.status, 1);
         ASSERT_EQ(run.reports.size(), 1u);
-        EXPECT_TRUE(run.reports[0].starts_with(fmt::format("script line 1: {}: {}", mistake.line, mistake.problem)))
+        EXPECT_TRUE(
+            run.reports[0].starts_with(fmt::format("script line 1: {}: {}", mistake.line, mistake.problem)))
             << run.reports[0];
     }
     EXPECT_TRUE(screen->events.empty());
@@ -329,11 +322,14 @@ TEST_F(ScriptedFingerTest, WhatAPersonCouldNotDoIsReportedWithItsReason) {
 TEST_F(ScriptedFingerTest, CoveredViewsAndAnAlertsMissingButtonAreNotPressed) {
     auto run = runScript({"tap 删除", "alert 好的"}, true);
     ASSERT_EQ(run.reports.size(), 1u);
-    EXPECT_EQ(run.reports[0], "script line 2: alert 好的: the alert has no button \"好的\"; its buttons: \"取消\" \"删除\"");
+    EXPECT_EQ(run.reports[0],
+              "script line 2: alert 好的: the alert has no button \"好的\"; its buttons: \"取消\" \"删除\"");
     // The alert is still up and covers the screen.
     run = runScript({"tap 发送"}, true);
     ASSERT_EQ(run.reports.size(), 1u);
-    EXPECT_TRUE(run.reports[0].starts_with("script line 1: tap 发送: \"发送\" shows, but something covers it")) << run.reports[0];
+    EXPECT_TRUE(
+        run.reports[0].starts_with("script line 1: tap 发送: \"发送\" shows, but something covers it"))
+        << run.reports[0];
     EXPECT_TRUE(screen->events.empty());
 }
 
@@ -347,7 +343,8 @@ TEST_F(ScriptedFingerTest, BackLeavesPresentedScreensAndRefusesAtTheRoot) {
     run = runScript({"back"});
     EXPECT_EQ(run.status, 1);
     ASSERT_EQ(run.reports.size(), 1u);
-    EXPECT_TRUE(run.reports[0].starts_with("script line 1: back: there is nothing to go back from")) << run.reports[0];
+    EXPECT_TRUE(run.reports[0].starts_with("script line 1: back: there is nothing to go back from"))
+        << run.reports[0];
 }
 
 TEST_F(ScriptedFingerTest, LinesThatArriveLaterRunInOrderAndTheEndOfInputEndsTheScript) {
@@ -400,7 +397,8 @@ TEST_F(ScriptedFingerTest, PicturesAreNumberedPngsOfTheScreenAtItsScaleWithSafeN
 
     const auto bytes = os::readFile(*first);
     ASSERT_TRUE(bytes);
-    const auto picture = img::decodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+    const auto picture =
+        img::decodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width(), 640);
     EXPECT_EQ(picture->height(), 1136);

@@ -57,7 +57,8 @@ bool Finger::tap(const std::shared_ptr<View>& view) {
     }
     if (auto recognizer = fingerRecognizerAbove<TapGestureRecognizer>(
             view, [](TapGestureRecognizer& tap) { return tap.numberOfTapsRequired() == 1; })) {
-        return recognizer->simulateTap(recognizer->view()->convertPointFrom(fingerCenterOf(*view), view.get()));
+        return recognizer->simulateTap(
+            recognizer->view()->convertPointFrom(fingerCenterOf(*view), view.get()));
     }
     // A plain view inside a control (a button's label) taps the control; inside a row, the row.
     for (auto current = view; current; current = current->superview()) {
@@ -114,17 +115,21 @@ bool Finger::scroll(const std::shared_ptr<View>& view, SwipeDirection direction)
         const Size content = scroller->contentSize();
         // A scroll view whose content does not reach past it that way passes the swipe on to its parents; a
         // short list that bounces still moves up and down under the finger (pulling it down refreshes it).
-        const bool moves = sideways ? content.width > page.width
-                                    : content.height > page.height || scroller->bounces();
+        const bool moves =
+            sideways ? content.width > page.width : content.height > page.height || scroller->bounces();
         if (!moves) {
             continue;
         }
         const double distance = (sideways ? page.width : page.height) * kFingerScrollShare;
         switch (direction) {
-        case SwipeDirection::Left: return scroller->drag({distance, 0});
-        case SwipeDirection::Right: return scroller->drag({-distance, 0});
-        case SwipeDirection::Up: return scroller->drag({0, distance});
-        case SwipeDirection::Down: return scroller->drag({0, -distance});
+            case SwipeDirection::Left:
+                return scroller->drag({distance, 0});
+            case SwipeDirection::Right:
+                return scroller->drag({-distance, 0});
+            case SwipeDirection::Up:
+                return scroller->drag({0, distance});
+            case SwipeDirection::Down:
+                return scroller->drag({0, -distance});
         }
     }
     return false;

@@ -54,7 +54,8 @@ std::optional<std::filesystem::path> ScreenshotFolder::save(View& view, std::str
     const std::string_view bytes(reinterpret_cast<const char*>(png->data()), png->size());
     if (!os::writeFileAtomically(path, bytes,
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                                     std::filesystem::perms::group_read | std::filesystem::perms::others_read)) {
+                                     std::filesystem::perms::group_read |
+                                     std::filesystem::perms::others_read)) {
         return std::nullopt;
     }
     ++taken_;

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/os/TextTrim.h"
+
 namespace ui {
 namespace {
 
@@ -37,15 +39,6 @@ const std::map<std::string, ScriptVerbRule, std::less<>>& scriptVerbRules() {
         {"quit", {Verb::Quit, ScriptArgument::None}},
     };
     return rules;
-}
-
-std::string_view scriptTrim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
 }
 
 bool scriptLooksLikeNumber(std::string_view text) {
@@ -80,7 +73,7 @@ bool scriptLeadingText(std::string_view rest, std::string& text, bool& quoted, s
         return false;
     }
     text = std::string(rest.substr(1, close - 1));
-    after = scriptTrim(rest.substr(close + 1));
+    after = os::trimWhitespace(rest.substr(close + 1));
     return true;
 }
 
@@ -91,13 +84,14 @@ ScriptLine scriptError(std::string message) {
 }  // namespace
 
 ScriptLine parseScriptLine(std::string_view line) {
-    line = scriptTrim(line);
+    line = os::trimWhitespace(line);
     if (line.empty() || line.starts_with('#')) {
         return {};
     }
     const auto space = line.find_first_of(" \t");
     const std::string_view word = line.substr(0, space);
-    const std::string_view rest = space == std::string_view::npos ? std::string_view() : scriptTrim(line.substr(space));
+    const std::string_view rest =
+        space == std::string_view::npos ? std::string_view() : os::trimWhitespace(line.substr(space));
     const auto rule = scriptVerbRules().find(word);
     if (rule == scriptVerbRules().end()) {
         return scriptError(fmt::format("\"{}\" is not a command", word));
@@ -125,15 +119,17 @@ ScriptLine parseScriptLine(std::string_view line) {
     std::string_view textPart = rest;
     if (argument == ScriptArgument::Direction) {
         static const std::map<std::string, SwipeDirection, std::less<>> directions{
-            {"left", SwipeDirection::Left}, {"right", SwipeDirection::Right},
-            {"up", SwipeDirection::Up}, {"down", SwipeDirection::Down}};
+            {"left", SwipeDirection::Left},
+            {"right", SwipeDirection::Right},
+            {"up", SwipeDirection::Up},
+            {"down", SwipeDirection::Down}};
         const auto gap = rest.find_first_of(" \t");
         const auto direction = directions.find(rest.substr(0, gap));
         if (direction == directions.end()) {
             return scriptError("swipe needs a direction: left, right, up or down");
         }
         command.direction = direction->second;
-        textPart = gap == std::string_view::npos ? std::string_view() : scriptTrim(rest.substr(gap));
+        textPart = gap == std::string_view::npos ? std::string_view() : os::trimWhitespace(rest.substr(gap));
         if (textPart.empty()) {
             return {command, {}};
         }
@@ -144,8 +140,8 @@ ScriptLine parseScriptLine(std::string_view line) {
     if (!scriptLeadingText(textPart, command.text, quoted, after)) {
         return scriptError("a quoted text needs its closing quote");
     }
-    const bool takesSeconds = argument == ScriptArgument::TextAndSeconds ||
-                              argument == ScriptArgument::TextAndOptionalSeconds;
+    const bool takesSeconds =
+        argument == ScriptArgument::TextAndSeconds || argument == ScriptArgument::TextAndOptionalSeconds;
     std::string_view secondsText = after;
     if (takesSeconds && !quoted) {
         // Unquoted, the last word is the number of seconds when it reads as a number (one out of range is
@@ -153,7 +149,7 @@ ScriptLine parseScriptLine(std::string_view line) {
         const auto gap = textPart.find_last_of(" \t");
         const auto last = gap == std::string_view::npos ? std::string_view() : textPart.substr(gap + 1);
         if (!last.empty() && (scriptLooksLikeNumber(last) || argument == ScriptArgument::TextAndSeconds)) {
-            command.text = std::string(scriptTrim(textPart.substr(0, gap)));
+            command.text = std::string(os::trimWhitespace(textPart.substr(0, gap)));
             secondsText = last;
         }
     }
@@ -175,9 +171,11 @@ ScriptLine parseScriptLine(std::string_view line) {
     if (argument == ScriptArgument::Target && !quoted) {
         if (command.text.starts_with('#')) {
             const std::string_view digits = std::string_view(command.text).substr(1);
-            const auto [at, error] = std::from_chars(digits.data(), digits.data() + digits.size(), command.tag);
+            const auto [at, error] =
+                std::from_chars(digits.data(), digits.data() + digits.size(), command.tag);
             if (digits.empty() || error != std::errc() || at != digits.data() + digits.size()) {
-                return scriptError(fmt::format("\"{}\" is not a tag: # is followed by a whole number", command.text));
+                return scriptError(
+                    fmt::format("\"{}\" is not a tag: # is followed by a whole number", command.text));
             }
             command.target = ScriptCommand::Target::Tag;
         } else if (command.text.starts_with('@')) {

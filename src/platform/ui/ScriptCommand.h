@@ -16,7 +16,22 @@ namespace ui {
 // TEXT runs to the end of the line; written in double quotes it may start with "#" or "@", keep spaces at
 // its ends or end in a number. Blank lines and lines starting with "#" say nothing.
 struct ScriptCommand {
-    enum class Verb { Tap, Type, Focus, Swipe, LongPress, Alert, Back, Wait, WaitFor, Expect, Shake, Screen, Shot, Quit };
+    enum class Verb {
+        Tap,
+        Type,
+        Focus,
+        Swipe,
+        LongPress,
+        Alert,
+        Back,
+        Wait,
+        WaitFor,
+        Expect,
+        Shake,
+        Screen,
+        Shot,
+        Quit
+    };
     // What a tap looks for: a text on screen, a view's tag or its class.
     enum class Target { Text, Tag, ClassName };
 
@@ -27,7 +42,7 @@ struct ScriptCommand {
 
     Verb verb = Verb::Quit;
     Target target = Target::Text;
-    std::string text;     // the text, class name or picture name; empty when the verb takes none
+    std::string text;  // the text, class name or picture name; empty when the verb takes none
     int tag = 0;
     double seconds = 0;
     SwipeDirection direction = SwipeDirection::Left;

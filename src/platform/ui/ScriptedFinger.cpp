@@ -35,9 +35,12 @@ std::string scriptedFingerScreenTexts(const ViewFinder& finder) {
 
 std::string scriptedFingerTargetName(const ScriptCommand& command) {
     switch (command.target) {
-    case ScriptCommand::Target::Tag: return fmt::format("a view tagged {}", command.tag);
-    case ScriptCommand::Target::ClassName: return fmt::format("a {}", command.text);
-    case ScriptCommand::Target::Text: break;
+        case ScriptCommand::Target::Tag:
+            return fmt::format("a view tagged {}", command.tag);
+        case ScriptCommand::Target::ClassName:
+            return fmt::format("a {}", command.text);
+        case ScriptCommand::Target::Text:
+            break;
     }
     return fmt::format("\"{}\"", command.text);
 }
@@ -45,7 +48,9 @@ std::string scriptedFingerTargetName(const ScriptCommand& command) {
 }  // namespace
 
 ScriptedFinger::ScriptedFinger(Options options, Hooks hooks)
-    : options_(std::move(options)), hooks_(std::move(hooks)), self_(std::make_shared<ScriptedFinger*>(this)) {}
+    : options_(std::move(options)),
+      hooks_(std::move(hooks)),
+      self_(std::make_shared<ScriptedFinger*>(this)) {}
 
 ScriptedFinger::~ScriptedFinger() {
     *self_ = nullptr;
@@ -145,7 +150,8 @@ void ScriptedFinger::resumeAfter(double seconds, std::function<void()> then) {
 
 void ScriptedFinger::fail(const Outcome& outcome) {
     failed_ = true;
-    std::string message = fmt::format("script line {}: {}: {}", current_.number, current_.text, outcome.problem);
+    std::string message =
+        fmt::format("script line {}: {}: {}", current_.number, current_.text, outcome.problem);
     if (outcome.showTexts) {
         const auto window = Window::keyWindow();
         message += "; " + scriptedFingerScreenTexts(ViewFinder(window));
@@ -179,55 +185,66 @@ ScriptedFinger::Outcome ScriptedFinger::run(const ScriptCommand& command) {
     }
     Finger finger(window);
     switch (command.verb) {
-    case Verb::Tap: return tap(command, finger);
-    case Verb::Type:
-        if (!finger.typeIntoFocused(command.text)) {
-            return {Outcome::Kind::Failed, "no input has the focus (focus one first)", true};
-        }
-        return {};
-    case Verb::Focus: return focus(command, finger);
-    case Verb::Swipe: return swipe(command, finger);
-    case Verb::LongPress: return longPress(command, finger);
-    case Verb::Alert: {
-        const auto alert = finger.visibleAlert();
-        if (!alert) {
-            return {Outcome::Kind::Failed, "no alert shows", true};
-        }
-        if (!finger.answerAlert(command.text)) {
-            std::string buttons;
-            for (const auto& title : alert->buttonTitles()) {
-                buttons += fmt::format(" \"{}\"", title);
+        case Verb::Tap:
+            return tap(command, finger);
+        case Verb::Type:
+            if (!finger.typeIntoFocused(command.text)) {
+                return {Outcome::Kind::Failed, "no input has the focus (focus one first)", true};
             }
-            return {Outcome::Kind::Failed, fmt::format("the alert has no button \"{}\"; its buttons:{}",
-                                                       command.text, buttons),
-                    false};
+            return {};
+        case Verb::Focus:
+            return focus(command, finger);
+        case Verb::Swipe:
+            return swipe(command, finger);
+        case Verb::LongPress:
+            return longPress(command, finger);
+        case Verb::Alert: {
+            const auto alert = finger.visibleAlert();
+            if (!alert) {
+                return {Outcome::Kind::Failed, "no alert shows", true};
+            }
+            if (!finger.answerAlert(command.text)) {
+                std::string buttons;
+                for (const auto& title : alert->buttonTitles()) {
+                    buttons += fmt::format(" \"{}\"", title);
+                }
+                return {Outcome::Kind::Failed,
+                        fmt::format("the alert has no button \"{}\"; its buttons:{}", command.text, buttons),
+                        false};
+            }
+            return {};
         }
-        return {};
-    }
-    case Verb::Back: return back(finger);
-    case Verb::Wait: resumeAfter(command.seconds); return {Outcome::Kind::Waiting, {}, false};
-    case Verb::WaitFor: return waitFor(command);
-    case Verb::Expect:
-        if (!findText(finger, command.text)) {
-            return {Outcome::Kind::Failed, fmt::format("\"{}\" does not show", command.text), true};
+        case Verb::Back:
+            return back(finger);
+        case Verb::Wait:
+            resumeAfter(command.seconds);
+            return {Outcome::Kind::Waiting, {}, false};
+        case Verb::WaitFor:
+            return waitFor(command);
+        case Verb::Expect:
+            if (!findText(finger, command.text)) {
+                return {Outcome::Kind::Failed, fmt::format("\"{}\" does not show", command.text), true};
+            }
+            return {};
+        case Verb::Shake:
+            finger.shake();
+            return {};
+        case Verb::Screen:
+            if (hooks_.printScreen) {
+                hooks_.printScreen();
+            }
+            return {};
+        case Verb::Shot: {
+            if (!hooks_.shot) {
+                return {Outcome::Kind::Failed, "pictures are not being taken", false};
+            }
+            if (const auto problem = hooks_.shot(command.text)) {
+                return {Outcome::Kind::Failed, *problem, false};
+            }
+            return {};
         }
-        return {};
-    case Verb::Shake: finger.shake(); return {};
-    case Verb::Screen:
-        if (hooks_.printScreen) {
-            hooks_.printScreen();
-        }
-        return {};
-    case Verb::Shot: {
-        if (!hooks_.shot) {
-            return {Outcome::Kind::Failed, "pictures are not being taken", false};
-        }
-        if (const auto problem = hooks_.shot(command.text)) {
-            return {Outcome::Kind::Failed, *problem, false};
-        }
-        return {};
-    }
-    case Verb::Quit: break;
+        case Verb::Quit:
+            break;
     }
     return {};
 }
@@ -256,9 +273,12 @@ std::shared_ptr<View> ScriptedFinger::findText(const Finger& finger, const std::
 
 std::shared_ptr<View> ScriptedFinger::findTarget(const ScriptCommand& command, const Finger& finger) const {
     switch (command.target) {
-    case ScriptCommand::Target::Tag: return finger.finder().findByTag(command.tag);
-    case ScriptCommand::Target::ClassName: return finger.finder().findByClassName(command.text);
-    case ScriptCommand::Target::Text: break;
+        case ScriptCommand::Target::Tag:
+            return finger.finder().findByTag(command.tag);
+        case ScriptCommand::Target::ClassName:
+            return finger.finder().findByClassName(command.text);
+        case ScriptCommand::Target::Text:
+            break;
     }
     return findText(finger, command.text);
 }
@@ -266,7 +286,8 @@ std::shared_ptr<View> ScriptedFinger::findTarget(const ScriptCommand& command, c
 ScriptedFinger::Outcome ScriptedFinger::tap(const ScriptCommand& command, Finger& finger) {
     const auto view = findTarget(command, finger);
     if (!view) {
-        return {Outcome::Kind::Failed, fmt::format("{} does not show", scriptedFingerTargetName(command)), true};
+        return {Outcome::Kind::Failed, fmt::format("{} does not show", scriptedFingerTargetName(command)),
+                true};
     }
     if (!finger.finder().reachable(view)) {
         return {Outcome::Kind::Failed,
@@ -284,8 +305,8 @@ ScriptedFinger::Outcome ScriptedFinger::focus(const ScriptCommand& command, Fing
     for (const auto& view : finger.finder().visibleViews()) {
         if (dynamic_cast<TextInput*>(view.get()) && view->displayedText() == command.text) {
             if (!finger.tap(view)) {
-                return {Outcome::Kind::Failed, fmt::format("the input \"{}\" does not take the focus", command.text),
-                        false};
+                return {Outcome::Kind::Failed,
+                        fmt::format("the input \"{}\" does not take the focus", command.text), false};
             }
             return {};
         }
@@ -304,8 +325,9 @@ ScriptedFinger::Outcome ScriptedFinger::swipe(const ScriptCommand& command, Fing
         view = findText(finger, command.text);
     }
     if (!view) {
-        return {Outcome::Kind::Failed, command.text.empty() ? std::string("nothing shows to swipe")
-                                                            : fmt::format("\"{}\" does not show", command.text),
+        return {Outcome::Kind::Failed,
+                command.text.empty() ? std::string("nothing shows to swipe")
+                                     : fmt::format("\"{}\" does not show", command.text),
                 true};
     }
     if (!finger.swipe(view, command.direction) && !finger.scroll(view, command.direction)) {
@@ -321,7 +343,8 @@ ScriptedFinger::Outcome ScriptedFinger::longPress(const ScriptCommand& command, 
     }
     const auto recognizer = finger.pressDown(view);
     if (!recognizer) {
-        return {Outcome::Kind::Failed, fmt::format("\"{}\" does not answer a long press", command.text), false};
+        return {Outcome::Kind::Failed, fmt::format("\"{}\" does not answer a long press", command.text),
+                false};
     }
     resumeAfter(command.seconds, [recognizer] { recognizer->simulatePressUp(); });
     return {Outcome::Kind::Waiting, {}, false};
@@ -337,8 +360,9 @@ ScriptedFinger::Outcome ScriptedFinger::back(Finger& finger) {
             }
             for (const auto& prefix : options_.backImagePrefixes) {
                 if (image->name().starts_with(prefix)) {
-                    return finger.tap(view) ? Outcome{}
-                                            : Outcome{Outcome::Kind::Failed, "the back button does not answer", false};
+                    return finger.tap(view)
+                               ? Outcome{}
+                               : Outcome{Outcome::Kind::Failed, "the back button does not answer", false};
                 }
             }
         }
@@ -380,16 +404,18 @@ ScriptedFinger::Outcome ScriptedFinger::waitFor(const ScriptCommand& command) {
     const double deadline = os::now() + command.seconds;
     const std::string text = command.text;
     const double seconds = command.seconds;
-    timer_ = os::Timer::scheduled(options_.pollInterval, true, [this, deadline, text, seconds](os::Timer& timer) {
-        const Finger finger(Window::keyWindow());
-        if (findText(finger, text)) {
-            timer.invalidate();
-            resume({});
-        } else if (os::now() >= deadline) {
-            timer.invalidate();
-            resume({Outcome::Kind::Failed, fmt::format("\"{}\" did not show within {:g} s", text, seconds), true});
-        }
-    });
+    timer_ =
+        os::Timer::scheduled(options_.pollInterval, true, [this, deadline, text, seconds](os::Timer& timer) {
+            const Finger finger(Window::keyWindow());
+            if (findText(finger, text)) {
+                timer.invalidate();
+                resume({});
+            } else if (os::now() >= deadline) {
+                timer.invalidate();
+                resume({Outcome::Kind::Failed,
+                        fmt::format("\"{}\" did not show within {:g} s", text, seconds), true});
+            }
+        });
     return {Outcome::Kind::Waiting, {}, false};
 }
 
