@@ -1,73 +1,108 @@
 #include "CommandLine.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include "platform/ui/ScriptCommand.h"
 
 namespace lumesca::app {
 namespace {
 
-// "--name value" or "--name=value"; advances `index` past what it used. Nothing when `argument` is not
-// this option; an empty text when the value is missing.
-std::optional<std::string> optionValue(const std::vector<std::string>& arguments, std::size_t& index,
-                                       std::string_view name, bool& missing) {
-    const std::string& argument = arguments[index];
-    if (argument == name) {
-        if (index + 1 >= arguments.size()) {
-            missing = true;
-            return std::string();
-        }
-        return arguments[++index];
-    }
-    if (argument.starts_with(name) && argument.size() > name.size() && argument[name.size()] == '=') {
-        const std::string value = argument.substr(name.size() + 1);
-        missing = value.empty();
-        return value;
-    }
-    return std::nullopt;
+// The option a "missing value" complaint of the parser is about: the text before its first colon.
+std::string commandLineOptionOf(const CLI::ParseError& error) {
+    const std::string what = error.what();
+    return what.substr(0, what.find(':'));
 }
 
 }  // namespace
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& arguments, std::string& error) {
     CommandLine line;
-    for (std::size_t index = 0; index < arguments.size(); ++index) {
-        const std::string& argument = arguments[index];
-        bool missing = false;
-        if (argument == "--help" || argument == "-h") {
-            line.help = true;
-        } else if (argument == "--print-screen") {
-            line.printScreen = true;
-        } else if (const auto home = optionValue(arguments, index, "--home", missing)) {
-            line.home = *home;
-        } else if (const auto config = optionValue(arguments, index, "--config", missing)) {
-            line.config = *config;
-        } else {
-            error = fmt::format("unknown option \"{}\"", argument);
+    CLI::App parser;
+    // The help text is ours (usage()), and anything not understood is reported in our words below.
+    parser.set_help_flag();
+    parser.allow_extras();
+    parser.add_flag("-h,--help", line.help);
+    parser.add_flag("--print-screen", line.printScreen);
+    parser.add_flag("--strict", line.strict);
+    std::string home;
+    std::string config;
+    std::string script;
+    std::string screenshots;
+    const struct {
+        CLI::Option* option;
+        std::string* value;
+        std::optional<std::filesystem::path>* target;
+    } paths[] = {
+        {parser.add_option("--home", home), &home, &line.home},
+        {parser.add_option("--config", config), &config, &line.config},
+        {parser.add_option("--script", script), &script, &line.script},
+        {parser.add_option("--screenshots", screenshots), &screenshots, &line.screenshots},
+    };
+    // The parser takes the arguments last first.
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        parser.parse(reversed);
+    } catch (const CLI::ParseError& failure) {
+        error = fmt::format("\"{}\" needs a path", commandLineOptionOf(failure));
+        return std::nullopt;
+    }
+    if (const auto extras = parser.remaining(); !extras.empty()) {
+        error = fmt::format("unknown option \"{}\"", extras.front());
+        return std::nullopt;
+    }
+    for (const auto& path : paths) {
+        if (path.option->count() == 0) {
+            continue;
+        }
+        if (path.value->empty()) {
+            error = fmt::format("\"{}\" needs a path", path.option->get_name());
             return std::nullopt;
         }
-        if (missing) {
-            error = fmt::format("\"{}\" needs a path", argument);
-            return std::nullopt;
-        }
+        *path.target = *path.value;
+    }
+    if (line.strict && !line.script) {
+        error = "\"--strict\" goes with \"--script\"";
+        return std::nullopt;
     }
     return line;
 }
 
 std::string CommandLine::usage(const std::string& program) {
     return fmt::format(
-        "Usage: {} [--home DIR] [--config FILE] [--print-screen] [--help]\n"
+        "Usage: {} [--home DIR] [--config FILE] [--print-screen] [--script FILE|- [--strict]]\n"
+        "       [--screenshots DIR] [--help]\n"
         "\n"
         "Starts the Lumesca client headless: it launches as the phone app does and runs until it receives\n"
-        "SIGINT or SIGTERM, which end it through the app's termination path.\n"
+        "SIGINT or SIGTERM, which end it through the app's termination path, or until its script ends.\n"
         "\n"
-        "  --home DIR       the sandbox (Documents, Library, tmp); default $LUMESCA_HOME, else\n"
-        "                   $XDG_DATA_HOME/lumesca, else ~/.local/share/lumesca\n"
-        "  --config FILE    a JSON file merged over resources/LumescaConfig.json (server hosts, keys),\n"
-        "                   for example {{\"servers\": {{\"terminalGateway\": \"127.0.0.1:18080\"}}}}\n"
-        "  --print-screen   print the key window's view tree on standard output whenever the top screen\n"
-        "                   changes (when no terminal is attached, the app's own output goes to\n"
-        "                   Documents/Log, so standard output carries only these trees)\n"
-        "  --help           show this text\n",
-        program);
+        "  --home DIR         the sandbox (Documents, Library, tmp); default $LUMESCA_HOME, else\n"
+        "                     $XDG_DATA_HOME/lumesca, else ~/.local/share/lumesca\n"
+        "  --config FILE      a JSON file merged over resources/LumescaConfig.json (server hosts, keys),\n"
+        "                     for example {{\"servers\": {{\"terminalGateway\": \"127.0.0.1:18080\"}}}}\n"
+        "  --print-screen     print the key window's view tree on standard output whenever the top screen\n"
+        "                     changes (when no terminal is attached, the app's own output goes to\n"
+        "                     Documents/Log, so standard output carries only these trees)\n"
+        "  --script FILE      drive the screen with a finger script, one command a line; \"-\" reads the\n"
+        "                     commands from standard input as they come. The run ends with the script:\n"
+        "                     status 0 when every line did what it says, 1 otherwise\n"
+        "  --strict           end the run at the first script line that fails\n"
+        "  --screenshots DIR  save a PNG of the key window into DIR whenever the top screen changes and on\n"
+        "                     \"shot NAME\", numbered in order (001-LoginNewController.png)\n"
+        "  --help             show this text\n"
+        "\n"
+        "Script commands (TEXT is a text on screen; quote it as \"TEXT\" to keep its spaces):\n"
+        "  tap TEXT | tap #TAG | tap @Class    type TEXT (into the focused input)    focus TEXT\n"
+        "  swipe left|right|up|down [TEXT]     long-press TEXT SECONDS               alert BUTTON\n"
+        "  back                                wait SECONDS                          wait-for TEXT "
+        "[SECONDS]\n"
+        "  expect TEXT                         shake                                 screen\n"
+        "  shot NAME                           quit\n"
+        "A line that fails names its number and the texts on screen, on standard error. Every wait ends\n"
+        "within {:g} seconds; wait-for waits {:g} seconds unless told.\n",
+        program, ui::ScriptCommand::kLongestWait, ui::ScriptCommand::kDefaultWaitFor);
 }
 
 }  // namespace lumesca::app

@@ -9,13 +9,19 @@ namespace lumesca::app {
 
 // What the executable was asked to do.
 struct CommandLine {
-    std::optional<std::filesystem::path> home;    // --home: the sandbox; else LUMESCA_HOME's default
-    std::optional<std::filesystem::path> config;  // --config: JSON merged over the shipped configuration
-    bool printScreen = false;                     // --print-screen
-    bool help = false;                            // --help
+    std::optional<std::filesystem::path> home;         // --home: the sandbox; else LUMESCA_HOME's default
+    std::optional<std::filesystem::path> config;       // --config: JSON merged over the shipped configuration
+    std::optional<std::filesystem::path> script;       // --script: a finger script; "-" for standard input
+    std::optional<std::filesystem::path> screenshots;  // --screenshots: the folder for pictures of screens
+    bool strict = false;                               // --strict: the first failed script line ends the run
+    bool printScreen = false;                          // --print-screen
+    bool help = false;                                 // --help
 
-    // Reads the arguments after the program name. Nothing (and `error` set) for an unknown option or an
-    // option without its value.
+    static constexpr const char* kStandardInput = "-";
+    bool scriptFromStandardInput() const { return script && script->string() == kStandardInput; }
+
+    // Reads the arguments after the program name. Nothing (and `error` set) for an unknown option, an
+    // option without its value, or --strict without a script.
     static std::optional<CommandLine> parse(const std::vector<std::string>& arguments, std::string& error);
 
     static std::string usage(const std::string& program);

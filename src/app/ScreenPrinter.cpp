@@ -4,10 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "platform/os/Timer.h"
+#include "TopScreenWatcher.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBarController.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace lumesca::app {
@@ -41,55 +40,7 @@ void appendView(const ui::View& view, int depth, std::string& out) {
 
 }  // namespace
 
-void ScreenPrinter::FileCloser::operator()(std::FILE* file) const {
-    std::fclose(file);
-}
-
-ScreenPrinter::ScreenPrinter() {
-    const int copy = ::dup(STDOUT_FILENO);
-    if (copy < 0) {
-        return;
-    }
-    out_.reset(::fdopen(copy, "w"));
-    if (!out_) {
-        ::close(copy);
-    }
-}
-
-ScreenPrinter::~ScreenPrinter() {
-    stop();
-}
-
-void ScreenPrinter::start() {
-    check();
-    timer_ = os::Timer::scheduled(kCheckInterval, true, [this](os::Timer&) { check(); });
-}
-
-void ScreenPrinter::stop() {
-    if (timer_) {
-        timer_->invalidate();
-        timer_.reset();
-    }
-}
-
-std::shared_ptr<ui::ViewController> ScreenPrinter::topScreen(const ui::Window& window) {
-    auto screen = window.rootViewController();
-    while (screen) {
-        std::shared_ptr<ui::ViewController> next = screen->presentedViewController();
-        if (!next) {
-            if (const auto stack = std::dynamic_pointer_cast<ui::NavigationController>(screen)) {
-                next = stack->topViewController();
-            } else if (const auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(screen)) {
-                next = tabs->selectedViewController();
-            }
-        }
-        if (!next) {
-            break;
-        }
-        screen = std::move(next);
-    }
-    return screen;
-}
+ScreenPrinter::ScreenPrinter() : out_(STDOUT_FILENO) {}
 
 std::string ScreenPrinter::viewTreeText(const ui::View& view) {
     std::string text;
@@ -97,26 +48,16 @@ std::string ScreenPrinter::viewTreeText(const ui::View& view) {
     return text;
 }
 
-void ScreenPrinter::check() {
-    const auto window = ui::Window::keyWindow();
-    if (!out_ || !window) {
-        return;
+void ScreenPrinter::printNow() {
+    if (const auto window = ui::Window::keyWindow()) {
+        window->layoutIfNeeded();
+        print(*window, TopScreenWatcher::topScreen(*window).get());
     }
-    const auto top = topScreen(*window);
-    if (printedOnce_ && top == shown_.lock()) {
-        return;
-    }
-    printedOnce_ = true;
-    shown_ = top;
-    print(*window, top.get());
 }
 
 void ScreenPrinter::print(ui::Window& window, const ui::ViewController* top) {
-    window.layoutIfNeeded();
-    const std::string text =
-        fmt::format("screen: {}\n{}\n", top ? top->className() : std::string("none"), viewTreeText(window));
-    std::fputs(text.c_str(), out_.get());
-    std::fflush(out_.get());
+    out_.write(
+        fmt::format("screen: {}\n{}\n", top ? top->className() : std::string("none"), viewTreeText(window)));
 }
 
 }  // namespace lumesca::app

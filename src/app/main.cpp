@@ -1,4 +1,7 @@
-// The `lumesca` executable: the client started headless in a sandbox, run until SIGINT or SIGTERM.
+// The `lumesca` executable: the client started headless in a sandbox, run until SIGINT or SIGTERM, or
+// until its finger script ends.
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -6,19 +9,26 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "CommandLine.h"
+#include "OutputCopy.h"
 #include "ScreenPrinter.h"
+#include "ScriptedRun.h"
 #include "TerminationSignals.h"
+#include "TopScreenWatcher.h"
 #include "chat/IMServerManager.h"
 #include "foundation/Config.h"
 #include "frame/AppDelegate.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/Sandbox.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ScreenshotFolder.h"
+#include "platform/ui/ScriptedFinger.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -72,28 +82,94 @@ int main(int argc, char** argv) {
         return fail(fmt::format("cannot read the configuration {}", line->config->string()));
     }
 
-    // Taken before launch, which moves standard output into the log folder when no terminal is attached.
-    std::optional<lumesca::app::ScreenPrinter> printer;
+    std::optional<std::vector<std::string>> scriptLines;
+    if (line->script && !line->scriptFromStandardInput()) {
+        std::string scriptError;
+        scriptLines = lumesca::app::ScriptedRun::readFile(*line->script, scriptError);
+        if (!scriptLines) {
+            return fail(scriptError);
+        }
+    }
+    std::optional<ui::ScreenshotFolder> pictures;
+    if (line->screenshots) {
+        pictures.emplace(absolutePath(*line->screenshots));
+        if (!pictures->prepare()) {
+            return fail(fmt::format("cannot write pictures into {}", line->screenshots->string()));
+        }
+    }
+
+    // Taken before launch, which moves standard output and error into the log folder when no terminal is
+    // attached.
+    lumesca::app::ScreenPrinter printer;
+    const lumesca::app::OutputCopy errors(STDERR_FILENO);
+    const auto report = [&errors](const std::string& message) {
+        errors.write(fmt::format("{}: {}\n", kProgram, message));
+    };
+    const auto takePicture = [&pictures](ui::Window& window,
+                                         const std::string& label) -> std::optional<std::string> {
+        if (!pictures) {
+            return "pictures are not being taken (see --screenshots)";
+        }
+        if (!pictures->save(window, label)) {
+            return fmt::format("cannot write a picture into {}", pictures->folder().string());
+        }
+        return std::nullopt;
+    };
+
+    lumesca::app::TopScreenWatcher watcher;
     if (line->printScreen) {
-        printer.emplace();
+        watcher.addListener(
+            [&printer](ui::Window& window, const ui::ViewController* top) { printer.print(window, top); });
+    }
+    if (pictures) {
+        watcher.addListener([&](ui::Window& window, const ui::ViewController* top) {
+            if (const auto problem = takePicture(window, top ? top->className() : "none")) {
+                report(*problem);
+            }
+        });
     }
 
     lumesca::IMServerManager::install();
     auto& application = ui::Application::shared();
     application.setDelegate(std::make_shared<lumesca::AppDelegate>());
-    const lumesca::app::TerminationSignals signals([&application](int) {
+    // A run cut short by a signal before its script ended has not done what the script says.
+    int exitStatus = line->script ? 1 : EXIT_SUCCESS;
+    bool ending = false;
+    const auto end = [&application, &ending] {
+        // A signal may come while the script's own end is on its way: the app terminates once.
+        if (std::exchange(ending, true)) {
+            return;
+        }
         application.deliverTerminate();
         os::RunLoop::main().stop();
-    });
+    };
+    const lumesca::app::TerminationSignals signals([&end](int) { end(); });
     application.deliverLaunch();
-    if (printer) {
-        printer->start();
+    if (watcher.hasListeners()) {
+        watcher.start();
+    }
+
+    std::unique_ptr<lumesca::app::ScriptedRun> script;
+    if (line->script) {
+        ui::ScriptedFinger::Hooks hooks;
+        hooks.report = report;
+        hooks.printScreen = [&printer] { printer.printNow(); };
+        hooks.shot = [&takePicture](const std::string& name) -> std::optional<std::string> {
+            const auto window = ui::Window::keyWindow();
+            return window ? takePicture(*window, name) : std::optional<std::string>("no window shows");
+        };
+        hooks.afterCommand = [&watcher] { watcher.check(); };
+        hooks.finished = [&exitStatus, &end](int status) {
+            exitStatus = status;
+            os::dispatch_main(end);
+        };
+        script = std::make_unique<lumesca::app::ScriptedRun>(line->strict, std::move(scriptLines),
+                                                             std::move(hooks));
     }
     os::RunLoop::main().run();
 
-    if (printer) {
-        printer->stop();
-    }
+    script.reset();
+    watcher.stop();
     application.reset();
-    return EXIT_SUCCESS;
+    return exitStatus;
 }

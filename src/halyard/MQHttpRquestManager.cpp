@@ -71,6 +71,25 @@ MQHttpRquestManager::MQHttpRquestManager() {
     VYImKit::sendFileDispatchQueue();
 }
 
+MQHttpRquestManager::~MQHttpRquestManager() {
+    // Behind whatever the queue runs now, so no task is still inside the manager when it goes.
+    auto& queue = VYImKit::sendFileDispatchQueue();
+    const auto close = [open = open_] { *open = false; };
+    if (queue.isCurrent()) {
+        close();
+    } else {
+        queue.sync(close);
+    }
+}
+
+std::function<void()> MQHttpRquestManager::whileOpen(std::function<void()> task) const {
+    return [open = open_, task = std::move(task)] {
+        if (*open) {
+            task();
+        }
+    };
+}
+
 MQHttpRequsetPtr MQHttpRquestManager::withFinish(MQHttpRequsetPtr request, Finish finish, Progress progress) {
     request->completionBlock = [finish = std::move(finish), url = request->url](const nlohmann::json* reply) {
         if (finish) {
@@ -117,7 +136,7 @@ MQHttpRequsetPtr MQHttpRquestManager::doDownloadFile_filename_finish_progress(st
 }
 
 void MQHttpRquestManager::start(const MQHttpRequsetPtr& request) {
-    VYImKit::dispatchOnSendFileQueue([this, request] { enqueueRawHttpRequest(request); });
+    VYImKit::dispatchOnSendFileQueue(whileOpen([this, request] { enqueueRawHttpRequest(request); }));
 }
 
 void MQHttpRquestManager::cancelRequestByToken(const MQHttpRequsetPtr& token) {
@@ -153,7 +172,10 @@ void MQHttpRquestManager::enqueueRawHttpRequest(const MQHttpRequsetPtr& request)
     }
     request->realManager = client_.send(
         std::move(http),
-        [this, request](net::HttpResponse response) {
+        [this, open = open_, request](net::HttpResponse response) {
+            if (!*open) {
+                return;
+            }
             if (request->cancelled) {
                 request->dispose();
                 return;
@@ -189,9 +211,8 @@ void MQHttpRquestManager::rawHttpRequestCompleted_response_error(const MQHttpReq
     }
     IMLog("Http error: {}", *error);
     if (request->maxRetryCount == MQHttpRequset::kUnlimitedRetries || request->retryCount < request->maxRetryCount) {
-        VYImKit::sendFileDispatchQueue().asyncAfter(kRetryDelaySeconds, [this, request] {
-            enqueueRawHttpRequest(request);
-        });
+        VYImKit::sendFileDispatchQueue().asyncAfter(kRetryDelaySeconds,
+                                                    whileOpen([this, request] { enqueueRawHttpRequest(request); }));
         return;
     }
     if (request->completionBlock) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -38,6 +39,9 @@ class MQHttpRquestManager {
 
     MQHttpRquestManager(const MQHttpRquestManager&) = delete;
     MQHttpRquestManager& operator=(const MQHttpRquestManager&) = delete;
+    // At exit the send-file queue outlives the manager and may still run its retries and replies: from
+    // here on they do nothing instead of using the client that is going away.
+    ~MQHttpRquestManager();
 
     // A form post; maxRetryCount attempts (-1: until it succeeds or is cancelled).
     MQHttpRequsetPtr doRequestRawHttp_maxRetryCount_postData_finish_progress(std::string url,
@@ -69,7 +73,10 @@ class MQHttpRquestManager {
 
     static MQHttpRequsetPtr withFinish(MQHttpRequsetPtr request, Finish finish, Progress progress);
     void start(const MQHttpRequsetPtr& request);
+    // `task`, while the manager is there; the flag is read and cleared on the send-file queue only.
+    std::function<void()> whileOpen(std::function<void()> task) const;
 
+    std::shared_ptr<bool> open_ = std::make_shared<bool>(true);
     net::HttpClient client_;
 };
 

@@ -2,14 +2,19 @@
 
 #include <signal.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/img/PngCodec.h"
+#include "platform/os/Files.h"
 #include "support/ChildProcess.h"
 #include "support/RealTimeWait.h"
 #include "support/ScratchDirectory.h"
@@ -40,6 +45,23 @@ class LumescaExecutableTest : public ::testing::Test {
     std::unique_ptr<ChildProcess> runPrintingScreens() const {
         return run({"--home", home().string(), "--config", config().string(), "--print-screen"});
     }
+    // Through a shell, which is how a person pipes a script in and sees its complaints: `shell` is what
+    // follows the command (redirections), `arguments` come after the sandbox and configuration.
+    std::unique_ptr<ChildProcess> runThroughShell(const std::string& shell, const std::string& sandbox,
+                                                  const std::vector<std::string>& arguments) const {
+        std::vector<std::string> line{"-c", "exec \"$0\" \"$@\" " + shell, LUMESCA_EXECUTABLE,
+                                      "--home",  (scratch_ / sandbox).string(),
+                                      "--config", config().string()};
+        line.insert(line.end(), arguments.begin(), arguments.end());
+        return ChildProcess::start("/bin/sh", line,
+                                   {{"LUMESCA_HOME", ""}, {"LUMESCA_CONFIG", ""}, {"LUMESCA_STATISTICS_HOST", ""}});
+    }
+    std::filesystem::path writeScript(const std::string& name, const std::string& text) const {
+        const auto path = scratch_ / name;
+        std::ofstream(path) << text;
+        return path;
+    }
+    std::filesystem::path scratch() const { return scratch_.path(); }
 
   private:
     ScratchDirectory scratch_{"lumesca-app-test"};
@@ -121,9 +143,16 @@ TEST_F(LumescaExecutableTest, HelpExplainsTheOptionsAndStartsNothing) {
 }
 
 TEST_F(LumescaExecutableTest, RefusesWhatItDoesNotUnderstand) {
+    const auto mistyped = writeScript("mistyped.script", "shake\ntapp 登录\n");
+    const auto blocked = writeScript("blocked", "a file where a folder should be");
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--frobnicate"}, std::vector<std::string>{"--home"},
-          std::vector<std::string>{"--config", (home() / "missing.json").string()}}) {
+          std::vector<std::string>{"--home="}, std::vector<std::string>{"extra"},
+          std::vector<std::string>{"--config", (home() / "missing.json").string()},
+          std::vector<std::string>{"--strict"},
+          std::vector<std::string>{"--script", (home() / "missing.script").string()},
+          std::vector<std::string>{"--script", mistyped.string()},
+          std::vector<std::string>{"--screenshots", (blocked / "pictures").string()}}) {
         SCOPED_TRACE(arguments.front());
         const auto app = run(arguments);
         ASSERT_NE(app, nullptr);
@@ -131,6 +160,66 @@ TEST_F(LumescaExecutableTest, RefusesWhatItDoesNotUnderstand) {
         EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 2);
         EXPECT_TRUE(app->output().empty()) << app->output();
     }
+    // Nothing started: no sandbox was made.
+    EXPECT_FALSE(std::filesystem::exists(home()));
+}
+
+TEST_F(LumescaExecutableTest, AStrictScriptThatFindsNothingEndsTheRunNamingItsLine) {
+    const auto script = writeScript("strict.script", "# the introduction shows first\ntap 没有这个按钮\nshake\n");
+    const auto app = runThroughShell("2>&1", "home", {"--script", script.string(), "--strict"});
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));
+    EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 1);
+    EXPECT_NE(app->output().find("lumesca: script line 2: tap 没有这个按钮: \"没有这个按钮\" does not show; "
+                                 "the screen shows"),
+              std::string::npos)
+        << app->output();
+    // The complaint is said once: the run ended there.
+    EXPECT_EQ(app->output().find("script line 3"), std::string::npos) << app->output();
+}
+
+TEST_F(LumescaExecutableTest, ReadsTheScriptFromStandardInputAndEndsWithIt) {
+    const auto script = writeScript("piped.script", "expect 注册\nscreen\n");
+    const auto app = runThroughShell("< " + script.string(), "home", {"--script", "-"});
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));
+    EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 0);
+    // Only the `screen` line printed: no --print-screen.
+    EXPECT_TRUE(app->output().starts_with("screen: NewFeatureViewController\n")) << app->output();
+    EXPECT_EQ(app->output().find("screen: ", 1), std::string::npos) << app->output();
+}
+
+TEST_F(LumescaExecutableTest, TheLoginScreensPictureIsTheScreenAtItsScaleAndTheSameInEveryRun) {
+    // Past the three introduction pages to the login screen.
+    const auto script = writeScript("login.script", "swipe left\nswipe left\nswipe left\nexpect 注册\nshot login\n");
+    std::vector<std::string> pictures;
+    for (const std::string run : {"first", "second"}) {
+        SCOPED_TRACE(run);
+        const auto folder = scratch() / (run + "-pictures");
+        const auto app = runThroughShell("2>&1", run + "-home",
+                                         {"--script", script.string(), "--strict", "--screenshots", folder.string()});
+        ASSERT_NE(app, nullptr);
+        EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));
+        ASSERT_EQ(app->wait(kRealTimeCeilingSeconds), 0) << app->output();
+
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        ASSERT_EQ(names, (std::vector<std::string>{"001-NewFeatureViewController.png", "002-LoginNewController.png",
+                                                   "003-login.png"}));
+        const auto bytes = os::readFile(folder / "002-LoginNewController.png");
+        ASSERT_TRUE(bytes);
+        const auto picture =
+            img::decodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width(), 750);
+        EXPECT_EQ(picture->height(), 1334);
+        EXPECT_EQ(os::readFile(folder / "003-login.png"), bytes);
+        pictures.push_back(*bytes);
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]);
 }
 
 }  // namespace

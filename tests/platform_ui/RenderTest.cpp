@@ -11,6 +11,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/TextField.h"
 #include "support/UiFixture.h"
 
 namespace {
@@ -73,6 +74,21 @@ TEST_F(RenderTest, TextDrawsOneBoxPerCharacterInItsColour) {
     EXPECT_EQ(bitmap.at(30, 12).a, 0);
     // The same tree always renders the same pixels.
     EXPECT_EQ(ui::render(*label), bitmap);
+}
+
+TEST_F(RenderTest, TextFieldsShowTheirTextOrElseTheirPlaceholderInGrey) {
+    auto field = ui::make<ui::TextField>(ui::Rect{0, 0, 100, 24});
+    field->setFont(ui::Font::system(20));
+    field->setTextColor(ui::Color::red());
+    field->setPlaceholder("a");
+    const auto empty = ui::render(*field);
+    EXPECT_EQ(empty.at(5, 12), rgb(199, 199, 205));
+    EXPECT_EQ(empty.at(15, 12).a, 0);
+    field->setText("ab");
+    const auto typed = ui::render(*field);
+    EXPECT_EQ(typed.at(5, 12), rgb(255, 0, 0));
+    EXPECT_EQ(typed.at(15, 12), rgb(255, 0, 0));
+    EXPECT_EQ(typed.at(25, 12).a, 0);
 }
 
 TEST_F(RenderTest, ImagesDrawUprightAndStretchedToTheirView) {

@@ -5,8 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/Finger.h"
 #include "platform/ui/Gestures.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewFinder.h"
 
 namespace ui {
 class Alert;
@@ -18,7 +20,9 @@ namespace lumesca::test {
 
 // Drives screens the way a person does: finds what is on screen by its text, tag, class or accessibility
 // path, taps, types, swipes and answers alerts, and lets time pass on the manual clock. Searches look at
-// what shows: the top screen and everything laid over it (alerts, HUDs), skipping hidden views.
+// what shows: the top screen and everything laid over it (alerts, HUDs), skipping hidden views. Finding and
+// touching are the platform's (ui::ViewFinder, ui::Finger), the same the executable's scripted finger uses;
+// this adds the manual clock and the tests' conveniences.
 class UiDriver {
   public:
     // Puts `root` (if any) in a new key window of the screen's size.
@@ -81,12 +85,10 @@ class UiDriver {
     std::vector<std::shared_ptr<ui::View>> visibleViews() const;
 
   private:
-    // Whether a touch at the view's centre reaches it (nothing on top, everything on the way reachable).
-    bool reachable(const std::shared_ptr<ui::View>& view) const;
-    // Where motions go: the first responder, else the top controller.
-    std::shared_ptr<ui::Responder> motionTarget() const;
+    const ui::ViewFinder& finder() const { return finger_.finder(); }
 
     std::shared_ptr<ui::Window> window_;
+    ui::Finger finger_;
 };
 
 // One view tree as indented text: class, frame, text, colour, hidden, tag.

@@ -6,21 +6,13 @@
 
 #include "platform/net/CurlErrors.h"
 #include "platform/net/CurlTrust.h"
+#include "platform/os/TextTrim.h"
 
 namespace net {
 namespace {
 
 constexpr long kMaxRedirects = 10;
 constexpr double kLongestTimeoutSeconds = 24.0 * 3600.0;
-
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 }  // namespace
 
@@ -143,8 +135,8 @@ std::size_t CurlTransfer::receiveHeader(char* data, std::size_t size, std::size_
         transfer.responseHeaders_ = {};  // a new reply begins (after a redirect or an interim 1xx)
         transfer.headReported_ = false;
     } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
-        transfer.responseHeaders_.add(std::string(trimmed(line.substr(0, colon))),
-                                      std::string(trimmed(line.substr(colon + 1))));
+        transfer.responseHeaders_.add(std::string(os::trimWhitespace(line.substr(0, colon))),
+                                      std::string(os::trimWhitespace(line.substr(colon + 1))));
     }
     return size * count;
 }

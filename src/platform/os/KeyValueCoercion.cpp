@@ -7,24 +7,17 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/os/TextTrim.h"
+
 namespace os {
 namespace {
 
 // The largest magnitude below which every whole double is printed as plain digits.
 constexpr double kPlainDigitsLimit = 1e15;
 
-std::string_view trimmedSpaces(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
 // The number a whole string spells, or nothing.
 std::optional<double> numberSpelledBy(std::string_view text) {
-    text = trimmedSpaces(text);
+    text = os::trimWhitespace(text);
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
     }
@@ -144,7 +137,7 @@ std::optional<bool> booleanFromValue(const nlohmann::json& value) {
         return value.get<bool>();
     }
     if (value.is_string()) {
-        const auto text = trimmedSpaces(value.get_ref<const std::string&>());
+        const auto text = os::trimWhitespace(value.get_ref<const std::string&>());
         if (equalsWord(text, "true") || equalsWord(text, "yes")) {
             return true;
         }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/ui/Canvas.h"
+#include "platform/ui/TextDrawing.h"
 
 namespace ui {
 
@@ -48,30 +48,10 @@ Size Label::sizeThatFits(Size size) const {
 namespace ui {
 
 void Label::drawContent(Canvas& canvas) const {
-    const auto layout = textLayout();
-    // The text block is centred vertically; each line is placed by the alignment.
-    const double top = (bounds().height() - layout.size.height) / 2;
-    for (const auto& line : layout.lines) {
-        double x = 0;
-        if (alignment_ == TextAlignment::Center) {
-            x = (bounds().width() - line.width) / 2;
-        } else if (alignment_ == TextAlignment::Right) {
-            x = bounds().width() - line.width;
-        }
-        for (std::size_t index = line.firstGlyph; index < line.endGlyph; ++index) {
-            const auto& glyph = layout.glyphs[index];
-            Color color = currentTextColor();
-            if (attributedText_) {
-                color = attributedText_->attributesAt(glyph.utf16Index).foregroundColor.value_or(color);
-            }
-            if (glyph.advance > 0 && glyph.character != ' ') {
-                canvas.fillRect({x + glyph.advance * 0.1, top + line.y + line.height * 0.2,
-                                 glyph.advance * 0.8, line.height * 0.6},
-                                color);
-            }
-            x += glyph.advance;
-        }
-    }
+    drawTextBoxes(canvas, textLayout(), bounds(), alignment_, [this](std::size_t utf16Index) {
+        const Color color = currentTextColor();
+        return attributedText_ ? attributedText_->attributesAt(utf16Index).foregroundColor.value_or(color) : color;
+    });
 }
 
 }  // namespace ui

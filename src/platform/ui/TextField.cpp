@@ -2,6 +2,8 @@
 
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/TextDrawing.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextKeys.h"
 #include "platform/ui/Utf16Text.h"
 
@@ -136,6 +138,12 @@ std::string TextField::displayedText() const {
         return dots;
     }
     return text_;
+}
+
+void TextField::drawContent(Canvas& canvas) const {
+    const Color color = text_.empty() ? Color::rgb(199, 199, 205) : textColor_;
+    const auto layout = TextMetrics::layout(TextMetrics::glyphs(displayedText(), font_), 0, 1, 0, font_.lineHeight());
+    drawTextBoxes(canvas, layout, bounds(), alignment_, [&color](std::size_t) { return color; });
 }
 
 }  // namespace ui

@@ -93,6 +93,9 @@ class TextField : public Control, public TextInput {
 
     // The text as shown: the placeholder when empty, dots for secure entry.
     std::string displayedText() const override;
+    // One line of boxes, centred vertically: the text in its colour, or the placeholder in the phone's
+    // placeholder grey.
+    void drawContent(Canvas& canvas) const override;
 
   protected:
     void didBecomeFirstResponder() override;

@@ -1,0 +1,205 @@
+#include "platform/ui/Finger.h"
+
+#include <functional>
+
+#include "platform/ui/Alert.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+namespace {
+
+// How far a scrolling swipe moves the content, as a share of the scroll view's size: past half a page, so
+// a paging view settles on the next page.
+constexpr double kFingerScrollShare = 0.6;
+
+template <class Recognizer>
+std::shared_ptr<Recognizer> fingerRecognizerAbove(const std::shared_ptr<View>& view,
+                                                  const std::function<bool(Recognizer&)>& accepts = nullptr) {
+    for (auto current = view; current; current = current->superview()) {
+        for (const auto& candidate : current->gestureRecognizers()) {
+            if (auto typed = std::dynamic_pointer_cast<Recognizer>(candidate);
+                typed && typed->isEnabled() && (!accepts || accepts(*typed))) {
+                return typed;
+            }
+        }
+    }
+    return nullptr;
+}
+
+Point fingerCenterOf(const View& view) {
+    return view.bounds().center();
+}
+
+}  // namespace
+
+bool Finger::tap(const std::shared_ptr<View>& view) {
+    if (!finder_.reachable(view)) {
+        return false;
+    }
+    const auto keepAlive = view;
+    if (auto input = std::dynamic_pointer_cast<TextInput>(view)) {
+        return input->focus();
+    }
+    if (auto control = std::dynamic_pointer_cast<Control>(view)) {
+        if (!control->isEnabled()) {
+            return false;
+        }
+        control->touchDown(fingerCenterOf(*control));
+        control->touchUp(fingerCenterOf(*control));
+        return true;
+    }
+    if (auto recognizer = fingerRecognizerAbove<TapGestureRecognizer>(
+            view, [](TapGestureRecognizer& tap) { return tap.numberOfTapsRequired() == 1; })) {
+        return recognizer->simulateTap(
+            recognizer->view()->convertPointFrom(fingerCenterOf(*view), view.get()));
+    }
+    // A plain view inside a control (a button's label) taps the control; inside a row, the row.
+    for (auto current = view; current; current = current->superview()) {
+        if (current != view && std::dynamic_pointer_cast<Control>(current)) {
+            return tap(current);
+        }
+        if (auto cell = std::dynamic_pointer_cast<TableViewCell>(current)) {
+            auto table = std::dynamic_pointer_cast<TableView>(cell->superview());
+            const auto path = table ? table->indexPathForCell(*cell) : std::nullopt;
+            return path && table->tapRow(*path);
+        }
+        if (auto cell = std::dynamic_pointer_cast<CollectionViewCell>(current)) {
+            auto collection = std::dynamic_pointer_cast<CollectionView>(cell->superview());
+            const auto path = collection ? collection->indexPathForCell(*cell) : std::nullopt;
+            return path && collection->tapItem(*path);
+        }
+    }
+    return false;
+}
+
+std::shared_ptr<LongPressGestureRecognizer> Finger::pressDown(const std::shared_ptr<View>& view) {
+    if (!finder_.reachable(view)) {
+        return nullptr;
+    }
+    auto recognizer = fingerRecognizerAbove<LongPressGestureRecognizer>(view);
+    if (recognizer) {
+        recognizer->simulatePressDown(fingerCenterOf(*view));
+    }
+    return recognizer;
+}
+
+bool Finger::swipe(const std::shared_ptr<View>& view, SwipeDirection direction) {
+    if (!finder_.reachable(view)) {
+        return false;
+    }
+    auto recognizer =
+        fingerRecognizerAbove<SwipeGestureRecognizer>(view, [direction](SwipeGestureRecognizer& swipe) {
+            return (swipe.direction() & static_cast<unsigned>(direction)) != 0;
+        });
+    return recognizer && recognizer->simulateSwipe(direction, fingerCenterOf(*view));
+}
+
+bool Finger::scroll(const std::shared_ptr<View>& view, SwipeDirection direction) {
+    if (!finder_.reachable(view)) {
+        return false;
+    }
+    const bool sideways = direction == SwipeDirection::Left || direction == SwipeDirection::Right;
+    for (auto current = view; current; current = current->superview()) {
+        auto scroller = std::dynamic_pointer_cast<ScrollView>(current);
+        if (!scroller || !scroller->isScrollEnabled()) {
+            continue;
+        }
+        const Size page = scroller->bounds().size;
+        const Size content = scroller->contentSize();
+        // A scroll view whose content does not reach past it that way passes the swipe on to its parents; a
+        // short list that bounces still moves up and down under the finger (pulling it down refreshes it).
+        const bool moves =
+            sideways ? content.width > page.width : content.height > page.height || scroller->bounces();
+        if (!moves) {
+            continue;
+        }
+        const double distance = (sideways ? page.width : page.height) * kFingerScrollShare;
+        switch (direction) {
+            case SwipeDirection::Left:
+                return scroller->drag({distance, 0});
+            case SwipeDirection::Right:
+                return scroller->drag({-distance, 0});
+            case SwipeDirection::Up:
+                return scroller->drag({0, distance});
+            case SwipeDirection::Down:
+                return scroller->drag({0, -distance});
+        }
+    }
+    return false;
+}
+
+bool Finger::pinch(const std::shared_ptr<View>& view, double scale) {
+    if (!finder_.reachable(view)) {
+        return false;
+    }
+    auto recognizer = fingerRecognizerAbove<PinchGestureRecognizer>(view);
+    return recognizer && recognizer->simulatePinch(scale, fingerCenterOf(*view));
+}
+
+bool Finger::type(const std::shared_ptr<View>& input, std::string_view text) {
+    auto target = std::dynamic_pointer_cast<TextInput>(input);
+    if (!target || !finder_.reachable(input) || !target->focus()) {
+        return false;
+    }
+    target->typeText(text);
+    return true;
+}
+
+bool Finger::typeIntoFocused(std::string_view text) {
+    const auto& window = finder_.window();
+    const auto responder = window ? window->firstResponder() : nullptr;
+    auto input = std::dynamic_pointer_cast<TextInput>(responder);
+    if (!input) {
+        return false;
+    }
+    input->typeText(text);
+    return true;
+}
+
+std::shared_ptr<Responder> Finger::motionTarget() const {
+    const auto& window = finder_.window();
+    std::shared_ptr<Responder> target = window ? window->firstResponder() : nullptr;
+    return target ? target : finder_.topViewController();
+}
+
+void Finger::shake() {
+    shakeBegin();
+    shakeEnd();
+}
+
+void Finger::shakeBegin() {
+    if (const auto target = motionTarget()) {
+        target->motionBegan(MotionType::Shake);
+    }
+}
+
+void Finger::shakeEnd() {
+    if (const auto target = motionTarget()) {
+        target->motionEnded(MotionType::Shake);
+    }
+}
+
+void Finger::shakeCancel() {
+    if (const auto target = motionTarget()) {
+        target->motionCancelled(MotionType::Shake);
+    }
+}
+
+std::shared_ptr<Alert> Finger::visibleAlert() const {
+    const auto alerts = Alert::visibleAlerts(finder_.window());
+    return alerts.empty() ? nullptr : alerts.back();
+}
+
+bool Finger::answerAlert(std::string_view buttonTitle) {
+    const auto alert = visibleAlert();
+    return alert && alert->pressButton(buttonTitle);
+}
+
+}  // namespace ui

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/ui/Gestures.h"
+#include "platform/ui/ViewFinder.h"
+
+namespace ui {
+
+class Alert;
+class LongPressGestureRecognizer;
+class View;
+
+// The headless touch screen's input side: touches the way a person does on what a ViewFinder sees. Each
+// action answers false when a person could not do it (hidden, covered, disabled, nothing there). Time is
+// not its business: a long press is begun here and released by the caller when its time has passed.
+// Main thread only.
+class Finger {
+  public:
+    explicit Finger(std::shared_ptr<Window> window) : finder_(std::move(window)) {}
+
+    const ViewFinder& finder() const { return finder_; }
+
+    // A text input takes focus; a control gets touch down and up inside; otherwise the nearest single-tap
+    // recognizer, the control the view sits in, or the table or collection row it sits in.
+    bool tap(const std::shared_ptr<View>& view);
+    // Puts the finger down on the view for the nearest long-press recognizer, which is returned so the
+    // caller can lift it (simulatePressUp) when the press has lasted long enough; null when nothing
+    // answers a long press there.
+    std::shared_ptr<LongPressGestureRecognizer> pressDown(const std::shared_ptr<View>& view);
+    // A quick swipe, for the nearest swipe recognizer that takes this direction.
+    bool swipe(const std::shared_ptr<View>& view, SwipeDirection direction);
+    // A drag of most of a page of the nearest scroll view around `view` that moves that way (a swipe to
+    // the left moves the content to the right: the next page of a paging view).
+    bool scroll(const std::shared_ptr<View>& view, SwipeDirection direction);
+    bool pinch(const std::shared_ptr<View>& view, double scale);
+    // Focuses a text field or text view and types into it character by character, through its delegate.
+    bool type(const std::shared_ptr<View>& input, std::string_view text);
+    // Types into the input that has the focus.
+    bool typeIntoFocused(std::string_view text);
+    // The first responder, or the top screen when nothing has the focus, feels the device shake.
+    void shake();
+    // The halves of a shake, for screens that act between its start and its end.
+    void shakeBegin();
+    void shakeEnd();
+    void shakeCancel();
+
+    std::shared_ptr<Alert> visibleAlert() const;
+    // Presses the button with this title on the front-most alert.
+    bool answerAlert(std::string_view buttonTitle);
+
+  private:
+    std::shared_ptr<Responder> motionTarget() const;
+
+    ViewFinder finder_;
+};
+
+}  // namespace ui

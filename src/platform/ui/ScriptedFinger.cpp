@@ -1,0 +1,422 @@
+#include "platform/ui/ScriptedFinger.h"
+
+#include <fmt/format.h>
+
+#include "platform/os/Clock.h"
+#include "platform/os/RunLoop.h"
+#include "platform/os/Timer.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+namespace {
+
+using Verb = ScriptCommand::Verb;
+
+// The texts on screen, quoted, for a reader who looked for something that is not there.
+std::string scriptedFingerScreenTexts(const ViewFinder& finder) {
+    const auto texts = finder.visibleTexts();
+    if (texts.empty()) {
+        return "the screen shows no text";
+    }
+    std::string listed = "the screen shows:";
+    for (const auto& text : texts) {
+        listed += fmt::format(" \"{}\"", text);
+    }
+    return listed;
+}
+
+std::string scriptedFingerTargetName(const ScriptCommand& command) {
+    switch (command.target) {
+        case ScriptCommand::Target::Tag:
+            return fmt::format("a view tagged {}", command.tag);
+        case ScriptCommand::Target::ClassName:
+            return fmt::format("a {}", command.text);
+        case ScriptCommand::Target::Text:
+            break;
+    }
+    return fmt::format("\"{}\"", command.text);
+}
+
+}  // namespace
+
+ScriptedFinger::ScriptedFinger(Options options, Hooks hooks)
+    : options_(std::move(options)),
+      hooks_(std::move(hooks)),
+      self_(std::make_shared<ScriptedFinger*>(this)) {}
+
+ScriptedFinger::~ScriptedFinger() {
+    *self_ = nullptr;
+    if (timer_) {
+        timer_->invalidate();
+    }
+}
+
+void ScriptedFinger::addLine(std::string line) {
+    if (finished_ || inputEnded_) {
+        return;
+    }
+    lines_.push_back({++lineCount_, std::move(line)});
+    schedule();
+}
+
+void ScriptedFinger::endOfInput() {
+    inputEnded_ = true;
+    schedule();
+}
+
+void ScriptedFinger::schedule() {
+    if (scheduled_ || busy_ || finished_) {
+        return;
+    }
+    scheduled_ = true;
+    // Never in the same turn, so that what a command started (a reply, an animation's end) runs before the
+    // next one looks at the screen.
+    const double pause = started_ ? options_.settleSeconds : 0;
+    os::RunLoop::main().postAfter(pause, [weak = std::weak_ptr<ScriptedFinger*>(self_)] {
+        if (const auto self = weak.lock(); self && *self) {
+            (*self)->scheduled_ = false;
+            (*self)->step();
+        }
+    });
+}
+
+void ScriptedFinger::step() {
+    if (busy_ || finished_) {
+        return;
+    }
+    while (!lines_.empty()) {
+        current_ = std::move(lines_.front());
+        lines_.pop_front();
+        const ScriptLine parsed = parseScriptLine(current_.text);
+        if (parsed.isBlank()) {
+            continue;
+        }
+        started_ = true;
+        if (!parsed.command) {
+            fail({Outcome::Kind::Failed, parsed.error, false});
+        } else if (parsed.command->verb == Verb::Quit) {
+            finish(status());
+            return;
+        } else {
+            const Outcome outcome = run(*parsed.command);
+            if (outcome.kind == Outcome::Kind::Waiting) {
+                busy_ = true;
+                return;
+            }
+            if (outcome.kind == Outcome::Kind::Failed) {
+                fail(outcome);
+            }
+            if (hooks_.afterCommand) {
+                hooks_.afterCommand();
+            }
+        }
+        if (!finished_) {
+            schedule();
+        }
+        return;
+    }
+    if (inputEnded_) {
+        finish(status());
+    }
+}
+
+void ScriptedFinger::resume(const Outcome& outcome) {
+    busy_ = false;
+    if (outcome.kind == Outcome::Kind::Failed) {
+        fail(outcome);
+    }
+    if (hooks_.afterCommand) {
+        hooks_.afterCommand();
+    }
+    schedule();
+}
+
+void ScriptedFinger::resumeAfter(double seconds, std::function<void()> then) {
+    timer_ = os::Timer::scheduled(seconds, false, [this, then = std::move(then)](os::Timer&) {
+        if (then) {
+            then();
+        }
+        resume({});
+    });
+}
+
+void ScriptedFinger::fail(const Outcome& outcome) {
+    failed_ = true;
+    std::string message =
+        fmt::format("script line {}: {}: {}", current_.number, current_.text, outcome.problem);
+    if (outcome.showTexts) {
+        const auto window = Window::keyWindow();
+        message += "; " + scriptedFingerScreenTexts(ViewFinder(window));
+    }
+    if (hooks_.report) {
+        hooks_.report(message);
+    }
+    if (options_.strict) {
+        finish(1);
+    }
+}
+
+void ScriptedFinger::finish(int status) {
+    if (finished_) {
+        return;
+    }
+    finished_ = true;
+    lines_.clear();
+    if (timer_) {
+        timer_->invalidate();
+    }
+    if (hooks_.finished) {
+        hooks_.finished(status);
+    }
+}
+
+ScriptedFinger::Outcome ScriptedFinger::run(const ScriptCommand& command) {
+    const auto window = Window::keyWindow();
+    if (!window && command.verb != Verb::Wait && command.verb != Verb::Shot) {
+        return {Outcome::Kind::Failed, "no window shows", false};
+    }
+    Finger finger(window);
+    switch (command.verb) {
+        case Verb::Tap:
+            return tap(command, finger);
+        case Verb::Type:
+            if (!finger.typeIntoFocused(command.text)) {
+                return {Outcome::Kind::Failed, "no input has the focus (focus one first)", true};
+            }
+            return {};
+        case Verb::Focus:
+            return focus(command, finger);
+        case Verb::Swipe:
+            return swipe(command, finger);
+        case Verb::LongPress:
+            return longPress(command, finger);
+        case Verb::Alert: {
+            const auto alert = finger.visibleAlert();
+            if (!alert) {
+                return {Outcome::Kind::Failed, "no alert shows", true};
+            }
+            if (!finger.answerAlert(command.text)) {
+                std::string buttons;
+                for (const auto& title : alert->buttonTitles()) {
+                    buttons += fmt::format(" \"{}\"", title);
+                }
+                return {Outcome::Kind::Failed,
+                        fmt::format("the alert has no button \"{}\"; its buttons:{}", command.text, buttons),
+                        false};
+            }
+            return {};
+        }
+        case Verb::Back:
+            return back(finger);
+        case Verb::Wait:
+            resumeAfter(command.seconds);
+            return {Outcome::Kind::Waiting, {}, false};
+        case Verb::WaitFor:
+            return waitFor(command);
+        case Verb::Expect:
+            if (!findText(finger, command.text)) {
+                return {Outcome::Kind::Failed, fmt::format("\"{}\" does not show", command.text), true};
+            }
+            return {};
+        case Verb::Shake:
+            finger.shake();
+            return {};
+        case Verb::Screen:
+            if (hooks_.printScreen) {
+                hooks_.printScreen();
+            }
+            return {};
+        case Verb::Shot: {
+            if (!hooks_.shot) {
+                return {Outcome::Kind::Failed, "pictures are not being taken", false};
+            }
+            if (const auto problem = hooks_.shot(command.text)) {
+                return {Outcome::Kind::Failed, *problem, false};
+            }
+            return {};
+        }
+        case Verb::Quit:
+            break;
+    }
+    return {};
+}
+
+std::shared_ptr<View> ScriptedFinger::findText(const Finger& finger, const std::string& text) const {
+    const ViewFinder& finder = finger.finder();
+    std::vector<std::shared_ptr<View>> exact;
+    std::vector<std::shared_ptr<View>> containing;
+    for (const auto& view : finder.visibleViews()) {
+        const auto shown = view->displayedText();
+        if (shown == text) {
+            exact.push_back(view);
+        } else if (shown.find(text) != std::string::npos) {
+            containing.push_back(view);
+        }
+    }
+    for (const auto* found : {&exact, &containing}) {
+        for (const auto& view : *found) {
+            if (finder.reachable(view)) {
+                return view;
+            }
+        }
+    }
+    return !exact.empty() ? exact.front() : !containing.empty() ? containing.front() : nullptr;
+}
+
+std::shared_ptr<View> ScriptedFinger::findTarget(const ScriptCommand& command, const Finger& finger) const {
+    switch (command.target) {
+        case ScriptCommand::Target::Tag:
+            return finger.finder().findByTag(command.tag);
+        case ScriptCommand::Target::ClassName:
+            return finger.finder().findByClassName(command.text);
+        case ScriptCommand::Target::Text:
+            break;
+    }
+    return findText(finger, command.text);
+}
+
+ScriptedFinger::Outcome ScriptedFinger::tap(const ScriptCommand& command, Finger& finger) {
+    const auto view = findTarget(command, finger);
+    if (!view) {
+        return {Outcome::Kind::Failed, fmt::format("{} does not show", scriptedFingerTargetName(command)),
+                true};
+    }
+    if (!finger.finder().reachable(view)) {
+        return {Outcome::Kind::Failed,
+                fmt::format("{} shows, but something covers it", scriptedFingerTargetName(command)), true};
+    }
+    if (!finger.tap(view)) {
+        return {Outcome::Kind::Failed,
+                fmt::format("{} does not answer a tap", scriptedFingerTargetName(command)), false};
+    }
+    return {};
+}
+
+ScriptedFinger::Outcome ScriptedFinger::focus(const ScriptCommand& command, Finger& finger) {
+    // An input shows its text, or its placeholder while empty.
+    for (const auto& view : finger.finder().visibleViews()) {
+        if (dynamic_cast<TextInput*>(view.get()) && view->displayedText() == command.text) {
+            if (!finger.tap(view)) {
+                return {Outcome::Kind::Failed,
+                        fmt::format("the input \"{}\" does not take the focus", command.text), false};
+            }
+            return {};
+        }
+    }
+    return {Outcome::Kind::Failed, fmt::format("no input shows \"{}\"", command.text), true};
+}
+
+ScriptedFinger::Outcome ScriptedFinger::swipe(const ScriptCommand& command, Finger& finger) {
+    std::shared_ptr<View> view;
+    if (command.text.empty()) {
+        // A swipe across the middle of the screen.
+        const auto& window = finger.finder().window();
+        window->layoutIfNeeded();
+        view = window->hitTest(window->bounds().center());
+    } else {
+        view = findText(finger, command.text);
+    }
+    if (!view) {
+        return {Outcome::Kind::Failed,
+                command.text.empty() ? std::string("nothing shows to swipe")
+                                     : fmt::format("\"{}\" does not show", command.text),
+                true};
+    }
+    if (!finger.swipe(view, command.direction) && !finger.scroll(view, command.direction)) {
+        return {Outcome::Kind::Failed, "nothing there moves that way", false};
+    }
+    return {};
+}
+
+ScriptedFinger::Outcome ScriptedFinger::longPress(const ScriptCommand& command, Finger& finger) {
+    const auto view = findText(finger, command.text);
+    if (!view) {
+        return {Outcome::Kind::Failed, fmt::format("\"{}\" does not show", command.text), true};
+    }
+    const auto recognizer = finger.pressDown(view);
+    if (!recognizer) {
+        return {Outcome::Kind::Failed, fmt::format("\"{}\" does not answer a long press", command.text),
+                false};
+    }
+    resumeAfter(command.seconds, [recognizer] { recognizer->simulatePressUp(); });
+    return {Outcome::Kind::Waiting, {}, false};
+}
+
+ScriptedFinger::Outcome ScriptedFinger::back(Finger& finger) {
+    if (!options_.backImagePrefixes.empty()) {
+        for (const auto& view : finger.finder().visibleViews()) {
+            const auto* button = dynamic_cast<const Button*>(view.get());
+            const auto image = button ? button->currentImage() : nullptr;
+            if (!image || !finger.finder().reachable(view)) {
+                continue;
+            }
+            for (const auto& prefix : options_.backImagePrefixes) {
+                if (image->name().starts_with(prefix)) {
+                    return finger.tap(view)
+                               ? Outcome{}
+                               : Outcome{Outcome::Kind::Failed, "the back button does not answer", false};
+                }
+            }
+        }
+    }
+    // No back button: leave the top screen as the edge swipe or a dismissal would, from the innermost stack
+    // that has a screen to go back to.
+    const auto top = finger.finder().topViewController();
+    std::shared_ptr<NavigationController> innermost;
+    for (auto shown = top; shown;) {
+        std::shared_ptr<ViewController> next;
+        if (const auto stack = std::dynamic_pointer_cast<NavigationController>(shown)) {
+            if (stack->viewControllers().size() > 1) {
+                innermost = stack;
+            }
+            next = stack->topViewController();
+        } else if (const auto tabs = std::dynamic_pointer_cast<TabBarController>(shown)) {
+            next = tabs->selectedViewController();
+        }
+        shown = std::move(next);
+    }
+    if (innermost) {
+        innermost->popViewController(true);
+        return {};
+    }
+    if (top && top->presentingViewController()) {
+        top->dismissViewController(true);
+        return {};
+    }
+    return {Outcome::Kind::Failed, "there is nothing to go back from", true};
+}
+
+ScriptedFinger::Outcome ScriptedFinger::waitFor(const ScriptCommand& command) {
+    {
+        const Finger finger(Window::keyWindow());
+        if (findText(finger, command.text)) {
+            return {};
+        }
+    }
+    const double deadline = os::now() + command.seconds;
+    const std::string text = command.text;
+    const double seconds = command.seconds;
+    timer_ =
+        os::Timer::scheduled(options_.pollInterval, true, [this, deadline, text, seconds](os::Timer& timer) {
+            const Finger finger(Window::keyWindow());
+            if (findText(finger, text)) {
+                timer.invalidate();
+                resume({});
+            } else if (os::now() >= deadline) {
+                timer.invalidate();
+                resume({Outcome::Kind::Failed,
+                        fmt::format("\"{}\" did not show within {:g} s", text, seconds), true});
+            }
+        });
+    return {Outcome::Kind::Waiting, {}, false};
+}
+
+}  // namespace ui

@@ -1,0 +1,414 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "GestureScreen.h"
+#include "platform/img/PngCodec.h"
+#include "platform/os/Files.h"
+#include "platform/os/RunLoop.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScreenshotFolder.h"
+#include "platform/ui/ScriptCommand.h"
+#include "platform/ui/ScriptedFinger.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "support/ScratchDirectory.h"
+#include "support/UiDriver.h"
+#include "support/UiFixture.h"
+
+namespace {
+
+using Verb = ui::ScriptCommand::Verb;
+using Target = ui::ScriptCommand::Target;
+
+TEST(ScriptCommandTest, ReadsEachVerbAndItsArgument) {
+    struct Case {
+        const char* line;
+        Verb verb;
+        Target target;
+        std::string text;
+        int tag;
+        double seconds;
+        ui::SwipeDirection direction;
+    };
+    const Case cases[] = {
+        {"tap 登录", Verb::Tap, Target::Text, "登录", 0, 0, ui::SwipeDirection::Left},
+        {"  tap   发 送  ", Verb::Tap, Target::Text, "发 送", 0, 0, ui::SwipeDirection::Left},
+        {"tap #12", Verb::Tap, Target::Tag, "#12", 12, 0, ui::SwipeDirection::Left},
+        {"tap @TableViewCell", Verb::Tap, Target::ClassName, "TableViewCell", 0, 0, ui::SwipeDirection::Left},
+        {"tap \"#12\"", Verb::Tap, Target::Text, "#12", 0, 0, ui::SwipeDirection::Left},
+        {"type \" a b \"", Verb::Type, Target::Text, " a b ", 0, 0, ui::SwipeDirection::Left},
+        {"focus 请输入密码", Verb::Focus, Target::Text, "请输入密码", 0, 0, ui::SwipeDirection::Left},
+        {"swipe up", Verb::Swipe, Target::Text, "", 0, 0, ui::SwipeDirection::Up},
+        {"swipe right 第一条 通知", Verb::Swipe, Target::Text, "第一条 通知", 0, 0,
+         ui::SwipeDirection::Right},
+        {"long-press 按住 说话 1.5", Verb::LongPress, Target::Text, "按住 说话", 0, 1.5,
+         ui::SwipeDirection::Left},
+        {"alert 确定", Verb::Alert, Target::Text, "确定", 0, 0, ui::SwipeDirection::Left},
+        {"back", Verb::Back, Target::Text, "", 0, 0, ui::SwipeDirection::Left},
+        {"wait 0.5", Verb::Wait, Target::Text, "", 0, 0.5, ui::SwipeDirection::Left},
+        {"wait-for 首页", Verb::WaitFor, Target::Text, "首页", 0, ui::ScriptCommand::kDefaultWaitFor,
+         ui::SwipeDirection::Left},
+        {"wait-for 首页 30", Verb::WaitFor, Target::Text, "首页", 0, 30, ui::SwipeDirection::Left},
+        {"wait-for \"2016\"", Verb::WaitFor, Target::Text, "2016", 0, ui::ScriptCommand::kDefaultWaitFor,
+         ui::SwipeDirection::Left},
+        {"wait-for \"2016\" 3", Verb::WaitFor, Target::Text, "2016", 0, 3, ui::SwipeDirection::Left},
+        {"expect 发送成功", Verb::Expect, Target::Text, "发送成功", 0, 0, ui::SwipeDirection::Left},
+        {"shake", Verb::Shake, Target::Text, "", 0, 0, ui::SwipeDirection::Left},
+        {"screen", Verb::Screen, Target::Text, "", 0, 0, ui::SwipeDirection::Left},
+        {"shot after-login", Verb::Shot, Target::Text, "after-login", 0, 0, ui::SwipeDirection::Left},
+        {"quit\r", Verb::Quit, Target::Text, "", 0, 0, ui::SwipeDirection::Left},
+    };
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(expected.line);
+        const auto read = ui::parseScriptLine(expected.line);
+        ASSERT_TRUE(read.command) << read.error;
+        EXPECT_EQ(read.command->verb, expected.verb);
+        EXPECT_EQ(read.command->target, expected.target);
+        EXPECT_EQ(read.command->text, expected.text);
+        EXPECT_EQ(read.command->tag, expected.tag);
+        EXPECT_DOUBLE_EQ(read.command->seconds, expected.seconds);
+        if (expected.verb == Verb::Swipe) {
+            EXPECT_EQ(read.command->direction, expected.direction);
+        }
+    }
+}
+
+TEST(ScriptCommandTest, BlankLinesAndCommentsSayNothingAndMistakesAreNamed) {
+    for (const char* blank : {"", "   ", "# log in first", "\t# indented"}) {
+        EXPECT_TRUE(ui::parseScriptLine(blank).isBlank()) << blank;
+    }
+    const struct {
+        const char* line;
+        const char* error;
+    } mistakes[] = {
+        {"tapp 登录", "\"tapp\" is not a command"},
+        {"tap", "tap needs a text"},
+        {"tap #", "\"#\" is not a tag: # is followed by a whole number"},
+        {"tap #1x", "\"#1x\" is not a tag: # is followed by a whole number"},
+        {"tap @", "@ is followed by a class name"},
+        {"tap \"登录", "a quoted text needs its closing quote"},
+        {"tap \"登录\" 注册", "tap takes one text; \"注册\" follows it"},
+        {"back now", "back takes nothing after it"},
+        {"swipe sideways", "swipe needs a direction: left, right, up or down"},
+        {"wait", "wait needs a number of seconds from 0 to 600"},
+        {"wait -1", "wait needs a number of seconds from 0 to 600"},
+        {"wait 601", "wait needs a number of seconds from 0 to 600"},
+        {"wait nan", "wait needs a number of seconds from 0 to 600"},
+        {"long-press 按住说话", "long-press needs a number of seconds from 0 to 600 after its text"},
+        {"long-press 按住 说话 forever", "long-press needs a number of seconds from 0 to 600 after its text"},
+        {"wait-for \"首页\" soon", "wait-for needs a number of seconds from 0 to 600 after its text"},
+        {"wait-for 首页 1e9", "wait-for needs a number of seconds from 0 to 600 after its text"},
+    };
+    for (const auto& mistake : mistakes) {
+        SCOPED_TRACE(mistake.line);
+        const auto read = ui::parseScriptLine(mistake.line);
+        EXPECT_FALSE(read.command);
+        EXPECT_EQ(read.error, mistake.error);
+    }
+}
+
+// The gesture screen with what the other commands need: a button, an input, a page strip, a button that
+// asks through an alert and one whose answer comes later.
+class FingerScreen : public lumesca::test::GestureScreen {
+  public:
+    void viewDidLoad() override {
+        GestureScreen::viewDidLoad();
+        view()->setBackgroundColor(ui::Color::white());
+        auto send = ui::make<ui::Button>(ui::Rect{20, 210, 100, 40});
+        send->setTitle("发送");
+        send->setTag(7);
+        send->addAction(ui::ControlEvent::TouchUpInside, [this](ui::Control&) { events.push_back("send"); });
+        view()->addSubview(send);
+
+        name = ui::make<ui::TextField>(ui::Rect{20, 250, 200, 30});
+        name->setPlaceholder("姓名");
+        view()->addSubview(name);
+
+        pages = ui::make<ui::ScrollView>(ui::Rect{0, 290, 200, 100});
+        pages->setContentSize({600, 100});
+        pages->setPagingEnabled(true);
+        view()->addSubview(pages);
+
+        auto ask = ui::make<ui::Button>(ui::Rect{20, 400, 100, 40});
+        ask->setTitle("删除");
+        ask->addAction(ui::ControlEvent::TouchUpInside, [this](ui::Control&) {
+            auto alert =
+                ui::make<ui::AlertView>("提示", "确定删除吗?", "取消", std::vector<std::string>{"删除"});
+            alert->setHandler([this](ui::Alert& shown, int index) {
+                events.push_back("alert " + shown.buttonTitleAt(index));
+            });
+            alert->show();
+        });
+        view()->addSubview(ask);
+
+        auto later = ui::make<ui::Button>(ui::Rect{20, 450, 100, 40});
+        later->setTitle("稍后");
+        later->addAction(ui::ControlEvent::TouchUpInside, [this](ui::Control&) {
+            os::dispatch_after(3, [weak = std::weak_ptr(selfAs(this))] {
+                if (auto screen = weak.lock()) {
+                    auto done = ui::make<ui::Label>(ui::Rect{20, 500, 100, 20});
+                    done->setText("已发送");
+                    screen->view()->addSubview(done);
+                }
+            });
+        });
+        view()->addSubview(later);
+    }
+
+    std::shared_ptr<ui::TextField> name;
+    std::shared_ptr<ui::ScrollView> pages;
+};
+
+class ScriptedFingerTest : public lumesca::test::UiFixture {
+  protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        home = ui::make<ui::ViewController>();
+        home->setTitle("首页");
+        screen = ui::make<FingerScreen>();
+        stack = ui::make<ui::NavigationController>(home);
+        driver = std::make_unique<lumesca::test::UiDriver>(stack);
+        stack->pushViewController(screen, false);
+    }
+    void TearDown() override {
+        driver.reset();
+        UiFixture::TearDown();
+    }
+
+    struct Run {
+        int status = -1;
+        std::vector<std::string> reports;
+        int afterCommands = 0;
+        std::vector<std::string> shots;
+        int screens = 0;
+    };
+
+    // Runs the lines to their end on the manual clock, a tenth of a second a step; a script that never
+    // ends stops the loop after a bounded number of steps and shows as status -1.
+    Run runScript(const std::vector<std::string>& lines, bool strict = false) {
+        Run run;
+        ui::ScriptedFinger::Hooks hooks;
+        hooks.report = [&run](const std::string& message) { run.reports.push_back(message); };
+        hooks.afterCommand = [&run] { ++run.afterCommands; };
+        hooks.printScreen = [&run] { ++run.screens; };
+        hooks.shot = [&run](const std::string& name) -> std::optional<std::string> {
+            run.shots.push_back(name);
+            return std::nullopt;
+        };
+        hooks.finished = [&run](int status) { run.status = status; };
+        ui::ScriptedFinger finger({.strict = strict}, std::move(hooks));
+        for (const auto& line : lines) {
+            finger.addLine(line);
+        }
+        finger.endOfInput();
+        runPending();
+        for (int step = 0; step < 10000 && !finger.isFinished(); ++step) {
+            advance(0.1);
+        }
+        return run;
+    }
+
+    std::shared_ptr<ui::ViewController> home;
+    std::shared_ptr<FingerScreen> screen;
+    std::shared_ptr<ui::NavigationController> stack;
+    std::unique_ptr<lumesca::test::UiDriver> driver;
+};
+
+TEST_F(ScriptedFingerTest, EachCommandReachesTheScreenAsAPersonsFingerWould) {
+    const auto run = runScript({
+        "tap 发送",          "tap #7",   "focus 姓名",         "type 王老师", "swipe left 作业",
+        "swipe left",  // the middle of the screen is the page strip
+        "long-press 作业 2", "tap 删除", "alert 删除",         "shake",       "screen",
+        "shot 作业/../首页", "tap 稍后", "wait-for 已发送",    "expect 已发", "back",
+        "expect 首页",       "quit",     "tap 这一行不会运行",
+    });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.reports.empty()) << run.reports.front();
+    EXPECT_EQ(screen->events,
+              (std::vector<std::string>{"send", "send", "swipe", "press", "release", "alert 删除", "shake"}));
+    EXPECT_EQ(screen->name->text(), "王老师");
+    EXPECT_DOUBLE_EQ(screen->pages->contentOffset().x, 200);
+    EXPECT_EQ(run.shots, std::vector<std::string>{"作业/../首页"});
+    EXPECT_EQ(run.screens, 1);
+    EXPECT_EQ(stack->topViewController(), home);
+    // Every command but quit let the program look at the screen after it.
+    EXPECT_EQ(run.afterCommands, 17);
+}
+
+TEST_F(ScriptedFingerTest, WaitsRunOnTheClockAndEveryWaitIsBounded) {
+    {
+        ui::ScriptedFinger finger({}, {});
+        finger.addLine("wait 2.5");
+        finger.addLine("tap 发送");
+        finger.endOfInput();
+        runPending();
+        advance(2.4);
+        EXPECT_TRUE(screen->events.empty());
+        advance(1);
+        EXPECT_EQ(screen->events, std::vector<std::string>{"send"});
+    }
+
+    // The label comes three seconds after the tap: a one second wait-for gives up, a default one sees it.
+    const auto run = runScript({"tap 稍后", "wait-for 已发送 1", "wait-for 已发送"});
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.reports.size(), 1u);
+    EXPECT_TRUE(run.reports[0].starts_with(
+        "script line 2: wait-for 已发送 1: \"已发送\" did not show within 1 s; the screen shows:"))
+        << run.reports[0];
+    EXPECT_NE(driver->findByText("已发送"), nullptr);
+}
+
+TEST_F(ScriptedFingerTest, AStrictScriptEndsAtTheFirstLineThatFindsNothingNamingItAndWhatShows) {
+    const std::vector<std::string> lines{"# the card is there", "", "tap 发送", "tap 登录", "tap #7"};
+    const auto strict = runScript(lines, true);
+    EXPECT_EQ(strict.status, 1);
+    ASSERT_EQ(strict.reports.size(), 1u);
+    const std::string& report = strict.reports[0];
+    EXPECT_TRUE(report.starts_with("script line 4: tap 登录: \"登录\" does not show; the screen shows:"))
+        << report;
+    for (const char* shown : {"\"作业\"", "\"发送\"", "\"姓名\""}) {
+        EXPECT_NE(report.find(shown), std::string::npos) << shown;
+    }
+    EXPECT_EQ(screen->events, std::vector<std::string>{"send"});
+
+    // Without --strict the run goes on, and still ends as a failure.
+    screen->events.clear();
+    const auto lenient = runScript(lines);
+    EXPECT_EQ(lenient.status, 1);
+    EXPECT_EQ(lenient.reports.size(), 1u);
+    EXPECT_EQ(screen->events, (std::vector<std::string>{"send", "send"}));
+}
+
+TEST_F(ScriptedFingerTest, WhatAPersonCouldNotDoIsReportedWithItsReason) {
+    const struct {
+        const char* line;
+        const char* problem;
+    } cases[] = {
+        {"frobnicate", "\"frobnicate\" is not a command"},
+        {"tap @Switch", "a Switch does not show"},
+        {"tap #99", "a view tagged 99 does not show"},
+        {"type 你好", "no input has the focus (focus one first)"},
+        {"focus 发送", "no input shows \"发送\""},
+        {"swipe right 作业", "nothing there moves that way"},
+        {"long-press 发送 1", "\"发送\" does not answer a long press"},
+        {"alert 确定", "no alert shows"},
+        {"expect 登录成功", "\"登录成功\" does not show"},
+    };
+    for (const auto& mistake : cases) {
+        SCOPED_TRACE(mistake.line);
+        const auto run = runScript({mistake.line}, true);
+        EXPECT_EQ(run.status, 1);
+        ASSERT_EQ(run.reports.size(), 1u);
+        EXPECT_TRUE(
+            run.reports[0].starts_with(fmt::format("script line 1: {}: {}", mistake.line, mistake.problem)))
+            << run.reports[0];
+    }
+    EXPECT_TRUE(screen->events.empty());
+}
+
+TEST_F(ScriptedFingerTest, CoveredViewsAndAnAlertsMissingButtonAreNotPressed) {
+    auto run = runScript({"tap 删除", "alert 好的"}, true);
+    ASSERT_EQ(run.reports.size(), 1u);
+    EXPECT_EQ(run.reports[0],
+              "script line 2: alert 好的: the alert has no button \"好的\"; its buttons: \"取消\" \"删除\"");
+    // The alert is still up and covers the screen.
+    run = runScript({"tap 发送"}, true);
+    ASSERT_EQ(run.reports.size(), 1u);
+    EXPECT_TRUE(
+        run.reports[0].starts_with("script line 1: tap 发送: \"发送\" shows, but something covers it"))
+        << run.reports[0];
+    EXPECT_TRUE(screen->events.empty());
+}
+
+TEST_F(ScriptedFingerTest, BackLeavesPresentedScreensAndRefusesAtTheRoot) {
+    auto sheet = ui::make<ui::ViewController>();
+    screen->presentViewController(sheet, false);
+    auto run = runScript({"back", "back"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(driver->topViewController(), stack);
+    EXPECT_EQ(stack->topViewController(), home);
+    run = runScript({"back"});
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.reports.size(), 1u);
+    EXPECT_TRUE(run.reports[0].starts_with("script line 1: back: there is nothing to go back from"))
+        << run.reports[0];
+}
+
+TEST_F(ScriptedFingerTest, LinesThatArriveLaterRunInOrderAndTheEndOfInputEndsTheScript) {
+    int status = -1;
+    ui::ScriptedFinger::Hooks hooks;
+    hooks.finished = [&status](int ended) { status = ended; };
+    ui::ScriptedFinger finger({}, std::move(hooks));
+    finger.addLine("tap 发送");
+    runPending();
+    EXPECT_EQ(screen->events, std::vector<std::string>{"send"});
+    EXPECT_FALSE(finger.isFinished());
+    finger.addLine("tap #7");
+    finger.endOfInput();
+    finger.addLine("tap 发送");  // after the end: never runs
+    advance(1);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(screen->events, (std::vector<std::string>{"send", "send"}));
+}
+
+TEST_F(ScriptedFingerTest, AScriptGoneBeforeItsWaitEndsLeavesNothingBehindOnTheLoop) {
+    bool finished = false;
+    ui::ScriptedFinger::Hooks hooks;
+    hooks.finished = [&finished](int) { finished = true; };
+    {
+        ui::ScriptedFinger finger({}, std::move(hooks));
+        finger.addLine("wait 5");
+        finger.addLine("tap 发送");
+        finger.endOfInput();
+        runPending();
+    }
+    advance(10);
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(screen->events.empty());
+}
+
+TEST_F(ScriptedFingerTest, PicturesAreNumberedPngsOfTheScreenAtItsScaleWithSafeNames) {
+    lumesca::test::ScratchDirectory scratch("lumesca-screenshots");
+    ui::Screen::main().set(320, 568, 2);
+    driver = std::make_unique<lumesca::test::UiDriver>(stack);
+    ui::ScreenshotFolder folder(scratch.path() / "shots" / "today");
+    ASSERT_TRUE(folder.prepare());
+    const auto first = folder.save(*driver->window(), "FingerScreen");
+    const auto second = folder.save(*driver->window(), "../作业 1");
+    const auto again = folder.save(*driver->window(), "FingerScreen");
+    ASSERT_TRUE(first && second && again);
+    EXPECT_EQ(first->filename(), "001-FingerScreen.png");
+    EXPECT_EQ(second->filename(), "002-..____1.png");
+    EXPECT_EQ(second->parent_path(), folder.folder());
+    EXPECT_EQ(again->filename(), "003-FingerScreen.png");
+
+    const auto bytes = os::readFile(*first);
+    ASSERT_TRUE(bytes);
+    const auto picture =
+        img::decodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), 640);
+    EXPECT_EQ(picture->height(), 1136);
+    // The send button's title shows as boxes of its colour on the white screen; the same screen gives the
+    // same bytes.
+    EXPECT_EQ(os::readFile(*again), bytes);
+
+    // A folder that cannot be made is refused before any picture is due.
+    std::ofstream(scratch.path() / "file") << "x";
+    EXPECT_FALSE(ui::ScreenshotFolder(scratch.path() / "file" / "shots").prepare());
+}
+
+}  // namespace
