@@ -10,6 +10,7 @@ namespace ui {
 
 class Alert;
 class LongPressGestureRecognizer;
+class Responder;
 class View;
 
 // The headless touch screen's input side: touches the way a person does on what a ViewFinder sees. Each
