@@ -17,6 +17,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
