@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ChatManagerFixture.h"
+#include "ConversationListFixture.h"
 #include "chat/ChatListViewController.h"
 #include "chat/ChatMainViewController.h"
 #include "chat/MessageCellModel.h"
@@ -31,53 +31,15 @@ namespace {
 
 constexpr const char* kSecondParentAccount = "1034_6002";
 
-class ChatListTest : public ChatManagerFixture {
+class ChatListTest : public ConversationListFixture {
   protected:
-    void SetUp() override {
-        ChatManagerFixture::SetUp();
-        MainDataModel::sharedInstance().setArrHideGroup(nlohmann::json::array());
-        ASSERT_TRUE(sqliteADO::saveContactToDB_withGroupID(
-            // The teacher is a member too: a class lists only for its own members.
-            nlohmann::json::array({{{"userid", kTeacherId}, {"name", "王老师"}, {"type", "2"}},
-                                   {{"userid", "6001"}, {"name", kParentName}, {"type", "1"}},
-                                   {{"userid", "6002"}, {"name", "赵家长"}, {"type", "1"}}}),
-            kGroupId));
-    }
-    void TearDown() override {
-        driver.reset();
-        navigation.reset();
-        MainDataModel::sharedInstance().setArrHideGroup(nlohmann::json::array());
-        ChatManagerFixture::TearDown();
-    }
-
     std::shared_ptr<ChatListViewController> showList() {
         auto list = std::dynamic_pointer_cast<ChatListViewController>(
             ui::ClassRegistry::shared().createController("ChatListViewController"));
         EXPECT_TRUE(list);
         dynamic_cast<ChatScreenEntry&>(*list).initWithBack(true);
-        navigation = ui::make<ui::NavigationController>(list);
-        driver.emplace(navigation);
-        driver->runPending();
+        showInNavigation(list);
         return list;
-    }
-
-    static void store(const std::string& chatId, int chatType, int contentType, const std::string& body,
-                      const std::string& time, int status = ChatMessageStatus::Read) {
-        ADTChatMessage row;
-        row.m_chatId = chatId;
-        row.m_oppositeChaterId = chatId;
-        row.m_chatType = chatType;
-        row.m_contentType = contentType;
-        row.m_strMessageBody = body;
-        row.m_messageStatus = status;
-        static int next = 1;
-        row.m_idInDB = std::to_string(1000 + next++);
-        row.m_strTime = time;
-        ASSERT_TRUE(sqliteADO::insertMessage(row));
-    }
-
-    static int storedRowsCount(const std::string& chatId) {
-        return static_cast<int>(sqliteADO::queryAllMessagesWithChatId(chatId).value_or(ChatMessages{}).size());
     }
 
     static std::vector<std::string> titles(const ChatListViewController& list) {
@@ -101,9 +63,6 @@ class ChatListTest : public ChatManagerFixture {
         broker.publishTo(kTeacherAccount, std::string("u/m/") + kTeacherAccount + "/" + account,
                          std::string(frame->begin(), frame->end()), 1);
     }
-
-    std::shared_ptr<ui::NavigationController> navigation;
-    std::optional<UiDriver> driver;
 };
 
 TEST_F(ChatListTest, RowsAreBuiltFromTheLocalTables) {

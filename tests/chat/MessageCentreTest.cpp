@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ChatManagerFixture.h"
+#include "ConversationListFixture.h"
 #include "chat/ChatContactViewController.h"
 #include "chat/ChatMainViewController.h"
 #include "chat/MessageCenterTableviewCell.h"
@@ -26,55 +26,19 @@ namespace {
 
 constexpr const char* kSecondParent = "1034_6002";
 
-class MessageCentreTest : public ChatManagerFixture {
+class MessageCentreTest : public ConversationListFixture {
   protected:
-    void SetUp() override {
-        ChatManagerFixture::SetUp();
-        MainDataModel::sharedInstance().setArrHideGroup(nlohmann::json::array());
-        ASSERT_TRUE(sqliteADO::saveContactToDB_withGroupID(
-            // The teacher is a member too: a class lists only for its own members.
-            nlohmann::json::array({{{"userid", kTeacherId}, {"name", "王老师"}, {"type", "2"}},
-                                   {{"userid", "6001"}, {"name", kParentName}, {"type", "1"}},
-                                   {{"userid", "6002"}, {"name", "赵家长"}, {"type", "1"}}}),
-            kGroupId));
-    }
-    void TearDown() override {
-        driver.reset();
-        navigation.reset();
-        ChatManagerFixture::TearDown();
-    }
-
     std::shared_ptr<ChatContactViewController> showCentre() {
         auto centre = ui::make<ChatContactViewController>();
         centre->initWithBack(true);
-        navigation = ui::make<ui::NavigationController>(centre);
-        driver.emplace(navigation);
-        driver->runPending();
+        showInNavigation(centre);
         return centre;
-    }
-
-    static void store(const std::string& chatId, int chatType, int contentType, const std::string& body,
-                      const std::string& time, int status = ChatMessageStatus::Read) {
-        static int next = 1;
-        ADTChatMessage row;
-        row.m_chatId = chatId;
-        row.m_oppositeChaterId = chatId;
-        row.m_chatType = chatType;
-        row.m_contentType = contentType;
-        row.m_strMessageBody = body;
-        row.m_messageStatus = status;
-        row.m_strTime = time;
-        row.m_idInDB = std::to_string(5000 + next++);
-        ASSERT_TRUE(sqliteADO::insertMessage(row));
     }
 
     std::shared_ptr<MessageCenterTableviewCell> cellAt(ChatContactViewController& centre, int row) {
         return std::dynamic_pointer_cast<MessageCenterTableviewCell>(
             centre.cellForRow(*centre.tableView(), ui::IndexPath{0, row}));
     }
-
-    std::shared_ptr<ui::NavigationController> navigation;
-    std::optional<UiDriver> driver;
 };
 
 TEST_F(MessageCentreTest, RowsShowGroupsServicesAndChatsWithTheirCounts) {
