@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +18,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "support/UiDriver.h"
 #include "widgets/SpeCommonTableView.h"
@@ -102,7 +105,18 @@ TEST_F(SelectFriendToChatTest, TeachersFirstThenParentsByLetterWithDigitsAndSymb
     const int section = picker->tableView_sectionForSectionIndexTitle_atIndex(*table, "M", 1);
     EXPECT_EQ(section, 2);
     EXPECT_DOUBLE_EQ(table->contentOffset().y, table->rectForRow({2, 0}).y());
-    EXPECT_TRUE(driver->findByText("M"));
+    const auto tipShowing = [&picker] {
+        const auto& shown = picker->view()->subviews();
+        return std::any_of(shown.begin(), shown.end(), [](const auto& child) {
+            const auto tip = std::dynamic_pointer_cast<ui::ProgressHUD>(child);
+            return tip && tip->detailsLabelText() == "M";
+        });
+    };
+    EXPECT_TRUE(tipShowing());
+    driver->advance(SelectFriendToChatViewController::kTipSeconds - 0.5);
+    EXPECT_TRUE(tipShowing()) << "the letter stays for its two seconds";
+    driver->advance(0.5 + ui::ProgressHUD::kFadeDuration);
+    EXPECT_FALSE(tipShowing());
 }
 
 TEST_F(SelectFriendToChatTest, ATapStartsAOneToOneChatUnlessTheMemberIsItsOwnRemote) {
