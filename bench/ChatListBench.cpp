@@ -188,7 +188,8 @@ void ReceivedMessageRebuild_ours(benchmark::State& state) {
     const auto list = chatListBenchList();
     list->setData();
     list->tableView()->reloadData();
-    int next = 0;
+    // Repetitions run this again on the same store: the ids go on from the last run.
+    static int next = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ADTChatMessage row;

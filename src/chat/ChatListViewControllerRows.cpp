@@ -14,10 +14,13 @@
 
 namespace lumesca {
 void ChatListViewController::setData() {
+    auto& store = SqliteDataManager::sharedInstance();
+    // One user for the whole rebuild: each read would otherwise look the login up again, and a login
+    // changing halfway could mix two users' chats in one list.
+    const SqliteDataManager::UserScope scope(store);
     std::vector<MessageCellModel> rows;
     const Groups groups = sqliteADO::queryAllGroupFromDB();
     const auto& hiddenClasses = MainDataModel::sharedInstance().arrHideGroup();
-    auto& store = SqliteDataManager::sharedInstance();
 
     for (const auto& group : groups) {
         if (!group || isHiddenClassGroup(hiddenClasses, group->m_strGroupId)) {
