@@ -5,6 +5,7 @@
 #include "chat/ChatBubbleText.h"
 #include "chat/ChatThumbnail.h"
 #include "platform/os/NotificationCenter.h"
+#include "platform/ui/Indicators.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 

@@ -23,15 +23,23 @@ namespace {
 
 constexpr char kUnindexedLetter = '#';
 
+}  // namespace
+
+char indexLetterOfName(std::string_view text) {
+    icu::UnicodeString name = IcuString::fromUtf8(text);
+    name.toUpper(icu::Locale::getRoot());
+    return name.isEmpty() ? kUnindexedLetter : pinyinFirstLetter(name.charAt(0));
+}
+
+namespace {
+
 // The index letter of a list entry, written into its first contact.
 char indexLetterOfEntry(const ContacterEntry& entry) {
     if (entry.empty() || !entry.front()) {
         return kUnindexedLetter;
     }
     ADTIMContacter& contact = *entry.front();
-    icu::UnicodeString name = IcuString::fromUtf8(contact.m_strName);
-    name.toUpper(icu::Locale::getRoot());
-    contact.m_firstChar = name.isEmpty() ? kUnindexedLetter : pinyinFirstLetter(name.charAt(0));
+    contact.m_firstChar = indexLetterOfName(contact.m_strName);
     return contact.m_firstChar;
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "foundation/ADTIMContacter.h"
@@ -13,6 +14,10 @@ namespace lumesca::SortByFirstChat {
 // A Chinese character from U+4E00 to U+9FA5 gives the lower-case first letter of its pinyin; an ASCII
 // letter gives itself, in its own case; anything else gives '#'.
 char pinyinFirstLetter(char16_t unit);
+
+// The letter a name is indexed under: pinyinFirstLetter of the first character of the upper-cased name, so
+// a Latin letter in upper case, a Chinese initial in lower case; '#' for an empty name.
+char indexLetterOfName(std::string_view name);
 
 // Contacts grouped for an indexed list: each entry a list whose first contact names it.
 using ContacterEntry = std::vector<std::shared_ptr<ADTIMContacter>>;

@@ -21,7 +21,11 @@ std::string MainViewControllerLinks::prizeCenter() {
 }
 
 std::string MainViewControllerLinks::teacherTimetable(const std::string& userId) {
-    return mainLinksSyllabus() + "/appKcb?userId=" + userId + "&userType=1";
+    return timetable(userId, 1);
+}
+
+std::string MainViewControllerLinks::timetable(const std::string& userId, int userType) {
+    return mainLinksSyllabus() + "/appKcb?userId=" + userId + "&userType=" + std::to_string(userType);
 }
 
 std::string MainViewControllerLinks::classTimetable(const std::string& userId, const std::string& classId) {

@@ -15,6 +15,8 @@ class MainViewControllerLinks {
     static std::string prizeCenter();
     // The teacher's own timetable.
     static std::string teacherTimetable(const std::string& userId);
+    // The timetable of a user of a kind (1 a teacher, 3 a parent).
+    static std::string timetable(const std::string& userId, int userType);
     // The timetable of a child's class, for a parent. The doubled "&&" is what the page expects.
     static std::string classTimetable(const std::string& userId, const std::string& classId);
     // The page behind the promotion image.

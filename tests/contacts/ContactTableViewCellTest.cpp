@@ -11,6 +11,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "widgets/ClassIconImageView.h"
+#include "widgets/RemoteImageView.h"
 
 namespace lumesca::test {
 namespace {
@@ -123,6 +125,24 @@ TEST_F(ContactTableViewCellTest, ATapOnTheCallControlGoesToTheDelegateAndCountsA
     EXPECT_EQ(listener->called, std::vector<std::string>{"王"});
     EXPECT_EQ(SqliteDataManager::sharedInstance().selectAllOperation(),
               (nlohmann::json::array({{{ContactTableViewCell::kCallOperation, 2}}})));
+}
+
+TEST_F(ContactTableViewCellTest, AReusedRowReportsOneTapPerTouchAndShowsTheAvatarOfItsUse) {
+    logIn("1001", "1", "李老师");
+    os::UserDefaults::standard()->setObject("KEY_ISOPEN_LATTICE", 1);
+    auto listener = std::make_shared<CallListener>();
+    auto cell = ui::make<ContactTableViewCell>();
+    cell->m_delegate = listener;
+    auto neverUsed = person("2", "6601", "139", true);
+    neverUsed->m_strLoginType = "0";
+    for (int reuse = 0; reuse < 3; ++reuse) {
+        cell->setContact(reuse == 1 ? neverUsed : person("2", "6601", "139", true));
+    }
+    cell->m_telBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(listener->called.size(), 1u);
+
+    cell->setContact(neverUsed);
+    EXPECT_EQ(cell->m_head()->classIconView()->placeholderImage()->name(), ui::Image::canonicalName("avatar_alert"));
 }
 
 }  // namespace

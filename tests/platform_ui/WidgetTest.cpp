@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/BadgeView.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Indicators.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Switch.h"
 #include "support/UiFixture.h"
@@ -9,6 +12,36 @@
 namespace {
 
 using WidgetTest = lumesca::test::UiFixture;
+
+TEST_F(WidgetTest, ABadgeIsAsWideAsItsTextAndSitsWhereItIsAligned) {
+    auto badge = ui::make<ui::BadgeView>(ui::Rect{5, 10, 50, 13});
+    badge->setBadgeFont(ui::Font::system(9));
+    struct Case {
+        const char* text;
+        ui::TextAlignment alignment;
+    };
+    for (const Case& c : {Case{"1", ui::TextAlignment::Right}, Case{"99+", ui::TextAlignment::Right},
+                          Case{"12", ui::TextAlignment::Left}, Case{"7", ui::TextAlignment::Center}}) {
+        SCOPED_TRACE(c.text);
+        badge->setBadgeAlignment(c.alignment);
+        badge->setBadgeText(c.text);
+        const ui::Rect pill = badge->badgeFrame();
+        const double textWidth = ui::TextMetrics::singleLineWidth(c.text, ui::Font::system(9));
+        EXPECT_GE(pill.width(), textWidth + 2 * ui::BadgeView::kHorizontalPadding);
+        EXPECT_GE(pill.width(), pill.height());  // never narrower than round
+        EXPECT_LT(pill.width(), textWidth + 2 * ui::BadgeView::kHorizontalPadding + 1 + pill.height());
+        const double expectedX = c.alignment == ui::TextAlignment::Right    ? 50 - pill.width()
+                                 : c.alignment == ui::TextAlignment::Center ? (50 - pill.width()) / 2
+                                                                            : 0;
+        EXPECT_DOUBLE_EQ(pill.x(), expectedX);
+        EXPECT_EQ(badge->pill()->frame(), pill);
+        EXPECT_EQ(badge->textLabel()->text(), c.text);
+        EXPECT_FALSE(badge->pill()->isHidden());
+    }
+    badge->setBadgeText("");
+    EXPECT_TRUE(badge->pill()->isHidden());
+    EXPECT_FALSE(badge->isUserInteractionEnabled());
+}
 
 TEST_F(WidgetTest, ASwitchFlipsOnATapButNotOnADragAway) {
     auto toggle = ui::make<ui::Switch>();

@@ -1,0 +1,99 @@
+#include "chat/MessageCellModel.h"
+
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "foundation/ADTChatMessage.h"
+#include "foundation/DateExtensions.h"
+#include "foundation/LocalTimeUtil.h"
+#include "foundation/sqliteADO.h"
+
+namespace lumesca {
+namespace {
+
+constexpr std::size_t kMessageCellTimeTextLength = 19;
+
+std::chrono::sys_days messageCellCalendarDay(os::Seconds moment) {
+    using namespace std::chrono;
+    return sys_days{year_month_day{year{static_cast<int>(DateExtensions::year(moment))},
+                                   month{static_cast<unsigned>(DateExtensions::month(moment))},
+                                   day{static_cast<unsigned>(DateExtensions::day(moment))}}};
+}
+
+// Monday 1 to Sunday 7.
+std::int64_t messageCellMondayBasedWeekday(os::Seconds moment) {
+    const std::int64_t sundayBased = DateExtensions::weekday(moment);
+    return sundayBased == 1 ? 7 : sundayBased - 1;
+}
+
+}  // namespace
+
+void MessageCellModel::setLastMsg(const ADTChatMessage* message) {
+    if (message == nullptr) {
+        return;
+    }
+    nNum = sqliteADO::numOfUnreadedMessageWithMsg(message);
+    strTime = getFinalTime(message->m_strTime);
+    switch (message->m_contentType) {
+        case ChatContentType::Text:
+            strDesc = message->m_strMessageBody;
+            break;
+        case ChatContentType::Audio:
+            strDesc = kAudioPreview;
+            break;
+        case ChatContentType::Picture:
+            strDesc = kPicturePreview;
+            break;
+        default:
+            strDesc = kUnknownPreview;
+            break;
+    }
+}
+
+std::string MessageCellModel::getFinalTime(std::string_view timeText) {
+    return getFinalTime(timeText, os::now());
+}
+
+std::string MessageCellModel::getFinalTime(std::string_view timeText, os::Seconds now) {
+    // A short text would be read past its end at fixed positions: such a row shows no time.
+    if (timeText.size() < kMessageCellTimeTextLength) {
+        return {};
+    }
+    const auto sent = LocalTimeUtil::dateFrom(timeText.substr(0, kMessageCellTimeTextLength));
+    if (!sent) {
+        return {};
+    }
+    const std::int64_t days = (messageCellCalendarDay(now) - messageCellCalendarDay(*sent)).count();
+    const bool sameMonth = DateExtensions::year(*sent) == DateExtensions::year(now) &&
+                           DateExtensions::month(*sent) == DateExtensions::month(now);
+    const bool sameYear = DateExtensions::year(*sent) == DateExtensions::year(now);
+    if (days == 0) {
+        return DateExtensions::stringWithFormat(*sent, "HH:mm");
+    }
+    if (days == 2) {
+        return "前天";
+    }
+    if (days == 1) {
+        return "昨天";
+    }
+    if (days < 0) {
+        return DateExtensions::stringWithFormat(*sent, "MM-dd HH:mm");
+    }
+    if (days > 6) {
+        if (sameMonth) {
+            return fmt::format("{}天前", days);
+        }
+        return DateExtensions::stringWithFormat(*sent, sameYear ? "MM-dd HH:mm" : "yyyy年");
+    }
+    const std::int64_t weekday = messageCellMondayBasedWeekday(now);
+    if (days < weekday) {
+        return fmt::format("周{}", weekday - days);
+    }
+    if (sameMonth) {
+        return fmt::format("{}天前", days);
+    }
+    return DateExtensions::stringWithFormat(*sent, "MM-dd HH:mm");
+}
+
+}  // namespace lumesca
