@@ -1,6 +1,7 @@
 #include "media/RecorderManager.h"
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include <spdlog/spdlog.h>
@@ -90,6 +91,9 @@ void RecorderManager::startRecording() {
     spdlog::debug("filename:{}", filename_);
 
     encapsulator_ = std::make_shared<Encapsulator>(filename_);
+    // A new encapsulator clears its path and writes its pages beside it until the note is over: put the
+    // claim back, or a recording started before this one is over would be given the same name.
+    std::ofstream{filename_, std::ios::binary};
     encapsulator_->setDelegete(weak_from_this());
     spdlog::debug("audio session category : {}", static_cast<int>(av::AudioSession::shared().category()));
     if (!recorder_.StartRecord(encapsulator_)) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,9 +100,12 @@ TEST_F(CircleScreensTest, TheFilterAndOrderInForceStayMarkedWhenTheScreenComesBa
     auto newestReplies = std::dynamic_pointer_cast<ui::Button>(posts->moreView()->viewWithTag(301));
     posts->moreButtonClicked(*newestReplies);
     EXPECT_FALSE(posts->isMenuOpen());
+    // The label's request and the order's go out together: the server may take them in either order.
     ASSERT_TRUE(waitUntil([&] {
         const auto calls = callsNamed("getCards");
-        return calls.back().field("order_state") == "2" && calls.back().field("label_name") == "数学";
+        return std::ranges::any_of(calls, [](const auto& call) {
+            return call.field("order_state") == "2" && call.field("label_name") == "数学";
+        });
     }));
 
     posts->searchButtonClicked();
