@@ -25,10 +25,11 @@ pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavut
 # The chat kit writes its frames in the classic MessagePack dialect through the C API.
 pkg_check_modules(MSGPACK REQUIRED IMPORTED_TARGET msgpack)
 
-# The benchmarks reuse the loopback servers of the test support.
+# The loopback servers (the local stack, the tests and the benchmarks share them) serve HTTP through cpp-httplib.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+
 if(LUMESCA_BUILD_TESTS OR LUMESCA_BUILD_BENCH)
   find_package(GTest REQUIRED)
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 
 if(LUMESCA_BUILD_BENCH)

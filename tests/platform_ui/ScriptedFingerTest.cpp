@@ -319,6 +319,18 @@ TEST_F(ScriptedFingerTest, WhatAPersonCouldNotDoIsReportedWithItsReason) {
     EXPECT_TRUE(screen->events.empty());
 }
 
+TEST_F(ScriptedFingerTest, ATextShownTwiceTapsTheViewThatAnswersATap) {
+    // A screen's heading named like its button, and in front of it: a person taps the button.
+    auto heading = ui::make<ui::Label>(ui::Rect{20, 160, 100, 40});
+    heading->setText("发送");
+    screen->view()->addSubview(heading);
+
+    const auto run = runScript({"tap 发送"}, true);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.reports.empty()) << run.reports.front();
+    EXPECT_EQ(screen->events, std::vector<std::string>{"send"});
+}
+
 TEST_F(ScriptedFingerTest, CoveredViewsAndAnAlertsMissingButtonAreNotPressed) {
     auto run = runScript({"tap 删除", "alert 好的"}, true);
     ASSERT_EQ(run.reports.size(), 1u);

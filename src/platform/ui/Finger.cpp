@@ -43,40 +43,57 @@ bool Finger::tap(const std::shared_ptr<View>& view) {
     if (!finder_.reachable(view)) {
         return false;
     }
-    const auto keepAlive = view;
+    const auto act = tapAction(view);
+    return act && act();
+}
+
+bool Finger::answersTap(const std::shared_ptr<View>& view) const {
+    return static_cast<bool>(tapAction(view));
+}
+
+Finger::TapAction Finger::tapAction(const std::shared_ptr<View>& view) const {
     if (auto input = std::dynamic_pointer_cast<TextInput>(view)) {
-        return input->focus();
+        return [input] { return input->focus(); };
     }
     if (auto control = std::dynamic_pointer_cast<Control>(view)) {
         if (!control->isEnabled()) {
-            return false;
+            return nullptr;
         }
-        control->touchDown(fingerCenterOf(*control));
-        control->touchUp(fingerCenterOf(*control));
-        return true;
+        return [control] {
+            control->touchDown(fingerCenterOf(*control));
+            control->touchUp(fingerCenterOf(*control));
+            return true;
+        };
     }
     if (auto recognizer = fingerRecognizerAbove<TapGestureRecognizer>(
             view, [](TapGestureRecognizer& tap) { return tap.numberOfTapsRequired() == 1; })) {
-        return recognizer->simulateTap(
-            recognizer->view()->convertPointFrom(fingerCenterOf(*view), view.get()));
+        return [recognizer, view] {
+            return recognizer->simulateTap(recognizer->view()->convertPointFrom(fingerCenterOf(*view), view.get()));
+        };
     }
     // A plain view inside a control (a button's label) taps the control; inside a row, the row.
     for (auto current = view; current; current = current->superview()) {
         if (current != view && std::dynamic_pointer_cast<Control>(current)) {
-            return tap(current);
+            return tapAction(current);
         }
         if (auto cell = std::dynamic_pointer_cast<TableViewCell>(current)) {
             auto table = std::dynamic_pointer_cast<TableView>(cell->superview());
             const auto path = table ? table->indexPathForCell(*cell) : std::nullopt;
-            return path && table->tapRow(*path);
+            if (!path) {
+                return nullptr;
+            }
+            return [table, row = *path] { return table->tapRow(row); };
         }
         if (auto cell = std::dynamic_pointer_cast<CollectionViewCell>(current)) {
             auto collection = std::dynamic_pointer_cast<CollectionView>(cell->superview());
             const auto path = collection ? collection->indexPathForCell(*cell) : std::nullopt;
-            return path && collection->tapItem(*path);
+            if (!path) {
+                return nullptr;
+            }
+            return [collection, item = *path] { return collection->tapItem(item); };
         }
     }
-    return false;
+    return nullptr;
 }
 
 std::shared_ptr<LongPressGestureRecognizer> Finger::pressDown(const std::shared_ptr<View>& view) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -26,6 +27,8 @@ class Finger {
     // A text input takes focus; a control gets touch down and up inside; otherwise the nearest single-tap
     // recognizer, the control the view sits in, or the table or collection row it sits in.
     bool tap(const std::shared_ptr<View>& view);
+    // Whether a tap on the view would reach something that acts on it (enabled, or inside what is).
+    bool answersTap(const std::shared_ptr<View>& view) const;
     // Puts the finger down on the view for the nearest long-press recognizer, which is returned so the
     // caller can lift it (simulatePressUp) when the press has lasted long enough; null when nothing
     // answers a long press there.
@@ -52,6 +55,10 @@ class Finger {
     bool answerAlert(std::string_view buttonTitle);
 
   private:
+    using TapAction = std::function<bool()>;
+
+    // What a tap on the view would do, or nothing when nothing would answer it.
+    TapAction tapAction(const std::shared_ptr<View>& view) const;
     std::shared_ptr<Responder> motionTarget() const;
 
     ViewFinder finder_;

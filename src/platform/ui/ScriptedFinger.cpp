@@ -261,11 +261,21 @@ std::shared_ptr<View> ScriptedFinger::findText(const Finger& finger, const std::
             containing.push_back(view);
         }
     }
+    // Among views showing the same text (a screen's title and its button), the one a finger can reach and
+    // that answers a tap is what a person means.
     for (const auto* found : {&exact, &containing}) {
+        std::shared_ptr<View> reachable;
         for (const auto& view : *found) {
-            if (finder.reachable(view)) {
+            if (!finder.reachable(view)) {
+                continue;
+            }
+            if (finger.answersTap(view)) {
                 return view;
             }
+            reachable = reachable ? reachable : view;
+        }
+        if (reachable) {
+            return reachable;
         }
     }
     return !exact.empty() ? exact.front() : !containing.empty() ? containing.front() : nullptr;
