@@ -266,8 +266,11 @@ TEST_F(IMServerManagerTest, ConnectionEventsFollowTheCodeAndTheNetwork) {
     ASSERT_TRUE(driveUntil([&] { return !manager().isTryLogin(); }));
     EXPECT_EQ(chatServer.callCount(LoopbackChatServer::kLogin), loginsBefore + 1);
 
+    // The lost connections above were told, not real: the relogin's session meets the first one still on
+    // the broker, which may refuse one of them in its own time. Count only what this refusal posts.
+    const auto refusalsBefore = countOf("KEY_RELOGIN_ACCOUNT_USED");
     manager().didConnect(IMServerManager::kConnackRefusedElsewhere);
-    EXPECT_EQ(countOf("KEY_RELOGIN_ACCOUNT_USED"), 1);
+    EXPECT_EQ(countOf("KEY_RELOGIN_ACCOUNT_USED"), refusalsBefore + 1);
     EXPECT_FALSE(manager().isImLogined());
     ASSERT_TRUE(chatServer.waitForCalls(LoopbackChatServer::kLogout, 1));
 }
