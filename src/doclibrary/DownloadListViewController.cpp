@@ -82,6 +82,7 @@ void DownloadListViewController::initData() {
 }
 
 void DownloadListViewController::initView() {
+    view();  // the bar's buttons come with the view
     const double width = ui::Screen::main().width();
     m_rightBtn->setFrame({width - 70, kDownloadListBarButtonY, 70, kDownloadListBarButtonHeight});
     m_rightBtn->setBackgroundImage(nullptr);
