@@ -106,4 +106,9 @@ std::optional<int> ContactListViewController::sectionForSectionIndexTitle(const 
     return std::nullopt;
 }
 
+std::optional<int> ContactListViewController::sectionForSectionIndexTitle(ui::TableView&, const std::string& title,
+                                                                      int index) {
+    return sectionForSectionIndexTitle(title, index);
+}
+
 }  // namespace lumesca

@@ -43,6 +43,8 @@ class ContactListViewController : public SpeRefreshAndLoadViewController,
     std::vector<std::string> sectionIndexTitles(ui::TableView& table) override;
     // Scrolls to the first section of the letter and answers it; nothing when no section has the letter.
     std::optional<int> sectionForSectionIndexTitle(const std::string& title, int index);
+    std::optional<int> sectionForSectionIndexTitle(ui::TableView& table, const std::string& title,
+                                                   int index) override;
 
     std::vector<std::vector<nlohmann::json>> arrDataSource;
     std::vector<std::string> arrFirstLetter;

@@ -270,6 +270,11 @@ int InviteViewController::sectionForSectionIndexTitle(const std::string& title, 
     return section;
 }
 
+std::optional<int> InviteViewController::sectionForSectionIndexTitle(ui::TableView&, const std::string& title,
+                                                                 int index) {
+    return sectionForSectionIndexTitle(title, index);
+}
+
 void InviteViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {
     table.deselectRow(indexPath, false);
     const auto contact = contactAt(indexPath);

@@ -65,6 +65,8 @@ class InviteViewController : public BaseViewController,
     void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
     // A tap on an index letter: a tip, and a scroll to the letter's section, which it answers.
     int sectionForSectionIndexTitle(const std::string& title, int index);
+    std::optional<int> sectionForSectionIndexTitle(ui::TableView& table, const std::string& title,
+                                                   int index) override;
 
     // The member record of the batch invitation: "userid" (after the id's last "_", the whole id without
     // one) and "usertype" ("1" parent, "2" otherwise).

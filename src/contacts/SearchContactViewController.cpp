@@ -164,6 +164,11 @@ std::optional<int> SearchContactViewController::sectionForSectionIndexTitle(cons
     return std::nullopt;
 }
 
+std::optional<int> SearchContactViewController::sectionForSectionIndexTitle(ui::TableView&, const std::string& title,
+                                                                        int index) {
+    return sectionForSectionIndexTitle(title, index);
+}
+
 void SearchContactViewController::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
     // The row's own contact: the tab's lists are never filled on this screen.
     const auto contact = contactAt(indexPath);

@@ -45,6 +45,8 @@ class SearchContactViewController : public ContactViewController {
     // A tap on an index title: shows it as a tip and answers the section of that letter; nothing when the
     // list has no contact under it.
     std::optional<int> sectionForSectionIndexTitle(const std::string& title, int index);
+    std::optional<int> sectionForSectionIndexTitle(ui::TableView& table, const std::string& title,
+                                                   int index) override;
 
     void onTelBtnClicKed(const std::shared_ptr<ADTIMContacter>& contact) override;
     void onSmsBtnClicKed(const std::shared_ptr<ADTIMContacter>& contact) override;

@@ -1,6 +1,7 @@
 #include "contacts/SearchFriendViewController.h"
 
 #include "api/HttpConnctionManager.h"
+#include "api/ReplyStatus.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "platform/os/Dispatch.h"
 #include "platform/ui/Application.h"
@@ -132,11 +133,49 @@ void SearchFriendViewController::requestFriendRequests() {
 }
 
 void SearchFriendViewController::queryFriend() {
-    // No search command exists on the servers: the field only gives up the keyboard.
+    const std::string text = input_ ? input_->text() : std::string();
+    if (!text.empty()) {
+        showWaitingView();
+    }
     if (input_) {
         input_->resignFirstResponder();
     }
     endRefreshing();
+    if (text.empty()) {
+        return;
+    }
+    const std::weak_ptr<SearchFriendViewController> weak = selfAs(this);
+    HttpConnctionManager::sharedInstance().findFriend_successedBlock_failedBolck(
+        text,
+        [weak](const nlohmann::json& reply) {
+            if (const auto screen = weak.lock()) {
+                screen->removeWaitingView();
+                screen->showFoundUsers(reply);
+            }
+        },
+        [weak](const ApiOperationPtr&, const ApiError& error) {
+            if (const auto screen = weak.lock()) {
+                screen->removeWaitingView();
+                screen->showTip(error.message);
+            }
+        });
+}
+
+void SearchFriendViewController::showFoundUsers(const nlohmann::json& reply) {
+    rows = nlohmann::json::array();
+    if (isReplySuccess(reply)) {
+        m_dicInfo = reply.contains("data") ? reply.at("data") : nlohmann::json();
+        // Several users come as a list, a single match as the user's own dictionary.
+        if (m_dicInfo.is_array()) {
+            rows = m_dicInfo;
+        } else if (m_dicInfo.is_object()) {
+            rows.push_back(m_dicInfo);
+        }
+    } else {
+        const std::string desc = stringForKey(reply, "desc");
+        showTip(desc.empty() ? replyRefusalText(reply) : desc);
+    }
+    tableView()->reloadData();
 }
 
 void SearchFriendViewController::onDealWithFriendReq_WithStatus(const nlohmann::json& row, int status) {

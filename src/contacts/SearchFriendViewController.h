@@ -15,8 +15,8 @@ namespace lumesca {
 // Friends, in two modes of one screen. The request mode ("新的朋友", initWithConfirmFriend) lists the friend
 // requests addressed to the user, to accept ("添加") or ignore ("忽略"); its "+" opens the search mode by
 // class name. The search mode ("添加好友", the plain constructor) has a field for a phone number, name or
-// nickname and sends a friend request to a found user; the server offers no search command, so a search
-// only hides the keyboard. Main thread only.
+// nickname, searches the users with the gateway's "findFriend" and sends a friend request to a found user.
+// Main thread only.
 class SearchFriendViewController : public SpeRefreshAndLoadViewController,
                                    public ui::TableViewDataSource,
                                    public ui::TableViewDelegate,
@@ -65,6 +65,8 @@ class SearchFriendViewController : public SpeRefreshAndLoadViewController,
     void confirmRequest(const nlohmann::json& row, bool accept);
     void addFriend(const nlohmann::json& row);
     void buildSearchField();
+    // The users of a "findFriend" reply become the rows; a refusal empties them and says why.
+    void showFoundUsers(const nlohmann::json& reply);
     void showTip(const std::string& text);
 
     std::shared_ptr<ui::TextField> input_;

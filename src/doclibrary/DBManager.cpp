@@ -4,6 +4,7 @@
 
 #include "foundation/Log.h"
 #include "platform/db/SqliteConnection.h"
+#include "platform/db/SqliteSavepoint.h"
 #include "platform/db/SqliteStatement.h"
 #include "platform/os/Sandbox.h"
 
@@ -98,6 +99,26 @@ void DBManager::deleteModel(const DocModel& model) {
     if (!dataBase || !dataBase->run(kCollectDelete, model.doc_id)) {
         LOG_DEBUG("删除数据失败:{}", dataBase ? dataBase->lastError() : std::string("no database"));
     }
+}
+
+bool DBManager::deleteModels(const std::vector<DocModel::Ptr>& models) {
+    auto* dataBase = manager().dataBase();
+    if (!dataBase) {
+        LOG_DEBUG("删除数据失败:{}", "no database");
+        return false;
+    }
+    SqliteSavepoint transaction(*dataBase);
+    bool deleted = transaction.active();
+    for (const auto& model : models) {
+        if (deleted && !dataBase->run(kCollectDelete, model->doc_id)) {
+            deleted = false;
+        }
+    }
+    if (!deleted || !transaction.release()) {
+        LOG_DEBUG("删除数据失败:{}", dataBase->lastError());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace lumesca

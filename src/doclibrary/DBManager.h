@@ -27,6 +27,8 @@ class DBManager {
     // Every row in the order the table yields them, with id, title, type and icon name.
     static std::vector<DocModel::Ptr> searchAll();
     static void deleteModel(const DocModel& model);
+    // The rows of every document given, in one transaction: all go, or none when a delete fails.
+    static bool deleteModels(const std::vector<DocModel::Ptr>& models);
 
   private:
     DBManager() = default;

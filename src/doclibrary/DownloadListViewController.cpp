@@ -8,11 +8,14 @@
 #include "doclibrary/BWWebViewController.h"
 #include "doclibrary/DBManager.h"
 #include "doclibrary/DirectoryManager.h"
+#include "doclibrary/DownloadRemoval.h"
 #include "doclibrary/LocalCell.h"
 #include "foundation/ImageData.h"
 #include "platform/os/Files.h"
 #include "platform/sdk/QQApi.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "widgets/CommonAlertView.h"
@@ -24,6 +27,8 @@ namespace {
 
 constexpr double kDownloadListSearchBarHeight = 40;
 constexpr int kDownloadListTipSeconds = 1;
+constexpr double kDownloadListBarButtonY = 27;
+constexpr double kDownloadListBarButtonHeight = 30;
 
 // Case-insensitive, over whole characters, as the phone's "CONTAINS[c]" compares.
 bool downloadListTitleContains(const std::string& title, const std::string& text) {
@@ -52,6 +57,7 @@ void DownloadListViewController::init() {
     tableView()->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     tableView()->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     tableView()->setBounces(false);
+    tableView()->setAllowsMultipleSelectionDuringEditing(true);
     activeSearchBar_ =
         ActiveSearchBar::initWithFrame(ui::Rect{0, 0, ui::Screen::main().width(), kDownloadListSearchBarHeight});
     activeSearchBar_->setPlaceholder(kSearchPlaceholder);
@@ -75,12 +81,88 @@ void DownloadListViewController::initData() {
     tableView()->reloadData();
 }
 
+void DownloadListViewController::initView() {
+    view();  // the bar's buttons come with the view
+    const double width = ui::Screen::main().width();
+    m_rightBtn->setFrame({width - 70, kDownloadListBarButtonY, 70, kDownloadListBarButtonHeight});
+    m_rightBtn->setBackgroundImage(nullptr);
+    m_rightBtn->setImage(nullptr);
+    m_rightBtn->setTitle(std::string(kEditTitle));
+    m_rightBtn->setTitle(std::string(kDoneTitle), ui::ControlState::Selected);
+    m_rightBtn->titleLabel()->setFont(ui::Font::system(16));
+    m_rightBtn->addAction(ui::ControlEvent::TouchUpInside,
+                          [weak = std::weak_ptr<DownloadListViewController>(selfAs(this))](ui::Control&) {
+                              if (const auto screen = weak.lock()) {
+                                  screen->editClicked();
+                              }
+                          });
+    m_rightBtn->setHidden(false);
+    selectAllBtn_ = makeBarButton(kSelectAllTitle, {10, kDownloadListBarButtonY, 40, kDownloadListBarButtonHeight},
+                                  &DownloadListViewController::selectAllClicked);
+    deleteBtn_ = makeBarButton(kDeleteAction, {50, kDownloadListBarButtonY, 40, kDownloadListBarButtonHeight},
+                               &DownloadListViewController::deleteClicked);
+}
+
+std::shared_ptr<ui::Button> DownloadListViewController::makeBarButton(const std::string& title, ui::Rect frame,
+                                                                      void (DownloadListViewController::*action)()) {
+    auto button = ui::make<ui::Button>(frame);
+    button->setTitle(title);
+    button->titleLabel()->setFont(ui::Font::system(14));
+    button->setHidden(true);
+    button->addAction(ui::ControlEvent::TouchUpInside,
+                      [weak = std::weak_ptr<DownloadListViewController>(selfAs(this)), action](ui::Control&) {
+                          if (const auto screen = weak.lock()) {
+                              ((*screen).*action)();
+                          }
+                      });
+    (navigationBG ? std::shared_ptr<ui::View>(navigationBG) : view())->addSubview(button);
+    return button;
+}
+
+void DownloadListViewController::editClicked() {
+    const bool editing = !tableView()->isEditing();
+    tableView()->setEditing(editing, true);
+    m_rightBtn->setSelected(editing);
+    backBtn->setHidden(editing);
+    if (selectAllBtn_) {
+        selectAllBtn_->setHidden(!editing);
+    }
+    if (deleteBtn_) {
+        deleteBtn_->setHidden(!editing);
+    }
+    selectedList_.clear();
+}
+
+void DownloadListViewController::selectAllClicked() {
+    const auto count = listInUse().size();
+    if (count == 0) {
+        return;
+    }
+    if (selectedList_.size() < count) {
+        for (int row = 0; row < static_cast<int>(count); ++row) {
+            if (std::find(selectedList_.begin(), selectedList_.end(), row) == selectedList_.end()) {
+                tableView()->selectRow(ui::IndexPath{0, row}, false, ui::TableViewScrollPosition::None);
+                selectedList_.push_back(row);
+            }
+        }
+    } else {
+        clearSelection();
+    }
+}
+
+void DownloadListViewController::clearSelection() {
+    for (const int row : selectedList_) {
+        tableView()->deselectRow(ui::IndexPath{0, row}, false);
+    }
+    selectedList_.clear();
+}
+
 const std::vector<DocModel::Ptr>& DownloadListViewController::listInUse() const {
     return activeSearchBar_ && activeSearchBar_->active ? searchResults_ : dataList_;
 }
 
 void DownloadListViewController::updateSearchResultsForActiveSearchText(const std::string& text) {
-    selectedList_.clear();
+    clearSelection();
     if (dataList_.empty()) {
         return;
     }
@@ -134,7 +216,9 @@ std::optional<double> DownloadListViewController::heightForRow(ui::TableView&, c
 
 void DownloadListViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {
     if (table.isEditing()) {
-        selectedList_.push_back(indexPath.row);
+        if (std::find(selectedList_.begin(), selectedList_.end(), indexPath.row) == selectedList_.end()) {
+            selectedList_.push_back(indexPath.row);
+        }
         return;
     }
     const auto& list = listInUse();
@@ -203,18 +287,24 @@ void DownloadListViewController::alertView_clickButtonWithIndex(CommonAlertView&
             doomed.push_back(list[row]);
         }
     }
+    if (doomed.empty() || !DownloadRemoval::removeDownloads(doomed)) {
+        return;
+    }
+    // A delete takes every row of a document's id from the table, so every row of it leaves the list too.
+    const auto isDoomed = [&doomed](const DocModel::Ptr& model) {
+        return std::any_of(doomed.begin(), doomed.end(),
+                           [&model](const DocModel::Ptr& gone) { return gone->doc_id == model->doc_id; });
+    };
     std::vector<ui::IndexPath> rows;
-    for (const int row : selectedList_) {
-        rows.push_back(ui::IndexPath{0, row});
+    for (std::size_t row = 0; row < list.size(); ++row) {
+        if (isDoomed(list[row])) {
+            rows.push_back(ui::IndexPath{0, static_cast<int>(row)});
+        }
     }
-    for (const auto& model : doomed) {
-        DBManager::deleteModel(*model);
-        DirectoryManager::deleteDoc(*model);
-        std::erase(dataList_, model);
-        std::erase(searchResults_, model);
-    }
+    clearSelection();
+    std::erase_if(dataList_, isDoomed);
+    std::erase_if(searchResults_, isDoomed);
     tableView()->deleteRows(rows);
-    selectedList_.clear();
     isDeleted_ = true;
 }
 

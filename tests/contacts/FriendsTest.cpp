@@ -56,6 +56,23 @@ class FriendsTest : public ContactsFixture {
     static std::shared_ptr<SearchFriendTableViewCell> rowAt(const SearchFriendViewController& screen, int row) {
         return std::dynamic_pointer_cast<SearchFriendTableViewCell>(screen.tableView()->cellForRow({0, row}));
     }
+    static bool spinning(SearchFriendViewController& screen) {
+        for (const auto& hud : ui::ProgressHUD::allForView(screen.view())) {
+            if (hud->isShowing() && hud->mode() == ui::HUDMode::Indeterminate) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::optional<ServerCall> lastGatewayCall(const std::string& command) const {
+        std::optional<ServerCall> last;
+        for (const auto& call : servers.gateway.calls()) {
+            if (call.command == command) {
+                last = call;
+            }
+        }
+        return last;
+    }
     static Json request(const Json& id, const std::string& name, int isFriend) {
         return {{"id", id}, {"inviteid", "inv" + name}, {"name", name}, {"isFriend", isFriend}};
     }
@@ -124,8 +141,11 @@ TEST_F(FriendsTest, AcceptingSendsTheRequestAndRefreshesOnlyWhenTheServerAgrees)
     EXPECT_EQ(lastLegacyCall(kConfirmPath)->field("confirm_friendship"), "2");
 }
 
-TEST_F(FriendsTest, ThePlusOpensTheSearchModeWhoseSearchOnlyHidesTheKeyboard) {
+TEST_F(FriendsTest, ThePlusOpensTheSearchModeWhoseSearchFillsTheRowsFromTheGateway) {
     answerLegacy(kNewFriendsPath, {{"result", 1}, {"new_friend_list", Json::array()}});
+    answerOnGateway("findFriend", {{"ret", "0"},
+                                   {"data", Json::array({{{"id", "2001"}, {"name", "王芳"}, {"isFriend", 0}},
+                                                         {{"id", 2002}, {"name", "王强"}, {"isFriend", 1}}})}});
     const auto screen = openRequests();
     ASSERT_TRUE(driver.tap(screen->addButton()));
     runPending();
@@ -134,15 +154,79 @@ TEST_F(FriendsTest, ThePlusOpensTheSearchModeWhoseSearchOnlyHidesTheKeyboard) {
     EXPECT_FALSE(search->m_isConfirmFriends);
     EXPECT_EQ(search->title(), SearchFriendViewController::kSearchTitle);
     EXPECT_EQ(search->input()->placeholder(), SearchFriendViewController::kSearchPlaceholder);
-    ASSERT_TRUE(driver.type(search->input(), "13800000000"));
+
+    ASSERT_TRUE(driver.type(search->input(), "王"));
     search->input()->pressReturn();
-    runPending();
     EXPECT_FALSE(search->input()->isFirstResponder());
-    EXPECT_FALSE(driver.find<ui::ProgressHUD>());
+    EXPECT_TRUE(spinning(*search));
+    ASSERT_TRUE(waitUntil([&] { return search->tableView()->numberOfRows(0) == 2; }));
+    EXPECT_FALSE(spinning(*search));
+    const auto asked = lastGatewayCall("findFriend");
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->field("name"), "王");
+    EXPECT_EQ(asked->field("id"), "0");
+    EXPECT_EQ(asked->field("pageSize"), "10");
+    EXPECT_EQ(rowAt(*search, 0)->m_nameLab()->text(), "王芳");
+    EXPECT_FALSE(rowAt(*search, 0)->m_addBtn()->isHidden());
+    EXPECT_EQ(rowAt(*search, 1)->m_tipLab()->text(), "好友");
 
     search->backBtnClicked();
     runPending();
     EXPECT_EQ(navigation->topViewController(), screen);
+}
+
+TEST_F(FriendsTest, ASearchThatFindsNobodyOrIsRefusedOrFailsEndsItsSpinner) {
+    const Json found = {{"ret", "0"}, {"data", Json::array({{{"id", "2001"}, {"name", "王芳"}}})}};
+    const struct {
+        const char* name;
+        std::function<ServerReply(const ServerCall&)> reply;
+        int rowsAfter;
+        const char* tip;  // nullptr: none expected
+    } cases[] = {
+        {"nobody", [](const ServerCall&) { return ServerReply::encrypted({{"ret", "0"}, {"data", Json::array()}}); },
+         0, nullptr},
+        {"one user as a dictionary",
+         [](const ServerCall&) {
+             return ServerReply::encrypted({{"ret", "0"}, {"data", {{"id", "2009"}, {"name", "钱"}}}});
+         },
+         1, nullptr},
+        {"refused",
+         [](const ServerCall&) {
+             return ServerReply::encrypted({{"result", "0"}, {"ret", "1"}, {"desc", "查询过于频繁"}});
+         },
+         0, "查询过于频繁"},
+        {"failed", [](const ServerCall&) { return ServerReply::httpError(500); }, 1, nullptr},
+    };
+    auto search = ui::make<SearchFriendViewController>();
+    show(search);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answerOnGateway("findFriend", found);
+        search->input()->setText("");
+        ASSERT_TRUE(driver.type(search->input(), "王"));
+        search->input()->pressReturn();
+        ASSERT_TRUE(waitUntil([&] { return !spinning(*search) && search->tableView()->numberOfRows(0) == 1; }));
+
+        servers.gateway.onCommand("findFriend", c.reply);
+        const std::size_t before = gatewayCalls("findFriend");
+        search->input()->setText("");
+        ASSERT_TRUE(driver.type(search->input(), "王"));
+        search->input()->pressReturn();
+        ASSERT_TRUE(waitUntil([&] { return gatewayCalls("findFriend") > before && !spinning(*search); }));
+        EXPECT_EQ(search->tableView()->numberOfRows(0), c.rowsAfter);
+        if (c.tip) {
+            EXPECT_TRUE(driver.findByText(c.tip));
+        }
+        driver.advance(2);  // tips go
+    }
+
+    // An empty field asks nothing.
+    const std::size_t before = gatewayCalls("findFriend");
+    search->input()->setText("");
+    search->input()->pressReturn();
+    runPending();
+    EXPECT_FALSE(spinning(*search));
+    EXPECT_EQ(gatewayCalls("findFriend"), before);
 }
 
 TEST_F(FriendsTest, SearchRowsTellTheUserAndFriendsApartAndAddSendsARequest) {

@@ -102,6 +102,28 @@ TEST_F(LocalContactSearchTest, ARowOpensItsOwnContactAndIndexTitlesStayWithinThe
     EXPECT_EQ(screen->sectionForSectionIndexTitle("A", 0), std::nullopt);
 }
 
+TEST_F(LocalContactSearchTest, TappingAnIndexLetterScrollsToItsGroupAndALetterWithoutOneMovesNothing) {
+    Json members = Json::array({member("1001", "李老师", "2"), member("2002", "amy", "1")});
+    for (int i = 0; i < 12; ++i) {
+        members.push_back(member(std::to_string(3000 + i), "Wu" + std::to_string(i), "1"));
+    }
+    storeClasses(Json::array({classEntry(1, "一班", members)}));
+    const auto screen = openLocalSearch();
+    const auto table = screen->tableView();
+    ASSERT_EQ(table->numberOfSections(), 3);
+    ASSERT_EQ(table->sectionIndexTitles(), screen->m_arrIndexTitle);
+
+    ASSERT_TRUE(table->tapSectionIndexTitle("W"));
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, table->rectForHeader(2).y());
+    EXPECT_EQ(table->indexPathsForVisibleRows().front(), (ui::IndexPath{2, 0}));
+
+    EXPECT_FALSE(table->tapSectionIndexTitle("C"));
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, table->rectForHeader(2).y());
+
+    ASSERT_TRUE(table->tapSectionIndexTitle("A"));
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, table->rectForHeader(0).y());
+}
+
 TEST_F(LocalContactSearchTest, CallsDialTheShortNumberWithoutCallKeys) {
     const auto screen = openLocalSearch();
     GlobalData::saveToDisk_forKey("", "KEY_CALL_PHONENUMBER");
@@ -150,6 +172,11 @@ TEST_F(ContactIndexListTest, ANewListIsEmptyAndALetterMovesOnlyToASectionItHas) 
     EXPECT_EQ(screen->tableContact()->contentOffset().y, 0);
     EXPECT_EQ(screen->sectionForSectionIndexTitle("C", 2), 2);
     EXPECT_GT(screen->tableContact()->contentOffset().y, 0);
+    screen->tableContact()->setContentOffset({0, 0});
+    EXPECT_FALSE(screen->tableContact()->tapSectionIndexTitle("B"));
+    EXPECT_EQ(screen->tableContact()->contentOffset().y, 0);
+    EXPECT_TRUE(screen->tableContact()->tapSectionIndexTitle("C"));
+    EXPECT_DOUBLE_EQ(screen->tableContact()->contentOffset().y, screen->tableContact()->rectForHeader(2).y());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,7 +13,15 @@
 #include "doclibrary/DBManager.h"
 #include "doclibrary/DirectoryManager.h"
 #include "doclibrary/DownloadListViewController.h"
+#include "doclibrary/LocalCell.h"
+#include "platform/db/SqliteConnection.h"
+#include "platform/os/Files.h"
+#include "platform/os/Sandbox.h"
 #include "platform/sdk/QQApi.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Gestures.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/NavigationController.h"
 #include "widgets/CommonAlertView.h"
 #include "widgets/SpeCommonTableView.h"
@@ -35,6 +44,9 @@ class DownloadListViewControllerTest : public DocLibraryFixture {
             std::ofstream(DirectoryManager::createDocPath(model).value(), std::ios::binary) << "bytes of " + id;
             DBManager::addModel(model);
         }
+        openScreen();
+    }
+    void openScreen() {
         screen = ui::make<DownloadListViewController>();
         screen->setDeletedBlock([this] { ++deletedCalls; });
         navigation = ui::make<ui::NavigationController>(root);
@@ -80,6 +92,34 @@ class DownloadListViewControllerTest : public DocLibraryFixture {
         ASSERT_TRUE(alert) << driver->dump();
         ASSERT_TRUE(driver->tap(alert->viewWithTag(confirm ? CommonAlertView::kActionButtonTag
                                                            : CommonAlertView::kCancelButtonTag)));
+    }
+
+    static DocModel document(const std::string& id) {
+        DocModel model;
+        model.doc_id = id;
+        model.type = "pdf";
+        return model;
+    }
+    // "<id>:<row>,<file>" for each of the fixture's documents: whether the table and the folder still hold it.
+    static std::string stored() {
+        std::string text;
+        for (const char* id : {"d1", "d2", "d3", "d4"}) {
+            text += std::string(text.empty() ? "" : " ") + id + ":" + (DBManager::isExists(document(id)) ? "row" : "-") +
+                    "," + (DirectoryManager::isExistsWithDoc(document(id)) ? "file" : "-");
+        }
+        return text;
+    }
+    std::vector<int> selectedRows() const {
+        std::vector<int> rows;
+        for (const auto& path : screen->tableView()->indexPathsForSelectedRows()) {
+            rows.push_back(path.row);
+        }
+        return rows;
+    }
+    std::vector<int> sortedSelectedList() const {
+        auto rows = screen->selectedList();
+        std::sort(rows.begin(), rows.end());
+        return rows;
     }
 
     std::shared_ptr<DownloadListViewController> screen;
@@ -159,6 +199,136 @@ TEST_F(DownloadListViewControllerTest, ARowOpensItsLocalCopyInTheReader) {
     ASSERT_TRUE(reader);
     EXPECT_TRUE(reader->isLocal());
     EXPECT_EQ(reader->model()->doc_id, "d3");
+}
+
+TEST_F(DownloadListViewControllerTest, TheEditModeGathersRowsSelectsAllAndDeletesTheChosenDownloadsWhole) {
+    screen->initView();
+    const auto edit = screen->editButton();
+    EXPECT_EQ(edit->currentTitle(), "编辑");
+    EXPECT_TRUE(screen->selectAllBtn()->isHidden());
+    EXPECT_TRUE(screen->deleteBtn()->isHidden());
+
+    ASSERT_TRUE(driver->tap(edit));
+    EXPECT_TRUE(screen->tableView()->isEditing());
+    EXPECT_EQ(edit->currentTitle(), "完成");
+    EXPECT_TRUE(screen->backButton()->isHidden());
+    EXPECT_FALSE(screen->selectAllBtn()->isHidden());
+    EXPECT_FALSE(screen->deleteBtn()->isHidden());
+
+    const auto table = screen->tableView();
+    ASSERT_TRUE(table->tapRow({0, 0}));
+    ASSERT_TRUE(table->tapRow({0, 2}));
+    ASSERT_TRUE(table->tapRow({0, 0}));  // a second tap takes the row out again
+    EXPECT_EQ(screen->selectedList(), std::vector<int>{2});
+    EXPECT_EQ(navigation->topViewController(), screen) << "rows open no reader while editing";
+
+    ASSERT_TRUE(driver->tap(screen->selectAllBtn()));
+    EXPECT_EQ(sortedSelectedList(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(selectedRows(), (std::vector<int>{0, 1, 2, 3}));
+    ASSERT_TRUE(driver->tap(screen->selectAllBtn()));
+    EXPECT_TRUE(screen->selectedList().empty());
+    EXPECT_TRUE(selectedRows().empty());
+
+    ASSERT_TRUE(table->tapRow({0, 1}));
+    ASSERT_TRUE(table->tapRow({0, 3}));
+    ASSERT_TRUE(driver->tap(screen->deleteBtn()));
+    answerDeleteAlert(true);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Math Exercises", "MATH 期末"}));
+    EXPECT_EQ(table->numberOfRows(0), 2);
+    EXPECT_EQ(stored(), "d1:row,file d2:-,- d3:row,file d4:-,-");
+    EXPECT_TRUE(screen->selectedList().empty());
+    EXPECT_TRUE(selectedRows().empty()) << "no row left marked for what took its place";
+
+    ASSERT_TRUE(driver->tap(edit));
+    EXPECT_FALSE(table->isEditing());
+    EXPECT_EQ(edit->currentTitle(), "编辑");
+    EXPECT_FALSE(screen->backButton()->isHidden());
+    EXPECT_TRUE(screen->selectAllBtn()->isHidden());
+    EXPECT_TRUE(screen->deleteBtn()->isHidden());
+
+    EXPECT_FALSE(driver->tap(screen->selectAllBtn())) << "hidden outside editing";
+    screen->deleteClicked();
+    EXPECT_FALSE(driver->find<CommonAlertView>()) << "nothing selected asks nothing";
+    screen->backBtnClicked();
+    EXPECT_EQ(deletedCalls, 1);
+}
+
+TEST_F(DownloadListViewControllerTest, ARefusedTableDeleteKeepsEveryChosenDownloadWhole) {
+    std::string error;
+    const auto other = SqliteConnection::open(os::Sandbox::documents() / DBManager::kFileName, error);
+    ASSERT_TRUE(other) << error;
+    ASSERT_TRUE(other->execute("create trigger keep_d3 before delete on collect when old.doc_id = 'd3' "
+                               "begin select raise(abort, 'kept'); end"));
+    screen->initView();
+    ASSERT_TRUE(driver->tap(screen->editButton()));
+    ASSERT_TRUE(screen->tableView()->tapRow({0, 0}));
+    ASSERT_TRUE(screen->tableView()->tapRow({0, 2}));
+    ASSERT_TRUE(driver->tap(screen->deleteBtn()));
+    answerDeleteAlert(true);
+
+    EXPECT_EQ(titles().size(), 4u);
+    EXPECT_EQ(stored(), "d1:row,file d2:row,file d3:row,file d4:row,file") << "d1 was not deleted alone";
+    EXPECT_EQ(os::readFile(*DirectoryManager::getDocPath(document("d1"))), "bytes of d1");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DirectoryManager::basePath()),
+                            std::filesystem::directory_iterator()),
+              4)
+        << "no file is left aside";
+    EXPECT_EQ(sortedSelectedList(), (std::vector<int>{0, 2})) << "the choice stays for another try";
+
+    ASSERT_TRUE(other->execute("drop trigger keep_d3"));
+    ASSERT_TRUE(driver->tap(screen->deleteBtn()));
+    answerDeleteAlert(true);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"物理 学案", "语文"}));
+    EXPECT_EQ(stored(), "d1:-,- d2:row,file d3:-,- d4:row,file");
+}
+
+TEST_F(DownloadListViewControllerTest, DeletingADocumentRecordedTwiceTakesBothOfItsRows) {
+    DocModel again = document("d2");
+    again.title = "物理 学案";
+    DBManager::addModel(again);
+    openScreen();
+    ASSERT_EQ(titles().size(), 5u);
+    rowAction(1, "删除");
+    answerDeleteAlert(true);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Math Exercises", "MATH 期末", "语文"}))
+        << "no row is left for a download whose row and file are gone";
+    EXPECT_EQ(stored(), "d1:row,file d2:-,- d3:row,file d4:row,file");
+}
+
+TEST_F(DownloadListViewControllerTest, BeforeSystem8ARowSlidesToShowItsOwnSendAndDeleteButtons) {
+    ui::Screen::main().setSystemVersion("7.1");
+    openScreen();
+    const auto table = screen->tableView();
+    EXPECT_TRUE(table->swipeRow({0, 1}).empty()) << "no row actions of the table";
+    const auto row = std::dynamic_pointer_cast<LocalCell>(table->cellForRow({0, 1}));
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(row->sendButton() && row->deleteButton());
+    EXPECT_EQ(row->sendButton()->currentTitle(), "发送到电脑");
+    EXPECT_EQ(row->deleteButton()->currentTitle(), "删除");
+
+    ASSERT_TRUE(driver->swipe(row->containerView(), ui::SwipeDirection::Left));
+    driver->advance(0.2);
+    EXPECT_TRUE(row->isLeft());
+    EXPECT_DOUBLE_EQ(row->containerView()->frame().x(), -LocalCell::kRevealWidth);
+    EXPECT_TRUE(row->textLabel()->isHidden());
+    ASSERT_TRUE(driver->tap(row->sendButton()));
+    ASSERT_EQ(sdk::QQApi::shared().sends().size(), 1u);
+    const auto* file = std::get_if<sdk::QQFileObject>(&sdk::QQApi::shared().sends().front().request.content);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->title, "物理 学案.pdf");
+
+    ASSERT_TRUE(driver->swipe(row->containerView(), ui::SwipeDirection::Right));
+    driver->advance(0.2);
+    EXPECT_FALSE(row->isLeft());
+    EXPECT_DOUBLE_EQ(row->containerView()->frame().x(), 0);
+    EXPECT_FALSE(row->textLabel()->isHidden());
+
+    ASSERT_TRUE(driver->swipe(row->containerView(), ui::SwipeDirection::Left));
+    driver->advance(0.2);
+    ASSERT_TRUE(driver->tap(row->deleteButton()));
+    answerDeleteAlert(true);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Math Exercises", "MATH 期末", "语文"}));
+    EXPECT_EQ(stored(), "d1:row,file d2:-,- d3:row,file d4:row,file");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -39,6 +41,15 @@ class Rows : public ui::TableViewDataSource, public ui::TableViewDelegate {
         return path.row == 0 ? std::optional<double>(60) : std::nullopt;
     }
     void didSelectRow(ui::TableView&, const ui::IndexPath& path) override { selections.push_back(path); }
+    void didDeselectRow(ui::TableView&, const ui::IndexPath& path) override { deselections.push_back(path); }
+    std::vector<std::string> sectionIndexTitles(ui::TableView&) override { return index; }
+    std::optional<int> sectionForSectionIndexTitle(ui::TableView& table, const std::string& title,
+                                                   int position) override {
+        if (const auto answer = indexAnswers.find(title); answer != indexAnswers.end()) {
+            return answer->second;
+        }
+        return ui::TableViewDataSource::sectionForSectionIndexTitle(table, title, position);
+    }
     bool implementsCommitEditingStyle() const override { return true; }
     void commitEditingStyle(ui::TableView& table, ui::TableViewCellEditingStyle,
                             const ui::IndexPath& path) override {
@@ -53,6 +64,9 @@ class Rows : public ui::TableViewDataSource, public ui::TableViewDelegate {
 
     std::vector<std::vector<std::string>> sections;
     std::vector<ui::IndexPath> selections;
+    std::vector<ui::IndexPath> deselections;
+    std::vector<std::string> index;
+    std::map<std::string, std::optional<int>> indexAnswers;
     int asked = 0;
     int made = 0;
 };
@@ -134,6 +148,63 @@ TEST_F(TableViewTest, TappingSelectsOneRowAndReportsIt) {
     EXPECT_FALSE(table->tapRow({0, 400}));
     table->setAllowsSelection(false);
     EXPECT_FALSE(table->tapRow({0, 1}));
+}
+
+TEST_F(TableViewTest, WhileEditingTapsGatherRowsAndLeavingEditingDropsThem) {
+    table->setAllowsMultipleSelectionDuringEditing(true);
+    EXPECT_TRUE(table->tapRow({0, 1}));
+    EXPECT_TRUE(table->tapRow({0, 2}));
+    EXPECT_EQ(table->indexPathsForSelectedRows(), std::vector<ui::IndexPath>{(ui::IndexPath{0, 2})})
+        << "outside editing a tap still selects one row";
+
+    table->setEditing(true, true);
+    EXPECT_TRUE(table->indexPathsForSelectedRows().empty());
+    EXPECT_TRUE(table->tapRow({0, 1}));
+    EXPECT_TRUE(table->tapRow({0, 3}));
+    table->selectRow({0, 0}, false, ui::TableViewScrollPosition::None);
+    EXPECT_EQ(table->indexPathsForSelectedRows(),
+              (std::vector<ui::IndexPath>{{0, 0}, {0, 1}, {0, 3}}));
+    rows->deselections.clear();
+    EXPECT_TRUE(table->tapRow({0, 1}));
+    EXPECT_EQ(rows->deselections, std::vector<ui::IndexPath>{(ui::IndexPath{0, 1})});
+    EXPECT_EQ(table->indexPathsForSelectedRows(), (std::vector<ui::IndexPath>{{0, 0}, {0, 3}}));
+    EXPECT_TRUE(table->cellForRow({0, 3})->isSelected());
+
+    table->setEditing(false, true);
+    EXPECT_TRUE(table->indexPathsForSelectedRows().empty());
+    EXPECT_FALSE(table->cellForRow({0, 3})->isSelected());
+}
+
+TEST_F(TableViewTest, TappingAnIndexTitleScrollsItsSectionToTheTop) {
+    rows->sections = {std::vector<std::string>(10, "a"), std::vector<std::string>(10, "b"),
+                      std::vector<std::string>(10, "c")};
+    rows->index = {"A", "B", "C", "D", "E"};
+    rows->indexAnswers = {{"C", std::nullopt}, {"E", 1}};
+    table->reloadData();
+    ASSERT_EQ(table->sectionIndexTitles(), rows->index);
+
+    const struct {
+        const char* title;
+        bool moves;
+        int section;  // where the table's top lands when it moves
+    } taps[] = {
+        {"B", true, 1},   // unanswered: the title's position is the section
+        {"C", false, 0},  // answered with no section
+        {"D", false, 0},  // a position past the last section
+        {"Z", false, 0},  // not in the index
+        {"A", true, 0},
+        {"E", true, 1},   // the data source's answer
+    };
+    for (const auto& tap : taps) {
+        SCOPED_TRACE(tap.title);
+        const double before = table->contentOffset().y;
+        EXPECT_EQ(table->tapSectionIndexTitle(tap.title), tap.moves);
+        EXPECT_DOUBLE_EQ(table->contentOffset().y,
+                         tap.moves ? table->rectForHeader(tap.section).y() : before);
+        if (tap.moves) {
+            EXPECT_TRUE(table->cellForRow({tap.section, 0})) << "the section's first row is on screen";
+        }
+    }
 }
 
 TEST_F(TableViewTest, SwipingOffersTheDeleteButtonThatCommitsTheEdit) {

@@ -51,7 +51,16 @@ void TableView::setTableFooterView(std::shared_ptr<View> view) {
 }
 
 void TableView::setEditing(bool editing, bool) {
+    if (editing != editing_) {
+        for (const auto& path : std::set<IndexPath>(selected_)) {
+            deselectRow(path, false);
+        }
+    }
     editing_ = editing;
+}
+
+bool TableView::selectsManyRows() const {
+    return allowsMultipleSelection_ || (editing_ && allowsMultipleSelectionDuringEditing_);
 }
 
 void TableView::registerCell(const std::string& identifier, CellFactory factory) {
@@ -391,7 +400,7 @@ void TableView::selectRow(const IndexPath& indexPath, bool, TableViewScrollPosit
     if (indexPath.row >= numberOfRows(indexPath.section)) {
         return;
     }
-    if (!allowsMultipleSelection_) {
+    if (!selectsManyRows()) {
         for (const auto& path : std::set<IndexPath>(selected_)) {
             deselectRow(path, false);
         }
@@ -452,14 +461,14 @@ bool TableView::tapRow(const IndexPath& indexPath) {
     if (listener && !listener->shouldHighlightRow(*this, indexPath)) {
         return false;
     }
-    if (allowsMultipleSelection_ && selected_.count(indexPath) != 0) {
+    if (selectsManyRows() && selected_.count(indexPath) != 0) {
         deselectRow(indexPath, false);
         if (listener) {
             listener->didDeselectRow(*this, indexPath);
         }
         return true;
     }
-    if (!allowsMultipleSelection_) {
+    if (!selectsManyRows()) {
         for (const auto& path : std::set<IndexPath>(selected_)) {
             if (path != indexPath) {
                 deselectRow(path, false);
@@ -473,6 +482,22 @@ bool TableView::tapRow(const IndexPath& indexPath) {
     if (listener) {
         listener->didSelectRow(*this, indexPath);
     }
+    return true;
+}
+
+bool TableView::tapSectionIndexTitle(const std::string& title) {
+    const auto source = dataSource();
+    const auto found = std::find(indexTitles_.begin(), indexTitles_.end(), title);
+    if (!source || found == indexTitles_.end()) {
+        return false;
+    }
+    const auto keepAlive = selfAs(this);
+    const auto section =
+        source->sectionForSectionIndexTitle(*this, title, static_cast<int>(found - indexTitles_.begin()));
+    if (!section || *section < 0 || *section >= numberOfSections()) {
+        return false;
+    }
+    setContentOffset(clamped({contentOffset().x, rectForHeader(*section).minY()}), false);
     return true;
 }
 

@@ -45,7 +45,11 @@ class TableView : public ScrollView {
     void setAllowsSelection(bool allows) { allowsSelection_ = allows; }
     bool allowsMultipleSelection() const { return allowsMultipleSelection_; }
     void setAllowsMultipleSelection(bool allows) { allowsMultipleSelection_ = allows; }
+    // While editing, taps add rows to the selection and take them out of it, as with multiple selection.
+    bool allowsMultipleSelectionDuringEditing() const { return allowsMultipleSelectionDuringEditing_; }
+    void setAllowsMultipleSelectionDuringEditing(bool allows) { allowsMultipleSelectionDuringEditing_ = allows; }
     bool isEditing() const { return editing_; }
+    // Entering or leaving editing drops the selection, as on the phone.
     void setEditing(bool editing, bool animated = false);
 
     // Cell classes made on demand by dequeueReusableCell(identifier, indexPath).
@@ -87,6 +91,10 @@ class TableView : public ScrollView {
 
     // A person tapping a row: selection and the delegate's report, as on the phone.
     bool tapRow(const IndexPath& indexPath);
+    // A person tapping a title of the section index at the right edge: the data source names the section,
+    // whose top is scrolled to the top of the table. False when the index has no such title or the answer
+    // is no section of the table.
+    bool tapSectionIndexTitle(const std::string& title);
     // A person swiping a row left: the titles of the buttons it reveals (none when it cannot be edited).
     std::vector<std::string> swipeRow(const IndexPath& indexPath);
     // Presses a revealed button: a custom action's handler, or the data source's delete.
@@ -113,6 +121,7 @@ class TableView : public ScrollView {
     void recycle(const IndexPath& indexPath);
     std::vector<TableViewRowAction> actionsFor(const IndexPath& indexPath);
     double defaultHeaderHeight(bool hasContent) const;
+    bool selectsManyRows() const;
 
     TableViewStyle style_;
     std::weak_ptr<TableViewDataSource> dataSource_;
@@ -124,6 +133,7 @@ class TableView : public ScrollView {
     std::shared_ptr<View> tableFooterView_;
     bool allowsSelection_ = true;
     bool allowsMultipleSelection_ = false;
+    bool allowsMultipleSelectionDuringEditing_ = false;
     bool editing_ = false;
     bool loaded_ = false;
     bool tiling_ = false;

@@ -34,6 +34,11 @@ class TableViewDataSource {
     virtual std::optional<std::string> titleForHeader(TableView&, int /*section*/) { return std::nullopt; }
     virtual std::optional<std::string> titleForFooter(TableView&, int /*section*/) { return std::nullopt; }
     virtual std::vector<std::string> sectionIndexTitles(TableView&) { return {}; }
+    // The section a tap on the index title at this position moves to; nothing moves the table nowhere. Left
+    // unanswered, the title's position is the section, as on the phone.
+    virtual std::optional<int> sectionForSectionIndexTitle(TableView&, const std::string& /*title*/, int index) {
+        return index;
+    }
     virtual bool canEditRow(TableView&, const IndexPath&) { return true; }
     virtual void commitEditingStyle(TableView&, TableViewCellEditingStyle, const IndexPath&) {}
     // Rows offer delete by swiping only when the data source commits edits; overriders answer true.
