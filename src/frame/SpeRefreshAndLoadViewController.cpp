@@ -68,7 +68,7 @@ ui::Rect SpeRefreshAndLoadViewController::tableFrame() const {
 
 void SpeRefreshAndLoadViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
-    if (const auto header = tableView_ ? tableView_->_header() : nullptr) {
+    if (const auto header = tableView_ && refreshesWhenLoaded() ? tableView_->_header() : nullptr) {
         os::dispatch_after(0, [weak = std::weak_ptr<sdk::RefreshBaseView>(header)] {
             if (auto control = weak.lock()) {
                 control->beginRefreshing();

@@ -70,6 +70,10 @@ class SpeRefreshAndLoadViewController : public BaseViewController, public sdk::R
     void refreshViewBeginRefreshing(sdk::RefreshBaseView& refreshView) override;
     // The hook: true to reload from the top, false to load more. Does nothing here.
     virtual void requestData(bool /*isHeader*/) {}
+    // Whether the header starts refreshing as soon as the view loads. A screen that starts its first refresh
+    // itself (when it is first shown) answers false, or the deferred start could land after that refresh's
+    // reply and load the same page a second time.
+    virtual bool refreshesWhenLoaded() const { return true; }
     // Ends both controls' refreshing and reloads the table.
     void reloadDeals();
     void reloadDataAndStopIndicator() { reloadDeals(); }

@@ -32,8 +32,7 @@ void ChooseModeViewController::viewWillAppear(bool animated) {
 }
 
 void ChooseModeViewController::requestData(bool isHeader) {
-    // The list base starts its first refresh as soon as the view loads, which here is at creation; the
-    // chooser waits for its tab to be shown.
+    // A pull before the tab was ever shown asks for nothing: the first refresh starts when it is.
     if (!shown_) {
         reloadDeals();
         return;

@@ -52,6 +52,8 @@ class ChooseModeViewController : public HomeworkModeViewController,
 
   protected:
     bool showsDisclosureIndicator() const override { return false; }
+    // The first refresh waits for the chooser's tab to be shown.
+    bool refreshesWhenLoaded() const override { return false; }
     void didSelectTemplate(const TemplateListDTO& row) override;
 
   private:
