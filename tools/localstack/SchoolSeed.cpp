@@ -3,6 +3,10 @@
 #include <array>
 #include <string_view>
 
+#include "SchoolCatalogue.h"
+#include "SchoolHomework.h"
+#include "SchoolLibrary.h"
+#include "SchoolReports.h"
 #include "foundation/SkolvaEncrypt.h"
 #include "platform/db/SqliteConnection.h"
 
@@ -102,7 +106,8 @@ bool seedSchool(SqliteConnection& connection) {
             return false;
         }
     }
-    return true;
+    return seedSchoolHomework(connection) && seedSchoolCatalogue(connection) && seedSchoolLibrary(connection) &&
+           seedSchoolReports(connection);
 }
 
 }  // namespace lumesca::localstack

@@ -8,6 +8,10 @@
 #include <sstream>
 #include <string_view>
 
+#include "SchoolCatalogue.h"
+#include "SchoolHomework.h"
+#include "SchoolLibrary.h"
+#include "SchoolReports.h"
 #include "SchoolSeed.h"
 #include "platform/db/SqliteSavepoint.h"
 
@@ -113,7 +117,9 @@ std::unique_ptr<SchoolStore> SchoolStore::open(const std::filesystem::path& fold
 }
 
 bool SchoolStore::createSchema() {
-    return connection_->execute(kSchoolSchema);
+    return connection_->execute(kSchoolSchema) && createSchoolHomeworkTables(*connection_) &&
+           createSchoolCatalogueTables(*connection_) && createSchoolLibraryTables(*connection_) &&
+           createSchoolReportTables(*connection_);
 }
 
 bool SchoolStore::isSeeded() {
@@ -241,6 +247,17 @@ std::vector<SchoolMessage> SchoolStore::messagesFor(const std::string& userId, c
     }
     const auto last = std::min(matching.size(), first + static_cast<std::size_t>(pageSize));
     return {matching.begin() + static_cast<std::ptrdiff_t>(first), matching.begin() + static_cast<std::ptrdiff_t>(last)};
+}
+
+bool SchoolStore::write(const std::function<bool(SqliteConnection&)>& work) {
+    std::lock_guard lock(mutex_);
+    SqliteSavepoint transaction(*connection_);
+    return transaction.active() && work(*connection_) && transaction.release();
+}
+
+void SchoolStore::read(const std::function<void(SqliteConnection&)>& work) const {
+    std::lock_guard lock(mutex_);
+    work(*connection_);
 }
 
 std::optional<SchoolMessage> SchoolStore::message(std::int64_t id) const {

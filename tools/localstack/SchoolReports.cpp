@@ -1,0 +1,81 @@
+#include "SchoolReports.h"
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "SchoolReplies.h"
+#include "SchoolStore.h"
+#include "platform/db/SqliteConnection.h"
+
+namespace lumesca::localstack {
+namespace {
+
+using nlohmann::json;
+using test::ServerCall;
+using test::ServerReply;
+
+constexpr std::string_view kReportsSchema = R"sql(
+CREATE TABLE IF NOT EXISTS reports(id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL,
+    command TEXT NOT NULL, fields TEXT NOT NULL, received_at TEXT NOT NULL);
+)sql";
+
+// The report's own fields, without the envelope every command carries.
+std::string reportFieldsOf(const ServerCall& call) {
+    json fields = json::object();
+    for (const auto& [name, value] : call.fields) {
+        if (name != "commandtype" && name != "extend" && name != "origin" && name != "sig") {
+            fields[name] = value;
+        }
+    }
+    return fields.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+ServerReply reportKept(SchoolStore& store, const std::string& userId, const ServerCall& call) {
+    const bool kept = store.write([&](SqliteConnection& connection) {
+        return connection.run("INSERT INTO reports(user_id, command, fields, received_at) VALUES(?, ?, ?, ?)",
+                              userId, call.command, reportFieldsOf(call), schoolNow());
+    });
+    return kept ? schoolDone() : ServerReply::httpError(500);
+}
+
+// "clientinfo" is "JS,<build>,i01": the build the client runs is the newest there is.
+ServerReply reportVersion(const ServerCall& call) {
+    const auto info = call.field("clientinfo").value_or("");
+    const auto first = info.find(',');
+    const auto second = first == std::string::npos ? std::string::npos : info.find(',', first + 1);
+    if (second == std::string::npos) {
+        return schoolRefusal("参数错误");
+    }
+    const auto build = info.substr(first + 1, second - first - 1);
+    return ServerReply::encrypted(
+        {{"result", "1"},
+         {"data",
+          {{"versionCode", build}, {"version", build}, {"update", "0"}, {"forceUpdate", "0"}, {"url", ""}}}});
+}
+
+}  // namespace
+
+bool createSchoolReportTables(SqliteConnection& connection) {
+    return connection.execute(kReportsSchema);
+}
+
+bool seedSchoolReports(SqliteConnection& connection) {
+    return connection.execute("DELETE FROM reports");
+}
+
+void serveSchoolReports(test::LoopbackApiServer& gateway, SchoolStore& store) {
+    for (const char* command : {"push_login", "statisticsData"}) {
+        gateway.onCommand(
+            command, withSchoolSession(store, [&store](const std::string& userId, const ServerCall& call) {
+                return reportKept(store, userId, call);
+            }));
+    }
+    gateway.onCommand("uploadversion",
+                      withSchoolSession(store, [](const std::string&, const ServerCall& call) {
+                          return reportVersion(call);
+                      }));
+}
+
+}  // namespace lumesca::localstack
