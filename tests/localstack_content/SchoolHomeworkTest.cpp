@@ -11,6 +11,7 @@
 #include "api/SessionExpiry.h"
 #include "foundation/GlobalData.h"
 #include "foundation/LoginUserUtil.h"
+#include "platform/db/SqliteConnection.h"
 #include "platform/os/UserDefaults.h"
 
 namespace lumesca::test {
@@ -290,6 +291,29 @@ TEST_F(SchoolHomeworkTest, NewNoticeCountsTheMessagesOfEachOwnClassAfterTheLastS
         SCOPED_TRACE(bad.dump());
         EXPECT_FALSE(accepted(newNotices(bad)));
     }
+}
+
+TEST_F(SchoolHomeworkTest, AChildsInboxHoldsTheMessagesOfThatChildsClassOnly) {
+    // The family gets a third child, in the other class.
+    ASSERT_TRUE(store().write([](SqliteConnection& connection) {
+        return connection.run(
+            "INSERT INTO children(id, name, parent_id, class_id) VALUES('7005', '李小刚', ?, '32')",
+            localstack::kSeedParentId);
+    }));
+    ASSERT_TRUE(logIn(localstack::kSeedParentAccount, "3"));
+    const auto inbox = [&](const std::string& childId) {
+        return texts(
+            ask([&](SuccessBlock success, FailedBlock failure) {
+                api()
+                    .getParentMessageList_searchPage_type_keyValue_smsMessageType_childrenId_successBlock_failedBolck(
+                        "", "1", "1", "", "2", childId, std::move(success), std::move(failure));
+            }),
+            "messageContent");
+    };
+    EXPECT_EQ(inbox("7001"), std::vector<std::string>{"明天上午十点开家长会，请准时参加。"});
+    EXPECT_EQ(inbox("7005"), std::vector<std::string>{"周五下午组织春游，请带好水和帽子。"});
+    EXPECT_EQ(inbox("0").size(), 2U) << "no child named: every child's";
+    EXPECT_EQ(inbox("7004").size(), 2U) << "another family's child names none of this family's";
 }
 
 TEST_F(SchoolHomeworkTest, ServesTheSeededSubjects) {

@@ -123,8 +123,9 @@ class SchoolGateway {
 
     ServerReply messageList(const std::string& userId, const ServerCall& call) const {
         json rows = json::array();
-        for (const auto& message : store_.messagesFor(userId, call.field("smsMessageType").value_or(""),
-                                                      schoolPage(call), kSchoolGatewayPageSize)) {
+        for (const auto& message :
+             store_.messagesFor(userId, call.field("smsMessageType").value_or(""), schoolPage(call),
+                                kSchoolGatewayPageSize, call.field("studentid").value_or(""))) {
             rows.push_back({{"id", std::to_string(message.id)},
                             {"messageType", message.kind},
                             {"messageContent", message.content},

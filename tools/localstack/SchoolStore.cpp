@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
@@ -219,15 +220,19 @@ std::optional<std::int64_t> SchoolStore::addMessage(const SchoolMessage& message
 }
 
 std::vector<SchoolMessage> SchoolStore::messagesFor(const std::string& userId, const std::string& kinds, int page,
-                                                    int pageSize) const {
+                                                    int pageSize, const std::string& childId) const {
     const auto account = accountOfUser(userId);
     if (!account || page < 1 || pageSize < 1) {
         return {};
     }
     const bool teacher = account->userType == "1";
     std::vector<std::string> reachedClasses;
-    for (const auto& child : childrenOf(userId)) {
-        reachedClasses.push_back(child.classId);
+    const auto children = childrenOf(userId);
+    const bool oneChild = std::ranges::find(children, childId, &SchoolChild::id) != children.end();
+    for (const auto& child : children) {
+        if (!oneChild || child.id == childId) {
+            reachedClasses.push_back(child.classId);
+        }
     }
     const auto wantedKinds = schoolStoreListItems(kinds);
     std::vector<SchoolMessage> matching;
