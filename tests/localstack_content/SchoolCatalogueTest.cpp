@@ -54,6 +54,12 @@ TEST_F(SchoolCatalogueTest, TheHomeTabsAdsAppsAndNewsComeFromTheSchool) {
     EXPECT_EQ(valuesOf(ads("1,"), "data", "title"), std::vector<std::string>{"教师节快乐"});
     EXPECT_TRUE(valuesOf(ads(""), "data", "title").empty());
 
+    const auto events = ask([](SuccessBlock success, FailedBlock failure) {
+        catalogueApi().getEvensWithSuccessBlock_failedBolck(std::move(success), std::move(failure));
+    });
+    EXPECT_EQ(valuesOf(events, "data", "end_time"), std::vector<std::string>{"2026-09-30 23:59:59"})
+        << "only an event that is over, so no login is greeted by one";
+
     const auto hot = ask([](SuccessBlock success, FailedBlock failure) {
         catalogueApi().getMyAppListWithAppType_SuccessBlock_failedBlock("1", std::move(success),
                                                                         std::move(failure));

@@ -224,6 +224,21 @@ TEST_F(SchoolHomeworkTest, AParentReadsAndRepliesForOneChildAndTheTeacherSeesItA
     EXPECT_EQ(counted->at("data").value("unReplyNum", ""), "2");
     EXPECT_EQ(flagged(id, false), (std::vector<std::string>{"李小明", "李小红"}));
     EXPECT_EQ(flagged(id, true), std::vector<std::string>{"李小明"});
+
+    // Only its sender takes it back, and then it is gone for the family too.
+    const auto remove = [&] {
+        return ask([&](SuccessBlock success, FailedBlock failure) {
+            api().deleteMessage_messageType_smsMessageType_successBlock_failedBolck(
+                id, "2", "14", std::move(success), std::move(failure));
+        });
+    };
+    ASSERT_TRUE(logIn(localstack::kSeedParentAccount, "3"));
+    EXPECT_FALSE(accepted(remove()));
+    ASSERT_TRUE(logIn(localstack::kSeedTeacherAccount, "1"));
+    EXPECT_TRUE(accepted(remove()));
+    EXPECT_FALSE(accepted(remove()));
+    ASSERT_TRUE(logIn(localstack::kSeedParentAccount, "3"));
+    EXPECT_FALSE(accepted(parentDetail(id, "7001")));
 }
 
 TEST_F(SchoolHomeworkTest, RefusesMessagesAndChildrenOutsideTheFamilyAndCallsWithoutASession) {

@@ -29,6 +29,8 @@ CREATE TABLE IF NOT EXISTS ads(id INTEGER PRIMARY KEY, ads_type TEXT NOT NULL, p
     title TEXT NOT NULL, url TEXT NOT NULL, action TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS courses(id TEXT PRIMARY KEY, name TEXT NOT NULL, author TEXT NOT NULL,
     picture TEXT NOT NULL, price TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY, type TEXT NOT NULL, name TEXT NOT NULL,
+    start_time TEXT NOT NULL, end_time TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS news(id INTEGER PRIMARY KEY, kind TEXT NOT NULL, title TEXT NOT NULL,
     picture TEXT NOT NULL, published_at TEXT NOT NULL, browse_num INTEGER NOT NULL);
 )sql";
@@ -63,6 +65,14 @@ struct SeedCourse {
     std::string_view price;
 };
 
+struct SeedEvent {
+    std::int64_t id;
+    std::string_view type;
+    std::string_view name;
+    std::string_view start;
+    std::string_view end;
+};
+
 struct SeedNews {
     std::int64_t id;
     std::string_view kind;
@@ -89,6 +99,11 @@ constexpr std::array kCatalogueSeedCourses{
     SeedCourse{"c101", "三年级数学思维训练", "刘老师", "30"},
     SeedCourse{"c102", "小学英语自然拼读", "Amy", "45"},
     SeedCourse{"c103", "作文入门十讲", "周老师", "25"},
+};
+
+// Only an event that is over: a running one would greet every login with its page.
+constexpr std::array kCatalogueSeedEvents{
+    SeedEvent{801, "2", "秋季签到", "2026-09-01 00:00:00", "2026-09-30 23:59:59"},
 };
 
 constexpr std::array kCatalogueSeedNews{
@@ -215,6 +230,22 @@ class SchoolCatalogue {
                                               kCatalogueLargestPage))}});
     }
 
+    ServerReply events() const {
+        return ServerReply::encrypted(
+            {{"result", "1"},
+             {"data", store_.rowsOf(
+                          "SELECT id, type, name, start_time, end_time FROM events ORDER BY id",
+                          +[](const SqliteStatement& row) {
+                              return json{{"id", std::to_string(row.integer(0))},
+                                          {"type", row.text(1)},
+                                          {"name", row.text(2)},
+                                          {"start_time", row.text(3)},
+                                          {"end_time", row.text(4)},
+                                          {"is_play", "0"},
+                                          {"url", ""}};
+                          })}});
+    }
+
   private:
     static ServerReply appsReply(const std::vector<json>& apps) {
         return ServerReply::encrypted({{"result", "1"}, {"data", apps}});
@@ -244,7 +275,7 @@ bool createSchoolCatalogueTables(SqliteConnection& connection) {
 }
 
 bool seedSchoolCatalogue(SqliteConnection& connection) {
-    for (const char* table : {"apps", "ads", "courses", "news"}) {
+    for (const char* table : {"apps", "ads", "courses", "news", "events"}) {
         if (!connection.execute(std::string("DELETE FROM ") + table)) {
             return false;
         }
@@ -267,6 +298,12 @@ bool seedSchoolCatalogue(SqliteConnection& connection) {
     for (const auto& course : kCatalogueSeedCourses) {
         if (!connection.run("INSERT INTO courses(id, name, author, picture, price) VALUES(?, ?, ?, '', ?)",
                             course.id, course.name, course.author, course.price)) {
+            return false;
+        }
+    }
+    for (const auto& event : kCatalogueSeedEvents) {
+        if (!connection.run("INSERT INTO events(id, type, name, start_time, end_time) VALUES(?, ?, ?, ?, ?)",
+                            event.id, event.type, event.name, event.start, event.end)) {
             return false;
         }
     }
@@ -299,6 +336,7 @@ void serveSchoolCatalogue(test::LoopbackApiServer& gateway, SchoolStore& store) 
     serve("getComboPager", [](const SchoolCatalogue& host, const ServerCall&) { return host.courses(); });
     serve("articles",
           [](const SchoolCatalogue& host, const ServerCall& call) { return host.featuredNews(call); });
+    serve("getEvensNew", [](const SchoolCatalogue& host, const ServerCall&) { return host.events(); });
     serve("getLocalNews",
           [](const SchoolCatalogue& host, const ServerCall& call) { return host.localNews(call); });
 }

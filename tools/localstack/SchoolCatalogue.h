@@ -11,7 +11,7 @@ namespace lumesca::localstack {
 class SchoolStore;
 
 // What the school's families and teachers browse besides their messages: the app centre's apps, the rolling
-// ads, the course shop's courses, the featured news and the city channel's local news.
+// ads, the course shop's courses, the events, the featured news and the city channel's local news.
 
 // Creates the tables when they are missing. Whether it could.
 bool createSchoolCatalogueTables(SqliteConnection& connection);
@@ -19,7 +19,7 @@ bool createSchoolCatalogueTables(SqliteConnection& connection);
 bool seedSchoolCatalogue(SqliteConnection& connection);
 
 // Answers the home tabs' rolling ads, hot apps and featured news, the app centre's list and details, the
-// course shop's recommendations and the city channel's local news, all for a logged-in user.
+// course shop's recommendations, the event list and the city channel's local news, all for a logged-in user.
 void serveSchoolCatalogue(test::LoopbackApiServer& gateway, SchoolStore& store);
 
 }  // namespace lumesca::localstack

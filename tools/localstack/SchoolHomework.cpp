@@ -265,6 +265,20 @@ class SchoolHomework {
         return done ? schoolDone() : ServerReply::httpError(500);
     }
 
+    // A teacher takes back a message of their own; what families did with it goes with it.
+    ServerReply deleteMessage(const std::string& userId, const ServerCall& call) const {
+        const auto id = homeworkIdOf(call.field("id"));
+        const auto message = id ? store_.message(*id) : std::nullopt;
+        if (!message || message->senderId != userId) {
+            return schoolRefusal("消息不存在");
+        }
+        const bool done = store_.write([&](SqliteConnection& connection) {
+            return connection.run("DELETE FROM receipts WHERE message_id = ?", message->id) &&
+                   connection.run("DELETE FROM messages WHERE id = ? AND sender_id = ?", message->id, userId);
+        });
+        return done ? schoolDone() : ServerReply::httpError(500);
+    }
+
     // The members a teacher's message reached, each flagged "1" when its family read (or replied to) it.
     ServerReply members(const std::string& userId, const ServerCall& call,
                         bool HomeworkReceipt::*mark) const {
@@ -485,6 +499,9 @@ void serveSchoolHomework(test::LoopbackApiServer& gateway, SchoolStore& store) {
             return host.detail(user, call);
         });
     }
+    serve("deleteMessage", [](const SchoolHomework& host, const std::string& user, const ServerCall& call) {
+        return host.deleteMessage(user, call);
+    });
     serve("messageRead", [](const SchoolHomework& host, const std::string& user, const ServerCall& call) {
         return host.mark(user, call, false);
     });

@@ -19,7 +19,8 @@ bool createSchoolHomeworkTables(SqliteConnection& connection);
 bool seedSchoolHomework(SqliteConnection& connection);
 
 // Answers the subject list, the template commands, a message's detail with its read and reply counts and
-// member lists, a family's marks of reading and replying, and the new-message counters ("getNewNotice").
+// member lists, a family's marks of reading and replying, a teacher's deletion of their own message, and the
+// new-message counters ("getNewNotice").
 void serveSchoolHomework(test::LoopbackApiServer& gateway, SchoolStore& store);
 
 }  // namespace lumesca::localstack
