@@ -53,8 +53,18 @@ class SchoolGateway {
             return ServerReply::httpError(500);
         }
         json children = json::array();
+        const auto classes = store_.classesOf(account->userId);
         for (const auto& child : store_.childrenOf(account->userId)) {
-            children.push_back({{"id", child.id}, {"name", child.name}, {"classid", child.classId}});
+            // The client knows a child's class by "remoteId" and "classId" (its badges and inbox marks use it).
+            const auto schoolClass = std::ranges::find(classes, child.classId, &SchoolClass::id);
+            const bool known = schoolClass != classes.end();
+            children.push_back({{"id", child.id},
+                                {"name", child.name},
+                                {"classid", child.classId},
+                                {"classId", child.classId},
+                                {"remoteId", child.classId},
+                                {"classname", known ? schoolClass->name : ""},
+                                {"schoolname", known ? schoolClass->schoolName : ""}});
         }
         return ServerReply::encrypted({{"result", "1"},
                                        {"schoolType", 2},
