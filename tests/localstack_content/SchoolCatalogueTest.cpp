@@ -125,6 +125,27 @@ TEST_F(SchoolCatalogueTest, TheCourseShopAndTheCityChannelServeTheirRows) {
         << "the latest first";
     EXPECT_EQ(localNews("2", "2"), std::vector<std::string>{"市图书馆开放少儿阅览室"});
     EXPECT_EQ(localNews("1", "-5").size(), 1U) << "a page is at least one row";
+
+    const auto home = ask([](SuccessBlock success, FailedBlock failure) {
+        catalogueApi().getHomeInfoWithCityID_successedBlock_failedBolck("1", std::move(success),
+                                                                        std::move(failure));
+    });
+    EXPECT_EQ(valuesOf(home, "local_news", "name"),
+              (std::vector<std::string>{"全市中小学冬季运动会", "科技馆周末亲子活动"}));
+    EXPECT_EQ(valuesOf(home, "local_activity", "name"),
+              (std::vector<std::string>{"小小科学家", "亲子绘本共读"}));
+    EXPECT_EQ(valuesOf(home, "hot_resource", "name").size(), 3U);
+    const auto activities = ask([](SuccessBlock success, FailedBlock failure) {
+        catalogueApi().getRunningLocalActivityWithWithCityID_WithPageSize_successedBlock_failedBolck(
+            "1", "1", std::move(success), std::move(failure));
+    });
+    EXPECT_EQ(valuesOf(activities, "data", "content"),
+              std::vector<std::string>{"科技馆动手实验，限30组家庭。"});
+    const auto cityAds = ask([](SuccessBlock success, FailedBlock failure) {
+        catalogueApi().getCityRollAdsWithCityID_successedBlock_failedBolck("1", std::move(success),
+                                                                           std::move(failure));
+    });
+    EXPECT_EQ(valuesOf(cityAds, "data", "title"), std::vector<std::string>{"城市少儿阅读节"});
 }
 
 TEST_F(SchoolCatalogueTest, TheDocumentLibrarySearchesTitlesLiterallyAndTellsTheDownloadsLeft) {

@@ -32,14 +32,17 @@ CREATE TABLE IF NOT EXISTS courses(id TEXT PRIMARY KEY, name TEXT NOT NULL, auth
 CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY, type TEXT NOT NULL, name TEXT NOT NULL,
     start_time TEXT NOT NULL, end_time TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS news(id INTEGER PRIMARY KEY, kind TEXT NOT NULL, title TEXT NOT NULL,
-    picture TEXT NOT NULL, published_at TEXT NOT NULL, browse_num INTEGER NOT NULL);
+    picture TEXT NOT NULL, published_at TEXT NOT NULL, browse_num INTEGER NOT NULL, content TEXT NOT NULL);
 )sql";
 
 constexpr int kCatalogueDefaultPageSize = 10;
 constexpr int kCatalogueLargestPage = 50;
-// The news kinds: the home tab's featured articles and the city channel's local news.
+// The news kinds: the home tab's featured articles, the city channel's local news and its activities.
 constexpr std::string_view kCatalogueFeaturedNews = "featured";
 constexpr std::string_view kCatalogueLocalNews = "local";
+constexpr std::string_view kCatalogueActivity = "activity";
+// How many of each the city channel's home shows.
+constexpr int kCatalogueCityHomeRows = 2;
 
 struct SeedApp {
     std::int64_t id;
@@ -79,6 +82,7 @@ struct SeedNews {
     std::string_view title;
     std::string_view publishedAt;
     std::int64_t browsed;
+    std::string_view content;
 };
 
 constexpr std::array kCatalogueSeedApps{
@@ -87,12 +91,12 @@ constexpr std::array kCatalogueSeedApps{
     SeedApp{4003, "古诗词", "语文组", "小学必背古诗词，配朗读。", 3, false, 412},
 };
 
-// Ad types: "1" the teacher's home tab, "2" the others', "16" and "17" the course shop's big and small ads.
+// Ad types: "1" the teacher's home tab, "2" the others', "16" and "17" the course shop's big and small ads,
+// "city" the city channel's.
 constexpr std::array kCatalogueSeedAds{
-    SeedAd{11, "1", "1", "教师节快乐"},
-    SeedAd{12, "2", "1", "亲子阅读月"},
-    SeedAd{13, "16", "1", "寒假课程上新"},
-    SeedAd{14, "17", "2", "名师讲解"},
+    SeedAd{11, "1", "1", "教师节快乐"},        SeedAd{12, "2", "1", "亲子阅读月"},
+    SeedAd{13, "16", "1", "寒假课程上新"},     SeedAd{14, "17", "2", "名师讲解"},
+    SeedAd{15, "city", "1", "城市少儿阅读节"},
 };
 
 constexpr std::array kCatalogueSeedCourses{
@@ -112,6 +116,10 @@ constexpr std::array kCatalogueSeedNews{
     SeedNews{601, kCatalogueLocalNews, "市图书馆开放少儿阅览室", "2026-11-20 10:00:00", 88},
     SeedNews{602, kCatalogueLocalNews, "科技馆周末亲子活动", "2026-11-28 14:30:00", 64},
     SeedNews{603, kCatalogueLocalNews, "全市中小学冬季运动会", "2026-12-05 08:30:00", 41},
+    SeedNews{701, kCatalogueActivity, "亲子绘本共读", "2026-12-10 09:00:00", 23,
+             "周六上午市图书馆，欢迎报名。"},
+    SeedNews{702, kCatalogueActivity, "小小科学家", "2026-12-12 14:00:00", 17,
+             "科技馆动手实验，限30组家庭。"},
 };
 
 json catalogueAppOf(const SqliteStatement& row) {
@@ -246,6 +254,50 @@ class SchoolCatalogue {
                           })}});
     }
 
+    ServerReply cityAds() const {
+        json ads = json::array();
+        for (auto& ad : store_.rowsOf(
+                 "SELECT id, title, url FROM ads WHERE ads_type = 'city' ORDER BY id",
+                 +[](const SqliteStatement& row) {
+                     return json{{"id", std::to_string(row.integer(0))},
+                                 {"title", row.text(1)},
+                                 {"url", row.text(2)},
+                                 {"share_url", ""}};
+                 })) {
+            ads.push_back(std::move(ad));
+        }
+        return ServerReply::encrypted({{"result", "1"}, {"data", ads}});
+    }
+
+    // The city channel's home: its latest news and activities, and the courses as its resources.
+    ServerReply cityHome() const {
+        json resources = json::array();
+        for (auto& course : store_.rowsOf(
+                 "SELECT id, name, price FROM courses ORDER BY id", +[](const SqliteStatement& row) {
+                     return json{{"id", row.text(0)},
+                                 {"name", row.text(1)},
+                                 {"price", row.text(2)},
+                                 {"order_num", "0"},
+                                 {"img", ""}};
+                 })) {
+            resources.push_back(std::move(course));
+        }
+        return ServerReply::encrypted(
+            {{"result", "1"},
+             {"local_news", newsPage(kCatalogueLocalNews, 1, kCatalogueCityHomeRows)},
+             {"local_activity", newsPage(kCatalogueActivity, 1, kCatalogueCityHomeRows)},
+             {"introduce_resource", resources},
+             {"hot_resource", resources}});
+    }
+
+    ServerReply activities(const ServerCall& call) const {
+        return ServerReply::encrypted(
+            {{"result", "1"},
+             {"data", newsPage(kCatalogueActivity, 1,
+                               schoolPageSize(call, "page_size", kCatalogueDefaultPageSize,
+                                              kCatalogueLargestPage))}});
+    }
+
   private:
     static ServerReply appsReply(const std::vector<json>& apps) {
         return ServerReply::encrypted({{"result", "1"}, {"data", apps}});
@@ -253,14 +305,15 @@ class SchoolCatalogue {
 
     std::vector<json> newsPage(std::string_view kind, int page, int pageSize) const {
         return store_.rowsOf(
-            "SELECT id, title, picture, published_at, browse_num FROM news WHERE kind = ? "
+            "SELECT id, title, picture, published_at, browse_num, content FROM news WHERE kind = ? "
             "ORDER BY published_at DESC, id DESC LIMIT ? OFFSET ?",
             +[](const SqliteStatement& row) {
                 return json{{"id", std::to_string(row.integer(0))},
                             {"name", row.text(1)},
                             {"img", row.text(2)},
                             {"time", row.text(3)},
-                            {"browse_num", std::to_string(row.integer(4))}};
+                            {"browse_num", std::to_string(row.integer(4))},
+                            {"content", row.text(5)}};
             },
             kind, pageSize, static_cast<std::int64_t>(page - 1) * pageSize);
     }
@@ -308,9 +361,9 @@ bool seedSchoolCatalogue(SqliteConnection& connection) {
         }
     }
     for (const auto& news : kCatalogueSeedNews) {
-        if (!connection.run("INSERT INTO news(id, kind, title, picture, published_at, browse_num) "
-                            "VALUES(?, ?, ?, '', ?, ?)",
-                            news.id, news.kind, news.title, news.publishedAt, news.browsed)) {
+        if (!connection.run("INSERT INTO news(id, kind, title, picture, published_at, browse_num, content) "
+                            "VALUES(?, ?, ?, '', ?, ?, ?)",
+                            news.id, news.kind, news.title, news.publishedAt, news.browsed, news.content)) {
             return false;
         }
     }
@@ -337,6 +390,11 @@ void serveSchoolCatalogue(test::LoopbackApiServer& gateway, SchoolStore& store) 
     serve("articles",
           [](const SchoolCatalogue& host, const ServerCall& call) { return host.featuredNews(call); });
     serve("getEvensNew", [](const SchoolCatalogue& host, const ServerCall&) { return host.events(); });
+    serve("getCityRollAds", [](const SchoolCatalogue& host, const ServerCall&) { return host.cityAds(); });
+    serve("getCityChannelHomeInfo",
+          [](const SchoolCatalogue& host, const ServerCall&) { return host.cityHome(); });
+    serve("getRunningLocalActivity",
+          [](const SchoolCatalogue& host, const ServerCall& call) { return host.activities(call); });
     serve("getLocalNews",
           [](const SchoolCatalogue& host, const ServerCall& call) { return host.localNews(call); });
 }

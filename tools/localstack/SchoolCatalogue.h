@@ -19,7 +19,8 @@ bool createSchoolCatalogueTables(SqliteConnection& connection);
 bool seedSchoolCatalogue(SqliteConnection& connection);
 
 // Answers the home tabs' rolling ads, hot apps and featured news, the app centre's list and details, the
-// course shop's recommendations, the event list and the city channel's local news, all for a logged-in user.
+// course shop's recommendations, the event list and the city channel's home, ads, activities and local news,
+// all for a logged-in user.
 void serveSchoolCatalogue(test::LoopbackApiServer& gateway, SchoolStore& store);
 
 }  // namespace lumesca::localstack

@@ -1,7 +1,9 @@
 #include "SchoolSeed.h"
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "SchoolCatalogue.h"
 #include "SchoolHomework.h"
@@ -9,6 +11,7 @@
 #include "SchoolReports.h"
 #include "foundation/SkolvaEncrypt.h"
 #include "platform/db/SqliteConnection.h"
+#include "platform/db/SqliteStatement.h"
 
 namespace lumesca::localstack {
 namespace {
@@ -93,7 +96,33 @@ bool seedSchoolPeople(SqliteConnection& connection) {
     return true;
 }
 
+// Whether the table has no rows; a table that cannot be read counts as filled, so nothing is overwritten.
+bool schoolSeedTableEmpty(SqliteConnection& connection, std::string_view table) {
+    bool empty = false;
+    connection.query(std::string("SELECT NOT EXISTS (SELECT 1 FROM ") + std::string(table) + ")",
+                     [&empty](const SqliteStatement& row) {
+                         empty = row.integer(0) != 0;
+                         return false;
+                     });
+    return empty;
+}
+
 }  // namespace
+
+bool seedNewSchoolContent(SqliteConnection& connection) {
+    // Each host's reference rows say whether its tables were ever seeded: nothing a user does empties them.
+    const std::pair<std::string_view, bool (*)(SqliteConnection&)> hosts[] = {
+        {"subjects", seedSchoolHomework},
+        {"apps", seedSchoolCatalogue},
+        {"documents", seedSchoolLibrary},
+    };
+    for (const auto& [table, seedHost] : hosts) {
+        if (schoolSeedTableEmpty(connection, table) && !seedHost(connection)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 bool seedSchool(SqliteConnection& connection) {
     if (!seedSchoolPeople(connection)) {
@@ -106,8 +135,8 @@ bool seedSchool(SqliteConnection& connection) {
             return false;
         }
     }
-    return seedSchoolHomework(connection) && seedSchoolCatalogue(connection) && seedSchoolLibrary(connection) &&
-           seedSchoolReports(connection);
+    return seedSchoolHomework(connection) && seedSchoolCatalogue(connection) &&
+           seedSchoolLibrary(connection) && seedSchoolReports(connection);
 }
 
 }  // namespace lumesca::localstack

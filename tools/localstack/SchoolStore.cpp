@@ -113,6 +113,9 @@ std::unique_ptr<SchoolStore> SchoolStore::open(const std::filesystem::path& fold
             error = "cannot seed the school: " + store->connection_->lastError();
             return nullptr;
         }
+    } else if (!store->write(seedNewSchoolContent)) {
+        error = "cannot seed the school: " + store->connection_->lastError();
+        return nullptr;
     }
     return store;
 }
