@@ -148,6 +148,45 @@ TEST_F(SchoolCatalogueTest, TheCourseShopAndTheCityChannelServeTheirRows) {
     EXPECT_EQ(valuesOf(cityAds, "data", "title"), std::vector<std::string>{"城市少儿阅读节"});
 }
 
+TEST_F(SchoolCatalogueTest, TheBagHoldsTheCartTheBoughtCoursesAndTheNotesByUserAndSubject) {
+    const auto bag = [](const std::string& which) {
+        return ask([&which](SuccessBlock success, FailedBlock failure) {
+            auto& api = catalogueApi();
+            if (which == "cart") {
+                api.getNobuyList_failedBlock(std::move(success), std::move(failure));
+            } else if (which == "bought") {
+                api.getBoughtList_failedBlock(std::move(success), std::move(failure));
+            } else {
+                api.getNoteList_failedBlock(std::move(success), std::move(failure));
+            }
+        });
+    };
+    const auto cart = bag("cart");
+    EXPECT_EQ(valuesOf(cart, "list", "retitle"), (std::vector<std::string>{"语文", "英语"}));
+    EXPECT_EQ(valuesOf(bag("bought"), "list", "retitle"), std::vector<std::string>{"数学"});
+    const auto notes = bag("notes");
+    ASSERT_TRUE(accepted(notes));
+    EXPECT_EQ(notes->at("list")[0].at("video_note")[0].value("content", ""), "第二讲的画图法适合孩子。");
+
+    const auto remove = [](const std::string& ids) {
+        return ask([&ids](SuccessBlock success, FailedBlock failure) {
+            catalogueApi().deleteNobuyWithNId_flag_successBlock_failedBlock(ids, "1", std::move(success),
+                                                                            std::move(failure));
+        });
+    };
+    // A bought course is not the cart's to drop.
+    EXPECT_TRUE(accepted(remove("c103,c101")));
+    EXPECT_EQ(valuesOf(bag("cart"), "list", "retitle"), std::vector<std::string>{"英语"});
+    EXPECT_EQ(valuesOf(bag("bought"), "list", "retitle"), std::vector<std::string>{"数学"});
+    EXPECT_FALSE(accepted(remove("")));
+
+    restart();
+    ASSERT_TRUE(logIn("13800000012", "3"));
+    EXPECT_TRUE(valuesOf(bag("cart"), "list", "retitle").empty()) << "another family's bag is its own";
+    ASSERT_TRUE(logIn(localstack::kSeedParentAccount, "3"));
+    EXPECT_EQ(valuesOf(bag("cart"), "list", "retitle"), std::vector<std::string>{"英语"});
+}
+
 TEST_F(SchoolCatalogueTest, TheDocumentLibrarySearchesTitlesLiterallyAndTellsTheDownloadsLeft) {
     HttpRequestManager::resetForTesting();
     const auto titles = [](const std::string& word, const std::string& page) {

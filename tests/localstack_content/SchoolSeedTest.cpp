@@ -29,8 +29,9 @@ TEST_F(SchoolSeedTest, ASchoolFromAStackWithoutTheHostsTablesGetsThemSeededAndKe
     ASSERT_TRUE(id);
     // As an older stack left it: the gateway's tables only.
     ASSERT_TRUE(store().write([](SqliteConnection& connection) {
-        for (const char* table : {"subjects", "templates", "receipts", "apps", "ads", "courses", "news",
-                                  "events", "documents", "document_quotas", "reports"}) {
+        for (const char* table :
+             {"subjects", "templates", "receipts", "apps", "ads", "courses", "news", "events", "documents",
+              "document_quotas", "reports", "course_bag", "course_notes"}) {
             if (!connection.execute(std::string("DROP TABLE ") + table)) {
                 return false;
             }
@@ -39,7 +40,8 @@ TEST_F(SchoolSeedTest, ASchoolFromAStackWithoutTheHostsTablesGetsThemSeededAndKe
     }));
 
     restart();
-    for (const char* table : {"subjects", "templates", "apps", "documents", "document_quotas"}) {
+    for (const char* table :
+         {"subjects", "templates", "apps", "documents", "document_quotas", "course_bag"}) {
         SCOPED_TRACE(table);
         EXPECT_GT(schoolSeedRows(store(), table), 0);
     }

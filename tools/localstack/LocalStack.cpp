@@ -1,5 +1,6 @@
 #include "LocalStack.h"
 
+#include "SchoolBag.h"
 #include "SchoolCatalogue.h"
 #include "SchoolGateway.h"
 #include "SchoolHomework.h"
@@ -22,6 +23,7 @@ LocalStack::LocalStack(SchoolStore& store, int gatewayPort) : apiServers_(gatewa
     serveSchoolCatalogue(apiServers_.gateway, store);
     serveSchoolLibrary(apiServers_.gateway, store);
     serveSchoolReports(apiServers_.gateway, store);
+    serveSchoolBag(apiServers_.gateway, store);
     for (const auto& account : store.accounts()) {
         chat_.addAccountUser(kLocalStackChatAccountPrefix + account.userId, std::stoi(account.userId));
     }

@@ -28,7 +28,7 @@ CREATE TABLE IF NOT EXISTS apps(id INTEGER PRIMARY KEY, name TEXT NOT NULL, auth
 CREATE TABLE IF NOT EXISTS ads(id INTEGER PRIMARY KEY, ads_type TEXT NOT NULL, position TEXT NOT NULL,
     title TEXT NOT NULL, url TEXT NOT NULL, action TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS courses(id TEXT PRIMARY KEY, name TEXT NOT NULL, author TEXT NOT NULL,
-    picture TEXT NOT NULL, price TEXT NOT NULL);
+    picture TEXT NOT NULL, price TEXT NOT NULL, subject_id TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY, type TEXT NOT NULL, name TEXT NOT NULL,
     start_time TEXT NOT NULL, end_time TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS news(id INTEGER PRIMARY KEY, kind TEXT NOT NULL, title TEXT NOT NULL,
@@ -66,6 +66,7 @@ struct SeedCourse {
     std::string_view name;
     std::string_view author;
     std::string_view price;
+    std::string_view subjectId;  // one of the homework host's subjects
 };
 
 struct SeedEvent {
@@ -100,9 +101,9 @@ constexpr std::array kCatalogueSeedAds{
 };
 
 constexpr std::array kCatalogueSeedCourses{
-    SeedCourse{"c101", "三年级数学思维训练", "刘老师", "30"},
-    SeedCourse{"c102", "小学英语自然拼读", "Amy", "45"},
-    SeedCourse{"c103", "作文入门十讲", "周老师", "25"},
+    SeedCourse{"c101", "三年级数学思维训练", "刘老师", "30", "2"},
+    SeedCourse{"c102", "小学英语自然拼读", "Amy", "45", "3"},
+    SeedCourse{"c103", "作文入门十讲", "周老师", "25", "1"},
 };
 
 // Only an event that is over: a running one would greet every login with its page.
@@ -349,8 +350,9 @@ bool seedSchoolCatalogue(SqliteConnection& connection) {
         }
     }
     for (const auto& course : kCatalogueSeedCourses) {
-        if (!connection.run("INSERT INTO courses(id, name, author, picture, price) VALUES(?, ?, ?, '', ?)",
-                            course.id, course.name, course.author, course.price)) {
+        if (!connection.run(
+                "INSERT INTO courses(id, name, author, picture, price, subject_id) VALUES(?, ?, ?, '', ?, ?)",
+                course.id, course.name, course.author, course.price, course.subjectId)) {
             return false;
         }
     }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "SchoolBag.h"
 #include "SchoolCatalogue.h"
 #include "SchoolHomework.h"
 #include "SchoolLibrary.h"
@@ -115,6 +116,7 @@ bool seedNewSchoolContent(SqliteConnection& connection) {
         {"subjects", seedSchoolHomework},
         {"apps", seedSchoolCatalogue},
         {"documents", seedSchoolLibrary},
+        {"course_bag", seedSchoolBag},
     };
     for (const auto& [table, seedHost] : hosts) {
         if (schoolSeedTableEmpty(connection, table) && !seedHost(connection)) {
@@ -136,7 +138,7 @@ bool seedSchool(SqliteConnection& connection) {
         }
     }
     return seedSchoolHomework(connection) && seedSchoolCatalogue(connection) &&
-           seedSchoolLibrary(connection) && seedSchoolReports(connection);
+           seedSchoolLibrary(connection) && seedSchoolReports(connection) && seedSchoolBag(connection);
 }
 
 }  // namespace lumesca::localstack

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "SchoolBag.h"
 #include "SchoolCatalogue.h"
 #include "SchoolHomework.h"
 #include "SchoolLibrary.h"
@@ -123,7 +124,7 @@ std::unique_ptr<SchoolStore> SchoolStore::open(const std::filesystem::path& fold
 bool SchoolStore::createSchema() {
     return connection_->execute(kSchoolSchema) && createSchoolHomeworkTables(*connection_) &&
            createSchoolCatalogueTables(*connection_) && createSchoolLibraryTables(*connection_) &&
-           createSchoolReportTables(*connection_);
+           createSchoolReportTables(*connection_) && createSchoolBagTables(*connection_);
 }
 
 bool SchoolStore::isSeeded() {
