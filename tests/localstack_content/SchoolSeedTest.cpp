@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "SchoolStackFixture.h"
 #include "SchoolStore.h"
@@ -54,6 +55,19 @@ TEST_F(SchoolSeedTest, ASchoolFromAStackWithoutTheHostsTablesGetsThemSeededAndKe
         [](SqliteConnection& connection) { return connection.run("DELETE FROM templates WHERE id = 1"); }));
     restart();
     EXPECT_EQ(schoolSeedRows(store(), "templates"), templates - 1);
+}
+
+TEST_F(SchoolSeedTest, AReseedBringsTablesOfAnOlderShapeUpToDate) {
+    ASSERT_TRUE(store().write([](SqliteConnection& connection) {
+        return connection.execute("DROP TABLE courses") &&
+               connection.execute("CREATE TABLE courses(id TEXT PRIMARY KEY, name TEXT NOT NULL)");
+    }));
+    restart(true);
+    EXPECT_GT(schoolSeedRows(store(), "courses"), 0);
+    const auto subjects = store().rowsOf(
+        "SELECT subject_id FROM courses ORDER BY id",
+        +[](const SqliteStatement& row) { return row.text(0); });
+    EXPECT_EQ(subjects, (std::vector<std::string>{"2", "3", "1"}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SchoolReplies.h"
+#include "SchoolRows.h"
 #include "SchoolSeed.h"
 #include "SchoolStore.h"
 #include "platform/db/SqliteConnection.h"
@@ -154,8 +155,7 @@ bool createSchoolBagTables(SqliteConnection& connection) {
 }
 
 bool seedSchoolBag(SqliteConnection& connection) {
-    if (!connection.execute("DELETE FROM course_bag") || !connection.execute("DELETE FROM course_notes") ||
-        !connection.execute("DELETE FROM sqlite_sequence WHERE name = 'course_notes'")) {
+    if (!rebuildSchoolTables(connection, {"course_bag", "course_notes"}, kBagSchema)) {
         return false;
     }
     for (const auto& entry : kBagSeedEntries) {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SchoolReplies.h"
+#include "SchoolRows.h"
 #include "SchoolStore.h"
 #include "foundation/DatabaseStatements.h"
 #include "platform/db/SqliteConnection.h"
@@ -329,10 +330,8 @@ bool createSchoolCatalogueTables(SqliteConnection& connection) {
 }
 
 bool seedSchoolCatalogue(SqliteConnection& connection) {
-    for (const char* table : {"apps", "ads", "courses", "news", "events"}) {
-        if (!connection.execute(std::string("DELETE FROM ") + table)) {
-            return false;
-        }
+    if (!rebuildSchoolTables(connection, {"apps", "ads", "courses", "news", "events"}, kCatalogueSchema)) {
+        return false;
     }
     for (const auto& app : kCatalogueSeedApps) {
         if (!connection.run("INSERT INTO apps(id, name, author, introduction, url, price, hot, down_num) "

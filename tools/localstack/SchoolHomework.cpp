@@ -447,12 +447,7 @@ bool createSchoolHomeworkTables(SqliteConnection& connection) {
 }
 
 bool seedSchoolHomework(SqliteConnection& connection) {
-    for (const char* table : {"subjects", "templates", "receipts"}) {
-        if (!connection.execute(std::string("DELETE FROM ") + table)) {
-            return false;
-        }
-    }
-    if (!connection.execute("DELETE FROM sqlite_sequence WHERE name = 'templates'")) {
+    if (!rebuildSchoolTables(connection, {"subjects", "templates", "receipts"}, kHomeworkSchema)) {
         return false;
     }
     for (const auto& subject : kHomeworkSeedSubjects) {

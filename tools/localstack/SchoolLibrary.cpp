@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SchoolReplies.h"
+#include "SchoolRows.h"
 #include "SchoolStore.h"
 #include "foundation/DatabaseStatements.h"
 #include "platform/db/SqliteConnection.h"
@@ -102,7 +103,7 @@ bool createSchoolLibraryTables(SqliteConnection& connection) {
 }
 
 bool seedSchoolLibrary(SqliteConnection& connection) {
-    if (!connection.execute("DELETE FROM documents") || !connection.execute("DELETE FROM document_quotas")) {
+    if (!rebuildSchoolTables(connection, {"documents", "document_quotas"}, kLibrarySchema)) {
         return false;
     }
     for (const auto& document : kLibrarySeedDocuments) {

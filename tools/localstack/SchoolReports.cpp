@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SchoolReplies.h"
+#include "SchoolRows.h"
 #include "SchoolStore.h"
 #include "platform/db/SqliteConnection.h"
 
@@ -62,7 +63,7 @@ bool createSchoolReportTables(SqliteConnection& connection) {
 }
 
 bool seedSchoolReports(SqliteConnection& connection) {
-    return connection.execute("DELETE FROM reports");
+    return rebuildSchoolTables(connection, {"reports"}, kReportsSchema);
 }
 
 void serveSchoolReports(test::LoopbackApiServer& gateway, SchoolStore& store) {
