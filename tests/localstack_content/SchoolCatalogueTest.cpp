@@ -240,6 +240,16 @@ TEST_F(SchoolCatalogueTest, ReportsAreKeptForTheirUserAndTheRunningBuildIsTheNew
     ASSERT_TRUE(accepted(version));
     EXPECT_EQ(version->at("data").value("versionCode", ""), os::Bundle::main().build());
     EXPECT_EQ(version->at("data").value("update", ""), "0");
+
+    const auto experience = [] {
+        const auto reply = ask([](SuccessBlock success, FailedBlock failure) {
+            catalogueApi().getExp_failedBlock(std::move(success), std::move(failure));
+        });
+        return reply ? reply->value("desc", "") : "no reply";
+    };
+    EXPECT_EQ(experience(), "0") << "a parent has none";
+    ASSERT_TRUE(logIn(localstack::kSeedTeacherAccount, "1"));
+    EXPECT_EQ(experience(), "120");
 }
 
 }  // namespace

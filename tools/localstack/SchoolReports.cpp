@@ -1,5 +1,6 @@
 #include "SchoolReports.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "SchoolRows.h"
 #include "SchoolStore.h"
 #include "platform/db/SqliteConnection.h"
+#include "platform/db/SqliteStatement.h"
 
 namespace lumesca::localstack {
 namespace {
@@ -18,9 +20,12 @@ using test::ServerCall;
 using test::ServerReply;
 
 constexpr std::string_view kReportsSchema = R"sql(
+CREATE TABLE IF NOT EXISTS experience(user_id TEXT PRIMARY KEY, points INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS reports(id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL,
     command TEXT NOT NULL, fields TEXT NOT NULL, received_at TEXT NOT NULL);
 )sql";
+
+constexpr std::int64_t kReportsSeedTeacherPoints = 120;
 
 // The report's own fields, without the envelope every command carries.
 std::string reportFieldsOf(const ServerCall& call) {
@@ -56,6 +61,14 @@ ServerReply reportVersion(const ServerCall& call) {
           {{"versionCode", build}, {"version", build}, {"update", "0"}, {"forceUpdate", "0"}, {"url", ""}}}});
 }
 
+// A teacher's experience points: the side menu's badge shows them.
+ServerReply reportExperience(const SchoolStore& store, const std::string& userId) {
+    const auto points = store.firstOf(
+        "SELECT points FROM experience WHERE user_id = ?",
+        +[](const SqliteStatement& row) { return row.integer(0); }, userId);
+    return ServerReply::encrypted({{"ret", "0"}, {"desc", std::to_string(points.value_or(0))}});
+}
+
 }  // namespace
 
 bool createSchoolReportTables(SqliteConnection& connection) {
@@ -63,7 +76,11 @@ bool createSchoolReportTables(SqliteConnection& connection) {
 }
 
 bool seedSchoolReports(SqliteConnection& connection) {
-    return rebuildSchoolTables(connection, {"reports"}, kReportsSchema);
+    return rebuildSchoolTables(connection, {"experience", "reports"}, kReportsSchema) &&
+           connection.run(
+               "INSERT INTO experience(user_id, points) SELECT user_id, ? FROM accounts WHERE user_type = "
+               "'1'",
+               kReportsSeedTeacherPoints);
 }
 
 void serveSchoolReports(test::LoopbackApiServer& gateway, SchoolStore& store) {
@@ -73,6 +90,10 @@ void serveSchoolReports(test::LoopbackApiServer& gateway, SchoolStore& store) {
                 return reportKept(store, userId, call);
             }));
     }
+    gateway.onPath("/Tarnwell/api/experience/getExp",
+                   withSchoolSession(store, [&store](const std::string& userId, const ServerCall&) {
+                       return reportExperience(store, userId);
+                   }));
     gateway.onCommand("uploadversion",
                       withSchoolSession(store, [](const std::string&, const ServerCall& call) {
                           return reportVersion(call);

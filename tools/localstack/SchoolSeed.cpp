@@ -117,6 +117,7 @@ bool seedNewSchoolContent(SqliteConnection& connection) {
         {"apps", seedSchoolCatalogue},
         {"documents", seedSchoolLibrary},
         {"course_bag", seedSchoolBag},
+        {"experience", seedSchoolReports},
     };
     for (const auto& [table, seedHost] : hosts) {
         if (schoolSeedTableEmpty(connection, table) && !seedHost(connection)) {
