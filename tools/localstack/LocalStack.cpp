@@ -1,6 +1,11 @@
 #include "LocalStack.h"
 
+#include "SchoolBag.h"
+#include "SchoolCatalogue.h"
 #include "SchoolGateway.h"
+#include "SchoolHomework.h"
+#include "SchoolLibrary.h"
+#include "SchoolReports.h"
 #include "platform/os/Files.h"
 #include "support/TestCertificateAuthority.h"
 
@@ -14,6 +19,11 @@ constexpr const char* kLocalStackChatAccountPrefix = "1034_";
 
 LocalStack::LocalStack(SchoolStore& store, int gatewayPort) : apiServers_(gatewayPort) {
     serveSchoolGateway(apiServers_.gateway, store);
+    serveSchoolHomework(apiServers_.gateway, store);
+    serveSchoolCatalogue(apiServers_.gateway, store);
+    serveSchoolLibrary(apiServers_.gateway, store);
+    serveSchoolReports(apiServers_.gateway, store);
+    serveSchoolBag(apiServers_.gateway, store);
     for (const auto& account : store.accounts()) {
         chat_.addAccountUser(kLocalStackChatAccountPrefix + account.userId, std::stoi(account.userId));
     }

@@ -1,13 +1,12 @@
 #include "SchoolGateway.h"
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 #include <string>
 
-#include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include "SchoolReplies.h"
 #include "SchoolStore.h"
 
 namespace lumesca::localstack {
@@ -19,30 +18,6 @@ using nlohmann::json;
 
 constexpr int kSchoolGatewayPageSize = 10;
 constexpr const char* kSchoolGatewayPasswordLogin = "1";
-
-ServerReply schoolGatewayRefusal(const std::string& message) {
-    return ServerReply::encrypted({{"result", "0"}, {"msg", message}});
-}
-
-// What the real gateway answers to a request whose session is gone: the client logs out.
-ServerReply schoolGatewayExpired() {
-    return ServerReply::encrypted({{"result", "0"}, {"ret", -500}, {"msg", "请重新登录"}});
-}
-
-int schoolGatewayPage(const ServerCall& call) {
-    const auto text = call.field("page").value_or("1");
-    try {
-        const int page = std::stoi(text);
-        return page < 1 ? 1 : page;
-    } catch (const std::exception&) {
-        return 1;
-    }
-}
-
-std::string schoolGatewayNow() {
-    return fmt::format("{:%Y-%m-%d %H:%M:%S}",
-                       std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
-}
 
 class SchoolGateway {
   public:
@@ -68,18 +43,28 @@ class SchoolGateway {
             return ServerReply::encrypted({{"result", "0"}, {"ret", "1"}, {"msg", "帐号不存在"}});
         }
         if (call.field("login_type") != kSchoolGatewayPasswordLogin) {
-            return schoolGatewayRefusal("验证码登录暂不可用，请使用密码登录");
+            return schoolRefusal("验证码登录暂不可用，请使用密码登录");
         }
         if (call.field("password") != account->passwordDigest) {
-            return schoolGatewayRefusal("密码错误");
+            return schoolRefusal("密码错误");
         }
         const auto token = store_.startSession(account->userId);
         if (!token) {
             return ServerReply::httpError(500);
         }
         json children = json::array();
+        const auto classes = store_.classesOf(account->userId);
         for (const auto& child : store_.childrenOf(account->userId)) {
-            children.push_back({{"id", child.id}, {"name", child.name}, {"classid", child.classId}});
+            // The client knows a child's class by "remoteId" and "classId" (its badges and inbox marks use it).
+            const auto schoolClass = std::ranges::find(classes, child.classId, &SchoolClass::id);
+            const bool known = schoolClass != classes.end();
+            children.push_back({{"id", child.id},
+                                {"name", child.name},
+                                {"classid", child.classId},
+                                {"classId", child.classId},
+                                {"remoteId", child.classId},
+                                {"classname", known ? schoolClass->name : ""},
+                                {"schoolname", known ? schoolClass->schoolName : ""}});
         }
         return ServerReply::encrypted({{"result", "1"},
                                        {"schoolType", 2},
@@ -119,7 +104,7 @@ class SchoolGateway {
     ServerReply sendMessage(const std::string& userId, const ServerCall& call) const {
         const auto sender = store_.accountOfUser(userId);
         if (!sender || sender->userType != "1") {
-            return schoolGatewayRefusal("只有老师可以发送消息");
+            return schoolRefusal("只有老师可以发送消息");
         }
         const SchoolMessage message{.senderId = userId,
                                     .senderName = sender->name,
@@ -129,15 +114,15 @@ class SchoolGateway {
                                     .content = call.field("messageContent").value_or(""),
                                     .pictureUrls = call.field("picUrls").value_or(""),
                                     .voiceUrl = call.field("voiceUrl").value_or(""),
-                                    .sentAt = schoolGatewayNow()};
+                                    .sentAt = schoolNow()};
         if (message.classIds.empty() && message.userIds.empty()) {
-            return schoolGatewayRefusal("请选择接收对象");
+            return schoolRefusal("请选择接收对象");
         }
         if (!teachesEvery(userId, message.classIds)) {
-            return schoolGatewayRefusal("不能发送到未任教的班级");
+            return schoolRefusal("不能发送到未任教的班级");
         }
         if (message.content.empty() && message.pictureUrls.empty() && message.voiceUrl.empty()) {
-            return schoolGatewayRefusal("请输入内容");
+            return schoolRefusal("请输入内容");
         }
         const auto id = store_.addMessage(message);
         if (!id) {
@@ -148,8 +133,9 @@ class SchoolGateway {
 
     ServerReply messageList(const std::string& userId, const ServerCall& call) const {
         json rows = json::array();
-        for (const auto& message : store_.messagesFor(userId, call.field("smsMessageType").value_or(""),
-                                                      schoolGatewayPage(call), kSchoolGatewayPageSize)) {
+        for (const auto& message :
+             store_.messagesFor(userId, call.field("smsMessageType").value_or(""), schoolPage(call),
+                                kSchoolGatewayPageSize, call.field("studentid").value_or(""))) {
             rows.push_back({{"id", std::to_string(message.id)},
                             {"messageType", message.kind},
                             {"messageContent", message.content},
@@ -162,16 +148,6 @@ class SchoolGateway {
                             {"isCancle", "0"}});
         }
         return ServerReply::encrypted({{"result", "1"}, {"data", rows}});
-    }
-
-    // The handler for a command that needs a session: it runs with the session's user.
-    template <class Answer>
-    test::LoopbackApiServer::Handler withSession(Answer answer) const {
-        return [this, answer](const ServerCall& call) {
-            const auto token = call.token();
-            const auto userId = token ? store_.userOfToken(*token) : std::nullopt;
-            return userId ? answer(*userId, call) : schoolGatewayExpired();
-        };
     }
 
   private:
@@ -210,19 +186,16 @@ void serveSchoolGateway(test::LoopbackApiServer& gateway, SchoolStore& store) {
     auto school = std::make_shared<const SchoolGateway>(store);
     gateway.onCommand("verifyAccount", [school](const ServerCall& call) { return school->verifyAccount(call); });
     gateway.onCommand("loginNew", [school](const ServerCall& call) { return school->login(call); });
-    gateway.onCommand("grouplistnew", school->withSession([school](const std::string& user, const ServerCall&) {
+    gateway.onCommand("grouplistnew", withSchoolSession(store, [school](const std::string& user, const ServerCall&) {
         return school->contacts(user);
     }));
-    gateway.onCommand("getClassStatus", school->withSession([school](const std::string& user, const ServerCall&) {
+    gateway.onCommand("getClassStatus", withSchoolSession(store, [school](const std::string& user, const ServerCall&) {
         return school->classStatus(user);
     }));
-    gateway.onCommand("getNewNotice", school->withSession([](const std::string&, const ServerCall&) {
-        return ServerReply::encrypted({{"result", "1"}, {"list", json::array()}});
-    }));
-    gateway.onCommand("sendMessage", school->withSession([school](const std::string& user, const ServerCall& call) {
+    gateway.onCommand("sendMessage", withSchoolSession(store, [school](const std::string& user, const ServerCall& call) {
         return school->sendMessage(user, call);
     }));
-    gateway.onCommand("getMessageList", school->withSession([school](const std::string& user, const ServerCall& call) {
+    gateway.onCommand("getMessageList", withSchoolSession(store, [school](const std::string& user, const ServerCall& call) {
         return school->messageList(user, call);
     }));
 }

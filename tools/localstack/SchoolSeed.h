@@ -19,4 +19,8 @@ inline constexpr const char* kSeedParentId = "6001";
 // and a few messages of each kind. Whether every row went in; the caller holds the transaction.
 bool seedSchool(SqliteConnection& connection);
 
+// Seeds the hosts' tables that a school kept from an older stack does not have rows in yet, leaving the rest
+// of the school as it is. Whether every row went in; the caller holds the transaction.
+bool seedNewSchoolContent(SqliteConnection& connection);
+
 }  // namespace lumesca::localstack

@@ -2,12 +2,18 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
 #include <sstream>
 #include <string_view>
 
+#include "SchoolBag.h"
+#include "SchoolCatalogue.h"
+#include "SchoolHomework.h"
+#include "SchoolLibrary.h"
+#include "SchoolReports.h"
 #include "SchoolSeed.h"
 #include "platform/db/SqliteSavepoint.h"
 
@@ -108,12 +114,17 @@ std::unique_ptr<SchoolStore> SchoolStore::open(const std::filesystem::path& fold
             error = "cannot seed the school: " + store->connection_->lastError();
             return nullptr;
         }
+    } else if (!store->write(seedNewSchoolContent)) {
+        error = "cannot seed the school: " + store->connection_->lastError();
+        return nullptr;
     }
     return store;
 }
 
 bool SchoolStore::createSchema() {
-    return connection_->execute(kSchoolSchema);
+    return connection_->execute(kSchoolSchema) && createSchoolHomeworkTables(*connection_) &&
+           createSchoolCatalogueTables(*connection_) && createSchoolLibraryTables(*connection_) &&
+           createSchoolReportTables(*connection_) && createSchoolBagTables(*connection_);
 }
 
 bool SchoolStore::isSeeded() {
@@ -213,15 +224,19 @@ std::optional<std::int64_t> SchoolStore::addMessage(const SchoolMessage& message
 }
 
 std::vector<SchoolMessage> SchoolStore::messagesFor(const std::string& userId, const std::string& kinds, int page,
-                                                    int pageSize) const {
+                                                    int pageSize, const std::string& childId) const {
     const auto account = accountOfUser(userId);
     if (!account || page < 1 || pageSize < 1) {
         return {};
     }
     const bool teacher = account->userType == "1";
     std::vector<std::string> reachedClasses;
-    for (const auto& child : childrenOf(userId)) {
-        reachedClasses.push_back(child.classId);
+    const auto children = childrenOf(userId);
+    const bool oneChild = std::ranges::find(children, childId, &SchoolChild::id) != children.end();
+    for (const auto& child : children) {
+        if (!oneChild || child.id == childId) {
+            reachedClasses.push_back(child.classId);
+        }
     }
     const auto wantedKinds = schoolStoreListItems(kinds);
     std::vector<SchoolMessage> matching;
@@ -241,6 +256,17 @@ std::vector<SchoolMessage> SchoolStore::messagesFor(const std::string& userId, c
     }
     const auto last = std::min(matching.size(), first + static_cast<std::size_t>(pageSize));
     return {matching.begin() + static_cast<std::ptrdiff_t>(first), matching.begin() + static_cast<std::ptrdiff_t>(last)};
+}
+
+bool SchoolStore::write(const std::function<bool(SqliteConnection&)>& work) {
+    std::lock_guard lock(mutex_);
+    SqliteSavepoint transaction(*connection_);
+    return transaction.active() && work(*connection_) && transaction.release();
+}
+
+void SchoolStore::read(const std::function<void(SqliteConnection&)>& work) const {
+    std::lock_guard lock(mutex_);
+    work(*connection_);
 }
 
 std::optional<SchoolMessage> SchoolStore::message(std::int64_t id) const {

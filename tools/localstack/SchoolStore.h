@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -83,10 +84,17 @@ class SchoolStore {
     // Stores the message with a new id and returns it; nothing when it could not be stored.
     std::optional<std::int64_t> addMessage(const SchoolMessage& message);
     // A page (from 1) of the messages of the given kinds ("2,14"; empty: all) that a teacher sent, or that
-    // reached a parent (through a child's class or by name), latest stored first.
+    // reached a parent (through a child's class or by name), latest stored first. A parent's `childId`, when
+    // one of the parent's children, keeps to that child's class.
     std::vector<SchoolMessage> messagesFor(const std::string& userId, const std::string& kinds, int page,
-                                           int pageSize) const;
+                                           int pageSize, const std::string& childId = {}) const;
     std::optional<SchoolMessage> message(std::int64_t id) const;
+
+    // For the hosts' own tables beside these. `work` runs under the lock inside one transaction, kept only
+    // when it answers true; whether it was kept.
+    bool write(const std::function<bool(SqliteConnection&)>& work);
+    // `work` runs under the lock; it must not write.
+    void read(const std::function<void(SqliteConnection&)>& work) const;
 
   private:
     struct OpenKey {
@@ -96,8 +104,8 @@ class SchoolStore {
   public:
     SchoolStore(OpenKey, std::unique_ptr<SqliteConnection> connection) : connection_(std::move(connection)) {}
 
-  private:
-    // Every row of the query, each made by `make`, under the lock.
+    // Every row of the query, each made by `make`, under the lock. The hosts beside the gateway read their
+    // own tables through these too.
     template <class Row, class... Values>
     std::vector<Row> rowsOf(std::string_view sql, Row (*make)(const SqliteStatement&), const Values&... values) const {
         std::lock_guard lock(mutex_);
@@ -117,6 +125,7 @@ class SchoolStore {
         return rows.empty() ? std::nullopt : std::optional<Row>(std::move(rows.front()));
     }
 
+  private:
     bool createSchema();
     bool seed();
     bool isSeeded();

@@ -1,0 +1,193 @@
+#include "SchoolBag.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "SchoolReplies.h"
+#include "SchoolRows.h"
+#include "SchoolSeed.h"
+#include "SchoolStore.h"
+#include "platform/db/SqliteConnection.h"
+
+namespace lumesca::localstack {
+namespace {
+
+using nlohmann::json;
+using test::ServerCall;
+using test::ServerReply;
+
+constexpr std::string_view kBagSchema = R"sql(
+CREATE TABLE IF NOT EXISTS course_bag(user_id TEXT NOT NULL, course_id TEXT NOT NULL, bought INTEGER NOT NULL,
+    PRIMARY KEY(user_id, course_id));
+CREATE TABLE IF NOT EXISTS course_notes(id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL,
+    course_id TEXT NOT NULL, content TEXT NOT NULL, written_at TEXT NOT NULL);
+)sql";
+
+// A course as a row of the bag, with the subject it is grouped under.
+struct BagRow {
+    std::string subjectId;
+    std::string subjectName;
+    json item;
+};
+
+struct SeedBagEntry {
+    std::string_view userId;
+    std::string_view courseId;
+    bool bought;
+};
+
+constexpr std::array kBagSeedEntries{
+    SeedBagEntry{kSeedParentId, "c101", true},
+    SeedBagEntry{kSeedParentId, "c102", false},
+    SeedBagEntry{kSeedParentId, "c103", false},
+};
+
+constexpr std::string_view kBagCourseColumns =
+    "c.subject_id, COALESCE(s.name, ''), c.id, c.name, c.author, c.picture, c.price";
+
+BagRow bagCourseOf(const SqliteStatement& row) {
+    return {row.text(0),
+            row.text(1),
+            {{"id", row.text(2)},
+             {"title", row.text(3)},
+             {"author", row.text(4)},
+             {"pic_path", row.text(5)},
+             {"price", row.text(6)},
+             {"due", row.text(6)},
+             {"validity", ""},
+             {"video_path", ""},
+             {"bought_number", 0},
+             {"type", 1}}};
+}
+
+BagRow bagNoteOf(const SqliteStatement& row) {
+    return {row.text(0),
+            row.text(1),
+            {{"id", row.integer(2)},
+             {"title", row.text(3)},
+             {"res_author", row.text(4)},
+             {"content", row.text(5)},
+             {"date", row.text(6)},
+             {"typ", 1},
+             {"parentid", 0}}};
+}
+
+// The rows grouped by subject, in the order the subjects first come: {"reid", "retitle", `member`: [...]}.
+json bagGroups(const std::vector<BagRow>& rows, const char* member) {
+    json groups = json::array();
+    for (const auto& row : rows) {
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&row](const json& one) { return one.at("reid") == row.subjectId; });
+        if (group == groups.end()) {
+            groups.push_back(
+                {{"reid", row.subjectId}, {"retitle", row.subjectName}, {member, json::array()}});
+            group = std::prev(groups.end());
+        }
+        (*group)[member].push_back(row.item);
+    }
+    return groups;
+}
+
+class SchoolBag {
+  public:
+    explicit SchoolBag(SchoolStore& store) : store_(store) {}
+
+    ServerReply courses(const std::string& userId, bool bought) const {
+        const auto rows = store_.rowsOf(
+            "SELECT " + std::string(kBagCourseColumns) +
+                " FROM course_bag b JOIN courses c ON c.id = b.course_id LEFT JOIN subjects s ON s.id = "
+                "c.subject_id "
+                "WHERE b.user_id = ? AND b.bought = ? ORDER BY CAST(c.subject_id AS INTEGER), c.id",
+            bagCourseOf, userId, bought);
+        return ServerReply::encrypted({{"result", "1"}, {"list", bagGroups(rows, "reslist")}});
+    }
+
+    ServerReply notes(const std::string& userId) const {
+        const auto rows = store_.rowsOf(
+            "SELECT c.subject_id, COALESCE(s.name, ''), n.id, c.name, c.author, n.content, n.written_at "
+            "FROM course_notes n JOIN courses c ON c.id = n.course_id LEFT JOIN subjects s ON s.id = "
+            "c.subject_id "
+            "WHERE n.user_id = ? ORDER BY CAST(c.subject_id AS INTEGER), n.id",
+            bagNoteOf, userId);
+        return ServerReply::encrypted({{"result", "1"}, {"list", bagGroups(rows, "video_note")}});
+    }
+
+    // Takes the listed courses ("c101,c102") out of the user's cart; bought courses stay.
+    ServerReply removeFromCart(const std::string& userId, const ServerCall& call) const {
+        std::vector<std::string> ids;
+        const auto list = call.field("id").value_or("");
+        for (std::size_t start = 0; start <= list.size();) {
+            const auto end = std::min(list.find(',', start), list.size());
+            if (end > start) {
+                ids.push_back(list.substr(start, end - start));
+            }
+            start = end + 1;
+        }
+        if (ids.empty()) {
+            return ServerReply::encrypted({{"result", "0"}, {"desc", "请选择课程"}});
+        }
+        const bool done = store_.write([&](SqliteConnection& connection) {
+            for (const auto& id : ids) {
+                if (!connection.run(
+                        "DELETE FROM course_bag WHERE user_id = ? AND course_id = ? AND bought = 0", userId,
+                        id)) {
+                    return false;
+                }
+            }
+            return true;
+        });
+        return done ? schoolDone() : ServerReply::httpError(500);
+    }
+
+  private:
+    SchoolStore& store_;
+};
+
+}  // namespace
+
+bool createSchoolBagTables(SqliteConnection& connection) {
+    return connection.execute(kBagSchema);
+}
+
+bool seedSchoolBag(SqliteConnection& connection) {
+    if (!rebuildSchoolTables(connection, {"course_bag", "course_notes"}, kBagSchema)) {
+        return false;
+    }
+    for (const auto& entry : kBagSeedEntries) {
+        if (!connection.run("INSERT INTO course_bag(user_id, course_id, bought) VALUES(?, ?, ?)",
+                            entry.userId, entry.courseId, entry.bought)) {
+            return false;
+        }
+    }
+    return connection.run(
+        "INSERT INTO course_notes(user_id, course_id, content, written_at) VALUES(?, 'c101', ?, ?)",
+        kSeedParentId, "第二讲的画图法适合孩子。", "2026-12-06 20:15:00");
+}
+
+void serveSchoolBag(test::LoopbackApiServer& gateway, SchoolStore& store) {
+    // Shared by the handlers, which the server's threads may run until the server stops.
+    auto bag = std::make_shared<const SchoolBag>(store);
+    gateway.onCommand("getNobuyList",
+                      withSchoolSession(store, [bag](const std::string& user, const ServerCall&) {
+                          return bag->courses(user, false);
+                      }));
+    gateway.onCommand("getBoughtList",
+                      withSchoolSession(store, [bag](const std::string& user, const ServerCall&) {
+                          return bag->courses(user, true);
+                      }));
+    gateway.onCommand("getNoteList",
+                      withSchoolSession(store, [bag](const std::string& user, const ServerCall&) {
+                          return bag->notes(user);
+                      }));
+    gateway.onCommand("deleteNobuy",
+                      withSchoolSession(store, [bag](const std::string& user, const ServerCall& call) {
+                          return bag->removeFromCart(user, call);
+                      }));
+}
+
+}  // namespace lumesca::localstack

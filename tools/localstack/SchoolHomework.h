@@ -1,0 +1,26 @@
+#pragma once
+
+#include "support/LoopbackApiServer.h"
+
+namespace lumesca {
+class SqliteConnection;
+}
+
+namespace lumesca::localstack {
+
+class SchoolStore;
+
+// The homework host's side of the school: the subjects, the teachers' message templates, and what each
+// child's family did with a message (read it, replied to it), beside the messages the gateway keeps.
+
+// Creates the tables when they are missing. Whether it could.
+bool createSchoolHomeworkTables(SqliteConnection& connection);
+// Replaces their rows with the seeded ones; the caller holds the transaction.
+bool seedSchoolHomework(SqliteConnection& connection);
+
+// Answers the subject list, the template commands, a message's detail with its read and reply counts and
+// member lists, a family's marks of reading and replying, a teacher's deletion of their own message, and the
+// new-message counters ("getNewNotice").
+void serveSchoolHomework(test::LoopbackApiServer& gateway, SchoolStore& store);
+
+}  // namespace lumesca::localstack

@@ -1,0 +1,67 @@
+#include "SchoolReplies.h"
+
+#include <chrono>
+#include <exception>
+
+#include <fmt/chrono.h>
+#include <fmt/format.h>
+
+#include "SchoolStore.h"
+
+namespace lumesca::localstack {
+
+using test::ServerCall;
+using test::ServerReply;
+
+ServerReply schoolRefusal(const std::string& message) {
+    return ServerReply::encrypted({{"result", "0"}, {"msg", message}});
+}
+
+ServerReply schoolSessionExpired() {
+    return ServerReply::encrypted({{"result", "0"}, {"ret", -500}, {"msg", "请重新登录"}});
+}
+
+ServerReply schoolDone() {
+    return ServerReply::encrypted({{"result", "1"}, {"ret", "0"}, {"msg", "成功"}});
+}
+
+namespace {
+
+std::optional<int> schoolRepliesNumber(const ServerCall& call, const char* field) {
+    const auto text = call.field(field);
+    if (!text) {
+        return std::nullopt;
+    }
+    try {
+        std::size_t used = 0;
+        const int number = std::stoi(*text, &used);
+        return used == text->size() ? std::optional<int>(number) : std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+int schoolPage(const ServerCall& call, const char* field) {
+    return std::max(1, schoolRepliesNumber(call, field).value_or(1));
+}
+
+int schoolPageSize(const ServerCall& call, const char* field, int fallback, int largest) {
+    return std::clamp(schoolRepliesNumber(call, field).value_or(fallback), 1, largest);
+}
+
+std::string schoolNow() {
+    return fmt::format("{:%Y-%m-%d %H:%M:%S}",
+                       std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+}
+
+test::LoopbackApiServer::Handler withSchoolSession(const SchoolStore& store, SchoolAnswer answer) {
+    return [&store, answer = std::move(answer)](const ServerCall& call) {
+        const auto token = call.token();
+        const auto userId = token ? store.userOfToken(*token) : std::nullopt;
+        return userId ? answer(*userId, call) : schoolSessionExpired();
+    };
+}
+
+}  // namespace lumesca::localstack

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/LoopbackApiServer.h"
+
+namespace lumesca::localstack {
+
+class SchoolStore;
+
+// What every host of the school answers alike: refusals, the expired session, the page a list asks for and
+// the time stamps it writes.
+
+// A refusal the client shows: "result" "0" and the message.
+test::ServerReply schoolRefusal(const std::string& message);
+// What the real gateway answers to a request whose session is gone: the client logs out.
+test::ServerReply schoolSessionExpired();
+// The reply of a write that went in.
+test::ServerReply schoolDone();
+
+// The page a list asks for under `field` (pages from 1); a missing, malformed or smaller page is page 1.
+int schoolPage(const test::ServerCall& call, const char* field = "page");
+// The page size asked for under `field`, kept between 1 and `largest`; `fallback` when it is missing or
+// malformed.
+int schoolPageSize(const test::ServerCall& call, const char* field, int fallback, int largest);
+
+// "yyyy-MM-dd HH:mm:ss" of the system clock now.
+std::string schoolNow();
+
+// The slice of `rows` that page `page` (from 1) of `pageSize` rows covers.
+template <class Row>
+std::vector<Row> schoolPageOf(std::vector<Row> rows, int page, int pageSize) {
+    const auto first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(pageSize);
+    if (page < 1 || pageSize < 1 || first >= rows.size()) {
+        return {};
+    }
+    const auto last = std::min(rows.size(), first + static_cast<std::size_t>(pageSize));
+    return {std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(first)),
+            std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(last))};
+}
+
+using SchoolAnswer =
+    std::function<test::ServerReply(const std::string& userId, const test::ServerCall& call)>;
+
+// The handler for a command that needs a session: it runs `answer` with the session's user, and answers as an
+// expired session when the call carries no token of a session the store issued.
+test::LoopbackApiServer::Handler withSchoolSession(const SchoolStore& store, SchoolAnswer answer);
+
+}  // namespace lumesca::localstack

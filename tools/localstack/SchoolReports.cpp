@@ -1,0 +1,103 @@
+#include "SchoolReports.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "SchoolReplies.h"
+#include "SchoolRows.h"
+#include "SchoolStore.h"
+#include "platform/db/SqliteConnection.h"
+#include "platform/db/SqliteStatement.h"
+
+namespace lumesca::localstack {
+namespace {
+
+using nlohmann::json;
+using test::ServerCall;
+using test::ServerReply;
+
+constexpr std::string_view kReportsSchema = R"sql(
+CREATE TABLE IF NOT EXISTS experience(user_id TEXT PRIMARY KEY, points INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS reports(id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL,
+    command TEXT NOT NULL, fields TEXT NOT NULL, received_at TEXT NOT NULL);
+)sql";
+
+constexpr std::int64_t kReportsSeedTeacherPoints = 120;
+
+// The report's own fields, without the envelope every command carries.
+std::string reportFieldsOf(const ServerCall& call) {
+    json fields = json::object();
+    for (const auto& [name, value] : call.fields) {
+        if (name != "commandtype" && name != "extend" && name != "origin" && name != "sig") {
+            fields[name] = value;
+        }
+    }
+    return fields.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+ServerReply reportKept(SchoolStore& store, const std::string& userId, const ServerCall& call) {
+    const bool kept = store.write([&](SqliteConnection& connection) {
+        return connection.run("INSERT INTO reports(user_id, command, fields, received_at) VALUES(?, ?, ?, ?)",
+                              userId, call.command, reportFieldsOf(call), schoolNow());
+    });
+    return kept ? schoolDone() : ServerReply::httpError(500);
+}
+
+// "clientinfo" is "JS,<build>,i01": the build the client runs is the newest there is.
+ServerReply reportVersion(const ServerCall& call) {
+    const auto info = call.field("clientinfo").value_or("");
+    const auto first = info.find(',');
+    const auto second = first == std::string::npos ? std::string::npos : info.find(',', first + 1);
+    if (second == std::string::npos) {
+        return schoolRefusal("参数错误");
+    }
+    const auto build = info.substr(first + 1, second - first - 1);
+    return ServerReply::encrypted(
+        {{"result", "1"},
+         {"data",
+          {{"versionCode", build}, {"version", build}, {"update", "0"}, {"forceUpdate", "0"}, {"url", ""}}}});
+}
+
+// A teacher's experience points: the side menu's badge shows them.
+ServerReply reportExperience(const SchoolStore& store, const std::string& userId) {
+    const auto points = store.firstOf(
+        "SELECT points FROM experience WHERE user_id = ?",
+        +[](const SqliteStatement& row) { return row.integer(0); }, userId);
+    return ServerReply::encrypted({{"ret", "0"}, {"desc", std::to_string(points.value_or(0))}});
+}
+
+}  // namespace
+
+bool createSchoolReportTables(SqliteConnection& connection) {
+    return connection.execute(kReportsSchema);
+}
+
+bool seedSchoolReports(SqliteConnection& connection) {
+    return rebuildSchoolTables(connection, {"experience", "reports"}, kReportsSchema) &&
+           connection.run(
+               "INSERT INTO experience(user_id, points) SELECT user_id, ? FROM accounts WHERE user_type = "
+               "'1'",
+               kReportsSeedTeacherPoints);
+}
+
+void serveSchoolReports(test::LoopbackApiServer& gateway, SchoolStore& store) {
+    for (const char* command : {"push_login", "statisticsData"}) {
+        gateway.onCommand(
+            command, withSchoolSession(store, [&store](const std::string& userId, const ServerCall& call) {
+                return reportKept(store, userId, call);
+            }));
+    }
+    gateway.onPath("/Tarnwell/api/experience/getExp",
+                   withSchoolSession(store, [&store](const std::string& userId, const ServerCall&) {
+                       return reportExperience(store, userId);
+                   }));
+    gateway.onCommand("uploadversion",
+                      withSchoolSession(store, [](const std::string&, const ServerCall& call) {
+                          return reportVersion(call);
+                      }));
+}
+
+}  // namespace lumesca::localstack
