@@ -2,6 +2,8 @@
 // broker and chat server, one to one and in their class group, each with the app's own chat manager and
 // screens.
 
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -14,7 +16,9 @@
 #include "chat/ChatTextTableViewCell.h"
 #include "chat/ChatThumbnail.h"
 #include "foundation/ADTChatMessage.h"
+#include "foundation/DES3Util.h"
 #include "foundation/sqliteADO.h"
+#include "halyard/MD5HexString.h"
 #include "halyard/OstraUtil.h"
 #include "platform/av/Microphone.h"
 #include "platform/av/MicrophonePermission.h"
@@ -141,6 +145,16 @@ TEST_F(ChatTwoUsersTest, TextWithEmojiGoesBothWaysAndOpeningTheChatReadsIt) {
         std::string teacherSays;
         std::string parentSays;
     };
+    // The parent's program logged in as the app does, with its own chat account.
+    const auto logins = chatServer.calls(LoopbackChatServer::kLogin);
+    const auto parentLogin = std::find_if(logins.begin(), logins.end(), [](const LoopbackRequest& login) {
+        return login.field("account") == std::optional<std::string>(kParentAccount);
+    });
+    ASSERT_NE(parentLogin, logins.end());
+    EXPECT_EQ(parentLogin->field("userpwd"),
+              halyard::OstraUtil::makePwd_Salt(halyard::MD5HexString(DES3Util::encrypt(kParentAccount)), kParentAccount));
+    EXPECT_TRUE(broker.isConnected(kParentAccount));
+
     const Exchange exchanges[] = {{kChatPlaces[0], "明天春游😀(#微笑)", "收到👍[#谢谢]"},
                                   {kChatPlaces[1], "全班注意🎒 (#大笑)", "好的 老师🌸"}};
     for (const auto& [place, teacherSays, parentSays] : exchanges) {
