@@ -246,7 +246,9 @@ void ChatMainView::addNewMsg(const std::shared_ptr<ADTChatMessage>& message) {
     }
     const bool wasAtBottom = isLastRowVisible();
     messages_.push_back(message);
-    table_->reloadData();
+    // Only the new section is laid out: the cells on screen keep what they show, so a message arriving on a
+    // long chat costs its own row, not a fresh set of cells.
+    table_->reloadSections({static_cast<int>(messages_.size()) - 1});
     if (newMessageTip_ && !(wasAtBottom && isLastRowVisible())) {
         newMessageTip_->setHidden(false);
     }
@@ -334,21 +336,29 @@ std::shared_ptr<ui::TableViewCell> ChatMainView::cellForRow(ui::TableView& table
 }
 
 std::optional<double> ChatMainView::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {
-    const auto& message = messages_.at(static_cast<std::size_t>(indexPath.section));
+    const auto section = static_cast<std::size_t>(indexPath.section);
+    const auto& message = messages_.at(section);
     if (message->m_contentType == ChatContentType::Text && message->m_strShiftedMsg.empty()) {
         message->m_strShiftedMsg = chatShownText(message->m_strMessageBody);
     }
-    const std::string key = chatViewRowKey(*message);
     if (message->m_idInDB.empty()) {
         return chatRowHeight(*message);
     }
-    const auto cached = heights_.find(key);
-    if (cached != heights_.end()) {
-        return cached->second;
+    if (rowHeights_.size() < messages_.size()) {
+        rowHeights_.resize(messages_.size());
     }
-    const double height = chatRowHeight(*message);
-    heights_.emplace(key, height);
-    return height;
+    auto& shown = rowHeights_[section];
+    if (shown.row == message.get() && shown.timeLabState == message->m_timeLabState &&
+        shown.contentType == message->m_contentType && shown.id == message->m_idInDB) {
+        return shown.height;
+    }
+    const std::string key = chatViewRowKey(*message);
+    auto cached = heights_.find(key);
+    if (cached == heights_.end()) {
+        cached = heights_.emplace(key, chatRowHeight(*message)).first;
+    }
+    shown = {message.get(), message->m_idInDB, message->m_timeLabState, message->m_contentType, cached->second};
+    return cached->second;
 }
 
 void ChatMainView::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {

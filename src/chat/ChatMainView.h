@@ -142,7 +142,10 @@ class ChatMainView : public ui::View,
     void moveInputBarBy(double offset, bool showing);
     bool isLastRowVisible() const;
     std::vector<std::string> picturePaths() const;
-    void forgetHeights() { heights_.clear(); }
+    void forgetHeights() {
+        heights_.clear();
+        rowHeights_.clear();
+    }
 
     std::shared_ptr<ADTChatMessage> oppositeChater_;
     std::shared_ptr<ADTIMGroup> group_;
@@ -150,6 +153,16 @@ class ChatMainView : public ui::View,
     std::vector<std::shared_ptr<ADTChatMessage>> messages_;
     // Row heights by row key and time-line state: a new message measures no other row again.
     std::map<std::string, double> heights_;
+    // The height each section showed last, with what it was measured for. A reload asks every row again:
+    // a row still in its place answers from here without building its key or searching the map.
+    struct ShownRowHeight {
+        const ADTChatMessage* row = nullptr;
+        std::string id;
+        int timeLabState = 0;
+        int contentType = 0;
+        double height = 0;
+    };
+    std::vector<ShownRowHeight> rowHeights_;
     std::shared_ptr<ui::ImageView> navi_;
     std::shared_ptr<ui::Label> titleLabel_;
     std::shared_ptr<ui::Button> backButton_;

@@ -122,10 +122,13 @@ void ChatMainViewController::viewWillAppear(bool animated) {
 }
 
 std::string ChatMainViewController::chatId() const {
-    if (currentMsg_) {
-        return currentMsg_->m_chatId;
+    // A group's rows are stored under the group id, while the template row of a chat opened from its group
+    // carries the group in the chat-account form: reading by that would show no history and leave every
+    // received row unread.
+    if (group_) {
+        return group_->m_strGroupId;
     }
-    return group_ ? group_->m_strGroupId : std::string();
+    return currentMsg_ ? currentMsg_->m_chatId : std::string();
 }
 
 void ChatMainViewController::restoreConversation() const {

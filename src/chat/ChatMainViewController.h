@@ -135,6 +135,7 @@ class ChatMainViewController : public BaseViewController,
 
   private:
     void buildMainView();
+    // The id the chat's rows are stored under: the other user's, or the group's.
     std::string chatId() const;
     // Makes this screen's conversation the chat manager's current one again.
     void restoreConversation() const;

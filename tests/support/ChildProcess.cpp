@@ -4,9 +4,11 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -59,15 +61,40 @@ std::optional<int> statusOf(int raw) {
 std::unique_ptr<ChildProcess> ChildProcess::start(const std::filesystem::path& program,
                                                   const std::vector<std::string>& arguments,
                                                   const std::map<std::string, std::string>& environment) {
+    return spawn(program, arguments, environment, false);
+}
+
+std::unique_ptr<ChildProcess> ChildProcess::startWithInput(const std::filesystem::path& program,
+                                                           const std::vector<std::string>& arguments,
+                                                           const std::map<std::string, std::string>& environment) {
+    return spawn(program, arguments, environment, true);
+}
+
+std::unique_ptr<ChildProcess> ChildProcess::spawn(const std::filesystem::path& program,
+                                                  const std::vector<std::string>& arguments,
+                                                  const std::map<std::string, std::string>& environment,
+                                                  bool withInput) {
     int pipeEnds[2] = {-1, -1};
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        return nullptr;
+    }
+    // A socket rather than a pipe for the input, so that a write to a program that has gone answers an
+    // error instead of raising SIGPIPE in the test.
+    int inputEnds[2] = {-1, -1};
+    if (withInput && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, inputEnds) != 0) {
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
         return nullptr;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (withInput) {
+        posix_spawn_file_actions_adddup2(&actions, inputEnds[1], STDIN_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    }
 
     std::vector<std::string> argumentTexts{program.string()};
     argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
@@ -79,11 +106,17 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::filesystem::path& p
     const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeEnds[1]);
+    if (withInput) {
+        ::close(inputEnds[1]);
+    }
     if (spawned != 0) {
         ::close(pipeEnds[0]);
+        if (withInput) {
+            ::close(inputEnds[0]);
+        }
         return nullptr;
     }
-    return std::make_unique<ChildProcess>(Token{}, pid, pipeEnds[0]);
+    return std::make_unique<ChildProcess>(Token{}, pid, pipeEnds[0], withInput ? inputEnds[0] : -1);
 }
 
 ChildProcess::~ChildProcess() {
@@ -92,7 +125,35 @@ ChildProcess::~ChildProcess() {
         int raw = 0;
         ::waitpid(pid_, &raw, 0);
     }
+    closeInput();
     ::close(outputPipe_);
+}
+
+bool ChildProcess::writeLine(std::string_view line) {
+    if (input_ < 0) {
+        return false;
+    }
+    std::string text(line);
+    text += '\n';
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const ssize_t written = ::send(input_, rest.data(), rest.size(), MSG_NOSIGNAL);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+void ChildProcess::closeInput() {
+    if (input_ >= 0) {
+        ::close(input_);
+        input_ = -1;
+    }
 }
 
 bool ChildProcess::readUntil(std::string_view text, double cap) {

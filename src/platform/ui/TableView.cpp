@@ -109,15 +109,19 @@ double TableView::defaultHeaderHeight(bool hasContent) const {
 void TableView::computeGeometry() {
     const auto source = dataSource();
     const auto listener = tableDelegate();
-    sections_.clear();
     indexTitles_.clear();
     double y = tableHeaderView_ ? tableHeaderView_->bounds().height() : 0;
     if (tableHeaderView_) {
         tableHeaderView_->setFrame({0, 0, bounds().width(), y});
     }
     const int count = source ? std::max(0, source->numberOfSections(*this)) : 0;
+    // The sections are laid out again in the storage of the last layout, so reloading a long list allocates
+    // nothing for the rows it already had.
+    sections_.resize(static_cast<std::size_t>(count));
     for (int section = 0; section < count; ++section) {
-        Section geometry;
+        Section& geometry = sections_[static_cast<std::size_t>(section)];
+        geometry.rowY.clear();
+        geometry.rowHeight.clear();
         const bool titled = source->titleForHeader(*this, section).has_value() ||
                             (listener && listener->viewForHeader(*this, section) != nullptr);
         geometry.headerY = y;
@@ -144,7 +148,6 @@ void TableView::computeGeometry() {
                 sectionFooterHeight_ >= 0 ? sectionFooterHeight_ : defaultHeaderHeight(footed);
         }
         y += geometry.footerHeight;
-        sections_.push_back(std::move(geometry));
     }
     if (source) {
         indexTitles_ = source->sectionIndexTitles(*this);

@@ -33,6 +33,7 @@
 #include "platform/os/UserDefaults.h"
 #include "platform/sdk/ImageDownloader.h"
 #include "platform/sdk/WebImageManager.h"
+#include "support/ChildReportChannel.h"
 #include "support/LoopbackServer.h"
 #include "support/RealTimeWait.h"
 #include "vtrexpress/VTREQueueFile.h"
@@ -51,26 +52,10 @@ constexpr int kKillChildRefused = 3;
 // The "committed" lines go to the test alone; anything the client prints goes nowhere.
 class KillChildReport {
   public:
-    KillChildReport() : channel_(::dup(STDOUT_FILENO)) {
-        const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        ::dup2(nothing, STDOUT_FILENO);
-        ::close(nothing);
-    }
-
-    void committed(long long generation) const {
-        const std::string line = "committed " + std::to_string(generation) + "\n";
-        std::string_view rest = line;
-        while (!rest.empty()) {
-            const ssize_t written = ::write(channel_, rest.data(), rest.size());
-            if (written <= 0) {
-                return;
-            }
-            rest.remove_prefix(static_cast<std::size_t>(written));
-        }
-    }
+    void committed(long long generation) const { channel_.line("committed " + std::to_string(generation)); }
 
   private:
-    int channel_;
+    lumesca::test::ChildReportChannel channel_;
 };
 
 using KillChildWrite = std::function<bool(long long generation)>;

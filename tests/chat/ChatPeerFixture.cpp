@@ -1,0 +1,104 @@
+#include "ChatPeerFixture.h"
+
+#include "chat/ChatMainViewController.h"
+#include "foundation/ADTChatMessage.h"
+#include "foundation/sqliteADO.h"
+#include "platform/ui/NavigationController.h"
+#include "support/RealTimeWait.h"
+
+namespace lumesca::test {
+namespace {
+
+std::vector<std::string> chatPeerFixtureFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (auto tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', start)) {
+        fields.push_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+}  // namespace
+
+void ChatPeerFixture::SetUp() {
+    ChatManagerFixture::SetUp();
+    chatServer.addAccountUser(kParentAccount, std::stoi(kParentId));
+    broker.registerGroup(kGroupId, {kTeacherAccount, kParentAccount});
+    const auto parentHome = home() / "parent";
+    std::filesystem::create_directories(parentHome);
+    parent = ChildProcess::startWithInput(
+        LUMESCA_CHAT_PEER,
+        {"--home", parentHome.string(), "--user", kParentId, "--name", kParentName, "--chat-http",
+         chatServer.hostAndPort(), "--chat-broker", "127.0.0.1:" + std::to_string(broker.port()), "--contact",
+         kTeacherId, "--contact-name", kTeacherName, "--class", std::string(kGroupId).substr(4), "--class-name",
+         kGroupName},
+        {{"LUMESCA_HOME", parentHome.string()}});
+    ASSERT_TRUE(parent) << "the parent's program did not start";
+    loginToChat();
+    ASSERT_TRUE(parentLine("ready")) << parent->output();
+    driver.emplace();
+}
+
+void ChatPeerFixture::TearDown() {
+    driver.reset();
+    if (parent) {
+        tellParent("quit");
+        EXPECT_EQ(parent->wait(kRealTimeCeilingSeconds), 0) << parent->output();
+        parent.reset();
+    }
+    ChatManagerFixture::TearDown();
+}
+
+void ChatPeerFixture::tellParent(const std::string& command) {
+    ASSERT_TRUE(parent->writeLine(command)) << command;
+}
+
+std::optional<std::vector<std::string>> ChatPeerFixture::parentLine(const std::string& prefix) {
+    std::optional<std::vector<std::string>> found;
+    parent->readUntilHolds(
+        [&] {
+            const std::string& output = parent->output();
+            std::size_t index = 0;
+            for (std::size_t start = 0, end = output.find('\n'); end != std::string::npos;
+                 start = end + 1, end = output.find('\n', start), ++index) {
+                if (!takenLines_.contains(index) && output.compare(start, prefix.size(), prefix) == 0) {
+                    takenLines_.insert(index);
+                    found = chatPeerFixtureFields(output.substr(start, end - start));
+                    return true;
+                }
+            }
+            return false;
+        },
+        kRealTimeCeilingSeconds);
+    return found;
+}
+
+std::shared_ptr<ChatMainViewController> ChatPeerFixture::openTeacherChat(bool group) {
+    auto screen = ui::make<ChatMainViewController>();
+    if (group) {
+        manager().createCoversation_withChatType(kGroupId, 1);
+        screen->initWithGroup(sqliteADO::queryGroupWith(kGroupId));
+    } else {
+        manager().createCoversation_withChatType(kParentAccount, 0);
+        auto row = std::make_shared<ADTChatMessage>();
+        row->m_chatId = kParentAccount;
+        row->m_oppositeChaterId = kParentAccount;
+        screen->initWithMsg(row);
+    }
+    driver->setRoot(ui::make<ui::NavigationController>(screen));
+    driver->runPending();
+    return screen;
+}
+
+void ChatPeerFixture::closeTeacherChat() {
+    driver->setRoot(nullptr);
+    driver->runPending();
+}
+
+std::vector<std::shared_ptr<ADTChatMessage>> ChatPeerFixture::teacherRows(bool group) const {
+    return sqliteADO::queryAllMessagesWithChatId(group ? kGroupId : kParentAccount).value_or(ChatMessages{});
+}
+
+}  // namespace lumesca::test

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ChatManagerFixture.h"
+#include "support/ChildProcess.h"
+#include "support/UiDriver.h"
+
+namespace lumesca {
+class ChatMainViewController;
+}
+
+namespace lumesca::test {
+
+// The teacher of ChatManagerFixture logged in to chat in the test, and the parent, 6001, logged in as
+// "1034_6001" in a process of its own (the chat_peer program, with its own sandbox), both in class group
+// "1034301" on the loopback broker. The test drives the parent over the program's standard input and reads
+// what happens to it from the program's output lines (see ChatPeer).
+class ChatPeerFixture : public ChatManagerFixture {
+  protected:
+    static constexpr const char* kParentId = "6001";
+    static constexpr const char* kTeacherName = "王老师";
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // A command for the parent's program.
+    void tellParent(const std::string& command);
+    // The first line of the parent's program that starts with `prefix` and no earlier call took, its
+    // fields split at tabs; waits for it (at a generous real-time ceiling), nothing when it never came.
+    std::optional<std::vector<std::string>> parentLine(const std::string& prefix);
+
+    // Opens the teacher's chat with the parent, or in the class group, as the other screens do:
+    // conversation first, then the screen.
+    std::shared_ptr<ChatMainViewController> openTeacherChat(bool group);
+    void closeTeacherChat();
+    // The teacher's stored rows of the chat with the parent or of the class group.
+    std::vector<std::shared_ptr<ADTChatMessage>> teacherRows(bool group) const;
+
+    std::unique_ptr<ChildProcess> parent;
+    std::optional<UiDriver> driver;
+
+  private:
+    std::set<std::size_t> takenLines_;
+};
+
+}  // namespace lumesca::test
