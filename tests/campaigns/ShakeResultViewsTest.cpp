@@ -58,9 +58,12 @@ class ShakeResultViewsTest : public CampaignFixture {
         const auto& screen = ui::Screen::main();
         return {0, 64, screen.width(), screen.height() - 64};
     }
-    // Asks the document library once more and waits for its answer, so that a quota request sent earlier
-    // has reached the server by then.
-    std::size_t quotaRequestsBeforeASentinel() {
+    // The quota requests the server has had, once it has had at least `expected` and a request sent after them
+    // has been answered. Requests sent one after the other may still arrive in either order: waiting for the
+    // count first keeps an expected request that is overtaken from being missed; the sentinel after it shows
+    // an unexpected one that is not overtaken.
+    std::size_t quotaRequestsReaching(std::size_t expected) {
+        EXPECT_TRUE(waitUntil([&] { return gatewayCalls("wenku/gethasdownloadtimes") >= expected; }));
         bool answered = false;
         RestTimesLabel::showRestTimes([&](bool) { answered = true; });
         EXPECT_TRUE(waitUntil([&] { return answered; }));
@@ -101,7 +104,7 @@ TEST_F(ShakeResultViewsTest, ThePrizeViewNamesTheKindAndRefreshesTheQuotaForAllB
         EXPECT_EQ(view->btnLeftNum()->currentTitle(), "累计可摇4次，今天可摇2次");
         EXPECT_TRUE(view->viewQcode());
         quotaRequests += c.refreshesQuota ? 1 : 0;
-        EXPECT_EQ(quotaRequestsBeforeASentinel(), quotaRequests);
+        EXPECT_EQ(quotaRequestsReaching(quotaRequests), quotaRequests);
         quotaRequests += 1;  // the sentinel
     }
 }

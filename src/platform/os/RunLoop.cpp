@@ -10,7 +10,11 @@ constexpr Seconds kNever = std::numeric_limits<Seconds>::infinity();
 
 }  // namespace
 
-RunLoop::RunLoop() : signal_(std::make_shared<WaitSignal>()), owner_(std::this_thread::get_id()) {}
+RunLoop::RunLoop() : signal_(std::make_shared<WaitSignal>()), owner_(std::this_thread::get_id()) {
+    // Every loop reads the process clock while it runs, a worker queue's loop even while statics are destroyed
+    // at exit: the clock is made first so that it is destroyed after every loop.
+    currentClock();
+}
 
 RunLoop::~RunLoop() {
     // Destroying a waiting task can release an object that joins a worker thread, and that worker may post

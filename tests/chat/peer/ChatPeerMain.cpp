@@ -56,7 +56,5 @@ int main(int argc, char** argv) {
             return peer.finished() || inputEnded;
         },
         kChatPeerLifetimeSeconds);
-    // Ends here rather than through the static destructors: the chat kit's worker queues are process-wide
-    // and still run then, and would read the process clock after it is gone.
-    std::_Exit(peer.finished() ? 0 : 1);
+    return peer.finished() ? 0 : 1;
 }
