@@ -1,6 +1,14 @@
 #include "LocalStack.h"
 
+#include <stdexcept>
+
+#include "ChatHistory.h"
+#include "ClassFeed.h"
+#include "ClassFeedHost.h"
+#include "SchoolFileHost.h"
+#include "SchoolFiles.h"
 #include "SchoolGateway.h"
+#include "SchoolRecipients.h"
 #include "platform/os/Files.h"
 #include "support/TestCertificateAuthority.h"
 
@@ -12,8 +20,22 @@ constexpr const char* kLocalStackChatAccountPrefix = "1034_";
 
 }  // namespace
 
-LocalStack::LocalStack(SchoolStore& store, int gatewayPort) : apiServers_(gatewayPort) {
+LocalStack::LocalStack(SchoolStore& store, int gatewayPort, const std::filesystem::path& dataFolder)
+    : apiServers_(gatewayPort) {
     serveSchoolGateway(apiServers_.gateway, store);
+    auto files = std::make_shared<SchoolFiles>(dataFolder);
+    auto feed = std::make_shared<ClassFeed>(store);
+    ChatHistory chatHistory(store);
+    std::string error;
+    if (!files->prepare(error) || !feed->prepare(*files, error) || !chatHistory.prepare(error)) {
+        throw std::runtime_error(error);
+    }
+    serveSchoolRecipients(apiServers_.gateway, store);
+    serveSchoolFiles(apiServers_, files, store);
+    serveClassFeed(apiServers_.gateway, std::move(feed), store);
+    if (!chatHistory.deliver(broker_)) {
+        throw std::runtime_error("cannot hand the chat history to the broker");
+    }
     for (const auto& account : store.accounts()) {
         chat_.addAccountUser(kLocalStackChatAccountPrefix + account.userId, std::stoi(account.userId));
     }

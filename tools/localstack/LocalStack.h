@@ -20,8 +20,9 @@ class LocalStack {
     static constexpr const char* kConfigFileName = "lumesca-config.json";
     static constexpr const char* kAuthorityFileName = "ca.pem";
 
-    // Throws std::runtime_error when a server cannot listen (the gateway's port taken).
-    LocalStack(SchoolStore& store, int gatewayPort);
+    // Throws std::runtime_error when a server cannot listen (the gateway's port taken), or when the school's
+    // files or feed cannot be prepared in `dataFolder`.
+    LocalStack(SchoolStore& store, int gatewayPort, const std::filesystem::path& dataFolder);
 
     // The client's configuration for these servers: {"servers": {role: "127.0.0.1:port", ...}}.
     nlohmann::json clientConfiguration() const;

@@ -108,6 +108,7 @@ std::unique_ptr<SchoolStore> SchoolStore::open(const std::filesystem::path& fold
             error = "cannot seed the school: " + store->connection_->lastError();
             return nullptr;
         }
+        store->seeded_ = true;
     }
     return store;
 }
@@ -141,6 +142,17 @@ bool SchoolStore::seed() {
         return false;
     }
     return transaction.release();
+}
+
+bool SchoolStore::transaction(const std::function<bool(SqliteConnection&)>& work) {
+    std::lock_guard lock(mutex_);
+    SqliteSavepoint savepoint(*connection_);
+    return savepoint.active() && work(*connection_) && savepoint.release();
+}
+
+void SchoolStore::reading(const std::function<void(SqliteConnection&)>& read) const {
+    std::lock_guard lock(mutex_);
+    read(*connection_);
 }
 
 std::optional<SchoolAccount> SchoolStore::accountNamed(const std::string& account) const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -88,6 +89,13 @@ class SchoolStore {
                                            int pageSize) const;
     std::optional<SchoolMessage> message(std::int64_t id) const;
 
+    // For the hosts that keep tables of their own in the same file: `work` runs under the lock inside one
+    // transaction, kept only when it answers true; `read` runs under the lock. Neither may call back here.
+    bool transaction(const std::function<bool(SqliteConnection&)>& work);
+    void reading(const std::function<void(SqliteConnection&)>& read) const;
+    // Whether open() seeded the school afresh, so that the other hosts' tables follow it.
+    bool wasSeeded() const { return seeded_; }
+
   private:
     struct OpenKey {
         explicit OpenKey() = default;
@@ -123,6 +131,7 @@ class SchoolStore {
 
     mutable std::mutex mutex_;  // guards connection_
     std::unique_ptr<SqliteConnection> connection_;
+    bool seeded_ = false;
 };
 
 }  // namespace lumesca::localstack
