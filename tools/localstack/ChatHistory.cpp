@@ -1,6 +1,7 @@
 #include "ChatHistory.h"
 
 #include <array>
+#include <chrono>
 #include <string_view>
 
 #include "SchoolSeed.h"
@@ -22,6 +23,10 @@ constexpr const char* kChatHistoryAccountPrefix = "1034_";
 // The kit's message ids are the second of making times 65536 plus a count within that second.
 constexpr std::uint64_t kChatHistoryIdsPerSecond = 65536;
 constexpr int kChatHistoryAtLeastOnce = 1;
+// How often the courier looks for clients that came online, and how many looks a client stays online before
+// its history goes out: the client takes messages in only once it has set itself up after connecting.
+constexpr std::chrono::milliseconds kChatHistoryWatchInterval{100};
+constexpr int kChatHistorySettledLooks = 10;
 
 struct ChatHistorySeedLine {
     std::string_view fromUser;
@@ -90,7 +95,8 @@ std::vector<ChatLine> ChatHistory::lines() const {
     return found;
 }
 
-bool ChatHistory::deliver(test::LoopbackBroker& broker) const {
+std::optional<ChatHistoryCourier::Frames> ChatHistory::framesByReceiver() const {
+    ChatHistoryCourier::Frames frames;
     for (const auto& line : lines()) {
         const std::string from = chatAccountOf(line.fromUser);
         const std::string to = chatAccountOf(line.toUser);
@@ -102,12 +108,40 @@ bool ChatHistory::deliver(test::LoopbackBroker& broker) const {
                          static_cast<std::uint64_t>(line.id);
         const auto frame = halyard::VYMessageFrame::write(*message);
         if (!frame) {
-            return false;
+            return std::nullopt;
         }
-        broker.publishTo(to, "u/m/" + to + "/" + from, std::string(frame->begin(), frame->end()),
-                         kChatHistoryAtLeastOnce);
+        frames[to].emplace_back("u/m/" + to + "/" + from, std::string(frame->begin(), frame->end()));
     }
-    return true;
+    return frames;
+}
+
+ChatHistoryCourier::ChatHistoryCourier(test::LoopbackBroker& broker, Frames frames)
+    : broker_(broker), frames_(std::move(frames)), watcher_([this] { watch(); }) {}
+
+ChatHistoryCourier::~ChatHistoryCourier() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    watcher_.join();
+}
+
+void ChatHistoryCourier::watch() {
+    // How many looks in a row each account has been online.
+    std::map<std::string, int> online;
+    std::unique_lock lock(mutex_);
+    while (!wake_.wait_for(lock, kChatHistoryWatchInterval, [this] { return stopping_; })) {
+        for (const auto& [account, frames] : frames_) {
+            int& looks = online[account];
+            looks = broker_.isConnected(account) ? looks + 1 : 0;
+            if (looks == kChatHistorySettledLooks) {
+                for (const auto& [topic, frame] : frames) {
+                    broker_.publishTo(account, topic, frame, kChatHistoryAtLeastOnce);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace lumesca::localstack

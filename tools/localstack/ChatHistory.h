@@ -1,7 +1,12 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace lumesca::test {
@@ -32,15 +37,38 @@ class ChatHistory {
     bool prepare(std::string& error);
     // Every text, oldest first.
     std::vector<ChatLine> lines() const;
-    // Hands every text to the broker for its receiver, as the chat client that sent it would have.
-    // Each keeps one message id, so a client that has it already takes it once.
-    bool deliver(test::LoopbackBroker& broker) const;
+    // The chat frames of every text, by the receiver's chat account, each under its own topic. Each text
+    // keeps one message id, so a client that has it already takes it once. Nothing when one cannot be made.
+    std::optional<std::map<std::string, std::vector<std::pair<std::string, std::string>>>> framesByReceiver() const;
 
     // The chat service's name for one of the school's users: "1034_" and the user id.
     static std::string chatAccountOf(const std::string& userId);
 
   private:
     SchoolStore& store_;
+};
+
+// Hands each user's chat history to the broker every time that user's chat client connects, as the chat
+// service gives a client the conversations it missed: a client in a fresh sandbox gets it too. Watches from
+// construction until destruction, which must come before the broker's.
+class ChatHistoryCourier {
+  public:
+    using Frames = std::map<std::string, std::vector<std::pair<std::string, std::string>>>;
+
+    ChatHistoryCourier(test::LoopbackBroker& broker, Frames frames);
+    ChatHistoryCourier(const ChatHistoryCourier&) = delete;
+    ChatHistoryCourier& operator=(const ChatHistoryCourier&) = delete;
+    ~ChatHistoryCourier();
+
+  private:
+    void watch();
+
+    test::LoopbackBroker& broker_;
+    const Frames frames_;
+    std::mutex mutex_;  // guards stopping_
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::thread watcher_;  // last: starts once the fields above are ready
 };
 
 }  // namespace lumesca::localstack

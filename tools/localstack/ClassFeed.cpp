@@ -51,7 +51,7 @@ struct ClassFeedSeedComment {
     std::string_view writtenAt;
 };
 
-// Oldest first, so the last one is the latest post of its class; the latest one of class 31 has no comments
+// Oldest first, so the last one of a class is its latest post; the latest post of each class has no comments
 // yet, so that its button reads "评论".
 constexpr std::array kClassFeedSeedPosts{
     ClassFeedSeedPost{"31", kSeedTeacherId, "王老师", 1, "今天的美术课，同学们画了秋天的树叶。",
@@ -68,7 +68,7 @@ constexpr std::array kClassFeedSeedComments{
     ClassFeedSeedComment{1, kSeedParentId, "李妈妈", "画得真好看！", "2026-12-01 18:00:00"},
     ClassFeedSeedComment{1, "6002", "张爸爸", "孩子回家也一直在说。", "2026-12-01 19:20:00"},
     ClassFeedSeedComment{2, kSeedTeacherId, "王老师", "李小明和李小红都很懂事。", "2026-12-02 21:00:00"},
-    ClassFeedSeedComment{3, "6003", "陈妈妈", "大家辛苦了！", "2026-12-03 12:00:00"},
+    ClassFeedSeedComment{2, "6003", "陈妈妈", "大家辛苦了！", "2026-12-03 12:00:00"},
 };
 
 // A picture for a seeded post: a colour gradient of its own, so the feed shows something recognisable.

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "ChatHistory.h"
 #include "ClassFeed.h"
 #include "ClassFeedHost.h"
 #include "SchoolFileHost.h"
@@ -33,9 +32,11 @@ LocalStack::LocalStack(SchoolStore& store, int gatewayPort, const std::filesyste
     serveSchoolRecipients(apiServers_.gateway, store);
     serveSchoolFiles(apiServers_, files, store);
     serveClassFeed(apiServers_.gateway, std::move(feed), store);
-    if (!chatHistory.deliver(broker_)) {
-        throw std::runtime_error("cannot hand the chat history to the broker");
+    auto frames = chatHistory.framesByReceiver();
+    if (!frames) {
+        throw std::runtime_error("cannot make the chat history's messages");
     }
+    chatHistory_ = std::make_unique<ChatHistoryCourier>(broker_, std::move(*frames));
     for (const auto& account : store.accounts()) {
         chat_.addAccountUser(kLocalStackChatAccountPrefix + account.userId, std::stoi(account.userId));
     }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "ChatHistory.h"
 #include "SchoolStore.h"
 #include "support/LoopbackApiServer.h"
 #include "support/LoopbackBroker.h"
@@ -36,6 +37,8 @@ class LocalStack {
     test::LoopbackBroker broker_;
     test::LoopbackChatServer chat_{&broker_};
     test::StatisticsCollector statistics_;
+    // After the broker, so it stops watching before the broker goes.
+    std::unique_ptr<ChatHistoryCourier> chatHistory_;
 };
 
 }  // namespace lumesca::localstack

@@ -48,6 +48,15 @@ std::string scriptedFingerTargetName(const ScriptCommand& command) {
     return fmt::format("\"{}\"", command.text);
 }
 
+// The window's subview the view lies in: seen views come front-most of these first, each in drawing order.
+const View* scriptedFingerRootOf(const View& view) {
+    const View* root = &view;
+    while (root->superview() && root->superview()->superview()) {
+        root = root->superview().get();
+    }
+    return root;
+}
+
 // Whether the text is a form field's label ("选择联系人:"), which names the one control on its line.
 bool scriptedFingerIsFieldLabel(const View& view) {
     const auto text = view.displayedText();
@@ -104,7 +113,27 @@ std::shared_ptr<View> scriptedFingerInputUnder(Window& window, const std::shared
         return around;
     }
     window.layoutIfNeeded();
-    return inputAround(window.hitTest(shown->convertPoint(shown->bounds().center(), &window)));
+    const auto hit = window.hitTest(shown->convertPoint(shown->bounds().center(), &window));
+    if (auto around = inputAround(hit)) {
+        return around;
+    }
+    // The finger lands on what holds the input (the scroller around a growing text view).
+    std::function<std::shared_ptr<View>(const std::shared_ptr<View>&)> inputWithin =
+        [&inputWithin](const std::shared_ptr<View>& view) -> std::shared_ptr<View> {
+        for (const auto& child : view->subviews()) {
+            if (child->isHidden()) {
+                continue;
+            }
+            if (dynamic_cast<TextInput*>(child.get())) {
+                return child;
+            }
+            if (auto found = inputWithin(child)) {
+                return found;
+            }
+        }
+        return nullptr;
+    };
+    return hit ? inputWithin(hit) : nullptr;
 }
 
 }  // namespace
@@ -324,20 +353,23 @@ std::shared_ptr<View> ScriptedFinger::findText(const Finger& finger, const std::
         }
     }
     // Among views showing the same text (a screen's title and its button), the one a finger can reach and
-    // that answers a tap is what a person means.
+    // that answers a tap is what a person means; of several such, the one drawn last, on top of the others
+    // (a bar's button that slid in over a list's).
     for (const auto* found : {&exact, &containing}) {
         std::shared_ptr<View> reachable;
+        std::shared_ptr<View> answering;
         for (const auto& view : *found) {
             if (!finder.reachable(view)) {
                 continue;
             }
-            if (finger.answersTap(view)) {
-                return view;
+            if (finger.answersTap(view) &&
+                (!answering || scriptedFingerRootOf(*answering) == scriptedFingerRootOf(*view))) {
+                answering = view;
             }
             reachable = reachable ? reachable : view;
         }
-        if (reachable) {
-            return reachable;
+        if (answering || reachable) {
+            return answering ? answering : reachable;
         }
     }
     return !exact.empty() ? exact.front() : !containing.empty() ? containing.front() : nullptr;
