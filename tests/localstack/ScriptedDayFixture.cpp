@@ -44,7 +44,9 @@ ScriptedDay ScriptedDayFixture::runScriptFile(const std::filesystem::path& scrip
                                         LUMESCA_EXECUTABLE,
                                         "--home",     (scratch() / home).string(),
                                         "--script",   script.string(),
-                                        "--strict",   "--album",
+                                        "--strict",   "--screenshots",
+                                        (scratch() / (home + "-pictures")).string(),
+                                        "--album",
                                         example("class-photo.jpg").string(),
                                         "--microphone", "speech"};
     // A developer's own settings must not decide where the run looks or sends.

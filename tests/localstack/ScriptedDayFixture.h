@@ -19,7 +19,8 @@ struct ScriptedDay {
 };
 
 // `lumesca --script FILE --strict` run against a LocalStackProcess, each run in a sandbox of its own under
-// the scratch folder, with the photo album holding examples/class-photo.jpg and a voice in the microphone.
+// the scratch folder (its pictures beside it in "<home>-pictures"), with the photo album holding
+// examples/class-photo.jpg and a voice in the microphone.
 // Several scripts may run one after another against one stack (the teacher's day, then the parent's), and
 // the stack may be stopped and started again on the same data folder. Every wait is bounded: a run that
 // hangs is killed and fails.
