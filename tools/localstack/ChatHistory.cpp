@@ -6,6 +6,7 @@
 
 #include "SchoolSeed.h"
 #include "SchoolStore.h"
+#include "SchoolTables.h"
 #include "halyard/VYMessageFrame.h"
 #include "halyard/VYMessageText.h"
 #include "platform/db/SqliteConnection.h"
@@ -63,24 +64,7 @@ std::string ChatHistory::chatAccountOf(const std::string& userId) {
 }
 
 bool ChatHistory::prepare(std::string& error) {
-    const bool reseed = store_.wasSeeded();
-    const bool done = store_.transaction([reseed](SqliteConnection& connection) {
-        if (!connection.execute(kChatHistorySchema)) {
-            return false;
-        }
-        bool empty = true;
-        connection.query("SELECT 1 FROM chat_lines LIMIT 1", [&empty](const SqliteStatement&) {
-            empty = false;
-            return false;
-        });
-        return !(reseed || empty) || chatHistorySeed(connection);
-    });
-    if (!done) {
-        store_.reading([&error](SqliteConnection& connection) {
-            error = "cannot seed the chat history: " + connection.lastError();
-        });
-    }
-    return done;
+    return prepareSchoolTables(store_, kChatHistorySchema, "chat_lines", chatHistorySeed, "the chat history", error);
 }
 
 std::vector<ChatLine> ChatHistory::lines() const {

@@ -1,7 +1,6 @@
 #include "ClassFeed.h"
 
 #include <array>
-#include <sstream>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -9,6 +8,7 @@
 #include "SchoolFiles.h"
 #include "SchoolSeed.h"
 #include "SchoolStore.h"
+#include "SchoolTables.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/img/Bitmap.h"
 #include "platform/img/JpegCodec.h"
@@ -89,18 +89,6 @@ std::string classFeedSeedPicture(std::size_t index) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
-std::vector<std::string> classFeedListItems(const std::string& list) {
-    std::vector<std::string> items;
-    std::stringstream stream(list);
-    std::string item;
-    while (std::getline(stream, item, ',')) {
-        if (!item.empty()) {
-            items.push_back(item);
-        }
-    }
-    return items;
-}
-
 std::string classFeedJoined(const std::vector<std::string>& items) {
     std::string joined;
     for (const auto& item : items) {
@@ -116,7 +104,7 @@ FeedPost classFeedPostOf(const SqliteStatement& row) {
             .userName = row.text(3),
             .role = static_cast<int>(row.integer(4)),
             .content = row.text(5),
-            .pictures = classFeedListItems(row.text(6)),
+            .pictures = schoolListItems(row.text(6)),
             .postedAt = row.text(7)};
 }
 
@@ -171,7 +159,7 @@ bool classFeedSeed(SqliteConnection& connection) {
                             .userName = std::string(seeded.userName),
                             .role = seeded.role,
                             .content = std::string(seeded.content),
-                            .pictures = classFeedListItems(std::string(seeded.pictures)),
+                            .pictures = schoolListItems(std::string(seeded.pictures)),
                             .postedAt = std::string(seeded.postedAt)};
         const auto id = classFeedInsertPost(connection, post) ? classFeedLastId(connection) : std::nullopt;
         if (!id) {
@@ -198,31 +186,14 @@ bool classFeedSeed(SqliteConnection& connection) {
 bool ClassFeed::prepare(SchoolFiles& files, std::string& error) {
     std::size_t index = 0;
     for (const auto& seeded : kClassFeedSeedPosts) {
-        for (const auto& picture : classFeedListItems(std::string(seeded.pictures))) {
+        for (const auto& picture : schoolListItems(std::string(seeded.pictures))) {
             if (!files.keepAs(picture, classFeedSeedPicture(index++))) {
                 error = "cannot write the class feed's picture " + picture;
                 return false;
             }
         }
     }
-    const bool reseed = store_.wasSeeded();
-    const bool done = store_.transaction([reseed](SqliteConnection& connection) {
-        if (!connection.execute(kClassFeedSchema)) {
-            return false;
-        }
-        bool empty = true;
-        connection.query("SELECT 1 FROM feed_posts LIMIT 1", [&empty](const SqliteStatement&) {
-            empty = false;
-            return false;
-        });
-        return !(reseed || empty) || classFeedSeed(connection);
-    });
-    if (!done) {
-        store_.reading([&error](SqliteConnection& connection) {
-            error = "cannot seed the class feed: " + connection.lastError();
-        });
-    }
-    return done;
+    return prepareSchoolTables(store_, kClassFeedSchema, "feed_posts", classFeedSeed, "the class feed", error);
 }
 
 std::vector<FeedPost> ClassFeed::page(const std::string& classId, std::int64_t before, int pageSize) const {

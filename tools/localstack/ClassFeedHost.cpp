@@ -11,6 +11,7 @@
 #include "SchoolFileHost.h"
 #include "SchoolSession.h"
 #include "SchoolStore.h"
+#include "SchoolTables.h"
 
 namespace lumesca::localstack {
 namespace {
@@ -131,7 +132,7 @@ class ClassFeedHost {
             return comment(*account, classId, type == kClassFeedReply, content, call);
         }
         std::vector<std::string> pictures;
-        for (const auto& path : listItems(call.field("uploadimage").value_or(""))) {
+        for (const auto& path : schoolListItems(call.field("uploadimage").value_or(""))) {
             pictures.push_back(path.substr(path.rfind('/') + 1));
         }
         if (content.empty() && pictures.empty()) {
@@ -198,19 +199,6 @@ class ClassFeedHost {
     bool belongsTo(const std::string& user, const std::string& classId) const {
         const auto classes = store_.classesOf(user);
         return !classId.empty() && std::ranges::find(classes, classId, &SchoolClass::id) != classes.end();
-    }
-
-    static std::vector<std::string> listItems(const std::string& list) {
-        std::vector<std::string> items;
-        std::size_t start = 0;
-        while (start < list.size()) {
-            const auto end = std::min(list.find(',', start), list.size());
-            if (end > start) {
-                items.push_back(list.substr(start, end - start));
-            }
-            start = end + 1;
-        }
-        return items;
     }
 
     std::shared_ptr<ClassFeed> feed_;

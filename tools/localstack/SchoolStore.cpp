@@ -5,10 +5,10 @@
 #include <array>
 #include <cstdint>
 #include <random>
-#include <sstream>
 #include <string_view>
 
 #include "SchoolSeed.h"
+#include "SchoolTables.h"
 #include "platform/db/SqliteSavepoint.h"
 
 namespace lumesca::localstack {
@@ -29,21 +29,8 @@ CREATE TABLE IF NOT EXISTS messages(id INTEGER PRIMARY KEY AUTOINCREMENT, sender
 
 constexpr std::array kSchoolTables{"accounts", "sessions", "classes", "teaching", "children", "messages"};
 
-// The pieces of a comma-separated list, empty pieces left out.
-std::vector<std::string> schoolStoreListItems(const std::string& list) {
-    std::vector<std::string> items;
-    std::stringstream stream(list);
-    std::string item;
-    while (std::getline(stream, item, ',')) {
-        if (!item.empty()) {
-            items.push_back(item);
-        }
-    }
-    return items;
-}
-
 bool schoolStoreListsShare(const std::vector<std::string>& wanted, const std::string& list) {
-    for (const auto& item : schoolStoreListItems(list)) {
+    for (const auto& item : schoolListItems(list)) {
         for (const auto& one : wanted) {
             if (one == item) {
                 return true;
@@ -235,7 +222,7 @@ std::vector<SchoolMessage> SchoolStore::messagesFor(const std::string& userId, c
     for (const auto& child : childrenOf(userId)) {
         reachedClasses.push_back(child.classId);
     }
-    const auto wantedKinds = schoolStoreListItems(kinds);
+    const auto wantedKinds = schoolListItems(kinds);
     std::vector<SchoolMessage> matching;
     for (auto& message :
          rowsOf(fmt::format("SELECT {} FROM messages ORDER BY id DESC", kSchoolMessageColumns), schoolStoreMessageOf)) {

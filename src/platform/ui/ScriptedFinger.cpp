@@ -63,9 +63,9 @@ bool scriptedFingerIsFieldLabel(const View& view) {
     return text.ends_with(":") || text.ends_with("：");
 }
 
-// The control a caption names, among the caption's enabled sibling controls: the one straight above or below
-// it (its span across holds the caption's middle), nearest first and no further off than the caption is
-// tall, as under an icon; else the only one on its line, as beside a check box or at the end of a form row.
+// The control a caption names, among the caption's enabled sibling controls: the one straight above it (its
+// span across holds the caption's middle), nearest first and no further off than the caption is tall, as an
+// icon over its caption; else the only one on its line, as beside a check box or at the end of a form row.
 std::shared_ptr<View> scriptedFingerCaptionedControl(const std::shared_ptr<View>& caption) {
     const auto parent = caption->superview();
     if (!parent) {
@@ -84,10 +84,10 @@ std::shared_ptr<View> scriptedFingerCaptionedControl(const std::shared_ptr<View>
         if (frame.minY() <= label.midY() && frame.maxY() >= label.midY()) {
             onTheLine.push_back(sibling);
         }
-        if (frame.minX() > label.midX() || frame.maxX() < label.midX()) {
+        if (frame.minX() > label.midX() || frame.maxX() < label.midX() || frame.midY() > label.minY()) {
             continue;
         }
-        const double gap = std::max({0.0, label.minY() - frame.maxY(), frame.minY() - label.maxY()});
+        const double gap = std::max(0.0, label.minY() - frame.maxY());
         if (gap <= nearestGap) {
             nearest = sibling;
             nearestGap = gap;
