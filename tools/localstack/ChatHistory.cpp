@@ -11,6 +11,7 @@
 #include "halyard/VYMessageText.h"
 #include "platform/db/SqliteConnection.h"
 #include "support/LoopbackBroker.h"
+#include "support/LoopbackChatServer.h"
 
 namespace lumesca::localstack {
 namespace {
@@ -99,8 +100,9 @@ std::optional<ChatHistoryCourier::Frames> ChatHistory::framesByReceiver() const 
     return frames;
 }
 
-ChatHistoryCourier::ChatHistoryCourier(test::LoopbackBroker& broker, Frames frames)
-    : broker_(broker), frames_(std::move(frames)), watcher_([this] { watch(); }) {}
+ChatHistoryCourier::ChatHistoryCourier(test::LoopbackBroker& broker, const test::LoopbackChatServer& chat,
+                                       Frames frames)
+    : broker_(broker), chat_(chat), frames_(std::move(frames)), watcher_([this] { watch(); }) {}
 
 ChatHistoryCourier::~ChatHistoryCourier() {
     {
@@ -112,17 +114,24 @@ ChatHistoryCourier::~ChatHistoryCourier() {
 }
 
 void ChatHistoryCourier::watch() {
-    // How many looks in a row each account has been online.
+    // How many looks in a row each account has been online, and how many of its logins have had the history.
     std::map<std::string, int> online;
+    std::map<std::string, std::size_t> served;
     std::unique_lock lock(mutex_);
     while (!wake_.wait_for(lock, kChatHistoryWatchInterval, [this] { return stopping_; })) {
+        std::map<std::string, std::size_t> logins;
+        for (const auto& login : chat_.calls(test::LoopbackChatServer::kLogin)) {
+            ++logins[login.field("account").value_or("")];
+        }
         for (const auto& [account, frames] : frames_) {
             int& looks = online[account];
             looks = broker_.isConnected(account) ? looks + 1 : 0;
-            if (looks == kChatHistorySettledLooks) {
-                for (const auto& [topic, frame] : frames) {
-                    broker_.publishTo(account, topic, frame, kChatHistoryAtLeastOnce);
-                }
+            if (looks < kChatHistorySettledLooks || served[account] >= logins[account]) {
+                continue;
+            }
+            served[account] = logins[account];
+            for (const auto& [topic, frame] : frames) {
+                broker_.publishTo(account, topic, frame, kChatHistoryAtLeastOnce);
             }
         }
     }

@@ -11,6 +11,7 @@
 
 namespace lumesca::test {
 class LoopbackBroker;
+class LoopbackChatServer;
 }
 
 namespace lumesca::localstack {
@@ -48,14 +49,14 @@ class ChatHistory {
     SchoolStore& store_;
 };
 
-// Hands each user's chat history to the broker every time that user's chat client connects, as the chat
-// service gives a client the conversations it missed: a client in a fresh sandbox gets it too. Watches from
-// construction until destruction, which must come before the broker's.
+// Hands each user's chat history to the broker once for every login of that user's chat client (a client in a
+// fresh sandbox gets it too, a client that only reconnects does not get it twice), as soon as the client has
+// been connected a moment. Watches from construction until destruction, which must come before the servers'.
 class ChatHistoryCourier {
   public:
     using Frames = std::map<std::string, std::vector<std::pair<std::string, std::string>>>;
 
-    ChatHistoryCourier(test::LoopbackBroker& broker, Frames frames);
+    ChatHistoryCourier(test::LoopbackBroker& broker, const test::LoopbackChatServer& chat, Frames frames);
     ChatHistoryCourier(const ChatHistoryCourier&) = delete;
     ChatHistoryCourier& operator=(const ChatHistoryCourier&) = delete;
     ~ChatHistoryCourier();
@@ -64,6 +65,7 @@ class ChatHistoryCourier {
     void watch();
 
     test::LoopbackBroker& broker_;
+    const test::LoopbackChatServer& chat_;
     const Frames frames_;
     std::mutex mutex_;  // guards stopping_
     std::condition_variable wake_;

@@ -36,7 +36,7 @@ LocalStack::LocalStack(SchoolStore& store, int gatewayPort, const std::filesyste
     if (!frames) {
         throw std::runtime_error("cannot make the chat history's messages");
     }
-    chatHistory_ = std::make_unique<ChatHistoryCourier>(broker_, std::move(*frames));
+    chatHistory_ = std::make_unique<ChatHistoryCourier>(broker_, chat_, std::move(*frames));
     for (const auto& account : store.accounts()) {
         chat_.addAccountUser(kLocalStackChatAccountPrefix + account.userId, std::stoi(account.userId));
     }
