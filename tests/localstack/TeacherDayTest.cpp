@@ -9,13 +9,14 @@
 #include "SchoolSeed.h"
 #include "SchoolStore.h"
 #include "ScriptedDayFixture.h"
+#include "platform/os/Files.h"
 
 namespace lumesca::test {
 namespace {
 
 using localstack::SchoolMessage;
 
-constexpr const char* kTeacherDayNotice = "明天上午十点开家长会，请准时参加。";
+constexpr const char* kTeacherDayNotice = "本周五下午三点开家长会，请准时参加。";
 constexpr const char* kTeacherDayComment = "孩子们今天表现很好！";
 
 class TeacherDayTest : public ScriptedDayFixture {
@@ -85,32 +86,18 @@ TEST_F(TeacherDayTest, TheShippedDayEndsWellAndWhatItSentOutlivesARestartOfTheSt
     EXPECT_TRUE(voice->starts_with("OggS")) << "an Ogg voice note";
     EXPECT_TRUE(classFeedHasComment(kTeacherDayComment));
 
-    // Started again on the same folder, the stack keeps the day: its store, and what the client reads from
-    // the class feed.
+    // Started again on the same folder, the stack keeps the day: in its store, and in the teacher's outbox as
+    // the client reads it.
     startStack();
     EXPECT_EQ(noticesWithAttachments().size(), 1u);
-    const auto again = runScriptText(R"(swipe left
-swipe left
-swipe left
-wait-for 登录 30
-focus Lumesca(原Skolva)帐号/手机号码
-type 13800000001
-tap 下一步
-wait-for 如果不知道密码，请获取密码 30
-focus 如果不知道密码，请获取密码
-type 123456
-tap 登录
-wait-for 首页 30
-tap 消息
-wait-for 班级空间 30
-tap 班级空间
-wait-for 赞 30
-swipe up
-wait-for 孩子们今天表现很好！ 30
-quit
-)",
+    // The shipped day's login, then the outbox.
+    const auto shipped = os::readFile(example("teacher-day.script")).value_or("");
+    const std::string loggedIn = "wait-for 首页 30\n";
+    ASSERT_NE(shipped.find(loggedIn), std::string::npos);
+    const auto again = runScriptText(shipped.substr(0, shipped.find(loggedIn) + loggedIn.size()) +
+                                         "tap 家校互动\nwait-for 发件箱 30\ntap 发件箱\nwait-for " + kTeacherDayNotice +
+                                         " 30\nquit\n",
                                      "teacher-again");
-    // The finger opens the same class's feed as in the day, whose latest post now shows the comment.
     EXPECT_EQ(again.status, 0) << again.output;
 }
 

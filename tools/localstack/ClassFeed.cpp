@@ -51,8 +51,8 @@ struct ClassFeedSeedComment {
     std::string_view writtenAt;
 };
 
-// Oldest first, so the last one of a class is its latest post; the latest post of each class has no comments
-// yet, so that its button reads "评论".
+// Oldest first, so the last one of a class is its latest post. The latest post of each class is a short text
+// without comments yet: its button reads "评论", and a comment on it shows without scrolling.
 constexpr std::array kClassFeedSeedPosts{
     ClassFeedSeedPost{"31", kSeedTeacherId, "王老师", 1, "今天的美术课，同学们画了秋天的树叶。",
                       "feed-leaves-1.jpg,feed-leaves-2.jpg", "2026-12-01 15:10:00"},
@@ -60,15 +60,17 @@ constexpr std::array kClassFeedSeedPosts{
                       "2026-12-02 20:05:00"},
     ClassFeedSeedPost{"32", kSeedTeacherId, "王老师", 1, "二年级2班运动会合影。", "feed-sports-1.jpg",
                       "2026-12-03 11:30:00"},
-    ClassFeedSeedPost{"31", kSeedTeacherId, "王老师", 1, "今天的升旗仪式，一年级1班表现很棒！",
-                      "feed-flag-1.jpg", "2026-12-04 09:00:00"},
+    ClassFeedSeedPost{"31", kSeedTeacherId, "王老师", 1, "今天的升旗仪式，一年级1班表现很棒！", "",
+                      "2026-12-04 09:00:00"},
+    ClassFeedSeedPost{"32", kSeedTeacherId, "王老师", 1, "下周一开始冬季作息，早上八点到校。", "",
+                      "2026-12-05 17:00:00"},
 };
 
 constexpr std::array kClassFeedSeedComments{
     ClassFeedSeedComment{1, kSeedParentId, "李妈妈", "画得真好看！", "2026-12-01 18:00:00"},
     ClassFeedSeedComment{1, "6002", "张爸爸", "孩子回家也一直在说。", "2026-12-01 19:20:00"},
     ClassFeedSeedComment{2, kSeedTeacherId, "王老师", "李小明和李小红都很懂事。", "2026-12-02 21:00:00"},
-    ClassFeedSeedComment{2, "6003", "陈妈妈", "大家辛苦了！", "2026-12-03 12:00:00"},
+    ClassFeedSeedComment{3, "6003", "陈妈妈", "大家辛苦了！", "2026-12-03 12:00:00"},
 };
 
 // A picture for a seeded post: a colour gradient of its own, so the feed shows something recognisable.
