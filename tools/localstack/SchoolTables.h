@@ -13,7 +13,7 @@ namespace lumesca::localstack {
 
 class SchoolStore;
 
-// The pieces of a comma-separated list ("31,32"), empty pieces left out.
+// The items of a comma-separated list ("31,32"), empty items left out.
 std::vector<std::string> schoolListItems(std::string_view list);
 
 // Creates a host's tables in the school's file and seeds them, in one transaction, when the school was seeded
