@@ -31,6 +31,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     std::string config;
     std::string script;
     std::string screenshots;
+    std::vector<std::string> album;
+    std::string microphone;
+    auto* albumOption = parser.add_option("--album", album);
+    auto* microphoneOption = parser.add_option("--microphone", microphone);
     const struct {
         CLI::Option* option;
         std::string* value;
@@ -63,6 +67,20 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         }
         *path.target = *path.value;
     }
+    for (const auto& picture : album) {
+        if (picture.empty()) {
+            error = fmt::format("\"{}\" needs a path", albumOption->get_name());
+            return std::nullopt;
+        }
+        line.album.emplace_back(picture);
+    }
+    if (microphoneOption->count() > 0) {
+        if (microphone.empty()) {
+            error = fmt::format("\"{}\" needs \"speech\" or a path", microphoneOption->get_name());
+            return std::nullopt;
+        }
+        line.microphone = microphone;
+    }
     if (line.strict && !line.script) {
         error = "\"--strict\" goes with \"--script\"";
         return std::nullopt;
@@ -73,7 +91,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
 std::string CommandLine::usage(const std::string& program) {
     return fmt::format(
         "Usage: {} [--home DIR] [--config FILE] [--print-screen] [--script FILE|- [--strict]]\n"
-        "       [--screenshots DIR] [--help]\n"
+        "       [--screenshots DIR] [--album FILE]... [--microphone speech|FILE] [--help]\n"
         "\n"
         "Starts the Lumesca client headless: it launches as the phone app does and runs until it receives\n"
         "SIGINT or SIGTERM, which end it through the app's termination path, or until its script ends.\n"
@@ -91,6 +109,11 @@ std::string CommandLine::usage(const std::string& program) {
         "  --strict           end the run at the first script line that fails\n"
         "  --screenshots DIR  save a PNG of the key window into DIR whenever the top screen changes and on\n"
         "                     \"shot NAME\", numbered in order (001-LoginNewController.png)\n"
+        "  --album FILE       a JPEG or PNG picture the phone's photo album holds (repeat it for more),\n"
+        "                     for the album a script picks photos from\n"
+        "  --microphone speech|FILE\n"
+        "                     what the microphone hears: \"speech\", a generated voice, or a 16-bit PCM\n"
+        "                     WAV file at the recording's rate; silence without it\n"
         "  --help             show this text\n"
         "\n"
         "Script commands (TEXT is a text on screen; quote it as \"TEXT\" to keep its spaces):\n"

@@ -13,6 +13,8 @@ struct CommandLine {
     std::optional<std::filesystem::path> config;       // --config: JSON merged over the shipped configuration
     std::optional<std::filesystem::path> script;       // --script: a finger script; "-" for standard input
     std::optional<std::filesystem::path> screenshots;  // --screenshots: the folder for pictures of screens
+    std::vector<std::filesystem::path> album;          // --album (repeated): pictures the photo album holds
+    std::optional<std::string> microphone;             // --microphone: "speech" or a WAV file it hears
     bool strict = false;                               // --strict: the first failed script line ends the run
     bool printScreen = false;                          // --print-screen
     bool help = false;                                 // --help

@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 
 #include "CommandLine.h"
+#include "HeadlessDevices.h"
 #include "OutputCopy.h"
 #include "ScreenPrinter.h"
 #include "ScriptedRun.h"
@@ -80,6 +81,12 @@ int main(int argc, char** argv) {
     }
     if (line->config && !useConfiguration(*line->config)) {
         return fail(fmt::format("cannot read the configuration {}", line->config->string()));
+    }
+
+    std::string deviceError;
+    if (!lumesca::app::fillAlbum(line->album, deviceError) ||
+        (line->microphone && !lumesca::app::chooseMicrophone(*line->microphone, deviceError))) {
+        return fail(deviceError);
     }
 
     std::optional<std::vector<std::string>> scriptLines;

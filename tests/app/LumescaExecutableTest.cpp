@@ -152,7 +152,11 @@ TEST_F(LumescaExecutableTest, RefusesWhatItDoesNotUnderstand) {
           std::vector<std::string>{"--strict"},
           std::vector<std::string>{"--script", (home() / "missing.script").string()},
           std::vector<std::string>{"--script", mistyped.string()},
-          std::vector<std::string>{"--screenshots", (blocked / "pictures").string()}}) {
+          std::vector<std::string>{"--screenshots", (blocked / "pictures").string()},
+          std::vector<std::string>{"--album"},
+          std::vector<std::string>{"--album", (home() / "missing.jpg").string()},
+          std::vector<std::string>{"--album", blocked.string()},
+          std::vector<std::string>{"--microphone", (home() / "missing.wav").string()}}) {
         SCOPED_TRACE(arguments.front());
         const auto app = run(arguments);
         ASSERT_NE(app, nullptr);
@@ -179,7 +183,8 @@ TEST_F(LumescaExecutableTest, AStrictScriptThatFindsNothingEndsTheRunNamingItsLi
 }
 
 TEST_F(LumescaExecutableTest, ReadsTheScriptFromStandardInputAndEndsWithIt) {
-    const auto script = writeScript("piped.script", "expect 注册\nscreen\n");
+    // The introduction covers the login screen: its first page is all a person sees, and a shake needs no text.
+    const auto script = writeScript("piped.script", "shake\nscreen\n");
     const auto app = runThroughShell("< " + script.string(), "home", {"--script", "-"});
     ASSERT_NE(app, nullptr);
     EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));

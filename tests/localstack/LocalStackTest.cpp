@@ -144,7 +144,10 @@ TEST_F(LocalStackTest, StartsOnLoopbackAndWritesTheClientConfigurationAndItsAuth
     for (const auto& entry : std::filesystem::directory_iterator(data())) {
         names.insert(entry.path().filename().string());
     }
-    EXPECT_EQ(names, (std::set<std::string>{"ca.pem", "lumesca-config.json", "school.sqlite"}));
+    EXPECT_EQ(names, (std::set<std::string>{"ca.pem", "files", "lumesca-config.json", "school.sqlite"}));
+    for (const auto& entry : std::filesystem::directory_iterator(data() / "files")) {
+        EXPECT_EQ(entry.path().extension(), ".jpg") << "only the seeded pictures, whole: " << entry.path();
+    }
     EXPECT_EQ(stack.stop(), 0);
 }
 

@@ -222,7 +222,7 @@ TEST_F(SchoolCatalogueTest, ReportsAreKeptForTheirUserAndTheRunningBuildIsTheNew
             "3", "2026-12-12", "4001", std::move(success), std::move(failure));
     })));
     std::vector<std::string> kept;
-    store().read([&kept](SqliteConnection& connection) {
+    store().reading([&kept](SqliteConnection& connection) {
         connection.query("SELECT user_id || ' ' || command || ' ' || fields FROM reports ORDER BY id",
                          [&kept](const SqliteStatement& row) {
                              kept.push_back(row.text(0));

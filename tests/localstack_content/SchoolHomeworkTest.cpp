@@ -310,7 +310,7 @@ TEST_F(SchoolHomeworkTest, NewNoticeCountsTheMessagesOfEachOwnClassAfterTheLastS
 
 TEST_F(SchoolHomeworkTest, AChildsInboxHoldsTheMessagesOfThatChildsClassOnly) {
     // The family gets a third child, in the other class.
-    ASSERT_TRUE(store().write([](SqliteConnection& connection) {
+    ASSERT_TRUE(store().transaction([](SqliteConnection& connection) {
         return connection.run(
             "INSERT INTO children(id, name, parent_id, class_id) VALUES('7005', '李小刚', ?, '32')",
             localstack::kSeedParentId);

@@ -29,7 +29,7 @@ TEST_F(SchoolSeedTest, ASchoolFromAStackWithoutTheHostsTablesGetsThemSeededAndKe
     const auto id = store().addMessage(kept);
     ASSERT_TRUE(id);
     // As an older stack left it: the gateway's tables only.
-    ASSERT_TRUE(store().write([](SqliteConnection& connection) {
+    ASSERT_TRUE(store().transaction([](SqliteConnection& connection) {
         for (const char* table :
              {"subjects", "templates", "receipts", "apps", "ads", "courses", "news", "events", "documents",
               "document_quotas", "reports", "course_bag", "course_notes"}) {
@@ -51,14 +51,14 @@ TEST_F(SchoolSeedTest, ASchoolFromAStackWithoutTheHostsTablesGetsThemSeededAndKe
 
     // A school whose hosts were seeded is left as it is: a deleted template stays deleted.
     const auto templates = schoolSeedRows(store(), "templates");
-    ASSERT_TRUE(store().write(
+    ASSERT_TRUE(store().transaction(
         [](SqliteConnection& connection) { return connection.run("DELETE FROM templates WHERE id = 1"); }));
     restart();
     EXPECT_EQ(schoolSeedRows(store(), "templates"), templates - 1);
 }
 
 TEST_F(SchoolSeedTest, AReseedBringsTablesOfAnOlderShapeUpToDate) {
-    ASSERT_TRUE(store().write([](SqliteConnection& connection) {
+    ASSERT_TRUE(store().transaction([](SqliteConnection& connection) {
         return connection.execute("DROP TABLE courses") &&
                connection.execute("CREATE TABLE courses(id TEXT PRIMARY KEY, name TEXT NOT NULL)");
     }));

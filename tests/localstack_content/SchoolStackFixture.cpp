@@ -35,7 +35,7 @@ void SchoolStackFixture::open(bool reseed) {
     std::string error;
     store_ = localstack::SchoolStore::open(data_.path(), reseed, error);
     ASSERT_NE(store_, nullptr) << error;
-    stack_ = std::make_unique<localstack::LocalStack>(*store_, 0);
+    stack_ = std::make_unique<localstack::LocalStack>(*store_, 0, data_.path());
     config_.emplace(stack_->clientConfiguration());
     HttpConnctionManager::resetForTesting();
 }

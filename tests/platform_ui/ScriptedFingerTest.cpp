@@ -14,6 +14,7 @@
 #include "platform/os/RunLoop.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -293,6 +294,11 @@ TEST_F(ScriptedFingerTest, AStrictScriptEndsAtTheFirstLineThatFindsNothingNaming
 }
 
 TEST_F(ScriptedFingerTest, WhatAPersonCouldNotDoIsReportedWithItsReason) {
+    // A note on the screen, far from any button: nothing there answers a long press (a button held down
+    // does: it is pressed when let go).
+    auto note = ui::make<ui::Label>(ui::Rect{20, 600, 100, 20});
+    note->setText("说明");
+    screen->view()->addSubview(note);
     const struct {
         const char* line;
         const char* problem;
@@ -303,7 +309,7 @@ TEST_F(ScriptedFingerTest, WhatAPersonCouldNotDoIsReportedWithItsReason) {
         {"type 你好", "no input has the focus (focus one first)"},
         {"focus 发送", "no input shows \"发送\""},
         {"swipe right 作业", "nothing there moves that way"},
-        {"long-press 发送 1", "\"发送\" does not answer a long press"},
+        {"long-press 说明 1", "\"说明\" does not answer a long press"},
         {"alert 确定", "no alert shows"},
         {"expect 登录成功", "\"登录成功\" does not show"},
     };
@@ -343,6 +349,94 @@ TEST_F(ScriptedFingerTest, CoveredViewsAndAnAlertsMissingButtonAreNotPressed) {
         run.reports[0].starts_with("script line 1: tap 发送: \"发送\" shows, but something covers it"))
         << run.reports[0];
     EXPECT_TRUE(screen->events.empty());
+}
+
+TEST_F(ScriptedFingerTest, WhatAnOpaqueViewCoversOrTheScreenLeavesOutIsNotSeen) {
+    // A drawer behind the screen's opaque panel, a label pushed off the screen, and one under a veil a
+    // person can see through.
+    auto drawer = ui::make<ui::Label>(ui::Rect{20, 560, 100, 20});
+    drawer->setText("抽屉");
+    screen->view()->addSubview(drawer);
+    auto panel = ui::make<ui::View>(ui::Rect{0, 540, 375, 60});
+    panel->setBackgroundColor(ui::Color::white());
+    screen->view()->addSubview(panel);
+    auto away = ui::make<ui::Label>(ui::Rect{-300, 100, 100, 20});
+    away->setText("屏外");
+    screen->view()->addSubview(away);
+    auto veiled = ui::make<ui::Label>(ui::Rect{200, 100, 100, 20});
+    veiled->setText("半透明下");
+    screen->view()->addSubview(veiled);
+    auto veil = ui::make<ui::View>(ui::Rect{180, 90, 150, 40});
+    veil->setBackgroundColor(ui::Color::white(0, 0.4));
+    screen->view()->addSubview(veil);
+
+    for (const char* unseen : {"抽屉", "屏外"}) {
+        SCOPED_TRACE(unseen);
+        const auto run = runScript({fmt::format("expect {}", unseen)}, true);
+        EXPECT_EQ(run.status, 1);
+        ASSERT_EQ(run.reports.size(), 1u);
+        EXPECT_TRUE(run.reports[0].starts_with(fmt::format("script line 1: expect {0}: \"{0}\" does not show", unseen)))
+            << run.reports[0];
+        EXPECT_EQ(run.reports[0].find("\"抽屉\"", run.reports[0].find("the screen shows")), std::string::npos)
+            << run.reports[0];
+        EXPECT_EQ(run.reports[0].find("\"屏外\"", run.reports[0].find("the screen shows")), std::string::npos)
+            << run.reports[0];
+    }
+    EXPECT_EQ(runScript({"expect 半透明下", "expect 作业"}, true).status, 0);
+    // The test driver still finds every shown view, covered or not.
+    EXPECT_NE(driver->findByText("抽屉"), nullptr);
+}
+
+TEST_F(ScriptedFingerTest, CaptionsPlaceholdersAndHeldButtonsLeadTheFingerWhereAPersonsWouldGo) {
+    const auto note = [this](const char* event) {
+        return [this, event](ui::Control&) { screen->events.push_back(event); };
+    };
+    // An icon button with its caption under it, and a check box with its label beside it.
+    auto picture = ui::make<ui::Button>(ui::Rect{200, 210, 60, 40});
+    picture->addAction(ui::ControlEvent::TouchUpInside, note("picture"));
+    screen->view()->addSubview(picture);
+    auto caption = ui::make<ui::Label>(ui::Rect{200, 252, 60, 13});
+    caption->setText("图片");
+    screen->view()->addSubview(caption);
+    auto box = ui::make<ui::Button>(ui::Rect{200, 300, 30, 30});
+    box->addAction(ui::ControlEvent::TouchUpInside, note("all"));
+    screen->view()->addSubview(box);
+    auto boxLabel = ui::make<ui::Label>(ui::Rect{240, 300, 100, 30});
+    boxLabel->setText("全部");
+    screen->view()->addSubview(boxLabel);
+    // An input whose placeholder is a label of the screen's own inside it.
+    auto body = ui::make<ui::TextField>(ui::Rect{200, 340, 150, 40});
+    auto placeholder = ui::make<ui::Label>(ui::Rect{5, 5, 140, 30});
+    placeholder->setText("写点什么");
+    body->addSubview(placeholder);
+    screen->view()->addSubview(body);
+    // A hold-to-talk button, and a second "发送" drawn over the screen's own, as a bar slid in over a list.
+    auto talk = ui::make<ui::Button>(ui::Rect{200, 390, 100, 40});
+    talk->setTitle("按住");
+    talk->addAction(ui::ControlEvent::TouchDown, note("down"));
+    talk->addAction(ui::ControlEvent::TouchUpInside, note("up"));
+    screen->view()->addSubview(talk);
+    auto barSend = ui::make<ui::Button>(ui::Rect{200, 440, 100, 40});
+    barSend->setTitle("发送");
+    barSend->addAction(ui::ControlEvent::TouchUpInside, note("bar send"));
+    screen->view()->addSubview(barSend);
+
+    auto run = runScript({"tap 图片", "tap 全部", "focus 写点什么", "type 你好", "long-press 按住 2", "tap 发送"}, true);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.reports.empty()) << run.reports.front();
+    EXPECT_EQ(screen->events, (std::vector<std::string>{"picture", "all", "down", "up", "bar send"}));
+    EXPECT_EQ(body->text(), "你好");
+
+    // The held button is let go only when the press has lasted.
+    screen->events.clear();
+    ui::ScriptedFinger finger({}, {});
+    finger.addLine("long-press 按住 2");
+    finger.endOfInput();
+    runPending();
+    advance(1.9);
+    EXPECT_EQ(screen->events, std::vector<std::string>{"down"});
+    advance(0.2);
+    EXPECT_EQ(screen->events, (std::vector<std::string>{"down", "up"}));
 }
 
 TEST_F(ScriptedFingerTest, BackLeavesPresentedScreensAndRefusesAtTheRoot) {

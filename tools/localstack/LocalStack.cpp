@@ -1,10 +1,17 @@
 #include "LocalStack.h"
 
+#include <stdexcept>
+
+#include "ClassFeed.h"
+#include "ClassFeedHost.h"
 #include "SchoolBag.h"
 #include "SchoolCatalogue.h"
+#include "SchoolFileHost.h"
+#include "SchoolFiles.h"
 #include "SchoolGateway.h"
 #include "SchoolHomework.h"
 #include "SchoolLibrary.h"
+#include "SchoolRecipients.h"
 #include "SchoolReports.h"
 #include "platform/os/Files.h"
 #include "support/TestCertificateAuthority.h"
@@ -17,13 +24,29 @@ constexpr const char* kLocalStackChatAccountPrefix = "1034_";
 
 }  // namespace
 
-LocalStack::LocalStack(SchoolStore& store, int gatewayPort) : apiServers_(gatewayPort) {
+LocalStack::LocalStack(SchoolStore& store, int gatewayPort, const std::filesystem::path& dataFolder)
+    : apiServers_(gatewayPort) {
     serveSchoolGateway(apiServers_.gateway, store);
     serveSchoolHomework(apiServers_.gateway, store);
     serveSchoolCatalogue(apiServers_.gateway, store);
     serveSchoolLibrary(apiServers_.gateway, store);
     serveSchoolReports(apiServers_.gateway, store);
     serveSchoolBag(apiServers_.gateway, store);
+    auto files = std::make_shared<SchoolFiles>(dataFolder);
+    auto feed = std::make_shared<ClassFeed>(store);
+    ChatHistory chatHistory(store);
+    std::string error;
+    if (!files->prepare(error) || !feed->prepare(*files, error) || !chatHistory.prepare(error)) {
+        throw std::runtime_error(error);
+    }
+    serveSchoolRecipients(apiServers_.gateway, store);
+    serveSchoolFiles(apiServers_, files, store);
+    serveClassFeed(apiServers_.gateway, std::move(feed), store);
+    auto frames = chatHistory.framesByReceiver();
+    if (!frames) {
+        throw std::runtime_error("cannot make the chat history's messages");
+    }
+    chatHistory_ = std::make_unique<ChatHistoryCourier>(broker_, chat_, std::move(*frames));
     for (const auto& account : store.accounts()) {
         chat_.addAccountUser(kLocalStackChatAccountPrefix + account.userId, std::stoi(account.userId));
     }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "ChatHistory.h"
 #include "SchoolStore.h"
 #include "support/LoopbackApiServer.h"
 #include "support/LoopbackBroker.h"
@@ -20,8 +21,9 @@ class LocalStack {
     static constexpr const char* kConfigFileName = "lumesca-config.json";
     static constexpr const char* kAuthorityFileName = "ca.pem";
 
-    // Throws std::runtime_error when a server cannot listen (the gateway's port taken).
-    LocalStack(SchoolStore& store, int gatewayPort);
+    // Throws std::runtime_error when a server cannot listen (the gateway's port taken), or when the school's
+    // files or feed cannot be prepared in `dataFolder`.
+    LocalStack(SchoolStore& store, int gatewayPort, const std::filesystem::path& dataFolder);
 
     // The client's configuration for these servers: {"servers": {role: "127.0.0.1:port", ...}}.
     nlohmann::json clientConfiguration() const;
@@ -35,6 +37,8 @@ class LocalStack {
     test::LoopbackBroker broker_;
     test::LoopbackChatServer chat_{&broker_};
     test::StatisticsCollector statistics_;
+    // After the broker, so it stops watching before the broker goes.
+    std::unique_ptr<ChatHistoryCourier> chatHistory_;
 };
 
 }  // namespace lumesca::localstack

@@ -131,7 +131,7 @@ class SchoolBag {
         if (ids.empty()) {
             return ServerReply::encrypted({{"result", "0"}, {"desc", "请选择课程"}});
         }
-        const bool done = store_.write([&](SqliteConnection& connection) {
+        const bool done = store_.transaction([&](SqliteConnection& connection) {
             for (const auto& id : ids) {
                 if (!connection.run(
                         "DELETE FROM course_bag WHERE user_id = ? AND course_id = ? AND bought = 0", userId,

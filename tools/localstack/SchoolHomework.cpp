@@ -173,7 +173,7 @@ class SchoolHomework {
             return schoolRefusal("模板内容不能为空");
         }
         std::optional<std::int64_t> id;
-        const bool saved = store_.write([&](SqliteConnection& connection) {
+        const bool saved = store_.transaction([&](SqliteConnection& connection) {
             if (!connection.run("INSERT INTO templates(user_id, type, title, text) VALUES(?, ?, ?, ?)",
                                 userId, type, title, text)) {
                 return false;
@@ -190,7 +190,7 @@ class SchoolHomework {
     ServerReply deleteTemplate(const std::string& userId, const ServerCall& call) const {
         const auto id = homeworkIdOf(call.field("id"));
         bool found = false;
-        const bool done = id && store_.write([&](SqliteConnection& connection) {
+        const bool done = id && store_.transaction([&](SqliteConnection& connection) {
             found = !schoolRowsIn(connection, "SELECT id FROM templates WHERE id = ? AND user_id = ?", *id,
                                   userId)
                          .empty();
@@ -255,7 +255,7 @@ class SchoolHomework {
         if (!child) {
             return schoolRefusal("消息不存在");
         }
-        const bool done = store_.write([&](SqliteConnection& connection) {
+        const bool done = store_.transaction([&](SqliteConnection& connection) {
             return connection.run(
                 "INSERT INTO receipts(message_id, child_id, read, replied) VALUES(?1, ?2, 1, ?3) "
                 "ON CONFLICT(message_id, child_id) DO UPDATE SET read = 1, "
@@ -272,7 +272,7 @@ class SchoolHomework {
         if (!message || message->senderId != userId) {
             return schoolRefusal("消息不存在");
         }
-        const bool done = store_.write([&](SqliteConnection& connection) {
+        const bool done = store_.transaction([&](SqliteConnection& connection) {
             return connection.run("DELETE FROM receipts WHERE message_id = ?", message->id) &&
                    connection.run("DELETE FROM messages WHERE id = ? AND sender_id = ?", message->id, userId);
         });

@@ -39,7 +39,7 @@ std::string reportFieldsOf(const ServerCall& call) {
 }
 
 ServerReply reportKept(SchoolStore& store, const std::string& userId, const ServerCall& call) {
-    const bool kept = store.write([&](SqliteConnection& connection) {
+    const bool kept = store.transaction([&](SqliteConnection& connection) {
         return connection.run("INSERT INTO reports(user_id, command, fields, received_at) VALUES(?, ?, ?, ?)",
                               userId, call.command, reportFieldsOf(call), schoolNow());
     });

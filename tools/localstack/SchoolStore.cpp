@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <random>
-#include <sstream>
 #include <string_view>
 
 #include "SchoolBag.h"
@@ -15,6 +14,7 @@
 #include "SchoolLibrary.h"
 #include "SchoolReports.h"
 #include "SchoolSeed.h"
+#include "SchoolTables.h"
 #include "platform/db/SqliteSavepoint.h"
 
 namespace lumesca::localstack {
@@ -35,21 +35,8 @@ CREATE TABLE IF NOT EXISTS messages(id INTEGER PRIMARY KEY AUTOINCREMENT, sender
 
 constexpr std::array kSchoolTables{"accounts", "sessions", "classes", "teaching", "children", "messages"};
 
-// The pieces of a comma-separated list, empty pieces left out.
-std::vector<std::string> schoolStoreListItems(const std::string& list) {
-    std::vector<std::string> items;
-    std::stringstream stream(list);
-    std::string item;
-    while (std::getline(stream, item, ',')) {
-        if (!item.empty()) {
-            items.push_back(item);
-        }
-    }
-    return items;
-}
-
 bool schoolStoreListsShare(const std::vector<std::string>& wanted, const std::string& list) {
-    for (const auto& item : schoolStoreListItems(list)) {
+    for (const auto& item : schoolListItems(list)) {
         for (const auto& one : wanted) {
             if (one == item) {
                 return true;
@@ -114,7 +101,8 @@ std::unique_ptr<SchoolStore> SchoolStore::open(const std::filesystem::path& fold
             error = "cannot seed the school: " + store->connection_->lastError();
             return nullptr;
         }
-    } else if (!store->write(seedNewSchoolContent)) {
+        store->seeded_ = true;
+    } else if (!store->transaction(seedNewSchoolContent)) {
         error = "cannot seed the school: " + store->connection_->lastError();
         return nullptr;
     }
@@ -152,6 +140,17 @@ bool SchoolStore::seed() {
         return false;
     }
     return transaction.release();
+}
+
+bool SchoolStore::transaction(const std::function<bool(SqliteConnection&)>& work) {
+    std::lock_guard lock(mutex_);
+    SqliteSavepoint savepoint(*connection_);
+    return savepoint.active() && work(*connection_) && savepoint.release();
+}
+
+void SchoolStore::reading(const std::function<void(SqliteConnection&)>& read) const {
+    std::lock_guard lock(mutex_);
+    read(*connection_);
 }
 
 std::optional<SchoolAccount> SchoolStore::accountNamed(const std::string& account) const {
@@ -238,7 +237,7 @@ std::vector<SchoolMessage> SchoolStore::messagesFor(const std::string& userId, c
             reachedClasses.push_back(child.classId);
         }
     }
-    const auto wantedKinds = schoolStoreListItems(kinds);
+    const auto wantedKinds = schoolListItems(kinds);
     std::vector<SchoolMessage> matching;
     for (auto& message :
          rowsOf(fmt::format("SELECT {} FROM messages ORDER BY id DESC", kSchoolMessageColumns), schoolStoreMessageOf)) {
@@ -256,17 +255,6 @@ std::vector<SchoolMessage> SchoolStore::messagesFor(const std::string& userId, c
     }
     const auto last = std::min(matching.size(), first + static_cast<std::size_t>(pageSize));
     return {matching.begin() + static_cast<std::ptrdiff_t>(first), matching.begin() + static_cast<std::ptrdiff_t>(last)};
-}
-
-bool SchoolStore::write(const std::function<bool(SqliteConnection&)>& work) {
-    std::lock_guard lock(mutex_);
-    SqliteSavepoint transaction(*connection_);
-    return transaction.active() && work(*connection_) && transaction.release();
-}
-
-void SchoolStore::read(const std::function<void(SqliteConnection&)>& work) const {
-    std::lock_guard lock(mutex_);
-    work(*connection_);
 }
 
 std::optional<SchoolMessage> SchoolStore::message(std::int64_t id) const {

@@ -90,11 +90,12 @@ class SchoolStore {
                                            int pageSize, const std::string& childId = {}) const;
     std::optional<SchoolMessage> message(std::int64_t id) const;
 
-    // For the hosts' own tables beside these. `work` runs under the lock inside one transaction, kept only
-    // when it answers true; whether it was kept.
-    bool write(const std::function<bool(SqliteConnection&)>& work);
-    // `work` runs under the lock; it must not write.
-    void read(const std::function<void(SqliteConnection&)>& work) const;
+    // For the hosts that keep tables of their own in the same file: `work` runs under the lock inside one
+    // transaction, kept only when it answers true; `read` runs under the lock. Neither may call back here.
+    bool transaction(const std::function<bool(SqliteConnection&)>& work);
+    void reading(const std::function<void(SqliteConnection&)>& read) const;
+    // Whether open() seeded the school afresh, so that the other hosts' tables follow it.
+    bool wasSeeded() const { return seeded_; }
 
   private:
     struct OpenKey {
@@ -132,6 +133,7 @@ class SchoolStore {
 
     mutable std::mutex mutex_;  // guards connection_
     std::unique_ptr<SqliteConnection> connection_;
+    bool seeded_ = false;
 };
 
 }  // namespace lumesca::localstack

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         return localStackFail(fmt::format("cannot open the school in {}: {}", options->data.string(), failure));
     }
     try {
-        const LocalStack stack(*store, options->gatewayPort);
+        const LocalStack stack(*store, options->gatewayPort, options->data);
         if (!stack.writeClientFiles(options->data, failure)) {
             return localStackFail(failure);
         }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/sdk/PhotoLibrary.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ViewController.h"
 
 namespace sdk {
@@ -13,6 +14,16 @@ namespace sdk {
 enum class AssetsFilter { AllAssets, AllPhotos, AllVideos };
 
 class AssetPickerController;
+
+// One item of the picker's grid: its picture, framed while selected.
+class AssetCell : public ui::Button {
+  public:
+    AssetCell(ui::Rect frame, std::size_t albumIndex) : ui::Button(frame), albumIndex_(albumIndex) {}
+    std::size_t albumIndex() const { return albumIndex_; }
+
+  private:
+    std::size_t albumIndex_;
+};
 
 // Told of the person's choice. Without a cancel operation the picker dismisses itself on cancel; a finish
 // leaves it open until the delegate dismisses it (it may refuse the choice and keep it open).
@@ -54,6 +65,10 @@ class AssetPickerController : public ui::ViewController {
     // "完成" with the selection, and "取消". False when no one hears it (finish) or nothing is selected.
     bool finish();
     bool cancel();
+
+    // What a person sees: "取消", the title "相册" and "完成" above a grid of the shown items, one AssetCell
+    // each, which a tap selects or deselects.
+    void viewDidLoad() override;
 
   private:
     bool isShown(const Asset& asset) const;

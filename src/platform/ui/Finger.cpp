@@ -107,6 +107,22 @@ std::shared_ptr<LongPressGestureRecognizer> Finger::pressDown(const std::shared_
     return recognizer;
 }
 
+std::function<void()> Finger::holdDown(const std::shared_ptr<View>& view) {
+    if (!finder_.reachable(view)) {
+        return nullptr;
+    }
+    for (auto current = view; current; current = current->superview()) {
+        if (auto control = std::dynamic_pointer_cast<Control>(current)) {
+            if (!control->isEnabled()) {
+                return nullptr;
+            }
+            control->touchDown(fingerCenterOf(*control));
+            return [control] { control->touchUp(fingerCenterOf(*control)); };
+        }
+    }
+    return nullptr;
+}
+
 bool Finger::swipe(const std::shared_ptr<View>& view, SwipeDirection direction) {
     if (!finder_.reachable(view)) {
         return false;

@@ -33,6 +33,9 @@ class Finger {
     // caller can lift it (simulatePressUp) when the press has lasted long enough; null when nothing
     // answers a long press there.
     std::shared_ptr<LongPressGestureRecognizer> pressDown(const std::shared_ptr<View>& view);
+    // Puts the finger down on the control the view is or sits in, and keeps it there (a hold-to-talk
+    // button); the function returned lifts it inside. Null when no enabled control is there.
+    std::function<void()> holdDown(const std::shared_ptr<View>& view);
     // A quick swipe, for the nearest swipe recognizer that takes this direction.
     bool swipe(const std::shared_ptr<View>& view, SwipeDirection direction);
     // A drag of most of a page of the nearest scroll view around `view` that moves that way (a swipe to

@@ -1,5 +1,7 @@
 #include "platform/ui/ScriptedFinger.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/os/Clock.h"
@@ -7,6 +9,7 @@
 #include "platform/os/Timer.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
@@ -22,7 +25,7 @@ using Verb = ScriptCommand::Verb;
 
 // The texts on screen, quoted, for a reader who looked for something that is not there.
 std::string scriptedFingerScreenTexts(const ViewFinder& finder) {
-    const auto texts = finder.visibleTexts();
+    const auto texts = finder.seenTexts();
     if (texts.empty()) {
         return "the screen shows no text";
     }
@@ -43,6 +46,94 @@ std::string scriptedFingerTargetName(const ScriptCommand& command) {
             break;
     }
     return fmt::format("\"{}\"", command.text);
+}
+
+// The window's subview the view lies in: seen views come front-most of these first, each in drawing order.
+const View* scriptedFingerRootOf(const View& view) {
+    const View* root = &view;
+    while (root->superview() && root->superview()->superview()) {
+        root = root->superview().get();
+    }
+    return root;
+}
+
+// Whether the text is a form field's label ("选择联系人:"), which names the one control on its line.
+bool scriptedFingerIsFieldLabel(const View& view) {
+    const auto text = view.displayedText();
+    return text.ends_with(":") || text.ends_with("：");
+}
+
+// The control a caption names, among the caption's enabled sibling controls: the one straight above it (its
+// span across holds the caption's middle), nearest first and no further off than the caption is tall, as an
+// icon over its caption; else the only one on its line, as beside a check box or at the end of a form row.
+std::shared_ptr<View> scriptedFingerCaptionedControl(const std::shared_ptr<View>& caption) {
+    const auto parent = caption->superview();
+    if (!parent) {
+        return nullptr;
+    }
+    const Rect label = caption->frame();
+    std::shared_ptr<View> nearest;
+    double nearestGap = label.height();
+    std::vector<std::shared_ptr<View>> onTheLine;
+    for (const auto& sibling : parent->subviews()) {
+        const auto* control = dynamic_cast<const Control*>(sibling.get());
+        if (!control || !control->isEnabled() || sibling->isHidden()) {
+            continue;
+        }
+        const Rect frame = sibling->frame();
+        if (frame.minY() <= label.midY() && frame.maxY() >= label.midY()) {
+            onTheLine.push_back(sibling);
+        }
+        if (frame.minX() > label.midX() || frame.maxX() < label.midX() || frame.midY() > label.minY()) {
+            continue;
+        }
+        const double gap = std::max(0.0, label.minY() - frame.maxY());
+        if (gap <= nearestGap) {
+            nearest = sibling;
+            nearestGap = gap;
+        }
+    }
+    if (!nearest && onTheLine.size() == 1) {
+        nearest = onTheLine.front();
+    }
+    return nearest;
+}
+
+// The input a finger on `shown` would land in: the one it lies in, or the one under it.
+std::shared_ptr<View> scriptedFingerInputUnder(Window& window, const std::shared_ptr<View>& shown) {
+    const auto inputAround = [](std::shared_ptr<View> view) -> std::shared_ptr<View> {
+        for (; view; view = view->superview()) {
+            if (dynamic_cast<TextInput*>(view.get())) {
+                return view;
+            }
+        }
+        return nullptr;
+    };
+    if (auto around = inputAround(shown)) {
+        return around;
+    }
+    window.layoutIfNeeded();
+    const auto hit = window.hitTest(shown->convertPoint(shown->bounds().center(), &window));
+    if (auto around = inputAround(hit)) {
+        return around;
+    }
+    // The finger lands on what holds the input (the scroller around a growing text view).
+    std::function<std::shared_ptr<View>(const std::shared_ptr<View>&)> inputWithin =
+        [&inputWithin](const std::shared_ptr<View>& view) -> std::shared_ptr<View> {
+        for (const auto& child : view->subviews()) {
+            if (child->isHidden()) {
+                continue;
+            }
+            if (dynamic_cast<TextInput*>(child.get())) {
+                return child;
+            }
+            if (auto found = inputWithin(child)) {
+                return found;
+            }
+        }
+        return nullptr;
+    };
+    return hit ? inputWithin(hit) : nullptr;
 }
 
 }  // namespace
@@ -253,7 +344,7 @@ std::shared_ptr<View> ScriptedFinger::findText(const Finger& finger, const std::
     const ViewFinder& finder = finger.finder();
     std::vector<std::shared_ptr<View>> exact;
     std::vector<std::shared_ptr<View>> containing;
-    for (const auto& view : finder.visibleViews()) {
+    for (const auto& view : finder.seenViews()) {
         const auto shown = view->displayedText();
         if (shown == text) {
             exact.push_back(view);
@@ -262,20 +353,23 @@ std::shared_ptr<View> ScriptedFinger::findText(const Finger& finger, const std::
         }
     }
     // Among views showing the same text (a screen's title and its button), the one a finger can reach and
-    // that answers a tap is what a person means.
+    // that answers a tap is what a person means; of several such, the one drawn last, on top of the others
+    // (a bar's button that slid in over a list's).
     for (const auto* found : {&exact, &containing}) {
         std::shared_ptr<View> reachable;
+        std::shared_ptr<View> answering;
         for (const auto& view : *found) {
             if (!finder.reachable(view)) {
                 continue;
             }
-            if (finger.answersTap(view)) {
-                return view;
+            if (finger.answersTap(view) &&
+                (!answering || scriptedFingerRootOf(*answering) == scriptedFingerRootOf(*view))) {
+                answering = view;
             }
             reachable = reachable ? reachable : view;
         }
-        if (reachable) {
-            return reachable;
+        if (answering || reachable) {
+            return answering ? answering : reachable;
         }
     }
     return !exact.empty() ? exact.front() : !containing.empty() ? containing.front() : nullptr;
@@ -294,10 +388,17 @@ std::shared_ptr<View> ScriptedFinger::findTarget(const ScriptCommand& command, c
 }
 
 ScriptedFinger::Outcome ScriptedFinger::tap(const ScriptCommand& command, Finger& finger) {
-    const auto view = findTarget(command, finger);
+    auto view = findTarget(command, finger);
     if (!view) {
         return {Outcome::Kind::Failed, fmt::format("{} does not show", scriptedFingerTargetName(command)),
                 true};
+    }
+    // A caption under an icon button, or a form field's label, names a button: a person taps that.
+    if (!finger.answersTap(view) ||
+        (scriptedFingerIsFieldLabel(*view) && !dynamic_cast<const Control*>(view.get()))) {
+        if (auto captioned = scriptedFingerCaptionedControl(view)) {
+            view = std::move(captioned);
+        }
     }
     if (!finger.finder().reachable(view)) {
         return {Outcome::Kind::Failed,
@@ -311,17 +412,28 @@ ScriptedFinger::Outcome ScriptedFinger::tap(const ScriptCommand& command, Finger
 }
 
 ScriptedFinger::Outcome ScriptedFinger::focus(const ScriptCommand& command, Finger& finger) {
-    // An input shows its text, or its placeholder while empty.
-    for (const auto& view : finger.finder().visibleViews()) {
+    // An input shows its text, or its placeholder while empty; a screen may draw the placeholder as a label
+    // of its own inside the input or over it, and a finger on that label lands in the input.
+    std::shared_ptr<View> input;
+    for (const auto& view : finger.finder().seenViews()) {
         if (dynamic_cast<TextInput*>(view.get()) && view->displayedText() == command.text) {
-            if (!finger.tap(view)) {
-                return {Outcome::Kind::Failed,
-                        fmt::format("the input \"{}\" does not take the focus", command.text), false};
-            }
-            return {};
+            input = view;
+            break;
         }
     }
-    return {Outcome::Kind::Failed, fmt::format("no input shows \"{}\"", command.text), true};
+    if (!input) {
+        if (const auto shown = findText(finger, command.text)) {
+            input = scriptedFingerInputUnder(*finger.finder().window(), shown);
+        }
+    }
+    if (!input) {
+        return {Outcome::Kind::Failed, fmt::format("no input shows \"{}\"", command.text), true};
+    }
+    if (!finger.tap(input)) {
+        return {Outcome::Kind::Failed, fmt::format("the input \"{}\" does not take the focus", command.text),
+                false};
+    }
+    return {};
 }
 
 ScriptedFinger::Outcome ScriptedFinger::swipe(const ScriptCommand& command, Finger& finger) {
@@ -347,16 +459,26 @@ ScriptedFinger::Outcome ScriptedFinger::swipe(const ScriptCommand& command, Fing
 }
 
 ScriptedFinger::Outcome ScriptedFinger::longPress(const ScriptCommand& command, Finger& finger) {
-    const auto view = findText(finger, command.text);
+    auto view = findText(finger, command.text);
     if (!view) {
         return {Outcome::Kind::Failed, fmt::format("\"{}\" does not show", command.text), true};
     }
-    const auto recognizer = finger.pressDown(view);
-    if (!recognizer) {
+    if (const auto recognizer = finger.pressDown(view)) {
+        resumeAfter(command.seconds, [recognizer] { recognizer->simulatePressUp(); });
+        return {Outcome::Kind::Waiting, {}, false};
+    }
+    // A button held down for as long as the press lasts (hold to talk), or the one its caption names.
+    auto lift = finger.holdDown(view);
+    if (!lift) {
+        if (const auto captioned = scriptedFingerCaptionedControl(view)) {
+            lift = finger.holdDown(captioned);
+        }
+    }
+    if (!lift) {
         return {Outcome::Kind::Failed, fmt::format("\"{}\" does not answer a long press", command.text),
                 false};
     }
-    resumeAfter(command.seconds, [recognizer] { recognizer->simulatePressUp(); });
+    resumeAfter(command.seconds, std::move(lift));
     return {Outcome::Kind::Waiting, {}, false};
 }
 

@@ -24,6 +24,12 @@ class ViewFinder {
 
     // Every shown view, front-most root first, each root in tree order.
     std::vector<std::shared_ptr<View>> visibleViews() const;
+    // Of those, the ones a person can actually see: not wholly outside the window or a clipping ancestor,
+    // not faded out, and not wholly under an opaque view drawn after them (a side menu behind the screen
+    // that slides over it). In the order of visibleViews().
+    std::vector<std::shared_ptr<View>> seenViews() const;
+    // The texts of seenViews(), each once.
+    std::vector<std::string> seenTexts() const;
 
     // The first match in tree order (front-most overlay first), or null.
     std::shared_ptr<View> findByText(std::string_view text) const;

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "ScriptedDayFixture.h"
+
+#include <fstream>
+
+#include "support/ChildProcess.h"
+#include "support/RealTimeWait.h"
+
+namespace lumesca::test {
+
+void ScriptedDayFixture::TearDown() {
+    if (stack_) {
+        EXPECT_TRUE(stopStack()) << "the stack did not end cleanly";
+    }
+}
+
+std::filesystem::path ScriptedDayFixture::example(const std::string& name) {
+    return std::filesystem::path(LUMESCA_EXAMPLES) / name;
+}
+
+void ScriptedDayFixture::startStack(std::vector<std::string> extraArguments) {
+    ASSERT_FALSE(stack_) << "the stack runs already";
+    stack_ = std::make_unique<LocalStackProcess>(data(), std::move(extraArguments));
+    ASSERT_TRUE(stack_->ready()) << stack_->output();
+}
+
+bool ScriptedDayFixture::stopStack() {
+    if (!stack_) {
+        return false;
+    }
+    const auto status = stack_->stop();
+    stack_.reset();
+    return status == 0;
+}
+
+ScriptedDay ScriptedDayFixture::runScriptFile(const std::filesystem::path& script, const std::string& home) {
+    if (!stack_) {
+        ADD_FAILURE() << "start the stack first";
+        return {};
+    }
+    // Through a shell, so the run's complaints on standard error come with what it prints.
+    const std::vector<std::string> line{"-c",         "exec \"$0\" \"$@\" 2>&1",
+                                        LUMESCA_EXECUTABLE,
+                                        "--home",     (scratch() / home).string(),
+                                        "--script",   script.string(),
+                                        "--strict",   "--screenshots",
+                                        (scratch() / (home + "-pictures")).string(),
+                                        "--album",
+                                        example("class-photo.jpg").string(),
+                                        "--microphone", "speech"};
+    // A developer's own settings must not decide where the run looks or sends.
+    const auto run = ChildProcess::start("/bin/sh", line,
+                                         {{"LUMESCA_HOME", ""},
+                                          {"LUMESCA_STATISTICS_HOST", ""},
+                                          {"LUMESCA_CONFIG", stack_->configurationFile().string()},
+                                          {"LUMESCA_CA_FILE", stack_->authorityFile().string()}});
+    if (!run) {
+        ADD_FAILURE() << "lumesca did not start";
+        return {};
+    }
+    run->readToEnd(kDayCeilingSeconds);
+    return {run->wait(kRealTimeCeilingSeconds), run->output()};
+}
+
+ScriptedDay ScriptedDayFixture::runScriptText(const std::string& text, const std::string& home) {
+    const auto script = scratch() / ("script-" + std::to_string(++scripts_) + ".script");
+    std::ofstream(script) << text;
+    return runScriptFile(script, home);
+}
+
+}  // namespace lumesca::test

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "LocalStackProcess.h"
+#include "support/ScratchDirectory.h"
+
+namespace lumesca::test {
+
+// What one scripted run of the client did: its exit status (nothing when it had to be killed) and what it
+// printed on standard output and error together.
+struct ScriptedDay {
+    std::optional<int> status;
+    std::string output;
+};
+
+// `lumesca --script FILE --strict` run against a LocalStackProcess, each run in a sandbox of its own under
+// the scratch folder (its pictures beside it in "<home>-pictures"), with the photo album holding
+// examples/class-photo.jpg and a voice in the microphone.
+// Several scripts may run one after another against one stack (the teacher's day, then the parent's), and
+// the stack may be stopped and started again on the same data folder. Every wait is bounded: a run that
+// hangs is killed and fails.
+class ScriptedDayFixture : public ::testing::Test {
+  protected:
+    // The longest one scripted day may take on a busy machine under the sanitizers; a run ends as soon as
+    // its script does.
+    static constexpr double kDayCeilingSeconds = 600;
+
+    void TearDown() override;
+
+    // Starts the stack on data(); fails the test when it does not become ready.
+    void startStack(std::vector<std::string> extraArguments = {});
+    // Ends it with SIGTERM; whether it ended with status 0.
+    bool stopStack();
+    LocalStackProcess* stack() const { return stack_.get(); }
+
+    // Runs a script file, or a script's text, in the sandbox `home`, to its end.
+    ScriptedDay runScriptFile(const std::filesystem::path& script, const std::string& home);
+    ScriptedDay runScriptText(const std::string& text, const std::string& home);
+
+    std::filesystem::path data() const { return scratch_ / "data"; }
+    std::filesystem::path scratch() const { return scratch_.path(); }
+    // A file of the repository's examples folder.
+    static std::filesystem::path example(const std::string& name);
+
+  private:
+    ScratchDirectory scratch_{"lumesca-scripted-day"};
+    std::unique_ptr<LocalStackProcess> stack_;
+    int scripts_ = 0;
+};
+
+}  // namespace lumesca::test

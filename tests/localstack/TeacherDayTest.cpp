@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ClassFeed.h"
+#include "SchoolFiles.h"
+#include "SchoolSeed.h"
+#include "SchoolStore.h"
+#include "ScriptedDayFixture.h"
+#include "platform/os/Files.h"
+
+namespace lumesca::test {
+namespace {
+
+using localstack::SchoolMessage;
+
+constexpr const char* kTeacherDayNotice = "本周五下午三点开家长会，请准时参加。";
+constexpr const char* kTeacherDayComment = "孩子们今天表现很好！";
+
+class TeacherDayTest : public ScriptedDayFixture {
+  protected:
+    std::unique_ptr<localstack::SchoolStore> school() const {
+        std::string error;
+        auto store = localstack::SchoolStore::open(data(), false, error);
+        EXPECT_NE(store, nullptr) << error;
+        return store;
+    }
+
+    // The notices the teacher sent that carry a photo and a voice note: only a scripted day makes those.
+    std::vector<SchoolMessage> noticesWithAttachments() const {
+        std::vector<SchoolMessage> found;
+        if (const auto store = school()) {
+            for (auto& message : store->messagesFor(localstack::kSeedTeacherId, "2", 1, 100)) {
+                if (!message.pictureUrls.empty() && !message.voiceUrl.empty()) {
+                    found.push_back(std::move(message));
+                }
+            }
+        }
+        return found;
+    }
+
+    // The kept file an attachment's address names ("https://host/files/<name>").
+    std::optional<std::string> keptFile(const std::string& url) const {
+        const auto slash = url.rfind('/');
+        return localstack::SchoolFiles(data()).read(slash == std::string::npos ? url : url.substr(slash + 1));
+    }
+
+    bool classFeedHasComment(const std::string& text) const {
+        const auto store = school();
+        if (!store) {
+            return false;
+        }
+        const localstack::ClassFeed feed(*store);
+        for (const char* classId : {"31", "32"}) {
+            for (const auto& post : feed.page(classId, 0, 100)) {
+                for (const auto& comment : post.comments) {
+                    if (comment.content == text && comment.userId == localstack::kSeedTeacherId) {
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(TeacherDayTest, TheShippedDayEndsWellAndWhatItSentOutlivesARestartOfTheStack) {
+    startStack();
+    const auto day = runScriptFile(example("teacher-day.script"), "teacher");
+    ASSERT_EQ(day.status, 0) << day.output;
+    ASSERT_TRUE(stopStack());
+
+    // The notice went to both classes with the album's photo and the recorded voice, each kept by the stack.
+    const auto notices = noticesWithAttachments();
+    ASSERT_EQ(notices.size(), 1u);
+    const auto& notice = notices.front();
+    EXPECT_EQ(notice.content, kTeacherDayNotice);
+    EXPECT_EQ(notice.classIds, "31,32");
+    const auto photo = keptFile(notice.pictureUrls);
+    ASSERT_TRUE(photo) << notice.pictureUrls;
+    EXPECT_TRUE(photo->starts_with("\xFF\xD8")) << "a JPEG";
+    const auto voice = keptFile(notice.voiceUrl);
+    ASSERT_TRUE(voice) << notice.voiceUrl;
+    EXPECT_TRUE(voice->starts_with("OggS")) << "an Ogg voice note";
+    EXPECT_TRUE(classFeedHasComment(kTeacherDayComment));
+
+    // Started again on the same folder, the stack keeps the day: in its store, and in the teacher's outbox as
+    // the client reads it.
+    startStack();
+    EXPECT_EQ(noticesWithAttachments().size(), 1u);
+    // The shipped day's login, then the outbox.
+    const auto shipped = os::readFile(example("teacher-day.script")).value_or("");
+    const std::string loggedIn = "wait-for 首页 30\n";
+    ASSERT_NE(shipped.find(loggedIn), std::string::npos);
+    const auto again = runScriptText(shipped.substr(0, shipped.find(loggedIn) + loggedIn.size()) +
+                                         "tap 家校互动\nwait-for 发件箱 30\ntap 发件箱\nwait-for " + kTeacherDayNotice +
+                                         " 30\nquit\n",
+                                     "teacher-again");
+    EXPECT_EQ(again.status, 0) << again.output;
+}
+
+}  // namespace
+}  // namespace lumesca::test

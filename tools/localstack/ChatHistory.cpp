@@ -1,0 +1,140 @@
+#include "ChatHistory.h"
+
+#include <array>
+#include <chrono>
+#include <string_view>
+
+#include "SchoolSeed.h"
+#include "SchoolStore.h"
+#include "SchoolTables.h"
+#include "halyard/VYMessageFrame.h"
+#include "halyard/VYMessageText.h"
+#include "platform/db/SqliteConnection.h"
+#include "support/LoopbackBroker.h"
+#include "support/LoopbackChatServer.h"
+
+namespace lumesca::localstack {
+namespace {
+
+constexpr std::string_view kChatHistorySchema = R"sql(
+CREATE TABLE IF NOT EXISTS chat_lines(id INTEGER PRIMARY KEY AUTOINCREMENT, from_user TEXT NOT NULL,
+    to_user TEXT NOT NULL, text TEXT NOT NULL, sent_at INTEGER NOT NULL);
+)sql";
+
+constexpr const char* kChatHistoryAccountPrefix = "1034_";
+// The kit's message ids are the second of making times 65536 plus a count within that second.
+constexpr std::uint64_t kChatHistoryIdsPerSecond = 65536;
+constexpr int kChatHistoryAtLeastOnce = 1;
+// How often the courier looks for clients that came online, and how many looks a client stays online before
+// its history goes out: the client takes messages in only once it has set itself up after connecting.
+constexpr std::chrono::milliseconds kChatHistoryWatchInterval{100};
+constexpr int kChatHistorySettledLooks = 10;
+
+struct ChatHistorySeedLine {
+    std::string_view fromUser;
+    std::string_view toUser;
+    std::string_view text;
+    std::int64_t sentAt;
+};
+
+// 2026-12-03 evening, a minute or two apart.
+constexpr std::array kChatHistorySeedLines{
+    ChatHistorySeedLine{kSeedParentId, kSeedTeacherId, "王老师您好，李小明这周的作业是哪几页？", 1796302800},
+    ChatHistorySeedLine{kSeedTeacherId, kSeedParentId, "练习册第10页到第12页，周五交。", 1796302920},
+    ChatHistorySeedLine{kSeedParentId, kSeedTeacherId, "好的，谢谢王老师！", 1796303000},
+};
+
+bool chatHistorySeed(SqliteConnection& connection) {
+    if (!connection.execute("DELETE FROM chat_lines") ||
+        !connection.execute("DELETE FROM sqlite_sequence WHERE name = 'chat_lines'")) {
+        return false;
+    }
+    for (const auto& line : kChatHistorySeedLines) {
+        if (!connection.run("INSERT INTO chat_lines(from_user, to_user, text, sent_at) VALUES(?, ?, ?, ?)",
+                            line.fromUser, line.toUser, line.text, line.sentAt)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ChatHistory::chatAccountOf(const std::string& userId) {
+    return kChatHistoryAccountPrefix + userId;
+}
+
+bool ChatHistory::prepare(std::string& error) {
+    return prepareSchoolTables(store_, kChatHistorySchema, "chat_lines", chatHistorySeed, "the chat history", error);
+}
+
+std::vector<ChatLine> ChatHistory::lines() const {
+    std::vector<ChatLine> found;
+    store_.reading([&found](SqliteConnection& connection) {
+        connection.query("SELECT id, from_user, to_user, text, sent_at FROM chat_lines ORDER BY id",
+                         [&found](const SqliteStatement& row) {
+                             found.push_back({row.integer(0), row.text(1), row.text(2), row.text(3), row.integer(4)});
+                             return true;
+                         });
+    });
+    return found;
+}
+
+std::optional<ChatHistoryCourier::Frames> ChatHistory::framesByReceiver() const {
+    ChatHistoryCourier::Frames frames;
+    for (const auto& line : lines()) {
+        const std::string from = chatAccountOf(line.fromUser);
+        const std::string to = chatAccountOf(line.toUser);
+        auto message = halyard::VYMessageText::initWithChatType_ToId_MessageText(halyard::VYMessage::kChatTypeSingle,
+                                                                                 to, line.text);
+        message->fromid = from;
+        message->mTime = line.sentAt;
+        message->msgID = static_cast<std::uint64_t>(line.sentAt) * kChatHistoryIdsPerSecond +
+                         static_cast<std::uint64_t>(line.id);
+        const auto frame = halyard::VYMessageFrame::write(*message);
+        if (!frame) {
+            return std::nullopt;
+        }
+        frames[to].emplace_back("u/m/" + to + "/" + from, std::string(frame->begin(), frame->end()));
+    }
+    return frames;
+}
+
+ChatHistoryCourier::ChatHistoryCourier(test::LoopbackBroker& broker, const test::LoopbackChatServer& chat,
+                                       Frames frames)
+    : broker_(broker), chat_(chat), frames_(std::move(frames)), watcher_([this] { watch(); }) {}
+
+ChatHistoryCourier::~ChatHistoryCourier() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    watcher_.join();
+}
+
+void ChatHistoryCourier::watch() {
+    // How many looks in a row each account has been online, and how many of its logins have had the history.
+    std::map<std::string, int> online;
+    std::map<std::string, std::size_t> served;
+    std::unique_lock lock(mutex_);
+    while (!wake_.wait_for(lock, kChatHistoryWatchInterval, [this] { return stopping_; })) {
+        std::map<std::string, std::size_t> logins;
+        for (const auto& login : chat_.calls(test::LoopbackChatServer::kLogin)) {
+            ++logins[login.field("account").value_or("")];
+        }
+        for (const auto& [account, frames] : frames_) {
+            int& looks = online[account];
+            looks = broker_.isConnected(account) ? looks + 1 : 0;
+            if (looks < kChatHistorySettledLooks || served[account] >= logins[account]) {
+                continue;
+            }
+            served[account] = logins[account];
+            for (const auto& [topic, frame] : frames) {
+                broker_.publishTo(account, topic, frame, kChatHistoryAtLeastOnce);
+            }
+        }
+    }
+}
+
+}  // namespace lumesca::localstack

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+#include "support/LoopbackApiServer.h"
+
+namespace lumesca::localstack {
+
+class ClassFeed;
+class SchoolStore;
+
+// Answers the class feed's gateway commands from the feed's tables, for the classes the session's user
+// teaches or has a child in: the pages of posts ("getClassSpaceListnew"), new posts, comments and replies
+// ("senddynamicmsg"), praise ("praisedynamicnew"), and the class's header picture and theme, which the
+// seeded school leaves at the client's defaults.
+void serveClassFeed(test::LoopbackApiServer& gateway, std::shared_ptr<ClassFeed> feed, const SchoolStore& store);
+
+}  // namespace lumesca::localstack
