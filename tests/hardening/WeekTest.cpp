@@ -69,7 +69,8 @@ struct WeekEvent {
         CollectorDown,
         CollectorUp,
         ParentSends,
-        ClientCut
+        ClientCut,
+        AckLost
     };
     double minute = 0;
     Kind kind = Kind::ParentSends;
@@ -98,6 +99,9 @@ std::vector<WeekEvent> weekHourEvents(std::mt19937_64& random) {
     }
     if (chance(random) < 0.1) {
         events.push_back({anyMinute(random), WeekEvent::Kind::ClientCut});
+    }
+    if (chance(random) < 0.1) {
+        events.push_back({anyMinute(random), WeekEvent::Kind::AckLost});
     }
     if (chance(random) < 0.6) {
         events.push_back({anyMinute(random), WeekEvent::Kind::ParentSends});
@@ -153,27 +157,38 @@ class WeekTest : public WeekFixture {
         }
         pass(30, 30);
         navigation->popViewController(false);
-        pass(5, 5);
-        const auto after = figuresNow();
+        // What the screen asked of the servers may still be answering, and the answers' one-off tasks (a
+        // refresh that ends a moment later) run out on the clock; a timer it left behind never does.
+        WeekDayFigures after;
+        const bool cleanedUp = driveUntil([&] {
+            after = figuresNow();
+            return opened.expired() && after.observers == before.observers &&
+                   after.mainLoopTasks <= before.mainLoopTasks;
+        });
+        EXPECT_TRUE(cleanedUp) << screen.className << " left at hour " << hour;
         EXPECT_TRUE(opened.expired()) << screen.className << " left at hour " << hour << " is still alive";
         EXPECT_EQ(after.observers, before.observers) << screen.className << " left at hour " << hour;
         // Fewer is fine: the launch's last one-off tasks may end meanwhile.
-        EXPECT_LE(after.mainLoopTasks, before.mainLoopTasks) << screen.className << " left at hour " << hour;
+        EXPECT_LE(after.mainLoopTasks, before.mainLoopTasks)
+            << screen.className << " left at hour " << hour << "; the next task is due in "
+            << os::RunLoop::main().nextDeadline().value_or(now()) - now() << " seconds";
     }
 
     void runHour(unsigned hour, std::mt19937_64& random) {
+        const double hourStart = now();
+        const auto passToMinute = [&](double minute) {
+            if (const double left = hourStart + minute * 60 - now(); left > 0) {
+                pass(left, kWeekStepSeconds);
+            }
+        };
         const auto root = tabRoot();
         ASSERT_TRUE(root);
         root->selectWithIndex(hour % MainTabBarViewController::kTabCount);
         recordBehaviour(fmt::format("week-hour-{}", hour));
         takeCollected();
         ASSERT_NO_FATAL_FAILURE(openAndLeave(weekScreens()[hour % weekScreens().size()], hour));
-        // The screen took the hour's first 40 seconds.
-        pass(20, kWeekStepSeconds);
-        double minute = 1;
         for (const auto& event : weekHourEvents(random)) {
-            pass((event.minute - minute) * 60, kWeekStepSeconds);
-            minute = event.minute;
+            passToMinute(event.minute);
             switch (event.kind) {
                 case WeekEvent::Kind::BrokerDown:
                     setBrokerDown(true);
@@ -205,9 +220,16 @@ class WeekTest : public WeekFixture {
                 case WeekEvent::Kind::ParentSends:
                     sendFromParent(hour);
                     break;
+                case WeekEvent::Kind::AckLost:
+                    // The teacher's acknowledgement never arrives: the broker sends the message again after
+                    // the reconnect, marked as a duplicate.
+                    broker.dropAtPacket(1);
+                    sendFromParent(hour);
+                    ++acksLost;
+                    break;
             }
         }
-        pass((60 - minute) * 60, kWeekStepSeconds);
+        passToMinute(60);
     }
 
     // A behaviour event as the app records one, named so that the collector's copies can be counted.
@@ -241,6 +263,7 @@ class WeekTest : public WeekFixture {
     unsigned brokerOutages = 0;
     unsigned gatewayOutages = 0;
     unsigned collectorOutages = 0;
+    unsigned acksLost = 0;
 };
 
 std::uintmax_t weekLargestFile(const std::filesystem::path& folder, const std::string& prefix, std::size_t& count) {
@@ -300,9 +323,12 @@ TEST_F(WeekTest, AWeekOfPollsChatAndOutagesLosesNoMessageAndGrowsNothing) {
     RecordProperty("brokerOutages", std::to_string(brokerOutages));
     RecordProperty("gatewayOutages", std::to_string(gatewayOutages));
     RecordProperty("collectorOutages", std::to_string(collectorOutages));
+    RecordProperty("acknowledgementsLost", std::to_string(acksLost));
     RecordProperty("statisticsUploads", std::to_string(uploads));
-    std::cout << fmt::format("{} messages, {} broker, {} gateway and {} collector outages, {} statistics uploads\n",
-                             sent.size(), brokerOutages, gatewayOutages, collectorOutages, uploads);
+    std::cout << fmt::format(
+        "{} messages ({} acknowledgements lost), {} broker, {} gateway and {} collector outages, {} statistics "
+        "uploads\n",
+        sent.size(), acksLost, brokerOutages, gatewayOutages, collectorOutages, uploads);
 
     const auto& first = daily.front();
     const auto& last = daily.back();
