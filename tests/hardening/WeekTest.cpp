@@ -110,22 +110,35 @@ std::vector<WeekEvent> weekHourEvents(std::mt19937_64& random) {
     return events;
 }
 
-// The screens a person opens and leaves again during the day.
+// The screens a person opens and leaves again during the day, with what each is handed before it shows.
 struct WeekScreen {
     const char* className;
-    std::function<void(ChatScreenEntry&)> configure;
+    std::function<void(ui::ViewController&)> configure;
 };
+
+void weekChatWithParent(ui::ViewController& screen) {
+    if (auto* entry = dynamic_cast<ChatScreenEntry*>(&screen)) {
+        auto row = std::make_shared<ADTChatMessage>();
+        row->m_chatId = "1034_6001";
+        row->m_oppositeChaterId = "1034_6001";
+        entry->initWithMsg(row);
+    }
+}
+
+void weekChatListWithBack(ui::ViewController& screen) {
+    if (auto* entry = dynamic_cast<ChatScreenEntry*>(&screen)) {
+        entry->initWithBack(true);
+    }
+}
 
 const std::vector<WeekScreen>& weekScreens() {
     static const std::vector<WeekScreen> screens{
-        {"ChatMainViewController",
-         [](ChatScreenEntry& entry) {
-             auto row = std::make_shared<ADTChatMessage>();
-             row->m_chatId = "1034_6001";
-             row->m_oppositeChaterId = "1034_6001";
-             entry.initWithMsg(row);
-         }},
-        {"ChatListViewController", [](ChatScreenEntry& entry) { entry.initWithBack(true); }},
+        {"ChatMainViewController", weekChatWithParent},
+        {"ChatListViewController", weekChatListWithBack},
+        {"ContactViewController", nullptr},
+        {"SearchFriendViewController", nullptr},
+        {"FeedbackViewController", nullptr},
+        {"NotificationListViewController", nullptr},
     };
     return screens;
 }
@@ -149,9 +162,9 @@ class WeekTest : public WeekFixture {
         {
             auto controller = ui::ClassRegistry::shared().createController(screen.className);
             ASSERT_TRUE(controller) << screen.className;
-            auto* entry = dynamic_cast<ChatScreenEntry*>(controller.get());
-            ASSERT_TRUE(entry) << screen.className;
-            screen.configure(*entry);
+            if (screen.configure) {
+                screen.configure(*controller);
+            }
             opened = controller;
             navigation->pushViewController(controller, false);
         }
@@ -354,6 +367,9 @@ TEST_F(WeekTest, AWeekOfPollsChatAndOutagesLosesNoMessageAndGrowsNothing) {
     halyard::IMLogFlush();
     std::size_t files = 0;
     const auto largestLog = weekLargestFile(Logging::logDirectory(os::Sandbox::documents()), "lumesca", files);
+    RecordProperty("logFiles", std::to_string(files));
+    RecordProperty("largestLogFile", std::to_string(largestLog));
+    std::cout << fmt::format("{} log files, the largest {} KiB\n", files, largestLog / 1024);
     EXPECT_LE(largestLog, Logging::kMaxFileSize);
     EXPECT_LE(files, Logging::kMaxFiles + 1);
     const auto largestChatLog = weekLargestFile(os::Sandbox::documents(), "application-", files);
