@@ -35,10 +35,12 @@ namespace lumesca::test {
 // statistics collector, all on loopback ports. The chat kit runs over a session of its own so that the
 // test can wait for its queues; the app reaches it through the real chat manager.
 class WeekFixture : public ChatKitFixture {
-  protected:
+  public:
+    // The seeded teacher and the parent who writes, as the chat service knows them.
     static constexpr const char* kTeacherChatAccount = "1034_5001";
     static constexpr const char* kParentChatAccount = "1034_6001";
 
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -57,9 +57,9 @@ struct WeekDayFigures {
     std::size_t observers = 0;
 };
 
-// What happens within one hour, by minute: outages of the broker or the gateway, the parent's sends, and
-// cuts of the teacher's connection alone. Outages start after minute 10 and end by minute 50, so every hour
-// begins with the servers up and the client back.
+// What happens within one hour, by minute: outages of the broker, the gateway or the statistics collector,
+// the parent's sends, cuts of the teacher's connection alone and acknowledgements lost with one. Outages
+// start after minute 10 and end by minute 50, so every hour begins with the servers up and the client back.
 struct WeekEvent {
     enum class Kind {
         BrokerDown,
@@ -119,8 +119,8 @@ struct WeekScreen {
 void weekChatWithParent(ui::ViewController& screen) {
     if (auto* entry = dynamic_cast<ChatScreenEntry*>(&screen)) {
         auto row = std::make_shared<ADTChatMessage>();
-        row->m_chatId = "1034_6001";
-        row->m_oppositeChaterId = "1034_6001";
+        row->m_chatId = WeekFixture::kParentChatAccount;
+        row->m_oppositeChaterId = WeekFixture::kParentChatAccount;
         entry->initWithMsg(row);
     }
 }
@@ -349,17 +349,21 @@ TEST_F(WeekTest, AWeekOfPollsChatAndOutagesLosesNoMessageAndGrowsNothing) {
     RecordProperty("residentLastDay", std::to_string(last.residentBytes));
     EXPECT_EQ(last.observers, first.observers);
     EXPECT_EQ(last.mainLoopTasks, first.mainLoopTasks);
-    // A shorter run compares days that still hold the launch's one-off growth: only a week says something.
+    // Day 7 against day 1, in a longer run too: a shorter one compares days that still hold the launch's
+    // one-off growth, and a longer one adds what fills up to its limit over weeks (SQLite's page caches, the
+    // analytics record) and what the test itself keeps of its days (the messages it sent, what the chat
+    // server and the kit's listener recorded); the last day's figures are reported.
     if (days >= kWeekDaysInCi) {
+        const auto& seventh = daily[kWeekDaysInCi - 1];
         // Under AddressSanitizer the resident figure is mostly the sanitizer's own shadow and quarantine,
         // which fill up over the run whatever the client does: there the allocator's count of live heap
         // bytes stands for it, and leaks that never come back are LeakSanitizer's at the end.
-        if (first.liveHeapBytes && last.liveHeapBytes) {
+        if (first.liveHeapBytes && seventh.liveHeapBytes) {
             RecordProperty("liveHeapDay1", std::to_string(*first.liveHeapBytes));
-            RecordProperty("liveHeapLastDay", std::to_string(*last.liveHeapBytes));
-            EXPECT_LE(static_cast<double>(*last.liveHeapBytes), static_cast<double>(*first.liveHeapBytes) * 1.10);
+            RecordProperty("liveHeapDay7", std::to_string(*seventh.liveHeapBytes));
+            EXPECT_LE(static_cast<double>(*seventh.liveHeapBytes), static_cast<double>(*first.liveHeapBytes) * 1.10);
         } else {
-            EXPECT_LE(static_cast<double>(last.residentBytes), static_cast<double>(first.residentBytes) * 1.10);
+            EXPECT_LE(static_cast<double>(seventh.residentBytes), static_cast<double>(first.residentBytes) * 1.10);
         }
     }
 
