@@ -212,7 +212,11 @@ void MosquittoClient::onPublish(mosquitto*, void* client, int mid) {
 
 void MosquittoClient::onMessage(mosquitto*, void* client, const mosquitto_message* message) {
     if (auto delegate = static_cast<MosquittoClient*>(client)->delegate()) {
-        delegate->didReceiveMessage(message->payload, message->topic);
+        if (message->dup) {
+            delegate->didReceiveResentMessage(message->payload, message->topic);
+        } else {
+            delegate->didReceiveMessage(message->payload, message->topic);
+        }
     }
 }
 

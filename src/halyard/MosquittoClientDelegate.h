@@ -18,6 +18,10 @@ class MosquittoClientDelegate {
     virtual void didPublish(unsigned messageId) = 0;
     // `payload` lives only during the call: a receiver that keeps it copies it.
     virtual void didReceiveMessage(std::span<const std::uint8_t> payload, const std::string& topic) = 0;
+    // A message the broker marked as possibly delivered before (DUP); by default delivered like any other.
+    virtual void didReceiveResentMessage(std::span<const std::uint8_t> payload, const std::string& topic) {
+        didReceiveMessage(payload, topic);
+    }
 
     virtual void didSubscribe(unsigned /*messageId*/, const std::vector<int>& /*grantedQos*/) {}
     virtual void didUnsubscribe(unsigned /*messageId*/) {}

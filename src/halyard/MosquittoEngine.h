@@ -100,6 +100,8 @@ struct mosquitto_message {
     std::vector<std::uint8_t> payload;
     int qos = 0;
     bool retain = false;
+    // Received with DUP: the broker may have delivered it before, its acknowledgement lost.
+    bool dup = false;
 };
 
 // A QoS > 0 message kept by the engine until its handshake ends.

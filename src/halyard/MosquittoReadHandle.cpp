@@ -47,6 +47,7 @@ int _mosquitto_handle_publish(mosquitto* mosq) {
     const int qos = (header & 0x06) >> 1;
     mosquitto_message_all message;
     message.dup = dup;
+    message.msg.dup = dup;
     message.msg.qos = qos;
     message.msg.retain = (header & 0x01) != 0;
     if (const int rc = _mosquitto_read_string(packet, message.msg.topic); rc != MOSQ_ERR_SUCCESS) {

@@ -454,6 +454,16 @@ void TGSession::didPublish(unsigned messageId) {
 
 void TGSession::didReceiveMessage(std::span<const std::uint8_t> payload, const std::string& topic) {
     IMLog("didReceiveMessage {}: {}", topic, payload.size());
+    recentDeliveries_.remember(topic, payload);
+    sendActionMessage_Object(kActionMessageRecieveMessage, payload);
+}
+
+void TGSession::didReceiveResentMessage(std::span<const std::uint8_t> payload, const std::string& topic) {
+    if (recentDeliveries_.rememberAndCheckSeen(topic, payload)) {
+        IMLog("didReceiveMessage {}: {}, sent again after a lost acknowledgement; kept once", topic, payload.size());
+        return;
+    }
+    IMLog("didReceiveMessage {}: {}", topic, payload.size());
     sendActionMessage_Object(kActionMessageRecieveMessage, payload);
 }
 

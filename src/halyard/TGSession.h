@@ -13,6 +13,7 @@
 
 #include "halyard/MosquittoClientDelegate.h"
 #include "halyard/OstraRequest.h"
+#include "halyard/RecentDeliveries.h"
 #include "halyard/TGRPCRequest.h"
 #include "platform/net/Reachability.h"
 #include "platform/os/DispatchQueue.h"
@@ -109,6 +110,7 @@ class TGSession final : public MosquittoClientDelegate, public std::enable_share
     void didDisconnect(int code) override;
     void didPublish(unsigned messageId) override;
     void didReceiveMessage(std::span<const std::uint8_t> payload, const std::string& topic) override;
+    void didReceiveResentMessage(std::span<const std::uint8_t> payload, const std::string& topic) override;
     void didSeeLog(const char* line) override;
 
     // Where the broker is: host and port are one setting, read once for each connection attempt, so an
@@ -181,6 +183,10 @@ class TGSession final : public MosquittoClientDelegate, public std::enable_share
     std::deque<std::shared_ptr<TGRPCRequest>> requestQueue_;
     std::map<unsigned, std::shared_ptr<TGRPCRequest>> runningDic_;
     int retrySkipCount_ = 0;
+
+    // Kept across connections and clients: a copy comes on the connection after the one that lost its
+    // acknowledgement.
+    RecentDeliveries recentDeliveries_;
 
     net::Reachability::ObserverToken reachabilityObserver_;
     os::ObserverToken backgroundObserver_;

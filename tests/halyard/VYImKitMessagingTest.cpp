@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -261,6 +262,30 @@ TEST_F(VYImKitMessagingTest, FramesAreStoredAndDeliveredEachTimeTheyComeAndBadOn
     EXPECT_NE(log->find("Got bad message 115"), std::string::npos);
     EXPECT_NE(log->find("MQTT msg: VYMessageText"), std::string::npos);
     EXPECT_EQ(log->find("hello"), std::string::npos) << "the log never shows content";
+}
+
+TEST_F(VYImKitMessagingTest, AFrameSentAgainAfterALostAcknowledgementIsDeliveredOnce) {
+    loginAndConnect();
+    // The connection goes before the broker reads our PUBACK: it sends the frame again, marked DUP, once we
+    // are back.
+    broker.dropAtPacket(1);
+    broker.publishTo(kIdentification, "u/m/a1_4711/a1_2002", frameText(*peerText("hello")), 1);
+    ASSERT_TRUE(driveUntil([&] {
+        const auto publishes = broker.packetsOfType(0x30);
+        return std::ranges::any_of(publishes, [](const BrokerPacket& packet) {
+                   return packet.direction == BrokerPacket::Direction::ToClient && packet.dup();
+               }) &&
+               broker.isConnected(kIdentification) && broker.pendingFor(kIdentification) == 0;
+    }));
+    broker.publishTo(kIdentification, "u/m/a1_4711/a1_2002", frameText(*peerText("hello again")), 1);
+    ASSERT_TRUE(waitForEvents("receive", 2));
+    settle();
+
+    const auto received = listener->eventsOf("receive");
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(dynamic_cast<const halyard::VYMessageText&>(*received[0].message).messageText, "hello");
+    EXPECT_EQ(dynamic_cast<const halyard::VYMessageText&>(*received[1].message).messageText, "hello again");
+    EXPECT_EQ(halyard::MTDatabaseShared()->getMessageByConversationId_Limit_FistId("u2002", 10, 0).size(), 2u);
 }
 
 TEST_F(VYImKitMessagingTest, LogoutCancelsTheUploadFailsPendingPublishesAndAnswersZero) {

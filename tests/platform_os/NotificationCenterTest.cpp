@@ -67,6 +67,7 @@ TEST(NotificationCenterTest, TokenRemovesItsObserverAndOwnerRemovalIsPerName) {
     EXPECT_EQ(tokenCalls, 1);
     EXPECT_EQ(ownerCalls, 1);
     EXPECT_EQ(center.observerCount("PoPToLogin"), 0u);
+    EXPECT_EQ(center.observerCount(), 1u) << "the owner's other observer stays";
 }
 
 }  // namespace

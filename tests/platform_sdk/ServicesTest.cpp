@@ -87,6 +87,24 @@ TEST_F(ServicesTest, AnalyticsRecordsItsStartAndThePagesInOrder) {
     EXPECT_EQ(analytics.openPages(), std::vector<std::string>{"SideslipViewController"});
 }
 
+TEST_F(ServicesTest, AnalyticsKeepsTheLatestPageEventsAndEveryPageStillOpen) {
+    auto& analytics = Analytics::shared();
+    analytics.beginLogPageView("MainTabBarViewController");
+    for (std::size_t shown = 0; shown < 3 * Analytics::kKeptPageEvents; ++shown) {
+        analytics.beginLogPageView("ChatMainViewController");
+        analytics.endLogPageView("ChatMainViewController");
+    }
+    analytics.beginLogPageView("FeedbackViewController");
+
+    const auto& events = analytics.pageEvents();
+    EXPECT_GE(events.size(), Analytics::kKeptPageEvents);
+    EXPECT_LE(events.size(), 2 * Analytics::kKeptPageEvents);
+    EXPECT_EQ(events.back().page, "FeedbackViewController");
+    EXPECT_EQ(events[events.size() - 2].kind, Analytics::PageEvent::Kind::End);
+    EXPECT_EQ(analytics.openPages(), (std::vector<std::string>{"MainTabBarViewController", "FeedbackViewController"}))
+        << "a page begun before the oldest event kept is still open";
+}
+
 TEST_F(ServicesTest, ACallPlacedFromTheAppReachesTheHandlerUpToItsEnd) {
     auto centre = CallCenter::create();
     std::vector<CallState> states;

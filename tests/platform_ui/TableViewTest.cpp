@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -124,6 +126,31 @@ TEST_F(TableViewTest, AReusedCellKeepsTheSubviewsItsLastRowLeft) {
     }
     EXPECT_TRUE(staleOnEvenRow);
     EXPECT_EQ(rows->made, 4);
+}
+
+// A data source that makes a new cell for every row and never dequeues, as some screens do.
+class FreshCellRows : public ui::TableViewDataSource {
+  public:
+    int numberOfSections(ui::TableView&) override { return 1; }
+    int numberOfRows(ui::TableView&, int) override { return 40; }
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, const ui::IndexPath&) override {
+        auto cell = ui::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, "ROW");
+        made.push_back(cell);
+        return cell;
+    }
+    std::vector<std::weak_ptr<ui::TableViewCell>> made;
+};
+
+TEST_F(TableViewTest, CellsNobodyDequeuesDoNotPileUpInThePoolAcrossReloads) {
+    auto fresh = std::make_shared<FreshCellRows>();
+    table->setDataSource(fresh);
+    for (int reload = 0; reload < 30; ++reload) {
+        table->reloadData();
+    }
+    const std::size_t shown = table->visibleCells().size();
+    EXPECT_LE(table->pooledCellCount("ROW"), shown);
+    const auto alive = std::ranges::count_if(fresh->made, [](const auto& cell) { return !cell.expired(); });
+    EXPECT_LE(static_cast<std::size_t>(alive), 2 * shown) << "the shown cells and at most as many pooled";
 }
 
 TEST_F(TableViewTest, ReloadingOneRowAsksOnlyForThatRow) {

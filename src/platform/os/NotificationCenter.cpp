@@ -104,4 +104,9 @@ std::size_t NotificationCenter::observerCount(const std::string& name) const {
                                                   [&](const Entry& entry) { return entry.name == name; }));
 }
 
+std::size_t NotificationCenter::observerCount() const {
+    std::lock_guard lock(mutex_);
+    return entries_.size();
+}
+
 }  // namespace os

@@ -71,6 +71,8 @@ class NotificationCenter {
     void post(const std::string& name, nlohmann::json userInfo = nullptr);
 
     std::size_t observerCount(const std::string& name) const;
+    // Every observer of every name: what a long run watches to see that screens gone took theirs along.
+    std::size_t observerCount() const;
 
   private:
     struct Entry {

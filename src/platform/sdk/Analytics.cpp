@@ -16,23 +16,23 @@ void Analytics::startWithConfiguration(Configuration configuration) {
 }
 
 void Analytics::beginLogPageView(std::string page) {
-    events_.push_back({PageEvent::Kind::Begin, std::move(page), os::now()});
+    openPages_.push_back(page);
+    record({PageEvent::Kind::Begin, std::move(page), os::now()});
 }
 
 void Analytics::endLogPageView(std::string page) {
-    events_.push_back({PageEvent::Kind::End, std::move(page), os::now()});
+    if (const auto found = std::find(openPages_.begin(), openPages_.end(), page); found != openPages_.end()) {
+        openPages_.erase(found);
+    }
+    record({PageEvent::Kind::End, std::move(page), os::now()});
 }
 
-std::vector<std::string> Analytics::openPages() const {
-    std::vector<std::string> open;
-    for (const auto& event : events_) {
-        if (event.kind == PageEvent::Kind::Begin) {
-            open.push_back(event.page);
-        } else if (const auto found = std::find(open.begin(), open.end(), event.page); found != open.end()) {
-            open.erase(found);
-        }
+void Analytics::record(PageEvent event) {
+    // Trimmed by halves, so that each event is moved a bounded number of times.
+    if (events_.size() >= 2 * kKeptPageEvents) {
+        events_.erase(events_.begin(), events_.end() - static_cast<std::ptrdiff_t>(kKeptPageEvents) + 1);
     }
-    return open;
+    events_.push_back(std::move(event));
 }
 
 void Analytics::reset() {
@@ -40,6 +40,7 @@ void Analytics::reset() {
     configuration_ = {};
     appVersion_.clear();
     events_.clear();
+    openPages_.clear();
 }
 
 }  // namespace sdk

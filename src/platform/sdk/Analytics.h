@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,8 +10,9 @@
 namespace sdk {
 
 // The outside usage-analytics service: started with the app's key and channel, told the app's version and
-// which screens begin and end being shown. Nothing is sent anywhere; everything is recorded for tests.
-// Main thread only.
+// which screens begin and end being shown. Nothing is sent anywhere; everything is recorded for tests. Of the
+// page events, at least the latest kKeptPageEvents are kept and never more than twice as many, so that an
+// app running for weeks does not keep every screen it ever showed. Main thread only.
 class Analytics {
   public:
     struct Configuration {
@@ -28,6 +30,8 @@ class Analytics {
         bool operator==(const PageEvent&) const = default;
     };
 
+    static constexpr std::size_t kKeptPageEvents = 1000;
+
     static Analytics& shared();
 
     void setLogEnabled(bool enabled) { configuration_.logEnabled = enabled; }
@@ -43,9 +47,10 @@ class Analytics {
     bool isStarted() const { return started_; }
     const Configuration& configuration() const { return configuration_; }
     const std::string& appVersion() const { return appVersion_; }
+    // The page events kept, oldest first.
     const std::vector<PageEvent>& pageEvents() const { return events_; }
-    // The pages begun and not yet ended, oldest first.
-    std::vector<std::string> openPages() const;
+    // The pages begun and not yet ended, oldest first, however long ago they began.
+    const std::vector<std::string>& openPages() const { return openPages_; }
     void reset();
 
   private:
@@ -54,7 +59,10 @@ class Analytics {
     bool started_ = false;
     Configuration configuration_;
     std::string appVersion_;
+    void record(PageEvent event);
+
     std::vector<PageEvent> events_;
+    std::vector<std::string> openPages_;
 };
 
 }  // namespace sdk

@@ -222,8 +222,12 @@ void TableView::recycle(const IndexPath& indexPath) {
     visible_.erase(found);
     cell->removeFromSuperview();
     cell->setHighlighted(false);
-    if (!cell->reuseIdentifier().empty()) {
-        pool_[cell->reuseIdentifier()].push_back(std::move(cell));
+    if (cell->reuseIdentifier().empty()) {
+        return;
+    }
+    auto& pooled = pool_[cell->reuseIdentifier()];
+    if (pooled.size() < mostCellsShown_) {
+        pooled.push_back(std::move(cell));
     }
 }
 
@@ -282,6 +286,7 @@ void TableView::tile() {
             cell->setSelected(selected_.count(path) != 0);
             insertSubview(cell, 0);
             visible_[path] = cell;
+            mostCellsShown_ = std::max(mostCellsShown_, visible_.size());
             if (listener) {
                 listener->willDisplayCell(*this, *cell, path);
             }

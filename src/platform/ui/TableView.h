@@ -18,7 +18,9 @@ enum class TableViewScrollPosition { None, Top, Middle, Bottom };
 
 // Rows in sections, asked of a data source. Only rows inside the visible bounds have cells; cells that
 // scroll out or are replaced by a reload go to a pool per reuse identifier and come back from
-// dequeueReusableCell as they were left, the cell pooled last first.
+// dequeueReusableCell as they were left, the cell pooled last first. A pool keeps no more cells than the table
+// has ever shown at once, which is all a data source that dequeues can use: one that makes a new cell for
+// every row would otherwise leave every cell it ever made there.
 class TableView : public ScrollView {
   public:
     using CellFactory = std::function<std::shared_ptr<TableViewCell>(const std::string& identifier)>;
@@ -144,6 +146,7 @@ class TableView : public ScrollView {
     std::map<int, std::shared_ptr<View>> headers_;
     std::map<int, std::shared_ptr<View>> footers_;
     std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> pool_;
+    std::size_t mostCellsShown_ = 0;
     std::map<std::string, CellFactory> factories_;
     std::set<IndexPath> selected_;
 };

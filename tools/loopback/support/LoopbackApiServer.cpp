@@ -257,7 +257,23 @@ void LoopbackApiServer::onPath(std::string path, Handler handler) {
     server_.on("POST", std::move(path), route);
 }
 
+void LoopbackApiServer::setOffline(bool offline) {
+    std::lock_guard lock(mutex_);
+    offline_ = offline;
+}
+
+void LoopbackApiServer::setRecording(bool recording) {
+    std::lock_guard lock(mutex_);
+    recording_ = recording;
+}
+
 LoopbackResponse LoopbackApiServer::handle(const LoopbackRequest& request, const Handler* direct) {
+    {
+        std::lock_guard lock(mutex_);
+        if (offline_) {
+            return LoopbackResponse{.hangUp = true};
+        }
+    }
     ServerCall call;
     call.request = request;
     if (request.parts.empty()) {
@@ -294,7 +310,9 @@ LoopbackResponse LoopbackApiServer::handle(const LoopbackRequest& request, const
     std::shared_ptr<Handler> routed;
     {
         std::lock_guard lock(mutex_);
-        calls_.push_back(call);
+        if (recording_) {
+            calls_.push_back(call);
+        }
         if (direct == nullptr) {
             const auto found = commands_.find(call.command);
             if (found != commands_.end()) {

@@ -96,6 +96,11 @@ class LoopbackApiServer {
     // Any method, by exact path.
     void onPath(std::string path, Handler handler);
 
+    // Down: every request is cut off after its reply's headers, unrecorded, until the server is back up.
+    void setOffline(bool offline);
+    // Recording is on from the start; long runs switch it off to keep memory flat.
+    void setRecording(bool recording);
+
     std::vector<ServerCall> calls() const;
     std::size_t callCount() const;
     // The last call of that command; nothing when none came.
@@ -115,6 +120,8 @@ class LoopbackApiServer {
     std::vector<ServerCall> calls_;
     std::vector<std::shared_ptr<ReplyGate>> heldAt_;
     bool closing_ = false;
+    bool offline_ = false;
+    bool recording_ = true;
     // Last, so it goes first: its threads, woken from held replies by the destructor, still find the fields
     // above while it joins them.
     LoopbackServer server_;

@@ -121,6 +121,7 @@ struct LoopbackBroker::State {
     std::map<std::string, std::string> users;
     std::optional<std::uint8_t> forcedCode;
     bool silent = false;
+    bool offline = false;
     bool answersPings = true;
     std::map<std::string, std::vector<std::string>> groups;
     AckMode ackMode = AckMode::InOrder;
@@ -535,7 +536,12 @@ struct LoopbackBroker::State {
             }
             if (watched[0].revents & POLLIN) {
                 const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-                if (fd >= 0) {
+                if (fd >= 0 && offline) {
+                    // Down: the connection ends before a byte of it is read, as with a broker whose process
+                    // is gone behind its address.
+                    ::shutdown(fd, SHUT_RDWR);
+                    ::close(fd);
+                } else if (fd >= 0) {
                     const int one = 1;
                     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
                     const timeval sendLimit{5, 0};
@@ -684,6 +690,18 @@ void LoopbackBroker::dropClient(const std::string& clientId) {
     std::lock_guard lock(state_->mutex);
     if (auto* connection = state_->connectionOf(clientId)) {
         state_->drop(*connection);
+    }
+}
+
+void LoopbackBroker::setOffline(bool offline) {
+    std::lock_guard lock(state_->mutex);
+    state_->offline = offline;
+    if (offline) {
+        for (auto& [fd, connection] : state_->connections) {
+            if (!connection.closed) {
+                state_->drop(connection);
+            }
+        }
     }
 }
 

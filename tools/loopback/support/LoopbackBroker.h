@@ -82,6 +82,9 @@ class LoopbackBroker {
     void sendRaw(const std::string& clientId, const std::vector<std::uint8_t>& bytes);
 
     void dropClient(const std::string& clientId);
+    // Down: drops every connection and ends each new one at once, keeping what waits for each client (its
+    // messages, their acknowledgements) for when it is back up.
+    void setOffline(bool offline);
     // Drops the connection of the client that sends the n-th packet from now, before handling that packet.
     void dropAtPacket(std::size_t n);
     // Each packet from a client is dropped, before it is handled, with this probability; 0 stops it.

@@ -1,6 +1,7 @@
 #include "support/StatisticsCollector.h"
 
 #include <string_view>
+#include <utility>
 
 #include "support/RealTimeWait.h"
 
@@ -117,8 +118,21 @@ std::size_t StatisticsCollector::batchCount() const {
     return batches_.size();
 }
 
+std::vector<CollectorBatch> StatisticsCollector::takeBatches() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(batches_, {});
+}
+
+void StatisticsCollector::setOffline(bool offline) {
+    std::lock_guard lock(mutex_);
+    offline_ = offline;
+}
+
 LoopbackResponse StatisticsCollector::receive(const LoopbackRequest& request) {
     std::unique_lock lock(mutex_);
+    if (offline_) {
+        return CollectorReply::nothing().response;
+    }
     batches_.push_back({request.body, request.headers, eventsOf(request.body)});
     CollectorReply reply = standing_;
     if (!next_.empty()) {

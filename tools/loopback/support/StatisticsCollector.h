@@ -64,8 +64,12 @@ class StatisticsCollector {
     void answerNext(CollectorReply reply);
     // Lets every reply held so far go.
     void releaseHeld();
+    // Down: every upload is cut off before a complete reply and not recorded, until it is back up.
+    void setOffline(bool offline);
 
     std::vector<CollectorBatch> batches() const;
+    // The batches received so far, forgotten here: long runs read them as they go to keep memory flat.
+    std::vector<CollectorBatch> takeBatches();
     std::size_t batchCount() const;
 
     // Answers every GET of `path` with `reply` (held replies are not supported here) and records its query.
@@ -84,6 +88,7 @@ class StatisticsCollector {
     std::deque<CollectorReply> next_;
     std::size_t releases_ = 0;
     bool closing_ = false;
+    bool offline_ = false;
     // Last: its handlers use the members above until it has stopped.
     LoopbackServer server_{LoopbackServer::Scheme::Https};
 };
