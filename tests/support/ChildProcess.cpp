@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -59,15 +61,38 @@ std::optional<int> statusOf(int raw) {
 std::unique_ptr<ChildProcess> ChildProcess::start(const std::filesystem::path& program,
                                                   const std::vector<std::string>& arguments,
                                                   const std::map<std::string, std::string>& environment) {
+    return launch(program, arguments, environment, false);
+}
+
+std::unique_ptr<ChildProcess> ChildProcess::startWithInput(const std::filesystem::path& program,
+                                                           const std::vector<std::string>& arguments,
+                                                           const std::map<std::string, std::string>& environment) {
+    return launch(program, arguments, environment, true);
+}
+
+std::unique_ptr<ChildProcess> ChildProcess::launch(const std::filesystem::path& program,
+                                                   const std::vector<std::string>& arguments,
+                                                   const std::map<std::string, std::string>& environment,
+                                                   bool withInput) {
     int pipeEnds[2] = {-1, -1};
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        return nullptr;
+    }
+    int inputEnds[2] = {-1, -1};
+    if (withInput && ::pipe2(inputEnds, O_CLOEXEC) != 0) {
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
         return nullptr;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (withInput) {
+        posix_spawn_file_actions_adddup2(&actions, inputEnds[0], STDIN_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    }
 
     std::vector<std::string> argumentTexts{program.string()};
     argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
@@ -79,20 +104,57 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::filesystem::path& p
     const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeEnds[1]);
+    if (withInput) {
+        ::close(inputEnds[0]);
+    }
     if (spawned != 0) {
         ::close(pipeEnds[0]);
+        if (withInput) {
+            ::close(inputEnds[1]);
+        }
         return nullptr;
     }
-    return std::make_unique<ChildProcess>(Token{}, pid, pipeEnds[0]);
+    return std::make_unique<ChildProcess>(Token{}, pid, pipeEnds[0], inputEnds[1]);
 }
 
 ChildProcess::~ChildProcess() {
+    if (inputPipe_ >= 0) {
+        ::close(inputPipe_);
+    }
     if (!status_) {
         ::kill(pid_, SIGKILL);
         int raw = 0;
         ::waitpid(pid_, &raw, 0);
     }
     ::close(outputPipe_);
+}
+
+bool ChildProcess::writeInput(std::string_view text) {
+    // A program that has gone raises SIGPIPE on this thread: hold it back and drop it, so the write fails
+    // instead of ending the caller.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigset_t previous;
+    ::pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    bool broken = false;
+    while (!text.empty() && inputPipe_ >= 0) {
+        const ssize_t written = ::write(inputPipe_, text.data(), text.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            broken = errno == EPIPE;
+            break;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    if (broken && !sigismember(&previous, SIGPIPE)) {
+        const timespec now{0, 0};
+        ::sigtimedwait(&pipeSignal, nullptr, &now);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return text.empty();
 }
 
 bool ChildProcess::readUntil(std::string_view text, double cap) {

@@ -23,10 +23,18 @@ class ChildProcess {
     static std::unique_ptr<ChildProcess> start(const std::filesystem::path& program,
                                                const std::vector<std::string>& arguments,
                                                const std::map<std::string, std::string>& environment = {});
+    // The same, with the program's standard input a pipe that writeInput() fills (it reads the end of it
+    // when this object goes away).
+    static std::unique_ptr<ChildProcess> startWithInput(const std::filesystem::path& program,
+                                                        const std::vector<std::string>& arguments,
+                                                        const std::map<std::string, std::string>& environment = {});
 
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
     ~ChildProcess();
+
+    // Writes all of `text` to the program's standard input; false when it has none or stopped reading.
+    bool writeInput(std::string_view text);
 
     // Reads standard output until it holds `text` (true), or it ends or `cap` seconds pass (false).
     bool readUntil(std::string_view text, double cap);
@@ -44,14 +52,19 @@ class ChildProcess {
     struct Token {};
 
   public:
-    ChildProcess(Token, pid_t pid, int output) : pid_(pid), outputPipe_(output) {}
+    ChildProcess(Token, pid_t pid, int output, int input = -1) : pid_(pid), outputPipe_(output), inputPipe_(input) {}
 
   private:
     // Reads what arrives within `cap` seconds, until `done` holds; false at the end of the output or the cap.
     bool readWhile(const std::function<bool()>& done, double cap);
+    static std::unique_ptr<ChildProcess> launch(const std::filesystem::path& program,
+                                                const std::vector<std::string>& arguments,
+                                                const std::map<std::string, std::string>& environment,
+                                                bool withInput);
 
     pid_t pid_;
     int outputPipe_;
+    int inputPipe_;
     std::string output_;
     bool closed_ = false;
     std::optional<int> status_;

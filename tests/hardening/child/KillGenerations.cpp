@@ -145,6 +145,15 @@ std::string voiceFileName(long long generation) {
     return "voice-" + std::to_string(generation) + ".spx";
 }
 
+std::string opusFileName(long long generation) {
+    return "opus-" + std::to_string(generation) + ".opus";
+}
+
+std::size_t opusPackets(long long generation) {
+    constexpr std::size_t kOpusFrameSamples = 960;
+    return 2 + (voiceSamples(generation).size() + kOpusFrameSamples - 1) / kOpusFrameSamples;
+}
+
 std::string document(long long generation) {
     std::string bytes(1 + spread(generation) % (2 * 1024 * 1024), '\0');
     for (std::size_t index = 0; index < bytes.size(); ++index) {
