@@ -16,7 +16,7 @@
 #include "frame/XTNavigationController.h"
 #include "platform/net/HttpClient.h"
 #include "platform/os/Bundle.h"
-#include "platform/os/Files.h"
+#include "platform/os/PartFiles.h"
 #include "platform/os/PropertyList.h"
 #include "platform/os/Sandbox.h"
 #include "platform/sdk/Analytics.h"

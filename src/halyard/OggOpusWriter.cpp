@@ -10,7 +10,7 @@
 #include <ogg/ogg.h>
 #include <opus.h>
 
-#include "platform/os/Files.h"
+#include "platform/os/PartFiles.h"
 #include "platform/os/Random.h"
 
 namespace halyard {

@@ -10,7 +10,7 @@
 
 #include "VoiceFixture.h"
 #include "halyard/OggOpusWriter.h"
-#include "platform/os/Files.h"
+#include "platform/os/PartFiles.h"
 #include "support/OggTestFiles.h"
 #include "support/ScratchDirectory.h"
 #include "support/SpeechLikeSignal.h"

@@ -7,7 +7,7 @@
 #include "KillGenerations.h"
 #include "foundation/SqliteDataManager.h"
 #include "halyard/MTDatabase.h"
-#include "platform/os/Files.h"
+#include "platform/os/PartFiles.h"
 #include "platform/os/UserDefaults.h"
 #include "support/KillRun.h"
 #include "support/SandboxFixture.h"

@@ -10,8 +10,8 @@
 
 #include "media/voicenote/SpeexCodec.h"
 #include "media/voicenote/VoiceNoteHeader.h"
-#include "platform/os/Files.h"
 #include "platform/os/NotificationCenter.h"
+#include "platform/os/PartFiles.h"
 #include "platform/os/Random.h"
 
 namespace lumesca {

@@ -13,7 +13,7 @@
 #include "platform/net/BodySink.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
-#include "platform/os/Files.h"
+#include "platform/os/PartFiles.h"
 #include "platform/os/RunLoop.h"
 
 namespace net {

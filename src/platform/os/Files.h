@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,18 +15,6 @@ namespace os {
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::filesystem::perms perms = std::filesystem::perms::owner_read |
                                                         std::filesystem::perms::owner_write);
-
-// Where a file that grows over time (a download, a recording) is written until it is whole and takes its
-// name by a rename: ".<name>.part" in the same folder, so listings skip it and the rename stays on one file
-// system.
-std::filesystem::path partFileFor(const std::filesystem::path& file);
-
-// Removes what writers that died in the middle of a write left anywhere under `root`: the temporary files
-// made beside a target by writeFileAtomically (".<name>.XXXXXX") and by downloads (".<name>.part-XXXXXX"),
-// which nothing ever reopens, and the pages of a voice recording (".<name>.spx.part", ".<name>.opus.part"),
-// as no recording outlives its process. A resumable download's ".<name>.part" stays, for it to resume. Call
-// it before anything writes, at launch. The number of files removed.
-std::size_t sweepLeftoverTemporaries(const std::filesystem::path& root);
 
 // The whole content of a regular file, or nothing when it cannot be read.
 std::optional<std::string> readFile(const std::filesystem::path& path);
