@@ -5,7 +5,10 @@
 
 #include "SecretsFixture.h"
 #include "account/LoginManager.h"
+#include "foundation/Log.h"
+#include "foundation/Logging.h"
 #include "platform/os/Base64.h"
+#include "platform/os/Sandbox.h"
 #include "support/SecretWalk.h"
 
 namespace lumesca::test {
@@ -28,6 +31,23 @@ TEST_F(SecretsAtRestTest, NothingTypedIsKeptAndTheSessionEndsWithTheLogout) {
     EXPECT_EQ(describeFindings(walk({password, smsCode, {"the first session's token", sessionToken(1)},
                                      {"the last session's token", sessionToken(2)}})),
               "");
+}
+
+class LogFilesAtRestTest : public SandboxFixture {};
+
+// The log names the account: the file it starts with and every file a rotation starts are the user's alone.
+TEST_F(LogFilesAtRestTest, EveryLogFileIsTheUsersAlone) {
+    ASSERT_TRUE(Logging::setUp());
+    const auto folder = Logging::logDirectory(os::Sandbox::documents());
+    const std::string padding(1000, '.');
+    const auto rotated = [&folder] {
+        return std::filesystem::exists(folder / "lumesca.1.log") && std::filesystem::exists(folder / "lumesca.log");
+    };
+    for (std::size_t line = 0; line < 3 * Logging::kMaxFileSize / padding.size() && !rotated(); ++line) {
+        LOG_INFO("account 13812345678 {}", padding);
+    }
+    ASSERT_TRUE(rotated());
+    EXPECT_EQ(describeFindings(walkSandboxForSecrets(home(), {{}, {"13812345678"}})), "");
 }
 
 // The walker itself: each way a secret can sit in a file, and the rule on who may read account data.

@@ -3,11 +3,7 @@
 //
 //     hardening_kill_child <store>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <charconv>
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
@@ -17,7 +13,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "KillGenerations.h"
 #include "contacts/ClassContactStore.h"
