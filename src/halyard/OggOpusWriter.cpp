@@ -67,6 +67,11 @@ OggOpusWriter::~OggOpusWriter() {
 
 int OggOpusWriter::open(const std::filesystem::path& path) {
     discard();
+    // A folder under the name could never be replaced by the file: refuse before any page is written.
+    std::error_code folderError;
+    if (std::filesystem::is_directory(path, folderError)) {
+        return 0;
+    }
     path_ = path;
     partPath_ = os::partFileFor(path);
     file_.reset(std::fopen(partPath_.c_str(), "wb"));

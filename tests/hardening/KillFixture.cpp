@@ -43,6 +43,14 @@ std::string killFixtureIntegrity(const std::filesystem::path& file) {
     return answer == "ok" ? "" : file.filename().string() + ": " + answer;
 }
 
+// A SIGKILL leaves the page cache as it was, so a sandbox in memory shows the same as one on a disk, without
+// the cost of the stores' flushes.
+std::filesystem::path killFixtureSandboxParent() {
+    std::error_code error;
+    const std::filesystem::path memory = "/dev/shm";
+    return std::filesystem::is_directory(memory, error) ? memory : std::filesystem::temp_directory_path();
+}
+
 // Hidden files the sandbox holds once the client launched again: each one a write's leftover, but for the
 // part of a download, which resumes.
 std::string killFixtureLeftovers(const std::filesystem::path& home) {
@@ -83,7 +91,7 @@ void KillFixture::killAndReopen(const std::string& store, std::uint64_t seedBase
     KillRunner runner(KillPlan{LUMESCA_KILL_CHILD, {store}, {}, kMostCommits});
     for (const std::uint64_t seed : killSeeds(seedBase, chains)) {
         killFixtureForgetStores();
-        const ScopedSandbox sandbox;
+        const ScopedSandbox sandbox(killFixtureSandboxParent());
         const std::filesystem::path home = sandbox.home();
         // Far apart, so what one chain's writes hold tells them from another's.
         const long long chainFirst = static_cast<long long>(seed % 100000) * 1000;

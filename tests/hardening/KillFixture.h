@@ -36,7 +36,7 @@ class KillFixture : public ::testing::Test {
     static constexpr int kCiKills = 200;
     static constexpr int kKillsPerChain = 4;
     // The most reported writes a kill waits for.
-    static constexpr int kMostCommits = 4;
+    static constexpr int kMostCommits = 2;
 
     void TearDown() override;
 

@@ -155,10 +155,19 @@ std::size_t opusPackets(long long generation) {
 }
 
 std::string document(long long generation) {
-    std::string bytes(1 + spread(generation) % (2 * 1024 * 1024), '\0');
-    for (std::size_t index = 0; index < bytes.size(); ++index) {
-        bytes[index] = static_cast<char>((index * 131 + static_cast<std::size_t>(generation)) % 251);
+    // Byte i is (131 i + generation) mod 251, a pattern of period 251: one period, then copies of it.
+    constexpr std::size_t kDocumentPeriod = 251;
+    const std::size_t size = 1 + spread(generation) % (2 * 1024 * 1024);
+    std::string period(kDocumentPeriod, '\0');
+    for (std::size_t index = 0; index < kDocumentPeriod; ++index) {
+        period[index] = static_cast<char>((index * 131 + static_cast<std::size_t>(generation)) % kDocumentPeriod);
     }
+    std::string bytes;
+    bytes.reserve(size + kDocumentPeriod);
+    while (bytes.size() < size) {
+        bytes += period;
+    }
+    bytes.resize(size);
     return bytes;
 }
 
