@@ -157,7 +157,8 @@ std::size_t opusPackets(long long generation) {
 std::string document(long long generation) {
     // Byte i is (131 i + generation) mod 251, a pattern of period 251: one period, then copies of it.
     constexpr std::size_t kDocumentPeriod = 251;
-    const std::size_t size = 1 + spread(generation) % (2 * 1024 * 1024);
+    // Up to a quarter of a megabyte: many chunks of the transfer, at a cost a kill run of hundreds can pay.
+    const std::size_t size = 1 + spread(generation) % (256 * 1024);
     std::string period(kDocumentPeriod, '\0');
     for (std::size_t index = 0; index < kDocumentPeriod; ++index) {
         period[index] = static_cast<char>((index * 131 + static_cast<std::size_t>(generation)) % kDocumentPeriod);
