@@ -1,6 +1,11 @@
 #include "foundation/Logging.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <mutex>
 #include <string_view>
 #include <system_error>
@@ -16,6 +21,22 @@
 
 namespace lumesca {
 namespace {
+
+// The log names the account, its classes and its contacts: its files are the user's alone, from the first
+// line on, and so is every file a rotation starts.
+spdlog::file_event_handlers loggingOwnerOnlyFiles() {
+    spdlog::file_event_handlers handlers;
+    handlers.before_open = [](const spdlog::filename_t& name) {
+        const int created = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (created >= 0) {
+            ::close(created);
+        }
+    };
+    handlers.after_open = [](const spdlog::filename_t&, std::FILE* file) {
+        ::fchmod(::fileno(file), S_IRUSR | S_IWUSR);
+    };
+    return handlers;
+}
 
 constexpr unsigned flagOfLevel(spdlog::level::level_enum level) {
     switch (level) {
@@ -116,7 +137,8 @@ class LoggingCore {
         std::shared_ptr<spdlog::sinks::sink> files;
         try {
             files = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-                (directory / "lumesca.log").string(), Logging::kMaxFileSize, Logging::kMaxFiles);
+                (directory / "lumesca.log").string(), Logging::kMaxFileSize, Logging::kMaxFiles, false,
+                loggingOwnerOnlyFiles());
         } catch (const spdlog::spdlog_ex& failure) {
             LOG_ERROR("cannot open the log file in {}: {}", directory.string(), failure.what());
             return false;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "foundation/GlobalData.h"
 #include "foundation/Log.h"
 #include "foundation/SkolvaEncrypt.h"
 #include "foundation/ValueText.h"
@@ -268,6 +269,20 @@ bool LoginUserUtil::writeDictionaryToPlist(const nlohmann::json& loginData) {
         }
     }
     return os::PropertyList::writeFile(pathOfCurrentLoginer(), checkValueValid(record));
+}
+
+void LoginUserUtil::forgetSessionToken() {
+    if (auto record = readDictionartFromPlist(); record && record->is_object() && record->contains("token")) {
+        (*record)["token"] = "";
+        writeDictionaryToPlist(*record);
+    }
+    auto& global = GlobalData::getInstance();
+    if (global.parameterForKey(GlobalData::kTokenKey)) {
+        global.setParameter_forKey("", GlobalData::kTokenKey);
+    }
+    if (os::UserDefaults::standard()->object(GlobalData::kTokenKey)) {
+        GlobalData::saveToDisk_forKey("", GlobalData::kTokenKey);
+    }
 }
 
 nlohmann::json LoginUserUtil::checkValueValid(const nlohmann::json& dictionary) {

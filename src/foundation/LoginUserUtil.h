@@ -72,6 +72,10 @@ class LoginUserUtil {
     // Texts and numbers are kept, lists and maps stored as compact JSON text, JSON nulls left out; the new
     // record replaces the old one whole. False when nothing (not a map) is given or the write fails.
     static bool writeDictionaryToPlist(const nlohmann::json& loginData);
+    // Ends the session at rest: the token the server handed out is blanked in the current-user record and
+    // in the standard defaults ("usertoken", remembered value included), so a logged-out client keeps
+    // nothing that opens the account. Every other field stays, for the login screen and the next login.
+    static void forgetSessionToken();
     // A copy with JSON null values replaced by the empty text.
     static nlohmann::json checkValueValid(const nlohmann::json& dictionary);
     // The JSON value of the text; nothing when it is not JSON.

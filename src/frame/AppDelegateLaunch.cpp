@@ -16,6 +16,7 @@
 #include "frame/XTNavigationController.h"
 #include "platform/net/HttpClient.h"
 #include "platform/os/Bundle.h"
+#include "platform/os/PartFiles.h"
 #include "platform/os/PropertyList.h"
 #include "platform/os/Sandbox.h"
 #include "platform/sdk/Analytics.h"
@@ -62,6 +63,8 @@ std::string statisticsCollectorHost() {
 // the emoji tables and the statistics SDK are in place.
 bool AppDelegate::didFinishLaunchingWithOptions(ui::Application& application, const nlohmann::json& options) {
     LOG_DEBUG("{}", os::Sandbox::home().string());
+    // Before anything writes: what the writes a kill or a crash of the last run cut short left behind.
+    os::sweepLeftoverTemporaries(os::Sandbox::home());
     WebUserAgent::registerDefault();
     loadHotPatch();
     handleLaunchPush(options);

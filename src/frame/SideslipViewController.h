@@ -96,8 +96,8 @@ class SideslipViewController : public BaseViewController,
 
     // ---- Alerts and leaving ----
     void alertView_clickButtonWithIndex(CommonAlertView& alertView, int index) override;
-    // Chat logout, the saved login's automatic login off (not for visitors), the badge poll stopped, and
-    // back to the login screen.
+    // Chat logout, the saved login's automatic login off (not for visitors), the badge poll stopped, the
+    // session's token forgotten, and back to the login screen.
     void logoutToLoginView();
     static void resetAccountPlist();
     void popToLogin();

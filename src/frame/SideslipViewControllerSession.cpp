@@ -102,6 +102,7 @@ void SideslipViewController::logoutToLoginView() {
     if (!LoginUserUtil::isVisitor()) {
         resetAccountPlist();
     }
+    LoginUserUtil::forgetSessionToken();
     popToLogin();
 }
 

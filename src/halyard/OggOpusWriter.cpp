@@ -4,10 +4,13 @@
 #include <array>
 #include <cstring>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 #include <ogg/ogg.h>
 #include <opus.h>
 
+#include "platform/os/PartFiles.h"
 #include "platform/os/Random.h"
 
 namespace halyard {
@@ -63,8 +66,15 @@ OggOpusWriter::~OggOpusWriter() {
 }
 
 int OggOpusWriter::open(const std::filesystem::path& path) {
-    close();
-    file_.reset(std::fopen(path.c_str(), "wb"));
+    discard();
+    // A folder under the name could never be replaced by the file: refuse before any page is written.
+    std::error_code folderError;
+    if (std::filesystem::is_directory(path, folderError)) {
+        return 0;
+    }
+    path_ = path;
+    partPath_ = os::partFileFor(path);
+    file_.reset(std::fopen(partPath_.c_str(), "wb"));
     if (!file_) {
         return 0;
     }
@@ -182,7 +192,38 @@ int OggOpusWriter::writeFrame(std::span<const std::uint8_t> pcm) {
     return 1;
 }
 
-void OggOpusWriter::close() {
+bool OggOpusWriter::close() {
+    const bool wasOpen = isOpen();
+    const std::filesystem::path path = std::exchange(path_, {});
+    const std::filesystem::path partPath = std::exchange(partPath_, {});
+    if (!wasOpen) {
+        return false;
+    }
+    std::error_code error;
+    if (!finish()) {
+        std::filesystem::remove(partPath, error);
+        return false;
+    }
+    std::filesystem::rename(partPath, path, error);
+    if (error) {
+        std::filesystem::remove(partPath, error);
+        return false;
+    }
+    return true;
+}
+
+void OggOpusWriter::discard() {
+    const bool wasOpen = isOpen();
+    finish();
+    if (wasOpen) {
+        std::error_code ignored;
+        std::filesystem::remove(partPath_, ignored);
+    }
+    path_.clear();
+    partPath_.clear();
+}
+
+bool OggOpusWriter::finish() {
     if (stream_) {
         ogg_stream_clear(&stream_->state);
         stream_.reset();
@@ -190,7 +231,7 @@ void OggOpusWriter::close() {
     encoder_.reset();
     packet_.clear();
     packet_.shrink_to_fit();
-    file_.reset();
+    const bool flushed = !file_ || std::fclose(file_.release()) == 0;
     preSkip_ = 0;
     packetIndex_ = -1;
     totalSamples_ = 0;
@@ -198,6 +239,7 @@ void OggOpusWriter::close() {
     lastPageGranule_ = 0;
     pendingSegments_ = 0;
     ended_ = false;
+    return flushed;
 }
 
 }  // namespace halyard

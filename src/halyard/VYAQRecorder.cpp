@@ -51,7 +51,7 @@ void VYAQRecorder::start(const std::filesystem::path& path) {
     path_ = path;
     if (!startCapture()) {
         // A file that would hold only its headers, or part of them, is no recording.
-        writer_.close();
+        writer_.discard();
         recorderDiscardFile(path_);
         queue_.reset();
         ring_.reset();
@@ -130,8 +130,11 @@ std::int32_t VYAQRecorder::stop() {
 void VYAQRecorder::endFile() {
     // Only now is the last short frame written: no buffer can follow it, so nothing lands after the end mark.
     encodeFromRing(true);
-    writer_.close();
     if (writeFailed_) {
+        writer_.discard();
+        recorderDiscardFile(path_);
+    } else if (!writer_.close()) {
+        IMLog("VYAQRecorder: the voice file could not take its name");
         recorderDiscardFile(path_);
     }
 }

@@ -40,8 +40,8 @@ class VYAQRecorder {
     VYAQRecorder& operator=(const VYAQRecorder&) = delete;
     ~VYAQRecorder();
 
-    // Starts recording into `path` (created or truncated); isRunning() tells whether it runs. Does nothing
-    // while running.
+    // Starts recording the file that stop() puts at `path` (replacing what is there, such as the empty file
+    // that claims the name); isRunning() tells whether it runs. Does nothing while running.
     void start(const std::filesystem::path& path);
     // Ends the recording and its file; its length in whole seconds of frames captured (the dropped first
     // buffer included), 0 when not running.

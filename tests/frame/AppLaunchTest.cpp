@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +13,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/os/Bundle.h"
 #include "platform/os/NotificationCenter.h"
+#include "platform/os/Sandbox.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/HotPatchEngine.h"
@@ -47,6 +51,24 @@ TEST_F(AppLaunchTest, PreparesTheServicesBeforeTheLoginScreenAndRegistersWeChatL
     EXPECT_TRUE(analytics.configuration().crashReportEnabled);
     EXPECT_EQ(analytics.configuration().appKey.size(), 24u);
     EXPECT_EQ(analytics.appVersion(), os::Bundle::main().shortVersion());
+}
+
+// A write the last run's end cut short left its temporary file beside its target: the launch removes it
+// before anything writes, and keeps the part of a download that resumes.
+TEST_F(AppLaunchTest, SweepsWhatTheLastRunsCutWritesLeftBehind) {
+    const auto home = os::Sandbox::home();
+    const std::filesystem::path leftovers[] = {home / "Library/Preferences/.lumesca.plist.Ab3xYz",
+                                               home / "Documents/upload/.1700000000001.opus.part"};
+    const auto resumable = home / "Documents/.lesson.pdf.part";
+    for (const auto& file : {leftovers[0], leftovers[1], resumable}) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << "cut short";
+    }
+    launch();
+    for (const auto& file : leftovers) {
+        EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    }
+    EXPECT_TRUE(std::filesystem::exists(resumable));
 }
 
 TEST_F(AppLaunchTest, ShowsTheLoginScreenAtTheRootOfTheAppsNavigationStack) {

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include "VoiceFixture.h"
 #include "halyard/OggOpusWriter.h"
+#include "platform/os/PartFiles.h"
 #include "support/OggTestFiles.h"
 #include "support/ScratchDirectory.h"
 #include "support/SpeechLikeSignal.h"
@@ -145,12 +147,43 @@ TEST_F(OggOpusWriterTest, RefusesWhatWouldBreakTheFile) {
 TEST_F(OggOpusWriterTest, AShortWriteFailsTheFrame) {
     // A full disk: the device accepts the open and refuses every byte.
     const auto full = scratch_ / "full.opus";
-    std::filesystem::create_symlink("/dev/full", full);
+    std::filesystem::create_symlink("/dev/full", os::partFileFor(full));
     OggOpusWriter writer;
     writer.open(full);
     const std::vector<std::uint8_t> frame(OggOpusWriter::kFrameBytes, 0);
     EXPECT_EQ(writer.writeFrame(frame), 0);
-    writer.close();
+    writer.discard();
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(full)));
+}
+
+// A process killed while it records leaves no torn voice file under the name a message may point to: the
+// pages go beside the name, which the file takes whole at the end; a dropped recording leaves the name as it
+// was, such as the empty file that claims it.
+TEST_F(OggOpusWriterTest, TheFileTakesItsNameOnlyWhenItIsOver) {
+    const std::vector<std::uint8_t> frame(OggOpusWriter::kFrameBytes, 0);
+    const auto part = os::partFileFor(path_);
+    {
+        std::ofstream claim(path_);
+    }
+    OggOpusWriter writer;
+    ASSERT_EQ(writer.open(path_), 1);
+    ASSERT_EQ(writer.writeFrame(frame), 1);
+    EXPECT_EQ(std::filesystem::file_size(path_), 0u) << "the claim stays as it is while pages are written";
+    EXPECT_TRUE(std::filesystem::exists(part));
+    EXPECT_TRUE(writer.close());
+    EXPECT_FALSE(std::filesystem::exists(part));
+    EXPECT_EQ(test::readOggPages(test::readBytes(path_)).size(), 3u);
+
+    const auto dropped = scratch_ / "dropped.opus";
+    {
+        std::ofstream claim(dropped);
+    }
+    ASSERT_EQ(writer.open(dropped), 1);
+    ASSERT_EQ(writer.writeFrame(frame), 1);
+    writer.discard();
+    EXPECT_FALSE(std::filesystem::exists(os::partFileFor(dropped)));
+    EXPECT_EQ(std::filesystem::file_size(dropped), 0u);
+    EXPECT_FALSE(writer.close()) << "nothing is open after a discard";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/av/Microphone.h"
 #include "platform/av/MicrophonePermission.h"
 #include "platform/os/NotificationCenter.h"
+#include "platform/os/PartFiles.h"
 #include "support/OggTestFiles.h"
 
 namespace lumesca {
@@ -123,14 +124,16 @@ TEST_F(VYAQRecorderTest, ARecordingThatCannotBeWrittenLeavesNoFile) {
     }
     {
         SCOPED_TRACE("the disk fills up");
+        // The pages go beside the name until the end: that is where the disk refuses them.
         const auto full = home() / "full.opus";
-        std::filesystem::create_symlink("/dev/full", full);
+        std::filesystem::create_symlink("/dev/full", os::partFileFor(full));
         VYAQRecorder recorder;
         recorder.start(full);
         ASSERT_TRUE(recorder.isRunning());
         advance(0.5);
         recorder.stop();
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(full))) << "a broken file is not kept";
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(os::partFileFor(full))));
     }
 }
 

@@ -31,12 +31,12 @@ class KillFixture : public ::testing::Test {
     using Reader = std::function<StoredGeneration(const std::filesystem::path& home, long long chainFirst)>;
 
     // CI's kills per store, over chains of kKillsPerChain; LUMESCA_KILLS sets another number for a local run
-    // (LUMESCA_KILLS=200 before changing a store). Each kill starts the kill program afresh, which under the
-    // sanitizers costs about a second of a busy core: CI's number keeps the whole binary near two minutes.
-    static constexpr int kCiKills = 8;
+    // (LUMESCA_KILLS=2000 before changing a store). The kill program starts once per store and forks a
+    // worker per kill, so a kill costs the writes it interrupts rather than a start under the sanitizers.
+    static constexpr int kCiKills = 200;
     static constexpr int kKillsPerChain = 4;
     // The most reported writes a kill waits for.
-    static constexpr int kMostCommits = 4;
+    static constexpr int kMostCommits = 2;
 
     void TearDown() override;
 

@@ -79,6 +79,20 @@ StoredGeneration killStoresFilesIn(const std::filesystem::path& home, const std:
     return written.empty() ? StoredGeneration::none() : StoredGeneration::of(*written.rbegin());
 }
 
+// The packets of an Ogg file that ends with its last whole page; nothing for a file with no page or a cut one.
+std::optional<std::size_t> killStoresOggPackets(const Bytes& bytes) {
+    std::size_t trailing = 0;
+    const auto pages = readOggPages(bytes, &trailing);
+    if (pages.empty() || trailing != 0) {
+        return std::nullopt;
+    }
+    std::size_t packets = 0;
+    for (const auto& page : pages) {
+        packets += page.packets.size();
+    }
+    return packets;
+}
+
 class KillStoresTest : public KillFixture {};
 
 TEST_F(KillStoresTest, UserDefaultsHoldTheOldOrTheNewFile) {
@@ -223,14 +237,17 @@ TEST_F(KillStoresTest, AVoiceNoteUnderItsNameIsWhole) {
     killAndReopen("voice", 601, [](const std::filesystem::path& home, long long chainFirst) {
         return killStoresFilesIn(
             home, "voice-", ".spx", chainFirst, [](const Bytes& bytes, long long generation) {
-                std::size_t trailing = 0;
-                const auto pages = readOggPages(bytes, &trailing);
-                std::size_t packets = 0;
-                for (const auto& page : pages) {
-                    packets += page.packets.size();
-                }
-                return !pages.empty() && trailing == 0 &&
-                       packets == 2 + static_cast<std::size_t>(generations::voiceFrames(generation));
+                return killStoresOggPackets(bytes) ==
+                       2 + static_cast<std::size_t>(generations::voiceFrames(generation));
+            });
+    });
+}
+
+TEST_F(KillStoresTest, AChatVoiceNoteUnderItsNameIsWhole) {
+    killAndReopen("opus", 651, [](const std::filesystem::path& home, long long chainFirst) {
+        return killStoresFilesIn(
+            home, "opus-", ".opus", chainFirst, [](const Bytes& bytes, long long generation) {
+                return killStoresOggPackets(bytes) == generations::opusPackets(generation);
             });
     });
 }

@@ -16,8 +16,8 @@
 namespace lumesca::test {
 namespace {
 
-std::filesystem::path makeTemporaryHome() {
-    const std::string pattern = (std::filesystem::temp_directory_path() / "lumesca-home-XXXXXX").string();
+std::filesystem::path makeTemporaryHome(const std::filesystem::path& parent) {
+    const std::string pattern = (parent / "lumesca-home-XXXXXX").string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (::mkdtemp(name.data()) == nullptr) {
@@ -38,7 +38,9 @@ void resetPlatformState() {
 
 }  // namespace
 
-ScopedSandbox::ScopedSandbox() : home_(makeTemporaryHome()) {
+ScopedSandbox::ScopedSandbox() : ScopedSandbox(std::filesystem::temp_directory_path()) {}
+
+ScopedSandbox::ScopedSandbox(const std::filesystem::path& parent) : home_(makeTemporaryHome(parent)) {
     os::Sandbox::setHome(home_);
     resetPlatformState();
 }

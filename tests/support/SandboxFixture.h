@@ -15,6 +15,9 @@ namespace lumesca::test {
 class ScopedSandbox {
   public:
     ScopedSandbox();
+    // The same in `parent` instead of the temporary folder (a folder in memory, say, where a flush to the
+    // disk costs nothing).
+    explicit ScopedSandbox(const std::filesystem::path& parent);
     ScopedSandbox(const ScopedSandbox&) = delete;
     ScopedSandbox& operator=(const ScopedSandbox&) = delete;
     ~ScopedSandbox();

@@ -11,6 +11,7 @@
 #include "media/voicenote/SpeexCodec.h"
 #include "media/voicenote/VoiceNoteHeader.h"
 #include "platform/os/NotificationCenter.h"
+#include "platform/os/PartFiles.h"
 #include "platform/os/Random.h"
 
 namespace lumesca {
@@ -57,7 +58,7 @@ EncapsulatingOperation::~EncapsulatingOperation() {
 }
 
 std::filesystem::path EncapsulatingOperation::writingFileName(const std::filesystem::path& fileName) {
-    return fileName.parent_path() / ("." + fileName.filename().string() + ".part");
+    return os::partFileFor(fileName);
 }
 
 bool EncapsulatingOperation::writeHeaderWithComment(std::span<const std::uint8_t> headerPacket,

@@ -13,6 +13,7 @@
 #include "platform/net/BodySink.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/os/PartFiles.h"
 #include "platform/os/RunLoop.h"
 
 namespace net {
@@ -162,7 +163,7 @@ class ResumableDownload::FileSink : public BodySink {
 };
 
 std::filesystem::path ResumableDownload::partialFile(const std::filesystem::path& file) {
-    return file.parent_path() / ("." + file.filename().string() + ".part");
+    return os::partFileFor(file);
 }
 
 ResumableDownload::ResumableDownload(StartKey, std::shared_ptr<HttpClient> client, std::string url,

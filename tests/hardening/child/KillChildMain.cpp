@@ -1,12 +1,9 @@
-// The program the kill tests run and kill: it writes to one store of the client, through the client's own
-// code, over and over, and says "committed <n>" once the n-th write has returned.
+// The program the kill tests run: for each kill it forks a worker that writes to one store of the client,
+// through the client's own code, over and over, and says "committed <n>" once the n-th write has returned.
 //
-//     hardening_kill_child <store> <home> <first generation>
+//     hardening_kill_child <store>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <charconv>
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
@@ -14,8 +11,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
-#include <string_view>
 
 #include "KillGenerations.h"
 #include "contacts/ClassContactStore.h"
@@ -23,6 +20,7 @@
 #include "foundation/SqliteDataManager.h"
 #include "foundation/sqliteADO.h"
 #include "halyard/MTDatabase.h"
+#include "halyard/OggOpusWriter.h"
 #include "halyard/VYChatManager.h"
 #include "halyard/VYMessageText.h"
 #include "media/voicenote/EncapsulatingDelegate.h"
@@ -33,7 +31,7 @@
 #include "platform/os/UserDefaults.h"
 #include "platform/sdk/ImageDownloader.h"
 #include "platform/sdk/WebImageManager.h"
-#include "support/ChildReportChannel.h"
+#include "support/KillRun.h"
 #include "support/LoopbackServer.h"
 #include "support/RealTimeWait.h"
 #include "vtrexpress/VTREQueueFile.h"
@@ -49,18 +47,11 @@ constexpr long long kKillChildWrites = 1000;
 constexpr int kKillChildUsage = 2;
 constexpr int kKillChildRefused = 3;
 
-// The "committed" lines go to the test alone; anything the client prints goes nowhere.
-class KillChildReport {
-  public:
-    void committed(long long generation) const { channel_.line("committed " + std::to_string(generation)); }
-
-  private:
-    lumesca::test::ChildReportChannel channel_;
-};
+using lumesca::test::KillReport;
 
 using KillChildWrite = std::function<bool(long long generation)>;
 
-int killChildRun(const KillChildReport& report, long long first, const KillChildWrite& write) {
+int killChildRun(const KillReport& report, long long first, const KillChildWrite& write) {
     for (long long generation = first; generation < first + kKillChildWrites; ++generation) {
         if (!write(generation)) {
             return kKillChildRefused;
@@ -131,6 +122,24 @@ class KillChildVoice : public lumesca::EncapsulatingDelegate {
     std::optional<bool> over_;
 };
 
+// Records one chat voice note, frame by frame as the recorder hands them over.
+bool killChildOpus(long long generation) {
+    halyard::OggOpusWriter writer;
+    if (writer.open(os::Sandbox::documents() / generations::opusFileName(generation)) != 1) {
+        return false;
+    }
+    const auto samples = generations::voiceSamples(generation);
+    const std::size_t frame = halyard::OggOpusWriter::kFrameSamples;
+    for (std::size_t at = 0; at < samples.size(); at += frame) {
+        const std::size_t count = std::min(frame, samples.size() - at);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(samples.data() + at);
+        if (writer.writeFrame(std::span(bytes, count * sizeof(std::int16_t))) != 1) {
+            return false;
+        }
+    }
+    return writer.close();
+}
+
 // Downloads a document from a server of this process, as the document library does.
 bool killChildDownload(lumesca::test::LoopbackServer& server, const std::shared_ptr<net::HttpClient>& client,
                        long long generation) {
@@ -161,23 +170,23 @@ bool killChildPicture(lumesca::test::LoopbackServer& server, long long generatio
     return lumesca::test::runMainLoopUntil([&loaded] { return loaded.has_value(); }) && *loaded;
 }
 
-std::map<std::string, std::function<int(const KillChildReport&, long long)>> killChildStores() {
+std::map<std::string, std::function<int(const KillReport&, long long)>> killChildStores() {
     return {
         {"defaults",
-         [](const KillChildReport& report, long long first) {
+         [](const KillReport& report, long long first) {
              const auto defaults = os::UserDefaults::standard();
              return killChildRun(report, first, [&defaults](long long generation) {
                  return defaults->setObject(generations::kDefaultsKey, generations::record(generation));
              });
          }},
         {"plist",
-         [](const KillChildReport& report, long long first) {
+         [](const KillReport& report, long long first) {
              return killChildRun(report, first, [](long long generation) {
                  return lumesca::LoginUserUtil::saveUserToAutoPlist(generations::record(generation));
              });
          }},
         {"statistics",
-         [](const KillChildReport& report, long long first) {
+         [](const KillReport& report, long long first) {
              std::uint64_t lastId = 0;
              return killChildRun(report, first, [&lastId](long long generation) {
                  vtre::VTREQueueFile::inCaches().appendEvent(generations::record(generation), lastId);
@@ -185,7 +194,7 @@ std::map<std::string, std::function<int(const KillChildReport&, long long)>> kil
              });
          }},
         {"contacts",
-         [](const KillChildReport& report, long long first) {
+         [](const KillReport& report, long long first) {
              killChildLogIn();
              return killChildRun(report, first, [](long long generation) {
                  return lumesca::ClassContactStore::storeGroupList(generations::groupList(generation),
@@ -193,19 +202,21 @@ std::map<std::string, std::function<int(const KillChildReport&, long long)>> kil
              });
          }},
         {"sentrecord",
-         [](const KillChildReport& report, long long first) {
+         [](const KillReport& report, long long first) {
              killChildLogIn();
              return killChildRun(report, first, [](long long generation) {
                  return lumesca::sqliteADO::saveHomeAndSchoolSendInfo(generations::sendInfo(generation));
              });
          }},
         {"chat",
-         [](const KillChildReport& report, long long first) {
+         [](const KillReport& report, long long first) {
              halyard::MTDatabase::initDatabaseWithName(std::string(generations::kChatStoreName));
              return killChildRun(report, first, killChildChatBurst);
          }},
+        {"opus",
+         [](const KillReport& report, long long first) { return killChildRun(report, first, killChildOpus); }},
         {"download",
-         [](const KillChildReport& report, long long first) {
+         [](const KillReport& report, long long first) {
              lumesca::test::LoopbackServer server;
              const auto client = std::make_shared<net::HttpClient>();
              return killChildRun(report, first, [&server, &client](long long generation) {
@@ -213,7 +224,7 @@ std::map<std::string, std::function<int(const KillChildReport&, long long)>> kil
              });
          }},
         {"images",
-         [](const KillChildReport& report, long long first) {
+         [](const KillReport& report, long long first) {
              lumesca::test::LoopbackServer server;
              sdk::ImageDownloader::shared().setHttpClient(std::make_shared<net::HttpClient>());
              return killChildRun(report, first, [&server](long long generation) {
@@ -221,7 +232,7 @@ std::map<std::string, std::function<int(const KillChildReport&, long long)>> kil
              });
          }},
         {"voice",
-         [](const KillChildReport& report, long long first) {
+         [](const KillReport& report, long long first) {
              KillChildVoice voice;
              return killChildRun(report, first,
                                  [&voice](long long generation) { return voice.record(generation); });
@@ -229,25 +240,20 @@ std::map<std::string, std::function<int(const KillChildReport&, long long)>> kil
     };
 }
 
-std::optional<long long> killChildNumber(std::string_view text) {
-    long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc{} && end == text.data() + text.size() ? std::optional(value) : std::nullopt;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    const KillChildReport report;
-    if (argc != 4) {
+    if (argc != 2) {
         return kKillChildUsage;
     }
     const auto stores = killChildStores();
     const auto store = stores.find(argv[1]);
-    const auto first = killChildNumber(argv[3]);
-    if (store == stores.end() || !first) {
+    if (store == stores.end()) {
         return kKillChildUsage;
     }
-    os::Sandbox::setHome(argv[2]);
-    return store->second(report, *first);
+    return lumesca::test::serveKills(
+        [&store](const KillReport& report, const std::filesystem::path& home, long long first) {
+            os::Sandbox::setHome(home);
+            return store->second(report, first);
+        });
 }

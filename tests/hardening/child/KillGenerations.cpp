@@ -145,11 +145,30 @@ std::string voiceFileName(long long generation) {
     return "voice-" + std::to_string(generation) + ".spx";
 }
 
+std::string opusFileName(long long generation) {
+    return "opus-" + std::to_string(generation) + ".opus";
+}
+
+std::size_t opusPackets(long long generation) {
+    constexpr std::size_t kOpusFrameSamples = 960;
+    return 2 + (voiceSamples(generation).size() + kOpusFrameSamples - 1) / kOpusFrameSamples;
+}
+
 std::string document(long long generation) {
-    std::string bytes(1 + spread(generation) % (2 * 1024 * 1024), '\0');
-    for (std::size_t index = 0; index < bytes.size(); ++index) {
-        bytes[index] = static_cast<char>((index * 131 + static_cast<std::size_t>(generation)) % 251);
+    // Byte i is (131 i + generation) mod 251, a pattern of period 251: one period, then copies of it.
+    constexpr std::size_t kDocumentPeriod = 251;
+    // Up to a quarter of a megabyte: many chunks of the transfer, at a cost a kill run of hundreds can pay.
+    const std::size_t size = 1 + spread(generation) % (256 * 1024);
+    std::string period(kDocumentPeriod, '\0');
+    for (std::size_t index = 0; index < kDocumentPeriod; ++index) {
+        period[index] = static_cast<char>((index * 131 + static_cast<std::size_t>(generation)) % kDocumentPeriod);
     }
+    std::string bytes;
+    bytes.reserve(size + kDocumentPeriod);
+    while (bytes.size() < size) {
+        bytes += period;
+    }
+    bytes.resize(size);
     return bytes;
 }
 

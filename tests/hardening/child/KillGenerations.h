@@ -52,6 +52,11 @@ int voiceFrames(long long generation);
 std::vector<std::int16_t> voiceSamples(long long generation);
 std::string voiceFileName(long long generation);
 
+// A chat voice note, Opus at 16 kHz: the sound is the voice note's, the file name in Documents its own.
+std::string opusFileName(long long generation);
+// The Ogg packets of that note: two headers and one per 60 ms frame begun.
+std::size_t opusPackets(long long generation);
+
 // A downloaded document: its bytes and its file name in Documents.
 std::string document(long long generation);
 std::string documentFileName(long long generation);
