@@ -30,10 +30,10 @@ class ClassFeedAndFilesTest : public ::testing::Test {
         EXPECT_TRUE(store) << error;
         return store;
     }
-    bool prepareFeed(SchoolStore& store) {
+    bool keepFeedPictures() {
         std::string error;
         SchoolFiles files(scratch_.path());
-        const bool ready = files.prepare(error) && ClassFeed(store).prepare(files, error);
+        const bool ready = files.prepare(error) && ClassFeed::keepSeedPictures(files, error);
         EXPECT_TRUE(ready) << error;
         return ready;
     }
@@ -45,7 +45,7 @@ class ClassFeedAndFilesTest : public ::testing::Test {
 
 TEST_F(ClassFeedAndFilesTest, TheFeedPagesLatestFirstWithItsPicturesCommentsAndReplies) {
     auto store = open();
-    ASSERT_TRUE(prepareFeed(*store));
+    ASSERT_TRUE(keepFeedPictures());
     ClassFeed feed(*store);
     const auto first = feed.page("31", 0, 25);
     ASSERT_FALSE(first.empty());
@@ -86,7 +86,7 @@ TEST_F(ClassFeedAndFilesTest, WhatWasWrittenOutlivesTheStoreAndAReseedPutsTheSee
     std::int64_t post = 0;
     {
         auto store = open();
-        ASSERT_TRUE(prepareFeed(*store));
+        ASSERT_TRUE(keepFeedPictures());
         ClassFeed feed(*store);
         post = feed.page("32", 0, 1).front().id;
         comment = feed.addComment({.postId = post, .userId = "6003", .userName = "陈妈妈", .content = "加油！"})
@@ -97,7 +97,7 @@ TEST_F(ClassFeedAndFilesTest, WhatWasWrittenOutlivesTheStoreAndAReseedPutsTheSee
     }
     {
         auto store = open();
-        ASSERT_TRUE(prepareFeed(*store));
+        ASSERT_TRUE(keepFeedPictures());
         ClassFeed feed(*store);
         const auto kept = feed.post(post);
         ASSERT_TRUE(kept);
@@ -105,7 +105,7 @@ TEST_F(ClassFeedAndFilesTest, WhatWasWrittenOutlivesTheStoreAndAReseedPutsTheSee
         EXPECT_EQ(kept->praise.size(), 1u);
     }
     auto store = open(/*reseed=*/true);
-    ASSERT_TRUE(prepareFeed(*store));
+    ASSERT_TRUE(keepFeedPictures());
     ClassFeed feed(*store);
     const auto seeded = feed.post(post);
     ASSERT_TRUE(seeded);
@@ -138,9 +138,7 @@ TEST_F(ClassFeedAndFilesTest, KeptFilesHaveNamesOfTheStacksOwnAndNothingElseIsRe
 
 TEST_F(ClassFeedAndFilesTest, TheChatHistoryIsSeededOnceBetweenTheTeacherAndAParent) {
     auto store = open();
-    std::string error;
     ChatHistory history(*store);
-    ASSERT_TRUE(history.prepare(error)) << error;
     const auto lines = history.lines();
     ASSERT_FALSE(lines.empty());
     for (const auto& line : lines) {
@@ -148,8 +146,9 @@ TEST_F(ClassFeedAndFilesTest, TheChatHistoryIsSeededOnceBetweenTheTeacherAndAPar
         const bool parentToTeacher = line.fromUser == localstack::kSeedParentId && line.toUser == localstack::kSeedTeacherId;
         EXPECT_TRUE(teacherToParent || parentToTeacher) << line.fromUser << " -> " << line.toUser;
     }
-    ASSERT_TRUE(ChatHistory(*store).prepare(error)) << error;
-    EXPECT_EQ(ChatHistory(*store).lines().size(), lines.size()) << "preparing again adds nothing";
+    store.reset();
+    store = open();
+    EXPECT_EQ(ChatHistory(*store).lines().size(), lines.size()) << "opening the school again adds nothing";
     EXPECT_EQ(ChatHistory::chatAccountOf("5001"), "1034_5001");
 }
 

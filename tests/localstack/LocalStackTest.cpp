@@ -22,6 +22,7 @@
 #include "platform/os/UserDefaults.h"
 #include "support/LoopbackServer.h"
 #include "support/RealTimeWait.h"
+#include "support/ReplyWait.h"
 #include "support/SandboxFixture.h"
 #include "support/ScopedConfig.h"
 #include "support/ScopedEnvironment.h"
@@ -64,7 +65,7 @@ class StackClient {
 
     // Logs in with the seeded password and keeps the session's token where the client's commands read it.
     bool logIn(const std::string& account, const std::string& userType) {
-        const auto reply = await([&](SuccessBlock success, FailedBlock failure) {
+        const auto reply = awaitReply([&](SuccessBlock success, FailedBlock failure) {
             HttpConnctionManager::sharedInstance().loginNewWithAccount_pwdCode_login_type_user_type_successedBlock_failedBolck(
                 account, SkolvaEncrypt::Skolvamd5(kSeedPassword), "1", userType, std::move(success),
                 std::move(failure));
@@ -79,7 +80,7 @@ class StackClient {
 
     std::optional<nlohmann::json> sendNotice(const std::string& classIds, const std::string& content,
                                              const std::function<bool()>& orUntil = {}) {
-        return await(
+        return awaitReply(
             [&](SuccessBlock success, FailedBlock failure) {
                 HttpConnctionManager::sharedInstance()
                     .sendMessage_classroomIds_userIds_subjectId_messageContent_picUrls_voiceUrl_timing_voicenum_voteJson_issendself_successBlock_failedBolck(
@@ -90,7 +91,7 @@ class StackClient {
 
     // The contents of the first page of the inbox's notices and homework.
     std::vector<std::string> inbox() {
-        const auto reply = await([&](SuccessBlock success, FailedBlock failure) {
+        const auto reply = awaitReply([&](SuccessBlock success, FailedBlock failure) {
             HttpConnctionManager::sharedInstance()
                 .getMessageList_searchPage_type_keyValue_smsMessageType_successBlock_failedBolck(
                     "", "1", "1", "", "2,14", std::move(success), std::move(failure));
@@ -105,17 +106,6 @@ class StackClient {
     }
 
   private:
-    // The reply, once it came; nothing when the request failed or `orUntil` came true first.
-    template <class Call>
-    static std::optional<nlohmann::json> await(Call call, const std::function<bool()>& orUntil = {}) {
-        std::optional<nlohmann::json> reply;
-        bool failed = false;
-        call([&reply](const nlohmann::json& answer) { reply = answer; },
-             [&failed](const ApiOperationPtr&, const ApiError&) { failed = true; });
-        runMainLoopUntil([&] { return reply || failed || (orUntil && orUntil()); });
-        return reply;
-    }
-
     ScopedConfig config_;
 };
 

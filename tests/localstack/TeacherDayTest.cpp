@@ -66,7 +66,7 @@ class TeacherDayTest : public ScriptedDayFixture {
     }
 };
 
-TEST_F(TeacherDayTest, TheShippedDayEndsWellAndWhatItSentOutlivesARestartOfTheStack) {
+TEST_F(TeacherDayTest, TheShippedDaysEndWellAndTheTeachersNoticeOutlivesARestartAndReachesTheParent) {
     startStack();
     const auto day = runScriptFile(example("teacher-day.script"), "teacher");
     ASSERT_EQ(day.status, 0) << day.output;
@@ -99,6 +99,16 @@ TEST_F(TeacherDayTest, TheShippedDayEndsWellAndWhatItSentOutlivesARestartOfTheSt
                                          " 30\nquit\n",
                                      "teacher-again");
     EXPECT_EQ(again.status, 0) << again.output;
+
+    // The parent's day on the same stack, whose inbox shows the teacher's notice before it reads a seeded one.
+    const auto parentDay = os::readFile(example("parent-day.script")).value_or("");
+    const std::string intoInbox = "tap 家校互动\n";
+    ASSERT_NE(parentDay.find(intoInbox), std::string::npos);
+    const auto parent = runScriptText(std::string(parentDay).insert(parentDay.find(intoInbox) + intoInbox.size(),
+                                                                    std::string("wait-for ") + kTeacherDayNotice +
+                                                                        " 30\n"),
+                                      "parent");
+    EXPECT_EQ(parent.status, 0) << parent.output;
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ TEST_F(SchoolSeedTest, ASchoolFromAStackWithoutTheHostsTablesGetsThemSeededAndKe
     ASSERT_TRUE(store().transaction([](SqliteConnection& connection) {
         for (const char* table :
              {"subjects", "templates", "receipts", "apps", "ads", "courses", "news", "events", "documents",
-              "document_quotas", "reports", "course_bag", "course_notes"}) {
+              "document_quotas", "reports", "course_bag", "course_notes", "feed_posts", "feed_comments",
+              "feed_praise", "chat_lines"}) {
             if (!connection.execute(std::string("DROP TABLE ") + table)) {
                 return false;
             }
@@ -42,7 +43,7 @@ TEST_F(SchoolSeedTest, ASchoolFromAStackWithoutTheHostsTablesGetsThemSeededAndKe
 
     restart();
     for (const char* table :
-         {"subjects", "templates", "apps", "documents", "document_quotas", "course_bag"}) {
+         {"subjects", "templates", "apps", "documents", "document_quotas", "course_bag", "feed_posts", "chat_lines"}) {
         SCOPED_TRACE(table);
         EXPECT_GT(schoolSeedRows(store(), table), 0);
     }
@@ -58,12 +59,35 @@ TEST_F(SchoolSeedTest, ASchoolFromAStackWithoutTheHostsTablesGetsThemSeededAndKe
 }
 
 TEST_F(SchoolSeedTest, AReseedBringsTablesOfAnOlderShapeUpToDate) {
-    ASSERT_TRUE(store().transaction([](SqliteConnection& connection) {
-        return connection.execute("DROP TABLE courses") &&
-               connection.execute("CREATE TABLE courses(id TEXT PRIMARY KEY, name TEXT NOT NULL)");
+    struct OlderTable {
+        const char* table;
+        const char* olderShape;
+        const char* readsNewColumn;
+    };
+    const OlderTable olderTables[] = {
+        {"courses", "CREATE TABLE courses(id TEXT PRIMARY KEY, name TEXT)",
+         "SELECT subject_id FROM courses ORDER BY id"},
+        {"feed_posts", "CREATE TABLE feed_posts(id INTEGER PRIMARY KEY AUTOINCREMENT, content TEXT)",
+         "SELECT pictures FROM feed_posts ORDER BY id"},
+        {"chat_lines", "CREATE TABLE chat_lines(id INTEGER PRIMARY KEY AUTOINCREMENT, text TEXT)",
+         "SELECT to_user FROM chat_lines ORDER BY id"},
+    };
+    ASSERT_TRUE(store().transaction([&olderTables](SqliteConnection& connection) {
+        for (const auto& older : olderTables) {
+            if (!connection.execute(std::string("DROP TABLE ") + older.table) || !connection.execute(older.olderShape) ||
+                !connection.run(std::string("INSERT INTO ") + older.table + "(id) VALUES(1)")) {
+                return false;
+            }
+        }
+        return true;
     }));
     restart(true);
-    EXPECT_GT(schoolSeedRows(store(), "courses"), 0);
+    for (const auto& older : olderTables) {
+        SCOPED_TRACE(older.table);
+        EXPECT_GT(schoolSeedRows(store(), older.table), 0);
+        EXPECT_FALSE(store().rowsOf(older.readsNewColumn, +[](const SqliteStatement& row) { return row.text(0); })
+                         .empty());
+    }
     const auto subjects = store().rowsOf(
         "SELECT subject_id FROM courses ORDER BY id",
         +[](const SqliteStatement& row) { return row.text(0); });

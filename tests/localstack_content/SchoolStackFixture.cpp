@@ -8,6 +8,7 @@
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SkolvaEncrypt.h"
 #include "support/RealTimeWait.h"
+#include "support/ReplyWait.h"
 
 namespace lumesca::test {
 
@@ -57,12 +58,7 @@ bool SchoolStackFixture::logIn(const std::string& account, const std::string& us
 
 std::optional<nlohmann::json> SchoolStackFixture::ask(const Command& command,
                                                       const std::function<bool()>& orUntil) {
-    std::optional<nlohmann::json> reply;
-    bool failed = false;
-    command([&reply](const nlohmann::json& answer) { reply = answer; },
-            [&failed](const ApiOperationPtr&, const ApiError&) { failed = true; });
-    runMainLoopUntil([&] { return reply || failed || (orUntil && orUntil()); });
-    return reply;
+    return awaitReply(command, orUntil);
 }
 
 bool accepted(const std::optional<nlohmann::json>& reply) {

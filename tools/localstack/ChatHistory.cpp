@@ -45,10 +45,6 @@ constexpr std::array kChatHistorySeedLines{
 };
 
 bool chatHistorySeed(SqliteConnection& connection) {
-    if (!connection.execute("DELETE FROM chat_lines") ||
-        !connection.execute("DELETE FROM sqlite_sequence WHERE name = 'chat_lines'")) {
-        return false;
-    }
     for (const auto& line : kChatHistorySeedLines) {
         if (!connection.run("INSERT INTO chat_lines(from_user, to_user, text, sent_at) VALUES(?, ?, ?, ?)",
                             line.fromUser, line.toUser, line.text, line.sentAt)) {
@@ -64,8 +60,8 @@ std::string ChatHistory::chatAccountOf(const std::string& userId) {
     return kChatHistoryAccountPrefix + userId;
 }
 
-bool ChatHistory::prepare(std::string& error) {
-    return prepareSchoolTables(store_, kChatHistorySchema, "chat_lines", chatHistorySeed, "the chat history", error);
+SchoolTableSet chatHistoryTables() {
+    return {"the chat history", {"chat_lines"}, kChatHistorySchema, chatHistorySeed};
 }
 
 std::vector<ChatLine> ChatHistory::lines() const {

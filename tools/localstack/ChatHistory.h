@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "SchoolTables.h"
+
 namespace lumesca::test {
 class LoopbackBroker;
 class LoopbackChatServer;
@@ -17,6 +19,9 @@ class LoopbackChatServer;
 namespace lumesca::localstack {
 
 class SchoolStore;
+
+// The chat history's table and seeded texts.
+SchoolTableSet chatHistoryTables();
 
 // One text of a one-to-one chat between two of the school's people (user ids).
 struct ChatLine {
@@ -33,9 +38,6 @@ class ChatHistory {
   public:
     explicit ChatHistory(SchoolStore& store) : store_(store) {}
 
-    // Creates the table, and seeds it when the school was seeded afresh or it is empty. False, with
-    // `error` set, when that fails.
-    bool prepare(std::string& error);
     // Every text, oldest first.
     std::vector<ChatLine> lines() const;
     // The chat frames of every text, by the receiver's chat account, each under its own topic. Each text

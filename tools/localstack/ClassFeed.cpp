@@ -7,6 +7,7 @@
 
 #include "SchoolFiles.h"
 #include "SchoolSeed.h"
+#include "SchoolRows.h"
 #include "SchoolStore.h"
 #include "SchoolTables.h"
 #include "platform/db/SqliteConnection.h"
@@ -122,15 +123,6 @@ FeedComment classFeedCommentOf(const SqliteStatement& row) {
             .writtenAt = row.text(8)};
 }
 
-std::optional<std::int64_t> classFeedLastId(SqliteConnection& connection) {
-    std::optional<std::int64_t> id;
-    connection.query("SELECT last_insert_rowid()", [&id](const SqliteStatement& row) {
-        id = row.integer(0);
-        return false;
-    });
-    return id;
-}
-
 bool classFeedInsertPost(SqliteConnection& connection, const FeedPost& post) {
     return connection.run("INSERT INTO feed_posts(class_id, user_id, user_name, role, content, pictures, posted_at) "
                           "VALUES(?, ?, ?, ?, ?, ?, ?)",
@@ -146,14 +138,6 @@ bool classFeedInsertComment(SqliteConnection& connection, const FeedComment& com
 }
 
 bool classFeedSeed(SqliteConnection& connection) {
-    for (const char* table : {"feed_posts", "feed_comments", "feed_praise"}) {
-        if (!connection.execute(fmt::format("DELETE FROM {}", table))) {
-            return false;
-        }
-    }
-    if (!connection.execute("DELETE FROM sqlite_sequence WHERE name IN ('feed_posts', 'feed_comments')")) {
-        return false;
-    }
     std::vector<std::int64_t> ids;
     for (const auto& seeded : kClassFeedSeedPosts) {
         const FeedPost post{.classId = std::string(seeded.classId),
@@ -163,7 +147,7 @@ bool classFeedSeed(SqliteConnection& connection) {
                             .content = std::string(seeded.content),
                             .pictures = schoolListItems(std::string(seeded.pictures)),
                             .postedAt = std::string(seeded.postedAt)};
-        const auto id = classFeedInsertPost(connection, post) ? classFeedLastId(connection) : std::nullopt;
+        const auto id = classFeedInsertPost(connection, post) ? schoolLastInsertedId(connection) : std::nullopt;
         if (!id) {
             return false;
         }
@@ -185,7 +169,11 @@ bool classFeedSeed(SqliteConnection& connection) {
 
 }  // namespace
 
-bool ClassFeed::prepare(SchoolFiles& files, std::string& error) {
+SchoolTableSet classFeedTables() {
+    return {"the class feed", {"feed_posts", "feed_comments", "feed_praise"}, kClassFeedSchema, classFeedSeed};
+}
+
+bool ClassFeed::keepSeedPictures(SchoolFiles& files, std::string& error) {
     std::size_t index = 0;
     for (const auto& seeded : kClassFeedSeedPosts) {
         for (const auto& picture : schoolListItems(std::string(seeded.pictures))) {
@@ -195,7 +183,7 @@ bool ClassFeed::prepare(SchoolFiles& files, std::string& error) {
             }
         }
     }
-    return prepareSchoolTables(store_, kClassFeedSchema, "feed_posts", classFeedSeed, "the class feed", error);
+    return true;
 }
 
 std::vector<FeedPost> ClassFeed::page(const std::string& classId, std::int64_t before, int pageSize) const {
@@ -271,7 +259,7 @@ std::optional<FeedComment> ClassFeed::comment(std::int64_t id) const {
 std::optional<std::int64_t> ClassFeed::addPost(const FeedPost& post) {
     std::optional<std::int64_t> id;
     const bool stored = store_.transaction([&](SqliteConnection& connection) {
-        id = classFeedInsertPost(connection, post) ? classFeedLastId(connection) : std::nullopt;
+        id = classFeedInsertPost(connection, post) ? schoolLastInsertedId(connection) : std::nullopt;
         return id.has_value();
     });
     return stored ? id : std::nullopt;
@@ -280,7 +268,7 @@ std::optional<std::int64_t> ClassFeed::addPost(const FeedPost& post) {
 std::optional<std::int64_t> ClassFeed::addComment(const FeedComment& comment) {
     std::optional<std::int64_t> id;
     const bool stored = store_.transaction([&](SqliteConnection& connection) {
-        id = classFeedInsertComment(connection, comment) ? classFeedLastId(connection) : std::nullopt;
+        id = classFeedInsertComment(connection, comment) ? schoolLastInsertedId(connection) : std::nullopt;
         return id.has_value();
     });
     return stored ? id : std::nullopt;

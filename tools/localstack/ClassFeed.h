@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "SchoolTables.h"
+
 namespace lumesca::localstack {
 
 class SchoolFiles;
@@ -42,15 +44,18 @@ struct FeedPost {
     std::vector<FeedPraise> praise;
 };
 
+// The feed's tables and seeded posts, comments and praise.
+SchoolTableSet classFeedTables();
+
 // The class feed's posts, comments and praise, in tables of the school's SQLite file. Every write is one
 // transaction.
 class ClassFeed {
   public:
     explicit ClassFeed(SchoolStore& store) : store_(store) {}
 
-    // Creates the feed's tables, and seeds them (pictures into `files`) when the school was seeded afresh
-    // or the feed is empty. False, with `error` set, when that fails; the old feed then stays as it was.
-    bool prepare(SchoolFiles& files, std::string& error);
+    // Keeps the seeded posts' pictures in `files`, which a feed seeded in any run shows. False, with `error`
+    // set, when one cannot be written.
+    static bool keepSeedPictures(SchoolFiles& files, std::string& error);
 
     // Up to `pageSize` posts of the class older than the post `before` (0: from the latest), latest first.
     std::vector<FeedPost> page(const std::string& classId, std::int64_t before, int pageSize) const;

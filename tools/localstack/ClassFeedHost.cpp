@@ -1,10 +1,8 @@
 #include "ClassFeedHost.h"
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 
-#include <fmt/chrono.h>
 #include <fmt/format.h>
 
 #include "ClassFeed.h"
@@ -31,19 +29,6 @@ constexpr const char* kClassFeedReply = "5";
 constexpr const char* kClassFeedPraise = "0";
 constexpr const char* kClassFeedPraised = "0";
 constexpr const char* kClassFeedNotPraised = "-1";
-
-std::int64_t classFeedNumber(const std::optional<std::string>& text, std::int64_t fallback) {
-    try {
-        return text && !text->empty() ? std::stoll(*text) : fallback;
-    } catch (const std::exception&) {
-        return fallback;
-    }
-}
-
-std::string classFeedNow() {
-    return fmt::format("{:%Y-%m-%d %H:%M:%S}",
-                       std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
-}
 
 json classFeedCommentJson(const FeedComment& comment, const std::vector<FeedComment>& all) {
     json replies = json::array();
@@ -110,11 +95,10 @@ class ClassFeedHost {
         if (!belongsTo(user, classId)) {
             return schoolRefusal("你不在这个班级");
         }
-        const auto size = std::clamp<std::int64_t>(classFeedNumber(call.field("page_size"), kClassFeedPageSize), 1,
-                                                   kClassFeedLargestPage);
+        const int size = schoolPageSize(call, "page_size", kClassFeedPageSize, kClassFeedLargestPage);
         json list = json::array();
         for (const auto& post :
-             feed_->page(classId, classFeedNumber(call.field("dynamic_id"), 0), static_cast<int>(size))) {
+             feed_->page(classId, schoolNumberField(call, "dynamic_id").value_or(0), size)) {
             list.push_back(classFeedPostJson(post, user));
         }
         return ServerReply::encrypted({{"result", "1"}, {"list", list}});
@@ -144,7 +128,7 @@ class ClassFeedHost {
                             .role = account->userType == "1" ? kClassFeedTeacherRole : kClassFeedParentRole,
                             .content = content,
                             .pictures = pictures,
-                            .postedAt = classFeedNow()};
+                            .postedAt = schoolNow()};
         const auto id = feed_->addPost(post);
         return id ? ServerReply::encrypted({{"result", "1"}, {"dynamic_id", std::to_string(*id)}})
                   : ServerReply::httpError(500);
@@ -152,7 +136,7 @@ class ClassFeedHost {
 
     ServerReply praise(const std::string& user, const ServerCall& call) const {
         const auto account = store_.accountOfUser(user);
-        const auto post = feed_->post(classFeedNumber(call.field("id"), 0));
+        const auto post = feed_->post(schoolNumberField(call, "id").value_or(0));
         if (!account || !post || !belongsTo(user, post->classId)) {
             return schoolRefusal("这条动态已经不在了");
         }
@@ -169,11 +153,11 @@ class ClassFeedHost {
         if (content.empty()) {
             return schoolRefusal("输入不能为空");
         }
-        const auto target = classFeedNumber(call.field("id"), 0);
+        const auto target = schoolNumberField(call, "id").value_or(0);
         FeedComment comment{.userId = writer.userId,
                             .userName = writer.name,
                             .content = content,
-                            .writtenAt = classFeedNow()};
+                            .writtenAt = schoolNow()};
         if (reply) {
             const auto replied = feed_->comment(target);
             if (!replied) {

@@ -36,7 +36,7 @@ LocalStack::LocalStack(SchoolStore& store, int gatewayPort, const std::filesyste
     auto feed = std::make_shared<ClassFeed>(store);
     ChatHistory chatHistory(store);
     std::string error;
-    if (!files->prepare(error) || !feed->prepare(*files, error) || !chatHistory.prepare(error)) {
+    if (!files->prepare(error) || !ClassFeed::keepSeedPictures(*files, error)) {
         throw std::runtime_error(error);
     }
     serveSchoolRecipients(apiServers_.gateway, store);

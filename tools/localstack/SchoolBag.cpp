@@ -10,6 +10,7 @@
 
 #include "SchoolReplies.h"
 #include "SchoolRows.h"
+#include "SchoolTables.h"
 #include "SchoolSeed.h"
 #include "SchoolStore.h"
 #include "platform/db/SqliteConnection.h"
@@ -148,16 +149,7 @@ class SchoolBag {
     SchoolStore& store_;
 };
 
-}  // namespace
-
-bool createSchoolBagTables(SqliteConnection& connection) {
-    return connection.execute(kBagSchema);
-}
-
 bool seedSchoolBag(SqliteConnection& connection) {
-    if (!rebuildSchoolTables(connection, {"course_bag", "course_notes"}, kBagSchema)) {
-        return false;
-    }
     for (const auto& entry : kBagSeedEntries) {
         if (!connection.run("INSERT INTO course_bag(user_id, course_id, bought) VALUES(?, ?, ?)",
                             entry.userId, entry.courseId, entry.bought)) {
@@ -167,6 +159,12 @@ bool seedSchoolBag(SqliteConnection& connection) {
     return connection.run(
         "INSERT INTO course_notes(user_id, course_id, content, written_at) VALUES(?, 'c101', ?, ?)",
         kSeedParentId, "第二讲的画图法适合孩子。", "2026-12-06 20:15:00");
+}
+
+}  // namespace
+
+SchoolTableSet schoolBagTables() {
+    return {"the course bags", {"course_bag", "course_notes"}, kBagSchema, seedSchoolBag};
 }
 
 void serveSchoolBag(test::LoopbackApiServer& gateway, SchoolStore& store) {

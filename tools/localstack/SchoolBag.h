@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SchoolTables.h"
 #include "support/LoopbackApiServer.h"
 
 namespace lumesca {
@@ -12,10 +13,8 @@ class SchoolStore;
 
 // Each user's bag in the course shop: the courses in the cart, those bought, and the notes taken on them.
 
-// Creates the tables when they are missing. Whether it could.
-bool createSchoolBagTables(SqliteConnection& connection);
-// Replaces their rows with the seeded ones; the caller holds the transaction.
-bool seedSchoolBag(SqliteConnection& connection);
+// Its tables and seeded rows.
+SchoolTableSet schoolBagTables();
 
 // Answers the cart, the bought courses and the notes, grouped by subject, and takes courses out of the cart.
 void serveSchoolBag(test::LoopbackApiServer& gateway, SchoolStore& store);

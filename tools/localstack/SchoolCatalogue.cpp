@@ -11,6 +11,7 @@
 
 #include "SchoolReplies.h"
 #include "SchoolRows.h"
+#include "SchoolTables.h"
 #include "SchoolStore.h"
 #include "foundation/DatabaseStatements.h"
 #include "platform/db/SqliteConnection.h"
@@ -323,16 +324,7 @@ class SchoolCatalogue {
     SchoolStore& store_;
 };
 
-}  // namespace
-
-bool createSchoolCatalogueTables(SqliteConnection& connection) {
-    return connection.execute(kCatalogueSchema);
-}
-
 bool seedSchoolCatalogue(SqliteConnection& connection) {
-    if (!rebuildSchoolTables(connection, {"apps", "ads", "courses", "news", "events"}, kCatalogueSchema)) {
-        return false;
-    }
     for (const auto& app : kCatalogueSeedApps) {
         if (!connection.run("INSERT INTO apps(id, name, author, introduction, url, price, hot, down_num) "
                             "VALUES(?, ?, ?, ?, '', ?, ?, ?)",
@@ -369,6 +361,12 @@ bool seedSchoolCatalogue(SqliteConnection& connection) {
         }
     }
     return true;
+}
+
+}  // namespace
+
+SchoolTableSet schoolCatalogueTables() {
+    return {"the catalogue", {"apps", "ads", "courses", "news", "events"}, kCatalogueSchema, seedSchoolCatalogue};
 }
 
 void serveSchoolCatalogue(test::LoopbackApiServer& gateway, SchoolStore& store) {

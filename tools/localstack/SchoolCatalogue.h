@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SchoolTables.h"
 #include "support/LoopbackApiServer.h"
 
 namespace lumesca {
@@ -13,10 +14,8 @@ class SchoolStore;
 // What the school's families and teachers browse besides their messages: the app centre's apps, the rolling
 // ads, the course shop's courses, the events, the featured news and the city channel's local news.
 
-// Creates the tables when they are missing. Whether it could.
-bool createSchoolCatalogueTables(SqliteConnection& connection);
-// Replaces their rows with the seeded ones; the caller holds the transaction.
-bool seedSchoolCatalogue(SqliteConnection& connection);
+// Its tables and seeded rows.
+SchoolTableSet schoolCatalogueTables();
 
 // Answers the home tabs' rolling ads, hot apps and featured news, the app centre's list and details, the
 // course shop's recommendations, the event list and the city channel's home, ads, activities and local news,

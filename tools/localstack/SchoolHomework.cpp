@@ -13,6 +13,7 @@
 
 #include "SchoolReplies.h"
 #include "SchoolRows.h"
+#include "SchoolTables.h"
 #include "SchoolSeed.h"
 #include "SchoolStore.h"
 #include "foundation/DatabaseStatements.h"
@@ -440,16 +441,7 @@ class SchoolHomework {
     SchoolStore& store_;
 };
 
-}  // namespace
-
-bool createSchoolHomeworkTables(SqliteConnection& connection) {
-    return connection.execute(kHomeworkSchema);
-}
-
 bool seedSchoolHomework(SqliteConnection& connection) {
-    if (!rebuildSchoolTables(connection, {"subjects", "templates", "receipts"}, kHomeworkSchema)) {
-        return false;
-    }
     for (const auto& subject : kHomeworkSeedSubjects) {
         if (!connection.run("INSERT INTO subjects(id, name) VALUES(?, ?)", subject.id, subject.name)) {
             return false;
@@ -468,6 +460,12 @@ bool seedSchoolHomework(SqliteConnection& connection) {
         }
     }
     return true;
+}
+
+}  // namespace
+
+SchoolTableSet schoolHomeworkTables() {
+    return {"the homework host", {"subjects", "templates", "receipts"}, kHomeworkSchema, seedSchoolHomework};
 }
 
 void serveSchoolHomework(test::LoopbackApiServer& gateway, SchoolStore& store) {

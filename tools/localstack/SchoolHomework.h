@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SchoolTables.h"
 #include "support/LoopbackApiServer.h"
 
 namespace lumesca {
@@ -13,10 +14,8 @@ class SchoolStore;
 // The homework host's side of the school: the subjects, the teachers' message templates, and what each
 // child's family did with a message (read it, replied to it), beside the messages the gateway keeps.
 
-// Creates the tables when they are missing. Whether it could.
-bool createSchoolHomeworkTables(SqliteConnection& connection);
-// Replaces their rows with the seeded ones; the caller holds the transaction.
-bool seedSchoolHomework(SqliteConnection& connection);
+// Its tables and seeded rows.
+SchoolTableSet schoolHomeworkTables();
 
 // Answers the subject list, the template commands, a message's detail with its read and reply counts and
 // member lists, a family's marks of reading and replying, a teacher's deletion of their own message, and the

@@ -10,6 +10,7 @@
 
 #include "SchoolReplies.h"
 #include "SchoolRows.h"
+#include "SchoolTables.h"
 #include "SchoolStore.h"
 #include "foundation/DatabaseStatements.h"
 #include "platform/db/SqliteConnection.h"
@@ -96,16 +97,7 @@ ServerReply libraryRestTimes(const SchoolStore& store, const std::string& userId
     return libraryReply({{"resttimes", rest.value_or(0)}});
 }
 
-}  // namespace
-
-bool createSchoolLibraryTables(SqliteConnection& connection) {
-    return connection.execute(kLibrarySchema);
-}
-
 bool seedSchoolLibrary(SqliteConnection& connection) {
-    if (!rebuildSchoolTables(connection, {"documents", "document_quotas"}, kLibrarySchema)) {
-        return false;
-    }
     for (const auto& document : kLibrarySeedDocuments) {
         if (!connection.run("INSERT INTO documents(id, title, type, size, is_sale) VALUES(?, ?, ?, ?, '0')",
                             document.id, document.title, document.type, document.size)) {
@@ -114,6 +106,12 @@ bool seedSchoolLibrary(SqliteConnection& connection) {
     }
     return connection.run("INSERT INTO document_quotas(user_id, rest) SELECT user_id, ? FROM accounts",
                           kLibrarySeedQuota);
+}
+
+}  // namespace
+
+SchoolTableSet schoolLibraryTables() {
+    return {"the document library", {"documents", "document_quotas"}, kLibrarySchema, seedSchoolLibrary};
 }
 
 void serveSchoolLibrary(test::LoopbackApiServer& gateway, SchoolStore& store) {

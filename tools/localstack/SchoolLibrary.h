@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SchoolTables.h"
 #include "support/LoopbackApiServer.h"
 
 namespace lumesca {
@@ -13,11 +14,8 @@ class SchoolStore;
 // The document library on the gateway's host: its documents and each user's downloads left. Its replies are
 // plain JSON, and its requests carry the library's own token rather than the gateway's signature.
 
-// Creates the tables when they are missing. Whether it could.
-bool createSchoolLibraryTables(SqliteConnection& connection);
-// Replaces their rows with the seeded ones, a quota for every seeded account; the caller holds the
-// transaction and has seeded the accounts.
-bool seedSchoolLibrary(SqliteConnection& connection);
+// Its tables and seeded rows.
+SchoolTableSet schoolLibraryTables();
 
 // Answers the library's search and the downloads left.
 void serveSchoolLibrary(test::LoopbackApiServer& gateway, SchoolStore& store);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <exception>
+#include <limits>
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
@@ -25,30 +26,27 @@ ServerReply schoolDone() {
     return ServerReply::encrypted({{"result", "1"}, {"ret", "0"}, {"msg", "成功"}});
 }
 
-namespace {
-
-std::optional<int> schoolRepliesNumber(const ServerCall& call, const char* field) {
+std::optional<std::int64_t> schoolNumberField(const ServerCall& call, const char* field) {
     const auto text = call.field(field);
     if (!text) {
         return std::nullopt;
     }
     try {
         std::size_t used = 0;
-        const int number = std::stoi(*text, &used);
-        return used == text->size() ? std::optional<int>(number) : std::nullopt;
+        const auto number = std::stoll(*text, &used);
+        return used == text->size() ? std::optional<std::int64_t>(number) : std::nullopt;
     } catch (const std::exception&) {
         return std::nullopt;
     }
 }
 
-}  // namespace
-
 int schoolPage(const ServerCall& call, const char* field) {
-    return std::max(1, schoolRepliesNumber(call, field).value_or(1));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(schoolNumberField(call, field).value_or(1), 1, std::numeric_limits<int>::max()));
 }
 
 int schoolPageSize(const ServerCall& call, const char* field, int fallback, int largest) {
-    return std::clamp(schoolRepliesNumber(call, field).value_or(fallback), 1, largest);
+    return static_cast<int>(std::clamp<std::int64_t>(schoolNumberField(call, field).value_or(fallback), 1, largest));
 }
 
 std::string schoolNow() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ test::ServerReply schoolSessionExpired();
 // The reply of a write that went in.
 test::ServerReply schoolDone();
 
+// The whole number a call carries under `field`; nothing when it is missing or malformed.
+std::optional<std::int64_t> schoolNumberField(const test::ServerCall& call, const char* field);
 // The page a list asks for under `field` (pages from 1); a missing, malformed or smaller page is page 1.
 int schoolPage(const test::ServerCall& call, const char* field = "page");
 // The page size asked for under `field`, kept between 1 and `largest`; `fallback` when it is missing or

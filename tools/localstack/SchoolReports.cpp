@@ -8,6 +8,7 @@
 
 #include "SchoolReplies.h"
 #include "SchoolRows.h"
+#include "SchoolTables.h"
 #include "SchoolStore.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/SqliteStatement.h"
@@ -69,18 +70,16 @@ ServerReply reportExperience(const SchoolStore& store, const std::string& userId
     return ServerReply::encrypted({{"ret", "0"}, {"desc", std::to_string(points.value_or(0))}});
 }
 
-}  // namespace
-
-bool createSchoolReportTables(SqliteConnection& connection) {
-    return connection.execute(kReportsSchema);
+bool seedSchoolReports(SqliteConnection& connection) {
+    // Each teacher starts with the seeded experience; the accounts are seeded first.
+    return connection.run("INSERT INTO experience(user_id, points) SELECT user_id, ? FROM accounts WHERE user_type = '1'",
+                          kReportsSeedTeacherPoints);
 }
 
-bool seedSchoolReports(SqliteConnection& connection) {
-    return rebuildSchoolTables(connection, {"experience", "reports"}, kReportsSchema) &&
-           connection.run(
-               "INSERT INTO experience(user_id, points) SELECT user_id, ? FROM accounts WHERE user_type = "
-               "'1'",
-               kReportsSeedTeacherPoints);
+}  // namespace
+
+SchoolTableSet schoolReportTables() {
+    return {"the reports", {"experience", "reports"}, kReportsSchema, seedSchoolReports};
 }
 
 void serveSchoolReports(test::LoopbackApiServer& gateway, SchoolStore& store) {

@@ -1,7 +1,5 @@
 #include "SchoolRows.h"
 
-#include <string>
-
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/SqliteStatement.h"
 
@@ -14,16 +12,6 @@ std::optional<std::int64_t> schoolLastInsertedId(SqliteConnection& connection) {
         return false;
     });
     return id;
-}
-
-bool rebuildSchoolTables(SqliteConnection& connection, std::initializer_list<std::string_view> tables,
-                         std::string_view schema) {
-    for (const auto table : tables) {
-        if (!connection.execute("DROP TABLE IF EXISTS " + std::string(table))) {
-            return false;
-        }
-    }
-    return connection.execute(schema);
 }
 
 }  // namespace lumesca::localstack

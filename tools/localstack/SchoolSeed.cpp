@@ -3,13 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <utility>
 
-#include "SchoolBag.h"
-#include "SchoolCatalogue.h"
-#include "SchoolHomework.h"
-#include "SchoolLibrary.h"
-#include "SchoolReports.h"
 #include "foundation/SkolvaEncrypt.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/SqliteStatement.h"
@@ -97,35 +91,7 @@ bool seedSchoolPeople(SqliteConnection& connection) {
     return true;
 }
 
-// Whether the table has no rows; a table that cannot be read counts as filled, so nothing is overwritten.
-bool schoolSeedTableEmpty(SqliteConnection& connection, std::string_view table) {
-    bool empty = false;
-    connection.query(std::string("SELECT NOT EXISTS (SELECT 1 FROM ") + std::string(table) + ")",
-                     [&empty](const SqliteStatement& row) {
-                         empty = row.integer(0) != 0;
-                         return false;
-                     });
-    return empty;
-}
-
 }  // namespace
-
-bool seedNewSchoolContent(SqliteConnection& connection) {
-    // Each host's reference rows say whether its tables were ever seeded: nothing a user does empties them.
-    const std::pair<std::string_view, bool (*)(SqliteConnection&)> hosts[] = {
-        {"subjects", seedSchoolHomework},
-        {"apps", seedSchoolCatalogue},
-        {"documents", seedSchoolLibrary},
-        {"course_bag", seedSchoolBag},
-        {"experience", seedSchoolReports},
-    };
-    for (const auto& [table, seedHost] : hosts) {
-        if (schoolSeedTableEmpty(connection, table) && !seedHost(connection)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 bool seedSchool(SqliteConnection& connection) {
     if (!seedSchoolPeople(connection)) {
@@ -138,8 +104,7 @@ bool seedSchool(SqliteConnection& connection) {
             return false;
         }
     }
-    return seedSchoolHomework(connection) && seedSchoolCatalogue(connection) &&
-           seedSchoolLibrary(connection) && seedSchoolReports(connection) && seedSchoolBag(connection);
+    return true;
 }
 
 }  // namespace lumesca::localstack

@@ -15,12 +15,8 @@ inline constexpr const char* kSeedTeacherId = "5001";
 inline constexpr const char* kSeedParentAccount = "13800000011";  // two children in one class
 inline constexpr const char* kSeedParentId = "6001";
 
-// Writes the seeded school into empty tables: two classes, a teacher, three parents with four children,
-// and a few messages of each kind. Whether every row went in; the caller holds the transaction.
+// Writes the seeded school into the gateway's empty tables: two classes, a teacher, three parents with four
+// children, and a few messages of each kind. Whether every row went in; the caller holds the transaction.
 bool seedSchool(SqliteConnection& connection);
-
-// Seeds the hosts' tables that a school kept from an older stack does not have rows in yet, leaving the rest
-// of the school as it is. Whether every row went in; the caller holds the transaction.
-bool seedNewSchoolContent(SqliteConnection& connection);
 
 }  // namespace lumesca::localstack

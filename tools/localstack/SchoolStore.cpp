@@ -3,16 +3,18 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <random>
 #include <string_view>
 
+#include "ChatHistory.h"
+#include "ClassFeed.h"
 #include "SchoolBag.h"
 #include "SchoolCatalogue.h"
 #include "SchoolHomework.h"
 #include "SchoolLibrary.h"
 #include "SchoolReports.h"
+#include "SchoolRows.h"
 #include "SchoolSeed.h"
 #include "SchoolTables.h"
 #include "platform/db/SqliteSavepoint.h"
@@ -33,7 +35,18 @@ CREATE TABLE IF NOT EXISTS messages(id INTEGER PRIMARY KEY AUTOINCREMENT, sender
     content TEXT NOT NULL, picture_urls TEXT NOT NULL, voice_url TEXT NOT NULL, sent_at TEXT NOT NULL);
 )sql";
 
-constexpr std::array kSchoolTables{"accounts", "sessions", "classes", "teaching", "children", "messages"};
+// The gateway's tables first: every other host's seeded rows hang on its people and messages.
+std::vector<SchoolTableSet> schoolStoreTableSets() {
+    return {{"the school", {"accounts", "sessions", "classes", "teaching", "children", "messages"}, kSchoolSchema,
+             seedSchool},
+            schoolHomeworkTables(),
+            schoolCatalogueTables(),
+            schoolLibraryTables(),
+            schoolBagTables(),
+            schoolReportTables(),
+            classFeedTables(),
+            chatHistoryTables()};
+}
 
 bool schoolStoreListsShare(const std::vector<std::string>& wanted, const std::string& list) {
     for (const auto& item : schoolListItems(list)) {
@@ -92,54 +105,16 @@ std::unique_ptr<SchoolStore> SchoolStore::open(const std::filesystem::path& fold
         return nullptr;
     }
     auto store = std::make_unique<SchoolStore>(OpenKey{}, std::move(connection));
-    if (!store->createSchema()) {
-        error = "cannot create the tables: " + store->connection_->lastError();
-        return nullptr;
-    }
-    if (reseed || !store->isSeeded()) {
-        if (!store->seed()) {
-            error = "cannot seed the school: " + store->connection_->lastError();
-            return nullptr;
-        }
-        store->seeded_ = true;
-    } else if (!store->transaction(seedNewSchoolContent)) {
-        error = "cannot seed the school: " + store->connection_->lastError();
+    // One transaction: a reseed that fails halfway leaves the old school as it was.
+    std::string failure;
+    const bool prepared = store->transaction([&failure, reseed](SqliteConnection& school) {
+        return prepareSchoolTables(school, schoolStoreTableSets(), reseed, failure);
+    });
+    if (!prepared) {
+        error = failure.empty() ? "cannot write the school: " + store->connection_->lastError() : failure;
         return nullptr;
     }
     return store;
-}
-
-bool SchoolStore::createSchema() {
-    return connection_->execute(kSchoolSchema) && createSchoolHomeworkTables(*connection_) &&
-           createSchoolCatalogueTables(*connection_) && createSchoolLibraryTables(*connection_) &&
-           createSchoolReportTables(*connection_) && createSchoolBagTables(*connection_);
-}
-
-bool SchoolStore::isSeeded() {
-    bool any = false;
-    connection_->query("SELECT 1 FROM accounts LIMIT 1", [&any](const SqliteStatement&) {
-        any = true;
-        return false;
-    });
-    return any;
-}
-
-bool SchoolStore::seed() {
-    // One transaction: a reseed that fails halfway leaves the old school as it was.
-    SqliteSavepoint transaction(*connection_);
-    if (!transaction.active()) {
-        return false;
-    }
-    for (const char* table : kSchoolTables) {
-        if (!connection_->execute(fmt::format("DELETE FROM {}", table))) {
-            return false;
-        }
-    }
-    if (!connection_->execute("DELETE FROM sqlite_sequence WHERE name = 'messages'") ||
-        !seedSchool(*connection_)) {
-        return false;
-    }
-    return transaction.release();
 }
 
 bool SchoolStore::transaction(const std::function<bool(SqliteConnection&)>& work) {
@@ -211,11 +186,7 @@ std::optional<std::int64_t> SchoolStore::addMessage(const SchoolMessage& message
                           message.content, message.pictureUrls, message.voiceUrl, message.sentAt)) {
         return std::nullopt;
     }
-    std::optional<std::int64_t> id;
-    connection_->query("SELECT last_insert_rowid()", [&id](const SqliteStatement& row) {
-        id = row.integer(0);
-        return false;
-    });
+    const auto id = schoolLastInsertedId(*connection_);
     if (!id || !transaction.release()) {
         return std::nullopt;
     }

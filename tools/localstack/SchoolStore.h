@@ -64,8 +64,9 @@ class SchoolStore {
   public:
     static constexpr const char* kFileName = "school.sqlite";
 
-    // Opens (creating) the file in `folder`, and seeds it when it is new or `reseed` is set. Nothing, with
-    // `error` set, when the file cannot be opened or written.
+    // Opens (creating) the file in `folder` with every host's tables: seeds them all when the school is new or
+    // `reseed` is set, else only a host whose tables have no rows yet. Nothing, with `error` set, when the file
+    // cannot be opened or written.
     static std::unique_ptr<SchoolStore> open(const std::filesystem::path& folder, bool reseed, std::string& error);
 
     std::optional<SchoolAccount> accountNamed(const std::string& account) const;
@@ -94,8 +95,6 @@ class SchoolStore {
     // transaction, kept only when it answers true; `read` runs under the lock. Neither may call back here.
     bool transaction(const std::function<bool(SqliteConnection&)>& work);
     void reading(const std::function<void(SqliteConnection&)>& read) const;
-    // Whether open() seeded the school afresh, so that the other hosts' tables follow it.
-    bool wasSeeded() const { return seeded_; }
 
   private:
     struct OpenKey {
@@ -127,13 +126,8 @@ class SchoolStore {
     }
 
   private:
-    bool createSchema();
-    bool seed();
-    bool isSeeded();
-
     mutable std::mutex mutex_;  // guards connection_
     std::unique_ptr<SqliteConnection> connection_;
-    bool seeded_ = false;
 };
 
 }  // namespace lumesca::localstack

@@ -2,10 +2,32 @@
 
 #include <fmt/format.h>
 
-#include "SchoolStore.h"
 #include "platform/db/SqliteConnection.h"
+#include "platform/db/SqliteStatement.h"
 
 namespace lumesca::localstack {
+namespace {
+
+// Whether the table has no rows; a table that cannot be read counts as filled, so nothing is overwritten.
+bool schoolTablesEmpty(SqliteConnection& connection, std::string_view table) {
+    bool empty = false;
+    connection.query(fmt::format("SELECT NOT EXISTS (SELECT 1 FROM {})", table), [&empty](const SqliteStatement& row) {
+        empty = row.integer(0) != 0;
+        return false;
+    });
+    return empty;
+}
+
+bool schoolTablesRebuildAndSeed(SqliteConnection& connection, const SchoolTableSet& set) {
+    for (const auto table : set.tables) {
+        if (!connection.execute(fmt::format("DROP TABLE IF EXISTS {}", table))) {
+            return false;
+        }
+    }
+    return connection.execute(set.schema) && set.seed(connection);
+}
+
+}  // namespace
 
 std::vector<std::string> schoolListItems(std::string_view list) {
     std::vector<std::string> items;
@@ -20,27 +42,23 @@ std::vector<std::string> schoolListItems(std::string_view list) {
     return items;
 }
 
-bool prepareSchoolTables(SchoolStore& store, std::string_view schema, std::string_view probeTable,
-                         const std::function<bool(SqliteConnection&)>& seed, std::string_view what,
+bool prepareSchoolTables(SqliteConnection& connection, const std::vector<SchoolTableSet>& sets, bool afresh,
                          std::string& error) {
-    const bool reseed = store.wasSeeded();
-    const bool done = store.transaction([&](SqliteConnection& connection) {
-        if (!connection.execute(schema)) {
+    bool first = true;
+    for (const auto& set : sets) {
+        if (!afresh && !connection.execute(set.schema)) {
+            error = fmt::format("cannot create the tables of {}: {}", set.what, connection.lastError());
             return false;
         }
-        bool empty = true;
-        connection.query(fmt::format("SELECT 1 FROM {} LIMIT 1", probeTable), [&empty](const SqliteStatement&) {
-            empty = false;
+        const bool seed = afresh || schoolTablesEmpty(connection, set.tables.front());
+        if (seed && !schoolTablesRebuildAndSeed(connection, set)) {
+            error = fmt::format("cannot seed {}: {}", set.what, connection.lastError());
             return false;
-        });
-        return !(reseed || empty) || seed(connection);
-    });
-    if (!done) {
-        store.reading([&](SqliteConnection& connection) {
-            error = fmt::format("cannot seed {}: {}", what, connection.lastError());
-        });
+        }
+        afresh = afresh || (first && seed);
+        first = false;
     }
-    return done;
+    return true;
 }
 
 }  // namespace lumesca::localstack
