@@ -390,6 +390,8 @@ void MyViewComtroller::switchAccount() {
         SideslipViewController::resetAccountPlist();
     }
     NewMsgManager::sharedInstance().endTimer();
+    // The session ends with the account: its token is not left behind for the next one to find.
+    LoginUserUtil::forgetSessionToken();
     os::NotificationCenter::defaultCenter().post("PoPToLogin");
 }
 

@@ -9,7 +9,9 @@
 #include "SchoolSeed.h"
 #include "SchoolStore.h"
 #include "ScriptedDayFixture.h"
+#include "platform/db/SqliteStatement.h"
 #include "platform/os/Files.h"
+#include "support/SecretWalk.h"
 
 namespace lumesca::test {
 namespace {
@@ -45,6 +47,22 @@ class TeacherDayTest : public ScriptedDayFixture {
     std::optional<std::string> keptFile(const std::string& url) const {
         const auto slash = url.rfind('/');
         return localstack::SchoolFiles(data()).read(slash == std::string::npos ? url : url.substr(slash + 1));
+    }
+
+    // What the days' clients may not keep in clear: the typed password and, once the account is left, every
+    // session the stack issued.
+    SecretWalk daySecrets(bool accountLeft) const {
+        SecretWalk walk{{{"the typed password", localstack::kSeedPassword}},
+                        {localstack::kSeedTeacherAccount, localstack::kSeedParentAccount}};
+        if (const auto store = accountLeft ? school() : nullptr) {
+            store->reading([&walk](SqliteConnection& connection) {
+                connection.query("SELECT token FROM sessions", [&walk](const SqliteStatement& row) {
+                    walk.secrets.push_back({"a session token", row.text(0)});
+                    return true;
+                });
+            });
+        }
+        return walk;
     }
 
     bool classFeedHasComment(const std::string& text) const {
@@ -109,6 +127,18 @@ TEST_F(TeacherDayTest, TheShippedDaysEndWellAndTheTeachersNoticeOutlivesARestart
                                                                         " 30\n"),
                                       "parent");
     EXPECT_EQ(parent.status, 0) << parent.output;
+
+    // The days ended by leaving the account: their sandboxes keep no password or session in clear. The outbox
+    // run quit logged in, so it keeps its session for the next launch, but not the password. Whatever holds
+    // account data is the user's alone.
+    ASSERT_TRUE(stopStack());
+    const auto left = daySecrets(true);
+    EXPECT_GE(left.secrets.size(), 4u) << "a session for each of the three runs besides the password";
+    for (const auto& [home, walk] : {std::pair{"teacher", left}, std::pair{"teacher-again", daySecrets(false)},
+                                     std::pair{"parent", left}}) {
+        const auto findings = walkSandboxForSecrets(scratch() / home, walk);
+        EXPECT_TRUE(findings.empty()) << home << ":\n" << describeFindings(findings);
+    }
 }
 
 }  // namespace

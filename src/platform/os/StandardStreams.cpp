@@ -2,6 +2,8 @@
 
 #include <cxxabi.h>
 #include <execinfo.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -110,6 +112,12 @@ bool StandardStreams::isOutputTerminal() const {
 }
 
 bool StandardStreams::redirectOutputAndErrorTo(const std::filesystem::path& file) {
+    // What the program prints can name its user: the file is theirs alone, also when an older run made it.
+    if (const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        descriptor >= 0) {
+        ::fchmod(descriptor, S_IRUSR | S_IWUSR);
+        ::close(descriptor);
+    }
     const bool output = std::freopen(file.c_str(), "a+", stdout) != nullptr;
     const bool error = std::freopen(file.c_str(), "a+", stderr) != nullptr;
     return output && error;
