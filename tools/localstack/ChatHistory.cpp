@@ -26,9 +26,11 @@ constexpr const char* kChatHistoryAccountPrefix = "1034_";
 constexpr std::uint64_t kChatHistoryIdsPerSecond = 65536;
 constexpr int kChatHistoryAtLeastOnce = 1;
 // How often the courier looks for clients that came online, and how many looks a client stays online before
-// its history goes out: the client takes messages in only once it has set itself up after connecting.
+// its history goes out: the client takes messages in only once its main loop has set it up after connecting,
+// which on a busy machine under the sanitizers takes seconds. The day scripts look at the chat list long after
+// that, so a generous wait costs them nothing.
 constexpr std::chrono::milliseconds kChatHistoryWatchInterval{100};
-constexpr int kChatHistorySettledLooks = 10;
+constexpr int kChatHistorySettledLooks = 60;
 
 struct ChatHistorySeedLine {
     std::string_view fromUser;
