@@ -1,8 +1,6 @@
 #include "AccountGatewayFixture.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 
 #include "account/RegisterModel.h"
 #include "account/SkolvaProviceHelper.h"
@@ -13,6 +11,7 @@
 #include "foundation/SqliteDataManager.h"
 #include "platform/os/UserDefaults.h"
 #include "support/RealTimeWait.h"
+#include "support/SecretWalk.h"
 
 namespace lumesca::test {
 
@@ -63,14 +62,9 @@ bool AccountGatewayFixture::waitForGatewayCalls(const std::string& command, std:
 
 std::vector<std::string> AccountGatewayFixture::filesHolding(const std::string& text) const {
     std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(home())) {
-        if (!entry.is_regular_file()) {
-            continue;
-        }
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        if (bytes.find(text) != std::string::npos) {
-            found.push_back(entry.path().string());
+    for (const auto& finding : walkSandboxForSecrets(home(), SecretWalk{{{"the text", text}}, {}})) {
+        if (std::ranges::find(found, finding.file.string()) == found.end()) {
+            found.push_back(finding.file.string());
         }
     }
     return found;

@@ -1,13 +1,11 @@
 #include "LoginFixture.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "api/HttpConnctionManager.h"
 #include "foundation/SqliteDataManager.h"
 #include "frame/MainDataModel.h"
 #include "homeschool/NewMsgManager.h"
 #include "support/RealTimeWait.h"
+#include "support/SecretWalk.h"
 
 namespace lumesca::test {
 
@@ -74,17 +72,7 @@ bool LoginFixture::waitUntil(const std::function<bool()>& done) {
 }
 
 bool LoginFixture::sandboxContains(const std::string& secret) const {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(home())) {
-        if (!entry.is_regular_file()) {
-            continue;
-        }
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        if (bytes.find(secret) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
+    return !walkSandboxForSecrets(home(), SecretWalk{{{"the secret", secret}}, {}}).empty();
 }
 
 }  // namespace lumesca::test

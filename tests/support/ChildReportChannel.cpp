@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 namespace lumesca::test {
@@ -15,17 +16,22 @@ ChildReportChannel::ChildReportChannel() : channel_(::dup(STDOUT_FILENO)) {
 
 ChildReportChannel::~ChildReportChannel() { ::close(channel_); }
 
-void ChildReportChannel::line(std::string_view text) const {
-    std::string whole(text);
-    whole += '\n';
-    std::string_view rest = whole;
-    while (!rest.empty()) {
-        const ssize_t written = ::write(channel_, rest.data(), rest.size());
-        if (written <= 0) {
-            return;
+bool writeWholly(int descriptor, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(descriptor, text.data(), text.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
         }
-        rest.remove_prefix(static_cast<std::size_t>(written));
+        if (written <= 0) {
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
     }
+    return true;
+}
+
+void ChildReportChannel::line(std::string_view text) const {
+    writeWholly(channel_, std::string(text) + '\n');
 }
 
 }  // namespace lumesca::test

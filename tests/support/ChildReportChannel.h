@@ -7,6 +7,10 @@ namespace lumesca::test {
 // What a program run by a test (see ChildProcess) tells the test, line by line, on its standard output.
 // Made first thing in the program, it keeps the real standard output for itself and sends whatever else
 // the program prints there (logs, the app's own output) nowhere, so the test reads only these lines.
+// Writes the whole of `text` to `descriptor`, going on after interruptions and partial writes; false when the
+// reader has gone.
+bool writeWholly(int descriptor, std::string_view text);
+
 class ChildReportChannel {
   public:
     ChildReportChannel();

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "support/ChildProcess.h"
+#include "support/ChildReportChannel.h"
 
 namespace lumesca::test {
 namespace {
@@ -66,20 +67,6 @@ std::optional<std::uint64_t> killRunEnvironmentNumber(const char* name) {
         return std::nullopt;
     }
     return static_cast<std::uint64_t>(*number);
-}
-
-bool killRunWriteAll(int channel, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(channel, text.data(), text.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 // Appends what `channel` has until `done` holds or it ends; false at its end.
@@ -168,7 +155,7 @@ bool killRunServe(const KillWork& work, const KillRunRequest& request) {
     output.erase(output.rfind('\n') == std::string::npos ? 0 : output.rfind('\n') + 1);
     output += std::string(kKillRunStatus) + std::to_string(status) + std::string(kKillRunOver) +
               std::to_string(request.serial) + "\n";
-    return killRunWriteAll(STDOUT_FILENO, output);
+    return writeWholly(STDOUT_FILENO, output);
 }
 
 }  // namespace
@@ -233,7 +220,7 @@ std::vector<std::uint64_t> killSeeds(std::uint64_t base, int count) {
 }
 
 void KillReport::committed(long long generation) const {
-    killRunWriteAll(channel_, std::string(kKillRunCommitted) + std::to_string(generation) + "\n");
+    writeWholly(channel_, std::string(kKillRunCommitted) + std::to_string(generation) + "\n");
 }
 
 int serveKills(const KillWork& work) {
