@@ -6,8 +6,13 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
   # Precompiled headers are only cacheable with these relaxations.
   set(ENV{CCACHE_SLOPPINESS} "pch_defines,time_macros,include_file_mtime,include_file_ctime")
-  # Lets ccache see through the precompiled headers that CMake force-includes.
-  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
+  # Lets ccache see through the precompiled headers that CMake force-includes (g++), or keeps clang from
+  # stamping them with the time they were made, which no cached result would match.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>")
+  else()
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
+  endif()
 endif()
 
 # lld links the sanitized debug binaries several times faster than the default linker, and every test binary
@@ -36,7 +41,10 @@ if(LUMESCA_FUZZ)
     -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(lumesca_sanitizers INTERFACE -fsanitize=address,undefined)
 elseif(LUMESCA_SANITIZE)
+  # Not position independent: every undefined-behaviour check carries a record of where it is, and in a
+  # position-independent executable each record is relocated when the program loads (millions in a test
+  # binary). That cost seconds and hundreds of megabytes of written pages at every start and every fork.
   target_compile_options(lumesca_sanitizers INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  target_link_options(lumesca_sanitizers INTERFACE -fsanitize=address,undefined)
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -fno-pie)
+  target_link_options(lumesca_sanitizers INTERFACE -fsanitize=address,undefined -no-pie)
 endif()

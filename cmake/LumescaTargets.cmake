@@ -1,13 +1,21 @@
 # Helpers that give every library, test binary and benchmark the same shape.
 
-# Unity builds keep CI fast; turning them off (-DLUMESCA_UNITY_BUILD=OFF) shows the includes a file lacks.
+# Unity builds and precompiled headers keep CI fast; turning them off (-DLUMESCA_UNITY_BUILD=OFF) shows the
+# includes a file lacks.
 option(LUMESCA_UNITY_BUILD "Compile each library and test binary in unity batches" ON)
 
 # Unity batch sizes. Every batch compiles its own copy of each template it uses (JSON, strings, smart
 # pointers, the test macros), so larger batches do less work in all; smaller ones rebuild less after an edit
 # and keep two cores busy.
-set(LUMESCA_LIBRARY_BATCH_SIZE 16)
+set(LUMESCA_LIBRARY_BATCH_SIZE 32)
 set(LUMESCA_TEST_BATCH_SIZE 32)
+
+# Heavy headers every library includes, compiled once and reused by each library.
+if(LUMESCA_UNITY_BUILD)
+  add_library(lumesca_library_pch STATIC "${PROJECT_SOURCE_DIR}/src/pch.cpp")
+  target_link_libraries(lumesca_library_pch PUBLIC nlohmann_json::nlohmann_json lumesca_warnings lumesca_sanitizers)
+  target_precompile_headers(lumesca_library_pch PUBLIC "${PROJECT_SOURCE_DIR}/src/pch.h")
+endif()
 
 # lumesca_library(<name> SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
 # A static library whose public include root is src/, so headers are included as "platform/os/RunLoop.h".
@@ -17,6 +25,9 @@ function(lumesca_library name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS} lumesca_warnings)
   target_link_libraries(${name} PUBLIC lumesca_sanitizers)
+  if(LUMESCA_UNITY_BUILD)
+    target_precompile_headers(${name} REUSE_FROM lumesca_library_pch)
+  endif()
   set_target_properties(${name} PROPERTIES
     UNITY_BUILD ${LUMESCA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${LUMESCA_LIBRARY_BATCH_SIZE})
 endfunction()
@@ -32,7 +43,9 @@ function(lumesca_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} lumesca_test_support GTest::gmock GTest::gtest_main lumesca_warnings)
-  target_precompile_headers(${name} REUSE_FROM lumesca_test_pch)
+  if(LUMESCA_UNITY_BUILD)
+    target_precompile_headers(${name} REUSE_FROM lumesca_test_pch)
+  endif()
   set_target_properties(${name} PROPERTIES
     UNITY_BUILD ${LUMESCA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${LUMESCA_TEST_BATCH_SIZE})
   math(EXPR last_shard "${ARG_SHARDS} - 1")

@@ -66,7 +66,7 @@ class HistoryUserView : public ui::View, public ui::TableViewDataSource, public 
 
     double maxY_;
     nlohmann::json m_arrData_;
-    bool m_isTeacher_;
+    [[maybe_unused]] bool m_isTeacher_;
     std::weak_ptr<HistoryUserViewDelegate> m_delegate_;
     std::shared_ptr<ui::Button> outsideButton_;
     std::shared_ptr<ui::TableView> m_table_;

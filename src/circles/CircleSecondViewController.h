@@ -47,7 +47,7 @@ class CircleSecondViewController : public SpeRefreshAndLoadViewController,
 
     // ---- Posts ----
     void requestData(bool isRefresh) override;
-    void refreshPreView() { bNeedRefresh = true; }
+    void refreshPreView() override { bNeedRefresh = true; }
 
     // ---- Labels, strip and sort menu ----
     void requestTip();
@@ -63,7 +63,8 @@ class CircleSecondViewController : public SpeRefreshAndLoadViewController,
     void searchButtonClicked();
 
     int numberOfRows(ui::TableView&, int section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table,
+                                                  const ui::IndexPath& indexPath) override;
     std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath&) override;
     void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
 

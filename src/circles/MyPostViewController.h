@@ -39,12 +39,13 @@ class MyPostViewController : public SpeRefreshAndLoadViewController,
     void viewWillAppear(bool animated) override;
 
     void requestData(bool isRefresh) override;
-    void refreshPreView() { bNeedRefresh = true; }
+    void refreshPreView() override { bNeedRefresh = true; }
     void TopButtonClicked(ui::Button& sender);
     void searchButtonClicked();
 
     int numberOfRows(ui::TableView&, int section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table,
+                                                  const ui::IndexPath& indexPath) override;
     std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath& indexPath) override;
     std::optional<double> heightForHeader(ui::TableView&, int section) override;
     void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;

@@ -88,7 +88,7 @@ class PostDetailViewController : public SpeRefreshAndLoadViewController,
     void requestData(bool isRefresh) override;
     void requestDetail();
     void createDetailViewWithDic(const nlohmann::json& reply);
-    void refreshPreView() { bNeedRefresh = true; }
+    void refreshPreView() override { bNeedRefresh = true; }
 
     // ---- Actions ----
     void likeButtonClicked(ui::Button& button);
@@ -125,7 +125,8 @@ class PostDetailViewController : public SpeRefreshAndLoadViewController,
 
     // ---- Table ----
     int numberOfRows(ui::TableView&, int section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table,
+                                                  const ui::IndexPath& indexPath) override;
     std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath& indexPath) override;
     std::optional<double> heightForHeader(ui::TableView&, int section) override;
     void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;

@@ -28,11 +28,12 @@ class TopicCircleMainViewController : public SpeRefreshAndLoadViewController,
 
     void requestData(bool isRefresh) override;
     // Reloads page 1 at the next appearance.
-    void refreshPreView() { bNeedRefresh = true; }
+    void refreshPreView() override { bNeedRefresh = true; }
 
     int numberOfSections(ui::TableView&) override;
     int numberOfRows(ui::TableView&, int section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table,
+                                                  const ui::IndexPath& indexPath) override;
     std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath&) override;
     std::optional<double> heightForHeader(ui::TableView&, int section) override;
     std::optional<double> heightForFooter(ui::TableView&, int section) override;

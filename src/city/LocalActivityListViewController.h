@@ -14,7 +14,8 @@ namespace lumesca {
 // The local activities ("本地活动"): the running ones (up to 50) as cards in the table's header, rebuilt
 // with every page request, and the past ones below, ten a page. Cards and rows open the activity's detail
 // page. Main thread only.
-class LocalActivityListViewController : public CityPagedListViewController, public RunningActivityCardDelegate {
+class LocalActivityListViewController : public CityPagedListViewController,
+                                        public RunningActivityCardDelegate {
   public:
     static constexpr const char* kTitle = "本地活动";
     static constexpr const char* kEndTip = "没有更多活动了";
@@ -28,11 +29,12 @@ class LocalActivityListViewController : public CityPagedListViewController, publ
     void requestDetail();
     void CreatHeaderViewWithDic(const nlohmann::json& reply);
     void checkBtnClickedWithIndex(std::int64_t index) override;
-    void refreshPreView() { bNeedRefresh = true; }
+    void refreshPreView() override { bNeedRefresh = true; }
 
     static std::string changeString(std::string_view text);
 
-    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table,
+                                                  const ui::IndexPath& indexPath) override;
 
     const std::vector<LocalOldActModel>& rows() const { return rows_; }
     const nlohmann::json& runningActArray() const { return runningActArray_; }

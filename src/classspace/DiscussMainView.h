@@ -11,7 +11,7 @@
 #include "widgets/SelectEmojiScrollerView.h"
 
 namespace os {
-class Notification;
+struct Notification;
 }
 namespace ui {
 class Button;
@@ -52,9 +52,10 @@ class DiscussMainView : public ui::View,
     static constexpr double kEmojiPanelHeight = 216;
 
     static std::shared_ptr<DiscussMainView> initWithFrame_withDiscussMsg_withHeight_withType(
-        ui::Rect frame, std::shared_ptr<ADTDiscussMsg> message, std::shared_ptr<FloatCellHeight> heights, int mode);
-    DiscussMainView(ui::Rect frame, std::shared_ptr<ADTDiscussMsg> message, std::shared_ptr<FloatCellHeight> heights,
-                    int mode);
+        ui::Rect frame, std::shared_ptr<ADTDiscussMsg> message, std::shared_ptr<FloatCellHeight> heights,
+        int mode);
+    DiscussMainView(ui::Rect frame, std::shared_ptr<ADTDiscussMsg> message,
+                    std::shared_ptr<FloatCellHeight> heights, int mode);
     ~DiscussMainView() override;
     void init() override;
 

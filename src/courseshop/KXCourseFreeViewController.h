@@ -70,6 +70,7 @@ class KXCourseFreeViewController : public SpeRefreshAndLoadViewController,
     std::optional<double> heightForHeader(ui::TableView&, int section) override;
     std::optional<double> heightForFooter(ui::TableView&, int section) override;
     std::shared_ptr<ui::View> viewForHeader(ui::TableView&, int section) override;
+    using ui::PickerViewDelegate::didSelectRow;
     void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
 
     void courseSectionIsOnWithSection(int section) override;

@@ -45,10 +45,10 @@ class DownloadListViewController : public SpeRefreshAndLoadViewController,
     void init() override;
     void viewDidLoad() override;
 
-    void initData();
+    void initData() override;
     // The edit mode's buttons in the navigation bar: the right button "编辑", and "全选" and "删除", hidden
     // until editing.
-    void initView();
+    void initView() override;
     void editClicked();
     void selectAllClicked();
     void setDeletedBlock(std::function<void()> block) { deletedBlock_ = std::move(block); }
@@ -60,7 +60,8 @@ class DownloadListViewController : public SpeRefreshAndLoadViewController,
     void backBtnClicked() override;
 
     int numberOfRows(ui::TableView&, int section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table,
+                                                  const ui::IndexPath& indexPath) override;
     std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath&) override;
     void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
     void didDeselectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;

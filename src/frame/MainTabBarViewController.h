@@ -84,7 +84,7 @@ class MainTabBarViewController : public ui::TabBarController,
     std::vector<std::shared_ptr<ui::View>>& arrImageView() { return arrImageView_; }
 
   private:
-    void initView();
+    void initView() override;
     void initViewControllers();
     void bindPushChannel();
     void showVersionAlert(const std::string& contents, bool forced);

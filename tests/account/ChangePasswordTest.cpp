@@ -105,9 +105,11 @@ TEST_F(ChangePasswordTest, RefusalsAndFailuresKeepTheScreenAndTheStoredDigest) {
         {test::ServerReply::encrypted({{"result", "0"}, {"msg", "原密码错误"}}), "原密码错误"},
         {test::ServerReply::httpError(500), "修改失败"},
     };
-    for (const auto& [reply, shown] : cases) {
+    for (const Case& testCase : cases) {
+        const std::string& shown = testCase.shown;
         SCOPED_TRACE(shown);
-        servers.gateway.onCommand("updatePassword", [reply](const test::ServerCall&) { return reply; });
+        servers.gateway.onCommand("updatePassword",
+                                  [reply = testCase.reply](const test::ServerCall&) { return reply; });
         fill(kOldPassword, kNewPassword, kNewPassword);
         ASSERT_TRUE(driver.tapText("确定"));
         ASSERT_TRUE(waitUntil([&] { return driver.findByText(shown) != nullptr; }));

@@ -33,14 +33,14 @@ nlohmann::json fullReductionCoupon() {
 
 // Two subjects: 60 and 50 under one coupon, then 12.9 alone.
 nlohmann::json cartWithCoupon() {
-    return {
-        {"result", "1"},
-        {"list",
-         {{{"reid", 1},
-           {"retitle", "数学"},
-           {"reslist",
-            {cartItem("11", "60", {fullReductionCoupon()}), cartItem("12", "50", {fullReductionCoupon()})}}},
-          {{"reid", 2}, {"retitle", "语文"}, {"reslist", {cartItem("21", "12.9")}}}}}};
+    return {{"result", "1"},
+            {"list",
+             {{{"reid", 1},
+               {"retitle", "数学"},
+               {"reslist",
+                {cartItem("11", "60", nlohmann::json::array({fullReductionCoupon()})),
+                 cartItem("12", "50", nlohmann::json::array({fullReductionCoupon()}))}}},
+              {{"reid", 2}, {"retitle", "语文"}, {"reslist", {cartItem("21", "12.9")}}}}}};
 }
 
 nlohmann::json cartWithoutCoupon() {

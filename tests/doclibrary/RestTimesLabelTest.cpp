@@ -59,7 +59,7 @@ TEST_F(RestTimesLabelTest, ARefusedOrBrokenAnswerLeavesTheCountAsItWas) {
         {"HTTP error", ServerReply::httpError(500)},
     };
     for (const auto& [name, reply] : replies) {
-        answerWith("gethasdownloadtimes", [reply](const ServerCall&) { return reply; });
+        answerWith("gethasdownloadtimes", [reply = reply](const ServerCall&) { return reply; });
         std::optional<bool> answered;
         RestTimesLabel::showRestTimes([&](bool done) { answered = done; });
         ASSERT_TRUE(waitUntil([&] { return answered.has_value(); })) << name;

@@ -109,7 +109,7 @@ TEST_F(MainParentViewControllerPhotoChangeTest,
     for (const auto& [reply, reportedUrl] : cases) {
         reported.reset();
         const std::size_t before = gateway.callCount();
-        gateway.onCommand("uploadFile", [reply](const test::ServerCall&) { return reply; });
+        gateway.onCommand("uploadFile", [reply = reply](const test::ServerCall&) { return reply; });
         const auto picker = choose("相册");
         ASSERT_TRUE(picker);
         // The edited photo is the one uploaded, not the original.

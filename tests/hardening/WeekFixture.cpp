@@ -9,9 +9,9 @@
 
 #include "SchoolGateway.h"
 #include "SchoolSeed.h"
+#include "account/LoginButton.h"
 #include "account/LoginNewController.h"
 #include "account/LoginTextView.h"
-#include "account/LoginButton.h"
 #include "api/HttpConnctionManager.h"
 #include "chat/IMServerManager.h"
 #include "foundation/ADTChatMessage.h"
@@ -22,26 +22,19 @@
 #include "frame/MainTabBarViewController.h"
 #include "frame/NewsDetailSharedResponder.h"
 #include "halyard/VYMessageFrame.h"
-#include "homeschool/NewMsgManager.h"
 #include "halyard/VYMessageText.h"
+#include "homeschool/NewMsgManager.h"
 #include "platform/net/HttpClient.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "support/AddressSanitizer.h"
 #include "support/UiFixture.h"
 #include "vtrexpress/VTRExpressService.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LUMESCA_WEEK_HEAP_COUNTED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define LUMESCA_WEEK_HEAP_COUNTED 1
-#endif
-#ifdef LUMESCA_WEEK_HEAP_COUNTED
+#ifdef LUMESCA_ADDRESS_SANITIZER
 // The sanitizer runtime's count and profile of live allocations (GCC ships no header declaring them).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 extern "C" void __sanitizer_print_memory_profile(std::size_t topPercent, std::size_t mostContexts);
@@ -160,21 +153,27 @@ void WeekFixture::parentSends(const std::string& text) {
     message->fromid = kParentChatAccount;
     const auto frame = halyard::VYMessageFrame::write(*message);
     ASSERT_TRUE(frame);
-    broker.publishTo(kTeacherChatAccount, std::string("u/m/") + kTeacherChatAccount + "/" + kParentChatAccount,
+    broker.publishTo(kTeacherChatAccount,
+                     std::string("u/m/") + kTeacherChatAccount + "/" + kParentChatAccount,
                      std::string(frame->begin(), frame->end()), 1);
 }
 
 std::size_t WeekFixture::storedCopiesOf(const std::string& text) const {
     std::size_t copies = 0;
-    for (const auto& row : sqliteADO::queryAllMessagesWithChatId(kParentChatAccount).value_or(ChatMessages{})) {
+    for (const auto& row :
+         sqliteADO::queryAllMessagesWithChatId(kParentChatAccount).value_or(ChatMessages{})) {
         copies += row->m_strMessageBody == text ? 1 : 0;
     }
     return copies;
 }
 
-void WeekFixture::setBrokerDown(bool down) { broker.setOffline(down); }
+void WeekFixture::setBrokerDown(bool down) {
+    broker.setOffline(down);
+}
 
-void WeekFixture::setGatewayDown(bool down) { servers.gateway.setOffline(down); }
+void WeekFixture::setGatewayDown(bool down) {
+    servers.gateway.setOffline(down);
+}
 
 std::shared_ptr<MainTabBarViewController> WeekFixture::tabRoot() const {
     if (!delegate || !delegate->window()) {
@@ -204,7 +203,7 @@ std::size_t residentBytes() {
 }
 
 std::optional<std::size_t> liveHeapBytes() {
-#ifdef LUMESCA_WEEK_HEAP_COUNTED
+#ifdef LUMESCA_ADDRESS_SANITIZER
     return __sanitizer_get_current_allocated_bytes();
 #else
     return std::nullopt;
@@ -212,7 +211,7 @@ std::optional<std::size_t> liveHeapBytes() {
 }
 
 void printLiveHeapProfile() {
-#ifdef LUMESCA_WEEK_HEAP_COUNTED
+#ifdef LUMESCA_ADDRESS_SANITIZER
     constexpr std::size_t kWeekProfileWhole = 100;
     constexpr std::size_t kWeekProfileSites = 400;
     __sanitizer_print_memory_profile(kWeekProfileWhole, kWeekProfileSites);

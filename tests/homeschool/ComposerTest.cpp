@@ -180,7 +180,7 @@ TEST_F(ComposerTest, NoticeAndRemarkSendTheirKindsWithoutASubjectCheck) {
         composer->subjectId.clear();
         typeBody(*composer, "正文");
         ASSERT_TRUE(pressSendAndConfirm());
-        ASSERT_TRUE(waitUntil([&] {
+        ASSERT_TRUE(waitUntil([&, kind = kind] {
             const auto sent = callsOf("sendMessage");
             return !sent.empty() && sent.back().field("smsMessageType") == kind;
         })) << className;

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/OggTestFiles.h"
 #include "VoiceNoteWriting.h"
 #include "api/HttpConnctionManager.h"
 #include "foundation/LocalImageHelper.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/Window.h"
 #include "support/AvState.h"
 #include "support/LoopbackApiServer.h"
+#include "support/OggTestFiles.h"
 #include "support/SandboxFixture.h"
 #include "support/SpeechLikeSignal.h"
 #include "support/UiDriver.h"
@@ -109,9 +109,9 @@ TEST_F(AudioButtonTest, WavesCycleWhilePlayingAndRestWhenThePlayerStops) {
         std::string firstFrame;
     };
     const auto path = voiceNote("note", 100);
-    for (auto& [button, firstFrame] : std::vector<Case>{{ui::make<AudioButton>(), "chat_in_voice_playing_f1"},
-                                                         {AudioButton::initWithFrame({0, 0, 80, 40}),
-                                                          "chat_in_voice_playing_f2"}}) {
+    for (auto& [button, firstFrame] :
+         std::vector<Case>{{ui::make<AudioButton>(), "chat_in_voice_playing_f1"},
+                           {AudioButton::initWithFrame({0, 0, 80, 40}), "chat_in_voice_playing_f2"}}) {
         SCOPED_TRACE(firstFrame);
         button->setDirectionIsFromSelf_WithFilePath(false, path);
         EXPECT_EQ(audioButtonTestImage(button->image(ui::ControlState::Normal)), "chat_in_voice_playing_f3");
@@ -119,7 +119,7 @@ TEST_F(AudioButtonTest, WavesCycleWhilePlayingAndRestWhenThePlayerStops) {
         EXPECT_TRUE(button->isAnimating());
         advance(0.3);
         EXPECT_EQ(audioButtonTestImage(button->image(ui::ControlState::Normal)), firstFrame);
-        ASSERT_TRUE(passUntil([&] { return !button->isAnimating(); }));
+        ASSERT_TRUE(passUntil([button = button] { return !button->isAnimating(); }));
         EXPECT_EQ(button->imageIndex(), 2);
         EXPECT_EQ(audioButtonTestImage(button->image(ui::ControlState::Normal)), "chat_in_voice_playing_f3");
     }
@@ -159,7 +159,8 @@ TEST_F(AudioButtonTest, ChatVoiceCellPlaysThroughTheChatManager) {
 
     auto chat = std::make_unique<VoiceChatManagerStandIn>();
     installedVoiceChat = chat.get();
-    IMServerManagerInterface::installSharedInstance([]() -> IMServerManagerInterface& { return *installedVoiceChat; });
+    IMServerManagerInterface::installSharedInstance(
+        []() -> IMServerManagerInterface& { return *installedVoiceChat; });
     button->selfClicked();
     runPending();
     EXPECT_TRUE(button->isAnimating());
@@ -198,14 +199,17 @@ TEST_F(AudioButtonTest, ClassSpaceBubbleDownloadsItsVoiceOnceThenPlaysTheLocalCo
 
 TEST_F(AudioButtonTest, ConcurrentDownloadsLandOnTheirOwnButtons) {
     test::LoopbackApiServer downloads{test::LoopbackServer::Scheme::Http};
-    downloads.onPath("/a.spx", [](const test::ServerCall&) { return test::ServerReply::rawText("voice A", "audio/ogg"); });
-    downloads.onPath("/b.spx", [](const test::ServerCall&) { return test::ServerReply::rawText("voice B", "audio/ogg"); });
+    downloads.onPath(
+        "/a.spx", [](const test::ServerCall&) { return test::ServerReply::rawText("voice A", "audio/ogg"); });
+    downloads.onPath(
+        "/b.spx", [](const test::ServerCall&) { return test::ServerReply::rawText("voice B", "audio/ogg"); });
     const auto first = ui::make<AudioButton>();
     const auto second = ui::make<AudioButton>();
     first->setDirection_withFrame_WithUrl(false, {0, 0, 80, 40}, downloads.url("/a.spx"));
     clock().advance(0.001);  // a time name of its own
     second->setDirection_withFrame_WithUrl(true, {0, 50, 80, 40}, downloads.url("/b.spx"));
-    ASSERT_TRUE(os::RunLoop::main().runUntil([&] { return !first->path().empty() && !second->path().empty(); }, 30.0));
+    ASSERT_TRUE(os::RunLoop::main().runUntil(
+        [&] { return !first->path().empty() && !second->path().empty(); }, 30.0));
     EXPECT_EQ(test::readBytes(first->path()), (test::Bytes{'v', 'o', 'i', 'c', 'e', ' ', 'A'}));
     EXPECT_EQ(test::readBytes(second->path()), (test::Bytes{'v', 'o', 'i', 'c', 'e', ' ', 'B'}));
     EXPECT_EQ(audioButtonTestImage(second->image(ui::ControlState::Normal)), "chat_out_voice_playing_f3");
@@ -223,8 +227,7 @@ TEST_F(AudioButtonTest, PlayAudioButtonCyclesItsSpeakerIcon) {
         advance(0.3);
         icons.push_back(audioButtonTestImage(incoming->staticIcon()->image()));
     }
-    EXPECT_EQ(icons, (std::vector<std::string>{"sms_voice_4", "sms_voice_1", "sms_voice_2",
-                                               "sms_voice_3"}));
+    EXPECT_EQ(icons, (std::vector<std::string>{"sms_voice_4", "sms_voice_1", "sms_voice_2", "sms_voice_3"}));
     ASSERT_TRUE(passUntil([&] { return !incoming->isAnimating(); }));
     EXPECT_EQ(audioButtonTestImage(incoming->staticIcon()->image()), "sms_voice");
     EXPECT_EQ(incoming->image(ui::ControlState::Normal), nullptr);

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <mutex>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "support/AddressSanitizer.h"
+
+#ifdef LUMESCA_ADDRESS_SANITIZER
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
                                                                             std::size_t),
                                                          void (*freeHook)(const volatile void*));
@@ -30,7 +32,7 @@ std::atomic<std::size_t> largestSeen{0};
 }  // namespace
 
 bool LargestAllocationProbe::available() {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef LUMESCA_ADDRESS_SANITIZER
     static const bool installed =
         __sanitizer_install_malloc_and_free_hooks(recordAllocation, ignoreFree) != 0;
     return installed;
