@@ -32,12 +32,14 @@ function(lumesca_library name)
     UNITY_BUILD ${LUMESCA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${LUMESCA_LIBRARY_BATCH_SIZE})
 endfunction()
 
-# lumesca_test(<name> SOURCES ... DEPS ... [SHARDS n])
+# lumesca_test(<name> SOURCES ... DEPS ... [SHARDS n] [COST seconds])
 # One GoogleTest binary per source folder. ctest runs it as `n` shards (default 4), each shard one process
 # running its share of the tests: a process per test would spend most of the run starting up under the
-# sanitizers, and a single process per binary would leave cores idle.
+# sanitizers, and a single process per binary would leave cores idle. COST is roughly how long a shard
+# runs: ctest starts the longest first when it has no timings of its own yet (a fresh clone, as in CI), so
+# the run does not end with one long shard on one core and the others idle.
 function(lumesca_test name)
-  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;COST" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 4)
   endif()
@@ -55,6 +57,9 @@ function(lumesca_test name)
     set_tests_properties("${test_name}" PROPERTIES
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard};LUMESCA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
       TIMEOUT 600)
+    if(ARG_COST)
+      set_tests_properties("${test_name}" PROPERTIES COST ${ARG_COST})
+    endif()
   endforeach()
 endfunction()
 
@@ -78,8 +83,11 @@ function(lumesca_fuzz_target name)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   else()
-    add_executable(${target} "${PROJECT_SOURCE_DIR}/fuzz/${name}.cpp"
-                             "${PROJECT_SOURCE_DIR}/fuzz/support/CorpusReplayMain.cpp")
+    add_executable(${target} "${PROJECT_SOURCE_DIR}/fuzz/${name}.cpp")
+    target_link_libraries(${target} PRIVATE lumesca_fuzz_corpus_replay)
+    if(LUMESCA_UNITY_BUILD)
+      target_precompile_headers(${target} REUSE_FROM lumesca_library_pch)
+    endif()
     add_test(NAME "fuzz/${name}" COMMAND ${target} "${PROJECT_SOURCE_DIR}/fuzz/corpus/${name}")
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} lumesca_warnings lumesca_sanitizers)
