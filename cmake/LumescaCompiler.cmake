@@ -26,8 +26,10 @@ endif()
 add_library(lumesca_warnings INTERFACE)
 target_compile_options(lumesca_warnings INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  # GCC 12 reports std::string appends inlined at -O3 as overlapping copies (GCC bug 105329).
-  target_compile_options(lumesca_warnings INTERFACE -Wno-restrict)
+  # GCC 12 reports std::string appends inlined at -O3 as overlapping copies (GCC bug 105329), and string
+  # copies whose length it cannot bound as overflowing or out of bounds: false alarms inside libstdc++ that
+  # come and go with how much a unity batch inlines. The sanitized build checks the real bounds at run time.
+  target_compile_options(lumesca_warnings INTERFACE -Wno-restrict -Wno-stringop-overflow -Wno-array-bounds)
 endif()
 
 add_library(lumesca_sanitizers INTERFACE)
