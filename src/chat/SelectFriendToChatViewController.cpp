@@ -137,4 +137,10 @@ int SelectFriendToChatViewController::tableView_sectionForSectionIndexTitle_atIn
     return section;
 }
 
+std::optional<int> SelectFriendToChatViewController::sectionForSectionIndexTitle(ui::TableView& table,
+                                                                                 const std::string& title,
+                                                                                 int index) {
+    return tableView_sectionForSectionIndexTitle_atIndex(table, title, index);
+}
+
 }  // namespace lumesca

@@ -50,6 +50,8 @@ class SelectFriendToChatViewController : public SpeRefreshAndLoadViewController,
     // A tap on an index letter: a 2 s tip with the letter, and the letter's first parent scrolled to the
     // top. Returns the letter's section.
     int tableView_sectionForSectionIndexTitle_atIndex(ui::TableView& table, const std::string& title, int index);
+    std::optional<int> sectionForSectionIndexTitle(ui::TableView& table, const std::string& title,
+                                                   int index) override;
 
     bool isContactPicker() const override { return true; }
 

@@ -102,9 +102,8 @@ TEST_F(SelectFriendToChatTest, TeachersFirstThenParentsByLetterWithDigitsAndSymb
     EXPECT_TRUE(cell->m_telBtn()->isHidden());
     EXPECT_EQ(cell->nameLabel()->frame(), (ui::Rect{70, 20, ui::Screen::main().width() - 70, 20}));
 
-    const int section = picker->tableView_sectionForSectionIndexTitle_atIndex(*table, "M", 1);
-    EXPECT_EQ(section, 2);
-    EXPECT_DOUBLE_EQ(table->contentOffset().y, table->rectForRow({2, 0}).y());
+    ASSERT_TRUE(table->tapSectionIndexTitle("M"));
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, table->rectForHeader(2).y());
     const auto tipShowing = [&picker] {
         const auto& shown = picker->view()->subviews();
         return std::any_of(shown.begin(), shown.end(), [](const auto& child) {
