@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "halyard/OggOpusWriter.h"
+#include "platform/av/SpeechLikeSignal.h"
 #include "support/RatioReporter.h"
-#include "support/SpeechLikeSignal.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ void writeRaw(benchmark::State& state, const std::vector<std::int16_t>& pcm) {
 
 int main(int argc, char** argv) {
     const auto pcm = std::make_shared<const std::vector<std::int16_t>>(
-        lumesca::test::speechLikeSignal(kSeconds * kRate, kRate));
+        av::speechLikeSignal(kSeconds * kRate, kRate));
     benchmark::RegisterBenchmark("ChatVoiceWrite/60s/ours", [pcm](benchmark::State& state) { writeOurs(state, *pcm); })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();

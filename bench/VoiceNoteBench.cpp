@@ -19,8 +19,8 @@
 
 #include "media/voicenote/EncapsulatingDelegate.h"
 #include "media/voicenote/Encapsulator.h"
+#include "platform/av/SpeechLikeSignal.h"
 #include "support/RatioReporter.h"
-#include "support/SpeechLikeSignal.h"
 
 namespace {
 
@@ -166,7 +166,7 @@ void writeRaw(benchmark::State& state, const std::vector<std::int16_t>& pcm) {
 
 int main(int argc, char** argv) {
     const auto pcm = std::make_shared<const std::vector<std::int16_t>>(
-        lumesca::test::speechLikeSignal(kSeconds * 8000));
+        av::speechLikeSignal(kSeconds * 8000));
     benchmark::RegisterBenchmark("VoiceNoteWrite/60s/ours", [pcm](benchmark::State& state) { writeOurs(state, *pcm); })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();

@@ -16,6 +16,7 @@
 #include "halyard/VYMessageFile.h"
 #include "platform/av/Microphone.h"
 #include "platform/av/MicrophonePermission.h"
+#include "platform/av/SpeechLikeSignal.h"
 #include "platform/av/WavFileSource.h"
 #include "platform/img/Bitmap.h"
 #include "platform/os/NotificationCenter.h"
@@ -25,7 +26,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "support/ChildProcess.h"
-#include "support/SpeechLikeSignal.h"
 #include "support/UiDriver.h"
 #include "support/WavWriter.h"
 
@@ -132,7 +132,7 @@ TEST_F(ChatScenarioTest, AReceivedPictureShowsItsThumbnailAtItsHeight) {
 
 TEST_F(ChatScenarioTest, VoiceIsRecordedSentAndDecodesWithTheOpusTools) {
     const auto wav = home() / "speech.wav";
-    ASSERT_TRUE(writeWavFile(wav, av::PcmFormat{16000, 1}, speechLikeSignal(16000 * 10, 16000)));
+    ASSERT_TRUE(writeWavFile(wav, av::PcmFormat{16000, 1}, av::speechLikeSignal(16000 * 10, 16000)));
     av::Microphone::shared().setSource(std::make_shared<av::WavFileSource>(wav));
     av::MicrophonePermission::shared().setRecordPermission(av::RecordPermission::Granted);
     loginToChat();

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ChatManagerFixture.h"
+#include "api/HttpConnctionManager.h"
 #include "chat/ChatAudioTableViewCell.h"
 #include "chat/ChatMainView.h"
 #include "chat/ChatMainViewController.h"
@@ -10,36 +11,35 @@
 #include "chat/ChatRowLayout.h"
 #include "chat/ChatTextTableViewCell.h"
 #include "chat/ExpanedImageView.h"
-#include "chat/ReceivedImageview.h"
 #include "chat/InputAndUploadView.h"
+#include "chat/ReceivedImageview.h"
 #include "chat/TimeHeaderView.h"
 #include "foundation/ADTChatMessage.h"
 #include "foundation/ADTIMGroup.h"
+#include "foundation/DES3Util.h"
 #include "foundation/InputContentInChatViewManger.h"
 #include "foundation/LocalTimeUtil.h"
 #include "foundation/sqliteADO.h"
+#include "media/RoecordTimeTooShortTipView.h"
 #include "platform/av/Microphone.h"
 #include "platform/av/MicrophonePermission.h"
+#include "platform/av/SpeechLikeSignal.h"
 #include "platform/av/WavFileSource.h"
 #include "platform/img/Bitmap.h"
 #include "platform/img/JpegCodec.h"
-#include "platform/os/Files.h"
-#include "platform/os/Sandbox.h"
-#include "api/HttpConnctionManager.h"
-#include "media/RoecordTimeTooShortTipView.h"
 #include "platform/net/RecordingTransport.h"
-#include "widgets/CommonAlertView.h"
-#include "foundation/DES3Util.h"
+#include "platform/os/Files.h"
 #include "platform/os/Pasteboard.h"
+#include "platform/os/Sandbox.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageCatalog.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "support/SpeechLikeSignal.h"
 #include "support/UiDriver.h"
 #include "support/WavWriter.h"
+#include "widgets/CommonAlertView.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca::test {
@@ -92,7 +92,7 @@ class ChatScreenTest : public ChatManagerFixture {
 
     void speak(std::size_t samples) {
         const auto wav = home() / "speech.wav";
-        ASSERT_TRUE(writeWavFile(wav, av::PcmFormat{16000, 1}, speechLikeSignal(samples, 16000)));
+        ASSERT_TRUE(writeWavFile(wav, av::PcmFormat{16000, 1}, av::speechLikeSignal(samples, 16000)));
         av::Microphone::shared().setSource(std::make_shared<av::WavFileSource>(wav));
         av::MicrophonePermission::shared().setRecordPermission(av::RecordPermission::Granted);
     }

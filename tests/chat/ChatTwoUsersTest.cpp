@@ -22,11 +22,11 @@
 #include "halyard/OstraUtil.h"
 #include "platform/av/Microphone.h"
 #include "platform/av/MicrophonePermission.h"
+#include "platform/av/SpeechLikeSignal.h"
 #include "platform/av/WavFileSource.h"
 #include "platform/img/Bitmap.h"
 #include "platform/ui/Label.h"
 #include "support/RealTimeWait.h"
-#include "support/SpeechLikeSignal.h"
 #include "support/WavWriter.h"
 #include "widgets/TQRichTextView.h"
 
@@ -244,7 +244,7 @@ TEST_F(ChatTwoUsersTest, PicturesGoBothWaysAsUploadedAddressesWithTheirThumbnail
 
 TEST_F(ChatTwoUsersTest, VoiceGoesBothWaysAndDecodesWithTheOpusTools) {
     const auto wav = home() / "speech.wav";
-    ASSERT_TRUE(writeWavFile(wav, av::PcmFormat{16000, 1}, speechLikeSignal(16000 * 10, 16000)));
+    ASSERT_TRUE(writeWavFile(wav, av::PcmFormat{16000, 1}, av::speechLikeSignal(16000 * 10, 16000)));
     av::Microphone::shared().setSource(std::make_shared<av::WavFileSource>(wav));
     av::MicrophonePermission::shared().setRecordPermission(av::RecordPermission::Granted);
     for (const auto& place : kChatPlaces) {

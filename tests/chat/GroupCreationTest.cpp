@@ -18,6 +18,7 @@
 #include "platform/ui/TextView.h"
 #include "support/LoopbackApiServer.h"
 #include "support/RealTimeWait.h"
+#include "support/SandboxFixture.h"
 #include "support/UiDriver.h"
 #include "support/UiFixture.h"
 
@@ -91,6 +92,8 @@ class GroupCreationTest : public UiFixture {
         dialog->sureBtnAction(dialog->sureBtn());
     }
 
+    // The contacts and groups go to this test's own data folder, never to one that other tests share.
+    ScopedSandbox sandbox;
     LoopbackApiServers servers;
     UiDriver driver;
     std::shared_ptr<ui::ViewController> root;

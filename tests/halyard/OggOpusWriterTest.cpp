@@ -10,10 +10,10 @@
 
 #include "VoiceFixture.h"
 #include "halyard/OggOpusWriter.h"
+#include "platform/av/SpeechLikeSignal.h"
 #include "platform/os/PartFiles.h"
 #include "support/OggTestFiles.h"
 #include "support/ScratchDirectory.h"
-#include "support/SpeechLikeSignal.h"
 
 namespace lumesca {
 namespace {
@@ -32,7 +32,7 @@ class OggOpusWriterTest : public ::testing::Test {
   protected:
     // Writes `samples` of 16 kHz speech in frames of up to 960 samples, as the recorder hands them over.
     std::vector<test::OggPageInfo> writeSpeech(std::size_t samples) {
-        const auto pcm = test::speechLikeSignal(samples, 16000);
+        const auto pcm = av::speechLikeSignal(samples, 16000);
         OggOpusWriter writer;
         EXPECT_EQ(writer.open(path_), 1);
         for (std::size_t at = 0; at < pcm.size(); at += OggOpusWriter::kFrameSamples) {

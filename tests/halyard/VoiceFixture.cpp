@@ -7,10 +7,10 @@
 #include "halyard/OstraVoiceMsgEngine.h"
 #include "platform/av/Microphone.h"
 #include "platform/av/MicrophonePermission.h"
+#include "platform/av/SpeechLikeSignal.h"
 #include "platform/av/WavFileSource.h"
 #include "platform/os/Sandbox.h"
 #include "platform/ui/Application.h"
-#include "support/SpeechLikeSignal.h"
 #include "support/WavWriter.h"
 
 namespace lumesca::test {
@@ -31,14 +31,14 @@ void VoiceFixture::TearDown() {
 
 void VoiceFixture::speakIntoMicrophone(std::size_t samples) {
     const auto wav = home() / "speech.wav";
-    ASSERT_TRUE(writeWavFile(wav, av::PcmFormat{16000, 1}, speechLikeSignal(samples, 16000)));
+    ASSERT_TRUE(writeWavFile(wav, av::PcmFormat{16000, 1}, av::speechLikeSignal(samples, 16000)));
     av::Microphone::shared().setSource(std::make_shared<av::WavFileSource>(wav));
 }
 
 std::filesystem::path VoiceFixture::writeVoiceFile(const std::string& name, std::size_t samples) {
     const auto path = documents() / name;
     std::filesystem::create_directories(path.parent_path());
-    const auto pcm = speechLikeSignal(samples, 16000);
+    const auto pcm = av::speechLikeSignal(samples, 16000);
     halyard::OggOpusWriter writer;
     EXPECT_EQ(writer.open(path), 1);
     for (std::size_t at = 0; at < pcm.size(); at += halyard::OggOpusWriter::kFrameSamples) {

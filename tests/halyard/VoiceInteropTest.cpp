@@ -11,8 +11,8 @@
 #include "halyard/VYAQRecorder.h"
 #include "platform/av/AudioOutput.h"
 #include "platform/av/PcmFormat.h"
+#include "platform/av/SpeechLikeSignal.h"
 #include "support/ChildProcess.h"
-#include "support/SpeechLikeSignal.h"
 #include "support/WavWriter.h"
 
 namespace lumesca {
@@ -82,7 +82,7 @@ TEST_F(VoiceInteropTest, OpusencFilesPlayThroughOurPlayer) {
         const auto wav = home() / "speech.wav";
         const auto seconds = 1.5;
         const auto frames = static_cast<std::size_t>(seconds * testCase.rate);
-        const auto mono = test::speechLikeSignal(frames, testCase.rate);
+        const auto mono = av::speechLikeSignal(frames, testCase.rate);
         std::vector<std::int16_t> interleaved;
         for (const auto sample : mono) {
             interleaved.insert(interleaved.end(), static_cast<std::size_t>(testCase.channels), sample);

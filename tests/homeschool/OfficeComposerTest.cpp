@@ -24,6 +24,7 @@
 #include "platform/av/AudioSession.h"
 #include "platform/av/Microphone.h"
 #include "platform/av/MicrophonePermission.h"
+#include "platform/av/SpeechLikeSignal.h"
 #include "platform/av/ToneSource.h"
 #include "platform/av/WavFileSource.h"
 #include "platform/img/JpegCodec.h"
@@ -34,7 +35,6 @@
 #include "platform/ui/Screen.h"
 #include "support/AvState.h"
 #include "support/ChildProcess.h"
-#include "support/SpeechLikeSignal.h"
 #include "support/WavWriter.h"
 #include "widgets/ImageContentView.h"
 
@@ -128,7 +128,7 @@ class OfficeComposerTest : public ComposerVoiceTest {
 // a WAV recording, a send time; the uploads one by one, the voice, the message, and the way back.
 TEST_F(OfficeComposerTest, AnOfficeMessageGoesOutFromTheSendMenuWithPhotosVoiceAndATime) {
     const auto wav = std::filesystem::path(LocalImageHelper::getStoredFilePath()) / "speech.wav";
-    ASSERT_TRUE(writeWavFile(wav, {}, speechLikeSignal(8000 * 4)));
+    ASSERT_TRUE(writeWavFile(wav, {}, av::speechLikeSignal(8000 * 4)));
     av::Microphone::shared().setSource(std::make_shared<av::WavFileSource>(wav));
     root = ui::make<ui::ViewController>();
     navigation = ui::make<ui::NavigationController>(root);

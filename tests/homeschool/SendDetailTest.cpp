@@ -8,15 +8,16 @@
 #include <gtest/gtest.h>
 
 #include "MessageDetailFixture.h"
+#include "foundation/LocalImageHelper.h"
 #include "homeschool/CommentDetailTableViewCell.h"
 #include "homeschool/HomeworkTableViewCell.h"
 #include "homeschool/SendDetailViewController.h"
 #include "homeschool/SendMsgStatusCell.h"
 #include "homeschool/SendStatusCell.h"
 #include "homeschool/SendStatusViewController.h"
-#include "foundation/LocalImageHelper.h"
 #include "media/PlayAudioButton.h"
 #include "platform/av/AudioOutput.h"
+#include "platform/av/SpeechLikeSignal.h"
 #include "platform/sdk/WeChatApi.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -25,7 +26,6 @@
 #include "platform/ui/Screen.h"
 #include "support/ChildProcess.h"
 #include "support/ScratchDirectory.h"
-#include "support/SpeechLikeSignal.h"
 #include "support/WavWriter.h"
 #include "widgets/DetailImageViewController.h"
 #include "widgets/SpeCommonTableView.h"
@@ -70,7 +70,7 @@ class SendDetailTest : public MessageDetailFixture {
     void makeVoiceNote() {
         const auto wav = scratch / "speech.wav";
         const auto note = scratch / "speech.spx";
-        ASSERT_TRUE(writeWavFile(wav, {}, speechLikeSignal(kSendDetailVoiceSamples)));
+        ASSERT_TRUE(writeWavFile(wav, {}, av::speechLikeSignal(kSendDetailVoiceSamples)));
         const auto encoder = ChildProcess::start(LUMESCA_SPEEXENC, {wav.string(), note.string()});
         ASSERT_NE(encoder, nullptr);
         ASSERT_EQ(encoder->wait(60.0), 0);

@@ -15,6 +15,7 @@
 #include "media/PlayAudioButton.h"
 #include "media/PlayerManager.h"
 #include "platform/av/AudioOutput.h"
+#include "platform/av/SpeechLikeSignal.h"
 #include "platform/os/RunLoop.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ProgressHUD.h"
@@ -23,7 +24,6 @@
 #include "support/LoopbackApiServer.h"
 #include "support/OggTestFiles.h"
 #include "support/SandboxFixture.h"
-#include "support/SpeechLikeSignal.h"
 #include "support/UiDriver.h"
 #include "support/UiFixture.h"
 
@@ -75,7 +75,7 @@ class AudioButtonTest : public test::UiFixture {
 
     std::string voiceNote(const std::string& name, std::size_t frames) {
         const auto path = sandbox_.home() / name;
-        EXPECT_TRUE(test::writeVoiceNote(path, test::speechLikeSignal(frames * 160)));
+        EXPECT_TRUE(test::writeVoiceNote(path, av::speechLikeSignal(frames * 160)));
         return path.string();
     }
 

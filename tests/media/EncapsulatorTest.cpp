@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/OggTestFiles.h"
 #include "VoiceNoteWriting.h"
 #include "media/voicenote/Encapsulator.h"
 #include "media/voicenote/VoiceNoteFormat.h"
+#include "platform/av/SpeechLikeSignal.h"
 #include "platform/os/Random.h"
+#include "support/OggTestFiles.h"
 #include "support/ScratchDirectory.h"
-#include "support/SpeechLikeSignal.h"
 
 namespace lumesca {
 namespace {
@@ -39,7 +39,7 @@ class EncapsulatorTest : public ::testing::Test {
 
     // Feeds `bytes` of speech in capture-sized pieces that do not fall on frame boundaries.
     static void feed(Encapsulator& encapsulator, std::size_t bytes) {
-        const auto pcm = test::speechLikeSignal(bytes / 2 + 1);
+        const auto pcm = av::speechLikeSignal(bytes / 2 + 1);
         const auto* data = reinterpret_cast<const std::uint8_t*>(pcm.data());
         for (std::size_t offset = 0; offset < bytes;) {
             const std::size_t piece = std::min<std::size_t>(777, bytes - offset);
@@ -142,7 +142,7 @@ TEST_F(EncapsulatorTest, SerialNumberIsARandom32BitValueModulo8888) {
     // Every random byte is 0xAB, so the 32-bit draw is 0xABABABAB.
     os::setRandomSource([](std::uint32_t) { return 0xABu; });
     const auto path = scratch_ / "note";
-    ASSERT_TRUE(test::writeVoiceNote(path, test::speechLikeSignal(160)));
+    ASSERT_TRUE(test::writeVoiceNote(path, av::speechLikeSignal(160)));
     const auto pages = test::readOggPages(test::readBytes(path));
     ASSERT_FALSE(pages.empty());
     EXPECT_EQ(pages[0].serial, static_cast<int>(0xABABABABu % 8888u));

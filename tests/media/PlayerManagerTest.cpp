@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/OggTestFiles.h"
 #include "VoiceNoteWriting.h"
 #include "media/PlayerManager.h"
 #include "media/PlayingDelegate.h"
@@ -16,10 +15,11 @@
 #include "platform/av/AudioOutput.h"
 #include "platform/av/AudioSession.h"
 #include "platform/av/ProximitySensor.h"
+#include "platform/av/SpeechLikeSignal.h"
 #include "platform/os/RunLoop.h"
 #include "support/AvState.h"
+#include "support/OggTestFiles.h"
 #include "support/SandboxFixture.h"
-#include "support/SpeechLikeSignal.h"
 
 namespace lumesca {
 namespace {
@@ -58,7 +58,7 @@ class PlayerManagerTest : public test::SandboxClockFixture {
 
     std::filesystem::path note(const std::string& name, std::size_t frames) {
         const auto path = home() / name;
-        EXPECT_TRUE(test::writeVoiceNote(path, test::speechLikeSignal(frames * 160)));
+        EXPECT_TRUE(test::writeVoiceNote(path, av::speechLikeSignal(frames * 160)));
         return path;
     }
 

@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/OggTestFiles.h"
 #include "foundation/LocalImageHelper.h"
 #include "media/RecorderManager.h"
 #include "media/RecordingDelegate.h"
@@ -21,12 +20,13 @@
 #include "platform/av/AudioSession.h"
 #include "platform/av/Microphone.h"
 #include "platform/av/MicrophonePermission.h"
+#include "platform/av/SpeechLikeSignal.h"
 #include "platform/av/ToneSource.h"
 #include "platform/av/WavFileSource.h"
 #include "platform/os/RunLoop.h"
 #include "support/AvState.h"
+#include "support/OggTestFiles.h"
 #include "support/SandboxFixture.h"
-#include "support/SpeechLikeSignal.h"
 #include "support/WavWriter.h"
 
 namespace lumesca {
@@ -122,7 +122,7 @@ class RecorderManagerTest : public test::SandboxClockFixture {
         LocalImageHelper::createUploadFileInDocument();
         av::MicrophonePermission::shared().setRecordPermission(av::RecordPermission::Granted);
         const auto wav = home() / "speech.wav";
-        ASSERT_TRUE(test::writeWavFile(wav, av::PcmFormat{8000, 1}, test::speechLikeSignal(8000 * 10)));
+        ASSERT_TRUE(test::writeWavFile(wav, av::PcmFormat{8000, 1}, av::speechLikeSignal(8000 * 10)));
         av::Microphone::shared().setSource(std::make_shared<av::WavFileSource>(wav));
         recorder().setDelegate(delegate_);
     }

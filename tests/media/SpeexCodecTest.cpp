@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "media/voicenote/SpeexCodec.h"
-#include "support/SpeechLikeSignal.h"
+#include "platform/av/SpeechLikeSignal.h"
 
 namespace lumesca {
 namespace {
@@ -15,7 +15,7 @@ TEST(SpeexCodecTest, QualityOutsideOneToTenOpensNothing) {
         codec.open(quality);
         EXPECT_FALSE(codec.isOpen()) << quality;
         EXPECT_EQ(codec.codecOpenedTimes(), 0) << quality;
-        EXPECT_TRUE(codec.encode_length(test::speechLikeSignal(160)).empty()) << quality;
+        EXPECT_TRUE(codec.encode_length(av::speechLikeSignal(160)).empty()) << quality;
     }
 }
 
@@ -39,7 +39,7 @@ TEST(SpeexCodecTest, QualityFourFramesAreTwentyBytesAndDecodeToAFrame) {
     codec.open(4);
     EXPECT_EQ(codec.encodeFrameSize(), 160);
     EXPECT_EQ(codec.decodeFrameSize(), 160);
-    const auto pcm = test::speechLikeSignal(160 * 10);
+    const auto pcm = av::speechLikeSignal(160 * 10);
     std::vector<std::int16_t> output(160);
     for (std::size_t frame = 0; frame < 10; ++frame) {
         const auto packet = codec.encode_length(std::span(pcm).subspan(frame * 160, 160));
@@ -56,7 +56,7 @@ TEST(SpeexCodecTest, DecodingRefusesPacketsBeyondTheWorkBufferAndShortOutput) {
     std::vector<std::int16_t> output(160);
     EXPECT_EQ(codec.decode_length_output(std::vector<std::uint8_t>(201, 0x5a), output), 0);
     EXPECT_EQ(codec.decode_length_output({}, output), 0);
-    const auto packet = codec.encode_length(test::speechLikeSignal(160));
+    const auto packet = codec.encode_length(av::speechLikeSignal(160));
     std::vector<std::int16_t> shortOutput(159);
     EXPECT_EQ(codec.decode_length_output(packet, shortOutput), 0);
 }

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/OggTestFiles.h"
 #include "VoiceNoteWriting.h"
 #include "media/voicenote/VoiceNoteReader.h"
+#include "platform/av/SpeechLikeSignal.h"
 #include "support/ChildProcess.h"
+#include "support/OggTestFiles.h"
 #include "support/ScratchDirectory.h"
-#include "support/SpeechLikeSignal.h"
 
 namespace lumesca {
 namespace {
@@ -24,7 +24,7 @@ class VoiceNoteInteropTest : public ::testing::Test {
 TEST_F(VoiceNoteInteropTest, SpeexdecDecodesOurFileToEveryFrame) {
     const auto note = scratch_ / "note";
     const auto raw = scratch_ / "note.raw";
-    ASSERT_TRUE(test::writeVoiceNote(note, test::speechLikeSignal(3000 * 160)));
+    ASSERT_TRUE(test::writeVoiceNote(note, av::speechLikeSignal(3000 * 160)));
     const auto decoder = test::ChildProcess::start(LUMESCA_SPEEXDEC, {note.string(), raw.string()});
     ASSERT_NE(decoder, nullptr);
     ASSERT_EQ(decoder->wait(kToolCap), 0);
@@ -35,7 +35,7 @@ TEST_F(VoiceNoteInteropTest, SpeexencFilePlaysThroughOurReader) {
     const auto wav = scratch_ / "speech.wav";
     const auto note = scratch_ / "speech.spx";
     constexpr std::size_t kSamples = 8000 * 3;
-    test::writeWav(wav, test::speechLikeSignal(kSamples));
+    test::writeWav(wav, av::speechLikeSignal(kSamples));
     const auto encoder = test::ChildProcess::start(LUMESCA_SPEEXENC, {wav.string(), note.string()});
     ASSERT_NE(encoder, nullptr);
     ASSERT_EQ(encoder->wait(kToolCap), 0);

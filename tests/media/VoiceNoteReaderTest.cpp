@@ -7,14 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "support/OggTestFiles.h"
 #include "VoiceNoteWriting.h"
-#include "media/voicenote/VoiceNoteReader.h"
 #include "media/voicenote/SpeexCodec.h"
 #include "media/voicenote/VoiceNoteFormat.h"
 #include "media/voicenote/VoiceNoteHeader.h"
+#include "media/voicenote/VoiceNoteReader.h"
+#include "platform/av/SpeechLikeSignal.h"
+#include "support/OggTestFiles.h"
 #include "support/ScratchDirectory.h"
-#include "support/SpeechLikeSignal.h"
 
 namespace lumesca {
 namespace {
@@ -40,7 +40,7 @@ VoiceNoteReaderTestOutcome voiceNoteReaderTestDecode(std::span<const std::uint8_
 std::vector<Bytes> voiceNoteReaderTestPackets(std::size_t count) {
     SpeexCodec codec;
     codec.open(4);
-    const auto pcm = test::speechLikeSignal(count * 160);
+    const auto pcm = av::speechLikeSignal(count * 160);
     std::vector<Bytes> packets;
     for (std::size_t frame = 0; frame < count; ++frame) {
         packets.push_back(codec.encode_length(std::span(pcm).subspan(frame * 160, 160)));
@@ -61,7 +61,7 @@ class VoiceNoteReaderTest : public ::testing::Test {
 
 TEST_F(VoiceNoteReaderTest, DecodesEveryFrameWithOneDecoderRunningAcrossPages) {
     const auto path = scratch_ / "note";
-    ASSERT_TRUE(test::writeVoiceNote(path, test::speechLikeSignal(206 * 160)));
+    ASSERT_TRUE(test::writeVoiceNote(path, av::speechLikeSignal(206 * 160)));
     const auto file = test::readBytes(path);
 
     // What one libspeex decoder makes of the packets in order, state carried from page to page.
@@ -193,7 +193,7 @@ TEST_F(VoiceNoteReaderTest, ReadsFilesUpToTheCapOnly) {
 
 TEST_F(VoiceNoteReaderTest, StoppedReaderDecodesNothing) {
     const auto path = scratch_ / "note";
-    ASSERT_TRUE(test::writeVoiceNote(path, test::speechLikeSignal(10 * 160)));
+    ASSERT_TRUE(test::writeVoiceNote(path, av::speechLikeSignal(10 * 160)));
     VoiceNoteReader reader(path);
     std::size_t frames = 0;
     reader.setPcmHandler([&](std::span<const std::uint8_t>) { ++frames; });

@@ -19,6 +19,7 @@
 #include "halyard/VYImKit.h"
 #include "platform/av/Microphone.h"
 #include "platform/av/MicrophonePermission.h"
+#include "platform/av/SpeechLikeSignal.h"
 #include "platform/av/WavFileSource.h"
 #include "platform/img/Bitmap.h"
 #include "platform/os/DispatchQueue.h"
@@ -26,7 +27,6 @@
 #include "platform/os/Sandbox.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
-#include "support/SpeechLikeSignal.h"
 #include "support/WavWriter.h"
 
 namespace lumesca::test {
@@ -100,7 +100,7 @@ void ChatPeer::start() {
 
     const auto speech = os::Sandbox::tmp() / "speech.wav";
     writeWavFile(speech, av::PcmFormat{kChatPeerSpeechRate, 1},
-                 speechLikeSignal(kChatPeerSpeechSamples, kChatPeerSpeechRate));
+                 av::speechLikeSignal(kChatPeerSpeechSamples, kChatPeerSpeechRate));
     av::Microphone::shared().setSource(std::make_shared<av::WavFileSource>(speech));
     av::MicrophonePermission::shared().setRecordPermission(av::RecordPermission::Granted);
 
