@@ -58,9 +58,14 @@ function(lumesca_test name)
   foreach(shard RANGE ${last_shard})
     set(test_name "${name}/${shard}")
     add_test(NAME "${test_name}" COMMAND ${name} --gtest_brief=1)
-    set_tests_properties("${test_name}" PROPERTIES
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard};LUMESCA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
-      TIMEOUT 600)
+    # LUMESCA_HOME: what a test writes outside a sandbox of its own (the chat kit's log line at exit, say)
+    # lands in a folder of this shard, never in the user's data folder, which other runs share.
+    set(environment
+      "GTEST_TOTAL_SHARDS=${ARG_SHARDS}"
+      "GTEST_SHARD_INDEX=${shard}"
+      "LUMESCA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+      "LUMESCA_HOME=${CMAKE_CURRENT_BINARY_DIR}/home/${shard}")
+    set_tests_properties("${test_name}" PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
     if(ARG_COST)
       set_tests_properties("${test_name}" PROPERTIES COST ${ARG_COST})
     endif()
