@@ -46,18 +46,18 @@ std::optional<std::int64_t> wholePart(double number) {
     return static_cast<std::int64_t>(cut);
 }
 
-bool isExponentMark(char c) {
+bool coercionIsExponentMark(char c) {
     return c == 'e' || c == 'E';
 }
 
 // The whole number a text starts with, and where that number ends (at the text's start when none starts
 // it). A number is an optional sign, then digits, a fraction and an exponent, or "inf" and "nan".
-struct LeadingWholeNumber {
+struct CoercionLeadingNumber {
     std::optional<std::int64_t> value;
     const char* end;
 };
 
-LeadingWholeNumber leadingWholeNumber(std::string_view text) {
+CoercionLeadingNumber coercionLeadingNumber(std::string_view text) {
     const char* const first = text.data();
     const char* const last = first + text.size();
     const char* start = first;
@@ -76,7 +76,7 @@ LeadingWholeNumber leadingWholeNumber(std::string_view text) {
     std::int64_t digits = 0;
     const auto [digitsEnd, digitsError] = std::from_chars(start, realEnd, digits);
     // Without an exponent, a fraction only cuts towards zero what the digits before it say exactly.
-    if (digitsEnd != start && std::find_if(digitsEnd, realEnd, isExponentMark) == realEnd) {
+    if (digitsEnd != start && std::find_if(digitsEnd, realEnd, coercionIsExponentMark) == realEnd) {
         return {digitsError == std::errc() ? std::optional(digits) : std::nullopt, realEnd};
     }
     return {realError == std::errc() ? wholePart(real) : std::nullopt, realEnd};
@@ -153,7 +153,7 @@ std::optional<double> realFromValue(const nlohmann::json& value) {
 
 std::optional<std::int64_t> integerFromText(std::string_view text, NumberInText rule) {
     text = os::trimWhitespace(text);
-    const auto [value, end] = leadingWholeNumber(text);
+    const auto [value, end] = coercionLeadingNumber(text);
     if (rule == NumberInText::Whole && end != text.data() + text.size()) {
         return std::nullopt;
     }
