@@ -75,6 +75,11 @@ TEST(DiscussRecordTest, DecodingReadsEveryFormOfAnEntry) {
          "http://h/small_2.jpg",
          ""},
         {{{"id", nullptr}, {"video", "v.spx"}}, 0, ADTDiscussMsg::kOwnVoice, "", "", ""},
+        // Number or text, an id beyond 2^53 keeps its last digit; one beyond 64 bits reads as none.
+        {{{"id", 9007199254740993}}, 9007199254740993, 0, "", "", ""},
+        {{{"id", "9007199254740993"}}, 9007199254740993, 0, "", "", ""},
+        {{{"id", 1e300}}, 0, 0, "", "", ""},
+        {{{"id", "nan"}}, 0, 0, "", "", ""},
         // Without a quoted id the quoted text is kept but marks nothing.
         {{{"o_id", 0}, {"o_message", "原文"}}, 0, 0, "", "", "原文"},
         {{{"o_id", "7"}, {"o_message", "原文"}, {"o_imgurl", "p.jpg"}, {"o_video", "v.spx"}},
