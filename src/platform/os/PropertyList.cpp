@@ -106,7 +106,6 @@ std::optional<std::vector<std::string>> keysOfEntriesDictionary(plist_t node) {
         return std::nullopt;
     }
     std::vector<std::string> keys;
-    std::set<std::string_view> seen;
     const std::uint32_t size = plist_array_get_size(entries);
     keys.reserve(size / 2);
     for (std::uint32_t index = 0; index < size; index += 2) {
@@ -116,6 +115,7 @@ std::optional<std::vector<std::string>> keysOfEntriesDictionary(plist_t node) {
         }
         keys.push_back(std::move(*key));
     }
+    std::set<std::string_view> seen;
     for (const auto& key : keys) {
         if (!seen.insert(key).second) {
             return std::nullopt;  // we never write a key twice; as an ordinary dictionary nothing merges
