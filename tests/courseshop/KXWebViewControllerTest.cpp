@@ -119,7 +119,8 @@ TEST_F(KXWebViewControllerTest, InsertResKeepsSixtyFourBitIds) {
         }
     }
     std::ranges::sort(ids);
-    EXPECT_EQ(ids, (std::vector<std::int64_t>{0, 4294967297, 4294967298}));
+    // "1e300" is no id a video has: that watch opens no page, so it leaves no row.
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{4294967297, 4294967298}));
 }
 
 TEST_F(KXWebViewControllerTest, DownloadsReportWithATypeThenOpenOnlyWebAddresses) {
