@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "classspace/CommentView.h"
 #include "foundation/InputContentInChatViewManger.h"
 #include "platform/os/Pasteboard.h"

@@ -211,6 +211,17 @@ class DiscussionsTest : public test::ClassFeedFixture {
         return composer;
     }
 
+    // The comment list of the class's discussion `id`, pushed.
+    std::shared_ptr<ClassCommentListViewController> openComments(std::int64_t id) {
+        auto record = std::make_shared<ADTDiscussMsg>(ADTDiscussMsg::initWithDic(discussJson(id)));
+        record->m_ClassId = kClassId;
+        auto comments = ui::make<ClassCommentListViewController>();
+        comments->initWithDiscussMsg(record);
+        navigation->pushViewController(comments, false);
+        runPending();
+        return comments;
+    }
+
     // ---- The bars' emoji and sending, as a person does them ----
     static constexpr const char* kRefusal = "稍后再试";
     // The emoji panel standing in for the bar's keyboard, or null.
@@ -396,12 +407,7 @@ TEST_F(DiscussionsTest, TheDetailShowsTheFirstCommentsAndPassesRefreshesOn) {
 }
 
 TEST_F(DiscussionsTest, CommentsGoOutUnderTheClassNameOrElseTheLoginName) {
-    auto record = std::make_shared<ADTDiscussMsg>(ADTDiscussMsg::initWithDic(discussJson(77)));
-    record->m_ClassId = kClassId;
-    auto comments = ui::make<ClassCommentListViewController>();
-    comments->initWithDiscussMsg(record);
-    navigation->pushViewController(comments, false);
-    runPending();
+    auto comments = openComments(77);
     ASSERT_TRUE(waitUntil([&] { return callsOf("getdiscusscommentlist") == 1; }));
     EXPECT_EQ(comments->title(), ClassCommentListViewController::kTitle);
 
@@ -427,12 +433,7 @@ TEST_F(DiscussionsTest, CommentsGoOutUnderTheClassNameOrElseTheLoginName) {
 
 TEST_F(DiscussionsTest, TheCommentBarSendsWhatItShowsWhereverTheCaretStood) {
     answer("adddiscusscomment", {{"result", "0"}, {"desc", kRefusal}});
-    auto record = std::make_shared<ADTDiscussMsg>(ADTDiscussMsg::initWithDic(discussJson(77)));
-    record->m_ClassId = kClassId;
-    auto comments = ui::make<ClassCommentListViewController>();
-    comments->initWithDiscussMsg(record);
-    navigation->pushViewController(comments, false);
-    runPending();
+    auto comments = openComments(77);
     // The list's spinner covers the bar while the list loads.
     ASSERT_TRUE(waitUntil([&] {
         const auto spinner = ui::ProgressHUD::forView(comments->view());
