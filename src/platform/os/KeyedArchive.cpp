@@ -3,10 +3,11 @@
 #include <spdlog/spdlog.h>
 #include <unicode/ustring.h>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <type_traits>
+#include <variant>
 
 namespace os {
 namespace {
@@ -30,12 +31,10 @@ bool archiveIsUtf8(std::string_view text) {
     return status == U_BUFFER_OVERFLOW_ERROR || U_SUCCESS(status);
 }
 
-// Reads the one flat map of an archive, refusing anything nested, so that neither the reader's recursion
-// nor its memory depends on what the bytes claim.
+// Reads the one flat map of an archive, refusing anything nested and any key given twice, so that neither
+// the reader's recursion nor its memory depends on what the bytes claim.
 class ArchiveMapReader {
   public:
-    using Fields = std::vector<std::pair<std::string, KeyedArchiver::Value>>;
-
     bool null() { return false; }
     bool boolean(bool value) { return add(value); }
     bool number_integer(std::int64_t value) { return add(value); }
@@ -51,10 +50,11 @@ class ArchiveMapReader {
         return true;
     }
     bool key(std::string& key) {
-        const bool repeated = std::any_of(fields_.begin(), fields_.end(),
-                                          [&key](const auto& field) { return field.first == key; });
+        if (fields_.values.contains(key)) {
+            return false;
+        }
         key_ = std::move(key);
-        return !repeated;
+        return true;
     }
     bool end_object() {
         closed_ = true;
@@ -65,14 +65,15 @@ class ArchiveMapReader {
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 
     bool complete() const { return opened_ && closed_; }
-    Fields take() { return std::move(fields_); }
+    KeyedUnarchiver::Fields take() { return std::move(fields_); }
 
   private:
     bool add(KeyedArchiver::Value value) {
         if (!opened_ || closed_ || !key_) {
             return false;  // a value outside the map
         }
-        fields_.emplace_back(std::move(*key_), std::move(value));
+        fields_.order.push_back(*key_);
+        fields_.values.emplace(std::move(*key_), std::move(value));
         key_.reset();
         return true;
     }
@@ -80,7 +81,7 @@ class ArchiveMapReader {
     bool opened_ = false;
     bool closed_ = false;
     std::optional<std::string> key_;
-    Fields fields_;
+    KeyedUnarchiver::Fields fields_;
 };
 
 }  // namespace
@@ -170,17 +171,13 @@ std::optional<KeyedUnarchiver> KeyedUnarchiver::open(std::span<const std::uint8_
 }
 
 const KeyedArchiver::Value* KeyedUnarchiver::find(std::string_view storedKey) const {
-    for (const auto& [stored, value] : fields_) {
-        if (stored == storedKey) {
-            return &value;
-        }
-    }
-    return nullptr;
+    const auto found = fields_.values.find(storedKey);
+    return found == fields_.values.end() ? nullptr : &found->second;
 }
 
 std::vector<std::string> KeyedUnarchiver::keys() const {
     std::vector<std::string> keys;
-    for (const auto& [stored, value] : fields_) {
+    for (const auto& stored : fields_.order) {
         if (stored.starts_with("$$")) {
             keys.push_back(stored.substr(1));
         } else if (!stored.starts_with('$')) {

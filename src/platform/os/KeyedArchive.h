@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -67,9 +69,13 @@ class KeyedUnarchiver {
     bool decodeText(std::string_view key, std::optional<std::string>& field) const;
     bool decodeDate(std::string_view key, std::optional<Seconds>& field) const;
 
-  private:
-    using Fields = std::vector<std::pair<std::string, KeyedArchiver::Value>>;
+    // The fields as read: each value under its key as written, and the keys in the archive's order.
+    struct Fields {
+        std::map<std::string, KeyedArchiver::Value, std::less<>> values;
+        std::vector<std::string> order;
+    };
 
+  private:
     KeyedUnarchiver(std::string className, Fields fields)
         : className_(std::move(className)), fields_(std::move(fields)) {}
     // The value stored under a key as written (escaped), or nothing.
