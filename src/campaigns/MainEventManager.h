@@ -22,9 +22,11 @@ class MainEventDelegate;
 // prompted to the home tab of the logged-in role (the delegate). Also keeps the per-user record of the
 // day the user last acted on a sign-in prompt. Main thread only.
 //
-// The sign-in record is Documents/SIGN_IN_DATE.src: an XML property list whose root dictionary maps a
-// user id (the empty text when nobody is logged in) to a <date>, the moment that user last acted on a
-// sign-in prompt. It is rewritten whole and atomically; a record that does not read counts as empty.
+// The sign-in record is Documents/SIGN_IN_DATE.src: a keyed archive (os::KeyedArchiver) of a dictionary
+// that maps a user id (the empty text when nobody is logged in) to the moment that user last acted on a
+// sign-in prompt. It is rewritten whole and atomically; a record that does not read counts as empty. A
+// record in the plain property list that earlier runs of the client wrote is read once and rewritten as an
+// archive.
 class MainEventManager {
   public:
     // Posted by the "my" tab and the side menu after they record the sign-in date; every live sign-in bar

@@ -121,9 +121,7 @@ void InviteViewController::sendInvitation() {
             invited.push_back(contact);
         }
     }
-    if (invited.empty()) {
-        return;  // an empty member list invites nobody
-    }
+    // An empty member list still goes out: the server hears that nobody was picked, and the screen closes.
     const std::weak_ptr<InviteViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().inviteContacts_successedBlock_failedBolck(
         arrInvite,

@@ -56,6 +56,10 @@ void HttpRequestManager::resetForTesting() {
     manager.categorySearchUrl_.reset();
 }
 
+void HttpRequestManager::useTransportForTesting(std::shared_ptr<net::Transport> transport) {
+    defaultManager().client_ = std::make_shared<net::HttpClient>(std::move(transport));
+}
+
 net::HttpClient& HttpRequestManager::client() {
     return *sharedClient();
 }

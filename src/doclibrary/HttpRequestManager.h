@@ -14,6 +14,7 @@
 
 namespace net {
 class HttpClient;
+class Transport;
 }
 
 namespace lumesca {
@@ -34,6 +35,8 @@ class HttpRequestManager {
     static HttpRequestManager& defaultManager();
     // Drops the filter address and the client, so the next use starts afresh.
     static void resetForTesting();
+    // The client sends through `transport` from now on (until resetForTesting).
+    static void useTransportForTesting(std::shared_ptr<net::Transport> transport);
 
     // "<md5(site text + salt + seconds)>|<seconds>", lower case, for the clock's current second.
     static std::string getLocalToken();

@@ -3,7 +3,7 @@
 #include "halyard/IMLog.h"
 #include "halyard/MessageIdGenerator.h"
 #include "halyard/StandardTime.h"
-#include "halyard/VYKeyedArchive.h"
+#include "platform/os/KeyedArchive.h"
 
 namespace halyard {
 
@@ -83,7 +83,7 @@ bool VYMessage::disPickerToMessage_fromArray(MessagePackValue::Array& elements) 
     return true;
 }
 
-void VYMessage::encodeWithCoder(VYKeyedArchiver& archiver) const {
+void VYMessage::encodeWithCoder(os::KeyedArchiver& archiver) const {
     archiver.encodeInt32("mType", mType);
     archiver.encodeInt32("chatType", chatType);
     archiver.encodeText("fromid", fromid);
@@ -95,7 +95,7 @@ void VYMessage::encodeWithCoder(VYKeyedArchiver& archiver) const {
     archiver.encodeInt64("msgID", static_cast<std::int64_t>(msgID));
 }
 
-bool VYMessage::initWithCoder(const VYKeyedUnarchiver& unarchiver) {
+bool VYMessage::initWithCoder(const os::KeyedUnarchiver& unarchiver) {
     std::int64_t id = 0;
     const bool decoded = unarchiver.decodeInt32("mType", mType) && unarchiver.decodeInt32("chatType", chatType) &&
                          unarchiver.decodeText("fromid", fromid) && unarchiver.decodeText("toid", toid) &&

@@ -8,10 +8,12 @@
 
 #include "halyard/MessagePackValue.h"
 
-namespace halyard {
+namespace os {
+class KeyedArchiver;
+class KeyedUnarchiver;
+}  // namespace os
 
-class VYKeyedArchiver;
-class VYKeyedUnarchiver;
+namespace halyard {
 
 // One chat message of the kit: the routing fields common to every kind, with a subclass per kind of
 // content (text, voice, picture, file, command). Messages are shared between the store, their conversation,
@@ -67,9 +69,9 @@ class VYMessage {
     // is shorter than its layout or an element is of another kind; the message must then be dropped.
     virtual bool disPickerToMessage_fromArray(MessagePackValue::Array& elements);
 
-    virtual void encodeWithCoder(VYKeyedArchiver& archiver) const;
+    virtual void encodeWithCoder(os::KeyedArchiver& archiver) const;
     // False when an archived value has the wrong kind or range.
-    virtual bool initWithCoder(const VYKeyedUnarchiver& unarchiver);
+    virtual bool initWithCoder(const os::KeyedUnarchiver& unarchiver);
 
     // A new message of the same class, field for field equal to this one, id included.
     virtual std::shared_ptr<VYMessage> copyWithZone() const = 0;

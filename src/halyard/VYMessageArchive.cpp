@@ -1,6 +1,6 @@
 #include "halyard/VYMessageArchive.h"
 
-#include "halyard/VYKeyedArchive.h"
+#include "platform/os/KeyedArchive.h"
 #include "halyard/VYMessageFile.h"
 #include "halyard/VYMessageText.h"
 #include "halyard/VYMessageVoice.h"
@@ -30,13 +30,13 @@ VYMessagePtr archiveEmptyMessageOfClass(std::string_view className) {
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> VYMessageArchive::archive(const VYMessage& message) {
-    VYKeyedArchiver archiver(message.className());
+    os::KeyedArchiver archiver(message.className());
     message.encodeWithCoder(archiver);
     return archiver.finish();
 }
 
 VYMessagePtr VYMessageArchive::unarchive(std::span<const std::uint8_t> blob) {
-    std::optional<VYKeyedUnarchiver> unarchiver = VYKeyedUnarchiver::open(blob);
+    std::optional<os::KeyedUnarchiver> unarchiver = os::KeyedUnarchiver::open(blob);
     if (!unarchiver) {
         return nullptr;
     }

@@ -9,7 +9,7 @@
 
 namespace halyard {
 
-// The stored form of a message: its keyed archive (VYKeyedArchive).
+// The stored form of a message: its keyed archive (os::KeyedArchiver).
 class VYMessageArchive {
   public:
     VYMessageArchive() = delete;

@@ -5,7 +5,7 @@
 
 #include "halyard/IMLog.h"
 #include "halyard/OstraUtil.h"
-#include "halyard/VYKeyedArchive.h"
+#include "platform/os/KeyedArchive.h"
 #include "platform/os/Files.h"
 
 namespace halyard {
@@ -21,7 +21,7 @@ const MessagePackValue::Array* fileKindElement(const MessagePackValue::Array& el
 
 }  // namespace
 
-void VYMessageFile::encodeWithCoder(VYKeyedArchiver& archiver) const {
+void VYMessageFile::encodeWithCoder(os::KeyedArchiver& archiver) const {
     VYMessage::encodeWithCoder(archiver);
     archiver.encodeText("KEY_1", fileName);
     archiver.encodeText("KEY_2", remoteUrl);
@@ -29,7 +29,7 @@ void VYMessageFile::encodeWithCoder(VYKeyedArchiver& archiver) const {
     archiver.encodeInt64("KEY_4", fileSize);
 }
 
-bool VYMessageFile::initWithCoder(const VYKeyedUnarchiver& unarchiver) {
+bool VYMessageFile::initWithCoder(const os::KeyedUnarchiver& unarchiver) {
     return VYMessage::initWithCoder(unarchiver) && unarchiver.decodeText("KEY_1", fileName) &&
            unarchiver.decodeText("KEY_2", remoteUrl) && unarchiver.decodeText("KEY_3", localPath) &&
            unarchiver.decodeInt64("KEY_4", fileSize);
@@ -152,7 +152,7 @@ bool VYMessageFileImage::disPickerToMessage_fromArray(MessagePackValue::Array& e
     return true;
 }
 
-void VYMessageFileImage::encodeWithCoder(VYKeyedArchiver& archiver) const {
+void VYMessageFileImage::encodeWithCoder(os::KeyedArchiver& archiver) const {
     VYMessageFile::encodeWithCoder(archiver);
     archiver.encodeInt32("KEY_11", height);
     archiver.encodeInt32("KEY_12", width);
@@ -164,7 +164,7 @@ void VYMessageFileImage::encodeWithCoder(VYKeyedArchiver& archiver) const {
     archiver.encodeBool("KEY_18", isSendOriginalImage);
 }
 
-bool VYMessageFileImage::initWithCoder(const VYKeyedUnarchiver& unarchiver) {
+bool VYMessageFileImage::initWithCoder(const os::KeyedUnarchiver& unarchiver) {
     return VYMessageFile::initWithCoder(unarchiver) && unarchiver.decodeInt32("KEY_11", height) &&
            unarchiver.decodeInt32("KEY_12", width) && unarchiver.decodeInt32("KEY_13", thumbnailHeight) &&
            unarchiver.decodeInt32("KEY_14", thumbmnailWidth) && unarchiver.decodeInt64("KEY_15", thumbnailSize) &&

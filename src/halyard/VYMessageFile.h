@@ -13,8 +13,8 @@ class VYMessageFile : public VYMessage {
     std::optional<std::string> localPath;
     std::int64_t fileSize = 0;
 
-    void encodeWithCoder(VYKeyedArchiver& archiver) const override;
-    bool initWithCoder(const VYKeyedUnarchiver& unarchiver) override;
+    void encodeWithCoder(os::KeyedArchiver& archiver) const override;
+    bool initWithCoder(const os::KeyedUnarchiver& unarchiver) override;
 };
 
 // A file sent by its uploaded address.
@@ -59,8 +59,8 @@ class VYMessageFileImage : public VYMessageFile {
     bool pickerToMutableArray(MessagePackValue::Array& frame) const override;
     // Stores the received thumbnail in the upload folder.
     bool disPickerToMessage_fromArray(MessagePackValue::Array& elements) override;
-    void encodeWithCoder(VYKeyedArchiver& archiver) const override;
-    bool initWithCoder(const VYKeyedUnarchiver& unarchiver) override;
+    void encodeWithCoder(os::KeyedArchiver& archiver) const override;
+    bool initWithCoder(const os::KeyedUnarchiver& unarchiver) override;
     std::shared_ptr<VYMessage> copyWithZone() const override { return copyOf(*this); }
 };
 

@@ -1,6 +1,6 @@
 #include "halyard/VYMessageText.h"
 
-#include "halyard/VYKeyedArchive.h"
+#include "platform/os/KeyedArchive.h"
 
 namespace halyard {
 namespace {
@@ -46,12 +46,12 @@ bool VYMessageText::disPickerToMessage_fromArray(MessagePackValue::Array& elemen
     return VYMessage::disPickerToMessage_fromArray(elements) && textFrameTake(elements, messageText);
 }
 
-void VYMessageText::encodeWithCoder(VYKeyedArchiver& archiver) const {
+void VYMessageText::encodeWithCoder(os::KeyedArchiver& archiver) const {
     VYMessage::encodeWithCoder(archiver);
     archiver.encodeText("KEY_1", messageText);
 }
 
-bool VYMessageText::initWithCoder(const VYKeyedUnarchiver& unarchiver) {
+bool VYMessageText::initWithCoder(const os::KeyedUnarchiver& unarchiver) {
     return VYMessage::initWithCoder(unarchiver) && unarchiver.decodeText("KEY_1", messageText);
 }
 
@@ -69,12 +69,12 @@ bool VYMessageCMD::disPickerToMessage_fromArray(MessagePackValue::Array& element
     return VYMessage::disPickerToMessage_fromArray(elements) && textFrameTake(elements, action);
 }
 
-void VYMessageCMD::encodeWithCoder(VYKeyedArchiver& archiver) const {
+void VYMessageCMD::encodeWithCoder(os::KeyedArchiver& archiver) const {
     VYMessage::encodeWithCoder(archiver);
     archiver.encodeText("KEY_1", action);
 }
 
-bool VYMessageCMD::initWithCoder(const VYKeyedUnarchiver& unarchiver) {
+bool VYMessageCMD::initWithCoder(const os::KeyedUnarchiver& unarchiver) {
     return VYMessage::initWithCoder(unarchiver) && unarchiver.decodeText("KEY_1", action);
 }
 

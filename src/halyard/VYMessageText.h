@@ -16,8 +16,8 @@ class VYMessageText : public VYMessage {
     std::string_view className() const override { return "VYMessageText"; }
     bool pickerToMutableArray(MessagePackValue::Array& frame) const override;
     bool disPickerToMessage_fromArray(MessagePackValue::Array& elements) override;
-    void encodeWithCoder(VYKeyedArchiver& archiver) const override;
-    bool initWithCoder(const VYKeyedUnarchiver& unarchiver) override;
+    void encodeWithCoder(os::KeyedArchiver& archiver) const override;
+    bool initWithCoder(const os::KeyedUnarchiver& unarchiver) override;
     std::shared_ptr<VYMessage> copyWithZone() const override { return copyOf(*this); }
 };
 
@@ -31,8 +31,8 @@ class VYMessageCMD : public VYMessage {
     std::string_view className() const override { return "VYMessageCMD"; }
     bool pickerToMutableArray(MessagePackValue::Array& frame) const override;
     bool disPickerToMessage_fromArray(MessagePackValue::Array& elements) override;
-    void encodeWithCoder(VYKeyedArchiver& archiver) const override;
-    bool initWithCoder(const VYKeyedUnarchiver& unarchiver) override;
+    void encodeWithCoder(os::KeyedArchiver& archiver) const override;
+    bool initWithCoder(const os::KeyedUnarchiver& unarchiver) override;
     std::shared_ptr<VYMessage> copyWithZone() const override { return copyOf(*this); }
 };
 

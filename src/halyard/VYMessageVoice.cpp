@@ -2,7 +2,7 @@
 
 #include "halyard/IMLog.h"
 #include "halyard/OstraUtil.h"
-#include "halyard/VYKeyedArchive.h"
+#include "platform/os/KeyedArchive.h"
 #include "platform/os/Files.h"
 
 namespace halyard {
@@ -60,7 +60,7 @@ bool VYMessageVoice::disPickerToMessage_fromArray(MessagePackValue::Array& eleme
     return true;
 }
 
-void VYMessageVoice::encodeWithCoder(VYKeyedArchiver& archiver) const {
+void VYMessageVoice::encodeWithCoder(os::KeyedArchiver& archiver) const {
     VYMessage::encodeWithCoder(archiver);
     archiver.encodeText("KEY_1", fileName);
     archiver.encodeInt32("KEY_2", duration);
@@ -68,7 +68,7 @@ void VYMessageVoice::encodeWithCoder(VYKeyedArchiver& archiver) const {
     archiver.encodeBool("KEY_4", isPlayed);
 }
 
-bool VYMessageVoice::initWithCoder(const VYKeyedUnarchiver& unarchiver) {
+bool VYMessageVoice::initWithCoder(const os::KeyedUnarchiver& unarchiver) {
     return VYMessage::initWithCoder(unarchiver) && unarchiver.decodeText("KEY_1", fileName) &&
            unarchiver.decodeInt32("KEY_2", duration) && unarchiver.decodeText("KEY_3", path) &&
            unarchiver.decodeBool("KEY_4", isPlayed);

@@ -24,8 +24,8 @@ class VYMessageVoice : public VYMessage {
     bool pickerToMutableArray(MessagePackValue::Array& frame) const override;
     // Stores the received file in Documents/upload.
     bool disPickerToMessage_fromArray(MessagePackValue::Array& elements) override;
-    void encodeWithCoder(VYKeyedArchiver& archiver) const override;
-    bool initWithCoder(const VYKeyedUnarchiver& unarchiver) override;
+    void encodeWithCoder(os::KeyedArchiver& archiver) const override;
+    bool initWithCoder(const os::KeyedUnarchiver& unarchiver) override;
     std::shared_ptr<VYMessage> copyWithZone() const override { return copyOf(*this); }
 };
 

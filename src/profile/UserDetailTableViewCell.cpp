@@ -1,27 +1,45 @@
 #include "profile/UserDetailTableViewCell.h"
 
+#include <algorithm>
+#include <utility>
+
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "foundation/DateExtensions.h"
 #include "foundation/DictionaryValueCheck.h"
-#include "platform/os/Clock.h"
+#include "foundation/Log.h"
+#include "platform/net/URL.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "profile/PersonalDetailModel.h"
+#include "widgets/RemoteImageView.h"
 
 namespace lumesca {
 namespace {
 
 constexpr double kUserDetailRowHeight = 45;
+constexpr double kUserDetailLabelLeft = 10;
 constexpr double kUserDetailLabelWidth = 90;
+constexpr double kUserDetailContentLeft = kUserDetailLabelLeft + kUserDetailLabelWidth + 5;
+constexpr double kUserDetailAvatarSide = 77;
+constexpr double kUserDetailAvatarRadius = 38;
+constexpr double kUserDetailChildSide = 50;
+constexpr double kUserDetailChildRadius = 24;
+constexpr double kUserDetailPictureMargin = 10;
+constexpr const char* kUserDetailPlaceholder = "defaultHeadImage";
 
 ui::Color userDetailTextColour() {
     return ui::Color::rgb(169, 179, 177);
+}
+
+double userDetailContentWidth() {
+    return ui::Screen::main().width() - kUserDetailContentLeft - 10;
 }
 
 const ChildrenDetailModel* userDetailChildAt(const PersonalDetailModel& model, int index) {
@@ -48,8 +66,7 @@ std::pair<const char*, std::string> userDetailRowOf(const PersonalDetailModel& m
 
 const std::shared_ptr<ui::Label>& UserDetailTableViewCell::cellName() {
     if (!cellName_) {
-        cellName_ = ui::make<ui::Label>(ui::Rect{10, 0, kUserDetailLabelWidth, kUserDetailRowHeight});
-        cellName_->setFont(ui::Font::system(16));
+        cellName_ = ui::make<ui::Label>();
         cellName_->setBackgroundColor(ui::Color::clear());
         contentView()->addSubview(cellName_);
     }
@@ -58,9 +75,7 @@ const std::shared_ptr<ui::Label>& UserDetailTableViewCell::cellName() {
 
 const std::shared_ptr<ui::Label>& UserDetailTableViewCell::cellContent() {
     if (!cellContent_) {
-        const double x = kUserDetailLabelWidth + 15;
-        cellContent_ = ui::make<ui::Label>(ui::Rect{x, 0, ui::Screen::main().width() - x - 10, kUserDetailRowHeight});
-        cellContent_->setFont(ui::Font::system(16));
+        cellContent_ = ui::make<ui::Label>();
         cellContent_->setTextColor(userDetailTextColour());
         cellContent_->setBackgroundColor(ui::Color::clear());
         contentView()->addSubview(cellContent_);
@@ -68,68 +83,68 @@ const std::shared_ptr<ui::Label>& UserDetailTableViewCell::cellContent() {
     return cellContent_;
 }
 
+// The tappable avatar of the phone reports taps to the row, which ignores them; a plain remote picture
+// shows the same and loads the picture by its address.
+const std::shared_ptr<RemoteImageView>& UserDetailTableViewCell::userImage() {
+    if (!userImage_) {
+        userImage_ = ui::make<RemoteImageView>(ui::Rect{}, ui::Image::named(kUserDetailPlaceholder));
+        userImage_->setBackgroundColor(ui::Color::clear());
+        userImage_->setClipsToBounds(true);
+        contentView()->addSubview(userImage_);
+    }
+    return userImage_;
+}
+
 const std::shared_ptr<ui::TextField>& UserDetailTableViewCell::cellContentField() {
     if (!cellContentField_) {
-        const double x = kUserDetailLabelWidth + 15;
-        cellContentField_ =
-            ui::make<ui::TextField>(ui::Rect{x, 0, ui::Screen::main().width() - x - 10, kUserDetailRowHeight});
+        cellContentField_ = ui::make<ui::TextField>(
+            ui::Rect{kUserDetailContentLeft, 0, userDetailContentWidth(), kUserDetailRowHeight});
         cellContentField_->setTextAlignment(ui::TextAlignment::Right);
         cellContentField_->setFont(ui::Font::boldSystem(14));
+        cellContentField_->setPlaceholder("");
         cellContentField_->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(selfAs(this)));
         contentView()->addSubview(cellContentField_);
     }
     return cellContentField_;
 }
 
-const std::shared_ptr<ui::PickerView>& UserDetailTableViewCell::cellPickView() {
-    if (!cellPickView_) {
-        cellPickView_ = ui::make<ui::PickerView>();
-        cellPickView_->setDataSource(std::weak_ptr<ui::PickerViewDataSource>(selfAs(this)));
-        cellPickView_->setDelegate(std::weak_ptr<ui::PickerViewDelegate>(selfAs(this)));
+const std::shared_ptr<ui::Button>& UserDetailTableViewCell::applyTeacher() {
+    if (!applyTeacher_) {
+        applyTeacher_ = ui::make<ui::Button>();
+        applyTeacher_->setTitle("申请教师");
+        applyTeacher_->titleLabel()->setFont(ui::Font::system(14));
+        applyTeacher_->setTitleColor(ui::Color::hex("2D7CBE"));
+        applyTeacher_->addTarget(selfAs(this), &UserDetailTableViewCell::applyTeacherAction,
+                                 ui::ControlEvent::TouchUpInside);
     }
-    return cellPickView_;
+    return applyTeacher_;
 }
 
-const std::shared_ptr<ui::DatePicker>& UserDetailTableViewCell::cellDatePickView() {
-    if (!cellDatePickView_) {
-        cellDatePickView_ = ui::make<ui::DatePicker>();
-        cellDatePickView_->setMode(ui::DatePickerMode::Date);
-        cellDatePickView_->setDate(os::now());
-        cellDatePickView_->setMaximumDate(os::now());
-        cellDatePickView_->addAction(ui::ControlEvent::ValueChanged, [weak = std::weak_ptr(selfAs(this))](ui::Control&) {
-            const auto cell = weak.lock();
-            const auto listener = cell ? cell->delegate.lock() : nullptr;
-            if (listener) {
-                listener->cellDatePickViewActionForUserDetail_currentContent(*cell->cellDatePickView_,
-                                                                             *cell->cellContentField());
-            }
-        });
+void UserDetailTableViewCell::prepareForFill() {
+    cellName()->setFrame({kUserDetailLabelLeft, 0, kUserDetailLabelWidth, kUserDetailRowHeight});
+    cellName()->setFont(ui::Font::system(16));
+    cellName()->setText("");
+    cellContent()->setFrame({kUserDetailContentLeft, 0, userDetailContentWidth(), kUserDetailRowHeight});
+    cellContent()->setFont(ui::Font::system(16));
+    cellContent()->setTextAlignment(ui::TextAlignment::Left);
+    cellContent()->setTag(0);
+    cellContent()->setText("");
+    if (userImage_) {
+        userImage_->setHidden(true);
     }
-    return cellDatePickView_;
-}
-
-const std::shared_ptr<ui::View>& UserDetailTableViewCell::textFieldToolBar() {
-    if (!textFieldToolBar_) {
-        const double width = ui::Screen::main().width();
-        textFieldToolBar_ = ui::make<ui::View>(ui::Rect{0, 0, width, 44});
-        textFieldToolBar_->setBackgroundColor(ui::Color::white());
-        auto cancel = ui::make<ui::Button>(ui::Rect{0, 0, 60, 44});
-        cancel->setTitle("取消");
-        cancel->addTarget(selfAs(this), &UserDetailTableViewCell::cancelBarBtnAction, ui::ControlEvent::TouchUpInside);
-        auto done = ui::make<ui::Button>(ui::Rect{width - 60, 0, 60, 44});
-        done->setTitle("完成");
-        done->addTarget(selfAs(this), &UserDetailTableViewCell::doneBarBtnAction, ui::ControlEvent::TouchUpInside);
-        textFieldToolBar_->addSubview(cancel);
-        textFieldToolBar_->addSubview(done);
+    if (cellContentField_) {
+        cellContentField_->setHidden(true);
+        cellContentField_->setText("");
+        cellContentField_->setTag(0);
+        cellContentField_->setEnabled(true);
+        cellContentField_->setInputView(nullptr);
+        cellContentField_->setInputAccessoryView(nullptr);
     }
-    return textFieldToolBar_;
-}
-
-std::optional<std::string> UserDetailTableViewCell::titleForRow(ui::PickerView&, int row, int) {
-    if (row < 0 || row >= static_cast<int>(pickerViewDateArr.size())) {
-        return std::nullopt;
+    if (separator_) {
+        separator_->setHidden(true);
     }
-    return pickerViewDateArr[static_cast<std::size_t>(row)];
+    pickerViewDateArr.clear();
+    indexPath.reset();
 }
 
 void UserDetailTableViewCell::showLabelAndContent(const std::string& name, const std::string& content,
@@ -139,128 +154,181 @@ void UserDetailTableViewCell::showLabelAndContent(const std::string& name, const
     cellContent()->setFont(ui::Font::system(contentFontSize));
 }
 
+void UserDetailTableViewCell::showAvatar(ui::Rect frame, double cornerRadius, const std::string& address) {
+    const auto& picture = userImage();
+    picture->setFrame(frame);
+    picture->setCornerRadius(cornerRadius);
+    picture->setHidden(false);
+    picture->setImageForAllSDK_withDefaultImage(net::URL::withString(address),
+                                                ui::Image::named(kUserDetailPlaceholder));
+}
+
+void UserDetailTableViewCell::placeTextsBesidePicture(double left, double top, double lineHeight) {
+    const double width = ui::Screen::main().width() - left - 10;
+    cellName()->setFrame({left, top, width, lineHeight});
+    cellContent()->setFrame({left, top + lineHeight, width, lineHeight});
+}
+
 // Reused rows are filled again and again: the separator is made once and only shown or hidden.
-void UserDetailTableViewCell::showSeparator(bool shown) {
+void UserDetailTableViewCell::showSeparator() {
     if (!separator_) {
         separator_ = ui::make<ui::View>(ui::Rect{10, 44.5, ui::Screen::main().width() - 10, 0.5});
         separator_->setBackgroundColor(ui::Color::hex("#999999"));
         contentView()->addSubview(separator_);
     }
-    separator_->setHidden(!shown);
+    separator_->setHidden(false);
 }
 
 void UserDetailTableViewCell::setUserDetailViewItem(const nlohmann::json& item) {
+    prepareForFill();
     showLabelAndContent(stringForKey(item, "cellName"), stringForKey(item, "content"), 12);
 }
 
 void UserDetailTableViewCell::setUserDetailViewItem_currentIndexPath(const PersonalDetailModel& model,
                                                                      const ui::IndexPath& path) {
+    prepareForFill();
     const auto [label, value] = userDetailRowOf(model, path.row, false);
     showLabelAndContent(label, value, 14);
 }
 
 void UserDetailTableViewCell::setStrangerUserDetailViewItem_currentIndexPath(const PersonalDetailModel& model,
                                                                              const ui::IndexPath& path) {
+    prepareForFill();
     const auto [label, value] = userDetailRowOf(model, path.row, true);
     showLabelAndContent(label, value, 14);
+}
+
+void UserDetailTableViewCell::setUserImageViewItem(const nlohmann::json& item) {
+    prepareForFill();
+    showAvatar({kUserDetailPictureMargin, kUserDetailPictureMargin, kUserDetailAvatarSide, kUserDetailAvatarSide},
+               kUserDetailAvatarRadius, "");
+    placeTextsBesidePicture(kUserDetailPictureMargin * 2 + kUserDetailAvatarSide, 20, 28);
+    showLabelAndContent(stringForKey(item, "cellName"), stringForKey(item, "content"), 12);
+    cellName()->setFont(ui::Font::system(12));
+}
+
+void UserDetailTableViewCell::showAvatarRow(const PersonalDetailModel& model, double contentFontSize) {
+    prepareForFill();
+    showAvatar({kUserDetailPictureMargin, kUserDetailPictureMargin, kUserDetailAvatarSide, kUserDetailAvatarSide},
+               kUserDetailAvatarRadius, model.userAvatar);
+    placeTextsBesidePicture(kUserDetailPictureMargin * 2 + kUserDetailAvatarSide, 20, 28);
+    showLabelAndContent(model.name, model.userType, contentFontSize);
+}
+
+void UserDetailTableViewCell::setUserImageViewItem_currentIndexPath(const PersonalDetailModel& model,
+                                                                    const ui::IndexPath&) {
+    showAvatarRow(model, 14);
+    if (model.userType == kParentWord) {
+        const double rowHeight = kUserDetailAvatarSide + kUserDetailPictureMargin * 2;
+        applyTeacher()->setFrame({ui::Screen::main().width() - 90, (rowHeight - 30) / 2, 80, 30});
+    }
+}
+
+void UserDetailTableViewCell::setUserDetailImageViewItem_currentIndexPath(const PersonalDetailModel& model,
+                                                                          const ui::IndexPath&) {
+    showAvatarRow(model, 12);
+}
+
+void UserDetailTableViewCell::showEditField(int tag, const std::string& text) {
+    const auto& field = cellContentField();
+    field->setHidden(false);
+    field->setFont(ui::Font::system(14));
+    field->setTextColor(userDetailTextColour());
+    field->setTag(tag);
+    field->setText(text);
 }
 
 void UserDetailTableViewCell::setEditUserViewItem_currentIndexPath_pickerDataDic_pickerViewDic(
     const PersonalDetailModel& model, const ui::IndexPath& path, const nlohmann::json& pickerDataDic,
     const nlohmann::json& pickerViewDic) {
+    prepareForFill();
     indexPath = path;
-    const auto& field = cellContentField();
-    field->setFont(ui::Font::system(14));
-    field->setTextColor(userDetailTextColour());
-    field->setEnabled(true);
-    field->setInputView(nullptr);
-    field->setInputAccessoryView(nullptr);
-    field->setText("");
-    field->setTag(0);
-    cellContent()->setText("");
     if (path.section == 0) {
         cellName()->setText("绑定手机号");
         cellContent()->setTextAlignment(ui::TextAlignment::Right);
         cellContent()->setFont(ui::Font::system(14));
         cellContent()->setText(model.userPhone);
-        showSeparator(false);
         return;
     }
     if (path.section == 1) {
         static constexpr const char* kLabels[] = {"昵称", "性别", "生日", "邮箱"};
-        const int row = std::min(path.row, 3);
+        static constexpr const std::string PersonalDetailModel::*kValues[] = {
+            &PersonalDetailModel::name, &PersonalDetailModel::sex, &PersonalDetailModel::birthday,
+            &PersonalDetailModel::email};
+        const auto row = static_cast<std::size_t>(std::clamp(path.row, 0, 3));
         cellName()->setText(kLabels[row]);
-        field->setTag(kNameFieldTag + row);
-        if (row == 0) {
-            field->setText(model.name);
-            field->setReturnKeyType(ui::ReturnKeyType::Done);
-        } else if (row == 1) {
-            field->setText(model.sex);
-            pickerViewDateArr.clear();
+        showEditField(kNameFieldTag + static_cast<int>(row), model.*kValues[row]);
+        const auto& field = cellContentField();
+        if (row == 1) {
             const std::string listName = stringForKey(pickerViewDic, "cellName");
             if (pickerDataDic.is_object() && pickerDataDic.contains(listName) && pickerDataDic.at(listName).is_array()) {
                 for (const auto& entry : pickerDataDic.at(listName)) {
                     pickerViewDateArr.push_back(entry.is_string() ? entry.get<std::string>() : entry.dump());
                 }
             }
+            cellPickView()->reloadAllComponents();
             field->setInputView(cellPickView());
             field->setInputAccessoryView(textFieldToolBar());
         } else if (row == 2) {
-            field->setText(model.birthday);
-            pickerViewDateArr.clear();
             field->setInputView(cellDatePickView());
             field->setInputAccessoryView(textFieldToolBar());
         } else {
-            field->setText(model.email);
             field->setReturnKeyType(ui::ReturnKeyType::Done);
         }
-        showSeparator(true);
+        showSeparator();
         return;
     }
     const ChildrenDetailModel* child = userDetailChildAt(model, path.section - 2);
-    field->setEnabled(false);
     switch (path.row) {
         case 0:
             cellName()->setText("孩子");
-            field->setTag(kChildFieldTag);
-            field->setText(child ? child->childrenName : "");
+            showEditField(kChildFieldTag, child ? child->childrenName : "");
             break;
         case 1:
             cellName()->setText("所在学校");
             cellContent()->setTag(kSchoolLabelTag);
             cellContent()->setTextAlignment(ui::TextAlignment::Right);
+            cellContent()->setFont(ui::Font::system(14));
             cellContent()->setText(child ? child->schoolName : "");
             break;
         case 2:
             cellName()->setText("所在年级");
-            field->setTag(kGradeFieldTag);
-            field->setText(child ? child->gradename : "");
+            showEditField(kGradeFieldTag, child ? child->gradename : "");
             break;
         default:
-            cellName()->setText("");
             break;
     }
-    showSeparator(true);
+    // A child's details are the school's to change, not the user's.
+    cellContentField()->setEnabled(false);
+    showSeparator();
 }
 
-void UserDetailTableViewCell::doneBarBtnAction(ui::Control& item) {
-    const auto& field = cellContentField();
-    if (!pickerViewDateArr.empty()) {
-        const int row = cellPickView()->selectedRow(0);
-        if (row >= 0 && row < static_cast<int>(pickerViewDateArr.size())) {
-            field->setText(pickerViewDateArr[static_cast<std::size_t>(row)]);
-        }
-    } else {
-        field->setText(DateExtensions::stringWithFormat_locale(cellDatePickView()->date(), "yyyy-MM-dd", "en_US_POSIX"));
-    }
-    field->resignFirstResponder();
-    if (const auto listener = delegate.lock()) {
-        listener->doneBarBtnActionUserDetailCellDelegate_currentContent(item, *field);
-    }
+void UserDetailTableViewCell::setEditUserViewItem(const nlohmann::json& item) {
+    prepareForFill();
+    cellName()->setText(stringForKey(item, "cellName"));
+    cellContent()->setTextAlignment(ui::TextAlignment::Right);
+    cellContent()->setFont(ui::Font::system(14));
+    cellContent()->setText(stringForKey(item, "content"));
+    showEditField(0, "");
 }
 
-void UserDetailTableViewCell::cancelBarBtnAction(ui::Control& /*item*/) {
-    cellContentField()->resignFirstResponder();
+void UserDetailTableViewCell::setAddChildrenUserDetailViewItem_currentIndexPath(const PersonalDetailModel&,
+                                                                                const ui::IndexPath&) {
+    prepareForFill();
+    cellContent()->setFont(ui::Font::system(14));
+}
+
+void UserDetailTableViewCell::setAddChildrenUserImageViewItem_currentIndexPath(const PersonalDetailModel& model,
+                                                                               const ui::IndexPath& path) {
+    prepareForFill();
+    LOG_DEBUG("{},{}", path.row, path.section);
+    const ChildrenDetailModel* child = userDetailChildAt(model, path.section - 1);
+    showAvatar({kUserDetailPictureMargin, kUserDetailPictureMargin, kUserDetailChildSide, kUserDetailChildSide},
+               kUserDetailChildRadius, child ? child->childrenPicture : "");
+    placeTextsBesidePicture(kUserDetailPictureMargin * 2 + kUserDetailChildSide, kUserDetailPictureMargin,
+                            kUserDetailChildSide / 2);
+    showLabelAndContent(child ? child->childrenName : "", child ? fmt::format("学生ID:{}", child->childrenId) : "",
+                        14);
 }
 
 }  // namespace lumesca

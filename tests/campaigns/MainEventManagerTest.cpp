@@ -11,6 +11,7 @@
 #include "campaigns/MainEventManager.h"
 #include "foundation/GlobalData.h"
 #include "platform/os/Files.h"
+#include "platform/os/KeyedArchive.h"
 #include "platform/os/PropertyList.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/UserDefaults.h"
@@ -301,26 +302,59 @@ TEST_F(MainEventSignInRecordTest, TheDayIsTheCalendarDayOfTheDevice) {
     }
 }
 
-TEST_F(MainEventSignInRecordTest, TheRecordKeepsEveryUsersDateAsAPropertyList) {
+TEST_F(MainEventSignInRecordTest, TheRecordKeepsEveryUsersDateAsAKeyedArchive) {
     setNow("2026-03-10 09:00:00");
     ASSERT_TRUE(MainEventManager::saveSignInDate());
+    const double first = now();
     logInAs("2002");
+    setNow("2026-03-10 10:00:00");
     ASSERT_TRUE(MainEventManager::saveSignInDate());
 
-    const auto record = os::PropertyList::readFile(home() / "Documents" / "SIGN_IN_DATE.src");
+    const auto bytes = os::readFile(home() / "Documents" / "SIGN_IN_DATE.src");
+    ASSERT_TRUE(bytes);
+    const auto record = os::KeyedUnarchiver::open(*bytes);
     ASSERT_TRUE(record);
-    ASSERT_TRUE(record->contains("1001"));
-    ASSERT_TRUE(record->contains("2002"));
-    EXPECT_EQ((*record)["1001"]["$date"].get<double>(), now());
+    EXPECT_EQ(record->className(), "NSMutableDictionary");
+    EXPECT_EQ(record->keys(), (std::vector<std::string>{"1001", "2002"}));
+    std::optional<os::Seconds> date;
+    ASSERT_TRUE(record->decodeDate("1001", date));
+    EXPECT_EQ(date, first);
 
     logInAs("1001");
     EXPECT_TRUE(MainEventManager::isOpenedSignInViewToday());
 }
 
+// Earlier runs of the client wrote the record as a plain property list of dates.
+TEST_F(MainEventSignInRecordTest, ARecordInTheEarlierPlainFormIsReadOnceAndRewrittenAsAnArchive) {
+    setNow("2026-03-10 09:00:00");
+    const auto path = MainEventManager::signInRecordPath();
+    ASSERT_TRUE(os::PropertyList::writeFile(
+        path, nlohmann::json{{"1001", {{"$date", now() - 3600}}}, {"2002", {{"$date", now() - 86400}}},
+                             {"3003", "no date"}}));
+
+    EXPECT_TRUE(MainEventManager::isOpenedSignInViewToday());
+    const auto record = os::KeyedUnarchiver::open(*os::readFile(path));
+    ASSERT_TRUE(record) << "the first reading rewrote the file";
+    EXPECT_EQ(record->keys(), (std::vector<std::string>{"1001", "2002"}));
+    EXPECT_FALSE(os::PropertyList::readFile(path));
+
+    logInAs("2002");
+    EXPECT_FALSE(MainEventManager::isOpenedSignInViewToday());
+    ASSERT_TRUE(MainEventManager::saveSignInDate());
+    EXPECT_TRUE(MainEventManager::isOpenedSignInViewToday());
+    logInAs("1001");
+    EXPECT_TRUE(MainEventManager::isOpenedSignInViewToday()) << "the other users' dates are kept";
+}
+
 TEST_F(MainEventSignInRecordTest, AnUnreadableRecordCountsAsMissing) {
     setNow("2026-03-10 09:00:00");
-    for (const std::string bytes :
-         {"not a property list", "<?xml version=\"1.0\"?><plist><string>x</string></plist>"}) {
+    os::KeyedArchiver message("VYMessageText");
+    message.encodeDate("1001", now());
+    const auto messageBytes = *message.finish();
+    const std::string archiveOfAnotherClass(messageBytes.begin(), messageBytes.end());
+    for (const std::string& bytes : {std::string("not a property list"),
+                                     std::string("<?xml version=\"1.0\"?><plist><string>x</string></plist>"),
+                                     archiveOfAnotherClass}) {
         SCOPED_TRACE(bytes);
         ASSERT_TRUE(os::writeFileAtomically(MainEventManager::signInRecordPath(), bytes));
         EXPECT_FALSE(MainEventManager::isOpenedSignInViewToday());

@@ -119,13 +119,19 @@ TEST_F(BatchInviteTest, ARefusedOrFailedInvitationKeepsScreenSelectionAndTables)
     }
 }
 
-TEST_F(BatchInviteTest, NothingPickedSendsNothingAndNoContactsShowsTheLabel) {
+TEST_F(BatchInviteTest, NothingPickedSendsAnEmptyListAndClosesAndNoContactsShowsTheLabel) {
+    answerOnGateway("batchInviteMsg", {{"result", 1}});
     const auto screen = openInvite();
     inviteConfirmed(*screen);
-    runPending();
-    EXPECT_EQ(gatewayCalls("batchInviteMsg"), 0u);
-    EXPECT_EQ(navigation->topViewController(), screen);
-    navigation->popViewController(false);
+    ASSERT_TRUE(waitForGatewayCalls("batchInviteMsg", 1));
+    ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() == opener; }));
+    const auto call = servers.gateway.lastCall("batchInviteMsg");
+    ASSERT_TRUE(call);
+    EXPECT_TRUE(call->values("memberlist[][userid]").empty());
+    EXPECT_TRUE(screen->arrInvite.empty());
+    for (const char* userId : {"3001", "2001", "2002", "2004"}) {
+        EXPECT_EQ(loginTypeOf(userId), "0") << userId;
+    }
 
     logIn("1002", "1", "新老师");
     const auto empty = openInvite();

@@ -6,7 +6,6 @@
 #include "ChatStoreFixture.h"
 #include "halyard/MessagePackPacker.h"
 #include "halyard/StandardTime.h"
-#include "halyard/VYKeyedArchive.h"
 #include "halyard/VYMessageArchive.h"
 #include "halyard/VYMessageFile.h"
 #include "halyard/VYMessageText.h"
@@ -193,6 +192,30 @@ TEST_F(VYMessageTest, DamagedArchivesDecodeToNothing) {
         EXPECT_FALSE(VYMessageArchive::unarchive(damaged[index])) << index;
     }
     EXPECT_TRUE(VYMessageArchive::unarchive(sound));
+}
+
+// The store keeps the messages of earlier runs, archived in the chat kit's classic dialect (texts as raw
+// strings): they read as before.
+TEST_F(VYMessageTest, ArchivesStoredInTheClassicDialectStillRead) {
+    const std::string longText(300, 'x');  // a raw 16 string
+    MessagePackValue::Map entries{
+        {MessagePackValue::utf8("$class"), MessagePackValue::utf8("VYMessageText")},
+        {MessagePackValue::utf8("$version"), MessagePackValue(std::int32_t{1})},
+        {MessagePackValue::utf8("mType"), MessagePackValue(std::int32_t{0})},
+        {MessagePackValue::utf8("fromid"), MessagePackValue::utf8("1001")},
+        {MessagePackValue::utf8("mTime"), MessagePackValue(std::int64_t{1700000000123})},
+        {MessagePackValue::utf8("isUnread"), MessagePackValue(true)},
+        {MessagePackValue::utf8("msgID"), MessagePackValue(static_cast<std::int64_t>(0xfedcba9876543210))},
+        {MessagePackValue::utf8("KEY_1"), MessagePackValue::utf8(longText)}};
+    const auto blob = halyard::MessagePackPacker::pack(MessagePackValue(std::move(entries)));
+    ASSERT_TRUE(blob);
+    const auto text = std::dynamic_pointer_cast<halyard::VYMessageText>(VYMessageArchive::unarchive(*blob));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->messageText, longText);
+    EXPECT_EQ(text->fromid, "1001");
+    EXPECT_EQ(text->mTime, 1700000000123);
+    EXPECT_TRUE(text->isUnread);
+    EXPECT_EQ(text->msgID, 0xfedcba9876543210);
 }
 
 }  // namespace

@@ -226,5 +226,62 @@ TEST_F(ResumableDownloadReplyTest, TheReplyDecidesWhetherTheFileIsContinuedRewri
     }
 }
 
+// A reply whose last byte is in while its end is late.
+class ResumableDownloadLastByteTest : public ResumableDownloadReplyTest {
+  protected:
+    void SetUp() override {
+        ResumableDownloadReplyTest::SetUp();
+        transport->setHandler([](const HttpRequest&) { return std::nullopt; });
+    }
+    std::shared_ptr<ResumableDownload> startHeld() {
+        auto download = ResumableDownload::start(client, "http://library.example/doc", target,
+                                                 ResumableDownload::Start::Fresh, reports.onProgress(),
+                                                 reports.onOutcome());
+        EXPECT_TRUE(lumesca::test::runMainLoopUntil([&] { return transport->heldCount() == 1; }));
+        return download;
+    }
+    void stream(const std::string& declaredLength, const std::string& body) {
+        HttpResponse head;
+        head.status = 200;
+        head.headers = HttpHeaders{{"Content-Length", declaredLength}};
+        head.body = body;
+        ASSERT_TRUE(transport->streamHeld(head));
+        ASSERT_TRUE(lumesca::test::runMainLoopUntil([&] { return reports.lastRead() == body.size(); }));
+    }
+
+    const std::filesystem::path target = folder / "doc.txt";
+    Reports reports;
+};
+
+TEST_F(ResumableDownloadLastByteTest, EveryDeclaredByteInEndsTheTransferAndTheLateEndIsIgnored) {
+    const auto download = startHeld();
+    stream("10", "0123456789");
+    ASSERT_TRUE(download->finishAtLastByte());
+    EXPECT_TRUE(download->isFinished());
+    EXPECT_EQ(contentsOf(target), "0123456789");
+    EXPECT_FALSE(std::filesystem::exists(ResumableDownload::partialFile(target)));
+    EXPECT_EQ(transport->heldCount(), 0u) << "the request still open is cancelled";
+    os::RunLoop::main().runPending();
+    EXPECT_TRUE(reports.outcomes.empty()) << "the caller reports the outcome itself";
+    EXPECT_FALSE(download->finishAtLastByte());
+}
+
+TEST_F(ResumableDownloadLastByteTest, MissingBytesOrAPauseKeepTheTransferAsItWas) {
+    auto download = startHeld();
+    stream("20", "0123456789");
+    EXPECT_FALSE(download->finishAtLastByte()) << "ten bytes are still to come";
+    EXPECT_FALSE(std::filesystem::exists(target));
+    ASSERT_TRUE(transport->endHeld(HttpResponse::failure(HttpErrorKind::Connection, "cut")));
+    ASSERT_TRUE(lumesca::test::runMainLoopUntil([&] { return !reports.outcomes.empty(); }));
+    EXPECT_FALSE(reports.outcomes.front().succeeded());
+
+    reports = {};
+    download = startHeld();
+    stream("10", "0123456789");
+    download->pause();
+    EXPECT_FALSE(download->finishAtLastByte());
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
 }  // namespace
 }  // namespace net

@@ -141,6 +141,24 @@ TEST_F(WidgetTest, PickersSelectPerWheelAndReportOnlyPeoplesChoices) {
     EXPECT_EQ(picker->selectedRow(1), -1);
 }
 
+TEST_F(WidgetTest, PickerWheelsShareTheWidthUnlessTheDelegateMeasuresThem) {
+    class WideFirstWheel : public Grades {
+      public:
+        std::optional<double> widthForComponent(ui::PickerView&, int component) override {
+            return component == 0 ? std::optional<double>(200) : std::nullopt;
+        }
+    };
+    auto grades = std::make_shared<WideFirstWheel>();
+    auto picker = ui::make<ui::PickerView>(ui::Rect{0, 0, 320, ui::PickerView::kHeight});
+    picker->setDataSource(grades);
+    picker->reloadAllComponents();
+    EXPECT_EQ(picker->widthForComponent(0), 160);
+    EXPECT_EQ(picker->rowHeightForComponent(1), ui::PickerView::kDefaultRowHeight);
+    picker->setDelegate(grades);
+    EXPECT_EQ(picker->widthForComponent(0), 200);
+    EXPECT_EQ(picker->widthForComponent(1), 160);
+}
+
 TEST_F(WidgetTest, DatePickersKeepChoicesWithinBoundsAndOnTheMinuteInterval) {
     auto picker = ui::make<ui::DatePicker>();
     EXPECT_DOUBLE_EQ(picker->date(), now());

@@ -35,18 +35,46 @@ std::size_t RecordingTransport::heldCount() const {
     return held_.size();
 }
 
+std::optional<TransportJob> RecordingTransport::takeOldestHeld() {
+    std::lock_guard lock(mutex_);
+    if (held_.empty()) {
+        return std::nullopt;
+    }
+    TransportJob job = std::move(held_.front());
+    held_.pop_front();
+    return job;
+}
+
 bool RecordingTransport::answerHeld(HttpResponse response) {
-    TransportJob job;
+    auto job = takeOldestHeld();
+    if (job) {
+        answer(*job, std::move(response));
+    }
+    return job.has_value();
+}
+
+bool RecordingTransport::streamHeld(const HttpResponse& response) {
+    std::function<bool(int, const HttpHeaders&)> onHead;
+    std::function<bool(std::string_view)> onBody;
     {
         std::lock_guard lock(mutex_);
         if (held_.empty()) {
             return false;
         }
-        job = std::move(held_.front());
-        held_.pop_front();
+        onHead = held_.front().onHead;
+        onBody = held_.front().onBody;
     }
-    answer(job, std::move(response));
+    // Unlocked, as the receiver may abort the very request it is reading.
+    deliver(onHead, onBody, response);
     return true;
+}
+
+bool RecordingTransport::endHeld(HttpResponse response) {
+    auto job = takeOldestHeld();
+    if (job) {
+        finish(*job, std::move(response));
+    }
+    return job.has_value();
 }
 
 void RecordingTransport::start(TransportJob job) {
@@ -89,9 +117,18 @@ void RecordingTransport::abort(RequestId id) {
 }
 
 void RecordingTransport::answer(TransportJob& job, HttpResponse response) {
-    if (!response.body.empty() && (!job.onHead || job.onHead(response.status, response.headers))) {
-        job.onBody(response.body);
+    deliver(job.onHead, job.onBody, response);
+    finish(job, std::move(response));
+}
+
+void RecordingTransport::deliver(const std::function<bool(int, const HttpHeaders&)>& onHead,
+                                 const std::function<bool(std::string_view)>& onBody, const HttpResponse& response) {
+    if (!response.body.empty() && (!onHead || onHead(response.status, response.headers))) {
+        onBody(response.body);
     }
+}
+
+void RecordingTransport::finish(TransportJob& job, HttpResponse response) {
     job.onFinished(TransportResult{response.status, std::move(response.headers), std::move(response.error)});
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/net/Transport.h"
@@ -36,12 +37,22 @@ class RecordingTransport final : public Transport {
     std::size_t heldCount() const;
     // Answers the oldest held request; false when none is held.
     bool answerHeld(HttpResponse response);
+    // Hands the oldest held request the head and whole body of `response` but keeps it held, as a reply
+    // whose last byte is in while its end is late; false when none is held.
+    bool streamHeld(const HttpResponse& response);
+    // Ends the oldest held request with the status, head and error of `response`, sending no body; false
+    // when none is held.
+    bool endHeld(HttpResponse response);
 
     void start(TransportJob job) override;
     void abort(RequestId id) override;
 
   private:
     static void answer(TransportJob& job, HttpResponse response);
+    static void deliver(const std::function<bool(int, const HttpHeaders&)>& onHead,
+                        const std::function<bool(std::string_view)>& onBody, const HttpResponse& response);
+    static void finish(TransportJob& job, HttpResponse response);
+    std::optional<TransportJob> takeOldestHeld();
 
     mutable std::mutex mutex_;  // guards everything below
     std::vector<HttpRequest> requests_;

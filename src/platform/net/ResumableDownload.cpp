@@ -199,6 +199,9 @@ void ResumableDownload::send(std::uint64_t offset) {
     {
         std::lock_guard lock(shared_->mutex);
         generation = ++shared_->generation;
+        // Until the new reply says how long it is, the counts of an earlier request mean nothing.
+        shared_->bytesRead = offset;
+        shared_->bytesExpected = 0;
     }
     HttpRequest request = HttpRequest::get(url_);
     if (offset > 0) {
@@ -242,6 +245,29 @@ void ResumableDownload::conclude(std::uint64_t generation, const HttpResponse& r
         const Outcome outcome = outcome_;
         outcome(result);
     }
+}
+
+bool ResumableDownload::finishAtLastByte() {
+    if (finished_ || paused_) {
+        return false;
+    }
+    {
+        // While this lock is held the sink writes nothing, so the count is the file's length.
+        std::lock_guard lock(shared_->mutex);
+        if (shared_->bytesExpected == 0 || shared_->bytesRead != shared_->bytesExpected) {
+            return false;
+        }
+        std::error_code error;
+        std::filesystem::rename(partialFile(file_), file_, error);
+        if (error) {
+            return false;
+        }
+        // The request still open writes nothing more, and its end is not this transfer's outcome.
+        ++shared_->generation;
+    }
+    finished_ = true;
+    client_->cancel(request_);
+    return true;
 }
 
 void ResumableDownload::pause() {

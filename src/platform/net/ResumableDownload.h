@@ -16,13 +16,14 @@ class HttpClient;
 // A GET streamed into the partial file beside a given file (partialFile), which holds the bytes received so
 // far, so a transfer can pause and later resume from the partial file's length with "Range: bytes=N-". A 206
 // reply appends from N; a 200 reply rewrites the partial file from its start; any other reply leaves it as
-// it was. The file takes its own name only when the transfer ends with a 200 or 206 reply, so a transfer
-// cut short, paused or killed with its process never leaves half a file under the name a finished one is
-// looked for by. Memory stays flat: chunks go to the disk as they arrive.
+// it was. The file takes its own name only when the transfer ends with a 200 or 206 reply, or holds every
+// byte such a reply declared (finishAtLastByte), so a transfer cut short, paused or killed with its process
+// never leaves half a file under the name a finished one is looked for by. Memory stays flat: chunks go to
+// the disk as they arrive.
 //
 // Progress (bytes in the file, bytes expected or 0 when the reply does not say) and the one outcome run on
-// the main loop; the outcome runs after the file is closed, and never for a transfer paused first. Create,
-// pause, resume and release on the main thread.
+// the main loop; the outcome runs after the file is closed, and never for a transfer paused or finished at
+// its last byte first. Create, pause, resume, finish and release on the main thread.
 class ResumableDownload : public std::enable_shared_from_this<ResumableDownload> {
   public:
     using Progress = std::function<void(std::uint64_t bytesRead, std::uint64_t bytesExpected)>;
@@ -47,6 +48,11 @@ class ResumableDownload : public std::enable_shared_from_this<ResumableDownload>
     void pause();
     // Continues a paused transfer from the partial file's length; nothing unless paused.
     void resume();
+    // Ends the transfer at once when its partial file already holds every byte the reply declared, without
+    // waiting for the reply's own end, which is then ignored: the file takes its name and no outcome comes,
+    // the caller reporting one itself. False, changing nothing, while bytes are missing or their number is
+    // unknown, when the name cannot be taken, and once the transfer is paused or finished.
+    bool finishAtLastByte();
     bool isPaused() const { return paused_; }
     bool isFinished() const { return finished_; }
     const std::filesystem::path& file() const { return file_; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "platform/os/Clock.h"
 #include "platform/ui/Control.h"
@@ -23,6 +24,9 @@ class DatePicker : public Control {
     void setMinimumDate(std::optional<os::Seconds> date);
     const std::optional<os::Seconds>& maximumDate() const { return maximum_; }
     void setMaximumDate(std::optional<os::Seconds> date);
+    // The zone whose days and hours the wheels show, such as "GMT"; empty for the device's.
+    const std::string& timeZone() const { return timeZone_; }
+    void setTimeZone(std::string zone) { timeZone_ = std::move(zone); }
     int minuteInterval() const { return minuteInterval_; }
     void setMinuteInterval(int minutes) { minuteInterval_ = minutes > 0 ? minutes : 1; }
 
@@ -36,6 +40,7 @@ class DatePicker : public Control {
     os::Seconds date_;
     std::optional<os::Seconds> minimum_;
     std::optional<os::Seconds> maximum_;
+    std::string timeZone_;
     int minuteInterval_ = 1;
 };
 

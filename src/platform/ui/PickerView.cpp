@@ -51,6 +51,24 @@ std::optional<std::string> PickerView::titleForRow(int row, int component) {
     return listener ? listener->titleForRow(*this, row, component) : std::nullopt;
 }
 
+double PickerView::widthForComponent(int component) {
+    if (const auto listener = delegate_.lock()) {
+        if (const auto width = listener->widthForComponent(*this, component)) {
+            return *width;
+        }
+    }
+    return bounds().width() / std::max(1, numberOfComponents());
+}
+
+double PickerView::rowHeightForComponent(int component) {
+    if (const auto listener = delegate_.lock()) {
+        if (const auto height = listener->rowHeightForComponent(*this, component)) {
+            return *height;
+        }
+    }
+    return kDefaultRowHeight;
+}
+
 bool PickerView::spinTo(int row, int component) {
     if (rows_.empty()) {
         reloadAllComponents();

@@ -25,12 +25,16 @@ class PickerViewDelegate {
         return std::nullopt;
     }
     virtual void didSelectRow(PickerView&, int /*row*/, int /*component*/) {}
+    // Nothing leaves the picker's own measure (see PickerView::widthForComponent and rowHeightForComponent).
+    virtual std::optional<double> widthForComponent(PickerView&, int /*component*/) { return std::nullopt; }
+    virtual std::optional<double> rowHeightForComponent(PickerView&, int /*component*/) { return std::nullopt; }
 };
 
 // Wheels of rows, one selected per wheel. A person spinning a wheel selects a row and tells the delegate.
 class PickerView : public View {
   public:
     static constexpr double kHeight = 216;
+    static constexpr double kDefaultRowHeight = 32;
 
     using View::View;
 
@@ -49,6 +53,9 @@ class PickerView : public View {
     // From code: no report to the delegate.
     void selectRow(int row, int component, bool animated = false);
     std::optional<std::string> titleForRow(int row, int component);
+    // What the delegate answers; else an even share of the picker's width, and kDefaultRowHeight.
+    double widthForComponent(int component);
+    double rowHeightForComponent(int component);
 
     // A person spinning wheel `component` to `row`.
     bool spinTo(int row, int component);
