@@ -20,6 +20,7 @@ constexpr double kComposeCellRowHeight = 40;
 constexpr double kComposeCellSeparatorHeight = 0.5;
 constexpr double kComposeCellShowKeyboardDelay = 0.1;
 constexpr double kComposeCellCheckBoxSide = 24;
+constexpr double kComposeCellTextHeight = 240;
 
 double composeCellScreenWidth() { return ui::Screen::main().width(); }
 
@@ -90,6 +91,7 @@ void HomeworkTableViewCell::creatSubjectCellItem(const std::optional<std::string
 void HomeworkTableViewCell::creatHomeworkContentCellItem_isReload_isNeedShowKeyboard(
     const std::optional<std::string>& content, bool /*isReload*/, bool isNeedShowKeyboard) {
     ensureContentPanel();
+    homeworkContent->setFrame({0, 0, composeCellScreenWidth(), kComposeCellTextHeight});
     const bool hasContent = content && !content->empty();
     if (hasContent) {
         homeworkContent->setText(*content);

@@ -17,7 +17,6 @@ namespace lumesca {
 namespace {
 
 constexpr double kComposeSubviewsPanelHeight = 280;
-constexpr double kComposeSubviewsTextHeight = 240;
 constexpr double kComposeSubviewsCounterHeight = 30;
 
 template <class ViewType>
@@ -146,7 +145,6 @@ void HomeworkTableViewCell::ensureContentPanel() {
     homeworkContent->setReturnKeyType(ui::ReturnKeyType::Done);
     homeworkContent->setBounces(false);
     homeworkContent->setTextViewDelegate(std::weak_ptr<ui::TextViewDelegate>(selfAs(this)));
-    homeworkContent->setFrame({0, 0, width, kComposeSubviewsTextHeight});
     contentPanel->addSubview(homeworkContent);
     remainLengthLabel = ui::make<ui::Label>(ui::Rect{0, kComposeSubviewsPanelHeight - kComposeSubviewsCounterHeight,
                                                      width - 10, kComposeSubviewsCounterHeight});
