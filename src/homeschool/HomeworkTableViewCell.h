@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,8 +25,10 @@ class PlayAudioButton;
 
 // One row of a compose form (recipients, subject, body, copy to self, photos, voice) or the voice row of a
 // message detail. A builder runs on every display of the row: it makes the row's views on first use and sets
-// their frames, texts and visibility again each time, so a reused cell shows only its new row. Taps go to the
-// delegate; the body's text view reports the end of editing so that the composer judges what was typed.
+// their frames, texts and visibility again each time, so a reused cell shows only its new row. The rows
+// share a handful of views (the subject caption is also the body's placeholder and the voice caption), which
+// is safe because each row kind has a reuse identifier of its own. Taps go to the delegate; the body's text
+// view also reports the start and end of editing so that the composer judges what was typed.
 class HomeworkTableViewCell : public ui::TableViewCell, public ui::TextViewDelegate {
   public:
     static constexpr int kMaxContentLength = 500;
@@ -53,22 +56,23 @@ class HomeworkTableViewCell : public ui::TableViewCell, public ui::TextViewDeleg
     void creatDetailVoiceCellItemNow_indexPath(const std::shared_ptr<MessageDetailHomeAndSchoolDTO>& record);
 
     // The rows' views, made by the builders that use them.
-    std::shared_ptr<ui::Label> recipientName;
-    std::shared_ptr<ui::Label> recipientPersonsName;
-    std::shared_ptr<ui::Button> addRecipientBtn;
-    std::shared_ptr<ui::Label> subjectType;
-    std::shared_ptr<ui::Label> selectedSubject;
-    std::shared_ptr<ui::Button> selectSubjectBtn;
+    std::shared_ptr<ui::Label> recipientName;         // recipients caption; the voice rows' duration
+    std::shared_ptr<ui::Label> subjectType;           // subject, copy-to-self and voice captions; body placeholder
+    std::shared_ptr<ui::Label> selectedSubject;       // chosen subject; the timed-send time
+    std::shared_ptr<ui::Label> recipientPersonsName;  // recipients' names; the "定时发送" caption
     std::shared_ptr<HomeworkTextView> homeworkContent;
-    std::shared_ptr<ui::Label> wordCountLabel;
-    std::shared_ptr<ui::View> voiceView;
-    std::shared_ptr<PlayAudioButton> playButton;
-    std::shared_ptr<ui::Button> deleteVoiceBtn;
-    std::shared_ptr<ui::Label> voiceTimeLabel;
+    std::shared_ptr<ui::Button> addRecipientBtn;
+    std::shared_ptr<ui::Button> selectSubjectBtn;  // subject button; copy-to-self box; delete-recording button
     std::shared_ptr<ui::Button> saveModelBtn;
     std::shared_ptr<ui::Button> viewHistoryBtn;
-    std::shared_ptr<ui::Label> timingCaption;
     std::shared_ptr<ui::Button> timingCancelBtn;
+    std::shared_ptr<ui::ImageView> line;
+    std::shared_ptr<ui::ImageView> rightImage;
+    std::shared_ptr<ui::View> voiceView;
+    std::shared_ptr<ui::ImageView> voiceBackgroundView;
+    std::shared_ptr<PlayAudioButton> playAudioBtn;
+    std::shared_ptr<ui::View> contentPanel;
+    std::shared_ptr<ui::Label> remainLengthLabel;
 
     // The body's typing.
     bool textViewShouldBeginEditing(ui::TextView& textView) override;
@@ -79,18 +83,36 @@ class HomeworkTableViewCell : public ui::TableViewCell, public ui::TextViewDeleg
 
   private:
     using Report = void (HomeworkTableViewCellDelegate::*)(ui::Control&);
+    using Tap = std::function<void(HomeworkTableViewCell&, ui::Control&)>;
 
-    std::shared_ptr<ui::Label> labelAt(std::shared_ptr<ui::Label>& label, ui::Rect frame);
-    void wireReport(ui::Button& button, Report operation);
-    std::shared_ptr<ui::Button> buttonAt(std::shared_ptr<ui::Button>& button, ui::Rect frame, Report report);
-    void buildVoiceBubble(ui::Rect frame, double captionX, const std::string& duration);
-    void buildTimingAndTemplate(const std::optional<std::string>& timing, ui::Rect templateFrame);
+    // Each view is made on first use with its look and added to the content view; later builds only place
+    // and fill it.
+    ui::Label& ensureRecipientName();
+    ui::Label& ensureSubjectType();
+    ui::Label& ensureSelectedSubject();
+    ui::Label& ensureRecipientPersonsName();
+    ui::Button& ensureAddRecipientBtn();
+    ui::Button& ensureSelectSubjectBtn();
+    ui::Button& ensureSaveModelBtn();
+    ui::Button& ensureViewHistoryBtn();
+    ui::Button& ensureTimingCancelBtn();
+    ui::ImageView& ensureLine();
+    ui::ImageView& ensureRightImage();
+    ui::View& ensureVoiceView();
+    void ensureContentPanel();
+
+    // A build replaces the button's tap: however often a row is rebuilt, one tap gives one report.
+    void attachTap(ui::Button& button, Tap tap);
+    void attachReport(ui::Button& button, Report operation);
     void report(Report operation, ui::Control& sender);
 
+    // The voice rows. `bubbleFrame` is the voice container's place in the row.
+    void buildVoiceBubble(ui::Rect bubbleFrame, double captionX, int seconds);
+    void buildComposerVoiceRow(const std::optional<std::string>& timing, const std::string& duration,
+                               const std::string& filePath, ui::Rect templateFrame);
+    void buildTimingOverTemplate(const std::optional<std::string>& timing, ui::Rect templateFrame);
+
     std::weak_ptr<HomeworkTableViewCellDelegate> delegate_;
-    std::shared_ptr<ui::View> contentPanel_;
-    std::shared_ptr<ui::ImageView> separator_;
-    std::shared_ptr<ui::Label> voiceCaption_;
 };
 
 }  // namespace lumesca

@@ -122,11 +122,11 @@ TEST_F(SendDetailTest, ShowsRecipientsTotalsPhotosAndPlaysItsVoiceToTheEnd) {
 
     // The voice downloads, then plays every sample speexenc coded.
     const auto voice = std::dynamic_pointer_cast<HomeworkTableViewCell>(cellOf(*page, 0, 4));
-    ASSERT_TRUE(voice && voice->playButton);
-    ASSERT_TRUE(waitUntil([&] { return !voice->playButton->path().empty(); })) << "the row fetches its voice";
-    voice->playButton->selfClicked();
-    ASSERT_TRUE(waitUntil([&] { return voice->playButton->isAnimating(); }));
-    ASSERT_TRUE(passUntil([&] { return !voice->playButton->isAnimating(); }));
+    ASSERT_TRUE(voice && voice->playAudioBtn);
+    ASSERT_TRUE(waitUntil([&] { return !voice->playAudioBtn->path().empty(); })) << "the row fetches its voice";
+    voice->playAudioBtn->selfClicked();
+    ASSERT_TRUE(waitUntil([&] { return voice->playAudioBtn->isAnimating(); }));
+    ASSERT_TRUE(passUntil([&] { return !voice->playAudioBtn->isAnimating(); }));
     EXPECT_GE(av::AudioOutput::shared().bytesPlayed().size(), kSendDetailVoiceSamples * 2);
 }
 
