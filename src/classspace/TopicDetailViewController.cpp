@@ -122,7 +122,7 @@ void TopicDetailViewController::buildPage() {
     buildButtons();
     buildPraiseLine();
     if (!dynamic_->arrCommentList.empty()) {
-        makeCommentTable();
+        makeCommentTable(builtCommentTableHeight());
     }
     layoutBelowBody();
 
@@ -370,8 +370,8 @@ void TopicDetailViewController::layoutBelowBody() {
     praise.origin.y = buttonsBottom + 5;
     praiseList_->setFrame(praise);
     if (tableCommentList_) {
-        tableCommentList_->setFrame(
-            {kTopicDetailMargin, praise.maxY() + 1, width - 2 * kTopicDetailMargin, commentTableHeight()});
+        tableCommentList_->setFrame({kTopicDetailMargin, praise.maxY() + 1, width - 2 * kTopicDetailMargin,
+                                     tableCommentList_->frame().height()});
         scrollViewHeight_ = tableCommentList_->frame().maxY() + 34;
     } else {
         scrollViewHeight_ = praise.maxY() + 44;

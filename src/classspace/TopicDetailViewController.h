@@ -139,13 +139,18 @@ class TopicDetailViewController : public BaseViewController,
     void buildVoice();
     void buildButtons();
     void buildPraiseLine();
-    void makeCommentTable();
+    void makeCommentTable(double height);
     void createStaticHtml();
     // Stacks every block under the body again and sizes the scroll content.
     void layoutBelowBody();
     void refreshButtons();
     void refreshPraiseLine();
-    double commentTableHeight() const;
+    double commentRowsHeight() const;
+    // Whether the page wants fewer comments than it has loaded.
+    bool hidesLoadedComments() const;
+    // The table's height when the page is built, and after each re-sizing.
+    double builtCommentTableHeight() const;
+    double refreshedCommentTableHeight() const;
     std::size_t loadedComments() const;
     void mergeCommentPage(const nlohmann::json& reply);
     void addOwnComment(const std::string& text, const nlohmann::json& reply);

@@ -222,6 +222,38 @@ TEST_F(TopicDetailViewControllerTest, CommentsArePagedAfterTheLastLoadedOneAsThe
     EXPECT_EQ(record->arrCommentList.size(), 25u) << "collapsing keeps what was loaded";
 }
 
+TEST_F(TopicDetailViewControllerTest, TheTableMakesRoomBelowItsRowsWhileThePageWantsFewerThanItLoaded) {
+    // The feed's record carries every comment already, as after an earlier visit of the page.
+    auto record = post({{"commentnum", 25}, {"commentlist", commentsJson(1, 25)}});
+    ASSERT_EQ(record->iShowCommentNum, 5);
+    auto page = openDetail(record);
+    ASSERT_TRUE(page->tableCommentList());
+    auto& table = *page->tableCommentList();
+    double rows = 0;
+    for (std::size_t row = 0; row < 25; ++row) {
+        rows += page->heightForRow(row);
+    }
+    EXPECT_EQ(page->iShowComments(), 20);
+    EXPECT_FALSE(page->isFetchingComments()) << "more are loaded than wanted";
+    EXPECT_NEAR(table.frame().height(), rows + 40, 1e-9);
+    EXPECT_EQ(page->heightForFooter(table, 0), 20);
+    EXPECT_NEAR(page->scrollViewHeight(), table.frame().maxY() + 34, 1e-9);
+
+    reachBottom(*page);
+    EXPECT_EQ(page->iShowComments(), 25);
+    EXPECT_FALSE(page->isFetchingComments());
+    EXPECT_EQ(page->heightForFooter(table, 0), 0.01);
+
+    // Re-sized, the room follows what the feed shows of the post: five of the 25.
+    page->HideMoreComment();
+    EXPECT_NEAR(table.frame().height(), rows + 20, 1e-9);
+    EXPECT_EQ(page->heightForFooter(table, 0), 20);
+    EXPECT_NEAR(page->scrollViewHeight(), table.frame().maxY() + 34, 1e-9);
+    record->iShowCommentNum = 25;
+    page->refreshCommentList();
+    EXPECT_NEAR(table.frame().height(), rows + 20, 1e-9) << "six or more shown in the feed";
+}
+
 TEST_F(TopicDetailViewControllerTest, ABottomReachWhileAPageIsOutAsksNothingAndARepeatedCommentIsListedOnce) {
     auto gate = std::make_shared<test::ReplyGate>();
     servers.gateway.onCommand("getCommentList", [gate](const test::ServerCall&) {
