@@ -5,13 +5,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "classspace/CSCommentItem.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "platform/ui/TextRange.h"
 #include "widgets/CommonAlertViewDelegate.h"
+#include "widgets/TQRichTextView.h"
 #include "widgets/labelInHomeworkCell.h"
 
 namespace ui {
@@ -37,11 +40,13 @@ class MainClassSpaceTableViewCellDeledate {
 
 // One post of the class feed: author, time, text with emoji, a photo grid or a voice button, praise and
 // comment buttons, the line of praisers and up to five comments. The cell lays itself out for a post and
-// keeps the height that took in ClassCellHeight; every tap goes to the feed through the blocks it sets.
+// keeps the height that took in ClassCellHeight; every tap goes to the feed through the blocks it sets. A
+// touch on the text opens the post, one on a web address in it opens the address outside the app.
 class MainClassSpaceTableViewCell : public ui::TableViewCell,
                                     public ui::TableViewDataSource,
                                     public ui::TableViewDelegate,
                                     public labelInHomeworkCellDelegate,
+                                    public TQRichTextViewDelegate,
                                     public CommonAlertViewDelegate {
   public:
     static constexpr const char* kReuseIdentifier = "MainClassSpaceTableViewCell";
@@ -65,9 +70,36 @@ class MainClassSpaceTableViewCell : public ui::TableViewCell,
     void ExpandMoreComment();
     void HideMoreComment();
     void labelInHomeworkCellTouchedCallback() override;
+    void richTextView_touchEndRun(TQRichTextView& view, const std::shared_ptr<TQRichTextBaseRun>& run) override;
+    // The avatar and the name: there is no person's page to open.
+    void pushUserDetail() {}
     // The (hidden) delete button: asks first; a confirmation goes to the delegate with the row.
     void ClickDelete();
     void alertView_clickButtonWithIndex(CommonAlertView& alertView, int index) override;
+
+    // ---- The praise line's name highlight ----
+    // A touch on the praise line's character `index` (UTF-16) shows on red the stretch between the commas
+    // round it; a touch in the stretch already shown changes nothing, and the not-found index (or one past
+    // the line) takes the highlight away. The praise line as built reports no touches to the cell.
+    void highlightWordContainingCharacterAtIndex(std::size_t index);
+    void removeHighlight();
+    // The touch-tracking label's reports: a touch and its moves highlight, its end or cancel clears.
+    void touchLabel_touchBeganAtIndex(std::size_t index) { highlightWordContainingCharacterAtIndex(index); }
+    void touchLabel_touchMovedAtIndex(std::size_t index) { highlightWordContainingCharacterAtIndex(index); }
+    void touchLabel_touchEnded() { removeHighlight(); }
+    void touchLabel_touchCancelled() { removeHighlight(); }
+    // The highlighted stretch; not found when nothing is highlighted.
+    ui::TextRange highlightedRange() const { return highlightedRange_; }
+
+    // ---- Kept for callers the feed does not have ----
+    // Kind 1 only: a 120-point picture of the first address in the photo area, with the photo tap and a round
+    // play mark on it.
+    void createImageViewWithArray_withType(const std::vector<std::string>& addresses, int kind);
+    // The text with every known emoji code turned into its picture's name; the second also shows it on `label`.
+    static std::string returnAnalyzedString(std::string_view text);
+    static void analyze_withContent(std::string_view text, TQRichTextView& label);
+    // The paths with every "_small" taken out.
+    static std::vector<std::string> getBigImageArrayWithSmallArray(const std::vector<std::string>& paths);
 
     // ---- The inner comment table ----
     int numberOfRows(ui::TableView& table, int section) override;
@@ -112,11 +144,16 @@ class MainClassSpaceTableViewCell : public ui::TableViewCell,
     double layoutPhotos(double y);
     double layoutVoice(double y);
     double layoutPraiseLine(double top);
+    // Puts the post's praise line, unhighlighted, on the praise label.
+    void showPraiseLine();
+    // Makes `view` a photo whose tap magnifies photo `index`.
+    void addPhotoTap(ui::View& view, std::size_t index);
     double layoutComments(double top);
     // The inner comment rows' text width: the cell's width less its margins and the text's left edge.
     double commentLabelWidth() const;
 
     std::shared_ptr<CSDynamicItem> post_;
+    ui::TextRange highlightedRange_ = ui::TextRange::notFound();
 };
 
 // The praise line under a post: up to `namesShown` names (ten in the feed), then "觉得赞" or "等N人觉得赞";
@@ -126,6 +163,9 @@ std::string classSpacePraiseLineText(const CSDynamicItem& post,
 // The same line with each name shown in the name colour.
 ui::AttributedString classSpacePraiseLine(const CSDynamicItem& post,
                                           std::size_t namesShown = MainClassSpaceTableViewCell::kPraiseNamesShown);
+// The praise line's stretch round character `index` (UTF-16): from after the comma before it to the comma
+// after it or the end; not found when `index` lies outside the line.
+ui::TextRange classSpacePraiserRangeAt(std::string_view line, std::size_t index);
 // The caption under a post's photos: "上传了N张照片", with "到《班级相册》" for album posts.
 std::string classSpacePhotoCaption(const CSDynamicItem& post);
 
