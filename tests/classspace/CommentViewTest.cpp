@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +13,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "support/EmojiBarCases.h"
+#include "support/EmojiPanelFinger.h"
 #include "support/UiDriver.h"
 #include "support/UiFixture.h"
 #include "widgets/SelectEmojiScrollerView.h"
@@ -47,11 +48,6 @@ class CommentViewTest : public test::UiFixture {
     std::size_t typed() const { return bar->comment()->text().size(); }
 
     // ---- What a person does in the bar ----
-    // Taps the text box and types at the end.
-    void typeAtEnd(const std::string& text) { ASSERT_TRUE(driver.type(bar->comment(), text)); }
-    // Moves the caret (or drags a selection) to `range`, in UTF-16 units.
-    void moveCaret(ui::TextRange range) { bar->comment()->setSelectedRange(range); }
-    void typeHere(const std::string& text) { bar->comment()->typeText(text); }
     bool emojiPanelShows() const {
         return bar->selectEmojiView() && bar->comment()->inputView() == bar->selectEmojiView();
     }
@@ -62,18 +58,7 @@ class CommentViewTest : public test::UiFixture {
             ASSERT_TRUE(driver.tap(bar->emojiButton()));
         }
         ASSERT_TRUE(emojiPanelShows());
-        const auto panel = bar->selectEmojiView();
-        panel->layoutIfNeeded();
-        driver.runPending();
-        // The panel itself carries tag 0, so its buttons are looked for among its subviews.
-        for (const auto& view : panel->subviews()) {
-            const auto button = std::dynamic_pointer_cast<ui::Button>(view);
-            if (button && button->tag() == position) {
-                button->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
-                return;
-            }
-        }
-        FAIL() << "no emoji at " << position;
+        ASSERT_TRUE(test::pressEmoji(bar->selectEmojiView(), position, driver)) << "no emoji at " << position;
     }
     std::string send() {
         EXPECT_TRUE(driver.tap(bar->btnSend()));
@@ -127,66 +112,8 @@ TEST_F(CommentViewTest, EmojiPastTheLimitIsDroppedAndDeletingOverAnEmojiDropsIts
 }
 
 TEST_F(CommentViewTest, WhatIsSentIsWhatTheBarShowsWhereverTheCaretStood) {
-    InputContentInChatViewManger::sharedInstance().setGlobal_TopicEmoji(
-        nlohmann::ordered_json{{"[#微笑]", "wx"}, {"[#大哭]", "dk"}});
-    constexpr int kSmile = 0;
-    constexpr int kCry = 1;
-    struct Case {
-        std::string name;
-        std::function<void()> steps;
-        std::string sent;
-    };
-    const std::vector<Case> cases = {
-        {"typing before the emoji",
-         [&] {
-             typeAtEnd("ab");
-             pickEmoji(kSmile);
-             moveCaret({0, 0});
-             typeHere("X");
-         },
-         "Xab[#微笑]"},
-        {"an emoji put in the middle",
-         [&] {
-             typeAtEnd("abc");
-             moveCaret({1, 0});
-             pickEmoji(kSmile);
-         },
-         "a[#微笑]bc"},
-        {"two emoji, the second before the first",
-         [&] {
-             typeAtEnd("ab");
-             pickEmoji(kSmile);
-             moveCaret({1, 0});
-             pickEmoji(kCry);
-             typeAtEnd("c");
-         },
-         "a[#大哭]b[#微笑]c"},
-        {"deleting across an emoji",
-         [&] {
-             typeAtEnd("a");
-             pickEmoji(kSmile);
-             typeAtEnd("bc");
-             pickEmoji(kCry);
-             moveCaret({1, 2});
-             bar->comment()->deleteBackward();
-         },
-         "ac[#大哭]"},
-        {"a character of two units before the emoji",
-         [&] {
-             typeAtEnd("ab");
-             pickEmoji(kSmile);
-             moveCaret({1, 0});
-             typeHere("😀");
-             typeAtEnd("d");
-         },
-         "a😀b[#微笑]d"},
-    };
-    for (const auto& testCase : cases) {
-        SCOPED_TRACE(testCase.name);
-        bar->clearInput();
-        testCase.steps();
-        EXPECT_EQ(send(), testCase.sent) << "shown: " << bar->comment()->text();
-    }
+    test::expectWhatIsSentIsWhatTheBarShows(
+        driver, {bar->comment(), [this](int position) { pickEmoji(position); }, [this] { return send(); }});
 }
 
 TEST_F(CommentViewTest, ModesSetThePlaceholderAndTheSendTitle) {
