@@ -365,8 +365,8 @@ double MainClassSpaceTableViewCell::layoutVoice(double y) {
     return audioBtn->frame().maxY();
 }
 
-void MainClassSpaceTableViewCell::showPraiseLine() {
-    highlightedRange_ = ui::TextRange::notFound();
+void MainClassSpaceTableViewCell::showPlainPraiseLine() {
+    forgetPraiseLineHighlight();
     if (!post_) {
         return;
     }
@@ -383,7 +383,7 @@ double MainClassSpaceTableViewCell::layoutPraiseLine(double top) {
     if (!post_->arrPraisedList.empty()) {
         praisedIcon->setImage(ui::Image::named(post_->isPraised() ? "praise_press" : "praise_normal"));
     }
-    showPraiseLine();
+    showPlainPraiseLine();
     const double height = classCellTextHeight(praiseList->text(), 15, width - 37) + 10;
     praisedIcon->setFrame({10, top + 2, 17, 17});
     praiseList->setFrame({27, top, width - 37, height});

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "classspace/CSCommentItem.h"
+#include "classspace/ClassSpacePraiseLineHighlight.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewProtocols.h"
-#include "platform/ui/TextRange.h"
 #include "widgets/CommonAlertViewDelegate.h"
 #include "widgets/TQRichTextView.h"
 #include "widgets/labelInHomeworkCell.h"
@@ -47,7 +47,8 @@ class MainClassSpaceTableViewCell : public ui::TableViewCell,
                                     public ui::TableViewDelegate,
                                     public labelInHomeworkCellDelegate,
                                     public TQRichTextViewDelegate,
-                                    public CommonAlertViewDelegate {
+                                    public CommonAlertViewDelegate,
+                                    public ClassSpacePraiseLineHighlight {
   public:
     static constexpr const char* kReuseIdentifier = "MainClassSpaceTableViewCell";
     static constexpr const char* kCommentReuseIdentifier = "CommentTableViewCell";
@@ -76,20 +77,6 @@ class MainClassSpaceTableViewCell : public ui::TableViewCell,
     // The (hidden) delete button: asks first; a confirmation goes to the delegate with the row.
     void ClickDelete();
     void alertView_clickButtonWithIndex(CommonAlertView& alertView, int index) override;
-
-    // ---- The praise line's name highlight ----
-    // A touch on the praise line's character `index` (UTF-16) shows on red the stretch between the commas
-    // round it; a touch in the stretch already shown changes nothing, and the not-found index (or one past
-    // the line) takes the highlight away. The praise line as built reports no touches to the cell.
-    void highlightWordContainingCharacterAtIndex(std::size_t index);
-    void removeHighlight();
-    // The touch-tracking label's reports: a touch and its moves highlight, its end or cancel clears.
-    void touchLabel_touchBeganAtIndex(std::size_t index) { highlightWordContainingCharacterAtIndex(index); }
-    void touchLabel_touchMovedAtIndex(std::size_t index) { highlightWordContainingCharacterAtIndex(index); }
-    void touchLabel_touchEnded() { removeHighlight(); }
-    void touchLabel_touchCancelled() { removeHighlight(); }
-    // The highlighted stretch; not found when nothing is highlighted.
-    ui::TextRange highlightedRange() const { return highlightedRange_; }
 
     // ---- Kept for callers the feed does not have ----
     // Kind 1 only: a 120-point picture of the first address in the photo area, with the photo tap and a round
@@ -145,7 +132,8 @@ class MainClassSpaceTableViewCell : public ui::TableViewCell,
     double layoutVoice(double y);
     double layoutPraiseLine(double top);
     // Puts the post's praise line, unhighlighted, on the praise label.
-    void showPraiseLine();
+    void showPlainPraiseLine() override;
+    ui::Label* praiseLineLabel() const override { return praiseList.get(); }
     // Makes `view` a photo whose tap magnifies photo `index`.
     void addPhotoTap(ui::View& view, std::size_t index);
     double layoutComments(double top);
@@ -153,7 +141,6 @@ class MainClassSpaceTableViewCell : public ui::TableViewCell,
     double commentLabelWidth() const;
 
     std::shared_ptr<CSDynamicItem> post_;
-    ui::TextRange highlightedRange_ = ui::TextRange::notFound();
 };
 
 // The praise line under a post: up to `namesShown` names (ten in the feed), then "觉得赞" or "等N人觉得赞";
@@ -163,9 +150,6 @@ std::string classSpacePraiseLineText(const CSDynamicItem& post,
 // The same line with each name shown in the name colour.
 ui::AttributedString classSpacePraiseLine(const CSDynamicItem& post,
                                           std::size_t namesShown = MainClassSpaceTableViewCell::kPraiseNamesShown);
-// The praise line's stretch round character `index` (UTF-16): from after the comma before it to the comma
-// after it or the end; not found when `index` lies outside the line.
-ui::TextRange classSpacePraiserRangeAt(std::string_view line, std::size_t index);
 // The caption under a post's photos: "上传了N张照片", with "到《班级相册》" for album posts.
 std::string classSpacePhotoCaption(const CSDynamicItem& post);
 
