@@ -153,13 +153,6 @@ void AddVoiceViewController::levelMeterChanged(float levelMeter) {
     viewSpeaker_->setImage(ui::Image::named(fmt::format("voice_image_fly{}.png", number)));
 }
 
-void AddVoiceViewController::recordingTimeout(const std::string&) {
-    // A voice post is at most a minute long: stop here and send what was said.
-    if (RecorderManager::sharedManager().isRecording()) {
-        RecorderManager::sharedManager().stopRecording();
-    }
-}
-
 void AddVoiceViewController::recordingFinishedWithFileName_time(const std::string& fileName, double time) {
     os::dispatch_main([weak = std::weak_ptr<AddVoiceViewController>(selfAs(this)), fileName, time] {
         if (const auto composer = weak.lock()) {

@@ -18,7 +18,8 @@ namespace lumesca {
 
 // "声音": hold to talk, let go to post. The recording (Speex in Ogg, from the shared recorder) is uploaded with
 // "senddynamicattachment" type "2", which publishes the voice post by itself; the screen closes once the
-// server took it. Recordings under 1 s are thrown away; at 60 s the recording stops and is sent.
+// server took it. Recordings under 1 s are thrown away. There is no longest: the recorder's one-minute report
+// changes nothing, and a recording goes on until the finger lifts.
 class AddVoiceViewController : public BaseViewController,
                                public ClassSpacePostScreenEntry,
                                public RecordingDelegate {
@@ -46,7 +47,7 @@ class AddVoiceViewController : public BaseViewController,
     // ---- The recorder ----
     void recordingStopped() override {}
     void recordingFinishedWithFileName_time(const std::string& fileName, double time) override;
-    void recordingTimeout(const std::string& fileName) override;
+    void recordingTimeout(const std::string& /*fileName*/) override {}
     void recordingFailed(const std::string& /*failureInfo*/) override {}
     void levelMeterChanged(float levelMeter) override;
 

@@ -5,22 +5,15 @@
 #include "classspace/ADTDiscussMsg.h"
 #include "foundation/DataGetters.h"
 #include "platform/net/URL.h"
-#include "platform/os/URLOpener.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "widgets/RemoteImageView.h"
+#include "widgets/TQRichTextURLRun.h"
 #include "widgets/labelInHomeworkCell.h"
 
 namespace lumesca {
-
-void openDiscussLink(const std::shared_ptr<TQRichTextBaseRun>& run) {
-    if (!run || run->type != TQRichTextBaseRun::URL) {
-        return;
-    }
-    os::URLOpener::shared().openURL(run->originalText);
-}
 
 std::shared_ptr<ClassSpaceCommentListCell> ClassSpaceCommentListCell::dequeueFilled(ui::TableView& table,
                                                                                   const nlohmann::json& comment) {
@@ -80,7 +73,7 @@ void ClassSpaceCommentListCell::setValueHeadPic_withName_withText_withTime(
 
 void ClassSpaceCommentListCell::richTextView_touchEndRun(TQRichTextView&,
                                                          const std::shared_ptr<TQRichTextBaseRun>& run) {
-    openDiscussLink(run);
+    TQRichTextURLRun::openTouchedLink(run);
 }
 
 }  // namespace lumesca

@@ -53,7 +53,4 @@ class ClassSpaceCommentListCell : public ui::TableViewCell, public TQRichTextVie
     std::shared_ptr<ui::Label> time_;
 };
 
-// Opens a touched web address of a discussion text outside the app.
-void openDiscussLink(const std::shared_ptr<TQRichTextBaseRun>& run);
-
 }  // namespace lumesca

@@ -19,6 +19,7 @@
 #include "platform/ui/TableView.h"
 #include "widgets/PubllicMaskViewHelper.h"
 #include "widgets/RemoteImageView.h"
+#include "widgets/TQRichTextURLRun.h"
 #include "widgets/labelInHomeworkCell.h"
 
 namespace lumesca {
@@ -90,6 +91,7 @@ void ClassSpaceDetailViewController::setValueData() {
     content_->setFont(ui::Font::system(14));
     content_->setTextColor(ui::Color::gray());
     content_->setLineSpacing(0);
+    content_->setDelegage(std::weak_ptr<TQRichTextViewDelegate>(selfAs(this)));
     if (!message_->m_Message.empty()) {
         content_->setText(discussShownText(message_->m_Message));
     }
@@ -188,6 +190,11 @@ void ClassSpaceDetailViewController::ParseGetDiscussCommentList(const nlohmann::
     tableList_->reloadData();
 }
 
+void ClassSpaceDetailViewController::ParseGetDiscussForwardList(const nlohmann::json& reply) {
+    // Forwards come in the comments' form and take the comments' place.
+    ParseGetDiscussCommentList(reply);
+}
+
 void ClassSpaceDetailViewController::AddDiscussForwardClicked() {
     const std::weak_ptr<ClassSpaceDetailViewController> weak = selfAs(this);
     toggleDiscussPraise(message_, [weak](std::optional<std::string> failure) {
@@ -221,6 +228,11 @@ void ClassSpaceDetailViewController::refreshPreView() {
     if (const auto opener = m_delegate.lock()) {
         opener->refreshPreView();
     }
+}
+
+void ClassSpaceDetailViewController::richTextView_touchEndRun(TQRichTextView&,
+                                                              const std::shared_ptr<TQRichTextBaseRun>& run) {
+    TQRichTextURLRun::openTouchedLink(run);
 }
 
 int ClassSpaceDetailViewController::numberOfRows(ui::TableView&, int) {

@@ -10,6 +10,7 @@
 #include "classspace/DiscussPictureBrowser.h"
 #include "frame/BaseViewController.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "widgets/TQRichTextView.h"
 
 namespace ui {
 class Button;
@@ -26,10 +27,12 @@ class labelInHomeworkCell;
 
 // "讨论详情": one discussion in full on the list's own record (a praise here shows in the list too), with
 // the first 25 of its comments below. It praises, opens the comment list, the picture and the composer of a
-// new discussion in the same class, and passes refreshes on to its opener.
+// new discussion in the same class, and passes refreshes on to its opener. A web address in the text opens
+// outside the app.
 class ClassSpaceDetailViewController : public BaseViewController,
                                        public ui::TableViewDataSource,
-                                       public ui::TableViewDelegate {
+                                       public ui::TableViewDelegate,
+                                       public TQRichTextViewDelegate {
   public:
     static constexpr const char* kTitle = "讨论详情";
 
@@ -40,10 +43,13 @@ class ClassSpaceDetailViewController : public BaseViewController,
     void setValueData();
     void GetDiscussCommentListClicked();
     void ParseGetDiscussCommentList(const nlohmann::json& reply);
+    // The discussion's forwards in the same table, from a reply of the same form; nothing asks for them.
+    void ParseGetDiscussForwardList(const nlohmann::json& reply);
     void AddDiscussForwardClicked();
     void AddDiscussCommentClicked();
     void AddDiscussBtnClicked();
     void refreshPreView() override;
+    void richTextView_touchEndRun(TQRichTextView& view, const std::shared_ptr<TQRichTextBaseRun>& run) override;
 
     int numberOfRows(ui::TableView& table, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;

@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "widgets/RemoteImageView.h"
+#include "widgets/TQRichTextURLRun.h"
 
 namespace lumesca {
 namespace {
@@ -88,6 +89,8 @@ void ClassSpaceTableViewCell::init() {
     content_->setTextColor(ui::Color::gray());
     content_->setLineSpacing(0);
     content_->setUserInteractionEnabled(true);
+    content_->setLinksTakeTheirTouches(true);
+    content_->setDelegage(std::weak_ptr<TQRichTextViewDelegate>(selfAs(this)));
     imagePic_ = ui::make<RemoteImageView>(ui::Rect{});
     imagePic_->setContentMode(ui::ContentMode::ScaleAspectFit);
     picButton_ = ui::make<ui::Button>(ui::Rect{});
@@ -188,6 +191,10 @@ void ClassSpaceTableViewCell::labelInHomeworkCellTouchedCallback() {
     if (const auto delegate = m_delegate.lock()) {
         delegate->MessageCenterTableviewCellSelectedCallback(*this);
     }
+}
+
+void ClassSpaceTableViewCell::richTextView_touchEndRun(TQRichTextView&, const std::shared_ptr<TQRichTextBaseRun>& run) {
+    TQRichTextURLRun::openTouchedLink(run);
 }
 
 }  // namespace lumesca

@@ -35,8 +35,11 @@ class ClassSpaceTableViewCellDelegate {
 
 // One discussion of the list: avatar, name, time, text with emoji, a picture, a voice button, and the praise
 // and comment buttons at the row's bottom. It works on the list's own record, so a praise it records shows
-// wherever the record is shown.
-class ClassSpaceTableViewCell : public ui::TableViewCell, public labelInHomeworkCellDelegate {
+// wherever the record is shown. A touch on the text opens the discussion, one on a web address in it opens
+// the address outside the app.
+class ClassSpaceTableViewCell : public ui::TableViewCell,
+                                public labelInHomeworkCellDelegate,
+                                public TQRichTextViewDelegate {
   public:
     static constexpr const char* kPraiseFailedText = "点赞失败，网络异常。";
 
@@ -49,6 +52,7 @@ class ClassSpaceTableViewCell : public ui::TableViewCell, public labelInHomework
     void commentBtnClicked(ui::Control& sender);
     void picBtnClicked(ui::Control& sender);
     void labelInHomeworkCellTouchedCallback() override;
+    void richTextView_touchEndRun(TQRichTextView& view, const std::shared_ptr<TQRichTextBaseRun>& run) override;
 
     std::weak_ptr<ClassSpaceTableViewCellDelegate> m_delegate;
     const std::shared_ptr<ADTDiscussMsg>& m_currentMsg() const { return message_; }

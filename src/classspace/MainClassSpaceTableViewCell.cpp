@@ -7,6 +7,7 @@
 #include "classspace/ClassSpacePostTime.h"
 #include "classspace/CommentTableViewCell.h"
 #include "foundation/FontSizeUtil.h"
+#include "foundation/StringReplace.h"
 #include "media/AudioButton.h"
 #include "platform/net/URL.h"
 #include "platform/ui/Button.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextMetrics.h"
-#include "widgets/CommonAlertView.h"
 #include "widgets/RemoteImageView.h"
 
 namespace lumesca {
@@ -92,6 +92,18 @@ void MainClassSpaceTableViewCell::CreateCellUI() {
     userHeaderImageView->setBorderColor(ui::Color::white());
     userHeaderImageView->setContentMode(ui::ContentMode::ScaleAspectFill);
     content->addSubview(userHeaderImageView);
+    const std::weak_ptr<MainClassSpaceTableViewCell> weak = selfAs(this);
+    const auto userDetailTap = [this, weak] {
+        auto tap = ui::make<ui::TapGestureRecognizer>();
+        tap->addTarget(this, [weak](ui::GestureRecognizer&) {
+            if (const auto cell = weak.lock()) {
+                cell->pushUserDetail();
+            }
+        });
+        return tap;
+    };
+    userHeaderImageView->setUserInteractionEnabled(true);
+    userHeaderImageView->addGestureRecognizer(userDetailTap());
     userIcon = ui::make<ui::ImageView>(ui::Rect{0, 4, 14, 14});
     userIcon->setImage(ui::Image::named("avatar_role0"));
     userIconName = ui::make<ui::ImageView>(ui::Rect{0, 4, 30, 14});
@@ -102,6 +114,8 @@ void MainClassSpaceTableViewCell::CreateCellUI() {
     nameLabel = ui::make<ui::Label>(ui::Rect{58, 4, 0, 18});
     nameLabel->setFont(ui::Font::system(16));
     nameLabel->setTextColor(ui::Color::hex("#7081C4"));
+    nameLabel->setUserInteractionEnabled(true);
+    nameLabel->addGestureRecognizer(userDetailTap());
     content->addSubview(nameLabel);
 
     deleteBtn = ui::make<ui::Button>(ui::Rect{width - 55, -2, 40, 20});
@@ -118,6 +132,12 @@ void MainClassSpaceTableViewCell::CreateCellUI() {
 
     contentLabel = ui::make<labelInHomeworkCell>();
     contentLabel->setFont(ui::Font::system(16));
+    contentLabel->setTextColor(ui::Color::black());
+    contentLabel->setLineSpacing(0);
+    contentLabel->setBackgroundColor(ui::Color::clear());
+    contentLabel->setM_delegate(std::weak_ptr<labelInHomeworkCellDelegate>(selfAs(this)));
+    // The touch on the text opens the post, so a web address keeps its touch to itself.
+    contentLabel->setLinksTakeTheirTouches(true);
     content->addSubview(contentLabel);
 
     infoView = ui::make<ui::View>();
@@ -125,7 +145,6 @@ void MainClassSpaceTableViewCell::CreateCellUI() {
     audioBtn = ui::make<AudioButton>();
     content->addSubview(audioBtn);
 
-    const std::weak_ptr<MainClassSpaceTableViewCell> weak = selfAs(this);
     deleteBtn->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
         if (const auto cell = weak.lock()) {
             cell->ClickDelete();
@@ -183,6 +202,8 @@ void MainClassSpaceTableViewCell::drawRectWithDynamic(const std::shared_ptr<CSDy
 
     userHeaderImageView->setPlaceholderImage(ui::Image::named("avatar_default@2x.png"));
     userHeaderImageView->setImageURL(net::URL::withString(classSpaceSharedFileURL(post->strAvatar)));
+    nameLabel->setNumberOfLines(0);
+    nameLabel->setLineBreakMode(ui::LineBreakMode::CharWrap);
     nameLabel->setText(post->strName);
     auto nameFrame = nameLabel->frame();
     nameFrame.size.width = FontSizeUtil::sizeOfString_withFont(post->strName, nameLabel->font()).width;
@@ -217,14 +238,14 @@ double MainClassSpaceTableViewCell::layoutText(double avatarBottom) {
     const double width = classCellScreenWidth();
     const bool hasText = post_->iContentType != CSDynamicItem::kVoiceContent && !post_->strContent.empty();
     if (!hasText) {
-        contentLabel->setM_delegate({});
+        contentLabel->setDelegage({});
         contentLabel->analyze("");
         contentLabel->setFrame(userHeaderImageView->frame());
         return contentLabel->frame().maxY();
     }
     const double height = ui::TextMetrics::measure(post_->strContent, ui::Font::system(16), width - 20).height;
     contentLabel->setFrame({10, avatarBottom + 15, width - 20, height});
-    contentLabel->setM_delegate(std::weak_ptr<labelInHomeworkCellDelegate>(selfAs(this)));
+    contentLabel->setDelegage(std::weak_ptr<TQRichTextViewDelegate>(selfAs(this)));
     contentLabel->analyze(post_->strContent);
     return contentLabel->frame().maxY();
 }
@@ -255,24 +276,22 @@ double MainClassSpaceTableViewCell::layoutPhotos(double y) {
     // A 10-point gap, then the caption in the area's last 18 points.
     const double gridHeight = photosHeight + 10;
     infoView->setFrame({10, y + 5, width, gridHeight + kClassCellCaptionHeight});
-    const std::weak_ptr<MainClassSpaceTableViewCell> weak = selfAs(this);
     for (std::size_t index = 0; index < count && index < 9; ++index) {
         const ui::Rect frame = count == 1 ? ui::Rect{0, 0, width, kClassCellPhotoRatio * width}
                                           : ui::Rect{static_cast<double>(index % 3) * (column + 5),
                                                      static_cast<double>(index / 3) * (rowHeight + 5), column,
                                                      rowHeight};
         auto photo = ui::make<RemoteImageView>(frame);
-        photo->setPlaceholderImage(ui::Image::named("chat_pic.png"));
-        photo->setImageURL(net::URL::withString(
-            resolveClassSpaceImageURL(post_->arrImageList[index], post_->iType, ClassSpaceImageSize::Thumbnail)));
-        auto tap = ui::make<ui::TapGestureRecognizer>();
-        tap->addTarget(this, [weak, index](ui::GestureRecognizer&) {
-            if (const auto cell = weak.lock()) {
-                cell->magnifyImage(index);
-            }
-        });
-        photo->setUserInteractionEnabled(true);
-        photo->addGestureRecognizer(tap);
+        const auto placeholder = ui::Image::named("chat_pic.png");
+        const auto address = net::URL::withString(
+            resolveClassSpaceImageURL(post_->arrImageList[index], post_->iType, ClassSpaceImageSize::Thumbnail));
+        if (count == 1) {
+            // A lone photo is fitted into its box, proportions kept, once it arrives.
+            photo->setImageForAllSDK_withDefaultImage_WithAdjustType(address, placeholder, true);
+        } else {
+            photo->setImageForAllSDK_withDefaultImage(address, placeholder);
+        }
+        addPhotoTap(*photo, index);
         infoView->addSubview(photo);
     }
     auto caption = ui::make<ui::Label>(ui::Rect{0, gridHeight, width, kClassCellCaptionHeight});
@@ -281,6 +300,57 @@ double MainClassSpaceTableViewCell::layoutPhotos(double y) {
     caption->setText(classSpacePhotoCaption(*post_));
     infoView->addSubview(caption);
     return infoView->frame().maxY();
+}
+
+void MainClassSpaceTableViewCell::addPhotoTap(ui::View& view, std::size_t index) {
+    const std::weak_ptr<MainClassSpaceTableViewCell> weak = selfAs(this);
+    auto tap = ui::make<ui::TapGestureRecognizer>();
+    tap->addTarget(this, [weak, index](ui::GestureRecognizer&) {
+        if (const auto cell = weak.lock()) {
+            cell->magnifyImage(index);
+        }
+    });
+    view.setTag(static_cast<int>(index));
+    view.setUserInteractionEnabled(true);
+    view.addGestureRecognizer(tap);
+}
+
+void MainClassSpaceTableViewCell::createImageViewWithArray_withType(const std::vector<std::string>& addresses,
+                                                                    int kind) {
+    if (kind != 1 || addresses.empty()) {
+        return;
+    }
+    auto picture = ui::make<RemoteImageView>(ui::Rect{0, 0, 120, 120});
+    picture->setImageForAllSDK_withDefaultImage_WithAdjustType(net::URL::withString(addresses.front()), nullptr,
+                                                               false);
+    addPhotoTap(*picture, 0);
+    auto play = ui::make<ui::ImageView>(ui::Rect{45, 45, 30, 30});
+    play->setImage(ui::Image::named("classroom_plus_play_image.png"));
+    play->setCornerRadius(15);
+    play->setClipsToBounds(true);
+    play->setBorderWidth(0.5);
+    play->setBorderColor(ui::Color::white());
+    picture->addSubview(play);
+    infoView->addSubview(picture);
+}
+
+std::string MainClassSpaceTableViewCell::returnAnalyzedString(std::string_view text) {
+    return labelInHomeworkCell::convertEmojiCodes(text);
+}
+
+void MainClassSpaceTableViewCell::analyze_withContent(std::string_view text, TQRichTextView& label) {
+    label.setText(returnAnalyzedString(text));
+}
+
+std::vector<std::string> MainClassSpaceTableViewCell::getBigImageArrayWithSmallArray(
+    const std::vector<std::string>& paths) {
+    std::vector<std::string> big;
+    big.reserve(paths.size());
+    for (auto path : paths) {
+        StringReplace::replaceEverywhere(path, "_small", "");
+        big.push_back(std::move(path));
+    }
+    return big;
 }
 
 double MainClassSpaceTableViewCell::layoutVoice(double y) {
@@ -295,17 +365,26 @@ double MainClassSpaceTableViewCell::layoutVoice(double y) {
     return audioBtn->frame().maxY();
 }
 
+void MainClassSpaceTableViewCell::showPlainPraiseLine() {
+    forgetPraiseLineHighlight();
+    if (!post_) {
+        return;
+    }
+    auto line = classSpacePraiseLine(*post_);
+    if (post_->arrPraisedList.empty()) {
+        praiseList->setText(line.string());
+    } else {
+        praiseList->setAttributedText(std::move(line));
+    }
+}
+
 double MainClassSpaceTableViewCell::layoutPraiseLine(double top) {
     const double width = classCellScreenWidth();
-    auto line = classSpacePraiseLine(*post_);
-    const std::string text = line.string();
     if (!post_->arrPraisedList.empty()) {
         praisedIcon->setImage(ui::Image::named(post_->isPraised() ? "praise_press" : "praise_normal"));
-        praiseList->setAttributedText(std::move(line));
-    } else {
-        praiseList->setText(text);
     }
-    const double height = classCellTextHeight(text, 15, width - 37) + 10;
+    showPlainPraiseLine();
+    const double height = classCellTextHeight(praiseList->text(), 15, width - 37) + 10;
     praisedIcon->setFrame({10, top + 2, 17, 17});
     praiseList->setFrame({27, top, width - 37, height});
     return praiseList->frame().maxY();
@@ -351,62 +430,6 @@ double MainClassSpaceTableViewCell::heightForCommentRow(std::size_t index) const
 
 double MainClassSpaceTableViewCell::commentLabelWidth() const {
     return classCellScreenWidth() - 20 - contentLabel->frame().x();
-}
-
-// ---- Taps ----
-
-void MainClassSpaceTableViewCell::clickLove() {
-    loveButton->setSelected(!loveButton->isSelected());
-    if (praisedClick) {
-        praisedClick(row, loveButton->isSelected());
-    }
-}
-
-void MainClassSpaceTableViewCell::clickComment() {
-    if (commentClick) {
-        commentClick(row, true, std::nullopt);
-    }
-}
-
-void MainClassSpaceTableViewCell::magnifyImage(std::size_t index) {
-    if (imageClick && post_) {
-        imageClick(post_->arrImageList, index, *post_);
-    }
-}
-
-void MainClassSpaceTableViewCell::ExpandMoreComment() {
-    if (expandClick && post_) {
-        expandClick(post_);
-    }
-}
-
-void MainClassSpaceTableViewCell::HideMoreComment() {
-    if (hideClick && post_) {
-        hideClick(post_);
-    }
-}
-
-void MainClassSpaceTableViewCell::labelInHomeworkCellTouchedCallback() {
-    if (showDetailClick && post_) {
-        showDetailClick(post_);
-    }
-}
-
-void MainClassSpaceTableViewCell::ClickDelete() {
-    const auto alert =
-        CommonAlertView::initWithTitle_Contents_CanCelButton_buttonTitle("温馨提示", "你确定删除吗", "返回",
-                                                                         std::string("确定"));
-    alert->setDelegate(std::static_pointer_cast<CommonAlertViewDelegate>(selfAs(this)));
-    alert->show();
-}
-
-void MainClassSpaceTableViewCell::alertView_clickButtonWithIndex(CommonAlertView&, int index) {
-    if (index != 1) {
-        return;
-    }
-    if (const auto listener = delegate.lock()) {
-        listener->clickDeleteDelegate(row);
-    }
 }
 
 // ---- The inner comment table ----

@@ -5,13 +5,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "classspace/CSCommentItem.h"
+#include "classspace/ClassSpacePraiseLineHighlight.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "widgets/CommonAlertViewDelegate.h"
+#include "widgets/TQRichTextView.h"
 #include "widgets/labelInHomeworkCell.h"
 
 namespace ui {
@@ -37,12 +40,15 @@ class MainClassSpaceTableViewCellDeledate {
 
 // One post of the class feed: author, time, text with emoji, a photo grid or a voice button, praise and
 // comment buttons, the line of praisers and up to five comments. The cell lays itself out for a post and
-// keeps the height that took in ClassCellHeight; every tap goes to the feed through the blocks it sets.
+// keeps the height that took in ClassCellHeight; every tap goes to the feed through the blocks it sets. A
+// touch on the text opens the post, one on a web address in it opens the address outside the app.
 class MainClassSpaceTableViewCell : public ui::TableViewCell,
                                     public ui::TableViewDataSource,
                                     public ui::TableViewDelegate,
                                     public labelInHomeworkCellDelegate,
-                                    public CommonAlertViewDelegate {
+                                    public TQRichTextViewDelegate,
+                                    public CommonAlertViewDelegate,
+                                    public ClassSpacePraiseLineHighlight {
   public:
     static constexpr const char* kReuseIdentifier = "MainClassSpaceTableViewCell";
     static constexpr const char* kCommentReuseIdentifier = "CommentTableViewCell";
@@ -65,9 +71,22 @@ class MainClassSpaceTableViewCell : public ui::TableViewCell,
     void ExpandMoreComment();
     void HideMoreComment();
     void labelInHomeworkCellTouchedCallback() override;
+    void richTextView_touchEndRun(TQRichTextView& view, const std::shared_ptr<TQRichTextBaseRun>& run) override;
+    // The avatar and the name: there is no person's page to open.
+    void pushUserDetail() {}
     // The (hidden) delete button: asks first; a confirmation goes to the delegate with the row.
     void ClickDelete();
     void alertView_clickButtonWithIndex(CommonAlertView& alertView, int index) override;
+
+    // ---- Kept for callers the feed does not have ----
+    // Kind 1 only: a 120-point picture of the first address in the photo area, with the photo tap and a round
+    // play mark on it.
+    void createImageViewWithArray_withType(const std::vector<std::string>& addresses, int kind);
+    // The text with every known emoji code turned into its picture's name; the second also shows it on `label`.
+    static std::string returnAnalyzedString(std::string_view text);
+    static void analyze_withContent(std::string_view text, TQRichTextView& label);
+    // The paths with every "_small" taken out.
+    static std::vector<std::string> getBigImageArrayWithSmallArray(const std::vector<std::string>& paths);
 
     // ---- The inner comment table ----
     int numberOfRows(ui::TableView& table, int section) override;
@@ -112,6 +131,11 @@ class MainClassSpaceTableViewCell : public ui::TableViewCell,
     double layoutPhotos(double y);
     double layoutVoice(double y);
     double layoutPraiseLine(double top);
+    // Puts the post's praise line, unhighlighted, on the praise label.
+    void showPlainPraiseLine() override;
+    ui::Label* praiseLineLabel() const override { return praiseList.get(); }
+    // Makes `view` a photo whose tap magnifies photo `index`.
+    void addPhotoTap(ui::View& view, std::size_t index);
     double layoutComments(double top);
     // The inner comment rows' text width: the cell's width less its margins and the text's left edge.
     double commentLabelWidth() const;

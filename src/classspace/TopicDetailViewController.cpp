@@ -18,7 +18,6 @@
 #include "foundation/DataGetters.h"
 #include "foundation/FontSizeUtil.h"
 #include "foundation/LoginUserUtil.h"
-#include "foundation/Utf16.h"
 #include "media/AudioButton.h"
 #include "platform/net/URL.h"
 #include "platform/os/URLOpener.h"
@@ -36,6 +35,7 @@
 #include "widgets/ModalPhotoBrowser.h"
 #include "widgets/PubllicMaskViewHelper.h"
 #include "widgets/RemoteImageView.h"
+#include "widgets/TQRichTextURLRun.h"
 
 namespace lumesca {
 
@@ -122,7 +122,7 @@ void TopicDetailViewController::buildPage() {
     buildButtons();
     buildPraiseLine();
     if (!dynamic_->arrCommentList.empty()) {
-        makeCommentTable();
+        makeCommentTable(builtCommentTableHeight());
     }
     layoutBelowBody();
 
@@ -311,34 +311,11 @@ void TopicDetailViewController::buildPraiseLine() {
     praiseList_->setNumberOfLines(0);
     praiseList_->setLineBreakMode(ui::LineBreakMode::CharWrap);
     bgScrollView_->addSubview(praiseList_);
-    refreshPraiseLine();
+    showPlainPraiseLine();
 }
 
-void TopicDetailViewController::highlightPraiserAt(std::size_t index) {
-    refreshPraiseLine();
-    std::size_t start = 0;
-    const std::size_t shown = std::min(dynamic_->arrPraisedList.size(), kPraiseNamesShown);
-    for (std::size_t i = 0; i < shown; ++i) {
-        const std::size_t length = Utf16::length(dynamic_->arrPraisedList[i].strUserName);
-        if (index >= start && index < start + length) {
-            auto line = *praiseList_->attributedText();
-            auto attributes = line.attributesAt(start);
-            attributes.backgroundColor = ui::Color::red();
-            line.setAttributes({start, length}, attributes);
-            praiseList_->setAttributedText(line);
-            highlightedRange_ = ui::TextRange{start, length};
-            return;
-        }
-        start += length + 1;  // the name and its comma
-    }
-}
-
-void TopicDetailViewController::clearPraiserHighlight() {
-    refreshPraiseLine();
-}
-
-void TopicDetailViewController::refreshPraiseLine() {
-    highlightedRange_.reset();
+void TopicDetailViewController::showPlainPraiseLine() {
+    forgetPraiseLineHighlight();
     const bool nobody = dynamic_->arrPraisedList.empty();
     praisedIcon_->setImage(
         ui::Image::named(!nobody && dynamic_->iIsPraised == 0 ? "praise_press" : "praise_normal"));
@@ -370,8 +347,8 @@ void TopicDetailViewController::layoutBelowBody() {
     praise.origin.y = buttonsBottom + 5;
     praiseList_->setFrame(praise);
     if (tableCommentList_) {
-        tableCommentList_->setFrame(
-            {kTopicDetailMargin, praise.maxY() + 1, width - 2 * kTopicDetailMargin, commentTableHeight()});
+        tableCommentList_->setFrame({kTopicDetailMargin, praise.maxY() + 1, width - 2 * kTopicDetailMargin,
+                                     tableCommentList_->frame().height()});
         scrollViewHeight_ = tableCommentList_->frame().maxY() + 34;
     } else {
         scrollViewHeight_ = praise.maxY() + 44;
@@ -423,6 +400,11 @@ void TopicDetailViewController::didFinishLoad(ui::WebView& webView) {
     layoutBelowBody();
 }
 
+void TopicDetailViewController::richTextView_touchEndRun(TQRichTextView&,
+                                                         const std::shared_ptr<TQRichTextBaseRun>& run) {
+    TQRichTextURLRun::openTouchedLink(run);
+}
+
 // ---- Praise ----
 
 void TopicDetailViewController::clickLove() {
@@ -459,7 +441,7 @@ void TopicDetailViewController::clickLove() {
                 post.arrPraisedList.push_back(std::move(praiser));
             }
             page->refreshButtons();
-            page->refreshPraiseLine();
+            page->showPlainPraiseLine();
             page->layoutBelowBody();
         },
         [weak](const ApiOperationPtr&, const ApiError&) {

@@ -9,14 +9,15 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "classspace/CSCommentItem.h"
+#include "classspace/ClassSpacePraiseLineHighlight.h"
 #include "classspace/ClassSpacePostScreenEntry.h"
 #include "classspace/CommentViewDelegate.h"
 #include "frame/BaseViewController.h"
 #include "platform/sdk/PhotoBrowser.h"
 #include "platform/ui/TableViewProtocols.h"
-#include "platform/ui/TextRange.h"
 #include "platform/ui/WebView.h"
 #include "widgets/CommonAlertViewDelegate.h"
+#include "widgets/TQRichTextView.h"
 
 namespace ui {
 class Button;
@@ -45,7 +46,9 @@ class TopicDetailViewController : public BaseViewController,
                                   public ui::WebViewDelegate,
                                   public CommentViewDelegate,
                                   public CommonAlertViewDelegate,
-                                  public sdk::PhotoBrowserDelegate {
+                                  public sdk::PhotoBrowserDelegate,
+                                  public TQRichTextViewDelegate,
+                                  public ClassSpacePraiseLineHighlight {
   public:
     static constexpr std::int64_t kCommentStep = 20;
     static constexpr const char* kCommentPageSize = "10";
@@ -77,18 +80,14 @@ class TopicDetailViewController : public BaseViewController,
     void magnifyImage(std::size_t index);
     void pushUserDetail() {}
 
-    // ---- Praise line highlight ----
-    // A touch on the praise line at a UTF-16 index: the praiser's name under it shows on red; another touch
-    // or clearing takes it away.
-    void highlightPraiserAt(std::size_t index);
-    void clearPraiserHighlight();
-    const std::optional<ui::TextRange>& highlightedRange() const { return highlightedRange_; }
-
     // ---- Answers ----
     void EndComment_withText(CommentView& bar, const std::string& text) override;
     void alertView_clickButtonWithIndex(CommonAlertView& alertView, int index) override;
     bool shouldStartLoad(ui::WebView& webView, const ui::URLRequest& request, ui::WebNavigationType type) override;
     void didFinishLoad(ui::WebView& webView) override;
+    // A touch ending on a web address in a rich-text view opens the address outside the app; nothing on the
+    // page is such a view today.
+    void richTextView_touchEndRun(TQRichTextView& view, const std::shared_ptr<TQRichTextBaseRun>& run) override;
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
     int numberOfRows(ui::TableView& table, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
@@ -139,13 +138,20 @@ class TopicDetailViewController : public BaseViewController,
     void buildVoice();
     void buildButtons();
     void buildPraiseLine();
-    void makeCommentTable();
+    void makeCommentTable(double height);
     void createStaticHtml();
     // Stacks every block under the body again and sizes the scroll content.
     void layoutBelowBody();
     void refreshButtons();
-    void refreshPraiseLine();
-    double commentTableHeight() const;
+    // Puts the praise line, unhighlighted, on its label and sizes the label to it.
+    void showPlainPraiseLine() override;
+    ui::Label* praiseLineLabel() const override { return praiseList_.get(); }
+    double commentRowsHeight() const;
+    // Whether the page wants fewer comments than it has loaded.
+    bool hidesLoadedComments() const;
+    // The table's height when the page is built, and after each re-sizing.
+    double builtCommentTableHeight() const;
+    double refreshedCommentTableHeight() const;
     std::size_t loadedComments() const;
     void mergeCommentPage(const nlohmann::json& reply);
     void addOwnComment(const std::string& text, const nlohmann::json& reply);
@@ -163,7 +169,6 @@ class TopicDetailViewController : public BaseViewController,
     std::vector<std::string> arrBigImage_;
     bool bIsComment_ = true;
     std::optional<CSCommentItem> beReplyItem_;
-    std::optional<ui::TextRange> highlightedRange_;
     bool fetchingComments_ = false;
     double scrollViewHeight_ = 0;
 

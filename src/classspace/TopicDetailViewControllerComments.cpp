@@ -149,23 +149,44 @@ double TopicDetailViewController::heightForRow(std::size_t row) const {
     return height;
 }
 
-double TopicDetailViewController::commentTableHeight() const {
+double TopicDetailViewController::commentRowsHeight() const {
     double height = 0;
     for (std::size_t row = 0; row < loadedComments(); ++row) {
         height += heightForRow(row);
     }
-    // The table does not scroll: it is as tall as its rows, its collapse bar and its footer.
+    return height;
+}
+
+bool TopicDetailViewController::hidesLoadedComments() const {
+    return iShowComments_ < static_cast<std::int64_t>(loadedComments());
+}
+
+double TopicDetailViewController::builtCommentTableHeight() const {
+    // The table does not scroll: it is as tall as its rows, the collapse bar and room below them.
+    double height = commentRowsHeight();
     if (iShowComments_ > kCommentStep) {
         height += kTopicCommentBarHeight;
     }
-    if (iShowComments_ > static_cast<std::int64_t>(loadedComments())) {
+    if (hidesLoadedComments()) {
+        height += 2 * kTopicCommentBarHeight;
+    }
+    return height;
+}
+
+double TopicDetailViewController::refreshedCommentTableHeight() const {
+    // Re-sized after a change, the room follows what the feed shows of the post.
+    double height = commentRowsHeight();
+    if (dynamic_->iShowCommentNum > kTopicCommentsShownInFeed) {
+        height += kTopicCommentBarHeight;
+    }
+    if (dynamic_->iShowCommentNum < static_cast<std::int64_t>(loadedComments())) {
         height += kTopicCommentBarHeight;
     }
     return height;
 }
 
-void TopicDetailViewController::makeCommentTable() {
-    tableCommentList_ = ui::make<ui::TableView>(ui::Rect{10, 0, topicCommentWidth(), 0});
+void TopicDetailViewController::makeCommentTable(double height) {
+    tableCommentList_ = ui::make<ui::TableView>(ui::Rect{10, 0, topicCommentWidth(), height});
     tableCommentList_->setScrollEnabled(false);
     tableCommentList_->setShowsVerticalScrollIndicator(false);
     tableCommentList_->setShowsHorizontalScrollIndicator(false);
@@ -180,8 +201,11 @@ void TopicDetailViewController::refreshCommentList() {
         if (dynamic_->arrCommentList.empty()) {
             return;
         }
-        makeCommentTable();
+        makeCommentTable(0);
     }
+    auto frame = tableCommentList_->frame();
+    frame.size.height = refreshedCommentTableHeight();
+    tableCommentList_->setFrame(frame);
     layoutBelowBody();
     tableCommentList_->reloadData();
 }
@@ -251,7 +275,7 @@ std::shared_ptr<ui::View> TopicDetailViewController::viewForHeader(ui::TableView
 }
 
 std::optional<double> TopicDetailViewController::heightForFooter(ui::TableView&, int) {
-    return iShowComments_ > static_cast<std::int64_t>(loadedComments()) ? kTopicCommentBarHeight : kTopicCommentNoBar;
+    return hidesLoadedComments() ? kTopicCommentBarHeight : kTopicCommentNoBar;
 }
 
 std::shared_ptr<ui::View> TopicDetailViewController::viewForFooter(ui::TableView&, int) {

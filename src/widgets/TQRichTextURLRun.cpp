@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/TextPattern.h"
+#include "platform/os/URLOpener.h"
 #include "platform/ui/Color.h"
 
 namespace lumesca {
@@ -65,6 +66,13 @@ void TQRichTextURLRun::analyzeUnits(std::u16string_view units, TQRichTextRuns& r
     if (webAddressPattern()) {
         appendRuns(webAddressPattern()->matches(units), runs);
     }
+}
+
+bool TQRichTextURLRun::openTouchedLink(const std::shared_ptr<TQRichTextBaseRun>& run) {
+    if (!run || run->type != TQRichTextBaseRun::URL) {
+        return false;
+    }
+    return os::URLOpener::shared().openURL(run->originalText);
 }
 
 }  // namespace lumesca

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ class TQRichTextURLRun : public TQRichTextBaseRun {
     // optional port and path), appended to `runs`; the text itself is returned unchanged.
     static std::string analyzeText_runsArray(std::string_view text, TQRichTextRuns& runs);
     static void analyzeUnits(std::u16string_view units, TQRichTextRuns& runs);
+
+    // Hands a touched run's address to the system when the run is a web address; whether it did.
+    static bool openTouchedLink(const std::shared_ptr<TQRichTextBaseRun>& run);
 };
 
 }  // namespace lumesca

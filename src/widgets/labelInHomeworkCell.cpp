@@ -1,5 +1,6 @@
 #include "widgets/labelInHomeworkCell.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "foundation/EmojiShifterUtil.h"
@@ -41,7 +42,18 @@ void labelInHomeworkCell::analyze(std::string_view text) {
     setText(convertEmojiCodes(text));
 }
 
-void labelInHomeworkCell::touchesBegan_withEvent(ui::Point) {
+bool labelInHomeworkCell::linkAt(ui::Point location) const {
+    const auto& places = richTextRunRectDic();
+    return std::any_of(places.begin(), places.end(), [location](const RunPlace& place) {
+        return place.run && place.run->type == TQRichTextBaseRun::URL && place.rect.contains(location);
+    });
+}
+
+void labelInHomeworkCell::touchesBegan_withEvent(ui::Point location) {
+    if (linksTakeTouches_ && delegage() && linkAt(location)) {
+        TQRichTextView::touchesBegan_withEvent(location);
+        return;
+    }
     if (const auto listener = cellDelegate_.lock()) {
         const auto keepAlive = selfAs(this);
         listener->labelInHomeworkCellTouchedCallback();

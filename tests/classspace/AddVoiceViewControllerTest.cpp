@@ -136,21 +136,24 @@ TEST_F(AddVoiceViewControllerTest, ARecordingUnderASecondIsThrownAwayWithItsFile
     EXPECT_EQ(navigation->topViewController(), composer);
 }
 
-TEST_F(AddVoiceViewControllerTest, ARecordingHeldPastAMinuteIsSentAtSixtySeconds) {
+TEST_F(AddVoiceViewControllerTest, ARecordingGoesOnPastAMinuteUntilTheFingerLifts) {
     auto composer = openVoice(false);
     auto& button = *composer->btnSpeaker();
     button.touchDown(inside(button));
     driver->runPending();
-    advance(61.0);
-    ASSERT_TRUE(waitUntil([&] { return callsOf("senddynamicattachment") == 1; })) << "sent without a release";
+    advance(RecorderManager::kTimeout + 1.0);
+    runPending();
+    EXPECT_TRUE(RecorderManager::sharedManager().isRecording()) << "the one-minute report stops nothing";
+    EXPECT_EQ(navigation->topViewController(), composer);
+    advance(4.0);
     button.touchUp(inside(button));
     ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() != composer; }));
     runPending();
     EXPECT_EQ(callsOf("senddynamicattachment"), 1u);
     const auto decoded = decodedBytes();
     ASSERT_TRUE(decoded) << "speexdec reads the upload";
-    EXPECT_GE(*decoded, 60 * kVoiceBytesPerSecond - 2 * 320);
-    EXPECT_LE(*decoded, 60 * kVoiceBytesPerSecond + 2 * 320);
+    EXPECT_GE(*decoded, 65 * kVoiceBytesPerSecond - 2 * 320);
+    EXPECT_LE(*decoded, 65 * kVoiceBytesPerSecond + 2 * 320);
 }
 
 TEST_F(AddVoiceViewControllerTest, ARefusedUploadTipsAndKeepsTheScreen) {

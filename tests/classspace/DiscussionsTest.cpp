@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "classspace/ADTDiscussMsg.h"
 #include "classspace/AddDiscussViewController.h"
 #include "classspace/ClassCommentListViewController.h"
+#include "classspace/ClassSpaceCommentListCell.h"
 #include "classspace/ClassSpaceDetailViewController.h"
 #include "classspace/ClassSpaceTableViewCell.h"
 #include "classspace/ClassSpaceViewController.h"
@@ -26,6 +28,7 @@
 #include "foundation/sqliteADO.h"
 #include "media/AudioButton.h"
 #include "platform/img/Bitmap.h"
+#include "platform/os/URLOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -39,6 +42,7 @@
 #include "widgets/CommonAlertView.h"
 #include "widgets/SelectEmojiScrollerView.h"
 #include "widgets/SpeCommonTableView.h"
+#include "widgets/labelInHomeworkCell.h"
 
 namespace lumesca {
 namespace {
@@ -404,6 +408,76 @@ TEST_F(DiscussionsTest, TheDetailShowsTheFirstCommentsAndPassesRefreshesOn) {
     ASSERT_TRUE(waitUntil([&] { return callsOf("adddiscusscomment") == 1; }));
     ASSERT_TRUE(waitUntil([&] { return list->m_needFresh(); }));
     ASSERT_TRUE(waitUntil([&] { return callsOf("getdiscusscommentlist") >= 4; }));
+}
+
+// The middle of the first web address the label drew.
+std::optional<ui::Point> discussLinkPoint(labelInHomeworkCell& label) {
+    label.layoutIfNeeded();
+    if (label.richTextRunRectDic().empty()) {
+        return std::nullopt;
+    }
+    return label.richTextRunRectDic().front().rect.center();
+}
+
+void touchDiscussText(labelInHomeworkCell& label, ui::Point where) {
+    label.touchesBegan_withEvent(where);
+    label.touchesEnded_withEvent(where);
+}
+
+TEST_F(DiscussionsTest, LinksInRowsInTheDetailAndInItsCommentsOpenOutsideTheApp) {
+    os::URLOpener::shared().reset();
+    auto page = discussPage(100, 1);
+    page["msglist"][0]["message"] = "看 http://a.cn/row 吧";
+    answer("getdiscusslist", page);
+    answer("getdiscusscommentlist",
+           {{"result", "1"},
+            {"msglist", json::array({{{"userName", "家长甲"}, {"text", "见 http://a.cn/comment"}, {"time", "05-10"}}})}});
+    auto list = openList();
+    ASSERT_TRUE(waitUntil([&] { return list->discussions().size() == 1; }));
+    auto row = std::dynamic_pointer_cast<ClassSpaceTableViewCell>(
+        list->cellForRow(*list->tableView(), ui::IndexPath{0, 0}));
+    ASSERT_TRUE(row);
+    const auto rowLink = discussLinkPoint(*row->m_content());
+    ASSERT_TRUE(rowLink);
+    touchDiscussText(*row->m_content(), *rowLink);
+    EXPECT_EQ(os::URLOpener::shared().openedURLs(), (std::vector<std::string>{"http://a.cn/row"}));
+    EXPECT_EQ(navigation->topViewController(), list) << "the address alone answers its touch";
+
+    touchDiscussText(*row->m_content(), {1, rowLink->y});
+    runPending();
+    auto detail = std::dynamic_pointer_cast<ClassSpaceDetailViewController>(navigation->topViewController());
+    ASSERT_TRUE(detail) << "a touch on the text elsewhere opens the discussion";
+    const auto headerLink = discussLinkPoint(*detail->m_content());
+    ASSERT_TRUE(headerLink);
+    touchDiscussText(*detail->m_content(), *headerLink);
+    EXPECT_EQ(os::URLOpener::shared().openedURLs().size(), 2u);
+
+    ASSERT_TRUE(waitUntil([&] { return detail->data().size() == 1; }));
+    auto comment = std::dynamic_pointer_cast<ClassSpaceCommentListCell>(
+        detail->cellForRow(*detail->m_tableList(), ui::IndexPath{0, 0}));
+    ASSERT_TRUE(comment);
+    const auto commentLink = discussLinkPoint(*comment->m_text());
+    ASSERT_TRUE(commentLink);
+    touchDiscussText(*comment->m_text(), *commentLink);
+    EXPECT_EQ(os::URLOpener::shared().openedURLs(),
+              (std::vector<std::string>{"http://a.cn/row", "http://a.cn/row", "http://a.cn/comment"}));
+    os::URLOpener::shared().reset();
+}
+
+TEST_F(DiscussionsTest, ForwardsTakeTheCommentsPlaceInTheDetail) {
+    answer("getdiscusscommentlist", {{"result", "1"},
+                                     {"msglist", {{{"userName", "家长甲"}, {"text", "好"}, {"time", "05-10"}},
+                                                  {{"userName", "家长乙"}, {"text", "好"}, {"time", "05-10"}}}}});
+    auto record = std::make_shared<ADTDiscussMsg>(ADTDiscussMsg::initWithDic(discussJson(77)));
+    auto detail = ui::make<ClassSpaceDetailViewController>();
+    detail->initWithDiscussMsg_withHeight(record, nullptr);
+    navigation->pushViewController(detail, false);
+    ASSERT_TRUE(waitUntil([&] { return detail->data().size() == 2; }));
+    detail->ParseGetDiscussForwardList(
+        {{"result", "1"}, {"msglist", json::array({{{"userName", "家长甲"}, {"text", "转发"}, {"time", "05-10"}}})}});
+    ASSERT_EQ(detail->data().size(), 1u);
+    EXPECT_EQ(detail->m_tableList()->frame().height(), ClassSpaceCommentListCell::kRowHeight);
+    EXPECT_EQ(detail->m_tableList()->numberOfRows(0), 1);
 }
 
 TEST_F(DiscussionsTest, CommentsGoOutUnderTheClassNameOrElseTheLoginName) {

@@ -11,6 +11,7 @@
 #include "classspace/MainClassSpaceTableViewCell.h"
 #include "foundation/FontSizeUtil.h"
 #include "media/AudioButton.h"
+#include "platform/os/URLOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -20,6 +21,7 @@
 #include "support/UiDriver.h"
 #include "support/UiFixture.h"
 #include "widgets/RemoteImageView.h"
+#include "widgets/TQRichTextView.h"
 
 namespace lumesca {
 namespace {
@@ -51,6 +53,11 @@ class MainClassSpaceTableViewCellTest : public test::UiFixture, public ::testing
         UiFixture::SetUp();
         ui::Screen::main().set(GetParam(), 568);
         cell = ui::make<MainClassSpaceTableViewCell>();
+        os::URLOpener::shared().reset();
+    }
+    void TearDown() override {
+        os::URLOpener::shared().reset();
+        UiFixture::TearDown();
     }
     double width() const { return GetParam(); }
     // The praise line's height for a post of no praisers, and the running bottom it leaves.
@@ -115,6 +122,8 @@ TEST_P(MainClassSpaceTableViewCellTest, PhotoGridsTakeTheirRowsAndCaption) {
                   (c.type == 4 ? "http://media.test:8080/quinta/p" : "http://gw.test:8080/Tarnwell_share/p") +
                       std::to_string(c.count - 1) + "_small.jpg");
         EXPECT_NEAR(cell->loveButton->frame().y(), 50 + c.areaHeight + 5, 1e-9);
+        EXPECT_EQ(last->cropType(), c.count == 1) << "a lone photo is fitted into its box";
+        EXPECT_EQ(last->tag(), c.count - 1);
     }
 }
 
@@ -221,6 +230,121 @@ TEST_P(MainClassSpaceTableViewCellTest, TapsGoToTheBlocks) {
     cell->clickComment();
     cell->magnifyImage(1);
     EXPECT_EQ(taps, (std::vector<std::string>{"praise 4 on", "praise 4 off", "comment 4 post", "image p1_small.jpg"}));
+}
+
+TEST_P(MainClassSpaceTableViewCellTest, ALinkInTheTextOpensItselfAndATouchElsewhereOpensThePost) {
+    auto post = makePost({{"content", "看 http://a.cn/x 吧"}});
+    std::vector<std::shared_ptr<CSDynamicItem>> detailsOpened;
+    cell->showDetailClick = [&](const std::shared_ptr<CSDynamicItem>& shown) { detailsOpened.push_back(shown); };
+    cell->drawRectWithDynamic(post);
+    auto& label = *cell->contentLabel;
+    label.layoutIfNeeded();
+    ASSERT_FALSE(label.richTextRunRectDic().empty());
+    const ui::Rect onLink = label.richTextRunRectDic().front().rect;
+    const ui::Point link{onLink.midX(), onLink.midY()};
+
+    label.touchesBegan_withEvent(link);
+    label.touchesEnded_withEvent(link);
+    EXPECT_EQ(os::URLOpener::shared().openedURLs(), (std::vector<std::string>{"http://a.cn/x"}));
+    EXPECT_TRUE(detailsOpened.empty()) << "a touch on the address is the address's alone";
+
+    const ui::Point onText{2, onLink.midY()};
+    label.touchesBegan_withEvent(onText);
+    label.touchesEnded_withEvent(onText);
+    EXPECT_EQ(detailsOpened, (std::vector<std::shared_ptr<CSDynamicItem>>{post}));
+    EXPECT_EQ(os::URLOpener::shared().openedURLs().size(), 1u);
+}
+
+TEST(ClassSpacePraiserRangeTest, TheStretchRunsBetweenTheCommasRoundTheTouch) {
+    const struct {
+        std::string line;
+        std::size_t index;
+        ui::TextRange range;
+    } cases[] = {
+        {"甲乙,丙,丁觉得赞", 0, {0, 2}},
+        {"甲乙,丙,丁觉得赞", 2, {0, 2}},  // on a comma: the name before it
+        {"甲乙,丙,丁觉得赞", 3, {3, 1}},
+        {"甲乙,丙,丁觉得赞", 8, {5, 4}},  // the last name runs to the end
+        {"甲乙,丙,丁觉得赞", 9, ui::TextRange::notFound()},
+        {"甲乙,丙,丁觉得赞", ui::TextRange::kNotFound, ui::TextRange::notFound()},
+        {"0人觉得赞", 1, {0, 5}},
+        {"😀a,b", 4, {4, 1}},  // the emoji counts two units
+        {"😀a,b", 1, {0, 3}},
+        {"", 0, ui::TextRange::notFound()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(classSpacePraiserRangeAt(c.line, c.index), c.range) << c.line << " @" << c.index;
+    }
+}
+
+TEST_P(MainClassSpaceTableViewCellTest, ATouchOnThePraiseLineHighlightsTheNameUnderIt) {
+    nlohmann::json praisers = nlohmann::json::array();
+    for (const char* name : {"甲乙", "丙", "丁"}) {
+        praisers.push_back({{"user_id", name}, {"user_name", name}});
+    }
+    cell->drawRectWithDynamic(makePost({{"praisedlist", praisers}}));
+    const auto background = [&](std::size_t index) {
+        return cell->praiseList->attributedText()->attributesAt(index).backgroundColor;
+    };
+    EXPECT_TRUE(cell->highlightedRange().isNotFound());
+
+    cell->touchLabel_touchBeganAtIndex(1);
+    EXPECT_EQ(cell->highlightedRange(), (ui::TextRange{0, 2}));
+    EXPECT_EQ(background(0), ui::Color::red());
+    EXPECT_EQ(background(1), ui::Color::red());
+    EXPECT_FALSE(background(2)) << "the comma stays as it was";
+
+    cell->touchLabel_touchMovedAtIndex(3);
+    EXPECT_EQ(cell->highlightedRange(), (ui::TextRange{3, 1}));
+    EXPECT_FALSE(background(0));
+    EXPECT_EQ(background(3), ui::Color::red());
+    EXPECT_EQ(cell->praiseList->attributedText()->attributesAt(0).foregroundColor, ui::Color::rgb(13, 146, 221))
+        << "names keep their colour";
+
+    cell->touchLabel_touchEnded();
+    EXPECT_TRUE(cell->highlightedRange().isNotFound());
+    EXPECT_FALSE(background(3));
+
+    cell->highlightWordContainingCharacterAtIndex(6);
+    EXPECT_EQ(cell->highlightedRange(), (ui::TextRange{5, 4}));
+    cell->highlightWordContainingCharacterAtIndex(ui::TextRange::kNotFound);
+    EXPECT_TRUE(cell->highlightedRange().isNotFound());
+    EXPECT_FALSE(background(6));
+}
+
+// What nothing in the feed calls still works when asked.
+TEST_P(MainClassSpaceTableViewCellTest, TheSpareHelpersBuildAPlayablePictureAndConvertTexts) {
+    cell->drawRectWithDynamic(makePost({{"content", "hi"}}));
+    std::vector<std::size_t> magnified;
+    cell->imageClick = [&](const std::vector<std::string>&, std::size_t index, const CSDynamicItem&) {
+        magnified.push_back(index);
+    };
+    cell->createImageViewWithArray_withType({"http://h/v.jpg", "http://h/w.jpg"}, 2);
+    EXPECT_TRUE(cell->infoView->subviews().empty()) << "only kind 1 has a picture";
+    cell->createImageViewWithArray_withType({"http://h/v.jpg", "http://h/w.jpg"}, 1);
+    ASSERT_EQ(cell->infoView->subviews().size(), 1u);
+    const auto picture = std::dynamic_pointer_cast<RemoteImageView>(cell->infoView->subviews()[0]);
+    ASSERT_TRUE(picture && picture->imageURL());
+    EXPECT_EQ(picture->imageURL()->absoluteString(), "http://h/v.jpg");
+    EXPECT_EQ(picture->frame(), (ui::Rect{0, 0, 120, 120}));
+    ASSERT_EQ(picture->subviews().size(), 1u);
+    const auto play = std::dynamic_pointer_cast<ui::ImageView>(picture->subviews()[0]);
+    ASSERT_TRUE(play);
+    EXPECT_EQ(play->frame(), (ui::Rect{45, 45, 30, 30}));
+    EXPECT_EQ(play->image()->name(), "classroom_plus_play_image");
+    ASSERT_EQ(picture->gestureRecognizers().size(), 1u);
+    // A text post's drawing hid the area; whoever adds the picture decides when it shows.
+    cell->infoView->setHidden(false);
+    ASSERT_TRUE(std::dynamic_pointer_cast<ui::TapGestureRecognizer>(picture->gestureRecognizers()[0])
+                    ->simulateTap({60, 60}));
+    EXPECT_EQ(magnified, (std::vector<std::size_t>{0}));
+
+    EXPECT_EQ(MainClassSpaceTableViewCell::returnAnalyzedString("好[#谢谢][#未知]"), "好[66][#未知]");
+    auto label = ui::make<TQRichTextView>();
+    MainClassSpaceTableViewCell::analyze_withContent("[#谢谢]了", *label);
+    EXPECT_EQ(label->text(), "[66]了");
+    EXPECT_EQ(MainClassSpaceTableViewCell::getBigImageArrayWithSmallArray({"a_small.jpg", "b.jpg", "c_small_small.png"}),
+              (std::vector<std::string>{"a.jpg", "b.jpg", "c.png"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenWidths, MainClassSpaceTableViewCellTest, ::testing::Values(320.0, 375.0));

@@ -28,6 +28,9 @@
 #include "platform/ui/WebView.h"
 #include "widgets/CommonAlertView.h"
 #include "widgets/RemoteImageView.h"
+#include "widgets/TQRichTextEmojiRun.h"
+#include "widgets/TQRichTextURLRun.h"
+#include "widgets/TQRichTextView.h"
 
 namespace lumesca {
 namespace {
@@ -220,6 +223,38 @@ TEST_F(TopicDetailViewControllerTest, CommentsArePagedAfterTheLastLoadedOneAsThe
     page->HideMoreComment();
     EXPECT_EQ(page->iShowComments(), 20);
     EXPECT_EQ(record->arrCommentList.size(), 25u) << "collapsing keeps what was loaded";
+}
+
+TEST_F(TopicDetailViewControllerTest, TheTableMakesRoomBelowItsRowsWhileThePageWantsFewerThanItLoaded) {
+    // The feed's record carries every comment already, as after an earlier visit of the page.
+    auto record = post({{"commentnum", 25}, {"commentlist", commentsJson(1, 25)}});
+    ASSERT_EQ(record->iShowCommentNum, 5);
+    auto page = openDetail(record);
+    ASSERT_TRUE(page->tableCommentList());
+    auto& table = *page->tableCommentList();
+    double rows = 0;
+    for (std::size_t row = 0; row < 25; ++row) {
+        rows += page->heightForRow(row);
+    }
+    EXPECT_EQ(page->iShowComments(), 20);
+    EXPECT_FALSE(page->isFetchingComments()) << "more are loaded than wanted";
+    EXPECT_NEAR(table.frame().height(), rows + 40, 1e-9);
+    EXPECT_EQ(page->heightForFooter(table, 0), 20);
+    EXPECT_NEAR(page->scrollViewHeight(), table.frame().maxY() + 34, 1e-9);
+
+    reachBottom(*page);
+    EXPECT_EQ(page->iShowComments(), 25);
+    EXPECT_FALSE(page->isFetchingComments());
+    EXPECT_EQ(page->heightForFooter(table, 0), 0.01);
+
+    // Re-sized, the room follows what the feed shows of the post: five of the 25.
+    page->HideMoreComment();
+    EXPECT_NEAR(table.frame().height(), rows + 20, 1e-9);
+    EXPECT_EQ(page->heightForFooter(table, 0), 20);
+    EXPECT_NEAR(page->scrollViewHeight(), table.frame().maxY() + 34, 1e-9);
+    record->iShowCommentNum = 25;
+    page->refreshCommentList();
+    EXPECT_NEAR(table.frame().height(), rows + 20, 1e-9) << "six or more shown in the feed";
 }
 
 TEST_F(TopicDetailViewControllerTest, ABottomReachWhileAPageIsOutAsksNothingAndARepeatedCommentIsListedOnce) {
@@ -417,11 +452,9 @@ TEST_F(TopicDetailViewControllerTest, ATappedLinkOpensOnlyWebAddressesOutsideAnd
 namespace lumesca {
 namespace {
 
-// What nothing on the page switches on yet still works when asked: reply mode, expanding, the name highlight.
-TEST_F(TopicDetailViewControllerTest, ReplyModeExpandingAndThePraiserHighlightWorkWhenAsked) {
-    auto record = post({{"commentnum", 45},
-                        {"commentlist", commentsJson(1, 2)},
-                        {"praisedlist", {{{"user_id", "9"}, {"user_name", "甲乙"}}, {{"user_id", "8"}, {"user_name", "丙"}}}}});
+// What nothing on the page switches on yet still works when asked: reply mode and expanding.
+TEST_F(TopicDetailViewControllerTest, ReplyModeAndExpandingWorkWhenAsked) {
+    auto record = post({{"commentnum", 45}, {"commentlist", commentsJson(1, 2)}});
     servers.gateway.onCommand("getCommentList", [](const test::ServerCall&) {
         return test::ServerReply::encrypted({{"ret", "0"}, {"commentlist", json::array()}});
     });
@@ -442,15 +475,48 @@ TEST_F(TopicDetailViewControllerTest, ReplyModeExpandingAndThePraiserHighlightWo
     EXPECT_EQ(page->iShowComments(), 40);
     page->ExpandMoreComment();
     EXPECT_EQ(page->iShowComments(), 45);
+}
 
-    page->highlightPraiserAt(3);
-    ASSERT_TRUE(page->highlightedRange());
-    EXPECT_EQ(page->highlightedRange()->location, 3u);
-    EXPECT_EQ(page->highlightedRange()->length, 1u);
-    EXPECT_EQ(page->praiseList()->attributedText()->attributesAt(3).backgroundColor, ui::Color::red());
-    page->clearPraiserHighlight();
-    EXPECT_FALSE(page->highlightedRange());
-    EXPECT_FALSE(page->praiseList()->attributedText()->attributesAt(3).backgroundColor);
+// The page answers a touch-tracking label as the feed row does (the stretch rules are tested with the row):
+// the touch marks the page's own praise line, and release gives back the plain line at the same size.
+TEST_F(TopicDetailViewControllerTest, ATouchOnThePraiseLineHighlightsTheNameUnderItUntilReleased) {
+    auto page = openDetail(
+        post({{"praisedlist", {{{"user_id", "9"}, {"user_name", "甲乙"}}, {{"user_id", "8"}, {"user_name", "丙"}}}}}));
+    const auto& label = *page->praiseList();
+    ASSERT_EQ(label.text(), "甲乙,丙觉得赞");
+    const ui::Rect plainFrame = label.frame();
+    const auto isRed = [&](std::size_t index) {
+        return label.attributedText()->attributesAt(index).backgroundColor == ui::Color::red();
+    };
+
+    for (const bool cancelled : {false, true}) {
+        page->touchLabel_touchBeganAtIndex(4);
+        EXPECT_EQ(page->highlightedRange(), (ui::TextRange{3, 4}));
+        EXPECT_TRUE(isRed(3) && isRed(6));
+        EXPECT_FALSE(isRed(0));
+
+        cancelled ? page->touchLabel_touchCancelled() : page->touchLabel_touchEnded();
+        EXPECT_TRUE(page->highlightedRange().isNotFound()) << cancelled;
+        EXPECT_FALSE(isRed(3)) << cancelled;
+        EXPECT_EQ(label.frame(), plainFrame) << cancelled;
+        EXPECT_EQ(label.attributedText()->attributesAt(0).foregroundColor, ui::Color::rgb(13, 146, 221))
+            << "names keep their colour";
+    }
+}
+
+TEST_F(TopicDetailViewControllerTest, ATouchEndingOnAWebAddressRunOpensTheAddressAndNothingElse) {
+    auto page = openDetail(post({}));
+    auto view = ui::make<TQRichTextView>();
+    auto link = std::make_shared<TQRichTextURLRun>();
+    link->originalText = "http://a.cn/x";
+    auto emoji = std::make_shared<TQRichTextEmojiRun>();
+    emoji->originalText = "[57]";
+
+    page->richTextView_touchEndRun(*view, emoji);
+    page->richTextView_touchEndRun(*view, nullptr);
+    EXPECT_TRUE(os::URLOpener::shared().openedURLs().empty());
+    page->richTextView_touchEndRun(*view, link);
+    EXPECT_EQ(os::URLOpener::shared().openedURLs(), (std::vector<std::string>{"http://a.cn/x"}));
 }
 
 }  // namespace

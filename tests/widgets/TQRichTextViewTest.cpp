@@ -257,5 +257,34 @@ TEST_F(TQRichTextViewTest, TheCellLabelConvertsCodesAndReportsAnyTouchAsOne) {
     EXPECT_TRUE(label->bShowName());
 }
 
+TEST_F(TQRichTextViewTest, ACellLabelCanLeaveTouchesOnAddressesToTheAddresses) {
+    auto label = ui::make<labelInHomeworkCell>(ui::Rect{0, 0, 300, 100});
+    const auto cellTouches = std::make_shared<CellTouches>();
+    const auto runTouches = std::make_shared<RunTouches>();
+    label->setM_delegate(cellTouches);
+    label->setLinksTakeTheirTouches(true);
+    label->analyze("看 http://a.cn 吧");
+    label->layoutIfNeeded();
+    ASSERT_EQ(label->richTextRunRectDic().size(), 1u);
+    const ui::Point onAddress = centerOf(label->richTextRunRectDic()[0].rect);
+
+    // Nobody listens to the addresses: the touch is the label's.
+    label->touchesBegan_withEvent(onAddress);
+    EXPECT_EQ(cellTouches->touched, 1);
+
+    label->setDelegage(runTouches);
+    label->touchesBegan_withEvent(onAddress);
+    label->touchesEnded_withEvent(onAddress);
+    EXPECT_EQ(cellTouches->touched, 1);
+    ASSERT_EQ(runTouches->began.size(), 1u);
+    ASSERT_EQ(runTouches->ended.size(), 1u);
+    EXPECT_EQ(runTouches->ended[0]->originalText, "http://a.cn");
+
+    label->touchesBegan_withEvent({1, onAddress.y});
+    label->touchesEnded_withEvent({1, onAddress.y});
+    EXPECT_EQ(cellTouches->touched, 2);
+    EXPECT_EQ(runTouches->ended.size(), 1u);
+}
+
 }  // namespace
 }  // namespace lumesca

@@ -95,6 +95,10 @@ void AttributedString::addForegroundColor(TextRange range, const Color& color) {
     changeAttributes(range, [&](TextAttributes& target) { target.foregroundColor = color; });
 }
 
+void AttributedString::addBackgroundColor(TextRange range, const Color& color) {
+    changeAttributes(range, [&](TextAttributes& target) { target.backgroundColor = color; });
+}
+
 void AttributedString::addStrikethrough(TextRange range, bool on) {
     changeAttributes(range, [&](TextAttributes& target) { target.strikethrough = on; });
 }

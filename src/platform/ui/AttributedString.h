@@ -63,6 +63,7 @@ class AttributedString {
     void setAttributes(TextRange range, const TextAttributes& attributes);
     void addFont(TextRange range, const Font& font);
     void addForegroundColor(TextRange range, const Color& color);
+    void addBackgroundColor(TextRange range, const Color& color);
     void addStrikethrough(TextRange range, bool on = true);
     void addParagraphStyle(TextRange range, const ParagraphStyle& style);
     void addLink(TextRange range, std::string link);
