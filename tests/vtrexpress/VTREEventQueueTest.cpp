@@ -236,7 +236,8 @@ TEST_F(VTREEventQueueTest, OddEventsAmongGoodOnesLoseNoneWhileTheCollectorIsDown
         nested = json::array({std::move(nested)});
     }
     deep["extra"] = std::move(nested);
-    const json recorded = {numberedEvent(1), nulKey, numberedEvent(3), null, hugeNumber, deep, numberedEvent(7)};
+    const json recorded = {numberedEvent(1), nulKey, numberedEvent(3), null,
+                           hugeNumber,       deep,   numberedEvent(7)};
 
     collector.answerAll(CollectorReply::status(503, "busy"));
     for (const auto& event : recorded) {
@@ -256,7 +257,8 @@ TEST_F(VTREEventQueueTest, OddEventsAmongGoodOnesLoseNoneWhileTheCollectorIsDown
 
 TEST_F(VTREEventQueueTest, RecordsShapedLikeOtherEntriesReadBackAsThemselves) {
     const json lookalikes = {json{{"id", 1}, {"event", numberedEvent(9)}},
-                             json{{"id", 2}, {"eventJson", numberedEvent(9).dump()}}, numberedEvent(9).dump()};
+                             json{{"id", 2}, {"eventJson", numberedEvent(9).dump()}},
+                             numberedEvent(9).dump()};
     collector.answerAll(CollectorReply::array());
     for (const auto& record : lookalikes) {
         events->record(record);
@@ -274,9 +276,10 @@ TEST_F(VTREEventQueueTest, RecordsShapedLikeOtherEntriesReadBackAsThemselves) {
 TEST_F(VTREEventQueueTest, AnEntryWhoseJsonTextDoesNotParseIsLeftOutAlone) {
     const auto path = VTREQueueFile::inCaches().path();
     std::filesystem::create_directories(path.parent_path());
-    ASSERT_TRUE(os::PropertyList::writeFile(path, json::array({numberedEvent(1), "{not json",
-                                                               {{"id", 2}, {"eventJson", "[not json"}},
-                                                               numberedEvent(3)})));
+    ASSERT_TRUE(os::PropertyList::writeFile(
+        path,
+        json::array(
+            {numberedEvent(1), "{not json", {{"id", 2}, {"eventJson", "[not json"}}, numberedEvent(3)})));
     collector.answerAll(CollectorReply::array());
 
     events->record(numberedEvent(4));

@@ -71,14 +71,8 @@ TEST_F(VTREUtilsTest, BlankValuesAreNothingNullOrBlankTexts) {
         json value;
         bool blank;
     } cases[] = {
-        {nullptr, true},
-        {"", true},
-        {" &nbsp;\r\n", true},
-        {"0", false},
-        {0, false},
-        {false, false},
-        {json::array(), false},
-        {json::object(), false},
+        {nullptr, true}, {"", true},     {" &nbsp;\r\n", true},  {"0", false},
+        {0, false},      {false, false}, {json::array(), false}, {json::object(), false},
     };
     for (const auto& [value, blank] : cases) {
         EXPECT_EQ(VTREUtils::isBlankString(&value), blank) << value.dump();
