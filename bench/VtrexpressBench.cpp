@@ -19,7 +19,7 @@
 
 #include "support/RatioReporter.h"
 #include "vtrexpress/VTREArrayToJson.h"
-#include "vtrexpress/VTREQueueFile.h"
+#include "vtrexpress/VTREQueueIdentities.h"
 
 namespace {
 
@@ -65,12 +65,11 @@ class QueueFolder {
             std::abort();
         }
         folder_ = pattern;
-        vtre::VTREQueue events;
+        auto events = nlohmann::ordered_json::array();
         for (int number = 0; number < queued; ++number) {
-            events.push_back(
-                {static_cast<std::uint64_t>(number + 1), nlohmann::ordered_json(sampleEvent(number))});
+            events.push_back(nlohmann::ordered_json(sampleEvent(number)));
         }
-        vtre::VTREQueueFile(seed()).writeQueue(events);
+        vtre::VTREQueueFile(seed()).writeEvents(events);
         restore();
     }
     QueueFolder(const QueueFolder&) = delete;
@@ -94,8 +93,8 @@ void recordOurs(benchmark::State& state, int queued) {
     const vtre::VTREQueueFile file(folder.queue());
     const nlohmann::json event = sampleEvent(queued);
     for (auto _ : state) {
-        std::uint64_t lastId = 0;
-        const auto events = file.appendEvent(event, lastId);
+        vtre::VTREQueueIdentities identities;
+        const auto events = identities.append(file, event);
         auto body = vtre::vtre_toJSONString(vtre::recordsOf(events));
         benchmark::DoNotOptimize(body);
         state.PauseTiming();
@@ -172,10 +171,7 @@ void recordRaw(benchmark::State& state, int queued) {
             plist_dict_set_item(dictionary, key.c_str(),
                                 plist_new_string(value.get_ref<const std::string&>().c_str()));
         }
-        plist_t entry = plist_new_dict();
-        plist_dict_set_item(entry, "id", plist_new_uint(static_cast<std::uint64_t>(queued + 1)));
-        plist_dict_set_item(entry, "event", dictionary);
-        plist_array_append_item(root.get(), entry);
+        plist_array_append_item(root.get(), dictionary);
         char* rawOutput = nullptr;
         std::uint32_t length = 0;
         plist_to_xml(root.get(), &rawOutput, &length);
@@ -188,8 +184,7 @@ void recordRaw(benchmark::State& state, int queued) {
         auto events = nlohmann::json::array();
         const std::uint32_t count = plist_array_get_size(root.get());
         for (std::uint32_t index = 0; index < count; ++index) {
-            events.push_back(jsonOfStringDictionary(
-                plist_dict_get_item(plist_array_get_item(root.get(), index), "event")));
+            events.push_back(jsonOfStringDictionary(plist_array_get_item(root.get(), index)));
         }
         auto body = events.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         benchmark::DoNotOptimize(body);

@@ -1,7 +1,7 @@
 // Any bytes as the statistics SDK's queue file, which sits in Caches where anything with access to the
 // sandbox can damage or replace it: the SDK reads it, gives every queued event an identity and appends one.
 // After that every event has an identity of its own (uploads are matched to events by identity), the new
-// event is last, and the file, once written, reads back as the queue that was returned.
+// event is last, and the file, once written, reads back as the queue that was returned, identities included.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -12,7 +12,7 @@
 
 #include "support/FuzzSandbox.h"
 #include "support/QuietLogs.h"
-#include "vtrexpress/VTREQueueFile.h"
+#include "vtrexpress/VTREQueueIdentities.h"
 
 namespace {
 
@@ -38,22 +38,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(folder.file(), std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
-    std::uint64_t lastId = 0;
+    vtre::VTREQueueIdentities identities;
     const nlohmann::json record = {{"eventId", "fuzz"}, {"ts", 1500000000}};
-    const vtre::VTREQueue queue = queueFile.appendEvent(record, lastId);
-    std::set<std::uint64_t> identities;
+    const vtre::VTREQueue queue = identities.append(queueFile, record);
+    std::set<std::uint64_t> given;
     for (const auto& event : queue) {
-        if (event.id == 0 || event.id > lastId || !identities.insert(event.id).second) {
+        if (event.id == 0 || !given.insert(event.id).second) {
             __builtin_trap();
         }
     }
     if (queue.empty() || queue.back().record != nlohmann::ordered_json(record)) {
         __builtin_trap();
     }
-    if (!queueFile.writeQueue(queue)) {
+    if (!identities.write(queueFile, queue)) {
         return 0;  // a queue that cannot be stored still travels; the old file is left as it was
     }
-    const vtre::VTREQueue reread = queueFile.readQueue();
+    const vtre::VTREQueue reread = identities.read(queueFile);
     if (reread.size() != queue.size()) {
         __builtin_trap();  // the queue that travels is not the queue kept
     }

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "vtrexpress/VTREJsonWriting.h"
+
 namespace vtre {
 namespace {
 
@@ -47,6 +49,21 @@ std::optional<std::string> vtre_toJSONString(const nlohmann::ordered_json& array
         return array.dump(-1, ' ', false, kReplaceBrokenUtf8);
     }
     return vtre_toJSONString(nlohmann::json(array));
+}
+
+std::optional<std::string> vtre_toReadableJSONString(const nlohmann::json& array) {
+    if (!array.is_array()) {
+        return std::nullopt;
+    }
+    return exactJsonText(array, VTREJsonLayout::Pretty);
+}
+
+std::optional<VTREData> vtre_toJSONData(const nlohmann::json& array) {
+    auto text = vtre_toReadableJSONString(array);
+    if (!text) {
+        return std::nullopt;
+    }
+    return VTREData(text->begin(), text->end());
 }
 
 }  // namespace vtre

@@ -46,7 +46,7 @@ bool VTREEventQueue::isIdle() {
 }
 
 void VTREEventQueue::enqueueAndUpload(const nlohmann::json& record) {
-    const auto queued = VTREQueueFile::inCaches().appendEvent(record, lastEventId_);
+    const auto queued = identities_.append(VTREQueueFile::inCaches(), record);
     const auto travelling = inFlight_.freeEvents(queued);
     const auto batch = inFlight_.start(travelling);
     connection_.postStatisticsWithEvents_completion(
@@ -63,22 +63,8 @@ void VTREEventQueue::uploadFinished(VTREInFlightBatches::BatchId batch, const VT
     if (!response.respObj || !response.respObj->is_object()) {
         return;  // an array is no receipt: the events stay for the next upload
     }
-    removeDelivered(carried);
+    identities_.remove(VTREQueueFile::inCaches(), carried);
     logReply(*response.respObj);
-}
-
-void VTREEventQueue::removeDelivered(const VTREInFlightBatches::EventIds& delivered) {
-    const VTREQueueFile file = VTREQueueFile::inCaches();
-    const auto queued = file.readQueue();
-    if (queued.empty()) {
-        return;  // nothing readable to take them from
-    }
-    const auto remaining = withoutEvents(queued, delivered);
-    if (remaining.empty()) {
-        file.remove();
-    } else if (remaining.size() != queued.size()) {
-        file.writeQueue(remaining);
-    }
 }
 
 }  // namespace vtre

@@ -8,13 +8,15 @@
 #include "platform/os/DispatchQueue.h"
 #include "vtrexpress/VTREHttpConnectionManage.h"
 #include "vtrexpress/VTREInFlightBatches.h"
+#include "vtrexpress/VTREQueueIdentities.h"
 
 namespace vtre {
 
 // Queues behaviour events in the queue file and uploads them in batches to the statistics collector.
 //
-// Each recorded event is appended to the file with an identity of its own, then every queued event that no
-// upload in flight carries (the new one at least) goes out in one upload, so no event travels twice at once.
+// Each recorded event is appended to the file and given an identity of its own (kept in memory: the file
+// holds bare records), then every queued event that no upload in flight carries (the new one at least) goes
+// out in one upload, so no event travels twice at once.
 // A reply that is a JSON object takes the events its upload carried, by identity, out of the file, whatever
 // it says (the file goes when nothing is left); any other outcome leaves them queued for the next event's
 // upload. There is no retry or timer.
@@ -41,12 +43,11 @@ class VTREEventQueue {
   private:
     void enqueueAndUpload(const nlohmann::json& record);
     void uploadFinished(VTREInFlightBatches::BatchId batch, const VTREResponseRes& response);
-    void removeDelivered(const VTREInFlightBatches::EventIds& delivered);
 
     // Only ever touched on queue_. Declared before queue_: completions that the replies already handed to
     // the queue still run while it is destroyed.
     VTREInFlightBatches inFlight_;
-    std::uint64_t lastEventId_ = 0;  // the last identity a queued event was given
+    VTREQueueIdentities identities_;
     os::DispatchQueue queue_;
     // Destroyed first: it cancels the uploads in flight, so no completion reaches the queue afterwards.
     net::HttpClient client_;

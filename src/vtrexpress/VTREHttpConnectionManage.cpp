@@ -1,9 +1,6 @@
 #include "vtrexpress/VTREHttpConnectionManage.h"
 
-#include <unicode/ustring.h>
-
 #include <cstdint>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
@@ -12,6 +9,7 @@
 #include "platform/os/BoundedJson.h"
 #include "platform/os/DispatchQueue.h"
 #include "vtrexpress/VTREArrayToJson.h"
+#include "vtrexpress/VTREUtf8.h"
 #include "vtrexpress/VTREUtils.h"
 
 namespace vtre {
@@ -42,16 +40,6 @@ std::string getAddress(const std::string& address, const net::FormFields& parama
         return address + unescapedFormBody(paramaters);
     }
     return address.ends_with('?') ? address.substr(0, address.size() - 1) : address;
-}
-
-bool isUtf8Text(std::string_view bytes) {
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-        return false;
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    std::int32_t length = 0;
-    u_strFromUTF8(nullptr, 0, &length, bytes.data(), static_cast<std::int32_t>(bytes.size()), &status);
-    return status == U_BUFFER_OVERFLOW_ERROR || U_SUCCESS(status);
 }
 
 // A failed exchange: the client's error, or "no reply" when nothing came back at all.

@@ -1,16 +1,8 @@
 #include "vtrexpress/VTREInFlightBatches.h"
 
-#include <algorithm>
-#include <iterator>
+#include <utility>
 
 namespace vtre {
-
-VTREQueue withoutEvents(const VTREQueue& queued, const VTREInFlightBatches::EventIds& taken) {
-    VTREQueue kept;
-    std::copy_if(queued.begin(), queued.end(), std::back_inserter(kept),
-                 [&taken](const VTREQueuedEvent& event) { return !taken.contains(event.id); });
-    return kept;
-}
 
 VTREQueue VTREInFlightBatches::freeEvents(const VTREQueue& queued) const {
     EventIds travelling;

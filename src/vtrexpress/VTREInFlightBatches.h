@@ -2,9 +2,8 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 
-#include "vtrexpress/VTREQueueFile.h"
+#include "vtrexpress/VTREQueueIdentities.h"
 
 namespace vtre {
 
@@ -14,7 +13,7 @@ namespace vtre {
 class VTREInFlightBatches {
   public:
     using BatchId = std::uint64_t;
-    using EventIds = std::set<std::uint64_t>;
+    using EventIds = VTREEventIds;
 
     // The queued events that no batch in flight carries, oldest first.
     VTREQueue freeEvents(const VTREQueue& queued) const;
@@ -30,8 +29,5 @@ class VTREInFlightBatches {
     std::map<BatchId, EventIds> batches_;
     BatchId nextId_ = 1;
 };
-
-// The events of `queued` in order, less those whose identity is in `taken`.
-VTREQueue withoutEvents(const VTREQueue& queued, const VTREInFlightBatches::EventIds& taken);
 
 }  // namespace vtre

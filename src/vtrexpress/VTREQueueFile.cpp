@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -15,138 +15,116 @@
 namespace vtre {
 namespace {
 
-constexpr const char* kQueueIdKey = "id";
-constexpr const char* kQueueEventKey = "event";
-constexpr const char* kQueueEventJsonKey = "eventJson";
+constexpr const char* kWrappedIdKey = "id";
+constexpr const char* kWrappedEventKey = "event";
+constexpr const char* kWrappedEventJsonKey = "eventJson";
 
-// An entry this version wrote: exactly an identity and a record, or the record's JSON text. A record always
-// holds far more keys.
-bool isIdentifiedEntry(const nlohmann::ordered_json& entry) {
+// An entry an earlier version wrote: exactly an identity and a record, or the record's JSON text. A record
+// the SDK makes always holds far more keys.
+bool isWrappedEntry(const nlohmann::ordered_json& entry) {
     if (!entry.is_object() || entry.size() != 2) {
         return false;
     }
-    const auto id = entry.find(kQueueIdKey);
+    const auto id = entry.find(kWrappedIdKey);
     if (id == entry.end() || !id->is_number_integer() || id->get<std::int64_t>() <= 0) {
         return false;
     }
-    const auto json = entry.find(kQueueEventJsonKey);
-    return entry.contains(kQueueEventKey) || (json != entry.end() && json->is_string());
+    const auto json = entry.find(kWrappedEventJsonKey);
+    return entry.contains(kWrappedEventKey) || (json != entry.end() && json->is_string());
 }
 
-// Nothing when the entry holds JSON text that does not parse, which this version never writes.
-std::optional<VTREQueuedEvent> queuedEventOf(nlohmann::ordered_json entry) {
-    if (!isIdentifiedEntry(entry)) {
-        return VTREQueuedEvent{0, std::move(entry)};
-    }
-    const auto id = entry[kQueueIdKey].get<std::uint64_t>();
-    if (entry.contains(kQueueEventKey)) {
-        return VTREQueuedEvent{id, std::move(entry[kQueueEventKey])};
-    }
-    auto record = os::parseBoundedJson(entry[kQueueEventJsonKey].get_ref<const std::string&>());
+std::optional<nlohmann::ordered_json> recordOfJsonText(const std::string& text) {
+    auto record = os::parseBoundedJson(text);
     if (!record) {
         return std::nullopt;
     }
-    return VTREQueuedEvent{id, nlohmann::ordered_json(std::move(*record))};
+    return nlohmann::ordered_json(std::move(*record));
 }
 
-nlohmann::ordered_json entryOf(const VTREQueuedEvent& event) {
-    return {{kQueueIdKey, event.id}, {kQueueEventKey, event.record}};
-}
-
-// A record with no property-list form (a null, an integer above the signed 64-bit range, nesting near the
-// limit) must not keep the whole queue out of the file: it goes as its JSON text, with broken UTF-8
-// replaced as in the upload, so the collector gets the same bytes from it.
-nlohmann::ordered_json storableEntryOf(const VTREQueuedEvent& event) {
-    auto entry = entryOf(event);
-    if (!os::PropertyList::toXml(entry).empty()) {
+// Nothing when the entry holds JSON text that does not parse, which no version writes.
+std::optional<nlohmann::ordered_json> recordOfEntry(nlohmann::ordered_json entry) {
+    if (entry.is_string()) {
+        return recordOfJsonText(entry.get_ref<const std::string&>());
+    }
+    if (!isWrappedEntry(entry)) {
         return entry;
     }
-    return {{kQueueIdKey, event.id},
-            {kQueueEventJsonKey, event.record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)}};
+    if (entry.contains(kWrappedEventKey)) {
+        return std::move(entry[kWrappedEventKey]);
+    }
+    return recordOfJsonText(entry[kWrappedEventJsonKey].get_ref<const std::string&>());
 }
 
-// The file's XML; each entry checked on its own only when the whole has no property-list form.
-std::string queueXml(const VTREQueue& queue) {
+// The JSON text entry of a record, with broken UTF-8 replaced as in the upload, so the collector gets the
+// same bytes from it.
+nlohmann::ordered_json jsonTextEntryOf(const nlohmann::ordered_json& record) {
+    return record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// A record stored bare must read back as a record of its own.
+bool readsBackAsItself(const nlohmann::ordered_json& record) {
+    return !record.is_string() && !isWrappedEntry(record);
+}
+
+// The file's XML; each record checked on its own only when the whole has no property-list form.
+std::string queueXml(const nlohmann::ordered_json& records) {
     auto entries = nlohmann::ordered_json::array();
-    for (const auto& event : queue) {
-        entries.push_back(entryOf(event));
+    for (const auto& record : records) {
+        entries.push_back(readsBackAsItself(record) ? record : jsonTextEntryOf(record));
     }
     if (auto xml = os::PropertyList::toXml(entries); !xml.empty()) {
         return xml;
     }
-    entries = nlohmann::ordered_json::array();
-    for (const auto& event : queue) {
-        entries.push_back(storableEntryOf(event));
+    for (auto& entry : entries) {
+        // Checked inside a list, as it sits in the file, so its nesting counts the list's level too.
+        if (!entry.is_string() && os::PropertyList::toXml(nlohmann::ordered_json::array({entry})).empty()) {
+            entry = jsonTextEntryOf(entry);
+        }
     }
     return os::PropertyList::toXml(entries);
 }
 
 }  // namespace
 
-nlohmann::ordered_json recordsOf(const VTREQueue& queue) {
-    auto records = nlohmann::ordered_json::array();
-    for (const auto& event : queue) {
-        records.push_back(event.record);
-    }
-    return records;
-}
-
 VTREQueueFile VTREQueueFile::inCaches() {
     return VTREQueueFile(os::Sandbox::caches() / "vtre" / "vtrexpress.plist");
 }
 
-VTREQueue VTREQueueFile::readQueue() const {
+VTREQueueContents VTREQueueFile::read() const {
     std::error_code error;
     if (!std::filesystem::exists(path_, error)) {
         return {};
     }
-    auto entries = os::PropertyList::readFile(path_);
-    if (!entries || !entries->is_array()) {
-        spdlog::warn("vtre: {} is not a readable list of events; a new queue replaces it", path_.string());
+    const auto bytes = os::readFile(path_);
+    if (!bytes) {
+        spdlog::warn("vtre: {} cannot be read; a new queue replaces it", path_.string());
         return {};
     }
-    VTREQueue queue;
-    queue.reserve(entries->size());
+    VTREQueueContents contents{nlohmann::ordered_json::array(), os::md5(*bytes)};
+    auto entries = os::PropertyList::parse(*bytes);
+    if (!entries || !entries->is_array()) {
+        spdlog::warn("vtre: {} is not a readable list of events; a new queue replaces it", path_.string());
+        return contents;
+    }
     for (auto& entry : *entries) {
-        if (auto event = queuedEventOf(std::move(entry))) {
-            queue.push_back(std::move(*event));
+        if (auto record = recordOfEntry(std::move(entry))) {
+            contents.records.push_back(std::move(*record));
         } else {
             spdlog::warn("vtre: an event in {} is not readable JSON; it is left out", path_.string());
         }
     }
-    return queue;
+    return contents;
 }
 
-nlohmann::ordered_json VTREQueueFile::readEvents() const {
-    return recordsOf(readQueue());
-}
-
-bool VTREQueueFile::writeQueue(const VTREQueue& queue) const {
-    const std::string xml = queueXml(queue);
+std::optional<os::MD5Digest> VTREQueueFile::writeEvents(const nlohmann::ordered_json& records) const {
+    const std::string xml = queueXml(records);
     std::error_code error;
     std::filesystem::create_directories(path_.parent_path(), error);
     if (!xml.empty() && os::writeFileAtomically(path_, xml)) {
-        return true;
+        return os::md5(xml);
     }
-    spdlog::error("vtre: could not write the queue of {} events to {}", queue.size(), path_.string());
-    return false;
-}
-
-VTREQueue VTREQueueFile::appendEvent(const nlohmann::json& record, std::uint64_t& lastId) const {
-    auto queue = readQueue();
-    // Above every identity still queued and every one given before, so none is given twice: an event of an
-    // upload in flight may have left the file (purged with the Caches) while its identity is still awaited.
-    for (const auto& event : queue) {
-        lastId = std::max(lastId, event.id);
-    }
-    for (auto& event : queue) {
-        if (event.id == 0) {
-            event.id = ++lastId;
-        }
-    }
-    queue.push_back(VTREQueuedEvent{++lastId, nlohmann::ordered_json(record)});
-    writeQueue(queue);
-    return queue;
+    spdlog::error("vtre: could not write the queue of {} events to {}", records.size(), path_.string());
+    return std::nullopt;
 }
 
 void VTREQueueFile::remove() const {

@@ -8,8 +8,11 @@
 #include <unicode/utf8.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
+#include "platform/net/Reachability.h"
 #include "platform/os/Bundle.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Device.h"
@@ -71,6 +74,22 @@ std::string VTREUtils::stringDislodgeBlack(std::string_view text) {
 
 bool VTREUtils::isBlankString(std::string_view text) {
     return stringDislodgeBlack(text).empty();
+}
+
+bool VTREUtils::isBlankString(const nlohmann::json* value) {
+    if (value == nullptr || value->is_null()) {
+        return true;
+    }
+    // Only a text can be blank: testing a number or a container as a text is a fault, not a blank.
+    return value->is_string() && isBlankString(value->get_ref<const std::string&>());
+}
+
+std::string VTREUtils::getTimestampForSecond() {
+    return std::to_string(static_cast<long long>(std::trunc(os::now())));
+}
+
+bool VTREUtils::isConnectionAvailable() {
+    return net::Reachability::shared().isReachable();
 }
 
 std::string VTREUtils::getTimeFormatter() {

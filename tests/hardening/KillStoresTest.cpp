@@ -123,15 +123,12 @@ TEST_F(KillStoresTest, TheStatisticsQueueLosesNoEventAndRepeatsNone) {
             return StoredGeneration::tornBecause("the queue file is not a whole list");
         }
         long long expected = chainFirst;
-        std::uint64_t lastId = 0;
-        for (const auto& event : file.readQueue()) {
-            const auto generation =
-                generations::generationOfRecord(nlohmann::json::parse(event.record.dump()));
-            if (generation != expected || event.id <= lastId) {
+        for (const auto& record : file.readEvents()) {
+            const auto generation = generations::generationOfRecord(nlohmann::json::parse(record.dump()));
+            if (generation != expected) {
                 return StoredGeneration::tornBecause("event " + std::to_string(expected - chainFirst) +
                                                      " of the queue is lost, repeated or torn");
             }
-            lastId = event.id;
             ++expected;
         }
         return expected == chainFirst ? StoredGeneration::none() : StoredGeneration::of(expected - 1);

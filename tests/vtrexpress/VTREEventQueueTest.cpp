@@ -129,8 +129,9 @@ TEST_F(VTREEventQueueTest, UnreadableQueueFileCountsAsEmptyAndIsReplaced) {
     }
 }
 
-TEST_F(VTREEventQueueTest, QueueFileIsAnXmlPropertyListThatPlistutilReads) {
+TEST_F(VTREEventQueueTest, QueueFileIsAnXmlPropertyListOfBareRecordsThatPlistutilReads) {
     collector.answerAll(CollectorReply::array());
+    events->record(numberedEvent(1));
     events->record(numberedEvent(1));
     events->record(numberedEvent(2));
     waitUntilIdle();
@@ -143,8 +144,7 @@ TEST_F(VTREEventQueueTest, QueueFileIsAnXmlPropertyListThatPlistutilReads) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const auto converted = os::PropertyList::readFile(scratch / "queue.bin");
     ASSERT_TRUE(converted);
-    EXPECT_EQ(json(*converted), json::array({{{"id", 1}, {"event", numberedEvent(1)}},
-                                             {{"id", 2}, {"event", numberedEvent(2)}}}));
+    EXPECT_EQ(json(*converted), json::array({numberedEvent(1), numberedEvent(1), numberedEvent(2)}));
 }
 
 TEST_F(VTREEventQueueTest, EveryEventLeavesTheQueueAfterOneAcceptedUploadWhateverItHolds) {
@@ -236,7 +236,8 @@ TEST_F(VTREEventQueueTest, OddEventsAmongGoodOnesLoseNoneWhileTheCollectorIsDown
         nested = json::array({std::move(nested)});
     }
     deep["extra"] = std::move(nested);
-    const json recorded = {numberedEvent(1), nulKey, numberedEvent(3), null, hugeNumber, deep, numberedEvent(7)};
+    const json recorded = {numberedEvent(1), nulKey, numberedEvent(3), null,
+                           hugeNumber,       deep,   numberedEvent(7)};
 
     collector.answerAll(CollectorReply::status(503, "busy"));
     for (const auto& event : recorded) {
@@ -254,12 +255,31 @@ TEST_F(VTREEventQueueTest, OddEventsAmongGoodOnesLoseNoneWhileTheCollectorIsDown
     EXPECT_FALSE(queueFileExists());
 }
 
+TEST_F(VTREEventQueueTest, RecordsShapedLikeOtherEntriesReadBackAsThemselves) {
+    const json lookalikes = {json{{"id", 1}, {"event", numberedEvent(9)}},
+                             json{{"id", 2}, {"eventJson", numberedEvent(9).dump()}},
+                             numberedEvent(9).dump()};
+    collector.answerAll(CollectorReply::array());
+    for (const auto& record : lookalikes) {
+        events->record(record);
+    }
+    waitUntilIdle();
+    EXPECT_EQ(queuedEvents(), lookalikes);
+
+    events->record(numberedEvent(10));
+    waitUntilIdle();
+    json everything = lookalikes;
+    everything.push_back(numberedEvent(10));
+    EXPECT_EQ(batchEvents(collector.batchCount() - 1), everything);
+}
+
 TEST_F(VTREEventQueueTest, AnEntryWhoseJsonTextDoesNotParseIsLeftOutAlone) {
     const auto path = VTREQueueFile::inCaches().path();
     std::filesystem::create_directories(path.parent_path());
-    ASSERT_TRUE(os::PropertyList::writeFile(path, json::array({{{"id", 1}, {"event", numberedEvent(1)}},
-                                                               {{"id", 2}, {"eventJson", "{not json"}},
-                                                               {{"id", 3}, {"event", numberedEvent(3)}}})));
+    ASSERT_TRUE(os::PropertyList::writeFile(
+        path,
+        json::array(
+            {numberedEvent(1), "{not json", {{"id", 2}, {"eventJson", "[not json"}}, numberedEvent(3)})));
     collector.answerAll(CollectorReply::array());
 
     events->record(numberedEvent(4));
@@ -269,23 +289,70 @@ TEST_F(VTREEventQueueTest, AnEntryWhoseJsonTextDoesNotParseIsLeftOutAlone) {
     EXPECT_EQ(queuedEvents(), expected);
 }
 
-TEST_F(VTREEventQueueTest, RecordsQueuedByAnOlderVersionTravelAndLeaveOnce) {
-    const auto path = VTREQueueFile::inCaches().path();
-    std::filesystem::create_directories(path.parent_path());
-    ASSERT_TRUE(os::PropertyList::writeFile(path, json::array({numberedEvent(1), numberedEvent(1)})));
-    collector.answerNext(CollectorReply::array());  // not a receipt: everything stays queued
+// Files that earlier versions left: bare records, and entries wrapped with an identity of that run.
+TEST_F(VTREEventQueueTest, RecordsQueuedByEarlierVersionsTravelAndLeaveOnce) {
+    json withNull = numberedEvent(2);
+    withNull["extra"] = nullptr;
+    const struct {
+        const char* what;
+        json entries;
+        json records;
+    } cases[] = {
+        {"bare", {numberedEvent(1), numberedEvent(1)}, {numberedEvent(1), numberedEvent(1)}},
+        {"wrapped",
+         {{{"id", 7}, {"event", numberedEvent(1)}},
+          {{"id", 7}, {"event", numberedEvent(1)}},
+          {{"id", 9}, {"eventJson", withNull.dump()}}},
+         {numberedEvent(1), numberedEvent(1), withNull}},
+    };
+    for (const auto& [what, entries, records] : cases) {
+        SCOPED_TRACE(what);
+        const auto path = VTREQueueFile::inCaches().path();
+        std::filesystem::create_directories(path.parent_path());
+        ASSERT_TRUE(os::PropertyList::writeFile(path, entries));
+        const std::size_t before = collector.batchCount();
+        collector.answerNext(CollectorReply::array());  // not a receipt: everything stays queued
+
+        events->record(numberedEvent(3));
+        waitUntilIdle();
+        json expected = records;
+        expected.push_back(numberedEvent(3));
+        EXPECT_EQ(batchEvents(before), expected);
+        EXPECT_EQ(queuedEvents(), expected);
+        const auto rewritten = os::PropertyList::readFile(path);
+        ASSERT_TRUE(rewritten);
+        EXPECT_FALSE(rewritten->at(0).contains("id")) << "rewritten in the bare form";
+
+        events->record(numberedEvent(4));
+        waitUntilIdle();
+        EXPECT_FALSE(queueFileExists());
+        events->record(numberedEvent(5));
+        waitUntilIdle();
+        EXPECT_EQ(batchEvents(before + 2), json::array({numberedEvent(5)}));
+    }
+}
+
+// The file keeps no identities: an upload in flight must still take out only what it carried when the file
+// changed behind the SDK's back, even into an equal event.
+TEST_F(VTREEventQueueTest, AnUploadInFlightTakesNothingFromAQueueFileThatChangedMeanwhile) {
+    collector.answerNext(CollectorReply::accepted().heldUntilReleased());
+    events->record(numberedEvent(1));
+    waitForBatches(1);
+
+    VTREQueueFile::inCaches().remove();  // purged with the Caches
+    collector.answerNext(CollectorReply::array());
+    events->record(numberedEvent(1));
+    waitForBatches(2);
+    EXPECT_EQ(batchEvents(1), json::array({numberedEvent(1)})) << "a new event, so it travels";
+
+    collector.releaseHeld();
+    waitUntilIdle();
+    EXPECT_EQ(queuedEvents(), json::array({numberedEvent(1)})) << "the later equal event stays";
 
     events->record(numberedEvent(2));
     waitUntilIdle();
-    EXPECT_EQ(batchEvents(0), json::array({numberedEvent(1), numberedEvent(1), numberedEvent(2)}));
-    EXPECT_EQ(queuedEvents(), batchEvents(0));
-
-    events->record(numberedEvent(3));
-    waitUntilIdle();
+    EXPECT_EQ(batchEvents(2), json::array({numberedEvent(1), numberedEvent(2)}));
     EXPECT_FALSE(queueFileExists());
-    events->record(numberedEvent(4));
-    waitUntilIdle();
-    EXPECT_EQ(batchEvents(2), json::array({numberedEvent(4)}));
 }
 
 TEST_F(VTREEventQueueTest, UnreachableCollectorLeavesEveryEventQueued) {

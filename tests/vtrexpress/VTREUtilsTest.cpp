@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/net/Reachability.h"
 #include "platform/os/Bundle.h"
 #include "platform/os/Device.h"
 #include "support/SandboxFixture.h"
@@ -60,6 +62,53 @@ TEST_F(VTREUtilsTest, BlankTextsCleanToNothing) {
     for (const char* filled : {"0", "a<br />", " a ", "\xff"}) {
         EXPECT_FALSE(VTREUtils::isBlankString(filled)) << '"' << filled << '"';
     }
+}
+
+TEST_F(VTREUtilsTest, BlankValuesAreNothingNullOrBlankTexts) {
+    using nlohmann::json;
+    EXPECT_TRUE(VTREUtils::isBlankString(nullptr)) << "nothing";
+    const struct {
+        json value;
+        bool blank;
+    } cases[] = {
+        {nullptr, true}, {"", true},     {" &nbsp;\r\n", true},  {"0", false},
+        {0, false},      {false, false}, {json::array(), false}, {json::object(), false},
+    };
+    for (const auto& [value, blank] : cases) {
+        EXPECT_EQ(VTREUtils::isBlankString(&value), blank) << value.dump();
+    }
+}
+
+TEST_F(VTREUtilsTest, TimestampForSecondIsWholeSecondsSince1970) {
+    const struct {
+        double moment;
+        const char* stamp;
+    } cases[] = {
+        {1454288703.0, "1454288703"},
+        {1454288703.999, "1454288703"},
+        {0.5, "0"},
+        {4102444800.0, "4102444800"},  // beyond 32 bits
+    };
+    for (const auto& expected : cases) {
+        clock().set(expected.moment);
+        EXPECT_EQ(VTREUtils::getTimestampForSecond(), expected.stamp) << expected.moment;
+    }
+}
+
+TEST_F(VTREUtilsTest, ConnectionIsAvailableWhileTheNetworkIsReachable) {
+    const struct {
+        net::NetworkState state;
+        bool available;
+    } cases[] = {
+        {net::NetworkState::wifi(), true},
+        {net::NetworkState::cellular("CTRadioAccessTechnologyLTE"), true},
+        {net::NetworkState::none(), false},
+    };
+    for (const auto& [state, available] : cases) {
+        net::Reachability::shared().setState(state);
+        EXPECT_EQ(VTREUtils::isConnectionAvailable(), available);
+    }
+    net::Reachability::shared().setState(net::NetworkState::wifi());
 }
 
 TEST_F(VTREUtilsTest, TimeStampIsLocalWallTimeWithDashesAndLeadingZeros) {

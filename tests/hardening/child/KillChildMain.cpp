@@ -34,7 +34,7 @@
 #include "support/KillRun.h"
 #include "support/LoopbackServer.h"
 #include "support/RealTimeWait.h"
-#include "vtrexpress/VTREQueueFile.h"
+#include "vtrexpress/VTREQueueIdentities.h"
 
 namespace {
 
@@ -187,9 +187,9 @@ std::map<std::string, std::function<int(const KillReport&, long long)>> killChil
          }},
         {"statistics",
          [](const KillReport& report, long long first) {
-             std::uint64_t lastId = 0;
-             return killChildRun(report, first, [&lastId](long long generation) {
-                 vtre::VTREQueueFile::inCaches().appendEvent(generations::record(generation), lastId);
+             vtre::VTREQueueIdentities identities;
+             return killChildRun(report, first, [&identities](long long generation) {
+                 identities.append(vtre::VTREQueueFile::inCaches(), generations::record(generation));
                  return true;
              });
          }},
