@@ -150,14 +150,21 @@ std::optional<double> ChatContactViewController::heightForHeader(ui::TableView&,
     return 0.01;
 }
 
+bool ChatContactViewController::refusesGuest() {
+    if (!LoginUserUtil::isVisitor() && !LoginUserUtil::isRegister()) {
+        return false;
+    }
+    showNotice("提示", LoginUserUtil::isVisitor() ? kVisitorAlert : kRegisteredAlert, "确认");
+    return true;
+}
+
 void ChatContactViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {
     table.deselectRow(indexPath, true);
     const int row = indexPath.row;
     const RowKind kind = kindOfRow(row);
     const bool closedToGuests = kind == RowKind::ClassGroupChat || kind == RowKind::ClassSpace ||
                                 kind == RowKind::HomeSchool || kind == RowKind::Timetable;
-    if (closedToGuests && (LoginUserUtil::isVisitor() || LoginUserUtil::isRegister())) {
-        showNotice("提示", LoginUserUtil::isVisitor() ? kVisitorAlert : kRegisteredAlert, "确认");
+    if (closedToGuests && refusesGuest()) {
         return;
     }
     const auto shown = static_cast<int>(m_arrShowGroup.size());

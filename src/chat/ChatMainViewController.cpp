@@ -227,8 +227,8 @@ void ChatMainViewController::sendMedia(const ADTChatMessage& message) {
         return;
     }
     restoreConversation();
-    if (IMServerManager::sharedInstance().sendMessage(*row)) {
-        // Stored as being sent; the kit's result decides 1 or -1.
+    if (IMServerManager::sharedInstance().sendMessage(row)) {
+        // Stored as being sent; the upload's end and then the kit's result decide 1 or -1.
         row->m_messageStatus = ChatMessageStatus::Sending;
         row->m_image.reset();
         if (resendCell) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "chat/IMServerManagerDelegate.h"
 #include "frame/IMServerManagerInterface.h"
 #include "halyard/HalyardConnectDelegate.h"
@@ -79,6 +81,7 @@ class IMServerManager final : public IMServerManagerInterface,
     const halyard::VYConversationPtr& conversation() const { return conversation_; }
     void setConversation(halyard::VYConversationPtr conversation) { conversation_ = std::move(conversation); }
     std::shared_ptr<ADTChatMessage> m_currentMsg() const { return currentMsg_; }
+    void setM_currentMsg(const ADTChatMessage& message);
 
     // ---- Messages ----
     // The row of a kit message; nothing for a command.
@@ -88,6 +91,9 @@ class IMServerManager final : public IMServerManagerInterface,
     // Hands the row to the kit for the current conversation and fills its ids, time and media fields; false
     // when not logged in, for a voice recording under a second, or for a kind that is not sent.
     bool sendMessage(ADTChatMessage& message) override;
+    // The same for a row the caller keeps: a picture's or voice's upload then marks it sent (1) or failed
+    // (-1) when it ends, before the kit's send result (which may set it again).
+    bool sendMessage(const std::shared_ptr<ADTChatMessage>& message);
     // Fetches the messages of the current conversation newer than `newestShownId` (0: one newest page) that
     // the app has not stored; they reach the delegate's OnGetHistoryMessages.
     void getHistoryMsg_PageSize(std::uint64_t newestShownId, int pageSize);
@@ -101,9 +107,31 @@ class IMServerManager final : public IMServerManagerInterface,
                                          PlayAudioStatusBlock statusBlock) override;
     void stopAllRecordAndPlay();
 
+    // ---- Older handlers of the socket-era chat server, which nothing starts any more ----
+    int m_currentActionType() const { return currentActionType_; }
+    void startConnectIMServer();
+    // Hands the chat HTTP server's address to the kit again.
+    void startCreateConnter();
+    void shutdownConnectWithTCP();
+    void startSendHB();
+    void startProcessReceiveMsg();
+    void dispatchTask();
+    // A reply of the old server, as JSON text: notes what kind of reply it was.
+    void processReturnedData(const std::string& data);
+    void insertDataToDBAndRefreshTableView(const nlohmann::json& pushed);
+    void downloadAudioFileSucceed_withReturnDic(const std::string& localPath, const nlohmann::json& returned);
+    void downloadPictureFileSucceed(const std::string& localPath);
+    void downloadAudioFileFailed();
+    void downloadPictureFileFailed();
+    // Stores the current row and announces it, as its group's receive setting allows.
+    void refreshUIAndDB();
+    // The new-message alert the user's sound and vibration switches ask for.
+    void playSoundOrShakeInThread();
+
     const std::shared_ptr<halyard::VYImKit>& kit() const { return kit_; }
 
   private:
+    bool sendRow(ADTChatMessage& message, const std::weak_ptr<ADTChatMessage>& kept);
     void start();
     void handHttpServerAddressToKit();
     bool isOwnSender(const std::optional<std::string>& fromid) const;
@@ -125,6 +153,7 @@ class IMServerManager final : public IMServerManagerInterface,
     std::weak_ptr<IMServerManagerDelegate> delegate_;
     const IMServerManagerDelegate* delegateIdentity_ = nullptr;  // compared only, never used
     std::shared_ptr<ADTChatMessage> currentMsg_;
+    int currentActionType_ = 0;
     net::Reachability::ObserverToken reachabilityObserver_;
 };
 

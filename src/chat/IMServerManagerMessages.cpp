@@ -28,6 +28,12 @@ constexpr const char* kImServerDefaultSound = "UILocalNotificationDefaultSoundNa
 
 std::string imServerText(const std::optional<std::string>& text) { return text.value_or(""); }
 
+void markKeptRow(const std::weak_ptr<ADTChatMessage>& kept, int status) {
+    if (const auto row = kept.lock()) {
+        row->m_messageStatus = status;
+    }
+}
+
 }  // namespace
 
 bool IMServerManager::isOwnSender(const std::optional<std::string>& fromid) const {
@@ -70,6 +76,10 @@ void IMServerManager::recevieMessage(const halyard::VYMessagePtr& message) {
     }
 }
 
+void IMServerManager::setM_currentMsg(const ADTChatMessage& message) {
+    currentMsg_ = std::make_shared<ADTChatMessage>(message);
+}
+
 void IMServerManager::pushNewMsg(const ADTChatMessage& message) {
     os::NotificationCenter::defaultCenter().post("KEY_REFRESH_CHAT_NUM");
     if (const auto delegate = delegate_.lock()) {
@@ -104,7 +114,13 @@ void IMServerManager::fillSentRow(ADTChatMessage& row, const halyard::VYMessage&
     row.m_msgid = row.m_idInDB;
 }
 
-bool IMServerManager::sendMessage(ADTChatMessage& message) {
+bool IMServerManager::sendMessage(ADTChatMessage& message) { return sendRow(message, {}); }
+
+bool IMServerManager::sendMessage(const std::shared_ptr<ADTChatMessage>& message) {
+    return message && sendRow(*message, message);
+}
+
+bool IMServerManager::sendRow(ADTChatMessage& message, const std::weak_ptr<ADTChatMessage>& kept) {
     if (!isLogined_) {
         return false;
     }
@@ -134,8 +150,13 @@ bool IMServerManager::sendMessage(ADTChatMessage& message) {
         }
         message.m_strMessageBody = imServerText(picture->thumbnailFileName);
         kit_->sendeMessage_progress_success_failure(
-            picture, nullptr, [](const halyard::VYMessagePtr&) { LOG_INFO("上传图片成功。"); },
-            [weak](const halyard::VYMessagePtr& failed) {
+            picture, nullptr,
+            [kept](const halyard::VYMessagePtr&) {
+                markKeptRow(kept, ChatMessageStatus::Sent);
+                LOG_INFO("上传图片成功。");
+            },
+            [weak, kept](const halyard::VYMessagePtr& failed) {
+                markKeptRow(kept, ChatMessageStatus::SendFailed);
                 LOG_INFO("上传图片失败。");
                 auto self = weak.lock();
                 if (!self || !failed) {
@@ -159,8 +180,13 @@ bool IMServerManager::sendMessage(ADTChatMessage& message) {
         message.m_strMediaPath = *fileName;
         message.m_duration = voice->duration;
         kit_->sendeMessage_progress_success_failure(
-            voice, nullptr, [](const halyard::VYMessagePtr&) { LOG_INFO("上传音频成功。"); },
-            [weak](const halyard::VYMessagePtr& failed) {
+            voice, nullptr,
+            [kept](const halyard::VYMessagePtr&) {
+                markKeptRow(kept, ChatMessageStatus::Sent);
+                LOG_INFO("上传音频成功。");
+            },
+            [weak, kept](const halyard::VYMessagePtr& failed) {
+                markKeptRow(kept, ChatMessageStatus::SendFailed);
                 LOG_INFO("上传音频失败。");
                 auto self = weak.lock();
                 if (!self || !failed) {

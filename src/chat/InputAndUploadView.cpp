@@ -198,6 +198,55 @@ void InputAndUploadView::enablelickTouchInAudioBtn() {
 
 void InputAndUploadView::hideKeyboard() { comment_->resignFirstResponder(); }
 
+void InputAndUploadView::showKeyboard() { comment_->becomeFirstResponder(); }
+
+void InputAndUploadView::setDymanicInputType() {
+    scroller_->setFrame({20, 10, 240, 43});
+    const ui::Rect scroller = scroller_->frame();
+    comment_->setFrame({3, 1.5, scroller.width() - 6, scroller.height() - 3});
+    for (const auto& button : {audio_, pic_}) {
+        if (button) {
+            button->setHidden(true);
+        }
+    }
+}
+
+void InputAndUploadView::adjustView() {
+    comment_->setHidden(true);
+    sendBtn_->setHidden(true);
+    for (const auto& button : {audio_, pic_}) {
+        if (button) {
+            button->setFrame(button->frame().offsetBy(0, 10));
+        }
+    }
+    if (speakBtn_ && ui::Screen::main().height() == 480) {
+        speakBtn_->setFrame(speakBtn_->frame().offsetBy(0, -2));
+    }
+}
+
+void InputAndUploadView::adjustInputView(int /*lines*/) {}
+
+void InputAndUploadView::adjustInputToOrigal() {
+    adjustInputView(-addCount_);
+    oldLen_ = 0;
+    addCount_ = 0;
+}
+
+void InputAndUploadView::countLineGrowth(const ui::TextView& textView, ui::TextRange range,
+                                         const std::string& replacement) {
+    if (replacement.empty() && range.location == 0) {
+        adjustInputToOrigal();
+        return;
+    }
+    if (range.location != kLineGrowthLocation) {
+        return;
+    }
+    const int lines = replacement.empty() ? -1 : 1;
+    adjustInputView(lines);
+    addCount_ += lines;
+    oldLen_ = static_cast<std::int32_t>(Utf16::length(textView.text()));
+}
+
 void InputAndUploadView::setInputText(const std::string& text) { comment_->setText(text); }
 
 void InputAndUploadView::audioBtnClicked(ui::Control&) {
@@ -236,6 +285,7 @@ void InputAndUploadView::sendBtnClicked(ui::Control&) {
     }
     comment_->setSelectedRange({0, 0});
     input.clearInputConten();
+    adjustInputToOrigal();
 }
 
 void InputAndUploadView::richTextViewWasTouched(sdk::RichTextView& textView) {
@@ -249,7 +299,11 @@ void InputAndUploadView::richTextViewWasTouched(sdk::RichTextView& textView) {
 
 bool InputAndUploadView::shouldChangeText(ui::TextView& textView, ui::TextRange range,
                                           const std::string& replacement) {
-    return EmojiPositionKeeper::admitEdit(textView, range, replacement, kMaxInputLength);
+    if (!EmojiPositionKeeper::admitEdit(textView, range, replacement, kMaxInputLength)) {
+        return false;
+    }
+    countLineGrowth(textView, range, replacement);
+    return true;
 }
 
 void InputAndUploadView::textViewDidChange(ui::TextView& textView) {

@@ -52,7 +52,14 @@ class InputAndUploadView : public ui::ImageView, public sdk::RichTextViewDelegat
     void disEnableTouchInAudioBtn();
     void enablelickTouchInAudioBtn();
     void hideKeyboard();
+    // Gives the text view the keyboard, for a host that opens its composer.
+    void showKeyboard();
     void setInputText(const std::string& text);
+    // A narrow bar of the text alone: the voice and more buttons go, the text view fills its frame.
+    void setDymanicInputType();
+    // The voice and more buttons alone, 10 points lower (the hold-to-talk button 2 points higher on a
+    // 480-point screen).
+    void adjustView();
 
     void audioBtnClicked(ui::Control& sender);
     void picBtnClicked(ui::Control& sender);
@@ -72,10 +79,21 @@ class InputAndUploadView : public ui::ImageView, public sdk::RichTextViewDelegat
     const std::shared_ptr<ui::Button>& m_speakBtn() const { return speakBtn_; }
     const std::shared_ptr<ChatBgScrollerView>& m_scroller() const { return scroller_; }
 
+    // ---- Line growth ----
+    // An edit at this place of the text counts a line more or less.
+    static constexpr std::size_t kLineGrowthLocation = 34;
+    // What a line more (+1) or less (-1) asks of the bar: nothing so far, as the text view grows itself.
+    void adjustInputView(int lines);
+    // Takes back every line counted and starts counting again.
+    void adjustInputToOrigal();
+    std::int32_t m_oldLen() const { return oldLen_; }
+    std::int32_t m_addCount() const { return addCount_; }
+
   private:
     void buildButtons();
     void attachSpeakActions();
     void updateLayout();
+    void countLineGrowth(const ui::TextView& textView, ui::TextRange range, const std::string& replacement);
 
     Form form_;
     std::shared_ptr<ui::Button> audio_;
@@ -84,6 +102,8 @@ class InputAndUploadView : public ui::ImageView, public sdk::RichTextViewDelegat
     std::shared_ptr<sdk::RichTextView> comment_;
     std::shared_ptr<ChatBgScrollerView> scroller_;
     std::shared_ptr<ui::Button> sendBtn_;
+    std::int32_t oldLen_ = 0;
+    std::int32_t addCount_ = 0;
 };
 
 }  // namespace lumesca

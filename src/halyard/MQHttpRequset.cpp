@@ -14,6 +14,7 @@ void MQHttpRequset::cancel() {
 }
 
 void MQHttpRequset::dispose() {
+    *ended = true;
     url.clear();
     progressBlock = nullptr;
     fileToUpload.reset();

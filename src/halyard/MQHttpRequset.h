@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -43,6 +44,9 @@ class MQHttpRequset {
     Progress progressBlock;
     // The exchange of the attempt under way.
     std::optional<net::RequestId> realManager;
+    // Set once the request has ended; progress reports, which run on the main loop, read it to drop what
+    // comes after the end.
+    const std::shared_ptr<std::atomic<bool>> ended = std::make_shared<std::atomic<bool>>(false);
 
     // Stops the attempt under way; the request never finishes after this.
     void cancel();

@@ -50,13 +50,17 @@ HttpQueueOutcome httpQueueReadReply(const net::HttpResponse& response, bool down
     return {std::move(reply), {}};
 }
 
-std::uintmax_t httpQueueTransferredBytes(const MQHttpRequset& request, const net::HttpResponse& response) {
-    if (request.download) {
-        std::error_code error;
-        const std::uintmax_t size = std::filesystem::file_size(response.downloadedFile, error);
-        return error ? 0 : size;
-    }
-    return request.fileToUpload ? request.fileToUpload->size() : 0;
+// Runs on the main loop, as the client reports; the request's own fields belong to the send-file queue, so
+// the callback is the one the attempt started with.
+net::ProgressHandler httpQueueProgressHandler(const MQHttpRequset& request) {
+    return [progress = request.progressBlock, ended = request.ended](const net::TransferProgress& report) {
+        if (*ended) {
+            return;
+        }
+        IMLog("{} = {} = {}", report.bytes, report.totalBytes, report.expectedBytes);
+        progress(static_cast<float>(static_cast<double>(report.totalBytes) /
+                                    static_cast<double>(report.expectedBytes)));
+    };
 }
 
 }  // namespace
@@ -170,26 +174,34 @@ void MQHttpRquestManager::enqueueRawHttpRequest(const MQHttpRequsetPtr& request)
         http = net::HttpRequest::postForm(request->url, request->postData);
         http.timeoutSeconds = kPostTimeoutSeconds;
     }
-    request->realManager = client_.send(
-        std::move(http),
-        [this, open = open_, request](net::HttpResponse response) {
-            if (!*open) {
-                return;
-            }
-            if (request->cancelled) {
-                request->dispose();
-                return;
-            }
-            HttpQueueOutcome outcome = httpQueueReadReply(response, request->download);
-            if (outcome.reply && request->progressBlock) {
-                const auto bytes = static_cast<long long>(httpQueueTransferredBytes(*request, response));
-                IMLog("{} = {} = {}", bytes, bytes, bytes);
-                request->progressBlock(1.0f);
-            }
-            rawHttpRequestCompleted_response_error(request, outcome.reply ? &*outcome.reply : nullptr,
-                                                   outcome.reply ? nullptr : &outcome.error);
-        },
-        net::CompletionTarget::queue(VYImKit::sendFileDispatchQueue()));
+    auto completion = [this, open = open_, request](net::HttpResponse response) {
+        if (!*open) {
+            return;
+        }
+        if (request->cancelled) {
+            request->dispose();
+            return;
+        }
+        HttpQueueOutcome outcome = httpQueueReadReply(response, request->download);
+        rawHttpRequestCompleted_response_error(request, outcome.reply ? &*outcome.reply : nullptr,
+                                               outcome.reply ? nullptr : &outcome.error);
+    };
+    if (request->progressBlock) {
+        // The outcome passes through the main loop behind the progress reports the client posted there, so
+        // the last report is heard before the request ends and drops whatever comes later.
+        const auto direction = request->upload ? net::TransferDirection::Upload : net::TransferDirection::Download;
+        request->realManager = client_.sendReportingProgress(
+            std::move(http), direction, httpQueueProgressHandler(*request),
+            [completion = std::move(completion)](net::HttpResponse response) mutable {
+                VYImKit::sendFileDispatchQueue().async(
+                    [completion = std::move(completion), response = std::move(response)]() mutable {
+                        completion(std::move(response));
+                    });
+            });
+    } else {
+        request->realManager =
+            client_.send(std::move(http), std::move(completion), net::CompletionTarget::queue(VYImKit::sendFileDispatchQueue()));
+    }
     IMLog("{}", request->url);
 }
 

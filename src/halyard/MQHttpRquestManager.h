@@ -19,8 +19,9 @@ namespace halyard {
 //
 // A reply counts when its status is 2xx and it is JSON ("application/json", "text/json",
 // "text/javascript" or "text/html"); anything else is a failed attempt. Posts time out after 10 s, uploads
-// and downloads after 60 s. The platform client reports no partial progress: a progress callback hears 1
-// when an attempt has moved every byte.
+// and downloads after 60 s. A progress callback hears, on the main loop while the bytes move, the fraction
+// of the request body sent (uploads) or of the reply received (posts and downloads), a few percent at a
+// time; nothing once the request has ended.
 //
 // Safe from any thread.
 class MQHttpRquestManager {

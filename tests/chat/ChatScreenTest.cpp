@@ -39,6 +39,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "widgets/ChatBgScrollerView.h"
 #include "support/EmojiBarCases.h"
 #include "support/EmojiPanelFinger.h"
 #include "support/UiDriver.h"
@@ -50,6 +52,13 @@ namespace lumesca::test {
 namespace {
 
 constexpr const char* kOtherParentAccount = "1034_6002";
+
+// Keeps what the input bar hands over to send.
+class RecordingInputListener : public InputAndUploadViewDelegate {
+  public:
+    void uploadComment(const std::string& text) override { sent.push_back(text); }
+    std::vector<std::string> sent;
+};
 
 class ChatScreenTest : public ChatManagerFixture {
   protected:
@@ -332,6 +341,68 @@ TEST_F(ChatScreenTest, TheInputBarJudgesTheLengthAfterTheChangeAndSwitchesModes)
     EXPECT_TRUE(bar->m_speakBtn()->isHidden());
     EXPECT_EQ(bar->m_comment()->text().size(), 500u) << "the text survives the round trip";
     InputContentInChatViewManger::sharedInstance().clearInputConten();
+}
+
+TEST_F(ChatScreenTest, TheInputBarCountsLinesAtItsGrowthPlaceAndStartsOverOnSendOrClearing) {
+    auto bar = InputAndUploadView::initWithFrame({0, 0, 375, 63});
+    InputContentInChatViewManger::sharedInstance().clearInputConten();
+    ui::TextView& text = *bar->m_comment();
+    ASSERT_TRUE(text.paste(std::string(34, 'a')));
+    EXPECT_EQ(bar->m_addCount(), 0) << "typing up to the growth place counts nothing";
+    ASSERT_TRUE(text.paste("b"));
+    EXPECT_EQ(bar->m_addCount(), 1);
+    EXPECT_EQ(bar->m_oldLen(), 34);
+    text.setSelectedRange({34, 1});
+    text.deleteBackward();
+    EXPECT_EQ(bar->m_addCount(), 0) << "a deletion there takes the line back";
+    ASSERT_TRUE(text.paste("c"));
+    ASSERT_EQ(bar->m_addCount(), 1);
+    text.setSelectedRange({0, 1});
+    text.deleteBackward();
+    EXPECT_EQ(bar->m_addCount(), 0) << "clearing from the start starts over";
+    EXPECT_EQ(bar->m_oldLen(), 0);
+
+    auto listener = std::make_shared<RecordingInputListener>();
+    bar->m_delegate = listener;
+    text.setSelectedRange({33, 0});
+    ASSERT_TRUE(text.paste("d"));
+    ASSERT_TRUE(text.paste("e"));
+    ASSERT_EQ(bar->m_addCount(), 1);
+    bar->sendBtnClicked(*bar->send_btn());
+    EXPECT_EQ(listener->sent.size(), 1u);
+    EXPECT_EQ(bar->m_addCount(), 0) << "a send starts over";
+    InputContentInChatViewManger::sharedInstance().clearInputConten();
+}
+
+TEST_F(ChatScreenTest, TheInputBarsOlderLayoutsAndTheKeyboardOnRequest) {
+    for (const double screenHeight : {667.0, 480.0}) {
+        ui::Screen::main().set(320, screenHeight);
+        auto bar = InputAndUploadView::initWithFrame({0, 0, 320, 63});
+        const ui::Rect voice = bar->m_audio()->frame();
+        const ui::Rect more = bar->m_pic()->frame();
+        const ui::Rect speak = bar->m_speakBtn()->frame();
+        bar->adjustView();
+        EXPECT_TRUE(bar->m_comment()->isHidden());
+        EXPECT_TRUE(bar->send_btn()->isHidden());
+        EXPECT_EQ(bar->m_audio()->frame(), voice.offsetBy(0, 10));
+        EXPECT_EQ(bar->m_pic()->frame(), more.offsetBy(0, 10));
+        EXPECT_EQ(bar->m_speakBtn()->frame(), speak.offsetBy(0, screenHeight == 480 ? -2 : 0)) << screenHeight;
+    }
+    ui::Screen::main().reset();
+
+    auto bar = InputAndUploadView::initWithFrame({0, 0, 375, 63});
+    bar->setDymanicInputType();
+    EXPECT_EQ(bar->m_scroller()->frame(), (ui::Rect{20, 10, 240, 43}));
+    EXPECT_EQ(bar->m_comment()->frame(), (ui::Rect{3, 1.5, 234, 40}));
+    EXPECT_TRUE(bar->m_audio()->isHidden());
+    EXPECT_TRUE(bar->m_pic()->isHidden());
+
+    auto window = ui::make<ui::Window>(ui::Screen::main().bounds());
+    window->addSubview(bar);
+    bar->showKeyboard();
+    EXPECT_TRUE(bar->m_comment()->isFirstResponder());
+    bar->hideKeyboard();
+    EXPECT_FALSE(bar->m_comment()->isFirstResponder());
 }
 
 TEST_F(ChatScreenTest, WhatIsSentIsWhatTheBarShowsWhereverTheCaretStood) {

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ConversationListFixture.h"
+#include "campaigns/MainHongbaoViewController.h"
+#include "chat/ChatAdsCarousel.h"
 #include "chat/ChatContactViewController.h"
 #include "chat/ChatMainViewController.h"
 #include "chat/MessageCenterTableviewCell.h"
@@ -14,7 +16,12 @@
 #include "foundation/sqliteADO.h"
 #include "frame/MainDataModel.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/ui/Alert.h"
 #include "platform/ui/BadgeView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Indicators.h"
+#include "frame/SharedWebViewController.h"
+#include "platform/sdk/WebImageViews.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "support/UiDriver.h"
@@ -160,6 +167,117 @@ TEST_F(MessageCentreTest, TheContactRowWithACountShowsTheUnreadMessagesOfTheMemb
     contact->m_strId = kSecondParent;
     cell->setValueData(*contact);
     EXPECT_TRUE(cell->unreadBubble()->isHidden());
+}
+
+TEST_F(MessageCentreTest, NewChatOffersItsTwoChoicesAndACancel) {
+    auto centre = showCentre();
+    centre->createNewChat();
+    const auto sheet = driver->visibleAlert();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->title(), "选择操作");
+    std::vector<std::string> titles;
+    for (int index = 0; index < sheet->numberOfButtons(); ++index) {
+        titles.push_back(sheet->buttonTitleAt(index));
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"添加好友", "发起群聊", "取消"}));
+    EXPECT_TRUE(driver->answerAlert("发起群聊"));
+    EXPECT_EQ(navigation->viewControllers().size(), 1u) << "neither choice leads anywhere";
+}
+
+TEST_F(MessageCentreTest, TheAdvertisementCarouselTurnsEveryFiveSecondsAndOpensWhatIsTapped) {
+    auto centre = showCentre();
+    centre->parseGetRollAdsData({{"data",
+                                  {{{"url", "http://ads/1.jpg"}, {"action", "activity"}, {"title", "摇一摇"}},
+                                   {{"url", "http://ads/2.jpg"}, {"action", "http://ads/page"}, {"title", "春季招生"}},
+                                   {{"url", "http://ads/3.jpg"}, {"action", "http://ads/other"}, {"title", "三"}}}}});
+    ASSERT_EQ(centre->m_arrAds.size(), 3u);
+    const auto carousel = centre->adsCarousel();
+    ASSERT_TRUE(carousel);
+    EXPECT_EQ(centre->tableView()->tableHeaderView(), carousel);
+    const double width = ui::Screen::main().width();
+    EXPECT_EQ(carousel->frame(), (ui::Rect{0, 0, width, width * 0.44}));
+    EXPECT_EQ(carousel->pageControl()->frame(), (ui::Rect{(width - 80) / 2, width * 0.44 - 30, 80, 10}));
+    EXPECT_EQ(carousel->pageControl()->currentPageIndicatorTintColor(), ui::Color::hex("00ADD2"));
+    EXPECT_EQ(carousel->pageControl()->numberOfPages(), 3);
+    const auto shownUrls = [&carousel] {
+        std::vector<std::string> urls;
+        for (const auto& imageView : carousel->imageViews()) {
+            urls.push_back(sdk::imageURL(*imageView).value_or(""));
+        }
+        return urls;
+    };
+    EXPECT_EQ(shownUrls(), (std::vector<std::string>{"http://ads/3.jpg", "http://ads/1.jpg", "http://ads/2.jpg"}))
+        << "the last page is followed by the first";
+
+    driver->advance(4.9);
+    EXPECT_EQ(centre->curPage(), 0);
+    driver->advance(0.1 + 0.3);
+    EXPECT_EQ(centre->curPage(), 1) << "turned after 5 s, animated over 0.3 s";
+    EXPECT_EQ(carousel->pageControl()->currentPage(), 1);
+    EXPECT_EQ(carousel->scrollView()->contentOffset().x, width) << "the middle page is in view again";
+    driver->advance(10.0);
+    EXPECT_EQ(centre->curPage(), 0) << "after the last comes the first";
+
+    driver->tap(carousel->imageViews()[1]);
+    EXPECT_TRUE(std::dynamic_pointer_cast<MainHongbaoViewController>(navigation->topViewController()))
+        << "the lottery advertisement opens the lottery";
+    navigation->popToViewController(centre, false);
+    driver->advance(5.3);
+    driver->tap(carousel->imageViews()[1]);
+    const auto page = std::dynamic_pointer_cast<SharedWebViewController>(navigation->topViewController());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->title(), "春季招生");
+    EXPECT_EQ(page->webDelegate.lock().get(), static_cast<WebViewViewControllerDelegate*>(centre.get()));
+    navigation->popToViewController(centre, false);
+
+    os::UserDefaults::standard()->setObject("KEY_ORGIN", "1");
+    driver->tap(carousel->imageViews()[1]);
+    EXPECT_EQ(navigation->topViewController(), centre) << "self-registered users get the notice instead";
+    EXPECT_TRUE(driver->findByText(ChatContactViewController::kRegisteredAlert));
+}
+
+TEST_F(MessageCentreTest, TheLotteryIconShowsToMembersWhileTheLotteryIsOnAndOpensIt) {
+    auto centre = showCentre();
+    const auto defaults = os::UserDefaults::standard();
+    struct Case {
+        const char* what;
+        const char* firstDay;
+        const char* lastDay;
+        bool shown;
+    };
+    const std::vector<Case> cases{
+        {"running", "2000-01-01", "2099-12-31", true},
+        {"over", "2000-01-01", "2000-01-02", false},
+        {"not begun", "2099-01-01", "2099-12-31", false},
+    };
+    defaults->setObject("hasLottery", 1);
+    defaults->setObject("starttime", 0);
+    defaults->setObject("endtime", 24);
+    for (const Case& c : cases) {
+        defaults->setObject("lottery_sdate", c.firstDay);
+        defaults->setObject("lottery_edate", c.lastDay);
+        centre->CheckActivity();
+        const auto icon = centre->floatView();
+        EXPECT_EQ(icon && icon->superview() == centre->view(), c.shown) << c.what;
+    }
+    defaults->setObject("lottery_sdate", "2000-01-01");
+    defaults->setObject("lottery_edate", "2099-12-31");
+    centre->CheckActivity();
+    const auto icon = centre->floatView();
+    ASSERT_TRUE(icon);
+    const ui::Rect screen = ui::Screen::main().bounds();
+    EXPECT_EQ(icon->frame(), (ui::Rect{screen.width() - 83.5, (screen.height() - 84) / 2, 83.5, 84}));
+    driver->tap(icon->pictureButton());
+    EXPECT_TRUE(std::dynamic_pointer_cast<MainHongbaoViewController>(navigation->topViewController()));
+    navigation->popToViewController(centre, false);
+    centre->onOpenNewWindow();
+    EXPECT_TRUE(std::dynamic_pointer_cast<MainHongbaoViewController>(navigation->topViewController()))
+        << "an advertisement page asking for a new window opens the lottery too";
+    navigation->popToViewController(centre, false);
+
+    defaults->setObject("hasLottery", 0);
+    centre->CheckActivity();
+    EXPECT_FALSE(centre->floatView());
 }
 
 }  // namespace

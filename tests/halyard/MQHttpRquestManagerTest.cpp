@@ -1,16 +1,21 @@
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <regex>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "HalyardFixture.h"
+#include "halyard/IMLog.h"
+#include "halyard/IMLogFiles.h"
 #include "halyard/MQHttpRquestManager.h"
 #include "halyard/VYImKit.h"
 #include "platform/os/Files.h"
+#include "platform/os/RunLoop.h"
 #include "platform/os/Sandbox.h"
 #include "support/LoopbackChatServer.h"
 #include "support/RealTimeWait.h"
@@ -154,11 +159,9 @@ TEST_F(MQHttpRquestManagerTest, ACancelledRequestNeverFinishesAndLetsGoOfItsFiel
 }
 
 TEST_F(MQHttpRquestManagerTest, AnUploadSendsTheFormAndOneJpegFilePartNamedFiledata) {
-    std::vector<float> progress;
     manager.doUploadFile_data_params_filename_finish_progress(
         "http://" + server.hostAndPort() + "/ClientAPI/uploadfile", std::string("\xFF\xD8jpeg\0bytes", 12),
-        {{"randomfile", "1"}, {"fromid", "4711"}}, "pic.jpg", finished.callback(),
-        [&progress](float fraction) { progress.push_back(fraction); });
+        {{"randomfile", "1"}, {"fromid", "4711"}}, "pic.jpg", finished.callback(), nullptr);
     ASSERT_TRUE(runMainLoopUntil([&] { return !finished.replies().empty(); }));
     EXPECT_EQ(finished.replies(), std::vector<std::string>{R"({"result":"upload/1.jpg"})"});
     const auto calls = server.calls(LoopbackChatServer::kUpload);
@@ -170,7 +173,36 @@ TEST_F(MQHttpRquestManagerTest, AnUploadSendsTheFormAndOneJpegFilePartNamedFiled
     EXPECT_EQ(file->content, std::string("\xFF\xD8jpeg\0bytes", 12));
     EXPECT_EQ(partContent(calls[0], "randomfile"), "1");
     EXPECT_EQ(partContent(calls[0], "fromid"), "4711");
-    EXPECT_EQ(progress, std::vector<float>{1.0f}) << "the finished transfer reports all of it";
+}
+
+TEST_F(MQHttpRquestManagerTest, AnUploadReportsItsProgressOnTheMainLoopAsTheBytesGo) {
+    const std::string picture(300000, 'p');
+    std::vector<float> progress;
+    bool onMainLoop = true;
+    manager.doUploadFile_data_params_filename_finish_progress(
+        "http://" + server.hostAndPort() + "/ClientAPI/uploadfile", picture, {{"randomfile", "1"}}, "pic.jpg",
+        finished.callback(), [&](float fraction) {
+            onMainLoop = onMainLoop && os::RunLoop::main().isCurrent();
+            progress.push_back(fraction);
+        });
+    ASSERT_TRUE(runMainLoopUntil([&] { return !progress.empty() && progress.back() == 1.0f; }));
+    ASSERT_TRUE(runMainLoopUntil([&] { return !finished.replies().empty(); }));
+    EXPECT_TRUE(onMainLoop);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_GT(progress.front(), 0.0f);
+    halyard::IMLogFlush();
+    const std::string log = os::readFile(halyard::IMLogFiles::fileOfRun(home() / "Documents", 0)).value_or("");
+    // This report's bytes, the bytes so far and the bytes expected: the multipart body, a little more than
+    // the picture.
+    const std::regex report(R"((\d+) = (\d+) = (\d+)\n)");
+    std::vector<std::smatch> reports;
+    for (auto found = std::sregex_iterator(log.begin(), log.end(), report); found != std::sregex_iterator(); ++found) {
+        reports.push_back(*found);
+    }
+    ASSERT_EQ(reports.size(), progress.size()) << log;
+    const std::smatch& last = reports.back();
+    EXPECT_EQ(last[2], last[3]) << "the last report has moved every byte";
+    EXPECT_GT(std::stoll(last[3]), static_cast<long long>(picture.size()));
 }
 
 TEST_F(MQHttpRquestManagerTest, AFailedDownloadIsFetchedAgainAndReplacesTheFile) {

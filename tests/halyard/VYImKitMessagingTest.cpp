@@ -18,6 +18,7 @@
 #include "platform/img/JpegCodec.h"
 #include "platform/os/Files.h"
 #include "platform/os/Sandbox.h"
+#include "support/RealTimeWait.h"
 
 namespace lumesca::test {
 namespace {
@@ -139,7 +140,8 @@ TEST_F(VYImKitMessagingTest, APictureIsUploadedThenPublishedAndItsSuccessComesBe
     ASSERT_TRUE(waitForEvents("sent", 1));
 
     EXPECT_EQ(order, std::vector<std::string>{"success:0"});
-    EXPECT_EQ(progress, std::vector<float>{1.0f});
+    EXPECT_TRUE(runMainLoopUntil([&progress] { return !progress.empty() && progress.back() == 1.0f; }))
+        << "the upload's progress reaches all of it";
     const auto uploads = chatServer.calls(LoopbackChatServer::kUpload);
     ASSERT_EQ(uploads.size(), 1u);
     EXPECT_EQ(partContent(uploads[0], "filename"), message->fileName);

@@ -59,6 +59,11 @@ bool CurlTransfer::configure() {
     set(CURLOPT_HEADERDATA, static_cast<void*>(this));
     set(CURLOPT_WRITEFUNCTION, &CurlTransfer::receiveBody);
     set(CURLOPT_WRITEDATA, static_cast<void*>(this));
+    if (job_.onProgress) {
+        set(CURLOPT_XFERINFOFUNCTION, &CurlTransfer::receiveProgress);
+        set(CURLOPT_XFERINFODATA, static_cast<void*>(this));
+        set(CURLOPT_NOPROGRESS, 0L);
+    }
 
     for (const auto& [name, value] : request.headers.fields()) {
         if ((name + value).find_first_of("\r\n") != std::string::npos) {
@@ -152,6 +157,13 @@ std::size_t CurlTransfer::receiveBody(char* data, std::size_t size, std::size_t 
         }
     }
     return transfer.job_.onBody(std::string_view(data, length)) ? length : 0;
+}
+
+int CurlTransfer::receiveProgress(void* self, curl_off_t downloadExpected, curl_off_t downloaded,
+                                  curl_off_t uploadExpected, curl_off_t uploaded) {
+    auto& transfer = *static_cast<CurlTransfer*>(self);
+    transfer.job_.onProgress(TransferCounts{downloaded, downloadExpected, uploaded, uploadExpected});
+    return 0;  // stopping is abort()'s business
 }
 
 void CurlTransfer::finish(CURLcode code) {

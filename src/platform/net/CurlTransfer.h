@@ -43,6 +43,8 @@ class CurlTransfer {
 
     static std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t receiveBody(char* data, std::size_t size, std::size_t count, void* self);
+    static int receiveProgress(void* self, curl_off_t downloadExpected, curl_off_t downloaded,
+                               curl_off_t uploadExpected, curl_off_t uploaded);
 
     template <typename Value>
     void set(CURLoption option, Value value);

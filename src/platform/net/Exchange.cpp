@@ -1,15 +1,32 @@
 #include "platform/net/Exchange.h"
 
+#include "platform/os/Dispatch.h"
+
 namespace net {
 
 Exchange::Exchange(RequestId id, HttpRequest request, Completion completion, CompletionTarget target,
-                   bool counted, std::shared_ptr<BodySink> sink)
+                   bool counted, std::shared_ptr<BodySink> sink, ProgressWatch progress)
     : id_(id),
       request_(std::make_shared<const HttpRequest>(std::move(request))),
       completion_(std::move(completion)),
       target_(target),
       counted_(counted),
-      sink_(std::move(sink)) {}
+      sink_(std::move(sink)),
+      progressHandler_(std::move(progress.handler)),
+      progressThrottle_(progress.direction) {}
+
+void Exchange::receiveProgress(const TransferCounts& counts) {
+    if (!progressHandler_ || cancelled()) {
+        return;
+    }
+    if (const auto report = progressThrottle_.advance(counts)) {
+        os::dispatch_main([self = shared_from_this(), progress = *report] {
+            if (!self->cancelled()) {
+                self->progressHandler_(progress);
+            }
+        });
+    }
+}
 
 bool Exchange::receiveHead(int status, const HttpHeaders& headers) {
     if (!sink_ || sinkBegun_) {

@@ -11,11 +11,18 @@
 #include "platform/net/DownloadFile.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
+#include "platform/net/TransferProgress.h"
 #include "platform/net/Transport.h"
 
 namespace net {
 
 using Completion = std::function<void(HttpResponse response)>;
+
+// Who hears how an exchange's body moves, and in which direction.
+struct ProgressWatch {
+    TransferDirection direction = TransferDirection::Download;
+    ProgressHandler handler;
+};
 
 // One request inside HttpClient, from submission until its completion has run or been cancelled.
 // The body chunks and the end arrive from the transport's thread, one call at a time; the delivery claim is
@@ -25,7 +32,7 @@ class Exchange : public std::enable_shared_from_this<Exchange> {
     enum class Stage { Queued, Running, Finished };
 
     Exchange(RequestId id, HttpRequest request, Completion completion, CompletionTarget target, bool counted,
-             std::shared_ptr<BodySink> sink = nullptr);
+             std::shared_ptr<BodySink> sink = nullptr, ProgressWatch progress = {});
 
     RequestId id() const { return id_; }
     const std::shared_ptr<const HttpRequest>& request() const { return request_; }
@@ -39,6 +46,10 @@ class Exchange : public std::enable_shared_from_this<Exchange> {
     // The reply's status and fields, before its first chunk; only a streamed body cares.
     bool receiveHead(int status, const HttpHeaders& headers);
     bool streams() const { return sink_ != nullptr; }
+    bool watchesProgress() const { return progressHandler_ != nullptr; }
+    // From the transport's thread: passes a report on to the main loop now and then (TransferProgressThrottle);
+    // none runs once the exchange is cancelled.
+    void receiveProgress(const TransferCounts& counts);
     // Turns the transport's result and the received body into the response: commits a successful download,
     // drops anything else.
     HttpResponse conclude(TransportResult result);
@@ -66,6 +77,9 @@ class Exchange : public std::enable_shared_from_this<Exchange> {
     const std::shared_ptr<BodySink> sink_;
     bool sinkBegun_ = false;
     std::string bodyFailure_;
+
+    const ProgressHandler progressHandler_;
+    TransferProgressThrottle progressThrottle_;  // the transport's thread only
 };
 
 }  // namespace net

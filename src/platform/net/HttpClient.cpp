@@ -40,6 +40,14 @@ RequestId HttpClient::send(HttpRequest request, Completion completion, Completio
                               RequestScheduler::Admission::Queued);
 }
 
+RequestId HttpClient::sendReportingProgress(HttpRequest request, TransferDirection direction,
+                                            ProgressHandler progress, Completion completion,
+                                            CompletionTarget target) {
+    return scheduler_->submit(std::move(request), std::move(completion), target,
+                              RequestScheduler::Admission::Queued, nullptr,
+                              ProgressWatch{direction, std::move(progress)});
+}
+
 RequestId HttpClient::stream(HttpRequest request, std::shared_ptr<BodySink> sink, Completion completion,
                              CompletionTarget target) {
     request.downloadPath.clear();

@@ -9,6 +9,7 @@
 #include "platform/net/CompletionTarget.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
+#include "platform/net/TransferProgress.h"
 #include "platform/net/Transport.h"
 
 namespace net {
@@ -40,6 +41,12 @@ class HttpClient {
 
     RequestId send(HttpRequest request, Completion completion,
                    CompletionTarget target = CompletionTarget::mainLoop());
+    // The same, and `progress` hears on the main loop how the body moves in `direction` while it moves: a
+    // report at least every few percent of the body and one for its last byte, none while the size is not
+    // known (a reply without a length) and none once the request is cancelled. A report may still arrive
+    // after the completion when the two run on different threads.
+    RequestId sendReportingProgress(HttpRequest request, TransferDirection direction, ProgressHandler progress,
+                                    Completion completion, CompletionTarget target = CompletionTarget::mainLoop());
     // The same, with the reply body handed to `sink` as it arrives instead of being kept: the response's
     // body stays empty, and the sink has been ended before the completion runs. A request cancelled while
     // running still ends its sink; one cancelled while queued never touches it. A download path in the

@@ -14,7 +14,7 @@ RequestScheduler::RequestScheduler(Transport& transport, std::size_t limit,
       extraCertificateAuthority_(std::move(extraCertificateAuthority)) {}
 
 RequestId RequestScheduler::submit(HttpRequest request, Completion completion, CompletionTarget target,
-                                   Admission admission, std::shared_ptr<BodySink> sink) {
+                                   Admission admission, std::shared_ptr<BodySink> sink, ProgressWatch progress) {
     const bool immediate = admission == Admission::Immediate;
     std::shared_ptr<Exchange> exchange;
     {
@@ -22,7 +22,7 @@ RequestId RequestScheduler::submit(HttpRequest request, Completion completion, C
         const RequestId id = nextId_++;
         exchange =
             std::make_shared<Exchange>(id, std::move(request), std::move(completion), target, !immediate,
-                                       std::move(sink));
+                                       std::move(sink), std::move(progress));
         live_.emplace(id, exchange);
         if (immediate) {
             exchange->stage = Exchange::Stage::Running;
@@ -156,6 +156,9 @@ void RequestScheduler::launch(const std::shared_ptr<Exchange>& exchange) {
         job.onHead = [exchange](int status, const HttpHeaders& headers) {
             return exchange->receiveHead(status, headers);
         };
+    }
+    if (exchange->watchesProgress()) {
+        job.onProgress = [exchange](const TransferCounts& counts) { exchange->receiveProgress(counts); };
     }
     job.onFinished = [weakSelf, exchange](TransportResult result) {
         finish(weakSelf, exchange, std::move(result));

@@ -25,7 +25,7 @@ class RequestScheduler : public std::enable_shared_from_this<RequestScheduler> {
                      std::filesystem::path extraCertificateAuthority);
 
     RequestId submit(HttpRequest request, Completion completion, CompletionTarget target,
-                     Admission admission, std::shared_ptr<BodySink> sink = nullptr);
+                     Admission admission, std::shared_ptr<BodySink> sink = nullptr, ProgressWatch progress = {});
     bool cancel(RequestId id);
     // Cancels everything; later finishes deliver nothing and start nothing.
     void close();

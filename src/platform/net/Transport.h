@@ -10,6 +10,7 @@
 #include "platform/net/HttpHeaders.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
+#include "platform/net/TransferProgress.h"
 
 namespace net {
 
@@ -33,6 +34,9 @@ struct TransportJob {
     // When set, receives the status and header fields of the final reply before its first chunk of body
     // (not called for a reply without a body); answering false stops the exchange with an error.
     std::function<bool(int status, const HttpHeaders& headers)> onHead;
+    // When set, hears the byte counts of both directions while the exchange runs, from the same thread as
+    // onBody, as often as the transport learns of them.
+    std::function<void(const TransferCounts& counts)> onProgress;
     // Called exactly once, after the last chunk of body.
     std::function<void(TransportResult result)> onFinished;
 };
