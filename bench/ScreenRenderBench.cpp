@@ -50,8 +50,8 @@ lumesca::ChatMessages screenRenderMessages() {
         } else {
             row->m_contentType = ChatContentType::Text;
             row->m_strMessageBody = fmt::format(
-                "第{}条：明天上午九点到校参加活动😀，请家长准时接送。Homework: page {}, exercises 1-{}.", index,
-                12 + index, 3 + index % 7);
+                "第{}条：明天上午九点到校参加活动😀，请家长准时接送。Homework: page {}, exercises 1-{}.",
+                index, 12 + index, 3 + index % 7);
         }
         messages.push_back(std::move(row));
     }
@@ -77,7 +77,8 @@ class ScreenRenderChat {
 
   private:
     ScreenRenderChat() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lumesca-bench-render-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "lumesca-bench-render-XXXXXX").string();
         home_ = mkdtemp(pattern.data());
         os::Sandbox::setHome(home_);
         ADTChatMessage peer;
@@ -124,4 +125,6 @@ BENCHMARK(RenderChatFirstPicture)->Name("RenderChat50FirstPicture")->Unit(benchm
 
 }  // namespace
 
-int main(int argc, char** argv) { return lumesca::bench::runWithRatios(argc, argv); }
+int main(int argc, char** argv) {
+    return lumesca::bench::runWithRatios(argc, argv);
+}

@@ -51,7 +51,8 @@ void expectLooksLikeReference(const img::Bitmap& drawn, const std::string& name)
         GTEST_SKIP() << "remade " << path;
     }
     std::ifstream file(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                          std::istreambuf_iterator<char>());
     const auto reference = img::decodePng(bytes);
     ASSERT_TRUE(reference) << "cannot read " << path;
     ASSERT_EQ(drawn.width(), reference->width());
@@ -68,7 +69,8 @@ void expectLooksLikeReference(const img::Bitmap& drawn, const std::string& name)
             }
         }
     }
-    EXPECT_LE(worst, kChannelTolerance) << "first differs most at " << worstX << "," << worstY << " from " << path;
+    EXPECT_LE(worst, kChannelTolerance)
+        << "first differs most at " << worstX << "," << worstY << " from " << path;
 }
 
 std::shared_ptr<ui::Label> whiteLabel(ui::Rect frame) {
@@ -91,7 +93,8 @@ TEST_F(TextRenderingTest, ALabelShowsChineseLatinAndDigitsInItsColour) {
 }
 
 TEST_F(TextRenderingTest, AttributedTextKeepsItsRunsLinksEmojiAndPictures) {
-    const std::string text = "王老师：今天的作业见 lumesca.cn/hw 😀\n家长请签字 \xEF\xBF\xBC \xEF\xBF\xBC 谢谢";
+    const std::string text =
+        "王老师：今天的作业见 lumesca.cn/hw 😀\n家长请签字 \xEF\xBF\xBC \xEF\xBF\xBC 谢谢";
     ui::AttributedString attributed(text, {.font = ui::Font::system(15)});
     attributed.addFont(rangeOf(text, "王老师："), ui::Font::boldSystem(15));
     attributed.addForegroundColor(rangeOf(text, "lumesca.cn/hw"), ui::Color::rgb(0, 122, 255));

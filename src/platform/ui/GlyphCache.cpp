@@ -22,7 +22,8 @@ std::size_t glyphCacheSlot(Typeface typeface) {
 template <class PixelCopy>
 void glyphCacheCopyRows(const FT_Bitmap& bitmap, int bytesPerPixel, PixelCopy copy) {
     const int pitch = bitmap.pitch;
-    const unsigned char* first = pitch >= 0 ? bitmap.buffer : bitmap.buffer - pitch * (static_cast<int>(bitmap.rows) - 1);
+    const unsigned char* first =
+        pitch >= 0 ? bitmap.buffer : bitmap.buffer - pitch * (static_cast<int>(bitmap.rows) - 1);
     for (unsigned row = 0; row < bitmap.rows; ++row) {
         const unsigned char* source = first + static_cast<std::ptrdiff_t>(row) * pitch;
         for (unsigned column = 0; column < bitmap.width; ++column) {
@@ -59,9 +60,10 @@ FT_FaceRec_* GlyphCache::face(Typeface typeface) {
     looked_[slot] = true;
     const FaceRequest& request = requests_[typeface];
     const auto missing = [&](std::string_view why) {
-        problems_[slot] = fmt::format("cannot draw text: the font \"{} {}\" {}; it comes with the Debian package {} "
-                             "(scripts/install-deps installs it)",
-                             request.family, request.style, why, request.package);
+        problems_[slot] = fmt::format(
+            "cannot draw text: the font \"{} {}\" {}; it comes with the Debian package {} "
+            "(scripts/install-deps installs it)",
+            request.family, request.style, why, request.package);
         return nullptr;
     };
     if (!library_) {
@@ -167,10 +169,12 @@ RasterGlyph GlyphCache::picture(FT_FaceRec_* face, unsigned glyphIndex, std::int
         // FreeType gives premultiplied blue, green, red, alpha; bitmaps hold straight alpha.
         const unsigned alpha = bgra[3];
         const auto straight = [alpha](unsigned char value) {
-            return static_cast<std::uint8_t>(alpha == 0 ? 0 : std::min(255U, (value * 255U + alpha / 2) / alpha));
+            return static_cast<std::uint8_t>(alpha == 0 ? 0
+                                                        : std::min(255U, (value * 255U + alpha / 2) / alpha));
         };
-        strike.set(static_cast<int>(column), static_cast<int>(row),
-                   {straight(bgra[2]), straight(bgra[1]), straight(bgra[0]), static_cast<std::uint8_t>(alpha)});
+        strike.set(
+            static_cast<int>(column), static_cast<int>(row),
+            {straight(bgra[2]), straight(bgra[1]), straight(bgra[0]), static_cast<std::uint8_t>(alpha)});
     });
     const double box = static_cast<double>(size) / 64.0;
     const double factor = box / std::max(source.width, source.rows);

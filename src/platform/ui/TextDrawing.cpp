@@ -32,8 +32,8 @@ void drawAttachment(Canvas& canvas, const TextAttachment& attachment, double x, 
     canvas.drawImage({x, baseline - attachment.bounds.y() - size.height, size.width, size.height}, *image);
 }
 
-void drawCharacter(Canvas& canvas, GlyphCache& glyphs, const TextMetrics::Glyph& glyph, double x, double baseline,
-                   const CharacterStyle& style) {
+void drawCharacter(Canvas& canvas, GlyphCache& glyphs, const TextMetrics::Glyph& glyph, double x,
+                   double baseline, const CharacterStyle& style) {
     const bool emoji = TextMetrics::isEmoji(glyph.character);
     const Font& font = style.font;
     const Typeface typeface = emoji ? Typeface::Emoji : font.isBold() ? Typeface::Bold : Typeface::Regular;
@@ -72,7 +72,8 @@ void drawText(Canvas& canvas, const TextMetrics::Layout& layout, const Rect& are
             const auto& style = styles[index - line.firstGlyph];
             if (glyph.advance > 0 && !textDrawingIsBlank(glyph.character)) {
                 if (style.attachment) {
-                    drawAttachment(canvas, *style.attachment, x, baseline, glyph, lineTop, line.height, style.color);
+                    drawAttachment(canvas, *style.attachment, x, baseline, glyph, lineTop, line.height,
+                                   style.color);
                 } else if (GlyphCache* glyphs = canvas.glyphs()) {
                     drawCharacter(canvas, *glyphs, glyph, x, baseline, style);
                 } else {

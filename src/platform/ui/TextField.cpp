@@ -3,8 +3,8 @@
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextDrawing.h"
-#include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextKeys.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/Utf16Text.h"
 
 namespace ui {
@@ -142,9 +142,11 @@ std::string TextField::displayedText() const {
 
 void TextField::drawContent(Canvas& canvas) const {
     const Color color = text_.empty() ? Color::rgb(199, 199, 205) : textColor_;
-    const auto layout = TextMetrics::layout(TextMetrics::glyphs(displayedText(), font_), 0, 1, 0, font_.lineHeight());
-    drawText(canvas, layout, bounds(), alignment_,
-             [this, &color](std::size_t) { return CharacterStyle{font_, color, std::nullopt}; });
+    const auto layout =
+        TextMetrics::layout(TextMetrics::glyphs(displayedText(), font_), 0, 1, 0, font_.lineHeight());
+    drawText(canvas, layout, bounds(), alignment_, [this, &color](std::size_t) {
+        return CharacterStyle{font_, color, std::nullopt};
+    });
     if (!editing_) {
         return;
     }
