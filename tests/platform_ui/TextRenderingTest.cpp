@@ -2,6 +2,7 @@
 // pictures in tests/data/text_rendering (see the README there for remaking them when the fonts change).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextRange.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Utf16Text.h"
 #include "platform/ui/ViewController.h"
 #include "support/UiDriver.h"
@@ -165,6 +167,41 @@ TEST_F(TextRenderingTest, TheCaretShowsAfterTheTextOnlyWhileTheFieldHasTheFocus)
     EXPECT_EQ(caretAt(), 20) << "after two letters of 10 points each";
     field->setText("");
     EXPECT_EQ(caretAt(), 0) << "before the placeholder";
+}
+
+TEST_F(TextRenderingTest, ATextViewShowsItsTextInsideItsInsetAndScrollsIt) {
+    auto view = ui::make<ui::TextView>(ui::Rect{0, 0, 120, 60});
+    view->setFont(ui::Font::system(20));
+    view->setTextColor(ui::Color::blue());
+    view->setText("家长会");
+    // Where the drawing is blue: left, top, right and bottom, in pixels.
+    struct Ink {
+        int left = 1000;
+        int top = 1000;
+        int right = -1;
+        int bottom = -1;
+    };
+    const auto inkOf = [&view] {
+        const auto drawn = ui::render(*view, 1.0);
+        Ink ink;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const auto pixel = drawn.at(x, y);
+                if (pixel.a > 128 && pixel.b > 128 && pixel.r < 64) {
+                    ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1),
+                           std::max(ink.bottom, y + 1)};
+                }
+            }
+        }
+        return ink;
+    };
+    const Ink shown = inkOf();
+    EXPECT_GE(shown.left, 5) << "after the line padding";
+    EXPECT_GE(shown.top, 8) << "below the top inset";
+    EXPECT_LE(shown.right, 5 + 3 * 20) << "three characters of 20 points";
+    EXPECT_GT(shown.right - shown.left, 2 * 20);
+    view->setContentOffset({0, 4});
+    EXPECT_EQ(inkOf().top, shown.top - 4) << "the text scrolls with the content";
 }
 
 TEST_F(TextRenderingTest, AMissingFaceIsAnErrorNamingItsPackage) {
