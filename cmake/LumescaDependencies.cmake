@@ -15,6 +15,9 @@ find_package(CLI11 2 CONFIG REQUIRED)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 find_package(PNG REQUIRED)
+# Text in rendered pictures: glyphs from FreeType, faces found by name through fontconfig.
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(SPEEX REQUIRED IMPORTED_TARGET speex)
 pkg_check_modules(OGG REQUIRED IMPORTED_TARGET ogg)
 # Chat voice: Opus frames written into Ogg by the kit, read back through opusfile.

@@ -4,6 +4,7 @@
 
 #include "foundation/Utf16.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/TextDrawing.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Utf16Text.h"
 #include "widgets/TQRichTextEmojiRun.h"
@@ -152,17 +153,14 @@ void TQRichTextView::layoutSubviews() {
 }
 
 void TQRichTextView::drawContent(ui::Canvas& canvas) const {
-    const double ascender = ui::TextMetrics::ascender(font_);
     for (const auto& line : drawing_.lines) {
         double x = line.origin.x;
         for (std::size_t index = line.firstGlyph; index < line.endGlyph; ++index) {
             const auto& glyph = drawing_.glyphs[index];
             const auto attributes = drawing_.text.attributesAt(glyph.utf16Index);
             const ui::Color color = attributes.foregroundColor.value_or(textColor_);
-            if (!attributes.attachment && glyph.advance > 0 && glyph.character != U' ') {
-                canvas.fillRect({x + glyph.advance * 0.1, line.origin.y - ascender * 0.8, glyph.advance * 0.8,
-                                 ascender * 0.8},
-                                color);
+            if (!attributes.attachment) {
+                ui::drawCharacter(canvas, glyph, {x, line.origin.y}, attributes.font.value_or(font_), color);
             }
             if (attributes.underline) {
                 canvas.fillRect({x, line.origin.y + 1, glyph.advance, 1}, color);

@@ -9,9 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageCatalog.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
-#include "platform/ui/TextField.h"
 #include "support/UiFixture.h"
 
 namespace {
@@ -59,36 +57,6 @@ TEST_F(RenderTest, HalfTransparentViewsBlendWithWhatIsBelow) {
     veil->setAlpha(0.5);
     root->addSubview(veil);
     EXPECT_EQ(ui::render(*root).at(1, 1), rgb(128, 128, 128));
-}
-
-TEST_F(RenderTest, TextDrawsOneBoxPerCharacterInItsColour) {
-    auto label = ui::make<ui::Label>(ui::Rect{0, 0, 100, 24});
-    label->setFont(ui::Font::system(20));
-    label->setTextColor(ui::Color::red());
-    label->setText("a b");
-    const auto bitmap = ui::render(*label);
-    // "a" spans x 0..10 (box 1..9), the space 10..15, "b" 15..25; the line is centred: y 0..24.
-    EXPECT_EQ(bitmap.at(5, 12), rgb(255, 0, 0));
-    EXPECT_EQ(bitmap.at(12, 12).a, 0);
-    EXPECT_EQ(bitmap.at(20, 12), rgb(255, 0, 0));
-    EXPECT_EQ(bitmap.at(30, 12).a, 0);
-    // The same tree always renders the same pixels.
-    EXPECT_EQ(ui::render(*label), bitmap);
-}
-
-TEST_F(RenderTest, TextFieldsShowTheirTextOrElseTheirPlaceholderInGrey) {
-    auto field = ui::make<ui::TextField>(ui::Rect{0, 0, 100, 24});
-    field->setFont(ui::Font::system(20));
-    field->setTextColor(ui::Color::red());
-    field->setPlaceholder("a");
-    const auto empty = ui::render(*field);
-    EXPECT_EQ(empty.at(5, 12), rgb(199, 199, 205));
-    EXPECT_EQ(empty.at(15, 12).a, 0);
-    field->setText("ab");
-    const auto typed = ui::render(*field);
-    EXPECT_EQ(typed.at(5, 12), rgb(255, 0, 0));
-    EXPECT_EQ(typed.at(15, 12), rgb(255, 0, 0));
-    EXPECT_EQ(typed.at(25, 12).a, 0);
 }
 
 TEST_F(RenderTest, ImagesDrawUprightAndStretchedToTheirView) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/img/Transforms.h"
+#include "platform/ui/GlyphCache.h"
 #include "platform/ui/Image.h"
 
 namespace ui {
@@ -73,6 +74,38 @@ void Canvas::drawImage(const Rect& rect, const Image& image) {
                 std::clamp(static_cast<int>(u / placed.width() * source.width()), 0, source.width() - 1);
             const img::Pixel pixel = source.at(sx, sy);
             blend(x, y, Color::rgb(pixel.r, pixel.g, pixel.b, pixel.a / 255.0));
+        }
+    }
+}
+
+void Canvas::drawGlyph(Point pen, double shift, const RasterGlyph& glyph, const Color& color) {
+    if (glyph.width <= 0 || glyph.height <= 0 || state_.clip.isEmpty()) {
+        return;
+    }
+    const int originX =
+        static_cast<int>(std::lround((pen.x + state_.origin.x + shift) * scale_)) + glyph.left;
+    const int originY = static_cast<int>(std::lround((pen.y + state_.origin.y) * scale_)) - glyph.top;
+    const int left = std::max({originX, static_cast<int>(std::lround(state_.clip.minX() * scale_)), 0});
+    const int right = std::min(
+        {originX + glyph.width, static_cast<int>(std::lround(state_.clip.maxX() * scale_)), target_.width()});
+    const int top = std::max({originY, static_cast<int>(std::lround(state_.clip.minY() * scale_)), 0});
+    const int bottom =
+        std::min({originY + glyph.height, static_cast<int>(std::lround(state_.clip.maxY() * scale_)),
+                  target_.height()});
+    for (int y = top; y < bottom; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y - originY) * static_cast<std::size_t>(glyph.width);
+        for (int x = left; x < right; ++x) {
+            const std::size_t at = row + static_cast<std::size_t>(x - originX);
+            if (glyph.colour) {
+                const std::uint8_t* pixel = &glyph.pixels[at * img::Bitmap::kBytesPerPixel];
+                if (pixel[3] != 0) {
+                    blend(
+                        x, y,
+                        Color::rgb(pixel[0], pixel[1], pixel[2], pixel[3] / 255.0 * color.alphaComponent()));
+                }
+            } else if (const std::uint8_t coverage = glyph.pixels[at]; coverage != 0) {
+                blend(x, y, color.withAlpha(color.alphaComponent() * coverage / 255.0));
+            }
         }
     }
 }

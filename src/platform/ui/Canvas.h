@@ -6,18 +6,28 @@
 
 namespace ui {
 
+class GlyphCache;
 class Image;
+struct RasterGlyph;
 
 // Where views draw when rendered: a bitmap in pixels, with the current view's origin, clip and opacity.
 // Coordinates given to the drawing operations are in the current view's points.
 class Canvas {
   public:
-    Canvas(img::Bitmap& target, double scale) : target_(target), scale_(scale) {}
+    // Text is drawn with glyphs from `glyphs`, or as one box per character when there is none.
+    Canvas(img::Bitmap& target, double scale, GlyphCache* glyphs = nullptr)
+        : target_(target), scale_(scale), glyphs_(glyphs) {}
+
+    double scale() const { return scale_; }
+    GlyphCache* glyphs() const { return glyphs_; }
 
     void fillRect(const Rect& rect, const Color& color);
     void strokeRect(const Rect& rect, double width, const Color& color);
     // Nearest-neighbour, stretched to `rect`; the image's orientation is applied.
     void drawImage(const Rect& rect, const Image& image);
+    // A glyph whose pen stands at `pen` on the baseline, moved right by `shift` points: a coverage mask
+    // blended in `color`, a colour picture as it is (faded by the colour's alpha).
+    void drawGlyph(Point pen, double shift, const RasterGlyph& glyph, const Color& color);
 
     // State of the view being drawn (the renderer sets it).
     struct State {
@@ -33,6 +43,7 @@ class Canvas {
 
     img::Bitmap& target_;
     double scale_;
+    GlyphCache* glyphs_;
     State state_{{0, 0}, {0, 0, 1e9, 1e9}, 1.0};
 };
 

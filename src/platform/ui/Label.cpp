@@ -48,9 +48,14 @@ Size Label::sizeThatFits(Size size) const {
 namespace ui {
 
 void Label::drawContent(Canvas& canvas) const {
-    drawTextBoxes(canvas, textLayout(), bounds(), alignment_, [this](std::size_t utf16Index) {
-        const Color color = currentTextColor();
-        return attributedText_ ? attributedText_->attributesAt(utf16Index).foregroundColor.value_or(color) : color;
+    const Color color = currentTextColor();
+    drawText(canvas, textLayout(), bounds(), alignment_, [this, &color](std::size_t utf16Index) {
+        if (!attributedText_) {
+            return CharacterStyle{font_, color, std::nullopt};
+        }
+        auto attributes = attributedText_->attributesAt(utf16Index);
+        return CharacterStyle{attributes.font.value_or(font_), attributes.foregroundColor.value_or(color),
+                              std::move(attributes.attachment)};
     });
 }
 

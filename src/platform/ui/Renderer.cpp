@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include <spdlog/spdlog.h>
+
 #include "platform/ui/Canvas.h"
+#include "platform/ui/GlyphCache.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -29,9 +32,7 @@ void drawTree(const View& view, Canvas& canvas, Point origin, const Rect& clip, 
     }
 }
 
-}  // namespace
-
-img::Bitmap render(View& view, double scale) {
+img::Bitmap renderInto(View& view, double scale, GlyphCache* glyphs) {
     view.layoutIfNeeded();
     const Size size = view.bounds().size;
     img::Bitmap bitmap(static_cast<int>(std::lround(size.width * scale)),
@@ -39,9 +40,30 @@ img::Bitmap render(View& view, double scale) {
     if (bitmap.empty()) {
         return bitmap;
     }
-    Canvas canvas(bitmap, scale);
+    Canvas canvas(bitmap, scale, glyphs);
     drawTree(view, canvas, {0, 0}, {0, 0, size.width, size.height}, 1.0);
+    if (glyphs != nullptr) {
+        if (const auto error = glyphs->takeError()) {
+            spdlog::error("ui: {}", *error);
+            return {};
+        }
+    }
     return bitmap;
+}
+
+}  // namespace
+
+img::Bitmap render(View& view, double scale) {
+    GlyphCache glyphs;
+    return renderInto(view, scale, &glyphs);
+}
+
+img::Bitmap render(View& view, double scale, GlyphCache& glyphs) {
+    return renderInto(view, scale, &glyphs);
+}
+
+img::Bitmap renderWithTextBoxes(View& view, double scale) {
+    return renderInto(view, scale, nullptr);
 }
 
 }  // namespace ui

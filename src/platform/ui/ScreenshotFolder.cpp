@@ -8,6 +8,7 @@
 
 #include "platform/img/PngCodec.h"
 #include "platform/os/Files.h"
+#include "platform/ui/GlyphCache.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
@@ -39,6 +40,13 @@ std::string screenshotSafeLabel(std::string_view label) {
 
 }  // namespace
 
+ScreenshotFolder::ScreenshotFolder(std::filesystem::path folder)
+    : folder_(std::move(folder)), glyphs_(std::make_unique<GlyphCache>()) {}
+
+ScreenshotFolder::~ScreenshotFolder() = default;
+ScreenshotFolder::ScreenshotFolder(ScreenshotFolder&&) noexcept = default;
+ScreenshotFolder& ScreenshotFolder::operator=(ScreenshotFolder&&) noexcept = default;
+
 bool ScreenshotFolder::prepare() const {
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
@@ -46,7 +54,7 @@ bool ScreenshotFolder::prepare() const {
 }
 
 std::optional<std::filesystem::path> ScreenshotFolder::save(View& view, std::string_view label) {
-    const auto png = img::encodePng(render(view, Screen::main().scale()));
+    const auto png = img::encodePng(render(view, Screen::main().scale(), *glyphs_));
     if (!png) {
         return std::nullopt;
     }

@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 
+#include "platform/ui/AttributedString.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextStyle.h"
@@ -12,10 +15,25 @@ namespace ui {
 
 class Canvas;
 
-// Draws laid-out text the deterministic way every text view renders: each visible character a filled box
-// in its colour, inside its advance and the middle of its line. The block is centred vertically in `area`
-// and each line placed by `alignment`. `colorAt` gives the colour of the character at a UTF-16 index.
-void drawTextBoxes(Canvas& canvas, const TextMetrics::Layout& layout, const Rect& area,
-                   TextAlignment alignment, const std::function<Color(std::size_t utf16Index)>& colorAt);
+// How one character of laid-out text is drawn: its font, its colour and the picture standing in its place.
+struct CharacterStyle {
+    Font font;
+    Color color;
+    std::optional<TextAttachment> attachment;
+};
+
+// Draws laid-out text where the text model put it: the block centred vertically in `area`, each line placed
+// by `alignment`, each character on its line's baseline at the model's pen position. With the canvas's
+// glyphs, a character is its face's glyph at the font's size (the bold face for bold fonts; emoji from the
+// emoji face, fitted to their box), centred in the model's advance where the face's own advance differs;
+// without them, a filled box inside its advance, from the baseline up. An attachment shows its picture in its
+// box, or the box alone when the bundle lacks the picture. `styleAt` gives the style of the character at a
+// UTF-16 index. One character with its pen at `pen` on the baseline, drawn as drawText draws each (blank
+// characters draw nothing): for views that place their own lines.
+void drawCharacter(Canvas& canvas, const TextMetrics::Glyph& glyph, Point pen, const Font& font,
+                   const Color& color);
+
+void drawText(Canvas& canvas, const TextMetrics::Layout& layout, const Rect& area, TextAlignment alignment,
+              const std::function<CharacterStyle(std::size_t utf16Index)>& styleAt);
 
 }  // namespace ui

@@ -3,8 +3,8 @@
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextDrawing.h"
-#include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextKeys.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/Utf16Text.h"
 
 namespace ui {
@@ -142,8 +142,24 @@ std::string TextField::displayedText() const {
 
 void TextField::drawContent(Canvas& canvas) const {
     const Color color = text_.empty() ? Color::rgb(199, 199, 205) : textColor_;
-    const auto layout = TextMetrics::layout(TextMetrics::glyphs(displayedText(), font_), 0, 1, 0, font_.lineHeight());
-    drawTextBoxes(canvas, layout, bounds(), alignment_, [&color](std::size_t) { return color; });
+    const auto layout =
+        TextMetrics::layout(TextMetrics::glyphs(displayedText(), font_), 0, 1, 0, font_.lineHeight());
+    drawText(canvas, layout, bounds(), alignment_, [this, &color](std::size_t) {
+        return CharacterStyle{font_, color, std::nullopt};
+    });
+    if (!editing_) {
+        return;
+    }
+    // The caret: two points wide, a line high, in the phone's tint blue, where the next character goes.
+    const double typedWidth = text_.empty() ? 0 : layout.size.width;
+    double x = bounds().x() + typedWidth;
+    if (alignment_ == TextAlignment::Center) {
+        x = bounds().midX() + typedWidth / 2;
+    } else if (alignment_ == TextAlignment::Right) {
+        x = bounds().maxX() - 2;
+    }
+    const double height = font_.lineHeight();
+    canvas.fillRect({x, bounds().midY() - height / 2, 2, height}, Color::rgb(0, 122, 255));
 }
 
 }  // namespace ui

@@ -93,8 +93,8 @@ class TextField : public Control, public TextInput {
 
     // The text as shown: the placeholder when empty, dots for secure entry.
     std::string displayedText() const override;
-    // One line of boxes, centred vertically: the text in its colour, or the placeholder in the phone's
-    // placeholder grey.
+    // One line, centred vertically: the text in its colour, or the placeholder in the phone's placeholder
+    // grey; while editing, the caret after the text (before the placeholder).
     void drawContent(Canvas& canvas) const override;
 
   protected:

@@ -204,6 +204,10 @@ double TextMetrics::advance(char32_t character, const Font& font) {
     return 0;
 }
 
+bool TextMetrics::isEmoji(char32_t character) {
+    return classify(character) == CharacterClass::Emoji;
+}
+
 std::vector<TextMetrics::Glyph> TextMetrics::glyphs(std::string_view text, const Font& font,
                                                     std::size_t firstUtf16Index) {
     std::vector<Glyph> out;

@@ -57,6 +57,8 @@ class TextMetrics {
     // Negative: below the baseline.
     static double descender(const Font& font);
     static double advance(char32_t character, const Font& font);
+    // Whether the character shows as an emoji picture by default (and so measures as one).
+    static bool isEmoji(char32_t character);
 
     // Glyphs of UTF-8 text in one font, for building mixed-font layouts.
     static std::vector<Glyph> glyphs(std::string_view text, const Font& font,

@@ -1,13 +1,21 @@
 #include "platform/ui/TextView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/TextDrawing.h"
 #include "platform/ui/TextKeys.h"
 #include "platform/ui/Utf16Text.h"
 
 namespace ui {
+namespace {
+
+// The text container's own padding on the left and on the right of each line.
+constexpr double kTextViewLinePadding = 5;
+
+}  // namespace
 
 void TextView::setText(const std::string& text) {
     setAttributedText(AttributedString(text, typingAttributes_));
@@ -145,12 +153,29 @@ void TextView::didResignFirstResponder() {
     Keyboard::shared().hide();
 }
 
+double TextView::textWidthAt(double width) const {
+    return std::max(0.0, width - textInset_.left - textInset_.right - 2 * kTextViewLinePadding);
+}
+
 Size TextView::sizeThatFits(Size size) const {
     const double width = size.width > 0 ? size.width : bounds().width();
-    const double textWidth = std::max(0.0, width - textInset_.left - textInset_.right - 10);
+    const double textWidth = textWidthAt(width);
     const Size measured = text_.layout(textWidth, font_).size;
     const double lineHeight = font_.lineHeight();
     return {width, std::ceil(std::max(measured.height, lineHeight) + textInset_.top + textInset_.bottom)};
+}
+
+void TextView::drawContent(Canvas& canvas) const {
+    const double width = textWidthAt(bounds().width());
+    const auto layout = text_.layout(width, font_);
+    // In content coordinates, so the text scrolls with the content offset.
+    const Rect area{textInset_.left + kTextViewLinePadding, textInset_.top, width, layout.size.height};
+    drawText(canvas, layout, area, TextAlignment::Left, [this](std::size_t utf16Index) {
+        auto attributes = text_.attributesAt(utf16Index);
+        return CharacterStyle{attributes.font.value_or(font_),
+                              attributes.foregroundColor.value_or(textColor_),
+                              std::move(attributes.attachment)};
+    });
 }
 
 void TextView::updateContentSize() {

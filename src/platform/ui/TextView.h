@@ -98,6 +98,8 @@ class TextView : public ScrollView, public TextInput {
     bool isEditing() const { return editing_; }
 
     Size sizeThatFits(Size size) const override;
+    // Its text in its font and colours, inside the text container inset.
+    void drawContent(Canvas& canvas) const override;
     std::string displayedText() const override { return text(); }
 
   protected:
@@ -105,6 +107,8 @@ class TextView : public ScrollView, public TextInput {
     void didResignFirstResponder() override;
 
   private:
+    // The width its lines wrap at when the view is `width` wide.
+    double textWidthAt(double width) const;
     bool applyEdit(TextRange range, const AttributedString& replacement, bool keepMarked);
     void updateContentSize();
     void changedSelection();

@@ -1,0 +1,145 @@
+// The login screen as its screenshot shows it: real characters where the text model put them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "LoginFixture.h"
+#include "account/LoginNewController.h"
+#include "frame/LaunchImageView.h"
+#include "platform/img/Bitmap.h"
+#include "platform/os/RunLoop.h"
+#include "platform/os/UserDefaults.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/GlyphCache.h"
+#include "platform/ui/ImageCatalog.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Screen.h"
+#include "support/UiDriver.h"
+
+namespace lumesca::test {
+namespace {
+
+class LoginScreenPictureTest : public LoginFixture {
+  protected:
+    void SetUp() override {
+        LoginFixture::SetUp();
+        resetUi();
+    }
+    void TearDown() override {
+        resetUi();
+        LoginFixture::TearDown();
+    }
+    static void resetUi() {
+        ui::Screen::main().reset();
+        ui::ImageCatalog::shared().clear();
+        ui::Keyboard::shared().reset();
+        ui::Application::shared().reset();
+    }
+
+    UiDriver driver;
+};
+
+// A character's box in window pixels: its advance across, its line from top to bottom.
+struct CharacterBox {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+std::vector<CharacterBox> characterBoxes(const ui::Label& label, const ui::View& window, double scale) {
+    const auto layout = label.textLayout();
+    const ui::Rect frame = label.convertRect(label.bounds(), &window);
+    const double top = frame.y() + (frame.height() - layout.size.height) / 2;
+    std::vector<CharacterBox> boxes;
+    for (const auto& line : layout.lines) {
+        double x = frame.x();
+        if (label.textAlignment() == ui::TextAlignment::Center) {
+            x += (frame.width() - line.width) / 2;
+        } else if (label.textAlignment() == ui::TextAlignment::Right) {
+            x += frame.width() - line.width;
+        }
+        for (std::size_t index = line.firstGlyph; index < line.endGlyph; ++index) {
+            const double advance = layout.glyphs[index].advance;
+            boxes.push_back({static_cast<int>(std::floor(x * scale)),
+                             static_cast<int>(std::floor((top + line.y) * scale)),
+                             static_cast<int>(std::ceil((x + advance) * scale)),
+                             static_cast<int>(std::ceil((top + line.y + line.height) * scale))});
+            x += advance;
+        }
+    }
+    return boxes;
+}
+
+TEST_F(LoginScreenPictureTest, TheTitlesTwoCharactersAreDrawnDifferentlyEachInsideItsBox) {
+    os::UserDefaults::standard()->setObject("IS_FIRST_LAUNCH", "NOT_FIRST_LAUNCH");
+    auto screen = ui::ClassRegistry::shared().create<LoginNewController>("LoginNewController");
+    ASSERT_TRUE(screen);
+    driver.setRoot(ui::make<ui::NavigationController>(screen));
+    screen->view();
+    os::RunLoop::main().advance(LaunchImageView::kMinimumDisplaySeconds);
+
+    std::shared_ptr<ui::Label> title;
+    for (const auto& view : driver.findAllByText("登录")) {
+        if (auto label = std::dynamic_pointer_cast<ui::Label>(view)) {
+            title = label;
+        }
+    }
+    ASSERT_TRUE(title) << driver.dump();
+    const double scale = ui::Screen::main().scale();
+    ui::GlyphCache glyphs;
+    const img::Bitmap shown = ui::render(*driver.window(), scale, glyphs);
+    title->setHidden(true);
+    const img::Bitmap bare = ui::render(*driver.window(), scale, glyphs);
+    title->setHidden(false);
+    ASSERT_FALSE(shown.empty());
+    ASSERT_EQ(shown.width(), bare.width());
+
+    const auto boxes = characterBoxes(*title, *driver.window(), scale);
+    ASSERT_EQ(boxes.size(), 2U);
+    // Where the title's characters left ink, relative to each box's corner.
+    std::vector<std::vector<bool>> ink(2);
+    const int boxWidth = boxes[0].right - boxes[0].left;
+    const int boxHeight = boxes[0].bottom - boxes[0].top;
+    for (auto& mask : ink) {
+        mask.assign(static_cast<std::size_t>(boxWidth * boxHeight), false);
+    }
+    int outside = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.at(x, y) == bare.at(x, y)) {
+                continue;
+            }
+            bool placed = false;
+            for (std::size_t which = 0; which < 2; ++which) {
+                const auto& box = boxes[which];
+                if (box.contains(x, y) && x - box.left < boxWidth && y - box.top < boxHeight) {
+                    ink[which][static_cast<std::size_t>((y - box.top) * boxWidth + (x - box.left))] = true;
+                    placed = true;
+                }
+            }
+            outside += placed ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(outside, 0) << "ink outside the characters' boxes";
+    const auto inked = [](const std::vector<bool>& mask) {
+        return std::count(mask.begin(), mask.end(), true);
+    };
+    EXPECT_GT(inked(ink[0]), boxWidth * boxHeight / 20) << "登 shows";
+    EXPECT_GT(inked(ink[1]), boxWidth * boxHeight / 20) << "录 shows";
+    int differing = 0;
+    for (std::size_t at = 0; at < ink[0].size(); ++at) {
+        differing += ink[0][at] != ink[1][at] ? 1 : 0;
+    }
+    EXPECT_GT(differing, boxWidth * boxHeight / 20) << "登 and 录 are different pictures";
+}
+
+}  // namespace
+}  // namespace lumesca::test
