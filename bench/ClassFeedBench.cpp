@@ -2,6 +2,7 @@
 // (a height, then the displayed row), against nlohmann-json parsing the same bytes plus the toolkit's text
 // model measuring the same texts.
 
+#include <cstddef>
 #include <memory>
 #include <random>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "classspace/CSDynamicItem.h"
 #include "classspace/MainClassSpaceTableViewCell.h"
+#include "foundation/Utf16.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Object.h"
 #include "platform/ui/Screen.h"
@@ -21,6 +23,9 @@
 namespace {
 
 constexpr int kPostCount = 200;
+// A comment is the front of a post's text: this many UTF-16 units of whole characters, since a cut inside a
+// character leaves no text the page could carry.
+constexpr std::size_t kCommentLength = 60;
 
 std::string postText(std::mt19937& random) {
     static const std::vector<std::string> words = {"今天", "班会", "请",   "家长", "(#微笑)", "[#谢谢]", "the ",
@@ -63,7 +68,7 @@ const std::string& servedPage() {
                 comments.push_back({{"user_id", "u"},
                                     {"user_name", "评论者"},
                                     {"c_id", std::to_string(i)},
-                                    {"content", postText(random).substr(0, 60)},
+                                    {"content", lumesca::Utf16::prefix(postText(random), kCommentLength)},
                                     {"ocommentlist",
                                      {{{"oc_id", std::to_string(i)}, {"ouser_name", "评论者"}, {"user_name", "老师"},
                                        {"content", "谢谢"}}}}});

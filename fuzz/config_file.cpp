@@ -1,8 +1,6 @@
 // Any bytes as the configuration file named by LUMESCA_CONFIG, merged over the shipped one: the keys, salts
 // and server addresses every command reads. The client must read what it can, and every getter and the
 // ciphers that take their keys from it must cope with whatever the file holds.
-#include <unistd.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -11,33 +9,23 @@
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "foundation/Config.h"
 #include "foundation/DES3Util.h"
+#include "support/FuzzSandbox.h"
 #include "support/QuietLogs.h"
 
 namespace {
 
-// The override file of the run, removed when the run ends.
+// The override file of the run, in a folder of the run's own.
 class ConfigFuzzFile {
   public:
-    ConfigFuzzFile()
-        : path_(std::filesystem::temp_directory_path() /
-                ("lumesca-fuzz-config-" + std::to_string(::getpid()) + ".json")) {
-        ::setenv(lumesca::Config::kOverrideVariable, path_.c_str(), 1);
-    }
-    ConfigFuzzFile(const ConfigFuzzFile&) = delete;
-    ConfigFuzzFile& operator=(const ConfigFuzzFile&) = delete;
-    ~ConfigFuzzFile() {
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
-    }
+    ConfigFuzzFile() : folder_("config") { ::setenv(lumesca::Config::kOverrideVariable, path().c_str(), 1); }
 
-    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path path() const { return folder_.path() / "config.json"; }
 
   private:
-    std::filesystem::path path_;
+    FuzzFolder folder_;
 };
 
 constexpr std::array<std::string_view, 6> kConfigFuzzServers{

@@ -2,13 +2,10 @@
 // and indexes. The database is set up from it in a sandbox of the run's own, so every statement built from
 // the description runs against real SQLite; the description the database was last brought up to is kept in
 // Documents and read at the next start, so the same bytes also stand for that kept copy.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -18,26 +15,14 @@
 #include "foundation/SqlSchemaDescription.h"
 #include "platform/os/PropertyList.h"
 #include "platform/os/Sandbox.h"
+#include "support/FuzzSandbox.h"
 #include "support/QuietLogs.h"
 
 namespace {
 
-// A sandbox of the run's own, removed when the run ends.
+// A sandbox of the run's own, removed when the run ends, whose Documents each input starts from empty.
 class SchemaFuzzSandbox {
   public:
-    SchemaFuzzSandbox()
-        : home_(std::filesystem::temp_directory_path() /
-                ("lumesca-fuzz-schema-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(home_);
-        os::Sandbox::setHome(home_);
-    }
-    SchemaFuzzSandbox(const SchemaFuzzSandbox&) = delete;
-    SchemaFuzzSandbox& operator=(const SchemaFuzzSandbox&) = delete;
-    ~SchemaFuzzSandbox() {
-        std::error_code ignored;
-        std::filesystem::remove_all(home_, ignored);
-    }
-
     void empty() const {
         std::error_code ignored;
         std::filesystem::remove_all(os::Sandbox::documents(), ignored);
@@ -45,7 +30,7 @@ class SchemaFuzzSandbox {
     }
 
   private:
-    std::filesystem::path home_;
+    FuzzSandbox sandbox_{"schema"};
 };
 
 }  // namespace

@@ -2,42 +2,29 @@
 // sandbox can damage or replace it: the SDK reads it, gives every queued event an identity and appends one.
 // After that every event has an identity of its own (uploads are matched to events by identity), the new
 // event is last, and the file, once written, reads back as the queue that was returned.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <string>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "support/FuzzSandbox.h"
 #include "support/QuietLogs.h"
 #include "vtrexpress/VTREQueueFile.h"
 
 namespace {
 
-// A folder of the run's own, removed when the run ends.
+// The queue file, in a folder of the run's own.
 class StatisticsQueueFuzzFolder {
   public:
-    StatisticsQueueFuzzFolder()
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("lumesca-fuzz-statistics-queue-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(folder_);
-    }
-    StatisticsQueueFuzzFolder(const StatisticsQueueFuzzFolder&) = delete;
-    StatisticsQueueFuzzFolder& operator=(const StatisticsQueueFuzzFolder&) = delete;
-    ~StatisticsQueueFuzzFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    StatisticsQueueFuzzFolder() : folder_("statistics-queue") {}
 
-    std::filesystem::path file() const { return folder_ / "vtre" / "vtrexpress.plist"; }
+    std::filesystem::path file() const { return folder_.path() / "vtre" / "vtrexpress.plist"; }
 
   private:
-    std::filesystem::path folder_;
+    FuzzFolder folder_;
 };
 
 }  // namespace

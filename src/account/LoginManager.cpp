@@ -1,5 +1,6 @@
 #include "account/LoginManager.h"
 
+#include "account/RegisterModel.h"
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "foundation/DES3Util.h"
@@ -94,6 +95,9 @@ void LoginManager::startLoginWithAccount_password_login_type_loginCompletion(con
 }
 
 void LoginManager::setupLoginInfo() {
+    // A new session: the account a registration or password setting of this run was about is not
+    // necessarily the one logging in, and nothing of this session may bill or name it.
+    RegisterModel::shared().forgetAccount();
     clearGeneralCaches();
     saveLocalKeyValues();
     saveChildrenInfo();

@@ -223,22 +223,25 @@ void LoginNewController::addNotification() {
 }
 
 void LoginNewController::registerSuccessNotification() {
-    const auto& model = RegisterModel::shared();
+    auto& model = RegisterModel::shared();
+    const std::string account = model.account();
     // The record holds the password as the user just typed it (in memory only): it is hashed at login.
     passwordView_->setText(model.password());
     passwordHoldsStoredDigest_ = false;
+    // The flow ends here: its account and password live on in the form alone.
+    model.forgetAccount();
     switch (model.modelClass()) {
         case RegisterModel::Registration:
             break;
         case RegisterModel::PasswordSetting:
-            if (accountView_->text() == model.account()) {
+            if (accountView_->text() == account) {
                 return;
             }
             break;
         default:
             return;
     }
-    accountView_->setText(model.account());
+    accountView_->setText(account);
     setIsAccountVerified(false);
     startVerifyAccount();
 }

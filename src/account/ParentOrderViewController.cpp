@@ -198,6 +198,8 @@ void ParentOrderViewController::orderReply(const nlohmann::json& reply) {
 
 void ParentOrderViewController::alertView_clickButtonWithIndex(CommonAlertView& /*alertView*/,
                                                                int /*index*/) {
+    // The plan is open and the user logs in again: the flow is over.
+    RegisterModel::shared().forgetAccount();
     os::NotificationCenter::defaultCenter().post(os::Notification{kPopToLoginNotification});
 }
 

@@ -23,6 +23,11 @@ void RegisterModel::clearChoices() {
     infoId_.clear();
 }
 
+void RegisterModel::forgetAccount() {
+    account_.clear();
+    password_.clear();
+}
+
 std::string RegisterModel::accountToBill() const {
     if (!account_.empty()) {
         return account_;

@@ -11,7 +11,8 @@ inline constexpr const char* kRegisterSuccessNotification = "kRegisterSuccessNot
 
 // What the registration, password, joining and self-service opening screens chose, handed from one screen
 // to the next. One record lives for the whole run; values of an earlier flow stay until a later one
-// overwrites them, except the choice fields, which an opening screen clears when it starts a new pass.
+// overwrites them, except the choice fields, which an opening screen clears when it starts a new pass, and
+// the account and password, which go when their flow ends and whenever a session starts or ends.
 class RegisterModel {
   public:
     // The flow that last filled the record.
@@ -46,8 +47,13 @@ class RegisterModel {
     // stale ids never override what a new pass shows; who the flow is about and how it started stay.
     void clearChoices();
 
-    // The phone an opening bills: the flow's own account, or the current login account when the flow set
-    // none. Empty when neither is known.
+    // The flow that set the account and password is over (it ended, the user logged out, another account
+    // logged in): both go, so that nothing later bills or names that account.
+    void forgetAccount();
+
+    // The phone an opening bills and a second parent joins with: the flow's own account (a registration,
+    // before anyone logs in with it), or the current login account when the flow set none. Empty when
+    // neither is known.
     std::string accountToBill() const;
 
   private:

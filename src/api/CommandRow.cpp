@@ -2,6 +2,7 @@
 
 #include "api/ApiEndpoints.h"
 #include "api/HttpConnctionManager.h"
+#include "foundation/DataGetters.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/GlobalData.h"
 #include "foundation/Log.h"
@@ -82,7 +83,7 @@ std::string decimalOf(const nlohmann::json& value) {
         return numberText(value);
     }
     if (value.is_number()) {
-        return std::to_string(static_cast<long long>(value.get<double>()));
+        return std::to_string(integerValueOf(value, 0));
     }
     return value.is_string() ? value.get<std::string>() : std::string("0");
 }

@@ -65,6 +65,10 @@ std::string SessionExpiry::currentSessionToken() {
 }
 
 bool SessionExpiry::expire(const std::string& sessionToken) {
+    if (sessionToken != currentSessionToken()) {
+        LOG_INFO("expired reply to a request of an ended session ignored");
+        return false;
+    }
     GlobalData::saveToDisk_forKey("1", kExpiredFlagKey);
     {
         std::lock_guard lock(mutex_);

@@ -12,7 +12,8 @@ namespace lumesca {
 // Recognises the replies that say the session has expired and tells the app once per session token:
 // every request made with an expired token is answered the same way, and one notice is enough. A new
 // login's token may expire in its turn, even when the server hands out a token string it used before: an
-// accepted login forgets the tokens already reported.
+// accepted login forgets the tokens already reported. A late reply to a request of an earlier session
+// (logged out, or expired and replaced by a new login) says nothing about the running one: it ends nothing.
 class SessionExpiry {
   public:
     // The codes of the two families of primitives.
@@ -24,8 +25,10 @@ class SessionExpiry {
     // The token of the running session: the current-user record's, else the one in the user defaults.
     static std::string currentSessionToken();
 
-    // Marks the token expired ("KEY_IS_OUTDEATE_TOKEN") and, the first time for this token, posts
-    // `TOKEN_OUTDATE` on the main loop kNoticeDelay seconds later. Returns whether it scheduled the post.
+    // For the token the expired request carried: when it is the running session's, marks it expired
+    // ("KEY_IS_OUTDEATE_TOKEN") and, the first time for this token, posts `TOKEN_OUTDATE` on the main loop
+    // kNoticeDelay seconds later; any other token changes nothing. Returns whether it scheduled the post.
+    // Main thread (it reads the running session's token).
     bool expire(const std::string& sessionToken);
     // A login was accepted: the session it starts is told of its own expiry, whatever its token.
     void forgetReportedTokens();

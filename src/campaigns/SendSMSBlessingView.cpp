@@ -13,6 +13,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "widgets/ChatBgScrollerView.h"
+#include "widgets/EmojiPositionKeeper.h"
 
 namespace lumesca {
 namespace {
@@ -185,11 +186,8 @@ void SendSMSBlessingView::keyboardWillChange(const os::Notification& notificatio
 }
 
 bool SendSMSBlessingView::shouldChangeText(ui::TextView&, ui::TextRange range, const std::string& replacement) {
-    if (replacement.empty()) {
-        auto& input = InputContentInChatViewManger::sharedInstance();
-        input.deleteEmojisWith(range);
-        input.refreshInsertIndexOfEmodeWith(range);
-    }
+    // The text area takes any length; only the stored text is cut, at kMaxLength.
+    EmojiPositionKeeper::textWillChange(range, replacement);
     return true;
 }
 

@@ -14,7 +14,6 @@
 #include "foundation/ADTChatMessage.h"
 #include "foundation/ADTIMContacter.h"
 #include "foundation/ADTIMGroup.h"
-#include "foundation/ADTInsertEmojiCellNode.h"
 #include "foundation/FontSizeUtil.h"
 #include "foundation/InputContentInChatViewManger.h"
 #include "foundation/Log.h"
@@ -31,7 +30,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Utf16Text.h"
+#include "widgets/EmojiPositionKeeper.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca {
@@ -616,21 +615,10 @@ void ChatMainView::selectLocationBtn() {
 
 void ChatMainView::selectedOriEmoji_WithTransferStr_withIndex(const std::string& imageName, const std::string& code,
                                                               int index) {
-    auto& input = InputContentInChatViewManger::sharedInstance();
-    const auto codeLength = static_cast<std::int64_t>(ui::utf16::length(code));
-    if (!input_ || code.empty() ||
-        input.lengthOfEmoji() + codeLength + input.lengthOfWordChar() > InputAndUploadView::kMaxInputLength) {
-        return;
+    if (input_) {
+        EmojiPositionKeeper::insertEmoji(*input_->m_comment(), imageName, code, index, false,
+                                         InputAndUploadView::kMaxInputLength);
     }
-    if (!input_->m_comment()->insertImage(ui::Image::named(imageName), {18, 18})) {
-        return;
-    }
-    auto node = std::make_shared<ADTInsertEmojiCellNode>();
-    node->m_oriEmo = imageName;
-    node->m_tranEmo = code;
-    node->m_selectedEmojiIndex = index;
-    node->m_insertIndex = static_cast<std::int64_t>(ui::utf16::length(input_->m_comment()->text())) - 1;
-    input.insertEmojiNode(std::move(node));
 }
 
 // ---- Cells and buttons ----

@@ -73,6 +73,10 @@ void IMServerManager::start() {
     });
     // Starting the monitor reports the network as it is now.
     isReachable_ = reachability.isReachable();
+    // Listening from the start, not from the connection's acceptance: a broker hands over what waited for
+    // the user right behind its CONNACK, and the kit files it while the acceptance may still be waiting on a
+    // busy main loop. A message the kit files while nobody listens never becomes a row of the app.
+    kit_->addMessageListener(shared_from_this());
 }
 
 void IMServerManager::handHttpServerAddressToKit() {
@@ -135,7 +139,6 @@ void IMServerManager::didConnect(int code) {
             kConversationsOnConnect, [](std::vector<halyard::VYConversationPtr> conversations) {
                 LOG_INFO("got {} conversations", conversations.size());
             });
-        kit_->addMessageListener(shared_from_this());
         isLogined_ = true;
         return;
     }

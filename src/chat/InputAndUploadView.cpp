@@ -5,11 +5,12 @@
 #include "foundation/InputContentInChatViewManger.h"
 #include "foundation/Log.h"
 #include "foundation/StringCleaning.h"
+#include "foundation/Utf16.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Utf16Text.h"
 #include "widgets/ChatBgScrollerView.h"
+#include "widgets/EmojiPositionKeeper.h"
 #include "widgets/PubllicMaskViewHelper.h"
 
 namespace lumesca {
@@ -248,17 +249,7 @@ void InputAndUploadView::richTextViewWasTouched(sdk::RichTextView& textView) {
 
 bool InputAndUploadView::shouldChangeText(ui::TextView& textView, ui::TextRange range,
                                           const std::string& replacement) {
-    auto& input = InputContentInChatViewManger::sharedInstance();
-    if (replacement.empty()) {
-        input.deleteEmojisWith(range);
-        input.refreshInsertIndexOfEmodeWith(range);
-        return true;
-    }
-    // Judged on the text the change would leave, so a paste cannot carry the text past the limit.
-    const auto current = static_cast<std::int64_t>(ui::utf16::length(textView.text()));
-    const auto after = current - static_cast<std::int64_t>(range.length) +
-                       static_cast<std::int64_t>(ui::utf16::length(replacement)) + input.lengthOfEmoji();
-    return after <= kMaxInputLength;
+    return EmojiPositionKeeper::admitEdit(textView, range, replacement, kMaxInputLength);
 }
 
 void InputAndUploadView::textViewDidChange(ui::TextView& textView) {
@@ -270,7 +261,7 @@ void InputAndUploadView::updateLayout() {
     const ui::Rect scroller = scroller_->frame();
     const ui::Size fit = comment_->sizeThatFits({scroller.width(), scroller.height()});
     const double contentHeight = std::max(fit.height, scroller.height()) + 3;
-    const std::int64_t length = static_cast<std::int64_t>(ui::utf16::length(comment_->text())) +
+    const std::int64_t length = static_cast<std::int64_t>(Utf16::length(comment_->text())) +
                                 InputContentInChatViewManger::sharedInstance().lengthOfEmoji();
     LOG_DEBUG("length==={}", length);
     if (length > kInputBarGrowthLength) {

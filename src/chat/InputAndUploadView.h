@@ -31,7 +31,8 @@ class InputAndUploadViewDelegate : public CommentInputViewDelegate {
 
 // The input bar of a chat: a text view with emoji and a send button, a voice button that swaps the text
 // for a hold-to-talk button, and a more button for the host's panel. It keeps the typed text with the
-// shared emoji input manager and reports everything to its delegate. Main thread only.
+// shared emoji input manager, whose emoji EmojiPositionKeeper moves with every edit, and reports everything
+// to its delegate. Main thread only.
 class InputAndUploadView : public ui::ImageView, public sdk::RichTextViewDelegate {
   public:
     enum class Form { Chat, TextAndAudio, OnlyText };

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/DataGetters.h"
 #include "foundation/IntegerText.h"
 
 namespace lumesca {
@@ -39,8 +41,8 @@ std::int32_t NewMsgCounters::countOf(const NewMsgModel& counter) {
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
     }
     if (num.is_number_float()) {
-        const double value = num.get<double>();
-        return value > -2147483648.0 && value < 2147483648.0 ? static_cast<std::int32_t>(value) : 0;
+        const std::int64_t value = integerValueOf(num, 0);
+        return std::in_range<std::int32_t>(value) ? static_cast<std::int32_t>(value) : 0;
     }
     if (num.is_string()) {
         return saturatingInt32Value(num.get<std::string>());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "homework/TemplatePageCursor.h"
+#include "platform/ui/TableView.h"
 
 namespace lumesca {
 
@@ -12,9 +13,10 @@ namespace lumesca {
 //
 // A refresh asks for page 1 and a load-more for the page after the last one accepted; the gathered rows
 // stay on screen until a reply is accepted, an accepted page 1 replacing them and a later page adding to
-// them. Every refresh, and every change of what the list shows (a tab, a label, an order, a keyword),
-// supersedes the requests on their way, so their replies are dropped instead of landing in the wrong
-// list. A refused or failed page changes nothing: the next pull-up asks for it again.
+// them. Every refresh supersedes the requests on their way, so their replies are dropped instead of
+// landing in the wrong list. A change of what the list shows (a tab, a label, an order, a keyword) starts
+// it over with `startListsOver`. A refused or failed page changes nothing: the next pull-up asks for it
+// again.
 template <class Item>
 class CirclePageList {
   public:
@@ -57,5 +59,15 @@ class CirclePageList {
     TemplatePageCursor cursor_;
     std::vector<Item> items_;
 };
+
+// What shows in `table` changed (a tab, a label, an order, a keyword): the rows gathered so far go at once,
+// with every request on its way, and `table` shows the lists empty, so that rows of one filter never stand
+// under another, even when page 1 of the new one is refused or fails; the next load-more then asks for
+// page 1. The caller asks for the new page 1.
+template <class... Lists>
+void startListsOver(ui::TableView& table, Lists&... lists) {
+    (lists.reset(), ...);
+    table.reloadData();
+}
 
 }  // namespace lumesca

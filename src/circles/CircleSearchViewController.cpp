@@ -58,8 +58,7 @@ void CircleSearchViewController::viewDidLoad() {
 
 void CircleSearchViewController::myButtonClicked() {
     searchField_->resignFirstResponder();
-    results_.reset();
-    tableView()->reloadData();
+    startListsOver(*tableView(), results_);
     tipLabel_->setText(" ");
     searchText_ = searchField_->text();
     requestData(true);

@@ -53,9 +53,7 @@ void MyPostSearchViewController::init() {
 
 void MyPostSearchViewController::searchButtonClicked() {
     searchField_->resignFirstResponder();
-    myPostArray_.reset();
-    myReplyArray_.reset();
-    tableView()->reloadData();
+    startListsOver(*tableView(), myPostArray_, myReplyArray_);
     tipLabel_->setText(" ");
     searchText_ = searchField_->text();
     if (!searchText_.empty()) {

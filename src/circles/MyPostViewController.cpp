@@ -100,11 +100,10 @@ void MyPostViewController::TopButtonClicked(ui::Button& sender) {
     index_ = sender.tag() == kPostsTag ? 0 : 1;
     // The tab left behind starts again when it comes back; its replies on their way are dropped.
     if (index_ == 0) {
-        myReplyArray_.reset();
+        startListsOver(*tableView(), myReplyArray_);
     } else {
-        myPostArray_.reset();
+        startListsOver(*tableView(), myPostArray_);
     }
-    tableView()->reloadData();
     requestData(true);
 }
 

@@ -23,6 +23,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "widgets/EmojiPositionKeeper.h"
 #include "widgets/PubllicMaskViewHelper.h"
 
 namespace lumesca {
@@ -296,7 +297,7 @@ void PostViewController::textViewDidEndEditing(ui::TextView& view) {
 void PostViewController::selectedOriEmoji_WithTransferStr_withIndex_isJsFace(const std::string& imageName,
                                                                              const std::string& code,
                                                                              std::int32_t index, bool isJsFace) {
-    CircleEmojiInput::insertEmoji(*descField_, imageName, code, index, isJsFace, kContentLimit);
+    EmojiPositionKeeper::insertEmoji(*descField_, imageName, code, index, isJsFace, kContentLimit);
 }
 
 // ---- Buttons ----

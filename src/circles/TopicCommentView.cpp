@@ -18,6 +18,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "widgets/EmojiPositionKeeper.h"
 #include "widgets/PubllicMaskViewHelper.h"
 
 namespace lumesca {
@@ -264,7 +265,7 @@ bool TopicCommentView::richTextViewShouldPaste(sdk::RichTextView&, const std::st
 void TopicCommentView::selectedOriEmoji_WithTransferStr_withIndex_isJsFace(const std::string& imageName,
                                                                            const std::string& code,
                                                                            std::int32_t index, bool isJsFace) {
-    CircleEmojiInput::insertEmoji(*textView_, imageName, code, index, isJsFace, maxLength_);
+    EmojiPositionKeeper::insertEmoji(*textView_, imageName, code, index, isJsFace, maxLength_);
 }
 
 }  // namespace lumesca

@@ -4,7 +4,6 @@
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
-#include "circles/CircleEmojiInput.h"
 #include "classspace/ClassSpaceCommentListCell.h"
 #include "classspace/ClassSpaceViewController.h"
 #include "classspace/DiscussSenderName.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
+#include "widgets/EmojiPositionKeeper.h"
 #include "widgets/PubllicMaskViewHelper.h"
 
 namespace lumesca {
@@ -198,8 +198,8 @@ void ClassCommentListViewController::hideSelectEmojiView() {
 void ClassCommentListViewController::selectedOriEmoji_WithTransferStr_withIndex(const std::string& imageName,
                                                                                 const std::string& code,
                                                                                 std::int32_t index) {
-    CircleEmojiInput::insertEmoji(*input_->m_comment(), imageName, code, index, false,
-                                  InputAndUploadView::kMaxInputLength);
+    EmojiPositionKeeper::insertEmoji(*input_->m_comment(), imageName, code, index, false,
+                                     InputAndUploadView::kMaxInputLength);
 }
 
 void ClassCommentListViewController::keyboardWillHide(const os::Notification&) {

@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "foundation/ADTInsertEmojiCellNode.h"
 #include "foundation/InputContentInChatViewManger.h"
 #include "foundation/StringCleaning.h"
 #include "foundation/Utf16.h"
@@ -14,12 +13,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "widgets/EmojiPositionKeeper.h"
 
 namespace lumesca {
 namespace {
 
-constexpr double kPostTextAreaSmallEmoji = 18;
-constexpr double kPostTextAreaBigEmoji = 36;
 constexpr double kPostTextAreaMinimumTextHeight = 20;
 constexpr double kPostTextAreaPickerBottomGap = 20;
 
@@ -131,23 +129,7 @@ void ClassSpacePostTextArea::replaceWholeText(const std::string& text) {
 }
 
 bool ClassSpacePostTextArea::shouldChangeText(ui::TextView& view, ui::TextRange range, const std::string& replacement) {
-    auto& input = InputContentInChatViewManger::sharedInstance();
-    if (!replacement.empty()) {
-        // Judged on the text as it would be after the change, so a paste cannot carry it past the limit.
-        const std::int64_t after = postTextAreaUnits(view.text()) - static_cast<std::int64_t>(range.length) +
-                                   postTextAreaUnits(replacement) + input.lengthOfEmoji();
-        if (after > kTypingLimit) {
-            return false;
-        }
-    }
-    if (range.length > 0) {
-        input.deleteEmojisWith(range);
-        input.refreshInsertIndexOfEmodeWith(range);
-    }
-    if (!replacement.empty()) {
-        input.moveInsertIndexOfEmodeForwardWith({range.location, static_cast<std::size_t>(postTextAreaUnits(replacement))});
-    }
-    return true;
+    return EmojiPositionKeeper::admitEdit(view, range, replacement, kTypingLimit);
 }
 
 void ClassSpacePostTextArea::textViewDidChange(ui::TextView&) {
@@ -181,22 +163,9 @@ void ClassSpacePostTextArea::textViewDidEndEditing(ui::TextView& view) {
 void ClassSpacePostTextArea::selectedOriEmoji_WithTransferStr_withIndex_isJsFace(const std::string& imageName,
                                                                                 const std::string& code,
                                                                                 std::int32_t index, bool isJsFace) {
-    auto& input = InputContentInChatViewManger::sharedInstance();
-    if (code.empty() || input.lengthOfEmoji() + postTextAreaUnits(code) + input.lengthOfWordChar() > kTypingLimit) {
-        return;
+    if (EmojiPositionKeeper::insertEmoji(*comment_, imageName, code, index, isJsFace, kTypingLimit)) {
+        placeholder_->setHidden(true);
     }
-    const std::size_t at = comment_->selectedRange().location;
-    const double side = isJsFace ? kPostTextAreaBigEmoji : kPostTextAreaSmallEmoji;
-    if (!comment_->insertImage(ui::Image::named(imageName), {side, side})) {
-        return;
-    }
-    auto node = std::make_shared<ADTInsertEmojiCellNode>();
-    node->m_oriEmo = imageName;
-    node->m_tranEmo = code;
-    node->m_selectedEmojiIndex = index;
-    node->m_insertIndex = static_cast<std::int64_t>(at);
-    input.insertEmojiNode(std::move(node));
-    placeholder_->setHidden(true);
 }
 
 }  // namespace lumesca

@@ -11,15 +11,7 @@ std::string text(const nlohmann::json& dictionary, std::string_view key) {
 }
 
 std::int64_t integer(const nlohmann::json& dictionary, std::string_view key) {
-    const auto number = dtoNumberForKey(dictionary, key);
-    if (!number) {
-        return 0;
-    }
-    if (number->is_number_float()) {
-        return static_cast<std::int64_t>(number->get<double>());
-    }
-    return number->is_number_unsigned() ? static_cast<std::int64_t>(number->get<std::uint64_t>())
-                                        : number->get<std::int64_t>();
+    return dtoIntegerForKey(dictionary, key, 0);
 }
 
 }  // namespace lumesca::classspace_fields

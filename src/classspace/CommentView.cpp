@@ -4,10 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/ADTInsertEmojiCellNode.h"
 #include "foundation/InputContentInChatViewManger.h"
 #include "foundation/StringCleaning.h"
-#include "foundation/Utf16.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -15,15 +13,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "widgets/EmojiPositionKeeper.h"
 
 namespace lumesca {
-namespace {
-
-std::int64_t commentViewUnits(std::string_view text) {
-    return static_cast<std::int64_t>(Utf16::length(text));
-}
-
-}  // namespace
 
 CommentView::~CommentView() {
     os::NotificationCenter::defaultCenter().removeObserver(this);
@@ -193,17 +185,7 @@ void CommentView::keyboardWillChange(const os::Notification& notification) {
 }
 
 bool CommentView::shouldChangeText(ui::TextView& view, ui::TextRange range, const std::string& replacement) {
-    auto& input = InputContentInChatViewManger::sharedInstance();
-    if (replacement.empty()) {
-        input.deleteEmojisWith(range);
-        input.refreshInsertIndexOfEmodeWith(range);
-        return true;
-    }
-    // Judged on the text as it would be after the change, so a paste cannot carry it past the limit (the
-    // input manager would keep only the first 500 units, and less would be sent than shown).
-    const std::int64_t after = commentViewUnits(view.text()) - static_cast<std::int64_t>(range.length) +
-                               commentViewUnits(replacement) + input.lengthOfEmoji();
-    return after <= kMaxLength;
+    return EmojiPositionKeeper::admitEdit(view, range, replacement, kMaxLength);
 }
 
 void CommentView::textViewDidChange(ui::TextView& view) {
@@ -233,19 +215,7 @@ void CommentView::richTextViewWasTouched(sdk::RichTextView& view) {
 
 void CommentView::selectedOriEmoji_WithTransferStr_withIndex(const std::string& imageName, const std::string& code,
                                                             std::int32_t index) {
-    auto& input = InputContentInChatViewManger::sharedInstance();
-    if (code.empty() || input.lengthOfEmoji() + commentViewUnits(code) + input.lengthOfWordChar() > kMaxLength) {
-        return;
-    }
-    if (!comment_->insertImage(ui::Image::named(imageName), {kEmojiSide, kEmojiSide})) {
-        return;
-    }
-    auto node = std::make_shared<ADTInsertEmojiCellNode>();
-    node->m_oriEmo = imageName;
-    node->m_tranEmo = code;
-    node->m_selectedEmojiIndex = index;
-    node->m_insertIndex = commentViewUnits(comment_->text()) - 1;
-    input.insertEmojiNode(std::move(node));
+    EmojiPositionKeeper::insertEmoji(*comment_, imageName, code, index, false, kMaxLength);
 }
 
 }  // namespace lumesca

@@ -32,7 +32,6 @@ class CommentView : public ui::View, public sdk::RichTextViewDelegate, public Se
     static constexpr std::int64_t kMaxLength = 500;
     static constexpr double kPanelHeight = 63;
     static constexpr double kEmojiPanelHeight = 216;
-    static constexpr double kEmojiSide = 18;
     static constexpr double kSlideSeconds = 0.3;
     static constexpr const char* kCommentPlaceholder = "我也说一句";
 
@@ -69,6 +68,8 @@ class CommentView : public ui::View, public sdk::RichTextViewDelegate, public Se
     const std::shared_ptr<ui::Button>& emojiButton() const { return emojiButton_; }
     const std::shared_ptr<sdk::RichTextView>& comment() const { return comment_; }
     const std::shared_ptr<ui::View>& inputBk() const { return inputBk_; }
+    // The latest emoji panel the bar made; null before the first.
+    const std::shared_ptr<SelectEmojiScrollerView>& selectEmojiView() const { return selectEmojiView_; }
 
   private:
     void keyboardWillChange(const os::Notification& notification);

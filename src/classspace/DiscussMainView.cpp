@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "circles/CircleEmojiInput.h"
 #include "classspace/ForwardMsg.h"
 #include "foundation/LoginUserUtil.h"
 #include "platform/os/NotificationCenter.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "widgets/EmojiPositionKeeper.h"
 
 namespace lumesca {
 namespace {
@@ -184,8 +184,8 @@ void DiscussMainView::hideSelectEmojiView() {
 
 void DiscussMainView::selectedOriEmoji_WithTransferStr_withIndex(const std::string& imageName, const std::string& code,
                                                                  std::int32_t index) {
-    CircleEmojiInput::insertEmoji(*input_->m_comment(), imageName, code, index, false,
-                                  InputAndUploadView::kMaxInputLength);
+    EmojiPositionKeeper::insertEmoji(*input_->m_comment(), imageName, code, index, false,
+                                     InputAndUploadView::kMaxInputLength);
 }
 
 // ---- Moving the bar ----

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/Money.h"
+
 namespace lumesca {
 namespace {
 
@@ -40,7 +42,7 @@ CartPrice CartPrice::CaculatePrice(const std::vector<SubjectModel::Ptr>& groups,
             bool reached = false;
             for (const auto& item : chosen) {
                 if (cartPriceNamesCoupon(*item, couponId)) {
-                    sum += item->nDue;
+                    sum = Money::saturatedSum(sum, item->nDue);
                     reached = true;
                     price.arrDislist.push_back(item->strId);
                 }
@@ -52,14 +54,14 @@ CartPrice CartPrice::CaculatePrice(const std::vector<SubjectModel::Ptr>& groups,
                 sum >= coupon->nEnough
                     ? std::clamp<std::int64_t>(coupon->nReduce, 0, std::max<std::int64_t>(sum, 0))
                     : 0;
-            price.nTotal += sum - reduce;
-            price.nRedues += reduce;
+            price.nTotal = Money::saturatedSum(price.nTotal, sum - reduce);
+            price.nRedues = Money::saturatedSum(price.nRedues, reduce);
         }
     }
     for (const auto& item : chosen) {
         if (std::find(price.arrDislist.begin(), price.arrDislist.end(), item->strId) ==
             price.arrDislist.end()) {
-            price.nTotal += item->nDue;
+            price.nTotal = Money::saturatedSum(price.nTotal, item->nDue);
         }
     }
     return price;

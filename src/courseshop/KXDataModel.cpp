@@ -4,7 +4,7 @@
 
 #include "courseshop/CourseRecords.h"
 #include "courseshop/MyBagRecords.h"
-#include "foundation/IntegerText.h"
+#include "platform/os/KeyValueCoercion.h"
 #include "platform/os/KeyValueMapper.h"
 
 namespace lumesca {
@@ -71,7 +71,10 @@ KXDataModel::Ptr KXDataModel::creatModelWithArray(const std::vector<std::string>
     };
     const auto number = [&text](std::size_t position) -> std::optional<std::int64_t> {
         const auto value = text(position);
-        return value ? std::optional<std::int64_t>(saturatingInt32Value(*value)) : std::nullopt;
+        if (!value) {
+            return std::nullopt;
+        }
+        return os::integerFromText(*value, os::NumberInText::Leading).value_or(0);
     };
     record->resId = number(0);
     record->title = text(1);

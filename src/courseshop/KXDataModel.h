@@ -32,7 +32,8 @@ class KXDataModel {
     // One record per entry of a "gettrylist" reply's "trylist".
     static std::vector<Ptr> parsingFreeWatchWithResult(const nlohmann::json& reply);
     // From positional texts: resId, title, author, parentid, combo, pic_path, video_path; missing positions
-    // stay absent, later ones are ignored.
+    // stay absent, later ones are ignored. The three ids keep all 64 bits, as every other history writer
+    // does; a text without a number in that range gives 0.
     static Ptr creatModelWithArray(const std::vector<std::string>& values);
     // A file of a course, as the history keeps it.
     static Ptr swichHistoryWithAttachmentModel_andCourseModel(const AttachmentModel& file,

@@ -272,10 +272,8 @@ std::optional<double> KXTableViewController::heightForRow(ui::TableView&, const 
 void KXTableViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {
     table.deselectRow(indexPath, false);
     const auto& record = dataList_.at(static_cast<std::size_t>(indexPath.row));
-    std::int64_t id = record->resId.value_or(0);
-    if (tableStyle_ == kHistoryStyle && record->parentid.value_or(0) >= 1) {
-        id = *record->parentid;
-    }
+    const std::int64_t id =
+        tableStyle_ == kHistoryStyle ? KXDBManager::pageIdOf(*record) : record->resId.value_or(0);
     const auto page = KXWebViewController::initWithResId_type(id, KXWebViewController::kResourcePage);
     page->setTitle(record->title.value_or(""));
     if (const auto navigation = navigationController()) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/Log.h"
 #include "foundation/Money.h"
 #include "platform/os/KeyValueCoercion.h"
 
@@ -27,10 +28,21 @@ std::string myBagText(const nlohmann::json& dictionary, const char* key) {
     return myBagOptionalText(dictionary, key).value_or("");
 }
 
-// An amount the reply gives as decimal yuan; an amount that is no whole fen counts as nothing.
+// An amount the reply gives as decimal yuan, read as the number its text starts with and rounded to the
+// fen, so "12元" or "12.345" costs what the payment page charges rather than nothing. Only an amount with no
+// number at all is 0. No price, threshold or reduction is below nothing: a negative one is 0 too, so
+// choosing an item never lowers the total.
 std::int64_t myBagFen(const nlohmann::json& dictionary, const char* key) {
     const auto found = dictionary.find(key);
-    return found == dictionary.end() ? 0 : Money::fenFromYuanValue(*found).value_or(0);
+    if (found == dictionary.end()) {
+        return 0;
+    }
+    const auto fen = Money::fenFromLeadingYuanValue(*found);
+    if (!fen || *fen < 0) {
+        LOG_WARN("my bag amount {} is no price: {}, counted as 0", key, found->dump());
+        return 0;
+    }
+    return *fen;
 }
 
 template <class Record>

@@ -12,7 +12,8 @@
 namespace lumesca {
 
 // The records of the three my-bag lists: the cart, the bought resources and the notes, each a list of
-// subject groups rebuilt from every reply. Amounts are whole fen read exactly from the reply's decimal yuan.
+// subject groups rebuilt from every reply. Amounts are whole fen: the number the reply's decimal yuan starts
+// with, rounded to the nearest fen (half away from zero), never below 0.
 // Made and read on the main thread.
 
 // One discount coupon of a cart item.

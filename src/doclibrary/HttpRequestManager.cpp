@@ -5,6 +5,7 @@
 #include "account/LoginManager.h"
 #include "city/BWGradeList.h"
 #include "foundation/Config.h"
+#include "foundation/DataGetters.h"
 #include "foundation/IntegerText.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/Log.h"
@@ -89,22 +90,7 @@ std::string HttpRequestManager::libraryUrl(std::string_view path) {
 }
 
 std::int64_t HttpRequestManager::integerValue(const nlohmann::json* value) {
-    if (!value) {
-        return 0;
-    }
-    if (value->is_number_integer()) {
-        return value->get<std::int64_t>();
-    }
-    if (value->is_number_float()) {
-        return static_cast<std::int64_t>(value->get<double>());
-    }
-    if (value->is_boolean()) {
-        return value->get<bool>() ? 1 : 0;
-    }
-    if (value->is_string()) {
-        return saturatingInt32Value(value->get_ref<const std::string&>());
-    }
-    return 0;
+    return value ? integerValueOf(*value, 0) : 0;
 }
 
 bool HttpRequestManager::isLibraryReplySuccess(const std::optional<nlohmann::json>& reply) {

@@ -73,7 +73,8 @@ class HttpRequestManager {
     // A reply is a success unless "status"."code" and "ret" are both non-zero; a body that is not JSON is
     // a failure.
     static bool isLibraryReplySuccess(const std::optional<nlohmann::json>& reply);
-    // The integer value of a reply field: numbers as they are, texts by their leading digits, else 0.
+    // The integer value of a reply field (integerValueOf): numbers as they are, reals cut, texts by their
+    // leading number, else 0, as for anything beyond the 64-bit range.
     static std::int64_t integerValue(const nlohmann::json* value);
 
   private:

@@ -149,6 +149,10 @@ std::string Config::analyticsAppKey() const {
     return textAt(*values(), "app", "analyticsAppKey");
 }
 
+std::string Config::pushApiKey() const {
+    return textAt(*values(), "app", "pushApiKey");
+}
+
 std::string Config::developmentWebServer() const {
     return textAt(*values(), "app", "developmentWebServer");
 }

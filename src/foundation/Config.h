@@ -48,6 +48,8 @@ class Config {
     std::string appStoreId() const;
     // The app's key at the outside usage-analytics service.
     std::string analyticsAppKey() const;
+    // The app's API key at the cloud push service.
+    std::string pushApiKey() const;
     // The base address ("http://host:port") of the development web server that relative image paths of
     // the older pages point at.
     std::string developmentWebServer() const;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/ValueText.h"
+#include "platform/os/KeyValueCoercion.h"
 #include "platform/os/UserDefaultsConversions.h"
 
 namespace lumesca {
@@ -44,6 +45,15 @@ std::optional<nlohmann::json> dtoNumberForKey(const nlohmann::json& dictionary, 
         return nlohmann::json(os::defaults::doubleOf(*entry));
     }
     return std::nullopt;
+}
+
+std::int64_t integerValueOf(const nlohmann::json& value, std::int64_t fallback) {
+    return os::integerFromValue(value, os::NumberInText::Leading).value_or(fallback);
+}
+
+std::int64_t dtoIntegerForKey(const nlohmann::json& dictionary, std::string_view key, std::int64_t fallback) {
+    const nlohmann::json* entry = dtoEntry(dictionary, key);
+    return entry ? integerValueOf(*entry, fallback) : fallback;
 }
 
 std::optional<nlohmann::json> dtoArrayForKey(const nlohmann::json& dictionary, std::string_view key) {

@@ -2,9 +2,11 @@
 
 #include "api/HttpConnctionManager.h"
 #include "foundation/Log.h"
+#include "foundation/ValueText.h"
 #include "frame/IMServerManagerInterface.h"
 #include "frame/NewsDetailSharedResponder.h"
 #include "platform/net/HttpClient.h"
+#include "platform/os/NotificationCenter.h"
 #include "platform/os/URLOpener.h"
 #include "platform/sdk/CallCenter.h"
 #include "platform/sdk/QQApi.h"
@@ -14,7 +16,10 @@
 namespace lumesca {
 
 AppDelegate::AppDelegate(std::shared_ptr<net::HttpClient> startupClient)
-    : startupClient_(std::move(startupClient)) {}
+    : startupClient_(std::move(startupClient)) {
+    // The class works its device model out when it is first made, as the phone's did when it was loaded.
+    static_cast<void>(deviceModel());
+}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -44,6 +49,10 @@ void AppDelegate::willTerminate(ui::Application&) {
     if (auto* chat = IMServerManagerInterface::sharedInstance()) {
         chat->logoutFromIMServer();
     }
+}
+
+void AppDelegate::onlineConfigCallBack(const os::Notification& note) {
+    LOG_DEBUG("online config has fininshed and note = {}", textForm(note.userInfo));
 }
 
 ui::InterfaceOrientationMask AppDelegate::supportedInterfaceOrientationsForWindow(const ui::Window&) const {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +16,10 @@
 
 namespace net {
 class HttpClient;
+}
+
+namespace os {
+struct Notification;
 }
 
 namespace sdk {
@@ -56,6 +62,9 @@ class AppDelegate : public ui::ApplicationDelegate,
     static constexpr const char* kLocalMsgPushNew = "LocalMsgPushNew";
     // What a background fetch reports: nothing new was fetched.
     static constexpr int kFetchResultNoData = 1;
+    // The push service's mode for the app's channel, and the category of notifications with actions.
+    static constexpr int kPushMode = 1;
+    static constexpr const char* kNotificationCategory = "helloIdentifier";
 
     // `startupClient` fetches the patch script at launch; without one, launch makes one over the network.
     explicit AppDelegate(std::shared_ptr<net::HttpClient> startupClient = nullptr);
@@ -101,6 +110,25 @@ class AppDelegate : public ui::ApplicationDelegate,
     // The device token as the app stores it: its bytes as lower-case hexadecimal text, without separators.
     static std::string deviceTokenText(const std::vector<std::uint8_t>& token);
 
+    // ---- Kept for the class's users; the launch does not use them ----
+    // The device-model code, worked out from the hardware machine identifier when the class is first made
+    // and kept for the process; nothing reads it yet.
+    static int deviceModel();
+    // The code of a machine identifier: 0 to 9 for the iPhone 4 to 6s generations, 5 for anything else.
+    static int deviceModelCodeOf(std::string_view machine);
+    // Registers the push channel with the app's key, asks for notification permission as the system
+    // version allows with the category of setUpCategory, and clears the badge. The tab root binds the
+    // channel after a login, so the launch never calls it.
+    void addBPush(ui::Application& application);
+    // Notifications of this category offer "进入应用", which opens the app, and the destructive "忽略".
+    static ui::NotificationCategory setUpCategory();
+    // What the analytics service's online configuration reports when it has been read: only logged.
+    void onlineConfigCallBack(const os::Notification& note);
+    // A callback the delegate keeps for whoever sets it; the delegate never calls it.
+    using BindBlock = std::function<void()>;
+    const BindBlock& bindBlock() const { return bindBlock_; }
+    void setBindBlock(BindBlock block) { bindBlock_ = std::move(block); }
+
     const std::shared_ptr<ui::Window>& window() const { return window_; }
     const std::shared_ptr<sdk::CallCenter>& callCenter() const { return callCenter_; }
     ui::Application::BackgroundTaskId backgroundTask() const { return backgroundTask_; }
@@ -117,14 +145,18 @@ class AppDelegate : public ui::ApplicationDelegate,
     void addEmojiPlist();
     void addThroughTrain();
     void wireImageRequests();
+    void turnOnNetworkActivityIndicator();
     void showLoginWindow();
-    void requestNotificationPermission(ui::Application& application);
+    // Asks as the system version allows; the categories are registered with the question.
+    void requestNotificationPermission(ui::Application& application,
+                                       std::vector<ui::NotificationCategory> categories = {});
 
     std::shared_ptr<net::HttpClient> startupClient_;
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<sdk::CallCenter> callCenter_;
     ui::Application::BackgroundTaskId backgroundTask_ = ui::Application::kInvalidBackgroundTask;
     std::weak_ptr<sdk::WeChatDelegate> WXdelegate_;
+    BindBlock bindBlock_;
 };
 
 }  // namespace lumesca

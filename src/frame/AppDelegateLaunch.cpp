@@ -15,6 +15,7 @@
 #include "frame/WebUserAgent.h"
 #include "frame/XTNavigationController.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/NetworkActivity.h"
 #include "platform/os/Bundle.h"
 #include "platform/os/PartFiles.h"
 #include "platform/os/PropertyList.h"
@@ -76,6 +77,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application& application, co
     addEmojiPlist();
     addThroughTrain();
     wireImageRequests();
+    turnOnNetworkActivityIndicator();
     callCenter_ = sdk::CallCenter::create();
     showLoginWindow();
     requestNotificationPermission(application);
@@ -137,6 +139,14 @@ void AppDelegate::wireImageRequests() {
     sdk::ImageDownloader::shared().setHeadersHook([] { return HttpConnctionManager::imageRequestHeaders(); });
 }
 
+// The status bar shows the activity indicator while any request of the app is on its way.
+void AppDelegate::turnOnNetworkActivityIndicator() {
+    auto& activity = net::NetworkActivity::shared();
+    activity.setObserver(
+        [](bool active) { ui::Application::shared().setNetworkActivityIndicatorVisible(active); });
+    ui::Application::shared().setNetworkActivityIndicatorVisible(activity.isActive());
+}
+
 void AppDelegate::showLoginWindow() {
     window_ = ui::make<ui::Window>(ui::Screen::main().bounds());
     auto login = ui::ClassRegistry::shared().createController(kLoginScreenClass);
@@ -147,16 +157,20 @@ void AppDelegate::showLoginWindow() {
     window_->makeKeyAndVisible();
 }
 
-void AppDelegate::requestNotificationPermission(ui::Application& application) {
+void AppDelegate::requestNotificationPermission(ui::Application& application,
+                                                std::vector<ui::NotificationCategory> categories) {
     constexpr unsigned kTypes = ui::Application::Badge | ui::Application::Sound | ui::Application::Alert;
     const double system = ui::Screen::main().systemVersionNumber();
     if (system < 10.0) {
         if (system >= 8.0) {
-            application.registerUserNotificationSettings(kTypes);
+            application.registerUserNotificationSettings(kTypes, std::move(categories));
         }
         return;
     }
     auto& center = ui::UserNotificationCenter::current();
+    if (!categories.empty()) {
+        center.setNotificationCategories(std::move(categories));
+    }
     center.setDelegate(weak_from_this());
     center.requestAuthorization(kTypes, [](bool, const std::optional<std::string>& error) {
         if (!error) {

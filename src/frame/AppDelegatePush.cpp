@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "foundation/Config.h"
 #include "foundation/Log.h"
 #include "foundation/ValueText.h"
 #include "frame/AppDelegate.h"
@@ -100,6 +101,18 @@ void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(ui::Applicati
 
 void AppDelegate::didFailToRegisterForRemoteNotifications(ui::Application&, const std::string& error) {
     LOG_DEBUG("Push Register Error:{}", error);
+}
+
+void AppDelegate::addBPush(ui::Application& application) {
+    sdk::CloudPush::shared().registerChannel(Config::shared().pushApiKey(), kPushMode, true);
+    requestNotificationPermission(application, {setUpCategory()});
+    application.setApplicationIconBadgeNumber(0);
+}
+
+ui::NotificationCategory AppDelegate::setUpCategory() {
+    return {kNotificationCategory,
+            {{.identifier = "enterApp", .title = "进入应用", .opensApp = true, .destructive = false},
+             {.identifier = "destructive", .title = "忽略", .opensApp = false, .destructive = true}}};
 }
 
 // ---- Notification centre ----

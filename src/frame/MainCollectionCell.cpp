@@ -15,6 +15,8 @@ namespace {
 constexpr double kMainCellTitleGap = 3;
 constexpr double kMainCellTitleHeight = 12;
 constexpr ui::Rect kMainCellRedDotFrame{47, 0, 3, 3};
+// Where setup puts an icon it makes again: at the cell's left edge, a little above its top.
+constexpr double kMainCellSetupIconTop = -3;
 
 // The image name the shipped icon settings give for `iconName`, or none.
 ui::ImagePtr mainCellIconFromSettings(const std::string& iconName) {
@@ -41,16 +43,38 @@ void MainCollectionCell::init() {
     CollectionViewCell::init();
     const double width = bounds().width();
     const double inset = (width - kIconSide) / 2;
-    emotionImageView_ = ui::make<ui::ImageView>(ui::Rect{inset, inset, kIconSide, kIconSide});
-    contentView()->addSubview(emotionImageView_);
+    makeIcon({inset, inset, kIconSide, kIconSide});
+    makeTitle({0, width + kMainCellTitleGap, width, kMainCellTitleHeight});
+    makeRedDot();
+}
 
-    labTitle_ = ui::make<ui::Label>(ui::Rect{0, width + kMainCellTitleGap, width, kMainCellTitleHeight});
+void MainCollectionCell::setup() {
+    if (!emotionImageView_ || !emotionImageView_->isDescendantOf(*this)) {
+        makeIcon({0, kMainCellSetupIconTop, kIconSide, kIconSide});
+    }
+    if (!labTitle_ || !labTitle_->isDescendantOf(*this)) {
+        makeTitle({0, kIconSide, bounds().width(), kMainCellTitleHeight});
+    }
+    if (!viewRedDot_ || viewRedDot_->superview() != emotionImageView_) {
+        makeRedDot();
+    }
+}
+
+void MainCollectionCell::makeIcon(ui::Rect frame) {
+    emotionImageView_ = ui::make<ui::ImageView>(frame);
+    contentView()->addSubview(emotionImageView_);
+}
+
+void MainCollectionCell::makeTitle(ui::Rect frame) {
+    labTitle_ = ui::make<ui::Label>(frame);
     labTitle_->setNumberOfLines(1);
     labTitle_->setTextColor(ui::Color::darkGray());
     labTitle_->setFont(ui::Font::system(12));
     labTitle_->setTextAlignment(ui::TextAlignment::Center);
     contentView()->addSubview(labTitle_);
+}
 
+void MainCollectionCell::makeRedDot() {
     viewRedDot_ = ui::make<ui::View>(kMainCellRedDotFrame);
     viewRedDot_->setBackgroundColor(ui::Color::red());
     viewRedDot_->setCornerRadius(kMainCellRedDotFrame.width() / 2);

@@ -26,6 +26,9 @@ class MainCollectionCell : public ui::CollectionViewCell {
 
     explicit MainCollectionCell(ui::Rect frame);
     void init() override;
+    // Makes again whichever of the icon, the title and the red dot is no longer in the cell, the icon at
+    // the cell's top left and the title right below it.
+    void setup();
 
     const std::shared_ptr<CollectionItem>& item() const { return item_; }
     // Shows the item as the cell's type says; none clears the cell.
@@ -38,6 +41,10 @@ class MainCollectionCell : public ui::CollectionViewCell {
     const std::shared_ptr<ui::View>& viewRedDot() const { return viewRedDot_; }
 
   private:
+    void makeIcon(ui::Rect frame);
+    void makeTitle(ui::Rect frame);
+    void makeRedDot();
+
     std::shared_ptr<CollectionItem> item_;
     std::string type_;
     std::shared_ptr<ui::ImageView> emotionImageView_;

@@ -20,7 +20,21 @@ MainCollectionView::MainCollectionView(ui::Rect frame) : View(frame) {}
 
 void MainCollectionView::init() {
     View::init();
+    setup();
+}
+
+void MainCollectionView::setup() {
+    setAutoresizingMask(FlexibleWidth);
     setBackgroundColor(ui::Color::white(kMainGridBackgroundWhite));
+    isShowEmotionStoreButton_ = true;
+}
+
+void MainCollectionView::setcellSize_EdgeInsets_ResizeHeight(ui::Size cellSize, ui::EdgeInsets edgeInsets,
+                                                             bool resizeHeight) {
+    cellSize_ = cellSize;
+    edgeInsets_ = edgeInsets;
+    bResize_ = resizeHeight;
+    setHeight(emotionCollectionView()->frame().height());
 }
 
 int MainCollectionView::perRow() const {

@@ -48,6 +48,17 @@ class MainCollectionView : public ui::View,
 
     explicit MainCollectionView(ui::Rect frame = {});
     void init() override;
+    // Follows its parent's width on the light grey ground of the home tabs.
+    void setup();
+    // Set by setup; nothing reads it.
+    bool isShowEmotionStoreButton() const { return isShowEmotionStoreButton_; }
+
+    // Keeps a cell size, insets and a resize flag for the grid (no screen sets them), and sizes the view to
+    // its grid.
+    void setcellSize_EdgeInsets_ResizeHeight(ui::Size cellSize, ui::EdgeInsets edgeInsets, bool resizeHeight);
+    ui::Size cellSize() const { return cellSize_; }
+    ui::EdgeInsets edgeInsets() const { return edgeInsets_; }
+    bool bResize() const { return bResize_; }
 
     void setDelegate(std::weak_ptr<MainCollectionViewDelegate> delegate) { delegate_ = std::move(delegate); }
     void setDataSource(std::weak_ptr<MainCollectionViewDataSource> dataSource) {
@@ -84,6 +95,10 @@ class MainCollectionView : public ui::View,
     std::weak_ptr<MainCollectionViewDelegate> delegate_;
     std::weak_ptr<MainCollectionViewDataSource> dataSource_;
     std::string type_;
+    bool isShowEmotionStoreButton_ = false;
+    ui::Size cellSize_;
+    ui::EdgeInsets edgeInsets_;
+    bool bResize_ = false;
     std::shared_ptr<ui::CollectionView> emotionCollectionView_;
     std::shared_ptr<ui::PageControl> emotionPageControl_;
 };

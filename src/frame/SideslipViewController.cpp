@@ -29,7 +29,6 @@ LUMESCA_REGISTER_CLASS(SideslipViewController)
 namespace {
 
 constexpr const char* kSideslipRegisteredNeedsPlanText = "尊敬的用户，该功能需要您开通Lattice才能使用。";
-constexpr double kSideslipMenuAnimationDuration = 0.3;
 
 enum class SideslipMenuRow { MyBag, ClassNetwork, SwitchAccount, ChangePassword, VersionUpdate, Exit };
 
@@ -93,6 +92,7 @@ void SideslipViewController::setMainViewController(std::shared_ptr<ui::ViewContr
         addChildViewController(mainControl_);
         view()->addSubview(mainControl_->view());
         mainControl_->didMoveToParentViewController(this);
+        attachMainViewGestures();
     }
 }
 
@@ -126,7 +126,7 @@ void SideslipViewController::showLeftView() {
     const auto menu = leftView_;
     std::weak_ptr<SideslipViewController> weak = selfAs(this);
     ui::View::animate(
-        kSideslipMenuAnimationDuration,
+        kMenuAnimationDuration,
         [main, menu, width] {
             main->setTransform(ui::AffineTransform::scale(kMenuShownScale, kMenuShownScale)
                                    .concat(ui::AffineTransform::translation(kMenuShownOffset * width, 0)));
@@ -135,7 +135,11 @@ void SideslipViewController::showLeftView() {
         },
         [weak, main](bool) {
             auto container = weak.lock();
-            if (!container || main->viewWithTag(kMainViewCoverTag)) {
+            if (!container) {
+                return;
+            }
+            container->setMainViewGesturesEnabled(true);
+            if (main->viewWithTag(kMainViewCoverTag)) {
                 return;
             }
             auto cover = ui::make<ui::Button>(main->bounds());
@@ -156,18 +160,29 @@ void SideslipViewController::showMainView() {
         return;
     }
     const auto menu = leftView_;
+    std::weak_ptr<SideslipViewController> weak = selfAs(this);
     ui::View::animate(
-        kSideslipMenuAnimationDuration,
+        kMenuAnimationDuration,
         [main, menu] {
             main->setTransform(ui::AffineTransform::identity());
+            // Back in place also after the right side was shown, which moved the main view's centre.
+            main->setCenter(ui::Screen::main().bounds().center());
             menu->setAlpha(kMenuHiddenAlpha);
             menu->setTransform(ui::AffineTransform::scale(kMenuHiddenScale, kMenuHiddenScale));
         },
-        [main](bool) {
-            if (auto cover = main->viewWithTag(kMainViewCoverTag); cover && cover != main) {
-                cover->removeFromSuperview();
+        [weak](bool) {
+            if (auto container = weak.lock()) {
+                container->removeMainViewCover();
             }
         });
+}
+
+void SideslipViewController::removeMainViewCover() {
+    setMainViewGesturesEnabled(false);
+    const auto main = mainView();
+    if (auto cover = main ? main->viewWithTag(kMainViewCoverTag) : nullptr; cover && cover != main) {
+        cover->removeFromSuperview();
+    }
 }
 
 bool SideslipViewController::isMenuShown() const {

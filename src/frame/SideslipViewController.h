@@ -21,8 +21,11 @@ struct Notification;
 }
 
 namespace ui {
+class GestureRecognizer;
 class ImageView;
-}
+class PanGestureRecognizer;
+class TapGestureRecognizer;
+}  // namespace ui
 
 namespace lumesca {
 
@@ -35,7 +38,11 @@ class XTNavigationController;
 // main view, and behind it the side menu, uncovered when the main view shrinks and moves right. It answers
 // the menu's rows and buttons, shows the plan-status notices of the login, uploads a new avatar, and is the
 // one place that reacts to an expired session (TOKEN_OUTDATE), to the account being used on another
-// device (KEY_RELOGIN_ACCOUNT_USED) and to PoPToLogin by going back to the login screen. Main thread only.
+// device (KEY_RELOGIN_ACCOUNT_USED) and to PoPToLogin by going back to the login screen.
+//
+// While the menu is shown, the main view also follows a finger dragged across it (settling on the shown or
+// the hidden menu when the finger lifts) and a tap on it hides the menu. Its pan and tap are off while the
+// menu is hidden: the menu opens only from the screens it opened itself. Main thread only.
 class SideslipViewController : public BaseViewController,
                                public LoggedInContainer,
                                public sideslipViewDelegate,
@@ -57,8 +64,12 @@ class SideslipViewController : public BaseViewController,
     static constexpr double kMenuShownOffset = 0.6;  // of the screen's width
     static constexpr double kMenuHiddenScale = 0.8;
     static constexpr double kMenuHiddenAlpha = 0.2;
+    static constexpr double kMenuAnimationDuration = 0.3;
     static constexpr double kShowMenuAfterPopDelay = 0.1;
     static constexpr double kExitAnimationDuration = 0.5;
+    // The main view's scale and its centre's distance left of the screen when the right side is shown.
+    static constexpr double kRightSideScale = 0.8;
+    static constexpr double kRightSideCenterX = -60;
     static constexpr const char* kHeadImageUrlKey = ProfileAvatarChange::kHeadImageUrlKey;
 
     ~SideslipViewController() override;
@@ -80,6 +91,24 @@ class SideslipViewController : public BaseViewController,
     void onBackAnaShowSliderView() override;
     void onResetY() override;
     bool isMenuShown() const;
+    void sidesLipshowLeftView() { showLeftView(); }
+    // Shrinks the main view and moves it left, as if a menu on the right were shown.
+    void showRighView();
+
+    // ---- Dragging and tapping the main view ----
+    // The main view follows the finger between the hidden and the shown menu, the menu fading and growing
+    // as it is uncovered; when the finger lifts, the menu is shown if the main view's left edge is past the
+    // middle of the screen, else hidden.
+    void handlePan(ui::GestureRecognizer& recognizer);
+    // Moves the main view by the finger's move since its last report (`x` is where the finger is now),
+    // within the hidden and shown positions, scaled to match.
+    void sideShowWithX_startPt_showSide(double x, double startX, bool showSide);
+    // A drag does not start leftwards, or without moving, while the main view is in place.
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
+    // A tap on the main view while the menu is shown puts the main view back in place.
+    void handeTap(ui::GestureRecognizer& recognizer);
+    const std::shared_ptr<ui::PanGestureRecognizer>& pan() const { return pan_; }
+    const std::shared_ptr<ui::TapGestureRecognizer>& sideslipTapGes() const { return sideslipTapGes_; }
 
     void sideslipViewTableView_didSelectRowAtIndexPath(ui::TableView& tableView,
                                                        const ui::IndexPath& indexPath) override;
@@ -121,6 +150,10 @@ class SideslipViewController : public BaseViewController,
   private:
     std::shared_ptr<ui::View> mainView() const;
     void buildMenu();
+    void attachMainViewGestures();
+    // The main view's pan and tap work only while the menu is shown.
+    void setMainViewGesturesEnabled(bool enabled);
+    void removeMainViewCover();
     void pushFromMenu(const std::string& className, bool fromSide);
     void showTip(const std::string& text, int seconds);
     std::shared_ptr<CommonAlertView> showAlert(const std::string& title, const std::string& contents,
@@ -140,6 +173,21 @@ class SideslipViewController : public BaseViewController,
     std::shared_ptr<SideslipView> leftView_;
     std::shared_ptr<ui::ImageView> backgroundImageView_;
     double speedf_ = 0.5;
+    std::shared_ptr<ui::PanGestureRecognizer> pan_;
+    std::shared_ptr<ui::TapGestureRecognizer> sideslipTapGes_;
+    // The drag under way. Positions are horizontal, in the container's (full-screen) view.
+    struct Drag {
+        enum class Direction { None, Right, Left };
+        Direction direction = Direction::None;
+        double fingerDownX = 0;  // where the finger came down
+        double startX = 0;       // where the finger last turned
+        double lastLocalX = 0;   // where the finger was at its last report
+        double scalef = 0;
+        double viewScale = 1.0;
+        double lastScale = 1.0;
+        double lastOffsetX = 0;
+    };
+    Drag drag_;
     std::string trackViewURL_;
     ui::ImagePtr userImage_;
     // Several expired replies end the session at about the same time: one alert is enough.

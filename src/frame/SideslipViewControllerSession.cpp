@@ -115,7 +115,10 @@ void SideslipViewController::resetAccountPlist() {
     LoginUserUtil::saveUserToAutoPlist(record);
 }
 
+// Every logout, account switch and ended session comes back here: an account a flow of the session held
+// must not outlive it.
 void SideslipViewController::popToLogin() {
+    RegisterModel::shared().forgetAccount();
     if (auto root = navigationController()) {
         root->popToRootViewController(true);
     }

@@ -3,6 +3,7 @@
 #include "foundation/FontSizeUtil.h"
 #include "foundation/Log.h"
 #include "media/VideoPlayerEntry.h"
+#include "platform/av/AudioSession.h"
 #include "platform/net/URLCache.h"
 #include "platform/net/URLParts.h"
 #include "platform/os/Dispatch.h"
@@ -95,6 +96,13 @@ void WebViewViewController::viewDidLoad() {
     loadStartPage();
     resizeTitle();
     configJS();
+}
+
+void WebViewViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    // A voice note recorded or played before leaves the session in play-and-record, which sends a page's
+    // audio and video to the earpiece.
+    av::AudioSession::shared().setCategory(av::AudioCategory::Playback);
 }
 
 void WebViewViewController::loadStartPage() {

@@ -53,6 +53,9 @@ class WebViewViewController : public BaseViewController, public ui::WebViewDeleg
 
     // ---- Life cycle and bar ----
     void viewDidLoad() override;
+    // Each appearance plays through the speaker: the shared audio session goes back to playback.
+    // Subclasses that handle the appearance call up to this.
+    void viewWillAppear(bool animated) override;
     // Steps back through the page history before leaving, unless isPop; a presented page is dismissed.
     void backBtnClicked() override;
     // Lowers the bar title's font from 19 points, down to 13, until the title fits.

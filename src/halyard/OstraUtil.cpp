@@ -4,9 +4,9 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <mutex>
 #include <system_error>
+#include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -17,6 +17,7 @@
 #include "platform/img/JpegCodec.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Files.h"
+#include "platform/os/KeyValueCoercion.h"
 #include "platform/os/Sandbox.h"
 
 namespace halyard {
@@ -180,24 +181,12 @@ std::int32_t OstraUtil::GetDicInt_Key(const nlohmann::json& object, std::string_
         return 0;
     }
     const auto value = object.find(key);
-    if (value == object.end() || value->is_null()) {
+    if (value == object.end()) {
         return 0;
     }
-    if (value->is_boolean()) {
-        return value->get<bool>() ? 1 : 0;
-    }
-    if (value->is_number_float()) {
-        const double number = value->get<double>();
-        return number > -2147483648.0 && number < 2147483648.0 ? static_cast<std::int32_t>(number) : 0;
-    }
-    if (value->is_number()) {
-        return static_cast<std::int32_t>(value->get<std::int64_t>());
-    }
-    if (value->is_string()) {
-        const std::string& text = value->get_ref<const std::string&>();
-        return static_cast<std::int32_t>(std::strtol(text.c_str(), nullptr, 10));
-    }
-    return 0;
+    // Cut to 32 bits, a number beyond them would read as another one: a user id as somebody else's.
+    const auto number = os::integerFromValue(*value, os::NumberInText::Leading);
+    return number && std::in_range<std::int32_t>(*number) ? static_cast<std::int32_t>(*number) : 0;
 }
 
 }  // namespace halyard

@@ -57,8 +57,8 @@ class OstraUtil {
 
     // The text under the key of a map; "" for anything else.
     static std::string GetDicString_Key(const nlohmann::json& object, std::string_view key);
-    // The integer value under the key of a map (numbers, booleans, the leading integer of a text); 0 when
-    // the object is no map or the value is absent or null.
+    // The integer value under the key of a map (numbers, booleans, the leading number of a text); 0 when
+    // the object is no map, the value is absent or null, or its integer does not fit 32 bits.
     static std::int32_t GetDicInt_Key(const nlohmann::json& object, std::string_view key);
 
     // Seconds since 1 January 2001 by the process clock.

@@ -98,13 +98,6 @@ void SendOfficeMessageViewController::recordingTooShort() {
 
 // ---- Sending ----
 
-void SendOfficeMessageViewController::sendSequenceStarted() {
-    // Said at once: the teacher learns the time is taken even while the uploads still run.
-    if (!timingDateStr.empty()) {
-        showTip(kTimedSendSet);
-    }
-}
-
 void SendOfficeMessageViewController::postSendMessageRequest() {
     showWaitingView();
     const std::string body = homeworkContent ? homeworkContent->text() : std::string();
@@ -123,7 +116,7 @@ void SendOfficeMessageViewController::postSendMessageRequest() {
                     composer->failSend(replyRefusalText(reply));
                     return;
                 }
-                composer->showTip("发送成功");
+                composer->showAcceptedTip();
                 os::dispatch_after(kLeaveDelay, [weak] {
                     if (const auto sent = weak.lock()) {
                         sent->sendMessageSuccess();

@@ -48,7 +48,6 @@ class SendOfficeMessageViewController : public HomeworkViewController, public Ho
     const char* sendSelfCellIdentifier() const override { return "selfsendCellIdentifier"; }
     void buildRecipientRow(HomeworkTableViewCell& cell) override;
     void buildVoiceRow(HomeworkTableViewCell& cell) override;
-    void sendSequenceStarted() override;
     ui::ImagePtr photoToAttach(const ui::ImagePtr& picked) const override;
     std::optional<std::string> uploadJpegFor(const ui::ImagePtr& photo) const override;
     ui::Rect twoRowPhotoStripFrame(bool fromCamera) const override;

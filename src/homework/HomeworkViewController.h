@@ -221,8 +221,8 @@ class HomeworkViewController : public BaseViewController,
     void showAlert(int tag, const std::string& title, const std::string& text, const std::string& cancel,
                    const std::string& action);
     void startSendChecks();
-    // The checks have passed and the uploads are about to start.
-    virtual void sendSequenceStarted() {}
+    // The server took the message: "发送成功", or, for a timed one, that its time is set.
+    void showAcceptedTip();
     // A picked or taken photo as the message keeps it, and the JPEG a kept photo is uploaded as.
     virtual ui::ImagePtr photoToAttach(const ui::ImagePtr& picked) const { return keptPhotoOf(picked); }
     virtual std::optional<std::string> uploadJpegFor(const ui::ImagePtr& photo) const { return uploadJpegOf(photo); }

@@ -79,7 +79,6 @@ void HomeworkViewController::startSendChecks() {
     } else {
         postSendMessageRequest();
     }
-    sendSequenceStarted();
 }
 
 std::optional<std::string> HomeworkViewController::uploadJpegOf(const ui::ImagePtr& photo) {
@@ -189,8 +188,7 @@ void HomeworkViewController::postSendMessageRequest() {
                     self->failSend(replyRefusalText(reply));
                     return;
                 }
-                // A timed message is only scheduled: say so now that the server has taken it.
-                self->showTip(self->timingDateStr.empty() ? "发送成功" : kTimedSendSet);
+                self->showAcceptedTip();
                 {
                     SqliteDataManager::Transaction transaction(SqliteDataManager::sharedInstance());
                     sqliteADO::deleteHomeAndSchoolSendInfoTable(record->sendType);
@@ -200,6 +198,11 @@ void HomeworkViewController::postSendMessageRequest() {
                 os::dispatch_after(kLeaveDelay, [self] { self->sendMessageSuccess(); });
             },
             [self](const ApiOperationPtr&, const ApiError&) { self->failSend(kRequestFailed); });
+}
+
+void HomeworkViewController::showAcceptedTip() {
+    // A timed message is only scheduled: say so, and only once the server has taken it.
+    showTip(timingDateStr.empty() ? "发送成功" : kTimedSendSet);
 }
 
 void HomeworkViewController::sendMessageSuccess() {

@@ -3,8 +3,12 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <system_error>
 
+#include "platform/os/BoundedJson.h"
+#include "platform/os/Files.h"
 #include "platform/os/PropertyList.h"
 #include "platform/os/Sandbox.h"
 
@@ -13,23 +17,68 @@ namespace {
 
 constexpr const char* kQueueIdKey = "id";
 constexpr const char* kQueueEventKey = "event";
+constexpr const char* kQueueEventJsonKey = "eventJson";
 
-// An entry this version wrote: exactly an identity and a record. A record always holds far more keys.
+// An entry this version wrote: exactly an identity and a record, or the record's JSON text. A record always
+// holds far more keys.
 bool isIdentifiedEntry(const nlohmann::ordered_json& entry) {
     if (!entry.is_object() || entry.size() != 2) {
         return false;
     }
     const auto id = entry.find(kQueueIdKey);
-    const auto event = entry.find(kQueueEventKey);
-    return id != entry.end() && id->is_number_integer() && id->get<std::int64_t>() > 0 &&
-           event != entry.end();
+    if (id == entry.end() || !id->is_number_integer() || id->get<std::int64_t>() <= 0) {
+        return false;
+    }
+    const auto json = entry.find(kQueueEventJsonKey);
+    return entry.contains(kQueueEventKey) || (json != entry.end() && json->is_string());
 }
 
-VTREQueuedEvent queuedEventOf(nlohmann::ordered_json entry) {
+// Nothing when the entry holds JSON text that does not parse, which this version never writes.
+std::optional<VTREQueuedEvent> queuedEventOf(nlohmann::ordered_json entry) {
     if (!isIdentifiedEntry(entry)) {
         return VTREQueuedEvent{0, std::move(entry)};
     }
-    return VTREQueuedEvent{entry[kQueueIdKey].get<std::uint64_t>(), std::move(entry[kQueueEventKey])};
+    const auto id = entry[kQueueIdKey].get<std::uint64_t>();
+    if (entry.contains(kQueueEventKey)) {
+        return VTREQueuedEvent{id, std::move(entry[kQueueEventKey])};
+    }
+    auto record = os::parseBoundedJson(entry[kQueueEventJsonKey].get_ref<const std::string&>());
+    if (!record) {
+        return std::nullopt;
+    }
+    return VTREQueuedEvent{id, nlohmann::ordered_json(std::move(*record))};
+}
+
+nlohmann::ordered_json entryOf(const VTREQueuedEvent& event) {
+    return {{kQueueIdKey, event.id}, {kQueueEventKey, event.record}};
+}
+
+// A record with no property-list form (a null, an integer above the signed 64-bit range, nesting near the
+// limit) must not keep the whole queue out of the file: it goes as its JSON text, with broken UTF-8
+// replaced as in the upload, so the collector gets the same bytes from it.
+nlohmann::ordered_json storableEntryOf(const VTREQueuedEvent& event) {
+    auto entry = entryOf(event);
+    if (!os::PropertyList::toXml(entry).empty()) {
+        return entry;
+    }
+    return {{kQueueIdKey, event.id},
+            {kQueueEventJsonKey, event.record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)}};
+}
+
+// The file's XML; each entry checked on its own only when the whole has no property-list form.
+std::string queueXml(const VTREQueue& queue) {
+    auto entries = nlohmann::ordered_json::array();
+    for (const auto& event : queue) {
+        entries.push_back(entryOf(event));
+    }
+    if (auto xml = os::PropertyList::toXml(entries); !xml.empty()) {
+        return xml;
+    }
+    entries = nlohmann::ordered_json::array();
+    for (const auto& event : queue) {
+        entries.push_back(storableEntryOf(event));
+    }
+    return os::PropertyList::toXml(entries);
 }
 
 }  // namespace
@@ -59,7 +108,11 @@ VTREQueue VTREQueueFile::readQueue() const {
     VTREQueue queue;
     queue.reserve(entries->size());
     for (auto& entry : *entries) {
-        queue.push_back(queuedEventOf(std::move(entry)));
+        if (auto event = queuedEventOf(std::move(entry))) {
+            queue.push_back(std::move(*event));
+        } else {
+            spdlog::warn("vtre: an event in {} is not readable JSON; it is left out", path_.string());
+        }
     }
     return queue;
 }
@@ -69,13 +122,10 @@ nlohmann::ordered_json VTREQueueFile::readEvents() const {
 }
 
 bool VTREQueueFile::writeQueue(const VTREQueue& queue) const {
-    auto entries = nlohmann::ordered_json::array();
-    for (const auto& event : queue) {
-        entries.push_back({{kQueueIdKey, event.id}, {kQueueEventKey, event.record}});
-    }
+    const std::string xml = queueXml(queue);
     std::error_code error;
     std::filesystem::create_directories(path_.parent_path(), error);
-    if (os::PropertyList::writeFile(path_, entries)) {
+    if (!xml.empty() && os::writeFileAtomically(path_, xml)) {
         return true;
     }
     spdlog::error("vtre: could not write the queue of {} events to {}", queue.size(), path_.string());

@@ -23,9 +23,10 @@ using VTREQueue = std::vector<VTREQueuedEvent>;
 nlohmann::ordered_json recordsOf(const VTREQueue& queue);
 
 // The queue of events waiting for the collector: an XML property-list array, oldest first, of one dictionary
-// per event, {"id": its identity, "event": its record}; always rewritten whole and in one step. A file of an
-// older version, an array of bare records, is read as records without identity. Not thread-safe: the SDK
-// touches it from one serial queue.
+// per event, {"id": its identity, "event": its record}; always rewritten whole and in one step. A record that
+// has no property-list form is kept as {"id": its identity, "eventJson": its JSON text}, so one odd event
+// never keeps the others out of the file. A file of an older version, an array of bare records, is read as
+// records without identity. Not thread-safe: the SDK touches it from one serial queue.
 class VTREQueueFile {
   public:
     explicit VTREQueueFile(std::filesystem::path path) : path_(std::move(path)) {}

@@ -12,7 +12,17 @@
 #include "support/TestCertificateAuthority.h"
 #include "support/UiFixture.h"
 
+namespace ui {
+class NavigationController;
+}
+
 namespace lumesca::test {
+
+class UiDriver;
+
+// Flows of the run that leave their number in the joining record: a registration whose order offer is
+// declined, a password recovery.
+enum class EarlierFlow { Registration, PasswordRecovery };
 
 // The account screens end to end: the manual clock, a fresh UI, a temporary sandbox, the SDK stand-ins
 // and every server on loopback ports, with the joining record and the account caches back to a fresh run.
@@ -23,6 +33,14 @@ class AccountGatewayFixture : public UiFixture {
 
     // Stores a login of `account` as the current user.
     static void logInAs(const std::string& account, const std::string& userId = "1001");
+    // Logs `account` in through the server as the login screen does (a parent, by password) and waits until
+    // the login has ended.
+    void logInThroughTheServer(const std::string& account, const std::string& userId);
+
+    // Runs one of those flows on a screen pushed onto `navigation`, which `driver` shows; it ends back on
+    // the top screen.
+    void runEarlierFlow(EarlierFlow flow, ui::NavigationController& navigation, UiDriver& driver,
+                        const std::string& number);
 
     // Every call of `command` on the gateway is answered with `body`, encrypted.
     void answerOnGateway(const std::string& command, const nlohmann::json& body);

@@ -108,6 +108,16 @@ class JoinClassFlowTest : public test::AccountGatewayFixture {
         return waitForTop<JoinInfoViewController>();
     }
 
+    // On the second-parent code screen: types the code the other parent got and waits for the
+    // registration as second parent.
+    void verifyAsSecondParent() {
+        const auto codeScreen = waitForTop<SmsCodeViewController>();
+        ASSERT_TRUE(codeScreen);
+        ASSERT_TRUE(driver.type(codeScreen->codeView()->textField(), "4321"));
+        ASSERT_TRUE(driver.tapText("下一步"));
+        ASSERT_TRUE(waitForGatewayCalls("registerSecondParent", 1));
+    }
+
     // On the details screen: types the name and sends the join request.
     void sendDetails(const std::shared_ptr<JoinInfoViewController>& details, const std::string& name) {
         ASSERT_TRUE(details);
@@ -254,14 +264,31 @@ TEST_F(JoinClassFlowTest, AParentWhoseChildHasAParentJoinsWithTheOtherParentsCod
 TEST_F(JoinClassFlowTest, WithoutAnAccountOfItsOwnTheSecondParentStepsSendTheLoginAccount) {
     answerOnGateway("registerInfoNew", {{"result", "1"}, {"status", "3"}, {"phone", "13812345678"}});
     sendDetails(walkToDetails(true), "小明");
-    const auto codeScreen = waitForTop<SmsCodeViewController>();
-    ASSERT_TRUE(codeScreen);
-    ASSERT_TRUE(driver.type(codeScreen->codeView()->textField(), "4321"));
-    ASSERT_TRUE(driver.tapText("下一步"));
-    ASSERT_TRUE(waitForGatewayCalls("registerSecondParent", 1));
+    ASSERT_NO_FATAL_FAILURE(verifyAsSecondParent());
     EXPECT_EQ(servers.gateway.lastCall("verifyCode")->field("tel"), kJoinLoginAccount);
     EXPECT_EQ(servers.gateway.lastCall("registerSecondParent")->field("tel"), kJoinLoginAccount);
 }
+
+// What an earlier flow of the run left in the joining record is not the number of whoever logged in since.
+class SecondParentAfterAnEarlierFlowTest
+    : public JoinClassFlowTest,
+      public ::testing::WithParamInterface<test::EarlierFlow> {};
+
+TEST_P(SecondParentAfterAnEarlierFlowTest, TheSecondParentStepsSendTheAccountLoggedInSince) {
+    constexpr const char* kSwitchedAccount = "13600000006";
+    answerOnGateway("registerInfoNew", {{"result", "1"}, {"status", "3"}, {"phone", "13812345678"}});
+    ASSERT_NO_FATAL_FAILURE(runEarlierFlow(GetParam(), *navigation, driver, "13700000007"));
+    ASSERT_NO_FATAL_FAILURE(logInThroughTheServer(kSwitchedAccount, "2002"));
+
+    sendDetails(walkToDetails(true), "小明");
+    ASSERT_NO_FATAL_FAILURE(verifyAsSecondParent());
+    EXPECT_EQ(servers.gateway.lastCall("verifyCode")->field("tel"), kSwitchedAccount);
+    EXPECT_EQ(servers.gateway.lastCall("registerSecondParent")->field("tel"), kSwitchedAccount);
+}
+
+INSTANTIATE_TEST_SUITE_P(EarlierFlows, SecondParentAfterAnEarlierFlowTest,
+                         ::testing::Values(test::EarlierFlow::Registration,
+                                           test::EarlierFlow::PasswordRecovery));
 
 TEST_F(JoinClassFlowTest, TheResultTextsFollowTheJoinStatus) {
     struct Case {

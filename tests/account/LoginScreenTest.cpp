@@ -528,6 +528,8 @@ TEST_F(LoginScreenTest, TheJoiningRecordFillsTheFormAfterARegistrationOrAPasswor
         os::NotificationCenter::defaultCenter().post(os::Notification{kRegisterSuccessNotification});
         EXPECT_EQ(screen->accountView()->text(), test.accountAfter);
         EXPECT_EQ(screen->passwordView()->text(), "fresh-pw1");
+        EXPECT_EQ(model.account(), "") << "the flow has ended: its account lives on in the form alone";
+        EXPECT_EQ(model.password(), "");
         if (test.verifies) {
             ASSERT_TRUE(waitUntil([&] { return screen->isAccountVerified(); }));
             EXPECT_EQ(gateway.lastCall("verifyAccount")->field("account"), "13800000001");

@@ -10,6 +10,8 @@
 #include "account/NewOrderViewController.h"
 #include "account/ParentOrderViewController.h"
 #include "account/RegisterModel.h"
+#include "contacts/ServicePlanGateView.h"
+#include "frame/BaseViewController.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
@@ -61,9 +63,16 @@ class SelfServiceOpeningTest : public test::AccountGatewayFixture {
 
     // Opens the city screen as the openers do and waits for its first school request.
     void openCityScreen() {
-        cityScreen = ui::ClassRegistry::shared().create<NewOrderViewController>("NewOrderViewController");
+        const auto screen = ui::ClassRegistry::shared().create<NewOrderViewController>("NewOrderViewController");
+        ASSERT_TRUE(screen);
+        navigation->pushViewController(screen, false);
+        awaitCityScreen();
+    }
+
+    // Waits for the city screen on top of the stack and for the answer to its first school request.
+    void awaitCityScreen() {
+        cityScreen = waitForTop<NewOrderViewController>();
         ASSERT_TRUE(cityScreen);
-        navigation->pushViewController(cityScreen, false);
         ASSERT_TRUE(waitForGatewayCalls("getSchoolList", 1));
         ASSERT_TRUE(
             waitUntil([&] { return cityScreen->redTipLabel() && cityScreen->redTipLabel()->text() == " "; }));
@@ -79,9 +88,17 @@ class SelfServiceOpeningTest : public test::AccountGatewayFixture {
         return top;
     }
 
-    // From the city screen to the order screen with the first school, grade and class.
+    // From a new city screen to the order screen with the first school, grade and class.
     std::shared_ptr<ParentOrderViewController> walkToOrderScreen() {
         openCityScreen();
+        return walkFromCityScreen();
+    }
+
+    std::shared_ptr<ParentOrderViewController> walkFromCityScreen() {
+        if (!cityScreen) {
+            ADD_FAILURE() << "no city screen";
+            return nullptr;
+        }
         EXPECT_TRUE(driver.type(cityScreen->schoolView()->textField(), "实验小学"));
         EXPECT_TRUE(driver.tapText("下一步"));
         const auto gradeScreen = waitForTop<JoinClassNewViewController>();
@@ -92,6 +109,14 @@ class SelfServiceOpeningTest : public test::AccountGatewayFixture {
         EXPECT_EQ(gradeScreen->schoolNameLabel()->text(), "南京 实验小学");
         EXPECT_TRUE(driver.tapText("下一步"));
         return waitForTop<ParentOrderViewController>();
+    }
+
+    // On the order screen: types the child's name and orders; waits for the order to reach the server.
+    void order(const std::shared_ptr<ParentOrderViewController>& orderScreen) {
+        ASSERT_TRUE(orderScreen);
+        ASSERT_TRUE(driver.type(orderScreen->nameView()->textField(), "小明"));
+        ASSERT_TRUE(driver.tapText("开通Lumesca"));
+        ASSERT_TRUE(waitForGatewayCalls("openEducation", 1));
     }
 
     std::shared_ptr<ui::ViewController> home = ui::make<ui::ViewController>();
@@ -134,15 +159,11 @@ TEST_F(SelfServiceOpeningTest, TheOpeningBillsTheFlowsOwnAccountWithWhatTheScree
     ASSERT_TRUE(waitUntil([&] { return driver.findByText("开通成功，请关注手机短信提醒") != nullptr; }));
     ASSERT_TRUE(driver.tapText("好的，重新登录"));
     EXPECT_EQ(popsToLogin, 1);
-    EXPECT_EQ(model.account(), kRegisteredAccount);
+    EXPECT_EQ(model.account(), "") << "the flow is over: nothing later may bill its number";
 }
 
 TEST_F(SelfServiceOpeningTest, WithoutAnAccountOfItsOwnTheFlowBillsTheLoginAccount) {
-    const auto orderScreen = walkToOrderScreen();
-    ASSERT_TRUE(orderScreen);
-    ASSERT_TRUE(driver.type(orderScreen->nameView()->textField(), "小明"));
-    ASSERT_TRUE(driver.tapText("开通Lumesca"));
-    ASSERT_TRUE(waitForGatewayCalls("openEducation", 1));
+    ASSERT_NO_FATAL_FAILURE(order(walkToOrderScreen()));
     EXPECT_EQ(servers.gateway.lastCall("openEducation")->field("phone"), kLoginAccount);
 }
 
@@ -229,6 +250,34 @@ TEST_F(SelfServiceOpeningTest, OpeningTheCityScreenClearsOnlyTheEarlierChoices) 
     EXPECT_EQ(model.infoId(), "");
     EXPECT_EQ(model.cityId(), "c1");
 }
+
+// The contacts tab's opener sets nothing in the joining record: what an earlier flow of the run left there
+// must not be billed once another account has logged in.
+class OpeningAfterAnEarlierFlowTest : public SelfServiceOpeningTest,
+                                      public ::testing::WithParamInterface<test::EarlierFlow> {
+};
+
+TEST_P(OpeningAfterAnEarlierFlowTest, TheContactsTabsOpeningBillsTheAccountLoggedInSince) {
+    constexpr const char* kSwitchedAccount = "13600000006";
+    answerOnGateway("isOtherNet", {{"result", "1"}, {"is_other_net", 0}});
+    ASSERT_NO_FATAL_FAILURE(runEarlierFlow(GetParam(), *navigation, driver, kRegisteredAccount));
+    ASSERT_NO_FATAL_FAILURE(logInThroughTheServer(kSwitchedAccount, "2002"));
+
+    const auto contactsTab = ui::make<BaseViewController>();
+    navigation->pushViewController(contactsTab, false);
+    const auto gate = ServicePlanGateView::showOver(contactsTab);
+    ASSERT_TRUE(driver.tap(gate->orderLabel()));
+    ASSERT_NO_FATAL_FAILURE(awaitCityScreen());
+    ASSERT_NO_FATAL_FAILURE(order(walkFromCityScreen()));
+    EXPECT_EQ(servers.gateway.lastCall("isOtherNet")->field("phone"), kSwitchedAccount);
+    const auto order = servers.gateway.lastCall("openEducation");
+    EXPECT_EQ(order->field("phone"), kSwitchedAccount);
+    EXPECT_EQ(order->token(), "token-2002");
+}
+
+INSTANTIATE_TEST_SUITE_P(EarlierFlows, OpeningAfterAnEarlierFlowTest,
+                         ::testing::Values(test::EarlierFlow::Registration,
+                                           test::EarlierFlow::PasswordRecovery));
 
 }  // namespace
 }  // namespace lumesca

@@ -1,3 +1,7 @@
+#include <functional>
+#include <memory>
+#include <string>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -5,7 +9,9 @@
 #include "api/ApiEndpoints.h"
 #include "api/SessionExpiry.h"
 #include "foundation/GlobalData.h"
+#include "foundation/LoginUserUtil.h"
 #include "platform/os/NotificationCenter.h"
+#include "support/LogCapture.h"
 #include "support/ReplyFence.h"
 
 namespace lumesca {
@@ -58,6 +64,15 @@ class SessionExpiryTest : public test::ApiFixture {
         ASSERT_TRUE(waitUntil([&] { return expiredFlagSet() || outcome.calls > 0; }));
         EXPECT_EQ(outcome.calls, 0) << "an expired session calls neither callback";
         EXPECT_TRUE(expiredFlagSet());
+    }
+
+    // A login the server accepts or refuses, through the client's own login command.
+    void logInThroughTheServer(const json& reply) {
+        servers.gateway.onCommand("loginNew", answer(ServerReply::encrypted(reply)));
+        Outcome login;
+        client().loginNewWithAccount_pwdCode_login_type_user_type_successedBlock_failedBolck(
+            "13800000001", "D1G", "1", "1", login.success(), login.failure());
+        ASSERT_TRUE(waitFor(login));
     }
 
     json nextReply = json::object();
@@ -122,13 +137,6 @@ TEST_F(SessionExpiryTest, NoticeComesOneSecondLaterOncePerTokenAndANewLoginRearm
 }
 
 TEST_F(SessionExpiryTest, ALoginGivenAnAlreadyReportedTokenIsToldOfItsOwnExpiry) {
-    const auto logInThroughTheServer = [this](const json& reply) {
-        servers.gateway.onCommand("loginNew", answer(ServerReply::encrypted(reply)));
-        Outcome login;
-        client().loginNewWithAccount_pwdCode_login_type_user_type_successedBlock_failedBolck(
-            "13800000001", "D1G", "1", "1", login.success(), login.failure());
-        ASSERT_TRUE(waitFor(login));
-    };
     expireWith({{"ret", -500}});
     advance(SessionExpiry::kNoticeDelay);
     ASSERT_EQ(noticeCount, 1);
@@ -146,6 +154,61 @@ TEST_F(SessionExpiryTest, ALoginGivenAnAlreadyReportedTokenIsToldOfItsOwnExpiry)
     expireWith({{"ret", -500}});
     advance(SessionExpiry::kNoticeDelay);
     EXPECT_EQ(noticeCount, 2) << "still one notice per session";
+}
+
+// A session's request whose expired reply comes only after that session has ended (the user logged out,
+// or was told of the expiry and logged in again) says nothing about the session running now.
+TEST_F(SessionExpiryTest, ALateExpiredReplyOfAnEndedSessionEndsNothing) {
+    struct Case {
+        const char* since;
+        std::function<void()> endSession;
+        const char* nextToken;  // null: nobody logs in again
+    };
+    const Case cases[] = {
+        {"logged in again",
+         [this] { logInThroughTheServer({{"result", "1"}, {"data", {{"token", "tok-b1"}}}}); }, "tok-b1"},
+        {"logged out", [] { LoginUserUtil::forgetSessionToken(); }, nullptr},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.since);
+        const auto gate = std::make_shared<test::ReplyGate>();
+        servers.gateway.onPath("/Tarnwell/api/terminal/late", [gate](const test::ServerCall&) {
+            ServerReply reply = ServerReply::encrypted({{"ret", -500}});
+            reply.gate = gate;
+            return reply;
+        });
+        logIn("tok-a" + std::to_string(++index));
+        Outcome late;
+        const std::size_t callsBefore = servers.gateway.callCount();
+        send(Primitive::Signed, "late", late);
+        ASSERT_TRUE(waitForCalls(servers.gateway, callsBefore + 1)) << "the late request reached the server";
+        expireWith({{"ret", -1001}});
+        advance(SessionExpiry::kNoticeDelay);
+        const int noticesOfTheSession = noticeCount;
+        ASSERT_GT(noticesOfTheSession, 0);
+
+        ASSERT_NO_FATAL_FAILURE(c.endSession());
+        if (c.nextToken) {
+            logIn(c.nextToken);
+        }
+        clearExpiredFlag();
+        test::LogCapture log;
+        gate->open();
+        ASSERT_TRUE(waitUntil(
+            [&] { return log.contains("ended session") || expiredFlagSet() || late.calls > 0; }));
+        advance(SessionExpiry::kNoticeDelay);
+        EXPECT_EQ(noticeCount, noticesOfTheSession) << "no second alert";
+        EXPECT_FALSE(expiredFlagSet());
+        EXPECT_EQ(late.calls, 0) << "the ended session's callbacks stay silent";
+
+        if (c.nextToken) {
+            expireWith({{"ret", -500}});
+            expireWith({{"ret", -1001}});
+            advance(SessionExpiry::kNoticeDelay);
+            EXPECT_EQ(noticeCount, noticesOfTheSession + 1) << "the running session is told of its own, once";
+        }
+    }
 }
 
 TEST_F(SessionExpiryTest, PushBindingPathsDropTheirExpiredReplySilently) {

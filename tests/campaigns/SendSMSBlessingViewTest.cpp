@@ -7,8 +7,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
+#include "support/EmojiBarCases.h"
+#include "support/EmojiPanelFinger.h"
 #include "support/UiDriver.h"
 #include "support/UiFixture.h"
+#include "widgets/EmojiPositionKeeper.h"
+#include "widgets/SelectEmojiScrollerView.h"
 
 namespace lumesca::test {
 namespace {
@@ -103,6 +107,40 @@ TEST_F(SendSMSBlessingViewTest, LongTextGrowsTheTextAreaAndShortTextPutsItBack) 
     panel->comment()->setText("abc");
     panel->textViewDidChange(*panel->comment());
     EXPECT_EQ(panel->comment()->frame(), resting);
+}
+
+// The panel has no emoji button of its own; a host that gave it one would put the picks in as every other
+// editor with emoji does.
+class BlessingEmojiHost : public SelectEmojiScrollerViewDelegate {
+  public:
+    explicit BlessingEmojiHost(std::shared_ptr<SendSMSBlessingView> panel) : panel_(std::move(panel)) {}
+    void selectedOriEmoji_WithTransferStr_withIndex(const std::string& imageName, const std::string& code,
+                                                    std::int32_t index) override {
+        EmojiPositionKeeper::insertEmoji(*panel_->comment(), imageName, code, index, false,
+                                         SendSMSBlessingView::kMaxLength);
+    }
+
+  private:
+    std::shared_ptr<SendSMSBlessingView> panel_;
+};
+
+TEST_F(SendSMSBlessingViewTest, EmojiInTheTextAreSentWhereTheyShowWhereverTheCaretStood) {
+    open();
+    const auto host = std::make_shared<BlessingEmojiHost>(panel);
+    std::shared_ptr<SelectEmojiScrollerView> emojiPanel;
+    const auto pickEmoji = [&](int position) {
+        if (!emojiPanel) {
+            emojiPanel = ui::make<SelectEmojiScrollerView>(ui::Rect{0, 0, ui::Screen::main().width(), 216});
+            emojiPanel->setM_delegate(host);
+        }
+        ASSERT_TRUE(pressEmoji(emojiPanel, position, driver)) << "no emoji at " << position;
+    };
+    const auto send = [&] {
+        listener->sent.clear();
+        EXPECT_TRUE(driver.tap(panel->btnSend()));
+        return listener->sent.empty() ? std::string() : listener->sent.back();
+    };
+    expectWhatIsSentIsWhatTheBarShows(driver, {panel->comment(), pickEmoji, send});
 }
 
 }  // namespace

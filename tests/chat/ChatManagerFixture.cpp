@@ -37,7 +37,7 @@ void ChatManagerFixture::TearDown() {
 void ChatManagerFixture::loginToChat() {
     manager().loginIM();
     ASSERT_TRUE(driveUntil([&] { return manager().isImLogined() && broker.isConnected(kTeacherAccount); }));
-    // The manager listens once CONNACK 0 has reached it on the main loop.
+    // Connected once CONNACK 0 has come through the session and, on the main loop, reached the manager.
     ASSERT_TRUE(driveUntil([&] { return !session->isWaitingForFirstData(); }));
     settle();
 }

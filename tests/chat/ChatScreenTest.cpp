@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "ChatManagerFixture.h"
@@ -37,6 +39,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "support/EmojiBarCases.h"
+#include "support/EmojiPanelFinger.h"
 #include "support/UiDriver.h"
 #include "support/WavWriter.h"
 #include "widgets/CommonAlertView.h"
@@ -52,6 +56,7 @@ class ChatScreenTest : public ChatManagerFixture {
     void TearDown() override {
         driver.reset();
         navigation.reset();
+        InputContentInChatViewManger::sharedInstance().clearInputConten();
         ChatManagerFixture::TearDown();
     }
 
@@ -327,6 +332,33 @@ TEST_F(ChatScreenTest, TheInputBarJudgesTheLengthAfterTheChangeAndSwitchesModes)
     EXPECT_TRUE(bar->m_speakBtn()->isHidden());
     EXPECT_EQ(bar->m_comment()->text().size(), 500u) << "the text survives the round trip";
     InputContentInChatViewManger::sharedInstance().clearInputConten();
+}
+
+TEST_F(ChatScreenTest, WhatIsSentIsWhatTheBarShowsWhereverTheCaretStood) {
+    loginToChat();
+    auto screen = openChat(kParentAccount);
+    const auto& view = *screen->m_mainView();
+    const auto& bar = view.m_input();
+    const auto panelShows = [&] {
+        return view.m_selectEmojiView() && bar->m_comment()->inputView() == view.m_selectEmojiView();
+    };
+    // The emoji panel comes up through the more panel's emoji button and stays until the chat scrolls.
+    const auto pickEmoji = [&](int position) {
+        if (!panelShows()) {
+            if (!bar->pictureBtnState()) {
+                ASSERT_TRUE(driver->tap(bar->m_pic()));
+            }
+            ASSERT_TRUE(driver->tapText("表情"));
+            ASSERT_TRUE(driveUntil(panelShows));
+        }
+        ASSERT_TRUE(pressEmoji(view.m_selectEmojiView(), position, *driver)) << "no emoji at " << position;
+    };
+    const auto send = [&] {
+        const std::size_t shown = view.m_arrMsg().size();
+        EXPECT_TRUE(driver->tap(bar->send_btn()));
+        return view.m_arrMsg().size() > shown ? view.m_arrMsg().back()->m_strMessageBody : std::string();
+    };
+    expectWhatIsSentIsWhatTheBarShows(*driver, {bar->m_comment(), pickEmoji, send});
 }
 
 TEST_F(ChatScreenTest, TheOlderRecorderCapsAtSixtySecondsDropsShortOnesAndKeepsAFailedUploadAsFailed) {

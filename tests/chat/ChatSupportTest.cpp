@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "chat/ChatRefreshHeaderView.h"
@@ -91,28 +92,37 @@ TEST_F(ChatSupportTest, ChatServiceUtilReadsPacketsAndHexText) {
 
 TEST_F(ChatSupportTest, MessageQueueLosesNothingBetweenThreads) {
     MessageQueue queue;
+    constexpr int kProducers = 4;
     constexpr int kEach = 500;
+    std::atomic<int> producersDone{0};
     std::vector<std::thread> producers;
-    for (int producer = 0; producer < 4; ++producer) {
-        producers.emplace_back([&queue, producer] {
+    for (int producer = 0; producer < kProducers; ++producer) {
+        producers.emplace_back([&queue, &producersDone, producer] {
             for (int i = 0; i < kEach; ++i) {
                 ADTChatMessage message;
                 message.m_strMessageBody = std::to_string(producer);
                 queue.pushTheLastestMsg(message);
             }
+            ++producersDone;
         });
     }
+    // Takes while the producers put, until every one of them is done: a lost message fails the count below
+    // instead of keeping the test waiting for it.
     int popped = 0;
-    while (popped < 4 * kEach) {
+    while (producersDone < kProducers) {
         if (queue.popTheOldestMsg()) {
             ++popped;
         } else {
             std::this_thread::yield();
         }
     }
+    while (queue.popTheOldestMsg()) {
+        ++popped;
+    }
     for (auto& producer : producers) {
         producer.join();
     }
+    EXPECT_EQ(popped, kProducers * kEach);
     EXPECT_TRUE(queue.isEmpty());
     EXPECT_FALSE(queue.popTheOldestMsg());
 }

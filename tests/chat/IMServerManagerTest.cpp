@@ -7,6 +7,7 @@
 #include "foundation/DES3Util.h"
 #include "foundation/sqliteADO.h"
 #include "halyard/MD5HexString.h"
+#include "halyard/MTDatabase.h"
 #include "halyard/OstraUtil.h"
 #include "halyard/VYMessageFile.h"
 #include "halyard/VYMessageText.h"
@@ -87,6 +88,39 @@ TEST_F(IMServerManagerTest, StoresAndAnnouncesWhatArrivesOnceConnected) {
     EXPECT_EQ(group[0]->m_oppositeChaterId, kParentAccount);
     EXPECT_EQ(countOf("KEY_REFRESH_CHAT_NUM"), 2);
     EXPECT_TRUE(ui::Application::shared().scheduledLocalNotifications().empty()) << "no reminder in the foreground";
+}
+
+TEST_F(IMServerManagerTest, WhatTheBrokerHandsOverWithTheConnectionIsStoredThoughTheMainLoopLagsBehind) {
+    countPosts("KEY_REFRESH_CHAT_NUM");
+    auto delegate = std::make_shared<RecordingManagerDelegate>();
+    manager().setIMDelegate(delegate);
+    // Queued while the teacher was away: the broker hands them over right behind its CONNACK.
+    deliverFromParent(parentText("王老师您好"));
+    deliverFromParent(parentText("班会改到周五", true), true);
+    manager().loginIM();
+    // The login's completion, on the main loop, points the kit at the broker.
+    ASSERT_TRUE(driveUntil([&] { return session->endpoint().port == broker.port(); }));
+
+    // From here the main loop is busy elsewhere, as a slow phone's is after a login: the connection's news
+    // waits there while the kit takes the queued messages in and files them.
+    ASSERT_TRUE(driveHoldingMainLoopUntil([&] {
+        const auto store = halyard::MTDatabaseShared();
+        return store && store->messageMapSize() == 2;
+    }));
+    drainDatabaseQueue();  // each filing's completion hands its listener call to the main loop
+    ASSERT_TRUE(delegate->received.empty()) << "nothing reached the app while its main loop was held";
+
+    settle();
+    const auto oneToOne = storedRows(kParentAccount);
+    ASSERT_EQ(oneToOne.size(), 1u);
+    EXPECT_EQ(oneToOne[0]->m_strMessageBody, "王老师您好");
+    EXPECT_EQ(oneToOne[0]->m_messageStatus, ChatMessageStatus::Unread);
+    const auto group = storedRows(kGroupId);
+    ASSERT_EQ(group.size(), 1u);
+    EXPECT_EQ(group[0]->m_strMessageBody, "班会改到周五");
+    EXPECT_EQ(delegate->received.size(), 2u);
+    EXPECT_EQ(countOf("KEY_REFRESH_CHAT_NUM"), 2);
+    EXPECT_TRUE(manager().isImLogined());
 }
 
 TEST_F(IMServerManagerTest, SendsTextToTheCurrentConversationAndStoresItsResult) {

@@ -15,10 +15,12 @@
 #include "circles/MyPostViewController.h"
 #include "circles/PostDetailViewController.h"
 #include "circles/TopicCircleMainViewController.h"
+#include "platform/os/RunLoop.h"
 #include "platform/sdk/RefreshBaseView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca {
@@ -66,6 +68,25 @@ void searchFor(SpeRefreshAndLoadViewController& screen, const std::string& keywo
     }
 }
 
+std::shared_ptr<SpeRefreshAndLoadViewController> openPostList(test::CircleFixture&) {
+    auto list = ui::make<CircleSecondViewController>();
+    list->topicID = "7";
+    list->topicTitle = "亲子阅读";
+    return list;
+}
+
+std::vector<std::string> postIds(SpeRefreshAndLoadViewController& screen) {
+    return idsOf(as<CircleSecondViewController>(screen).posts(), [](const auto& p) { return p->topicID; });
+}
+
+// The post list once its label strip and sort button are up: they come with the labels' reply, which may
+// land after the first page.
+CircleSecondViewController& postListWithStrip(SpeRefreshAndLoadViewController& screen) {
+    auto& list = as<CircleSecondViewController>(screen);
+    EXPECT_TRUE(os::RunLoop::main().runUntil([&] { return list.topView() && list.moreBtn(); }, 10.0));
+    return list;
+}
+
 std::vector<PagedScreen> pagedScreens() {
     return {
         {"CircleList", "getTopicGroup",
@@ -78,22 +99,21 @@ std::vector<PagedScreen> pagedScreens() {
              return idsOf(as<TopicCircleMainViewController>(s).circles(), [](const auto& c) { return c.topicID; });
          },
          nullptr},
-        {"PostList", "getCards",
-         [](test::CircleFixture&) {
-             auto list = ui::make<CircleSecondViewController>();
-             list->topicID = "7";
-             list->topicTitle = "亲子阅读";
-             return std::static_pointer_cast<SpeRefreshAndLoadViewController>(list);
-         },
-         pullDown,
+        {"PostList", "getCards", openPostList, pullDown, postIds,
          [](SpeRefreshAndLoadViewController& s) {
-             return idsOf(as<CircleSecondViewController>(s).posts(), [](const auto& p) { return p->topicID; });
-         },
-         [](SpeRefreshAndLoadViewController& s) {
-             auto& list = as<CircleSecondViewController>(s);
+             auto& list = postListWithStrip(s);
              auto tab = std::dynamic_pointer_cast<ui::Button>(
                  list.topView()->viewWithTag(CircleSecondViewController::kFirstTabTag + 1));
              list.tipButtonClicked(*tab);
+             return std::string("getCards");
+         }},
+        {"PostListOrder", "getCards", openPostList, pullDown, postIds,
+         [](SpeRefreshAndLoadViewController& s) {
+             auto& list = postListWithStrip(s);
+             list.moreBtnSelected();
+             auto newestReplies = std::dynamic_pointer_cast<ui::Button>(
+                 list.moreView()->viewWithTag(CircleSecondViewController::kFirstOptionTag + 1));
+             list.moreButtonClicked(*newestReplies);
              return std::string("getCards");
          }},
         {"CircleSearch", "getCards",
@@ -197,6 +217,11 @@ class CirclePagingTest : public test::CircleFixture, public ::testing::WithParam
         const auto& footer = screen.tableView()->_footer();
         return (!header || !header->isRefreshing()) && (!footer || !footer->isRefreshing());
     }
+    // No request of the screen is waiting for its reply: no spinner and no indicator turning.
+    static bool answered(SpeRefreshAndLoadViewController& screen) {
+        const auto hud = ui::ProgressHUD::forView(screen.view());
+        return atRest(screen) && (!hud || hud->mode() != ui::HUDMode::Indeterminate);
+    }
     void pullUp(SpeRefreshAndLoadViewController& screen) {
         screen.tableView()->_footer()->beginRefreshing();
     }
@@ -296,6 +321,40 @@ TEST_P(CirclePagingTest, AReplyForTheListShownBeforeASwitchDoesNotLand) {
     ASSERT_TRUE(waitForEveryReply()) << "the old list's late page is handled too";
     EXPECT_EQ(GetParam().ids(*screen), numbered(1, 20)) << "only the new list's pages, each once";
     EXPECT_EQ(circles.pagesAsked(otherCommand).back(), "2");
+}
+
+TEST_P(CirclePagingTest, ASwitchDropsTheRowsAtOnceAndARefusedFirstPageIsAskedForAgain) {
+    if (!GetParam().switchList) {
+        GTEST_SKIP() << "nothing to switch on this screen";
+    }
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "failed");
+        auto screen = openWithFirstPage();
+        // Whichever list the switch shows, its first page does not come.
+        for (const char* command : {"getCards", "getMyCards", "getMyReplyCards"}) {
+            refused ? circles.refuse(command, 1) : circles.fail(command, 1);
+        }
+        const auto asked = servers.gateway.callCount();
+        const std::string otherCommand = GetParam().switchList(*screen);
+        EXPECT_TRUE(GetParam().ids(*screen).empty()) << "the rows of what was shown go at once";
+        EXPECT_EQ(screen->tableView()->numberOfRows(0), 0);
+        ASSERT_TRUE(waitUntil([&] { return servers.gateway.callCount() > asked && answered(*screen); }));
+        EXPECT_TRUE(GetParam().ids(*screen).empty()) << "and stay gone when the new first page does not come";
+
+        circles.serveAgain(otherCommand, 1);
+        const auto pagesBefore = circles.pagesAsked(otherCommand).size();
+        pullUp(*screen);
+        ASSERT_TRUE(waitUntil([&] { return GetParam().ids(*screen) == numbered(1, 10) && atRest(*screen); }));
+        const auto pagesAfter = circles.pagesAsked(otherCommand);
+        ASSERT_EQ(pagesAfter.size(), pagesBefore + 1);
+        EXPECT_EQ(pagesAfter.back(), "1") << "the pull-up asks the new list's first page";
+
+        for (const char* command : {"getCards", "getMyCards", "getMyReplyCards"}) {
+            circles.serveAgain(command, 1);
+        }
+        navigation->popToRootViewController(false);
+        driver->runPending();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TopicCircles, CirclePagingTest, ::testing::ValuesIn(pagedScreens()),

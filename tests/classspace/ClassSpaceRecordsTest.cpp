@@ -74,6 +74,27 @@ TEST(ClassSpaceRecordsTest, MissingKeysGiveEmptyFieldsAndAPostWithoutPraiseState
     EXPECT_EQ(CSDynamicItem::initWithDic({{"ispriased", -1}}).iIsPraised, -1);
 }
 
+// One post of a feed page with an absurd number must not end the feed: no 64-bit integer holds it, so the
+// field reads as a missing one.
+TEST(ClassSpaceRecordsTest, NumbersBeyondSixtyFourBitsReadAsZero) {
+    const nlohmann::json absurd[] = {1e300, -1e300, "1e300", "inf", "nan", 9223372036854775808ULL};
+    for (const auto& value : absurd) {
+        const auto post = CSDynamicItem::initWithDic({{"dynamic_id", "77"}, {"role", value},
+                                                      {"content_type", value}, {"type", value},
+                                                      {"praisednum", value}, {"commentnum", value},
+                                                      {"ispriased", value}, {"commentlist", commentsJson(2)}});
+        SCOPED_TRACE(value.dump());
+        EXPECT_EQ(post.strId, "77");
+        EXPECT_EQ(post.iRole, 0);
+        EXPECT_EQ(post.iContentType, 0);
+        EXPECT_EQ(post.iType, 0);
+        EXPECT_EQ(post.iPraisedNum, 0);
+        EXPECT_EQ(post.iCommentNum, 0);
+        EXPECT_EQ(post.iIsPraised, 0);
+        EXPECT_EQ(post.iShowCommentNum, 2);
+    }
+}
+
 TEST(ClassSpaceRecordsTest, ShownCommentsNeverReachPastTheCommentsCarried) {
     struct Case {
         int reported;

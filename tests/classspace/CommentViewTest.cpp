@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "classspace/CommentView.h"
 #include "foundation/InputContentInChatViewManger.h"
 #include "platform/os/Pasteboard.h"
@@ -11,8 +13,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "support/EmojiBarCases.h"
+#include "support/EmojiPanelFinger.h"
 #include "support/UiDriver.h"
 #include "support/UiFixture.h"
+#include "widgets/SelectEmojiScrollerView.h"
 
 namespace lumesca {
 namespace {
@@ -37,9 +42,28 @@ class CommentViewTest : public test::UiFixture {
     }
     void TearDown() override {
         InputContentInChatViewManger::sharedInstance().clearInputConten();
+        InputContentInChatViewManger::sharedInstance().setGlobal_TopicEmoji(std::nullopt);
         UiFixture::TearDown();
     }
     std::size_t typed() const { return bar->comment()->text().size(); }
+
+    // ---- What a person does in the bar ----
+    bool emojiPanelShows() const {
+        return bar->selectEmojiView() && bar->comment()->inputView() == bar->selectEmojiView();
+    }
+    // Brings the emoji panel up with the emoji button (a second tap when the button was left on while the
+    // keyboard came back) and presses the emoji at `position` in it.
+    void pickEmoji(int position) {
+        for (int taps = 0; taps < 2 && !emojiPanelShows(); ++taps) {
+            ASSERT_TRUE(driver.tap(bar->emojiButton()));
+        }
+        ASSERT_TRUE(emojiPanelShows());
+        ASSERT_TRUE(test::pressEmoji(bar->selectEmojiView(), position, driver)) << "no emoji at " << position;
+    }
+    std::string send() {
+        EXPECT_TRUE(driver.tap(bar->btnSend()));
+        return listener->sent.empty() ? std::string() : listener->sent.back();
+    }
 
     test::UiDriver driver;
     std::shared_ptr<CommentListener> listener = std::make_shared<CommentListener>();
@@ -85,6 +109,11 @@ TEST_F(CommentViewTest, EmojiPastTheLimitIsDroppedAndDeletingOverAnEmojiDropsIts
     bar->comment()->deleteBackward();
     bar->selectedOriEmoji_WithTransferStr_withIndex("emoji_1", "[#微笑]", 0);
     EXPECT_EQ(input.countOfEmoji(), 1) << "one that brings it to 500 is";
+}
+
+TEST_F(CommentViewTest, WhatIsSentIsWhatTheBarShowsWhereverTheCaretStood) {
+    test::expectWhatIsSentIsWhatTheBarShows(
+        driver, {bar->comment(), [this](int position) { pickEmoji(position); }, [this] { return send(); }});
 }
 
 TEST_F(CommentViewTest, ModesSetThePlaceholderAndTheSendTitle) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,11 +29,15 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
+#include "support/EmojiBarCases.h"
+#include "support/EmojiPanelFinger.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestCertificateAuthority.h"
 #include "widgets/CommonAlertView.h"
+#include "widgets/SelectEmojiScrollerView.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca {
@@ -75,6 +80,11 @@ TEST(DiscussRecordTest, DecodingReadsEveryFormOfAnEntry) {
          "http://h/small_2.jpg",
          ""},
         {{{"id", nullptr}, {"video", "v.spx"}}, 0, ADTDiscussMsg::kOwnVoice, "", "", ""},
+        // Number or text, an id beyond 2^53 keeps its last digit; one beyond 64 bits reads as none.
+        {{{"id", 9007199254740993}}, 9007199254740993, 0, "", "", ""},
+        {{{"id", "9007199254740993"}}, 9007199254740993, 0, "", "", ""},
+        {{{"id", 1e300}}, 0, 0, "", "", ""},
+        {{{"id", "nan"}}, 0, 0, "", "", ""},
         // Without a quoted id the quoted text is kept but marks nothing.
         {{{"o_id", 0}, {"o_message", "原文"}}, 0, 0, "", "", "原文"},
         {{{"o_id", "7"}, {"o_message", "原文"}, {"o_imgurl", "p.jpg"}, {"o_video", "v.spx"}},
@@ -199,6 +209,51 @@ class DiscussionsTest : public test::ClassFeedFixture {
         navigation->pushViewController(composer, false);
         driver->runPending();
         return composer;
+    }
+
+    // The comment list of the class's discussion `id`, pushed.
+    std::shared_ptr<ClassCommentListViewController> openComments(std::int64_t id) {
+        auto record = std::make_shared<ADTDiscussMsg>(ADTDiscussMsg::initWithDic(discussJson(id)));
+        record->m_ClassId = kClassId;
+        auto comments = ui::make<ClassCommentListViewController>();
+        comments->initWithDiscussMsg(record);
+        navigation->pushViewController(comments, false);
+        runPending();
+        return comments;
+    }
+
+    // ---- The bars' emoji and sending, as a person does them ----
+    static constexpr const char* kRefusal = "稍后再试";
+    // The emoji panel standing in for the bar's keyboard, or null.
+    static std::shared_ptr<SelectEmojiScrollerView> emojiPanelOf(const InputAndUploadView& bar) {
+        return std::dynamic_pointer_cast<SelectEmojiScrollerView>(bar.m_comment()->inputView());
+    }
+    // Presses the emoji at `position`, after `bringUp` when the panel is not up yet; the panel may come
+    // with a short animation.
+    void pickEmoji(const InputAndUploadView& bar, int position, const std::function<void()>& bringUp) {
+        if (!emojiPanelOf(bar)) {
+            bringUp();
+            for (int step = 0; step < 10 && !emojiPanelOf(bar); ++step) {
+                advance(0.1);
+            }
+        }
+        ASSERT_TRUE(test::pressEmoji(emojiPanelOf(bar), position, *driver)) << "no emoji at " << position;
+    }
+    // Sends what the bar holds to `command`, which the test has the server refuse with kRefusal so that the
+    // screen stays as it is, and answers the text the server got. The refusal's tip covers the screen for
+    // a moment: this waits until it is gone, as a person would before the next edit.
+    std::string sendRefused(const InputAndUploadView& bar, const std::string& command) {
+        const std::size_t sent = callsOf(command);
+        const std::string tip = std::string("发送失败:") + kRefusal;
+        EXPECT_TRUE(driver->tap(bar.send_btn()));
+        if (!waitUntil([&] { return driver->findByText(tip) != nullptr; })) {
+            return std::string();
+        }
+        for (int step = 0; step < 10 && driver->findByText(tip); ++step) {
+            advance(0.5);
+        }
+        const auto calls = callsNamed(command);
+        return calls.size() > sent ? calls[sent].field("content").value_or("") : std::string();
     }
 
     static std::vector<std::int64_t> ids(const ClassSpaceViewController& list) {
@@ -352,12 +407,7 @@ TEST_F(DiscussionsTest, TheDetailShowsTheFirstCommentsAndPassesRefreshesOn) {
 }
 
 TEST_F(DiscussionsTest, CommentsGoOutUnderTheClassNameOrElseTheLoginName) {
-    auto record = std::make_shared<ADTDiscussMsg>(ADTDiscussMsg::initWithDic(discussJson(77)));
-    record->m_ClassId = kClassId;
-    auto comments = ui::make<ClassCommentListViewController>();
-    comments->initWithDiscussMsg(record);
-    navigation->pushViewController(comments, false);
-    runPending();
+    auto comments = openComments(77);
     ASSERT_TRUE(waitUntil([&] { return callsOf("getdiscusscommentlist") == 1; }));
     EXPECT_EQ(comments->title(), ClassCommentListViewController::kTitle);
 
@@ -379,6 +429,38 @@ TEST_F(DiscussionsTest, CommentsGoOutUnderTheClassNameOrElseTheLoginName) {
     ASSERT_TRUE(waitUntil([&] { return driver->findByText("发送失败:已关闭") != nullptr; }));
     EXPECT_EQ(callsNamed("adddiscusscomment")[1].field("username"), "李老师(三年二班)");
     SqliteDataManager::resetSharedInstance();
+}
+
+TEST_F(DiscussionsTest, TheCommentBarSendsWhatItShowsWhereverTheCaretStood) {
+    answer("adddiscusscomment", {{"result", "0"}, {"desc", kRefusal}});
+    auto comments = openComments(77);
+    // The list's spinner covers the bar while the list loads.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto spinner = ui::ProgressHUD::forView(comments->view());
+        return callsOf("getdiscusscommentlist") == 1 && (!spinner || !spinner->isShowing());
+    }));
+    const auto& bar = *comments->m_input();
+    // The bar's own emoji button brings the panel up in place of the keyboard.
+    const auto bringUp = [&] { ASSERT_TRUE(driver->tap(bar.m_pic())); };
+    test::expectWhatIsSentIsWhatTheBarShows(
+        *driver, {bar.m_comment(), [&](int position) { pickEmoji(bar, position, bringUp); },
+                  [&] { return sendRefused(bar, "adddiscusscomment"); }});
+}
+
+TEST_F(DiscussionsTest, TheComposerSendsWhatItsBarShowsWhereverTheCaretStood) {
+    answer("adddiscuss", {{"result", "0"}, {"desc", kRefusal}});
+    auto composer = openComposer();
+    const auto& bar = *composer->m_mainView()->m_input();
+    // The emoji panel comes up through the more panel's emoji button.
+    const auto bringUp = [&] {
+        if (!bar.pictureBtnState()) {
+            ASSERT_TRUE(driver->tap(bar.m_pic()));
+        }
+        ASSERT_TRUE(driver->tapText("表情"));
+    };
+    test::expectWhatIsSentIsWhatTheBarShows(
+        *driver, {bar.m_comment(), [&](int position) { pickEmoji(bar, position, bringUp); },
+                  [&] { return sendRefused(bar, "adddiscuss"); }});
 }
 
 TEST_F(DiscussionsTest, TheComposerSendsTextWithTheUploadedPictureAndPops) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,23 @@ TEST(CartPriceTest, CouponsReduceOnlyWhatTheirChosenItemsReach) {
         {"a reduction above its sum", {{"c", "0", "80"}}, {{"60", "c"}, {"50", ""}}, 5000, 6000},
         {"decimal yuan add exactly", {}, {{"12.9", ""}, {"0.5", ""}}, 1340, 0},
         {"nothing chosen", {{"c", "100", "20"}}, {{"60", "c", false}}, 0, 0},
+        // Amounts are the number their text starts with, to the nearest fen.
+        {"odd dues count in full", {}, {{"12.345", ""}, {" 12", ""}, {"12 ", ""}, {"12元", ""}}, 4835, 0},
+        {"a threshold with a unit still bars", {{"c", "100元", "20"}}, {{"60", "c"}, {"30", "c"}}, 9000, 0},
+        {"a threshold past a whole fen bars by that fen",
+         {{"c", "90.005", "20"}},
+         {{"60", "c"}, {"30", "c"}},
+         9000,
+         0},
+        {"an odd reduction", {{"c", "100", " 20元"}}, {{"60", "c"}, {"50.004", "c"}}, 9000, 2000},
+        {"a due with no number is 0", {}, {{"abc", ""}, {"", ""}, {"50", ""}}, 5000, 0},
+        {"a negative due is 0", {}, {{"-60", ""}, {"50", ""}}, 5000, 0},
+        {"huge dues stay huge", {}, {{"1e30", ""}, {"99999999999999999999", ""}}, INT64_MAX, 0},
+        {"a huge sum under a coupon",
+         {{"c", "100", "20"}},
+         {{"99999999999999999999", "c"}, {"1", "c"}, {"5", ""}},
+         INT64_MAX - 1500,  // the coupon's items sum to the largest amount, less its 20, plus the 5
+         2000},
     };
     for (const auto& priced : cases) {
         DisCountListModel::sharedInstance().removeAll();

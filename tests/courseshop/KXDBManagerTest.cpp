@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "../foundation/Sqlite3Tool.h"
 #include "HistoryFixture.h"
@@ -73,7 +76,7 @@ TEST_F(KXDBManagerTest, TwoThreadsAddingTheSameVideoLeaveOneRow) {
     constexpr int kRounds = 50;
     const auto addMany = [] {
         for (int round = 0; round < kRounds; ++round) {
-            KXDBManager::addHistoryWithModel(video(round % 5));
+            KXDBManager::addHistoryWithModel(video(round % 5 + 1));
         }
     };
     std::thread script(addMany);
@@ -81,7 +84,57 @@ TEST_F(KXDBManagerTest, TwoThreadsAddingTheSameVideoLeaveOneRow) {
     script.join();
     auto ids = resIds();
     std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(ids, (std::vector<std::int64_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(KXDBManagerTest, AVideoWithoutAResourceIdKeepsOneRowAndOnlyWhenItOpensAPage) {
+    const auto trial = [](const nlohmann::json& entry) {
+        return KXDataModel::parsingFreeWatchWithResult({{"trylist", nlohmann::json::array({entry})}}).at(0);
+    };
+    struct Case {
+        const char* name;
+        KXDataModel::Ptr record;
+        std::string rows;  // the user's rows afterwards: resId (or "-"), parentid, title
+    };
+    const Case cases[] = {
+        {"the bridge's insertRes without arguments", KXDataModel::creatModelWithArray({}), ""},
+        {"an id of 0 and no parent", KXDataModel::creatModelWithArray({"0", "零"}), ""},
+        {"a free trial without res_id", trial({{"title", "试看"}, {"path", "http://v/t.flv"}}), ""},
+        {"a free trial without res_id but with a parent",
+         trial({{"title", "试看"}, {"path", "http://v/t.flv"}, {"parentid", 40}}), "-|40|试看\n"},
+        {"the bridge with an empty id and a parent",
+         KXDataModel::creatModelWithArray({"", "试听", "王", "12"}), "-|12|试听\n"},
+    };
+    for (const auto& entry : cases) {
+        KXDBManager::deleteAll();
+        KXDBManager::addHistoryWithModel(*entry.record);
+        advance(10);
+        KXDBManager::addHistoryWithModel(*entry.record);
+        EXPECT_EQ(test::runSqlite3(file(), "select ifnull(resId,'-'), parentid, title from kx_history;"),
+                  entry.rows)
+            << entry.name;
+        for (const auto& item : KXDBManager::searchAllHistoryInfoItems()) {
+            EXPECT_NE(item.itemId, "0") << entry.name;
+        }
+    }
+
+    KXDBManager::deleteAll();
+    auto first = *KXDataModel::creatModelWithArray({"", "第一讲", "王", "12", "9", "", "http://v/a.flv"});
+    auto second = *KXDataModel::creatModelWithArray({"", "第二讲", "王", "12", "9", "", "http://v/b.flv"});
+    KXDBManager::addHistoryWithModel(first);
+    advance(10);
+    KXDBManager::addHistoryWithModel(second);
+    advance(10);
+    first.pic_path = "http://i/a.jpg";
+    KXDBManager::addHistoryWithModel(first);
+    const auto stored = KXDBManager::searchAllHistoryModels();
+    ASSERT_EQ(stored.size(), 2U) << "two videos of one parent stay two";
+    EXPECT_EQ(stored[0]->title, "第一讲");
+    EXPECT_EQ(stored[0]->pic_path, "http://i/a.jpg") << "a second watch refreshes its row";
+
+    KXDBManager::deleteHistoryModelArray({stored[1]});
+    ASSERT_EQ(resIds().size(), 1U);
+    EXPECT_EQ(KXDBManager::searchAllHistoryModels()[0]->title, "第一讲");
 }
 
 TEST_F(KXDBManagerTest, ShortRecordsStoreEmptyValuesAndDeletesSkipMissingRows) {
@@ -122,6 +175,55 @@ TEST_F(KXDBManagerTest, AnOlderFileWithDoubledRowsKeepsTheNewestOfEach) {
     const auto stored = KXDBManager::searchAllHistoryModels();
     ASSERT_EQ(stored.size(), 2U);
     EXPECT_EQ(stored[1]->title, "new");
+}
+
+TEST_F(KXDBManagerTest, AnOlderFileLosesTheRowsThatOpenNothingAndKeepsOneOfEachVideo) {
+    std::filesystem::create_directories(file().parent_path());
+    ASSERT_TRUE(test::runSqlite3(
+        file(),
+        "create table kx_history(id integer primary key autoincrement,resId integer,title text,pic_path text,"
+        "author text,combo integer,parentid integer,video_path text,userId text,date double);"
+        "create unique index kx_history_user_resource on kx_history(userId,resId);"
+        "insert into kx_history(resId,parentid,title,video_path,userId,date) values"
+        "(null,null,null,null,'1001',1),(null,null,null,null,'1001',2),(null,null,null,null,'2002',3),"
+        "(0,0,'零',null,'2002',4),"
+        "(null,12,'甲','http://v/a.flv','1001',5),(null,12,'甲','http://v/a.flv','1001',6),"
+        "(null,12,'乙','http://v/b.flv','1001',7),"
+        "(0,13,'丙',null,'1001',8),"
+        "(7,0,'丁','http://v/7.flv','1001',9);"));
+    EXPECT_EQ(KXDBManager::searchVideoPathWithResId(7), "http://v/7.flv");
+    EXPECT_EQ(test::runSqlite3(file(),
+                               "select ifnull(resId,'-'), parentid, title, userId from kx_history "
+                               "order by id;"),
+              "-|12|甲|1001\n-|12|乙|1001\n-|13|丙|1001\n7|0|丁|1001\n");
+    const auto items = KXDBManager::searchAllHistoryInfoItems();
+    std::vector<std::string> pages;
+    for (const auto& item : items) {
+        pages.push_back(item.itemId);
+    }
+    EXPECT_EQ(pages, (std::vector<std::string>{"7", "13", "12", "12"}));
+
+    advance(100);
+    KXDBManager::addHistoryWithModel(
+        *KXDataModel::creatModelWithArray({"", "甲", "王", "12", "9", "", "http://v/a.flv"}));
+    EXPECT_EQ(KXDBManager::searchAllHistoryModels().size(), 4U) << "the old row of the video is refreshed";
+    EXPECT_EQ(KXDBManager::searchAllHistoryModels()[0]->title, "甲");
+}
+
+TEST_F(KXDBManagerTest, TidyingAFileWithDoubledResourcesKeepsEveryVideoWithoutAnId) {
+    std::filesystem::create_directories(file().parent_path());
+    ASSERT_TRUE(test::runSqlite3(
+        file(),
+        "create table kx_history(id integer primary key autoincrement,resId integer,title text,pic_path text,"
+        "author text,combo integer,parentid integer,video_path text,userId text,date double);"
+        "insert into kx_history(resId,parentid,title,video_path,userId,date) values"
+        "(1,0,'old',null,'1001',1),(1,0,'new',null,'1001',2),"
+        "(null,12,'甲','http://v/a.flv','1001',3),(null,12,'乙','http://v/b.flv','1001',4);"));
+    KXDBManager::searchAllHistoryModels();
+    EXPECT_EQ(test::runSqlite3(file(), "select ifnull(resId,'-'), title from kx_history order by id;"),
+              "1|new\n-|甲\n-|乙\n");
+    EXPECT_FALSE(test::runSqlite3(file(), "insert into kx_history(resId, userId) values (1, '1001');"))
+        << "the index is in place";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "CourseShopFixture.h"
 #include "courseshop/CourseShopNotifications.h"
@@ -79,6 +80,23 @@ TEST_F(KXMyBagMainVCTest, ShowsTheFourNewestVideosAndOpensTheRest) {
     const auto history = std::dynamic_pointer_cast<KXTableViewController>(top());
     ASSERT_TRUE(history);
     EXPECT_EQ(history->tableStyle(), KXTableViewController::kHistoryStyle);
+}
+
+TEST_F(KXMyBagMainVCTest, WatchesWithoutAPageNeverTakeTheVideosPlaces) {
+    for (std::int64_t resId = 1; resId <= 4; ++resId) {
+        watch(resId);
+    }
+    for (int blank = 0; blank < 3; ++blank) {
+        // What the web page's insertRes without arguments records.
+        KXDBManager::addHistoryWithModel(*KXDataModel::creatModelWithArray({}));
+        os::RunLoop::main().advance(1);
+    }
+    const auto bag = openBag();
+    std::vector<std::string> pages;
+    for (const auto& item : bag->infoListManager()->infoItems) {
+        pages.push_back(item.itemId);
+    }
+    EXPECT_EQ(pages, (std::vector<std::string>{"4", "3", "2", "1"}));
 }
 
 TEST_F(KXMyBagMainVCTest, AHistoryChangeRefreshesTheSection) {

@@ -103,6 +103,36 @@ TEST_F(KXMyCartVCTest, ChoosingPricesTheItemsAndEnablesTheButtons) {
     EXPECT_FALSE(cart->btnDelete()->isEnabled());
 }
 
+TEST_F(KXMyCartVCTest, AmountsWithOddTextCostWhatTheyStartWith) {
+    auto coupon = fullReductionCoupon();
+    coupon["enough"] = "100元";
+    coupon["reduce"] = " 20 ";
+    answer("getNobuyList",
+           {{"result", "1"},
+            {"list",
+             {{{"reid", 1},
+               {"retitle", "数学"},
+               {"reslist",
+                {cartItem("11", "12.345", nlohmann::json::array({coupon})),
+                 cartItem("12", " 80元", nlohmann::json::array({coupon})), cartItem("13", "abc")}}}}}});
+    const auto cart = openCart();
+    const auto price = [&cart](int row) {
+        return std::dynamic_pointer_cast<CartTableViewCell>(cart->tableView()->cellForRow({0, row}))
+            ->priceLabel()
+            ->attributedText()
+            ->string();
+    };
+    EXPECT_EQ(price(0), "价格: ¥12.35");
+    EXPECT_EQ(price(1), "价格: ¥80");
+    EXPECT_EQ(price(2), "价格: ¥0") << "a text with no number at all";
+    choose(*cart, 0, 0);
+    choose(*cart, 0, 1);
+    EXPECT_EQ(cart->labTips()->attributedText()->string(), "参与优惠活动：¥0,总价¥92.35")
+        << "the threshold of 100 is not reached";
+    choose(*cart, 0, 2);
+    EXPECT_EQ(cart->nTotal(), 9235);
+}
+
 TEST_F(KXMyCartVCTest, PayingSendsTheIdsInRowOrderAndLandsOnTheBoughtListAboveTheBag) {
     answer("getNobuyList", cartWithCoupon());
     const auto bag = ui::make<KXMyBagMainVC>();

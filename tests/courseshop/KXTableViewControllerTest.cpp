@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../foundation/Sqlite3Tool.h"
 #include "CourseShopFixture.h"
 #include "courseshop/CourseShopNotifications.h"
 #include "courseshop/KXDBManager.h"
@@ -10,6 +11,7 @@
 #include "courseshop/KXTableViewController.h"
 #include "courseshop/KXWebViewController.h"
 #include "platform/os/NotificationCenter.h"
+#include "platform/os/Sandbox.h"
 #include "platform/sdk/RefreshBaseView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -123,6 +125,30 @@ TEST_F(KXTableViewControllerTest, HistoryKeepsTheTwentyNewestAndOpensTheParentPa
     KXDBManager::addHistoryWithModel(again);
     os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kHistoryUpdate);
     EXPECT_EQ(list->dataList().front()->title, "又看了");
+}
+
+TEST_F(KXTableViewControllerTest, TheHistoryTrimRemovesTheRowsItCountsWithOrWithoutAnId) {
+    // The five oldest are videos without an id of their own, shown under their parent's page.
+    for (int watch = 1; watch <= 25; ++watch) {
+        KXDataModel model;
+        if (watch > 5) {
+            model.resId = watch;
+        } else {
+            model.parentid = 12;
+        }
+        model.title = "视频" + std::to_string(watch);
+        model.video_path = "http://v/" + std::to_string(watch) + ".flv";
+        KXDBManager::addHistoryWithModel(model);
+        driver->advance(1);
+    }
+    ASSERT_EQ(KXDBManager::searchAllHistoryModels().size(), 25U);
+    const auto list = openList(KXTableViewController::kHistoryStyle);
+    ASSERT_EQ(list->dataList().size(), 20U);
+    EXPECT_EQ(list->dataList().back()->title, "视频6");
+    EXPECT_EQ(test::runSqlite3(os::Sandbox::documents() / KXDBManager::kFileName,
+                               "select count(*) from kx_history;"),
+              "20\n")
+        << "the file keeps only what the list shows";
 }
 
 TEST_F(KXTableViewControllerTest, FreeTrialRowsPlayAndJoinTheHistory) {

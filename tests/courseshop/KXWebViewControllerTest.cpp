@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,6 +101,26 @@ TEST_F(KXWebViewControllerTest, InsertResStoresWhatItIsGivenAndPostsTheHistoryCh
     EXPECT_EQ(second->combo, 9);
     EXPECT_EQ(second->video_path, "http://v/32.flv");
     EXPECT_EQ(posted, std::vector<std::string>(3, CourseShopNotifications::kHistoryUpdate));
+}
+
+// Every other history writer keeps 64-bit ids: cut to 32 bits, videos beyond 2^31 would share one row.
+TEST_F(KXWebViewControllerTest, InsertResKeepsSixtyFourBitIds) {
+    const auto page = openPage();
+    call(*page, "insertRes", {"4294967297", "甲", "", "9007199254740993", "4294967299"});
+    call(*page, "insertRes", {"4294967298", "乙"});
+    call(*page, "insertRes", {"1e300", "丙"});
+    const auto rows = KXDBManager::searchAllHistoryModels();
+    std::vector<std::int64_t> ids;
+    for (const auto& row : rows) {
+        ids.push_back(row->resId.value_or(-1));
+        if (row->resId == 4294967297) {
+            EXPECT_EQ(row->parentid, 9007199254740993);
+            EXPECT_EQ(row->combo, 4294967299);
+        }
+    }
+    std::ranges::sort(ids);
+    // "1e300" is no id a video has: that watch opens no page, so it leaves no row.
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{4294967297, 4294967298}));
 }
 
 TEST_F(KXWebViewControllerTest, DownloadsReportWithATypeThenOpenOnlyWebAddresses) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "courseshop/KXDataModel.h"
@@ -105,6 +107,38 @@ TEST_F(MyBagRecordsTest, CouponsEnterTheItemAndTheRegistry) {
     EXPECT_EQ(registry.GetDiscount_withId("1", "a")->nUseCount, 4) << "a later reply replaces the coupon";
 
     EXPECT_FALSE(CartModel::initWithDic({{"id", 3}, {"discountlist", nlohmann::json::array()}})->dicDiscount);
+}
+
+TEST_F(MyBagRecordsTest, EveryAmountIsTheNumberItStartsWithToTheNearestFen) {
+    struct Case {
+        nlohmann::json amount;
+        std::int64_t fen;
+    };
+    const Case cases[] = {
+        {"12.5", 1250}, {"12.345", 1235},
+        {" 12", 1200},  {"12 ", 1200},
+        {"12元", 1200}, {"0.005", 1},
+        {"0.125", 13},  {12.345, 1235},
+        {3, 300},       {"", 0},
+        {"abc", 0},     {nullptr, 0},
+        {"-12", 0},  // nothing in the bag costs less than nothing
+        {-0.5, 0},      {"99999999999999999999999", INT64_MAX},
+    };
+    for (const auto& entry : cases) {
+        const auto item = CartModel::initWithDic(
+            {{"id", 1},
+             {"price", entry.amount},
+             {"due", entry.amount},
+             {"discountlist",
+              {{{"id", "c"}, {"type", "1"}, {"enough", entry.amount}, {"reduce", entry.amount}}}}});
+        EXPECT_EQ(item->nPrice, entry.fen) << entry.amount.dump();
+        EXPECT_EQ(item->nDue, entry.fen) << entry.amount.dump();
+        const auto coupon = DisCountListModel::sharedInstance().GetDiscount_withId("1", "c");
+        ASSERT_TRUE(coupon);
+        EXPECT_EQ(coupon->nEnough, entry.fen) << entry.amount.dump();
+        EXPECT_EQ(coupon->nReduce, entry.fen) << entry.amount.dump();
+    }
+    EXPECT_EQ(CartModel::initWithDic({{"id", 2}})->nDue, 0) << "an item without a price";
 }
 
 TEST_F(MyBagRecordsTest, ANoteBecomesAHistoryRecordOfItsResource) {

@@ -43,6 +43,9 @@ TEST(HttpRequestManagerRulesTest, ReplyJudgementNeedsBothCodesToFail) {
         {R"({"status":{"code":3},"ret":2})", false},
         {R"({"status":{"code":"3"},"ret":"2"})", false},
         {R"({"ret":-1})", true},
+        {R"({"status":{"code":2.5},"ret":"9007199254740993"})", false},
+        // A code no 64-bit integer holds reads as a missing one.
+        {R"({"status":{"code":3},"ret":1e300})", true},
         {R"({})", true},
     };
     for (const auto& [body, success] : cases) {

@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -54,6 +56,73 @@ TEST(DataGettersTest, NumberForKeyReadsLeadingDecimalsOfTexts) {
     for (const auto& [key, expected] : cases) {
         EXPECT_EQ(dtoNumberForKey(sampleMap(), key), expected) << key;
     }
+}
+
+// Numbers from outside that no 64-bit integer holds give the caller's fallback instead of a cut of a real
+// that does not fit; texts of whole numbers are read as integers, never through a real.
+TEST(DataGettersTest, IntegerValueOfAwkwardValues) {
+    constexpr std::int64_t kFallback = -7;
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    const std::pair<json, std::int64_t> cases[] = {
+        {json(12), 12},
+        {json(-3), -3},
+        {json(12.7), 12},
+        {json(-12.7), -12},
+        {json(true), 1},
+        {json(false), 0},
+        {json(9007199254740993), 9007199254740993},
+        {json(kMax), kMax},
+        {json(kMin), kMin},
+        {json(-9223372036854775808.0), kMin},
+        {json(1e300), kFallback},
+        {json(-1e300), kFallback},
+        {json(9223372036854775808.0), kFallback},
+        {json(9223372036854775808ULL), kFallback},
+        {json(std::numeric_limits<double>::infinity()), kFallback},
+        {json(std::numeric_limits<double>::quiet_NaN()), kFallback},
+        {json("9007199254740993"), 9007199254740993},
+        {json("-9007199254740993"), -9007199254740993},
+        {json("9223372036854775807"), kMax},
+        {json("-9223372036854775808"), kMin},
+        {json("9223372036854775807.9"), kMax},
+        {json("9223372036854775808"), kFallback},
+        {json("-9223372036854775809"), kFallback},
+        {json("1e300"), kFallback},
+        {json("-1e300"), kFallback},
+        {json("1e400"), kFallback},
+        {json("inf"), kFallback},
+        {json("-Infinity"), kFallback},
+        {json("nan"), kFallback},
+        {json("NaN"), kFallback},
+        {json("12abc"), 12},
+        {json("  -4.5e1z"), -45},
+        {json("1e3"), 1000},
+        {json("12.9"), 12},
+        {json("-0.5"), 0},
+        {json(".5"), 0},
+        {json("+5"), 5},
+        {json("+-5"), kFallback},
+        {json("0x1A"), 0},
+        {json(""), kFallback},
+        {json("   "), kFallback},
+        {json("abc"), kFallback},
+        {json("-"), kFallback},
+        {json(nullptr), kFallback},
+        {json::array({1}), kFallback},
+        {json::object({{"a", 1}}), kFallback},
+    };
+    for (const auto& [value, expected] : cases) {
+        EXPECT_EQ(integerValueOf(value, kFallback), expected) << value.dump();
+    }
+}
+
+TEST(DataGettersTest, IntegerForKeyGivesTheFallbackForAMissingKey) {
+    EXPECT_EQ(dtoIntegerForKey(sampleMap(), "big", -1), 9007199254740993);
+    EXPECT_EQ(dtoIntegerForKey(sampleMap(), "numberPrefix", -1), 12);
+    EXPECT_EQ(dtoIntegerForKey(sampleMap(), "null", -1), -1);
+    EXPECT_EQ(dtoIntegerForKey(sampleMap(), "absent", -1), -1);
+    EXPECT_EQ(dtoIntegerForKey(json::array({1}), "a", -1), -1);
 }
 
 TEST(DataGettersTest, ArrayForKeyGivesOnlyLists) {

@@ -81,6 +81,16 @@ TEST_F(LoginUserUtilTest, LoginDataIsStoredFlatWithNestedValuesAsJsonText) {
     EXPECT_EQ(LoginUserUtil::loginIdToIm(), "t-88");
 }
 
+TEST_F(LoginUserUtilTest, AReplyKeyHoldingANulDoesNotCostTheLogin) {
+    json login = teacherLogin();
+    login[std::string("remark\0", 7)] = "odd";
+    ASSERT_TRUE(LoginUserUtil::writeDictionaryToPlist(login));
+    EXPECT_EQ(LoginUserUtil::userId(), "1001");
+    const auto record = LoginUserUtil::readDictionartFromPlist();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->value(std::string("remark\0", 7), ""), "odd");
+}
+
 TEST_F(LoginUserUtilTest, NothingToWriteIsRefused) {
     EXPECT_FALSE(LoginUserUtil::writeDictionaryToPlist(json(nullptr)));
     EXPECT_FALSE(LoginUserUtil::writeDictionaryToPlist(json::array()));

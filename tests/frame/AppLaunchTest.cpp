@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,19 @@ TEST_F(AppLaunchTest, RemotePicturesCarryTheChatSessionOfTheMomentTheyAreAskedFo
     const auto headers = pictures->requests()[0].headers;
     EXPECT_EQ(headers.get("sessionid"), "session-7");
     EXPECT_EQ(headers.get("userid"), "1034_20001");
+}
+
+TEST_F(AppLaunchTest, TheNetworkActivityIndicatorShowsWhileARequestIsOnItsWay) {
+    launch();
+    auto pictures = std::make_shared<net::RecordingTransport>();
+    pictures->setHandler([](const net::HttpRequest&) { return std::optional<net::HttpResponse>(); });
+    sdk::ImageDownloader::shared().setHttpClient(std::make_shared<net::HttpClient>(pictures));
+    sdk::ImageDownloader::shared().download("http://img.test/a.png", [](const auto&) {});
+    ASSERT_TRUE(waitUntil([&] { return application().isNetworkActivityIndicatorVisible(); }));
+    net::HttpResponse missing;
+    missing.status = 404;
+    ASSERT_TRUE(pictures->answerHeld(missing));
+    ASSERT_TRUE(waitUntil([&] { return !application().isNetworkActivityIndicatorVisible(); }));
 }
 
 TEST_F(AppLaunchTest, LoadsTheEmojiTablesInTheirFileOrder) {

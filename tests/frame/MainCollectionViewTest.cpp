@@ -203,5 +203,50 @@ TEST_F(MainCollectionViewTest, TheRedDotFollowsTheEntryAReusedCellShows) {
     }
 }
 
+TEST_F(MainCollectionViewTest, TheGridFollowsItsParentsWidthAndKeepsWhatItIsGivenForItsCells) {
+    const auto grid = showGrid(12);
+    EXPECT_TRUE(grid->isShowEmotionStoreButton());
+    EXPECT_EQ(grid->backgroundColor(), ui::Color::white(0.961));
+    parent->setFrame({0, 0, 320, 667});
+    EXPECT_DOUBLE_EQ(grid->frame().width(), 320) << "the width follows the parent";
+    EXPECT_DOUBLE_EQ(grid->frame().height(), 169 + 35) << "the height follows the entries only";
+
+    grid->setcellSize_EdgeInsets_ResizeHeight({60, 70}, {1, 2, 3, 4}, true);
+    EXPECT_EQ(grid->cellSize(), (ui::Size{60, 70}));
+    EXPECT_EQ(grid->edgeInsets(), (ui::EdgeInsets{1, 2, 3, 4}));
+    EXPECT_TRUE(grid->bResize());
+    EXPECT_DOUBLE_EQ(grid->frame().height(), grid->emotionCollectionView()->frame().height())
+        << "sized to its grid, not to nothing";
+}
+
+TEST_F(MainCollectionViewTest, ACellsSetupMakesAgainOnlyThePartsItLost) {
+    const auto grid = showGrid(3);
+    const auto cell = cellAt(*grid, 0);
+    ASSERT_TRUE(cell);
+    const auto icon = cell->emotionImageView();
+    const auto title = cell->labTitle();
+    const auto dot = cell->viewRedDot();
+    cell->setup();
+    EXPECT_EQ(cell->emotionImageView(), icon);
+    EXPECT_EQ(cell->labTitle(), title);
+    EXPECT_EQ(cell->viewRedDot(), dot);
+
+    title->removeFromSuperview();
+    cell->setup();
+    ASSERT_NE(cell->labTitle(), title);
+    EXPECT_EQ(cell->labTitle()->frame(), (ui::Rect{0, 50, cell->bounds().width(), 12}));
+    EXPECT_TRUE(cell->labTitle()->isDescendantOf(*cell));
+    EXPECT_EQ(cell->emotionImageView(), icon);
+
+    // A lost icon takes its red dot with it: both are made again, the icon at the cell's top left.
+    icon->removeFromSuperview();
+    cell->setup();
+    ASSERT_NE(cell->emotionImageView(), icon);
+    EXPECT_EQ(cell->emotionImageView()->frame(), (ui::Rect{0, -3, 50, 50}));
+    ASSERT_NE(cell->viewRedDot(), dot);
+    EXPECT_EQ(cell->viewRedDot()->superview(), cell->emotionImageView());
+    EXPECT_TRUE(cell->viewRedDot()->isHidden());
+}
+
 }  // namespace
 }  // namespace lumesca

@@ -5,9 +5,12 @@
 #include "foundation/GlobalData.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SqliteDataManager.h"
+#include "frame/SideslipViewController.h"
+#include "frame/XTNavigationController.h"
 #include "homeschool/NewMsgManager.h"
 #include "platform/os/Bundle.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/ui/ClassRegistry.h"
 #include "support/RealTimeWait.h"
 
 namespace lumesca::test {
@@ -105,6 +108,17 @@ std::size_t MainTabBarFixture::gatewayCalls(const std::string& command) const {
 
 bool MainTabBarFixture::waitForGatewayCalls(const std::string& command, std::size_t count) {
     return waitUntil([&] { return gatewayCalls(command) >= count; });
+}
+
+MainTabBarFixture::ShownContainer MainTabBarFixture::showSideslipContainer() {
+    auto root = ui::make<XTNavigationController>(ui::make<ui::ViewController>());
+    driver.setRoot(root);
+    auto& registry = ui::ClassRegistry::shared();
+    auto container = registry.create<SideslipViewController>("SideslipViewController");
+    container->setMainViewController(registry.createController("MainTabBarViewController"));
+    root->pushViewController(container, false);
+    runPending();
+    return {std::move(root), std::move(container)};
 }
 
 }  // namespace lumesca::test

@@ -27,6 +27,11 @@
 #include "support/UiDriver.h"
 #include "support/UiFixture.h"
 
+namespace lumesca {
+class SideslipViewController;
+class XTNavigationController;
+}  // namespace lumesca
+
 namespace lumesca::test {
 
 // Any screen of another subsystem that the tab root or the container makes by class name: it remembers
@@ -84,6 +89,14 @@ class MainTabBarFixture : public UiFixture {
     void registerStandIns(const std::vector<std::string>& names);
     // The stand-ins made so far under that name, oldest first.
     std::vector<std::shared_ptr<TabRootScreenStandIn>> made(const std::string& name) const;
+
+    // The side-menu container as the login screen shows it: made by name around the tab root and pushed
+    // without animation on a root stack above a stand-in login screen, the stack becoming the driver's root.
+    struct ShownContainer {
+        std::shared_ptr<XTNavigationController> root;
+        std::shared_ptr<SideslipViewController> container;
+    };
+    ShownContainer showSideslipContainer();
 
     static bool waitUntil(const std::function<bool()>& done);
     std::size_t gatewayCalls(const std::string& command) const;

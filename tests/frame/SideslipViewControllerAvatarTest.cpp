@@ -12,7 +12,6 @@
 #include "platform/sdk/ImagePickerController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "widgets/ClassIconImageView.h"
@@ -35,14 +34,9 @@ class SideslipViewControllerAvatarTest : public MainTabBarFixture {
         answerOnGateway(
             "updateUserInfo",
             {{"result", "1"}, {"data", "https://files.test/avatar-new.png"}, {"msg", "保存成功"}});
-        loginScreen = ui::make<ui::ViewController>();
-        root = ui::make<XTNavigationController>(loginScreen);
-        driver.setRoot(root);
-        container = ui::ClassRegistry::shared().create<SideslipViewController>("SideslipViewController");
-        container->setMainViewController(
-            ui::ClassRegistry::shared().createController("MainTabBarViewController"));
-        root->pushViewController(container, false);
-        runPending();
+        auto shown = showSideslipContainer();
+        root = std::move(shown.root);
+        container = std::move(shown.container);
     }
 
     static ui::ImagePtr photo(int width, int height) {
@@ -74,7 +68,6 @@ class SideslipViewControllerAvatarTest : public MainTabBarFixture {
         return img::decodeJpeg(bytes);
     }
 
-    std::shared_ptr<ui::ViewController> loginScreen;
     std::shared_ptr<XTNavigationController> root;
     std::shared_ptr<SideslipViewController> container;
 };

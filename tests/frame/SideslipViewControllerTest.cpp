@@ -326,26 +326,31 @@ TEST_F(SideslipViewControllerTest, AnEndedLoginAsksOnceAndOkReturnsToTheLoginScr
     }
 }
 
-TEST_F(SideslipViewControllerTest, PopToLoginOnlyReturnsToTheLoginScreen) {
+TEST_F(SideslipViewControllerTest, PopToLoginOnlyReturnsToTheLoginScreenAndEndsTheJoiningFlow) {
     storeLogin("1");
     saveAutoLogin();
     const auto container = showContainer();
+    RegisterModel::shared().setAccount("13800000003");
     os::NotificationCenter::defaultCenter().post("PoPToLogin");
     advance(1.0);
     EXPECT_EQ(root->topViewController(), loginScreen);
     EXPECT_EQ(chat->logouts, 0);
     EXPECT_EQ(autoLoginFlag(), "1");
+    EXPECT_EQ(RegisterModel::shared().account(), "");
 }
 
 TEST_F(SideslipViewControllerTest, SwitchingAccountLogsOutAndCancelLeavesEverything) {
     storeLogin("1");
     saveAutoLogin();
     const auto container = showContainer();
+    // Left by an opening of the plan from the menu.
+    RegisterModel::shared().setAccount("13800000003");
     container->logoutBtnClicked();
     ASSERT_TRUE(driver.findByText("确认要切换帐号吗？"));
     ASSERT_TRUE(driver.tapText("取消"));
     EXPECT_EQ(root->topViewController(), container);
     EXPECT_EQ(autoLoginFlag(), "1");
+    EXPECT_EQ(RegisterModel::shared().account(), "13800000003");
 
     container->logoutBtnClicked();
     ASSERT_TRUE(driver.tapText("确定"));
@@ -353,6 +358,7 @@ TEST_F(SideslipViewControllerTest, SwitchingAccountLogsOutAndCancelLeavesEveryth
     EXPECT_EQ(root->topViewController(), loginScreen);
     EXPECT_EQ(autoLoginFlag(), "0");
     EXPECT_EQ(chat->logouts, 1);
+    EXPECT_EQ(RegisterModel::shared().account(), "") << "the next account must not be billed for this one";
 }
 
 // A container left behind by a logout would still answer TOKEN_OUTDATE: a second alert over the next

@@ -15,6 +15,7 @@
 #include "frame/WebUserAgent.h"
 #include "frame/WebViewViewController.h"
 #include "media/VideoPlayerEntry.h"
+#include "platform/av/AudioSession.h"
 #include "platform/net/URLCache.h"
 #include "platform/os/Base64.h"
 #include "platform/os/Bundle.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScriptContext.h"
+#include "support/AvState.h"
 #include "support/SandboxFixture.h"
 #include "support/ScopedClassRegistration.h"
 #include "support/SdkState.h"
@@ -172,6 +174,33 @@ TEST_F(WebViewViewControllerTest, ThePageIsAGetUnlessThereIsABodyAndCarriesTheAp
             EXPECT_TRUE(request.body.starts_with("extend=")) << request.body;
         }
         navigation->popViewController(false);
+    }
+}
+
+// Recording a voice note leaves the shared session in play-and-record, which plays through the earpiece: a
+// page, and a feature's page derived from it, puts it back to playback each time it shows.
+TEST_F(WebViewViewControllerTest, EveryAppearancePlaysThroughTheSpeakerAfterAVoiceNote) {
+    test::ScopedAvState audio;
+    av::AudioSession& session = av::AudioSession::shared();
+    const std::vector<std::shared_ptr<WebViewViewController>> pages{
+        WebViewViewController::initWithUrl(kWebTestAppPage), ui::make<WebPageBridgeProbe>(kWebTestAppPage)};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page->className());
+        ASSERT_EQ(session.setCategory(av::AudioCategory::PlayAndRecord), av::AudioStatus::Ok);
+        open(page);
+        EXPECT_EQ(session.category(), av::AudioCategory::Playback);
+
+        // A voice note recorded on a screen above the page, then back to the page.
+        navigation->pushViewController(ui::make<ui::ViewController>(), false);
+        driver.runPending();
+        ASSERT_EQ(session.setCategory(av::AudioCategory::PlayAndRecord), av::AudioStatus::Ok);
+        ASSERT_EQ(session.currentRoute().output, av::kPortReceiver);
+        navigation->popViewController(false);
+        driver.runPending();
+        EXPECT_EQ(session.category(), av::AudioCategory::Playback);
+        EXPECT_EQ(session.currentRoute().output, av::kPortSpeaker);
+        navigation->popViewController(false);
+        driver.runPending();
     }
 }
 

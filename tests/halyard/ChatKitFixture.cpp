@@ -102,6 +102,11 @@ std::int32_t ChatKitFixture::logout() {
 }
 
 void ChatKitFixture::settle() {
+    settleHoldingMainLoop();
+    runPending();
+}
+
+void ChatKitFixture::settleHoldingMainLoop() {
     settleQueue(halyard::VYImKit::sendFileDispatchQueue());
     settleQueue(session->networkDispatchQueue());
     ASSERT_TRUE(broker.settle());
@@ -113,18 +118,22 @@ void ChatKitFixture::settle() {
     settleQueue(session->networkDispatchQueue());
     settleQueue(halyard::VYImKit::sendFileDispatchQueue());
     drainDatabaseQueue();
-    runPending();
 }
 
-bool ChatKitFixture::driveUntil(const std::function<bool()>& done) {
+bool ChatKitFixture::driveUntil(const std::function<bool()>& done) { return drive(done, true); }
+
+bool ChatKitFixture::driveHoldingMainLoopUntil(const std::function<bool()>& done) { return drive(done, false); }
+
+bool ChatKitFixture::drive(const std::function<bool()>& done, bool runMainLoop) {
+    const auto settleOnce = [this, runMainLoop] { runMainLoop ? settle() : settleHoldingMainLoop(); };
     const auto deadline = std::chrono::steady_clock::now() + kRealTimeCeiling;
-    settle();
+    settleOnce();
     while (!done()) {
         if (std::chrono::steady_clock::now() >= deadline) {
             return done();
         }
         clock().advance(0.5);
-        settle();
+        settleOnce();
     }
     return true;
 }

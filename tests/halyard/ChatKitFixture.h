@@ -65,8 +65,13 @@ class ChatKitFixture : public ChatStoreFixture {
     // Runs what the send-file queue, the session's queue, the broker, the client's loop, the store and the
     // main loop have due now.
     void settle();
+    // The same but for the main loop, which is held back: what the kit hands it waits there, as on a phone
+    // whose main thread is busy.
+    void settleHoldingMainLoop();
     // Settles, then moves the clock half a second at a time until `done` holds (at a real-time ceiling).
     bool driveUntil(const std::function<bool()>& done);
+    // driveUntil with the main loop held back.
+    bool driveHoldingMainLoopUntil(const std::function<bool()>& done);
     // Runs the main loop until `done` holds (at a real-time ceiling).
     bool waitUntil(const std::function<bool()>& done);
     // Runs `task` on the send-file queue and waits for it.
@@ -83,6 +88,9 @@ class ChatKitFixture : public ChatStoreFixture {
     std::shared_ptr<halyard::TGSession> session;
     std::shared_ptr<halyard::VYImKit> kit;
     std::shared_ptr<RecordingKitListener> listener = std::make_shared<RecordingKitListener>();
+
+  private:
+    bool drive(const std::function<bool()>& done, bool runMainLoop);
 };
 
 }  // namespace lumesca::test

@@ -1,8 +1,10 @@
 #include <filesystem>
 #include <set>
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -145,6 +147,21 @@ TEST(OstraUtilLookupTest, WrongKindsGiveEmptyTextAndZero) {
     }
     EXPECT_EQ(OstraUtil::GetDicString_Key(nlohmann::json::array({"name"}), "name"), "");
     EXPECT_EQ(OstraUtil::GetDicInt_Key(nlohmann::json("12"), "name"), 0);
+}
+
+// Cut to 32 bits, 2^32 + 1 would read as 1: a login reply's user id as somebody else's.
+TEST(OstraUtilLookupTest, IntegersBeyondThirtyTwoBitsGiveZero) {
+    const nlohmann::json map = {{"id", 4294967297LL},       {"idText", "4294967297"},
+                                {"negative", -4294967297LL}, {"unsigned", 18446744073709551615ULL},
+                                {"real", 1e300},             {"nan", "nan"},
+                                {"largest", 2147483647},     {"smallest", "-2147483648"}};
+    const std::pair<const char*, std::int32_t> cases[] = {
+        {"id", 0},   {"idText", 0},          {"negative", 0},           {"unsigned", 0},
+        {"real", 0}, {"nan", 0},             {"largest", 2147483647},   {"smallest", -2147483647 - 1},
+    };
+    for (const auto& [key, number] : cases) {
+        EXPECT_EQ(OstraUtil::GetDicInt_Key(map, key), number) << key;
+    }
 }
 
 }  // namespace

@@ -182,7 +182,7 @@ TEST_F(OfficeComposerTest, AnOfficeMessageGoesOutFromTheSendMenuWithPhotosVoiceA
     ASSERT_TRUE(driver->tapText("发送"));
     EXPECT_TRUE(driver->findByText("确认在" + shown + "发送吗?"));
     ASSERT_TRUE(answerCommonAlert(1));
-    EXPECT_TRUE(driver->findByText("定时设置成功，系统将在该时间准时发送。")) << "said before any upload answers";
+    EXPECT_FALSE(driver->findByText(HomeworkViewController::kTimedSendSet)) << "nothing is taken yet";
     ASSERT_TRUE(waitUntil([&] { return !callsOf("sendOfficeMessage").empty(); }));
     EXPECT_TRUE(isWaiting()) << "the waiting view stays while the message goes";
     EXPECT_FALSE(sendEnabled());
@@ -221,14 +221,33 @@ TEST_F(OfficeComposerTest, AnOfficeMessageGoesOutFromTheSendMenuWithPhotosVoiceA
     EXPECT_EQ(sent.field("msgId"), "");
     EXPECT_EQ(sent.field("issendself"), "0");
 
+    EXPECT_FALSE(driver->findByText(HomeworkViewController::kTimedSendSet)) << "the message is not taken yet";
     held->open();
-    ASSERT_TRUE(waitUntil([&] { return driver->findByText("发送成功") != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return driver->findByText(HomeworkViewController::kTimedSendSet) != nullptr; }));
+    EXPECT_FALSE(driver->findByText("发送成功")) << "a timed message is only scheduled";
     advance(0.5);
     EXPECT_FALSE(isWaiting());
     EXPECT_EQ(navigation->topViewController(), composer) << "the screen stays a second";
     advance(0.5);
     driver->runPending();
     EXPECT_EQ(navigation->topViewController(), root);
+}
+
+TEST_F(OfficeComposerTest, ARefusedTimedMessageIsNotSaidToBeSet) {
+    gateway.onCommand("sendOfficeMessage", [](const ServerCall&) {
+        return ServerReply::encrypted({{"result", "0"}, {"msg", "定时时间已过"}});
+    });
+    const auto composer = openOffice();
+    composer->userIdsStr = "u1";
+    typeBody(*composer, "明早开会");
+    composer->timingDateStr = "06-01 08:30";
+    composer->timingStr = "2016-06-01 08:30";
+    ASSERT_TRUE(pressSendAndConfirm());
+    ASSERT_TRUE(waitUntil([&] { return driver->findByText("定时时间已过") != nullptr; }));
+    EXPECT_FALSE(driver->findByText(HomeworkViewController::kTimedSendSet));
+    EXPECT_TRUE(sendEnabled());
+    EXPECT_EQ(navigation->topViewController(), composer);
 }
 
 TEST_F(OfficeComposerTest, TheChoiceFoldsIntoGroupsAndMembersByGroupId) {

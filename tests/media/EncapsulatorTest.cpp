@@ -1,5 +1,4 @@
 #include <speex/speex.h>
-#include <speex/speex_header.h>
 
 #include <algorithm>
 #include <cstring>
@@ -91,9 +90,10 @@ TEST_P(EncapsulatorLayoutTest, WritesHeaderCommentAndAudioPagesAsLiboggReadsThem
     const Bytes& headerPacket = header.packets[0];
     ASSERT_EQ(headerPacket.size(), 80u);
     EXPECT_EQ(std::string(headerPacket.begin(), headerPacket.begin() + 8), "Speex   ");
-    SpeexHeader library{};
-    speex_init_header(&library, 8000, 1, &speex_nb_mode);
-    EXPECT_EQ(0, std::memcmp(headerPacket.data() + 8, library.speex_version, 20));
+    // The version our notes declare, not the linked library's, NUL-padded to its 20 bytes.
+    const std::string declared = "speex-1.2beta3";
+    EXPECT_EQ(std::string(headerPacket.begin() + 8, headerPacket.begin() + 28),
+              declared + std::string(20 - declared.size(), '\0'));
     const std::vector<std::int32_t> fields = {1, 80, 8000, 0, 4, 1, -1, 160, 1, 1, 0, 0, 0};
     for (std::size_t field = 0; field < fields.size(); ++field) {
         EXPECT_EQ(encapsulatorTestInt32(headerPacket, 28 + 4 * field), fields[field]) << "field at " << 28 + 4 * field;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -128,6 +129,11 @@ TEST(KeyValueCoercionTest, NumbersFromValues) {
         {json("abc"), std::nullopt, std::nullopt},
         {json("12abc"), std::nullopt, std::nullopt},
         {json("nan"), std::nullopt, std::nullopt},
+        {json("9007199254740993"), 9007199254740993, 9007199254740992.0},
+        {json(" -9223372036854775808 "), std::numeric_limits<std::int64_t>::min(), -9223372036854775808.0},
+        {json("9223372036854775808"), std::nullopt, 9223372036854775808.0},
+        {json("1e300"), std::nullopt, 1e300},
+        {json(1e300), std::nullopt, 1e300},
         {json(1e19), std::nullopt, 1e19},
         {json(18446744073709551615ULL), std::nullopt, 18446744073709551615.0},
         {json::array({1}), std::nullopt, std::nullopt},

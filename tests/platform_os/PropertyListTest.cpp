@@ -187,9 +187,22 @@ OrderedJson nestedPropertyListArrays(int levels) {
     return value;
 }
 
+// `levels` objects inside each other around an integer, each under a key holding a NUL.
+OrderedJson nestedObjectsWithNulKeys(int levels) {
+    OrderedJson value = 1;
+    for (int level = 0; level < levels; ++level) {
+        value = OrderedJson{{std::string("k\0", 2), std::move(value)}};
+    }
+    return value;
+}
+
 TEST_F(PropertyListTest, NestingUpToTheValueLimitRoundTripsAndDeeperIsRefusedNotRecursedInto) {
     const auto atLimit = nestedPropertyListArrays(kMaxValueNesting);
     EXPECT_EQ(PropertyList::parse(PropertyList::toXml(atLimit)), atLimit);
+    const auto keyedAtLimit = nestedObjectsWithNulKeys(kMaxValueNesting);
+    EXPECT_EQ(PropertyList::parse(PropertyList::toXml(keyedAtLimit)), keyedAtLimit)
+        << "the form that carries such keys counts as one level, as the object does";
+    EXPECT_EQ(PropertyList::toXml(nestedObjectsWithNulKeys(kMaxValueNesting + 1)), "");
     EXPECT_TRUE(PropertyList::parse(nestedXmlArrays(kMaxValueNesting)).has_value());
 
     EXPECT_EQ(PropertyList::toXml(nestedPropertyListArrays(kMaxValueNesting + 1)), "");
@@ -299,8 +312,95 @@ TEST_F(PropertyListTest, TextsKeepEveryByteThroughOurXml) {
         EXPECT_EQ(back->at("text").get<std::string>(), text) << text.substr(0, 40);
         EXPECT_EQ(*back, value) << text.substr(0, 40);
     }
-    EXPECT_EQ(PropertyList::toXml(OrderedJson{{std::string("a\0b", 3), 1}, {"a", 2}}), "")
-        << "a key cut at its NUL would merge with another";
+}
+
+// Keys that a caller may build from outside text. Each must come back whole, in its place among the others,
+// and never merge with another key.
+std::vector<std::string> awkwardKeys() {
+    return {
+        std::string("before\0after", 12),
+        std::string(1, '\0'),
+        std::string("a\0", 2),
+        "",
+        "\xff\xfe not UTF-8 \xc3",
+        std::string(1 << 12, 'k') + "\xe5\xae\xb6",
+        "controls \x01\x08\x1f and \r\n line ends\r",
+        "<&>",
+        "</key><string>injected</string><key>",
+        "<dict>",
+        "]]> &amp; <![CDATA[ x ]]>",
+        "😀 家校",
+        "$text",
+        "$data",
+        "$date",
+        "CF$UID",
+        "$entries",
+    };
+}
+
+TEST_F(PropertyListTest, AwkwardKeysKeepEveryByteAndTheirPlace) {
+    for (const auto& key : awkwardKeys()) {
+        SCOPED_TRACE(testing::PrintToString(key.substr(0, 40)));
+        const std::vector<OrderedJson> values = {
+            OrderedJson{{"first", 1}, {key, "value"}, {"a", OrderedJson::array({2})}},
+            OrderedJson{{key, {{"$data", "AAEC"}}}},
+            OrderedJson{{key, std::string("nul\0inside", 11)}},
+            OrderedJson{{key, OrderedJson::object()}},
+            OrderedJson{{key, OrderedJson::array({"looks like a key", 1})}},
+            OrderedJson::array({OrderedJson{{key, OrderedJson{{key, key}}}}}),
+        };
+        for (const auto& value : values) {
+            const std::string xml = PropertyList::toXml(value);
+            ASSERT_FALSE(xml.empty()) << value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+            const auto back = PropertyList::parse(xml);
+            ASSERT_TRUE(back.has_value()) << xml.substr(0, 400);
+            EXPECT_EQ(*back, value) << xml.substr(0, 400);
+            EXPECT_EQ(keysInOrder(back->is_array() ? back->at(0) : *back),
+                      keysInOrder(value.is_array() ? value.at(0) : value));
+        }
+        const auto file = home() / "keys.plist";
+        const auto converted = home() / "keys.bplist";
+        ASSERT_TRUE(PropertyList::writeFile(file, OrderedJson(values)));
+        EXPECT_TRUE(convertWithPlistutil(file, converted, "bin")) << "plistutil reads what we write";
+        std::filesystem::remove(converted);
+    }
+}
+
+TEST_F(PropertyListTest, KeysThatACutAtTheirNulWouldMergeStayApart) {
+    const OrderedJson value{{std::string("a\0b", 3), 1}, {"a", 2}, {std::string("a\0c", 3), 3}};
+    const auto back = PropertyList::parse(PropertyList::toXml(value));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, value);
+    EXPECT_EQ(keysInOrder(*back), keysInOrder(value));
+}
+
+TEST_F(PropertyListTest, ListsWithAnEntriesKeyNotShapedLikeOurFormReadAsOrdinaryDictionaries) {
+    const auto list = [](const std::string& body) {
+        return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + body + "</dict></plist>";
+    };
+    const struct {
+        const char* what;
+        std::string xml;
+        OrderedJson expected;
+    } cases[] = {
+        {"an odd count", list("<key>$entries</key><array><string>a</string></array>"),
+         {{"$entries", OrderedJson::array({"a"})}}},
+        {"a key that is no text", list("<key>$entries</key><array><integer>1</integer><true/></array>"),
+         {{"$entries", OrderedJson::array({1, true})}}},
+        {"a key twice",
+         list("<key>$entries</key><array><string>a</string><integer>1</integer><string>a</string>"
+              "<integer>2</integer></array>"),
+         {{"$entries", OrderedJson::array({"a", 1, "a", 2})}}},
+        {"no array", list("<key>$entries</key><string>x</string>"), {{"$entries", "x"}}},
+        {"a second key", list("<key>$entries</key><array/><key>b</key><integer>1</integer>"),
+         {{"$entries", OrderedJson::array()}, {"b", 1}}},
+    };
+    for (const auto& [what, xml, expected] : cases) {
+        const auto read = PropertyList::parse(xml);
+        ASSERT_TRUE(read.has_value()) << what;
+        EXPECT_EQ(*read, expected) << what;
+        EXPECT_EQ(PropertyList::parse(PropertyList::toXml(*read)), expected) << what << ", written again";
+    }
 }
 
 TEST_F(PropertyListTest, WritingReplacesTheFileAtomicallyWithTheAskedPermissions) {

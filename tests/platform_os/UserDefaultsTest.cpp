@@ -173,6 +173,24 @@ TEST_F(UserDefaultsTest, NullRemovesAndValuesWithoutAFileFormAreRefused) {
     EXPECT_EQ(UserDefaults::standard()->object("cityname"), std::nullopt);
 }
 
+// Keys and payloads made from outside text (a push, a server reply) may hold any bytes: storing one must
+// neither be refused nor leave the file unwritable for every later change.
+TEST_F(UserDefaultsTest, KeysFromOutsideTextAreKeptWholeAndLaterWritesStillReachTheFile) {
+    const std::string keyWithNul("draft_\0_9", 9);
+    const json payload = {{"type", "1"}, {std::string("ti\0tle", 6), "通知"}, {"$text", {{"$data", "AAEC"}}}};
+    auto defaults = UserDefaults::standard();
+    EXPECT_TRUE(defaults->setObject(keyWithNul, "kept"));
+    EXPECT_TRUE(defaults->setObject("NewHuodong", payload));
+    EXPECT_TRUE(defaults->setObject("after", 2));
+    EXPECT_TRUE(defaults->synchronize()) << "the file holds every value";
+
+    UserDefaults::resetAll();
+    EXPECT_EQ(UserDefaults::standard()->object(keyWithNul), json("kept"));
+    EXPECT_EQ(UserDefaults::standard()->object("draft_"), std::nullopt) << "not merged with a cut key";
+    EXPECT_EQ(UserDefaults::standard()->object("NewHuodong"), payload);
+    EXPECT_EQ(UserDefaults::standard()->object("after"), json(2));
+}
+
 TEST_F(UserDefaultsTest, TheWrittenFileIsPrivateAndReadByPlistutil) {
     UserDefaults::standard()->setObject("usertoken", "tok-123");
     UserDefaults::suite("10086")->setObject("kHomeworkMark", true);

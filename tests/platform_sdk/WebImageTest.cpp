@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,27 @@ TEST_F(WebImageTest, ClearingAndCleaningTheCache) {
     EXPECT_TRUE(cleared);
     EXPECT_EQ(cache.diskCount(), 0u);
     EXPECT_FALSE(cache.image(kOther));
+}
+
+TEST_F(WebImageTest, ALoadThatCannotWaitFetchesAtOnceWithTheHooksHeadersAndKeepsThePicture) {
+    ImageDownloader::shared().setHeadersHook([] { return net::HttpHeaders{{"sessionid", "s-9"}}; });
+    // The view's download waits; the caller that cannot wait gets its own answer at once.
+    setImageWithURL(view, kAvatar, placeholder);
+    transport->setHandler([](const net::HttpRequest&) { return std::optional(reply(200, pngBytes(9, 4))); });
+    const auto now = WebImageManager::shared().loadNow(kAvatar);
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->size(), (ui::Size{9, 4}));
+    ASSERT_EQ(transport->requestCount(), 2u);
+    EXPECT_EQ(transport->requests()[1].headers.get("sessionid"), "s-9");
+    EXPECT_TRUE(cache.diskContains(kAvatar));
+    EXPECT_EQ(WebImageManager::shared().loadNow(kAvatar), now) << "kept in memory: no request";
+    EXPECT_EQ(transport->requestCount(), 2u);
+
+    transport->setHandler([](const net::HttpRequest&) { return std::optional(reply(404, "")); });
+    EXPECT_FALSE(WebImageManager::shared().loadNow(kOther));
+    EXPECT_FALSE(cache.image(kOther));
+    EXPECT_FALSE(WebImageManager::shared().loadNow("file:///etc/passwd"));
+    EXPECT_EQ(transport->requestCount(), 3u);
 }
 
 TEST_F(WebImageTest, OnlyWebAddressesAreFetched) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,9 +12,17 @@
 namespace lumesca::test {
 
 // A screen that answers every gesture a person can make, noting each in `events`; the driver's and the
-// scripted finger's tests share it.
+// scripted finger's tests share it. Its card follows a finger dragged up or down, not sideways.
 class GestureScreen : public ui::ViewController {
   public:
+    class UpOrDownOnly : public ui::GestureRecognizerDelegate {
+      public:
+        bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override {
+            const ui::Point moved = static_cast<ui::PanGestureRecognizer&>(recognizer).translationInView();
+            return std::abs(moved.y) > std::abs(moved.x);
+        }
+    };
+
     void viewDidLoad() override {
         card = ui::make<ui::View>(ui::Rect{20, 100, 200, 100});
         card->setTag(5);
@@ -43,11 +52,23 @@ class GestureScreen : public ui::ViewController {
         auto tap = ui::make<ui::TapGestureRecognizer>();
         tap->addTarget(nullptr, [this](ui::GestureRecognizer&) { events.push_back("tap"); });
         card->addGestureRecognizer(tap);
+        auto pan = ui::make<ui::PanGestureRecognizer>();
+        pan->setDelegate(upOrDownOnly);
+        pan->addTarget(nullptr, [this](ui::GestureRecognizer& r) {
+            dragged = static_cast<ui::PanGestureRecognizer&>(r).translationInView();
+            if (r.state() == ui::GestureState::Ended) {
+                events.push_back("drag");
+            }
+        });
+        card->addGestureRecognizer(pan);
     }
     void motionEnded(ui::MotionType) override { events.push_back("shake"); }
 
     std::shared_ptr<ui::View> card;
     std::vector<std::string> events;
+    // How far the last drag on the card had moved at its last report.
+    ui::Point dragged;
+    std::shared_ptr<UpOrDownOnly> upOrDownOnly = std::make_shared<UpOrDownOnly>();
 };
 
 }  // namespace lumesca::test

@@ -231,22 +231,23 @@ class ScriptedFingerTest : public lumesca::test::UiFixture {
 TEST_F(ScriptedFingerTest, EachCommandReachesTheScreenAsAPersonsFingerWould) {
     const auto run = runScript({
         "tap 发送",          "tap #7",   "focus 姓名",         "type 王老师", "swipe left 作业",
-        "swipe left",  // the middle of the screen is the page strip
+        "swipe left",       // the middle of the screen is the page strip
+        "swipe down 作业",  // nothing swipes or scrolls there: the card follows the finger
         "long-press 作业 2", "tap 删除", "alert 删除",         "shake",       "screen",
         "shot 作业/../首页", "tap 稍后", "wait-for 已发送",    "expect 已发", "back",
         "expect 首页",       "quit",     "tap 这一行不会运行",
     });
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.reports.empty()) << run.reports.front();
-    EXPECT_EQ(screen->events,
-              (std::vector<std::string>{"send", "send", "swipe", "press", "release", "alert 删除", "shake"}));
+    EXPECT_EQ(screen->events, (std::vector<std::string>{"send", "send", "swipe", "drag", "press", "release",
+                                                        "alert 删除", "shake"}));
     EXPECT_EQ(screen->name->text(), "王老师");
     EXPECT_DOUBLE_EQ(screen->pages->contentOffset().x, 200);
     EXPECT_EQ(run.shots, std::vector<std::string>{"作业/../首页"});
     EXPECT_EQ(run.screens, 1);
     EXPECT_EQ(stack->topViewController(), home);
     // Every command but quit let the program look at the screen after it.
-    EXPECT_EQ(run.afterCommands, 17);
+    EXPECT_EQ(run.afterCommands, 18);
 }
 
 TEST_F(ScriptedFingerTest, WaitsRunOnTheClockAndEveryWaitIsBounded) {

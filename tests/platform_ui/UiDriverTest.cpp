@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "GestureScreen.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ViewFinder.h"
 #include "support/UiDriver.h"
 #include "support/UiFixture.h"
 
@@ -31,9 +33,32 @@ TEST_F(UiDriverTest, MakesEachGestureAPersonCanMake) {
     EXPECT_TRUE(driver.swipe(screen->card, ui::SwipeDirection::Left));
     EXPECT_TRUE(driver.longPress(screen->card, 1.0));
     EXPECT_TRUE(driver.pinch(screen->card, 2));
+    EXPECT_FALSE(driver.drag(screen->card, ui::SwipeDirection::Right)) << "the card's pan refuses sideways";
+    EXPECT_TRUE(driver.drag(screen->card, ui::SwipeDirection::Up));
     driver.shake();
     EXPECT_EQ(screen->events,
-              (std::vector<std::string>{"tap", "swipe", "press", "release", "pinch", "shake"}));
+              (std::vector<std::string>{"tap", "swipe", "press", "release", "pinch", "drag", "shake"}));
+    // Most of a screen's height, reported on the way.
+    EXPECT_DOUBLE_EQ(screen->dragged.y, -0.6 * 667);
+    EXPECT_DOUBLE_EQ(screen->dragged.x, 0);
+}
+
+TEST_F(UiDriverTest, AViewPartlyOffTheScreenIsTouchedWhereItShows) {
+    auto screen = ui::make<ui::ViewController>();
+    lumesca::test::UiDriver driver(screen);
+    int presses = 0;
+    auto edge = ui::make<ui::Button>(ui::Rect{300, 100, 150, 40});
+    edge->addAction(ui::ControlEvent::TouchUpInside, [&presses](ui::Control&) { ++presses; });
+    auto gone = ui::make<ui::Button>(ui::Rect{400, 200, 150, 40});
+    gone->addAction(ui::ControlEvent::TouchUpInside, [&presses](ui::Control&) { presses += 10; });
+    screen->view()->addSubview(edge);
+    screen->view()->addSubview(gone);
+    const ui::ViewFinder finder(driver.window());
+    EXPECT_EQ(finder.touchPoint(edge), (ui::Point{37.5, 20})) << "the middle of its part on the screen";
+    EXPECT_TRUE(driver.tap(edge));
+    EXPECT_FALSE(driver.tap(gone));
+    EXPECT_FALSE(finder.touchPoint(gone));
+    EXPECT_EQ(presses, 1);
 }
 
 TEST_F(UiDriverTest, NothingReachesViewsUnderAHud) {

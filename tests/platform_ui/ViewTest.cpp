@@ -114,6 +114,32 @@ TEST_F(ViewTest, LayoutRunsOnceWhenTheSizeChanges) {
     EXPECT_EQ(view->layouts, 2);
 }
 
+TEST_F(ViewTest, FlexibleSubviewsFollowTheirSuperviewsSizeFromWhereTheyAre) {
+    auto parent = ui::make<ui::View>(ui::Rect{0, 0, 300, 200});
+    auto wide = ui::make<ui::View>(ui::Rect{10, 20, 100, 50});
+    wide->setAutoresizingMask(ui::View::FlexibleWidth);
+    auto both = ui::make<ui::View>(ui::Rect{0, 0, 300, 200});
+    both->setAutoresizingMask(ui::View::FlexibleWidth | ui::View::FlexibleHeight);
+    auto fixed = ui::make<ui::View>(ui::Rect{5, 5, 40, 40});
+    auto grandchild = ui::make<ui::View>(ui::Rect{0, 0, 300, 10});
+    grandchild->setAutoresizingMask(ui::View::FlexibleWidth);
+    both->addSubview(grandchild);
+    for (const auto& child : {wide, both, fixed}) {
+        parent->addSubview(child);
+    }
+
+    parent->setFrame({50, 50, 375, 150});
+    EXPECT_EQ(wide->frame(), (ui::Rect{10, 20, 175, 50}));
+    EXPECT_EQ(both->frame(), (ui::Rect{0, 0, 375, 150}));
+    EXPECT_EQ(grandchild->frame(), (ui::Rect{0, 0, 375, 10})) << "the resize reaches down the tree";
+    EXPECT_EQ(fixed->frame(), (ui::Rect{5, 5, 40, 40}));
+    // A move alone resizes nothing; a shrink past nothing leaves an empty view.
+    parent->setFrame({0, 0, 375, 150});
+    EXPECT_EQ(wide->frame().size, (ui::Size{175, 50}));
+    parent->setBounds({0, 0, 100, 150});
+    EXPECT_EQ(wide->frame().size, (ui::Size{0, 50}));
+}
+
 TEST_F(ViewTest, AnimationsApplyAtOnceAndCompleteAfterTheirDurationOnTheClock) {
     auto view = ui::make<ui::View>(ui::Rect{0, 0, 10, 10});
     auto other = ui::make<ui::View>();

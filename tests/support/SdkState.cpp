@@ -1,5 +1,6 @@
 #include "support/SdkState.h"
 
+#include "platform/net/NetworkActivity.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/Cache.h"
 #include "platform/sdk/CloudPush.h"
@@ -29,6 +30,7 @@ void resetStandIns() {
     sdk::ImageDownloader::shared().setHttpClient(nullptr);
     sdk::ImageDownloader::shared().setHeadersHook({});
     sdk::Cache::shared().removeAllFromMemory();
+    net::NetworkActivity::shared().setObserver({});
 }
 
 }  // namespace

@@ -98,6 +98,10 @@ bool UiDriver::swipe(const std::shared_ptr<ui::View>& view, ui::SwipeDirection d
     return finger_.swipe(view, direction);
 }
 
+bool UiDriver::drag(const std::shared_ptr<ui::View>& view, ui::SwipeDirection direction) {
+    return finger_.drag(view, direction);
+}
+
 bool UiDriver::pinch(const std::shared_ptr<ui::View>& view, double scale) {
     return finger_.pinch(view, scale);
 }

@@ -60,6 +60,7 @@ class UiDriver {
     bool tapText(std::string_view text) { return tap(findByText(text)); }
     bool longPress(const std::shared_ptr<ui::View>& view, double seconds);
     bool swipe(const std::shared_ptr<ui::View>& view, ui::SwipeDirection direction);
+    bool drag(const std::shared_ptr<ui::View>& view, ui::SwipeDirection direction);
     bool pinch(const std::shared_ptr<ui::View>& view, double scale);
     // Types into a text field or text view character by character, through its delegate.
     bool type(const std::shared_ptr<ui::View>& input, std::string_view text);

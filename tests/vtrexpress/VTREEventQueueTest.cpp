@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -7,6 +9,7 @@
 #include <string>
 
 #include "CollectorFixture.h"
+#include "platform/os/BoundedJson.h"
 #include "platform/os/Files.h"
 #include "platform/os/PropertyList.h"
 #include "support/ScratchDirectory.h"
@@ -176,6 +179,94 @@ TEST_F(VTREEventQueueTest, EveryEventLeavesTheQueueAfterOneAcceptedUploadWhateve
         EXPECT_EQ(batchEvents(before).size(), 1U);
         EXPECT_EQ(batchEvents(before + 1), json::array({numberedEvent(number)})) << "sent once only";
     }
+}
+
+// The events as the collector reads them: the upload replaces broken UTF-8, as it must to send JSON.
+json asSent(const json& events) {
+    return json::parse(events.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+TEST_F(VTREEventQueueTest, EventsWithAwkwardKeysAreQueuedWholeAndTheQueueKeepsGoing) {
+    const struct {
+        const char* what;
+        std::string key;
+    } cases[] = {
+        {"a NUL inside", std::string("before\0after", 12)},
+        {"a NUL only", std::string(1, '\0')},
+        {"empty", ""},
+        {"not UTF-8", "\xff\xfe key \xc3"},
+        {"very long", std::string(1 << 16, 'k')},
+        {"control characters", "\x01\x08\x1f\t\r\n\r"},
+        {"XML specials", "<&>"},
+        {"property-list tags", "</key><string>injected</string></dict><key>"},
+        {"emoji", "😀👨‍👩‍👧 表情"},
+        {"a form of texts", "$text"},
+        {"a form of dictionaries", "$entries"},
+        {"a queue entry's", "eventJson"},
+    };
+    collector.answerAll(CollectorReply::array());  // keeps what it carried queued
+    int number = 0;
+    for (const auto& [what, key] : cases) {
+        SCOPED_TRACE(what);
+        json awkward = numberedEvent(++number);
+        awkward[key] = std::string("value of a key with ") + what;
+        awkward["nested"] = {{key, {{key, key}}}};
+        events->record(awkward);
+        waitUntilIdle();
+        EXPECT_EQ(queuedEvents(), json::array({awkward})) << "written and read back whole";
+
+        collector.answerNext(CollectorReply::accepted());
+        events->record(numberedEvent(++number));
+        waitUntilIdle();
+        EXPECT_FALSE(queueFileExists()) << "the queue keeps going";
+        EXPECT_EQ(batchEvents(collector.batchCount() - 1), asSent({awkward, numberedEvent(number)}));
+    }
+}
+
+TEST_F(VTREEventQueueTest, OddEventsAmongGoodOnesLoseNoneWhileTheCollectorIsDown) {
+    json nulKey = numberedEvent(2);
+    nulKey[std::string("key\0", 4)] = "kept";
+    json null = numberedEvent(4);
+    null["extra"] = {{"nothing", nullptr}};
+    json hugeNumber = numberedEvent(5);
+    hugeNumber["extra"] = std::numeric_limits<std::uint64_t>::max();
+    json deep = numberedEvent(6);
+    json nested = "bottom";
+    for (int level = 1; level < os::kMaxValueNesting; ++level) {  // the record itself is the first level
+        nested = json::array({std::move(nested)});
+    }
+    deep["extra"] = std::move(nested);
+    const json recorded = {numberedEvent(1), nulKey, numberedEvent(3), null, hugeNumber, deep, numberedEvent(7)};
+
+    collector.answerAll(CollectorReply::status(503, "busy"));
+    for (const auto& event : recorded) {
+        events->record(event);
+    }
+    waitUntilIdle();
+    EXPECT_EQ(queuedEvents(), recorded);
+
+    collector.answerAll(CollectorReply::accepted());
+    events->record(numberedEvent(8));
+    waitUntilIdle();
+    json everything = recorded;
+    everything.push_back(numberedEvent(8));
+    EXPECT_EQ(batchEvents(collector.batchCount() - 1), asSent(everything));
+    EXPECT_FALSE(queueFileExists());
+}
+
+TEST_F(VTREEventQueueTest, AnEntryWhoseJsonTextDoesNotParseIsLeftOutAlone) {
+    const auto path = VTREQueueFile::inCaches().path();
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_TRUE(os::PropertyList::writeFile(path, json::array({{{"id", 1}, {"event", numberedEvent(1)}},
+                                                               {{"id", 2}, {"eventJson", "{not json"}},
+                                                               {{"id", 3}, {"event", numberedEvent(3)}}})));
+    collector.answerAll(CollectorReply::array());
+
+    events->record(numberedEvent(4));
+    waitUntilIdle();
+    const json expected = {numberedEvent(1), numberedEvent(3), numberedEvent(4)};
+    EXPECT_EQ(batchEvents(0), expected);
+    EXPECT_EQ(queuedEvents(), expected);
 }
 
 TEST_F(VTREEventQueueTest, RecordsQueuedByAnOlderVersionTravelAndLeaveOnce) {

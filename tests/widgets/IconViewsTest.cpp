@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "WidgetFixture.h"
+#include "platform/os/Random.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Gestures.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Indicators.h"
 #include "platform/ui/ViewController.h"
 #include "support/UiDriver.h"
+#include "widgets/AutoSelectDefaultImageView.h"
 #include "widgets/ClassIconImageView.h"
 #include "widgets/HeadIcon.h"
+#include "widgets/ImageViewBtn.h"
 #include "widgets/RemoteImageView.h"
 #include "widgets/RemoteImageViewEx.h"
 
@@ -167,6 +173,46 @@ TEST_F(IconViewsTest, APictureViewIgnoresAddressesAndShowsWhatItIsGiven) {
     EXPECT_EQ(view->image(), given);
     EXPECT_FALSE(view->activityView()->isSpinning());
     EXPECT_TRUE(view->activityView()->isHidden());
+}
+
+class PacketPictureTest : public test::WidgetFixture {
+  protected:
+    void TearDown() override {
+        os::restoreRandomSource();
+        WidgetFixture::TearDown();
+    }
+};
+
+TEST_F(PacketPictureTest, APacketPictureDrawnAtRandomShowsUntilThePictureArrivesWhateverDefaultIsGiven) {
+    std::vector<std::uint32_t> draws{3, 0};
+    os::setRandomSource([&draws](std::uint32_t bound) {
+        EXPECT_EQ(bound, 5u);
+        const auto draw = draws.front();
+        draws.erase(draws.begin());
+        return draw;
+    });
+    auto view = ui::make<AutoSelectDefaultImageView>(ui::Rect{0, 0, 100, 100});
+    view->setImageForAllSDK_withDefaultImage_WithAdjustType(*net::URL::withString(kAvatarPng),
+                                                            ui::Image::named("avatar_default"), false);
+    EXPECT_EQ(view->image()->name(), "packet_default_3");
+    ASSERT_TRUE(answer(200, pngBytes(60, 40)));
+    EXPECT_EQ(view->image()->size(), (ui::Size{60, 40}));
+    EXPECT_EQ(view->frame(), (ui::Rect{20, 30, 60, 40})) << "adjusted as any remote picture";
+
+    view->setImageForAllSDK_withDefaultImage_WithAdjustType(std::nullopt, nullptr, true);
+    EXPECT_EQ(view->image()->name(), "packet_default_0");
+    EXPECT_TRUE(view->cropType());
+}
+
+TEST_F(IconViewsTest, AButtonsOwnPictureCoversItAtEverySize) {
+    auto button = ui::make<ImageViewBtn>(ui::Rect{40, 200, 60, 30});
+    const auto& picture = button->currentImageView();
+    EXPECT_EQ(picture->superview(), button);
+    EXPECT_EQ(picture->frame(), (ui::Rect{0, 0, 60, 30}));
+    EXPECT_EQ(picture->backgroundColor(), ui::Color::clear());
+    button->setFrame({10, 10, 90, 45});
+    EXPECT_EQ(picture->frame(), (ui::Rect{0, 0, 90, 45}));
+    EXPECT_EQ(button->currentImageView(), picture) << "made once";
 }
 
 }  // namespace

@@ -8,12 +8,15 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "support/UiDriver.h"
 #include "support/UiFixture.h"
+#include "widgets/BaseTableView.h"
 #include "widgets/BaseTableViewCell.h"
 #include "widgets/EmptyTipView.h"
+#include "widgets/RemindUnDataView.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca {
@@ -124,6 +127,66 @@ TEST_F(ListsTest, TheSearchPlaceholderReportsItsButtonAndEveryCopyIsANewSearchPl
     search->setDelegate(listener);
     EXPECT_TRUE(driver.tapText("搜索"));
     EXPECT_EQ(listener->searches, 1);
+}
+
+// A form's owner: two rows of a table, which hides the keyboard when the table is touched.
+class FormOwner : public ui::TableViewDataSource, public ui::TableViewDelegate, public BaseTableViewDelegate {
+  public:
+    int numberOfRows(ui::TableView&, int) override { return 2; }
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, const ui::IndexPath& indexPath) override {
+        auto cell = ui::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row");
+        cell->textLabel()->setText(indexPath.row == 0 ? "姓名" : "电话");
+        return cell;
+    }
+    void didSelectRow(ui::TableView&, const ui::IndexPath&) override { ++selections; }
+    void onHideBoardKey() override {
+        ++hides;
+        if (field) {
+            field->resignFirstResponder();
+        }
+    }
+    std::shared_ptr<ui::TextField> field;
+    int hides = 0;
+    int selections = 0;
+};
+
+TEST_F(ListsTest, ATouchOnAFormsTableHidesTheKeyboardAndReachesNoRow) {
+    auto screen = ui::make<ui::ViewController>();
+    test::UiDriver driver(screen);
+    auto owner = std::make_shared<FormOwner>();
+    auto table = ui::make<BaseTableView>(ui::Rect{0, 64, 375, 400});
+    table->setDataSource(owner);
+    table->setTableDelegate(owner);
+    table->setM_delegate(owner);
+    owner->field = ui::make<ui::TextField>(ui::Rect{10, 500, 200, 30});
+    screen->view()->addSubview(table);
+    screen->view()->addSubview(owner->field);
+    table->reloadData();
+    ASSERT_TRUE(owner->field->focus());
+
+    ASSERT_TRUE(driver.tapText("电话"));
+    EXPECT_EQ(owner->hides, 1);
+    EXPECT_EQ(owner->selections, 0) << "the touch goes no further";
+    EXPECT_FALSE(owner->field->isFirstResponder());
+
+    // Without an owner a touch does nothing at all.
+    table->setM_delegate({});
+    ASSERT_TRUE(driver.tapText("姓名"));
+    EXPECT_EQ(owner->hides, 1);
+    EXPECT_EQ(owner->selections, 0);
+}
+
+TEST_F(ListsTest, TheRemarkIsOneCentredLineAcrossTheViewsMiddle) {
+    const auto remark = RemindUnDataView::initWithFrame_remindStr({0, 64, 320, 300}, "暂无数据");
+    const auto& label = remark->remindLabel();
+    EXPECT_EQ(label->superview(), remark);
+    EXPECT_EQ(label->frame(), (ui::Rect{0, 130, 320, 40}));
+    EXPECT_EQ(label->text(), "暂无数据");
+    EXPECT_EQ(label->textAlignment(), ui::TextAlignment::Center);
+    EXPECT_EQ(label->font(), ui::Font::system(18));
+    EXPECT_EQ(label->textColor(), ui::Color::black());
+    EXPECT_EQ(remark->remindLabel(), label) << "made once";
+    EXPECT_TRUE(remark->remindStr().empty()) << "the view does not fill it";
 }
 
 TEST_F(ListsTest, ARowGrowsUpwardClearOfTheKeyboardWhileItsFieldIsEdited) {

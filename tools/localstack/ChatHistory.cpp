@@ -1,7 +1,6 @@
 #include "ChatHistory.h"
 
 #include <array>
-#include <chrono>
 #include <string_view>
 
 #include "SchoolSeed.h"
@@ -25,12 +24,6 @@ constexpr const char* kChatHistoryAccountPrefix = "1034_";
 // The kit's message ids are the second of making times 65536 plus a count within that second.
 constexpr std::uint64_t kChatHistoryIdsPerSecond = 65536;
 constexpr int kChatHistoryAtLeastOnce = 1;
-// How often the courier looks for clients that came online, and how many looks a client stays online before
-// its history goes out: the client takes messages in only once its main loop has set it up after connecting,
-// which on a busy machine under the sanitizers takes seconds. The day scripts look at the chat list long after
-// that, so a generous wait costs them nothing.
-constexpr std::chrono::milliseconds kChatHistoryWatchInterval{100};
-constexpr int kChatHistorySettledLooks = 60;
 
 struct ChatHistorySeedLine {
     std::string_view fromUser;
@@ -78,8 +71,8 @@ std::vector<ChatLine> ChatHistory::lines() const {
     return found;
 }
 
-std::optional<ChatHistoryCourier::Frames> ChatHistory::framesByReceiver() const {
-    ChatHistoryCourier::Frames frames;
+std::optional<ChatHistory::Frames> ChatHistory::framesByReceiver() const {
+    Frames frames;
     for (const auto& line : lines()) {
         const std::string from = chatAccountOf(line.fromUser);
         const std::string to = chatAccountOf(line.toUser);
@@ -98,41 +91,16 @@ std::optional<ChatHistoryCourier::Frames> ChatHistory::framesByReceiver() const 
     return frames;
 }
 
-ChatHistoryCourier::ChatHistoryCourier(test::LoopbackBroker& broker, const test::LoopbackChatServer& chat,
-                                       Frames frames)
-    : broker_(broker), chat_(chat), frames_(std::move(frames)), watcher_([this] { watch(); }) {}
-
-ChatHistoryCourier::~ChatHistoryCourier() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    watcher_.join();
-}
-
-void ChatHistoryCourier::watch() {
-    // How many looks in a row each account has been online, and how many of its logins have had the history.
-    std::map<std::string, int> online;
-    std::map<std::string, std::size_t> served;
-    std::unique_lock lock(mutex_);
-    while (!wake_.wait_for(lock, kChatHistoryWatchInterval, [this] { return stopping_; })) {
-        std::map<std::string, std::size_t> logins;
-        for (const auto& login : chat_.calls(test::LoopbackChatServer::kLogin)) {
-            ++logins[login.field("account").value_or("")];
+void serveChatHistory(test::LoopbackChatServer& chat, test::LoopbackBroker& broker, ChatHistory::Frames frames) {
+    chat.setLoginObserver([&broker, frames = std::move(frames)](const std::string& identification) {
+        const auto history = frames.find(identification);
+        if (history == frames.end()) {
+            return;
         }
-        for (const auto& [account, frames] : frames_) {
-            int& looks = online[account];
-            looks = broker_.isConnected(account) ? looks + 1 : 0;
-            if (looks < kChatHistorySettledLooks || served[account] >= logins[account]) {
-                continue;
-            }
-            served[account] = logins[account];
-            for (const auto& [topic, frame] : frames) {
-                broker_.publishTo(account, topic, frame, kChatHistoryAtLeastOnce);
-            }
+        for (const auto& [topic, frame] : history->second) {
+            broker.publishTo(identification, topic, frame, kChatHistoryAtLeastOnce);
         }
-    }
+    });
 }
 
 }  // namespace lumesca::localstack

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <mutex>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "SchoolTables.h"
@@ -36,13 +34,16 @@ struct ChatLine {
 // broker holds each text for its receiver until the receiver's chat client connects.
 class ChatHistory {
   public:
+    // Chat frames by the receiver's chat account, each with its topic.
+    using Frames = std::map<std::string, std::vector<std::pair<std::string, std::string>>>;
+
     explicit ChatHistory(SchoolStore& store) : store_(store) {}
 
     // Every text, oldest first.
     std::vector<ChatLine> lines() const;
     // The chat frames of every text, by the receiver's chat account, each under its own topic. Each text
     // keeps one message id, so a client that has it already takes it once. Nothing when one cannot be made.
-    std::optional<std::map<std::string, std::vector<std::pair<std::string, std::string>>>> framesByReceiver() const;
+    std::optional<Frames> framesByReceiver() const;
 
     // The chat service's name for one of the school's users: "1034_" and the user id.
     static std::string chatAccountOf(const std::string& userId);
@@ -51,28 +52,10 @@ class ChatHistory {
     SchoolStore& store_;
 };
 
-// Hands each user's chat history to the broker once for every login of that user's chat client (a client in a
-// fresh sandbox gets it too, a client that only reconnects does not get it twice), as soon as the client has
-// been connected a moment. Watches from construction until destruction, which must come before the servers'.
-class ChatHistoryCourier {
-  public:
-    using Frames = std::map<std::string, std::vector<std::pair<std::string, std::string>>>;
-
-    ChatHistoryCourier(test::LoopbackBroker& broker, const test::LoopbackChatServer& chat, Frames frames);
-    ChatHistoryCourier(const ChatHistoryCourier&) = delete;
-    ChatHistoryCourier& operator=(const ChatHistoryCourier&) = delete;
-    ~ChatHistoryCourier();
-
-  private:
-    void watch();
-
-    test::LoopbackBroker& broker_;
-    const test::LoopbackChatServer& chat_;
-    const Frames frames_;
-    std::mutex mutex_;  // guards stopping_
-    std::condition_variable wake_;
-    bool stopping_ = false;
-    std::thread watcher_;  // last: starts once the fields above are ready
-};
+// Hands each user's chat history to the broker at every login of that user's chat client, before the login's
+// reply: the broker keeps it for the client and hands it over right behind the CONNACK of the connection that
+// follows, as a broker with queued messages does. A client in a fresh sandbox logs in and gets it; a client
+// that only reconnects does not get it twice. The chat server must stop before the broker goes.
+void serveChatHistory(test::LoopbackChatServer& chat, test::LoopbackBroker& broker, ChatHistory::Frames frames);
 
 }  // namespace lumesca::localstack

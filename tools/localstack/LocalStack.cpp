@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "ChatHistory.h"
 #include "ClassFeed.h"
 #include "ClassFeedHost.h"
 #include "SchoolBag.h"
@@ -46,7 +47,7 @@ LocalStack::LocalStack(SchoolStore& store, int gatewayPort, const std::filesyste
     if (!frames) {
         throw std::runtime_error("cannot make the chat history's messages");
     }
-    chatHistory_ = std::make_unique<ChatHistoryCourier>(broker_, chat_, std::move(*frames));
+    serveChatHistory(chat_, broker_, std::move(*frames));
     for (const auto& account : store.accounts()) {
         chat_.addAccountUser(kLocalStackChatAccountPrefix + account.userId, std::stoi(account.userId));
     }

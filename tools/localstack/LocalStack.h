@@ -1,10 +1,8 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
 #include <string>
 
-#include "ChatHistory.h"
 #include "SchoolStore.h"
 #include "support/LoopbackApiServer.h"
 #include "support/LoopbackBroker.h"
@@ -35,10 +33,10 @@ class LocalStack {
   private:
     test::LoopbackApiServers apiServers_;
     test::LoopbackBroker broker_;
+    // After the broker, so it stops, and with it the chat history's hand-over to the broker, before the
+    // broker goes.
     test::LoopbackChatServer chat_{&broker_};
     test::StatisticsCollector statistics_;
-    // After the broker, so it stops watching before the broker goes.
-    std::unique_ptr<ChatHistoryCourier> chatHistory_;
 };
 
 }  // namespace lumesca::localstack

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -30,6 +31,8 @@ Encapsulator::Encapsulator(std::filesystem::path fileName) : mFileName_(std::mov
     setMode_sampleRate_channels_frames_vbr(voicenote::kNarrowBandMode, voicenote::kSampleRate,
                                            voicenote::kChannels, 1, true);
     speex_init_header(&speexHeader_, voicenote::kSampleRate, voicenote::kChannels, &speex_nb_mode);
+    std::fill(std::begin(speexHeader_.speex_version), std::end(speexHeader_.speex_version), '\0');
+    std::copy(voicenote::kHeaderVersion.begin(), voicenote::kHeaderVersion.end(), speexHeader_.speex_version);
 }
 
 Encapsulator::~Encapsulator() {

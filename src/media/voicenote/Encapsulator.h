@@ -52,7 +52,8 @@ class Encapsulator {
     std::deque<PcmChunk> getPCMDatas() const;
     const std::filesystem::path& fileName() const { return mFileName_; }
     bool moreDataInputing() const;
-    // libspeex's own header for 8000 Hz mono narrow band; the writer takes only its version text.
+    // The header libspeex fills for 8000 Hz mono narrow band, with the version text our notes declare
+    // (voicenote::kHeaderVersion); the writer takes only that text.
     SpeexHeader speexHeader() const { return speexHeader_; }
 
     void setDelegete(std::weak_ptr<EncapsulatingDelegate> delegete);

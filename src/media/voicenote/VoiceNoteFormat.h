@@ -19,6 +19,10 @@ inline constexpr int kEncoderQuality = 4;
 inline constexpr std::size_t kHeaderPacketBytes = 80;
 inline constexpr std::string_view kHeaderMagic{"Speex   "};
 inline constexpr std::size_t kHeaderVersionBytes = 20;
+// The version our notes declare in their header, whichever libspeex encodes them: it names the release
+// whose bit stream our frames follow, and the notes the service already holds all carry it.
+inline constexpr std::string_view kHeaderVersion{"speex-1.2beta3"};
+static_assert(kHeaderVersion.size() < kHeaderVersionBytes);
 
 // Our label in the comment packet's vendor field: exactly 27 bytes, since readers of our files may rely on
 // the comment packet being 35 bytes long.

@@ -19,9 +19,9 @@ struct StreamFields {
     bool vbr = true;
 };
 
-// The 80-byte Speex header packet: `version` (libspeex's own text, cut to 20 bytes and NUL-padded) and the
-// stream fields; every other field is fixed (version id 1, bit-stream version 4, bit rate -1, 160-sample
-// frames, no extra headers). Integers are 32-bit little-endian.
+// The 80-byte Speex header packet: `version` (the writer header's text, cut to 20 bytes and NUL-padded)
+// and the stream fields; every other field is fixed (version id 1, bit-stream version 4, bit rate -1,
+// 160-sample frames, no extra headers). Integers are 32-bit little-endian.
 std::array<std::uint8_t, kHeaderPacketBytes> makeHeaderPacket(std::string_view version, const StreamFields& fields);
 
 // The comment packet: the label's length, the label, and no user comments.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/net/NetworkActivity.h"
+
 namespace net {
 
 RequestScheduler::RequestScheduler(Transport& transport, std::size_t limit,
@@ -139,6 +141,8 @@ void RequestScheduler::pump() {
 
 void RequestScheduler::launch(const std::shared_ptr<Exchange>& exchange) {
     const std::weak_ptr<RequestScheduler> weakSelf = weak_from_this();
+    // Ended in finish(), which every launched exchange reaches exactly once.
+    NetworkActivity::shared().exchangeStarted();
     if (!exchange->prepareBody()) {
         finish(weakSelf, exchange, TransportResult{});
         return;
@@ -165,6 +169,7 @@ void RequestScheduler::launch(const std::shared_ptr<Exchange>& exchange) {
 
 void RequestScheduler::finish(const std::weak_ptr<RequestScheduler>& weakSelf,
                               const std::shared_ptr<Exchange>& exchange, TransportResult result) {
+    NetworkActivity::shared().exchangeEnded();
     HttpResponse response = exchange->conclude(std::move(result));
     const auto self = weakSelf.lock();
     if (self) {

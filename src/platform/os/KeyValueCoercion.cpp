@@ -1,5 +1,6 @@
 #include "platform/os/KeyValueCoercion.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -43,6 +44,42 @@ std::optional<std::int64_t> wholePart(double number) {
         return std::nullopt;
     }
     return static_cast<std::int64_t>(cut);
+}
+
+bool coercionIsExponentMark(char c) {
+    return c == 'e' || c == 'E';
+}
+
+// The whole number a text starts with, and where that number ends (at the text's start when none starts
+// it). A number is an optional sign, then digits, a fraction and an exponent, or "inf" and "nan".
+struct CoercionLeadingNumber {
+    std::optional<std::int64_t> value;
+    const char* end;
+};
+
+CoercionLeadingNumber coercionLeadingNumber(std::string_view text) {
+    const char* const first = text.data();
+    const char* const last = first + text.size();
+    const char* start = first;
+    if (start != last && *start == '+') {
+        // from_chars takes no plus sign; a second sign after it makes no number.
+        ++start;
+        if (start != last && *start == '-') {
+            return {std::nullopt, first};
+        }
+    }
+    double real = 0;
+    const auto [realEnd, realError] = std::from_chars(start, last, real);
+    if (realEnd == start) {
+        return {std::nullopt, first};
+    }
+    std::int64_t digits = 0;
+    const auto [digitsEnd, digitsError] = std::from_chars(start, realEnd, digits);
+    // Without an exponent, a fraction only cuts towards zero what the digits before it say exactly.
+    if (digitsEnd != start && std::find_if(digitsEnd, realEnd, coercionIsExponentMark) == realEnd) {
+        return {digitsError == std::errc() ? std::optional(digits) : std::nullopt, realEnd};
+    }
+    return {realError == std::errc() ? wholePart(real) : std::nullopt, realEnd};
 }
 
 std::string shortestText(double number) {
@@ -114,7 +151,16 @@ std::optional<double> realFromValue(const nlohmann::json& value) {
     }
 }
 
-std::optional<std::int64_t> integerFromValue(const nlohmann::json& value) {
+std::optional<std::int64_t> integerFromText(std::string_view text, NumberInText rule) {
+    text = os::trimWhitespace(text);
+    const auto [value, end] = coercionLeadingNumber(text);
+    if (rule == NumberInText::Whole && end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::int64_t> integerFromValue(const nlohmann::json& value, NumberInText rule) {
     switch (value.type()) {
         case nlohmann::json::value_t::number_integer:
             return value.get<std::int64_t>();
@@ -125,10 +171,14 @@ std::optional<std::int64_t> integerFromValue(const nlohmann::json& value) {
             }
             return static_cast<std::int64_t>(number);
         }
-        default: {
-            const auto real = realFromValue(value);
-            return real ? wholePart(*real) : std::nullopt;
-        }
+        case nlohmann::json::value_t::number_float:
+            return wholePart(value.get<double>());
+        case nlohmann::json::value_t::boolean:
+            return value.get<bool>() ? 1 : 0;
+        case nlohmann::json::value_t::string:
+            return integerFromText(value.get_ref<const std::string&>(), rule);
+        default:
+            return std::nullopt;
     }
 }
 

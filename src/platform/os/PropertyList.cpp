@@ -9,6 +9,9 @@
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "platform/os/Base64.h"
 #include "platform/os/BinaryPropertyListShape.h"
@@ -41,6 +44,7 @@ constexpr std::uint64_t kMaxExpandedObjects = std::uint64_t{1} << 20;
 constexpr const char* kDateKey = "$date";
 constexpr const char* kDataKey = "$data";
 constexpr const char* kTextKey = "$text";
+constexpr const char* kEntriesKey = "$entries";
 constexpr const char* kUidKey = "CF$UID";
 
 // Containers nested deeper than any value from outside may be (see BoundedJson.h) are refused, which also
@@ -61,7 +65,7 @@ std::string_view bytesOfData(plist_t node, MallocPtr<char>& holder) {
 }
 
 // The form a text that XML cannot carry is written in: a dictionary whose only entry is "$text" with data.
-std::optional<OrderedJson> textOfTextDictionary(plist_t node) {
+std::optional<std::string> textOfTextDictionary(plist_t node) {
     if (plist_dict_get_size(node) != 1) {
         return std::nullopt;
     }
@@ -70,12 +74,77 @@ std::optional<OrderedJson> textOfTextDictionary(plist_t node) {
         return std::nullopt;
     }
     MallocPtr<char> holder;
-    return OrderedJson(std::string(bytesOfData(item, holder)));
+    return std::string(bytesOfData(item, holder));
+}
+
+// A text in either of the forms a text is written in.
+std::optional<std::string> textOfNode(plist_t node) {
+    switch (plist_get_node_type(node)) {
+        case PLIST_STRING: {
+            std::uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            return text != nullptr ? std::string(text, length) : std::string();
+        }
+        case PLIST_DICT:
+            return textOfTextDictionary(node);
+        default:
+            return std::nullopt;
+    }
+}
+
+// The form a dictionary that XML cannot carry as it is was written in: a dictionary whose only entry is
+// "$entries", an array of its keys (texts) and values in turn. The keys, when `node` has that form, else
+// nothing: the dictionary is then an ordinary one, which keeps everything in it. Looks at the keys alone, so
+// the values are read once whichever the answer.
+std::optional<std::vector<std::string>> keysOfEntriesDictionary(plist_t node) {
+    if (plist_dict_get_size(node) != 1) {
+        return std::nullopt;
+    }
+    const plist_t entries = plist_dict_get_item(node, kEntriesKey);
+    if (entries == nullptr || plist_get_node_type(entries) != PLIST_ARRAY ||
+        plist_array_get_size(entries) % 2 != 0) {
+        return std::nullopt;
+    }
+    std::vector<std::string> keys;
+    const std::uint32_t size = plist_array_get_size(entries);
+    keys.reserve(size / 2);
+    for (std::uint32_t index = 0; index < size; index += 2) {
+        auto key = textOfNode(plist_array_get_item(entries, index));
+        if (!key) {
+            return std::nullopt;
+        }
+        keys.push_back(std::move(*key));
+    }
+    std::set<std::string_view> seen;
+    for (const auto& key : keys) {
+        if (!seen.insert(key).second) {
+            return std::nullopt;  // we never write a key twice; as an ordinary dictionary nothing merges
+        }
+    }
+    return keys;
+}
+
+// The values of an entries dictionary stand one level inside it, as in the object it was written from.
+std::optional<OrderedJson> jsonOfEntriesDictionary(plist_t node, const std::vector<std::string>& keys,
+                                                   int depth) {
+    const plist_t entries = plist_dict_get_item(node, kEntriesKey);
+    auto object = OrderedJson::object();
+    for (std::uint32_t index = 0; index < keys.size(); ++index) {
+        auto value = jsonOfNode(plist_array_get_item(entries, 2 * index + 1), depth + 1);
+        if (!value) {
+            return std::nullopt;
+        }
+        object[keys[index]] = std::move(*value);
+    }
+    return object;
 }
 
 std::optional<OrderedJson> jsonOfDictionary(plist_t node, int depth) {
     if (auto text = textOfTextDictionary(node)) {
-        return text;
+        return OrderedJson(std::move(*text));
+    }
+    if (const auto keys = keysOfEntriesDictionary(node)) {
+        return jsonOfEntriesDictionary(node, *keys, depth);
     }
     auto object = OrderedJson::object();
     plist_dict_iter rawIterator = nullptr;
@@ -113,12 +182,6 @@ std::optional<OrderedJson> jsonOfArray(plist_t node, int depth) {
     return array;
 }
 
-OrderedJson jsonOfString(plist_t node) {
-    std::uint64_t length = 0;
-    const char* text = plist_get_string_ptr(node, &length);
-    return text != nullptr ? OrderedJson(std::string(text, length)) : OrderedJson("");
-}
-
 OrderedJson jsonOfData(plist_t node) {
     MallocPtr<char> holder;
     return OrderedJson{{kDataKey, base64Encode(bytesOfData(node, holder))}};
@@ -141,7 +204,7 @@ std::optional<OrderedJson> jsonOfNode(plist_t node, int depth) {
         case PLIST_ARRAY:
             return nestsTooDeep(depth) ? std::nullopt : jsonOfArray(node, depth);
         case PLIST_STRING:
-            return jsonOfString(node);
+            return OrderedJson(textOfNode(node).value_or(""));
         case PLIST_BOOLEAN: {
             std::uint8_t value = 0;
             plist_get_bool_val(node, &value);
@@ -227,15 +290,46 @@ PlistNode stringNode(const std::string& text) {
     return dictionary;
 }
 
+// libplist keeps keys as C strings: a key holding a NUL would be cut there and could merge with another.
+// A lone key naming one of our own forms would read back as that form.
+bool needsEntriesForm(const OrderedJson& object) {
+    if (object.size() == 1 && (object.begin().key() == kTextKey || object.begin().key() == kEntriesKey)) {
+        return true;
+    }
+    for (auto entry = object.begin(); entry != object.end(); ++entry) {
+        if (entry.key().find('\0') != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The keys go as texts, which carry any bytes, in the object's order; the values count one level deep, as
+// in the object, whatever the extra array adds in the file.
+PlistNode entriesDictionaryNode(const OrderedJson& object, int depth) {
+    PlistNode entries(plist_new_array());
+    for (const auto& [key, value] : object.items()) {
+        auto child = nodeOfJson(value, depth + 1);
+        if (!child) {
+            return nullptr;
+        }
+        plist_array_append_item(entries.get(), stringNode(key).release());
+        plist_array_append_item(entries.get(), child.release());
+    }
+    PlistNode dictionary(plist_new_dict());
+    plist_dict_set_item(dictionary.get(), kEntriesKey, entries.release());
+    return dictionary;
+}
+
 PlistNode dictionaryNode(const OrderedJson& object, int depth) {
     if (auto special = specialNode(object)) {
         return std::move(*special);
     }
+    if (needsEntriesForm(object)) {
+        return entriesDictionaryNode(object, depth);
+    }
     PlistNode dictionary(plist_new_dict());
     for (const auto& [key, value] : object.items()) {
-        if (key.find('\0') != std::string::npos) {
-            return nullptr;  // cut at the NUL, it could merge with another key and lose an entry
-        }
         auto child = nodeOfJson(value, depth + 1);
         if (!child) {
             return nullptr;

@@ -24,9 +24,12 @@ namespace os {
 // When writing, an object whose only key is "$date" with a number, or "$data" with valid Base64, becomes a
 // date or data again, and a JSON binary value becomes data. A text holding a NUL, which an XML list cannot
 // carry, is written whole as <dict><key>$text</key><data>its bytes</data></dict>, and such a dictionary reads
-// back as the text. JSON null has no property-list form: a value that holds null anywhere, a key holding a
-// NUL or an unsigned integer above the signed 64-bit range is not written at all, so a caller never gets a
-// file that silently lost or merged entries.
+// back as the text. Likewise an object with a key holding a NUL, or whose only key is "$text" or "$entries"
+// (it would read back as one of these forms), is written as <dict><key>$entries</key><array>, its keys (as
+// texts) and values in turn, in order</array></dict>, which reads back as the object; so every key of every
+// object comes back whole. JSON null has no property-list form: a value that holds null anywhere or an
+// unsigned integer above the signed 64-bit range is not written at all, so a caller never gets a file that
+// silently lost entries.
 //
 // Containers may nest kMaxValueNesting levels (BoundedJson.h), like every value from outside: deeper values
 // are neither written nor read, and a binary list is checked for its nesting, reference cycles and the size

@@ -7,6 +7,13 @@
 #include "platform/sdk/ImageCache.h"
 
 namespace sdk {
+namespace {
+
+std::string imageDownloaderNotWebAddress(const std::string& url) {
+    return "not a web address: " + url;
+}
+
+}  // namespace
 
 ImageDownloader& ImageDownloader::shared() {
     static ImageDownloader instance;
@@ -40,13 +47,29 @@ net::HttpClient& ImageDownloader::client() {
     return *client_;
 }
 
-ImageDownloader::Token ImageDownloader::download(const std::string& url, Completion completion) {
-    const Token token = nextToken_++;
+std::optional<net::HttpRequest> ImageDownloader::requestFor(const std::string& url) const {
     const auto scheme = os::URLOpener::schemeOf(url);
     if (scheme != "http" && scheme != "https") {
+        return std::nullopt;
+    }
+    auto request = net::HttpRequest::get(url);
+    request.timeoutSeconds = kTimeoutSeconds;
+    if (headersHook_) {
+        const net::HttpHeaders extra = headersHook_();
+        for (const auto& [name, value] : extra.fields()) {
+            request.headers.set(name, value);
+        }
+    }
+    return request;
+}
+
+ImageDownloader::Token ImageDownloader::download(const std::string& url, Completion completion) {
+    const Token token = nextToken_++;
+    auto request = requestFor(url);
+    if (!request) {
         os::dispatch_main([completion = std::move(completion), url] {
             if (completion) {
-                completion({nullptr, {}, "not a web address: " + url});
+                completion({nullptr, {}, imageDownloaderNotWebAddress(url)});
             }
         });
         return token;
@@ -55,22 +78,22 @@ ImageDownloader::Token ImageDownloader::download(const std::string& url, Complet
     auto [entry, isNew] = pending_.try_emplace(url);
     entry->second.waiters.push_back({token, std::move(completion)});
     if (isNew) {
-        auto request = net::HttpRequest::get(url);
-        request.timeoutSeconds = kTimeoutSeconds;
-        if (headersHook_) {
-            const net::HttpHeaders extra = headersHook_();
-            for (const auto& [name, value] : extra.fields()) {
-                request.headers.set(name, value);
-            }
-        }
         const auto serial = nextSerial_++;
         entry->second.serial = serial;
         // The downloader outlives its requests: its destructor and setHttpClient cancel them.
         entry->second.request =
-            client().send(std::move(request),
+            client().send(std::move(*request),
                           [this, url, serial](net::HttpResponse response) { finish(url, serial, response); });
     }
     return token;
+}
+
+ImageDownloader::Result ImageDownloader::downloadNow(const std::string& url) {
+    auto request = requestFor(url);
+    if (!request) {
+        return {nullptr, {}, imageDownloaderNotWebAddress(url)};
+    }
+    return resultOf(client().fetch(std::move(*request), kTimeoutSeconds));
 }
 
 void ImageDownloader::cancel(Token token) {

@@ -49,6 +49,9 @@ class ImageDownloader {
     Token download(const std::string& url, Completion completion);
     // The caller no longer hears of it; the download stops when no one is left waiting.
     void cancel(Token token);
+    // Downloads `url` at once, past the queue, blocking the calling thread until the answer or the time-out,
+    // for the few callers that cannot wait for a loop turn. Shares nothing with downloads under way.
+    Result downloadNow(const std::string& url);
     std::size_t activeDownloads() const { return pending_.size(); }
 
   private:
@@ -63,6 +66,8 @@ class ImageDownloader {
     };
 
     net::HttpClient& client();
+    // The request for `url` with the hook's headers; none for anything but a web address.
+    std::optional<net::HttpRequest> requestFor(const std::string& url) const;
     void finish(const std::string& url, std::uint64_t serial, const net::HttpResponse& response);
     static Result resultOf(const net::HttpResponse& response);
 

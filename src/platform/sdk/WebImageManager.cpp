@@ -43,6 +43,20 @@ WebImageManager::Token WebImageManager::load(const std::string& url, Completion 
     return token;
 }
 
+ui::ImagePtr WebImageManager::loadNow(const std::string& url) {
+    if (url.empty()) {
+        return nullptr;
+    }
+    if (auto held = cache_.image(url)) {
+        return held;
+    }
+    const auto result = downloader_.downloadNow(url);
+    if (result.image) {
+        cache_.store(url, result.image, result.data);
+    }
+    return result.image;
+}
+
 void WebImageManager::cancel(Token token) {
     const auto found = loads_.find(token);
     if (found == loads_.end()) {

@@ -40,6 +40,9 @@ class WebImageManager {
 
     // An empty URL fails at once.
     Token load(const std::string& url, Completion completion);
+    // The picture at once: from the cache, else downloaded while the calling thread waits (up to the
+    // downloader's time-out) and kept. None when nothing usable arrives.
+    ui::ImagePtr loadNow(const std::string& url);
     void cancel(Token token);
 
   private:

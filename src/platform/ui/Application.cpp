@@ -62,8 +62,10 @@ void Application::fireLocalNotification(std::uint64_t key) {
     }
 }
 
-void Application::registerUserNotificationSettings(unsigned types) {
+void Application::registerUserNotificationSettings(unsigned types,
+                                                   std::vector<NotificationCategory> categories) {
     notificationTypes_ = types;
+    notificationCategories_ = std::move(categories);
     os::dispatch_main([this, types] {
         if (delegate_) {
             delegate_->didRegisterUserNotificationSettings(*this, types);
@@ -179,6 +181,7 @@ void Application::reset() {
     delivered_.clear();
     registeredForRemote_ = false;
     notificationTypes_ = 0;
+    notificationCategories_.clear();
     backgroundTasksAvailable_ = true;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/os/RunLoop.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/LocalNotification.h"
+#include "platform/ui/NotificationCategory.h"
 
 namespace ui {
 
@@ -71,10 +72,13 @@ class Application {
     const std::vector<LocalNotification>& deliveredLocalNotifications() const { return delivered_; }
 
     // Remote notifications: registration is recorded; the answer comes from the test.
-    void registerUserNotificationSettings(unsigned types);
+    void registerUserNotificationSettings(unsigned types, std::vector<NotificationCategory> categories = {});
     void registerForRemoteNotifications() { registeredForRemote_ = true; }
     bool isRegisteredForRemoteNotifications() const { return registeredForRemote_; }
     unsigned registeredNotificationTypes() const { return notificationTypes_; }
+    const std::vector<NotificationCategory>& registeredNotificationCategories() const {
+        return notificationCategories_;
+    }
 
     // Background tasks: an expiration handler runs when the allowance is used up on the clock.
     BackgroundTaskId beginBackgroundTask(std::function<void()> expirationHandler);
@@ -119,6 +123,7 @@ class Application {
     std::vector<LocalNotification> delivered_;
     bool registeredForRemote_ = false;
     unsigned notificationTypes_ = 0;
+    std::vector<NotificationCategory> notificationCategories_;
     std::map<BackgroundTaskId, os::TaskId> tasks_;
     BackgroundTaskId nextTask_ = 1;
     bool backgroundTasksAvailable_ = true;

@@ -18,6 +18,8 @@ namespace {
 // How far a scrolling swipe moves the content, as a share of the scroll view's size: past half a page, so
 // a paging view settles on the next page.
 constexpr double kFingerScrollShare = 0.6;
+// A drag reaches its recognizer as this many moves, so what follows the finger sees it on its way.
+constexpr int kFingerDragSteps = 4;
 
 template <class Recognizer>
 std::shared_ptr<Recognizer> fingerRecognizerAbove(const std::shared_ptr<View>& view,
@@ -166,6 +168,51 @@ bool Finger::scroll(const std::shared_ptr<View>& view, SwipeDirection direction)
         }
     }
     return false;
+}
+
+bool Finger::drag(const std::shared_ptr<View>& view, SwipeDirection direction) {
+    const auto& window = finder_.window();
+    if (!window || !finder_.reachable(view)) {
+        return false;
+    }
+    auto recognizer = fingerRecognizerAbove<PanGestureRecognizer>(view, [](PanGestureRecognizer& pan) {
+        return dynamic_cast<ScreenEdgePanGestureRecognizer*>(&pan) == nullptr;
+    });
+    if (!recognizer) {
+        return false;
+    }
+    const Size screen = window->bounds().size;
+    const double across = screen.width * kFingerScrollShare;
+    const double along = screen.height * kFingerScrollShare;
+    Point whole;
+    switch (direction) {
+        case SwipeDirection::Left:
+            whole = {-across, 0};
+            break;
+        case SwipeDirection::Right:
+            whole = {across, 0};
+            break;
+        case SwipeDirection::Up:
+            whole = {0, -along};
+            break;
+        case SwipeDirection::Down:
+            whole = {0, along};
+            break;
+    }
+    const auto step = [whole](int done) {
+        return Point{whole.x * done / kFingerDragSteps, whole.y * done / kFingerDragSteps};
+    };
+    const Point touch = finder_.touchPoint(view).value_or(fingerCenterOf(*view));
+    const Point start = recognizer->view()->convertPointFrom(touch, view.get());
+    recognizer->simulatePanBegan(start, step(1));
+    if (recognizer->state() != GestureState::Began) {
+        return false;
+    }
+    for (int done = 2; done <= kFingerDragSteps; ++done) {
+        recognizer->simulatePanMoved(step(done));
+    }
+    recognizer->simulatePanEnded();
+    return true;
 }
 
 bool Finger::pinch(const std::shared_ptr<View>& view, double scale) {

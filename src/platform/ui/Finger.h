@@ -41,6 +41,10 @@ class Finger {
     // A drag of most of a page of the nearest scroll view around `view` that moves that way (a swipe to
     // the left moves the content to the right: the next page of a paging view).
     bool scroll(const std::shared_ptr<View>& view, SwipeDirection direction);
+    // A finger put down in the middle of the view's part on the screen and moved most of a screen that way
+    // in a few steps, for the nearest pan recognizer around the view (not an edge pan: the finger starts
+    // inside the screen); false when there is none or it does not begin.
+    bool drag(const std::shared_ptr<View>& view, SwipeDirection direction);
     bool pinch(const std::shared_ptr<View>& view, double scale);
     // Focuses a text field or text view and types into it character by character, through its delegate.
     bool type(const std::shared_ptr<View>& input, std::string_view text);

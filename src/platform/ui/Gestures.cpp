@@ -60,15 +60,19 @@ bool SwipeGestureRecognizer::simulateSwipe(SwipeDirection direction, Point locat
     return true;
 }
 
-void PanGestureRecognizer::simulatePanBegan(Point location) {
-    if (panning_ || !mayBegin()) {
+void PanGestureRecognizer::simulatePanBegan(Point location, Point firstMove) {
+    if (panning_) {
+        return;
+    }
+    translation_ = firstMove;
+    velocity_ = {};
+    if (!mayBegin()) {
+        translation_ = {};
         return;
     }
     panning_ = true;
     start_ = location;
-    translation_ = {};
-    velocity_ = {};
-    setLocation(location);
+    setLocation({location.x + firstMove.x, location.y + firstMove.y});
     fire(GestureState::Began);
 }
 

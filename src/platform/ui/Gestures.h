@@ -58,7 +58,9 @@ class PanGestureRecognizer : public GestureRecognizer {
     void setTranslation(Point translation) { translation_ = translation; }
     Point velocityInView(const View* = nullptr) const { return velocity_; }
 
-    void simulatePanBegan(Point location);
+    // The finger came down at `location` and has moved `firstMove`: a pan is recognised only once the finger
+    // moves, so the question whether it may begin sees that first movement as its translation.
+    void simulatePanBegan(Point location, Point firstMove = {});
     void simulatePanMoved(Point translation, Point velocity = {});
     void simulatePanEnded();
 

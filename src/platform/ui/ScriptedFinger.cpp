@@ -452,7 +452,9 @@ ScriptedFinger::Outcome ScriptedFinger::swipe(const ScriptCommand& command, Fing
                                      : fmt::format("\"{}\" does not show", command.text),
                 true};
     }
-    if (!finger.swipe(view, command.direction) && !finger.scroll(view, command.direction)) {
+    // What takes a quick swipe, else what scrolls that way, else what follows a finger dragged that way.
+    if (!finger.swipe(view, command.direction) && !finger.scroll(view, command.direction) &&
+        !finger.drag(view, command.direction)) {
         return {Outcome::Kind::Failed, "nothing there moves that way", false};
     }
     return {};

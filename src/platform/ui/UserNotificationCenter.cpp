@@ -47,6 +47,7 @@ void UserNotificationCenter::reset() {
     pending_.clear();
     granted_.reset();
     requestedOptions_ = 0;
+    categories_.clear();
 }
 
 }  // namespace ui

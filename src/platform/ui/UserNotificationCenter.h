@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ui/NotificationCategory.h"
+
 namespace ui {
 
 struct UserNotification {
@@ -45,6 +47,12 @@ class UserNotificationCenter {
     }
     std::shared_ptr<UserNotificationCenterDelegate> delegate() const { return delegate_.lock(); }
 
+    // The kinds of notification the app offers actions for; recorded.
+    void setNotificationCategories(std::vector<NotificationCategory> categories) {
+        categories_ = std::move(categories);
+    }
+    const std::vector<NotificationCategory>& notificationCategories() const { return categories_; }
+
     void requestAuthorization(unsigned options, AuthorizationCompletion completion);
     std::size_t pendingAuthorizationRequests() const { return pending_.size(); }
     std::optional<bool> authorizationGranted() const { return granted_; }
@@ -69,6 +77,7 @@ class UserNotificationCenter {
     std::vector<AuthorizationCompletion> pending_;
     std::optional<bool> granted_;
     unsigned requestedOptions_ = 0;
+    std::vector<NotificationCategory> categories_;
 };
 
 }  // namespace ui

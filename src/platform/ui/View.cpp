@@ -37,19 +37,43 @@ Rect View::frame() const {
 
 void View::setFrame(Rect frame) {
     noteAnimatedChange();
-    if (frame.size != bounds_.size) {
-        needsLayout_ = true;
-    }
+    const Size previous = bounds_.size;
     bounds_.size = frame.size;
     center_ = frame.center();
+    if (frame.size != previous) {
+        needsLayout_ = true;
+        resizeSubviews(previous);
+    }
 }
 
 void View::setBounds(Rect bounds) {
     noteAnimatedChange();
-    if (bounds.size != bounds_.size) {
-        needsLayout_ = true;
-    }
+    const Size previous = bounds_.size;
     bounds_ = bounds;
+    if (bounds.size != previous) {
+        needsLayout_ = true;
+        resizeSubviews(previous);
+    }
+}
+
+void View::resizeSubviews(Size previous) {
+    const double wider = bounds_.size.width - previous.width;
+    const double taller = bounds_.size.height - previous.height;
+    for (const auto& subview : subviews_) {
+        const unsigned mask = subview->autoresizingMask_;
+        // A turned or scaled view has no frame of its own to resize.
+        if ((mask & (FlexibleWidth | FlexibleHeight)) == 0 || !subview->transform_.isIdentity()) {
+            continue;
+        }
+        Rect resized = subview->frame();
+        if ((mask & FlexibleWidth) != 0) {
+            resized.size.width = std::max(0.0, resized.size.width + wider);
+        }
+        if ((mask & FlexibleHeight) != 0) {
+            resized.size.height = std::max(0.0, resized.size.height + taller);
+        }
+        subview->setFrame(resized);
+    }
 }
 
 void View::setCenter(Point center) {

@@ -68,6 +68,12 @@ class View : public Responder {
     void setBorderColor(const Color& color) { borderColor_ = color; }
     ContentMode contentMode() const { return contentMode_; }
     void setContentMode(ContentMode mode) { contentMode_ = mode; }
+    // How the view follows its superview's size: a flexible width or height grows and shrinks with it, the
+    // view's origin staying where it is. A view with neither keeps its frame.
+    enum Autoresizing : unsigned { AutoresizingNone = 0, FlexibleWidth = 1u << 1, FlexibleHeight = 1u << 4 };
+    // A mask of Autoresizing values.
+    unsigned autoresizingMask() const { return autoresizingMask_; }
+    void setAutoresizingMask(unsigned mask) { autoresizingMask_ = mask; }
 
     // Identity.
     int tag() const { return tag_; }
@@ -165,6 +171,8 @@ class View : public Responder {
     friend class ViewController;
 
     void attachSubview(const std::shared_ptr<View>& view, std::size_t index);
+    // Resizes the flexible subviews after this view's size changed from `previous`.
+    void resizeSubviews(Size previous);
     void notifyMovedToWindow();
 
     Rect bounds_;
@@ -178,6 +186,7 @@ class View : public Responder {
     double borderWidth_ = 0;
     Color borderColor_ = Color::black();
     ContentMode contentMode_ = ContentMode::ScaleToFill;
+    unsigned autoresizingMask_ = AutoresizingNone;
     int tag_ = 0;
     std::string accessibilityIdentifier_;
     std::string accessibilityLabel_;

@@ -120,9 +120,29 @@ bool ViewFinder::reachable(const std::shared_ptr<View>& view) const {
         }
     }
     window_->layoutIfNeeded();
-    const Point point = view->convertPoint(view->bounds().center(), window_.get());
-    const auto hit = window_->hitTest(point);
+    const auto touch = touchPoint(view);
+    if (!touch) {
+        return false;
+    }
+    const auto hit = window_->hitTest(view->convertPoint(*touch, window_.get()));
     return hit && (hit == view || hit->isDescendantOf(*view) || view->isDescendantOf(*hit));
+}
+
+std::optional<Point> ViewFinder::touchPoint(const std::shared_ptr<View>& view) const {
+    if (!view || !window_) {
+        return std::nullopt;
+    }
+    const Rect screen = window_->bounds();
+    const Point middle = view->bounds().center();
+    if (screen.contains(view->convertPoint(middle, window_.get()))) {
+        return middle;
+    }
+    // Its middle is off the screen: a person aims at the middle of what shows of it.
+    const Rect seen = view->convertRect(view->bounds(), window_.get()).intersection(screen);
+    if (seen.isEmpty()) {
+        return std::nullopt;
+    }
+    return view->convertPointFrom(seen.center(), window_.get());
 }
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +44,10 @@ class ViewFinder {
     // looked for something that is not there.
     std::vector<std::string> visibleTexts() const;
 
-    // Whether a touch at the view's centre reaches it (nothing on top, everything on the way reachable).
+    // Where a finger touches the view, in its own coordinates: its middle, or, when that is off the screen,
+    // the middle of the part of it on the screen; nothing when none of it is on the screen.
+    std::optional<Point> touchPoint(const std::shared_ptr<View>& view) const;
+    // Whether a touch at that point reaches it (nothing on top, everything on the way reachable).
     bool reachable(const std::shared_ptr<View>& view) const;
 
   private:

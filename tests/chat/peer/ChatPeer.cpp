@@ -120,7 +120,7 @@ void ChatPeer::poll() {
     if (!readyAsked_ && manager.isImLogined() && !manager.kit()->session()->isWaitingForFirstData()) {
         readyAsked_ = true;
         // The connection's answer reaches the manager through the network queue, then the main loop:
-        // once both have passed it, the manager listens.
+        // once both have passed it, the manager has heard that it is connected.
         manager.kit()->session()->networkDispatchQueue().sync([] {});
         os::dispatch_main([this] {
             ready_ = true;

@@ -30,6 +30,7 @@ struct LoopbackChatServer::State {
     std::map<std::string, std::vector<LoopbackRequest>, std::less<>> calls;
     std::vector<std::string> sessionIds;
     std::optional<std::int64_t> serverTime;
+    LoginObserver loginObserver;
     std::uint64_t releases = 0;
     bool closing = false;
     int uploads = 0;
@@ -91,6 +92,11 @@ void LoopbackChatServer::setServerTime(std::optional<std::int64_t> seconds) {
     state_->serverTime = seconds;
 }
 
+void LoopbackChatServer::setLoginObserver(LoginObserver observer) {
+    std::lock_guard lock(state_->mutex);
+    state_->loginObserver = std::move(observer);
+}
+
 void LoopbackChatServer::releaseHeld() {
     {
         std::lock_guard lock(state_->mutex);
@@ -146,9 +152,13 @@ ChatServerReply LoopbackChatServer::defaultReply(const std::string& call, const 
                                      {"userid", user->second.userid},
                                      {"identification", identification},
                                      {"prefix", user->second.prefix}};
+        const LoginObserver observer = state_->loginObserver;
         lock.unlock();
         if (broker_) {
             broker_->acceptUser(identification, sessionId);
+        }
+        if (observer) {
+            observer(identification);
         }
         return ChatServerReply::json(body);
     }

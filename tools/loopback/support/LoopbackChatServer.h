@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -46,6 +47,10 @@ struct ChatServerReply {
 // - uploadfile: "result" = "upload/<n>.jpg", n counting from 1.
 class LoopbackChatServer {
   public:
+    // Told of every login the server accepts, on the server's thread, before the reply goes out: the
+    // identification the client will connect to the broker as.
+    using LoginObserver = std::function<void(const std::string& identification)>;
+
     static constexpr const char* kLogin = "checkuserpwd";
     static constexpr const char* kLogout = "cancellationuserinfo";
     static constexpr const char* kUpload = "uploadfile";
@@ -65,6 +70,8 @@ class LoopbackChatServer {
     void setServerTime(std::optional<std::int64_t> seconds);
     // Lets every held reply go.
     void releaseHeld();
+    // Replaces the observer of accepted logins; an empty one tells nobody.
+    void setLoginObserver(LoginObserver observer);
 
     std::vector<LoopbackRequest> calls(std::string_view call) const;
     std::size_t callCount(std::string_view call) const;
