@@ -1,5 +1,7 @@
 # Helpers that give every library, test binary and benchmark the same shape.
 
+include(GoogleTest)
+
 # Unity builds and precompiled headers keep CI fast; turning them off (-DLUMESCA_UNITY_BUILD=OFF) shows the
 # includes a file lacks.
 option(LUMESCA_UNITY_BUILD "Compile each library and test binary in unity batches" ON)
@@ -38,14 +40,16 @@ function(lumesca_library name)
     UNITY_BUILD ${LUMESCA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${LUMESCA_LIBRARY_BATCH_SIZE})
 endfunction()
 
-# lumesca_test(<name> SOURCES ... DEPS ... [SHARDS n] [COST seconds])
+# lumesca_test(<name> SOURCES ... DEPS ... [SHARDS n] [COST seconds] [ALONE sources...])
 # One GoogleTest binary per source folder. ctest runs it as `n` shards (default 4), each shard one process
 # running its share of the tests: a process per test would spend most of the run starting up under the
-# sanitizers, and a single process per binary would leave cores idle. COST is roughly how long a shard
-# runs: ctest starts the longest first when it has no timings of its own yet (a fresh clone, as in CI), so
-# the run does not end with one long shard on one core and the others idle.
+# sanitizers, and a single process per binary would leave cores idle. Each test of an ALONE source (one of
+# SOURCES) gets an entry of its own instead, "<name>/<suite>.<test>", and the shards leave it out: for tests
+# that run long, so that no entry runs long on a busy machine and ctest spreads them over the cores. COST is
+# roughly how long an entry runs: ctest starts the longest first when it has no timings of its own yet (a
+# fresh clone, as in CI), so the run does not end with one long entry on one core and the others idle.
 function(lumesca_test name)
-  cmake_parse_arguments(ARG "" "SHARDS;COST" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;COST" "SOURCES;DEPS;ALONE" ${ARGN})
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 4)
   endif()
@@ -54,22 +58,45 @@ function(lumesca_test name)
   lumesca_reuse_precompiled_headers(${name} lumesca_test_pch)
   set_target_properties(${name} PROPERTIES
     UNITY_BUILD ${LUMESCA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${LUMESCA_TEST_BATCH_SIZE})
+
+  set(alone_tests "")
+  if(ARG_ALONE)
+    gtest_add_tests(TARGET ${name} SOURCES ${ARG_ALONE} EXTRA_ARGS --gtest_brief=1 TEST_PREFIX "${name}/"
+                    TEST_LIST alone_entries)
+    foreach(entry IN LISTS alone_entries)
+      string(REPLACE "${name}/" "" test "${entry}")
+      list(APPEND alone_tests "${test}")
+      string(REPLACE "." "-" folder "${test}")
+      lumesca_test_entry_properties("${entry}" "${folder}" "${ARG_COST}")
+    endforeach()
+  endif()
+
   math(EXPR last_shard "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last_shard})
     set(test_name "${name}/${shard}")
     add_test(NAME "${test_name}" COMMAND ${name} --gtest_brief=1)
-    # LUMESCA_HOME: what a test writes outside a sandbox of its own (the chat kit's log line at exit, say)
-    # lands in a folder of this shard, never in the user's data folder, which other runs share.
-    set(environment
-      "GTEST_TOTAL_SHARDS=${ARG_SHARDS}"
-      "GTEST_SHARD_INDEX=${shard}"
-      "LUMESCA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
-      "LUMESCA_HOME=${CMAKE_CURRENT_BINARY_DIR}/home/${shard}")
-    set_tests_properties("${test_name}" PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
-    if(ARG_COST)
-      set_tests_properties("${test_name}" PROPERTIES COST ${ARG_COST})
+    set(shard_environment "GTEST_TOTAL_SHARDS=${ARG_SHARDS}" "GTEST_SHARD_INDEX=${shard}")
+    if(alone_tests)
+      list(JOIN alone_tests ":" alone_filter)
+      list(APPEND shard_environment "GTEST_FILTER=-${alone_filter}")
     endif()
+    lumesca_test_entry_properties("${test_name}" "${shard}" "${ARG_COST}" ${shard_environment})
   endforeach()
+endfunction()
+
+# lumesca_test_entry_properties(<entry> <home folder> <cost> [environment...]): what every ctest entry of a test
+# binary gets, with `environment` added to its environment.
+function(lumesca_test_entry_properties entry home cost)
+  # LUMESCA_HOME: what a test writes outside a sandbox of its own (the chat kit's log line at exit, say)
+  # lands in a folder of this entry, never in the user's data folder, which other runs share.
+  set(environment
+    ${ARGN}
+    "LUMESCA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+    "LUMESCA_HOME=${CMAKE_CURRENT_BINARY_DIR}/home/${home}")
+  set_tests_properties("${entry}" PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
+  if(cost)
+    set_tests_properties("${entry}" PROPERTIES COST ${cost})
+  endif()
 endfunction()
 
 # lumesca_folder_sources(<var>): every .cpp file of the current folder. A library or test binary is its

@@ -18,9 +18,11 @@
 #include "frame/NewFeatureViewController.h"
 #include "platform/img/Bitmap.h"
 #include "platform/img/PngCodec.h"
+#include "platform/net/HttpClient.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/Sandbox.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/sdk/ImageDownloader.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
@@ -34,6 +36,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "support/ReplyFence.h"
 #include "support/ScopedClassRegistration.h"
 #include "support/UiDriver.h"
 #include "widgets/ClassIconImageView.h"
@@ -243,6 +246,8 @@ TEST_F(LoginScreenTest, SplashWaitsForTheLoginAndTheThreeSeconds) {
 }
 
 TEST_F(LoginScreenTest, SplashKeyIsSavedOnlyOnceThePictureIsWritten) {
+    ReplyFence replies;
+    sdk::ImageDownloader::shared().setHttpClient(std::make_shared<net::HttpClient>(replies.transport()));
     os::UserDefaults::standard()->setObject("IS_FIRST_LAUNCH", "NOT_FIRST_LAUNCH");
     std::string picture;
     servers.downloads.onPath("/splash.png", [&picture](const ServerCall&) {
@@ -256,7 +261,7 @@ TEST_F(LoginScreenTest, SplashKeyIsSavedOnlyOnceThePictureIsWritten) {
 
     auto failed = LaunchImageView::initWithFrame(ui::Screen::main().bounds());
     ASSERT_TRUE(waitUntil([&] { return servers.downloads.callCount() == 1; }));
-    os::RunLoop::main().runUntil([] { return false; }, 0.2);
+    ASSERT_TRUE(replies.waitForEveryReply());
     EXPECT_FALSE(os::UserDefaults::standard()->stringForKey(LaunchImageView::kPicKeyDefaultsKey));
     EXPECT_FALSE(std::filesystem::exists(storedPicture));
 

@@ -12,6 +12,7 @@
 #include "foundation/StringMD5.h"
 #include "platform/os/Bundle.h"
 #include "platform/os/Device.h"
+#include "support/ReplyFence.h"
 
 namespace lumesca {
 namespace {
@@ -285,6 +286,7 @@ TEST_F(CommandWireTest, VersionCheckSendsTheBuildNumber) {
 }
 
 TEST_F(CommandWireTest, StoreLookupGoesToItsOwnHostAndReportsNoFailure) {
+    test::ReplyFence replies;
     servers.appStoreLookup.onPath("/lookup", answer(ServerReply::plain({{"resultCount", 1}})));
     Outcome found;
     client().checkVersion_failedBolck(found.success(), found.failure());
@@ -295,8 +297,8 @@ TEST_F(CommandWireTest, StoreLookupGoesToItsOwnHostAndReportsNoFailure) {
     servers.appStoreLookup.onPath("/lookup", answer(ServerReply::httpError(503)));
     Outcome failed;
     client().getInfoWithAPPId_successedBlock_failedBolck("42", failed.success(), failed.failure());
-    ASSERT_TRUE(waitForCalls(servers.appStoreLookup, 2));
-    os::RunLoop::main().runUntil([] { return false; }, 0.2);
+    ASSERT_TRUE(replies.waitForEveryReply());
+    EXPECT_EQ(servers.appStoreLookup.callCount(), 2u);
     EXPECT_EQ(failed.calls, 0);
 }
 

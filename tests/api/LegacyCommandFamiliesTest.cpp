@@ -10,7 +10,7 @@
 #include "foundation/DES3Util.h"
 #include "foundation/GlobalData.h"
 #include "platform/os/NotificationCenter.h"
-#include "platform/os/RunLoop.h"
+#include "support/ReplyFence.h"
 
 namespace lumesca::test {
 namespace {
@@ -1392,6 +1392,7 @@ TEST_F(LegacyCommandsTest, EncryptedRepliesToPictureFormsGiveNothing) {
 }
 
 TEST_F(LegacyCommandsTest, ExpiredUnbindReplyCallsNothingAndPostsNothing) {
+    ReplyFence replies;
     int notices = 0;
     const auto observer = os::NotificationCenter::defaultCenter().observe(
         SessionExpiry::kNotificationName, [&notices](const os::Notification&) { ++notices; });
@@ -1401,8 +1402,8 @@ TEST_F(LegacyCommandsTest, ExpiredUnbindReplyCallsNothingAndPostsNothing) {
     api().unBind_failedBolck("push-77", outcome.success(), outcome.failure());
     ASSERT_TRUE(waitForCalls(servers.apiServer, 1));
 
-    // Give the reply time to come back; nothing may follow it.
-    os::RunLoop::main().runUntil([] { return false; }, 0.3);
+    // The reply handled, nothing may follow it.
+    ASSERT_TRUE(replies.waitForEveryReply());
     advance(2.0);
     EXPECT_EQ(outcome.calls, 0);
     EXPECT_EQ(notices, 0);

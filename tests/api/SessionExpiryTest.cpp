@@ -12,6 +12,7 @@
 #include "foundation/LoginUserUtil.h"
 #include "platform/os/NotificationCenter.h"
 #include "support/LogCapture.h"
+#include "support/ReplyFence.h"
 
 namespace lumesca {
 namespace {
@@ -211,6 +212,7 @@ TEST_F(SessionExpiryTest, ALateExpiredReplyOfAnEndedSessionEndsNothing) {
 }
 
 TEST_F(SessionExpiryTest, PushBindingPathsDropTheirExpiredReplySilently) {
+    test::ReplyFence replies;
     servers.gateway.onPath("/Tarnwellapi/api/user/push/unbind", [](const test::ServerCall&) {
         return ServerReply::encrypted({{"ret", -500}});
     });
@@ -226,8 +228,8 @@ TEST_F(SessionExpiryTest, PushBindingPathsDropTheirExpiredReplySilently) {
         rebind.failure());
     ASSERT_TRUE(waitForCalls(servers.gateway, 1) && waitForCalls(servers.apiServer, 1));
 
-    // Give both replies time to come back; nothing may follow them.
-    os::RunLoop::main().runUntil([] { return false; }, 0.3);
+    // Both replies handled, nothing may follow them.
+    ASSERT_TRUE(replies.waitForEveryReply());
     advance(2.0);
     EXPECT_EQ(unbind.calls + rebind.calls, 0);
     EXPECT_FALSE(expiredFlagSet());

@@ -4,9 +4,9 @@
 #include "foundation/Config.h"
 #include "foundation/GlobalData.h"
 #include "foundation/LoginUserUtil.h"
-#include "platform/os/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
+#include "support/RealTimeWait.h"
 
 namespace lumesca::test {
 
@@ -63,7 +63,7 @@ std::vector<ServerCall> AppCentreFixture::calls(const std::string& command) cons
 }
 
 bool AppCentreFixture::waitUntil(const std::function<bool()>& done) {
-    return os::RunLoop::main().runUntil(done, 10.0);
+    return runMainLoopUntil(done);
 }
 
 bool AppCentreFixture::waitForCalls(const std::string& command, std::size_t count) {

@@ -13,10 +13,10 @@
 #include "platform/os/Files.h"
 #include "platform/os/KeyedArchive.h"
 #include "platform/os/PropertyList.h"
-#include "platform/os/RunLoop.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Color.h"
+#include "support/ReplyFence.h"
 
 namespace lumesca::test {
 namespace {
@@ -133,6 +133,7 @@ TEST_F(MainEventManagerTest, OnlyOneRequestRunsAtATime) {
 }
 
 TEST_F(MainEventManagerTest, ASwitchedAccountGetsItsOwnEventsNotThePreviousUsers) {
+    ReplyFence replies;
     const auto firstUsersReply = std::make_shared<ReplyGate>();
     servers.gateway.onCommand("getEvensNew", [firstUsersReply](const ServerCall& call) {
         if (call.token() == "token-1001") {
@@ -151,9 +152,9 @@ TEST_F(MainEventManagerTest, ASwitchedAccountGetsItsOwnEventsNotThePreviousUsers
     ASSERT_TRUE(waitUntil([&] { return delegate->prompts.size() == 1; }));
     EXPECT_EQ(delegate->prompts, std::vector<std::string>{"overdue:b-plan"});
 
-    // The previous user's list still comes back; give it the moment it needs, then check it went nowhere.
+    // The previous user's list still comes back, and goes nowhere.
     firstUsersReply->open();
-    os::RunLoop::main().runUntil([&] { return delegate->prompts.size() > 1; }, 1.0);
+    ASSERT_TRUE(replies.waitForEveryReply());
     EXPECT_EQ(delegate->prompts, std::vector<std::string>{"overdue:b-plan"});
     ASSERT_EQ(MainEventManager::shared().eventList().size(), 1u);
     EXPECT_EQ(MainEventManager::shared().eventList().front().kId, "b-plan");

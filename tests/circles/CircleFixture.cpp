@@ -8,10 +8,10 @@
 #include "platform/img/Bitmap.h"
 #include "platform/img/PngCodec.h"
 #include "platform/net/HttpClient.h"
-#include "platform/os/RunLoop.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/sdk/ImageDownloader.h"
 #include "platform/ui/NavigationController.h"
+#include "support/RealTimeWait.h"
 
 namespace lumesca::test {
 
@@ -19,6 +19,7 @@ void CircleFixture::SetUp() {
     UiFixture::SetUp();
     Config::shared().merge(servers.configPatch());
     HttpConnctionManager::resetForTesting();
+    replies_.emplace();
     os::UserDefaults::resetAll();
     InputContentInChatViewManger::sharedInstance().clearInputConten();
     pictures->setHandler([](const net::HttpRequest&) { return std::optional<net::HttpResponse>(); });
@@ -35,13 +36,17 @@ void CircleFixture::TearDown() {
     navigation.reset();
     home.reset();
     InputContentInChatViewManger::sharedInstance().clearInputConten();
-    HttpConnctionManager::resetForTesting();
+    replies_.reset();
     Config::shared().reload();
     UiFixture::TearDown();
 }
 
 bool CircleFixture::waitUntil(const std::function<bool()>& done) {
-    return os::RunLoop::main().runUntil(done, 10.0);
+    return runMainLoopUntil(done);
+}
+
+bool CircleFixture::waitForEveryReply() {
+    return replies_->waitForEveryReply();
 }
 
 void CircleFixture::answer(const std::string& command, nlohmann::json reply) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "support/LoopbackApiServer.h"
 #include "support/LoopbackCircleServer.h"
+#include "support/ReplyFence.h"
 #include "support/SandboxFixture.h"
 #include "support/SdkState.h"
 #include "support/UiDriver.h"
@@ -32,6 +34,9 @@ class CircleFixture : public UiFixture {
     void TearDown() override;
 
     static bool waitUntil(const std::function<bool()>& done);
+    // Until every reply to what the screens asked for has been handled (see ReplyFence), for checks that
+    // nothing (more) followed.
+    bool waitForEveryReply();
     void answer(const std::string& command, nlohmann::json reply);
     std::vector<ServerCall> callsNamed(const std::string& command) const;
     // Pushes the screen without animation and lets it load and appear.
@@ -55,6 +60,7 @@ class CircleFixture : public UiFixture {
   private:
     ScopedSandbox sandbox_;
     ScopedSdkState sdk_;
+    std::optional<ReplyFence> replies_;
 };
 
 }  // namespace lumesca::test

@@ -318,6 +318,7 @@ TEST_P(CirclePagingTest, AReplyForTheListShownBeforeASwitchDoesNotLand) {
     ASSERT_TRUE(waitUntil([&] { return servers.gateway.callCount() > asked && atRest(*screen); }));
     ASSERT_TRUE(waitUntil([&] { return GetParam().ids(*screen).size() >= 20; }));
     driver->advance(0.1);
+    ASSERT_TRUE(waitForEveryReply()) << "the old list's late page is handled too";
     EXPECT_EQ(GetParam().ids(*screen), numbered(1, 20)) << "only the new list's pages, each once";
     EXPECT_EQ(circles.pagesAsked(otherCommand).back(), "2");
 }

@@ -134,7 +134,8 @@ TEST_F(CircleRowsTest, ACommentPraiseTogglesTheRowAndTheModelTogether) {
 
     answer("pushZan", {{"result", "0"}});
     row->praisedButtonClicked();
-    ASSERT_TRUE(waitUntil([&] { return callsNamed("pushZan").size() == 3; }));
+    ASSERT_TRUE(waitForEveryReply());
+    EXPECT_EQ(callsNamed("pushZan").size(), 3u);
     driver->advance(0.5);
     EXPECT_EQ(row->zanNumLabel()->text(), "5") << "a refused praise changes nothing";
 }

@@ -134,6 +134,7 @@ TEST_F(CircleScreensTest, TheSearchKeepsItsKeywordWhenItComesBackFromAPost) {
     search->topicID = "7";
     show(search);
     driver->advance(1);
+    ASSERT_TRUE(waitForEveryReply());
     EXPECT_TRUE(callsNamed("getCards").empty()) << "nothing loads before a search";
     search->searchField()->setText("公园");
     search->myButtonClicked();

@@ -72,6 +72,7 @@ TEST_F(PostComposerTest, APhotoThatFailsHoldsThePostBackAndTheRetrySendsEveryPat
     ASSERT_TRUE(waitUntil([&] { return callsNamed("sendcardattachment").size() == 3 && tipShown("网络异常,请稍后再试"); }))
         << driver->dump();
     driver->advance(0.5);
+    ASSERT_TRUE(waitForEveryReply());
     EXPECT_TRUE(callsNamed("pushCard").empty()) << "nothing is posted without every photo";
     EXPECT_EQ(composer->titleField()->text(), " 春游 ");
     EXPECT_EQ(composer->descField()->text(), "  今天去公园\n");

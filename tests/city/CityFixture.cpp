@@ -17,6 +17,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
+#include "support/RealTimeWait.h"
 
 namespace lumesca::test {
 
@@ -24,6 +25,7 @@ void CityFixture::SetUp() {
     UiFixture::SetUp();
     config_.emplace(servers.configPatch());
     HttpConnctionManager::resetForTesting();
+    replies_.emplace();
     app = std::make_shared<AppDelegate>();
     ui::Application::shared().setDelegate(app);
     sdk::WeChatApi::shared().registerApp(AppDelegate::kWeChatAppId, AppDelegate::kWeChatDescription);
@@ -39,7 +41,7 @@ void CityFixture::TearDown() {
     navigation.reset();
     home.reset();
     ui::Application::shared().setDelegate(nullptr);
-    HttpConnctionManager::resetForTesting();
+    replies_.reset();
     config_.reset();
     UiFixture::TearDown();
 }
@@ -95,7 +97,7 @@ std::vector<std::string> CityFixture::fieldOfCalls(const std::string& command, c
 }
 
 bool CityFixture::waitUntil(const std::function<bool()>& done) {
-    return os::RunLoop::main().runUntil(done, 10.0);
+    return runMainLoopUntil(done);
 }
 
 bool CityFixture::waitForCalls(const std::string& command, std::size_t count) {
@@ -103,10 +105,7 @@ bool CityFixture::waitForCalls(const std::string& command, std::size_t count) {
 }
 
 void CityFixture::settle() {
-    for (int turn = 0; turn < 20; ++turn) {
-        driver->runPending();
-        os::RunLoop::main().runUntil([] { return false; }, 0.01);
-    }
+    EXPECT_TRUE(replies_->waitForEveryReply()) << "a reply never came back";
 }
 
 void CityFixture::push(const std::shared_ptr<ui::ViewController>& screen) {

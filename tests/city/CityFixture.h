@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/LoopbackApiServer.h"
+#include "support/ReplyFence.h"
 #include "support/SandboxFixture.h"
 #include "support/ScopedConfig.h"
 #include "support/SdkState.h"
@@ -59,7 +60,8 @@ class CityFixture : public UiFixture {
     // Runs the main loop until `done` holds (real time capped).
     static bool waitUntil(const std::function<bool()>& done);
     bool waitForCalls(const std::string& command, std::size_t count);
-    // Lets replies already on their way reach their callbacks.
+    // Waits until every reply to what the client sent has reached its callbacks, for checks that nothing
+    // (more) followed.
     void settle();
 
     void push(const std::shared_ptr<ui::ViewController>& screen);
@@ -83,6 +85,7 @@ class CityFixture : public UiFixture {
 
   private:
     ScopedSandbox sandbox_;
+    std::optional<ReplyFence> replies_;
     ScopedSdkState sdk_;
     std::optional<ScopedConfig> config_;
 };

@@ -7,10 +7,10 @@
 #include "foundation/Config.h"
 #include "foundation/GlobalData.h"
 #include "foundation/LoginUserUtil.h"
-#include "platform/os/RunLoop.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
+#include "support/RealTimeWait.h"
 
 namespace lumesca::test {
 
@@ -18,6 +18,7 @@ void ClassFeedFixture::SetUp() {
     UiFixture::SetUp();
     Config::shared().merge(servers.configPatch());
     HttpConnctionManager::resetForTesting();
+    replies_.emplace();
     os::UserDefaults::resetAll();
     for (const char* command : {"getNewNotice", "getbackground", "getTheme", "praisedynamicnew", "senddynamicmsg",
                                 "changebackground"}) {
@@ -34,7 +35,7 @@ void ClassFeedFixture::TearDown() {
     driver.reset();
     navigation.reset();
     home.reset();
-    HttpConnctionManager::resetForTesting();
+    replies_.reset();
     Config::shared().reload();
     UiFixture::TearDown();
 }
@@ -46,7 +47,11 @@ void ClassFeedFixture::logInAs(const std::string& userType) {
 }
 
 bool ClassFeedFixture::waitUntil(const std::function<bool()>& done) {
-    return os::RunLoop::main().runUntil(done, 10.0);
+    return runMainLoopUntil(done);
+}
+
+bool ClassFeedFixture::waitForEveryReply() {
+    return replies_->waitForEveryReply();
 }
 
 std::shared_ptr<MainClassSpaceViewController> ClassFeedFixture::openFeed(int tab) {

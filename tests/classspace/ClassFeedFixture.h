@@ -2,12 +2,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "support/LoopbackApiServer.h"
+#include "support/ReplyFence.h"
 #include "support/SandboxFixture.h"
 #include "support/ScopedClassRegistration.h"
 #include "support/SdkState.h"
@@ -36,6 +38,8 @@ class ClassFeedFixture : public UiFixture {
 
     static void logInAs(const std::string& userType);
     static bool waitUntil(const std::function<bool()>& done);
+    // Until every reply to what the feed asked for has been handled (see ReplyFence).
+    bool waitForEveryReply();
 
     // The feed of the class, made by class name and pushed.
     std::shared_ptr<MainClassSpaceViewController> openFeed(int tab);
@@ -55,6 +59,7 @@ class ClassFeedFixture : public UiFixture {
   private:
     ScopedSandbox sandbox_;
     ScopedSdkState sdk_;
+    std::optional<ReplyFence> replies_;
 };
 
 }  // namespace lumesca::test

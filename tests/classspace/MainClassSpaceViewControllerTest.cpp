@@ -72,11 +72,13 @@ class MainClassSpaceViewControllerTest : public test::ClassFeedFixture {
         ClassFeedFixture::TearDown();
     }
 
-    // The feed opened on tab 0 with its first page of 25 posts shown.
+    // The feed opened on tab 0 with its first page of 25 posts shown, and done with its opening: it asks for
+    // the first page twice (as it appears and as its refresh control starts), and either may come last.
     std::shared_ptr<MainClassSpaceViewController> openWithFirstPage() {
         answer("getClassSpaceListnew", pageJson(1, 25));
         auto feed = openFeed(0);
         EXPECT_TRUE(waitUntil([&] { return feed->posts().size() == 25; }));
+        EXPECT_TRUE(waitForEveryReply());
         return feed;
     }
     bool tipShown(const std::string& text) const { return driver->findByText(text) != nullptr; }
@@ -271,7 +273,9 @@ TEST_F(MainClassSpaceViewControllerTest, CommentsAndRepliesSendTheirFieldsAndAFa
     EXPECT_EQ(sent.field("uploadimage"), "");
     EXPECT_EQ(sent.field("photo_sync"), "-1");
     EXPECT_EQ(sent.field("notice_sync"), "-1");
-    ASSERT_TRUE(waitUntil([&] { return callsOf("getClassSpaceListnew") > pagesBefore; }))
+    // The bar closes as the feed handles the comment's reply, not as the server receives it.
+    ASSERT_TRUE(waitForEveryReply());
+    EXPECT_GT(callsOf("getClassSpaceListnew"), pagesBefore)
         << "a comment that went through reloads the first page";
     driver->advance(0.5);
     EXPECT_TRUE(bar->isHidden()) << "and closes the bar";

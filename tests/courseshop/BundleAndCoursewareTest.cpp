@@ -195,6 +195,7 @@ TEST_F(CoursewareTest, TheFirstCourseLoadsByItselfAndThePickerOpensOnTheMiddleRo
     page->sheet()->selectRow_inComponent_animated(2, 0, false);
     page->actionDone();
     driver->advance(0.1);
+    ASSERT_TRUE(waitForEveryReply());
     EXPECT_EQ(calls("getCombo").size(), 2U) << "confirming the course on show sends nothing";
 }
 

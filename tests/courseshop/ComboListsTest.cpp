@@ -241,6 +241,7 @@ TEST_F(ComboListsTest, TheBagReplyMarksTheResourceItWasSentForAndQuickTapsSendOn
     EXPECT_EQ(cell->bagButton()->currentTitle(), "已加入书包");
     cell->bagClicked();
     driver->advance(0.1);
+    ASSERT_TRUE(waitForEveryReply());
     EXPECT_EQ(calls("deleteNobuy").size(), 1U) << "a resource in the bag sends nothing";
 }
 

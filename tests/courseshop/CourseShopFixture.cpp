@@ -14,6 +14,7 @@
 #include "platform/os/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
+#include "support/RealTimeWait.h"
 
 namespace lumesca::test {
 namespace {
@@ -45,6 +46,7 @@ void CourseShopFixture::SetUp() {
     UiFixture::SetUp();
     Config::shared().merge(servers.configPatch());
     HttpConnctionManager::resetForTesting();
+    replies_.emplace();
     KXDBManager::resetForTesting();
     WebUserAgent::registerDefault();
     logInAs(kUserId);
@@ -74,7 +76,7 @@ void CourseShopFixture::TearDown() {
     os::RunLoop::main().advance(60);
     standIns_.clear();
     KXDBManager::resetForTesting();
-    HttpConnctionManager::resetForTesting();
+    replies_.reset();
     Config::shared().reload();
     UiFixture::TearDown();
 }
@@ -108,7 +110,11 @@ std::vector<ServerCall> CourseShopFixture::calls(const std::string& command) con
 }
 
 bool CourseShopFixture::waitUntil(const std::function<bool()>& done) {
-    return os::RunLoop::main().runUntil(done, 10.0);
+    return runMainLoopUntil(done);
+}
+
+bool CourseShopFixture::waitForEveryReply() {
+    return replies_->waitForEveryReply();
 }
 
 bool CourseShopFixture::waitForCalls(const std::string& command, std::size_t count) {

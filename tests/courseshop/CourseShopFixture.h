@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/LoopbackApiServer.h"
+#include "support/ReplyFence.h"
 #include "support/SandboxFixture.h"
 #include "support/ScopedClassRegistration.h"
 #include "support/SdkState.h"
@@ -47,6 +48,9 @@ class CourseShopFixture : public UiFixture {
     static bool waitUntil(const std::function<bool()>& done);
     bool waitForCalls(const std::string& command, std::size_t count);
     bool waitForText(const std::string& text);
+    // Until every reply to what the screens asked for has been handled (see ReplyFence), for checks that
+    // nothing (more) followed.
+    bool waitForEveryReply();
 
     // The plain text of a course page address's `extend`: "userId,resId".
     static std::string extendOf(const std::string& pageUrl);
@@ -66,6 +70,7 @@ class CourseShopFixture : public UiFixture {
   private:
     ScopedSandbox sandbox_;
     ScopedSdkState sdk_;
+    std::optional<ReplyFence> replies_;
     std::vector<std::unique_ptr<ScopedClassRegistration>> standIns_;
 };
 

@@ -165,7 +165,8 @@ TEST_F(MyBagListsTest, ARefusedListStaysEmptyWithoutATip) {
     answer("getBoughtList", {{"result", "0"}, {"desc", "失败"}});
     const auto list = ui::make<KXMyBoughtVC>();
     push(list);
-    ASSERT_TRUE(waitForCalls("getBoughtList", 1));
+    ASSERT_TRUE(waitForEveryReply());
+    EXPECT_EQ(calls("getBoughtList").size(), 1U);
     driver->advance(0.1);
     EXPECT_TRUE(list->arrData().empty());
     EXPECT_FALSE(driver->findByText("失败"));

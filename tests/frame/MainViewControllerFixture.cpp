@@ -17,12 +17,11 @@
 #include "frame/MainViewControllerBase.h"
 #include "homeschool/HomeSchoolScreenEntry.h"
 #include "homeschool/NewMsgManager.h"
-#include "platform/os/RunLoop.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
-#include "widgets/CycleScrollView.h"
 #include "support/RealTimeWait.h"
+#include "widgets/CycleScrollView.h"
 
 namespace lumesca::test {
 namespace {
@@ -73,6 +72,7 @@ void MainViewControllerFixture::SetUp() {
     UiFixture::SetUp();
     config_.emplace(servers.configPatch());
     HttpConnctionManager::resetForTesting();
+    replies_.emplace();
     SqliteDataManager::resetSharedInstance();
     NewMsgManager::sharedInstance().endTimer();
     MainEventManager::resetForTesting();
@@ -93,7 +93,7 @@ void MainViewControllerFixture::TearDown() {
     navigation.reset();
     standIns_.clear();
     MainEventManager::resetForTesting();
-    HttpConnctionManager::resetForTesting();
+    replies_.reset();
     SqliteDataManager::resetSharedInstance();
     config_.reset();
     UiFixture::TearDown();
@@ -204,7 +204,7 @@ bool MainViewControllerFixture::waitUntil(const std::function<bool()>& done) {
 }
 
 void MainViewControllerFixture::settleReplies() {
-    os::RunLoop::main().runUntil([] { return false; }, 0.3);
+    EXPECT_TRUE(replies_->waitForEveryReply()) << "a reply never came back";
 }
 
 json MainViewControllerFixture::adsReply() {

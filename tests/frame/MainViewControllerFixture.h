@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/LoopbackApiServer.h"
+#include "support/ReplyFence.h"
 #include "support/SandboxFixture.h"
 #include "support/ScopedClassRegistration.h"
 #include "support/ScopedConfig.h"
@@ -71,8 +72,9 @@ class MainViewControllerFixture : public UiFixture {
     void popToTab();
 
     static bool waitUntil(const std::function<bool()>& done);
-    // Lets replies the servers have sent reach their callbacks, for checks that nothing followed.
-    static void settleReplies();
+    // Waits until every reply to what the client sent has reached its callbacks, for checks that nothing
+    // followed.
+    void settleReplies();
 
     static nlohmann::json adsReply();
     static nlohmann::json appsReply();
@@ -86,6 +88,7 @@ class MainViewControllerFixture : public UiFixture {
 
   private:
     std::optional<ScopedConfig> config_;
+    std::optional<ReplyFence> replies_;
     std::vector<std::unique_ptr<ScopedClassRegistration>> standIns_;
 };
 

@@ -85,10 +85,13 @@ std::string KillFixture::integrityProblems(const std::filesystem::path& folder) 
     return problems;
 }
 
-void KillFixture::killAndReopen(const std::string& store, std::uint64_t seedBase, const Reader& reader) {
+void KillFixture::killAndReopen(const std::string& store, std::uint64_t seedBase, const Reader& reader,
+                                const std::vector<std::string>& arguments) {
     const int kills = killCount(kCiKills);
     const int chains = (kills + kKillsPerChain - 1) / kKillsPerChain;
-    KillRunner runner(KillPlan{LUMESCA_KILL_CHILD, {store}, {}, kMostCommits});
+    std::vector<std::string> command{store};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    KillRunner runner(KillPlan{LUMESCA_KILL_CHILD, command, {}, kMostCommits});
     for (const std::uint64_t seed : killSeeds(seedBase, chains)) {
         killFixtureForgetStores();
         const ScopedSandbox sandbox(killFixtureSandboxParent());

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,9 @@ class KillFixture : public ::testing::Test {
 
     void TearDown() override;
 
-    void killAndReopen(const std::string& store, std::uint64_t seedBase, const Reader& reader);
+    // `arguments` follow the store's name on the kill program's command line.
+    void killAndReopen(const std::string& store, std::uint64_t seedBase, const Reader& reader,
+                       const std::vector<std::string>& arguments = {});
 
     // Whether every SQLite database in the folder passes "PRAGMA integrity_check"; what failed otherwise.
     static std::string integrityProblems(const std::filesystem::path& folder);

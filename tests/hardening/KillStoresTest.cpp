@@ -18,6 +18,7 @@
 #include "platform/os/Sandbox.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/sdk/ImageCache.h"
+#include "support/LoopbackServer.h"
 #include "support/OggTestFiles.h"
 #include "vtrexpress/VTREQueueFile.h"
 
@@ -94,6 +95,34 @@ std::optional<std::size_t> killStoresOggPackets(const Bytes& bytes) {
 }
 
 class KillStoresTest : public KillFixture {};
+
+// The stores that fetch what they write fetch it from a server of this process: one in each worker would
+// start its threads again for every kill.
+class KillStoresFetchTest : public KillFixture {
+  protected:
+    void SetUp() override {
+        serve(generations::kDocumentPath, "application/pdf", generations::document);
+        serve(generations::kPicturePath, "image/png", generations::picture);
+    }
+
+    void killAndReopen(const std::string& store, std::uint64_t seedBase, const Reader& reader) {
+        KillFixture::killAndReopen(store, seedBase, reader, {server_.baseUrl()});
+    }
+
+  private:
+    void serve(const char* path, const char* contentType, std::string (*content)(long long generation)) {
+        server_.on("GET", path, [contentType, content](const LoopbackRequest& request) {
+            const auto generation =
+                killStoresNumber(request.field(generations::kGenerationField).value_or(""));
+            if (!generation) {
+                return LoopbackResponse{.status = 404};
+            }
+            return LoopbackResponse{.body = content(*generation), .contentType = contentType};
+        });
+    }
+
+    LoopbackServer server_;
+};
 
 TEST_F(KillStoresTest, UserDefaultsHoldTheOldOrTheNewFile) {
     killAndReopen("defaults", 1, [](const std::filesystem::path&, long long) {
@@ -249,7 +278,7 @@ TEST_F(KillStoresTest, AChatVoiceNoteUnderItsNameIsWhole) {
     });
 }
 
-TEST_F(KillStoresTest, ADownloadUnderItsNameIsWhole) {
+TEST_F(KillStoresFetchTest, ADownloadUnderItsNameIsWhole) {
     killAndReopen("download", 701, [](const std::filesystem::path& home, long long chainFirst) {
         return killStoresFilesIn(
             home, "doc-", ".pdf", chainFirst, [](const Bytes& bytes, long long generation) {
@@ -258,7 +287,7 @@ TEST_F(KillStoresTest, ADownloadUnderItsNameIsWhole) {
     });
 }
 
-TEST_F(KillStoresTest, ACachedPictureIsWhole) {
+TEST_F(KillStoresFetchTest, ACachedPictureIsWhole) {
     killAndReopen("images", 801, [](const std::filesystem::path&, long long chainFirst) {
         // Files are named by the picture's URL, whose port changes with every run: compare the contents.
         std::multiset<std::string> cached;

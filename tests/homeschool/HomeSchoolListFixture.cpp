@@ -17,13 +17,13 @@
 #include "homeschool/HomeworkListTableViewCell.h"
 #include "homeschool/NewMsgManager.h"
 #include "homework/HomeworkScreenEntry.h"
-#include "platform/os/RunLoop.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/sdk/RefreshBaseView.h"
 #include "platform/sdk/WeChatApi.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
+#include "support/RealTimeWait.h"
 #include "widgets/CommonAlertView.h"
 #include "widgets/SpeCommonTableView.h"
 
@@ -267,7 +267,7 @@ bool HomeSchoolListFixture::answerCommonAlert(int index) {
 }
 
 bool HomeSchoolListFixture::waitUntil(const std::function<bool()>& done) {
-    return os::RunLoop::main().runUntil(done, 10.0);
+    return runMainLoopUntil(done);
 }
 
 bool HomeSchoolListFixture::waitForRows(const HomeSchoolMessageListViewController& list,

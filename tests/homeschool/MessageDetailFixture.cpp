@@ -1,8 +1,5 @@
 #include "MessageDetailFixture.h"
 
-#include <chrono>
-#include <thread>
-
 #include "frame/SpeRefreshAndLoadViewController.h"
 #include "media/PlayerManager.h"
 #include "platform/os/RunLoop.h"
@@ -10,6 +7,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TableViewCell.h"
+#include "support/RealTimeWait.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca::test {
@@ -85,15 +83,7 @@ nlohmann::json MessageDetailFixture::attachments(int photos, const std::string& 
 }
 
 bool MessageDetailFixture::passUntil(const std::function<bool()>& done) {
-    const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > cap) {
-            return false;
-        }
-        os::RunLoop::main().advance(0.05);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return advanceMainLoopUntil(done, 0.05);
 }
 
 }  // namespace lumesca::test

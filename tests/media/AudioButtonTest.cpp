@@ -1,8 +1,6 @@
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,6 +21,7 @@
 #include "support/AvState.h"
 #include "support/LoopbackApiServer.h"
 #include "support/OggTestFiles.h"
+#include "support/RealTimeWait.h"
 #include "support/SandboxFixture.h"
 #include "support/UiDriver.h"
 #include "support/UiFixture.h"
@@ -79,17 +78,9 @@ class AudioButtonTest : public test::UiFixture {
         return path.string();
     }
 
-    // Lets time pass in small steps until `done` holds, up to a generous real-time cap.
-    bool passUntil(const std::function<bool()>& done) {
-        const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > cap) {
-                return false;
-            }
-            advance(0.05);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+    // Lets time pass in small steps until `done` holds (real time capped).
+    static bool passUntil(const std::function<bool()>& done) {
+        return test::advanceMainLoopUntil(done, 0.05);
     }
 
     std::string shownTip() const {
@@ -187,7 +178,7 @@ TEST_F(AudioButtonTest, ClassSpaceBubbleDownloadsItsVoiceOnceThenPlaysTheLocalCo
     button->setDirection_WithFilePath({0, 0, 100, 30}, downloads.url("/voice.spx"));
 
     button->selfClicked();
-    ASSERT_TRUE(os::RunLoop::main().runUntil([&] { return button->isAnimating(); }, 30.0));
+    ASSERT_TRUE(test::runMainLoopUntil([&] { return button->isAnimating(); }));
     EXPECT_EQ(std::filesystem::path(button->path()).parent_path(), LocalImageHelper::getStoredFilePath());
     ASSERT_TRUE(passUntil([&] { return !button->isAnimating(); }));
     EXPECT_EQ(av::AudioOutput::shared().bytesPlayed().size(), 60u * 320u);
@@ -208,8 +199,7 @@ TEST_F(AudioButtonTest, ConcurrentDownloadsLandOnTheirOwnButtons) {
     first->setDirection_withFrame_WithUrl(false, {0, 0, 80, 40}, downloads.url("/a.spx"));
     clock().advance(0.001);  // a time name of its own
     second->setDirection_withFrame_WithUrl(true, {0, 50, 80, 40}, downloads.url("/b.spx"));
-    ASSERT_TRUE(os::RunLoop::main().runUntil(
-        [&] { return !first->path().empty() && !second->path().empty(); }, 30.0));
+    ASSERT_TRUE(test::runMainLoopUntil([&] { return !first->path().empty() && !second->path().empty(); }));
     EXPECT_EQ(test::readBytes(first->path()), (test::Bytes{'v', 'o', 'i', 'c', 'e', ' ', 'A'}));
     EXPECT_EQ(test::readBytes(second->path()), (test::Bytes{'v', 'o', 'i', 'c', 'e', ' ', 'B'}));
     EXPECT_EQ(audioButtonTestImage(second->image(ui::ControlState::Normal)), "chat_out_voice_playing_f3");

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <limits>
-#include <thread>
 
 #include "media/IJKNotificationTool.h"
 #include "media/IJKPlayerController.h"
@@ -20,6 +18,7 @@
 #include "support/FlvClip.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
+#include "support/RealTimeWait.h"
 #include "support/ScratchDirectory.h"
 #include "support/SilentServer.h"
 #include "support/UiDriver.h"
@@ -52,21 +51,8 @@ class IJKPlayerControllerTest : public UiFixture {
         return std::dynamic_pointer_cast<IJKPlayerController>(presenter->presentedViewController());
     }
 
-    // Polls for up to ten seconds of real time, running what falls due on the main loop meanwhile.
-    bool waitUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            runPending();
-            if (done()) {
-                break;
-            }
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
+    // Runs what falls due on the main loop until `done` holds (real time capped).
+    static bool waitUntil(const std::function<bool()>& done) { return runMainLoopUntil(done); }
 
     // Lets `seconds` pass on the main loop in small steps, waiting at each for the player to show the
     // picture that is due.

@@ -1,9 +1,7 @@
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +17,7 @@
 #include "platform/os/RunLoop.h"
 #include "support/AvState.h"
 #include "support/OggTestFiles.h"
+#include "support/RealTimeWait.h"
 #include "support/SandboxFixture.h"
 
 namespace lumesca {
@@ -62,18 +61,9 @@ class PlayerManagerTest : public test::SandboxClockFixture {
         return path;
     }
 
-    // Lets time pass on the manual clock in small steps until `done` holds; fails after a generous
-    // real-time cap.
-    bool playUntil(const std::function<bool()>& done) {
-        const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > cap) {
-                return false;
-            }
-            advance(0.05);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+    // Lets time pass on the manual clock in small steps until `done` holds (real time capped).
+    static bool playUntil(const std::function<bool()>& done) {
+        return test::advanceMainLoopUntil(done, 0.05);
     }
 
     test::ScopedAvState avState_;

@@ -1,14 +1,13 @@
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,6 +25,7 @@
 #include "platform/os/RunLoop.h"
 #include "support/AvState.h"
 #include "support/OggTestFiles.h"
+#include "support/RealTimeWait.h"
 #include "support/SandboxFixture.h"
 #include "support/WavWriter.h"
 
@@ -167,12 +167,8 @@ TEST_F(RecorderManagerTest, StopFinishesTheFileWithEveryWholeFrameCaptured) {
 TEST_F(RecorderManagerTest, LevelReportsFollowTheCapturedSound) {
     recorder().startRecording();
     // Buffers reach the capture thread as the clock passes their end; the level follows the last one.
-    const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (delegate_->levels().empty() || delegate_->levels().back() == 0.0f) {
-        ASSERT_LT(std::chrono::steady_clock::now(), cap);
-        advance(0.1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ASSERT_TRUE(test::advanceMainLoopUntil(
+        [&] { return !delegate_->levels().empty() && delegate_->levels().back() != 0.0f; }, 0.1));
     const float level = delegate_->levels().back();
     EXPECT_GT(level, 0.05f);
     EXPECT_LE(level, 1.0f);
@@ -330,12 +326,7 @@ TEST_F(RecorderManagerTest, FileThatCannotBeWrittenEndsTheRecordingAsAFailure) {
     const auto writing = EncapsulatingOperation::writingFileName(path);
     std::filesystem::remove(writing);
     std::filesystem::create_directory(writing);
-    const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (delegate_->eventsOf("failed").empty()) {
-        ASSERT_LT(std::chrono::steady_clock::now(), cap);
-        advance(0.5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ASSERT_TRUE(test::advanceMainLoopUntil([&] { return !delegate_->eventsOf("failed").empty(); }, 0.5));
     EXPECT_FALSE(recorder().isRecording());
     EXPECT_EQ(delegate_->kinds(), (std::vector<std::string>{"stopped", "failed"}));
     EXPECT_TRUE(delegate_->eventsOf("failed").front().onMainThread);

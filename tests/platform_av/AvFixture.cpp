@@ -1,25 +1,15 @@
 #include "AvFixture.h"
 
-#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "platform/av/MicrophonePermission.h"
+#include "support/RealTimeWait.h"
 
 namespace av::test {
 
 bool AvFixture::waitUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        os::RunLoop::main().runPending();
-        if (done()) {
-            break;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return lumesca::test::runMainLoopUntil(done);
 }
 
 void AvFixture::grantMicrophone() {

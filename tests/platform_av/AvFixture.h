@@ -19,8 +19,8 @@ namespace av::test {
 // The manual clock, the device's audio as on a fresh phone, and a scratch folder for sound files.
 class AvFixture : public lumesca::test::ManualClockFixture {
   protected:
-    // Polls until `done` holds, for up to ten seconds of real time, running what falls due on the main loop
-    // meanwhile: for results that come from the queues' and players' own threads.
+    // Runs what falls due on the main loop until `done` holds (real time capped): for results that come from
+    // the queues' and players' own threads.
     static bool waitUntil(const std::function<bool()>& done);
     static void grantMicrophone();
 

@@ -59,7 +59,9 @@ TEST_F(CaptureQueueTest, BuffersFollowTheClockOnTheQueuesOwnThreadAndStopHandsOv
     EXPECT_TRUE(queue->isRunning());
 
     clock().advance(0.49);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Starting a running queue changes nothing but goes through the queue's thread and back: whatever was due
+    // by now has been handed over when it returns.
+    ASSERT_EQ(queue->start(), AudioStatus::Ok);
     EXPECT_EQ(log.bufferCount(), 0u) << "no sound is handed over before it was spoken";
 
     ASSERT_TRUE(advanceTo(2, 0.51));  // one second in
@@ -82,7 +84,9 @@ TEST_F(CaptureQueueTest, BuffersFollowTheClockOnTheQueuesOwnThreadAndStopHandsOv
               (std::vector<std::pair<bool, AudioStatus>>{{true, AudioStatus::Ok}, {false, AudioStatus::Ok}}));
 
     clock().advance(5.0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Stopping a stopped queue does nothing but go through the queue's thread and back, after whatever was
+    // due.
+    queue->stop(CaptureQueue::PartialBuffer::HandOver);
     EXPECT_EQ(log.bufferCount(), 3u) << "nothing comes after a stop";
 }
 

@@ -234,8 +234,9 @@ TEST_F(PlaybackQueueTest, NoCallbackComesAfterTheQueueIsGone) {
         clock().advance(0.0125);
         ASSERT_TRUE(waitUntil([&] { return calls == 1; }));
     }
+    // The queue's destructor joined its thread: nothing of it is left that could call, however long one
+    // waits.
     clock().advance(1.0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(playedBytes(), 200u) << "the second buffer had not begun";
 }

@@ -174,7 +174,10 @@ KillOutcome KillRunner::runAndKill(const std::filesystem::path& home, std::uint6
     const long long awaited = first + static_cast<long long>(random() % static_cast<std::uint64_t>(most));
 
     if (!program_) {
-        program_ = ChildProcess::startWithInput(plan_.program, plan_.arguments, plan_.environment);
+        // Every symbol bound once, as the program starts, rather than again in each worker it forks.
+        auto environment = plan_.environment;
+        environment.emplace("LD_BIND_NOW", "1");
+        program_ = ChildProcess::startWithInput(plan_.program, plan_.arguments, environment);
     }
     if (!program_) {
         outcome.failure = "cannot start " + plan_.program.string();

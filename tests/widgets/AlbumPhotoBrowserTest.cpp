@@ -12,13 +12,13 @@
 #include "foundation/Config.h"
 #include "foundation/LoginUserUtil.h"
 #include "platform/os/NotificationCenter.h"
-#include "platform/os/RunLoop.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "support/LoopbackApiServer.h"
+#include "support/RealTimeWait.h"
 #include "support/UiDriver.h"
 #include "widgets/AlbumPhotoBrowser.h"
 
@@ -87,9 +87,7 @@ class AlbumPhotoBrowserTest : public test::WidgetFixture {
         }
         return alerts.back()->pressButton("好");
     }
-    static bool waitUntil(const std::function<bool()>& done) {
-        return os::RunLoop::main().runUntil(done, 10.0);
-    }
+    static bool waitUntil(const std::function<bool()>& done) { return test::runMainLoopUntil(done); }
 
     test::LoopbackApiServers servers;
     std::shared_ptr<AlbumPhotos> delegate;

@@ -1,7 +1,9 @@
 // The program the kill tests run: for each kill it forks a worker that writes to one store of the client,
 // through the client's own code, over and over, and says "committed <n>" once the n-th write has returned.
 //
-//     hardening_kill_child <store>
+//     hardening_kill_child <store> [<base URL of the test's server>]
+//
+// The stores that fetch what they write (a download, a remote picture) fetch it from the test's server.
 
 #include <algorithm>
 #include <condition_variable>
@@ -14,9 +16,13 @@
 #include <span>
 #include <string>
 
+#include <spdlog/spdlog.h>
+
 #include "KillGenerations.h"
 #include "contacts/ClassContactStore.h"
+#include "foundation/Logging.h"
 #include "foundation/LoginUserUtil.h"
+#include "foundation/PinyinUtil.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/sqliteADO.h"
 #include "halyard/MTDatabase.h"
@@ -27,12 +33,13 @@
 #include "media/voicenote/Encapsulator.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/ResumableDownload.h"
+#include "platform/os/Bundle.h"
 #include "platform/os/Sandbox.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/sdk/ImageDownloader.h"
 #include "platform/sdk/WebImageManager.h"
+#include "support/AddressSanitizer.h"
 #include "support/KillRun.h"
-#include "support/LoopbackServer.h"
 #include "support/RealTimeWait.h"
 #include "vtrexpress/VTREQueueIdentities.h"
 
@@ -61,7 +68,11 @@ int killChildRun(const KillReport& report, long long first, const KillChildWrite
     return 0;
 }
 
+// The first worker of a sandbox logs in; the others find the login there, as a client started again does.
 void killChildLogIn() {
+    if (lumesca::LoginUserUtil::userId() == generations::kUserId) {
+        return;
+    }
     lumesca::LoginUserUtil::writeDictionaryToPlist(
         {{"userId", generations::kUserId}, {"token", "token"}, {"userType", "1"}, {"userName", "李老师"}});
 }
@@ -140,37 +151,43 @@ bool killChildOpus(long long generation) {
     return writer.close();
 }
 
-// Downloads a document from a server of this process, as the document library does.
-bool killChildDownload(lumesca::test::LoopbackServer& server, const std::shared_ptr<net::HttpClient>& client,
+// Downloads a document from the test's server, as the document library does.
+bool killChildDownload(const std::string& server, const std::shared_ptr<net::HttpClient>& client,
                        long long generation) {
-    const std::string path = "/" + generations::documentFileName(generation);
-    server.on("GET", path, [generation](const lumesca::test::LoopbackRequest&) {
-        return lumesca::test::LoopbackResponse{.body = generations::document(generation),
-                                               .contentType = "application/pdf"};
-    });
     std::optional<bool> succeeded;
     const auto download = net::ResumableDownload::start(
-        client, server.url(path), os::Sandbox::documents() / generations::documentFileName(generation),
+        client, server + generations::servedTarget(generations::kDocumentPath, generation),
+        os::Sandbox::documents() / generations::documentFileName(generation),
         net::ResumableDownload::Start::Fresh, nullptr,
         [&succeeded](const net::HttpResponse& response) { succeeded = response.succeeded(); });
     return lumesca::test::runMainLoopUntil([&succeeded] { return succeeded.has_value(); }) && *succeeded;
 }
 
-// Loads a remote picture through the image cache, which downloads it and keeps its bytes on the disk.
-bool killChildPicture(lumesca::test::LoopbackServer& server, long long generation) {
-    const std::string path = generations::picturePath(generation);
-    server.on("GET", path, [generation](const lumesca::test::LoopbackRequest&) {
-        return lumesca::test::LoopbackResponse{.body = generations::picture(generation),
-                                               .contentType = "image/png"};
-    });
+// Loads a remote picture from the test's server through the image cache, which downloads it and keeps its
+// bytes on the disk.
+bool killChildPicture(const std::string& server, long long generation) {
     std::optional<bool> loaded;
-    sdk::WebImageManager::shared().load(server.url(path), [&loaded](const sdk::WebImageOutcome& outcome) {
-        loaded = outcome.image != nullptr;
-    });
+    sdk::WebImageManager::shared().load(
+        server + generations::servedTarget(generations::kPicturePath, generation),
+        [&loaded](const sdk::WebImageOutcome& outcome) { loaded = outcome.image != nullptr; });
     return lumesca::test::runMainLoopUntil([&loaded] { return loaded.has_value(); }) && *loaded;
 }
 
-std::map<std::string, std::function<int(const KillReport&, long long)>> killChildStores() {
+// Builds what the client builds once per process, before the first worker, for every worker to inherit:
+// a kill in the middle of it tests nothing.
+void killChildPrepare(const std::string& store) {
+    os::Bundle::main();
+    // A worker's standard error goes nowhere: its log lines are not even formatted.
+    lumesca::Logging::formatter();
+    spdlog::default_logger()->set_level(spdlog::level::off);
+    if (store == "contacts") {
+        // The members' names are stored with their pinyin, whose transliterator takes long to build.
+        lumesca::PinyinUtil::transChineseStringToPingyin("班");
+    }
+}
+
+std::map<std::string, std::function<int(const KillReport&, long long)>> killChildStores(
+    const std::string& server) {
     return {
         {"defaults",
          [](const KillReport& report, long long first) {
@@ -213,19 +230,17 @@ std::map<std::string, std::function<int(const KillReport&, long long)>> killChil
              halyard::MTDatabase::initDatabaseWithName(std::string(generations::kChatStoreName));
              return killChildRun(report, first, killChildChatBurst);
          }},
-        {"opus",
-         [](const KillReport& report, long long first) { return killChildRun(report, first, killChildOpus); }},
+        {"opus", [](const KillReport& report,
+                    long long first) { return killChildRun(report, first, killChildOpus); }},
         {"download",
-         [](const KillReport& report, long long first) {
-             lumesca::test::LoopbackServer server;
+         [server](const KillReport& report, long long first) {
              const auto client = std::make_shared<net::HttpClient>();
              return killChildRun(report, first, [&server, &client](long long generation) {
                  return killChildDownload(server, client, generation);
              });
          }},
         {"images",
-         [](const KillReport& report, long long first) {
-             lumesca::test::LoopbackServer server;
+         [server](const KillReport& report, long long first) {
              sdk::ImageDownloader::shared().setHttpClient(std::make_shared<net::HttpClient>());
              return killChildRun(report, first, [&server](long long generation) {
                  return killChildPicture(server, generation);
@@ -242,15 +257,26 @@ std::map<std::string, std::function<int(const KillReport&, long long)>> killChil
 
 }  // namespace
 
+#ifdef LUMESCA_ADDRESS_SANITIZER
+// A worker shows what a kill leaves on disk; the test reads that back under every check of the sanitizers.
+// Each worker is a fork, and every page it writes is copied or cleared for it first: the stack the sanitizer
+// records for each allocation, the freed memory it holds back and the bytes it fills and poisons new memory
+// with add pages to every kill, so the workers go without them.
+extern "C" const char* __asan_default_options() {
+    return "malloc_context_size=0:quarantine_size_mb=0:max_malloc_fill_size=0:poison_heap=0:detect_leaks=0";
+}
+#endif
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
+    if (argc != 2 && argc != 3) {
         return kKillChildUsage;
     }
-    const auto stores = killChildStores();
+    const auto stores = killChildStores(argc == 3 ? argv[2] : "");
     const auto store = stores.find(argv[1]);
     if (store == stores.end()) {
         return kKillChildUsage;
     }
+    killChildPrepare(argv[1]);
     return lumesca::test::serveKills(
         [&store](const KillReport& report, const std::filesystem::path& home, long long first) {
             os::Sandbox::setHome(home);

@@ -189,8 +189,8 @@ std::string picture(long long generation) {
     return png ? std::string(png->begin(), png->end()) : std::string();
 }
 
-std::string picturePath(long long generation) {
-    return "/picture-" + std::to_string(generation) + ".png";
+std::string servedTarget(std::string_view path, long long generation) {
+    return std::string(path) + "?" + kGenerationField + "=" + std::to_string(generation);
 }
 
 }  // namespace lumesca::test::kill_generations

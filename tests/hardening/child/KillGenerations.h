@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -61,9 +62,15 @@ std::size_t opusPackets(long long generation);
 std::string document(long long generation);
 std::string documentFileName(long long generation);
 
-// A remote picture: its PNG bytes and its path on the server.
+// A remote picture: its PNG bytes.
 std::string picture(long long generation);
-std::string picturePath(long long generation);
+
+// The test's server serves documents and pictures at these paths, the generation in the query.
+inline constexpr const char* kDocumentPath = "/document";
+inline constexpr const char* kPicturePath = "/picture";
+inline constexpr const char* kGenerationField = "generation";
+// "<path>?generation=<n>".
+std::string servedTarget(std::string_view path, long long generation);
 
 }  // namespace kill_generations
 }  // namespace lumesca::test

@@ -15,4 +15,9 @@ inline constexpr double kRealTimeCeilingSeconds = std::chrono::duration<double>(
 // Runs the main loop until `done` answers true or the ceiling passes. Returns `done`'s last answer.
 bool runMainLoopUntil(const std::function<bool()>& done);
 
+// Moves the main loop's manual clock on `step` seconds at a time, running what falls due, until `done`
+// answers true or the ceiling passes: for work on other threads that follows the clock (players, recorders),
+// which gets a moment of real time after each step to catch up. Returns `done`'s last answer.
+bool advanceMainLoopUntil(const std::function<bool()>& done, double step);
+
 }  // namespace lumesca::test
