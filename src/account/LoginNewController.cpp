@@ -3,6 +3,7 @@
 #include "account/AccountInputRules.h"
 #include "api/ReplyStatus.h"
 #include "account/AccountScreenEntry.h"
+#include "account/AutoLoginModel.h"
 #include "account/FormBackgroundTap.h"
 #include "account/LoggedInContainer.h"
 #include "account/LoginButton.h"
@@ -387,13 +388,13 @@ void LoginNewController::autoLogin() {
     if (!os::UserDefaults::standard()->object(kFirstLaunchKey)) {
         return;
     }
-    const auto record = LoginUserUtil::getDicFromCurrentSavedUserPlist();
-    if (!record || stringForKey(*record, "autoLogin") != "1" || stringForKey(*record, "userName").empty()) {
+    auto saved = AutoLoginModel::obtain();
+    if (!saved || saved->userName.empty()) {
         removeLaunchImage();
         return;
     }
-    autoModel_ = *record;
-    accountView_->setText(stringForKey(*record, "userName"));
+    autoModel_ = std::move(saved);
+    accountView_->setText(autoModel_->userName);
     startVerifyAccount();
 }
 
@@ -445,10 +446,10 @@ void LoginNewController::verifyAccepted(const nlohmann::json& reply) {
     }
     if (autoModel_) {
         // The saved record holds the digest the server accepted last time: send it as it is.
-        passwordView_->setText(stringForKey(*autoModel_, "passWord"));
+        passwordView_->setText(autoModel_->passWord);
         passwordHoldsStoredDigest_ = true;
         passwordView_->setIsRightHidden(true);
-        loginManager_->user_type = stringForKey(*autoModel_, "userType");
+        loginManager_->user_type = autoModel_->userType;
         startLogin();
     }
 }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "account/AutoLoginModel.h"
 #include "account/HistoryUserView.h"
 #include "frame/BaseViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
@@ -126,7 +127,7 @@ class LoginNewController : public BaseViewController,
     std::shared_ptr<LoginManager> loginManager_;
     std::shared_ptr<LaunchImageView> launchImageView_;
     // The saved auto-login record being used, while an automatic login runs.
-    std::optional<nlohmann::json> autoModel_;
+    std::optional<AutoLoginModel> autoModel_;
 };
 
 }  // namespace lumesca

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "TopScreenWatcher.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -48,6 +49,13 @@ std::string ScreenPrinter::viewTreeText(const ui::View& view) {
     return text;
 }
 
+std::string ScreenPrinter::statusBarText() {
+    const auto& application = ui::Application::shared();
+    const bool light = application.statusBarStyle() == ui::Application::StatusBarStyle::LightContent;
+    return fmt::format("status bar: {}, {}", application.isStatusBarHidden() ? "hidden" : "shown",
+                       light ? "light" : "dark");
+}
+
 void ScreenPrinter::printNow() {
     if (const auto window = ui::Window::keyWindow()) {
         window->layoutIfNeeded();
@@ -56,8 +64,8 @@ void ScreenPrinter::printNow() {
 }
 
 void ScreenPrinter::print(ui::Window& window, const ui::ViewController* top) {
-    out_.write(
-        fmt::format("screen: {}\n{}\n", top ? top->className() : std::string("none"), viewTreeText(window)));
+    out_.write(fmt::format("screen: {}\n{}\n{}\n", top ? top->className() : std::string("none"), statusBarText(),
+                           viewTreeText(window)));
 }
 
 }  // namespace lumesca::app

@@ -12,10 +12,11 @@ class Window;
 
 namespace lumesca::app {
 
-// Prints the key window's view tree: a line "screen: <class>", the tree one view a line (class, frame,
-// text, picture name, the screen a root view belongs to, tag, hidden), and an empty line. It writes to its
-// own copy of the standard output, taken before launch, because without a terminal the app moves standard
-// output into its log folder. Main thread only.
+// Prints the key window's view tree: a line "screen: <class>", a line "status bar: <shown|hidden>,
+// <dark|light>", the tree one view a line (class, frame, text, picture name, the screen a root view
+// belongs to, tag, hidden), and an empty line. It writes to its own copy of the standard output, taken
+// before launch, because without a terminal the app moves standard output into its log folder. Main
+// thread only.
 class ScreenPrinter {
   public:
     // Takes a copy of standard output now; the printer does nothing when the copy cannot be made.
@@ -26,6 +27,8 @@ class ScreenPrinter {
     void printNow();
 
     static std::string viewTreeText(const ui::View& view);
+    // "status bar: shown, dark" and the like, without a line end.
+    static std::string statusBarText();
 
   private:
     OutputCopy out_;

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Gestures.h"
 #include "platform/ui/ImageView.h"
@@ -47,6 +48,8 @@ std::vector<ui::ImagePtr>& ImageViewController::getImages() { return owner_ ? ow
 void ImageViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     isFullScreen = false;
+    // The photos take the whole display until the pager closes.
+    ui::Application::shared().setStatusBarHidden(true);
     view()->setBackgroundColor(ui::Color::black());
     const auto self = std::weak_ptr(selfAs(this));
     for (const auto direction : {ui::SwipeDirection::Right, ui::SwipeDirection::Left}) {
@@ -166,7 +169,10 @@ void ImageViewController::toggleFullScreen() {
 
 void ImageViewController::backBtnAction(ui::Control&) { close(); }
 
-void ImageViewController::close() { dismissViewController(false); }
+void ImageViewController::close() {
+    ui::Application::shared().setStatusBarHidden(false);
+    dismissViewController(false);
+}
 
 void ImageViewController::deleteBtnAction(ui::Control&) {
     const auto alert = CommonAlertView::initWithTitle_Contents_CanCelButton_buttonTitle("提示", "要删除这张照片吗",

@@ -36,7 +36,14 @@ class ImageViewController : public ui::ViewController,
     std::vector<ui::ImagePtr>& getImages();
     void setSelectedIndex(std::int64_t index) { selectedIndex = index; }
 
+    // Hides the status bar for the whole application; closing the pager shows it again.
     void viewDidLoad() override;
+    // Upright only, whichever way the phone is held.
+    ui::InterfaceOrientationMask supportedInterfaceOrientations() const override {
+        return ui::InterfaceOrientationMask::Portrait;
+    }
+    // Whether the pager asks for no status bar while it shows: in full screen.
+    bool prefersStatusBarHidden() const { return isFullScreen; }
 
     void alertView_clickButtonWithIndex(CommonAlertView& alertView, int index) override;
     void thumbnailPickerView_didSelectImageWithIndex(ThumbnailPickerView& picker, std::size_t index) override;

@@ -7,6 +7,7 @@
 #include "homeschool/HomeworkTableViewCell.h"
 #include "homeschool/OfficeRecipientFold.h"
 #include "homework/HomeworkTextView.h"
+#include "media/SavePhotoToSandboxM.h"
 #include "platform/img/JpegCodec.h"
 #include "platform/os/RunLoop.h"
 #include "platform/ui/Button.h"
@@ -83,6 +84,17 @@ std::optional<std::string> SendOfficeMessageViewController::uploadJpegFor(const 
         return std::nullopt;
     }
     return std::string(bytes->begin(), bytes->end());
+}
+
+std::optional<std::string> SendOfficeMessageViewController::albumPickRefusal(std::size_t picked) const {
+    if (picked == 0) {
+        return std::string("请选择照片");
+    }
+    return HomeworkViewController::albumPickRefusal(picked);
+}
+
+void SendOfficeMessageViewController::prepareCameraPhotoStore() {
+    SavePhotoToSandboxM::sharedSavePhotoToSandboxM().creatPhotoSaveDirectory(kPhotoFolderName);
 }
 
 ui::Rect SendOfficeMessageViewController::twoRowPhotoStripFrame(bool) const {

@@ -17,6 +17,8 @@ namespace lumesca {
 class SendOfficeMessageViewController : public HomeworkViewController, public HomeSchoolScreenEntry {
   public:
     static constexpr const char* kSchoolWideGroupName = "全校联系人";
+    // The folder of Documents that the camera path prepares for photos.
+    static constexpr const char* kPhotoFolderName = "images";
 
     void init() override;
     void viewDidLoad() override;
@@ -50,6 +52,8 @@ class SendOfficeMessageViewController : public HomeworkViewController, public Ho
     void buildVoiceRow(HomeworkTableViewCell& cell) override;
     ui::ImagePtr photoToAttach(const ui::ImagePtr& picked) const override;
     std::optional<std::string> uploadJpegFor(const ui::ImagePtr& photo) const override;
+    std::optional<std::string> albumPickRefusal(std::size_t picked) const override;
+    void prepareCameraPhotoStore() override;
     ui::Rect twoRowPhotoStripFrame(bool fromCamera) const override;
     void recordingTooShort() override;
 };

@@ -141,6 +141,10 @@ class HomeworkViewController : public BaseViewController,
     void imagePickerControllerDidCancel(sdk::ImagePickerController& picker) override;
     void assetPickerController_didFinishPickingAssets(sdk::AssetPickerController& picker,
                                                       const std::vector<sdk::Asset>& assets) override;
+    void assetPickerControllerDidCancel(sdk::AssetPickerController& picker) override;
+    // The image drawn into a new one of the given size (in points, one pixel each); nothing for an image
+    // without pixels or an empty size.
+    static ui::ImagePtr scaleFromImage_toSize(const ui::ImagePtr& image, ui::Size size);
     // The photos in the grid, the add tile not counted.
     std::size_t photoCount() const;
     // A picked photo as the message keeps it: JPEG of quality 0.5, decoded again. Nothing when it cannot be.
@@ -148,6 +152,8 @@ class HomeworkViewController : public BaseViewController,
     void startRecord() override;
     void setAudioRecprdingTipViewStateIn(bool isOutside) override;
     void cancenRecord() override;
+    // Ends the recording without keeping it: the overlay goes and the recorder stops.
+    void endRecordAndSend(const std::string* unused) override;
     void recordingStopped() override {}
     void recordingFinishedWithFileName_time(const std::string& fileName, double time) override;
     void recordingTimeout(const std::string& fileName) override;
@@ -226,6 +232,10 @@ class HomeworkViewController : public BaseViewController,
     // A picked or taken photo as the message keeps it, and the JPEG a kept photo is uploaded as.
     virtual ui::ImagePtr photoToAttach(const ui::ImagePtr& picked) const { return keptPhotoOf(picked); }
     virtual std::optional<std::string> uploadJpegFor(const ui::ImagePtr& photo) const { return uploadJpegOf(photo); }
+    // Why an album pick of `picked` items is refused (the picker then stays open), or nothing.
+    virtual std::optional<std::string> albumPickRefusal(std::size_t picked) const;
+    // A photo was taken with the camera; it is about to be attached.
+    virtual void prepareCameraPhotoStore() {}
     // The photo strip's frame once it shows two rows.
     virtual ui::Rect twoRowPhotoStripFrame(bool fromCamera) const;
     // A recording under 1 s was released on the button: its file is already deleted.

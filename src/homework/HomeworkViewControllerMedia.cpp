@@ -113,6 +113,11 @@ void HomeworkViewController::cancenRecord() {
     RecorderManager::sharedManager().cancelRecording();
 }
 
+void HomeworkViewController::endRecordAndSend(const std::string*) {
+    removeTipView();
+    RecorderManager::sharedManager().stopRecording();
+}
+
 void HomeworkViewController::levelMeterChanged(float levelMeter) {
     LOG_DEBUG("levelMeter=={}", levelMeter);
     if (m_tipView) {

@@ -1,11 +1,14 @@
 #include <algorithm>
+#include <cmath>
 
+#include "foundation/LocalImageHelper.h"
 #include "foundation/Log.h"
 #include "homeschool/ImageViewController.h"
 #include "homework/HomeworkViewController.h"
 #include "platform/img/Bitmap.h"
 #include "platform/img/JpegCodec.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
@@ -23,6 +26,11 @@ void composerNotice(const std::string& text) {
     CommonAlertView::initWithTitle_Contents_CanCelButton_buttonTitle("提示", text, "确定", std::nullopt)->show();
 }
 
+// A system picker may leave the status bar dark; the composer's navigation bar wants it light.
+void composerRestoreStatusBar() {
+    ui::Application::shared().setStatusBarStyle(ui::Application::StatusBarStyle::LightContent);
+}
+
 }  // namespace
 
 ui::ImagePtr HomeworkViewController::keptPhotoOf(const ui::ImagePtr& picked) {
@@ -35,6 +43,23 @@ ui::ImagePtr HomeworkViewController::keptPhotoOf(const ui::ImagePtr& picked) {
         return nullptr;
     }
     return ui::Image::withBitmap(std::make_shared<const img::Bitmap>(std::move(*decoded)));
+}
+
+ui::ImagePtr HomeworkViewController::scaleFromImage_toSize(const ui::ImagePtr& image, ui::Size size) {
+    const int width = static_cast<int>(std::lround(size.width));
+    const int height = static_cast<int>(std::lround(size.height));
+    if (!image || !image->hasBitmap() || width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    return ui::Image::withBitmap(std::make_shared<const img::Bitmap>(
+        LocalImageHelper::imageWithImageSimple_scaledToSize(*image->bitmap(), width, height)));
+}
+
+std::optional<std::string> HomeworkViewController::albumPickRefusal(std::size_t picked) const {
+    if (photoCount() + picked >= kMaxPhotos + 1) {
+        return std::string("最多选择8张图片");
+    }
+    return std::nullopt;
 }
 
 ui::Rect HomeworkViewController::twoRowPhotoStripFrame(bool fromCamera) const {
@@ -90,6 +115,8 @@ void HomeworkViewController::changeImageByCamera() {
 
 void HomeworkViewController::imagePickerController_didFinishPickingMediaWithInfo(sdk::ImagePickerController& picker,
                                                                                  const sdk::PickedMedia& media) {
+    composerRestoreStatusBar();
+    prepareCameraPhotoStore();
     picker.dismissViewController(true);
     const auto photo = photoToAttach(media.editedImage ? media.editedImage : media.originalImage);
     if (!photo) {
@@ -104,6 +131,7 @@ void HomeworkViewController::imagePickerController_didFinishPickingMediaWithInfo
 }
 
 void HomeworkViewController::imagePickerControllerDidCancel(sdk::ImagePickerController& picker) {
+    composerRestoreStatusBar();
     picker.dismissViewController(true);
 }
 
@@ -111,15 +139,18 @@ void HomeworkViewController::selectPhotoFromAlbum() {
     auto picker = ui::make<sdk::AssetPickerController>();
     picker->setMaximumNumberOfSelection(kComposerAlbumPickLimit);
     picker->setAssetsFilter(sdk::AssetsFilter::AllAssets);
+    // "完成" answers even with nothing picked, so the composer can say what it wants.
+    picker->setAllowsEmptySelection(true);
     picker->setDelegate(std::weak_ptr<sdk::AssetPickerControllerDelegate>(selfAs(this)));
     presentViewController(picker, true);
 }
 
 void HomeworkViewController::assetPickerController_didFinishPickingAssets(sdk::AssetPickerController& picker,
                                                                           const std::vector<sdk::Asset>& assets) {
-    if (photoCount() + assets.size() >= kMaxPhotos + 1) {
-        // The picker stays open so that fewer can be picked.
-        composerNotice("最多选择8张图片");
+    composerRestoreStatusBar();
+    if (const auto refusal = albumPickRefusal(assets.size())) {
+        // The picker stays open so that the pick can be changed.
+        composerNotice(*refusal);
         return;
     }
     picker.dismissViewController(true);
@@ -135,6 +166,11 @@ void HomeworkViewController::assetPickerController_didFinishPickingAssets(sdk::A
     }
     imageContView->reloadImageContentViewFrame();
     reloadForm();
+}
+
+void HomeworkViewController::assetPickerControllerDidCancel(sdk::AssetPickerController& picker) {
+    composerRestoreStatusBar();
+    picker.dismissViewController(true);
 }
 
 void HomeworkViewController::selectedImage_imageArr(const ui::ImagePtr& image, const std::vector<ui::ImagePtr>&) {

@@ -5,6 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
+#include "widgets/OverlayHost.h"
 #include "widgets/SelectItem.h"
 
 namespace lumesca {
@@ -64,7 +65,7 @@ bool CommonAlertView::show() {
     if (!window || window->subviews().empty()) {
         return false;
     }
-    window->subviews().front()->addSubview(selfAs(this));
+    overlayHostView()->addSubview(selfAs(this));
     creatShowAnimation();
     return true;
 }

@@ -1,5 +1,8 @@
 #include "widgets/OverlayHost.h"
 
+#include <algorithm>
+
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace lumesca {
@@ -9,10 +12,18 @@ std::shared_ptr<ui::View> overlayHostView() {
     if (!window) {
         return nullptr;
     }
-    if (window->subviews().empty()) {
+    const auto& layers = window->subviews();
+    if (layers.empty()) {
         return window;
     }
-    return window->subviews().front();
+    // On the phone a full-screen presentation takes the screens under it out of the window, so its first
+    // subview is then the presented screen's: an overlay lands over what the person sees, not under it.
+    if (const auto top = window->topViewController(); top && top->isViewLoaded()) {
+        if (const auto shown = top->viewIfLoaded(); std::find(layers.begin(), layers.end(), shown) != layers.end()) {
+            return shown;
+        }
+    }
+    return layers.front();
 }
 
 }  // namespace lumesca

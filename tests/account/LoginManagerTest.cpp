@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LoginFixture.h"
+#include "account/AutoLoginModel.h"
 #include "account/LoginManager.h"
 #include "api/SessionExpiry.h"
 #include "foundation/DES3Util.h"
@@ -97,6 +98,43 @@ TEST_F(LoginManagerTest, StoredDigestIsSentAsItIs) {
     ASSERT_TRUE(logIn(manager, digest).success);
     EXPECT_EQ(gateway.lastCall("loginNew")->field("password"), digest);
     EXPECT_EQ(LoginUserUtil::getDicFromCurrentSavedUserPlist()->value("passWord", ""), digest);
+}
+
+TEST_F(LoginManagerTest, TheAutoLoginModelIsTheLastPasswordLoginUntilLogoutTurnsItOff) {
+    EXPECT_FALSE(AutoLoginModel::obtain()) << "no login saved yet";
+    ASSERT_TRUE(logIn(verifiedTeacher(), "secret-pw1").success);
+    const auto saved = AutoLoginModel::obtain();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->userName, "13800000001");
+    EXPECT_EQ(saved->passWord, SkolvaEncrypt::Skolvamd5("secret-pw1"));
+    EXPECT_EQ(saved->autoLogin, "1");
+    EXPECT_EQ(saved->isLogined, "1");
+    EXPECT_EQ(saved->userType, "1");
+    EXPECT_EQ(saved->isSkolva, "0");
+
+    LoginUserUtil::setLoginerDicWhenLogout();
+    EXPECT_FALSE(AutoLoginModel::obtain());
+}
+
+TEST_F(LoginManagerTest, OnlyTheFlagTextOneGivesAnAutoLoginModel) {
+    const struct {
+        nlohmann::json flag;
+        bool obtained;
+    } cases[] = {{"1", true}, {"0", false}, {"", false}, {"true", false}, {" 1", false}, {nullptr, false}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.flag.dump());
+        nlohmann::json record = {{"userName", "13800000001"}, {"passWord", "D1G"}, {"userType", "3"}};
+        if (!each.flag.is_null()) {
+            record["autoLogin"] = each.flag;
+        }
+        ASSERT_TRUE(LoginUserUtil::saveUserToAutoPlist(record));
+        const auto saved = AutoLoginModel::obtain();
+        EXPECT_EQ(saved.has_value(), each.obtained);
+        if (saved) {
+            EXPECT_EQ(saved->userType, "3");
+            EXPECT_EQ(saved->isSkolva, "") << "a key the record lacks stays empty";
+        }
+    }
 }
 
 TEST_F(LoginManagerTest, SmsCodeLoginSendsTheEncryptedCodeAndStoresNoCode) {

@@ -87,7 +87,7 @@ TEST_F(LumescaExecutableTest, FirstLaunchShowsTheLoginScreenWithTheIntroductionO
     ASSERT_NE(app, nullptr);
     ASSERT_TRUE(app->readUntil("\n\n", kRealTimeCeilingSeconds)) << app->output();
     const std::string& printed = app->output();
-    EXPECT_TRUE(printed.starts_with("screen: NewFeatureViewController\n")) << printed;
+    EXPECT_TRUE(printed.starts_with("screen: NewFeatureViewController\nstatus bar: shown, light\n")) << printed;
     // The login screen's tree, then the introduction's over it, its three pages in order.
     const auto login = printed.find(" screen=LoginNewController\n");
     const auto account = printed.find("\"Lumesca(原Skolva)帐号/手机号码\"");

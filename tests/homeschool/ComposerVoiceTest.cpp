@@ -158,6 +158,21 @@ TEST_F(ComposerVoiceTest, SlidingOffTheButtonCancelsAndAQuickTapKeepsNothing) {
     EXPECT_FALSE(driver->find<RoecordTimeTooShortTipView>());
 }
 
+TEST_F(ComposerVoiceTest, EndingARecordingWithoutKeepingItLeavesNoVoice) {
+    auto composer = open<HomeworkViewController>("HomeworkViewController");
+    ASSERT_TRUE(recordFor(*composer, 2.0));
+    pressVoice(*composer);
+    ASSERT_TRUE(composer->m_tipView);
+    advance(3.0);
+    composer->endRecordAndSend(nullptr);
+    EXPECT_FALSE(composer->m_tipView);
+    ASSERT_TRUE(waitUntil([&] { return composer->m_duration == 0; })) << "the voice returns to none";
+    EXPECT_FALSE(composer->audioFilePath);
+    EXPECT_FALSE(RecorderManager::sharedManager().isRecording());
+    advance(HomeworkViewController::kMaxVoiceSeconds);
+    EXPECT_EQ(composer->m_duration, 0) << "the 30 s stop of that press keeps nothing later";
+}
+
 TEST_F(ComposerVoiceTest, AHeldButtonStopsAtThirtySecondsAndKeepsAFileOfThatLength) {
     auto composer = open<HomeworkViewController>("HomeworkViewController");
     ASSERT_TRUE(recordFor(*composer, 2.0));

@@ -158,6 +158,11 @@ TEST_F(AssetPickerTest, AFinishTheScreenRefusesLeavesThePickerOpen) {
     screen->dismissOnFinish = false;
     auto chooser = picker();
     EXPECT_FALSE(chooser->finish()) << "nothing selected";
+    EXPECT_TRUE(screen->finished.empty());
+    chooser->setAllowsEmptySelection(true);
+    ASSERT_TRUE(chooser->finish()) << "an empty pick, once allowed, is reported";
+    ASSERT_EQ(screen->finished.size(), 1u);
+    EXPECT_TRUE(screen->finished[0].empty());
     chooser->select(0);
     ASSERT_TRUE(chooser->finish());
     advance(ui::ViewController::kTransitionDuration);

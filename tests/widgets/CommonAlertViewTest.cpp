@@ -75,6 +75,27 @@ TEST_F(CommonAlertViewTest, TheMessageFormReportsCancelAsZeroAndTheActionAsOne) 
     }
 }
 
+TEST_F(CommonAlertViewTest, AnAlertOverAPresentedScreenShowsOverItAndLeavesWithIt) {
+    auto presented = ui::make<ui::ViewController>();
+    root->presentViewController(presented, false);
+    auto alert = CommonAlertView::initWithTitle_Contents_CanCelButton_buttonTitle("提示", "请选择照片", "确定",
+                                                                                  std::nullopt);
+    present(alert);
+    EXPECT_EQ(alert->superview(), presented->view());
+    ASSERT_TRUE(driver->tapText("确定")) << driver->dump();
+    EXPECT_EQ(recorder->events, std::vector<std::string>{"button 7:0"});
+
+    auto second = CommonAlertView::initWithTitle_Contents_CanCelButton_buttonTitle("提示", "要删除这张照片吗",
+                                                                                   "取消", std::string("确定"));
+    present(second, 8);
+    presented->dismissViewController(false);
+    EXPECT_FALSE(driver->findByText("要删除这张照片吗")) << "it went with the screen it covered";
+    auto third = CommonAlertView::initWithTitle_Contents_CanCelButton_buttonTitle("提示", "已发送", "好",
+                                                                                  std::nullopt);
+    present(third, 9);
+    EXPECT_EQ(third->superview(), root->view()) << "with nothing presented, over the root";
+}
+
 TEST_F(CommonAlertViewTest, OneButtonSpansThePanelTwoSplitIt) {
     auto single = CommonAlertView::initWithTitle_Contents_CanCelButton_buttonTitle("提示", "已发送", "好",
                                                                                    std::nullopt);

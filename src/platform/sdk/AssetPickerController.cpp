@@ -48,7 +48,7 @@ bool AssetPickerController::deselect(std::size_t albumIndex) {
 
 bool AssetPickerController::finish() {
     auto listener = delegate();
-    if (!listener || selection_.empty()) {
+    if (!listener || (selection_.empty() && !allowsEmpty_)) {
         return false;
     }
     auto ordered = selection_;

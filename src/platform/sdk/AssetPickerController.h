@@ -45,6 +45,9 @@ class AssetPickerController : public ui::ViewController {
 
     int maximumNumberOfSelection() const { return maximum_; }
     void setMaximumNumberOfSelection(int maximum) { maximum_ = maximum; }
+    // Whether "完成" answers with nothing selected (reporting an empty pick); off by default.
+    bool allowsEmptySelection() const { return allowsEmpty_; }
+    void setAllowsEmptySelection(bool allows) { allowsEmpty_ = allows; }
     AssetsFilter assetsFilter() const { return filter_; }
     void setAssetsFilter(AssetsFilter filter) { filter_ = filter; }
 
@@ -62,7 +65,8 @@ class AssetPickerController : public ui::ViewController {
     // not shown, already selected, or beyond the maximum.
     bool select(std::size_t albumIndex);
     bool deselect(std::size_t albumIndex);
-    // "完成" with the selection, and "取消". False when no one hears it (finish) or nothing is selected.
+    // "完成" with the selection, and "取消". False when no one hears it (finish) or nothing is selected
+    // while an empty pick is not allowed.
     bool finish();
     bool cancel();
 
@@ -74,6 +78,7 @@ class AssetPickerController : public ui::ViewController {
     bool isShown(const Asset& asset) const;
 
     int maximum_ = kDefaultMaximumSelection;
+    bool allowsEmpty_ = false;
     AssetsFilter filter_ = AssetsFilter::AllPhotos;
     std::weak_ptr<AssetPickerControllerDelegate> delegate_;
     std::vector<std::size_t> selection_;

@@ -176,6 +176,7 @@ void Application::reset() {
     state_ = State::Inactive;
     badge_ = 0;
     statusBarStyle_ = StatusBarStyle::Default;
+    statusBarHidden_ = false;
     networkActivity_ = false;
     idleTimerDisabled_ = false;
     delivered_.clear();

@@ -39,6 +39,7 @@ class Application {
     // How long a background task may run before its expiration handler is called.
     static constexpr double kBackgroundTaskAllowance = 180.0;
 
+    // Default is dark content, for light backgrounds; LightContent is for dark ones.
     enum class StatusBarStyle { Default, LightContent };
 
     enum NotificationType : unsigned { Badge = 1u << 0, Sound = 1u << 1, Alert = 1u << 2 };
@@ -57,6 +58,9 @@ class Application {
     void setApplicationIconBadgeNumber(int number) { badge_ = number; }
     StatusBarStyle statusBarStyle() const { return statusBarStyle_; }
     void setStatusBarStyle(StatusBarStyle style) { statusBarStyle_ = style; }
+    // The status bar over every screen; a screen that covers the whole display hides it while it shows.
+    bool isStatusBarHidden() const { return statusBarHidden_; }
+    void setStatusBarHidden(bool hidden) { statusBarHidden_ = hidden; }
     bool isNetworkActivityIndicatorVisible() const { return networkActivity_; }
     void setNetworkActivityIndicatorVisible(bool visible) { networkActivity_ = visible; }
     // Whether the screen is kept from locking while the person does not touch it.
@@ -116,6 +120,7 @@ class Application {
     State state_ = State::Inactive;
     int badge_ = 0;
     StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
+    bool statusBarHidden_ = false;
     bool networkActivity_ = false;
     bool idleTimerDisabled_ = false;
     std::map<std::uint64_t, Scheduled> scheduled_;
