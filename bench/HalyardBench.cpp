@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <string>
@@ -45,11 +46,14 @@ lumesca::test::LoopbackBroker& benchBroker() {
     return broker;
 }
 
+// Counts what the engine reports. The waiting thread is woken when the count it waits for is reached, not
+// at every acknowledgement: the raw side counts its PUBACKs in its own loop, so a wake-up per message here
+// would measure the bench's thread hand-off rather than the engine.
 class CountingDelegate final : public halyard::MosquittoClientDelegate {
   public:
-    void didConnect(int) override { notify(connected_); }
+    void didConnect(int) override { count(connected_); }
     void didDisconnect(int) override {}
-    void didPublish(unsigned) override { notify(published_); }
+    void didPublish(unsigned) override { count(published_); }
     void didReceiveMessage(std::span<const std::uint8_t>, const std::string&) override {}
 
     void waitConnected() { waitFor(connected_, 1); }
@@ -57,18 +61,24 @@ class CountingDelegate final : public halyard::MosquittoClientDelegate {
     long published() const { return published_; }
 
   private:
-    void notify(std::atomic<long>& counter) {
-        ++counter;
-        std::lock_guard lock(mutex_);
-        changed_.notify_all();
+    void count(std::atomic<long>& counter) {
+        if (++counter >= awaited_) {
+            std::lock_guard lock(mutex_);
+            changed_.notify_all();
+        }
     }
     void waitFor(const std::atomic<long>& counter, long target) {
         std::unique_lock lock(mutex_);
+        awaited_ = target;
         changed_.wait(lock, [&] { return counter >= target; });
+        awaited_ = kNobodyWaits;
     }
+
+    static constexpr long kNobodyWaits = std::numeric_limits<long>::max();
 
     std::atomic<long> connected_{0};
     std::atomic<long> published_{0};
+    std::atomic<long> awaited_{kNobodyWaits};  // the count a waiter needs
     std::mutex mutex_;
     std::condition_variable changed_;
 };

@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -42,14 +43,22 @@ void _mosquitto_log_printf(mosquitto* mosq, int level, const char* format, ...) 
     if (mosq->on_log == nullptr) {
         return;
     }
-    // Long topics are cut rather than growing the line without bound.
-    std::vector<char> line(std::strlen(format) + 500, '\0');
+    // Long topics are cut rather than growing the line without bound. The engine's own formats fit the
+    // buffer on the stack, so a line costs no allocation.
+    const std::size_t size = std::strlen(format) + 500;
+    std::array<char, 1024> local;
+    std::vector<char> large;
+    char* line = local.data();
+    if (size > local.size()) {
+        large.resize(size);
+        line = large.data();
+    }
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(line.data(), line.size(), format, arguments);
+    std::vsnprintf(line, size, format, arguments);
     va_end(arguments);
-    line.back() = '\0';
-    mosq->on_log(mosq, mosq->user_data, level, line.data());
+    line[size - 1] = '\0';
+    mosq->on_log(mosq, mosq->user_data, level, line);
 }
 
 namespace {

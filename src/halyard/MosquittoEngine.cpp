@@ -363,21 +363,18 @@ int engine_loop(mosquitto* mosq, int timeout_ms, int max_packets) {
     if (socket < 0) {
         return MOSQ_ERR_NO_CONN;
     }
-    bool wantWrite = false;
-    {
-        std::lock_guard current_lock(mosq->current_out_packet_mutex);
-        std::lock_guard queue_lock(mosq->out_packet_mutex);
-        wantWrite = mosq->send_current || !mosq->send_queue.empty();
-    }
+    const bool wantWrite = _mosquitto_send_pending(mosq);
+    // Bytes already received and not yet read are as good as a readable socket: the pass does not wait.
+    const bool readAhead = !mosq->read_ahead.empty();
     pollfd watched[2] = {{socket, static_cast<short>(POLLIN | (wantWrite ? POLLOUT : 0)), 0},
                          {mosq->wake_read, POLLIN, 0}};
     const nfds_t count = mosq->wake_read >= 0 ? 2 : 1;
-    const int ready = ::poll(watched, count, timeout_ms < 0 ? 1000 : timeout_ms);
+    const int ready = ::poll(watched, count, readAhead ? 0 : timeout_ms < 0 ? 1000 : timeout_ms);
     if (ready < 0) {
         return errno == EINTR ? MOSQ_ERR_SUCCESS : MOSQ_ERR_ERRNO;
     }
     if (mosq->socket.load() >= 0) {
-        if ((watched[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+        if (readAhead || (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
             const int rc = engineLoopRead(mosq);
             if (rc != MOSQ_ERR_SUCCESS || mosq->socket.load() < 0) {
                 return rc;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -94,6 +95,18 @@ struct _mosquitto_packet {
     std::vector<std::uint8_t> payload;
 };
 
+// Bytes taken from the socket ahead of the packet reader. One receive takes whatever has arrived (a run of
+// acknowledgements, most often) instead of one system call for each header byte; the reader then takes
+// its bytes from here first.
+struct _mosquitto_read_ahead {
+    std::array<std::uint8_t, 4096> bytes{};
+    std::size_t begin = 0;
+    std::size_t end = 0;
+
+    bool empty() const { return begin == end; }
+    void clear() { begin = end = 0; }
+};
+
 struct mosquitto_message {
     std::uint16_t mid = 0;
     std::string topic;
@@ -140,6 +153,7 @@ struct mosquitto {
     bool clean_session = true;
     std::atomic<int> state{mosq_cs_new};
     _mosquitto_packet read_packet;
+    _mosquitto_read_ahead read_ahead;
     std::deque<std::unique_ptr<_mosquitto_packet>> send_queue;
     std::unique_ptr<_mosquitto_packet> send_current;
     std::time_t last_read_time = 0;

@@ -27,6 +27,8 @@ int _mosquitto_topic_check_subscribe(std::string_view filter);
 
 // Senders.
 int _mosquitto_packet_queue(mosquitto* mosq, std::unique_ptr<_mosquitto_packet> packet);
+// Whether a packet is being written or waits in the send queue.
+bool _mosquitto_send_pending(mosquitto* mosq);
 int _mosquitto_send_connect(mosquitto* mosq, std::uint16_t keepalive, bool clean_session);
 int _mosquitto_send_disconnect(mosquitto* mosq);
 int _mosquitto_send_publish(mosquitto* mosq, std::uint16_t mid, std::string_view topic,

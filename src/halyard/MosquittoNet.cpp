@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -28,10 +29,32 @@ void netSocketCloseLocked(mosquitto* mosq) {
     }
 }
 
+// The socket through the engine's read-ahead: bytes already received are handed out first, and an empty
+// read-ahead is refilled by one receive. A body as large as the read-ahead is received straight into its
+// packet.
 class SocketByteSource final : public ByteSource {
   public:
     explicit SocketByteSource(mosquitto* mosq) : mosq_(mosq) {}
-    long read(std::uint8_t* into, std::size_t count) override { return _mosquitto_net_read(mosq_, into, count); }
+    long read(std::uint8_t* into, std::size_t count) override {
+        _mosquitto_read_ahead& ahead = mosq_->read_ahead;
+        if (ahead.empty()) {
+            if (count >= ahead.bytes.size()) {
+                return _mosquitto_net_read(mosq_, into, count);
+            }
+            const long received = _mosquitto_net_read(mosq_, ahead.bytes.data(), ahead.bytes.size());
+            if (received <= 0) {
+                return received;
+            }
+            ahead.begin = 0;
+            ahead.end = static_cast<std::size_t>(received);
+        } else {
+            errno = 0;
+        }
+        const std::size_t taken = std::min(count, ahead.end - ahead.begin);
+        std::memcpy(into, ahead.bytes.data() + ahead.begin, taken);
+        ahead.begin += taken;
+        return static_cast<long>(taken);
+    }
 
   private:
     mosquitto* mosq_;
@@ -140,6 +163,7 @@ void _mosquitto_discard_packets(mosquitto* mosq) {
     std::lock_guard current_lock(mosq->current_out_packet_mutex);
     std::lock_guard queue_lock(mosq->out_packet_mutex);
     _mosquitto_packet_cleanup(mosq->read_packet);
+    mosq->read_ahead.clear();
     mosq->send_current.reset();
     mosq->send_queue.clear();
 }

@@ -1,5 +1,4 @@
 #include <cstring>
-#include <unistd.h>
 
 #include "halyard/MosquittoInternal.h"
 
@@ -32,6 +31,12 @@ const char* sendCommandName(std::uint8_t command) {
 
 }  // namespace
 
+bool _mosquitto_send_pending(mosquitto* mosq) {
+    std::lock_guard current_lock(mosq->current_out_packet_mutex);
+    std::lock_guard queue_lock(mosq->out_packet_mutex);
+    return mosq->send_current || !mosq->send_queue.empty();
+}
+
 int _mosquitto_packet_queue(mosquitto* mosq, std::unique_ptr<_mosquitto_packet> packet) {
     packet->pos = 0;
     packet->bytes_left = packet->packet_length;
@@ -39,14 +44,16 @@ int _mosquitto_packet_queue(mosquitto* mosq, std::unique_ptr<_mosquitto_packet> 
         std::lock_guard lock(mosq->out_packet_mutex);
         mosq->send_queue.push_back(std::move(packet));
     }
-    if (mosq->wake_write >= 0) {
-        const char wake = 0;
-        // A full pair already has a wake-up byte waiting, which is all a waiting pass needs.
-        [[maybe_unused]] const auto written = ::write(mosq->wake_write, &wake, 1);
-    }
     if (!mosq->callback_running.load() && !mosq->loop_threaded) {
-        return engine_packet_write(mosq);
+        const int rc = engine_packet_write(mosq);
+        // A waiting pass is woken only for what this write left over: a packet written whole here needs no
+        // pass, and a wake-up for each one would cost a system call and a pass per message.
+        if (_mosquitto_send_pending(mosq)) {
+            engine_wake(mosq);
+        }
+        return rc;
     }
+    engine_wake(mosq);
     return MOSQ_ERR_SUCCESS;
 }
 
