@@ -189,7 +189,10 @@ bool SqliteDataManager::clearContactTable() {
 }
 
 Groups SqliteDataManager::queryAllGroupFromDB() {
-    const UserScope scope(*this);
+    // The groups and then every group's members are read in one transaction: one snapshot, and one lock
+    // of the file for the whole list instead of one for each group's query.
+    Transaction transaction(*this);
+    const UserScope& scope = transaction.scope();
     Groups stored;
     if (!scope.isLoggedIn()) {
         return stored;
@@ -210,6 +213,7 @@ Groups SqliteDataManager::queryAllGroupFromDB() {
             groups.push_back(std::move(group));
         }
     }
+    transaction.commit();
     return groups;
 }
 
