@@ -38,40 +38,24 @@ bool ContactGrouping::isParent(const ADTIMContacter& member) {
 }
 
 ContactSections ContactGrouping::group(const Contacters& members) {
-    // Two passes: the first finds each member's place and the group sizes, so that every list is allocated
-    // once.
-    constexpr std::uint8_t kTeacherSlot = kLetterGroupCount;
-    std::vector<std::uint8_t> slots(members.size(), kTeacherSlot);
-    std::array<std::size_t, kLetterGroupCount + 1> sizes{};
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        const auto& member = members[i];
+    // One pass over the records: each member is looked at once, its record touched once. Lists grow as
+    // they fill, which costs less than a second walk over the records to size them.
+    ContactSections sections;
+    std::array<Contacters, kLetterGroupCount> letterGroups;
+    for (const auto& member : members) {
         if (!member) {
             continue;
         }
-        if (isParent(*member)) {
-            const char initial = member->m_firstChar;
-            slots[i] = static_cast<std::uint8_t>(contactGroupingIsLowerLetter(initial) ? initial - 'a'
-                                                                                        : kLetterGroupCount - 1);
-        }
-        ++sizes[slots[i]];
-    }
-    ContactSections sections;
-    sections.teachers.reserve(sizes[kTeacherSlot]);
-    std::array<Contacters, kLetterGroupCount> letterGroups;
-    std::size_t groupCount = 0;
-    for (std::size_t slot = 0; slot < kLetterGroupCount; ++slot) {
-        letterGroups[slot].reserve(sizes[slot]);
-        groupCount += sizes[slot] > 0 ? 1 : 0;
-    }
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        if (!members[i]) {
+        if (!isParent(*member)) {
+            sections.teachers.push_back(member);
             continue;
         }
-        if (slots[i] == kTeacherSlot) {
-            sections.teachers.push_back(members[i]);
-        } else {
-            letterGroups[slots[i]].push_back(members[i]);
-        }
+        const char initial = member->m_firstChar;
+        letterGroups[contactGroupingIsLowerLetter(initial) ? initial - 'a' : kLetterGroupCount - 1].push_back(member);
+    }
+    std::size_t groupCount = 0;
+    for (const auto& letterGroup : letterGroups) {
+        groupCount += letterGroup.empty() ? 0 : 1;
     }
     sections.parentGroups.reserve(groupCount);
     for (auto& letterGroup : letterGroups) {
