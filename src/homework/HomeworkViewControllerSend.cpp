@@ -85,16 +85,18 @@ std::optional<std::string> HomeworkViewController::uploadJpegOf(const ui::ImageP
     if (!photo || !photo->hasBitmap()) {
         return std::nullopt;
     }
-    const std::size_t fullSize = img::jpegSize(*photo->bitmap(), 1.0);
-    if (fullSize == 0) {
+    // One encoder for both encodings; at full quality the second would give the first's bytes again.
+    img::JpegEncoder encoder(*photo->bitmap());
+    const std::span<const std::uint8_t> full = encoder.encode(1.0);
+    if (full.empty()) {
         return std::nullopt;
     }
-    const double quality = std::min(1.0, kUploadSizeTarget / static_cast<double>(fullSize));
-    const auto bytes = img::encodeJpeg(*photo->bitmap(), quality);
-    if (!bytes) {
+    const double quality = std::min(1.0, kUploadSizeTarget / static_cast<double>(full.size()));
+    const std::span<const std::uint8_t> bytes = quality >= 1.0 ? full : encoder.encode(quality);
+    if (bytes.empty()) {
         return std::nullopt;
     }
-    return std::string(bytes->begin(), bytes->end());
+    return std::string(bytes.begin(), bytes.end());
 }
 
 void HomeworkViewController::sendHomeAndSchoolPhotoRequest_number(std::vector<ui::ImagePtr> photos,

@@ -38,6 +38,24 @@ TEST(JpegCodecTest, LowerQualityGivesSmallerFiles) {
     }
 }
 
+TEST(JpegCodecTest, OneEncoderGivesAtEachQualityWhatAFreshEncodingGives) {
+    // The encoder keeps its handle, buffer and opacity check across encodings: nothing of one may leak into
+    // the next, whatever the order of the qualities, for opaque and translucent pixels alike.
+    for (const bool randomAlpha : {false, true}) {
+        const Bitmap photo = photoLike(97, 61, 3, randomAlpha);
+        JpegEncoder encoder(photo);
+        for (const double quality : {1.0, 0.05, 0.6, 1.0, 0.3}) {
+            const auto fresh = encodeJpeg(photo, quality);
+            ASSERT_TRUE(fresh) << quality;
+            const std::span<const std::uint8_t> reused = encoder.encode(quality);
+            EXPECT_EQ(std::vector<std::uint8_t>(reused.begin(), reused.end()), *fresh)
+                << "quality " << quality << (randomAlpha ? ", translucent" : "");
+        }
+    }
+    Bitmap nothing;
+    EXPECT_TRUE(JpegEncoder(nothing).encode(0.5).empty());
+}
+
 TEST(JpegCodecTest, QualityOutsideZeroToOneIsClamped) {
     const Bitmap photo = photoLike(48, 32);
     const auto lowest = encodeJpeg(photo, 0.0);

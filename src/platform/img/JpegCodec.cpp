@@ -3,6 +3,7 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -16,10 +17,6 @@ struct TurboHandleCloser {
 };
 using TurboHandle = std::unique_ptr<void, TurboHandleCloser>;
 
-struct TurboBufferFreer {
-    void operator()(unsigned char* buffer) const { tjFree(buffer); }
-};
-using TurboBuffer = std::unique_ptr<unsigned char, TurboBufferFreer>;
 
 int turboQuality(double quality) {
     if (!(quality > 0.0)) {
@@ -45,38 +42,70 @@ std::vector<std::uint8_t> composedOverBlack(std::span<const std::uint8_t> rgba) 
 
 }  // namespace
 
+void JpegEncoder::CompressorCloser::operator()(void* handle) const {
+    tjDestroy(handle);
+}
+
+void JpegEncoder::BufferFreer::operator()(unsigned char* buffer) const {
+    tjFree(buffer);
+}
+
+std::span<const std::uint8_t> JpegEncoder::encode(double quality) {
+    if (bitmap_.empty()) {
+        return {};
+    }
+    if (!compressor_) {
+        compressor_.reset(tjInitCompress());
+        if (!compressor_) {
+            spdlog::warn("img: cannot start a JPEG encoder: {}", tjGetErrorStr2(nullptr));
+            return {};
+        }
+    }
+    if (!checkedOpacity_) {
+        checkedOpacity_ = true;
+        if (!bitmap_.isOpaque()) {
+            composed_ = composedOverBlack(bitmap_.pixels());
+        }
+    }
+    if (!output_) {
+        // The largest encoding the pixels can give: no encoding grows the buffer or copies it on the way.
+        const unsigned long largest = tjBufSize(bitmap_.width(), bitmap_.height(), TJSAMP_420);
+        if (largest == static_cast<unsigned long>(-1) || largest > static_cast<unsigned long>(INT_MAX)) {
+            spdlog::warn("img: no JPEG buffer for {}x{}", bitmap_.width(), bitmap_.height());
+            return {};
+        }
+        output_.reset(tjAlloc(static_cast<int>(largest)));
+        if (!output_) {
+            spdlog::warn("img: no memory for the JPEG of {}x{}", bitmap_.width(), bitmap_.height());
+            return {};
+        }
+        capacity_ = largest;
+    }
+    const std::uint8_t* source = composed_.empty() ? bitmap_.pixels().data() : composed_.data();
+    unsigned char* output = output_.get();
+    unsigned long size = capacity_;
+    if (tjCompress2(compressor_.get(), source, bitmap_.width(), static_cast<int>(bitmap_.rowBytes()),
+                    bitmap_.height(), TJPF_RGBX, &output, &size, TJSAMP_420, turboQuality(quality),
+                    TJFLAG_NOREALLOC) != 0) {
+        spdlog::warn("img: JPEG encoding of {}x{} failed: {}", bitmap_.width(), bitmap_.height(),
+                     tjGetErrorStr2(compressor_.get()));
+        return {};
+    }
+    return {output, size};
+}
+
 std::optional<std::vector<std::uint8_t>> encodeJpeg(const Bitmap& bitmap, double quality) {
-    if (bitmap.empty()) {
+    JpegEncoder encoder(bitmap);
+    const std::span<const std::uint8_t> encoded = encoder.encode(quality);
+    if (encoded.empty()) {
         return std::nullopt;
     }
-    const TurboHandle compressor{tjInitCompress()};
-    if (!compressor) {
-        spdlog::warn("img: cannot start a JPEG encoder: {}", tjGetErrorStr2(nullptr));
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> composed;
-    std::span<const std::uint8_t> source = bitmap.pixels();
-    if (!bitmap.isOpaque()) {
-        composed = composedOverBlack(source);
-        source = composed;
-    }
-    unsigned char* output = nullptr;
-    unsigned long outputSize = 0;
-    const int status =
-        tjCompress2(compressor.get(), source.data(), bitmap.width(), static_cast<int>(bitmap.rowBytes()),
-                    bitmap.height(), TJPF_RGBX, &output, &outputSize, TJSAMP_420, turboQuality(quality), 0);
-    const TurboBuffer owned{output};
-    if (status != 0) {
-        spdlog::warn("img: JPEG encoding of {}x{} failed: {}", bitmap.width(), bitmap.height(),
-                     tjGetErrorStr2(compressor.get()));
-        return std::nullopt;
-    }
-    return std::vector<std::uint8_t>(owned.get(), owned.get() + outputSize);
+    return std::vector<std::uint8_t>(encoded.begin(), encoded.end());
 }
 
 std::size_t jpegSize(const Bitmap& bitmap, double quality) {
-    const auto encoded = encodeJpeg(bitmap, quality);
-    return encoded ? encoded->size() : 0;
+    JpegEncoder encoder(bitmap);
+    return encoder.encode(quality).size();
 }
 
 std::optional<Bitmap> decodeJpeg(std::span<const std::uint8_t> bytes) {
