@@ -3,14 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include "account/AccountInputRules.h"
-#include "api/ReplyStatus.h"
 #include "account/FormBackgroundTap.h"
 #include "account/LoginButton.h"
 #include "account/LoginTextView.h"
+#include "account/PhoneCodeForm.h"
 #include "account/RegisterListModels.h"
 #include "account/RegisterModel.h"
-#include "account/SmsCodeCountdown.h"
 #include "api/HttpConnctionManager.h"
+#include "api/ReplyStatus.h"
 #include "foundation/SkolvaEncrypt.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
@@ -48,17 +48,11 @@ void GetPasswordViewController::buildRows() {
     const double height = ui::Screen::main().height();
     const double rowHeight = kRowHeightRatio * height;
 
-    phoneView_ = LoginTextView::initWithFrame_iconImage_buttonImage_selectedButtonImage_placeholder(
-        {0, kRecoveryPhoneRowTop, width, rowHeight}, nullptr, nullptr, nullptr, "请输入手机号码");
-    phoneView_->textField()->setKeyboardType(ui::KeyboardType::NumberPad);
-    phoneView_->setText(defaultPhone_);
-    view()->addSubview(phoneView_);
-
-    codeView_ = LoginTextView::createCodeTextViewWithFrame({0, phoneView_->frame().maxY(), width, rowHeight});
-    codeView_->setIsIconHidden(true);
+    auto rows = addPhoneCodeRows(*view(), kRecoveryPhoneRowTop, width, rowHeight, defaultPhone_);
+    phoneView_ = std::move(rows.phone);
+    codeView_ = std::move(rows.code);
     codeView_->rightButton()->addTarget(selfAs(this), &GetPasswordViewController::codeClicked,
                                         ui::ControlEvent::TouchUpInside);
-    view()->addSubview(codeView_);
 
     confirmButton_ =
         LoginButton::initWithFrame({10, codeView_->frame().maxY() + 0.09 * height, width - 20, rowHeight});
@@ -92,20 +86,7 @@ void GetPasswordViewController::resignKeyboard() {
 }
 
 void GetPasswordViewController::codeClicked(ui::Control& /*sender*/) {
-    resignKeyboard();
-    if (!containsMobileNumber(phoneView_->text())) {
-        showTip("请输入正确手机号");
-        return;
-    }
-    sendSmsCodeThenCountDown(
-        selfAs(this), codeView_->rightButton(),
-        {.send =
-             [phone = phoneView_->text()](SuccessBlock success, FailedBlock failure) {
-                 HttpConnctionManager::sharedInstance().sendVerifyCode_sendType_successedBlock_failedBolck(
-                     phone, "1", std::move(success), std::move(failure));
-             },
-         .isAccepted = isReplySuccess,
-         .messageOf = [](const nlohmann::json& reply) { return registerStringForKey(reply, "msg"); }});
+    askForSmsCode(selfAs(this), {phoneView_, codeView_}, "1");
 }
 
 void GetPasswordViewController::confirmClicked(ui::Control& /*sender*/) {

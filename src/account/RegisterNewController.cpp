@@ -3,16 +3,16 @@
 #include <nlohmann/json.hpp>
 
 #include "account/AccountInputRules.h"
-#include "api/ReplyStatus.h"
 #include "account/FormBackgroundTap.h"
 #include "account/LoginButton.h"
 #include "account/LoginTextView.h"
 #include "account/NewOrderViewController.h"
+#include "account/PhoneCodeForm.h"
 #include "account/RegisterListModels.h"
 #include "account/RegisterModel.h"
-#include "account/SmsCodeCountdown.h"
 #include "account/TipViewController.h"
 #include "api/HttpConnctionManager.h"
+#include "api/ReplyStatus.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
@@ -51,17 +51,11 @@ void RegisterNewController::buildRows() {
     const double height = ui::Screen::main().height();
     const double rowHeight = kRowHeightRatio * height;
 
-    phoneView_ = LoginTextView::initWithFrame_iconImage_buttonImage_selectedButtonImage_placeholder(
-        {0, kNavigationBarHeight + 10, width, rowHeight}, nullptr, nullptr, nullptr, "请输入手机号码");
-    phoneView_->setText(phoneNum_);
-    phoneView_->textField()->setKeyboardType(ui::KeyboardType::NumberPad);
-    view()->addSubview(phoneView_);
-
-    codeView_ = LoginTextView::createCodeTextViewWithFrame({0, phoneView_->frame().maxY(), width, rowHeight});
-    codeView_->setIsIconHidden(true);
+    auto rows = addPhoneCodeRows(*view(), kNavigationBarHeight + 10, width, rowHeight, phoneNum_);
+    phoneView_ = std::move(rows.phone);
+    codeView_ = std::move(rows.code);
     codeView_->rightButton()->addTarget(selfAs(this), &RegisterNewController::codeClicked,
                                         ui::ControlEvent::TouchUpInside);
-    view()->addSubview(codeView_);
 
     passwordView_ =
         LoginTextView::createPasswordTextViewWithFrame({0, codeView_->frame().maxY(), width, rowHeight});
@@ -86,20 +80,7 @@ void RegisterNewController::resignKeyboard() {
 }
 
 void RegisterNewController::codeClicked(ui::Control& /*sender*/) {
-    resignKeyboard();
-    if (!containsMobileNumber(phoneView_->text())) {
-        showTip("请输入正确手机号");
-        return;
-    }
-    sendSmsCodeThenCountDown(
-        selfAs(this), codeView_->rightButton(),
-        {.send =
-             [phone = phoneView_->text()](SuccessBlock success, FailedBlock failure) {
-                 HttpConnctionManager::sharedInstance().sendVerifyCode_sendType_successedBlock_failedBolck(
-                     phone, "2", std::move(success), std::move(failure));
-             },
-         .isAccepted = isReplySuccess,
-         .messageOf = [](const nlohmann::json& reply) { return registerStringForKey(reply, "msg"); }});
+    askForSmsCode(selfAs(this), {phoneView_, codeView_}, "2");
 }
 
 void RegisterNewController::registerClicked(ui::Control& /*sender*/) {

@@ -61,6 +61,13 @@ std::string SharedTool::weChatResultText(int errorCode) {
             return "普通错误类型";
         case sdk::kWeChatErrorUserCancel:
             return "用户点击取消并返回";
+        default:
+            return weChatRefusalText(errorCode).value_or(std::string());
+    }
+}
+
+std::optional<std::string> SharedTool::weChatRefusalText(int errorCode) {
+    switch (errorCode) {
         case sdk::kWeChatErrorSentFail:
             return "发送失败";
         case sdk::kWeChatErrorAuthDeny:
@@ -68,7 +75,7 @@ std::string SharedTool::weChatResultText(int errorCode) {
         case sdk::kWeChatErrorUnsupport:
             return "微信不支持";
         default:
-            return {};
+            return std::nullopt;
     }
 }
 

@@ -49,6 +49,9 @@ class SharedTool : public sdk::WeChatDelegate,
     static std::optional<std::string> handleSendResult(sdk::QQSendResult result);
     // WeChat's error code as text: "成功", "用户点击取消并返回", ...; empty for codes WeChat does not define.
     static std::string weChatResultText(int errorCode);
+    // The texts every share screen gives WeChat's refusals that are not the person's doing: "发送失败",
+    // "授权失败", "微信不支持"; nothing for other codes, whose texts each screen words itself.
+    static std::optional<std::string> weChatRefusalText(int errorCode);
     // "wx", "wx_friend", "qq", "qqzone"; empty for other targets.
     static std::string shareTypeText(std::int64_t sharedType);
     // Whether shares of that page are reported to the server.

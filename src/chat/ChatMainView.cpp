@@ -544,42 +544,12 @@ void ChatMainView::setUploadAudioBtnWithState(bool on) {
     }
 }
 
-void ChatMainView::startRecord() {
-    recording_.show(*this);
-    if (const auto listener = m_delegate.lock()) {
-        listener->startRecord();
-    }
-}
 
-void ChatMainView::cancenRecord() {
-    removeTipView();
-    if (const auto listener = m_delegate.lock()) {
-        listener->cancenRecord();
-    }
-}
 
-void ChatMainView::endRecordAndSend(const std::string*) {
-    removeTipView();
-    if (const auto listener = m_delegate.lock()) {
-        listener->endRecordAndSend();
-    }
-}
 
-void ChatMainView::setAudioRecprdingTipViewStateIn(bool outside) {
-    recording_.setOutside(outside);
-}
 
-void ChatMainView::setVolumeIndex(int level) {
-    recording_.setVolumeIndex(level);
-}
 
-void ChatMainView::showLackOfTimeTipView() {
-    RecordingOverlay::showTooShort(*this);
-}
 
-void ChatMainView::removeTipView() {
-    recording_.remove();
-}
 
 void ChatMainView::hideKeyboard() {
     if (input_) {
@@ -589,29 +559,9 @@ void ChatMainView::hideKeyboard() {
 
 // ---- Panels' buttons ----
 
-void ChatMainView::selectEmotionBtn() {
-    if (const auto listener = m_delegate.lock()) {
-        listener->selectEmotionBtn();
-    }
-}
 
-void ChatMainView::selectTakePhotoBtn() {
-    if (const auto listener = m_delegate.lock()) {
-        listener->selectTakePhotoBtn();
-    }
-}
 
-void ChatMainView::selectPhotoBtn() {
-    if (const auto listener = m_delegate.lock()) {
-        listener->selectPhotoBtn();
-    }
-}
 
-void ChatMainView::selectLocationBtn() {
-    if (const auto listener = m_delegate.lock()) {
-        listener->selectLocationBtn();
-    }
-}
 
 void ChatMainView::selectedOriEmoji_WithTransferStr_withIndex(const std::string& imageName, const std::string& code,
                                                               int index) {

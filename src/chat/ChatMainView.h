@@ -38,8 +38,7 @@ class SpeCommonTableView;
 class ChatMainView : public ui::View,
                      public ui::TableViewDataSource,
                      public ui::TableViewDelegate,
-                     public InputAndUploadViewDelegate,
-                     public SelectFileViewDelegate,
+                     public InputBarHost,
                      public SelectEmojiScrollerViewDelegate,
                      public ChatBaseTableViewCellDelegate,
                      public ChatTextTableViewCellDelegate,
@@ -76,25 +75,14 @@ class ChatMainView : public ui::View,
     void hideSelectEmojiView();
     void setUploadPicBtnWithState(bool open) override;
     void setUploadAudioBtnWithState(bool on) override;
-    void setAudioRecprdingTipViewStateIn(bool outside) override;
-    void setVolumeIndex(int level);
-    void showLackOfTimeTipView();
-    void removeTipView();
     void hideKeyboard();
 
     // ---- Input bar ----
     void uploadComment(const std::string& text) override;
-    void startRecord() override;
-    void cancenRecord() override;
-    void endRecordAndSend(const std::string* unused) override;
     bool isInputEmjiing() override { return isInputEmojiing_; }
     void setInputFlagToNo() override { isInputEmojiing_ = false; }
 
     // ---- More panel and emoji panel ----
-    void selectEmotionBtn() override;
-    void selectTakePhotoBtn() override;
-    void selectPhotoBtn() override;
-    void selectLocationBtn() override;
     void selectedOriEmoji_WithTransferStr_withIndex(const std::string& imageName, const std::string& code,
                                                     int index) override;
 
@@ -128,11 +116,15 @@ class ChatMainView : public ui::View,
     const std::shared_ptr<InputAndUploadView>& m_input() const { return input_; }
     const std::shared_ptr<SelectFileView>& m_selectFileView() const { return selectFileView_; }
     const std::shared_ptr<SelectEmojiScrollerView>& m_selectEmojiView() const { return selectEmojiView_; }
-    const std::shared_ptr<RecordTipView>& m_tipView() const { return recording_.tipView(); }
+    const std::shared_ptr<RecordTipView>& m_tipView() const { return recording().tipView(); }
     const std::shared_ptr<ui::ImageView>& newMessageTip() const { return newMessageTip_; }
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
     const std::shared_ptr<ui::Button>& membersButton() const { return membersButton_; }
     bool isScrolledToBottom() const { return isScrolledToBottom_; }
+
+  protected:
+    std::shared_ptr<InputBarListener> inputBarListener() const override { return m_delegate.lock(); }
+    ui::View& recordingSurface() override { return *this; }
 
   private:
     void build(bool group, bool answering);
@@ -170,7 +162,6 @@ class ChatMainView : public ui::View,
     std::shared_ptr<InputAndUploadView> input_;
     std::shared_ptr<SelectFileView> selectFileView_;
     std::shared_ptr<SelectEmojiScrollerView> selectEmojiView_;
-    RecordingOverlay recording_;
     std::shared_ptr<ui::ImageView> newMessageTip_;
     bool isInputEmojiing_ = false;
     bool isScrolledToBottom_ = false;

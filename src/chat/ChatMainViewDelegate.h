@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "chat/InputBarHost.h"
+
 namespace lumesca {
 
 class ADTChatMessage;
@@ -12,8 +14,9 @@ class ADTIMContacter;
 class ADTIMGroup;
 class ChatBaseTableViewCell;
 
-// What the chat view reports to its screen. Every operation is optional (empty here).
-class ChatMainViewDelegate {
+// What the chat view reports to its screen, besides the input bar's reports. Every operation is optional
+// (empty here).
+class ChatMainViewDelegate : public InputBarListener {
   public:
     virtual ~ChatMainViewDelegate() = default;
     virtual void backBtnClicked() {}
@@ -21,14 +24,7 @@ class ChatMainViewDelegate {
     virtual void onSeeCurrentInfo(const std::shared_ptr<ADTIMContacter>& /*contact*/,
                                   const std::shared_ptr<ADTIMGroup>& /*group*/) {}
     virtual void sendMsgWith(const ADTChatMessage& /*message*/) {}
-    virtual void selectEmotionBtn() {}
-    virtual void selectTakePhotoBtn() {}
-    virtual void selectPhotoBtn() {}
-    virtual void selectLocationBtn() {}
     virtual void onRemoveTipView() {}
-    virtual void startRecord() {}
-    virtual void cancenRecord() {}
-    virtual void endRecordAndSend() {}
     virtual void ChatTextTableViewLongPressed(ChatBaseTableViewCell& /*cell*/) {}
     virtual void ChatPictureTableViewCellLongPressed(ChatBaseTableViewCell& /*cell*/) {}
     virtual void ChatAudioTableViewCellLongPressed(ChatBaseTableViewCell& /*cell*/) {}

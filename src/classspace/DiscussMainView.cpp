@@ -265,68 +265,18 @@ void DiscussMainView::uploadComment(const std::string& text) {
     }
 }
 
-void DiscussMainView::selectEmotionBtn() {
-    if (const auto host = m_delegate.lock()) {
-        host->selectEmotionBtn();
-    }
-}
 
-void DiscussMainView::selectTakePhotoBtn() {
-    if (const auto host = m_delegate.lock()) {
-        host->selectTakePhotoBtn();
-    }
-}
 
-void DiscussMainView::selectPhotoBtn() {
-    if (const auto host = m_delegate.lock()) {
-        host->selectPhotoBtn();
-    }
-}
 
-void DiscussMainView::selectLocationBtn() {
-    if (const auto host = m_delegate.lock()) {
-        host->selectLocationBtn();
-    }
-}
 
 // ---- Recording ----
 
-void DiscussMainView::startRecord() {
-    recording_.show(*this);
-    if (const auto host = m_delegate.lock()) {
-        host->startRecord();
-    }
-}
 
-void DiscussMainView::cancenRecord() {
-    removeTipView();
-    if (const auto host = m_delegate.lock()) {
-        host->cancenRecord();
-    }
-}
 
-void DiscussMainView::endRecordAndSend(const std::string*) {
-    removeTipView();
-    if (const auto host = m_delegate.lock()) {
-        host->endRecordAndSend();
-    }
-}
 
-void DiscussMainView::setAudioRecprdingTipViewStateIn(bool outside) {
-    recording_.setOutside(outside);
-}
 
-void DiscussMainView::setVolumeIndex(int level) {
-    recording_.setVolumeIndex(level);
-}
 
-void DiscussMainView::showLackOfTimeTipView() {
-    RecordingOverlay::showTooShort(*this);
-}
 
-void DiscussMainView::removeTipView() {
-    recording_.remove();
-}
 
 // ---- The attached picture ----
 

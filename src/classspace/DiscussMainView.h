@@ -4,6 +4,7 @@
 #include <string>
 
 #include "chat/InputAndUploadView.h"
+#include "chat/InputBarHost.h"
 #include "chat/SelectFileView.h"
 #include "classspace/ADTDiscussMsg.h"
 #include "media/RecordingOverlay.h"
@@ -23,18 +24,11 @@ namespace lumesca {
 
 class ForwardMsg;
 // What the discussion compose view reports to the composer that owns it; every operation is optional.
-class DiscussMainViewDelegate {
+class DiscussMainViewDelegate : public InputBarListener {
   public:
     virtual ~DiscussMainViewDelegate() = default;
     virtual void backBtnClicked() {}
     virtual void sendMsgWith(const std::shared_ptr<ADTDiscussMsg>& /*message*/) {}
-    virtual void selectEmotionBtn() {}
-    virtual void selectTakePhotoBtn() {}
-    virtual void selectPhotoBtn() {}
-    virtual void selectLocationBtn() {}
-    virtual void startRecord() {}
-    virtual void cancenRecord() {}
-    virtual void endRecordAndSend() {}
     virtual void onSeeCurrentImageIdBigPic(const std::string& /*imageId*/) {}
 };
 
@@ -42,10 +36,7 @@ class DiscussMainViewDelegate {
 // picture's name with a delete button, and the chat input bar (text, emoji and, for a new discussion,
 // hold-to-talk and the more panel with emoji, camera and photos). It writes the typed text into the record
 // it shares with the composer and reports every action; the composer does the server work.
-class DiscussMainView : public ui::View,
-                        public InputAndUploadViewDelegate,
-                        public SelectFileViewDelegate,
-                        public SelectEmojiScrollerViewDelegate {
+class DiscussMainView : public ui::View, public InputBarHost, public SelectEmojiScrollerViewDelegate {
   public:
     enum Mode { kNewDiscussion = 0, kComment = 1, kForward = 2 };
     static constexpr double kMorePanelRise = 80;
@@ -64,25 +55,14 @@ class DiscussMainView : public ui::View,
     // The emoji panel in place of the keyboard, and back.
     void showSelectEmojiView();
     void hideSelectEmojiView();
-    void setVolumeIndex(int level);
-    void showLackOfTimeTipView();
-    void removeTipView();
     // The uploaded picture's name under the prompt; the delete button then takes it off the record.
     void UpdateFileSelectedImg(const std::string& name);
     void DeleteFile();
 
     // ---- The input bar and the more panel ----
     void uploadComment(const std::string& text) override;
-    void startRecord() override;
-    void cancenRecord() override;
-    void endRecordAndSend(const std::string* unused) override;
-    void setAudioRecprdingTipViewStateIn(bool outside) override;
     void setUploadPicBtnWithState(bool open) override;
     void setUploadAudioBtnWithState(bool on) override;
-    void selectEmotionBtn() override;
-    void selectTakePhotoBtn() override;
-    void selectPhotoBtn() override;
-    void selectLocationBtn() override;
     void selectedOriEmoji_WithTransferStr_withIndex(const std::string& imageName, const std::string& code,
                                                     std::int32_t index) override;
 
@@ -98,9 +78,13 @@ class DiscussMainView : public ui::View,
     const std::shared_ptr<ui::Button>& m_btnDelFile() const { return btnDelFile_; }
     // Only in forward mode.
     const std::shared_ptr<ForwardMsg>& m_forward() const { return forward_; }
-    const std::shared_ptr<RecordTipView>& m_tipView() const { return recording_.tipView(); }
+    const std::shared_ptr<RecordTipView>& m_tipView() const { return recording().tipView(); }
     const std::shared_ptr<SelectEmojiScrollerView>& m_selectEmojiView() const { return selectEmojiView_; }
     bool isInputEmjiing() override { return isInputEmojiing_; }
+
+  protected:
+    std::shared_ptr<InputBarListener> inputBarListener() const override { return m_delegate.lock(); }
+    ui::View& recordingSurface() override { return *this; }
 
   private:
     void keyboardWillShow(const os::Notification& notification);
@@ -114,7 +98,6 @@ class DiscussMainView : public ui::View,
     int mode_;
     std::shared_ptr<InputAndUploadView> input_;
     std::shared_ptr<SelectFileView> selectFileView_;
-    RecordingOverlay recording_;
     std::shared_ptr<SelectEmojiScrollerView> selectEmojiView_;
     std::shared_ptr<ui::ImageView> navi_;
     std::shared_ptr<ui::Label> titleLabel_;

@@ -248,14 +248,8 @@ std::optional<std::string> MessageShareSheet::weChatResultText(int errorCode) {
             return "分享失败，请稍后再试";
         case sdk::kWeChatErrorUserCancel:
             return "分享已取消";
-        case sdk::kWeChatErrorSentFail:
-            return "发送失败";
-        case sdk::kWeChatErrorAuthDeny:
-            return "授权失败";
-        case sdk::kWeChatErrorUnsupport:
-            return "微信不支持";
         default:
-            return std::nullopt;
+            return SharedTool::weChatRefusalText(errorCode);
     }
 }
 

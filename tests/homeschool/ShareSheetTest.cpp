@@ -1,5 +1,6 @@
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "frame/AppDelegate.h"
 #include "homeschool/HomeAndeSchoolViewController.h"
 #include "homeschool/HomeworkListTableViewCell.h"
+#include "campaigns/SharedTool.h"
 #include "homeschool/MessageShareSheet.h"
 #include "platform/sdk/ComposerAvailability.h"
 #include "platform/sdk/MessageComposeViewController.h"
@@ -228,6 +230,29 @@ TEST_F(ShareSheetTest, TheSdksAnswersShowAsTheirTablesSay) {
     sdk::WeChatApi::shared().setWeChatInstalled(false);
     ASSERT_TRUE(press(MessageShareSheet::kWeChatTag));
     EXPECT_TRUE(driver->findByText("分享失败"));
+}
+
+// The sheet words the person's own doing its way and the campaign share tool its way; the refusals read
+// the same on both, and codes WeChat does not define give the sheet nothing and the tool an empty text.
+TEST(ShareResultTexts, EachWeChatCodeReadsAsTheScreenSays) {
+    struct Case {
+        int code;
+        std::optional<std::string> sheet;
+        std::string tool;
+    };
+    const std::vector<Case> cases{
+        {sdk::kWeChatSuccess, std::nullopt, "成功"},
+        {sdk::kWeChatErrorCommon, "分享失败，请稍后再试", "普通错误类型"},
+        {sdk::kWeChatErrorUserCancel, "分享已取消", "用户点击取消并返回"},
+        {sdk::kWeChatErrorSentFail, "发送失败", "发送失败"},
+        {sdk::kWeChatErrorAuthDeny, "授权失败", "授权失败"},
+        {sdk::kWeChatErrorUnsupport, "微信不支持", "微信不支持"},
+        {-99, std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MessageShareSheet::weChatResultText(c.code), c.sheet) << c.code;
+        EXPECT_EQ(SharedTool::weChatResultText(c.code), c.tool) << c.code;
+    }
 }
 
 }  // namespace

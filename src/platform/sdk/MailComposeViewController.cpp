@@ -2,10 +2,6 @@
 
 #include <utility>
 
-#include "platform/sdk/ComposerView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/TextView.h"
-
 namespace sdk {
 void MailComposeViewController::setToRecipients(std::vector<std::string> recipients) {
     to_ = std::move(recipients);
@@ -13,15 +9,12 @@ void MailComposeViewController::setToRecipients(std::vector<std::string> recipie
 }
 
 std::string MailComposeViewController::messageBody() const {
-    return bodyView_ ? bodyView_->text() : body_;
+    return editedBody();
 }
 
 void MailComposeViewController::setMessageBody(std::string body, bool isHTML) {
-    body_ = std::move(body);
     bodyIsHTML_ = isHTML;
-    if (bodyView_) {
-        bodyView_->setText(body_);
-    }
+    replaceBody(std::move(body));
 }
 
 void MailComposeViewController::addAttachmentData(std::string data, std::string mimeType,
@@ -29,31 +22,8 @@ void MailComposeViewController::addAttachmentData(std::string data, std::string 
     attachments_.push_back({std::move(data), std::move(mimeType), std::move(fileName)});
 }
 
-void MailComposeViewController::refreshRecipients() {
-    if (recipientsLabel_) {
-        recipientsLabel_->setText(recipientsLine(to_));
-    }
-}
-
-void MailComposeViewController::loadView() {
-    std::weak_ptr<MailComposeViewController> weak = selfAs(this);
-    auto composer = makeComposerView(
-        body_,
-        [weak] {
-            if (auto self = weak.lock()) {
-                self->cancel();
-            }
-        },
-        [weak] {
-            if (auto self = weak.lock()) {
-                self->send();
-            }
-        });
-    recipientsLabel_ = composer.recipients;
-    bodyView_ = composer.body;
-    setTitle(subject_.empty() ? "新邮件" : subject_);
-    refreshRecipients();
-    setView(composer.root);
+std::string MailComposeViewController::composerTitle() const {
+    return subject_.empty() ? "新邮件" : subject_;
 }
 
 bool MailComposeViewController::finish(MailComposeResult result, const std::optional<std::string>& error) {

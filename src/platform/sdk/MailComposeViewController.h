@@ -6,12 +6,7 @@
 #include <vector>
 
 #include "platform/sdk/ComposerAvailability.h"
-#include "platform/ui/ViewController.h"
-
-namespace ui {
-class Label;
-class TextView;
-}  // namespace ui
+#include "platform/sdk/ComposerViewController.h"
 
 namespace sdk {
 
@@ -36,7 +31,7 @@ struct MailAttachment {
 // The system's mail composer: the app sets the subject, recipients, body and attachments and presents it;
 // the person cancels, saves a draft or sends, and the delegate hears the result (sending reports
 // ComposerAvailability's mail send result). Check isComposerPresent() and canSendMail() first.
-class MailComposeViewController : public ui::ViewController {
+class MailComposeViewController : public ComposerViewController {
   public:
     static bool isComposerPresent() { return ComposerAvailability::shared().isMailComposerPresent(); }
     static bool canSendMail() { return ComposerAvailability::shared().canSendMail(); }
@@ -62,25 +57,23 @@ class MailComposeViewController : public ui::ViewController {
     }
 
     // The person's choices; false when no delegate hears them.
-    bool send();
+    bool send() override;
     bool saveDraft();
-    bool cancel();
+    bool cancel() override;
 
-    void loadView() override;
+  protected:
+    std::string composerTitle() const override;
+    const std::vector<std::string>& shownRecipients() const override { return to_; }
 
   private:
     bool finish(MailComposeResult result, const std::optional<std::string>& error);
-    void refreshRecipients();
 
     std::string subject_;
     std::vector<std::string> to_;
     std::vector<std::string> cc_;
-    std::string body_;
     bool bodyIsHTML_ = false;
     std::vector<MailAttachment> attachments_;
     std::weak_ptr<MailComposeViewControllerDelegate> delegate_;
-    std::shared_ptr<ui::Label> recipientsLabel_;
-    std::shared_ptr<ui::TextView> bodyView_;
 };
 
 }  // namespace sdk

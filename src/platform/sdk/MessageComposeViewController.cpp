@@ -2,10 +2,6 @@
 
 #include <utility>
 
-#include "platform/sdk/ComposerView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/TextView.h"
-
 namespace sdk {
 void MessageComposeViewController::setRecipients(std::vector<std::string> recipients) {
     recipients_ = std::move(recipients);
@@ -13,41 +9,11 @@ void MessageComposeViewController::setRecipients(std::vector<std::string> recipi
 }
 
 std::string MessageComposeViewController::body() const {
-    return bodyView_ ? bodyView_->text() : body_;
+    return editedBody();
 }
 
 void MessageComposeViewController::setBody(std::string body) {
-    body_ = std::move(body);
-    if (bodyView_) {
-        bodyView_->setText(body_);
-    }
-}
-
-void MessageComposeViewController::refreshRecipients() {
-    if (recipientsLabel_) {
-        recipientsLabel_->setText(recipientsLine(recipients_));
-    }
-}
-
-void MessageComposeViewController::loadView() {
-    std::weak_ptr<MessageComposeViewController> weak = selfAs(this);
-    auto composer = makeComposerView(
-        body_,
-        [weak] {
-            if (auto self = weak.lock()) {
-                self->cancel();
-            }
-        },
-        [weak] {
-            if (auto self = weak.lock()) {
-                self->send();
-            }
-        });
-    recipientsLabel_ = composer.recipients;
-    bodyView_ = composer.body;
-    setTitle("新信息");
-    refreshRecipients();
-    setView(composer.root);
+    replaceBody(std::move(body));
 }
 
 bool MessageComposeViewController::finish(MessageComposeResult result) {

@@ -7,13 +7,7 @@
 
 #include "platform/sdk/ComposerAvailability.h"
 #include "platform/ui/Color.h"
-#include "platform/ui/ViewController.h"
-
-namespace ui {
-class Button;
-class Label;
-class TextView;
-}  // namespace ui
+#include "platform/sdk/ComposerViewController.h"
 
 namespace sdk {
 
@@ -30,7 +24,7 @@ class MessageComposeViewControllerDelegate {
 // The system's SMS composer: the app prepares recipients and a body and presents it; the person edits the
 // body and presses "取消" or "发送", and the delegate hears the result (sending reports
 // ComposerAvailability's text send result). Check canSendText() before making one.
-class MessageComposeViewController : public ui::ViewController {
+class MessageComposeViewController : public ComposerViewController {
   public:
     static bool canSendText() { return ComposerAvailability::shared().canSendText(); }
 
@@ -51,21 +45,19 @@ class MessageComposeViewController : public ui::ViewController {
     void setNavigationBarTintColor(std::optional<ui::Color> color) { barTint_ = color; }
 
     // The person pressing "发送" or "取消"; false when no delegate hears it.
-    bool send();
-    bool cancel();
+    bool send() override;
+    bool cancel() override;
 
-    void loadView() override;
+  protected:
+    std::string composerTitle() const override { return "新信息"; }
+    const std::vector<std::string>& shownRecipients() const override { return recipients_; }
 
   private:
     bool finish(MessageComposeResult result);
-    void refreshRecipients();
 
     std::vector<std::string> recipients_;
-    std::string body_;
     std::optional<ui::Color> barTint_;
     std::weak_ptr<MessageComposeViewControllerDelegate> delegate_;
-    std::shared_ptr<ui::Label> recipientsLabel_;
-    std::shared_ptr<ui::TextView> bodyView_;
 };
 
 }  // namespace sdk

@@ -1,5 +1,7 @@
 #include "platform/ui/CollectionView.h"
 
+#include "platform/ui/VisibleCells.h"
+
 namespace ui {
 
 void CollectionViewCell::init() {
@@ -101,14 +103,8 @@ Rect CollectionView::frameForItem(const IndexPath& indexPath) const {
 }
 
 void CollectionView::recycle(const IndexPath& indexPath) {
-    const auto found = visible_.find(indexPath);
-    if (found == visible_.end()) {
-        return;
-    }
-    auto cell = found->second;
-    visible_.erase(found);
-    cell->removeFromSuperview();
-    if (!cell->reuseIdentifier().empty()) {
+    auto cell = takeVisibleCell(visible_, indexPath);
+    if (cell && !cell->reuseIdentifier().empty()) {
         pool_[cell->reuseIdentifier()].push_back(std::move(cell));
     }
 }
@@ -165,25 +161,15 @@ void CollectionView::layoutSubviews() {
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::cellForItem(const IndexPath& indexPath) const {
-    const auto found = visible_.find(indexPath);
-    return found == visible_.end() ? nullptr : found->second;
+    return visibleCellAt(visible_, indexPath);
 }
 
 std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells() const {
-    std::vector<std::shared_ptr<CollectionViewCell>> cells;
-    for (const auto& [path, cell] : visible_) {
-        cells.push_back(cell);
-    }
-    return cells;
+    return visibleCellsInOrder(visible_);
 }
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell& cell) const {
-    for (const auto& [path, shown] : visible_) {
-        if (shown.get() == &cell) {
-            return path;
-        }
-    }
-    return std::nullopt;
+    return visiblePathOf(visible_, cell);
 }
 
 void CollectionView::selectItem(const IndexPath& indexPath) {

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/VisibleCells.h"
 
 namespace ui {
 
@@ -214,13 +215,10 @@ void TableView::reloadSections(const std::set<int>& sections) {
 }
 
 void TableView::recycle(const IndexPath& indexPath) {
-    const auto found = visible_.find(indexPath);
-    if (found == visible_.end()) {
+    auto cell = takeVisibleCell(visible_, indexPath);
+    if (!cell) {
         return;
     }
-    auto cell = found->second;
-    visible_.erase(found);
-    cell->removeFromSuperview();
     cell->setHighlighted(false);
     if (cell->reuseIdentifier().empty()) {
         return;
@@ -370,33 +368,19 @@ std::optional<IndexPath> TableView::indexPathForRowAt(Point point) const {
 }
 
 std::shared_ptr<TableViewCell> TableView::cellForRow(const IndexPath& indexPath) const {
-    const auto found = visible_.find(indexPath);
-    return found == visible_.end() ? nullptr : found->second;
+    return visibleCellAt(visible_, indexPath);
 }
 
 std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() const {
-    std::vector<std::shared_ptr<TableViewCell>> cells;
-    for (const auto& [path, cell] : visible_) {
-        cells.push_back(cell);
-    }
-    return cells;
+    return visibleCellsInOrder(visible_);
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows() const {
-    std::vector<IndexPath> paths;
-    for (const auto& [path, cell] : visible_) {
-        paths.push_back(path);
-    }
-    return paths;
+    return visiblePathsInOrder(visible_);
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) const {
-    for (const auto& [path, shown] : visible_) {
-        if (shown.get() == &cell) {
-            return path;
-        }
-    }
-    return std::nullopt;
+    return visiblePathOf(visible_, cell);
 }
 
 std::shared_ptr<View> TableView::headerViewForSection(int section) const {
