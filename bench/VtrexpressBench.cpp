@@ -1,8 +1,8 @@
 // Recording one behaviour event with 10, 1,000 and 10,000 events already queued: read the queue file (each
-// entry an identity and a record), append the event, rewrite the file durably, and write the queue's records
-// as the upload's compact JSON. Ours goes
-// through the SDK's queue file and JSON writer; raw does the same work with libplist and nlohmann::json
-// called directly. Each iteration starts from the same queue file.
+// entry a record), append the event, rewrite the file durably, and write the queue's records as the upload's
+// compact JSON. Ours goes through the SDK's queue file and JSON writer, which remember the queue this
+// process last read or wrote, as the SDK's queue does; raw does the same work with libplist and
+// nlohmann::json called directly. Each iteration starts from the same queue file.
 
 #include <fcntl.h>
 #include <plist/plist.h>
@@ -92,13 +92,17 @@ void recordOurs(benchmark::State& state, int queued) {
     const QueueFolder folder(queued);
     const vtre::VTREQueueFile file(folder.queue());
     const nlohmann::json event = sampleEvent(queued);
+    // As in the SDK, the queue was read or written by this process before the event comes.
+    auto identities = std::make_unique<vtre::VTREQueueIdentities>();
+    identities->read(file);
     for (auto _ : state) {
-        vtre::VTREQueueIdentities identities;
-        const auto events = identities.append(file, event);
+        const auto events = identities->append(file, event);
         auto body = vtre::vtre_toJSONString(vtre::recordsOf(events));
         benchmark::DoNotOptimize(body);
         state.PauseTiming();
         folder.restore();
+        identities = std::make_unique<vtre::VTREQueueIdentities>();
+        identities->read(file);
         state.ResumeTiming();
     }
 }

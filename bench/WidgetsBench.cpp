@@ -1,5 +1,6 @@
 // Analysis and layout of list messages in the rich-text label, against the raw ICU regular-expression
-// passes over the same texts (the emoji codes and the web addresses) that the analysis is built on.
+// passes over the same texts (the emoji codes and the web addresses) that the analysis is built on, plus the
+// text-measuring model laying out each message at the label's width, which the label's layout is built on.
 
 #include <memory>
 #include <random>
@@ -10,7 +11,9 @@
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
+#include "platform/ui/Font.h"
 #include "platform/ui/Object.h"
+#include "platform/ui/TextMetrics.h"
 #include "support/RatioReporter.h"
 #include "widgets/labelInHomeworkCell.h"
 
@@ -93,10 +96,14 @@ int countMatches(const icu::RegexPattern& pattern, const icu::UnicodeString& tex
 void RichTextMessages_raw(benchmark::State& state) {
     const auto codes = compileRaw(kPatternEmojiCodes, 0);
     const auto addresses = compileRaw(kPatternWebAddress, UREGEX_CASE_INSENSITIVE);
+    // The label's font.
+    const ui::Font font = ui::Font::system(12);
     for (auto _ : state) {
         for (const std::string& message : messages()) {
             const icu::UnicodeString text = icu::UnicodeString::fromUTF8(message);
             benchmark::DoNotOptimize(countMatches(*codes, text) + countMatches(*addresses, text));
+            const auto layout = ui::TextMetrics::layout(ui::TextMetrics::glyphs(message, font), kBubbleWidth);
+            benchmark::DoNotOptimize(layout.lines.size());
         }
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kMessageCount));

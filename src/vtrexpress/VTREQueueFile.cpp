@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -68,6 +69,12 @@ bool readsBackAsItself(const nlohmann::ordered_json& record) {
 
 // The file's XML; each record checked on its own only when the whole has no property-list form.
 std::string queueXml(const nlohmann::ordered_json& records) {
+    // The usual queue, stored as it is, needs no copy of its records.
+    if (std::all_of(records.begin(), records.end(), readsBackAsItself)) {
+        if (auto xml = os::PropertyList::toXml(records); !xml.empty()) {
+            return xml;
+        }
+    }
     auto entries = nlohmann::ordered_json::array();
     for (const auto& record : records) {
         entries.push_back(readsBackAsItself(record) ? record : jsonTextEntryOf(record));
@@ -90,17 +97,42 @@ VTREQueueFile VTREQueueFile::inCaches() {
     return VTREQueueFile(os::Sandbox::caches() / "vtre" / "vtrexpress.plist");
 }
 
+std::optional<nlohmann::ordered_json> VTREQueueFile::storedForm(const nlohmann::ordered_json& record) {
+    // One entry in a list, as it sits in the file: whether it is stored bare depends on it alone.
+    auto xml = readsBackAsItself(record) ? os::PropertyList::toXml(nlohmann::ordered_json::array({record}))
+                                         : std::string();
+    if (xml.empty()) {
+        xml = os::PropertyList::toXml(nlohmann::ordered_json::array({jsonTextEntryOf(record)}));
+    }
+    auto entries = os::PropertyList::parse(xml);
+    if (!entries || !entries->is_array() || entries->size() != 1) {
+        return std::nullopt;
+    }
+    return recordOfEntry(std::move(entries->front()));
+}
+
 VTREQueueContents VTREQueueFile::read() const {
+    return *read(nullptr);
+}
+
+std::optional<VTREQueueContents> VTREQueueFile::readIfChanged(const os::MD5Digest& unchanged) const {
+    return read(&unchanged);
+}
+
+std::optional<VTREQueueContents> VTREQueueFile::read(const os::MD5Digest* unchanged) const {
     std::error_code error;
     if (!std::filesystem::exists(path_, error)) {
-        return {};
+        return VTREQueueContents{};
     }
     const auto bytes = os::readFile(path_);
     if (!bytes) {
         spdlog::warn("vtre: {} cannot be read; a new queue replaces it", path_.string());
-        return {};
+        return VTREQueueContents{};
     }
     VTREQueueContents contents{nlohmann::ordered_json::array(), os::md5(*bytes)};
+    if (unchanged != nullptr && contents.digest == *unchanged) {
+        return std::nullopt;
+    }
     auto entries = os::PropertyList::parse(*bytes);
     if (!entries || !entries->is_array()) {
         spdlog::warn("vtre: {} is not a readable list of events; a new queue replaces it", path_.string());

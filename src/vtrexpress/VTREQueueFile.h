@@ -37,6 +37,9 @@ class VTREQueueFile {
     // The queued records; none when there is no file, or when the file is not a readable array (it is then
     // replaced by the next write). An entry holding JSON text that does not parse is left out.
     VTREQueueContents read() const;
+    // The same, except that nothing comes back when the file's bytes still have the digest `unchanged`:
+    // the caller then knows what it holds without parsing it again.
+    std::optional<VTREQueueContents> readIfChanged(const os::MD5Digest& unchanged) const;
     // The records alone.
     nlohmann::ordered_json readEvents() const { return read().records; }
     // Replaces the file with `records` (an array), creating its folder when it is missing. The digest of
@@ -44,7 +47,12 @@ class VTREQueueFile {
     std::optional<os::MD5Digest> writeEvents(const nlohmann::ordered_json& records) const;
     void remove() const;
 
+    // `record` as a read of the file gives it back once it is written; nothing when a read leaves it out.
+    static std::optional<nlohmann::ordered_json> storedForm(const nlohmann::ordered_json& record);
+
   private:
+    std::optional<VTREQueueContents> read(const os::MD5Digest* unchanged) const;
+
     std::filesystem::path path_;
 };
 

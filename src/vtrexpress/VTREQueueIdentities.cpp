@@ -5,6 +5,27 @@
 #include <utility>
 
 namespace vtre {
+namespace {
+
+// Whether a record that came back from the file comes back the same after being written again. Numbers
+// with a fraction, dates and data may not, so a queue holding them is parsed again before each change.
+bool rewritesAsItself(const nlohmann::ordered_json& value) {
+    if (value.is_number_float()) {
+        return false;
+    }
+    if (value.is_object()) {
+        if (value.size() == 1 && value.begin().key().starts_with('$')) {
+            return false;
+        }
+        return std::all_of(value.begin(), value.end(), rewritesAsItself);
+    }
+    if (value.is_array()) {
+        return std::all_of(value.begin(), value.end(), rewritesAsItself);
+    }
+    return true;
+}
+
+}  // namespace
 
 nlohmann::ordered_json recordsOf(const VTREQueue& queue) {
     auto records = nlohmann::ordered_json::array();
@@ -21,23 +42,64 @@ VTREQueue withoutEvents(const VTREQueue& queued, const VTREEventIds& taken) {
     return kept;
 }
 
-VTREQueue VTREQueueIdentities::read(const VTREQueueFile& file) {
-    auto contents = file.read();
-    const bool asRemembered =
-        path_ == file.path() && digest_ == contents.digest && ids_.size() == contents.records.size();
-    VTREQueue queue;
-    queue.reserve(contents.records.size());
-    for (std::size_t place = 0; place < contents.records.size(); ++place) {
-        queue.push_back({asRemembered ? ids_[place] : ++lastId_, std::move(contents.records[place])});
+void VTREQueueIdentities::refresh(const VTREQueueFile& file) {
+    const bool sameFile = path_ == file.path();
+    if (sameFile && keepRecords_ && digest_ && !file.readIfChanged(*digest_)) {
+        return;
     }
-    remember(file, contents.digest, queue);
+    auto contents = file.read();
+    const bool asRemembered = sameFile && digest_ == contents.digest && ids_.size() == contents.records.size();
+    std::vector<std::uint64_t> ids;
+    ids.reserve(contents.records.size());
+    for (std::size_t place = 0; place < contents.records.size(); ++place) {
+        ids.push_back(asRemembered ? ids_[place] : ++lastId_);
+    }
+    path_ = file.path();
+    digest_ = contents.digest;
+    ids_ = std::move(ids);
+    records_ = std::move(contents.records);
+    keepRecords_ = digest_ && std::all_of(records_.begin(), records_.end(), rewritesAsItself);
+}
+
+VTREQueue VTREQueueIdentities::takeQueue() {
+    VTREQueue queue;
+    queue.reserve(ids_.size());
+    for (std::size_t place = 0; place < ids_.size(); ++place) {
+        queue.push_back({ids_[place], keepRecords_ ? records_[place] : std::move(records_[place])});
+    }
     return queue;
 }
 
+VTREQueue VTREQueueIdentities::read(const VTREQueueFile& file) {
+    refresh(file);
+    return takeQueue();
+}
+
 VTREQueue VTREQueueIdentities::append(const VTREQueueFile& file, const nlohmann::json& record) {
-    auto queue = read(file);
-    queue.push_back({++lastId_, nlohmann::ordered_json(record)});
-    write(file, queue);
+    refresh(file);
+    const std::uint64_t id = ++lastId_;
+    nlohmann::ordered_json added(record);
+    // Worked out before writing, as nothing about it depends on the rest of the queue.
+    auto stored = keepRecords_ ? VTREQueueFile::storedForm(added) : std::nullopt;
+    records_.push_back(added);
+    const auto digest = file.writeEvents(records_);
+    if (!digest) {
+        // The file keeps what it held.
+        records_.erase(records_.end() - 1);
+        auto queue = takeQueue();
+        queue.push_back({id, std::move(added)});
+        return queue;
+    }
+    ids_.push_back(id);
+    digest_ = digest;
+    const bool keep = keepRecords_ && stored && rewritesAsItself(*stored);
+    if (keep) {
+        records_.back() = std::move(*stored);
+    }
+    auto queue = takeQueue();
+    // The new event travels as it was recorded.
+    queue.back().record = std::move(added);
+    keepRecords_ = keep;
     return queue;
 }
 
@@ -73,6 +135,9 @@ void VTREQueueIdentities::remember(const VTREQueueFile& file, std::optional<os::
     for (const auto& event : queue) {
         ids_.push_back(event.id);
     }
+    // What a read of the written records gives is not known without parsing them.
+    records_ = nlohmann::ordered_json::array();
+    keepRecords_ = false;
 }
 
 }  // namespace vtre

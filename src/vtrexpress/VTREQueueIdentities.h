@@ -49,12 +49,21 @@ class VTREQueueIdentities {
     void remove(const VTREQueueFile& file, const VTREEventIds& delivered);
 
   private:
+    // Brings what it remembers up to date with the file, parsing it only when it is not as last seen or
+    // its records are not known.
+    void refresh(const VTREQueueFile& file);
+    // The remembered events; their records are moved out when they are not kept for the next change.
+    VTREQueue takeQueue();
     void remember(const VTREQueueFile& file, std::optional<os::MD5Digest> digest, const VTREQueue& queue);
 
     // The file as last seen: where, its digest (nothing: no file) and the identity at each place.
     std::optional<std::filesystem::path> path_;
     std::optional<os::MD5Digest> digest_;
     std::vector<std::uint64_t> ids_;
+    // The records a read of that file gives, when known; kept when writing them again gives the same file,
+    // so that appending writes the file without parsing it first.
+    nlohmann::ordered_json records_ = nlohmann::ordered_json::array();
+    bool keepRecords_ = false;
     std::uint64_t lastId_ = 0;  // the last identity given
 };
 

@@ -107,6 +107,7 @@ std::u16string TQRichTextEmojiRun::analyzeUnits(std::u16string_view units, TQRic
                 auto run = std::make_shared<TQRichTextEmojiRun>();
                 run->range = {result.size(), 1};
                 run->originalText = name;
+                run->placedOnSpace_ = true;
                 runs.push_back(std::move(run));
                 result += u' ';
             } else {

@@ -35,6 +35,13 @@ class TQRichTextEmojiRun : public TQRichTextImageRun {
     static std::string analyzeText_runsArray(std::string_view text, TQRichTextRuns& runs);
     // The same pass over UTF-16 units, with the names the current tables give.
     static std::u16string analyzeUnits(std::u16string_view units, TQRichTextRuns& runs);
+
+  protected:
+    bool standsOnItsSpace() const override { return placedOnSpace_ && range.length == 1; }
+
+  private:
+    // Set by the emoji pass, which leaves one space where the image name stood.
+    bool placedOnSpace_ = false;
 };
 
 }  // namespace lumesca

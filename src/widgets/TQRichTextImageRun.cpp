@@ -27,7 +27,11 @@ void TQRichTextImageRun::replaceTextWithAttributedString(TQRichTextAttributedStr
     attributes.font = originalFont;
     // An attachment without an image only reserves its room; the run draws the picture itself.
     attributes.attachment = ui::TextAttachment{nullptr, {0, descent(), width(), ascent() - descent()}};
-    text.string.replaceCharacters(range, ui::AttributedString(" ", attributes));
+    if (standsOnItsSpace()) {
+        text.string.setAttributes(range, attributes);
+    } else {
+        text.string.replaceCharacters(range, ui::AttributedString(" ", attributes));
+    }
     TQRichTextBaseRun::replaceTextWithAttributedString(text);
 }
 

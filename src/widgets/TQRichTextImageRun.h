@@ -17,6 +17,9 @@ class TQRichTextImageRun : public TQRichTextBaseRun {
 
   protected:
     TQRichTextImageRun() = default;
+
+    // Whether the run's stretch is already the one space it becomes, so that only its attributes change.
+    virtual bool standsOnItsSpace() const { return false; }
 };
 
 }  // namespace lumesca

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <string_view>
 
 #include "foundation/Log.h"
-#include "platform/ui/Utf16Text.h"
+#include "foundation/Utf16.h"
 
 namespace lumesca {
 namespace {
@@ -18,10 +20,14 @@ bool takesNoRoomAtLineEnd(char32_t character) {
 }  // namespace
 
 TQRichTextTypesetter::TQRichTextTypesetter(const ui::AttributedString& text, const ui::Font& defaultFont) {
+    // Converted once: cutting each run out of the UTF-8 text would convert all of it for every run.
+    const std::u16string units = Utf16::fromUtf8(text.string());
     for (const auto& run : text.runs()) {
         const ui::Font font = run.attributes.font.value_or(defaultFont);
-        auto runGlyphs =
-            ui::TextMetrics::glyphs(ui::utf16::substring(text.string(), run.range), font, run.range.location);
+        // Runs hold whole characters: the string splits them only there.
+        const std::size_t first = std::min(run.range.location, units.size());
+        const auto runUnits = std::u16string_view(units).substr(first, run.range.length);
+        auto runGlyphs = ui::TextMetrics::glyphs(Utf16::toUtf8(runUnits), font, run.range.location);
         const auto& attachment = run.attributes.attachment;
         if (attachment) {
             for (auto& glyph : runGlyphs) {
