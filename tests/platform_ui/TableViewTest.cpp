@@ -111,6 +111,59 @@ TEST_F(TableViewTest, ScrollingReusesCellsThatLeftTheScreen) {
     }
 }
 
+// Rows of given heights, zero and negative ones among them, in one section without a header.
+class MeasuredRows : public ui::TableViewDataSource, public ui::TableViewDelegate {
+  public:
+    explicit MeasuredRows(std::vector<double> heights) : heights_(std::move(heights)) {}
+    int numberOfSections(ui::TableView&) override { return 1; }
+    int numberOfRows(ui::TableView&, int) override { return static_cast<int>(heights_.size()); }
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath&) override {
+        auto cell = table.dequeueReusableCell("ROW");
+        return cell ? cell : ui::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, "ROW");
+    }
+    std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath& path) override {
+        return heights_[static_cast<std::size_t>(path.row)];
+    }
+    std::optional<double> heightForHeader(ui::TableView&, int) override { return 0; }
+
+  private:
+    std::vector<double> heights_;
+};
+
+// Exactly the rows that meet the shown area have cells, at every offset scrolling either way: those at its
+// edges, empty rows and rows after a row of negative height included.
+TEST(TableViewShownRowsTest, CellsAreExactlyTheRowsThatMeetTheShownArea) {
+    const std::vector<std::vector<double>> lists = {
+        {30, 0, 45, 12, 0, 0, 80, 5, 200, 33, 1, 60, 0, 44, 44, 44, 90, 7},
+        {30, -20, 45, 12, 80, 5, 200, 33, 60, 44},
+    };
+    for (const auto& heights : lists) {
+        auto source = std::make_shared<MeasuredRows>(heights);
+        auto table = ui::make<ui::TableView>(ui::Rect{0, 0, 320, 100});
+        table->setDataSource(source);
+        table->setTableDelegate(source);
+        table->layoutIfNeeded();
+        // Down and back up, so that rows come in at both edges of the shown area.
+        std::vector<double> offsets;
+        for (double offset = 0; offset <= 700; offset += 7.5) {
+            offsets.push_back(offset);
+        }
+        offsets.insert(offsets.end(), offsets.rbegin(), offsets.rend());
+        for (const double offset : offsets) {
+            table->setContentOffset({0, offset});
+            std::vector<ui::IndexPath> expected;
+            for (int row = 0; row < static_cast<int>(heights.size()); ++row) {
+                if (table->rectForRow({0, row}).intersects(table->bounds())) {
+                    expected.push_back({0, row});
+                }
+            }
+            auto shown = table->indexPathsForVisibleRows();
+            std::sort(shown.begin(), shown.end());
+            EXPECT_EQ(shown, expected) << "offset " << offset << ", " << heights.size() << " rows";
+        }
+    }
+}
+
 TEST_F(TableViewTest, AReusedCellKeepsTheSubviewsItsLastRowLeft) {
     const auto oddCell = table->cellForRow({0, 1});
     ASSERT_NE(oddCell->viewWithTag(99), nullptr);

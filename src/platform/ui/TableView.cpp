@@ -123,6 +123,7 @@ void TableView::computeGeometry() {
         Section& geometry = sections_[static_cast<std::size_t>(section)];
         geometry.rowY.clear();
         geometry.rowHeight.clear();
+        geometry.rowsStacked = true;
         const bool titled = source->titleForHeader(*this, section).has_value() ||
                             (listener && listener->viewForHeader(*this, section) != nullptr);
         geometry.headerY = y;
@@ -138,6 +139,7 @@ void TableView::computeGeometry() {
                 listener ? listener->heightForRow(*this, {section, row}).value_or(rowHeight_) : rowHeight_;
             geometry.rowY.push_back(y);
             geometry.rowHeight.push_back(height);
+            geometry.rowsStacked = geometry.rowsStacked && height >= 0;
             y += height;
         }
         const bool footed = source->titleForFooter(*this, section).has_value() ||
@@ -266,7 +268,8 @@ void TableView::tile() {
 
     for (int section = 0; source && section < numberOfSections(); ++section) {
         const auto& geometry = sections_[static_cast<std::size_t>(section)];
-        for (int row = 0; row < numberOfRows(section); ++row) {
+        const auto [firstRow, endRow] = geometry.rowsThatMayShow(shown);
+        for (int row = firstRow; row < endRow; ++row) {
             const IndexPath path{section, row};
             const Rect frame = rectForRow(path);
             if (!frame.intersects(shown)) {
@@ -328,6 +331,25 @@ void TableView::tile() {
         }
     }
     tiling_ = false;
+}
+
+// A long list scrolled step by step would otherwise ask every row on every step; stacked rows are ordered by
+// both their tops and their bottoms, so the run that can meet the shown area is found by halving. The run is
+// generous at its edges: each row in it is still tested against the shown area.
+std::pair<int, int> TableView::Section::rowsThatMayShow(const Rect& shown) const {
+    const int count = static_cast<int>(rowY.size());
+    if (!rowsStacked) {
+        return {0, count};
+    }
+    // Each top is read with its own row's height: the element's place in `rowY` is its row.
+    const auto endsAboveShown = [&](const double& top) {
+        return top + rowHeight[static_cast<std::size_t>(&top - rowY.data())] < shown.minY();
+    };
+    const auto first =
+        static_cast<int>(std::partition_point(rowY.begin(), rowY.end(), endsAboveShown) - rowY.begin());
+    const auto end =
+        static_cast<int>(std::upper_bound(rowY.begin(), rowY.end(), shown.maxY()) - rowY.begin());
+    return {first, std::max(first, end)};
 }
 
 Rect TableView::rectForRow(const IndexPath& indexPath) const {

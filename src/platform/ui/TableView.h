@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/ScrollView.h"
@@ -116,6 +117,10 @@ class TableView : public ScrollView {
         double footerY = 0, footerHeight = 0;
         std::vector<double> rowY;
         std::vector<double> rowHeight;
+        bool rowsStacked = true;  // no row is taller than nothing, so rows lie one under the other
+
+        // The rows that may meet `shown`; all of them unless the rows are stacked.
+        std::pair<int, int> rowsThatMayShow(const Rect& shown) const;
     };
 
     void computeGeometry();
