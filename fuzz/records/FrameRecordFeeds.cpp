@@ -2,8 +2,8 @@
 // offer of an "uploadversion" reply.
 #include "RecordFeeds.h"
 
-#include "frame/MainDataModel.h"
-#include "frame/MainTabBarVersionCheck.h"
+#include "screens/MainDataModel.h"
+#include "screens/MainTabBarVersionCheck.h"
 
 namespace reply_records {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "frame/BaseViewController.h"
 #include "platform/ui/TextField.h"
+#include "screens/BaseViewController.h"
 
 namespace ui {
 class Button;

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "frame/WebViewViewController.h"
+#include "screens/WebViewViewController.h"
 
 namespace lumesca {
 

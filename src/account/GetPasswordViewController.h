@@ -7,7 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "account/AccountScreenEntry.h"
-#include "frame/BaseViewController.h"
+#include "screens/BaseViewController.h"
 
 namespace ui {
 class Control;

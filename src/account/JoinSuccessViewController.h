@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "frame/BaseViewController.h"
+#include "screens/BaseViewController.h"
 
 namespace ui {
 class Control;

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/LoginKeys.h"
 #include "platform/os/NotificationCenter.h"
 
 namespace lumesca {
@@ -85,16 +86,5 @@ class LoginManager : public std::enable_shared_from_this<LoginManager> {
     // Listens for the session's expiry while the login waits for its contact fetch.
     os::ObserverToken expiryWatch_;
 };
-
-// The user-defaults keys the login writes.
-inline constexpr const char* KEY_REMOTEID = "KEY_REMOTEID";
-inline constexpr const char* KEY_SCHOOLTYPE = "KEY_SCHOOLTYPE";
-inline constexpr const char* KEY_LOGIN_ROLE = "KEY_LOGIN_ROLE";
-inline constexpr const char* KEY_ORGIN = "KEY_ORGIN";
-inline constexpr const char* KEY_CURRENT_CHILERENID = "KEY_CURRENT_CHILERENID";
-inline constexpr const char* KEY_ISOPEN_LATTICE = "KEY_ISOPEN_LATTICE";
-inline constexpr const char* IS_TELMORA = "IS_TELMORA";
-// Posted once the class contact tables have been refreshed.
-inline constexpr const char* KEY_NEED_UPDATE_CONTACT = "KEY_NEED_UPDATE_CONTACT";
 
 }  // namespace lumesca

@@ -14,13 +14,13 @@
 #include "foundation/SqliteDataManager.h"
 #include "foundation/ValueText.h"
 #include "foundation/sqliteADO.h"
-#include "frame/MainDataModel.h"
 #include "homeschool/NewMsgManager.h"
 #include "platform/os/Device.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/sdk/Cache.h"
 #include "platform/sdk/ImageCache.h"
+#include "screens/MainDataModel.h"
 #include "vtrexpress/VTRExpressService.h"
 
 namespace lumesca {

@@ -8,7 +8,7 @@
 
 #include "account/AutoLoginModel.h"
 #include "account/HistoryUserView.h"
-#include "frame/BaseViewController.h"
+#include "screens/BaseViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
 
 namespace ui {

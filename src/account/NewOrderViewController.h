@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "account/JoinClassViewConreollerDelegate.h"
-#include "frame/BaseViewController.h"
 #include "platform/ui/TextField.h"
+#include "screens/BaseViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
 
 namespace ui {

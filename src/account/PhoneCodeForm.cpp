@@ -10,8 +10,8 @@
 #include "account/SmsCodeCountdown.h"
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
-#include "frame/BaseViewController.h"
 #include "platform/ui/TextField.h"
+#include "screens/BaseViewController.h"
 #include "widgets/PubllicMaskViewHelper.h"
 
 namespace lumesca {

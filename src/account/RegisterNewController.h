@@ -6,7 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "account/AccountScreenEntry.h"
-#include "frame/BaseViewController.h"
+#include "screens/BaseViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
 
 namespace ui {

@@ -8,7 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "account/RegisterListModels.h"
-#include "frame/BaseViewController.h"
+#include "screens/BaseViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
 
 namespace ui {

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/ButtonExpand.h"
-#include "frame/BaseViewController.h"
 #include "platform/ui/Button.h"
+#include "screens/BaseViewController.h"
 #include "widgets/PubllicMaskViewHelper.h"
 
 namespace lumesca {

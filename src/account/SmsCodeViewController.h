@@ -9,7 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "account/RegisterListModels.h"
-#include "frame/BaseViewController.h"
+#include "screens/BaseViewController.h"
 
 namespace ui {
 class Control;

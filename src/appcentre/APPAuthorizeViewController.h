@@ -7,8 +7,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "appcentre/APPAuthorizeViewControllerDelegate.h"
-#include "frame/BaseViewController.h"
 #include "platform/ui/TextField.h"
+#include "screens/BaseViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
 
 namespace ui {

@@ -10,9 +10,9 @@
 #include "appcentre/APPAuthorizeViewControllerDelegate.h"
 #include "appcentre/AppCentreScreenEntry.h"
 #include "appcentre/AppModel.h"
-#include "frame/BaseViewController.h"
-#include "frame/WebViewViewControllerDelegate.h"
 #include "platform/sdk/PhotoBrowser.h"
+#include "screens/BaseViewController.h"
+#include "screens/WebViewViewControllerDelegate.h"
 #include "widgets/CommonAlertViewDelegate.h"
 
 namespace ui {

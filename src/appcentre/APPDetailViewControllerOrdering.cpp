@@ -12,12 +12,12 @@
 #include "appcentre/AppPageOpener.h"
 #include "foundation/LocalTimeUtil.h"
 #include "foundation/Log.h"
-#include "frame/MainViewControllerRoutes.h"
-#include "frame/WebViewViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
+#include "screens/ScreenRoutes.h"
+#include "screens/WebViewViewController.h"
 #include "widgets/CommonAlertView.h"
 
 namespace lumesca {
@@ -59,7 +59,7 @@ void APPDetailViewController::okBtnClick() {
             openH5App();
             break;
         case OkAction::CourseShop:
-            MainViewControllerRoutes::pushClass(*this, "KXNewMainViewController");
+            ScreenRoutes::pushClass(*this, "KXNewMainViewController");
             break;
         case OkAction::PaymentPage:
             pushScreen(APPPayWebViewController::initWithAppModel(versionOrdered()));

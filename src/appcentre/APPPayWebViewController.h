@@ -4,7 +4,7 @@
 #include <string>
 
 #include "appcentre/APPAuthorizeViewControllerDelegate.h"
-#include "frame/WebViewViewController.h"
+#include "screens/WebViewViewController.h"
 
 namespace lumesca {
 

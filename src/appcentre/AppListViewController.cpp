@@ -4,9 +4,9 @@
 #include "api/ReplyStatus.h"
 #include "appcentre/AppCentreNotifications.h"
 #include "appcentre/AppCentreReply.h"
+#include "appcentre/AppCentreScreenEntry.h"
 #include "appcentre/AppListCell.h"
 #include "appcentre/AppSiftViewController.h"
-#include "frame/MainViewControllerRoutes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Font.h"
@@ -170,7 +170,7 @@ std::optional<double> AppListViewController::heightForRow(ui::TableView&, const 
 
 void AppListViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {
     table.deselectRow(indexPath, true);
-    MainViewControllerRoutes::openApp(*this, dataList_.at(static_cast<std::size_t>(indexPath.row)));
+    openAppCentreApp(*this, dataList_.at(static_cast<std::size_t>(indexPath.row)));
 }
 
 }  // namespace lumesca

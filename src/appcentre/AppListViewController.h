@@ -7,8 +7,8 @@
 
 #include "appcentre/AppCentreScreenEntry.h"
 #include "appcentre/AppModel.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace ui {
 class Label;

@@ -2,7 +2,7 @@
 
 #include "appcentre/AppModel.h"
 #include "foundation/Config.h"
-#include "frame/WebViewViewController.h"
+#include "screens/WebViewViewController.h"
 
 namespace lumesca::AppPageOpener {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/BaseViewController.h"
+#include "screens/BaseViewController.h"
 
 namespace ui {
 class Button;

@@ -1,6 +1,6 @@
 #include "appcentre/ApplicationHeaderView.h"
 
-#include "frame/MainDataModel.h"
+#include "screens/MainDataModel.h"
 
 namespace lumesca {
 

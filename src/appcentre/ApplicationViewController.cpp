@@ -9,18 +9,18 @@
 #include "appcentre/AppPageOpener.h"
 #include "appcentre/ApplicationHeaderView.h"
 #include "appcentre/HotAppsView.h"
+#include "campaigns/SharedWebViewController.h"
 #include "foundation/Log.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/ValueText.h"
-#include "frame/MainDataModel.h"
-#include "frame/MainViewControllerRoutes.h"
-#include "frame/SharedWebViewController.h"
-#include "frame/WebViewViewController.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/sdk/RefreshBaseView.h"
 #include "platform/ui/ClassRegistry.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "screens/MainDataModel.h"
+#include "screens/ScreenRoutes.h"
+#include "screens/WebViewViewController.h"
 #include "widgets/CommonAlertView.h"
 #include "widgets/PubllicMaskViewHelper.h"
 
@@ -259,7 +259,7 @@ void ApplicationViewController::clickedMoreItemOfAppsView(HotAppsView& grid) {
 }
 
 void ApplicationViewController::pushAppList(bool fromMyApps, const nlohmann::ordered_json& data) {
-    MainViewControllerRoutes::pushClass(*this, "AppListViewController", [&](ui::ViewController& screen) {
+    ScreenRoutes::pushClass(*this, "AppListViewController", [&](ui::ViewController& screen) {
         if (auto* entry = dynamic_cast<AppCentreScreenEntry*>(&screen)) {
             entry->initWithFromMyApps_Data(fromMyApps, data);
         }
@@ -268,7 +268,7 @@ void ApplicationViewController::pushAppList(bool fromMyApps, const nlohmann::ord
 
 void ApplicationViewController::appsView_SelectedItem(HotAppsView& grid, const std::shared_ptr<AppModel>& app) {
     if (grid.tag() != kMyAppsTag) {
-        MainViewControllerRoutes::openApp(*this, app);
+        openAppCentreApp(*this, app);
         return;
     }
     appModel_ = app;
@@ -279,7 +279,7 @@ void ApplicationViewController::appsView_SelectedItem(HotAppsView& grid, const s
         alert->setDelegate(std::weak_ptr<CommonAlertViewDelegate>(selfAs(this)));
         alert->show();
     } else if (app->type == 3) {
-        MainViewControllerRoutes::pushClass(*this, "KXNewMainViewController");
+        ScreenRoutes::pushClass(*this, "KXNewMainViewController");
     } else {
         openH5AppWithURL_MonitorParam_Model(app->url.value_or(""), std::nullopt, app);
     }
@@ -293,7 +293,7 @@ void ApplicationViewController::applicationHeaderAdvertisementSelected(int index
     const auto& ad = ads[static_cast<std::size_t>(index)];
     auto page = SharedWebViewController::initWithInfo(ad);
     page->setTitle(ad->adsTitle);
-    MainViewControllerRoutes::push(*this, page);
+    ScreenRoutes::push(*this, page);
 }
 
 // ---- App pages ----
@@ -303,7 +303,7 @@ void ApplicationViewController::openH5AppWithURL_MonitorParam_Model(const std::s
                                                                     const std::shared_ptr<AppModel>& model) {
     auto page = AppPageOpener::makeAppPage(url, param, model ? *model : AppModel());
     page->webDelegate = std::weak_ptr<WebViewViewControllerDelegate>(selfAs(this));
-    MainViewControllerRoutes::push(*this, page);
+    ScreenRoutes::push(*this, page);
 }
 
 void ApplicationViewController::requestURLWithAppID_Source_id_WithModel(const std::string& appId,

@@ -9,8 +9,8 @@
 #include "appcentre/ApplicationHeaderDelegate.h"
 #include "appcentre/HotAppsDatasource.h"
 #include "appcentre/HotAppsDelegate.h"
-#include "frame/BaseViewController.h"
-#include "frame/WebViewViewControllerDelegate.h"
+#include "screens/BaseViewController.h"
+#include "screens/WebViewViewControllerDelegate.h"
 #include "widgets/CommonAlertViewDelegate.h"
 
 namespace sdk {

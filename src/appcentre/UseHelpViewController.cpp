@@ -1,8 +1,8 @@
 #include "appcentre/UseHelpViewController.h"
 
-#include "frame/WebViewViewController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
+#include "screens/WebViewViewController.h"
 
 namespace lumesca {
 

@@ -23,7 +23,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
-#include "widgets/DetailImageViewController.h"
+#include "screens/DetailImageViewController.h"
 #include "widgets/PubllicMaskViewHelper.h"
 
 namespace lumesca {

@@ -7,11 +7,11 @@
 #include "attendance/CheckInDataModel.h"
 #include "attendance/LCCalendarSelectorHeader.h"
 #include "attendance/PCheckInTableViewCell.h"
-#include "frame/BaseViewController.h"
 #include "platform/os/Clock.h"
 #include "platform/sdk/CalendarView.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/BaseViewController.h"
 
 namespace lumesca {
 

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "frame/BaseViewController.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/TextView.h"
+#include "screens/BaseViewController.h"
 
 namespace ui {
 class Button;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "frame/SpeRefreshAndLoadViewController.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace ui {
 class Button;

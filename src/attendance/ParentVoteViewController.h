@@ -7,8 +7,8 @@
 
 #include "attendance/ParentVoteTableViewCell.h"
 #include "attendance/VoteViewControllerEntry.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace ui {
 class Button;

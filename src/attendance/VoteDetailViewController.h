@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "attendance/VoteViewControllerEntry.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace ui {
 class Label;

@@ -7,8 +7,8 @@
 
 #include "attendance/VoteTableViewCell.h"
 #include "attendance/VoteViewControllerEntry.h"
-#include "frame/BaseViewController.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/BaseViewController.h"
 
 namespace ui {
 class TableView;

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/BaseViewController.h"
 #include "platform/sdk/WeChatMessages.h"
 #include "platform/ui/WebView.h"
+#include "screens/BaseViewController.h"
 
 namespace ui {
 class Button;

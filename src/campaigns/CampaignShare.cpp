@@ -8,11 +8,10 @@
 #include "foundation/Log.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SqliteDataManager.h"
-#include "frame/AppDelegate.h"
 #include "platform/os/Device.h"
 #include "platform/sdk/WeChatApi.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Application.h"
+#include "screens/WeChatAnswerHolder.h"
 #include "widgets/PubllicMaskViewHelper.h"
 
 namespace lumesca::CampaignShare {
@@ -59,9 +58,7 @@ bool sendToMoments(const ui::ImagePtr& picture, std::weak_ptr<sdk::WeChatDelegat
     request.scene = sdk::WeChatScene::Timeline;
     request.message.thumbData = campaignShareBytes(picture, kThumbnailBytes);
     request.message.mediaObject = sdk::WeChatImageObject{campaignShareBytes(picture, kPictureBytes)};
-    if (const auto app = std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate())) {
-        app->setWXdelegate(std::move(receiver));
-    }
+    routeWeChatAnswerTo(std::move(receiver));
     return sdk::WeChatApi::shared().sendReq(request);
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "campaigns/CampaignScreenEntry.h"
-#include "frame/BaseViewController.h"
 #include "platform/ui/TextField.h"
+#include "screens/BaseViewController.h"
 
 namespace ui {
 class Button;

@@ -11,9 +11,9 @@
 #include "campaigns/YaoHongBaoDelegate.h"
 #include "campaigns/YaoyiyaoResulDelegate.h"
 #include "campaigns/YaoyiyaoSucViewDelegate.h"
-#include "frame/BaseViewController.h"
 #include "platform/sdk/WeChatMessages.h"
 #include "platform/ui/Image.h"
+#include "screens/BaseViewController.h"
 
 namespace os {
 class Timer;

@@ -7,14 +7,13 @@
 #include "api/HttpConnctionManager.h"
 #include "foundation/Log.h"
 #include "foundation/LoginUserUtil.h"
-#include "frame/AppDelegate.h"
 #include "platform/img/JpegCodec.h"
 #include "platform/os/Bundle.h"
 #include "platform/os/Files.h"
 #include "platform/sdk/ImageDownloader.h"
 #include "platform/sdk/QQApi.h"
 #include "platform/sdk/WeChatApi.h"
-#include "platform/ui/Application.h"
+#include "screens/WeChatAnswerHolder.h"
 
 namespace lumesca {
 namespace {
@@ -171,9 +170,7 @@ void SharedTool::shareToWeixin(const Request& request, const std::string& thumbn
     }
     message.scene =
         request.sharedType == WeChatSession ? sdk::WeChatScene::Session : sdk::WeChatScene::Timeline;
-    if (const auto app = std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate())) {
-        app->setWXdelegate(std::static_pointer_cast<sdk::WeChatDelegate>(shared_from_this()));
-    }
+    routeWeChatAnswerTo(std::static_pointer_cast<sdk::WeChatDelegate>(shared_from_this()));
     if (!sdk::WeChatApi::shared().sendReq(message)) {
         report(kWeChatRefused);
         return;

@@ -6,15 +6,15 @@
 #include "chat/NewMsgCounters.h"
 #include "foundation/LocalTimeUtil.h"
 #include "foundation/LoginUserUtil.h"
-#include "frame/MainDataModel.h"
-#include "frame/MainViewControllerLinks.h"
-#include "frame/MainViewControllerRoutes.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Gestures.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "screens/MainDataModel.h"
+#include "screens/MainViewControllerLinks.h"
+#include "screens/ScreenRoutes.h"
 #include "widgets/PubllicMaskViewHelper.h"
 #include "widgets/SpeCommonTableView.h"
 
@@ -115,7 +115,7 @@ void ChatContactViewController::showRegisteredCover() {
 }
 
 void ChatContactViewController::searchBtnClicked() {
-    MainViewControllerRoutes::pushClass(*this, "SearchContactViewController");
+    ScreenRoutes::pushClass(*this, "SearchContactViewController");
 }
 
 int ChatContactViewController::isActivity(bool showTip) {

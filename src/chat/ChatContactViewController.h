@@ -12,8 +12,8 @@
 #include "foundation/NewMsgModel.h"
 #include "foundation/RollAdsDataDTO.h"
 #include "foundation/SqliteDataManager.h"
-#include "frame/WebViewViewControllerDelegate.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/WebViewViewControllerDelegate.h"
 #include "widgets/FloatView.h"
 
 namespace ui {

@@ -2,14 +2,14 @@
 // carousel and the lottery's floating icon.
 
 #include "campaigns/ActivityDataModal.h"
+#include "campaigns/SharedWebViewController.h"
 #include "chat/ChatAdsCarousel.h"
 #include "chat/ChatContactViewController.h"
 #include "foundation/LoginUserUtil.h"
-#include "frame/MainViewControllerRoutes.h"
-#include "frame/SharedWebViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
+#include "screens/ScreenRoutes.h"
 
 namespace lumesca {
 namespace {
@@ -56,13 +56,13 @@ void ChatContactViewController::adTapped(int index) {
     }
     const auto& ad = m_arrAds[static_cast<std::size_t>(index)];
     if (ad->adsAction == kLotteryAction) {
-        MainViewControllerRoutes::pushClass(*this, kLotteryScreen);
+        ScreenRoutes::pushClass(*this, kLotteryScreen);
         return;
     }
     auto page = SharedWebViewController::initWithInfo(ad);
     page->webDelegate = std::static_pointer_cast<WebViewViewControllerDelegate>(selfAs(this));
     page->setTitle(ad->adsTitle);
-    MainViewControllerRoutes::push(*this, page);
+    ScreenRoutes::push(*this, page);
 }
 
 // Members, while the lottery is on: today, or on another hour of one of its days.
@@ -97,7 +97,7 @@ void ChatContactViewController::onOpenNewWindow() { openLottery(); }
 
 void ChatContactViewController::openLottery() {
     if (lotteryIsOpen()) {
-        MainViewControllerRoutes::pushClass(*this, kLotteryScreen);
+        ScreenRoutes::pushClass(*this, kLotteryScreen);
     }
 }
 

@@ -13,10 +13,10 @@
 #include "foundation/ADTIMGroup.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/sqliteADO.h"
-#include "frame/MainViewControllerRoutes.h"
 #include "homeschool/HomeSchoolScreenEntry.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/TableView.h"
+#include "screens/ScreenRoutes.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca {
@@ -186,7 +186,7 @@ void ChatContactViewController::didSelectRow(ui::TableView& table, const ui::Ind
             group->m_strGroupId = group->m_strGroupId.size() > codeLength ? group->m_strGroupId.substr(codeLength) : "";
             // The class feed reads the class id from m_strId.
             group->m_strId = group->m_strGroupId;
-            MainViewControllerRoutes::pushClass(*this, "MainClassSpaceViewController",
+            ScreenRoutes::pushClass(*this, "MainClassSpaceViewController",
                                                 [&group](ui::ViewController& screen) {
                                                     if (auto* entry = dynamic_cast<ClassSpaceScreenEntry*>(&screen)) {
                                                         entry->initWithGroup_withSelected(group, 0);
@@ -196,7 +196,7 @@ void ChatContactViewController::didSelectRow(ui::TableView& table, const ui::Ind
         }
         case RowKind::HomeSchool: {
             const bool teacher = os::UserDefaults::standard()->stringForKey("KEY_LOGIN_ROLE").value_or("") == "1";
-            MainViewControllerRoutes::pushClass(
+            ScreenRoutes::pushClass(
                 *this, teacher ? "HomeAndeSchoolViewController" : "PHomeAndeSchoolViewController",
                 [teacher](ui::ViewController& screen) {
                     if (auto* entry = dynamic_cast<HomeSchoolScreenEntry*>(&screen); entry && !teacher) {
@@ -207,10 +207,10 @@ void ChatContactViewController::didSelectRow(ui::TableView& table, const ui::Ind
             break;
         }
         case RowKind::Timetable:
-            MainViewControllerRoutes::openCustomWebPage(*this, timetableUrl());
+            ScreenRoutes::openCustomWebPage(*this, timetableUrl());
             break;
         case RowKind::FeaturedNews:
-            MainViewControllerRoutes::openNewsList(*this);
+            ScreenRoutes::openNewsList(*this);
             break;
         case RowKind::OneToOneChat: {
             const auto index = static_cast<std::size_t>(row - shown - all - kMessageCentreServiceRows);

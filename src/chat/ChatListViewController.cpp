@@ -11,11 +11,11 @@
 #include "foundation/ADTChatMessage.h"
 #include "foundation/ADTIMGroup.h"
 #include "foundation/LoginUserUtil.h"
-#include "frame/MainViewControllerRoutes.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "screens/ScreenRoutes.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca {
@@ -129,7 +129,7 @@ void ChatListViewController::openRow(const MessageCellModel& row) {
             group->m_strId = row.strId;
             group->m_strGroupName = row.strName.value_or("");
             group->m_msgType = 1;
-            MainViewControllerRoutes::pushClass(*this, "MainClassSpaceViewController",
+            ScreenRoutes::pushClass(*this, "MainClassSpaceViewController",
                                                 [&group](ui::ViewController& screen) {
                                                     if (auto* entry = dynamic_cast<ClassSpaceScreenEntry*>(&screen)) {
                                                         entry->initWithGroup_withSelected(group, 0);
@@ -147,10 +147,10 @@ void ChatListViewController::openRow(const MessageCellModel& row) {
             break;
         }
         case MessageCellModel::FeaturedNews:
-            MainViewControllerRoutes::openNewsList(*this);
+            ScreenRoutes::openNewsList(*this);
             break;
         case MessageCellModel::TopicCircle:
-            MainViewControllerRoutes::pushClass(*this, "TopicCircleMainViewController");
+            ScreenRoutes::pushClass(*this, "TopicCircleMainViewController");
             break;
         default:
             break;

@@ -10,7 +10,7 @@
 #include "foundation/ADTIMGroup.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/sqliteADO.h"
-#include "frame/MainDataModel.h"
+#include "screens/MainDataModel.h"
 
 namespace lumesca {
 void ChatListViewController::setData() {

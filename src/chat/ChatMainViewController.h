@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "api/HttpConnctionManagerDelegate.h"
 #include "chat/ChatMainViewDelegate.h"
 #include "chat/ChatScreenEntry.h"
 #include "chat/IMServerManagerDelegate.h"
-#include "frame/BaseViewController.h"
-#include "api/HttpConnctionManagerDelegate.h"
 #include "halyard/VYConversation.h"
 #include "media/RecordingDelegate.h"
 #include "platform/sdk/ImagePickerController.h"
 #include "platform/sdk/PhotoBrowser.h"
 #include "platform/sdk/RefreshBaseView.h"
 #include "platform/ui/Alert.h"
+#include "screens/BaseViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
 
 namespace os {

@@ -8,13 +8,13 @@
 #include "foundation/ADTChatMessage.h"
 #include "foundation/ValueText.h"
 #include "foundation/sqliteADO.h"
-#include "frame/MainViewControllerRoutes.h"
 #include "platform/os/Dispatch.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/sdk/RefreshBaseView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "screens/ScreenRoutes.h"
 #include "widgets/CommonAlertView.h"
 #include "widgets/SpeCommonTableView.h"
 
@@ -111,7 +111,7 @@ void ConversationListViewController::openChat(const std::shared_ptr<ADTChatMessa
     IMServerManager::sharedInstance().createCoversation_withChatType(message->m_chatId, chatType);
     auto chat = ui::make<ChatMainViewController>();
     chat->initWithMsg(message);
-    MainViewControllerRoutes::push(*this, chat);
+    ScreenRoutes::push(*this, chat);
 }
 
 void ConversationListViewController::askToDelete(PendingDeletion deletion, const std::string& text) {

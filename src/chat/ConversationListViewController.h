@@ -8,7 +8,7 @@
 
 #include "chat/ChatScreenEntry.h"
 #include "chat/IMServerManagerDelegate.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
 
 namespace lumesca {

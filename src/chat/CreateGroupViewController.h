@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "chat/ChatMemberSections.h"
-#include "frame/BaseViewController.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/BaseViewController.h"
 #include "widgets/ApplyReasonView.h"
 
 namespace ui {

@@ -9,11 +9,11 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "chat/IMServerManagerDelegate.h"
-#include "frame/IMServerManagerInterface.h"
 #include "halyard/HalyardConnectDelegate.h"
 #include "halyard/HalyardDelegate.h"
 #include "halyard/VYConversation.h"
 #include "platform/net/Reachability.h"
+#include "screens/IMServerManagerInterface.h"
 
 namespace halyard {
 class VYImKit;

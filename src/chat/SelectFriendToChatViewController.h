@@ -8,8 +8,8 @@
 #include "chat/ChatMemberSections.h"
 #include "chat/ChatScreenEntry.h"
 #include "contacts/ContactTableViewCellDelegate.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace lumesca {
 

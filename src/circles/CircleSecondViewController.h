@@ -8,8 +8,8 @@
 
 #include "circles/CirclePageList.h"
 #include "circles/CircleSecondModel.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace ui {
 class Button;

@@ -7,8 +7,8 @@
 
 #include "circles/CirclePageList.h"
 #include "circles/MyPostModel.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace ui {
 class Label;

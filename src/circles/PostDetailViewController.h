@@ -13,13 +13,13 @@
 #include "circles/CommentModel.h"
 #include "circles/ScreenViewController.h"
 #include "circles/TopicCommentViewDelegate.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/sdk/PhotoBrowser.h"
 #include "platform/sdk/QQMessages.h"
 #include "platform/sdk/TencentAuthorization.h"
 #include "platform/sdk/WeChatMessages.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace os {
 class Timer;

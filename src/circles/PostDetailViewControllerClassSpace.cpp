@@ -9,7 +9,7 @@
 #include "platform/sdk/BrowserPhoto.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
-#include "widgets/ModalPhotoBrowser.h"
+#include "screens/ModalPhotoBrowser.h"
 
 // The class-space post operations the post detail carries: a class-space body as its safe page, the
 // class-space pictures in the photo browser, and the strip's cut. Nothing in the topic circles hands the

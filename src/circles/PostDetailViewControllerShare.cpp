@@ -3,12 +3,10 @@
 #include "campaigns/SharedTool.h"
 #include "circles/PostDetailViewController.h"
 #include "foundation/Log.h"
-#include "frame/AppDelegate.h"
 #include "homeschool/MessageShareSheet.h"
 #include "platform/sdk/QQApi.h"
 #include "platform/sdk/WeChatApi.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
@@ -16,6 +14,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "screens/WeChatAnswerHolder.h"
 
 namespace lumesca {
 namespace {
@@ -140,9 +139,7 @@ void PostDetailViewController::shareToWechatCircle() {
 }
 
 void PostDetailViewController::shareToWechatScene(sdk::WeChatScene scene) {
-    if (const auto app = std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate())) {
-        app->setWXdelegate(std::static_pointer_cast<sdk::WeChatDelegate>(selfAs(this)));
-    }
+    routeWeChatAnswerTo(std::static_pointer_cast<sdk::WeChatDelegate>(selfAs(this)));
     sdk::WeChatSendMessageRequest request;
     request.bText = false;
     request.message.title = detailText("name");

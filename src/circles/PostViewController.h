@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "frame/BaseViewController.h"
 #include "platform/sdk/RichTextView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextField.h"
-#include "widgets/ImageCollectionView.h"
+#include "screens/BaseViewController.h"
+#include "screens/ImageCollectionView.h"
 #include "widgets/SelectEmojiSection.h"
 
 namespace os {

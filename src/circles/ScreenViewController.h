@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "frame/BaseViewController.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
+#include "screens/BaseViewController.h"
 
 namespace lumesca {
 

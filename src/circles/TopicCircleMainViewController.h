@@ -5,8 +5,8 @@
 
 #include "circles/CirclePageList.h"
 #include "circles/TopCircleModel.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace lumesca {
 

@@ -8,8 +8,8 @@
 #include "api/ApiTypes.h"
 #include "city/CityChannel.h"
 #include "city/CityPager.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace lumesca {
 

@@ -8,7 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "city/GradeSelecteViewControllerDelegate.h"
-#include "frame/BaseViewController.h"
+#include "screens/BaseViewController.h"
 
 namespace ui {
 class Control;

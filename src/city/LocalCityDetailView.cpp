@@ -4,12 +4,9 @@
 #include "city/CityShareThumbnail.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/Log.h"
-#include "frame/AppDelegate.h"
-#include "frame/WebViewViewController.h"
 #include "platform/os/RunLoop.h"
 #include "platform/sdk/QQApi.h"
 #include "platform/sdk/WeChatApi.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
@@ -17,6 +14,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "screens/WeChatAnswerHolder.h"
+#include "screens/WebViewViewController.h"
 #include "widgets/PubllicMaskViewHelper.h"
 #include "widgets/SharePanelFrame.h"
 
@@ -181,9 +180,7 @@ void LocalCityDetailView::shareToWechatCircle() {
 }
 
 void LocalCityDetailView::shareToWeixinScene(sdk::WeChatScene scene) {
-    if (const auto app = std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate())) {
-        app->setWXdelegate(std::weak_ptr<sdk::WeChatDelegate>(selfAs(this)));
-    }
+    routeWeChatAnswerTo(std::weak_ptr<sdk::WeChatDelegate>(selfAs(this)));
     sdk::WeChatSendMessageRequest request;
     request.bText = false;
     request.scene = scene;

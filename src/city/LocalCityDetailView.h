@@ -7,12 +7,12 @@
 #include <nlohmann/json.hpp>
 
 #include "city/CityChannel.h"
-#include "frame/BaseViewController.h"
 #include "platform/sdk/QQMessages.h"
 #include "platform/sdk/TencentAuthorization.h"
 #include "platform/sdk/WeChatMessages.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/WebView.h"
+#include "screens/BaseViewController.h"
 
 namespace ui {
 class Control;

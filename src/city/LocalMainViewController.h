@@ -11,7 +11,7 @@
 #include "city/CityChannel.h"
 #include "city/CityScreenEntry.h"
 #include "city/LocalRollAdsDto.h"
-#include "frame/BaseViewController.h"
+#include "screens/BaseViewController.h"
 #include "widgets/CycleScrollView.h"
 
 namespace ui {

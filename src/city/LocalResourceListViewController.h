@@ -13,8 +13,8 @@
 #include "city/GradeSelecteViewControllerDelegate.h"
 #include "city/ResourceCell.h"
 #include "city/ResourceModel.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace ui {
 class Button;

@@ -12,7 +12,6 @@
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/FontSizeUtil.h"
 #include "foundation/LocalTimeUtil.h"
-#include "frame/WebViewViewController.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "screens/WebViewViewController.h"
 #include "widgets/PubllicMaskViewHelper.h"
 #include "widgets/SpeCommonTableView.h"
 

@@ -7,8 +7,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "foundation/InfoItem.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace ui {
 class Button;

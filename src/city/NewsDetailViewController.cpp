@@ -11,12 +11,9 @@
 #include "foundation/IntegerText.h"
 #include "foundation/Log.h"
 #include "foundation/LoginUserUtil.h"
-#include "frame/AppDelegate.h"
-#include "frame/NewsDetailSharedResponder.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/sdk/QQApi.h"
 #include "platform/sdk/WeChatApi.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Color.h"
@@ -25,6 +22,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "screens/NewsDetailSharedResponder.h"
+#include "screens/WeChatAnswerHolder.h"
 #include "widgets/PubllicMaskViewHelper.h"
 
 namespace lumesca {
@@ -186,9 +185,7 @@ void NewsDetailViewController::shareToQQZone() {
 }
 
 void NewsDetailViewController::shareToWeixinScene(sdk::WeChatScene scene, const std::string& type) {
-    if (const auto app = std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate())) {
-        app->setWXdelegate(std::weak_ptr<sdk::WeChatDelegate>(selfAs(this)));
-    }
+    routeWeChatAnswerTo(std::weak_ptr<sdk::WeChatDelegate>(selfAs(this)));
     const InfoItem item = dicInfo_.value_or(InfoItem{});
     CityShareThumbnail::fetch(item.iconUrl, [weak = std::weak_ptr<NewsDetailViewController>(selfAs(this)), item,
                                              scene, type](CityShareThumbnail::Thumbnail thumbnail) {

@@ -6,12 +6,12 @@
 
 #include "city/CityScreenEntry.h"
 #include "foundation/InfoItem.h"
-#include "frame/BaseViewController.h"
 #include "platform/sdk/QQMessages.h"
 #include "platform/sdk/TencentAuthorization.h"
 #include "platform/sdk/WeChatMessages.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/WebView.h"
+#include "screens/BaseViewController.h"
 
 namespace ui {
 class Control;

@@ -3,10 +3,10 @@
 #include "city/ResourceCell.h"
 #include "city/ResourceModel.h"
 #include "foundation/Log.h"
-#include "media/VideoPlayerEntry.h"
 #include "platform/os/URLOpener.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ViewController.h"
+#include "screens/VideoPlayerEntry.h"
 
 namespace lumesca {
 

@@ -8,9 +8,9 @@
 
 #include "classspace/ADTDiscussMsg.h"
 #include "classspace/DiscussMainView.h"
-#include "frame/BaseViewController.h"
 #include "media/RecordingDelegate.h"
 #include "platform/sdk/ImagePickerController.h"
+#include "screens/BaseViewController.h"
 
 namespace img {
 class Bitmap;

@@ -8,10 +8,10 @@
 
 #include "classspace/ClassSpacePostScreenEntry.h"
 #include "classspace/ClassSpaceSyncRow.h"
-#include "frame/BaseViewController.h"
 #include "platform/sdk/AssetPickerController.h"
 #include "platform/sdk/ImagePickerController.h"
 #include "platform/ui/Image.h"
+#include "screens/BaseViewController.h"
 #include "widgets/ImageContentView.h"
 
 namespace ui {

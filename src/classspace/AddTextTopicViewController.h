@@ -5,7 +5,7 @@
 
 #include "classspace/ClassSpacePostScreenEntry.h"
 #include "classspace/ClassSpaceSyncRow.h"
-#include "frame/BaseViewController.h"
+#include "screens/BaseViewController.h"
 
 namespace lumesca {
 

@@ -5,9 +5,9 @@
 
 #include "classspace/ClassSpacePostScreenEntry.h"
 #include "classspace/ClassSpaceSyncRow.h"
-#include "frame/BaseViewController.h"
 #include "media/RecordingDelegate.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "screens/BaseViewController.h"
 
 namespace ui {
 class Button;

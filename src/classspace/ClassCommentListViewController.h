@@ -8,8 +8,8 @@
 
 #include "chat/InputAndUploadView.h"
 #include "classspace/ADTDiscussMsg.h"
-#include "frame/BaseViewController.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/BaseViewController.h"
 #include "widgets/SelectEmojiScrollerView.h"
 
 namespace ui {

@@ -8,8 +8,8 @@
 
 #include "classspace/ADTDiscussMsg.h"
 #include "classspace/DiscussPictureBrowser.h"
-#include "frame/BaseViewController.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/BaseViewController.h"
 #include "widgets/TQRichTextView.h"
 
 namespace ui {

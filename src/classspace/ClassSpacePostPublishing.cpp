@@ -7,12 +7,12 @@
 #include "foundation/DataGetters.h"
 #include "foundation/InputContentInChatViewManger.h"
 #include "foundation/LoginUserUtil.h"
-#include "frame/BaseViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Gestures.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "screens/BaseViewController.h"
 #include "widgets/PubllicMaskViewHelper.h"
 
 namespace lumesca {

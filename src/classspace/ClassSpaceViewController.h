@@ -11,9 +11,9 @@
 #include "classspace/ADTDiscussMsg.h"
 #include "classspace/ClassSpaceTableViewCell.h"
 #include "classspace/DiscussPictureBrowser.h"
-#include "frame/BaseViewControllerDelegate.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/BaseViewControllerDelegate.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
 
 namespace ui {

@@ -1,7 +1,7 @@
 #include "classspace/DiscussPictureBrowser.h"
 
 #include "platform/sdk/BrowserPhoto.h"
-#include "widgets/ModalPhotoBrowser.h"
+#include "screens/ModalPhotoBrowser.h"
 
 namespace lumesca {
 

@@ -15,10 +15,10 @@
 #include "classspace/CommentViewDelegate.h"
 #include "classspace/MainClassSpaceTableViewCell.h"
 #include "classspace/RectViewForMessage.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/sdk/ImagePickerController.h"
 #include "platform/sdk/PhotoBrowser.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace img {
 class Bitmap;

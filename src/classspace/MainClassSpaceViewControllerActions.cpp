@@ -23,7 +23,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
-#include "widgets/ModalPhotoBrowser.h"
+#include "screens/ModalPhotoBrowser.h"
 #include "widgets/RemoteImageView.h"
 #include "widgets/SpeCommonTableView.h"
 

@@ -32,7 +32,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
-#include "widgets/ModalPhotoBrowser.h"
+#include "screens/ModalPhotoBrowser.h"
 #include "widgets/PubllicMaskViewHelper.h"
 #include "widgets/RemoteImageView.h"
 #include "widgets/TQRichTextURLRun.h"

@@ -9,13 +9,13 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "classspace/CSCommentItem.h"
-#include "classspace/ClassSpacePraiseLineHighlight.h"
 #include "classspace/ClassSpacePostScreenEntry.h"
+#include "classspace/ClassSpacePraiseLineHighlight.h"
 #include "classspace/CommentViewDelegate.h"
-#include "frame/BaseViewController.h"
 #include "platform/sdk/PhotoBrowser.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "platform/ui/WebView.h"
+#include "screens/BaseViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
 #include "widgets/TQRichTextView.h"
 

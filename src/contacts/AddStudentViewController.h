@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frame/BaseViewController.h"
 #include "platform/ui/TextField.h"
-#include "widgets/ItemChooseViewController.h"
+#include "screens/BaseViewController.h"
+#include "screens/ItemChooseViewController.h"
 
 namespace ui {
 class Label;

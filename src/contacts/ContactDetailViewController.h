@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "contacts/ContactsScreenEntry.h"
-#include "frame/BaseViewController.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/BaseViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
 
 namespace ui {

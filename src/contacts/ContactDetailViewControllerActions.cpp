@@ -16,12 +16,12 @@
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/Log.h"
 #include "foundation/SqliteDataManager.h"
-#include "frame/IMServerManagerInterface.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
+#include "screens/IMServerManagerInterface.h"
 #include "widgets/CommonAlertView.h"
 #include "widgets/PubllicMaskViewHelper.h"
 

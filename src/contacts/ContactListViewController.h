@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace ui {
 class TableView;

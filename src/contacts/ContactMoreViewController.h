@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/BaseViewController.h"
+#include "screens/BaseViewController.h"
 
 namespace lumesca {
 

@@ -8,9 +8,9 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "contacts/SearchContactCell.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "platform/ui/TextField.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace ui {
 class Label;

@@ -13,9 +13,9 @@
 #include "contacts/ContactTableViewCellDelegate.h"
 #include "contacts/ContactsScreenEntry.h"
 #include "foundation/SqliteDataManager.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
 
 namespace ui {

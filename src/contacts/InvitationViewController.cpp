@@ -12,19 +12,18 @@
 #include "foundation/Log.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/StringReplace.h"
-#include "frame/AppDelegate.h"
 #include "platform/img/JpegCodec.h"
 #include "platform/os/URLOpener.h"
 #include "platform/sdk/ImageDownloader.h"
 #include "platform/sdk/QQApi.h"
 #include "platform/sdk/WeChatApi.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
+#include "screens/WeChatAnswerHolder.h"
 #include "widgets/PubllicMaskViewHelper.h"
 #include "widgets/SpeCommonTableView.h"
 
@@ -239,9 +238,7 @@ void InvitationViewController::handleSendResult(sdk::QQSendResult result) {
 // ---- WeChat ----
 
 void InvitationViewController::shareToWeChat(const nlohmann::json& reply) {
-    if (const auto app = std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate())) {
-        app->setWXdelegate(std::weak_ptr<sdk::WeChatDelegate>(selfAs(this)));
-    }
+    routeWeChatAnswerTo(std::weak_ptr<sdk::WeChatDelegate>(selfAs(this)));
     sdk::WeChatSendMessageRequest request;
     request.bText = false;
     request.scene = sdk::WeChatScene::Session;

@@ -8,12 +8,12 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "contacts/InvitationTableViewCell.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/sdk/MessageComposeViewController.h"
 #include "platform/sdk/QQMessages.h"
 #include "platform/sdk/TencentAuthorization.h"
 #include "platform/sdk/WeChatMessages.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace ui {
 class ImageView;

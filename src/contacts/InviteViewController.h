@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/SqliteDataManager.h"
-#include "frame/BaseViewController.h"
 #include "platform/sdk/MailComposeViewController.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/BaseViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
 
 namespace ui {

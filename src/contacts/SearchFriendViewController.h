@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "contacts/SearchFriendTableViewCell.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "platform/ui/TextField.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace lumesca {
 

@@ -8,13 +8,13 @@
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/Utf16.h"
-#include "frame/BaseViewController.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Gestures.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "screens/BaseViewController.h"
 #include "widgets/PubllicMaskViewHelper.h"
 
 namespace lumesca {

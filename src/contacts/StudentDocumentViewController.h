@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "contacts/StudentDocumentModel.h"
-#include "frame/BaseViewController.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/BaseViewController.h"
 
 namespace ui {
 class TableView;

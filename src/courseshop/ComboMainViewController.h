@@ -8,8 +8,8 @@
 
 #include "courseshop/KXComboCell.h"
 #include "courseshop/KXComboModel.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace lumesca {
 

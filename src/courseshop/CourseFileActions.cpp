@@ -8,7 +8,7 @@
 #include "courseshop/KXDBManager.h"
 #include "courseshop/KXDataModel.h"
 #include "foundation/LocalTimeUtil.h"
-#include "frame/WebViewViewController.h"
+#include "screens/WebViewViewController.h"
 
 namespace lumesca::CourseFileActions {
 

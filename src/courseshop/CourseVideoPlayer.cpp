@@ -1,9 +1,9 @@
 #include "courseshop/CourseVideoPlayer.h"
 
 #include "foundation/Log.h"
-#include "frame/WebViewViewController.h"
-#include "media/VideoPlayerEntry.h"
 #include "platform/ui/ClassRegistry.h"
+#include "screens/VideoPlayerEntry.h"
+#include "screens/WebViewViewController.h"
 
 namespace lumesca {
 

@@ -8,8 +8,8 @@
 
 #include "courseshop/CourseDetailDelegates.h"
 #include "courseshop/CourseRecords.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 #include "widgets/BottomPickerView.h"
 
 namespace ui {

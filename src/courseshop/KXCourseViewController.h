@@ -10,8 +10,8 @@
 #include "courseshop/CourseDetailDelegates.h"
 #include "courseshop/CourseHeaderView.h"
 #include "courseshop/CourseRecords.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace ui {
 class Button;

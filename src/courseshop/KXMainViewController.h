@@ -5,8 +5,8 @@
 #include <string>
 
 #include "courseshop/LPPageViewMenu.h"
-#include "frame/BaseViewController.h"
 #include "platform/ui/ScrollView.h"
+#include "screens/BaseViewController.h"
 
 namespace ui {
 class Button;

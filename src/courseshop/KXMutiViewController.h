@@ -8,8 +8,8 @@
 #include "courseshop/CourseRecords.h"
 #include "courseshop/CourseShopScreenEntry.h"
 #include "courseshop/KXMutiHeaderView.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace ui {
 class Button;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "courseshop/CourseShopScreenEntry.h"
-#include "frame/BaseViewController.h"
-#include "widgets/InfoCollectionView.h"
+#include "screens/BaseViewController.h"
+#include "screens/InfoCollectionView.h"
 
 namespace ui {
 class Button;

@@ -8,9 +8,9 @@
 
 #include "courseshop/SingleCoachCollectionView.h"
 #include "foundation/RollAdsDataDTO.h"
-#include "frame/BaseViewController.h"
-#include "frame/MainCollectionManager.h"
 #include "platform/ui/CollectionView.h"
+#include "screens/BaseViewController.h"
+#include "screens/MainCollectionManager.h"
 #include "widgets/CycleScrollView.h"
 
 namespace ui {

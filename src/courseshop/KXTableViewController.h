@@ -10,9 +10,9 @@
 
 #include "courseshop/KXDataModel.h"
 #include "courseshop/KXTableViewCell.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "platform/ui/TextField.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace ui {
 class Label;

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "frame/WebViewViewController.h"
+#include "screens/WebViewViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
 
 namespace lumesca {

@@ -9,7 +9,7 @@
 #include "courseshop/GatelegSectionTableView.h"
 #include "courseshop/MyBagRecords.h"
 #include "courseshop/MybagCellBase.h"
-#include "frame/BaseViewController.h"
+#include "screens/BaseViewController.h"
 
 namespace lumesca {
 

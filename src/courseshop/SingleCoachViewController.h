@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "courseshop/SingleCoachCollectionView.h"
-#include "frame/BaseViewController.h"
-#include "frame/MainCollectionManager.h"
 #include "platform/ui/CollectionView.h"
+#include "screens/BaseViewController.h"
+#include "screens/MainCollectionManager.h"
 
 namespace ui {
 class ScrollView;

@@ -5,8 +5,8 @@
 #include "doclibrary/DocModel.h"
 #include "doclibrary/ListCellDelegates.h"
 #include "doclibrary/ReadInfo.h"
-#include "frame/BaseViewController.h"
 #include "platform/ui/WebView.h"
+#include "screens/BaseViewController.h"
 
 namespace ui {
 class ActivityIndicatorView;

@@ -11,8 +11,8 @@
 #include "doclibrary/DocModel.h"
 #include "doclibrary/HeadCell.h"
 #include "doclibrary/ListCellDelegates.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace ui {
 class Button;

@@ -7,7 +7,7 @@
 
 #include "doclibrary/CategoryModel.h"
 #include "doclibrary/CategorySearchDelegate.h"
-#include "frame/BaseViewController.h"
+#include "screens/BaseViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
 
 namespace ui {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "doclibrary/DocModel.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/sdk/TencentAuthorization.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 #include "widgets/ActiveSearchBar.h"
 #include "widgets/CommonAlertViewDelegate.h"
 

@@ -340,6 +340,15 @@ void LoginUserUtil::setLoginerDicWhenLogout() {
     saveUserToAutoPlist(record);
 }
 
+void LoginUserUtil::turnOffAutoLogin() {
+    auto record = getDicFromCurrentSavedUserPlist().value_or(nlohmann::json::object());
+    if (!record.is_object()) {
+        record = nlohmann::json::object();
+    }
+    record["autoLogin"] = "0";
+    saveUserToAutoPlist(record);
+}
+
 std::shared_ptr<os::UserDefaults> LoginUserUtil::userDefaults() {
     return os::UserDefaults::suite(userId());
 }

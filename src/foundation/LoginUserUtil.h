@@ -86,6 +86,8 @@ class LoginUserUtil {
     static std::filesystem::path getPathOfSaveUserPlist();  // creates an empty record when missing
     static std::optional<nlohmann::json> getDicFromCurrentSavedUserPlist();
     static bool saveUserToAutoPlist(const nlohmann::json& record);
+    // Sets the saved login's "autoLogin" to "0", keeping the rest, so the next launch asks again.
+    static void turnOffAutoLogin();
     // Keeps "userName", "isSkolva" and "userType"; clears the password and both flags.
     static void setLoginerDicWhenLogout();
 

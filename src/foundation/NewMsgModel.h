@@ -6,6 +6,10 @@
 
 namespace lumesca {
 
+// What the new-message poll posts, with {"list": [counter, ...]}; each counter has "id", "classid",
+// "type" and "num".
+inline constexpr const char* kNewMsgNotification = "NewMsgNotification";
+
 // One new-item counter of the new-message poll: an item kind of one class, its newest item id and how
 // many items are new.
 class NewMsgModel {

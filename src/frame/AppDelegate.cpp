@@ -3,8 +3,6 @@
 #include "api/HttpConnctionManager.h"
 #include "foundation/Log.h"
 #include "foundation/ValueText.h"
-#include "frame/IMServerManagerInterface.h"
-#include "frame/NewsDetailSharedResponder.h"
 #include "platform/net/HttpClient.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/URLOpener.h"
@@ -12,6 +10,8 @@
 #include "platform/sdk/QQApi.h"
 #include "platform/sdk/WeChatApi.h"
 #include "platform/ui/Window.h"
+#include "screens/IMServerManagerInterface.h"
+#include "screens/NewsDetailSharedResponder.h"
 
 namespace lumesca {
 

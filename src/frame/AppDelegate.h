@@ -13,6 +13,7 @@
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/UserNotificationCenter.h"
 #include "platform/ui/ViewController.h"
+#include "screens/WeChatAnswerHolder.h"
 
 namespace net {
 class HttpClient;
@@ -40,6 +41,7 @@ namespace lumesca {
 // reached from that screen. Main thread only.
 class AppDelegate : public ui::ApplicationDelegate,
                     public ui::UserNotificationCenterDelegate,
+                    public WeChatAnswerHolder,
                     public std::enable_shared_from_this<AppDelegate> {
   public:
     static constexpr const char* kLoginScreenClass = "LoginNewController";
@@ -134,7 +136,7 @@ class AppDelegate : public ui::ApplicationDelegate,
     ui::Application::BackgroundTaskId backgroundTask() const { return backgroundTask_; }
     // The object that hears WeChat's answer to a share; a share screen sets itself before it shares.
     std::shared_ptr<sdk::WeChatDelegate> WXdelegate() const { return WXdelegate_.lock(); }
-    void setWXdelegate(std::weak_ptr<sdk::WeChatDelegate> delegate) { WXdelegate_ = std::move(delegate); }
+    void setWXdelegate(std::weak_ptr<sdk::WeChatDelegate> delegate) override { WXdelegate_ = std::move(delegate); }
 
   private:
     // The launch sequence's steps that take more than a line.

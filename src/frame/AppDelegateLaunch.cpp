@@ -12,7 +12,6 @@
 #include "frame/DocumentLogFolder.h"
 #include "frame/HotPatchLoader.h"
 #include "frame/SystemLog.h"
-#include "frame/WebUserAgent.h"
 #include "frame/XTNavigationController.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/NetworkActivity.h"
@@ -27,6 +26,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "screens/WebUserAgent.h"
 #include "vtrexpress/VTRExpressService.h"
 
 namespace lumesca {

@@ -8,8 +8,6 @@
 #include "foundation/LoginUserUtil.h"
 #include "foundation/NewMsgModel.h"
 #include "foundation/sqliteADO.h"
-#include "frame/MainDataModel.h"
-#include "homeschool/NewMsgManager.h"
 #include "platform/net/URL.h"
 #include "platform/os/KeyValueCoercion.h"
 #include "platform/sdk/ImageCache.h"
@@ -18,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "screens/MainDataModel.h"
 #include "widgets/RemoteImageView.h"
 
 namespace lumesca {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "foundation/LoginUserChildrenInfoDTO.h"
-#include "frame/CollectionItem.h"
 #include "frame/ParentCollectionView.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/TableViewCell.h"
+#include "screens/CollectionItem.h"
 
 namespace ui {
 class Button;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frame/MainCollectionCell.h"
 #include "frame/MainCollectionViewFlowLayout.h"
 #include "platform/ui/Indicators.h"
+#include "screens/MainCollectionCell.h"
 
 namespace lumesca {
 namespace {

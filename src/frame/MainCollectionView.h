@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "frame/CollectionItem.h"
-#include "frame/MainCollectionManager.h"
 #include "platform/ui/CollectionView.h"
+#include "screens/CollectionItem.h"
+#include "screens/MainCollectionManager.h"
 
 namespace ui {
 class PageControl;

@@ -2,21 +2,18 @@
 
 #include <algorithm>
 
-#include "account/LoginManager.h"
-#include "appcentre/AppModel.h"
+#include "appcentre/AppCentreScreenEntry.h"
 #include "city/CityScreenEntry.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/GlobalData.h"
+#include "foundation/LoginKeys.h"
 #include "foundation/LoginUserChildrenInfoDTO.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/sqliteADO.h"
-#include "frame/CollectionItem.h"
-#include "frame/MainCollectionManager.h"
 #include "frame/MainParentViewControllerItems.h"
 #include "frame/MainParentViewControllerPhotoChange.h"
 #include "frame/MainViewControllerItems.h"
-#include "frame/MainViewControllerLinks.h"
 #include "frame/MainViewControllerRoutes.h"
 #include "homeschool/HomeSchoolScreenEntry.h"
 #include "platform/os/NotificationCenter.h"
@@ -25,6 +22,10 @@
 #include "platform/ui/Gestures.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "screens/CollectionItem.h"
+#include "screens/MainCollectionManager.h"
+#include "screens/MainViewControllerLinks.h"
+#include "screens/ScreenRoutes.h"
 #include "widgets/HeadIcon.h"
 
 namespace lumesca {
@@ -225,9 +226,9 @@ void MainParentViewController::openLimitedEntry(const CollectionItem& item) {
     if (item.itemTitle == Items::kPrizeCenterTitle) {
         MainViewControllerRoutes::openPrizeCenter(*this);
     } else if (item.isApp) {
-        MainViewControllerRoutes::openApp(*this, AppModel::getMainViewAppModel(item.itemTitle));
+        openAppCentreAppTitled(*this, item.itemTitle);
     } else if (item.itemTitle == Items::kCourseShopTitle) {
-        MainViewControllerRoutes::pushClass(*this, "KXNewMainViewController");
+        ScreenRoutes::pushClass(*this, "KXNewMainViewController");
     } else {
         MainViewControllerRoutes::showLimitedAccountTip(*this);
     }
@@ -237,7 +238,7 @@ void MainParentViewController::openEntry(const CollectionItem& item) {
     const auto child = selectedChild();
     const std::string& title = item.itemTitle;
     if (title == ParentItems::kHomeSchoolTitle && child) {
-        const bool opened = MainViewControllerRoutes::pushClass(
+        const bool opened = ScreenRoutes::pushClass(
             *this, "PHomeAndeSchoolViewController", [&child](ui::ViewController& screen) {
                 if (auto entry = dynamic_cast<HomeSchoolScreenEntry*>(&screen)) {
                     entry->initWithChild(child);
@@ -247,15 +248,15 @@ void MainParentViewController::openEntry(const CollectionItem& item) {
             SqliteDataManager::sharedInstance().updateUserOperation(kHomeSchoolOperation);
         }
     } else if (title == ParentItems::kTimetableTitle && child) {
-        MainViewControllerRoutes::openCustomWebPage(
+        ScreenRoutes::openCustomWebPage(
             *this, MainViewControllerLinks::classTimetable(LoginUserUtil::userId(), child->classId));
     } else if (title == Items::kCourseShopTitle) {
-        MainViewControllerRoutes::pushClass(*this, "KXNewMainViewController");
+        ScreenRoutes::pushClass(*this, "KXNewMainViewController");
     } else if (item.isApp) {
-        MainViewControllerRoutes::openApp(*this, AppModel::getMainViewAppModel(title));
+        openAppCentreAppTitled(*this, title);
     } else if (title ==
                Items::cityChannelTitle(LoginUserUtil::citynameOfCurrentLoginer().value_or(std::string()))) {
-        MainViewControllerRoutes::pushClass(*this, "LocalMainViewController",
+        ScreenRoutes::pushClass(*this, "LocalMainViewController",
                                             [&child](ui::ViewController& screen) {
                                                 if (auto entry = dynamic_cast<CityScreenEntry*>(&screen)) {
                                                     entry->setDto(child);

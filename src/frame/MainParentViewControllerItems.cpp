@@ -4,8 +4,8 @@
 
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/LoginUserChildrenInfoDTO.h"
-#include "frame/CollectionItem.h"
 #include "frame/MainViewControllerItems.h"
+#include "screens/CollectionItem.h"
 
 namespace lumesca {
 namespace {

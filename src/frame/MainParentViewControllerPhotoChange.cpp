@@ -7,11 +7,11 @@
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/LoginUserChildrenInfoDTO.h"
 #include "frame/MainViewControllerRequests.h"
-#include "frame/PhotoChangePicker.h"
 #include "platform/img/JpegCodec.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "screens/PhotoChangePicker.h"
 
 namespace lumesca {
 

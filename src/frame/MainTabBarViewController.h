@@ -8,10 +8,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "frame/BaseViewControllerDelegate.h"
 #include "frame/MainTabBarViewControllerDelegate.h"
 #include "frame/TabbarButtonsBGView.h"
 #include "platform/ui/TabBarController.h"
+#include "screens/BaseViewControllerDelegate.h"
 #include "widgets/CommonAlertViewDelegate.h"
 #include "widgets/LeftAlignAlertView.h"
 

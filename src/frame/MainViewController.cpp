@@ -1,17 +1,18 @@
 #include "frame/MainViewController.h"
 
-#include "appcentre/AppModel.h"
+#include "appcentre/AppCentreScreenEntry.h"
 #include "city/CityScreenEntry.h"
 #include "foundation/DictionaryValueCheck.h"
-#include "frame/CollectionItem.h"
-#include "frame/MainCollectionManager.h"
+#include "foundation/NewMsgModel.h"
 #include "frame/MainViewControllerItems.h"
 #include "frame/MainViewControllerRoutes.h"
-#include "homeschool/NewMsgManager.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Screen.h"
+#include "screens/CollectionItem.h"
+#include "screens/MainCollectionManager.h"
+#include "screens/ScreenRoutes.h"
 
 namespace lumesca {
 
@@ -82,7 +83,7 @@ void MainViewController::openLimitedEntry(const nlohmann::json& entry) {
     if (title == Items::kPrizeCenterTitle) {
         MainViewControllerRoutes::openPrizeCenter(*this);
     } else if (teacherTabOpensApp(title)) {
-        MainViewControllerRoutes::openApp(*this, AppModel::getMainViewAppModel(title));
+        openAppCentreAppTitled(*this, title);
     } else {
         MainViewControllerRoutes::showLimitedAccountTip(*this);
     }
@@ -99,15 +100,15 @@ void MainViewController::openEntry(const nlohmann::json& entry) {
         if (title == Items::kPrizeCenterTitle) {
             MainViewControllerRoutes::openPrizeCenter(*this);
         } else {
-            MainViewControllerRoutes::openCustomWebPage(*this, param);
+            ScreenRoutes::openCustomWebPage(*this, param);
         }
         return;
     }
     if (teacherTabOpensApp(title)) {
-        MainViewControllerRoutes::openApp(*this, AppModel::getMainViewAppModel(title));
+        openAppCentreAppTitled(*this, title);
         return;
     }
-    MainViewControllerRoutes::pushClass(*this, subclass, [&subclass](ui::ViewController& screen) {
+    ScreenRoutes::pushClass(*this, subclass, [&subclass](ui::ViewController& screen) {
         if (auto city = dynamic_cast<CityScreenEntry*>(&screen);
             city && subclass == kTeacherTabCityChannelClass) {
             city->setIsParent(false);

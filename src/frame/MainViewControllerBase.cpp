@@ -1,5 +1,6 @@
 #include "frame/MainViewControllerBase.h"
 
+#include "appcentre/AppCentreScreenEntry.h"
 #include "campaigns/MainEventManager.h"
 #include "campaigns/MainEventModel.h"
 #include "campaigns/SignInView.h"
@@ -8,8 +9,6 @@
 #include "foundation/Log.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/RollAdsDataDTO.h"
-#include "frame/MainDataModel.h"
-#include "frame/MainViewControllerLinks.h"
 #include "frame/MainViewControllerRequests.h"
 #include "frame/MainViewControllerRoutes.h"
 #include "platform/ui/Button.h"
@@ -18,6 +17,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "screens/MainDataModel.h"
+#include "screens/MainViewControllerLinks.h"
+#include "screens/ScreenRoutes.h"
 #include "widgets/CommonAlertView.h"
 #include "widgets/PubllicMaskViewHelper.h"
 
@@ -272,18 +274,18 @@ void MainViewControllerBase::infoCollectionView_didSelectInfoItem_AtIndexPath(
 void MainViewControllerBase::infoCollectionView_didSelectSectionRightBtnAtSection(InfoCollectionView&,
                                                                                   int section) {
     if (section == 0) {
-        MainViewControllerRoutes::openNewsList(*this);
+        ScreenRoutes::openNewsList(*this);
     }
 }
 
 // ---- Hot apps ----
 
 void MainViewControllerBase::clickedMoreItemOfAppsView(HotAppsView&) {
-    MainViewControllerRoutes::openAppList(*this);
+    openAppCentreAppList(*this);
 }
 
 void MainViewControllerBase::appsView_SelectedItem(HotAppsView&, const std::shared_ptr<AppModel>& model) {
-    MainViewControllerRoutes::openApp(*this, model);
+    openAppCentreApp(*this, model);
 }
 
 void MainViewControllerBase::prettyAppViewTap() {

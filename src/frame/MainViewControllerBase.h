@@ -7,11 +7,11 @@
 
 #include "appcentre/HotAppsView.h"
 #include "campaigns/MainEventDelegate.h"
-#include "frame/BaseViewController.h"
-#include "frame/WebViewViewControllerDelegate.h"
+#include "screens/BaseViewController.h"
+#include "screens/InfoCollectionView.h"
+#include "screens/WebViewViewControllerDelegate.h"
 #include "widgets/CommonAlertViewDelegate.h"
 #include "widgets/CycleScrollView.h"
-#include "widgets/InfoCollectionView.h"
 
 namespace ui {
 class Button;

@@ -1,11 +1,11 @@
 #include "frame/MainViewControllerItems.h"
 
-#include "account/LoginManager.h"
+#include "foundation/LoginKeys.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/NewMsgModel.h"
 #include "foundation/ValueText.h"
-#include "frame/MainViewControllerLinks.h"
 #include "platform/os/UserDefaults.h"
+#include "screens/MainViewControllerLinks.h"
 
 namespace lumesca {
 namespace {

@@ -1,17 +1,10 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
-
-namespace ui {
-class ViewController;
-}
 
 namespace lumesca {
 
-class AppModel;
 class BaseViewController;
 class RollAdsDataDTO;
 class WebViewViewControllerDelegate;
@@ -25,18 +18,7 @@ class MainViewControllerRoutes {
 
     MainViewControllerRoutes() = delete;
 
-    // Makes the screen by class name, lets `configure` give it its arguments, and pushes it. False when the
-    // name made nothing or the tab has no navigation stack.
-    static bool pushClass(BaseViewController& tab, std::string_view className,
-                          const std::function<void(ui::ViewController&)>& configure = {});
-    // Pushes a screen made already.
-    static bool push(BaseViewController& tab, const std::shared_ptr<ui::ViewController>& screen);
-
     static void openNews(BaseViewController& tab, const InfoItem& item);
-    // The whole news list; the visit is reported to the statistics, whatever the answer.
-    static void openNewsList(BaseViewController& tab);
-    static void openApp(BaseViewController& tab, std::shared_ptr<AppModel> model);
-    static void openAppList(BaseViewController& tab);
 
     // ---- Web pages ----
     // The in-app page of the address; with the user's information it is loaded by the signed POST.
@@ -44,8 +26,6 @@ class MainViewControllerRoutes {
                             const std::string& title = {}, bool isPop = false);
     // The prize centre, with the user's information, leaving at once on back.
     static void openPrizeCenter(BaseViewController& tab);
-    // The small web container of the grid's page entries.
-    static void openCustomWebPage(BaseViewController& tab, const std::string& url);
     // A banner: "activity" opens the red-envelope campaign, no action opens nothing, anything else the
     // advertisement page.
     static void openAd(BaseViewController& tab, const std::shared_ptr<RollAdsDataDTO>& ad,

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/CollectionItem.h"
 #include "platform/ui/CollectionView.h"
+#include "screens/CollectionItem.h"
 
 namespace lumesca {
 

@@ -7,12 +7,12 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "account/LoggedInContainer.h"
-#include "frame/BaseViewController.h"
 #include "frame/MainTabBarViewControllerDelegate.h"
 #include "frame/sideslipViewDelegate.h"
 #include "platform/sdk/ImagePickerController.h"
 #include "platform/ui/Alert.h"
 #include "profile/ProfileAvatarChange.h"
+#include "screens/BaseViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
 #include "widgets/LeftAlignAlertView.h"
 

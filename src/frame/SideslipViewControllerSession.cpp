@@ -1,13 +1,11 @@
 #include <nlohmann/json.hpp>
 
-#include "api/ReplyStatus.h"
 #include "account/LoginManager.h"
 #include "account/LoginStatusAlertView.h"
 #include "account/RegisterModel.h"
 #include "api/HttpConnctionManager.h"
+#include "api/ReplyStatus.h"
 #include "foundation/LoginUserUtil.h"
-#include "frame/IMServerManagerInterface.h"
-#include "frame/MainTabBarVersionCheck.h"
 #include "frame/SideslipViewController.h"
 #include "homeschool/NewMsgManager.h"
 #include "platform/os/Bundle.h"
@@ -18,6 +16,8 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "screens/IMServerManagerInterface.h"
+#include "screens/MainTabBarVersionCheck.h"
 #include "widgets/CommonAlertView.h"
 
 namespace lumesca {
@@ -107,12 +107,7 @@ void SideslipViewController::logoutToLoginView() {
 }
 
 void SideslipViewController::resetAccountPlist() {
-    auto record = LoginUserUtil::getDicFromCurrentSavedUserPlist().value_or(nlohmann::json::object());
-    if (!record.is_object()) {
-        record = nlohmann::json::object();
-    }
-    record["autoLogin"] = "0";
-    LoginUserUtil::saveUserToAutoPlist(record);
+    LoginUserUtil::turnOffAutoLogin();
 }
 
 // Every logout, account switch and ended session comes back here: an account a flow of the session held

@@ -1,7 +1,7 @@
 #include "frame/SideslipViewController.h"
-#include "frame/WebViewViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "profile/ExpWebViewController.h"
+#include "screens/WebViewViewController.h"
 
 namespace lumesca {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "frame/BaseViewController.h"
 #include "homeschool/AddSendViewControllerEntry.h"
+#include "screens/BaseViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
 
 namespace ui {

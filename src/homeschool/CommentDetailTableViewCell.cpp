@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "foundation/IntegerText.h"
-#include "frame/BaseViewController.h"
 #include "homeschool/MessageDetailHomeAndSchoolDTO.h"
 #include "platform/img/Bitmap.h"
 #include "platform/img/Scaling.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "screens/BaseViewController.h"
 
 namespace lumesca {
 namespace {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "api/ApiTypes.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "homeschool/HomeAndSchoolSelectionColumns.h"
 #include "homeschool/HomeworkListOutboxListDTO.h"
 #include "homeschool/HomeworkListTableViewCellDelegate.h"
 #include "homeschool/MessageShareSheet.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
 #include "widgets/SelectMonthView.h"
 

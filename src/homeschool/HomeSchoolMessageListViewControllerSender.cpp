@@ -8,10 +8,10 @@
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/sqliteADO.h"
-#include "frame/IMServerManagerInterface.h"
 #include "homeschool/HomeSchoolMessageListViewController.h"
 #include "homeschool/PhoneCall.h"
 #include "platform/os/UserDefaults.h"
+#include "screens/IMServerManagerInterface.h"
 #include "widgets/CommonAlertView.h"
 
 // Reaching a row's sender: a call to the sender's class-network short number, or a one-to-one chat.

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "foundation/Utf16.h"
-#include "frame/BaseViewController.h"
 #include "homework/HomeworkTextView.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/RunLoop.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "screens/BaseViewController.h"
 
 namespace lumesca {
 namespace {

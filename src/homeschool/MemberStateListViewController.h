@@ -7,10 +7,10 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "api/ApiTypes.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "homeschool/ReadAndReplyStateTableViewCell.h"
 #include "platform/sdk/MessageComposeViewController.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace lumesca {
 

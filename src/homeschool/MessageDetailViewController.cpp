@@ -14,7 +14,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
-#include "widgets/DetailImageViewController.h"
+#include "screens/DetailImageViewController.h"
 #include "widgets/PubllicMaskViewHelper.h"
 #include "widgets/SpeCommonTableView.h"
 

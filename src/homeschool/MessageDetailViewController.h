@@ -5,12 +5,12 @@
 #include <string>
 
 #include "api/ApiTypes.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "homeschool/CommentDetailTableViewCellDelegate.h"
 #include "homeschool/MessageShareSheet.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace ui {
 class Button;

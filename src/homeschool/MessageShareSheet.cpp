@@ -5,16 +5,15 @@
 #include "api/HttpConnctionManager.h"
 #include "campaigns/SharedTool.h"
 #include "foundation/LoginUserUtil.h"
-#include "frame/AppDelegate.h"
 #include "platform/sdk/QQApi.h"
 #include "platform/sdk/WeChatApi.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
+#include "screens/WeChatAnswerHolder.h"
 #include "widgets/PubllicMaskViewHelper.h"
 
 namespace lumesca {
@@ -254,9 +253,7 @@ std::optional<std::string> MessageShareSheet::weChatResultText(int errorCode) {
 }
 
 void MessageShareSheet::shareToWechat() {
-    if (const auto app = std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate())) {
-        app->setWXdelegate(std::static_pointer_cast<sdk::WeChatDelegate>(shared_from_this()));
-    }
+    routeWeChatAnswerTo(std::static_pointer_cast<sdk::WeChatDelegate>(shared_from_this()));
     sdk::WeChatSendMessageRequest request;
     request.bText = true;
     request.text = shareText();

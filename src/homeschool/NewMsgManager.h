@@ -15,9 +15,6 @@ class Timer;
 
 namespace lumesca {
 
-// Posted with {"list": [counter, ...]}; each counter has "id", "classid", "type" and "num".
-inline constexpr const char* kNewMsgNotification = "NewMsgNotification";
-
 // Asks the gateway how many home-school and class-space items are new for each class of the logged-in
 // user, right after a login and then every 1200 s, and passes the counts on as NewMsgNotification. The
 // newest item seen per counter lives in the user's new-message table. Main thread only.

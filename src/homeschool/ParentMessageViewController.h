@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace lumesca {
 

@@ -7,11 +7,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "frame/BaseViewController.h"
 #include "homeschool/HeadView.h"
 #include "homeschool/RecipientListTableViewCell.h"
 #include "homeschool/RecipientListViewControllerDelegate.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/BaseViewController.h"
 
 namespace ui {
 class Button;

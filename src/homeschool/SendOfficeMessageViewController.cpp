@@ -14,7 +14,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "widgets/DetailImageViewController.h"
+#include "screens/DetailImageViewController.h"
 
 namespace lumesca {
 

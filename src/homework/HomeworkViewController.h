@@ -9,7 +9,6 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "foundation/HomeAndSchoolSendInfoDTO.h"
-#include "frame/BaseViewController.h"
 #include "homeschool/HomeworkTableViewCellDelegate.h"
 #include "homeschool/RecipientListViewControllerDelegate.h"
 #include "homeschool/toolBarView.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "platform/ui/TextRange.h"
+#include "screens/BaseViewController.h"
 #include "widgets/ApplyReasonView.h"
 #include "widgets/CommonAlertViewDelegate.h"
 #include "widgets/ImageContentView.h"

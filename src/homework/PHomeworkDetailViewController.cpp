@@ -3,11 +3,11 @@
 #include "chat/ChatScreenEntry.h"
 #include "foundation/ADTChatMessage.h"
 #include "foundation/SqliteDataManager.h"
-#include "frame/IMServerManagerInterface.h"
 #include "homeschool/MessageDetailHomeAndSchoolDTO.h"
 #include "homeschool/MessageKinds.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
+#include "screens/IMServerManagerInterface.h"
 
 namespace lumesca {
 

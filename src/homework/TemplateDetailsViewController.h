@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "frame/BaseViewController.h"
+#include "screens/BaseViewController.h"
 
 namespace ui {
 class Label;

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "api/ApiTypes.h"
-#include "frame/SpeRefreshAndLoadViewController.h"
-#include "homework/TemplatePageCursor.h"
 #include "homework/TemplateListDTO.h"
+#include "homework/TemplatePageCursor.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace lumesca {
 

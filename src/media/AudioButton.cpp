@@ -6,12 +6,12 @@
 #include <nlohmann/json.hpp>
 
 #include "api/HttpConnctionManager.h"
-#include "frame/IMServerManagerInterface.h"
 #include "media/AudioButtonDelegate.h"
 #include "media/PlayerManager.h"
 #include "platform/os/Dispatch.h"
 #include "platform/ui/Gestures.h"
 #include "platform/ui/Screen.h"
+#include "screens/IMServerManagerInterface.h"
 #include "widgets/PubllicMaskViewHelper.h"
 
 namespace lumesca {

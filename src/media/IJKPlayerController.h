@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "media/VideoPlayerEntry.h"
 #include "platform/ui/ViewController.h"
+#include "screens/VideoPlayerEntry.h"
 
 namespace av {
 class VideoPlayer;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frame/BaseViewController.h"
+#include "screens/BaseViewController.h"
 
 namespace lumesca {
 

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "frame/BaseViewController.h"
 #include "profile/ChildModel.h"
 #include "profile/ProfileScreenEntry.h"
+#include "screens/BaseViewController.h"
 
 namespace lumesca {
 

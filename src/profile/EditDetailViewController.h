@@ -7,11 +7,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "frame/BaseViewController.h"
 #include "platform/sdk/ImagePickerController.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "profile/EditDetailRow.h"
+#include "screens/BaseViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
 #include "widgets/ItemChooseModel.h"
 

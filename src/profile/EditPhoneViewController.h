@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "frame/BaseViewController.h"
+#include "screens/BaseViewController.h"
 
 namespace ui {
 class Button;

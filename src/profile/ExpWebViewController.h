@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "frame/WebViewViewController.h"
 #include "homeschool/AddSendViewControllerEntry.h"
 #include "profile/ExpWebViewDeleagte.h"
+#include "screens/WebViewViewController.h"
 
 namespace lumesca {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "frame/BaseViewController.h"
 #include "platform/ui/TextView.h"
+#include "screens/BaseViewController.h"
 
 namespace ui {
 class Control;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/BaseViewController.h"
 #include "platform/ui/TableViewProtocols.h"
+#include "screens/BaseViewController.h"
 
 namespace ui {
 class Control;

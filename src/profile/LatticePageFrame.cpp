@@ -1,11 +1,11 @@
 #include "profile/LatticePageFrame.h"
 
-#include "frame/BaseViewController.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "screens/BaseViewController.h"
 
 namespace lumesca::LatticePageFrame {
 namespace {

@@ -5,10 +5,6 @@
 #include "api/HttpConnctionManager.h"
 #include "campaigns/MainEventManager.h"
 #include "foundation/LoginUserUtil.h"
-#include "frame/IMServerManagerInterface.h"
-#include "frame/MainTabBarVersionCheck.h"
-#include "frame/SideslipViewController.h"
-#include "frame/WebViewViewController.h"
 #include "homeschool/NewMsgManager.h"
 #include "platform/os/Bundle.h"
 #include "platform/os/NotificationCenter.h"
@@ -27,6 +23,9 @@
 #include "profile/Myitem.h"
 #include "profile/ProfileAvatarChange.h"
 #include "profile/ProfileScreenEntry.h"
+#include "screens/IMServerManagerInterface.h"
+#include "screens/MainTabBarVersionCheck.h"
+#include "screens/WebViewViewController.h"
 #include "widgets/CommonAlertView.h"
 #include "widgets/PubllicMaskViewHelper.h"
 #include "widgets/RemoteImageView.h"
@@ -387,7 +386,7 @@ void MyViewComtroller::switchAccount() {
         chat->logoutFromIMServer();
     }
     if (!LoginUserUtil::isVisitor()) {
-        SideslipViewController::resetAccountPlist();
+        LoginUserUtil::turnOffAutoLogin();
     }
     NewMsgManager::sharedInstance().endTimer();
     // The session ends with the account: its token is not left behind for the next one to find.

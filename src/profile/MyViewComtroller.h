@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "frame/BaseViewController.h"
 #include "platform/sdk/ImagePickerController.h"
 #include "platform/sdk/QQMessages.h"
 #include "platform/sdk/TencentAuthorization.h"
 #include "platform/sdk/WeChatMessages.h"
 #include "platform/ui/Alert.h"
 #include "profile/ExpWebViewDeleagte.h"
+#include "screens/BaseViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
 
 namespace ui {

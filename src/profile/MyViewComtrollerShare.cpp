@@ -4,7 +4,6 @@
 #include "foundation/Config.h"
 #include "foundation/ImageData.h"
 #include "foundation/Log.h"
-#include "frame/AppDelegate.h"
 #include "homeschool/MessageShareSheet.h"
 #include "platform/img/JpegCodec.h"
 #include "platform/os/Bundle.h"
@@ -12,13 +11,13 @@
 #include "platform/sdk/QQApi.h"
 #include "platform/sdk/WeChatApi.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "screens/WeChatAnswerHolder.h"
 #include "widgets/PubllicMaskViewHelper.h"
 #include "widgets/SharePanelFrame.h"
 
@@ -138,9 +137,7 @@ void MyViewComtroller::cancelBtnClicked() {
 }
 
 void MyViewComtroller::shareToWeixinScene(sdk::WeChatScene scene) {
-    if (const auto app = std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate())) {
-        app->setWXdelegate(std::weak_ptr<sdk::WeChatDelegate>(selfAs(this)));
-    }
+    routeWeChatAnswerTo(std::weak_ptr<sdk::WeChatDelegate>(selfAs(this)));
     sdk::WeChatSendMessageRequest request;
     request.bText = false;
     request.scene = scene;

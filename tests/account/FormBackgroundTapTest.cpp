@@ -8,7 +8,6 @@
 #include "AccountGatewayFixture.h"
 #include "account/NewOrderViewController.h"
 #include "account/ParentOrderViewController.h"
-#include "frame/LaunchImageView.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/ClassRegistry.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "screens/LaunchImageView.h"
 #include "support/UiDriver.h"
 
 namespace lumesca {

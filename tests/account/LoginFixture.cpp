@@ -2,8 +2,8 @@
 
 #include "api/HttpConnctionManager.h"
 #include "foundation/SqliteDataManager.h"
-#include "frame/MainDataModel.h"
 #include "homeschool/NewMsgManager.h"
+#include "screens/MainDataModel.h"
 #include "support/RealTimeWait.h"
 #include "support/SecretWalk.h"
 

@@ -10,12 +10,12 @@
 #include "foundation/SkolvaEncrypt.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/sqliteADO.h"
-#include "frame/MainDataModel.h"
 #include "homeschool/NewMsgManager.h"
 #include "platform/os/Device.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/UserDefaults.h"
+#include "screens/MainDataModel.h"
 #include "support/StatisticsCollector.h"
 #include "vtrexpress/VTRExpressService.h"
 

@@ -7,7 +7,6 @@
 
 #include "LoginFixture.h"
 #include "account/LoginNewController.h"
-#include "frame/LaunchImageView.h"
 #include "platform/img/Bitmap.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/UserDefaults.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
+#include "screens/LaunchImageView.h"
 #include "support/UiDriver.h"
 
 namespace lumesca::test {

@@ -11,12 +11,12 @@
 #include "account/ParentOrderViewController.h"
 #include "account/RegisterModel.h"
 #include "contacts/ServicePlanGateView.h"
-#include "frame/BaseViewController.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "screens/BaseViewController.h"
 #include "support/UiDriver.h"
 
 namespace lumesca {

@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "account/SmsCodeCountdown.h"
-#include "frame/BaseViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "screens/BaseViewController.h"
 #include "support/RealTimeWait.h"
 #include "support/UiDriver.h"
 #include "support/UiFixture.h"

@@ -11,7 +11,6 @@
 #include "appcentre/AppCentreNotifications.h"
 #include "appcentre/AppModel.h"
 #include "foundation/DES3Util.h"
-#include "frame/WebViewViewController.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
+#include "screens/WebViewViewController.h"
 #include "widgets/CommonAlertView.h"
 
 namespace lumesca {

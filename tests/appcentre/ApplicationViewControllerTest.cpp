@@ -10,11 +10,11 @@
 #include "appcentre/ApplicationViewController.h"
 #include "appcentre/HotAppsView.h"
 #include "appcentre/SubTitleView.h"
-#include "frame/WebViewViewController.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
+#include "screens/WebViewViewController.h"
 #include "widgets/CommonAlertView.h"
 
 namespace lumesca {

@@ -14,8 +14,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
+#include "screens/DetailImageViewController.h"
 #include "support/LogCapture.h"
-#include "widgets/DetailImageViewController.h"
 
 namespace lumesca::test {
 namespace {

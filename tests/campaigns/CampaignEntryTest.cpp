@@ -6,17 +6,17 @@
 #include "campaigns/ActivityDataModal.h"
 #include "campaigns/EventVerifyViewController.h"
 #include "campaigns/MainHongbaoViewController.h"
+#include "campaigns/SharedWebViewController.h"
 #include "campaigns/YaoHongBaoView.h"
 #include "campaigns/YaoyiyaoSucView.h"
 #include "foundation/RollAdsDataDTO.h"
 #include "foundation/ServerEndpoints.h"
-#include "frame/BaseViewController.h"
 #include "frame/MainViewControllerRoutes.h"
-#include "frame/SharedWebViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScriptContext.h"
 #include "platform/ui/WebView.h"
+#include "screens/BaseViewController.h"
 
 namespace lumesca::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/sqliteADO.h"
-#include "frame/MainDataModel.h"
+#include "screens/MainDataModel.h"
 
 namespace lumesca::test {
 

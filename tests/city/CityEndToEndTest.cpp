@@ -14,7 +14,6 @@
 #include "city/NewsDetailViewController.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SqliteDataManager.h"
-#include "frame/MainCollectionManager.h"
 #include "frame/MainCollectionView.h"
 #include "frame/MainViewController.h"
 #include "homeschool/NewMsgManager.h"
@@ -27,8 +26,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScriptContext.h"
 #include "platform/ui/WebView.h"
+#include "screens/InfoCollectionView.h"
+#include "screens/MainCollectionManager.h"
 #include "widgets/InfoCollectionSectionHeader.h"
-#include "widgets/InfoCollectionView.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca {

@@ -13,7 +13,6 @@
 #include "city/NewsDetailViewController.h"
 #include "city/NewsTopicListTableViewCell.h"
 #include "frame/AppDelegate.h"
-#include "frame/WebViewViewController.h"
 #include "platform/img/Bitmap.h"
 #include "platform/img/JpegCodec.h"
 #include "platform/os/RunLoop.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
+#include "screens/WebViewViewController.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca {

@@ -6,11 +6,11 @@
 #include "foundation/ADTChatMessage.h"
 #include "foundation/ADTIMContacter.h"
 #include "foundation/sqliteADO.h"
-#include "frame/IMServerManagerInterface.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/URLOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "screens/IMServerManagerInterface.h"
 #include "support/ScopedClassRegistration.h"
 #include "widgets/SpeCommonTableView.h"
 

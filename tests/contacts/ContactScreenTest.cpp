@@ -13,7 +13,6 @@
 #include "foundation/ADTIMContacter.h"
 #include "foundation/GlobalData.h"
 #include "foundation/sqliteADO.h"
-#include "frame/BaseViewControllerDelegate.h"
 #include "platform/os/URLOpener.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/Button.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
+#include "screens/BaseViewControllerDelegate.h"
 #include "support/ScopedClassRegistration.h"
 #include "widgets/SpeCommonTableView.h"
 

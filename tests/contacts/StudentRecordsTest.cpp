@@ -9,7 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
-#include "widgets/ItemChooseViewController.h"
+#include "screens/ItemChooseViewController.h"
 
 namespace lumesca::test {
 namespace {

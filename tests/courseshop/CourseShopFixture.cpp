@@ -8,12 +8,12 @@
 #include "foundation/Config.h"
 #include "foundation/GlobalData.h"
 #include "foundation/LoginUserUtil.h"
-#include "frame/WebUserAgent.h"
-#include "media/VideoPlayerEntry.h"
 #include "platform/os/Base64.h"
 #include "platform/os/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
+#include "screens/VideoPlayerEntry.h"
+#include "screens/WebUserAgent.h"
 #include "support/RealTimeWait.h"
 
 namespace lumesca::test {

@@ -8,13 +8,13 @@
 #include "courseshop/KXCourseViewController.h"
 #include "courseshop/KXTableViewController.h"
 #include "courseshop/SingleCoachViewController.h"
-#include "frame/MainCollectionCell.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "screens/MainCollectionCell.h"
 
 namespace lumesca {
 namespace {

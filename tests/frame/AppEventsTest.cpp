@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "AppLaunchFixture.h"
-#include "frame/NewsDetailSharedResponder.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/sdk/CallCenter.h"
@@ -13,6 +12,7 @@
 #include "platform/sdk/QQApi.h"
 #include "platform/sdk/WeChatApi.h"
 #include "platform/ui/UserNotificationCenter.h"
+#include "screens/NewsDetailSharedResponder.h"
 
 namespace lumesca::test {
 namespace {

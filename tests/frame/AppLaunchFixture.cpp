@@ -4,16 +4,16 @@
 #include "foundation/InputContentInChatViewManger.h"
 #include "foundation/ServerManager.h"
 #include "foundation/SqliteDataManager.h"
-#include "frame/NewsDetailSharedResponder.h"
-#include "frame/WebUserAgent.h"
 #include "platform/net/HttpClient.h"
 #include "platform/os/Sandbox.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/WeChatApi.h"
+#include "screens/NewsDetailSharedResponder.h"
+#include "screens/WebUserAgent.h"
+#include "support/RealTimeWait.h"
 #include "vtrexpress/VTREQueueFile.h"
 #include "vtrexpress/VTRExpressService.h"
-#include "support/RealTimeWait.h"
 
 namespace lumesca::test {
 namespace {

@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "frame/AppDelegate.h"
-#include "frame/IMServerManagerInterface.h"
 #include "platform/net/RecordingTransport.h"
 #include "platform/ui/ViewController.h"
+#include "screens/IMServerManagerInterface.h"
 #include "support/SandboxFixture.h"
 #include "support/ScopedClassRegistration.h"
 #include "support/ScopedConfig.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "frame/MainCollectionCell.h"
 #include "frame/MainCollectionView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Indicators.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
+#include "screens/MainCollectionCell.h"
 #include "support/UiDriver.h"
 #include "support/UiFixture.h"
 

@@ -12,10 +12,10 @@
 
 #include "chat/ChatScreenEntry.h"
 #include "courseshop/CourseShopScreenEntry.h"
-#include "frame/BaseViewController.h"
-#include "frame/IMServerManagerInterface.h"
 #include "homeschool/HomeSchoolScreenEntry.h"
 #include "profile/ProfileScreenEntry.h"
+#include "screens/BaseViewController.h"
+#include "screens/IMServerManagerInterface.h"
 #include "support/AvState.h"
 #include "support/LoopbackApiServer.h"
 #include "support/SandboxFixture.h"

@@ -6,7 +6,6 @@
 
 #include "MainViewControllerFixture.h"
 #include "api/HttpConnctionManager.h"
-#include "frame/MainDataModel.h"
 #include "frame/MainViewControllerBase.h"
 #include "platform/net/RecordingTransport.h"
 #include "platform/ui/Button.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "screens/MainDataModel.h"
 
 namespace lumesca {
 namespace {

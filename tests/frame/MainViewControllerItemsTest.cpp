@@ -7,7 +7,7 @@
 
 #include "foundation/RollAdsDataDTO.h"
 #include "frame/MainViewControllerItems.h"
-#include "frame/MainViewControllerLinks.h"
+#include "screens/MainViewControllerLinks.h"
 #include "support/ScopedConfig.h"
 
 namespace lumesca {

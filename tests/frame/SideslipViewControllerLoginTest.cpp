@@ -7,7 +7,6 @@
 #include "account/LoginNewController.h"
 #include "account/LoginTextView.h"
 #include "foundation/LoginUserUtil.h"
-#include "frame/LaunchImageView.h"
 #include "frame/MainTabBarViewController.h"
 #include "frame/SideslipViewController.h"
 #include "frame/XTNavigationController.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
+#include "screens/LaunchImageView.h"
 #include "widgets/CommonAlertView.h"
 
 namespace lumesca::test {

@@ -5,12 +5,10 @@
 #include "account/LoginStatusAlertView.h"
 #include "account/RegisterModel.h"
 #include "foundation/LoginUserUtil.h"
-#include "frame/MainTabBarVersionCheck.h"
 #include "frame/MainTabBarViewController.h"
 #include "frame/SideslipView.h"
 #include "frame/SideslipViewController.h"
 #include "frame/SliderButton.h"
-#include "frame/WebViewViewController.h"
 #include "frame/XTNavigationController.h"
 #include "homeschool/NewMsgManager.h"
 #include "platform/os/NotificationCenter.h"
@@ -26,6 +24,8 @@
 #include "platform/ui/Window.h"
 #include "profile/ExpWebViewController.h"
 #include "profile/RoleButton.h"
+#include "screens/MainTabBarVersionCheck.h"
+#include "screens/WebViewViewController.h"
 #include "widgets/CommonAlertView.h"
 
 namespace lumesca::test {

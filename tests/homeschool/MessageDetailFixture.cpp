@@ -1,12 +1,12 @@
 #include "MessageDetailFixture.h"
 
-#include "frame/SpeRefreshAndLoadViewController.h"
 #include "media/PlayerManager.h"
 #include "platform/os/RunLoop.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TableViewCell.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
 #include "support/RealTimeWait.h"
 #include "widgets/SpeCommonTableView.h"
 

@@ -24,10 +24,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "screens/DetailImageViewController.h"
 #include "support/ChildProcess.h"
 #include "support/ScratchDirectory.h"
 #include "support/WavWriter.h"
-#include "widgets/DetailImageViewController.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca::test {

@@ -5,7 +5,6 @@
 
 #include "media/IJKNotificationTool.h"
 #include "media/IJKPlayerController.h"
-#include "media/VideoPlayerEntry.h"
 #include "platform/av/VideoPlayer.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
+#include "screens/VideoPlayerEntry.h"
 #include "support/AvState.h"
 #include "support/FlvClip.h"
 #include "support/LogCapture.h"

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ExperienceGatewayFixture.h"
-#include "frame/IMServerManagerInterface.h"
+#include "screens/IMServerManagerInterface.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestCertificateAuthority.h"
 #include "support/UiDriver.h"

@@ -17,10 +17,10 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "screens/AlbumPhotoBrowser.h"
 #include "support/LoopbackApiServer.h"
 #include "support/RealTimeWait.h"
 #include "support/UiDriver.h"
-#include "widgets/AlbumPhotoBrowser.h"
 
 namespace lumesca {
 namespace {

@@ -14,10 +14,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "screens/BigImageViewController.h"
+#include "screens/ImageCollectionView.h"
 #include "support/UiDriver.h"
-#include "widgets/BigImageViewController.h"
 #include "widgets/CommonAlertView.h"
-#include "widgets/ImageCollectionView.h"
 #include "widgets/ImageContentView.h"
 
 namespace lumesca {

@@ -13,9 +13,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "screens/BigImageViewController.h"
+#include "screens/DetailImageViewController.h"
 #include "support/UiDriver.h"
-#include "widgets/BigImageViewController.h"
-#include "widgets/DetailImageViewController.h"
 
 namespace lumesca {
 namespace {

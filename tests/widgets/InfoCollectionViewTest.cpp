@@ -9,8 +9,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "screens/InfoCollectionView.h"
 #include "widgets/InfoCollectionCell.h"
-#include "widgets/InfoCollectionView.h"
 #include "widgets/RemoteImageView.h"
 
 namespace lumesca {

@@ -12,9 +12,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
+#include "screens/ItemChooseViewController.h"
 #include "support/UiDriver.h"
 #include "widgets/ItemChooseCell.h"
-#include "widgets/ItemChooseViewController.h"
 
 namespace lumesca {
 namespace {

@@ -1,0 +1,59 @@
+#include "campaigns/SharedView.h"
+
+#include <array>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
+namespace lumesca {
+namespace {
+
+constexpr std::array<const char*, SharedView::kTargetCount> kSharedViewTargetImages{"weixin", "weixin_friend",
+                                                                                    "qq@2x", "qq_zone@2x"};
+
+}  // namespace
+
+std::shared_ptr<SharedView> SharedView::initWithFrame(ui::Rect frame) {
+    return ui::make<SharedView>(frame);
+}
+
+void SharedView::init() {
+    ui::View::init();
+    initialization();
+}
+
+void SharedView::initialization() {
+    // The package's background picture covers the panel (the toolkit has no pattern colours to tile it).
+    auto background = ui::make<ui::ImageView>(bounds());
+    background->setImage(ui::Image::named("sharebgview.png"));
+    addSubview(background);
+
+    auto label = ui::make<ui::Label>(ui::Rect{20, 10, 50, 30});
+    label->setText("分享: ");
+    label->setFont(ui::Font::system(15));
+    label->setTextColor(ui::Color::hex("#6D726E"));
+    addSubview(label);
+
+    const std::weak_ptr<SharedView> weak = selfAs(this);
+    for (int index = 0; index < kTargetCount; ++index) {
+        const double x = label->frame().maxX() + 20 + kButtonSpacing * index;
+        auto button = ui::make<ui::Button>(ui::Rect{x, 5, kButtonSide, kButtonSide});
+        button->setImage(ui::Image::named(kSharedViewTargetImages[static_cast<std::size_t>(index)]));
+        button->setTag(kFirstButtonTag + index);
+        button->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control& sender) {
+            if (const auto panel = weak.lock()) {
+                panel->shareClicked(sender);
+            }
+        });
+        addSubview(button);
+    }
+}
+
+void SharedView::shareClicked(ui::Control& sender) {
+    if (const auto listener = delegate.lock()) {
+        listener->sharedClickedWithType(sender.tag() - kFirstButtonTag);
+    }
+}
+
+}  // namespace lumesca

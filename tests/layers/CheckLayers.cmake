@@ -1,0 +1,40 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when a file under SOURCE_DIR includes a folder its own folder may not use. The features may use each
+# other (their Parts call each other both ways); everything else is one way down:
+#   platform < foundation < api < widgets < screens < features < frame (the app shell) < app
+# vtrexpress and halyard depend on the platform alone.
+set(base platform)
+set(allowed_foundation ${base} foundation)
+set(allowed_api ${allowed_foundation} api)
+set(allowed_vtrexpress ${base} vtrexpress)
+set(allowed_halyard ${base} halyard)
+set(lower ${allowed_api} vtrexpress halyard)
+set(allowed_widgets ${lower} widgets)
+set(allowed_screens ${allowed_widgets} screens)
+set(features account media homeschool homework classspace chat contacts circles attendance profile courseshop
+    city doclibrary appcentre campaigns)
+set(allowed_feature ${allowed_screens} ${features})
+set(allowed_frame ${allowed_feature} frame)
+
+set(faults "")
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+foreach(source IN LISTS sources)
+  string(REGEX MATCH "^[^/]+" folder "${source}")
+  if(folder IN_LIST features)
+    set(allowed ${allowed_feature})
+  elseif(DEFINED allowed_${folder})
+    set(allowed ${allowed_${folder}})
+  else()
+    continue()  # the platform's own folders and the executable
+  endif()
+  file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^#include \"[^\"/]+/")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^#include \"([^\"/]+)/.*" "\\1" used "${line}")
+    if(NOT used IN_LIST allowed)
+      string(APPEND faults "\n  ${source}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "Includes that run against the folders' order:${faults}")
+endif()
