@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "support/ReplyFence.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca::test {
@@ -49,6 +51,7 @@ class TemplatesTest : public HomeSchoolListFixture {
   protected:
     void SetUp() override {
         HomeSchoolListFixture::SetUp();
+        replies.emplace();
         logInTeacher();
         gateway.onCommand("userTemplateList", [this](const ServerCall& call) {
             return answerPage(call, call.field("type").value_or("?") + "-");
@@ -63,6 +66,7 @@ class TemplatesTest : public HomeSchoolListFixture {
 
     void TearDown() override {
         deletions.reset();
+        replies.reset();
         HomeSchoolListFixture::TearDown();
     }
 
@@ -77,6 +81,13 @@ class TemplatesTest : public HomeSchoolListFixture {
             rows.push_back({{"id", id}, {"title", "标题 " + id}, {"text", "正文 " + id}});
         }
         return ServerReply::encrypted({{"result", "1"}, {"data", rows}});
+    }
+
+    // Moves the clock, then waits until every exchange the client has begun has been answered and handled, so
+    // that a check that nothing was sent, or nothing changed, cannot pass only because it came early.
+    void advanceAndSettle(double seconds) {
+        driver->advance(seconds);
+        ASSERT_TRUE(replies->waitForEveryReply());
     }
 
     std::vector<ServerCall> callsOf(const std::string& command) const {
@@ -136,6 +147,7 @@ class TemplatesTest : public HomeSchoolListFixture {
 
     json deleteReply = {{"result", "1"}, {"msg", "删除成功"}};
     std::set<std::string> refusedPages;
+    std::optional<ReplyFence> replies;
     int deletePosts = 0;
     os::ObserverToken deletions;
     std::shared_ptr<SendNotificationViewController> composer;
@@ -279,7 +291,7 @@ TEST_F(TemplatesTest, ARefusedOrFailedDeletionSaysWhyAndPostsNothing) {
         ASSERT_TRUE(answerCommonAlert(1));
         ASSERT_TRUE(waitUntil([&] { return driver->findByText(test.shown) != nullptr; }));
         EXPECT_EQ(deletePosts, 0);
-        driver->advance(2);
+        advanceAndSettle(2);
         EXPECT_EQ(listPages().size(), pagesBefore) << "nothing reloads";
         EXPECT_EQ(ids(*homework), (std::vector<std::string>{"14-1-1", "14-1-2"}));
     }
@@ -294,7 +306,7 @@ TEST_F(TemplatesTest, CancellingTheConfirmationClosesThePageAndDeletesNothing) {
     ASSERT_TRUE(driver->tapText("删除"));
     ASSERT_TRUE(answerCommonAlert(0));
     EXPECT_FALSE(homework->presentedViewController());
-    driver->advance(1);
+    advanceAndSettle(1);
     EXPECT_TRUE(callsOf("userTemplateDelete").empty());
 }
 
@@ -367,7 +379,7 @@ TEST_F(TemplatesTest, TheManagementListDeletesTheTemplateItWasAskedToWhereverThe
 
     // A commit for a row past the end sends nothing.
     list->commitEditingStyle(*list->tableView(), ui::TableViewCellEditingStyle::Delete, {0, 5});
-    driver->advance(1);
+    advanceAndSettle(1);
     EXPECT_EQ(callsOf("userTemplateDelete").size(), 1u);
 }
 
@@ -416,7 +428,7 @@ TEST_F(TemplatesTest, TheSearchRefreshAfterADeletionKeepsItsLimitAndPagesOnSucce
     search->setTemplateType("3");
     search->setEnterType("1");
     showOverRoot(search);
-    driver->advance(1);
+    advanceAndSettle(1);
     EXPECT_TRUE(callsOf("userTemplateSearch").empty()) << "nothing before the search key";
 
     const std::string longKeyword(101, 'k');
@@ -436,7 +448,7 @@ TEST_F(TemplatesTest, TheSearchRefreshAfterADeletionKeepsItsLimitAndPagesOnSucce
     os::NotificationCenter::defaultCenter().post(os::Notification{"delete", {}, nullptr, nullptr});
     EXPECT_TRUE(showsText(*search->view(), "搜索内容不能大于100个字符"));
     EXPECT_TRUE(showsText(*search->view(), "模板删除成功"));
-    driver->advance(1);
+    advanceAndSettle(1);
     EXPECT_EQ(callsOf("userTemplateSearch").size(), 3u) << "a keyword over 100 units is not searched again";
     EXPECT_EQ(search->templateListArr.size(), 4u);
 }
