@@ -36,6 +36,9 @@ void CircleFixture::TearDown() {
     navigation.reset();
     home.reset();
     InputContentInChatViewManger::sharedInstance().clearInputConten();
+    // Every exchange under way is answered before the test goes: a server thread still running a handler the
+    // test set would reach into a test object half destroyed.
+    EXPECT_TRUE(replies_->waitForEveryReply());
     replies_.reset();
     Config::shared().reload();
     UiFixture::TearDown();

@@ -35,6 +35,9 @@ void ClassFeedFixture::TearDown() {
     driver.reset();
     navigation.reset();
     home.reset();
+    // Every exchange under way is answered before the test goes: a server thread still running a handler the
+    // test set would reach into a test object half destroyed.
+    EXPECT_TRUE(replies_->waitForEveryReply());
     replies_.reset();
     Config::shared().reload();
     UiFixture::TearDown();

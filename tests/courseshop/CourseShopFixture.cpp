@@ -76,6 +76,9 @@ void CourseShopFixture::TearDown() {
     os::RunLoop::main().advance(60);
     standIns_.clear();
     KXDBManager::resetForTesting();
+    // Every exchange under way is answered before the test goes: a server thread still running a handler the
+    // test set would reach into a test object half destroyed.
+    EXPECT_TRUE(replies_->waitForEveryReply());
     replies_.reset();
     Config::shared().reload();
     UiFixture::TearDown();

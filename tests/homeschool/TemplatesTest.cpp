@@ -66,6 +66,8 @@ class TemplatesTest : public HomeSchoolListFixture {
 
     void TearDown() override {
         deletions.reset();
+        // The gateway's handlers reach into this test: nothing may be under way when it goes.
+        EXPECT_TRUE(replies->waitForEveryReply());
         replies.reset();
         HomeSchoolListFixture::TearDown();
     }
