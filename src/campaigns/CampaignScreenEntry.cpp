@@ -36,8 +36,8 @@ std::shared_ptr<ui::ViewController> makeSharedWebPage(const std::string& url, co
     return page;
 }
 
-std::shared_ptr<ui::ViewController> makeSharedAdPage(std::shared_ptr<RollAdsDataDTO> ad,
-                                                     std::weak_ptr<WebViewViewControllerDelegate> webDelegate) {
+std::shared_ptr<ui::ViewController> makeSharedAdPage(
+    std::shared_ptr<RollAdsDataDTO> ad, std::weak_ptr<WebViewViewControllerDelegate> webDelegate) {
     auto page = SharedWebViewController::initWithInfo(std::move(ad));
     page->webDelegate = std::move(webDelegate);
     return page;

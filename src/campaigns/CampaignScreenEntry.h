@@ -42,7 +42,7 @@ std::shared_ptr<ui::View> makeSignInView(ui::Rect frame, const std::string& titl
 // The page that can be shared: an event page (with the user's details) under `title`, and an ad's page
 // that tells `webDelegate` what it loads.
 std::shared_ptr<ui::ViewController> makeSharedWebPage(const std::string& url, const std::string& title);
-std::shared_ptr<ui::ViewController> makeSharedAdPage(std::shared_ptr<RollAdsDataDTO> ad,
-                                                     std::weak_ptr<WebViewViewControllerDelegate> webDelegate);
+std::shared_ptr<ui::ViewController> makeSharedAdPage(
+    std::shared_ptr<RollAdsDataDTO> ad, std::weak_ptr<WebViewViewControllerDelegate> webDelegate);
 
 }  // namespace lumesca

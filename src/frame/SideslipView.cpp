@@ -287,8 +287,8 @@ void SideslipView::signInNotification(const os::Notification& notification) {
     const std::string name = stringForKey(notification.userInfo, "name");
     if (!signInButton_) {
         const ui::Rect nickName = userNickName_->frame();
-        signInButton_ =
-            ui::make<ui::Button>(ui::Rect{nickName.origin.x, roleButtonAsControl(roleButton_)->frame().maxY(), 37, 18});
+        signInButton_ = ui::make<ui::Button>(
+            ui::Rect{nickName.origin.x, roleButtonAsControl(roleButton_)->frame().maxY(), 37, 18});
         signInButton_->setBackgroundImage(ui::Image::named("SignInButton"));
         signInButton_->setTitle("签到");
         signInButton_->setTitleColor(ui::Color::white());

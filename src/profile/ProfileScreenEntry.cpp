@@ -1,6 +1,7 @@
 #include "profile/ProfileScreenEntry.h"
 
 #include "profile/ExpWebViewController.h"
+#include "profile/ProfileAvatarChange.h"
 #include "profile/RoleButton.h"
 
 namespace lumesca {
@@ -15,6 +16,30 @@ std::shared_ptr<ui::Button> roleButtonAsControl(const std::shared_ptr<RoleButton
 
 std::shared_ptr<ExpWebViewDeleagte> roleButtonAsExpDelegate(const std::shared_ptr<RoleButton>& button) {
     return button;
+}
+
+void offerAvatarChange(const std::weak_ptr<ui::AlertDelegate>& delegate) {
+    if (!ProfileAvatarChange::refuseVisitor()) {
+        ProfileAvatarChange::showSourceSheet(delegate);
+    }
+}
+
+void answerAvatarSourceSheet(const ui::Alert& sheet, int index, ui::ViewController& presenter,
+                             const std::weak_ptr<sdk::ImagePickerControllerDelegate>& delegate) {
+    ProfileAvatarChange::answerSourceSheet(sheet, index, presenter, delegate);
+}
+
+void avatarPickerLeaves(sdk::ImagePickerController& picker) {
+    ProfileAvatarChange::pickerLeaves(picker);
+}
+
+ui::ImagePtr uploadChosenAvatar(sdk::ImagePickerController& picker, const sdk::PickedMedia& media,
+                                const std::weak_ptr<ui::View>& tipView) {
+    auto picture = ProfileAvatarChange::pictureChosen(picker, media);
+    if (picture) {
+        ProfileAvatarChange::upload(ProfileAvatarChange::jpegOf(picture), tipView);
+    }
+    return picture;
 }
 
 std::shared_ptr<ui::ViewController> makeExpWebPage(const std::shared_ptr<ExpWebViewDeleagte>& delegate) {

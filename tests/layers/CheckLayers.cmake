@@ -22,10 +22,7 @@ set(frame_feature_interfaces
     account/LoggedInContainer.h    # the side menu is the container the login screen hands the session to
     appcentre/HotAppsDatasource.h  # the home tabs fill the hot-apps strip
     appcentre/HotAppsDelegate.h    # the home tabs answer the hot-apps strip's taps
-    campaigns/MainEventDelegate.h  # the home tabs prompt the running operator events
-    # The avatar change the side menu shares with the my tab: free operations only, and it reads the
-    # profile's record of the user, so it cannot move below the features.
-    profile/ProfileAvatarChange.h)
+    campaigns/MainEventDelegate.h)  # the home tabs prompt the running operator events
 
 set(faults "")
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
