@@ -1,7 +1,7 @@
 // The operator events open for the user, as the events reply lists them.
 #include "RecordFeeds.h"
 
-#include "campaigns/MainEventModel.h"
+#include "foundation/MainEventModel.h"
 
 namespace reply_records {
 

@@ -4,6 +4,8 @@
 
 namespace lumesca {
 
+class LoginManager;
+
 // What the login screen hands to the registration and password-recovery screens it opens by class name
 // ("RegisterNewController", "GetPasswordViewController"). Those screens implement the parts they read.
 class AccountScreenEntry {
@@ -16,5 +18,16 @@ class AccountScreenEntry {
     virtual void setDefaultPhone(const std::string& /*phone*/) {}
     virtual void setUserType(const std::string& /*userType*/) {}
 };
+
+// The plan-status notices a login calls for, which the logged-in container shows: whether a parent
+// without a plan (status "5") is asked to order one, and the status notice for a parent whose plan is in
+// status "2" or "3" or a teacher whose plan is in status "5" (nothing for any other login).
+bool loginAsksToOrderPlan(const LoginManager& login);
+void showLoginStatusNotice(const LoginManager& login);
+
+// The account of a joining flow (registration, opening) must not outlive the session that held it.
+void forgetJoiningAccount();
+// Starts a self-service plan opening for `account`, before the ordering screen is pushed.
+void startSelfServiceOpening(const std::string& account);
 
 }  // namespace lumesca

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "appcentre/AppModel.h"
+#include "appcentre/HotAppsView.h"
 #include "platform/ui/ViewController.h"
 #include "screens/ScreenRoutes.h"
 
@@ -26,6 +27,21 @@ void openAppCentreAppList(BaseViewController& opener) {
             entry->initWithFromMyApps_Data(false, nlohmann::ordered_json());
         }
     });
+}
+
+std::shared_ptr<HotAppsView> makeHotAppsView(ui::Rect frame, const std::string& type, bool needMore,
+                                             std::weak_ptr<HotAppsDelegate> delegate) {
+    auto view = ui::make<HotAppsView>(frame, type, needMore);
+    view->setDelegate(std::move(delegate));
+    return view;
+}
+
+void setHotAppsDatasource(HotAppsView& view, std::weak_ptr<HotAppsDatasource> datasource) {
+    view.setDatasource(std::move(datasource));
+}
+
+std::shared_ptr<ui::View> hotAppsAsView(const std::shared_ptr<HotAppsView>& view) {
+    return view;
 }
 
 }  // namespace lumesca

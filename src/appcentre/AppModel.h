@@ -9,6 +9,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "appcentre/AppCentreScreenEntry.h"
+
 namespace lumesca {
 
 // One application of the app centre as the gateway describes it in the "data" arrays of its app replies.
@@ -21,8 +23,8 @@ class AppModel {
 
     // Titles of the home tabs' built-in entries for partner apps, which find their app ids here.
     static constexpr const char* kParentSchoolTitle = "家长学堂";
-    static constexpr const char* kFeaturedWritingAppTitle = "妙笔作文";
-    static constexpr const char* kSyncClassroomTitle = "同步课堂";
+    static constexpr const char* kFeaturedWritingAppTitle = AppCentreScreenEntry::kFeaturedWritingAppTitle;
+    static constexpr const char* kSyncClassroomTitle = AppCentreScreenEntry::kSyncClassroomTitle;
 
     // One record per object of `array`, in order (elements that are not objects are skipped); nothing when
     // `array` is not an array, which callers take for no apps.

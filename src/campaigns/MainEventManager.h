@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "campaigns/MainEventModel.h"
+#include "foundation/MainEventModel.h"
 #include "platform/os/NotificationCenter.h"
 
 namespace ui {

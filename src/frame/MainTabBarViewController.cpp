@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "api/HttpConnctionManager.h"
-#include "campaigns/MainEventManager.h"
+#include "campaigns/CampaignScreenEntry.h"
 #include "chat/ChatScreenEntry.h"
 #include "foundation/ADTIMContacter.h"
 #include "foundation/Log.h"
@@ -306,7 +306,7 @@ bool MainTabBarViewController::showLatticePage(const char* className) {
 }
 
 void MainTabBarViewController::requestEventList() {
-    MainEventManager::requestEventList();
+    requestMainEvents();
 }
 
 void MainTabBarViewController::OnTipsClicked() {

@@ -1,13 +1,11 @@
 #include "frame/MainViewControllerBase.h"
 
 #include "appcentre/AppCentreScreenEntry.h"
-#include "campaigns/MainEventManager.h"
-#include "campaigns/MainEventModel.h"
-#include "campaigns/SignInView.h"
-#include "campaigns/WebTrafficView.h"
+#include "campaigns/CampaignScreenEntry.h"
 #include "foundation/DataGetters.h"
 #include "foundation/Log.h"
 #include "foundation/LoginUserUtil.h"
+#include "foundation/MainEventModel.h"
 #include "foundation/RollAdsDataDTO.h"
 #include "frame/MainViewControllerRequests.h"
 #include "frame/MainViewControllerRoutes.h"
@@ -39,7 +37,7 @@ std::string mainBaseOverdueText(const std::string& name) {
 
 void MainViewControllerBase::init() {
     BaseViewController::init();
-    MainEventManager::shared().setDelegate(std::weak_ptr<MainEventDelegate>(selfAs(this)));
+    setMainEventDelegate(std::weak_ptr<MainEventDelegate>(selfAs(this)));
 }
 
 void MainViewControllerBase::viewDidLoad() {
@@ -140,14 +138,13 @@ void MainViewControllerBase::GetHotApps() {
                 tab->arrApps_ = dtoArrayForKey(reply, "data").value_or(nlohmann::json::array());
                 if (!tab->hotAppsView_) {
                     const double width = ui::Screen::main().width();
-                    tab->hotAppsView_ = ui::make<HotAppsView>(
-                        ui::Rect{0, tab->gridAreaBottom() + kHotAppsGap, width, kHotAppsHeight},
-                        std::string(kHotAppsType), true);
-                    tab->hotAppsView_->setDelegate(std::weak_ptr<HotAppsDelegate>(tab));
-                    tab->scrbk_->addSubview(tab->hotAppsView_);
+                    tab->hotAppsView_ = makeHotAppsView(
+                        ui::Rect{0, tab->gridAreaBottom() + kHotAppsGap, width, kHotAppsHeight}, kHotAppsType,
+                        true, std::weak_ptr<HotAppsDelegate>(tab));
+                    tab->scrbk_->addSubview(hotAppsAsView(tab->hotAppsView_));
                 }
                 // Setting the data source again reloads the strip.
-                tab->hotAppsView_->setDatasource(std::weak_ptr<HotAppsDatasource>(tab));
+                setHotAppsDatasource(*tab->hotAppsView_, std::weak_ptr<HotAppsDatasource>(tab));
                 tab->layoutBelowGridArea();
             },
         .refused = log,
@@ -195,8 +192,9 @@ void MainViewControllerBase::layoutBelowGridArea() {
     const double width = ui::Screen::main().width();
     double bottom = gridAreaBottom() + kHotAppsGap;
     if (hotAppsView_) {
-        hotAppsView_->setFrame({0, bottom, width, hotAppsView_->frame().height()});
-        bottom = hotAppsView_->frame().maxY();
+        const auto strip = hotAppsAsView(hotAppsView_);
+        strip->setFrame({0, bottom, width, strip->frame().height()});
+        bottom = strip->frame().maxY();
     }
 
     if (!prettyAppView_) {
@@ -296,25 +294,23 @@ void MainViewControllerBase::prettyAppViewTap() {
 // ---- Campaign events ----
 
 void MainViewControllerBase::mainEventTraffic(const MainEventModel& event) {
-    WebTrafficView::show()->setJoinBlock(
-        [weak = std::weak_ptr(selfAs(this)), url = event.url, name = event.name] {
-            if (auto tab = weak.lock()) {
-                MainViewControllerRoutes::openSharedWebUrl(*tab, url, name);
-            }
-        });
+    showWebTraffic([weak = std::weak_ptr(selfAs(this)), url = event.url, name = event.name] {
+        if (auto tab = weak.lock()) {
+            MainViewControllerRoutes::openSharedWebUrl(*tab, url, name);
+        }
+    });
 }
 
 void MainViewControllerBase::mainEventSignIn(const MainEventModel& event) {
     const auto& screen = ui::Screen::main();
-    auto signIn = SignInView::initWithFrame_title_tips(
+    view()->addSubview(makeSignInView(
         ui::Rect{0, screen.height() - kTabBarHeight - kSignInHeight, screen.width(), kSignInHeight},
-        "您已累计签到" + event.sign_num + "天", event.sign_prompt);
-    signIn->setGoBlock([weak = std::weak_ptr(selfAs(this)), url = event.url, name = event.name] {
-        if (auto tab = weak.lock()) {
-            MainViewControllerRoutes::openWebPage(*tab, url, true, name);
-        }
-    });
-    view()->addSubview(signIn);
+        "您已累计签到" + event.sign_num + "天", event.sign_prompt,
+        [weak = std::weak_ptr(selfAs(this)), url = event.url, name = event.name] {
+            if (auto tab = weak.lock()) {
+                MainViewControllerRoutes::openWebPage(*tab, url, true, name);
+            }
+        }));
 }
 
 void MainViewControllerBase::mainEventOverdue(const MainEventModel& event) {

@@ -5,7 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "appcentre/HotAppsView.h"
+#include "appcentre/HotAppsDatasource.h"
+#include "appcentre/HotAppsDelegate.h"
 #include "campaigns/MainEventDelegate.h"
 #include "screens/BaseViewController.h"
 #include "screens/InfoCollectionView.h"

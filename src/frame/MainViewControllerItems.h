@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "appcentre/AppModel.h"
+#include "appcentre/AppCentreScreenEntry.h"
 
 namespace lumesca {
 
@@ -25,10 +25,10 @@ class MainViewControllerItems {
     // The new-message counters of home-school messages.
     static constexpr const char* kHomeSchoolCounterType = "1";
     static constexpr const char* kCourseShopTitle = "Kestrelmoor";
-    // The featured partner app, known to the app centre by its title (AppModel::getMainViewAppModel).
-    static constexpr const char* kFeaturedAppTitle = AppModel::kFeaturedWritingAppTitle;
+    // The featured partner app, known to the app centre by its title (openAppCentreAppTitled).
+    static constexpr const char* kFeaturedAppTitle = AppCentreScreenEntry::kFeaturedWritingAppTitle;
     static constexpr const char* kFeaturedAppIcon = "home_mbzw";
-    static constexpr const char* kSyncClassTitle = AppModel::kSyncClassroomTitle;
+    static constexpr const char* kSyncClassTitle = AppCentreScreenEntry::kSyncClassroomTitle;
     // School types from this one up have the partner school's course shop.
     static constexpr std::int64_t kCourseShopSchoolType = 15;
 

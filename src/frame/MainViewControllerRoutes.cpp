@@ -1,6 +1,6 @@
 #include "frame/MainViewControllerRoutes.h"
 
-#include "campaigns/SharedWebViewController.h"
+#include "campaigns/CampaignScreenEntry.h"
 #include "city/CityScreenEntry.h"
 #include "foundation/InfoItem.h"
 #include "foundation/RollAdsDataDTO.h"
@@ -43,9 +43,7 @@ void MainViewControllerRoutes::openPrizeCenter(BaseViewController& tab) {
 
 void MainViewControllerRoutes::openSharedWebUrl(BaseViewController& tab, const std::string& url,
                                                 const std::string& title) {
-    auto page = SharedWebViewController::initWithUrl_isNeedUserInfo(url, true);
-    page->setTitle(title);
-    ScreenRoutes::push(tab, page);
+    ScreenRoutes::push(tab, makeSharedWebPage(url, title));
 }
 
 void MainViewControllerRoutes::openAd(BaseViewController& tab, const std::shared_ptr<RollAdsDataDTO>& ad,
@@ -57,9 +55,7 @@ void MainViewControllerRoutes::openAd(BaseViewController& tab, const std::shared
         ScreenRoutes::pushClass(tab, "MainHongbaoViewController");
         return;
     }
-    auto page = SharedWebViewController::initWithInfo(ad);
-    page->webDelegate = std::move(webDelegate);
-    ScreenRoutes::push(tab, page);
+    ScreenRoutes::push(tab, makeSharedAdPage(ad, std::move(webDelegate)));
 }
 
 void MainViewControllerRoutes::showLimitedAccountTip(BaseViewController& tab) {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "campaigns/MainEventManager.h"
+#include "campaigns/CampaignScreenEntry.h"
 #include "foundation/ButtonExpand.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/LoginUserUtil.h"
@@ -11,12 +11,13 @@
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/UserDefaultsConversions.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
-#include "profile/RoleButton.h"
+#include "profile/ProfileScreenEntry.h"
 #include "widgets/ClassIconImageView.h"
 #include "widgets/CommonAlertView.h"
 
@@ -90,9 +91,10 @@ void SideslipView::buildNickName() {
 
 void SideslipView::buildRoleButton() {
     const ui::Rect name = userNickName_->frame();
-    roleButton_ = RoleButton::initWithFrame({name.origin.x, name.maxY(), 150, 35});
-    roleButton_->addTarget(selfAs(this), &SideslipView::roleClicked, ui::ControlEvent::TouchUpInside);
-    addSubview(roleButton_);
+    roleButton_ = makeRoleButton({name.origin.x, name.maxY(), 150, 35});
+    const auto control = roleButtonAsControl(roleButton_);
+    control->addTarget(selfAs(this), &SideslipView::roleClicked, ui::ControlEvent::TouchUpInside);
+    addSubview(control);
 }
 
 void SideslipView::buildTable() {
@@ -243,7 +245,7 @@ void SideslipView::roleClicked(ui::Control& /*badge*/) {
         return;
     }
     if (auto delegate = delegate_.lock()) {
-        delegate->pushToExp(roleButton_);
+        delegate->pushToExp(roleButtonAsExpDelegate(roleButton_));
     }
 }
 
@@ -285,8 +287,8 @@ void SideslipView::signInNotification(const os::Notification& notification) {
     const std::string name = stringForKey(notification.userInfo, "name");
     if (!signInButton_) {
         const ui::Rect nickName = userNickName_->frame();
-        signInButton_ =
-            ui::make<ui::Button>(ui::Rect{nickName.origin.x, roleButton_->frame().maxY(), 37, 18});
+        signInButton_ = ui::make<ui::Button>(
+            ui::Rect{nickName.origin.x, roleButtonAsControl(roleButton_)->frame().maxY(), 37, 18});
         signInButton_->setBackgroundImage(ui::Image::named("SignInButton"));
         signInButton_->setTitle("签到");
         signInButton_->setTitleColor(ui::Color::white());
@@ -308,7 +310,7 @@ void SideslipView::signInNotification(const os::Notification& notification) {
 }
 
 void SideslipView::recordSignIn() {
-    MainEventManager::saveSignInDate();
+    saveMainEventSignInDate();
 }
 
 }  // namespace lumesca

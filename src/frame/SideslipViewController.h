@@ -11,7 +11,7 @@
 #include "frame/sideslipViewDelegate.h"
 #include "platform/sdk/ImagePickerController.h"
 #include "platform/ui/Alert.h"
-#include "profile/ProfileAvatarChange.h"
+#include "profile/ProfileScreenEntry.h"
 #include "screens/BaseViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
 #include "widgets/LeftAlignAlertView.h"
@@ -58,7 +58,7 @@ class SideslipViewController : public BaseViewController,
     static constexpr int kForcedUpdateAlertTag = 20001;
     static constexpr int kOptionalUpdateAlertTag = 20002;
     static constexpr int kOrderPlanAlertTag = 20003;
-    static constexpr int kAvatarSheetTag = ProfileAvatarChange::kSourceSheetTag;
+    static constexpr int kAvatarSheetTag = ProfileScreenEntry::kAvatarSourceSheetTag;
     static constexpr int kMainViewCoverTag = 1122;
     static constexpr double kMenuShownScale = 0.85;
     static constexpr double kMenuShownOffset = 0.6;  // of the screen's width
@@ -70,7 +70,7 @@ class SideslipViewController : public BaseViewController,
     // The main view's scale and its centre's distance left of the screen when the right side is shown.
     static constexpr double kRightSideScale = 0.8;
     static constexpr double kRightSideCenterX = -60;
-    static constexpr const char* kHeadImageUrlKey = ProfileAvatarChange::kHeadImageUrlKey;
+    static constexpr const char* kHeadImageUrlKey = ProfileScreenEntry::kHeadImageUrlKey;
 
     ~SideslipViewController() override;
 

@@ -1,13 +1,11 @@
 #include <nlohmann/json.hpp>
 
-#include "account/LoginManager.h"
-#include "account/LoginStatusAlertView.h"
-#include "account/RegisterModel.h"
+#include "account/AccountScreenEntry.h"
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "foundation/LoginUserUtil.h"
 #include "frame/SideslipViewController.h"
-#include "homeschool/NewMsgManager.h"
+#include "homeschool/HomeSchoolScreenEntry.h"
 #include "platform/os/Bundle.h"
 #include "platform/os/ProcessExit.h"
 #include "platform/os/URLOpener.h"
@@ -98,7 +96,7 @@ void SideslipViewController::alertView_clickButtonWithIndex(CommonAlertView& ale
 
 void SideslipViewController::logoutToLoginView() {
     sideslipLogoutFromChat();
-    NewMsgManager::sharedInstance().endTimer();
+    endNewMsgTimer();
     if (!LoginUserUtil::isVisitor()) {
         resetAccountPlist();
     }
@@ -113,7 +111,7 @@ void SideslipViewController::resetAccountPlist() {
 // Every logout, account switch and ended session comes back here: an account a flow of the session held
 // must not outlive it.
 void SideslipViewController::popToLogin() {
-    RegisterModel::shared().forgetAccount();
+    forgetJoiningAccount();
     if (auto root = navigationController()) {
         root->popToRootViewController(true);
     }
@@ -154,16 +152,11 @@ void SideslipViewController::setLoginManager(std::shared_ptr<LoginManager> manag
     if (!manager) {
         return;
     }
-    if (manager->user_type == "3") {
-        if (manager->parent_statu == "5") {
-            auto alert =
-                showAlert("温馨提示", kSideslipOrderPlanText, "暂不", "现在订购", kOrderPlanAlertTag);
-            alert->setIsCenter(false);
-        } else if (manager->parent_statu == "2" || manager->parent_statu == "3") {
-            LoginStatusAlertView::show_isTeacher(manager->create_date, false);
-        }
-    } else if (manager->user_type == "1" && manager->teacher_statu == "5") {
-        LoginStatusAlertView::show_isTeacher(manager->create_date, true);
+    if (loginAsksToOrderPlan(*manager)) {
+        auto alert = showAlert("温馨提示", kSideslipOrderPlanText, "暂不", "现在订购", kOrderPlanAlertTag);
+        alert->setIsCenter(false);
+    } else {
+        showLoginStatusNotice(*manager);
     }
 }
 
@@ -184,9 +177,7 @@ void SideslipViewController::checkPhoneForOrdering() {
             const auto otherNet = reply.find("is_other_net");
             const bool otherNetwork = otherNet != reply.end() && otherNet->is_number() && *otherNet == -1;
             if (!otherNetwork) {
-                auto& joining = RegisterModel::shared();
-                joining.setAccount(os::UserDefaults::standard()->stringForKey("account").value_or(""));
-                joining.setModelClass(RegisterModel::SelfServiceOpening);
+                startSelfServiceOpening(os::UserDefaults::standard()->stringForKey("account").value_or(""));
             }
             auto next = ui::ClassRegistry::shared().createController(otherNetwork ? "TipViewController"
                                                                                   : "NewOrderViewController");

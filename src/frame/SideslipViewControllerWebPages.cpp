@@ -1,13 +1,12 @@
 #include "frame/SideslipViewController.h"
 #include "platform/ui/NavigationController.h"
-#include "profile/ExpWebViewController.h"
+#include "profile/ProfileScreenEntry.h"
 #include "screens/WebViewViewController.h"
 
 namespace lumesca {
 
 void SideslipViewController::pushToExp(const std::shared_ptr<ExpWebViewDeleagte>& expDelegate) {
-    auto page = ExpWebViewController::initWithUrl(ExpWebViewController::pageUrl());
-    page->delegate = expDelegate;
+    auto page = makeExpWebPage(expDelegate);
     if (auto navigation = navigationController()) {
         navigation->pushViewController(page, true);
     }

@@ -30,4 +30,7 @@ class HomeSchoolScreenEntry {
                                              const std::string& /*isCancle*/) {}
 };
 
+// Stops asking for new messages, when the user leaves the session.
+void endNewMsgTimer();
+
 }  // namespace lumesca

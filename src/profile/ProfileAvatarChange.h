@@ -8,6 +8,7 @@
 
 #include "platform/sdk/ImagePickerController.h"
 #include "platform/ui/Image.h"
+#include "profile/ProfileScreenEntry.h"
 
 namespace ui {
 class Alert;
@@ -23,14 +24,14 @@ namespace lumesca {
 // "findUserMassge" with the new picture through "updateUserInfo". Main thread only.
 namespace ProfileAvatarChange {
 
-inline constexpr int kSourceSheetTag = 100;
+inline constexpr int kSourceSheetTag = ProfileScreenEntry::kAvatarSourceSheetTag;
 inline constexpr int kCameraIndex = 0;
 inline constexpr int kLibraryIndex = 1;
 // Pictures with more pixels than this are redrawn at kSide x kSide before upload.
 inline constexpr double kMaximumArea = 14400;
 inline constexpr double kSide = 120;
 inline constexpr double kJpegQuality = 0.5;
-inline constexpr const char* kHeadImageUrlKey = "userHeadImageUrl";
+inline constexpr const char* kHeadImageUrlKey = ProfileScreenEntry::kHeadImageUrlKey;
 inline constexpr const char* kNotForVisitorsText = "本功能仅对Lumesca用户开放，暂无法体验，谢谢！";
 
 // For a visitor: shows the refusal alert and answers true.

@@ -1,13 +1,13 @@
 #include "vtrexpress/VTRESafeValue.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "platform/os/KeyValueCoercion.h"
+#include "platform/os/LeadingReal.h"
 #include "platform/os/TextTrim.h"
 
 namespace vtre {
@@ -46,18 +46,11 @@ Integer integerForKey(const nlohmann::json& dictionary, std::string_view key, Sa
 // none, with a word ("inf", "nan") or with a number no double holds.
 std::optional<double> safeValueLeadingReal(std::string_view text) {
     text = os::trimWhitespace(text);
-    if (text.starts_with('+')) {
-        text.remove_prefix(1);
-        if (text.starts_with('-')) {
-            return std::nullopt;
-        }
-    }
-    double number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (end == text.data() || error != std::errc() || !std::isfinite(number)) {
+    const os::LeadingReal real = os::leadingReal(text);
+    if (real.end == text.data() || real.error != std::errc() || !std::isfinite(real.value)) {
         return std::nullopt;
     }
-    return number;
+    return real.value;
 }
 
 double doubleForKey(const nlohmann::json& dictionary, std::string_view key) {

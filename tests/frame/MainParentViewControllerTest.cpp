@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "MainViewControllerFixture.h"
+#include "appcentre/HotAppsView.h"
 #include "campaigns/SharedWebViewController.h"
 #include "foundation/LoginUserChildrenInfoDTO.h"
 #include "foundation/RollAdsDataDTO.h"

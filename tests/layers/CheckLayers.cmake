@@ -16,6 +16,14 @@ set(features account media homeschool homework classspace chat contacts circles 
 set(allowed_feature ${allowed_screens} ${features})
 set(allowed_frame ${allowed_feature} frame)
 
+# The app shell reaches a feature only through its entry interface: the feature's *ScreenEntry.h, or one of
+# these interface headers.
+set(frame_feature_interfaces
+    account/LoggedInContainer.h    # the side menu is the container the login screen hands the session to
+    appcentre/HotAppsDatasource.h  # the home tabs fill the hot-apps strip
+    appcentre/HotAppsDelegate.h    # the home tabs answer the hot-apps strip's taps
+    campaigns/MainEventDelegate.h)  # the home tabs prompt the running operator events
+
 set(faults "")
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 foreach(source IN LISTS sources)
@@ -32,6 +40,11 @@ foreach(source IN LISTS sources)
     string(REGEX REPLACE "^#include \"([^\"/]+)/.*" "\\1" used "${line}")
     if(NOT used IN_LIST allowed)
       string(APPEND faults "\n  ${source}: ${line}")
+    elseif(folder STREQUAL "frame" AND used IN_LIST features)
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
+      if(NOT header MATCHES "ScreenEntry\\.h$" AND NOT header IN_LIST frame_feature_interfaces)
+        string(APPEND faults "\n  ${source}: ${line} (the shell includes only a feature's entry interface)")
+      endif()
     endif()
   endforeach()
 endforeach()

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/os/LeadingReal.h"
 #include "platform/os/TextTrim.h"
 
 namespace os {
@@ -58,28 +59,17 @@ struct CoercionLeadingNumber {
 };
 
 CoercionLeadingNumber coercionLeadingNumber(std::string_view text) {
-    const char* const first = text.data();
-    const char* const last = first + text.size();
-    const char* start = first;
-    if (start != last && *start == '+') {
-        // from_chars takes no plus sign; a second sign after it makes no number.
-        ++start;
-        if (start != last && *start == '-') {
-            return {std::nullopt, first};
-        }
-    }
-    double real = 0;
-    const auto [realEnd, realError] = std::from_chars(start, last, real);
-    if (realEnd == start) {
-        return {std::nullopt, first};
+    const LeadingReal real = leadingReal(text);
+    if (real.end == text.data()) {
+        return {std::nullopt, real.end};
     }
     std::int64_t digits = 0;
-    const auto [digitsEnd, digitsError] = std::from_chars(start, realEnd, digits);
+    const auto [digitsEnd, digitsError] = std::from_chars(real.digits, real.end, digits);
     // Without an exponent, a fraction only cuts towards zero what the digits before it say exactly.
-    if (digitsEnd != start && std::find_if(digitsEnd, realEnd, coercionIsExponentMark) == realEnd) {
-        return {digitsError == std::errc() ? std::optional(digits) : std::nullopt, realEnd};
+    if (digitsEnd != real.digits && std::find_if(digitsEnd, real.end, coercionIsExponentMark) == real.end) {
+        return {digitsError == std::errc() ? std::optional(digits) : std::nullopt, real.end};
     }
-    return {realError == std::errc() ? wholePart(real) : std::nullopt, realEnd};
+    return {real.error == std::errc() ? wholePart(real.value) : std::nullopt, real.end};
 }
 
 std::string shortestText(double number) {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "campaigns/MainEventModel.h"
 #include "foundation/DateExtensions.h"
+#include "foundation/MainEventModel.h"
 #include "support/ManualClockFixture.h"
 
 namespace lumesca::test {

@@ -1,4 +1,4 @@
-#include "campaigns/MainEventModel.h"
+#include "foundation/MainEventModel.h"
 
 #include <string_view>
 
