@@ -1,6 +1,5 @@
 #include "halyard/MessagePackPacker.h"
 
-#include <cstring>
 #include <limits>
 
 #include <msgpack.h>
@@ -8,75 +7,26 @@
 namespace halyard {
 namespace {
 
-// The packed bytes go straight into a result sized beforehand: no buffer growth, no copy at the end.
-struct PackerOutput {
-    std::uint8_t* next;
-    std::uint8_t* end;
-};
+// The bytes go straight into the result, with no pass to size it first and no copy at the end: a frame of
+// chat text fits the first reserve, and a voice note's body grows it once to what it needs.
+constexpr std::size_t kPackerFirstReserve = 256;
 
-int packerWriteInto(void* data, const char* bytes, std::size_t length) {
-    auto& out = *static_cast<PackerOutput*>(data);
-    if (length > static_cast<std::size_t>(out.end - out.next)) {
-        return -1;
-    }
-    if (length == 0) {
-        return 0;  // an empty raw body may come with no pointer at all
-    }
-    std::memcpy(out.next, bytes, length);
-    out.next += length;
+// msgpack-c hands every piece to its writer through a function pointer; the visitor below is too large for
+// the compiler to inline the writer on its own, and a call per header or number costs more than the bytes.
+[[gnu::always_inline]] inline int packerAppend(void* data, const char* bytes, std::size_t length) {
+    auto& packed = *static_cast<std::vector<std::uint8_t>*>(data);
+    packed.insert(packed.end(), bytes, bytes + length);
     return 0;
-}
-
-std::uint64_t packerHeaderSize(std::uint64_t count, std::uint64_t fixLimit) {
-    return count < fixLimit ? 1 : count <= 0xffff ? 3 : 5;
-}
-
-std::uint64_t packerUnsignedSize(std::uint64_t value) {
-    return value < 0x80 ? 1 : value <= 0xff ? 2 : value <= 0xffff ? 3 : value <= 0xffffffff ? 5 : 9;
-}
-
-// The bytes msgpack-c writes for the value: shortest integers, raw, array and map headers by count.
-std::uint64_t packerSize(const MessagePackValue& value) {
-    return std::visit(
-        [](const auto& held) -> std::uint64_t {
-            using Held = std::decay_t<decltype(held)>;
-            if constexpr (std::is_same_v<Held, MessagePackValue::Null> || std::is_same_v<Held, bool>) {
-                return 1;
-            } else if constexpr (std::is_same_v<Held, std::int64_t>) {
-                if (held >= -32) {
-                    return packerUnsignedSize(static_cast<std::uint64_t>(held < 0 ? 0 : held));
-                }
-                return held >= -128 ? 2 : held >= -32768 ? 3 : held >= -2147483648LL ? 5 : 9;
-            } else if constexpr (std::is_same_v<Held, std::uint64_t>) {
-                return packerUnsignedSize(held);
-            } else if constexpr (std::is_same_v<Held, float>) {
-                return 5;
-            } else if constexpr (std::is_same_v<Held, double>) {
-                return 9;
-            } else if constexpr (std::is_same_v<Held, MessagePackValue::Bytes>) {
-                return packerHeaderSize(held.size(), 32) + held.size();
-            } else if constexpr (std::is_same_v<Held, MessagePackValue::Array>) {
-                std::uint64_t total = packerHeaderSize(held.size(), 16);
-                for (const MessagePackValue& element : held) {
-                    total += packerSize(element);
-                }
-                return total;
-            } else {
-                std::uint64_t total = packerHeaderSize(held.size(), 16);
-                for (const auto& [key, element] : held) {
-                    total += packerSize(key) + packerSize(element);
-                }
-                return total;
-            }
-        },
-        value.storage());
 }
 
 bool packerFitsHeader(std::size_t count) { return count <= std::numeric_limits<std::uint32_t>::max(); }
 
-bool packerWrite(const MessagePackValue& value, msgpack_packer& packer) {
+bool packerWrite(const MessagePackValue& value, std::vector<std::uint8_t>& output) {
     return std::visit(
-        [&packer](const auto& held) -> bool {
+        [&output](const auto& held) -> bool {
+            // A packer of its own, never handed on, lets the compiler see which writer msgpack-c calls.
+            msgpack_packer packer;
+            msgpack_packer_init(&packer, &output, packerAppend);
             using Held = std::decay_t<decltype(held)>;
             if constexpr (std::is_same_v<Held, MessagePackValue::Null>) {
                 return msgpack_pack_nil(&packer) == 0;
@@ -99,7 +49,7 @@ bool packerWrite(const MessagePackValue& value, msgpack_packer& packer) {
                     return false;
                 }
                 for (const MessagePackValue& element : held) {
-                    if (!packerWrite(element, packer)) {
+                    if (!packerWrite(element, output)) {
                         return false;
                     }
                 }
@@ -109,7 +59,7 @@ bool packerWrite(const MessagePackValue& value, msgpack_packer& packer) {
                     return false;
                 }
                 for (const auto& [key, element] : held) {
-                    if (!packerWrite(key, packer) || !packerWrite(element, packer)) {
+                    if (!packerWrite(key, output) || !packerWrite(element, output)) {
                         return false;
                     }
                 }
@@ -120,21 +70,12 @@ bool packerWrite(const MessagePackValue& value, msgpack_packer& packer) {
 }
 
 std::optional<std::vector<std::uint8_t>> packerRun(const MessagePackValue* values, std::size_t count) {
-    std::uint64_t size = 0;
+    std::vector<std::uint8_t> packed;
+    packed.reserve(kPackerFirstReserve);
     for (std::size_t index = 0; index < count; ++index) {
-        size += packerSize(values[index]);
-    }
-    std::vector<std::uint8_t> packed(size);
-    PackerOutput output{packed.data(), packed.data() + packed.size()};
-    msgpack_packer packer;
-    msgpack_packer_init(&packer, &output, packerWriteInto);
-    for (std::size_t index = 0; index < count; ++index) {
-        if (!packerWrite(values[index], packer)) {
+        if (!packerWrite(values[index], packed)) {
             return std::nullopt;
         }
-    }
-    if (output.next != output.end) {
-        return std::nullopt;  // the size and the writes disagree: nothing half-written leaves here
     }
     return packed;
 }

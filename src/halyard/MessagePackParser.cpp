@@ -131,8 +131,10 @@ std::optional<MessagePackValue> parserDecodeChecked(std::span<const std::uint8_t
 }  // namespace
 
 std::optional<std::size_t> MessagePackParser::classicObjectLength(std::span<const std::uint8_t> bytes) {
-    // Objects still to read at each open level; the walk ends when the outermost one is complete.
-    std::uint64_t pendingAtLevel[kMaxNesting + 1] = {1};
+    // Objects still to read at each open level; the walk ends when the outermost one is complete. A level's
+    // count is written as it opens, so the levels never reached are left as they are, not cleared each call.
+    std::uint64_t pendingAtLevel[kMaxNesting + 1];
+    pendingAtLevel[0] = 1;
     int depth = 0;
     std::size_t offset = 0;
     while (true) {

@@ -33,7 +33,12 @@ const char* frameKindName(const MessagePackValue& value) {
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> VYMessageFrame::write(const VYMessage& message) {
-    MessagePackValue::Array frame{MessagePackValue(kWrittenVersion)};
+    // The version, the six common elements and a kind's own array: room for all of them from the start, so
+    // filling the frame never moves what it already holds.
+    constexpr std::size_t kLongestFrame = 8;
+    MessagePackValue::Array frame;
+    frame.reserve(kLongestFrame);
+    frame.emplace_back(kWrittenVersion);
     if (!message.pickerToMutableArray(frame)) {
         IMLog("Message {} lacks what its frame needs", static_cast<std::int64_t>(message.msgID));
         return std::nullopt;
