@@ -3,13 +3,13 @@
 #include <optional>
 
 #include "foundation/EmojiShifterUtil.h"
-#include "foundation/IcuRegex.h"
+#include "foundation/TextPattern.h"
 
 namespace lumesca::EmojiCodeText {
 namespace {
 
-const std::optional<IcuRegex>& emojiCodeTextPattern() {
-    static const std::optional<IcuRegex> pattern = IcuRegex::compile(R"(\(#\w*\)|\[#\w*\])");
+const std::optional<TextPattern>& emojiCodeTextPattern() {
+    static const std::optional<TextPattern> pattern = TextPattern::compile(R"(\(#\w*\)|\[#\w*\])");
     return pattern;
 }
 
@@ -23,7 +23,8 @@ std::string replaceKnownCodes(std::string_view text, Replacement replacementFor)
     std::string replaced;
     replaced.reserve(text.size());
     std::size_t copied = 0;
-    for (const std::string& code : emojiCodeTextPattern()->findAll(text)) {
+    for (const auto& match : emojiCodeTextPattern()->matches(text)) {
+        const std::string& code = match.text;
         // Every occurrence of a code is a match of the pattern, so the code's next occurrence is this match.
         const std::size_t at = text.find(code, copied);
         if (at == std::string_view::npos) {
