@@ -1,7 +1,7 @@
 // The chat screen's open of a long conversation against the raw work it is built on: 5,000 stored
 // messages (emoji texts, pictures with their thumbnails, voice, time lines) loaded, every row measured and
-// the list laid out at its bottom, against a prepared-statement read of the same rows, one text measure
-// per text row and one TurboJPEG header read per thumbnail. A message arriving on the open screen measures
+// the list laid out at its bottom, against a prepared-statement read of the same rows, one ICU pass finding
+// the emoji codes and one text measure per text row, and one TurboJPEG header read per thumbnail. A message arriving on the open screen measures
 // its own row only (heights are kept by row key): its cost against the open's.
 
 #include <sqlite3.h>
@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
 
 #include "chat/ChatMainView.h"
 #include "foundation/ADTChatMessage.h"
@@ -128,8 +130,24 @@ void OpenChat_ours(benchmark::State& state) {
 }
 BENCHMARK(OpenChat_ours)->Name("OpenChat5000/ours")->Unit(benchmark::kMillisecond);
 
+// The emoji codes a text bubble shows as pictures.
+int chatBenchEmojiCodesIn(const icu::RegexPattern& pattern, const std::string& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString units = icu::UnicodeString::fromUTF8(text);
+    const std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(units, status));
+    int found = 0;
+    while (U_SUCCESS(status) && matcher->find(status)) {
+        ++found;
+    }
+    return found;
+}
+
 void OpenChat_raw(benchmark::State& state) {
     sqlite3* raw = ChatBenchStore::shared().raw();
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError where{};
+    const std::unique_ptr<icu::RegexPattern> emojiCodes(
+        icu::RegexPattern::compile(icu::UnicodeString::fromUTF8("\\(#\\w*\\)|\\[#\\w*\\]"), 0, where, status));
     const ui::Font font = ui::Font::system(14);
     const double width = ui::Screen::main().width() - 140;
     tjhandle decompressor = tjInitDecompress();
@@ -147,6 +165,7 @@ void OpenChat_raw(benchmark::State& state) {
             const int kind = sqlite3_column_int(select, 2);
             const std::string text = body ? body : "";
             if (kind == ChatContentType::Text) {
+                total += chatBenchEmojiCodesIn(*emojiCodes, text);
                 total += ui::TextMetrics::measure(text, font, width).height;
             } else if (kind == ChatContentType::Picture) {
                 const auto file = os::readFile(os::Sandbox::documents() / "upload" / text);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "chat/ChatCellDelegates.h"
@@ -144,7 +144,7 @@ class ChatMainView : public ui::View,
     std::shared_ptr<SpeCommonTableView> table_;
     std::vector<std::shared_ptr<ADTChatMessage>> messages_;
     // Row heights by row key and time-line state: a new message measures no other row again.
-    std::map<std::string, double> heights_;
+    std::unordered_map<std::string, double> heights_;
     // The height each section showed last, with what it was measured for. A reload asks every row again:
     // a row still in its place answers from here without building its key or searching the map.
     struct ShownRowHeight {

@@ -1,37 +1,19 @@
 #include "chat/ChatRowLayout.h"
 
-#include <optional>
-
 #include "chat/ChatBubbleText.h"
 #include "chat/ChatThumbnail.h"
 #include "foundation/ADTChatMessage.h"
-#include "foundation/EmojiShifterUtil.h"
-#include "foundation/IcuRegex.h"
-#include "foundation/StringReplace.h"
+#include "foundation/EmojiCodeText.h"
 
 namespace lumesca {
 namespace {
 
 constexpr double kChatTimeLineHeight = 20;
 
-const std::optional<IcuRegex>& chatRowEmojiPattern() {
-    static const std::optional<IcuRegex> pattern = IcuRegex::compile(R"(\(#\w*\)|\[#\w*\])");
-    return pattern;
-}
-
 }  // namespace
 
 std::string chatShownText(std::string_view body) {
-    std::string shown(body);
-    if (body.find('#') == std::string_view::npos || !chatRowEmojiPattern()) {
-        return shown;
-    }
-    for (const std::string& code : chatRowEmojiPattern()->findAll(body)) {
-        if (const auto picture = EmojiShifterUtil::getOrginal(code)) {
-            StringReplace::replaceEverywhere(shown, code, *picture);
-        }
-    }
-    return shown;
+    return EmojiCodeText::withImageNames(body);
 }
 
 const char* chatCellIdentifier(int contentType) {

@@ -41,17 +41,18 @@ ContactSections ContactGrouping::group(const Contacters& members) {
     // One pass over the records: each member is looked at once, its record touched once. Lists grow as
     // they fill, which costs less than a second walk over the records to size them.
     ContactSections sections;
-    std::array<Contacters, kLetterGroupCount> letterGroups;
-    for (const auto& member : members) {
+    std::array<MemberPlaces, kLetterGroupCount> letterGroups;
+    for (std::size_t place = 0; place < members.size(); ++place) {
+        const ADTIMContacter* member = members[place].get();
         if (!member) {
             continue;
         }
         if (!isParent(*member)) {
-            sections.teachers.push_back(member);
+            sections.teachers.push_back(place);
             continue;
         }
         const char initial = member->m_firstChar;
-        letterGroups[contactGroupingIsLowerLetter(initial) ? initial - 'a' : kLetterGroupCount - 1].push_back(member);
+        letterGroups[contactGroupingIsLowerLetter(initial) ? initial - 'a' : kLetterGroupCount - 1].push_back(place);
     }
     std::size_t groupCount = 0;
     for (const auto& letterGroup : letterGroups) {
@@ -81,11 +82,11 @@ Contacters ContactGrouping::filter(const Contacters& members, std::string_view t
     return kept;
 }
 
-std::string ContactGrouping::headerTitle(const Contacters& group) {
-    if (group.empty() || !group.front() || !contactGroupingIsLowerLetter(group.front()->m_firstChar)) {
+std::string ContactGrouping::headerTitle(const ADTIMContacter& first) {
+    if (!contactGroupingIsLowerLetter(first.m_firstChar)) {
         return kOtherGroupTitle;
     }
-    return std::string(1, static_cast<char>(group.front()->m_firstChar - 'a' + 'A'));
+    return std::string(1, static_cast<char>(first.m_firstChar - 'a' + 'A'));
 }
 
 char ContactGrouping::initialOf(std::string_view name) {

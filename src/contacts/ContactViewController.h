@@ -10,6 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "campaigns/SendSMSBlessingViewDelegate.h"
+#include "contacts/ContactGrouping.h"
 #include "contacts/ContactTableViewCellDelegate.h"
 #include "contacts/ContactsScreenEntry.h"
 #include "foundation/SqliteDataManager.h"
@@ -85,7 +86,8 @@ class ContactViewController : public SpeRefreshAndLoadViewController,
     // ---- Lists (class members from the local tables) ----
     void requestData(bool isPullDown) override;
     void configClassList();
-    void processContacts(const Contacters& members);
+    // Shows these members, teachers first and parents by letter; the screen keeps the list.
+    void processContacts(Contacters members);
     void classBtnClicked(ui::Control& sender);
     void textDidChange(ui::SearchBar& searchBar, const std::string& text) override;
     void refreshContacts();
@@ -140,8 +142,10 @@ class ContactViewController : public SpeRefreshAndLoadViewController,
     // ---- State ----
     Groups m_arrGroup;
     std::int64_t m_currentIndex = 0;
-    Contacters m_arrTeacherContacts;
-    std::vector<Contacters> m_arrParentContacts;
+    // The members listed in mode 0; the teacher and parent lists hold places in it.
+    Contacters m_shownContacts;
+    MemberPlaces m_arrTeacherContacts;
+    std::vector<MemberPlaces> m_arrParentContacts;
     bool m_isShowTeacher = true;
     bool m_isShowParent = true;
     std::int32_t m_currentDataType = 0;

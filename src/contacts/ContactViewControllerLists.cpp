@@ -88,8 +88,9 @@ void ContactViewController::showCurrentClass() {
     processContacts(group->m_arrMember);
 }
 
-void ContactViewController::processContacts(const Contacters& members) {
-    ContactSections sections = ContactGrouping::group(members);
+void ContactViewController::processContacts(Contacters members) {
+    m_shownContacts = std::move(members);
+    ContactSections sections = ContactGrouping::group(m_shownContacts);
     m_arrParentContacts = std::move(sections.parentGroups);
     m_arrTeacherContacts = std::move(sections.teachers);
     m_isShowTeacher = true;

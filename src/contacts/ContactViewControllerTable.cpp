@@ -145,13 +145,13 @@ std::shared_ptr<ADTIMContacter> ContactViewController::contactAt(const ui::Index
         return nullptr;
     }
     if (indexPath.section == leading) {
-        return row < m_arrTeacherContacts.size() ? m_arrTeacherContacts[row] : nullptr;
+        return row < m_arrTeacherContacts.size() ? m_shownContacts[m_arrTeacherContacts[row]] : nullptr;
     }
     const auto group = static_cast<std::size_t>(indexPath.section - leading - 1);
     if (group >= m_arrParentContacts.size() || row >= m_arrParentContacts[group].size()) {
         return nullptr;
     }
-    return m_arrParentContacts[group][row];
+    return m_shownContacts[m_arrParentContacts[group][row]];
 }
 
 std::shared_ptr<ui::TableViewCell> ContactViewController::cellForRow(ui::TableView& table,
@@ -228,7 +228,7 @@ std::shared_ptr<ui::View> ContactViewController::viewForHeader(ui::TableView&, i
     label->setTextAlignment(ui::TextAlignment::Left);
     label->setTextColor(ui::Color::rgb(153, 153, 153));
     label->setFont(ui::Font::system(14));
-    label->setText(ContactGrouping::headerTitle(m_arrParentContacts[group]));
+    label->setText(ContactGrouping::headerTitle(*m_shownContacts[m_arrParentContacts[group].front()]));
     header->addSubview(label);
     return header;
 }

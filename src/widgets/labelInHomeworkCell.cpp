@@ -1,34 +1,13 @@
 #include "widgets/labelInHomeworkCell.h"
 
 #include <algorithm>
-#include <optional>
 
-#include "foundation/EmojiShifterUtil.h"
-#include "foundation/StringReplace.h"
-#include "foundation/TextPattern.h"
+#include "foundation/EmojiCodeText.h"
 
 namespace lumesca {
-namespace {
-
-const std::optional<TextPattern>& emojiCodePattern() {
-    static const auto pattern = TextPattern::compile(R"(\(#\w*\)|\[#\w*\])");
-    return pattern;
-}
-
-}  // namespace
 
 std::string labelInHomeworkCell::convertEmojiCodes(std::string_view text) {
-    std::string converted(text);
-    // Most texts hold no code at all.
-    if (text.find('#') == std::string_view::npos || !emojiCodePattern()) {
-        return converted;
-    }
-    for (const auto& match : emojiCodePattern()->matches(text)) {
-        if (const auto imageName = EmojiShifterUtil::getOrginal(match.text)) {
-            StringReplace::replaceEverywhere(converted, match.text, *imageName);
-        }
-    }
-    return converted;
+    return EmojiCodeText::withImageNames(text);
 }
 
 std::string labelInHomeworkCell::analyze_showComment(std::string_view text, bool showName) {

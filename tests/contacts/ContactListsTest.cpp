@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ContactsFixture.h"
+#include "contacts/ContactGrouping.h"
 #include "contacts/ContactViewController.h"
+#include "foundation/ADTIMContacter.h"
 #include "foundation/ADTIMGroup.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
@@ -72,6 +74,22 @@ TEST_F(ContactListsTest, GroupsTeachersAndParentLettersAndFiltersOnLowerCasedTex
         navigation->popViewController(false);
         runPending();
     }
+}
+
+// The sections name members by their place in the grouped list, so an empty entry must not shift the
+// places of the members after it.
+TEST(ContactGroupingTest, SectionsNameEachMemberByItsPlaceInTheList) {
+    const auto contact = [](const char* type, char initial) {
+        auto member = std::make_shared<ADTIMContacter>();
+        member->m_strType = type;
+        member->m_firstChar = initial;
+        return member;
+    };
+    const Contacters members{contact("2", '#'), nullptr, contact("1", 'z'), contact("1", '#'), contact("1", 'a'),
+                             contact("01", 'z'), contact("3", 'a')};
+    const ContactSections sections = ContactGrouping::group(members);
+    EXPECT_EQ(sections.teachers, (MemberPlaces{0, 6}));
+    EXPECT_EQ(sections.parentGroups, (std::vector<MemberPlaces>{{4}, {2, 5}, {3}}));
 }
 
 TEST_F(ContactListsTest, ClearingTheFilterShowsTheWholeClassAgain) {

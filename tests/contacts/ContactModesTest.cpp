@@ -119,7 +119,7 @@ TEST_F(ContactModesTest, AProfileSaveReloadsTheListsAtTheNextAppearance) {
 
 TEST_F(ContactModesTest, AnSmsGoesToTheClassShortNumber) {
     const auto tab = showTab();
-    auto contact = tab->m_arrParentContacts[0][0];
+    auto contact = firstParentOf(*tab);
     contact->m_strShortDn = "6602";
     tab->onSmsBtnClicKed(contact);
     EXPECT_EQ(os::URLOpener::shared().openedURLs(), std::vector<std::string>{"sms://6602"});

@@ -215,7 +215,7 @@ TEST_F(ContactScreenTest, AnAcceptedInvitationRefreshesTheTables) {
     const auto tab = showTab();
     ASSERT_TRUE(waitForGatewayCalls("grouplistnew", 1));
     answerOnGateway("inviteMsg", {{"result", "1"}});
-    tab->onInviteClicked(tab->m_arrParentContacts[0][0]);
+    tab->onInviteClicked(firstParentOf(*tab));
     ASSERT_TRUE(driver.findByText("是否邀请王使用Lumesca客户端?"));
     ASSERT_TRUE(driver.tapText("确认"));
     ASSERT_TRUE(waitForGatewayCalls("grouplistnew", 2));
@@ -275,7 +275,7 @@ TEST_F(ContactScreenTest, RecentContactsModeListsTheRecordedContactsAndOpensTheT
         return detail;
     });
     const auto tab = showTab();
-    ASSERT_TRUE(sqliteADO::insertHistoryContactWith(*tab->m_arrParentContacts[0][0]));
+    ASSERT_TRUE(sqliteADO::insertHistoryContactWith(*firstParentOf(*tab)));
     tab->refreshHistoryContactTableView();
     ASSERT_EQ(tab->tableView()->numberOfRows(0), 1);
     ASSERT_TRUE(tab->tableView()->tapRow({0, 0}));
@@ -286,8 +286,8 @@ TEST_F(ContactScreenTest, RecentContactsModeListsTheRecordedContactsAndOpensTheT
     os::UserDefaults::standard()->setObject("type", "1");
     answerOnGateway("getBnList", {{"result", "1"}, {"list", Json::array({{{"userid", 2001}}})}});
     tab->refreshClassTableView();
-    ASSERT_TRUE(waitUntil([&] { return !tab->m_arrParentContacts.empty() && tab->m_arrParentContacts[0][0]->m_isBn; }));
-    EXPECT_FALSE(tab->m_arrTeacherContacts[0]->m_isBn);
+    ASSERT_TRUE(waitUntil([&] { const auto parent = firstParentOf(*tab); return parent && parent->m_isBn; }));
+    EXPECT_FALSE(firstTeacherOf(*tab)->m_isBn);
 }
 
 }  // namespace

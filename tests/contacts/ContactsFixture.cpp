@@ -120,16 +120,25 @@ void ContactsFixture::show(const std::shared_ptr<ui::ViewController>& screen) {
 
 std::string ContactsFixture::sectionsOf(const ContactViewController& tab) {
     std::string text = "T:";
+    const auto nameAt = [&tab](std::size_t place) { return tab.m_shownContacts.at(place)->m_strName; };
     for (std::size_t i = 0; i < tab.m_arrTeacherContacts.size(); ++i) {
-        text += (i ? "," : "") + tab.m_arrTeacherContacts[i]->m_strName;
+        text += (i ? "," : "") + nameAt(tab.m_arrTeacherContacts[i]);
     }
     for (const auto& group : tab.m_arrParentContacts) {
-        text += "|" + ContactGrouping::headerTitle(group) + ":";
+        text += "|" + ContactGrouping::headerTitle(*tab.m_shownContacts.at(group.front())) + ":";
         for (std::size_t i = 0; i < group.size(); ++i) {
-            text += (i ? "," : "") + group[i]->m_strName;
+            text += (i ? "," : "") + nameAt(group[i]);
         }
     }
     return text;
+}
+
+std::shared_ptr<ADTIMContacter> ContactsFixture::firstParentOf(const ContactViewController& tab) {
+    return tab.m_arrParentContacts.empty() ? nullptr : tab.m_shownContacts.at(tab.m_arrParentContacts.front().front());
+}
+
+std::shared_ptr<ADTIMContacter> ContactsFixture::firstTeacherOf(const ContactViewController& tab) {
+    return tab.m_arrTeacherContacts.empty() ? nullptr : tab.m_shownContacts.at(tab.m_arrTeacherContacts.front());
 }
 
 }  // namespace lumesca::test

@@ -20,6 +20,7 @@ class ViewController;
 }  // namespace ui
 
 namespace lumesca {
+class ADTIMContacter;
 class ContactViewController;
 }
 
@@ -54,6 +55,9 @@ class ContactsFixture : public UiFixture {
     void show(const std::shared_ptr<ui::ViewController>& screen);
     // The tab's sections as text: "T:<teacher>,<teacher>|<header>:<parent>,...".
     static std::string sectionsOf(const ContactViewController& tab);
+    // The tab's first parent and first teacher, null when there is none.
+    static std::shared_ptr<ADTIMContacter> firstParentOf(const ContactViewController& tab);
+    static std::shared_ptr<ADTIMContacter> firstTeacherOf(const ContactViewController& tab);
 
     LoopbackApiServers servers;
     UiDriver driver;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "ComponentFixture.h"
+#include "foundation/InputContentInChatViewManger.h"
 #include "platform/ui/Utf16Text.h"
 #include "widgets/TQRichTextEmojiRun.h"
 #include "widgets/TQRichTextURLRun.h"
@@ -255,6 +258,26 @@ TEST_F(TQRichTextViewTest, TheCellLabelConvertsCodesAndReportsAnyTouchAsOne) {
     label->analyze("(#大哭)");
     EXPECT_EQ(label->text(), "[cry]");
     EXPECT_TRUE(label->bShowName());
+}
+
+TEST_F(TQRichTextViewTest, EachCodeGivesWayToItsOwnPictureOnce) {
+    // A server's table may name a picture in the form of another code; that name stays as written.
+    InputContentInChatViewManger::sharedInstance().setGlobal_TopicEmoji(
+        nlohmann::ordered_json{{"(#微笑)", "[smile]"}, {"(#甲)", "(#乙)"}, {"(#乙)", "[yi]"}});
+    const struct {
+        std::string text;
+        std::string converted;
+    } cases[] = {
+        {"(#微笑)好(#微笑)[#未知][#谢谢]", "[smile]好[smile][#未知][66]"},
+        {"#1 (#) [#] (#微笑", "#1 (#) [#] (#微笑"},
+        {"(#(#微笑))", "(#[smile])"},
+        {"(#甲)(#乙)", "(#乙)[yi]"},
+        {"\xff(#微笑)\xfe", "\xff[smile]\xfe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(labelInHomeworkCell::convertEmojiCodes(c.text), c.converted);
+    }
 }
 
 TEST_F(TQRichTextViewTest, ACellLabelCanLeaveTouchesOnAddressesToTheAddresses) {
