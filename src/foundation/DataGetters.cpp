@@ -57,11 +57,13 @@ std::int64_t dtoIntegerForKey(const nlohmann::json& dictionary, std::string_view
 }
 
 std::optional<nlohmann::json> dtoArrayForKey(const nlohmann::json& dictionary, std::string_view key) {
+    const nlohmann::json* list = dtoArrayInPlaceForKey(dictionary, key);
+    return list ? std::optional<nlohmann::json>(*list) : std::nullopt;
+}
+
+const nlohmann::json* dtoArrayInPlaceForKey(const nlohmann::json& dictionary, std::string_view key) {
     const nlohmann::json* entry = dtoEntry(dictionary, key);
-    if (!entry || !entry->is_array()) {
-        return std::nullopt;
-    }
-    return *entry;
+    return entry && entry->is_array() ? entry : nullptr;
 }
 
 }  // namespace lumesca

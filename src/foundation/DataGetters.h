@@ -33,4 +33,8 @@ std::int64_t dtoIntegerForKey(const nlohmann::json& dictionary, std::string_view
 // A list as it is; anything else, the JSON null or a missing key give nothing.
 std::optional<nlohmann::json> dtoArrayForKey(const nlohmann::json& dictionary, std::string_view key);
 
+// The same list where it lies in `dictionary`, for a decoder that only walks it: null wherever
+// dtoArrayForKey gives nothing. A long reply's rows are then not copied before they are decoded.
+const nlohmann::json* dtoArrayInPlaceForKey(const nlohmann::json& dictionary, std::string_view key);
+
 }  // namespace lumesca

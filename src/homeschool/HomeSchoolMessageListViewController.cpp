@@ -145,7 +145,7 @@ void HomeSchoolMessageListViewController::parseHomeworkListData(const nlohmann::
 }
 
 void HomeSchoolMessageListViewController::parseHomeworkListLoadData(const nlohmann::json& reply) {
-    if (const auto rows = dtoArrayForKey(reply, "data")) {
+    if (const nlohmann::json* rows = dtoArrayInPlaceForKey(reply, "data")) {
         homeworkListArr.reserve(homeworkListArr.size() + rows->size());
         for (const auto& row : *rows) {
             if (!row.is_object()) {

@@ -56,13 +56,6 @@ bool HomeworkListTableViewCell::isTeacher() {
     return *isTeacher_;
 }
 
-const ui::ImagePtr& HomeworkListTableViewCell::shareImage() {
-    if (!shareImage_) {
-        shareImage_ = ui::Image::named("share_homeAndschool");
-    }
-    return shareImage_;
-}
-
 bool HomeworkListTableViewCell::latticeIsOpen() {
     const auto status = LoginUserUtil::LatticeStatus();
     return status && os::defaults::integerOf(*status) == 1;
@@ -174,15 +167,21 @@ const std::shared_ptr<ui::Button>& HomeworkListTableViewCell::callPhoneBtn() {
     return callPhoneBtn_;
 }
 
-std::shared_ptr<ui::Button> HomeworkListTableViewCell::remakeButton(std::shared_ptr<ui::Button>& slot,
-                                                                    ui::Rect frame,
-                                                                    const std::shared_ptr<ui::View>& parent) {
-    if (slot) {
-        slot->removeFromSuperview();
+// Scrolling fills the same few rows again and again: their buttons stay, so only their place changes and a
+// title is not measured anew for every row.
+const std::shared_ptr<ui::Button>& HomeworkListTableViewCell::placeCancelButton(
+    ui::Rect frame, const std::shared_ptr<ui::View>& parent, double fontSize) {
+    if (!cancleBtn_) {
+        cancleBtn_ = ui::make<ui::Button>();
+        cancleBtn_->setTitle(std::string(kCancelTitle));
+        cancleBtn_->setTitleColor(ui::Color::rgb(53, 195, 169));
+        cancleBtn_->addTarget(selfAs(this), &HomeworkListTableViewCell::cancleBtnClicked,
+                              ui::ControlEvent::TouchUpInside);
     }
-    slot = ui::make<ui::Button>(frame);
-    parent->addSubview(slot);
-    return slot;
+    cancleBtn_->titleLabel()->setFont(ui::Font::system(fontSize));
+    cancleBtn_->setFrame(frame);
+    parent->addSubview(cancleBtn_);
+    return cancleBtn_;
 }
 
 void HomeworkListTableViewCell::dropCancelButton() {

@@ -8,7 +8,6 @@
 
 #include "homeschool/HomeworkListOutboxListDTO.h"
 #include "homeschool/HomeworkListTableViewCellDelegate.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewCell.h"
 #include "widgets/CommonAlertViewDelegate.h"
@@ -100,7 +99,8 @@ class HomeworkListTableViewCell : public ui::TableViewCell, public CommonAlertVi
     const std::shared_ptr<ui::View>& homeAndSchoolBackgroundView();
     const std::shared_ptr<ui::ImageView>& line();
     const std::shared_ptr<ui::Button>& callPhoneBtn();
-    // Made by the fills that use them, anew each time; null until then.
+    // Made by the first fill that uses them and kept for the row's next fills; null until then. A compact
+    // row without a cancel drops it.
     const std::shared_ptr<ui::Button>& cancleBtn() const { return cancleBtn_; }
     const std::shared_ptr<ui::Button>& shareBtn() const { return shareBtn_; }
     // The reply slot; no fill places a control there.
@@ -118,8 +118,6 @@ class HomeworkListTableViewCell : public ui::TableViewCell, public CommonAlertVi
     bool isTeacher();
     static bool latticeIsOpen();
     static double cardContentHeight(const HomeworkListOutboxListDTO& record);
-    // The share button's picture, looked up once per row.
-    const ui::ImagePtr& shareImage();
     static std::shared_ptr<ADTIMContacter> senderContact(const HomeworkListOutboxListDTO& record);
 
     std::shared_ptr<ui::Label> makeLabel(ui::Rect frame, double fontSize, bool grey);
@@ -130,8 +128,10 @@ class HomeworkListTableViewCell : public ui::TableViewCell, public CommonAlertVi
     void layOutCompactRow(const std::optional<std::string>& subjectName, std::string nameLine,
                           std::string preview, const std::optional<std::string>& date);
     void showSubjectTag(const std::optional<std::string>& subjectName, ui::Rect shownFrame);
-    std::shared_ptr<ui::Button> remakeButton(std::shared_ptr<ui::Button>& slot, ui::Rect frame,
-                                             const std::shared_ptr<ui::View>& parent);
+    // The cancel button, made with its title, colour and action when the row has none, placed at `frame`
+    // on top of `parent`'s subviews with its title in the system font of `fontSize`.
+    const std::shared_ptr<ui::Button>& placeCancelButton(ui::Rect frame, const std::shared_ptr<ui::View>& parent,
+                                                         double fontSize);
     void placeShareButton(const CardLayout& layout, bool shown);
     void dropCancelButton();
 
@@ -152,7 +152,6 @@ class HomeworkListTableViewCell : public ui::TableViewCell, public CommonAlertVi
     // the time it is answered.
     std::optional<std::string> cancelMessageId_;
     std::optional<bool> isTeacher_;
-    ui::ImagePtr shareImage_;
 };
 
 }  // namespace lumesca

@@ -6,6 +6,7 @@
 #include "homeschool/HomeworkListTableViewCell.h"
 #include "homeschool/MessageKinds.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -102,11 +103,14 @@ HomeworkListTableViewCell::CardLayout HomeworkListTableViewCell::layOutCard(cons
 }
 
 void HomeworkListTableViewCell::placeShareButton(const CardLayout& layout, bool shown) {
-    const auto& button = remakeButton(shareBtn_, {layout.width - 64, layout.separatorBottom + 3, 24, 24},
-                                      homeAndSchoolBackgroundView());
-    button->setImage(shareImage());
-    button->addTarget(selfAs(this), &HomeworkListTableViewCell::shareBtnClick, ui::ControlEvent::TouchUpInside);
-    button->setHidden(!shown);
+    if (!shareBtn_) {
+        shareBtn_ = ui::make<ui::Button>();
+        shareBtn_->setImage(ui::Image::named("share_homeAndschool"));
+        shareBtn_->addTarget(selfAs(this), &HomeworkListTableViewCell::shareBtnClick, ui::ControlEvent::TouchUpInside);
+    }
+    shareBtn_->setFrame({layout.width - 64, layout.separatorBottom + 3, 24, 24});
+    homeAndSchoolBackgroundView()->addSubview(shareBtn_);
+    shareBtn_->setHidden(!shown);
 }
 
 void HomeworkListTableViewCell::homeAndeSchoolTeacherItem_content(const ui::IndexPath&,
@@ -128,13 +132,8 @@ void HomeworkListTableViewCell::homeAndeSchoolTeacherItem_content(const ui::Inde
     callPhoneBtn()->setHidden(true);
 
     const bool cancellable = message.isCancle == "1";
-    const auto& cancel = remakeButton(cancleBtn_, {layout.width - 170, layout.barTop, 150, kCardBarHeight},
-                                      homeAndSchoolBackgroundView());
-    cancel->setTitle(std::string(kCancelTitle));
-    cancel->setTitleColor(ui::Color::rgb(53, 195, 169));
-    cancel->titleLabel()->setFont(ui::Font::system(16));
-    cancel->addTarget(selfAs(this), &HomeworkListTableViewCell::cancleBtnClicked, ui::ControlEvent::TouchUpInside);
-    cancel->setHidden(!cancellable);
+    placeCancelButton({layout.width - 170, layout.barTop, 150, kCardBarHeight}, homeAndSchoolBackgroundView(), 16)
+        ->setHidden(!cancellable);
 
     placeShareButton(layout, btnTagNumber == kShareColumnTag && message.isCancle == "0");
 }

@@ -89,12 +89,7 @@ void HomeworkListTableViewCell::officeMessageItem_content_sendOrReceive(
                      message.recvTime);
     if (message.isCancle == "1") {
         const double width = ui::Screen::main().width();
-        const auto& cancel = remakeButton(cancleBtn_, {width - 100, 35, 100, 30}, contentView());
-        cancel->setTitle(std::string(kCancelTitle));
-        cancel->setTitleColor(ui::Color::rgb(53, 195, 169));
-        cancel->titleLabel()->setFont(ui::Font::system(14));
-        cancel->addTarget(selfAs(this), &HomeworkListTableViewCell::cancleBtnClicked,
-                          ui::ControlEvent::TouchUpInside);
+        placeCancelButton({width - 100, 35, 100, 30}, contentView(), 14);
     }
 }
 

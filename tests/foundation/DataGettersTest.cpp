@@ -126,10 +126,13 @@ TEST(DataGettersTest, IntegerForKeyGivesTheFallbackForAMissingKey) {
 }
 
 TEST(DataGettersTest, ArrayForKeyGivesOnlyLists) {
-    EXPECT_EQ(dtoArrayForKey(sampleMap(), "list"), json::parse(R"([1, "two"])"));
-    EXPECT_EQ(dtoArrayForKey(sampleMap(), "emptyList"), json::array());
+    const json map = sampleMap();
+    EXPECT_EQ(dtoArrayForKey(map, "list"), json::parse(R"([1, "two"])"));
+    EXPECT_EQ(dtoArrayForKey(map, "emptyList"), json::array());
+    EXPECT_EQ(dtoArrayInPlaceForKey(map, "list"), &map.at("list")) << "the list where it lies, not a copy";
     for (const char* key : {"map", "text", "null", "int", "absent"}) {
-        EXPECT_EQ(dtoArrayForKey(sampleMap(), key), std::nullopt) << key;
+        EXPECT_EQ(dtoArrayForKey(map, key), std::nullopt) << key;
+        EXPECT_EQ(dtoArrayInPlaceForKey(map, key), nullptr) << key;
     }
 }
 
@@ -138,6 +141,7 @@ TEST(DataGettersTest, SomethingOtherThanAMapHasNoKeys) {
         EXPECT_EQ(dtoStringForKey(notAMap, "a"), std::nullopt);
         EXPECT_EQ(dtoNumberForKey(notAMap, "a"), std::nullopt);
         EXPECT_EQ(dtoArrayForKey(notAMap, "a"), std::nullopt);
+        EXPECT_EQ(dtoArrayInPlaceForKey(notAMap, "a"), nullptr);
     }
 }
 

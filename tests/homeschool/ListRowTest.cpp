@@ -202,6 +202,40 @@ TEST_F(ListRowTest, RowButtonsReportToTheList) {
     EXPECT_EQ(reports->reports, (std::vector<std::string>{"share C3", "call 4"}));
 }
 
+// Scrolling hands one row record after record, and a compact fill in between: the card keeps one cancel and
+// one share button, and each press reports once, for the message shown last.
+TEST_F(ListRowTest, ARowFilledAgainAndAgainKeepsOneOfEachButtonWithOneAction) {
+    logInTeacher();
+    gateway.onCommand("cancleSend", [](const ServerCall&) { return ServerReply::encrypted({{"result", "1"}}); });
+    const auto cell = makeRow(2001);
+    cell->homeAndeSchoolTeacherItem_content({0, 0}, record({{"id", "D1"}, {"isCancle", "0"}}));
+    cell->officeMessageItem_content_sendOrReceive({0, 0}, record({{"id", "D2"}, {"isCancle", "1"}}), "2");
+    for (const char* id : {"D3", "D4", "D5"}) {
+        cell->homeAndeSchoolTeacherItem_content({0, 0}, record({{"id", id}, {"isCancle", "0"}}));
+    }
+    const auto buttonsOnCard = [&cell] {
+        std::size_t buttons = 0;
+        for (const auto& view : cell->homeAndSchoolBackgroundView()->subviews()) {
+            buttons += std::dynamic_pointer_cast<ui::Button>(view) ? 1 : 0;
+        }
+        return buttons;
+    };
+    EXPECT_EQ(buttonsOnCard(), 2u) << "the cancel and the share button";
+    cell->shareBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(reports->reports, std::vector<std::string>{"share D5"});
+
+    cell->homeAndeSchoolTeacherItem_content({0, 0}, record({{"id", "D6"}, {"isCancle", "1"}}));
+    EXPECT_EQ(buttonsOnCard(), 2u);
+    ASSERT_TRUE(shows(cell->cancleBtn()));
+    EXPECT_FALSE(shows(cell->shareBtn()));
+    EXPECT_EQ(cell->cancleBtn()->currentTitle(), HomeworkListTableViewCell::kCancelTitle);
+    cell->cancleBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(driver->findAllByText("确定要取消定时发送吗?").size(), 1u) << "one press, one question";
+    ASSERT_TRUE(answerCommonAlert(1));
+    ASSERT_TRUE(waitUntil([this] { return reports->reports.size() == 2; }));
+    EXPECT_EQ(gateway.lastCall("cancleSend")->field("id"), "D6");
+}
+
 TEST_F(ListRowTest, CompactRowsShowANameLineAPreviewAndTheirTag) {
     logInTeacher();
     const double width = ui::Screen::main().width();

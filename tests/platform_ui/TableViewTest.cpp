@@ -111,6 +111,31 @@ TEST_F(TableViewTest, ScrollingReusesCellsThatLeftTheScreen) {
     }
 }
 
+// Sections of rows of given heights, each under a 10-point header and over a 6-point footer made anew when
+// asked for.
+class MeasuredSections : public ui::TableViewDataSource, public ui::TableViewDelegate {
+  public:
+    explicit MeasuredSections(std::vector<std::vector<double>> heights) : heights_(std::move(heights)) {}
+    int numberOfSections(ui::TableView&) override { return static_cast<int>(heights_.size()); }
+    int numberOfRows(ui::TableView&, int section) override {
+        return static_cast<int>(heights_[static_cast<std::size_t>(section)].size());
+    }
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath&) override {
+        auto cell = table.dequeueReusableCell("ROW");
+        return cell ? cell : ui::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, "ROW");
+    }
+    std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath& path) override {
+        return heights_[static_cast<std::size_t>(path.section)][static_cast<std::size_t>(path.row)];
+    }
+    std::optional<double> heightForHeader(ui::TableView&, int) override { return 10; }
+    std::shared_ptr<ui::View> viewForHeader(ui::TableView&, int) override { return ui::make<ui::View>(); }
+    std::optional<double> heightForFooter(ui::TableView&, int) override { return 6; }
+    std::shared_ptr<ui::View> viewForFooter(ui::TableView&, int) override { return ui::make<ui::View>(); }
+
+  private:
+    std::vector<std::vector<double>> heights_;
+};
+
 // Rows of given heights, zero and negative ones among them, in one section without a header.
 class MeasuredRows : public ui::TableViewDataSource, public ui::TableViewDelegate {
   public:
@@ -412,6 +437,54 @@ TEST_F(TableViewTest, ObserversFollowAScrollViewBesideItsDelegateAndMaySetWhereA
     scroll->setContentOffset({0, 100});
     EXPECT_EQ(holder->seen.size(), 2u);
     EXPECT_EQ(owner->scrolls, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Many sections scrolled down and back up: at every offset the table holds the cells, headers and footers of
+// exactly the parts that meet the shown area, and no more, whether the sections lie one under the other or
+// a row of negative height makes one reach back over the section before.
+TEST(TableViewShownRowsTest, HeadersFootersAndCellsAreExactlyThoseThatMeetTheShownArea) {
+    const std::vector<std::vector<std::vector<double>>> lists = {
+        {{30, 45}, {}, {12, 0, 80}, {200}, {5, 5, 5}, {}, {}, {60, 33}, {44, 44, 44, 44}, {90}},
+        {{30, 45}, {12, -40, 80}, {200}, {5, 5, 5}, {60, 33}, {44, 44, 44}},
+    };
+    for (const auto& heights : lists) {
+        auto source = std::make_shared<MeasuredSections>(heights);
+        auto table = ui::make<ui::TableView>(ui::Rect{0, 0, 320, 100});
+        table->setDataSource(source);
+        table->setTableDelegate(source);
+        table->layoutIfNeeded();
+        std::vector<double> offsets;
+        for (double offset = 0; offset <= table->contentSize().height; offset += 7.5) {
+            offsets.push_back(offset);
+        }
+        offsets.insert(offsets.end(), offsets.rbegin(), offsets.rend());
+        for (const double offset : offsets) {
+            table->setContentOffset({0, offset});
+            std::vector<ui::IndexPath> expectedRows;
+            std::size_t expectedViews = 0;
+            for (int section = 0; section < table->numberOfSections(); ++section) {
+                for (int row = 0; row < table->numberOfRows(section); ++row) {
+                    if (table->rectForRow({section, row}).intersects(table->bounds())) {
+                        expectedRows.push_back({section, row});
+                    }
+                }
+                const bool headerShows = table->rectForHeader(section).intersects(table->bounds());
+                EXPECT_EQ(table->headerViewForSection(section) != nullptr, headerShows)
+                    << "offset " << offset << ", section " << section;
+                expectedViews += (headerShows ? 1 : 0) +
+                                 (table->rectForFooter(section).intersects(table->bounds()) ? 1 : 0);
+            }
+            auto shown = table->indexPathsForVisibleRows();
+            std::sort(shown.begin(), shown.end());
+            EXPECT_EQ(shown, expectedRows) << "offset " << offset;
+            EXPECT_EQ(table->subviews().size(), expectedRows.size() + expectedViews)
+                << "offset " << offset << ": what scrolled out has left the table";
+        }
+    }
 }
 
 }  // namespace

@@ -116,21 +116,30 @@ void TableView::computeGeometry() {
         tableHeaderView_->setFrame({0, 0, bounds().width(), y});
     }
     const int count = source ? std::max(0, source->numberOfSections(*this)) : 0;
+    // Only a default height depends on whether a section has a header or footer: a delegate's view is made
+    // for that question alone, so it is asked only then.
+    const auto hasHeader = [&](int section) {
+        return source->titleForHeader(*this, section).has_value() ||
+               (listener && listener->viewForHeader(*this, section) != nullptr);
+    };
+    const auto hasFooter = [&](int section) {
+        return source->titleForFooter(*this, section).has_value() ||
+               (listener && listener->viewForFooter(*this, section) != nullptr);
+    };
     // The sections are laid out again in the storage of the last layout, so reloading a long list allocates
     // nothing for the rows it already had.
     sections_.resize(static_cast<std::size_t>(count));
+    sectionsStacked_ = true;
     for (int section = 0; section < count; ++section) {
         Section& geometry = sections_[static_cast<std::size_t>(section)];
         geometry.rowY.clear();
         geometry.rowHeight.clear();
         geometry.rowsStacked = true;
-        const bool titled = source->titleForHeader(*this, section).has_value() ||
-                            (listener && listener->viewForHeader(*this, section) != nullptr);
         geometry.headerY = y;
         geometry.headerHeight = listener ? listener->heightForHeader(*this, section).value_or(-1) : -1;
         if (geometry.headerHeight < 0) {
             geometry.headerHeight =
-                sectionHeaderHeight_ >= 0 ? sectionHeaderHeight_ : defaultHeaderHeight(titled);
+                sectionHeaderHeight_ >= 0 ? sectionHeaderHeight_ : defaultHeaderHeight(hasHeader(section));
         }
         y += geometry.headerHeight;
         const int rows = std::max(0, source->numberOfRows(*this, section));
@@ -142,13 +151,12 @@ void TableView::computeGeometry() {
             geometry.rowsStacked = geometry.rowsStacked && height >= 0;
             y += height;
         }
-        const bool footed = source->titleForFooter(*this, section).has_value() ||
-                            (listener && listener->viewForFooter(*this, section) != nullptr);
+        sectionsStacked_ = sectionsStacked_ && geometry.rowsStacked;
         geometry.footerY = y;
         geometry.footerHeight = listener ? listener->heightForFooter(*this, section).value_or(-1) : -1;
         if (geometry.footerHeight < 0) {
             geometry.footerHeight =
-                sectionFooterHeight_ >= 0 ? sectionFooterHeight_ : defaultHeaderHeight(footed);
+                sectionFooterHeight_ >= 0 ? sectionFooterHeight_ : defaultHeaderHeight(hasFooter(section));
         }
         y += geometry.footerHeight;
     }
@@ -265,8 +273,10 @@ void TableView::tile() {
     for (const auto& path : leaving) {
         recycle(path);
     }
+    dropHeadersAndFootersOutside(shown);
 
-    for (int section = 0; source && section < numberOfSections(); ++section) {
+    const auto [firstSection, endSection] = source ? sectionsThatMayShow(shown) : std::pair<int, int>{0, 0};
+    for (int section = firstSection; section < endSection; ++section) {
         const auto& geometry = sections_[static_cast<std::size_t>(section)];
         const auto [firstRow, endRow] = geometry.rowsThatMayShow(shown);
         for (int row = firstRow; row < endRow; ++row) {
@@ -331,6 +341,40 @@ void TableView::tile() {
         }
     }
     tiling_ = false;
+}
+
+// A list of many sections scrolled step by step would otherwise visit every section on every step. Stacked
+// sections are ordered by their tops and their bottoms alike, so the run of them that can meet the shown
+// area is found by halving, as the rows of a section are; each part of them is still tested against it.
+std::pair<int, int> TableView::sectionsThatMayShow(const Rect& shown) const {
+    const int count = numberOfSections();
+    if (!sectionsStacked_) {
+        return {0, count};
+    }
+    const auto endsAboveShown = [&shown](const Section& section) {
+        return section.footerY + section.footerHeight < shown.minY();
+    };
+    const auto startsBelowShown = [](double bottom, const Section& section) { return bottom < section.headerY; };
+    const auto first = static_cast<int>(std::partition_point(sections_.begin(), sections_.end(), endsAboveShown) -
+                                        sections_.begin());
+    const auto end = static_cast<int>(
+        std::upper_bound(sections_.begin(), sections_.end(), shown.maxY(), startsBelowShown) - sections_.begin());
+    return {first, std::max(first, end)};
+}
+
+// Headers and footers that scrolled out leave the table, so a long list holds only what it shows.
+void TableView::dropHeadersAndFootersOutside(const Rect& shown) {
+    const auto dropOutside = [&shown](std::map<int, std::shared_ptr<View>>& views, auto placeOf) {
+        std::erase_if(views, [&](const auto& entry) {
+            if (placeOf(entry.first).intersects(shown)) {
+                return false;
+            }
+            entry.second->removeFromSuperview();
+            return true;
+        });
+    };
+    dropOutside(headers_, [this](int section) { return rectForHeader(section); });
+    dropOutside(footers_, [this](int section) { return rectForFooter(section); });
 }
 
 // A long list scrolled step by step would otherwise ask every row on every step; stacked rows are ordered by

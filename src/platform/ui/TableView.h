@@ -17,7 +17,9 @@ namespace ui {
 enum class TableViewStyle { Plain, Grouped };
 enum class TableViewScrollPosition { None, Top, Middle, Bottom };
 
-// Rows in sections, asked of a data source. Only rows inside the visible bounds have cells; cells that
+// Rows in sections, asked of a data source. Only rows inside the visible bounds have cells, and only
+// sections whose header or footer lies inside them have those views: a header that scrolls out is dropped
+// and asked for again when it comes back, as on the phone. Cells that
 // scroll out or are replaced by a reload go to a pool per reuse identifier and come back from
 // dequeueReusableCell as they were left, the cell pooled last first. A pool keeps no more cells than the table
 // has ever shown at once, which is all a data source that dequeues can use: one that makes a new cell for
@@ -124,6 +126,9 @@ class TableView : public ScrollView {
     };
 
     void computeGeometry();
+    // The sections that may meet `shown`; all of them unless every section's rows are stacked.
+    std::pair<int, int> sectionsThatMayShow(const Rect& shown) const;
+    void dropHeadersAndFootersOutside(const Rect& shown);
     void tile();
     void recycle(const IndexPath& indexPath);
     std::vector<TableViewRowAction> actionsFor(const IndexPath& indexPath);
@@ -146,6 +151,7 @@ class TableView : public ScrollView {
     bool tiling_ = false;
 
     std::vector<Section> sections_;
+    bool sectionsStacked_ = true;  // every section's rows are stacked, so sections lie one under the other
     std::vector<std::string> indexTitles_;
     std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
     std::map<int, std::shared_ptr<View>> headers_;

@@ -146,7 +146,6 @@ void View::insertSubviewBelow(const std::shared_ptr<View>& view, const std::shar
 
 void View::attachSubview(const std::shared_ptr<View>& view, std::size_t index) {
     const auto keepAlive = view;
-    const auto oldWindow = view->window();
     if (auto old = view->superview(); old.get() == this) {
         // Moving within this view: only the order changes.
         const auto at = std::find(subviews_.begin(), subviews_.end(), view);
@@ -157,6 +156,8 @@ void View::attachSubview(const std::shared_ptr<View>& view, std::size_t index) {
                          view);
         return;
     }
+    // Reordering within this view keeps the window, so only a real move looks for it.
+    const auto oldWindow = view->window();
     view->willMoveToSuperview(this);
     view->removeFromSuperview();
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())),
@@ -175,8 +176,9 @@ void View::removeFromSuperview() {
         return;
     }
     const auto keepAlive = selfAs(this);
-    const bool hadWindow = window() != nullptr;
-    if (auto responder = window() ? window()->firstResponder() : nullptr) {
+    const auto oldWindow = window();
+    const bool hadWindow = oldWindow != nullptr;
+    if (auto responder = oldWindow ? oldWindow->firstResponder() : nullptr) {
         if (auto view = std::dynamic_pointer_cast<View>(responder); view && view->isDescendantOf(*this)) {
             view->resignFirstResponder();
         }
