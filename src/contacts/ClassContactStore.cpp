@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "account/LoginManager.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/Log.h"
+#include "foundation/LoginKeys.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/sqliteADO.h"
 #include "platform/os/UserDefaults.h"

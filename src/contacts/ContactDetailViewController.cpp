@@ -2,12 +2,12 @@
 
 #include "contacts/ContactDetailViewController.h"
 
-#include "account/LoginManager.h"
 #include "contacts/ClassContactStore.h"
 #include "contacts/ContactCall.h"
 #include "contacts/ContactNumberMask.h"
 #include "contacts/ContacterDetailCell.h"
 #include "foundation/ADTIMContacter.h"
+#include "foundation/LoginKeys.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/Utf16.h"
 #include "platform/os/UserDefaults.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "account/LoginManager.h"
 #include "contacts/ClassContactStore.h"
 #include "contacts/ContactCall.h"
 #include "contacts/ContactGrouping.h"
@@ -11,6 +10,7 @@
 #include "foundation/ADTIMContacter.h"
 #include "foundation/FontSizeUtil.h"
 #include "foundation/IntegerText.h"
+#include "foundation/LoginKeys.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SqliteDataManager.h"
 #include "platform/os/UserDefaults.h"

@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "account/LoginManager.h"
 #include "contacts/ContactCall.h"
 #include "contacts/SearchContactModel.h"
+#include "foundation/LoginKeys.h"
 #include "foundation/SqliteDataManager.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/Button.h"

@@ -1,10 +1,10 @@
 #include <fmt/format.h>
 
-#include "account/LoginManager.h"
 #include "api/HttpConnctionManager.h"
 #include "chat/ChatScreenEntry.h"
 #include "foundation/ADTChatMessage.h"
 #include "foundation/ADTIMContacter.h"
+#include "foundation/LoginKeys.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/sqliteADO.h"

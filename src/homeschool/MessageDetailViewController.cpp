@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "account/LoginManager.h"
 #include "api/ReplyStatus.h"
+#include "foundation/LoginKeys.h"
 #include "foundation/LoginUserUtil.h"
 #include "homeschool/MessageDetailHomeAndSchoolDTO.h"
 #include "platform/os/Pasteboard.h"
