@@ -308,8 +308,11 @@ int engine_publish(mosquitto* mosq, int* mid, const char* topic, std::size_t pay
     ++mosq->in_flight;
     kept.state = qos == 1 ? mosq_ms_wait_puback : mosq_ms_wait_pubrec;
     lock.unlock();
-    // Without a socket the record stays kept and goes out after the next reconnect.
-    return _mosquitto_send_publish(mosq, local_mid, topic, body, qos, retain, false);
+    // The record is kept: without a socket, or when this first write finds the connection gone, it goes out
+    // after the next reconnect. The message is accepted all the same, so a lost connection reads as "no
+    // connection" rather than as a refusal the caller would report as a failed send.
+    const int sent = _mosquitto_send_publish(mosq, local_mid, topic, body, qos, retain, false);
+    return sent == MOSQ_ERR_CONN_LOST || sent == MOSQ_ERR_ERRNO ? MOSQ_ERR_NO_CONN : sent;
 }
 
 int engine_subscribe(mosquitto* mosq, int* mid, const char* filter, int qos) {

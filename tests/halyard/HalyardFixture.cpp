@@ -40,6 +40,13 @@ EnginePeer::~EnginePeer() {
     }
 }
 
+void EnginePeer::closeBrokerSide() {
+    if (peer_ >= 0) {
+        ::close(peer_);
+        peer_ = -1;
+    }
+}
+
 std::vector<std::uint8_t> EnginePeer::takeWritten() {
     std::vector<std::uint8_t> written;
     std::uint8_t buffer[4096];

@@ -36,6 +36,8 @@ class EnginePeer {
     std::vector<std::uint8_t> takeWritten();
     // Writes bytes as the broker, then lets the engine read until it has nothing left or fails.
     int feed(const std::vector<std::uint8_t>& bytes);
+    // Closes the broker's end, as a broker that dropped the connection does.
+    void closeBrokerSide();
 
   private:
     halyard::EnginePtr engine_;

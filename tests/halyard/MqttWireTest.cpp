@@ -317,6 +317,16 @@ TEST_F(MqttWireTest, TheInFlightWindowHoldsTwentyAndEachAckLetsOneMoreOut) {
     EXPECT_EQ(peer.engine()->outgoing_count, 20);
 }
 
+TEST_F(MqttWireTest, AQosOnePublishThatFindsTheConnectionGoneIsAcceptedAndKeptForTheReconnect) {
+    EnginePeer peer;
+    peer.closeBrokerSide();
+    int mid = 0;
+    EXPECT_EQ(engine_publish(peer.engine(), &mid, "u/m/a/b", 1, "x", 1, false), MOSQ_ERR_NO_CONN)
+        << "a refusal here would report a message as failed that the reconnect still delivers";
+    EXPECT_NE(mid, 0);
+    EXPECT_EQ(peer.engine()->outgoing_count, 1);
+}
+
 TEST_F(MqttWireTest, AReconnectWithALargeBacklogKeepsTheFullWindowForTheRestOfTheConnection) {
     EnginePeer peer;
     for (int i = 0; i < 45; ++i) {
