@@ -108,6 +108,8 @@ void HomeSchoolListFixture::SetUp() {
 }
 
 void HomeSchoolListFixture::TearDown() {
+    // The tests' handlers reach into the test object: none may run once it starts to go.
+    gateway.forgetCommands();
     driver.reset();
     navigation.reset();
     standIns_.clear();

@@ -248,6 +248,12 @@ void LoopbackApiServer::onCommand(std::string command, Handler handler) {
                [this](const LoopbackRequest& request) { return handle(request, nullptr); });
 }
 
+void LoopbackApiServer::forgetCommands() {
+    std::unique_lock lock(mutex_);
+    commands_.clear();
+    commandsIdle_.wait(lock, [this] { return runningCommands_ == 0; });
+}
+
 void LoopbackApiServer::onPath(std::string path, Handler handler) {
     auto shared = std::make_shared<Handler>(std::move(handler));
     const auto route = [this, shared](const LoopbackRequest& request) {
@@ -317,6 +323,7 @@ LoopbackResponse LoopbackApiServer::handle(const LoopbackRequest& request, const
             const auto found = commands_.find(call.command);
             if (found != commands_.end()) {
                 routed = found->second;
+                ++runningCommands_;
             }
         }
     }
@@ -324,11 +331,27 @@ LoopbackResponse LoopbackApiServer::handle(const LoopbackRequest& request, const
     if (handler == nullptr) {
         return LoopbackResponse{.status = 404, .body = "no handler for " + call.command};
     }
-    // A signed request whose signature does not check out is refused, as the real gateway does.
-    if (call.hasSignature && !call.signatureValid) {
-        return responseOf(ServerReply::encrypted({{"result", "0"}, {"msg", "sig error"}}));
-    }
-    const ServerReply reply = (*handler)(call);
+    const ServerReply reply = [&] {
+        // A command's handler counts as running until it returns (not while its reply waits at a gate).
+        struct CommandRun {
+            LoopbackApiServer* server;
+            ~CommandRun() {
+                if (server != nullptr) {
+                    {
+                        std::lock_guard lock(server->mutex_);
+                        --server->runningCommands_;
+                    }
+                    server->commandsIdle_.notify_all();
+                }
+            }
+        };
+        const CommandRun run{routed ? this : nullptr};
+        // A signed request whose signature does not check out is refused, as the real gateway does.
+        if (call.hasSignature && !call.signatureValid) {
+            return ServerReply::encrypted({{"result", "0"}, {"msg", "sig error"}});
+        }
+        return (*handler)(call);
+    }();
     if (reply.gate) {
         holdAt(reply.gate);
     }

@@ -95,6 +95,10 @@ class LoopbackApiServer {
     void onCommand(std::string command, Handler handler);
     // Any method, by exact path.
     void onPath(std::string path, Handler handler);
+    // Forgets every onCommand handler (their commands are answered 404 from now on) and waits until none of
+    // them is still running: a test whose handlers reach into the test object calls it before that object
+    // goes, since a request sent late may still be handled on a server thread.
+    void forgetCommands();
 
     // Down: every request is cut off after its reply's headers, unrecorded, until the server is back up.
     void setOffline(bool offline);
@@ -122,6 +126,8 @@ class LoopbackApiServer {
     bool closing_ = false;
     bool offline_ = false;
     bool recording_ = true;
+    int runningCommands_ = 0;
+    std::condition_variable commandsIdle_;
     // Last, so it goes first: its threads, woken from held replies by the destructor, still find the fields
     // above while it joins them.
     LoopbackServer server_;
