@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/LoopbackWorkers.h"
 #include "support/RealTimeWait.h"
 
 namespace lumesca::test {
@@ -81,7 +82,7 @@ struct LoopbackServer::Engine {
         server->set_read_timeout(kConnectionPatience);
         server->set_write_timeout(kConnectionPatience);
         // The library takes ownership of the queue it is given and deletes it when the server stops.
-        server->new_task_queue = [] { return new httplib::ThreadPool(kWorkerCount); };
+        server->new_task_queue = [] { return new LoopbackWorkers(kWorkerCount); };
         // Every connection serves one request, so a burst of parallel requests is a burst of connections.
         // Debian's httplib is compiled with a listen backlog of 5, which drops some of them and leaves their
         // clients waiting a second to try again: remember the socket and widen its backlog once bound.
