@@ -2,10 +2,15 @@
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_C_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
-  set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
-  # Precompiled headers are only cacheable with these relaxations.
-  set(ENV{CCACHE_SLOPPINESS} "pch_defines,time_macros,include_file_mtime,include_file_ctime")
+  # The cache's settings travel with each compile rather than with whoever runs the build:
+  # - the checkout as base directory, so a fresh clone elsewhere reuses the cache;
+  # - precompiled headers are only cacheable with these relaxations;
+  # - depend mode: on a miss the compiler's own dependency list keys the result, instead of a second
+  #   preprocessing of every unity batch (a sixth of each compile with an empty cache).
+  set(CMAKE_C_COMPILER_LAUNCHER env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}"
+      "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" CCACHE_DEPEND=1
+      "${CCACHE_PROGRAM}")
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_C_COMPILER_LAUNCHER})
   # Lets ccache see through the precompiled headers that CMake force-includes (g++), or keeps clang from
   # stamping them with the time they were made, which no cached result would match.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
