@@ -66,47 +66,64 @@ ParserHeader parserClassify(std::uint8_t code) {
     return header;
 }
 
-MessagePackValue parserConvert(const msgpack_object& object) {
+MessagePackValue::Array parserArray(const msgpack_object_array& source);
+MessagePackValue::Map parserMap(const msgpack_object_map& source);
+
+// Hands `make` what the value is built from, so each value is constructed once, in the place it ends up
+// (an array's slot, a map's pair, the result), rather than built and then moved there.
+template <typename Make>
+decltype(auto) parserWithValueOf(const msgpack_object& object, Make&& make) {
     switch (object.type) {
         case MSGPACK_OBJECT_BOOLEAN:
-            return MessagePackValue(object.via.boolean);
+            return make(object.via.boolean);
         case MSGPACK_OBJECT_POSITIVE_INTEGER:
-            return MessagePackValue(static_cast<std::uint64_t>(object.via.u64));
+            return make(static_cast<std::uint64_t>(object.via.u64));
         case MSGPACK_OBJECT_NEGATIVE_INTEGER:
-            return MessagePackValue(static_cast<std::int64_t>(object.via.i64));
+            return make(static_cast<std::int64_t>(object.via.i64));
         case MSGPACK_OBJECT_FLOAT32:
         case MSGPACK_OBJECT_FLOAT64:
-            return MessagePackValue(object.via.f64);
+            return make(object.via.f64);
         case MSGPACK_OBJECT_STR: {
             const auto* begin = reinterpret_cast<const std::uint8_t*>(object.via.str.ptr);
-            return MessagePackValue(MessagePackValue::Bytes(begin, begin + object.via.str.size));
+            return make(MessagePackValue::Bytes(begin, begin + object.via.str.size));
         }
-        case MSGPACK_OBJECT_ARRAY: {
-            MessagePackValue::Array array;
-            array.reserve(object.via.array.size);
-            for (std::uint32_t index = 0; index < object.via.array.size; ++index) {
-                array.push_back(parserConvert(object.via.array.ptr[index]));
-            }
-            return MessagePackValue(std::move(array));
-        }
-        case MSGPACK_OBJECT_MAP: {
-            MessagePackValue::Map map;
-            map.reserve(object.via.map.size);
-            for (std::uint32_t index = 0; index < object.via.map.size; ++index) {
-                MessagePackValue key = parserConvert(object.via.map.ptr[index].key);
-                MessagePackValue value = parserConvert(object.via.map.ptr[index].val);
-                auto same = std::find_if(map.begin(), map.end(), [&key](const auto& pair) { return pair.first == key; });
-                if (same != map.end()) {
-                    same->second = std::move(value);  // a later pair with an equal key wins
-                } else {
-                    map.emplace_back(std::move(key), std::move(value));
-                }
-            }
-            return MessagePackValue(std::move(map));
-        }
+        case MSGPACK_OBJECT_ARRAY:
+            return make(parserArray(object.via.array));
+        case MSGPACK_OBJECT_MAP:
+            return make(parserMap(object.via.map));
         default:
-            return MessagePackValue();
+            return make(MessagePackValue::Null{});
     }
+}
+
+MessagePackValue parserConvert(const msgpack_object& object) {
+    return parserWithValueOf(object, [](auto&& from) { return MessagePackValue(std::forward<decltype(from)>(from)); });
+}
+
+MessagePackValue::Array parserArray(const msgpack_object_array& source) {
+    MessagePackValue::Array array;
+    array.reserve(source.size);
+    for (std::uint32_t index = 0; index < source.size; ++index) {
+        parserWithValueOf(source.ptr[index],
+                          [&array](auto&& from) { array.emplace_back(std::forward<decltype(from)>(from)); });
+    }
+    return array;
+}
+
+MessagePackValue::Map parserMap(const msgpack_object_map& source) {
+    MessagePackValue::Map map;
+    map.reserve(source.size);
+    for (std::uint32_t index = 0; index < source.size; ++index) {
+        MessagePackValue key = parserConvert(source.ptr[index].key);
+        MessagePackValue value = parserConvert(source.ptr[index].val);
+        auto same = std::find_if(map.begin(), map.end(), [&key](const auto& pair) { return pair.first == key; });
+        if (same != map.end()) {
+            same->second = std::move(value);  // a later pair with an equal key wins
+        } else {
+            map.emplace_back(std::move(key), std::move(value));
+        }
+    }
+    return map;
 }
 
 struct ParserUnpacked {
@@ -125,7 +142,9 @@ std::optional<MessagePackValue> parserDecodeChecked(std::span<const std::uint8_t
     if (result != MSGPACK_UNPACK_SUCCESS && result != MSGPACK_UNPACK_EXTRA_BYTES) {
         return std::nullopt;
     }
-    return parserConvert(holder.unpacked.data);
+    return parserWithValueOf(holder.unpacked.data, [](auto&& from) {
+        return std::optional<MessagePackValue>(std::in_place, std::forward<decltype(from)>(from));
+    });
 }
 
 }  // namespace
