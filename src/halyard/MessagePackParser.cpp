@@ -97,7 +97,8 @@ decltype(auto) parserWithValueOf(const msgpack_object& object, Make&& make) {
 }
 
 MessagePackValue parserConvert(const msgpack_object& object) {
-    return parserWithValueOf(object, [](auto&& from) { return MessagePackValue(std::forward<decltype(from)>(from)); });
+    return parserWithValueOf(
+        object, [](auto&& from) { return MessagePackValue(std::forward<decltype(from)>(from)); });
 }
 
 MessagePackValue::Array parserArray(const msgpack_object_array& source) {
@@ -116,7 +117,8 @@ MessagePackValue::Map parserMap(const msgpack_object_map& source) {
     for (std::uint32_t index = 0; index < source.size; ++index) {
         MessagePackValue key = parserConvert(source.ptr[index].key);
         MessagePackValue value = parserConvert(source.ptr[index].val);
-        auto same = std::find_if(map.begin(), map.end(), [&key](const auto& pair) { return pair.first == key; });
+        auto same =
+            std::find_if(map.begin(), map.end(), [&key](const auto& pair) { return pair.first == key; });
         if (same != map.end()) {
             same->second = std::move(value);  // a later pair with an equal key wins
         } else {
