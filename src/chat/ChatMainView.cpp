@@ -194,6 +194,8 @@ void ChatMainView::observeKeyboard(bool skin) {
 void ChatMainView::setSourceDataAndRefreshView(std::vector<std::shared_ptr<ADTChatMessage>> messages) {
     messages_ = std::move(messages);
     forgetHeights();
+    // Every row is measured on the reload: the map is sized once instead of growing through a rehash per doubling.
+    heights_.reserve(messages_.size());
     reloadView();
 }
 
