@@ -194,6 +194,8 @@ void ChatMainView::observeKeyboard(bool skin) {
 void ChatMainView::setSourceDataAndRefreshView(std::vector<std::shared_ptr<ADTChatMessage>> messages) {
     messages_ = std::move(messages);
     forgetHeights();
+    // Every row is measured on the reload: the map is sized once instead of growing through a rehash per doubling.
+    heights_.reserve(messages_.size());
     reloadView();
 }
 
@@ -351,10 +353,10 @@ std::optional<double> ChatMainView::heightForRow(ui::TableView&, const ui::Index
         shown.contentType == message->m_contentType && shown.id == message->m_idInDB) {
         return shown.height;
     }
-    const std::string key = chatViewRowKey(*message);
-    auto cached = heights_.find(key);
-    if (cached == heights_.end()) {
-        cached = heights_.emplace(key, chatRowHeight(*message)).first;
+    // One search serves both the lookup and the insertion: on an open, every row is a new key.
+    const auto [cached, isNew] = heights_.try_emplace(chatViewRowKey(*message), 0.0);
+    if (isNew) {
+        cached->second = chatRowHeight(*message);
     }
     shown = {message.get(), message->m_idInDB, message->m_timeLabState, message->m_contentType, cached->second};
     return cached->second;

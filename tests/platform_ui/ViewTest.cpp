@@ -1,3 +1,7 @@
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/Button.h"
@@ -32,6 +36,40 @@ TEST_F(ViewTest, SubviewsKeepTheirOrderAndMoveBetweenParents) {
     child->addSubview(parent);
     parent->addSubview(child);
     EXPECT_EQ(child->superview(), nullptr);
+}
+
+// Adding or inserting a view that is already a child only changes its place: the index counts the child where
+// it stands, as removing and inserting it would, and an index past the end means the end.
+TEST_F(ViewTest, ReinsertingAChildOnlyMovesItAmongItsSiblings) {
+    struct Case {
+        std::size_t moved;
+        std::size_t index;  // SIZE_MAX: addSubview
+        std::vector<int> order;
+    };
+    const std::vector<Case> cases = {
+        {0, SIZE_MAX, {1, 2, 0}}, {2, SIZE_MAX, {0, 1, 2}}, {2, 0, {2, 0, 1}}, {0, 2, {1, 0, 2}},
+        {0, 3, {1, 2, 0}},        {1, 1, {0, 1, 2}},        {1, 2, {0, 1, 2}}, {0, 99, {1, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        auto parent = ui::make<ui::View>();
+        std::vector<std::shared_ptr<ui::View>> children;
+        for (int tag = 0; tag < 3; ++tag) {
+            children.push_back(ui::make<ui::View>());
+            children.back()->setTag(tag);
+            parent->addSubview(children.back());
+        }
+        if (c.index == SIZE_MAX) {
+            parent->addSubview(children[c.moved]);
+        } else {
+            parent->insertSubview(children[c.moved], c.index);
+        }
+        std::vector<int> order;
+        for (const auto& child : parent->subviews()) {
+            order.push_back(child->tag());
+            EXPECT_EQ(child->superview(), parent);
+        }
+        EXPECT_EQ(order, c.order) << "moved " << c.moved << " to " << c.index;
+    }
 }
 
 TEST_F(ViewTest, ViewWithTagSearchesDepthFirstIncludingItself) {

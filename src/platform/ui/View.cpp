@@ -122,12 +122,40 @@ std::shared_ptr<View> View::hitTest(Point point) {
     return selfAs(this);
 }
 
+namespace {
+
+// Moves `view`, one of `siblings`, to `index` among them. The index counts the view itself where it stands
+// now, as inserting it again would.
+void moveWithinSiblings(std::vector<std::shared_ptr<View>>& siblings, const View& view, std::size_t index) {
+    const auto at = std::find_if(siblings.begin(), siblings.end(),
+                                 [&view](const std::shared_ptr<View>& child) { return child.get() == &view; });
+    const auto from = static_cast<std::size_t>(at - siblings.begin());
+    const std::size_t to = std::min(index > from ? index - 1 : index, siblings.size() - 1);
+    if (to == from) {
+        return;
+    }
+    auto moved = std::move(*at);
+    siblings.erase(at);
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
+}
+
+}  // namespace
+
 void View::addSubview(const std::shared_ptr<View>& view) {
     insertSubview(view, subviews_.size());
 }
 
 void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
-    if (!view || view.get() == this || isDescendantOf(*view)) {
+    if (!view || view.get() == this) {
+        return;
+    }
+    // Cells fill the same subviews again on every reuse: one of our own children is no ancestor of ours,
+    // so only its place among its siblings can change, and the walk up the tree is not needed.
+    if (view->superview_.lock().get() == this) {
+        moveWithinSiblings(subviews_, *view, index);
+        return;
+    }
+    if (isDescendantOf(*view)) {
         return;
     }
     attachSubview(view, index);
@@ -146,17 +174,6 @@ void View::insertSubviewBelow(const std::shared_ptr<View>& view, const std::shar
 
 void View::attachSubview(const std::shared_ptr<View>& view, std::size_t index) {
     const auto keepAlive = view;
-    if (auto old = view->superview(); old.get() == this) {
-        // Moving within this view: only the order changes.
-        const auto at = std::find(subviews_.begin(), subviews_.end(), view);
-        const auto from = static_cast<std::size_t>(at - subviews_.begin());
-        subviews_.erase(at);
-        subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                 index > from ? index - 1 : index, subviews_.size())),
-                         view);
-        return;
-    }
-    // Reordering within this view keeps the window, so only a real move looks for it.
     const auto oldWindow = view->window();
     view->willMoveToSuperview(this);
     view->removeFromSuperview();
