@@ -194,7 +194,7 @@ void ChatMainView::observeKeyboard(bool skin) {
 void ChatMainView::setSourceDataAndRefreshView(std::vector<std::shared_ptr<ADTChatMessage>> messages) {
     messages_ = std::move(messages);
     forgetHeights();
-    // Every row is measured on the reload: the map is sized once instead of growing through a rehash per doubling.
+    // Every row is measured on the reload: the map is sized once instead of rehashing as it grows.
     heights_.reserve(messages_.size());
     reloadView();
 }
