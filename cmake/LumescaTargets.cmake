@@ -12,53 +12,18 @@ option(LUMESCA_UNITY_BUILD "Compile each library and test binary in unity batche
 set(LUMESCA_LIBRARY_BATCH_SIZE 32)
 set(LUMESCA_TEST_BATCH_SIZE 32)
 
-# lumesca_precompiled_headers(<target> <header>): <target>, a static library, precompiles <header> for the
-# targets that reuse it. With clang the inline functions and template instances of those headers are also
-# compiled once, into the library <target>_code, instead of again in every unity batch that uses them: a
-# quarter of a large batch's compile. Such code needs the same code-generation flags as the batches using it.
-function(lumesca_precompiled_headers target header)
-  target_precompile_headers(${target} PUBLIC "${header}")
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    return()
-  endif()
-  target_compile_options(${target} PRIVATE -fpch-codegen -fpch-debuginfo)
-  set(folder "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}.dir")
-  set(code "${folder}/cmake_pch_code.o")
-  string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
-  separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}}")
-  add_custom_command(
-    OUTPUT "${code}"
-    COMMAND "${CMAKE_CXX_COMPILER}" ${flags} "$<TARGET_PROPERTY:${target},COMPILE_OPTIONS>"
-            -ffunction-sections -fdata-sections -c "${folder}/cmake_pch.hxx.pch" -o "${code}"
-    DEPENDS "${folder}/cmake_pch.hxx.pch"
-    COMMAND_EXPAND_LISTS
-    COMMENT "Compiling the code of ${target}'s precompiled headers")
-  # A library of its own: the object waits for the precompiled header, which waits for the sources of its
-  # own target, so the object cannot be one of them.
-  add_library(${target}_code STATIC "${code}")
-  set_target_properties(${target}_code PROPERTIES LINKER_LANGUAGE CXX)
-  # Every inline function of the headers is compiled, even those no program calls, and a few of the
-  # standard library's call into it where it exports nothing: the linker drops what nothing uses before it
-  # looks for what those call.
-  target_link_options(${target}_code INTERFACE -Wl,--gc-sections)
-endfunction()
-
 # Heavy headers every library includes, compiled once and reused by each library.
 if(LUMESCA_UNITY_BUILD)
   add_library(lumesca_library_pch STATIC "${PROJECT_SOURCE_DIR}/src/pch.cpp")
   target_link_libraries(lumesca_library_pch PUBLIC nlohmann_json::nlohmann_json lumesca_warnings lumesca_sanitizers)
-  lumesca_precompiled_headers(lumesca_library_pch "${PROJECT_SOURCE_DIR}/src/pch.h")
+  target_precompile_headers(lumesca_library_pch PUBLIC "${PROJECT_SOURCE_DIR}/src/pch.h")
 endif()
 
 # lumesca_reuse_precompiled_headers(<target> <pch target>): <target> compiles with the headers <pch target>
-# precompiled, in unity builds only, so a build without them still shows the includes a file lacks. It links
-# <pch target>_code for the headers' code compiled there.
+# precompiled, in unity builds only, so a build without them still shows the includes a file lacks.
 function(lumesca_reuse_precompiled_headers target pch_target)
   if(LUMESCA_UNITY_BUILD)
     target_precompile_headers(${target} REUSE_FROM ${pch_target})
-    if(TARGET ${pch_target}_code)
-      target_link_libraries(${target} PRIVATE ${pch_target}_code)
-    endif()
   endif()
 endfunction()
 
