@@ -1,6 +1,7 @@
 // A topic circle's 500 posts as 50 "getCards" replies of ten, decoded into post records and shown in a post
 // row each, against nlohmann-json parsing the same replies plus one ICU pass finding the emoji codes of
-// every text; and the heights of 500 rows of the user's own posts, against the same ICU pass plus the
+// every text and the toolkit's text model sizing every author's name on one line, as the row must to place
+// the time after it; and the heights of 500 rows of the user's own posts, against the same ICU pass plus the
 // toolkit's text model measuring the same texts.
 
 #include <memory>
@@ -117,15 +118,19 @@ BENCHMARK(CirclePosts_ours)->Name("CirclePosts500/ours")->Unit(benchmark::kMilli
 
 void CirclePosts_raw(benchmark::State& state) {
     const auto codes = circleCodesPattern();
+    const ui::Font nameFont = ui::Font::system(11);
     for (auto _ : state) {
         int found = 0;
+        double nameWidths = 0;
         for (const auto& bytes : servedReplies()) {
             const auto reply = nlohmann::json::parse(bytes);
             for (const auto& post : reply["data"]) {
                 found += circleCodesIn(*codes, post["content"].get<std::string>());
+                nameWidths += ui::TextMetrics::measure(post["nick"].get<std::string>(), nameFont, 0, 1).width;
             }
         }
         benchmark::DoNotOptimize(found);
+        benchmark::DoNotOptimize(nameWidths);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kPostCount));
 }
