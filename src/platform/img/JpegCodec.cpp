@@ -8,6 +8,8 @@
 #include <memory>
 
 #include <spdlog/spdlog.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace img {
 namespace {
@@ -38,6 +40,18 @@ std::vector<std::uint8_t> composedOverBlack(std::span<const std::uint8_t> rgba) 
         }
     }
     return composed;
+}
+
+// A photo's encoding fills megabytes of fresh memory: in 2 MB pages that is a handful of page faults
+// instead of thousands. Only a hint; the buffer works the same without it.
+void preferLargePages(unsigned char* buffer, std::size_t size) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto address = reinterpret_cast<std::uintptr_t>(buffer);
+    const std::uintptr_t start = (address + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (address + size) & ~(page - 1);
+    if (end > start) {
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    }
 }
 
 }  // namespace
@@ -80,6 +94,7 @@ std::span<const std::uint8_t> JpegEncoder::encode(double quality) {
             return {};
         }
         capacity_ = largest;
+        preferLargePages(output_.get(), largest);
     }
     const std::uint8_t* source = composed_.empty() ? bitmap_.pixels().data() : composed_.data();
     unsigned char* output = output_.get();
