@@ -26,7 +26,8 @@ HomeworkListTableViewCell::HomeworkListTableViewCell(std::string reuseIdentifier
 double HomeworkListTableViewCell::cardContentHeight(const std::optional<std::string>& messageContent) {
     const auto width = static_cast<std::int32_t>(ui::Screen::main().width() - kCardContentInset);
     const std::string_view text = messageContent ? std::string_view(*messageContent) : std::string_view();
-    return FontSizeUtil::sizeOfString_withFont_withWidth(text, ui::Font::system(kCardContentFontSize), width).height;
+    return FontSizeUtil::sizeOfString_withFont_withWidth(text, ui::Font::system(kCardContentFontSize), width)
+        .height;
 }
 
 double HomeworkListTableViewCell::cardHeightForContent(const std::optional<std::string>& messageContent) {

@@ -127,9 +127,9 @@ namespace {
 // Moves `view`, one of `siblings`, to `index` among them. The index counts the view itself where it stands
 // now, as inserting it again would.
 void moveWithinSiblings(std::vector<std::shared_ptr<View>>& siblings, const View& view, std::size_t index) {
-    const auto at = std::find_if(siblings.begin(), siblings.end(), [&view](const std::shared_ptr<View>& child) {
-        return child.get() == &view;
-    });
+    const auto at =
+        std::find_if(siblings.begin(), siblings.end(),
+                     [&view](const std::shared_ptr<View>& child) { return child.get() == &view; });
     const auto from = static_cast<std::size_t>(at - siblings.begin());
     const std::size_t to = std::min(index > from ? index - 1 : index, siblings.size() - 1);
     if (to == from) {
