@@ -45,6 +45,14 @@ TEST_F(SandboxTest, FoldersLiveUnderTheHomeAndAreMadeOnFirstUse) {
     }
 }
 
+TEST_F(SandboxTest, AFolderWhoseParentsAreGoneIsMadeWithThem) {
+    std::filesystem::remove_all(home());
+    EXPECT_EQ(Sandbox::caches(), home() / "Library" / "Caches");
+    EXPECT_TRUE(std::filesystem::is_directory(home() / "Library" / "Caches"));
+    std::filesystem::remove_all(home() / "Library");
+    EXPECT_TRUE(std::filesystem::is_directory(Sandbox::preferences()));
+}
+
 TEST_F(SandboxTest, WithoutAnOverrideTheHomeComesFromTheEnvironment) {
     Sandbox::setHome({});
     const auto configured = home() / "configured";

@@ -51,44 +51,52 @@ std::filesystem::path defaultHome() {
     return userHomeFolder() / ".local" / "share" / "lumesca";
 }
 
-// A folder that cannot be made shows up as a failed read or write at the caller, which reports it.
+// A folder that cannot be made shows up as a failed read or write at the caller, which reports it. The
+// folders are asked for on every file lookup (each image in a scrolling list), so a folder that is there
+// costs one stat: its parents are only made along with it when it is missing.
 std::filesystem::path ensureFolder(std::filesystem::path folder) {
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        std::filesystem::create_directories(folder, error);
+    }
     return folder;
+}
+
+std::filesystem::path homeFolder() {
+    {
+        auto& holder = homeOverride();
+        std::lock_guard lock(holder.mutex);
+        if (!holder.path.empty()) {
+            return holder.path;
+        }
+    }
+    return defaultHome();
 }
 
 }  // namespace
 
 std::filesystem::path Sandbox::home() {
-    {
-        auto& holder = homeOverride();
-        std::lock_guard lock(holder.mutex);
-        if (!holder.path.empty()) {
-            return ensureFolder(holder.path);
-        }
-    }
-    return ensureFolder(defaultHome());
+    return ensureFolder(homeFolder());
 }
 
 std::filesystem::path Sandbox::documents() {
-    return ensureFolder(home() / "Documents");
+    return ensureFolder(homeFolder() / "Documents");
 }
 
 std::filesystem::path Sandbox::library() {
-    return ensureFolder(home() / "Library");
+    return ensureFolder(homeFolder() / "Library");
 }
 
 std::filesystem::path Sandbox::caches() {
-    return ensureFolder(library() / "Caches");
+    return ensureFolder(homeFolder() / "Library" / "Caches");
 }
 
 std::filesystem::path Sandbox::preferences() {
-    return ensureFolder(library() / "Preferences");
+    return ensureFolder(homeFolder() / "Library" / "Preferences");
 }
 
 std::filesystem::path Sandbox::tmp() {
-    return ensureFolder(home() / "tmp");
+    return ensureFolder(homeFolder() / "tmp");
 }
 
 void Sandbox::setHome(std::filesystem::path home) {
