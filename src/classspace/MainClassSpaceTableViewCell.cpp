@@ -18,6 +18,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/ui/Utf16Text.h"
 #include "widgets/RemoteImageView.h"
 
 namespace lumesca {
@@ -48,17 +49,30 @@ ui::AttributedString classSpacePraiseLine(const CSDynamicItem& post, std::size_t
     if (post.arrPraisedList.empty()) {
         return ui::AttributedString("0人觉得赞");
     }
-    ui::AttributedString line;
-    const ui::TextAttributes name{.foregroundColor = ui::Color::rgb(13, 146, 221)};
+    // The whole line is put together first and the names coloured after: appending piece by piece would
+    // rebuild the line once per name.
     const std::size_t shown = std::min(post.arrPraisedList.size(), namesShown);
+    std::string text;
+    std::vector<ui::TextRange> names;
+    std::size_t length = 0;
     for (std::size_t i = 0; i < shown; ++i) {
         if (i > 0) {
-            line.append(",");
+            text += ',';
+            ++length;
         }
-        line.append(post.arrPraisedList[i].strUserName, name);
+        const std::string& name = post.arrPraisedList[i].strUserName;
+        const std::size_t nameLength = ui::utf16::length(name);
+        names.push_back({length, nameLength});
+        text += name;
+        length += nameLength;
     }
-    line.append(shown == post.arrPraisedList.size() ? std::string("觉得赞")
-                                                     : fmt::format("等{}人觉得赞", post.arrPraisedList.size()));
+    text += shown == post.arrPraisedList.size() ? std::string("觉得赞")
+                                                : fmt::format("等{}人觉得赞", post.arrPraisedList.size());
+    ui::AttributedString line(std::move(text));
+    const ui::Color nameColor = ui::Color::rgb(13, 146, 221);
+    for (const ui::TextRange& name : names) {
+        line.addForegroundColor(name, nameColor);
+    }
     return line;
 }
 
@@ -395,16 +409,21 @@ double MainClassSpaceTableViewCell::layoutComments(double top) {
         replyTable->removeFromSuperview();
         replyTable.reset();
     }
+    commentLineHeights_.clear();
     const auto& comments = post_->arrCommentList;
     if (comments.empty()) {
         return top + 10;
     }
     const double width = classCellScreenWidth();
+    const double rowTextWidth = commentLabelWidth();
     const std::size_t shown = post_->shownCommentCount();
     double height = 0;
     for (std::size_t index = 0; index < shown; ++index) {
-        const double textHeight = classCellTextHeight(classSpaceCommentLine(comments[index]), 15, width - 20);
+        const std::string line = classSpaceCommentLine(comments[index]);
+        // The table's own height takes the lines at the cell's inner width, wider than its rows' text.
+        const double textHeight = classCellTextHeight(line, 15, width - 20);
         height += textHeight + (index + 1 == comments.size() ? 12 : 10);
+        commentLineHeights_.push_back(classCellTextHeight(line, 15, rowTextWidth));
     }
     if (shown > static_cast<std::size_t>(CSDynamicItem::kInlineCommentLimit)) {
         height += 20;
@@ -425,7 +444,14 @@ double MainClassSpaceTableViewCell::heightForCommentRow(std::size_t index) const
     if (!post_ || index >= post_->shownCommentCount()) {
         return 0;
     }
-    return classCellTextHeight(classSpaceCommentLine(post_->arrCommentList[index]), 15, commentLabelWidth()) + 10;
+    return commentLineHeight(index) + 10;
+}
+
+double MainClassSpaceTableViewCell::commentLineHeight(std::size_t index) const {
+    if (index < commentLineHeights_.size()) {
+        return commentLineHeights_[index];
+    }
+    return classCellTextHeight(classSpaceCommentLine(post_->arrCommentList[index]), 15, commentLabelWidth());
 }
 
 double MainClassSpaceTableViewCell::commentLabelWidth() const {
@@ -446,7 +472,7 @@ std::shared_ptr<ui::TableViewCell> MainClassSpaceTableViewCell::cellForRow(ui::T
     }
     const auto index = static_cast<std::size_t>(indexPath.row);
     if (post_ && index < post_->shownCommentCount()) {
-        cell->drawUIWithData_withWidth(post_->arrCommentList[index], commentLabelWidth());
+        cell->drawUIWithData_withWidth(post_->arrCommentList[index], commentLabelWidth(), commentLineHeight(index));
     }
     return cell;
 }
