@@ -405,13 +405,13 @@ double MainClassSpaceTableViewCell::layoutPraiseLine(double top) {
 }
 
 double MainClassSpaceTableViewCell::layoutComments(double top) {
-    if (replyTable) {
-        replyTable->removeFromSuperview();
-        replyTable.reset();
-    }
     commentLineHeights_.clear();
     const auto& comments = post_->arrCommentList;
     if (comments.empty()) {
+        if (replyTable) {
+            replyTable->removeFromSuperview();
+            replyTable.reset();
+        }
         return top + 10;
     }
     const double width = classCellScreenWidth();
@@ -431,12 +431,17 @@ double MainClassSpaceTableViewCell::layoutComments(double top) {
     if (shown < comments.size()) {
         height += 40;
     }
-    replyTable = ui::make<ui::TableView>(ui::Rect{10, top + 0.5, width - 20, height});
-    replyTable->setScrollEnabled(false);
-    replyTable->setDataSource(std::weak_ptr<ui::TableViewDataSource>(selfAs(this)));
-    replyTable->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(selfAs(this)));
+    // One comment table serves post after post, its rows reused as the feed reuses its own.
+    const ui::Rect frame{10, top + 0.5, width - 20, height};
+    if (!replyTable) {
+        replyTable = ui::make<ui::TableView>(frame);
+        replyTable->setScrollEnabled(false);
+        replyTable->setDataSource(std::weak_ptr<ui::TableViewDataSource>(selfAs(this)));
+        replyTable->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(selfAs(this)));
+        contentView()->addSubview(replyTable);
+    }
+    replyTable->setFrame(frame);
     replyTable->reloadData();
-    contentView()->addSubview(replyTable);
     return top + height;
 }
 
