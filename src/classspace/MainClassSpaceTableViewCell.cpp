@@ -419,11 +419,12 @@ double MainClassSpaceTableViewCell::layoutComments(double top) {
     const std::size_t shown = post_->shownCommentCount();
     double height = 0;
     for (std::size_t index = 0; index < shown; ++index) {
-        const std::string line = classSpaceCommentLine(comments[index]);
         // The table's own height takes the lines at the cell's inner width, wider than its rows' text.
-        const double textHeight = classCellTextHeight(line, 15, width - 20);
-        height += textHeight + (index + 1 == comments.size() ? 12 : 10);
-        commentLineHeights_.push_back(classCellTextHeight(line, 15, rowTextWidth));
+        const auto sizes = FontSizeUtil::sizesOfString_withFont_withWidths(
+            classSpaceCommentLine(comments[index]), ui::Font::system(15),
+            {static_cast<std::int32_t>(width - 20), static_cast<std::int32_t>(rowTextWidth)});
+        height += sizes[0].height + (index + 1 == comments.size() ? 12 : 10);
+        commentLineHeights_.push_back(sizes[1].height);
     }
     if (shown > static_cast<std::size_t>(CSDynamicItem::kInlineCommentLimit)) {
         height += 20;
