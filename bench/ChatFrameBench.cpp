@@ -1,8 +1,12 @@
 // The chat kit's MessagePack packer and parser against raw msgpack-c calls writing and reading the same
 // frames in the same run: a text frame and a frame carrying a 120 KB voice note. Both sides hand back what a
-// caller can keep: the packed bytes in a vector, the parsed frame's values with their bytes copied.
+// caller can keep: the packed bytes in a vector, the parsed frame's values with their bytes copied. The raw
+// voice frame is packed into a vector reserved at its known size; the raw text frame goes through
+// msgpack-c's sbuffer.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -47,12 +51,14 @@ void chatBenchRawRaw(msgpack_packer& packer, const void* bytes, std::size_t leng
     msgpack_pack_v4raw_body(&packer, bytes, length);
 }
 
-std::vector<std::uint8_t> chatBenchRawPack(bool voice) {
-    static const std::string text = "今天的作业请在晚上八点前交给老师，谢谢";
-    msgpack_sbuffer buffer;
-    msgpack_sbuffer_init(&buffer);
+constexpr const char* kChatBenchText = "今天的作业请在晚上八点前交给老师，谢谢";
+
+// Packs the frame through `write` into `sink`, with a packer of its own so the compiler sees the writer.
+template <typename Sink>
+void chatBenchRawFrame(Sink& sink, msgpack_packer_write write, bool voice) {
+    static const std::string text = kChatBenchText;
     msgpack_packer packer;
-    msgpack_packer_init(&packer, &buffer, msgpack_sbuffer_write);
+    msgpack_packer_init(&packer, &sink, write);
     msgpack_pack_array(&packer, voice ? 8 : 7);
     msgpack_pack_int32(&packer, 1);
     msgpack_pack_int32(&packer, voice ? 1 : 0);
@@ -66,9 +72,38 @@ std::vector<std::uint8_t> chatBenchRawPack(bool voice) {
         msgpack_pack_int32(&packer, 12);
         chatBenchRawRaw(packer, chatBenchVoice().data(), chatBenchVoice().size());
     }
+}
+
+// msgpack-c's own growing buffer, copied out into the vector a caller keeps.
+std::vector<std::uint8_t> chatBenchRawPack(bool voice) {
+    msgpack_sbuffer buffer;
+    msgpack_sbuffer_init(&buffer);
+    chatBenchRawFrame(buffer, msgpack_sbuffer_write, voice);
     const auto* begin = reinterpret_cast<const std::uint8_t*>(buffer.data);
     std::vector<std::uint8_t> packed(begin, begin + buffer.size);
     msgpack_sbuffer_destroy(&buffer);
+    return packed;
+}
+
+// A frame's bytes besides its text and note: the headers, the numbers and the two ids (41 bytes).
+constexpr std::size_t kChatBenchHeaderRoom = 64;
+
+int chatBenchAppend(void* data, const char* bytes, std::size_t length) {
+    auto& packed = *static_cast<std::vector<std::uint8_t>*>(data);
+    packed.insert(packed.end(), bytes, bytes + length);
+    return 0;
+}
+
+// A voice frame's size is known before it is packed, so a careful caller packs straight into the vector it
+// keeps, reserved once. Through the sbuffer the frame doubles its buffer five times on the way past 120 KB
+// and is then copied out; with both blocks freed at the top of the heap, glibc hands the top back to the
+// kernel after every frame and faults the pages in again for the next, which was nearly all of that path's
+// time (850 us a frame, against 3 us this way).
+std::vector<std::uint8_t> chatBenchRawPackSized(bool voice) {
+    std::vector<std::uint8_t> packed;
+    packed.reserve(kChatBenchHeaderRoom + std::string_view(kChatBenchText).size() +
+                   (voice ? chatBenchVoice().size() : 0));
+    chatBenchRawFrame(packed, chatBenchAppend, voice);
     return packed;
 }
 
@@ -105,6 +140,12 @@ void chatBenchPackRaw(benchmark::State& state, bool voice) {
     }
 }
 
+void chatBenchPackRawSized(benchmark::State& state, bool voice) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(chatBenchRawPackSized(voice));
+    }
+}
+
 void chatBenchParseOurs(benchmark::State& state, bool voice) {
     const std::vector<std::uint8_t> bytes = chatBenchRawPack(voice);
     for (auto _ : state) {
@@ -133,7 +174,7 @@ void chatBenchParseRaw(benchmark::State& state, bool voice) {
 BENCHMARK_CAPTURE(chatBenchPackOurs, text, false)->Name("PackTextFrame/ours");
 BENCHMARK_CAPTURE(chatBenchPackRaw, text, false)->Name("PackTextFrame/raw");
 BENCHMARK_CAPTURE(chatBenchPackOurs, voice, true)->Name("PackVoiceFrame120K/ours");
-BENCHMARK_CAPTURE(chatBenchPackRaw, voice, true)->Name("PackVoiceFrame120K/raw");
+BENCHMARK_CAPTURE(chatBenchPackRawSized, voice, true)->Name("PackVoiceFrame120K/raw");
 BENCHMARK_CAPTURE(chatBenchParseOurs, text, false)->Name("ParseTextFrame/ours");
 BENCHMARK_CAPTURE(chatBenchParseRaw, text, false)->Name("ParseTextFrame/raw");
 BENCHMARK_CAPTURE(chatBenchParseOurs, voice, true)->Name("ParseVoiceFrame120K/ours");

@@ -1,7 +1,15 @@
-// One 200-post page of the class feed as served, decoded and laid out row by row as the feed's table does
-// (a height, then the displayed row), against nlohmann-json parsing the same bytes plus the toolkit's text
-// model measuring the same texts.
+// One 200-post page of the class feed as served.
+// ours: the page decoded into posts, each laid out by the feed's cell twice, as the feed's table asks (a
+// height, then the shown row): author and time, the text measured and its emoji codes converted, the photo
+// grid or voice button, the praise line and the shown comments (emoji codes converted, each measured for the
+// comment table's height and for its row).
+// raw: nlohmann-json parsing the same bytes and, once per row, ICU's emoji-code expression over the post's
+// text and each shown comment, and the toolkit's text model measuring each text the row shows (the author's
+// name, the text, the praise line, each shown comment) in the fonts and widths the cell uses. The cell's
+// web-address pass runs when a label is drawn, which laying a row out does not do, and comments' replies are
+// not shown in the feed, so neither side does either.
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <random>
@@ -10,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+#include <unicode/unistr.h>
 
 #include "classspace/CSDynamicItem.h"
 #include "classspace/MainClassSpaceTableViewCell.h"
@@ -19,6 +28,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextMetrics.h"
 #include "support/RatioReporter.h"
+#include "support/RawTextPatterns.h"
 
 namespace {
 
@@ -100,24 +110,48 @@ void ClassFeedPage_ours(benchmark::State& state) {
 }
 BENCHMARK(ClassFeedPage_ours)->Name("ClassFeed200Posts/ours")->Unit(benchmark::kMillisecond);
 
+// The row's geometry on the 375-point screen the page is laid out for.
+constexpr double kScreenWidth = 375;
+constexpr double kContentWidth = kScreenWidth - 20;
+constexpr double kPraiseLineWidth = kScreenWidth - 37;
+constexpr double kCommentWidth = kScreenWidth - 30;
+constexpr std::size_t kPraiseNamesShown = 10;
+constexpr std::size_t kCommentsShown = 5;
+constexpr int kVoiceContent = 3;
+
 void ClassFeedPage_raw(benchmark::State& state) {
+    const auto emojiCodes = lumesca::bench::compileRaw(lumesca::bench::kPatternEmojiCodes, 0);
+    const ui::Font name = ui::Font::system(16);
     const ui::Font body = ui::Font::system(16);
     const ui::Font small = ui::Font::system(15);
+    const auto findEmojiCodes = [&emojiCodes](const std::string& text) {
+        benchmark::DoNotOptimize(lumesca::bench::countMatches(*emojiCodes, icu::UnicodeString::fromUTF8(text)));
+    };
     for (auto _ : state) {
         const auto reply = nlohmann::json::parse(servedPage());
         double total = 0;
         for (const auto& entry : reply["list"]) {
-            total += ui::TextMetrics::measure(entry["content"].get<std::string>(), body, 355).height;
-            std::string praisers;
-            for (const auto& praiser : entry["praisedlist"]) {
-                praisers += praiser["user_name"].get<std::string>() + ",";
+            total += ui::TextMetrics::measure(entry["name"].get<std::string>(), name, kScreenWidth).width;
+            const auto content = entry["content"].get<std::string>();
+            if (entry["content_type"].get<int>() != kVoiceContent && !content.empty()) {
+                findEmojiCodes(content);
+                total += ui::TextMetrics::measure(content, body, kContentWidth).height;
             }
-            total += ui::TextMetrics::measure(praisers, small, 338).height;
-            for (const auto& comment : entry["commentlist"]) {
-                total += ui::TextMetrics::measure(comment["user_name"].get<std::string>() + ":" +
-                                                      comment["content"].get<std::string>(),
-                                                  small, 355)
-                             .height;
+            const auto& praisers = entry["praisedlist"];
+            std::string praiseLine;
+            for (std::size_t i = 0; i < std::min(praisers.size(), kPraiseNamesShown); ++i) {
+                praiseLine += (i > 0 ? "," : "") + praisers[i]["user_name"].get<std::string>();
+            }
+            praiseLine += praisers.size() > kPraiseNamesShown
+                              ? "等" + std::to_string(praisers.size()) + "人觉得赞"
+                              : std::string(praisers.empty() ? "0人觉得赞" : "觉得赞");
+            total += ui::TextMetrics::measure(praiseLine, small, kPraiseLineWidth).height;
+            const auto& comments = entry["commentlist"];
+            for (std::size_t i = 0; i < std::min(comments.size(), kCommentsShown); ++i) {
+                const std::string line =
+                    comments[i]["user_name"].get<std::string>() + ":" + comments[i]["content"].get<std::string>();
+                findEmojiCodes(line);
+                total += ui::TextMetrics::measure(line, small, kCommentWidth).height;
             }
         }
         benchmark::DoNotOptimize(total);

@@ -8,25 +8,26 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <unicode/regex.h>
 #include <unicode/unistr.h>
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Object.h"
 #include "platform/ui/TextMetrics.h"
 #include "support/RatioReporter.h"
+#include "support/RawTextPatterns.h"
 #include "widgets/labelInHomeworkCell.h"
 
 namespace {
+
+using lumesca::bench::compileRaw;
+using lumesca::bench::countMatches;
+using lumesca::bench::kPatternEmojiCodes;
+using lumesca::bench::kPatternWebAddress;
 
 constexpr std::size_t kMessageCount = 1000;
 constexpr std::size_t kMessageLength = 200;
 constexpr int kEmojiPerMessage = 5;
 constexpr double kBubbleWidth = 240;
-
-const char* const kPatternEmojiCodes = R"(\(#\w*\)|\[#\w*\])";
-const char* const kPatternWebAddress =
-    R"(\bhttps?://[a-zA-Z0-9\-.]+(?::(\d+))?(?:(?:/[a-zA-Z0-9\-._?,'+\&%$=~*!():@\\]*)+)?)";
 
 // About 200 characters each: Chinese and Latin words, five picture codes and one address, from a fixed
 // seed so every run measures the same texts.
@@ -74,24 +75,6 @@ void RichTextMessages_ours(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kMessageCount));
 }
 BENCHMARK(RichTextMessages_ours)->Name("RichText1000Messages/ours")->Unit(benchmark::kMillisecond);
-
-std::unique_ptr<icu::RegexPattern> compileRaw(const char* pattern, uint32_t flags) {
-    UErrorCode status = U_ZERO_ERROR;
-    UParseError where{};
-    return std::unique_ptr<icu::RegexPattern>(
-        icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(pattern), flags, where, status));
-}
-
-int countMatches(const icu::RegexPattern& pattern, const icu::UnicodeString& text) {
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(text, status));
-    int found = 0;
-    while (matcher->find(status) && U_SUCCESS(status)) {
-        benchmark::DoNotOptimize(matcher->start(status));
-        ++found;
-    }
-    return found;
-}
 
 void RichTextMessages_raw(benchmark::State& state) {
     const auto codes = compileRaw(kPatternEmojiCodes, 0);

@@ -22,7 +22,8 @@ void CommentTableViewCell::init() {
     contentView()->addSubview(replyDetailLabel_);
 }
 
-void CommentTableViewCell::drawUIWithData_withWidth(const std::optional<CSCommentItem>& data, double width) {
+void CommentTableViewCell::drawUIWithData_withWidth(const std::optional<CSCommentItem>& data, double width,
+                                                    std::optional<double> measuredLineHeight) {
     if (!data) {
         return;
     }
@@ -35,9 +36,11 @@ void CommentTableViewCell::drawUIWithData_withWidth(const std::optional<CSCommen
     auto frame = replyDetailLabel_->frame();
     frame.size.width = width;
     // Known emoji codes are measured as the three characters they are drawn about as wide as.
-    frame.size.height =
-        FontSizeUtil::sizeOfString_withFont_withWidth(line, font, static_cast<std::int32_t>(width)).height +
-        10;
+    const double lineHeight =
+        measuredLineHeight
+            ? *measuredLineHeight
+            : FontSizeUtil::sizeOfString_withFont_withWidth(line, font, static_cast<std::int32_t>(width)).height;
+    frame.size.height = lineHeight + 10;
     replyDetailLabel_->setFrame(frame);
 }
 

@@ -21,8 +21,11 @@ class CommentTableViewCell : public ui::TableViewCell {
     explicit CommentTableViewCell(std::string reuseIdentifier);
     void init() override;
 
-    // Draws the comment in a label `width` wide; without a comment the row stays as it was.
-    void drawUIWithData_withWidth(const std::optional<CSCommentItem>& data, double width);
+    // Draws the comment in a label `width` wide; without a comment the row stays as it was. A host that has
+    // measured the comment's line at `width` already (with FontSizeUtil, for the row's height) passes that
+    // height, so the line is not measured a second time.
+    void drawUIWithData_withWidth(const std::optional<CSCommentItem>& data, double width,
+                                  std::optional<double> measuredLineHeight = std::nullopt);
 
     const std::optional<CSCommentItem>& comment() const { return comment_; }
     const std::shared_ptr<labelInHomeworkCell>& replyDetailLabel() const { return replyDetailLabel_; }

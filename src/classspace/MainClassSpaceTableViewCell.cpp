@@ -18,6 +18,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/ui/Utf16Text.h"
 #include "widgets/RemoteImageView.h"
 
 namespace lumesca {
@@ -48,17 +49,30 @@ ui::AttributedString classSpacePraiseLine(const CSDynamicItem& post, std::size_t
     if (post.arrPraisedList.empty()) {
         return ui::AttributedString("0人觉得赞");
     }
-    ui::AttributedString line;
-    const ui::TextAttributes name{.foregroundColor = ui::Color::rgb(13, 146, 221)};
+    // The whole line is put together first and the names coloured after: appending piece by piece would
+    // rebuild the line once per name.
     const std::size_t shown = std::min(post.arrPraisedList.size(), namesShown);
+    std::string text;
+    std::vector<ui::TextRange> names;
+    std::size_t length = 0;
     for (std::size_t i = 0; i < shown; ++i) {
         if (i > 0) {
-            line.append(",");
+            text += ',';
+            ++length;
         }
-        line.append(post.arrPraisedList[i].strUserName, name);
+        const std::string& name = post.arrPraisedList[i].strUserName;
+        const std::size_t nameLength = ui::utf16::length(name);
+        names.push_back({length, nameLength});
+        text += name;
+        length += nameLength;
     }
-    line.append(shown == post.arrPraisedList.size() ? std::string("觉得赞")
-                                                     : fmt::format("等{}人觉得赞", post.arrPraisedList.size()));
+    text += shown == post.arrPraisedList.size() ? std::string("觉得赞")
+                                                : fmt::format("等{}人觉得赞", post.arrPraisedList.size());
+    ui::AttributedString line(std::move(text));
+    const ui::Color nameColor = ui::Color::rgb(13, 146, 221);
+    for (const ui::TextRange& name : names) {
+        line.addForegroundColor(name, nameColor);
+    }
     return line;
 }
 
@@ -391,20 +405,26 @@ double MainClassSpaceTableViewCell::layoutPraiseLine(double top) {
 }
 
 double MainClassSpaceTableViewCell::layoutComments(double top) {
-    if (replyTable) {
-        replyTable->removeFromSuperview();
-        replyTable.reset();
-    }
+    commentLineHeights_.clear();
     const auto& comments = post_->arrCommentList;
     if (comments.empty()) {
+        if (replyTable) {
+            replyTable->removeFromSuperview();
+            replyTable.reset();
+        }
         return top + 10;
     }
     const double width = classCellScreenWidth();
+    const double rowTextWidth = commentLabelWidth();
     const std::size_t shown = post_->shownCommentCount();
     double height = 0;
     for (std::size_t index = 0; index < shown; ++index) {
-        const double textHeight = classCellTextHeight(classSpaceCommentLine(comments[index]), 15, width - 20);
-        height += textHeight + (index + 1 == comments.size() ? 12 : 10);
+        // The table's own height takes the lines at the cell's inner width, wider than its rows' text.
+        const auto sizes = FontSizeUtil::sizesOfString_withFont_withWidths(
+            classSpaceCommentLine(comments[index]), ui::Font::system(15),
+            {static_cast<std::int32_t>(width - 20), static_cast<std::int32_t>(rowTextWidth)});
+        height += sizes[0].height + (index + 1 == comments.size() ? 12 : 10);
+        commentLineHeights_.push_back(sizes[1].height);
     }
     if (shown > static_cast<std::size_t>(CSDynamicItem::kInlineCommentLimit)) {
         height += 20;
@@ -412,12 +432,17 @@ double MainClassSpaceTableViewCell::layoutComments(double top) {
     if (shown < comments.size()) {
         height += 40;
     }
-    replyTable = ui::make<ui::TableView>(ui::Rect{10, top + 0.5, width - 20, height});
-    replyTable->setScrollEnabled(false);
-    replyTable->setDataSource(std::weak_ptr<ui::TableViewDataSource>(selfAs(this)));
-    replyTable->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(selfAs(this)));
+    // One comment table serves post after post, its rows reused as the feed reuses its own.
+    const ui::Rect frame{10, top + 0.5, width - 20, height};
+    if (!replyTable) {
+        replyTable = ui::make<ui::TableView>(frame);
+        replyTable->setScrollEnabled(false);
+        replyTable->setDataSource(std::weak_ptr<ui::TableViewDataSource>(selfAs(this)));
+        replyTable->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(selfAs(this)));
+        contentView()->addSubview(replyTable);
+    }
+    replyTable->setFrame(frame);
     replyTable->reloadData();
-    contentView()->addSubview(replyTable);
     return top + height;
 }
 
@@ -425,7 +450,14 @@ double MainClassSpaceTableViewCell::heightForCommentRow(std::size_t index) const
     if (!post_ || index >= post_->shownCommentCount()) {
         return 0;
     }
-    return classCellTextHeight(classSpaceCommentLine(post_->arrCommentList[index]), 15, commentLabelWidth()) + 10;
+    return commentLineHeight(index) + 10;
+}
+
+double MainClassSpaceTableViewCell::commentLineHeight(std::size_t index) const {
+    if (index < commentLineHeights_.size()) {
+        return commentLineHeights_[index];
+    }
+    return classCellTextHeight(classSpaceCommentLine(post_->arrCommentList[index]), 15, commentLabelWidth());
 }
 
 double MainClassSpaceTableViewCell::commentLabelWidth() const {
@@ -446,7 +478,7 @@ std::shared_ptr<ui::TableViewCell> MainClassSpaceTableViewCell::cellForRow(ui::T
     }
     const auto index = static_cast<std::size_t>(indexPath.row);
     if (post_ && index < post_->shownCommentCount()) {
-        cell->drawUIWithData_withWidth(post_->arrCommentList[index], commentLabelWidth());
+        cell->drawUIWithData_withWidth(post_->arrCommentList[index], commentLabelWidth(), commentLineHeight(index));
     }
     return cell;
 }

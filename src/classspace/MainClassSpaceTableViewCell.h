@@ -139,8 +139,13 @@ class MainClassSpaceTableViewCell : public ui::TableViewCell,
     double layoutComments(double top);
     // The inner comment rows' text width: the cell's width less its margins and the text's left edge.
     double commentLabelWidth() const;
+    // The height of shown comment `index`'s line at the rows' text width.
+    double commentLineHeight(std::size_t index) const;
 
     std::shared_ptr<CSDynamicItem> post_;
+    // The shown comments' line heights at the rows' text width, measured once when the comment table is
+    // built (with every layout) for its row heights and its rows' labels alike.
+    std::vector<double> commentLineHeights_;
 };
 
 // The praise line under a post: up to `namesShown` names (ten in the feed), then "觉得赞" or "等N人觉得赞";

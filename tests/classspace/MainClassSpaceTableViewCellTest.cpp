@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "classspace/CSDynamicItem.h"
+#include "classspace/CommentTableViewCell.h"
 #include "classspace/MainClassSpaceTableViewCell.h"
 #include "foundation/FontSizeUtil.h"
 #include "media/AudioButton.h"
@@ -144,6 +145,15 @@ TEST_P(MainClassSpaceTableViewCellTest, ThePraiseLineNamesTenAtMost) {
     EXPECT_EQ(coloured.attributesAt(2).foregroundColor, std::nullopt) << "the comma keeps the label's grey";
     EXPECT_EQ(coloured.attributesAt(3).foregroundColor, nameColour);
     EXPECT_EQ(coloured.attributesAt(5).foregroundColor, std::nullopt);
+
+    // A name beyond the basic plane takes two UTF-16 units: the colours still land on the names alone.
+    const auto astral = classSpacePraiseLine(*makePost(
+        {{"praisedlist", nlohmann::json::array({{{"user_id", 1}, {"user_name", "😀"}}, {{"user_id", 2}, {"user_name", "b"}}})}}));
+    EXPECT_EQ(astral.string(), "😀,b觉得赞");
+    EXPECT_EQ(astral.attributesAt(1).foregroundColor, nameColour);
+    EXPECT_EQ(astral.attributesAt(2).foregroundColor, std::nullopt);
+    EXPECT_EQ(astral.attributesAt(3).foregroundColor, nameColour);
+    EXPECT_EQ(astral.attributesAt(4).foregroundColor, std::nullopt);
 }
 
 class DeleteListener : public MainClassSpaceTableViewCellDeledate {
@@ -209,6 +219,34 @@ TEST_P(MainClassSpaceTableViewCellTest, InlineCommentsStayWithinTheCommentsCarri
     three->collapseComments();
     cell->drawRectWithDynamic(three);
     EXPECT_EQ(cell->replyTable->numberOfRows(0), 3) << "the hide action is clamped too";
+}
+
+// Each comment row's label is as tall as the row the table gave it, for every post the cell shows in turn.
+TEST_P(MainClassSpaceTableViewCellTest, CommentLabelsFollowTheirRowsFromPostToPost) {
+    const auto labelsMatchRows = [&](const std::shared_ptr<CSDynamicItem>& post) {
+        cell->drawRectWithDynamic(post);
+        ASSERT_TRUE(cell->replyTable);
+        const int rows = cell->replyTable->numberOfRows(0);
+        ASSERT_GT(rows, 0);
+        for (int row = 0; row < rows; ++row) {
+            const auto shown =
+                std::dynamic_pointer_cast<CommentTableViewCell>(cell->replyTable->cellForRow({0, row}));
+            ASSERT_TRUE(shown) << row;
+            const std::string line = classSpaceCommentLine(post->arrCommentList[static_cast<std::size_t>(row)]);
+            const double measured =
+                FontSizeUtil::sizeOfString_withFont_withWidth(line, ui::Font::system(15), static_cast<int>(width() - 30))
+                    .height;
+            EXPECT_NEAR(shown->replyDetailLabel()->frame().height(), measured + 10, 1e-9) << line;
+            EXPECT_NEAR(cell->heightForCommentRow(static_cast<std::size_t>(row)), measured + 10, 1e-9) << line;
+        }
+    };
+    labelsMatchRows(makePost({{"commentnum", 2}, {"commentlist", people(2, "评")}}));
+    // The same rows, now with lines long enough to wrap.
+    nlohmann::json longer = people(2, "评");
+    for (auto& comment : longer) {
+        comment["content"] = std::string(40, 'w') + "[#谢谢]" + std::string(40, 'w');
+    }
+    labelsMatchRows(makePost({{"commentnum", 2}, {"commentlist", longer}}));
 }
 
 TEST_P(MainClassSpaceTableViewCellTest, TapsGoToTheBlocks) {

@@ -74,6 +74,17 @@ TEST_F(TextMeasuringTest, TextIsWrappedAtTheGivenWidthOrTheMainScreen) {
               ui::TextMetrics::measure("[#谢谢]", font_, 320));
 }
 
+TEST_F(TextMeasuringTest, OneTextAtSeveralWidthsMeasuresAsItDoesAtEach) {
+    for (const std::string& text : {std::string("[#谢谢]") + std::string(60, 'w') + "(#微笑) 好好 " + std::string(30, 'w'),
+                                    std::string("短"), std::string()}) {
+        const auto sizes = FontSizeUtil::sizesOfString_withFont_withWidths(text, font_, {355, 120, 37});
+        ASSERT_EQ(sizes.size(), 3u);
+        EXPECT_EQ(sizes[0], FontSizeUtil::sizeOfString_withFont_withWidth(text, font_, 355)) << text;
+        EXPECT_EQ(sizes[1], FontSizeUtil::sizeOfString_withFont_withWidth(text, font_, 120)) << text;
+        EXPECT_EQ(sizes[2], FontSizeUtil::sizeOfString_withFont_withWidth(text, font_, 37)) << text;
+    }
+}
+
 TEST_F(TextMeasuringTest, CodesAreLookedUpInTheTopicTableFirstThenTheFestivalPictures) {
     EXPECT_EQ(EmojiShifterUtil::getOrginal("[#谢谢]"), "[topic-thanks]");
     EXPECT_EQ(EmojiShifterUtil::getOrginal("(#微笑)"), "[smile]");

@@ -53,18 +53,24 @@ void AttributedString::splitAt(std::size_t index) {
 }
 
 void AttributedString::mergeRuns() {
-    std::vector<Run> merged;
-    for (auto& run : runs_) {
+    // In place: the runs only ever shrink, and growing a second vector run by run copied every run's
+    // attributes again at each reallocation.
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < runs_.size(); ++index) {
+        Run& run = runs_[index];
         if (run.range.length == 0) {
             continue;
         }
-        if (!merged.empty() && merged.back().attributes == run.attributes) {
-            merged.back().range.length += run.range.length;
+        if (kept > 0 && runs_[kept - 1].attributes == run.attributes) {
+            runs_[kept - 1].range.length += run.range.length;
         } else {
-            merged.push_back(std::move(run));
+            if (kept != index) {
+                runs_[kept] = std::move(run);
+            }
+            ++kept;
         }
     }
-    runs_ = std::move(merged);
+    runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(kept), runs_.end());
 }
 
 template <class Change>
