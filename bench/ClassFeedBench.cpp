@@ -17,8 +17,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 #include <unicode/unistr.h>
+#include <nlohmann/json.hpp>
 
 #include "classspace/CSDynamicItem.h"
 #include "classspace/MainClassSpaceTableViewCell.h"
@@ -125,7 +125,8 @@ void ClassFeedPage_raw(benchmark::State& state) {
     const ui::Font body = ui::Font::system(16);
     const ui::Font small = ui::Font::system(15);
     const auto findEmojiCodes = [&emojiCodes](const std::string& text) {
-        benchmark::DoNotOptimize(lumesca::bench::countMatches(*emojiCodes, icu::UnicodeString::fromUTF8(text)));
+        benchmark::DoNotOptimize(
+            lumesca::bench::countMatches(*emojiCodes, icu::UnicodeString::fromUTF8(text)));
     };
     for (auto _ : state) {
         const auto reply = nlohmann::json::parse(servedPage());
@@ -148,8 +149,8 @@ void ClassFeedPage_raw(benchmark::State& state) {
             total += ui::TextMetrics::measure(praiseLine, small, kPraiseLineWidth).height;
             const auto& comments = entry["commentlist"];
             for (std::size_t i = 0; i < std::min(comments.size(), kCommentsShown); ++i) {
-                const std::string line =
-                    comments[i]["user_name"].get<std::string>() + ":" + comments[i]["content"].get<std::string>();
+                const std::string line = comments[i]["user_name"].get<std::string>() + ":" +
+                                         comments[i]["content"].get<std::string>();
                 findEmojiCodes(line);
                 total += ui::TextMetrics::measure(line, small, kCommentWidth).height;
             }

@@ -36,10 +36,11 @@ void CommentTableViewCell::drawUIWithData_withWidth(const std::optional<CSCommen
     auto frame = replyDetailLabel_->frame();
     frame.size.width = width;
     // Known emoji codes are measured as the three characters they are drawn about as wide as.
-    const double lineHeight =
-        measuredLineHeight
-            ? *measuredLineHeight
-            : FontSizeUtil::sizeOfString_withFont_withWidth(line, font, static_cast<std::int32_t>(width)).height;
+    double lineHeight = measuredLineHeight.value_or(0);
+    if (!measuredLineHeight) {
+        const auto textWidth = static_cast<std::int32_t>(width);
+        lineHeight = FontSizeUtil::sizeOfString_withFont_withWidth(line, font, textWidth).height;
+    }
     frame.size.height = lineHeight + 10;
     replyDetailLabel_->setFrame(frame);
 }

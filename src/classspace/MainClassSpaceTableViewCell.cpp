@@ -478,7 +478,8 @@ std::shared_ptr<ui::TableViewCell> MainClassSpaceTableViewCell::cellForRow(ui::T
     }
     const auto index = static_cast<std::size_t>(indexPath.row);
     if (post_ && index < post_->shownCommentCount()) {
-        cell->drawUIWithData_withWidth(post_->arrCommentList[index], commentLabelWidth(), commentLineHeight(index));
+        cell->drawUIWithData_withWidth(post_->arrCommentList[index], commentLabelWidth(),
+                                       commentLineHeight(index));
     }
     return cell;
 }

@@ -22,8 +22,8 @@ ui::Size FontSizeUtil::sizeOfString_withFont_withWidth(std::string_view text, co
     return ui::TextMetrics::measure(EmojiCodeText::withKnownCodesAs(text, kShrunkEmoji), font, width);
 }
 
-std::vector<ui::Size> FontSizeUtil::sizesOfString_withFont_withWidths(std::string_view text, const ui::Font& font,
-                                                                     std::initializer_list<std::int32_t> widths) {
+std::vector<ui::Size> FontSizeUtil::sizesOfString_withFont_withWidths(
+    std::string_view text, const ui::Font& font, std::initializer_list<std::int32_t> widths) {
     const auto glyphs = ui::TextMetrics::glyphs(EmojiCodeText::withKnownCodesAs(text, kShrunkEmoji), font);
     std::vector<ui::Size> sizes;
     sizes.reserve(widths.size());

@@ -25,8 +25,8 @@ class FontSizeUtil {
                                                     std::int32_t width);
     // The same size at each of `widths`, for a text shown at more than one width: its codes are replaced and
     // its characters shaped once.
-    static std::vector<ui::Size> sizesOfString_withFont_withWidths(std::string_view text, const ui::Font& font,
-                                                                   std::initializer_list<std::int32_t> widths);
+    static std::vector<ui::Size> sizesOfString_withFont_withWidths(
+        std::string_view text, const ui::Font& font, std::initializer_list<std::int32_t> widths);
 };
 
 }  // namespace lumesca

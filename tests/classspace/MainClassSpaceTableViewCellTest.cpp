@@ -16,8 +16,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Window.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
 #include "support/ScopedConfig.h"
 #include "support/UiDriver.h"
 #include "support/UiFixture.h"
@@ -147,8 +147,9 @@ TEST_P(MainClassSpaceTableViewCellTest, ThePraiseLineNamesTenAtMost) {
     EXPECT_EQ(coloured.attributesAt(5).foregroundColor, std::nullopt);
 
     // A name beyond the basic plane takes two UTF-16 units: the colours still land on the names alone.
-    const auto astral = classSpacePraiseLine(*makePost(
-        {{"praisedlist", nlohmann::json::array({{{"user_id", 1}, {"user_name", "😀"}}, {{"user_id", 2}, {"user_name", "b"}}})}}));
+    const auto astral = classSpacePraiseLine(
+        *makePost({{"praisedlist", nlohmann::json::array({{{"user_id", 1}, {"user_name", "😀"}},
+                                                          {{"user_id", 2}, {"user_name", "b"}}})}}));
     EXPECT_EQ(astral.string(), "😀,b觉得赞");
     EXPECT_EQ(astral.attributesAt(1).foregroundColor, nameColour);
     EXPECT_EQ(astral.attributesAt(2).foregroundColor, std::nullopt);
@@ -232,12 +233,14 @@ TEST_P(MainClassSpaceTableViewCellTest, CommentLabelsFollowTheirRowsFromPostToPo
             const auto shown =
                 std::dynamic_pointer_cast<CommentTableViewCell>(cell->replyTable->cellForRow({0, row}));
             ASSERT_TRUE(shown) << row;
-            const std::string line = classSpaceCommentLine(post->arrCommentList[static_cast<std::size_t>(row)]);
-            const double measured =
-                FontSizeUtil::sizeOfString_withFont_withWidth(line, ui::Font::system(15), static_cast<int>(width() - 30))
-                    .height;
+            const std::string line =
+                classSpaceCommentLine(post->arrCommentList[static_cast<std::size_t>(row)]);
+            const double measured = FontSizeUtil::sizeOfString_withFont_withWidth(
+                                        line, ui::Font::system(15), static_cast<int>(width() - 30))
+                                        .height;
             EXPECT_NEAR(shown->replyDetailLabel()->frame().height(), measured + 10, 1e-9) << line;
-            EXPECT_NEAR(cell->heightForCommentRow(static_cast<std::size_t>(row)), measured + 10, 1e-9) << line;
+            EXPECT_NEAR(cell->heightForCommentRow(static_cast<std::size_t>(row)), measured + 10, 1e-9)
+                << line;
         }
     };
     labelsMatchRows(makePost({{"commentnum", 2}, {"commentlist", people(2, "评")}}));

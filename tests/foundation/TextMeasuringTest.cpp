@@ -75,8 +75,9 @@ TEST_F(TextMeasuringTest, TextIsWrappedAtTheGivenWidthOrTheMainScreen) {
 }
 
 TEST_F(TextMeasuringTest, OneTextAtSeveralWidthsMeasuresAsItDoesAtEach) {
-    for (const std::string& text : {std::string("[#谢谢]") + std::string(60, 'w') + "(#微笑) 好好 " + std::string(30, 'w'),
-                                    std::string("短"), std::string()}) {
+    for (const std::string& text :
+         {std::string("[#谢谢]") + std::string(60, 'w') + "(#微笑) 好好 " + std::string(30, 'w'),
+          std::string("短"), std::string()}) {
         const auto sizes = FontSizeUtil::sizesOfString_withFont_withWidths(text, font_, {355, 120, 37});
         ASSERT_EQ(sizes.size(), 3u);
         EXPECT_EQ(sizes[0], FontSizeUtil::sizeOfString_withFont_withWidth(text, font_, 355)) << text;
