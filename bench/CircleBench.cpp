@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
-#include <unicode/regex.h>
 #include <unicode/unistr.h>
 
 #include "circles/CircleSecondCell.h"
@@ -23,13 +22,13 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextMetrics.h"
 #include "support/RatioReporter.h"
+#include "support/RawTextPatterns.h"
 
 namespace {
 
 constexpr int kReplyCount = 50;
 constexpr int kPostsPerReply = 10;
 constexpr int kPostCount = kReplyCount * kPostsPerReply;
-constexpr const char* kCircleEmojiCodes = "\\(#\\w*\\)|\\[#\\w*\\]";
 
 std::string circlePostText(std::mt19937& random, int words) {
     static const std::vector<std::string> pieces = {"周末", "公园", "孩子", "阅读", "(#微笑)", "[#节日好]", "the ",
@@ -80,22 +79,9 @@ const std::vector<std::shared_ptr<lumesca::MyPostModel>>& myPosts() {
     return posts;
 }
 
-std::unique_ptr<icu::RegexPattern> circleCodesPattern() {
-    UErrorCode status = U_ZERO_ERROR;
-    UParseError where{};
-    return std::unique_ptr<icu::RegexPattern>(
-        icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(kCircleEmojiCodes), 0, where, status));
-}
-
+// The emoji-code pass over one stored (UTF-8) text.
 int circleCodesIn(const icu::RegexPattern& pattern, const std::string& text) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString units = icu::UnicodeString::fromUTF8(text);
-    const std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(units, status));
-    int found = 0;
-    while (matcher->find(status) && U_SUCCESS(status)) {
-        ++found;
-    }
-    return found;
+    return lumesca::bench::countMatches(pattern, icu::UnicodeString::fromUTF8(text));
 }
 
 void CirclePosts_ours(benchmark::State& state) {
@@ -117,7 +103,7 @@ void CirclePosts_ours(benchmark::State& state) {
 BENCHMARK(CirclePosts_ours)->Name("CirclePosts500/ours")->Unit(benchmark::kMillisecond);
 
 void CirclePosts_raw(benchmark::State& state) {
-    const auto codes = circleCodesPattern();
+    const auto codes = lumesca::bench::compileRaw(lumesca::bench::kPatternEmojiCodes, 0);
     const ui::Font nameFont = ui::Font::system(11);
     for (auto _ : state) {
         int found = 0;
@@ -150,7 +136,7 @@ void MyPostHeights_ours(benchmark::State& state) {
 BENCHMARK(MyPostHeights_ours)->Name("MyPostHeights500/ours")->Unit(benchmark::kMillisecond);
 
 void MyPostHeights_raw(benchmark::State& state) {
-    const auto codes = circleCodesPattern();
+    const auto codes = lumesca::bench::compileRaw(lumesca::bench::kPatternEmojiCodes, 0);
     const ui::Font font = ui::Font::system(13);
     for (auto _ : state) {
         double total = 67.0 * kPostCount;
