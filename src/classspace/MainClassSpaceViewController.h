@@ -147,7 +147,9 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
     std::shared_ptr<RectViewForMessage> menuV_;
     std::shared_ptr<RemoteImageView> picAds_;
     std::shared_ptr<CommentView> commentV_;
-    std::int64_t iCommentRow_ = 0;
+    // The post the comment bar was opened for. Reloads replace the rows under the open bar, so its comment
+    // goes by the post, not by the row.
+    std::shared_ptr<const CSDynamicItem> commentedPost_;
     bool bIsComment_ = true;
     std::optional<CSCommentItem> beReplyItem_;
     std::vector<std::string> arrBigImage_;

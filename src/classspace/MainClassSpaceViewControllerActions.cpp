@@ -218,7 +218,9 @@ void MainClassSpaceViewController::praiseTalkWith_andisLove(std::int64_t row, bo
 
 void MainClassSpaceViewController::openCommentBar(std::int64_t row, bool isComment,
                                                   std::optional<CSCommentItem> repliedComment) {
-    iCommentRow_ = row;
+    commentedPost_ = row >= 0 && static_cast<std::size_t>(row) < posts_.size()
+                         ? posts_[static_cast<std::size_t>(row)]
+                         : nullptr;
     bIsComment_ = isComment || !repliedComment;
     beReplyItem_ = std::move(repliedComment);
     commentV_->setShowisComment_WithReplyTips(bIsComment_,
@@ -232,12 +234,11 @@ void MainClassSpaceViewController::EndComment_withText(CommentView& /*bar*/, con
         showTip("输入不能为空");
         return;
     }
-    if (iCommentRow_ < 0 || static_cast<std::size_t>(iCommentRow_) >= posts_.size()) {
+    if (!commentedPost_) {
         return;
     }
     const bool isComment = bIsComment_;
-    const auto& post = *posts_[static_cast<std::size_t>(iCommentRow_)];
-    const std::string targetId = isComment ? post.strId : beReplyItem_->strCommentId;
+    const std::string targetId = isComment ? commentedPost_->strId : beReplyItem_->strCommentId;
     const std::string userId = isComment ? std::string() : beReplyItem_->strUserId;
     const std::weak_ptr<MainClassSpaceViewController> weak = selfAs(this);
     const std::weak_ptr<CommentView> weakBar = commentV_;

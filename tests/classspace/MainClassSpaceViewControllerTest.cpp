@@ -308,6 +308,44 @@ TEST_F(MainClassSpaceViewControllerTest, CommentsAndRepliesSendTheirFieldsAndAFa
     EXPECT_FALSE(bar->isHidden());
 }
 
+TEST_F(MainClassSpaceViewControllerTest, ACommentGoesToItsPostWhenAReloadShiftsTheRowsUnderTheOpenBar) {
+    auto feed = openWithFirstPage();
+    // The praise's reload is slow and brings a new post on top, which moves every post one row down.
+    auto reloaded = pageJson(1, 24);
+    reloaded["list"].insert(reloaded["list"].begin(), postJson("26"));
+    auto gate = std::make_shared<test::ReplyGate>();
+    servers.gateway.onCommand("getClassSpaceListnew", [reloaded, gate](const test::ServerCall&) {
+        auto reply = test::ServerReply::encrypted(reloaded);
+        reply.gate = gate;
+        return reply;
+    });
+    const auto pagesBefore = callsOf("getClassSpaceListnew");
+    const auto row = [&](int number) {
+        const auto& table = feed->tableView();
+        table->scrollToRow({0, number}, ui::TableViewScrollPosition::Top, false);
+        return std::dynamic_pointer_cast<MainClassSpaceTableViewCell>(table->cellForRow({0, number}));
+    };
+    ASSERT_TRUE(driver->tap(row(0)->loveButton));
+    ASSERT_TRUE(waitUntil([&] { return callsOf("getClassSpaceListnew") > pagesBefore; }));
+
+    auto commented = row(11);
+    ASSERT_TRUE(commented);
+    ASSERT_EQ(feed->posts()[11]->strId, "12");
+    ASSERT_TRUE(driver->tap(commented->commentButton));
+    driver->advance(0.5);
+    gate->open();
+    ASSERT_TRUE(waitUntil([&] { return feed->posts().front()->strId == "26"; }));
+    const auto& bar = feed->commentV();
+    ASSERT_FALSE(bar->isHidden());
+    ASSERT_TRUE(driver->type(bar->comment(), "写得好"));
+    ASSERT_TRUE(driver->tap(bar->btnSend()));
+    ASSERT_TRUE(waitUntil([&] { return callsOf("senddynamicmsg") == 1; }));
+    const auto sent = callsNamed("senddynamicmsg").back();
+    EXPECT_EQ(sent.field("id"), "12") << "the post the bar was opened for, now on row 12";
+    EXPECT_EQ(sent.field("content"), "写得好");
+    ASSERT_TRUE(waitForEveryReply());
+}
+
 TEST_F(MainClassSpaceViewControllerTest, AnEmptyCommentIsNotSent) {
     auto feed = openWithFirstPage();
     feed->openCommentBar(0, true, std::nullopt);
