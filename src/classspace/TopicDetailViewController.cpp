@@ -84,6 +84,9 @@ void TopicDetailViewController::initWithDynamic_withClassId(std::shared_ptr<CSDy
     dynamic_ = std::move(post);
     strClassId_ = classId;
     iShowComments_ = std::min(dynamic_->iCommentNum, kCommentStep);
+    if (!dynamic_->arrCommentList.empty()) {
+        commentCursor_ = dynamic_->arrCommentList.back().strCommentId;
+    }
     setTitle("详情");
     buildPage();
     if (dynamic_->iType == kTopicDetailMediaPostType) {

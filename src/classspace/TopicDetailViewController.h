@@ -170,6 +170,9 @@ class TopicDetailViewController : public BaseViewController,
     bool bIsComment_ = true;
     std::optional<CSCommentItem> beReplyItem_;
     bool fetchingComments_ = false;
+    // The last comment the server sent, after which the next page starts; the user's own comments are
+    // listed after it without moving it, so the older ones still to load are asked for all the same.
+    std::optional<std::string> commentCursor_;
     double scrollViewHeight_ = 0;
 
     std::shared_ptr<ui::ScrollView> bgScrollView_;

@@ -63,7 +63,7 @@ std::size_t TopicDetailViewController::loadedComments() const {
 // ---- Paging ----
 
 void TopicDetailViewController::GetCommentListAndRefresh() {
-    if (static_cast<std::int64_t>(loadedComments()) >= iShowComments_ || dynamic_->arrCommentList.empty()) {
+    if (static_cast<std::int64_t>(loadedComments()) >= iShowComments_ || !commentCursor_) {
         return;
     }
     // Bottom-reach fires on every scroll event; one page at a time.
@@ -73,7 +73,7 @@ void TopicDetailViewController::GetCommentListAndRefresh() {
     fetchingComments_ = true;
     const std::weak_ptr<TopicDetailViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getCommentList_classId_CommentId_PageSize_successBlock_failedBolck(
-        dynamic_->strId, strClassId_, dynamic_->arrCommentList.back().strCommentId, kCommentPageSize,
+        dynamic_->strId, strClassId_, *commentCursor_, kCommentPageSize,
         [weak](const nlohmann::json& reply) {
             if (const auto page = weak.lock()) {
                 page->fetchingComments_ = false;
@@ -101,6 +101,7 @@ void TopicDetailViewController::mergeCommentPage(const nlohmann::json& reply) {
     }
     for (const auto& entry : *found) {
         auto comment = CSCommentItem::initWithDic(entry);
+        commentCursor_ = comment.strCommentId;
         // A comment already listed (a page asked twice, or one written here meanwhile) is not listed again.
         if (!comment.strCommentId.empty() && !loaded.insert(comment.strCommentId).second) {
             continue;

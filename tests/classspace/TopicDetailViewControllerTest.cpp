@@ -225,6 +225,41 @@ TEST_F(TopicDetailViewControllerTest, CommentsArePagedAfterTheLastLoadedOneAsThe
     EXPECT_EQ(record->arrCommentList.size(), 25u) << "collapsing keeps what was loaded";
 }
 
+TEST_F(TopicDetailViewControllerTest, WritingACommentLeavesTheOlderCommentsToLoad) {
+    // The server pages its 25 comments by their numbers; the id of a comment written here is none of them.
+    servers.gateway.onCommand("getCommentList", [](const test::ServerCall& call) {
+        const std::string after = call.field("c_id").value_or("");
+        const int from = after.starts_with("c") ? std::stoi(after.substr(1)) + 1 : 26;
+        return test::ServerReply::encrypted(
+            {{"ret", "0"}, {"commentlist", commentsJson(from, std::max(0, std::min(10, 26 - from)))}});
+    });
+    answer("senddynamicmsg", {{"ret", "0"}, {"comment_id", "901"}});
+    auto record = post({{"commentnum", 25}, {"commentlist", commentsJson(1, 5)}});
+    auto page = openDetail(record);
+    ASSERT_TRUE(waitUntil([&] { return record->arrCommentList.size() == 15; }));
+
+    ASSERT_TRUE(driver->tap(page->commentButton()));
+    driver->advance(0.5);
+    const auto& bar = page->commentV();
+    ASSERT_TRUE(driver->type(bar->comment(), "我也来说"));
+    ASSERT_TRUE(driver->tap(bar->btnSend()));
+    ASSERT_TRUE(waitUntil([&] { return record->arrCommentList.size() == 16; }));
+    driver->advance(1);
+    ASSERT_TRUE(bar->isHidden());
+
+    reachBottom(*page);
+    ASSERT_TRUE(waitUntil([&] { return callsOf("getCommentList") == 2 && !page->isFetchingComments(); }));
+    EXPECT_EQ(callsNamed("getCommentList").back().field("c_id"), "c15")
+        << "after the last comment the server sent, not after the one written here";
+    ASSERT_EQ(record->arrCommentList.size(), 26u);
+    EXPECT_EQ(record->arrCommentList[15].strCommentId, "901");
+    EXPECT_EQ(record->arrCommentList.back().strCommentId, "c25");
+    EXPECT_EQ(page->tableCommentList()->numberOfRows(0), 26);
+    reachBottom(*page);
+    runPending();
+    EXPECT_EQ(callsOf("getCommentList"), 2u) << "every comment is loaded";
+}
+
 TEST_F(TopicDetailViewControllerTest, TheTableMakesRoomBelowItsRowsWhileThePageWantsFewerThanItLoaded) {
     // The feed's record carries every comment already, as after an earlier visit of the page.
     auto record = post({{"commentnum", 25}, {"commentlist", commentsJson(1, 25)}});
