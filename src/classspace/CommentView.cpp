@@ -1,6 +1,7 @@
 #include "classspace/CommentView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,9 @@ namespace lumesca {
 
 CommentView::~CommentView() {
     os::NotificationCenter::defaultCenter().removeObserver(this);
+    if (holdsEmojiInput_) {
+        InputContentInChatViewManger::sharedInstance().clearInputConten();
+    }
 }
 
 void CommentView::init() {
@@ -122,13 +126,29 @@ void CommentView::slidePanelTo(double top, std::function<void()> completion) {
         });
 }
 
+void CommentView::holdEmojiInput() {
+    if (!holdsEmojiInput_) {
+        holdsEmojiInput_ = true;
+        EmojiPositionKeeper::restoreDraft(std::exchange(draft_, {}));
+    }
+}
+
+void CommentView::releaseEmojiInput() {
+    if (holdsEmojiInput_) {
+        holdsEmojiInput_ = false;
+        draft_ = EmojiPositionKeeper::takeDraft();
+    }
+}
+
 void CommentView::showMenuWithBool_complete(bool show, std::function<void()> completion) {
     if (show) {
+        holdEmojiInput();
         setHidden(false);
         slidePanelTo(frame().height() - kPanelHeight, std::move(completion));
         return;
     }
     comment_->resignFirstResponder();
+    releaseEmojiInput();
     const std::weak_ptr<CommentView> weak = selfAs(this);
     slidePanelTo(frame().height(), [weak, completion = std::move(completion)] {
         if (const auto bar = weak.lock()) {
@@ -142,7 +162,11 @@ void CommentView::showMenuWithBool_complete(bool show, std::function<void()> com
 
 void CommentView::clearInput() {
     comment_->setText("");
-    InputContentInChatViewManger::sharedInstance().clearInputConten();
+    draft_ = {};
+    // Closed, the bar no longer holds the manager: another editor may be using it.
+    if (holdsEmojiInput_) {
+        InputContentInChatViewManger::sharedInstance().clearInputConten();
+    }
 }
 
 void CommentView::Send() {

@@ -9,6 +9,7 @@
 #include "platform/sdk/RichTextView.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/View.h"
+#include "widgets/EmojiPositionKeeper.h"
 #include "widgets/SelectEmojiScrollerView.h"
 
 namespace os {
@@ -27,6 +28,10 @@ namespace lumesca {
 // showing emoji as pictures, an emoji panel in place of the keyboard and a send button. It keeps the
 // emoji input manager in step with its text and hands the text to its delegate; its owner sends, clears
 // and hides it. The text, emoji codes counted, never passes 500 units.
+//
+// The manager serves every editor of the app, so the bar holds it only while it is open: it puts its own
+// emoji there as it opens and takes them back as it closes (or goes), and a bar closed unsent keeps its
+// text for the next time it opens without lending its emoji to another bar.
 class CommentView : public ui::View, public sdk::RichTextViewDelegate, public SelectEmojiScrollerViewDelegate {
   public:
     static constexpr std::int64_t kMaxLength = 500;
@@ -74,6 +79,12 @@ class CommentView : public ui::View, public sdk::RichTextViewDelegate, public Se
   private:
     void keyboardWillChange(const os::Notification& notification);
     void slidePanelTo(double top, std::function<void()> completion);
+    void holdEmojiInput();
+    void releaseEmojiInput();
+
+    // Whether the manager holds this bar's emoji; while it does not, they wait in `draft_`.
+    bool holdsEmojiInput_ = false;
+    EmojiPositionKeeper::Draft draft_;
 
     std::shared_ptr<ui::Label> placeholder_;
     std::shared_ptr<ui::Button> btnSend_;

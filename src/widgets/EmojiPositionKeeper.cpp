@@ -1,6 +1,8 @@
 #include "widgets/EmojiPositionKeeper.h"
 
+#include <limits>
 #include <memory>
+#include <utility>
 
 #include "foundation/ADTInsertEmojiCellNode.h"
 #include "foundation/InputContentInChatViewManger.h"
@@ -61,6 +63,23 @@ bool insertEmoji(sdk::RichTextView& view, const std::string& imageName, const st
     node->m_insertIndex = static_cast<std::int64_t>(view.selectedRange().location) - 1;
     input.insertEmojiNode(std::move(node));
     return true;
+}
+
+Draft takeDraft() {
+    auto& input = InputContentInChatViewManger::sharedInstance();
+    Draft draft{input.m_strInputContent(), input.m_arrEmoji()};
+    input.clearInputConten();
+    return draft;
+}
+
+void restoreDraft(Draft draft) {
+    auto& input = InputContentInChatViewManger::sharedInstance();
+    input.clearInputConten();
+    // The text was cut to its editor's limit when it was stored.
+    input.setCurrentWordContent_maxLength(draft.text, std::numeric_limits<std::int64_t>::max());
+    for (auto& node : draft.emoji) {
+        input.insertEmojiNode(std::move(node));
+    }
 }
 
 }  // namespace lumesca::EmojiPositionKeeper

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/TextRange.h"
 
@@ -14,6 +17,8 @@ class TextView;
 }
 
 namespace lumesca {
+
+struct ADTInsertEmojiCellNode;
 
 // Keeps the shared InputContentInChatViewManger's emoji where an editor shows them, so that the text sent
 // (codes in place of pictures) is the text the person sees: every edit moves the emoji behind it, drops
@@ -44,6 +49,19 @@ bool admitEdit(const ui::TextView& view, ui::TextRange range, std::string_view r
 // refuses the edit.
 bool insertEmoji(sdk::RichTextView& view, const std::string& imageName, const std::string& code,
                  std::int32_t panelIndex, bool isBigFace, std::int64_t limit);
+
+// What the manager holds for one editor: its stored text and the emoji recorded in it. An editor that
+// keeps its text while another one is in use (a bar that closes without sending) takes its draft out of
+// the manager as it closes and puts it back as it opens, so that neither sends the other's emoji.
+struct Draft {
+    std::optional<std::string> text;
+    std::vector<std::shared_ptr<ADTInsertEmojiCellNode>> emoji;
+};
+
+// The manager's text and emoji, which it no longer holds.
+Draft takeDraft();
+// Puts `draft` in the manager in place of whatever it held.
+void restoreDraft(Draft draft);
 
 }  // namespace EmojiPositionKeeper
 }  // namespace lumesca

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "ClassFeedFixture.h"
+#include "classspace/CSDynamicItem.h"
+#include "classspace/CommentView.h"
+#include "classspace/MainClassSpaceTableViewCell.h"
+#include "classspace/MainClassSpaceViewController.h"
+#include "classspace/TopicDetailViewController.h"
+#include "foundation/InputContentInChatViewManger.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "support/EmojiPanelFinger.h"
+#include "widgets/SelectEmojiScrollerView.h"
+#include "widgets/SpeCommonTableView.h"
+
+namespace lumesca {
+namespace {
+
+// The feed's comment bar and the post page's, each used as a person does, with one emoji in the panel.
+class ClassSpaceCommentBarsTest : public test::ClassFeedFixture {
+  protected:
+    void SetUp() override {
+        ClassFeedFixture::SetUp();
+        answer("addHxxRecord", {{"ret", "0"}});
+        answer("getCommentList", {{"ret", "0"}});
+        auto& input = InputContentInChatViewManger::sharedInstance();
+        input.clearInputConten();
+        input.setGlobal_TopicEmoji(nlohmann::ordered_json{{"[#微笑]", "wx"}});
+    }
+    void TearDown() override {
+        auto& input = InputContentInChatViewManger::sharedInstance();
+        input.clearInputConten();
+        input.setGlobal_TopicEmoji(std::nullopt);
+        ClassFeedFixture::TearDown();
+    }
+
+    std::shared_ptr<MainClassSpaceTableViewCell> feedRow(MainClassSpaceViewController& feed, int row) {
+        return std::dynamic_pointer_cast<MainClassSpaceTableViewCell>(feed.tableView()->cellForRow({0, row}));
+    }
+    void pickSmile(CommentView& bar) {
+        ASSERT_TRUE(driver->tap(bar.emojiButton()));
+        ASSERT_TRUE(test::pressEmoji(bar.selectEmojiView(), 0, *driver));
+    }
+    // Taps the bar's dimmed area above its panel, which closes it.
+    void tapOutside(CommentView& bar) {
+        ASSERT_TRUE(driver->tap(bar.subviews().front()));
+        driver->advance(0.5);
+        ASSERT_TRUE(bar.isHidden());
+    }
+    std::string lastSent(const std::string& field) const {
+        const auto sent = servers.gateway.lastCall("senddynamicmsg");
+        return sent ? sent->field(field).value_or("") : std::string();
+    }
+};
+
+TEST_F(ClassSpaceCommentBarsTest, ABarClosedUnsentKeepsItsEmojiToItselfAndSendsWhatItShows) {
+    answer("getClassSpaceListnew", pageJson(1, 3));
+    auto feed = openFeed(0);
+    ASSERT_TRUE(waitUntil([&] { return feed->posts().size() == 3; }));
+    ASSERT_TRUE(waitForEveryReply());
+
+    // A smile picked under post 1, and the bar closed by a tap beside it.
+    const auto& feedBar = feed->commentV();
+    ASSERT_TRUE(driver->tap(feedRow(*feed, 0)->commentButton));
+    driver->advance(0.5);
+    pickSmile(*feedBar);
+    const std::string draft = feedBar->comment()->text();
+    ASSERT_FALSE(draft.empty());
+    tapOutside(*feedBar);
+
+    // Post 2's page: its bar shows only what is typed there, and sends only that.
+    ASSERT_TRUE(feed->tableView()->tapRow({0, 1}));
+    auto page = std::dynamic_pointer_cast<TopicDetailViewController>(navigation->topViewController());
+    ASSERT_TRUE(page);
+    driver->runPending();
+    const auto& pageBar = page->commentV();
+    ASSERT_TRUE(driver->tap(page->commentButton()));
+    driver->advance(0.5);
+    ASSERT_TRUE(driver->type(pageBar->comment(), "谢谢老师"));
+    ASSERT_TRUE(driver->tap(pageBar->btnSend()));
+    ASSERT_TRUE(waitUntil([&] { return callsOf("senddynamicmsg") == 1; }));
+    EXPECT_EQ(lastSent("id"), "2");
+    EXPECT_EQ(lastSent("content"), "谢谢老师");
+    ASSERT_TRUE(waitForEveryReply());
+    driver->advance(1);
+
+    // Back on the feed, the first bar still shows its smile, and sends it.
+    navigation->popViewController(false);
+    driver->runPending();
+    ASSERT_TRUE(waitUntil([&] { return feed->posts().size() == 3; }));
+    ASSERT_TRUE(waitForEveryReply());
+    ASSERT_TRUE(driver->tap(feedRow(*feed, 0)->commentButton));
+    driver->advance(0.5);
+    EXPECT_EQ(feedBar->comment()->text(), draft);
+    ASSERT_TRUE(driver->tap(feedBar->btnSend()));
+    ASSERT_TRUE(waitUntil([&] { return callsOf("senddynamicmsg") == 2; }));
+    EXPECT_EQ(lastSent("id"), "1");
+    EXPECT_EQ(lastSent("content"), "[#微笑]");
+}
+
+TEST_F(ClassSpaceCommentBarsTest, APageLeftWithItsBarOpenLeavesNoEmojiBehind) {
+    auto record = std::make_shared<CSDynamicItem>(CSDynamicItem::initWithDic(postJson("7")));
+    {
+        auto page = ui::make<TopicDetailViewController>();
+        page->initWithDynamic_withClassId(record, kClassId);
+        navigation->pushViewController(page, false);
+        driver->runPending();
+        ASSERT_TRUE(driver->tap(page->commentButton()));
+        driver->advance(0.5);
+        pickSmile(*page->commentV());
+        ASSERT_EQ(InputContentInChatViewManger::sharedInstance().countOfEmoji(), 1);
+        navigation->popViewController(false);
+        driver->runPending();
+    }
+    ASSERT_TRUE(waitForEveryReply());
+    EXPECT_EQ(InputContentInChatViewManger::sharedInstance().countOfEmoji(), 0)
+        << "the next editor of the app starts without the page's smile";
+}
+
+}  // namespace
+}  // namespace lumesca
