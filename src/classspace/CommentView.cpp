@@ -163,7 +163,7 @@ void CommentView::showMenuWithBool_complete(bool show, std::function<void()> com
 void CommentView::clearInput() {
     comment_->setText("");
     draft_ = {};
-    // Closed, the bar no longer holds the manager: another editor may be using it.
+    // A closed bar's emoji are in its draft; the manager may be serving another editor by now.
     if (holdsEmojiInput_) {
         InputContentInChatViewManger::sharedInstance().clearInputConten();
     }
