@@ -22,6 +22,8 @@ void ChatBaseTableViewCell::init() {
     setBackgroundColor(ui::Color::clear());
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     headView_ = ui::make<ClassIconImageView>(ui::Rect{10, 10, kAvatarSize, kAvatarSize});
+    // The icon view takes no touches of its own; without this a tap on a group member's head never arrives.
+    headView_->setUserInteractionEnabled(true);
     headView_->setM_headClkDelegate(std::dynamic_pointer_cast<ClassIconImageViewDelegate>(selfAs(this)));
     contentView()->addSubview(headView_);
     sendFailedIcon_ = ui::make<ui::ImageView>(ui::Image::named("msg_state_fail_resend.png"));

@@ -331,23 +331,32 @@ void ChatMainViewController::onRemoveTipView() { removeEmptyHint(); }
 
 // ---- Chat manager ----
 
-bool ChatMainViewController::onReceivedNewMessageCallback(const std::shared_ptr<ADTChatMessage>& message) {
-    if (!message) {
-        return true;
+bool ChatMainViewController::isRowOfThisChat(const ADTChatMessage& row) const {
+    const bool groupChat = group_ || (currentMsg_ && currentMsg_->m_chatType != 0);
+    if ((row.m_chatType != 0) != groupChat) {
+        return false;
     }
-    const bool mine = (currentMsg_ && message->m_chatId == currentMsg_->m_chatId) ||
-                      (group_ && message->m_chatId == group_->m_strGroupId);
-    if (mine) {
+    return (currentMsg_ && row.m_chatId == currentMsg_->m_chatId) ||
+           (group_ && row.m_chatId == group_->m_strGroupId);
+}
+
+bool ChatMainViewController::showsConversation(const halyard::VYConversation& conversation) const {
+    return conversation_ && conversation_->dbConversationId() == conversation.dbConversationId();
+}
+
+bool ChatMainViewController::onReceivedNewMessageCallback(const std::shared_ptr<ADTChatMessage>& message) {
+    if (message && isRowOfThisChat(*message)) {
         mainView_->addNewMsg(message);
     }
     return true;
 }
 
 bool ChatMainViewController::OnGetHistoryMessages(const std::vector<std::shared_ptr<ADTChatMessage>>& messages) {
-    // The chat manager hands history over on the main loop, newer rows only and none stored yet.
+    // The chat manager hands history over on the main loop, newer rows only and none stored yet. A row of
+    // another chat is not stored here either: that chat's own screen stores it when it loads.
     std::vector<std::shared_ptr<ADTChatMessage>> shown;
     for (const auto& row : messages) {
-        if (sqliteADO::insertMessage(*row)) {
+        if (row && isRowOfThisChat(*row) && sqliteADO::insertMessage(*row)) {
             shown.push_back(row);
         }
     }

@@ -93,6 +93,7 @@ class ChatMainViewController : public BaseViewController,
     void headClicked(const std::string& userId) override;
 
     // ---- Chat manager ----
+    bool showsConversation(const halyard::VYConversation& conversation) const override;
     bool onReceivedNewMessageCallback(const std::shared_ptr<ADTChatMessage>& message) override;
     bool OnGetHistoryMessages(const std::vector<std::shared_ptr<ADTChatMessage>>& messages) override;
     bool Msg_SendStatus_Progress(const halyard::VYMessagePtr& message, int status, float progress) override;
@@ -137,6 +138,8 @@ class ChatMainViewController : public BaseViewController,
     void buildMainView();
     // The id the chat's rows are stored under: the other user's, or the group's.
     std::string chatId() const;
+    // Whether the row belongs to this chat: its kind (one-to-one or group) and its chat id.
+    bool isRowOfThisChat(const ADTChatMessage& row) const;
     // Makes this screen's conversation the chat manager's current one again.
     void restoreConversation() const;
     bool ensureLoggedIn();

@@ -95,7 +95,8 @@ class IMServerManager final : public IMServerManagerInterface,
     // (-1) when it ends, before the kit's send result (which may set it again).
     bool sendMessage(const std::shared_ptr<ADTChatMessage>& message);
     // Fetches the messages of the current conversation newer than `newestShownId` (0: one newest page) that
-    // the app has not stored; they reach the delegate's OnGetHistoryMessages.
+    // the app has not stored; they reach the delegate's OnGetHistoryMessages if the delegate then shows that
+    // conversation, and to nobody otherwise (that chat's screen asks again on its next load).
     void getHistoryMsg_PageSize(std::uint64_t newestShownId, int pageSize);
     void pushNewMsg(const ADTChatMessage& message);
 
@@ -142,7 +143,8 @@ class IMServerManager final : public IMServerManagerInterface,
                             const std::shared_ptr<ADTIMGroup>& group) const;
     void loadHistoryPage(const halyard::VYConversationPtr& conversation, std::uint64_t newestShownId,
                          std::uint64_t belowId, std::vector<halyard::VYMessagePtr> collected);
-    void deliverHistory(const std::vector<halyard::VYMessagePtr>& messages) const;
+    void deliverHistory(const halyard::VYConversation& conversation,
+                        const std::vector<halyard::VYMessagePtr>& messages) const;
     void fillSentRow(ADTChatMessage& row, const halyard::VYMessage& sent, bool senderIsOpposite) const;
 
     std::shared_ptr<halyard::VYImKit> kit_;

@@ -5,6 +5,10 @@
 
 #include "halyard/VYMessage.h"
 
+namespace halyard {
+class VYConversation;
+}
+
 namespace lumesca {
 
 class ADTChatMessage;
@@ -18,8 +22,11 @@ class IMServerManagerDelegate {
 
     // A copy of the message just received and stored.
     virtual bool onReceivedNewMessageCallback(const std::shared_ptr<ADTChatMessage>& /*message*/) { return false; }
-    // History of the current conversation, oldest first: only messages newer than the newest the caller
-    // showed and not stored yet.
+    // Whether the receiver is the screen of this conversation. A history page goes only to the screen of
+    // the conversation it was asked for: by the time it comes back another chat may be in front.
+    virtual bool showsConversation(const halyard::VYConversation& /*conversation*/) const { return false; }
+    // History of the conversation the receiver shows, oldest first: only messages newer than the newest the
+    // caller showed and not stored yet.
     virtual bool OnGetHistoryMessages(const std::vector<std::shared_ptr<ADTChatMessage>>& /*messages*/) {
         return false;
     }

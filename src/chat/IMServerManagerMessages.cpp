@@ -1,3 +1,4 @@
+#include <map>
 #include <set>
 
 #include <fmt/format.h>
@@ -258,7 +259,7 @@ void IMServerManager::loadHistoryPage(const halyard::VYConversationPtr& conversa
                                           page.size() < static_cast<std::size_t>(kHistoryPageSize) ||
                                           page.front()->msgID <= newestShownId;
                 if (reachedShown) {
-                    self->deliverHistory(newer);
+                    self->deliverHistory(*conversation, newer);
                 } else {
                     self->loadHistoryPage(conversation, newestShownId, page.front()->msgID, std::move(newer));
                 }
@@ -266,7 +267,15 @@ void IMServerManager::loadHistoryPage(const halyard::VYConversationPtr& conversa
         });
 }
 
-void IMServerManager::deliverHistory(const std::vector<halyard::VYMessagePtr>& messages) const {
+void IMServerManager::deliverHistory(const halyard::VYConversation& conversation,
+                                     const std::vector<halyard::VYMessagePtr>& messages) const {
+    const auto delegate = delegate_.lock();
+    if (!delegate || !delegate->showsConversation(conversation)) {
+        // Another chat came to the front while the page was read; its screen must not show this one's rows.
+        LOG_INFO("history of {} came back after another chat came to the front",
+                 conversation.dbConversationId());
+        return;
+    }
     std::vector<std::shared_ptr<ADTChatMessage>> rows;
     std::map<std::string, std::set<std::string>> storedIdsByChat;
     for (const auto& message : messages) {
@@ -286,9 +295,7 @@ void IMServerManager::deliverHistory(const std::vector<halyard::VYMessagePtr>& m
             rows.push_back(std::move(row));
         }
     }
-    if (const auto delegate = delegate_.lock()) {
-        delegate->OnGetHistoryMessages(rows);
-    }
+    delegate->OnGetHistoryMessages(rows);
 }
 
 void IMServerManager::StartRecord() {

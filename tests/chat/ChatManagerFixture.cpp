@@ -50,10 +50,15 @@ std::shared_ptr<halyard::VYMessageText> ChatManagerFixture::parentText(const std
 }
 
 void ChatManagerFixture::deliverFromParent(const halyard::VYMessagePtr& message, bool group) {
+    deliverFrom(kParentAccount, message, group);
+}
+
+void ChatManagerFixture::deliverFrom(const std::string& sender, const halyard::VYMessagePtr& message,
+                                     bool group) {
     const auto frame = halyard::VYMessageFrame::write(*message);
     ASSERT_TRUE(frame);
-    const std::string topic = group ? std::string("g/m/") + kGroupId + "/" + kParentAccount
-                                    : std::string("u/m/") + kTeacherAccount + "/" + kParentAccount;
+    const std::string topic = group ? std::string("g/m/") + kGroupId + "/" + sender
+                                    : std::string("u/m/") + kTeacherAccount + "/" + sender;
     broker.publishTo(kTeacherAccount, topic, std::string(frame->begin(), frame->end()), 1);
 }
 

@@ -31,6 +31,8 @@ class ChatManagerFixture : public ChatKitFixture {
     void loginToChat();
     // A frame from the parent to the teacher (one-to-one) or to the class group, as the broker delivers it.
     void deliverFromParent(const halyard::VYMessagePtr& message, bool group = false);
+    // The same from another chat account.
+    void deliverFrom(const std::string& sender, const halyard::VYMessagePtr& message, bool group = false);
     static std::shared_ptr<halyard::VYMessageText> parentText(const std::string& text, bool group = false);
 
   private:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -72,26 +73,58 @@ class ChatScreenTest : public ChatManagerFixture {
     // Opens the one-to-one chat with `account` as the other screens do: conversation first, then the
     // screen by its registered name.
     std::shared_ptr<ChatMainViewController> openChat(const std::string& account) {
+        auto screen = openChatHoldingMainLoop(account);
+        driver->runPending();
+        return screen;
+    }
+
+    // The same, leaving the main loop alone: what the kit hands back for the screen waits there, as on a
+    // phone whose main thread is busy.
+    std::shared_ptr<ChatMainViewController> openChatHoldingMainLoop(const std::string& account) {
         manager().createCoversation_withChatType(account, 0);
         auto row = std::make_shared<ADTChatMessage>();
         row->m_chatId = account;
         row->m_oppositeChaterId = account;
+        return openScreen([&row](ChatScreenEntry& entry) { entry.initWithMsg(row); });
+    }
+
+    std::shared_ptr<ChatMainViewController> openGroupChatHoldingMainLoop() {
+        manager().createCoversation_withChatType(kGroupId, 1);
+        const auto group = sqliteADO::queryGroupWith(kGroupId);
+        EXPECT_TRUE(group);
+        return openScreen([&group](ChatScreenEntry& entry) { entry.initWithGroup(group); });
+    }
+
+    std::shared_ptr<ChatMainViewController> openScreen(
+        const std::function<void(ChatScreenEntry&)>& configure) {
         auto screen = std::dynamic_pointer_cast<ChatMainViewController>(
             ui::ClassRegistry::shared().createController("ChatMainViewController"));
         EXPECT_TRUE(screen);
-        dynamic_cast<ChatScreenEntry&>(*screen).initWithMsg(row);
-        show(screen);
-        return screen;
-    }
-
-    void show(const std::shared_ptr<ChatMainViewController>& screen) {
+        configure(dynamic_cast<ChatScreenEntry&>(*screen));
         if (!navigation) {
             navigation = ui::make<ui::NavigationController>(screen);
             driver.emplace(navigation);
         } else {
             navigation->pushViewController(screen, false);
         }
-        driver->runPending();
+        return screen;
+    }
+
+    // Stops the manager listening, so what arrives now only the kit's store knows, until a chat screen
+    // reads its history; waits until the kit has filed `count` more messages.
+    void fileWhileNobodyListens(const std::function<void()>& deliver, std::size_t count) {
+        kit->removeMessageListener(manager().shared_from_this());
+        const std::size_t before = listener->eventsOf("receive").size();
+        deliver();
+        ASSERT_TRUE(driveUntil([&] { return listener->eventsOf("receive").size() == before + count; }));
+    }
+
+    static std::vector<std::string> bodies(const ChatMainViewController& screen) {
+        std::vector<std::string> texts;
+        for (const auto& row : screen.m_mainView()->m_arrMsg()) {
+            texts.push_back(row->m_strMessageBody);
+        }
+        return texts;
     }
 
     void typeAndSend(ChatMainViewController& screen, const std::string& text) {
@@ -220,6 +253,69 @@ TEST_F(ChatScreenTest, HistoryFiledWhileNobodyListenedAppearsOnceInOrderAcrossPa
     settle();
     EXPECT_EQ(third->m_mainView()->m_arrMsg().size(), 70u) << "reopening adds nothing";
     EXPECT_EQ(storedRows(kParentAccount).size(), 70u);
+}
+
+TEST_F(ChatScreenTest, AChatOpenedBeforeTheLastOnesHistoryCameBackShowsOnlyItsOwnMessages) {
+    loginToChat();
+    fileWhileNobodyListens(
+        [&] {
+            deliverFromParent(parentText("第一位家长一"));
+            deliverFromParent(parentText("第一位家长二"));
+            auto other = parentText("第二位家长");
+            other->fromid = kOtherParentAccount;
+            deliverFrom(kOtherParentAccount, other);
+        },
+        3);
+
+    // The first chat's history is read while the second chat opens; it reaches the main loop only then.
+    auto first = openChatHoldingMainLoop(kParentAccount);
+    settleHoldingMainLoop();
+    auto second = openChatHoldingMainLoop(kOtherParentAccount);
+    settle();
+    EXPECT_EQ(bodies(*second), std::vector<std::string>{"第二位家长"});
+    EXPECT_EQ(storedRows(kOtherParentAccount).size(), 1u);
+
+    // Back in the first chat, a pull-down brings its own messages, each once.
+    navigation->popViewController(false);
+    driver->runPending();
+    EXPECT_EQ(manager().m_delegate().get(), static_cast<IMServerManagerDelegate*>(first.get()));
+    first->m_mainView()->m_table()->_header()->beginRefreshing();
+    ASSERT_TRUE(driveUntil([&] { return first->m_mainView()->m_arrMsg().size() >= 2; }));
+    settle();
+    EXPECT_EQ(bodies(*first), (std::vector<std::string>{"第一位家长一", "第一位家长二"}));
+    EXPECT_EQ(storedRows(kParentAccount).size(), 2u);
+}
+
+TEST_F(ChatScreenTest, AMembersChatOpenedFromAHeadAsTheGroupOpensKeepsTheGroupsHistoryOut) {
+    loginToChat();
+    deliverFromParent(parentText("家长会几点？", true), true);
+    ASSERT_TRUE(driveUntil([&] { return storedRows(kGroupId).size() == 1; }));
+    fileWhileNobodyListens(
+        [&] {
+            deliverFromParent(parentText("下午三点", true), true);
+            deliverFromParent(parentText("在礼堂", true), true);
+        },
+        2);
+
+    auto group = openGroupChatHoldingMainLoop();
+    settleHoldingMainLoop();
+    const auto cells = driver->findAll<ChatTextTableViewCell>();
+    ASSERT_EQ(cells.size(), 1u) << driver->dump();
+    ASSERT_TRUE(driver->tap(cells[0]->m_headView()->classIconBtn()));
+    auto member = std::dynamic_pointer_cast<ChatMainViewController>(navigation->topViewController());
+    ASSERT_TRUE(member && member != group);
+    EXPECT_EQ(member->m_currentMsg()->m_chatId, kParentAccount);
+    settle();
+    EXPECT_EQ(bodies(*member), std::vector<std::string>{});
+
+    // The group's own screen gets them with its next load.
+    navigation->popViewController(false);
+    driver->runPending();
+    group->m_mainView()->m_table()->_header()->beginRefreshing();
+    ASSERT_TRUE(driveUntil([&] { return group->m_mainView()->m_arrMsg().size() >= 3; }));
+    settle();
+    EXPECT_EQ(bodies(*group), (std::vector<std::string>{"家长会几点？", "下午三点", "在礼堂"}));
+    EXPECT_EQ(storedRows(kGroupId).size(), 3u);
 }
 
 TEST_F(ChatScreenTest, ACancelledRecordingEndsAndALongOneIsSentAtSixtySeconds) {

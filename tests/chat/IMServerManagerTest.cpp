@@ -20,9 +20,10 @@ namespace {
 
 using halyard::VYMessage;
 
-// Records what the manager tells its delegate.
+// Records what the manager tells its delegate; it stands for the screen of whichever chat is asked about.
 class RecordingManagerDelegate : public IMServerManagerDelegate {
   public:
+    bool showsConversation(const halyard::VYConversation& /*conversation*/) const override { return true; }
     bool onReceivedNewMessageCallback(const std::shared_ptr<ADTChatMessage>& message) override {
         received.push_back(message);
         return true;
