@@ -260,6 +260,32 @@ TEST_F(SelfServiceOpeningTest, AnEmptyCityListSendsNoSchoolSearchWithoutACity) {
     EXPECT_EQ(gatewayCalls("getSchoolList"), 0U);
 }
 
+TEST_F(SelfServiceOpeningTest, TheCityRowWithoutCitiesAsksForThemAgainInsteadOfAnEmptyChooser) {
+    answerOnGateway("getCorvathCity", {{"result", "0"}, {"desc", "no cities"}});
+    cityScreen = ui::ClassRegistry::shared().create<NewOrderViewController>("NewOrderViewController");
+    navigation->pushViewController(cityScreen, false);
+    ASSERT_TRUE(waitUntil([&] { return cityScreen->cityView() != nullptr; }));
+
+    answerOnGateway(
+        "getCorvathCity",
+        {{"result", "1"},
+         {"list", {{{"city_id", "c1"}, {"city_name", "南京"}}, {{"city_id", "c2"}, {"city_name", "苏州"}}}}});
+    ASSERT_TRUE(driver.tap(cityScreen->cityView()->rightButton()));
+    EXPECT_FALSE(driver.findByText("选择地市")) << "a list alert without rows could never be closed";
+    ASSERT_TRUE(waitForGatewayCalls("getCorvathCity", 2));
+    ASSERT_TRUE(waitForGatewayCalls("getSchoolList", 1));
+    EXPECT_EQ(servers.gateway.lastCall("getSchoolList")->field("city_id"), "c1");
+    ASSERT_TRUE(waitUntil([&] { return cityScreen->redTipLabel()->text() == " "; }));
+    EXPECT_EQ(cityScreen->cityView()->rightButton()->title(ui::ControlState::Normal), "南京");
+
+    ASSERT_TRUE(driver.tap(cityScreen->cityView()->rightButton()));
+    ASSERT_TRUE(driver.findByText("选择地市"));
+    ASSERT_TRUE(driver.tapText("苏州"));
+    EXPECT_EQ(cityScreen->citySelectID(), "c2");
+    EXPECT_EQ(RegisterModel::shared().cityId(), "c2");
+    EXPECT_EQ(cityScreen->cityView()->rightButton()->title(ui::ControlState::Normal), "苏州");
+}
+
 TEST_F(SelfServiceOpeningTest, OpeningTheCityScreenClearsOnlyTheEarlierChoices) {
     auto& model = RegisterModel::shared();
     model.setAccount(kRegisteredAccount);
