@@ -1,9 +1,9 @@
 #include "account/ChangePwdViewController.h"
 
-#include "api/ReplyStatus.h"
 #include "account/RegisterListModels.h"
 #include "account/SavedPasswordDigest.h"
 #include "api/HttpConnctionManager.h"
+#include "api/ReplyStatus.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SkolvaEncrypt.h"
 #include "platform/os/RunLoop.h"
@@ -116,16 +116,24 @@ void ChangePwdViewController::loginBtnClicked(ui::Control& /*sender*/) {
 
 void ChangePwdViewController::requestChange(const std::string& oldPassword, const std::string& newPassword) {
     const std::string newDigest = SkolvaEncrypt::Skolvamd5(newPassword);
+    // The password changed is the one of the account logged in when the change is sent.
+    const std::string account = LoginUserUtil::accountOfCurrentLoginer().value_or("");
     std::weak_ptr<ChangePwdViewController> weakSelf = selfAs(this);
     HttpConnctionManager::sharedInstance().modifyPassword_oldPwd_successedBlock_failedBolck(
         newDigest, SkolvaEncrypt::Skolvamd5(oldPassword),
-        [weakSelf, newDigest](const nlohmann::json& reply) {
+        [weakSelf, newDigest, account](const nlohmann::json& reply) {
+            const bool accepted = isReplySuccess(reply);
+            // The server now checks the new password: the saved one must follow, also when the user has
+            // already left this screen, or the next automatic login is refused.
+            if (accepted) {
+                replaceSavedPasswordDigest(account, newDigest);
+            }
             const auto self = weakSelf.lock();
             if (!self) {
                 return;
             }
-            if (isReplySuccess(reply)) {
-                self->changeAccepted(newDigest);
+            if (accepted) {
+                self->changeAccepted();
             } else {
                 PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
                     registerStringForKey(reply, "msg"), self->view(), kChangeTipSeconds);
@@ -139,9 +147,8 @@ void ChangePwdViewController::requestChange(const std::string& oldPassword, cons
         });
 }
 
-void ChangePwdViewController::changeAccepted(const std::string& newDigest) {
+void ChangePwdViewController::changeAccepted() {
     PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration("修改成功", view(), kChangeTipSeconds);
-    replaceSavedPasswordDigest(LoginUserUtil::accountOfCurrentLoginer().value_or(""), newDigest);
     std::weak_ptr<ChangePwdViewController> weakSelf = selfAs(this);
     os::dispatch_after(kChangeReturnDelay, [weakSelf] {
         if (const auto self = weakSelf.lock()) {

@@ -38,7 +38,7 @@ class ChangePwdViewController : public BaseViewController, public ui::TextFieldD
     // Builds one band below the bar: its icon, its secure field and the line under it.
     std::shared_ptr<ui::TextField> addBand(int index, int tag, const std::string& placeholder);
     void requestChange(const std::string& oldPassword, const std::string& newPassword);
-    void changeAccepted(const std::string& newDigest);
+    void changeAccepted();
 
     std::shared_ptr<ui::TextField> m_nameInput;
     std::shared_ptr<ui::TextField> m_pwdInput;

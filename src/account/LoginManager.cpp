@@ -1,6 +1,7 @@
 #include "account/LoginManager.h"
 
 #include "account/RegisterModel.h"
+#include "account/SavedPasswordDigest.h"
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "foundation/DES3Util.h"
@@ -55,7 +56,7 @@ std::string LoginManager::protectedPassword() const {
     if (login_type == kSmsCodeLogin) {
         return DES3Util::encrypt(password);
     }
-    return passwordIsDigest_ ? password : SkolvaEncrypt::Skolvamd5(password);
+    return passwordIsDigest_ ? digestOfSavedPassword(password) : SkolvaEncrypt::Skolvamd5(password);
 }
 
 std::string LoginManager::storablePassword() const {

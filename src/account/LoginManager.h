@@ -18,8 +18,9 @@ namespace lumesca {
 // records the login's statistics event.
 //
 // Secrets: only the digest sent to the server is ever stored, and an SMS code never is. A caller that
-// holds a stored digest (auto-login, a saved account picked from the list) marks it with
-// setPasswordIsDigest(true) so that it is sent as it is, not hashed again.
+// holds a saved password (auto-login, a saved account picked from the list) marks it with
+// setPasswordIsDigest(true) so that a saved digest is sent as it is, not hashed again; a password that an
+// earlier build saved as typed is still hashed.
 class LoginManager : public std::enable_shared_from_this<LoginManager> {
   public:
     // (success, message): the server's "msg" or "网络异常" on failure, empty on success.
@@ -52,8 +53,8 @@ class LoginManager : public std::enable_shared_from_this<LoginManager> {
     void sendOTSAccount() {}
     void sendThroughTrianAccount();
 
-    // What is sent as "password": the digest of a typed password, a stored digest as it is, or the
-    // encrypted SMS code.
+    // What is sent as "password": the digest of a typed or saved password (a saved digest as it is), or
+    // the encrypted SMS code.
     std::string protectedPassword() const;
     // What may be stored for this login: the digest of a password login, nothing for an SMS-code login.
     std::string storablePassword() const;

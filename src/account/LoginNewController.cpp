@@ -9,6 +9,7 @@
 #include "account/LoginManager.h"
 #include "account/LoginTextView.h"
 #include "account/RegisterModel.h"
+#include "account/SavedPasswordDigest.h"
 #include "account/SmsCodeCountdown.h"
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
@@ -385,6 +386,9 @@ void LoginNewController::abandonAutoLogin() {
 }
 
 void LoginNewController::autoLogin() {
+    // A device that ran an earlier build may still hold passwords as typed: from now on only their digests
+    // are kept, offered in the saved-account list and sent.
+    upgradeSavedPasswords();
     if (!os::UserDefaults::standard()->object(kFirstLaunchKey)) {
         return;
     }

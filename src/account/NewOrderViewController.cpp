@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "api/ReplyStatus.h"
 #include "account/FormBackgroundTap.h"
 #include "account/JoinClassNewViewController.h"
 #include "account/LoginButton.h"
@@ -11,6 +10,7 @@
 #include "account/RegisterListModels.h"
 #include "account/RegisterModel.h"
 #include "api/HttpConnctionManager.h"
+#include "api/ReplyStatus.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageView.h"
@@ -84,7 +84,7 @@ void NewOrderViewController::cityReply(const nlohmann::json& reply) {
     if (!cityView_) {
         setUI();
     }
-    // Without a city there is nothing to search in; the search icon asks for the cities again.
+    // Without a city there is nothing to search in; the search icon and the city row ask for them again.
     if (ensureCity()) {
         requsetSchoolNameWithCityID_Info(citySelectID_, schoolView_->text());
     }
@@ -114,8 +114,7 @@ bool NewOrderViewController::ensureCity() {
     if (cityArr_.empty()) {
         return false;
     }
-    citySelectID_ = registerStringForKey(cityArr_.front(), "city_id");
-    RegisterModel::shared().setCityId(citySelectID_);
+    chooseCity(0);
     return true;
 }
 
@@ -227,6 +226,12 @@ void NewOrderViewController::schoolReply(const nlohmann::json& reply) {
 
 void NewOrderViewController::selectClicked(ui::Control& /*sender*/) {
     view()->endEditing(true);
+    // A pick-one list closes only on a row: without a city it could never close. As the search icon does,
+    // ask for the cities again; their arrival fills the row and lets it open the chooser.
+    if (cityNameArray_.empty()) {
+        requestData();
+        return;
+    }
     auto chooser = CommonAlertView::initWithTitle_Images_Contents("选择地市", std::nullopt, cityNameArray_);
     chooser->setTag(kCityChooserTag);
     chooser->setDelegate(selfAs<CommonAlertViewDelegate>(this));

@@ -59,7 +59,7 @@ class NewOrderViewController : public BaseViewController,
     void cityReply(const nlohmann::json& reply);
     void schoolReply(const nlohmann::json& reply);
     void gradesReply(const nlohmann::json& reply);
-    // The first city when none is chosen yet; false when the list has none.
+    // Chooses the first city, shown on the city row, when none is chosen yet; false when the list has none.
     bool ensureCity();
     void chooseCity(std::size_t index);
     void showTip(const std::string& text, int seconds);

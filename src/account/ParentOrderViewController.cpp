@@ -2,18 +2,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include "api/ReplyStatus.h"
 #include "account/FormBackgroundTap.h"
 #include "account/LoginButton.h"
 #include "account/LoginTextView.h"
 #include "account/RegisterModel.h"
 #include "api/HttpConnctionManager.h"
+#include "api/ReplyStatus.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 #include "widgets/CommonAlertView.h"
 #include "widgets/PubllicMaskViewHelper.h"
 
@@ -200,7 +202,20 @@ void ParentOrderViewController::alertView_clickButtonWithIndex(CommonAlertView& 
                                                                int /*index*/) {
     // The plan is open and the user logs in again: the flow is over.
     RegisterModel::shared().forgetAccount();
+    // A logged-in user's side-menu container answers this by going back to the login screen.
     os::NotificationCenter::defaultCenter().post(os::Notification{kPopToLoginNotification});
+    // After a registration nobody has logged in and no container hears it: the login screen is the root
+    // of the window's stack, which this flow was pushed on, so go back there directly.
+    returnToLoginScreen();
+}
+
+void ParentOrderViewController::returnToLoginScreen() {
+    const auto window = ui::Window::keyWindow();
+    const auto root =
+        window ? std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController()) : nullptr;
+    if (root) {
+        root->popToRootViewController(true);
+    }
 }
 
 }  // namespace lumesca

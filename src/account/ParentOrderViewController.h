@@ -52,6 +52,8 @@ class ParentOrderViewController : public BaseViewController, public CommonAlertV
     // A touch outside the form ends editing and puts the screen back where the keyboard found it.
     void closeKeyboard();
     void orderReply(const nlohmann::json& reply);
+    // Pops the window's stack, whose root is the login screen, back to that screen.
+    void returnToLoginScreen();
     void showTip(const std::string& text, int seconds);
 
     std::vector<ItemInfoModel> infoList_;

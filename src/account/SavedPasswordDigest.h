@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace lumesca {
 
@@ -9,5 +10,18 @@ namespace lumesca {
 // the digest the server checks is ever stored, never the password as typed. True when every store that
 // holds the account took the new digest.
 bool replaceSavedPasswordDigest(const std::string& account, const std::string& digest);
+
+// Whether a saved password has the form of the digest the server checks: 32 upper-case hexadecimal digits.
+// A new password has at most 20 characters, so no password as typed has this form.
+bool isPasswordDigest(std::string_view saved);
+
+// What a login sends for a saved password: the saved digest as it is, or the digest of a password that an
+// earlier build saved as typed. The empty text (nothing saved) stays empty.
+std::string digestOfSavedPassword(const std::string& saved);
+
+// Earlier builds saved the password as typed in the auto-login record, the saved-accounts table and the
+// defaults key "password". Replaces each such value by its digest, so the device keeps no password in
+// clear; values that already are digests stay as they are. True when every store that needed it took it.
+bool upgradeSavedPasswords();
 
 }  // namespace lumesca

@@ -193,6 +193,8 @@ class SqliteDataManager {
     std::optional<nlohmann::json> queryAllUser();
     // Sets the account's password and the logged-in user's id.
     bool updateUserWithPassword_withName(std::string_view password, std::string_view account);
+    // Sets the account's saved password and nothing else of its row.
+    bool replaceUserPassword(std::string_view account, std::string_view password);
     bool saveUserChildrenInfo(const LoginUserChildrenInfoDTO& child);
     std::vector<std::shared_ptr<LoginUserChildrenInfoDTO>> queryUserChildrenInfo(std::string_view parentId);
     // Sets one column (any but the parent and child ids) of the child's row.

@@ -111,6 +111,12 @@ bool SqliteDataManager::updateUserWithPassword_withName(std::string_view passwor
                            password, scope.userId(), account);
 }
 
+bool SqliteDataManager::replaceUserPassword(std::string_view account, std::string_view password) {
+    const std::lock_guard lock(lock_);
+    return database::write(connection_, "UPDATE userTable SET passWord = ? WHERE userName = ?", password,
+                           account);
+}
+
 bool SqliteDataManager::saveUserChildrenInfo(const LoginUserChildrenInfoDTO& child) {
     const std::lock_guard lock(lock_);
     return database::write(connection_, kInsertChild, child.childrenId, child.childrenName, child.parentId,

@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "support/ReplyFence.h"
 #include "support/UiDriver.h"
 
 namespace lumesca {
@@ -92,6 +94,25 @@ TEST_F(ChangePasswordTest, AnAcceptedChangeStoresTheNewDigestEverywhereAndReturn
 
     EXPECT_EQ(navigation->topViewController(), screen);
     advance(1.0);
+    EXPECT_EQ(navigation->topViewController(), home);
+}
+
+TEST_F(ChangePasswordTest, AChangeAcceptedAfterTheUserLeftStillStoresTheNewDigest) {
+    test::ReplyFence replies;
+    answerOnGateway("updatePassword", {{"result", "1"}, {"msg", "ok"}});
+    fill(kOldPassword, kNewPassword, kNewPassword);
+    ASSERT_TRUE(driver.tapText("确定"));
+    // Back before the server answers: the screen is gone when the reply comes.
+    navigation->popViewController(false);
+    const std::weak_ptr<ChangePwdViewController> left = std::exchange(screen, nullptr);
+    ASSERT_TRUE(left.expired());
+
+    ASSERT_TRUE(replies.waitForEveryReply());
+    ASSERT_TRUE(servers.gateway.lastCall("updatePassword"));
+    const std::string newDigest = SkolvaEncrypt::Skolvamd5(kNewPassword);
+    EXPECT_EQ(savedTablePassword(), newDigest);
+    EXPECT_EQ(LoginUserUtil::getDicFromCurrentSavedUserPlist()->value("passWord", ""), newDigest);
+    EXPECT_EQ(LoginUserUtil::pwdOfCurrentLoginer(), newDigest);
     EXPECT_EQ(navigation->topViewController(), home);
 }
 

@@ -91,13 +91,30 @@ TEST_F(LoginManagerTest, PasswordLoginStoresTheSessionAndOnlyTheDigest) {
         [] { return MainDataModel::sharedInstance().arrHideGroup() == nlohmann::json::array({"31"}); }));
 }
 
-TEST_F(LoginManagerTest, StoredDigestIsSentAsItIs) {
+TEST_F(LoginManagerTest, ASavedDigestIsSentAsItIsAndAPasswordSavedAsTypedIsHashed) {
     const std::string digest = SkolvaEncrypt::Skolvamd5("secret-pw1");
-    auto manager = verifiedTeacher();
-    manager->setPasswordIsDigest(true);
-    ASSERT_TRUE(logIn(manager, digest).success);
-    EXPECT_EQ(gateway.lastCall("loginNew")->field("password"), digest);
-    EXPECT_EQ(LoginUserUtil::getDicFromCurrentSavedUserPlist()->value("passWord", ""), digest);
+    struct Case {
+        std::string saved;
+        std::string sent;
+    };
+    const Case cases[] = {
+        {digest, digest},
+        // An earlier build saved the password as typed.
+        {"secret-pw1", digest},
+        // Only the upper-case digest is one; anything else was typed.
+        {"0123456789abcdef0123456789abcdef", SkolvaEncrypt::Skolvamd5("0123456789abcdef0123456789abcdef")},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.saved);
+        auto manager = verifiedTeacher();
+        manager->setPasswordIsDigest(true);
+        ASSERT_TRUE(logIn(manager, test.saved).success);
+        EXPECT_EQ(gateway.lastCall("loginNew")->field("password"), test.sent);
+        EXPECT_EQ(LoginUserUtil::getDicFromCurrentSavedUserPlist()->value("passWord", ""), test.sent);
+        EXPECT_EQ(SqliteDataManager::sharedInstance().queryAllUser()->back().value("passWord", ""),
+                  test.sent);
+    }
+    EXPECT_FALSE(sandboxContains("secret-pw1"));
 }
 
 TEST_F(LoginManagerTest, TheAutoLoginModelIsTheLastPasswordLoginUntilLogoutTurnsItOff) {

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +188,89 @@ TEST_F(LoginScreenTest, AutoLoginSendsTheStoredDigestUnchanged) {
     ASSERT_TRUE(waitUntil([&] { return pushedContainer() != nullptr; }));
     EXPECT_EQ(gateway.lastCall("loginNew")->field("password"), digest);
     EXPECT_TRUE(screen->passwordView()->rightButton()->isHidden());
+}
+
+// A build before this one saved the password as typed. The server checks the digest only.
+class EarlierFormLoginTest : public LoginScreenTest {
+  protected:
+    void SetUp() override {
+        LoginScreenTest::SetUp();
+        gateway.onCommand("loginNew", [](const ServerCall& call) {
+            if (call.field("password") != SkolvaEncrypt::Skolvamd5("secret-pw1")) {
+                return ServerReply::encrypted({{"result", "0"}, {"msg", "密码错误"}});
+            }
+            return ServerReply::encrypted(
+                loginReply("5001", nlohmann::json::array({{{"id", "77"}, {"name", "小明"}}})));
+        });
+        os::UserDefaults::standard()->setObject("IS_FIRST_LAUNCH", "NOT_FIRST_LAUNCH");
+        os::UserDefaults::standard()->setObject("account", "13800000001");
+        os::UserDefaults::standard()->setObject("password", "secret-pw1");
+        auto& database = SqliteDataManager::sharedInstance();
+        ASSERT_TRUE(database.insertUserTB_withPassword_withUserId_withUserType("13800000002", "other-pw2",
+                                                                               "7002", "3"));
+        ASSERT_TRUE(database.insertUserTB_withPassword_withUserId_withUserType("13800000001", "secret-pw1",
+                                                                               "5001", "1"));
+    }
+
+    static void saveAutoLogin(const std::string& flag) {
+        ASSERT_TRUE(LoginUserUtil::saveUserToAutoPlist({{"userName", "13800000001"},
+                                                        {"passWord", "secret-pw1"},
+                                                        {"autoLogin", flag},
+                                                        {"isLogined", "1"},
+                                                        {"userType", "1"},
+                                                        {"isSkolva", "0"}}));
+    }
+
+    // The saved accounts by name: {password, user id}.
+    static std::map<std::string, std::pair<std::string, std::string>> savedAccounts() {
+        std::map<std::string, std::pair<std::string, std::string>> accounts;
+        for (const auto& row : SqliteDataManager::sharedInstance().queryAllUser().value_or(nullptr)) {
+            accounts[row.value("userName", "")] = {row.value("passWord", ""), row.value("userId", "")};
+        }
+        return accounts;
+    }
+
+    void expectOnlyDigestsStored() {
+        const std::string digest = SkolvaEncrypt::Skolvamd5("secret-pw1");
+        EXPECT_EQ(LoginUserUtil::getDicFromCurrentSavedUserPlist()->value("passWord", ""), digest);
+        const auto accounts = savedAccounts();
+        EXPECT_EQ(accounts.at("13800000001").first, digest);
+        EXPECT_EQ(accounts.at("13800000002"),
+                  std::make_pair(SkolvaEncrypt::Skolvamd5("other-pw2"), std::string("7002")))
+            << "another saved account keeps its own user id";
+        EXPECT_EQ(LoginUserUtil::pwdOfCurrentLoginer(), digest);
+        EXPECT_FALSE(sandboxContains("secret-pw1"));
+        EXPECT_FALSE(sandboxContains("other-pw2"));
+    }
+};
+
+TEST_F(EarlierFormLoginTest, AnAutoLoginFromAPasswordSavedAsTypedSendsAndKeepsOnlyItsDigest) {
+    saveAutoLogin("1");
+    auto screen = launch();
+    ASSERT_TRUE(waitUntil([&] { return pushedContainer() != nullptr || driver.findByText("密码错误"); }));
+    ASSERT_TRUE(pushedContainer()) << "the automatic login was refused";
+    for (const auto& call : gateway.calls()) {
+        EXPECT_EQ(call.request.body.find("secret-pw1"), std::string::npos) << call.command;
+    }
+    EXPECT_EQ(gateway.lastCall("loginNew")->field("password"), SkolvaEncrypt::Skolvamd5("secret-pw1"));
+    expectOnlyDigestsStored();
+}
+
+TEST_F(EarlierFormLoginTest, APickedAccountSavedAsTypedLogsInWithItsDigest) {
+    saveAutoLogin("0");
+    auto screen = launch();
+    os::RunLoop::main().advance(LaunchImageView::kMinimumDisplaySeconds);
+    ASSERT_FALSE(screen->launchImageView());
+    ASSERT_TRUE(driver.tap(screen->accountView()->rightButton()));
+    ASSERT_TRUE(driver.tapText("13800000001"));
+    EXPECT_NE(screen->passwordView()->text(), "secret-pw1") << "the password as typed is never shown";
+    ASSERT_TRUE(driver.tap(screen->confrimButton()));
+    ASSERT_TRUE(waitUntil([&] { return screen->isAccountVerified(); }));
+    ASSERT_TRUE(driver.tap(screen->confrimButton()));
+    ASSERT_TRUE(waitUntil([&] { return pushedContainer() != nullptr || driver.findByText("密码错误"); }));
+    ASSERT_TRUE(pushedContainer()) << "the login was refused";
+    EXPECT_EQ(gateway.lastCall("loginNew")->field("password"), SkolvaEncrypt::Skolvamd5("secret-pw1"));
+    expectOnlyDigestsStored();
 }
 
 TEST_F(LoginScreenTest, FirstLaunchShowsThePagesAndDoesNotLogInByItself) {

@@ -6,10 +6,12 @@
 
 #include "AccountGatewayFixture.h"
 #include "account/JoinClassNewViewController.h"
+#include "account/LoginButton.h"
 #include "account/LoginTextView.h"
 #include "account/NewOrderViewController.h"
 #include "account/ParentOrderViewController.h"
 #include "account/RegisterModel.h"
+#include "account/RegisterNewController.h"
 #include "contacts/ServicePlanGateView.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
@@ -63,7 +65,8 @@ class SelfServiceOpeningTest : public test::AccountGatewayFixture {
 
     // Opens the city screen as the openers do and waits for its first school request.
     void openCityScreen() {
-        const auto screen = ui::ClassRegistry::shared().create<NewOrderViewController>("NewOrderViewController");
+        const auto screen =
+            ui::ClassRegistry::shared().create<NewOrderViewController>("NewOrderViewController");
         ASSERT_TRUE(screen);
         navigation->pushViewController(screen, false);
         awaitCityScreen();
@@ -162,6 +165,28 @@ TEST_F(SelfServiceOpeningTest, TheOpeningBillsTheFlowsOwnAccountWithWhatTheScree
     EXPECT_EQ(model.account(), "") << "the flow is over: nothing later may bill its number";
 }
 
+TEST_F(SelfServiceOpeningTest, AfterARegistrationTheOpeningsLastButtonReturnsToTheLoginScreen) {
+    // Nobody has logged in yet: no side-menu container exists to hear "PoPToLogin".
+    answerOnGateway("registerNew", {{"result", "1"}});
+    answerOnGateway("isOtherNet", {{"result", "1"}, {"is_other_net", 0}});
+    const auto registration = ui::make<RegisterNewController>();
+    registration->setPhoneNum(kRegisteredAccount);
+    navigation->pushViewController(registration, false);
+    registration->codeView()->setText("123456");
+    registration->passwordView()->setText("Chosen#Pass1");
+    ASSERT_TRUE(driver.tap(registration->registerButton()));
+    ASSERT_TRUE(waitUntil([&] { return driver.findByText("现在订购") != nullptr; }));
+    ASSERT_TRUE(driver.tapText("现在订购"));
+    ASSERT_NO_FATAL_FAILURE(awaitCityScreen());
+    ASSERT_NO_FATAL_FAILURE(order(walkFromCityScreen()));
+    EXPECT_EQ(servers.gateway.lastCall("openEducation")->field("phone"), kRegisteredAccount);
+
+    ASSERT_TRUE(waitUntil([&] { return driver.findByText("好的，重新登录") != nullptr; }));
+    ASSERT_TRUE(driver.tapText("好的，重新登录"));
+    EXPECT_EQ(navigation->topViewController(), home) << "the login screen's stand-in";
+    EXPECT_EQ(navigation->viewControllers().size(), 1U);
+}
+
 TEST_F(SelfServiceOpeningTest, WithoutAnAccountOfItsOwnTheFlowBillsTheLoginAccount) {
     ASSERT_NO_FATAL_FAILURE(order(walkToOrderScreen()));
     EXPECT_EQ(servers.gateway.lastCall("openEducation")->field("phone"), kLoginAccount);
@@ -235,6 +260,32 @@ TEST_F(SelfServiceOpeningTest, AnEmptyCityListSendsNoSchoolSearchWithoutACity) {
     EXPECT_EQ(gatewayCalls("getSchoolList"), 0U);
 }
 
+TEST_F(SelfServiceOpeningTest, TheCityRowWithoutCitiesAsksForThemAgainInsteadOfAnEmptyChooser) {
+    answerOnGateway("getCorvathCity", {{"result", "0"}, {"desc", "no cities"}});
+    cityScreen = ui::ClassRegistry::shared().create<NewOrderViewController>("NewOrderViewController");
+    navigation->pushViewController(cityScreen, false);
+    ASSERT_TRUE(waitUntil([&] { return cityScreen->cityView() != nullptr; }));
+
+    answerOnGateway(
+        "getCorvathCity",
+        {{"result", "1"},
+         {"list", {{{"city_id", "c1"}, {"city_name", "南京"}}, {{"city_id", "c2"}, {"city_name", "苏州"}}}}});
+    ASSERT_TRUE(driver.tap(cityScreen->cityView()->rightButton()));
+    EXPECT_FALSE(driver.findByText("选择地市")) << "a list alert without rows could never be closed";
+    ASSERT_TRUE(waitForGatewayCalls("getCorvathCity", 2));
+    ASSERT_TRUE(waitForGatewayCalls("getSchoolList", 1));
+    EXPECT_EQ(servers.gateway.lastCall("getSchoolList")->field("city_id"), "c1");
+    ASSERT_TRUE(waitUntil([&] { return cityScreen->redTipLabel()->text() == " "; }));
+    EXPECT_EQ(cityScreen->cityView()->rightButton()->title(ui::ControlState::Normal), "南京");
+
+    ASSERT_TRUE(driver.tap(cityScreen->cityView()->rightButton()));
+    ASSERT_TRUE(driver.findByText("选择地市"));
+    ASSERT_TRUE(driver.tapText("苏州"));
+    EXPECT_EQ(cityScreen->citySelectID(), "c2");
+    EXPECT_EQ(RegisterModel::shared().cityId(), "c2");
+    EXPECT_EQ(cityScreen->cityView()->rightButton()->title(ui::ControlState::Normal), "苏州");
+}
+
 TEST_F(SelfServiceOpeningTest, OpeningTheCityScreenClearsOnlyTheEarlierChoices) {
     auto& model = RegisterModel::shared();
     model.setAccount(kRegisteredAccount);
@@ -254,8 +305,7 @@ TEST_F(SelfServiceOpeningTest, OpeningTheCityScreenClearsOnlyTheEarlierChoices) 
 // The contacts tab's opener sets nothing in the joining record: what an earlier flow of the run left there
 // must not be billed once another account has logged in.
 class OpeningAfterAnEarlierFlowTest : public SelfServiceOpeningTest,
-                                      public ::testing::WithParamInterface<test::EarlierFlow> {
-};
+                                      public ::testing::WithParamInterface<test::EarlierFlow> {};
 
 TEST_P(OpeningAfterAnEarlierFlowTest, TheContactsTabsOpeningBillsTheAccountLoggedInSince) {
     constexpr const char* kSwitchedAccount = "13600000006";
