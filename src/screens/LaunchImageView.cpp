@@ -106,7 +106,7 @@ void LaunchImageView::setup() {
                 return;
             }
             // The splash went before the server answered; the picture is still the next launch's.
-            downloadPicture(weak, storedPicKey(), key, url);
+            downloadPicture({}, storedPicKey(), key, url);
         },
         [](const ApiOperationPtr&, const ApiError& error) { LOG_DEBUG("广告页请求失败{}", error.message); });
 
