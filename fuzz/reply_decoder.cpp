@@ -2,8 +2,8 @@
 // command takes containers only, and whether the rest is sent as it is or encrypted with the response key as
 // the gateway does (so the fuzzer reaches the JSON and the status rules behind the decryption too). The body
 // goes through the whole decoding road (UTF-8 check, Base64, triple-DES, JSON within the nesting bound) and
-// what comes out through the status rules, as a command's completion reads it; the plain GETs and the
-// multipart replies read the same body.
+// what comes out through the status rules, as a command's completion reads it; the plain GETs (in the
+// character set the reply declares) and the multipart replies read the same body.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +26,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kReplyFuzzContentTypes{"application/json",
+// The GBK one sends the plain GETs' reading through a character-set conversion.
+constexpr std::array<std::string_view, 4> kReplyFuzzContentTypes{"application/json; charset=GBK",
                                                                  "Text/HTML; charset=UTF-8", "image/png", ""};
 constexpr std::array<int, 4> kReplyFuzzStatuses{200, 204, 302, 500};
 

@@ -28,7 +28,8 @@ Decoded decodeEncrypted(const net::HttpResponse& response, TopLevel topLevel);
 // fallback. Nothing when it does not decrypt or is not JSON.
 nlohmann::json decryptStrictly(std::string_view body);
 
-// The plain GETs: any 2xx reply, parsed as JSON without decryption; nothing when it is not JSON.
+// The plain GETs: any 2xx reply, read in the character set its Content-Type declares (UTF-8 when it
+// declares none or one that is unknown) and parsed as JSON without decryption; nothing when it is not JSON.
 Decoded decodePlain(const net::HttpResponse& response);
 
 // "application/json", "text/json", "text/javascript", "text/plain", "text/html".

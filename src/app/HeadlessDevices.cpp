@@ -1,15 +1,22 @@
 #include "HeadlessDevices.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "platform/av/Microphone.h"
 #include "platform/av/SpeechLikeSource.h"
 #include "platform/av/WavFileSource.h"
+#include "platform/img/Bitmap.h"
 #include "platform/img/DecodedImage.h"
+#include "platform/img/JpegCodec.h"
+#include "platform/img/PngCodec.h"
 #include "platform/os/Files.h"
 #include "platform/sdk/PhotoLibrary.h"
 #include "platform/ui/Image.h"
@@ -19,18 +26,35 @@ namespace {
 
 constexpr const char* kHeadlessSpeech = "speech";
 
+// Why bytes that did not decode cannot go into the album: a picture larger than a bitmap may be is named
+// with its size, since it is a JPEG or PNG all the same.
+std::string albumRefusal(std::span<const std::uint8_t> bytes) {
+    std::optional<std::pair<std::int64_t, std::int64_t>> declared;
+    if (const auto jpeg = img::jpegDimensions(bytes)) {
+        declared.emplace(jpeg->width, jpeg->height);
+    } else if (const auto png = img::pngDimensions(bytes)) {
+        declared.emplace(png->width, png->height);
+    }
+    if (declared && !img::Bitmap::isValidSize(declared->first, declared->second)) {
+        return fmt::format("its {} x {} pixels are more than the {} a picture may have", declared->first,
+                           declared->second, img::kMaxPixels);
+    }
+    return "not a JPEG or PNG picture";
+}
+
 }  // namespace
 
 bool fillAlbum(const std::vector<std::filesystem::path>& pictures, std::string& error) {
     std::vector<sdk::Asset> assets;
     for (const auto& picture : pictures) {
         const auto bytes = os::readFile(picture);
-        auto decoded = bytes ? img::decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()),
-                                                     bytes->size()))
-                             : std::nullopt;
+        const auto data = bytes
+                              ? std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size())
+                              : std::span<const std::uint8_t>();
+        auto decoded = bytes ? img::decode(data) : std::nullopt;
         if (!decoded) {
             error = fmt::format("cannot put {} into the album: {}", picture.string(),
-                                bytes ? "not a JPEG or PNG picture" : "cannot read it");
+                                bytes ? albumRefusal(data) : "cannot read it");
             return false;
         }
         auto bitmap = std::make_shared<const img::Bitmap>(std::move(decoded->bitmap));

@@ -125,7 +125,7 @@ void MainViewController::infoTouched() {
 }
 
 void MainViewController::updateNewMsg(const os::Notification& notification) {
-    const auto dot = Items::homeSchoolDot(notification.userInfo);
+    const auto dot = Items::homeSchoolDot(notification.userInfo, homeSchoolUnseenByClass_);
     if (!dot) {
         return;
     }

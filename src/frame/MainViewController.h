@@ -1,7 +1,9 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -19,7 +21,7 @@ struct MainCollectionManager;
 // The teacher's first tab ("首页"), made once per login by the tab root. Between the carousel and the hot
 // apps it shows the grid of feature entries (composers, home-school lists, partner apps, the city channel,
 // the prize centre, the timetable), with a red dot on the home-school entry while the new-message poll
-// reports something new. Registered by name.
+// reports something new in any class. Registered by name.
 class MainViewController : public MainViewControllerBase,
                            public MainCollectionViewDataSource,
                            public MainCollectionViewDelegate {
@@ -67,6 +69,8 @@ class MainViewController : public MainViewControllerBase,
     nlohmann::json arrItems_ = nlohmann::json::array();
     bool limitedAccount_ = false;
     bool homeSchoolHasNewMsg_ = false;
+    // Whether each class has unseen home-school items, by class id, as its last counter said.
+    std::map<std::string, bool> homeSchoolUnseenByClass_;
     std::shared_ptr<MainCollectionView> collectionView_;
     std::shared_ptr<MainCollectionManager> collectionViewManager_;
 };

@@ -1,5 +1,7 @@
 #include "frame/MainViewControllerItems.h"
 
+#include <algorithm>
+
 #include "foundation/LoginKeys.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/NewMsgModel.h"
@@ -55,21 +57,26 @@ std::string MainViewControllerItems::cityChannelTitle(const std::string& cityNam
     return cityName + "频道";
 }
 
-std::optional<bool> MainViewControllerItems::homeSchoolDot(const json& userInfo) {
+std::optional<bool> MainViewControllerItems::homeSchoolDot(const json& userInfo,
+                                                           std::map<std::string, bool>& unseenByClass) {
     const auto list = userInfo.is_object() ? userInfo.find("list") : userInfo.end();
     if (list == userInfo.end() || !list->is_array()) {
         return std::nullopt;
     }
-    std::optional<bool> dot;
+    bool noted = false;
     for (const auto& counter : *list) {
         const NewMsgModel model = NewMsgModel::initWithDic(counter);
         // A counter without a count says nothing about what is new.
         if (model.strType != kHomeSchoolCounterType || model.num.is_null()) {
             continue;
         }
-        dot = textForm(model.num) != "0";
+        unseenByClass.insert_or_assign(model.strClassId, textForm(model.num) != "0");
+        noted = true;
     }
-    return dot;
+    if (!noted) {
+        return std::nullopt;
+    }
+    return std::ranges::any_of(unseenByClass, [](const auto& entry) { return entry.second; });
 }
 
 json MainViewControllerItems::itemsFor(const Account& account) {

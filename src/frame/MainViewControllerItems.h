@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -50,10 +51,13 @@ class MainViewControllerItems {
     // "%@频道" with the city name.
     static std::string cityChannelTitle(const std::string& cityName);
 
-    // What a NewMsgNotification's user info says of the home-school entry's red dot: on while the last
-    // home-school counter ("type" "1") of its "list" counts something, off when it counts "0", nothing when
-    // the list has no home-school counter with a count.
-    static std::optional<bool> homeSchoolDot(const nlohmann::json& userInfo);
+    // Notes in `unseenByClass` what a NewMsgNotification's user info says of each class's home-school
+    // counter ("type" "1" of its "list"): unseen while it counts something, seen when it counts "0". The
+    // poll reports every class at once, but reading one class reports that class alone, so the classes not
+    // in the list keep what they had. Gives the home-school entry's red dot, on while any class has unseen
+    // items; nothing when the list has no home-school counter with a count.
+    static std::optional<bool> homeSchoolDot(const nlohmann::json& userInfo,
+                                             std::map<std::string, bool>& unseenByClass);
 };
 
 }  // namespace lumesca

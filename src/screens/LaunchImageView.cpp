@@ -85,7 +85,7 @@ const std::optional<std::string>& LaunchImageView::placeholderImageName() {
 }
 
 void LaunchImageView::setup() {
-    picKey_ = os::UserDefaults::standard()->stringForKey(kPicKeyDefaultsKey).value_or("");
+    picKey_ = storedPicKey();
     if (!picKey_.empty()) {
         setImage(readStoredSplash());
     } else if (const auto& placeholder = placeholderImageName()) {
@@ -96,13 +96,17 @@ void LaunchImageView::setup() {
     HttpConnctionManager::sharedInstance().getLoginPicWithType_successBlock_failedBlock(
         picType(),
         [weak](const nlohmann::json& reply) {
-            auto view = weak.lock();
-            if (!view) {
+            if (!isReplySuccess(reply)) {
                 return;
             }
-            if (isReplySuccess(reply)) {
-                view->UPdateLaunchImg_URL(stringForKey(reply, "pic_key"), stringForKey(reply, "pic_path"));
+            const std::string key = stringForKey(reply, "pic_key");
+            const std::string url = stringForKey(reply, "pic_path");
+            if (auto view = weak.lock()) {
+                view->UPdateLaunchImg_URL(key, url);
+                return;
             }
+            // The splash went before the server answered; the picture is still the next launch's.
+            downloadPicture({}, storedPicKey(), key, url);
         },
         [](const ApiOperationPtr&, const ApiError& error) { LOG_DEBUG("广告页请求失败{}", error.message); });
 
@@ -114,33 +118,47 @@ void LaunchImageView::setup() {
 }
 
 bool LaunchImageView::UPdateLaunchImg_URL(const std::string& key, const std::string& url) {
-    if (key == picKey_ || url.empty()) {
+    return downloadPicture(selfAs(this), picKey_, key, url);
+}
+
+std::string LaunchImageView::storedPicKey() {
+    return os::UserDefaults::standard()->stringForKey(kPicKeyDefaultsKey).value_or("");
+}
+
+bool LaunchImageView::downloadPicture(const std::weak_ptr<LaunchImageView>& shownIn,
+                                      const std::string& currentKey, const std::string& key,
+                                      const std::string& url) {
+    if (key == currentKey || url.empty()) {
         return false;
     }
-    std::weak_ptr<LaunchImageView> weak = selfAs(this);
-    sdk::ImageDownloader::shared().download(url, [weak, key](const sdk::ImageDownloader::Result& result) {
+    sdk::ImageDownloader::shared().download(url, [shownIn, key](const sdk::ImageDownloader::Result& result) {
         if (!result.image) {
             LOG_DEBUG("splash picture not downloaded: {}", result.error.value_or(""));
             return;
         }
-        if (auto view = weak.lock()) {
+        // On a slow network the picture comes after the splash has gone: it is kept all the same, or the
+        // next launch would download it again.
+        const bool stored = storePicture(key, result.image);
+        if (auto view = shownIn.lock()) {
             view->setImage(result.image);
-            view->storePicture(key, result.image);
+            if (stored) {
+                view->picKey_ = key;
+            }
         }
     });
     return true;
 }
 
-void LaunchImageView::storePicture(const std::string& key, const ui::ImagePtr& picture) {
+bool LaunchImageView::storePicture(const std::string& key, const ui::ImagePtr& picture) {
     const auto& bitmap = picture ? picture->bitmap() : nullptr;
     const auto png = bitmap ? img::encodePng(*bitmap) : std::nullopt;
     if (!png ||
         !os::writeFileAtomically(storedSplashPath(),
                                  std::string_view(reinterpret_cast<const char*>(png->data()), png->size()))) {
-        return;
+        return false;
     }
-    picKey_ = key;
     os::UserDefaults::standard()->setObject(kPicKeyDefaultsKey, key);
+    return true;
 }
 
 void LaunchImageView::setIs3sDelay(bool delayed) {

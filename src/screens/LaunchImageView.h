@@ -22,8 +22,9 @@ class LaunchImageView : public ui::ImageView {
 
     using ui::ImageView::ImageView;
 
-    // False when the picture is already the current one or there is no address. The key is stored only
-    // once the new picture has been written, so a failed download is tried again on the next launch.
+    // False when the picture is already the current one or there is no address. The picture and its key
+    // are stored once downloaded, whether or not the splash still shows; the key only once the picture has
+    // been written, so a failed download is tried again on the next launch.
     bool UPdateLaunchImg_URL(const std::string& key, const std::string& url);
 
     bool is3sDelay() const { return is3sDelay_; }
@@ -38,7 +39,14 @@ class LaunchImageView : public ui::ImageView {
 
   private:
     void setup();
-    void storePicture(const std::string& key, const ui::ImagePtr& picture);
+    // The key of the picture in Documents, as the defaults hold it.
+    static std::string storedPicKey();
+    // Downloads the picture of `key` unless `currentKey` is already it, stores it, and shows it in
+    // `shownIn` while that view lives.
+    static bool downloadPicture(const std::weak_ptr<LaunchImageView>& shownIn, const std::string& currentKey,
+                                const std::string& key, const std::string& url);
+    // False when the picture could not be written; the key is then left as it was.
+    static bool storePicture(const std::string& key, const ui::ImagePtr& picture);
 
     std::string picKey_;
     std::optional<std::string> picType_;

@@ -126,6 +126,37 @@ TEST_F(TransportRulesTest, PlainGetsEscapeTheFirstFormAndSkipDecryptionAndExpiry
     EXPECT_FALSE(call.request.header("Content-Type"));
 }
 
+TEST_F(TransportRulesTest, PlainGetsReadTheCharacterSetTheReplyDeclares) {
+    struct Case {
+        const char* body;
+        const char* contentType;
+        json expected;
+    };
+    const Case cases[] = {
+        // "王老师" in GBK.
+        {"{\"n\":\"\xCD\xF5\xC0\xCF\xCA\xA6\"}", "application/json;charset=GBK", {{"n", "王老师"}}},
+        {"{\"n\":\"\xCD\xF5\xC0\xCF\xCA\xA6\"}", "text/html; Charset=\"gb2312\"", {{"n", "王老师"}}},
+        {"{\"n\":\"caf\xE9\"}", "text/plain; charset=ISO-8859-1", {{"n", "café"}}},
+        {"{\"n\":\"王老师\"}", "application/json; charset=utf-8", {{"n", "王老师"}}},
+        // Nothing declared, or a set no one knows: UTF-8.
+        {"{\"n\":\"王老师\"}", "application/json", {{"n", "王老师"}}},
+        {"{\"n\":\"王老师\"}", "text/javascript; charset=x-no-such-set", {{"n", "王老师"}}},
+        // Bytes that are not text of the declared set are no reply.
+        {"{\"n\":\"\x81\x20\"}", "application/json;charset=GBK", nullptr},
+        {"{\"n\":\"\xCD\xF5\"}", "application/json;charset=utf-8", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contentType);
+        servers.downloads.onPath("/info", answer(ServerReply::rawText(c.body, c.contentType)));
+        Outcome outcome;
+        client().startGetWith_paragram_successedBlock_failedBolck(servers.downloads.url("/info"), nullptr,
+                                                                  outcome.success(), outcome.failure());
+        ASSERT_TRUE(waitFor(outcome));
+        EXPECT_FALSE(outcome.error);
+        EXPECT_EQ(outcome.reply, c.expected);
+    }
+}
+
 TEST_F(TransportRulesTest, PostWithoutFieldsKeepsTheJsonContentTypeAndSendsNoBody) {
     servers.gateway.onPath("/Tarnwell/api/terminal/empty", answer(ServerReply::encrypted(okReply())));
     Outcome outcome;

@@ -3,15 +3,19 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include <zlib.h>
 
 #include "platform/img/PngCodec.h"
 #include "platform/os/Files.h"
@@ -21,6 +25,59 @@
 
 namespace lumesca::test {
 namespace {
+
+void appendBigEndian32(std::string& out, std::uint32_t value) {
+    for (const int shift : {24, 16, 8, 0}) {
+        out.push_back(static_cast<char>((value >> shift) & 0xFF));
+    }
+}
+
+// A whole, valid PNG of this size: greyscale at one bit a pixel, all black, compressed a row at a time so
+// that it stays small on disk and in memory whatever its size.
+bool writeBlankPng(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height) {
+    z_stream stream{};
+    if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK) {
+        return false;
+    }
+    std::vector<unsigned char> row(1 + (width + 7) / 8, 0);  // the filter byte, then the pixels
+    std::array<unsigned char, 64 * 1024> out{};
+    std::string pixels;
+    bool deflated = true;
+    for (std::uint32_t y = 0; y <= height && deflated; ++y) {
+        const bool last = y == height;
+        stream.next_in = last ? nullptr : row.data();
+        stream.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = static_cast<uInt>(out.size());
+            deflated = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH) != Z_STREAM_ERROR;
+            pixels.append(reinterpret_cast<const char*>(out.data()), out.size() - stream.avail_out);
+        } while (deflated && stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    if (!deflated) {
+        return false;
+    }
+    std::string png("\x89PNG\r\n\x1A\n", 8);
+    const auto appendChunk = [&png](const std::string& type, const std::string& data) {
+        appendBigEndian32(png, static_cast<std::uint32_t>(data.size()));
+        const std::string body = type + data;
+        png += body;
+        appendBigEndian32(
+            png, static_cast<std::uint32_t>(
+                     crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    };
+    std::string header;
+    appendBigEndian32(header, width);
+    appendBigEndian32(header, height);
+    header += std::string("\x01\x00\x00\x00\x00", 5);  // depth 1, greyscale, deflate, no filter, no interlace
+    appendChunk("IHDR", header);
+    appendChunk("IDAT", pixels);
+    appendChunk("IEND", "");
+    std::ofstream file(path, std::ios::binary);
+    file << png;
+    return static_cast<bool>(file.flush());
+}
 
 class LumescaExecutableTest : public ::testing::Test {
   protected:
@@ -166,6 +223,30 @@ TEST_F(LumescaExecutableTest, RefusesWhatItDoesNotUnderstand) {
     }
     // Nothing started: no sandbox was made.
     EXPECT_FALSE(std::filesystem::exists(home()));
+}
+
+TEST_F(LumescaExecutableTest, APictureTheAlbumRefusesIsNamedWithTheReason) {
+    const auto huge = scratch() / "huge.png";
+    const auto justOver = scratch() / "just-over.png";
+    ASSERT_TRUE(writeBlankPng(huge, 20000, 20000));
+    ASSERT_TRUE(writeBlankPng(justOver, 8193, 8192));
+    const auto notes = writeScript("notes.png", "not a picture at all");
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {huge, "its 20000 x 20000 pixels are more than the 67108864 a picture may have"},
+        {justOver, "its 8193 x 8192 pixels are more than the 67108864 a picture may have"},
+        {notes, "not a JPEG or PNG picture"},
+    };
+    for (const auto& [picture, reason] : cases) {
+        SCOPED_TRACE(picture.filename().string());
+        const auto app = runThroughShell("2>&1", "home", {"--album", picture.string()});
+        ASSERT_NE(app, nullptr);
+        EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));
+        EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 2);
+        // The decoder's own warning may come first.
+        EXPECT_TRUE(app->output().ends_with("lumesca: cannot put " + picture.string() +
+                                            " into the album: " + reason + "\n"))
+            << app->output();
+    }
 }
 
 TEST_F(LumescaExecutableTest, AStrictScriptThatFindsNothingEndsTheRunNamingItsLine) {

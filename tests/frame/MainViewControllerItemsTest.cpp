@@ -1,3 +1,4 @@
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,9 +73,9 @@ TEST_F(MainViewControllerItemsTest, VisitorsAndSelfRegisteredUsersGetFourEntries
     }
 }
 
-TEST(MainViewControllerNewMsgTest, TheLastHomeSchoolCounterWithACountDecidesTheDot) {
-    const auto counter = [](const json& type, const json& num) {
-        json entry{{"id", "130"}, {"classid", "31"}, {"type", type}};
+TEST(MainViewControllerNewMsgTest, TheDotShowsWhileAnyClassCountsUnseenHomeSchoolItems) {
+    const auto counter = [](const json& type, const json& num, const char* classId = "31") {
+        json entry{{"id", "130"}, {"classid", classId}, {"type", type}};
         if (!num.is_null()) {
             entry["num"] = num;
         }
@@ -88,14 +89,18 @@ TEST(MainViewControllerNewMsgTest, TheLastHomeSchoolCounterWithACountDecidesTheD
         // Other kinds leave the dot as it is, and so does a counter without a count.
         {{{"list", {counter("2", "5"), counter("3", "1")}}}, std::nullopt},
         {{{"list", {counter("1", nullptr)}}}, std::nullopt},
+        // A class's last counter is what it has now; another class with unseen items keeps the dot.
         {{{"list", {counter("1", "4"), counter("2", "0"), counter("1", "0")}}}, false},
+        {{{"list", {counter("1", "4", "31"), counter("1", "0", "32")}}}, true},
+        {{{"list", {counter("1", "0", "31"), counter("1", "2", "32"), counter("1", "0", "33")}}}, true},
         {{{"list", json::array()}}, std::nullopt},
         {{{"list", "1"}}, std::nullopt},
         {json::object(), std::nullopt},
         {nullptr, std::nullopt},
     };
     for (const auto& [userInfo, dot] : cases) {
-        EXPECT_EQ(Items::homeSchoolDot(userInfo), dot) << userInfo;
+        std::map<std::string, bool> unseenByClass;
+        EXPECT_EQ(Items::homeSchoolDot(userInfo, unseenByClass), dot) << userInfo;
     }
 }
 

@@ -364,6 +364,35 @@ TEST_F(MainViewControllerTest, ACountThatArrivesBeforeTheTabIsShownIsNotLost) {
     EXPECT_TRUE(homeSchool->bHasNewMsg);
 }
 
+TEST_F(MainViewControllerTest, TheHomeSchoolDotStaysWhileAnyClassHasUnseenItems) {
+    // Reading a class's items asks for that class's newest one and clears its counter alone.
+    gateway.onCommand("getNewNotice", [](const test::ServerCall& call) {
+        const json asked = json::parse(call.field("last_notice").value_or("{}"), nullptr, false);
+        const std::string classId =
+            asked.is_object() ? asked.value(json::json_pointer("/last_notice/0/classid"), "") : "";
+        return test::ServerReply::encrypted(
+            {{"result", "1"},
+             {"list", json::array({{{"id", "140"}, {"classid", classId}, {"type", "1"}, {"num", 3}}})}});
+    });
+    const auto tab = showTeacherTab();
+    ASSERT_TRUE(tab);
+
+    // The poll: the first class has new items, the last has none.
+    postNewMessages({{{"id", "140"}, {"classid", "31"}, {"type", "1"}, {"num", "3"}},
+                     {{"id", "150"}, {"classid", "32"}, {"type", "1"}, {"num", "0"}}});
+    EXPECT_TRUE(cellShowsDot(*tab, "家校互动"));
+
+    // The teacher reads the second class: the first still has unseen items.
+    NewMsgManager::sharedInstance().refreshNewMsg_ClassId("1", "32");
+    settleReplies();
+    EXPECT_TRUE(cellShowsDot(*tab, "家校互动"));
+
+    NewMsgManager::sharedInstance().refreshNewMsg_ClassId("1", "31");
+    settleReplies();
+    EXPECT_FALSE(cellShowsDot(*tab, "家校互动"));
+    EXPECT_FALSE(entry(*tab, "家校互动")->bHasNewMsg);
+}
+
 TEST_F(MainViewControllerTest, ARefusedNewsReplyShowsItsMessageWhileBannerAndHotAppFailuresStaySilent) {
     gateway.onCommand("articles", [](const test::ServerCall&) {
         return test::ServerReply::encrypted({{"result", "0"}, {"msg", "资讯暂不可用"}});

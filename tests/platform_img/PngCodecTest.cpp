@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "TestImages.h"
+#include "platform/img/JpegCodec.h"
 
 namespace img {
 namespace {
@@ -21,6 +25,24 @@ TEST(PngCodecTest, RoundTripIsExactIncludingAlpha) {
 
 TEST(PngCodecTest, NothingToEncodeGivesNothing) {
     EXPECT_FALSE(encodePng(Bitmap()));
+}
+
+TEST(PngCodecTest, DimensionsComeFromTheHeaderWhateverTheLimit) {
+    const auto png = encodePng(test::photoLike(6, 4)).value();
+    const std::pair<test::Bytes, std::optional<std::pair<std::uint32_t, std::uint32_t>>> cases[] = {
+        {png, std::pair{6U, 4U}},
+        {test::withDeclaredPngSize(png, 20000, 20000), std::pair{20000U, 20000U}},
+        {encodeJpeg(test::photoLike(6, 4), 0.8).value(), std::nullopt},
+        {test::Bytes(png.begin(), png.begin() + 8), std::nullopt},
+        {test::Bytes(), std::nullopt},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        const auto dimensions = pngDimensions(bytes);
+        ASSERT_EQ(dimensions.has_value(), expected.has_value()) << bytes.size();
+        if (dimensions) {
+            EXPECT_EQ(std::pair(dimensions->width, dimensions->height), *expected);
+        }
+    }
 }
 
 }  // namespace

@@ -99,4 +99,15 @@ std::optional<Bitmap> decodePng(std::span<const std::uint8_t> bytes) {
     return bitmap;
 }
 
+std::optional<PngDimensions> pngDimensions(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) {
+        return std::nullopt;
+    }
+    PngImage image;
+    if (!png_image_begin_read_from_memory(&image.get(), bytes.data(), bytes.size())) {
+        return std::nullopt;
+    }
+    return PngDimensions{image->width, image->height};
+}
+
 }  // namespace img

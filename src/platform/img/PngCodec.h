@@ -17,4 +17,12 @@ std::optional<std::vector<std::uint8_t>> encodePng(const Bitmap& bitmap);
 // pixel memory is taken.
 std::optional<Bitmap> decodePng(std::span<const std::uint8_t> bytes);
 
+// Width and height in pixels from a PNG's header alone, without decoding it, whatever kMaxPixels allows;
+// nothing when the header is refused.
+struct PngDimensions {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+std::optional<PngDimensions> pngDimensions(std::span<const std::uint8_t> bytes);
+
 }  // namespace img
