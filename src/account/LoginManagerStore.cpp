@@ -12,7 +12,6 @@
 #include "foundation/LoginUserChildrenInfoDTO.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SqliteDataManager.h"
-#include "foundation/ValueText.h"
 #include "foundation/sqliteADO.h"
 #include "homeschool/NewMsgManager.h"
 #include "platform/os/Device.h"
@@ -65,7 +64,7 @@ void LoginManager::saveLocalKeyValues() {
     // Only the digest the server accepts is kept; an SMS code is never stored.
     defaults->setObject("password", storablePassword());
     defaults->setObject("ACCOUNT_TYPE", 1);
-    defaults->setObject(KEY_REMOTEID, textForm(valueOr(data, "userId")));
+    defaults->setObject(KEY_REMOTEID, stringForKey(data, "userId"));
     defaults->setObject(KEY_SCHOOLTYPE, valueOr(succeedResult, "schoolType"));
     defaults->setObject(KEY_LOGIN_ROLE, user_type);
     defaults->setObject(KEY_ORGIN, valueOr(data, "orgin"));
@@ -82,7 +81,7 @@ void LoginManager::saveChildrenInfo() {
         for (const auto& student : students) {
             LoginUserChildrenInfoDTO child;
             child.encodeFromDictionary(student);
-            child.parentId = textForm(valueOr(data, "userId"));
+            child.parentId = stringForKey(data, "userId");
             database.saveUserChildrenInfo(child);
         }
     }

@@ -1,6 +1,6 @@
 #include "account/RegisterListModels.h"
 
-#include "foundation/ValueText.h"
+#include "foundation/DictionaryValueCheck.h"
 
 namespace lumesca {
 
@@ -22,11 +22,7 @@ std::vector<Record> parseRegisterList(const nlohmann::json& list, Fill fill) {
 }  // namespace
 
 std::string registerStringForKey(const nlohmann::json& dictionary, std::string_view key) {
-    if (!dictionary.is_object()) {
-        return {};
-    }
-    const auto found = dictionary.find(key);
-    return found == dictionary.end() ? std::string{} : textForm(*found);
+    return stringForKey(dictionary, key);
 }
 
 std::vector<ClassListModel> ClassListModel::parsingClassListWithList(const nlohmann::json& list) {

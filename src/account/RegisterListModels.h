@@ -8,8 +8,8 @@
 
 namespace lumesca {
 
-// The value under `key` as "%@" shows it (text as is, a number in decimal, null as "<null>"); the empty
-// text when the dictionary is not one or lacks the key.
+// The value under `key` as text (text as is, a number in decimal); the empty text when the dictionary is
+// not one, lacks the key or holds null there, so a null name or id never shows or goes out as "<null>".
 std::string registerStringForKey(const nlohmann::json& dictionary, std::string_view key);
 
 struct ClassListModel {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/DictionaryValueCheck.h"
 #include "foundation/ValueText.h"
 
 namespace lumesca {
@@ -24,7 +25,7 @@ bool isReplySuccess(const nlohmann::json& reply) {
 }
 
 std::string replyRefusalText(const nlohmann::json& reply) {
-    return reply.is_object() && reply.contains("msg") ? textForm(reply.at("msg")) : std::string();
+    return stringForKey(reply, "msg");
 }
 
 }  // namespace lumesca

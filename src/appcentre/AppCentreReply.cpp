@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/ValueText.h"
+#include "foundation/DictionaryValueCheck.h"
 
 namespace lumesca::AppCentreReply {
 
 std::string message(const nlohmann::json& reply) {
-    return textForm(reply.is_object() ? reply.value("msg", nlohmann::json()) : nlohmann::json());
+    return stringForKey(reply, "msg");
 }
 
 const nlohmann::json& data(const nlohmann::json& reply) {

@@ -9,7 +9,7 @@
 namespace lumesca::AppPrice {
 
 std::string monthly(const AppModel& app) {
-    return textForm(app.price_me ? nlohmann::json(*app.price_me) : nlohmann::json()) + "元/月";
+    return (app.price_me ? numberText(*app.price_me) : std::string()) + "元/月";
 }
 
 std::string versionLine(const std::string& label, const AppModel& app) {

@@ -11,7 +11,7 @@ class AppModel;
 // How the app centre writes a version's monthly price.
 namespace AppPrice {
 
-// "%@元/月" with `price_me`.
+// "%@元/月" with `price_me`, or with nothing when the app has no price.
 std::string monthly(const AppModel& app);
 // "<label> <price>元/月"; `label` is the version's description or its uniform name.
 std::string versionLine(const std::string& label, const AppModel& app);

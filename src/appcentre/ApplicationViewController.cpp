@@ -10,9 +10,9 @@
 #include "appcentre/ApplicationHeaderView.h"
 #include "appcentre/HotAppsView.h"
 #include "campaigns/SharedWebViewController.h"
+#include "foundation/DictionaryValueCheck.h"
 #include "foundation/Log.h"
 #include "foundation/LoginUserUtil.h"
-#include "foundation/ValueText.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/sdk/RefreshBaseView.h"
 #include "platform/ui/ClassRegistry.h"
@@ -314,7 +314,7 @@ void ApplicationViewController::requestURLWithAppID_Source_id_WithModel(const st
         appId, sourceId,
         [weak, model](const nlohmann::json& reply) {
             if (const auto tab = weak.lock()) {
-                tab->checkURLWithURL_WithModel(textForm(reply.value("appurl", nlohmann::json(""))), model);
+                tab->checkURLWithURL_WithModel(stringForKey(reply, "appurl"), model);
             }
         },
         [weak](const ApiOperationPtr&, const ApiError&) {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/ValueText.h"
+#include "foundation/DictionaryValueCheck.h"
 
 namespace lumesca::CircleReplyFields {
 
@@ -10,11 +10,7 @@ std::string textForm(const nlohmann::json& item, std::string_view key, std::stri
     if (!item.is_object()) {
         return std::string(missing);
     }
-    const auto found = item.find(key);
-    if (found == item.end()) {
-        return std::string(missing);
-    }
-    return lumesca::textForm(*found);
+    return item.contains(key) ? stringForKey(item, key) : std::string(missing);
 }
 
 std::string text(const nlohmann::json& item, std::string_view key) {

@@ -29,6 +29,7 @@ ContactDetailInputs ContactDetailOpening::own(std::shared_ptr<ADTIMContacter> co
                 ClassContactStore::userIdOfChatId(member->m_strId) == userId) {
                 const std::string name = group->m_strSchoolName + group->m_strGroupName;
                 inputs.classNames.push_back(name);
+                inputs.rowClassIds.push_back(group->m_strNewClassId);
                 inputs.classIds[name] = group->m_strNewClassId;
                 inputs.memberships.push_back(member);
             }
@@ -55,6 +56,7 @@ bool ContactDetailOpening::push(ui::ViewController& from, ContactDetailInputs in
     entry->setContacter(std::move(inputs.contact));
     entry->setContacterArray(std::move(inputs.memberships));
     entry->setClassNameArray(std::move(inputs.classNames));
+    entry->setClassIdArray(std::move(inputs.rowClassIds));
     entry->setClassIDDic(std::move(inputs.classIds));
     if (const auto navigation = from.navigationController()) {
         navigation->pushViewController(detail, true);

@@ -20,6 +20,7 @@ struct ContactDetailInputs {
     std::shared_ptr<ADTIMContacter> contact;
     Contacters memberships;
     std::vector<std::string> classNames;
+    std::vector<std::string> rowClassIds;         // each membership's new class id, in order
     std::map<std::string, std::string> classIds;  // class name -> new class id
     std::string classId;
 };
@@ -33,7 +34,7 @@ class ContactDetailOpening {
     static ContactDetailInputs alone(std::shared_ptr<ADTIMContacter> contact);
     // The user: every member row of the user in `groups` (of `ownType` only, when given), each with its
     // class's "<school><class>" name and new class id. Rows are matched by user id, never by a name or number
-    // another member may share.
+    // another member may share, and each row keeps its own class's id, whatever name another class shares.
     static ContactDetailInputs own(std::shared_ptr<ADTIMContacter> contact, const Groups& groups,
                                    std::optional<std::string_view> ownType);
     // `alone` or `own`, by whether the contact's chat id names the logged-in user.

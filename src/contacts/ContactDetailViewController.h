@@ -68,6 +68,7 @@ class ContactDetailViewController : public BaseViewController,
         contacterArray = std::move(contacts);
     }
     void setClassNameArray(std::vector<std::string> names) override { classNameArray = std::move(names); }
+    void setClassIdArray(std::vector<std::string> ids) override { classIdArray = std::move(ids); }
     void setClassIDDic(std::map<std::string, std::string> ids) override { classIDDic = std::move(ids); }
     void setClassId(std::string id) override { classId = std::move(id); }
 
@@ -98,6 +99,9 @@ class ContactDetailViewController : public BaseViewController,
     std::shared_ptr<ADTIMContacter> contacter;
     std::vector<std::shared_ptr<ADTIMContacter>> contacterArray;
     std::vector<std::string> classNameArray;
+    // The new class id of each row's class. Two classes may show the same name, so the switch finds its
+    // class here; `classIDDic` (by name) serves openers that give no row ids.
+    std::vector<std::string> classIdArray;
     std::map<std::string, std::string> classIDDic;
     std::string classId;
     std::vector<std::string> userID;
@@ -114,6 +118,8 @@ class ContactDetailViewController : public BaseViewController,
     void addNumberButtons(ContacterDetailCell& cell, const ADTIMContacter& record, double width);
     // The row holding a number button or switch, and its record.
     ContacterDetailCell* rowOf(const ui::Control& control) const;
+    // The new class id of the row's class, empty when the opener gave none.
+    std::string classIdOfRow(std::size_t row) const;
     // The switch and its row's texts showing `on`.
     void showPublicState(ContacterDetailCell& cell, bool on);
     void publicStateAnswered(int row, bool on, bool accepted, const std::string& refusal);

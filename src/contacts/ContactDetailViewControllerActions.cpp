@@ -90,6 +90,17 @@ void ContactDetailViewController::showPublicState(ContacterDetailCell& cell, boo
     cell.telLabel->setText(kOwnPhonePrefix + (on ? number : ContactNumberMask::masked(number)));
 }
 
+std::string ContactDetailViewController::classIdOfRow(std::size_t row) const {
+    if (row < classIdArray.size()) {
+        return classIdArray[row];
+    }
+    if (row >= classNameArray.size()) {
+        return {};
+    }
+    const auto byName = classIDDic.find(classNameArray[row]);
+    return byName == classIDDic.end() ? std::string() : byName->second;
+}
+
 void ContactDetailViewController::switchValueChanged(ui::Control& sender) {
     auto* toggle = dynamic_cast<ui::Switch*>(&sender);
     const int row = sender.tag() - kSwitchTagBase;
@@ -97,11 +108,8 @@ void ContactDetailViewController::switchValueChanged(ui::Control& sender) {
         return;
     }
     const bool on = toggle->isOn();
-    const auto name = static_cast<std::size_t>(row) < classNameArray.size()
-                          ? std::optional<std::string>(classNameArray[static_cast<std::size_t>(row)])
-                          : std::nullopt;
-    const auto classIdOfRow = name ? classIDDic.find(*name) : classIDDic.end();
-    if (classIdOfRow == classIDDic.end() || classIdOfRow->second.empty()) {
+    const std::string rowClassId = classIdOfRow(static_cast<std::size_t>(row));
+    if (rowClassId.empty()) {
         LOG_WARN("no class id for the public-phone switch of row {}; nothing sent", row);
         toggle->setOn(!on);
         return;
@@ -109,7 +117,7 @@ void ContactDetailViewController::switchValueChanged(ui::Control& sender) {
     const std::weak_ptr<ContactDetailViewController> weak = selfAs(this);
     sender.setUserInteractionEnabled(false);
     HttpConnctionManager::sharedInstance().publicTelWithClassID_Type_successBlock_failedBlock(
-        classIdOfRow->second, on ? "1" : "0",
+        rowClassId, on ? "1" : "0",
         [weak, row, on](const nlohmann::json& reply) {
             if (const auto screen = weak.lock()) {
                 screen->publicStateAnswered(row, on, isReplySuccess(reply), stringForKey(reply, "desc"));

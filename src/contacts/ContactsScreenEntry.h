@@ -17,11 +17,12 @@ class ContactsScreenEntry {
     virtual void initWithBack(bool /*withBack*/) {}
 
     // "ContactDetailViewController": the person shown, the person's rows in the user's classes (the person
-    // alone unless it is the user), the names of those classes and each name's new class id, and the class
-    // id the tab had current.
+    // alone unless it is the user), the names of those classes, each row's new class id (two classes may
+    // share a name) and each name's, and the class id the tab had current.
     virtual void setContacter(std::shared_ptr<ADTIMContacter> /*contact*/) {}
     virtual void setContacterArray(std::vector<std::shared_ptr<ADTIMContacter>> /*contacts*/) {}
     virtual void setClassNameArray(std::vector<std::string> /*classNames*/) {}
+    virtual void setClassIdArray(std::vector<std::string> /*classIds*/) {}
     virtual void setClassIDDic(std::map<std::string, std::string> /*classIds*/) {}
     virtual void setClassId(std::string /*classId*/) {}
 };

@@ -137,21 +137,24 @@ void KXTableViewController::requestData(bool isHeader) {
         reloadDeals();
         return;
     }
+    if (isHeader) {
+        ++generation_;
+    }
     const std::int64_t requested = isHeader ? 1 : page_ + 1;
+    const std::uint64_t generation = generation_;
     const std::weak_ptr<KXTableViewController> weak = selfAs(this);
-    const auto failed = [weak](const ApiOperationPtr&, const ApiError&) {
+    const auto failed = [weak, generation](const ApiOperationPtr&, const ApiError&) {
         if (const auto list = weak.lock()) {
-            list->showTip(kNetworkFailure);
-            list->reloadDeals();
+            list->requestFailed(generation);
         }
     };
     auto& server = HttpConnctionManager::sharedInstance();
     if (tableStyle_ == kFreeTrialStyle) {
         server.getFreeWatchListWithPage_successBlock_failedBlock(
             std::to_string(requested),
-            [weak, isHeader, requested](const nlohmann::json& reply) {
+            [weak, isHeader, requested, generation](const nlohmann::json& reply) {
                 if (const auto list = weak.lock()) {
-                    list->showFreeTrialPage(reply, isHeader, requested);
+                    list->showFreeTrialPage(reply, isHeader, requested, generation);
                 }
             },
             failed);
@@ -162,16 +165,27 @@ void KXTableViewController::requestData(bool isHeader) {
     }
     server.getAllTopicListWithKey_Size_Page_successBlock_failedBlock(
         searchText_, kPageSize, requested,
-        [weak, isHeader, requested](const nlohmann::json& reply) {
+        [weak, isHeader, requested, generation](const nlohmann::json& reply) {
             if (const auto list = weak.lock()) {
-                list->showSearchPage(reply, isHeader, requested);
+                list->showSearchPage(reply, isHeader, requested, generation);
             }
         },
         failed);
 }
 
-void KXTableViewController::showSearchPage(const nlohmann::json& reply, bool isHeader,
-                                           std::int64_t requested) {
+void KXTableViewController::requestFailed(std::uint64_t generation) {
+    if (generation != generation_) {
+        return;
+    }
+    showTip(kNetworkFailure);
+    reloadDeals();
+}
+
+void KXTableViewController::showSearchPage(const nlohmann::json& reply, bool isHeader, std::int64_t requested,
+                                           std::uint64_t generation) {
+    if (generation != generation_) {
+        return;
+    }
     if (isReplySuccess(reply)) {
         if (isHeader) {
             dataList_.clear();
@@ -187,7 +201,10 @@ void KXTableViewController::showSearchPage(const nlohmann::json& reply, bool isH
 }
 
 void KXTableViewController::showFreeTrialPage(const nlohmann::json& reply, bool isHeader,
-                                              std::int64_t requested) {
+                                              std::int64_t requested, std::uint64_t generation) {
+    if (generation != generation_) {
+        return;
+    }
     if (isReplySuccess(reply)) {
         if (!headLabel_) {
             headLabel_ =

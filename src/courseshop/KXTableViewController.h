@@ -23,8 +23,8 @@ namespace lumesca {
 // The course video list in one of four styles: the recently watched videos from the history (0), more
 // resources (1), the knowledge-point search (2) and the free-trial videos (3). A row opens its course page;
 // a free-trial row also plays its video at once. A page counts as loaded only once its reply is in, so a
-// failed load-more asks for the same page again, and the refresh indicators end whatever the outcome.
-// Main thread only.
+// failed load-more asks for the same page again, and the refresh indicators end whatever the outcome. A
+// reply to a search or pull-down that a later one has replaced changes nothing. Main thread only.
 class KXTableViewController : public SpeRefreshAndLoadViewController,
                               public ui::TableViewDataSource,
                               public ui::TableViewDelegate,
@@ -75,8 +75,11 @@ class KXTableViewController : public SpeRefreshAndLoadViewController,
 
   private:
     void buildSearchField();
-    void showSearchPage(const nlohmann::json& reply, bool isHeader, std::int64_t requested);
-    void showFreeTrialPage(const nlohmann::json& reply, bool isHeader, std::int64_t requested);
+    void showSearchPage(const nlohmann::json& reply, bool isHeader, std::int64_t requested,
+                        std::uint64_t generation);
+    void showFreeTrialPage(const nlohmann::json& reply, bool isHeader, std::int64_t requested,
+                           std::uint64_t generation);
+    void requestFailed(std::uint64_t generation);
     void showTip(const std::string& text);
 
     int tableStyle_;
@@ -84,6 +87,8 @@ class KXTableViewController : public SpeRefreshAndLoadViewController,
     std::vector<KXDataModel::Ptr> dataList_;
     std::int64_t page_ = 0;
     std::string searchText_;
+    // Counts searches and pull-downs, so that a late page of an earlier one is not shown under the current.
+    std::uint64_t generation_ = 0;
     std::shared_ptr<ui::TextField> searchField_;
     std::shared_ptr<ui::Label> headLabel_;
 };

@@ -1,23 +1,13 @@
 #include "foundation/MainEventModel.h"
 
-#include <string_view>
-
 #include <nlohmann/json.hpp>
 
 #include "foundation/DateExtensions.h"
 #include "foundation/DateParser.h"
-#include "foundation/ValueText.h"
+#include "foundation/DictionaryValueCheck.h"
 #include "platform/os/Clock.h"
 
 namespace lumesca {
-namespace {
-
-std::string mainEventField(const nlohmann::json& dictionary, std::string_view key) {
-    const auto found = dictionary.find(key);
-    return found == dictionary.end() ? std::string{} : textForm(*found);
-}
-
-}  // namespace
 
 std::vector<MainEventModel> MainEventModel::parsingEventsWithList(const nlohmann::json& list) {
     std::vector<MainEventModel> events;
@@ -37,16 +27,16 @@ MainEventModel MainEventModel::fromDictionary(const nlohmann::json& dictionary) 
     if (!dictionary.is_object()) {
         return event;
     }
-    event.type = mainEventField(dictionary, "type");
-    event.is_verify_phone = mainEventField(dictionary, "is_verify_phone");
-    event.kId = mainEventField(dictionary, "id");
-    event.name = mainEventField(dictionary, "name");
-    event.start_time = mainEventField(dictionary, "start_time");
-    event.end_time = mainEventField(dictionary, "end_time");
-    event.is_play = mainEventField(dictionary, "is_play");
-    event.url = mainEventField(dictionary, "url");
-    event.sign_num = mainEventField(dictionary, "sign_num");
-    event.sign_prompt = mainEventField(dictionary, "sign_prompt");
+    event.type = stringForKey(dictionary, "type");
+    event.is_verify_phone = stringForKey(dictionary, "is_verify_phone");
+    event.kId = stringForKey(dictionary, "id");
+    event.name = stringForKey(dictionary, "name");
+    event.start_time = stringForKey(dictionary, "start_time");
+    event.end_time = stringForKey(dictionary, "end_time");
+    event.is_play = stringForKey(dictionary, "is_play");
+    event.url = stringForKey(dictionary, "url");
+    event.sign_num = stringForKey(dictionary, "sign_num");
+    event.sign_prompt = stringForKey(dictionary, "sign_prompt");
     return event;
 }
 

@@ -8,8 +8,8 @@
 namespace lumesca {
 
 // One operator event open for the logged-in user, as the "getEvensNew" reply lists it. Every field is the
-// "%@" text form of the reply value under its key ("<null>" for the JSON null, decimal text for a number),
-// or the empty text when the key is missing.
+// text of the reply value under its key (decimal text for a number), or the empty text when the key is
+// missing or null: a null address, name or prompt never reaches a page or the screen as "<null>".
 class MainEventModel {
   public:
     static constexpr const char* kTypeTraffic = "1";
@@ -21,8 +21,9 @@ class MainEventModel {
     static std::vector<MainEventModel> parsingEventsWithList(const nlohmann::json& list);
     static MainEventModel fromDictionary(const nlohmann::json& dictionary);
 
-    // Whether now lies strictly inside the event's window. An event with neither time is always in it;
-    // a time that does not read as "yyyy-MM-dd HH:mm:ss" (a lone blank time, "<null>") keeps it out.
+    // Whether now lies strictly inside the event's window. An event with neither time (missing, null or
+    // empty) is always in it; a time that does not read as "yyyy-MM-dd HH:mm:ss" (a lone blank time, the
+    // text "<null>") keeps it out.
     bool isInEvent() const;
 
     std::string type;             // "1" free-data campaign, "2" daily sign-in, "3" plan about to expire

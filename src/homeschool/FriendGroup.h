@@ -20,7 +20,7 @@ class FriendGroup {
     std::string group_id;
     std::string group_name;
     std::string group_members_count;
-    nlohmann::json group_type = "";  // as the reply gives it
+    nlohmann::json group_type = "";  // as the reply gives it; null as the empty text
     std::vector<std::shared_ptr<Friend>> group_members;
     bool opened = false;
     bool isSelectAll = false;

@@ -5,9 +5,9 @@
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "foundation/DictionaryValueCheck.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/Utf16.h"
-#include "foundation/ValueText.h"
 #include "foundation/sqliteADO.h"
 #include "homework/HomeworkTextView.h"
 #include "homework/HomeworkViewController.h"
@@ -123,7 +123,7 @@ void HomeworkViewController::sendHomeAndSchoolPhotoRequest_number(std::vector<ui
 
 void HomeworkViewController::parseImageReturnData_imageArr(const nlohmann::json& reply,
                                                            std::vector<ui::ImagePtr> remaining) {
-    const std::string path = reply.is_object() && reply.contains("path") ? textForm(reply.at("path")) : "";
+    const std::string path = stringForKey(reply, "path");
     imageStr += (imageStr.empty() ? "" : ",") + path;
     if (!remaining.empty()) {
         sendHomeAndSchoolPhotoRequest_number(std::move(remaining), 0);
@@ -160,9 +160,7 @@ void HomeworkViewController::postSendMessageVoiceRequest() {
 }
 
 void HomeworkViewController::parseVoiceReturnData(const nlohmann::json& reply) {
-    voiceStr = reply.is_object() && reply.contains("path") && !reply.at("path").is_null()
-                   ? textForm(reply.at("path"))
-                   : "";
+    voiceStr = stringForKey(reply, "path");
     postSendMessageRequest();
 }
 

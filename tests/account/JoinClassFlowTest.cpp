@@ -220,6 +220,16 @@ TEST_F(JoinClassFlowTest, ATeacherJoinsWithAClassCodeEndToEnd) {
     EXPECT_EQ(navigation->topViewController(), home);
 }
 
+TEST_F(JoinClassFlowTest, ASubjectWithANullNameAndIdShowsAndSendsNothingForThem) {
+    const json nameless{{"id", nullptr}, {"name", nullptr}};
+    answerOnGateway("getItemInfoList", {{"result", "1"}, {"list", json::array({nameless, subjects()[1]})}});
+    const auto details = walkToDetails(false);
+    ASSERT_TRUE(details);
+    EXPECT_EQ(buttonTitle(details->selectView()), "");
+    sendDetails(details, "王老师");
+    EXPECT_EQ(servers.gateway.lastCall("registerInfoNew")->field("itemid"), "");
+}
+
 TEST_F(JoinClassFlowTest, AParentWhoseChildHasAParentJoinsWithTheOtherParentsCode) {
     answerOnGateway("registerInfoNew", {{"result", "1"}, {"status", "3"}, {"phone", "13812345678"}});
     auto& model = RegisterModel::shared();

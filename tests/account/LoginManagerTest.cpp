@@ -91,6 +91,27 @@ TEST_F(LoginManagerTest, PasswordLoginStoresTheSessionAndOnlyTheDigest) {
         [] { return MainDataModel::sharedInstance().arrHideGroup() == nlohmann::json::array({"31"}); }));
 }
 
+TEST_F(LoginManagerTest, AReplyWithoutAUserIdKeepsNoNullIdInTheStores) {
+    for (const bool nullId : {true, false}) {
+        SCOPED_TRACE(nullId ? "null" : "missing");
+        gateway.onCommand("loginNew", [nullId](const ServerCall&) {
+            auto reply = loginReply("5001", nlohmann::json::array({{{"id", "77"}, {"name", "小明"}}}));
+            if (nullId) {
+                reply["data"]["userId"] = nullptr;
+            } else {
+                reply["data"].erase("userId");
+            }
+            return ServerReply::encrypted(reply);
+        });
+        ASSERT_TRUE(logIn(verifiedTeacher(), "secret-pw1").success);
+        EXPECT_EQ(defaultsText(KEY_REMOTEID), "");
+        const auto children = SqliteDataManager::sharedInstance().queryUserChildrenInfo("");
+        ASSERT_EQ(children.size(), 1u);
+        EXPECT_EQ(children.front()->parentId, "");
+        EXPECT_EQ(defaultsText(KEY_CURRENT_CHILERENID), "77");
+    }
+}
+
 TEST_F(LoginManagerTest, ASavedDigestIsSentAsItIsAndAPasswordSavedAsTypedIsHashed) {
     const std::string digest = SkolvaEncrypt::Skolvamd5("secret-pw1");
     struct Case {

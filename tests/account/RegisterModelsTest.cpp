@@ -12,7 +12,7 @@ namespace {
 
 using nlohmann::json;
 
-TEST(RegisterStringForKeyTest, FormatsValuesAsTheirTextForm) {
+TEST(RegisterStringForKeyTest, FormatsValuesAsTheirTextAndNullAsNothing) {
     struct Case {
         json dictionary;
         std::string expected;
@@ -21,7 +21,7 @@ TEST(RegisterStringForKeyTest, FormatsValuesAsTheirTextForm) {
         {{{"k", "text"}}, "text"},
         {{{"k", 12}}, "12"},
         {{{"k", 12.5}}, "12.5"},
-        {{{"k", nullptr}}, "<null>"},
+        {{{"k", nullptr}}, ""},
         {{{"k", ""}}, ""},
         {{{"other", "x"}}, ""},
         {json(), ""},

@@ -71,6 +71,43 @@ TEST_F(CircleRowsTest, CirclesShowTheirCountsAsTextWhateverTheirType) {
     EXPECT_EQ(cell->labTitle()->text(), "阅读");
 }
 
+TEST_F(CircleRowsTest, NullIdsAndCountsShowAsNothing) {
+    const auto circle = TopCircleModel::fromItem({{"id", nullptr},
+                                                  {"name", "阅读"},
+                                                  {"card_num", nullptr},
+                                                  {"today_num", nullptr},
+                                                  {"browse_num", nullptr}});
+    auto circleRow = ui::make<TopCircleCell>(ui::TableViewCellStyle::Default, TopCircleCell::kReuseId);
+    circleRow->setModel(circle);
+    auto postRow = ui::make<MyPostCell>(ui::TableViewCellStyle::Default, MyPostCell::kReuseId);
+    postRow->setModel(
+        MyPostModel::fromItem({{"id", nullptr}, {"zan_num", nullptr}, {"comment_num", nullptr}}));
+    auto commentRow = ui::make<DisscussCell>(ui::TableViewCellStyle::Default, DisscussCell::kReuseId);
+    home->view()->addSubview(commentRow);
+    commentRow->setModel(CommentModel::fromItem({{"id", nullptr}, {"zan_num", nullptr}}));
+    const auto post = CircleSecondModel::initWithItem({{"id", nullptr}, {"comment_num", nullptr}});
+    const struct {
+        const char* name;
+        std::string shown;
+        const char* expected;
+    } cases[] = {
+        {"circle id", circle.topicID, ""},
+        {"circle posts", circleRow->labTotalNum()->attributedText()->string(), "总帖数"},
+        {"circle posts today", circleRow->labTodayNum()->attributedText()->string(), "今日帖数"},
+        {"circle people", circleRow->labPersonNum()->attributedText()->string(), "参与人数"},
+        {"my post id", postRow->model()->cardID, ""},
+        {"my post praise", postRow->zanNumLabel()->text(), ""},
+        {"my post comments", postRow->commentNumLabel()->text(), ""},
+        {"comment id", commentRow->model()->commentID, ""},
+        {"comment praise", commentRow->zanNumLabel()->text(), ""},
+        {"post id", post->topicID, ""},
+        {"post comments", post->commentNum, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.shown, c.expected) << c.name;
+    }
+}
+
 TEST_F(CircleRowsTest, APinnedPostShowsItsBadgeAndABlankTextKeepsItsLine) {
     auto cell = ui::make<CircleSecondCell>(ui::TableViewCellStyle::Default, "Cell00");
     cell->setModel(CircleSecondModel::initWithItem({{"name", "置顶帖"}, {"stick", 1}}));

@@ -259,6 +259,30 @@ TEST_F(ContactDetailTest, TheSwitchFollowsTheServersAnswer) {
     }
 }
 
+TEST_F(ContactDetailTest, EachSwitchActsOnItsOwnClassWhenTwoClassesShareAName) {
+    logIn("1001", "1", "李老师");
+    storeClasses(Json::array({classEntry(1, "一班", Json::array({member("1001", "李老师", "2")})),
+                              classEntry(2, "一班", Json::array({member("1001", "李老师", "2")}))}));
+    answerOnGateway("isOpenPhone", {{"result", "1"}});
+    const auto tab = showTab();
+    ASSERT_TRUE(tab->tableView()->tapRow({0, 0}));
+    runPending();
+    const auto detail =
+        std::dynamic_pointer_cast<ContactDetailViewController>(navigation->topViewController());
+    ASSERT_TRUE(detail);
+    ASSERT_EQ(detail->tableView()->numberOfRows(0), 2);
+    const char* const classIds[] = {"n1", "n2"};
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        const auto cell = rowAt(*detail, row);
+        ASSERT_TRUE(cell && cell->publicSwitch);
+        EXPECT_EQ(cell->classNameLabel->text(), "一小一班");
+        ASSERT_TRUE(driver.tap(cell->publicSwitch));
+        ASSERT_TRUE(waitForGatewayCalls("isOpenPhone", static_cast<std::size_t>(row) + 1));
+        EXPECT_EQ(servers.gateway.lastCall("isOpenPhone")->field("clazzid"), classIds[row]);
+    }
+}
+
 TEST_F(ContactDetailTest, WithoutAClassIdTheSwitchSendsNothingAndGoesBack) {
     logIn("1001", "1");
     const auto detail = showOwnDetail(false);

@@ -64,6 +64,14 @@ class FriendsTest : public ContactsFixture {
         }
         return false;
     }
+    static bool tipShows(SearchFriendViewController& screen, const std::string& text) {
+        for (const auto& hud : ui::ProgressHUD::allForView(screen.view())) {
+            if (hud->isShowing() && hud->mode() == ui::HUDMode::Text && hud->detailsLabelText() == text) {
+                return true;
+            }
+        }
+        return false;
+    }
     std::optional<ServerCall> lastGatewayCall(const std::string& command) const {
         std::optional<ServerCall> last;
         for (const auto& call : servers.gateway.calls()) {
@@ -195,6 +203,11 @@ TEST_F(FriendsTest, ASearchThatFindsNobodyOrIsRefusedOrFailsEndsItsSpinner) {
              return ServerReply::encrypted({{"result", "0"}, {"ret", "1"}, {"desc", "查询过于频繁"}});
          },
          0, "查询过于频繁"},
+        {"refused without a text",
+         [](const ServerCall&) {
+             return ServerReply::encrypted({{"result", "0"}, {"ret", "1"}, {"msg", nullptr}});
+         },
+         0, ""},
         {"failed", [](const ServerCall&) { return ServerReply::httpError(500); }, 1, nullptr},
     };
     auto search = ui::make<SearchFriendViewController>();
@@ -215,7 +228,7 @@ TEST_F(FriendsTest, ASearchThatFindsNobodyOrIsRefusedOrFailsEndsItsSpinner) {
         ASSERT_TRUE(waitUntil([&] { return gatewayCalls("findFriend") > before && !spinning(*search); }));
         EXPECT_EQ(search->tableView()->numberOfRows(0), c.rowsAfter);
         if (c.tip) {
-            EXPECT_TRUE(driver.findByText(c.tip));
+            EXPECT_TRUE(tipShows(*search, c.tip));
         }
         driver.advance(2);  // tips go
     }

@@ -90,6 +90,59 @@ TEST_F(KXTableViewControllerTest, ARefusedSearchEndsItsIndicatorsAndKeepsThePage
     EXPECT_EQ(list->dataList().size(), 1U) << "a refused search keeps the rows";
 }
 
+TEST_F(KXTableViewControllerTest, ALateReplyOfAnEarlierSearchChangesNothing) {
+    struct Case {
+        const char* name;
+        bool heldIsLoadMore;  // else the earlier search's first page is the late one
+    };
+    const Case cases[] = {{"a late load-more page", true}, {"a late first page", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto gate = std::make_shared<test::ReplyGate>();
+        const std::string held = c.heldIsLoadMore ? "2" : "1";
+        servers.gateway.onCommand("search", [gate, held](const test::ServerCall& call) {
+            const std::string key = call.field("key").value_or("?");
+            const std::string page = call.field("page").value_or("?");
+            auto reply = test::ServerReply::encrypted(
+                {{"result", "1"}, {"list", {{{"id", "5" + page}, {"title", key + "第" + page + "页"}}}}});
+            if (key == "函数" && page == held) {
+                reply.gate = gate;
+            }
+            return reply;
+        });
+        const auto list = openList(KXTableViewController::kSearchStyle);
+        ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
+        const auto search = [&](const std::string& text) {
+            list->searchField()->setText("");
+            driver->type(list->searchField(), text);
+            list->searchClicked();
+        };
+        search("函数");
+        if (c.heldIsLoadMore) {
+            ASSERT_TRUE(waitUntil([&] { return list->dataList().front()->title == "函数第1页"; }));
+            list->requestData(false);
+        }
+        ASSERT_TRUE(waitUntil([&] {
+            const auto sent = calls("search");
+            return sent.back().field("key") == "函数" && sent.back().field("page") == held;
+        }));
+
+        search("方程");
+        ASSERT_TRUE(waitUntil([&] { return list->dataList().front()->title == "方程第1页"; }));
+        gate->open();
+        ASSERT_TRUE(waitForEveryReply());
+        ASSERT_EQ(list->dataList().size(), 1U);
+        EXPECT_EQ(list->dataList().front()->title, "方程第1页");
+        EXPECT_EQ(list->page(), 1);
+
+        list->requestData(false);
+        ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 2; }));
+        EXPECT_EQ(list->dataList().back()->title, "方程第2页") << "the new search's second page is the next";
+        navigation->popViewController(false);
+        driver->runPending();
+    }
+}
+
 TEST_F(KXTableViewControllerTest, HistoryKeepsTheTwentyNewestAndOpensTheParentPage) {
     for (int resId = 1; resId <= 25; ++resId) {
         KXDataModel model;

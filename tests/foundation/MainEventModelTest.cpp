@@ -11,7 +11,7 @@
 namespace lumesca::test {
 namespace {
 
-TEST(MainEventModelDecoding, EveryFieldIsTheTextFormOfItsValue) {
+TEST(MainEventModelDecoding, EveryFieldIsTheTextOfItsValue) {
     const auto events = MainEventModel::parsingEventsWithList(nlohmann::json::array({
         {{"type", 2},
          {"id", 7},
@@ -28,13 +28,41 @@ TEST(MainEventModelDecoding, EveryFieldIsTheTextFormOfItsValue) {
     EXPECT_EQ(event.type, "2");
     EXPECT_EQ(event.kId, "7");
     EXPECT_EQ(event.name, "每日签到");
-    EXPECT_EQ(event.start_time, "<null>");
+    EXPECT_EQ(event.start_time, "");
     EXPECT_EQ(event.end_time, "");
     EXPECT_EQ(event.is_play, "0");
     EXPECT_EQ(event.url, "http://event/sign");
     EXPECT_EQ(event.sign_num, "12");
     EXPECT_EQ(event.sign_prompt, "再签3天有礼");
     EXPECT_EQ(event.is_verify_phone, "1");
+}
+
+TEST(MainEventModelDecoding, ANullValueIsTheEmptyText) {
+    const struct {
+        const char* key;
+        std::string MainEventModel::*field;
+    } fields[] = {
+        {"type", &MainEventModel::type},
+        {"is_verify_phone", &MainEventModel::is_verify_phone},
+        {"id", &MainEventModel::kId},
+        {"name", &MainEventModel::name},
+        {"start_time", &MainEventModel::start_time},
+        {"end_time", &MainEventModel::end_time},
+        {"is_play", &MainEventModel::is_play},
+        {"url", &MainEventModel::url},
+        {"sign_num", &MainEventModel::sign_num},
+        {"sign_prompt", &MainEventModel::sign_prompt},
+    };
+    nlohmann::json entry = nlohmann::json::object();
+    for (const auto& field : fields) {
+        entry[field.key] = nullptr;
+    }
+    const auto event = MainEventModel::fromDictionary(entry);
+    for (const auto& field : fields) {
+        EXPECT_EQ(event.*field.field, "") << field.key;
+    }
+    // Neither time given: the event runs, as one without the keys does.
+    EXPECT_TRUE(event.isInEvent());
 }
 
 TEST(MainEventModelDecoding, KeepsReplyOrderAndSkipsWhatIsNotAnEvent) {

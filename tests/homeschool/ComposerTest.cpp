@@ -1,3 +1,4 @@
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +112,22 @@ TEST_F(ComposerTest, ARefusedSecondPhotoSendsNothingAndARetryUploadsEveryPhotoAg
     ASSERT_TRUE(waitUntil([&] { return !callsOf("sendMessage").empty(); }));
     EXPECT_EQ(uploads, 4);
     EXPECT_EQ(callsOf("sendMessage").front().field("picUrls"), "pic-3,pic-4");
+}
+
+TEST_F(ComposerTest, APhotoAcceptedWithANullAddressSendsNoNullAddress) {
+    auto photosTaken = std::make_shared<std::atomic<int>>(0);
+    gateway.onCommand("sendMessageAttachment", [photosTaken](const ServerCall&) {
+        const int taken = ++*photosTaken;
+        const json path = taken == 1 ? json(nullptr) : json("pic-2");
+        return ServerReply::encrypted({{"result", "1"}, {"path", path}});
+    });
+    auto composer = open<HomeworkViewController>("HomeworkViewController");
+    composer->classRoomIdsStr = "100";
+    typeBody(*composer, "正文");
+    composer->imageContView->imageArr() = {photo(10, 10), photo(12, 12)};
+    ASSERT_TRUE(pressSendAndConfirm());
+    ASSERT_TRUE(waitUntil([&] { return !callsOf("sendMessage").empty(); }));
+    EXPECT_EQ(callsOf("sendMessage").front().field("picUrls"), "pic-2");
 }
 
 TEST_F(ComposerTest, AKeptRecordingWhoseFileIsGoneFailsTheSendInsteadOfSendingAnEmptyPart) {

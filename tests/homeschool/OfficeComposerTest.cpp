@@ -276,6 +276,17 @@ TEST_F(OfficeComposerTest, TheChoiceFoldsIntoGroupsAndMembersByGroupId) {
     cases.push_back({"groups of one name stay apart by id",
                      {group("21", "同名", 2, {{"a", "子"}, {"b", "丑"}}), group("22", "同名", 3, {{"c", "寅"}, {"d", "卯"}})},
                      {{0, 1}, {1}}, {"21", "2", "d", "22", "3", "同名,卯"}});
+    // Null types and names from the server travel and show as nothing, never as "<null>".
+    const auto nullsOnly = [](const std::string& id, const json& members) {
+        return FriendGroup::friendGroupWithDict(
+            {{"group_id", id}, {"group_name", "无类型"}, {"group_type", nullptr}, {"group_members", members}});
+    };
+    cases.push_back({"null types and names",
+                     {nullsOnly("31", json::array({{{"id", "e"}, {"name", nullptr}}})),
+                      nullsOnly("32",
+                                json::array({{{"id", "f"}, {"name", nullptr}}, officeMember("g", "辰")}))},
+                     {{0}, {0}},
+                     {"31", "", "f", "32", "", "无类型"}});
     cases.push_back({"nothing chosen", {office(), school()}, {{}, {}}, {"", "", "", "", "", ""}});
     for (auto& test : cases) {
         SCOPED_TRACE(test.name);

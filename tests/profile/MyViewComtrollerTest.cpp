@@ -1,18 +1,21 @@
 #include <gtest/gtest.h>
 
 #include "ProfileScreenFixture.h"
+#include "campaigns/MainEventManager.h"
 #include "foundation/LoginUserUtil.h"
 #include "homeschool/NewMsgManager.h"
 #include "platform/os/Bundle.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/URLOpener.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "profile/Myitem.h"
 #include "profile/MyViewComtroller.h"
+#include "screens/WebViewViewController.h"
 #include "widgets/CommonAlertView.h"
 
 namespace lumesca::test {
@@ -126,6 +129,42 @@ TEST_F(MyViewComtrollerTest, AnOlderBuildOffersTheNewVersionAndTheCurrentOneSays
         driver.tap(row);
         EXPECT_FALSE(driver.find<CommonAlertView>());
     }
+}
+
+TEST_F(MyViewComtrollerTest, TheSignInButtonShowsOnlyForARunningSignInWithAnAddress) {
+    struct Case {
+        const char* name;
+        nlohmann::json url;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"an address", "http://event/sign", true},
+        {"a null address", nullptr, false},
+        {"an empty address", "", false},
+    };
+    storeUser("1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainEventManager::resetForTesting();
+        const nlohmann::json signIn{
+            {"id", "9"}, {"type", "2"}, {"name", "每日签到"}, {"is_play", "0"}, {"url", c.url}};
+        answerOnGateway("getEvensNew", {{"result", "1"}, {"data", nlohmann::json::array({signIn})}});
+        MainEventManager::requestEventList();
+        ASSERT_TRUE(waitUntil([] { return !MainEventManager::shared().isRequesting(); }));
+        const auto tab = openTab();
+        ASSERT_TRUE(tab && tab->signBtn());
+        EXPECT_EQ(!tab->signBtn()->isHidden(), c.shown);
+        if (c.shown) {
+            ASSERT_TRUE(driver.tap(tab->signBtn()));
+            const auto page =
+                std::dynamic_pointer_cast<WebViewViewController>(navigation->topViewController());
+            ASSERT_TRUE(page);
+            EXPECT_EQ(page->url().rfind("http://event/sign", 0), 0u) << page->url();
+        }
+        navigation->popToRootViewController(false);
+        runPending();
+    }
+    MainEventManager::resetForTesting();
 }
 
 struct MyTabVersionAlertCase {
