@@ -12,7 +12,8 @@ namespace lumesca {
 bool replaceSavedPasswordDigest(const std::string& account, const std::string& digest);
 
 // Whether a saved password has the form of the digest the server checks: 32 upper-case hexadecimal digits.
-// A new password has at most 20 characters, so no password as typed has this form.
+// Registration and password setting take 6 to 20 characters, so a password as typed has this form only if
+// it was chosen to look like a digest.
 bool isPasswordDigest(std::string_view saved);
 
 // What a login sends for a saved password: the saved digest as it is, or the digest of a password that an
