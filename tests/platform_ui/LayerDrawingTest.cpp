@@ -3,6 +3,7 @@
 // tracks and knobs. Compared with reference pictures in tests/data/layer_drawing (see the README there).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/ViewFinder.h"
 #include "support/UiDriver.h"
 #include "support/UiFixture.h"
 
@@ -79,7 +81,8 @@ TEST_F(LayerDrawingTest, AScrollViewShowsOnlyTheContentInsideItsBounds) {
     scroll->setContentOffset({0, 30});
     const auto scrolled = ui::render(*root, 2.0);
     EXPECT_EQ(scrolled.at(40, 50), kBlue) << "the row below the fold scrolled in";
-    EXPECT_EQ(scrolled.at(40, 10), kWhite) << "content scrolled past the top does not slide over what is above";
+    EXPECT_EQ(scrolled.at(40, 10), kWhite)
+        << "content scrolled past the top does not slide over what is above";
 
     scroll->setClipsToBounds(false);
     EXPECT_EQ(ui::render(*root, 2.0).at(40, 10), kGreen) << "unclipped content runs out";
@@ -93,7 +96,8 @@ TEST_F(LayerDrawingTest, OnlyThePartOfAViewInsideAClippingScrollViewTakesTouches
     std::vector<std::string> tapped;
     const auto button = [&](ui::Rect frame, const std::string& name) {
         auto made = ui::make<ui::Button>(frame);
-        made->addAction(ui::ControlEvent::TouchUpInside, [&tapped, name](ui::Control&) { tapped.push_back(name); });
+        made->addAction(ui::ControlEvent::TouchUpInside,
+                        [&tapped, name](ui::Control&) { tapped.push_back(name); });
         scroll->addSubview(made);
         return made;
     };
@@ -101,6 +105,13 @@ TEST_F(LayerDrawingTest, OnlyThePartOfAViewInsideAClippingScrollViewTakesTouches
     const auto straddling = button({0, 180, 100, 60}, "straddling");
     const auto below = button({0, 250, 100, 40}, "below");
 
+    const auto seen = ui::ViewFinder(driver.window()).seenViews();
+    const auto isSeen = [&seen](const std::shared_ptr<ui::View>& view) {
+        return std::find(seen.begin(), seen.end(), view) != seen.end();
+    };
+    EXPECT_FALSE(isSeen(above)) << "right above the scroll view, touching its edge";
+    EXPECT_TRUE(isSeen(straddling));
+    EXPECT_FALSE(isSeen(below));
     EXPECT_FALSE(driver.tap(above)) << "hidden above the content";
     EXPECT_FALSE(driver.tap(below)) << "hidden below the scroll view";
     EXPECT_TRUE(driver.tap(straddling)) << "its middle is hidden, its top 20 points show";
@@ -249,7 +260,8 @@ TEST_F(LayerDrawingTest, SwitchesSlidersProgressBarsSpinnersAndRoundedFieldsDraw
     spinner->startAnimating();
     auto field = ui::make<ui::TextField>(ui::Rect{140, 60, 50, 30});
     field->setBorderStyle(ui::TextFieldBorderStyle::RoundedRect);
-    for (const auto& control : std::vector<std::shared_ptr<ui::View>>{on, off, slider, progress, spinner, field}) {
+    for (const auto& control :
+         std::vector<std::shared_ptr<ui::View>>{on, off, slider, progress, spinner, field}) {
         root->addSubview(control);
     }
 

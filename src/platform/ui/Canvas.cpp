@@ -107,8 +107,8 @@ void Canvas::strokeRoundedRect(const Rect& rect, double radius, double width, co
     const PixelBox box = pixelsOf(placed);
     for (int y = box.top; y < box.bottom; ++y) {
         for (int x = box.left; x < box.right; ++x) {
-            const bool inside = !inner.isEmpty() && x >= innerLeft && x < innerRight && y >= innerTop &&
-                                y < innerBottom;
+            const bool inside =
+                !inner.isEmpty() && x >= innerLeft && x < innerRight && y >= innerTop && y < innerBottom;
             const double covered = cornerCoverage(placed, radius, x, y) -
                                    (inside ? cornerCoverage(inner, innerRadius, x, y) : 0.0);
             if (covered > 0) {

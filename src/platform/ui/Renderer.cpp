@@ -18,7 +18,8 @@ void drawTree(const View& view, Canvas& canvas, Point origin, const Rect& clip, 
     }
     const Rect bounds = view.bounds();
     const double radius = view.cornerRadius();
-    const Canvas::State state{{origin.x - bounds.x(), origin.y - bounds.y()}, clip, alpha * view.alpha(), rounded};
+    const Canvas::State state{
+        {origin.x - bounds.x(), origin.y - bounds.y()}, clip, alpha * view.alpha(), rounded};
     canvas.setState(state);
     if (const auto& background = view.backgroundColor()) {
         canvas.fillRoundedRect(bounds, radius, *background);

@@ -66,7 +66,8 @@ void Slider::drawContent(Canvas& canvas) const {
                            : Size{kSliderThumbDiameter, kSliderThumbDiameter};
     const double span = maximum_ - minimum_;
     const double fraction = span > 0 ? (value_ - minimum_) / span : 0.0;
-    const double thumbX = area.minX() + thumb.width / 2 + fraction * std::max(0.0, area.width() - thumb.width);
+    const double thumbX =
+        area.minX() + thumb.width / 2 + fraction * std::max(0.0, area.width() - thumb.width);
     const double middle = area.midY();
     const double end = kSliderTrackHeight / 2;
     canvas.strokeLine({thumbX, middle}, {area.maxX() - end, middle}, kSliderTrackHeight,

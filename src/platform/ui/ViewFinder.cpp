@@ -135,7 +135,8 @@ std::optional<Point> ViewFinder::touchPoint(const std::shared_ptr<View>& view) c
     // A touch reaches a view only inside the screen and inside the bounds of each of its ancestors (what a
     // clipping scroll view hides cannot be touched either).
     Rect room = window_->bounds();
-    for (auto ancestor = view->superview(); ancestor && ancestor != window_; ancestor = ancestor->superview()) {
+    for (auto ancestor = view->superview(); ancestor && ancestor != window_;
+         ancestor = ancestor->superview()) {
         room = room.intersection(ancestor->convertRect(ancestor->bounds(), window_.get()));
     }
     const Point middle = view->bounds().center();
