@@ -132,12 +132,14 @@ std::optional<Point> ViewFinder::touchPoint(const std::shared_ptr<View>& view) c
     if (!view || !window_) {
         return std::nullopt;
     }
-    // A touch reaches a view only inside the screen and inside the bounds of each of its ancestors (what a
-    // clipping scroll view hides cannot be touched either).
+    // A touch reaches a view only inside the screen and inside every clipping ancestor (what a scroll view
+    // hides cannot be touched either).
     Rect room = window_->bounds();
     for (auto ancestor = view->superview(); ancestor && ancestor != window_;
          ancestor = ancestor->superview()) {
-        room = room.intersection(ancestor->convertRect(ancestor->bounds(), window_.get()));
+        if (ancestor->clipsToBounds()) {
+            room = room.intersection(ancestor->convertRect(ancestor->bounds(), window_.get()));
+        }
     }
     const Point middle = view->bounds().center();
     if (room.contains(view->convertPoint(middle, window_.get()))) {

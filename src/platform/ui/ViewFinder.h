@@ -45,8 +45,8 @@ class ViewFinder {
     std::vector<std::string> visibleTexts() const;
 
     // Where a finger touches the view, in its own coordinates: its middle, or, when that is off the screen
-    // or outside an ancestor's bounds (a clipping scroll view's), the middle of the part of it a touch can
-    // reach; nothing when no part can be reached.
+    // or outside a clipping ancestor (a scroll view), the middle of the part of it that shows; nothing when
+    // no part shows.
     std::optional<Point> touchPoint(const std::shared_ptr<View>& view) const;
     // Whether a touch at that point reaches it (nothing on top, everything on the way reachable).
     bool reachable(const std::shared_ptr<View>& view) const;
