@@ -63,6 +63,7 @@ void HistoryUserView::init() {
     m_table_->setScrollEnabled(false);
     m_table_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     m_table_->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    m_table_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     addSubview(m_table_);
     fitTable();
 }

@@ -70,6 +70,7 @@ void PCheckInViewController::viewDidLoad() {
         ui::Rect{0, kNavigationBarHeight, screen.width(), screen.height() - kNavigationBarHeight});
     checkInTableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(selfAs(this)));
     checkInTableView_->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(selfAs(this)));
+    checkInTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     view()->addSubview(checkInTableView_);
 
     m_rightBtn->setTitle("请假");

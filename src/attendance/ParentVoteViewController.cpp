@@ -46,6 +46,7 @@ void ParentVoteViewController::viewDidLoad() {
                         [](const std::string&) { return ui::make<ParentVoteTableViewCell>(); });
     table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(selfAs(this)));
     table->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(selfAs(this)));
+    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     view()->addSubview(submitBrn());
 }
 

@@ -93,6 +93,7 @@ void VoteDetailViewController::viewDidLoad() {
                                        [](const std::string&) { return ui::make<VoteDetailTableViewCell>(); });
     voteDetailTableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(selfAs(this)));
     voteDetailTableView_->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(selfAs(this)));
+    voteDetailTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     view()->addSubview(voteDetailTableView_);
 }
 

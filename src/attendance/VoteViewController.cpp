@@ -61,6 +61,7 @@ void VoteViewController::viewDidLoad() {
                                  [](const std::string&) { return ui::make<VoteTableViewCell>(); });
     voteTableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(selfAs(this)));
     voteTableView_->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(selfAs(this)));
+    voteTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     view()->addSubview(voteTableView_);
 
     // Lies over everything, the bar included, so that any touch while typing only puts the keyboard away.

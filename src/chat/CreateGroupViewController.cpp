@@ -39,6 +39,7 @@ void CreateGroupViewController::init() {
                                      ui::TableViewStyle::Grouped);
     table_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(selfAs(this)));
     table_->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(selfAs(this)));
+    table_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     view()->addSubview(table_);
 
     data_ = SqliteDataManager::sharedInstance().queryAllContact();

@@ -35,6 +35,7 @@ void SelectFriendToChatViewController::init() {
     const auto& table = tableView();
     table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(selfAs(this)));
     table->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(selfAs(this)));
+    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
 }
 
 void SelectFriendToChatViewController::initWithGroup(std::shared_ptr<ADTIMGroup> group) {

@@ -29,6 +29,7 @@ void CircleSearchViewController::init() {
     const auto self = selfAs(this);
     tableView()->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     tableView()->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    tableView()->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
 
     navigationBG->setUserInteractionEnabled(true);
     searchField_ = ui::make<CircleSearchField>(ui::Rect{50, 27, width - 100, 26});

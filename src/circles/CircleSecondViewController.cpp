@@ -33,6 +33,7 @@ void CircleSecondViewController::init() {
     const auto self = selfAs(this);
     tableView()->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     tableView()->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    tableView()->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     const std::weak_ptr<CircleSecondViewController> weak = self;
 
     m_rightBtn->setImage(ui::Image::named("my_circle"));

@@ -50,6 +50,7 @@ void PostDetailViewController::init() {
     const auto self = selfAs(this);
     tableView()->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     tableView()->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    tableView()->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView()->registerCell(DisscussCell::kReuseId, [](const std::string& identifier) {
         return ui::make<DisscussCell>(ui::TableViewCellStyle::Default, identifier);
     });

@@ -28,6 +28,7 @@ void TopicCircleMainViewController::init() {
     const auto self = selfAs(this);
     tableView()->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     tableView()->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    tableView()->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView()->setBackgroundColor(ui::Color::rgb(243, 244, 246));
     tableView()->registerCell(TopCircleCell::kReuseId, [](const std::string& identifier) {
         return ui::make<TopCircleCell>(ui::TableViewCellStyle::Default, identifier);

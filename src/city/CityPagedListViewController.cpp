@@ -16,6 +16,7 @@ void CityPagedListViewController::init() {
     const auto self = selfAs(this);
     tableView()->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     tableView()->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    tableView()->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
 }
 
 void CityPagedListViewController::viewWillAppear(bool animated) {

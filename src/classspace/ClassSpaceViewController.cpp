@@ -56,6 +56,7 @@ void ClassSpaceViewController::viewDidLoad() {
     SpeRefreshAndLoadViewController::viewDidLoad();
     tableView()->setDataSource(std::weak_ptr<ui::TableViewDataSource>(selfAs(this)));
     tableView()->setDelegate(std::weak_ptr<ui::TableViewDelegate>(selfAs(this)));
+    tableView()->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     const double width = ui::Screen::main().width();
     m_rightBtn->setFrame({width - 40, 31, 21, 21});
     m_rightBtn->setTitle(std::nullopt);

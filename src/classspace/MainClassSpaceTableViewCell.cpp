@@ -439,6 +439,7 @@ double MainClassSpaceTableViewCell::layoutComments(double top) {
         replyTable->setScrollEnabled(false);
         replyTable->setDataSource(std::weak_ptr<ui::TableViewDataSource>(selfAs(this)));
         replyTable->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(selfAs(this)));
+        replyTable->setSeparatorColor(ui::Color::clear());
         contentView()->addSubview(replyTable);
     }
     replyTable->setFrame(frame);

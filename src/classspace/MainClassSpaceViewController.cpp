@@ -58,6 +58,7 @@ void MainClassSpaceViewController::initWithGroup_withSelected(std::shared_ptr<AD
     if (const auto& table = tableView()) {
         table->setDataSource(std::weak_ptr<ui::TableViewDataSource>(selfAs(this)));
         table->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(selfAs(this)));
+        table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     }
     buildMenu();
     commentV_ = ui::make<CommentView>(ui::Rect{0, kNavigationBarHeight, ui::Screen::main().width(),

@@ -194,6 +194,7 @@ void TopicDetailViewController::makeCommentTable(double height) {
     tableCommentList_->setBackgroundColor(ui::Color::clear());
     tableCommentList_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(selfAs(this)));
     tableCommentList_->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(selfAs(this)));
+    tableCommentList_->setSeparatorColor(ui::Color::clear());
     bgScrollView_->addSubview(tableCommentList_);
 }
 

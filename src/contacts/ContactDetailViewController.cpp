@@ -97,6 +97,7 @@ void ContactDetailViewController::viewDidLoad() {
     tableView_->setBackgroundColor(ui::Color::white());
     tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(selfAs(this)));
     tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(selfAs(this)));
+    tableView_->setSeparatorInset({});
     buildHeader();
     tableView_->setTableHeaderView(headerView_);
     tableView_->setTableFooterView(ui::make<ui::View>());

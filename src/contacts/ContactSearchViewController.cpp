@@ -33,6 +33,7 @@ void ContactSearchViewController::init() {
     const auto& table = tableView();
     table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(selfAs(this)));
     table->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(selfAs(this)));
+    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     table->setBounces(false);
 }
 

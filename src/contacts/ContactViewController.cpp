@@ -62,6 +62,7 @@ void ContactViewController::init() {
     const auto& table = tableView();
     table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(selfAs(this)));
     table->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(selfAs(this)));
+    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     m_currentDataType = 0;
     m_isShowTeacher = true;
     m_isShowParent = true;

@@ -75,6 +75,7 @@ void InvitationViewController::init() {
     const auto& table = tableView();
     table->setDataSource(std::weak_ptr<ui::TableViewDataSource>(selfAs(this)));
     table->setDelegate(std::weak_ptr<ui::TableViewDelegate>(selfAs(this)));
+    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     table->setBackgroundColor(ui::Color::hex("#F1F2F3"));
     table->setBounces(false);
     table->setTableHeaderView(headView());

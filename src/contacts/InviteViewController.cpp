@@ -45,6 +45,7 @@ void InviteViewController::init() {
     m_table_ = ui::make<ui::TableView>(frame, ui::TableViewStyle::Grouped);
     m_table_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(selfAs(this)));
     m_table_->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(selfAs(this)));
+    m_table_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     view()->addSubview(m_table_);
     m_noInvite_ = ui::make<ui::Label>(frame);
     m_noInvite_->setText(kEmptyText);

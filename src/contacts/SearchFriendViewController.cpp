@@ -39,6 +39,7 @@ void SearchFriendViewController::init() {
     const auto& table = tableView();
     table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(selfAs(this)));
     table->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(selfAs(this)));
+    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     if (m_isConfirmFriends) {
         setTitle(kRequestTitle);
         view()->setBackgroundColor(kSearchFriendBackground);

@@ -82,6 +82,7 @@ void StudentDocumentViewController::setUI() {
         tableView_->setBackgroundColor(ui::Color::white());
         tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(selfAs(this)));
         tableView_->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(selfAs(this)));
+        tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
         view()->addSubview(tableView_);
     }
     tableView_->reloadData();

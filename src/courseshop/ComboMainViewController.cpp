@@ -35,6 +35,7 @@ void ComboMainViewController::init() {
     const auto self = selfAs(this);
     tableView()->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     tableView()->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    tableView()->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView()->setShowsVerticalScrollIndicator(false);
     observeNotification(CourseShopNotifications::kCourseUpdate,
                         [weak = std::weak_ptr<ComboMainViewController>(self)](const os::Notification&) {

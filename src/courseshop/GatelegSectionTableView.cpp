@@ -32,6 +32,8 @@ void GatelegSectionTableView::init() {
     const auto self = selfAs(this);
     setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    // Its rows' separators run the full width.
+    setSeparatorInset({});
 }
 
 bool GatelegSectionTableView::GetSectionStatus(int section) const {

@@ -49,6 +49,7 @@ void KXCourseFreeViewController::init() {
     const auto self = selfAs(this);
     tableView()->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     tableView()->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    tableView()->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView()->setShowsVerticalScrollIndicator(false);
     tableView()->setBackgroundColor(coursewareBackground());
     tableView()->registerCell(CourseCell::kReuseIdentifier,

@@ -51,6 +51,7 @@ void KXCourseViewController::init() {
     const auto self = selfAs(this);
     tableView()->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     tableView()->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    tableView()->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView()->setShowsVerticalScrollIndicator(false);
     tableView()->setTableHeaderView(headerView());
     tableView()->registerCell(CourseCell::kReuseIdentifier,

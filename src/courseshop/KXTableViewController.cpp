@@ -59,6 +59,7 @@ void KXTableViewController::init() {
     const auto self = selfAs(this);
     tableView()->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     tableView()->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    tableView()->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView()->setShowsVerticalScrollIndicator(false);
     const int style = tableStyle_;
     tableView()->registerCell(KXTableViewCell::kReuseIdentifier, [style](const std::string& identifier) {

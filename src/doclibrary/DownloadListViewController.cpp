@@ -57,6 +57,7 @@ void DownloadListViewController::init() {
     const auto self = selfAs(this);
     tableView()->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     tableView()->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    tableView()->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView()->setBounces(false);
     tableView()->setAllowsMultipleSelectionDuringEditing(true);
     activeSearchBar_ =

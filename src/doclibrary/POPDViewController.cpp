@@ -25,6 +25,7 @@ void POPDViewController::viewDidLoad() {
     tableView_->setBackgroundColor(ui::Color::clear());
     tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(selfAs(this)));
     tableView_->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(selfAs(this)));
+    tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     view()->addSubview(tableView_);
     setMenuSections(menuSections_);
     tableView_->reloadData();

@@ -104,6 +104,7 @@ void SideslipView::buildTable() {
     const auto self = selfAs(this);
     tableView_->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+    tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView_->setBackgroundColor(ui::Color::clear());
     addSubview(tableView_);
 }

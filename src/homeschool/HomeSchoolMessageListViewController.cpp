@@ -41,8 +41,8 @@ void HomeSchoolMessageListViewController::init() {
             list->updateUserImageMethod();
         }
     });
-    // The toolkit's tables draw no separators, so only the indicator is turned off.
     tableView()->setShowsVerticalScrollIndicator(false);
+    tableView()->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     currentSelectDate = monthText(os::now());
     homeworkListArr.clear();
     smsMessageTypeStr = filterOfColumn(kFirstColumnTag);

@@ -37,6 +37,7 @@ void MessageDetailViewController::adoptTable() {
     const auto& table = tableView();
     table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(selfAs(this)));
     table->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(selfAs(this)));
+    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     table->setShowsVerticalScrollIndicator(false);
     table->setBackgroundColor(ui::Color::clear());
 }

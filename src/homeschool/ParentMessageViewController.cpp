@@ -53,6 +53,7 @@ void ParentMessageViewController::viewDidLoad() {
         ui::TableViewStyle::Plain);
     parentMessage->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(selfAs(this)));
     parentMessage->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(selfAs(this)));
+    parentMessage->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     parentMessage->setShowsVerticalScrollIndicator(false);
     view()->addSubview(parentMessage);
 

@@ -77,6 +77,7 @@ void RecipientListViewController::viewDidLoad() {
     recipientTableView = ui::make<ui::TableView>(ui::Rect{0, tableTop, width, screen.height() - tableTop});
     recipientTableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(selfAs(this)));
     recipientTableView->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(selfAs(this)));
+    recipientTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     recipientTableView->setShowsVerticalScrollIndicator(false);
     view()->addSubview(recipientTableView);
 

@@ -55,6 +55,7 @@ void SendStatusViewController::viewDidLoad() {
     const auto& table = tableView();
     table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(selfAs(this)));
     table->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(selfAs(this)));
+    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     table->setShowsVerticalScrollIndicator(false);
     table->setBackgroundColor(ui::Color::white());
 }

@@ -80,6 +80,7 @@ void HomeworkViewController::viewDidLoad() {
     homeworkTableView->setBackgroundColor(bgColor);
     homeworkTableView->setDataSource(std::weak_ptr<ui::TableViewDataSource>(selfAs(this)));
     homeworkTableView->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(selfAs(this)));
+    homeworkTableView->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     view()->addSubview(homeworkTableView);
 
     const auto& hider = hiddenKeyboardBtn();

@@ -32,6 +32,7 @@ void TemplateRowsViewController::viewDidLoad() {
     const auto& table = tableView();
     table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(selfAs(this)));
     table->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(selfAs(this)));
+    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     table->setShowsVerticalScrollIndicator(false);
 }
 

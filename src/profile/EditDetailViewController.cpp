@@ -60,6 +60,7 @@ void EditDetailViewController::viewDidLoad() {
     tableInfo_->setBackgroundColor(editDetailBackground());
     tableInfo_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(selfAs(this)));
     tableInfo_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(selfAs(this)));
+    tableInfo_->setSeparatorInset({});
     view()->addSubview(tableInfo_);
 
     if (LoginUserUtil::isRegister()) {

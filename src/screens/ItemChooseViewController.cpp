@@ -44,6 +44,7 @@ void ItemChooseViewController::viewDidLoad() {
     const auto self = selfAs(this);
     tableList_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     tableList_->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    tableList_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     view()->addSubview(tableList_);
 }
 

@@ -247,7 +247,8 @@ TEST_F(ClassSpaceComposersTest, TypingStopsAtFiveHundredWhateverArrivesAtOnce) {
     os::Pasteboard::general().setString(std::string(10, 'b'));
     EXPECT_TRUE(area.m_comment()->paste());
     EXPECT_EQ(area.lengthLimitLabel()->text(), "您还可以输入500个字");
-    EXPECT_FALSE(driver->type(area.m_comment(), "c"));
+    EXPECT_TRUE(driver->type(area.m_comment(), "c"));
+    EXPECT_EQ(area.m_comment()->text().size(), 500u) << "a key past the limit is refused";
     EXPECT_EQ(InputContentInChatViewManger::sharedInstance().getFinalSendString(), area.m_comment()->text());
 }
 

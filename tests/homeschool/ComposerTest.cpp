@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -18,8 +19,12 @@
 #include "platform/img/Bitmap.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/ViewFinder.h"
+#include "platform/ui/Window.h"
 #include "widgets/ImageContentView.h"
 
 namespace lumesca::test {
@@ -175,6 +180,32 @@ TEST_F(ComposerTest, BackAsksWhenOnlyAPhotoIsAttached) {
     EXPECT_TRUE(driver->findByText("你正在编辑消息,确认退出吗"));
     ASSERT_TRUE(answerCommonAlert(0));
     EXPECT_EQ(navigation->topViewController(), composer);
+}
+
+TEST_F(ComposerTest, TheToolBarShowsAndTakesTouchesBelowAVoiceRowThatRunsPastTheTable) {
+    auto composer = open<HomeworkViewController>("HomeworkViewController");
+    const auto& table = composer->homeworkTableView;
+    double lowest = 0;
+    for (const auto& cell : table->visibleCells()) {
+        lowest = std::max(lowest, cell->frame().maxY() - table->contentOffset().y);
+    }
+    ASSERT_GT(lowest, table->bounds().height()) << "the voice row runs on below the table, over the tool bar";
+
+    const auto seen = ui::ViewFinder(driver->window()).seenTexts();
+    for (const char* tool : {"图片", "语音", "模板", "定时"}) {
+        EXPECT_NE(std::find(seen.begin(), seen.end(), tool), seen.end()) << tool;
+    }
+    const auto picture = ui::render(*driver->window());
+    const ui::Point corner = composer->toolBar->convertPoint({2, 2}, driver->window().get());
+    EXPECT_EQ(picture.at(static_cast<int>(corner.x), static_cast<int>(corner.y)),
+              (img::Pixel{248, 248, 248, 255}))
+        << "the bar's own grey, not the voice row's";
+
+    const auto timing = composer->toolBar->viewWithTag(3);
+    ASSERT_TRUE(timing);
+    EXPECT_TRUE(driver->tap(timing));
+    ASSERT_TRUE(composer->timingDatePicker);
+    EXPECT_FALSE(composer->timingDatePicker->isHidden());
 }
 
 TEST_F(ComposerTest, TheCopyToSelfRowDependsOnASaturatedOwnNumber) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewFinder.h"
 #include "screens/SpeRefreshAndLoadViewController.h"
 #include "support/SdkState.h"
 #include "support/UiDriver.h"
@@ -153,6 +155,31 @@ TEST_F(SpeRefreshAndLoadViewControllerTest, PullingDownReloadsAndPullingUpLoadsM
     list->reloadDataAndStopIndicator();
     EXPECT_FALSE(header()->isRefreshing());
     EXPECT_FALSE(footer()->isRefreshing());
+}
+
+TEST_F(SpeRefreshAndLoadViewControllerTest, TheRefreshControlsHideBeyondTheEndsOfTheListUntilPulledIntoView) {
+    // With a bottom bar the table ends above the screen's bottom, so the load-more strip under its content
+    // lies over the bar unless the table clips it.
+    auto barred = ui::make<NoticeList>(
+        SpeRefreshAndLoadViewController::
+            initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
+                ui::TableViewStyle::Plain, true, true, true));
+    barred->setTitle("通知");
+    test::UiDriver driver(ui::make<ui::NavigationController>(barred));
+    runPending();
+    barred->reloadDataAndStopIndicator();
+    const ui::ViewFinder finder(driver.window());
+    const auto seen = [&finder](const std::string& text) {
+        const auto texts = finder.seenTexts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    EXPECT_TRUE(seen("通知"));
+    EXPECT_FALSE(seen("下拉刷新")) << "above the content, where the title is";
+    EXPECT_FALSE(seen("上拉加载更多")) << "below the content, where the bottom bar is";
+
+    ASSERT_TRUE(barred->tableView()->drag({0, -90}));
+    EXPECT_TRUE(seen("刷新中")) << "held in view while it refreshes";
+    EXPECT_TRUE(seen("通知"));
 }
 
 TEST_F(SpeRefreshAndLoadViewControllerTest, ARefreshWhoseReplyNeverComesEndsThirtySecondsAfterItBegan) {

@@ -88,6 +88,8 @@ TEST_F(EmojiPickerTest, TheEmojiGridReportsTheImageNameAndCodeOfThePressedPositi
     EXPECT_NEAR(grid->contentSize().height, 7 * cell, 1e-9);
 
     ASSERT_TRUE(driver_.tap(buttons[2]));
+    EXPECT_FALSE(driver_.tap(buttons[46])) << "below the grid's visible rows";
+    grid->scrollRectToVisible(buttons[46]->frame(), false);
     ASSERT_TRUE(driver_.tap(buttons[46]));
     EXPECT_EQ(picks->picks, (std::vector<Pick>{{"[e2]", "(#e2)", 2, false}, {"[e46]", "(#e46)", 46, false}}));
 }

@@ -9,8 +9,12 @@
 
 namespace ui {
 
-void Canvas::blend(int x, int y, const Color& color) {
-    const double alpha = std::clamp(color.alphaComponent() * state_.alpha, 0.0, 1.0);
+void Canvas::blend(int x, int y, const Color& color, double coverage) {
+    for (const RoundedClip* rounded = state_.rounded; rounded != nullptr && coverage > 0;
+         rounded = rounded->outer) {
+        coverage *= cornerCoverage(rounded->rect, rounded->radius, x, y);
+    }
+    const double alpha = std::clamp(color.alphaComponent() * state_.alpha * coverage, 0.0, 1.0);
     if (alpha <= 0) {
         return;
     }
@@ -24,17 +28,37 @@ void Canvas::blend(int x, int y, const Color& color) {
                  static_cast<std::uint8_t>(std::lround(255.0 * alpha + under.a * (1.0 - alpha)))});
 }
 
-void Canvas::fillRect(const Rect& rect, const Color& color) {
-    const Rect placed = rect.offsetBy(state_.origin.x, state_.origin.y).intersection(state_.clip);
-    if (placed.isEmpty()) {
-        return;
+Canvas::PixelBox Canvas::pixelsOf(const Rect& placed) const {
+    const Rect visible = placed.intersection(state_.clip);
+    if (visible.isEmpty()) {
+        return {};
     }
-    const int left = static_cast<int>(std::lround(placed.minX() * scale_));
-    const int right = static_cast<int>(std::lround(placed.maxX() * scale_));
-    const int top = static_cast<int>(std::lround(placed.minY() * scale_));
-    const int bottom = static_cast<int>(std::lround(placed.maxY() * scale_));
-    for (int y = std::max(top, 0); y < std::min(bottom, target_.height()); ++y) {
-        for (int x = std::max(left, 0); x < std::min(right, target_.width()); ++x) {
+    return {std::max(static_cast<int>(std::lround(visible.minX() * scale_)), 0),
+            std::max(static_cast<int>(std::lround(visible.minY() * scale_)), 0),
+            std::min(static_cast<int>(std::lround(visible.maxX() * scale_)), target_.width()),
+            std::min(static_cast<int>(std::lround(visible.maxY() * scale_)), target_.height())};
+}
+
+double Canvas::cornerCoverage(const Rect& placed, double radius, int x, int y) const {
+    const double corner = std::min({radius, placed.width() / 2, placed.height() / 2});
+    if (corner <= 0) {
+        return 1.0;
+    }
+    const double px = (x + 0.5) / scale_;
+    const double py = (y + 0.5) / scale_;
+    // How far the pixel's centre lies beyond the straight part, towards a corner, on each axis.
+    const double dx = std::max({placed.minX() + corner - px, px - (placed.maxX() - corner), 0.0});
+    const double dy = std::max({placed.minY() + corner - py, py - (placed.maxY() - corner), 0.0});
+    if (dx <= 0 || dy <= 0) {
+        return 1.0;
+    }
+    return std::clamp((corner - std::hypot(dx, dy)) * scale_ + 0.5, 0.0, 1.0);
+}
+
+void Canvas::fillRect(const Rect& rect, const Color& color) {
+    const PixelBox box = pixelsOf(rect.offsetBy(state_.origin.x, state_.origin.y));
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
             blend(x, y, color);
         }
     }
@@ -50,25 +74,99 @@ void Canvas::strokeRect(const Rect& rect, double width, const Color& color) {
     fillRect({rect.maxX() - width, rect.y() + width, width, rect.height() - 2 * width}, color);
 }
 
+void Canvas::fillRoundedRect(const Rect& rect, double radius, const Color& color) {
+    if (radius <= 0) {
+        fillRect(rect, color);
+        return;
+    }
+    const Rect placed = rect.offsetBy(state_.origin.x, state_.origin.y);
+    const PixelBox box = pixelsOf(placed);
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
+            blend(x, y, color, cornerCoverage(placed, radius, x, y));
+        }
+    }
+}
+
+void Canvas::strokeRoundedRect(const Rect& rect, double radius, double width, const Color& color) {
+    if (width <= 0) {
+        return;
+    }
+    if (radius <= 0) {
+        strokeRect(rect, width, color);
+        return;
+    }
+    const Rect placed = rect.offsetBy(state_.origin.x, state_.origin.y);
+    const Rect inner = placed.insetBy({width, width, width, width});
+    const double innerRadius = std::max(0.0, radius - width);
+    // The inner edge on whole pixels as fillRect would place it, so a straight side is `width` wide.
+    const int innerLeft = static_cast<int>(std::lround(inner.minX() * scale_));
+    const int innerRight = static_cast<int>(std::lround(inner.maxX() * scale_));
+    const int innerTop = static_cast<int>(std::lround(inner.minY() * scale_));
+    const int innerBottom = static_cast<int>(std::lround(inner.maxY() * scale_));
+    const PixelBox box = pixelsOf(placed);
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
+            const bool inside =
+                !inner.isEmpty() && x >= innerLeft && x < innerRight && y >= innerTop && y < innerBottom;
+            const double covered = cornerCoverage(placed, radius, x, y) -
+                                   (inside ? cornerCoverage(inner, innerRadius, x, y) : 0.0);
+            if (covered > 0) {
+                blend(x, y, color, covered);
+            }
+        }
+    }
+}
+
+void Canvas::strokeLine(Point from, Point to, double width, const Color& color) {
+    if (width <= 0) {
+        return;
+    }
+    const Point a{from.x + state_.origin.x, from.y + state_.origin.y};
+    const Point b{to.x + state_.origin.x, to.y + state_.origin.y};
+    const double half = width / 2;
+    const double left = std::min(a.x, b.x) - half;
+    const double top = std::min(a.y, b.y) - half;
+    const Rect around{left, top, std::max(a.x, b.x) + half - left, std::max(a.y, b.y) + half - top};
+    // Every pixel the stroke touches, partly covered ones too, but none outside the clip's whole pixels.
+    const PixelBox clip = pixelsOf(state_.clip);
+    const int firstX = std::max(clip.left, static_cast<int>(std::floor(around.minX() * scale_)));
+    const int lastX = std::min(clip.right, static_cast<int>(std::ceil(around.maxX() * scale_)));
+    const int firstY = std::max(clip.top, static_cast<int>(std::floor(around.minY() * scale_)));
+    const int lastY = std::min(clip.bottom, static_cast<int>(std::ceil(around.maxY() * scale_)));
+    const double ax = b.x - a.x;
+    const double ay = b.y - a.y;
+    const double length = ax * ax + ay * ay;
+    for (int y = firstY; y < lastY; ++y) {
+        for (int x = firstX; x < lastX; ++x) {
+            const double px = (x + 0.5) / scale_;
+            const double py = (y + 0.5) / scale_;
+            const double along =
+                length > 0 ? std::clamp(((px - a.x) * ax + (py - a.y) * ay) / length, 0.0, 1.0) : 0.0;
+            const double distance = std::hypot(px - (a.x + along * ax), py - (a.y + along * ay));
+            const double covered = std::clamp((half - distance) * scale_ + 0.5, 0.0, 1.0);
+            if (covered > 0) {
+                blend(x, y, color, covered);
+            }
+        }
+    }
+}
+
 void Canvas::drawImage(const Rect& rect, const Image& image) {
     if (!image.bitmap() || image.bitmap()->empty()) {
         return;
     }
-    const img::Bitmap source = img::upright(*image.bitmap(), image.orientation());
     const Rect placed = rect.offsetBy(state_.origin.x, state_.origin.y);
-    const Rect visible = placed.intersection(state_.clip);
-    if (visible.isEmpty()) {
+    const PixelBox box = pixelsOf(placed);
+    if (box.left >= box.right || box.top >= box.bottom) {
         return;
     }
-    const int left = static_cast<int>(std::lround(visible.minX() * scale_));
-    const int right = static_cast<int>(std::lround(visible.maxX() * scale_));
-    const int top = static_cast<int>(std::lround(visible.minY() * scale_));
-    const int bottom = static_cast<int>(std::lround(visible.maxY() * scale_));
-    for (int y = std::max(top, 0); y < std::min(bottom, target_.height()); ++y) {
+    const img::Bitmap source = img::upright(*image.bitmap(), image.orientation());
+    for (int y = box.top; y < box.bottom; ++y) {
         const double v = (y + 0.5) / scale_ - placed.minY();
         const int sy =
             std::clamp(static_cast<int>(v / placed.height() * source.height()), 0, source.height() - 1);
-        for (int x = std::max(left, 0); x < std::min(right, target_.width()); ++x) {
+        for (int x = box.left; x < box.right; ++x) {
             const double u = (x + 0.5) / scale_ - placed.minX();
             const int sx =
                 std::clamp(static_cast<int>(u / placed.width() * source.width()), 0, source.width() - 1);

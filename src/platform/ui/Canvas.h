@@ -23,23 +23,50 @@ class Canvas {
 
     void fillRect(const Rect& rect, const Color& color);
     void strokeRect(const Rect& rect, double width, const Color& color);
+    // With its corners rounded by `radius` (at most half the shorter side; a circle for a square with half
+    // its side), the curves anti-aliased. The border lies inside `rect`, following the corners.
+    void fillRoundedRect(const Rect& rect, double radius, const Color& color);
+    void strokeRoundedRect(const Rect& rect, double radius, double width, const Color& color);
+    // A straight stroke `width` wide with round ends, anti-aliased (spokes, tracks).
+    void strokeLine(Point from, Point to, double width, const Color& color);
     // Nearest-neighbour, stretched to `rect`; the image's orientation is applied.
     void drawImage(const Rect& rect, const Image& image);
     // A glyph whose pen stands at `pen` on the baseline, moved right by `shift` points: a coverage mask
     // blended in `color`, a colour picture as it is (faded by the colour's alpha).
     void drawGlyph(Point pen, double shift, const RasterGlyph& glyph, const Color& color);
 
+    // A rounded rectangle (canvas points) that what is drawn must stay inside, and the one around it. The
+    // rectangular part of the clip is State::clip: these only cut the corners off.
+    struct RoundedClip {
+        Rect rect;
+        double radius = 0;
+        const RoundedClip* outer = nullptr;
+    };
+
     // State of the view being drawn (the renderer sets it).
     struct State {
         Point origin;  // the view's bounds origin, in canvas points
         Rect clip;     // in canvas points
         double alpha = 1.0;
+        const RoundedClip* rounded = nullptr;  // owned by the renderer, alive while the state is set
     };
     const State& state() const { return state_; }
     void setState(const State& state) { state_ = state; }
 
   private:
-    void blend(int x, int y, const Color& color);
+    // Pixel edges of a rectangle given in the current view's points: left and top inside.
+    struct PixelBox {
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+    };
+    PixelBox pixelsOf(const Rect& placed) const;
+    // How much of pixel (x, y) lies inside `placed` (canvas points) with its corners rounded: 1 away from the
+    // corners (the straight edges fall on whole pixels, as fillRect's do), a fraction on a curve.
+    double cornerCoverage(const Rect& placed, double radius, int x, int y) const;
+    // `coverage` scales the colour's alpha; the rounded clips cut it further.
+    void blend(int x, int y, const Color& color, double coverage = 1.0);
 
     img::Bitmap& target_;
     double scale_;

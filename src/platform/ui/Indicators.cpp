@@ -1,6 +1,8 @@
 #include "platform/ui/Indicators.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "platform/ui/Canvas.h"
 
@@ -36,6 +38,21 @@ void ActivityIndicatorView::setHidesWhenStopped(bool hides) {
     setHidden(hides && !spinning_);
 }
 
+void ActivityIndicatorView::drawContent(Canvas& canvas) const {
+    constexpr int kSpokes = 12;
+    const double side = std::min(bounds().width(), bounds().height());
+    const Point middle = bounds().center();
+    for (int spoke = 0; spoke < kSpokes; ++spoke) {
+        // From the top, going back against the turn; the last spokes are the faintest.
+        const double angle = -std::numbers::pi / 2 - spoke * 2 * std::numbers::pi / kSpokes;
+        const double dx = std::cos(angle);
+        const double dy = std::sin(angle);
+        const Color shade = color_.withAlpha(color_.alphaComponent() * (1.0 - 0.7 * spoke / (kSpokes - 1)));
+        canvas.strokeLine({middle.x + dx * side * 0.27, middle.y + dy * side * 0.27},
+                          {middle.x + dx * side * 0.42, middle.y + dy * side * 0.42}, side * 0.09, shade);
+    }
+}
+
 void PageControl::setNumberOfPages(int pages) {
     pages_ = std::max(0, pages);
     current_ = std::clamp(current_, 0, std::max(0, pages_ - 1));
@@ -49,6 +66,19 @@ void PageControl::setCurrentPage(int page) {
 void PageControl::setHidesForSinglePage(bool hides) {
     hidesForSinglePage_ = hides;
     updateVisibility();
+}
+
+void PageControl::drawContent(Canvas& canvas) const {
+    if (pages_ <= 0) {
+        return;
+    }
+    const double width = kDotPitch * (pages_ - 1) + kDotDiameter;
+    const double left = bounds().midX() - width / 2;
+    const double top = bounds().midY() - kDotDiameter / 2;
+    for (int page = 0; page < pages_; ++page) {
+        canvas.fillRoundedRect({left + page * kDotPitch, top, kDotDiameter, kDotDiameter}, kDotDiameter / 2,
+                               page == current_ ? currentPageTint_ : pageTint_);
+    }
 }
 
 void PageControl::updateVisibility() {

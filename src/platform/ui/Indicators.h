@@ -42,6 +42,9 @@ class ActivityIndicatorView : public View {
     const Color& color() const { return color_; }
     void setColor(const Color& color) { color_ = color; }
 
+    // Twelve spokes round the middle, the top one darkest and the others fading behind it.
+    void drawContent(Canvas& canvas) const override;
+
   private:
     bool spinning_ = false;
     bool hidesWhenStopped_ = true;
@@ -64,6 +67,11 @@ class PageControl : public Control {
     void setPageIndicatorTintColor(const Color& color) { pageTint_ = color; }
     const Color& currentPageIndicatorTintColor() const { return currentPageTint_; }
     void setCurrentPageIndicatorTintColor(const Color& color) { currentPageTint_ = color; }
+
+    // A row of dots the phone's size apart, centred, the current page's in its own colour.
+    static constexpr double kDotDiameter = 7;
+    static constexpr double kDotPitch = 16;
+    void drawContent(Canvas& canvas) const override;
 
   protected:
     void endTracking(Point location, bool inside) override;

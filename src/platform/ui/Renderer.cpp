@@ -11,25 +11,39 @@
 namespace ui {
 namespace {
 
-void drawTree(const View& view, Canvas& canvas, Point origin, const Rect& clip, double alpha) {
+void drawTree(const View& view, Canvas& canvas, Point origin, const Rect& clip, double alpha,
+              const Canvas::RoundedClip* rounded) {
     if (view.isHidden() || view.alpha() * alpha < 0.01) {
         return;
     }
     const Rect bounds = view.bounds();
-    Canvas::State state{{origin.x - bounds.x(), origin.y - bounds.y()}, clip, alpha * view.alpha()};
+    const double radius = view.cornerRadius();
+    const Canvas::State state{
+        {origin.x - bounds.x(), origin.y - bounds.y()}, clip, alpha * view.alpha(), rounded};
     canvas.setState(state);
     if (const auto& background = view.backgroundColor()) {
-        canvas.fillRect(bounds, *background);
+        canvas.fillRoundedRect(bounds, radius, *background);
     }
+    // A clipping view keeps its own drawing and its subviews inside its bounds, rounded by its corners.
+    const Rect onCanvas{origin, bounds.size};
+    const Canvas::RoundedClip corners{onCanvas, radius, rounded};
+    Canvas::State inside = state;
+    if (view.clipsToBounds()) {
+        inside.clip = clip.intersection(onCanvas);
+        inside.rounded = radius > 0 ? &corners : rounded;
+    }
+    canvas.setState(inside);
     view.drawContent(canvas);
-    canvas.setState(state);
-    canvas.strokeRect(bounds, view.borderWidth(), view.borderColor());
-    const Rect childClip = view.clipsToBounds() ? clip.intersection({origin, bounds.size}) : clip;
     for (const auto& child : view.subviews()) {
         const Rect frame = child->frame();
-        drawTree(*child, canvas, {state.origin.x + frame.x(), state.origin.y + frame.y()}, childClip,
-                 state.alpha);
+        drawTree(*child, canvas, {inside.origin.x + frame.x(), inside.origin.y + frame.y()}, inside.clip,
+                 inside.alpha, inside.rounded);
     }
+    canvas.setState(inside);
+    view.drawAboveSubviews(canvas);
+    // The border lies over the content and the subviews, as a layer's does.
+    canvas.setState(state);
+    canvas.strokeRoundedRect(bounds, radius, view.borderWidth(), view.borderColor());
 }
 
 img::Bitmap renderInto(View& view, double scale, GlyphCache* glyphs) {
@@ -41,7 +55,7 @@ img::Bitmap renderInto(View& view, double scale, GlyphCache* glyphs) {
         return bitmap;
     }
     Canvas canvas(bitmap, scale, glyphs);
-    drawTree(view, canvas, {0, 0}, {0, 0, size.width, size.height}, 1.0);
+    drawTree(view, canvas, {0, 0}, {0, 0, size.width, size.height}, 1.0, nullptr);
     if (glyphs != nullptr) {
         if (const auto error = glyphs->takeError()) {
             spdlog::error("ui: {}", *error);

@@ -20,13 +20,14 @@ class ScrollViewDelegate {
     virtual void scrollViewDidEndScrollingAnimation(ScrollView&) {}
 };
 
-// A view whose bounds origin is the content offset into a larger content size. A person's drag comes from
+// A view whose bounds origin is the content offset into a larger content size. It clips its content to its
+// bounds, as the phone's do (turn clipping off to let content show beyond them). A person's drag comes from
 // the test driver through drag(); animated offset changes end after kScrollAnimationDuration on the clock.
 class ScrollView : public View {
   public:
     static constexpr double kScrollAnimationDuration = 0.3;
 
-    using View::View;
+    explicit ScrollView(Rect frame = {}) : View(frame) { setClipsToBounds(true); }
 
     Size contentSize() const { return contentSize_; }
     void setContentSize(Size size);

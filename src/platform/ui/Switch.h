@@ -22,6 +22,10 @@ class Switch : public Control {
 
     Size sizeThatFits(Size) const override { return kSize; }
 
+    // A rounded track, filled with the on tint when on and white with a grey rim when off, and a white knob
+    // at the end the switch is set to.
+    void drawContent(Canvas& canvas) const override;
+
   protected:
     void endTracking(Point location, bool inside) override;
 
@@ -51,6 +55,9 @@ class Slider : public Control {
     void setMinimumTrackTintColor(std::optional<Color> color) { minimumTrackTint_ = color; }
     const std::optional<Color>& maximumTrackTintColor() const { return maximumTrackTint_; }
     void setMaximumTrackTintColor(std::optional<Color> color) { maximumTrackTint_ = color; }
+
+    // A thin rounded track, filled left of the thumb, and the thumb (its image, or a white disc).
+    void drawContent(Canvas& canvas) const override;
 
   protected:
     void beginTracking(Point location) override { track(location); }

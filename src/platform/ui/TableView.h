@@ -15,6 +15,7 @@
 namespace ui {
 
 enum class TableViewStyle { Plain, Grouped };
+enum class TableViewCellSeparatorStyle { None, SingleLine, SingleLineEtched };
 enum class TableViewScrollPosition { None, Top, Middle, Bottom };
 
 // Rows in sections, asked of a data source. Only rows inside the visible bounds have cells, and only
@@ -46,6 +47,15 @@ class TableView : public ScrollView {
     void setTableHeaderView(std::shared_ptr<View> view);
     const std::shared_ptr<View>& tableFooterView() const { return tableFooterView_; }
     void setTableFooterView(std::shared_ptr<View> view);
+    // The hairline between the rows of a section, drawn over the bottom of the upper row: by default a
+    // single light grey line indented 15 points from the left, as on the phone.
+    TableViewCellSeparatorStyle separatorStyle() const { return separatorStyle_; }
+    void setSeparatorStyle(TableViewCellSeparatorStyle style) { separatorStyle_ = style; }
+    const Color& separatorColor() const { return separatorColor_; }
+    void setSeparatorColor(const Color& color) { separatorColor_ = color; }
+    // Only the left and right insets count.
+    const EdgeInsets& separatorInset() const { return separatorInset_; }
+    void setSeparatorInset(const EdgeInsets& inset) { separatorInset_ = inset; }
     bool allowsSelection() const { return allowsSelection_; }
     void setAllowsSelection(bool allows) { allowsSelection_ = allows; }
     bool allowsMultipleSelection() const { return allowsMultipleSelection_; }
@@ -109,6 +119,7 @@ class TableView : public ScrollView {
     std::size_t pooledCellCount(const std::string& identifier) const;
 
     void layoutSubviews() override;
+    void drawAboveSubviews(Canvas& canvas) const override;
 
   protected:
     void contentOffsetDidChange() override;
@@ -138,6 +149,9 @@ class TableView : public ScrollView {
     TableViewStyle style_;
     std::weak_ptr<TableViewDataSource> dataSource_;
     std::weak_ptr<TableViewDelegate> tableDelegate_;
+    TableViewCellSeparatorStyle separatorStyle_ = TableViewCellSeparatorStyle::SingleLine;
+    Color separatorColor_ = Color::rgb(200, 199, 204);
+    EdgeInsets separatorInset_{0, 15, 0, 0};
     double rowHeight_ = 44;
     double sectionHeaderHeight_ = -1;
     double sectionFooterHeight_ = -1;

@@ -1,6 +1,7 @@
 #include "platform/ui/TextField.h"
 
 #include "platform/os/NotificationCenter.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextDrawing.h"
 #include "platform/ui/TextKeys.h"
@@ -140,11 +141,32 @@ std::string TextField::displayedText() const {
     return text_;
 }
 
+Rect TextField::drawBorder(Canvas& canvas) const {
+    constexpr double kRoundedRectRadius = 5;
+    constexpr double kRoundedRectTextInset = 7;
+    // A hairline: one pixel whatever the scale.
+    const double hairline = 1.0 / canvas.scale();
+    switch (borderStyle_) {
+        case TextFieldBorderStyle::RoundedRect:
+            canvas.fillRoundedRect(bounds(), kRoundedRectRadius, Color::white());
+            canvas.strokeRoundedRect(bounds(), kRoundedRectRadius, hairline, Color::rgb(204, 204, 204));
+            return bounds().insetBy({0, kRoundedRectTextInset, 0, kRoundedRectTextInset});
+        case TextFieldBorderStyle::Line:
+            canvas.strokeRect(bounds(), hairline, Color::darkGray());
+            return bounds();
+        case TextFieldBorderStyle::None:
+        case TextFieldBorderStyle::Bezel:
+            break;
+    }
+    return bounds();
+}
+
 void TextField::drawContent(Canvas& canvas) const {
+    const Rect area = drawBorder(canvas);
     const Color color = text_.empty() ? Color::rgb(199, 199, 205) : textColor_;
     const auto layout =
         TextMetrics::layout(TextMetrics::glyphs(displayedText(), font_), 0, 1, 0, font_.lineHeight());
-    drawText(canvas, layout, bounds(), alignment_, [this, &color](std::size_t) {
+    drawText(canvas, layout, area, alignment_, [this, &color](std::size_t) {
         return CharacterStyle{font_, color, std::nullopt};
     });
     if (!editing_) {
@@ -152,14 +174,14 @@ void TextField::drawContent(Canvas& canvas) const {
     }
     // The caret: two points wide, a line high, in the phone's tint blue, where the next character goes.
     const double typedWidth = text_.empty() ? 0 : layout.size.width;
-    double x = bounds().x() + typedWidth;
+    double x = area.x() + typedWidth;
     if (alignment_ == TextAlignment::Center) {
-        x = bounds().midX() + typedWidth / 2;
+        x = area.midX() + typedWidth / 2;
     } else if (alignment_ == TextAlignment::Right) {
-        x = bounds().maxX() - 2;
+        x = area.maxX() - 2;
     }
     const double height = font_.lineHeight();
-    canvas.fillRect({x, bounds().midY() - height / 2, 2, height}, Color::rgb(0, 122, 255));
+    canvas.fillRect({x, area.midY() - height / 2, 2, height}, Color::rgb(0, 122, 255));
 }
 
 }  // namespace ui

@@ -93,8 +93,10 @@ class TextField : public Control, public TextInput {
 
     // The text as shown: the placeholder when empty, dots for secure entry.
     std::string displayedText() const override;
-    // One line, centred vertically: the text in its colour, or the placeholder in the phone's placeholder
-    // grey; while editing, the caret after the text (before the placeholder).
+    // The border style's frame (rounded rect: white with a thin grey rim and round corners, the text 7 points
+    // in from either side; line: a thin dark rim), then one line, centred vertically: the text in its colour,
+    // or the placeholder in the phone's placeholder grey; while editing, the caret after the text (before the
+    // placeholder).
     void drawContent(Canvas& canvas) const override;
 
   protected:
@@ -102,6 +104,9 @@ class TextField : public Control, public TextInput {
     void didResignFirstResponder() override;
 
   private:
+    // Draws the border style's frame; returns where the text goes.
+    Rect drawBorder(Canvas& canvas) const;
+
     std::string text_;
     std::string placeholder_;
     Font font_ = Font::system(17);

@@ -58,8 +58,11 @@ class View : public Responder {
     void setAlpha(double alpha);
     bool isHidden() const { return hidden_; }
     void setHidden(bool hidden) { hidden_ = hidden; }
+    // Clipping ("masks to bounds"): neither this view's drawing nor its subviews show outside its bounds,
+    // rounded by the corner radius. Scroll views clip by default.
     bool clipsToBounds() const { return clipsToBounds_; }
     void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
+    // Rounds the background and the border; clips to the rounded shape only with clipsToBounds.
     double cornerRadius() const { return cornerRadius_; }
     void setCornerRadius(double radius) { cornerRadius_ = radius; }
     double borderWidth() const { return borderWidth_; }
@@ -130,6 +133,9 @@ class View : public Responder {
 
     // Draws what this view shows beyond its background and border (text, images), in its own coordinates.
     virtual void drawContent(Canvas&) const {}
+    // Draws what lies over its subviews (a table's row separators), in its own coordinates; the border
+    // still comes last.
+    virtual void drawAboveSubviews(Canvas&) const {}
 
     // The text a person reads on this view (a label's text, a button's title); empty for plain views.
     virtual std::string displayedText() const { return {}; }

@@ -132,13 +132,21 @@ std::optional<Point> ViewFinder::touchPoint(const std::shared_ptr<View>& view) c
     if (!view || !window_) {
         return std::nullopt;
     }
-    const Rect screen = window_->bounds();
+    // A touch reaches a view only inside the screen and inside every clipping ancestor (what a scroll view
+    // hides cannot be touched either).
+    Rect room = window_->bounds();
+    for (auto ancestor = view->superview(); ancestor && ancestor != window_;
+         ancestor = ancestor->superview()) {
+        if (ancestor->clipsToBounds()) {
+            room = room.intersection(ancestor->convertRect(ancestor->bounds(), window_.get()));
+        }
+    }
     const Point middle = view->bounds().center();
-    if (screen.contains(view->convertPoint(middle, window_.get()))) {
+    if (room.contains(view->convertPoint(middle, window_.get()))) {
         return middle;
     }
-    // Its middle is off the screen: a person aims at the middle of what shows of it.
-    const Rect seen = view->convertRect(view->bounds(), window_.get()).intersection(screen);
+    // Its middle cannot be touched: a person aims at the middle of what can.
+    const Rect seen = view->convertRect(view->bounds(), window_.get()).intersection(room);
     if (seen.isEmpty()) {
         return std::nullopt;
     }

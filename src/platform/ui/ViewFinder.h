@@ -44,8 +44,9 @@ class ViewFinder {
     // looked for something that is not there.
     std::vector<std::string> visibleTexts() const;
 
-    // Where a finger touches the view, in its own coordinates: its middle, or, when that is off the screen,
-    // the middle of the part of it on the screen; nothing when none of it is on the screen.
+    // Where a finger touches the view, in its own coordinates: its middle, or, when that is off the screen
+    // or outside a clipping ancestor (a scroll view), the middle of the part of it that shows; nothing when
+    // no part shows.
     std::optional<Point> touchPoint(const std::shared_ptr<View>& view) const;
     // Whether a touch at that point reaches it (nothing on top, everything on the way reachable).
     bool reachable(const std::shared_ptr<View>& view) const;

@@ -32,10 +32,18 @@ Rect viewSightOnWindow(const View& view, const Window& window) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
-// Closed on every edge, so a view of no size inside the clip still counts as in it.
+// A view with an area must share some of it with the clip: one that only touches the clip's edge (a refresh
+// strip right above a clipping table) does not show. One of no size counts when it lies on or in the clip.
 bool viewSightOverlaps(const Rect& view, const Rect& clip) {
-    return !clip.isEmpty() && view.maxX() >= clip.minX() && view.minX() <= clip.maxX() &&
-           view.maxY() >= clip.minY() && view.minY() <= clip.maxY();
+    if (clip.isEmpty()) {
+        return false;
+    }
+    if (!view.isEmpty()) {
+        return view.maxX() > clip.minX() && view.minX() < clip.maxX() && view.maxY() > clip.minY() &&
+               view.minY() < clip.maxY();
+    }
+    return view.maxX() >= clip.minX() && view.minX() <= clip.maxX() && view.maxY() >= clip.minY() &&
+           view.minY() <= clip.maxY();
 }
 
 bool viewSightCovers(const Rect& cover, const Rect& covered) {
