@@ -39,12 +39,12 @@ constexpr const char* kFirstLaunchKey = "IS_FIRST_LAUNCH";
 constexpr int kTipSeconds = 1;
 
 std::shared_ptr<ui::Button> makeTextButton(ui::Rect frame, const std::string& title,
-                                           ui::TextAlignment alignment) {
+                                           ui::ControlContentHorizontalAlignment alignment) {
     auto button = ui::make<ui::Button>(frame);
     button->setTitle(title);
     button->setTitleColor(ui::Color::black());
     button->titleLabel()->setFont(ui::Font::system(13));
-    button->titleLabel()->setTextAlignment(alignment);
+    button->setContentHorizontalAlignment(alignment);
     return button;
 }
 
@@ -80,6 +80,7 @@ void LoginNewController::setUI() {
     registerButton_->setTitle("注册");
     registerButton_->setTitleColor(ui::Color::white());
     registerButton_->titleLabel()->setFont(ui::Font::system(15));
+    registerButton_->setContentHorizontalAlignment(ui::ControlContentHorizontalAlignment::Right);
     registerButton_->addAction(ui::ControlEvent::TouchUpInside, [weak = std::weak_ptr(self)](ui::Control&) {
         if (auto screen = weak.lock()) {
             screen->registerClicked();
@@ -127,7 +128,7 @@ void LoginNewController::setUI() {
     view()->addSubview(codeView_);
 
     changeTypeButton_ = makeTextButton({15, accountFrame.maxY() + rowHeight_, 120, buttonHeight_},
-                                       "通过短信登录", ui::TextAlignment::Left);
+                                       "通过短信登录", ui::ControlContentHorizontalAlignment::Left);
     changeTypeButton_->addAction(ui::ControlEvent::TouchUpInside, [weak = std::weak_ptr(self)](ui::Control&) {
         if (auto screen = weak.lock()) {
             screen->changeTypeClicked();
@@ -135,7 +136,7 @@ void LoginNewController::setUI() {
     });
     view()->addSubview(changeTypeButton_);
     getPasswordbutton_ = makeTextButton({width - 115, accountFrame.maxY() + rowHeight_, 100, buttonHeight_},
-                                        "获取密码?", ui::TextAlignment::Right);
+                                        "获取密码?", ui::ControlContentHorizontalAlignment::Right);
     getPasswordbutton_->addAction(ui::ControlEvent::TouchUpInside,
                                   [weak = std::weak_ptr(self)](ui::Control&) {
                                       if (auto screen = weak.lock()) {

@@ -198,7 +198,7 @@ void LoginTextView::setSelectButton() {
     isRightHidden_ = false;
     button->titleLabel()->setFont(textField()->font());
     button->setTitleColor(grey);
-    button->titleLabel()->setTextAlignment(ui::TextAlignment::Right);
+    button->setContentHorizontalAlignment(ui::ControlContentHorizontalAlignment::Right);
 }
 
 void LoginTextView::passwordChange(ui::Control& button) {

@@ -29,7 +29,7 @@ void SubTitleView::init() {
         ui::Rect{size.width - kButtonWidth - kButtonRightMargin, 0, kButtonWidth, size.height});
     moreButton_->setTitle(buttonTitle_);
     moreButton_->titleLabel()->setFont(ui::Font::system(12));
-    moreButton_->titleLabel()->setTextAlignment(ui::TextAlignment::Right);
+    moreButton_->setContentHorizontalAlignment(ui::ControlContentHorizontalAlignment::Right);
     moreButton_->setTitleColor(ui::Color::hex(kButtonTitleColor));
     moreButton_->addTarget(selfAs(this), &SubTitleView::moreTapped, ui::ControlEvent::TouchUpInside);
     moreButton_->setHidden(!needMore_);

@@ -32,7 +32,7 @@ void ParentVoteTableViewCell::init() {
     joinBtn->setBackgroundImage(ui::Image::named("contact_item_press"), ui::ControlState::Selected);
     joinBtn->setTitleColor(ui::Color::black(), ui::ControlState::Normal);
     joinBtn->setTitleColor(ui::Color::black(), ui::ControlState::Selected);
-    joinBtn->titleLabel()->setTextAlignment(ui::TextAlignment::Left);
+    joinBtn->setContentHorizontalAlignment(ui::ControlContentHorizontalAlignment::Left);
     joinBtn->setTitleEdgeInsets({0, kParentVoteTitleInset, 0, 0});
     joinBtn->addTarget(selfAs(this), &ParentVoteTableViewCell::joinBtnAction, ui::ControlEvent::TouchUpInside);
     contentView()->addSubview(joinBtn);

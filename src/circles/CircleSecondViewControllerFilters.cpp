@@ -166,6 +166,7 @@ void CircleSecondViewController::createMoreView() {
         option->setTitle(titleArray_[i]);
         option->setTitleColor(ui::Color::hex("575757"));
         option->titleLabel()->setFont(ui::Font::system(13));
+        option->setContentHorizontalAlignment(ui::ControlContentHorizontalAlignment::Left);
         option->setTitleEdgeInsets({0, 10, 0, 0});
         option->setTag(kFirstOptionTag + static_cast<int>(i));
         // The order in force is the one marked, whatever the menu showed before.

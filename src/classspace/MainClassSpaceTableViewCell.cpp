@@ -170,6 +170,7 @@ void MainClassSpaceTableViewCell::CreateCellUI() {
     loveButton->setImage(ui::Image::named("praise_press"), ui::ControlState::Selected);
     loveButton->setTitleColor(buttonGrey);
     loveButton->titleLabel()->setFont(ui::Font::system(15));
+    loveButton->setContentHorizontalAlignment(ui::ControlContentHorizontalAlignment::Left);
     loveButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
         if (const auto cell = weak.lock()) {
             cell->clickLove();
@@ -182,6 +183,7 @@ void MainClassSpaceTableViewCell::CreateCellUI() {
     commentButton->setTitle("评论");
     commentButton->setTitleColor(buttonGrey);
     commentButton->titleLabel()->setFont(ui::Font::system(15));
+    commentButton->setContentHorizontalAlignment(ui::ControlContentHorizontalAlignment::Left);
     commentButton->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
         if (const auto cell = weak.lock()) {
             cell->clickComment();

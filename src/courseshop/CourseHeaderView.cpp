@@ -96,7 +96,7 @@ void CourseHeaderView::buildViews() {
         memberButton_->setTitle(kMemberTitle);
         memberButton_->setTitleColor(headerColor(kHeaderGrey));
         memberButton_->titleLabel()->setFont(ui::Font::system(9));
-        memberButton_->titleLabel()->setTextAlignment(ui::TextAlignment::Left);
+        memberButton_->setContentHorizontalAlignment(ui::ControlContentHorizontalAlignment::Left);
         memberButton_->addAction(ui::ControlEvent::TouchUpInside,
                                  on([](CourseHeaderView& header, ui::Control&) { header.memberClicked(); }));
         addSubview(memberButton_);

@@ -50,7 +50,7 @@ void SingleCoachCollectionView::init() {
     btnParam_->setTitle(buttonName_);
     btnParam_->setTitleColor(ui::Color::darkGray());
     btnParam_->titleLabel()->setFont(ui::Font::system(12));
-    btnParam_->titleLabel()->setTextAlignment(ui::TextAlignment::Right);
+    btnParam_->setContentHorizontalAlignment(ui::ControlContentHorizontalAlignment::Right);
     btnParam_->setHidden(buttonName_.empty());
     btnParam_->addAction(ui::ControlEvent::TouchUpInside,
                          [weak = std::weak_ptr<SingleCoachCollectionView>(selfAs(this))](ui::Control&) {

@@ -24,7 +24,7 @@ void YearButton::init() {
     setTitleColor(ColorExpanded::colorWithHexString(kTitleColor).value_or(ui::Color::darkGray()));
     const double height = ui::Screen::main().height();
     titleLabel()->setFont(ui::Font::system(height == 480 || height == 568 ? 9 : 12));
-    titleLabel()->setTextAlignment(ui::TextAlignment::Left);
+    setContentHorizontalAlignment(ui::ControlContentHorizontalAlignment::Left);
 }
 
 }  // namespace lumesca

@@ -36,6 +36,7 @@ void HeadView::init() {
     bgButton_->setImage(ui::Image::named("buddy_header_arrow"));
     bgButton_->imageView()->setContentMode(ui::ContentMode::Center);
     bgButton_->imageView()->setClipsToBounds(false);
+    bgButton_->setContentHorizontalAlignment(ui::ControlContentHorizontalAlignment::Left);
     bgButton_->setContentEdgeInsets({0, kHeadViewInset, 0, 0});
     bgButton_->setTitleEdgeInsets({0, kHeadViewInset, 0, 0});
     bgButton_->setTitleColor(ui::Color::black());

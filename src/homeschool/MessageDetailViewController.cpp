@@ -142,7 +142,7 @@ void MessageDetailViewController::longPressGr(ui::GestureRecognizer& recognizer)
     copy->setBackgroundColor(ui::Color::white());
     copy->setTitle(std::string("复制"));
     copy->setTitleColor(ui::Color::black());
-    copy->titleLabel()->setTextAlignment(ui::TextAlignment::Left);
+    copy->setContentHorizontalAlignment(ui::ControlContentHorizontalAlignment::Left);
     copy->addTarget(selfAs(this), &MessageDetailViewController::copyBtnClicked, ui::ControlEvent::TouchUpInside);
     maskView_->addSubview(copy);
     view()->addSubview(maskView_);

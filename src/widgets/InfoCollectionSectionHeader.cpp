@@ -22,10 +22,11 @@ void InfoCollectionSectionHeader::init() {
     btnParam_ = ui::make<ui::Button>(ui::Rect{width - 40, 10, 44, 20});
     btnParam_->setTitleColor(ui::Color::hex(kButtonTitleColor));
     btnParam_->titleLabel()->setFont(ui::Font::system(12));
-    btnParam_->titleLabel()->setTextAlignment(ui::TextAlignment::Right);
+    btnParam_->setContentHorizontalAlignment(ui::ControlContentHorizontalAlignment::Right);
     const auto arrow = ui::Image::named(kButtonImageName);
     btnParam_->setImage(arrow);
-    // The arrow goes to the right of the title.
+    // The arrow goes to the right of the title: the title moves left by the arrow's width here, the arrow
+    // right by the title's width once the title is known.
     const double arrowWidth = arrow->size().width;
     btnParam_->setTitleEdgeInsets({0, -arrowWidth, 0, arrowWidth});
     btnParam_->addTarget(selfAs(this), &InfoCollectionSectionHeader::TouchRightBtn,
@@ -39,6 +40,8 @@ void InfoCollectionSectionHeader::setTitle_Param(const std::string& title, const
     btnParam_->setHidden(!hasButton);
     if (hasButton) {
         btnParam_->setTitle(buttonName);
+        const double titleWidth = btnParam_->titleLabel()->sizeThatFits({}).width;
+        btnParam_->setImageEdgeInsets({0, titleWidth, 0, -titleWidth});
     }
 }
 

@@ -93,6 +93,10 @@ TEST_F(FormControlsTest, ChooserRowIsOneButtonAndOpensNoKeyboard) {
     ASSERT_TRUE(row->arrow());
     EXPECT_EQ(row->arrow()->frame(), (ui::Rect{277, 18.5, 8, 13}));
     EXPECT_EQ(row->rightButton()->frame(), (ui::Rect{0, 0, 267, 50}));
+    // The chosen value ends at the button's right edge, 10 points before the arrow.
+    row->rightButton()->setTitle("一年级1班");
+    row->layoutIfNeeded();
+    EXPECT_EQ(row->rightButton()->titleLabel()->frame().maxX(), 267);
 
     int taps = 0;
     row->rightButton()->addAction(ui::ControlEvent::TouchUpInside, [&](ui::Control&) { ++taps; });

@@ -30,6 +30,7 @@
 #include "platform/ui/ImageCatalog.h"
 #include "platform/ui/Indicators.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
@@ -131,6 +132,28 @@ class LoginScreenTest : public LoginFixture {
     ScopedClassRegistration container_{"SideslipViewController", [] { return ui::make<ContainerStandIn>(); }};
     ScopedClassRegistration tabRoot_{"MainTabBarViewController", [] { return ui::make<TabRootStandIn>(); }};
 };
+
+TEST_F(LoginScreenTest, TheTextButtonsTitlesSitAtTheSideTheirLayoutGivesThem) {
+    const auto screen = launchPastSplash();
+    std::shared_ptr<ui::Button> registerButton;
+    for (const auto& view : driver.findAllByText("注册")) {
+        if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) {
+            registerButton = button;
+        }
+    }
+    ASSERT_TRUE(registerButton) << driver.dump();
+    driver.window()->layoutIfNeeded();
+    const auto inWindow = [](const ui::View& view) { return view.convertRect(view.bounds(), nullptr); };
+    const double width = ui::Screen::main().width();
+    // "注册" ends at its button's right edge, 20 points in from the screen's.
+    EXPECT_EQ(inWindow(*registerButton->titleLabel()).maxX(), width - 20);
+    // "通过短信登录" starts 15 points in, where its button does.
+    EXPECT_EQ(screen->changeTypeButton()->titleLabel()->text(), "通过短信登录");
+    EXPECT_EQ(inWindow(*screen->changeTypeButton()->titleLabel()).x(), 15);
+    // "获取密码?" ends at its button's right edge, 15 points in.
+    EXPECT_EQ(screen->getPasswordbutton()->titleLabel()->text(), "获取密码?");
+    EXPECT_EQ(inWindow(*screen->getPasswordbutton()->titleLabel()).maxX(), width - 15);
+}
 
 TEST_F(LoginScreenTest, TypedPasswordLoginPushesTheContainer) {
     os::UserDefaults::standard()->setObject("IS_FIRST_LAUNCH", "NOT_FIRST_LAUNCH");

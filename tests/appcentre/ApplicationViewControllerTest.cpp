@@ -13,7 +13,9 @@
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 #include "screens/WebViewViewController.h"
 #include "widgets/CommonAlertView.h"
 
@@ -79,6 +81,11 @@ TEST_F(ApplicationViewControllerTest, NineOwnAppsShowEightWithMoreWhichOpensTheL
     EXPECT_EQ(tab->myAppsView()->frame().height(), 220);
     EXPECT_EQ(tab->hotAppsView()->frame().y(), tab->myAppsView()->frame().maxY()) << "right below";
     ASSERT_TRUE(showsMore(*tab->myAppsView()));
+    // "更多>" is right-aligned in its button, which ends 10 points in from the screen's right edge.
+    driver->window()->layoutIfNeeded();
+    const auto& more = *tab->myAppsView()->topView()->moreButton()->titleLabel();
+    EXPECT_EQ(more.text(), "更多>");
+    EXPECT_EQ(more.convertRect(more.bounds(), nullptr).maxX(), 365);
 
     ASSERT_TRUE(driver->tap(tab->myAppsView()->topView()->moreButton()));
     const auto list = std::dynamic_pointer_cast<AppListViewController>(top());

@@ -6,6 +6,7 @@
 #include "homeschool/MessageDetailVoteJsonHomeAndSchoolDTO.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "support/ScopedClassRegistration.h"
@@ -74,6 +75,13 @@ class ParentVoteViewControllerTest : public AttendanceScreenFixture {
 TEST_F(ParentVoteViewControllerTest, TheLastTappedOptionGoesOutOnTheTerminalClientPathForTheSelectedChild) {
     answerOnGateway("sendVote", {{"result", 1}, {"msg", "投票成功"}});
     const auto vote = openVote();
+    // Each option's title is left-aligned, 10 points in from its button's left edge.
+    for (int row = 0; row < 3; ++row) {
+        const auto button = optionButton(*vote, row);
+        button->layoutIfNeeded();
+        EXPECT_EQ(button->titleLabel()->frame().x(), 10);
+    }
+    EXPECT_EQ(optionButton(*vote, 1)->titleLabel()->text(), "不同意");
     ASSERT_TRUE(driver.tap(optionButton(*vote, 1)));
     ASSERT_TRUE(driver.tap(optionButton(*vote, 0)));
     EXPECT_TRUE(optionButton(*vote, 0)->isSelected());

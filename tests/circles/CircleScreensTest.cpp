@@ -98,6 +98,12 @@ TEST_F(CircleScreensTest, TheFilterAndOrderInForceStayMarkedWhenTheScreenComesBa
     posts->moreBtnSelected();
     ASSERT_TRUE(posts->isMenuOpen());
     auto newestReplies = std::dynamic_pointer_cast<ui::Button>(posts->moreView()->viewWithTag(301));
+    // The order's titles are left-aligned, 10 points in from the screen's left edge.
+    for (const int tag : {300, 301}) {
+        const auto option = std::dynamic_pointer_cast<ui::Button>(posts->moreView()->viewWithTag(tag));
+        option->layoutIfNeeded();
+        EXPECT_EQ(option->titleLabel()->frame().x(), 10);
+    }
     posts->moreButtonClicked(*newestReplies);
     EXPECT_FALSE(posts->isMenuOpen());
     // The label's request and the order's go out together: the server may take them in either order.

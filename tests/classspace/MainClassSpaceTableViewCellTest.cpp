@@ -14,6 +14,7 @@
 #include "media/AudioButton.h"
 #include "platform/os/URLOpener.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
@@ -79,6 +80,12 @@ TEST_P(MainClassSpaceTableViewCellTest, TextlessAndVoicePostsPlaceTheirButtons) 
     EXPECT_EQ(cell->loveButton->title(ui::ControlState::Normal), "赞");
     EXPECT_EQ(cell->commentButton->frame().x(), width() - 80);
     EXPECT_EQ(cell->commentButton->title(ui::ControlState::Normal), "评论");
+    // Both titles are left-aligned: each starts at its button's left edge, right after its picture.
+    for (const auto& button : {cell->loveButton, cell->commentButton}) {
+        button->layoutIfNeeded();
+        EXPECT_EQ(button->imageView()->frame().x(), 0);
+        EXPECT_EQ(button->titleLabel()->frame().x(), button->imageView()->frame().maxX());
+    }
     const double praiseTop = 66 + 15 + 0.5 + 10;
     EXPECT_DOUBLE_EQ(cell->ClassCellHeight, praiseTop + emptyPraiseHeight() + 10 + 20);
     EXPECT_EQ(cell->praiseList->text(), "0人觉得赞");

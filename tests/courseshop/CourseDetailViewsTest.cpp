@@ -8,8 +8,10 @@
 #include "courseshop/CourseHeaderView.h"
 #include "courseshop/CourseSectionView.h"
 #include "courseshop/CourseTextCell.h"
+#include "courseshop/YearButton.h"
 #include "foundation/LoginUserUtil.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "support/SandboxFixture.h"
@@ -72,6 +74,12 @@ TEST_F(CourseDetailViewsTest, YearButtonsShowFromTwoEditionsAndAtMostThree) {
         const auto view = header(course(editions));
         EXPECT_EQ(view->yearButtonList().size(), buttons) << editions;
         EXPECT_EQ(view->isHideYear(), editions < 2) << editions;
+        // Each edition's radio mark and year are left-aligned in their button.
+        for (const auto& year : view->yearButtonList()) {
+            year->layoutIfNeeded();
+            EXPECT_EQ(year->imageView()->frame().x(), 0);
+            EXPECT_EQ(year->titleLabel()->frame().x(), year->imageView()->frame().maxX());
+        }
     }
     const auto single = header(course(1));
     const auto several = header(course(2));

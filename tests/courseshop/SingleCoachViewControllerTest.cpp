@@ -60,6 +60,11 @@ TEST_F(SingleCoachViewControllerTest, CoachingSubjectsOpenTheirCourses) {
     ASSERT_TRUE(cell->emotionImageView()->image());
     EXPECT_EQ(cell->emotionImageView()->image()->name(), "kx_subject_math") << "the shipped subject icon";
     EXPECT_FALSE(page->infoView()->btnParam()->isHidden());
+    // "更多>" is right-aligned: it ends at its button's right edge.
+    const auto moreButton = page->infoView()->btnParam();
+    moreButton->layoutIfNeeded();
+    EXPECT_EQ(moreButton->titleLabel()->text(), "更多>");
+    EXPECT_EQ(moreButton->titleLabel()->frame().maxX(), moreButton->bounds().width());
 
     ASSERT_TRUE(page->collectionView()->tapItem({0, 1}));
     const auto course = std::dynamic_pointer_cast<KXCourseViewController>(top());

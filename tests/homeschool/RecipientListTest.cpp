@@ -12,6 +12,7 @@
 #include "homeschool/RecipientListTableViewCell.h"
 #include "homeschool/RecipientListViewController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
 namespace lumesca::test {
@@ -95,6 +96,12 @@ TEST_F(RecipientListTest, NamesakesAndLikeNamedGroupsKeepTheirOwnChoice) {
     EXPECT_EQ(askedFor, std::vector<std::string>{"getHomeSchoolGroupInfo"});
     ASSERT_EQ(picker->friendsData.size(), 3u);
     EXPECT_EQ(picker->recipientTableView->numberOfRows(0), 0) << "groups start closed";
+    // The group's arrow sits at the header's left, after the header button's 10-point content inset.
+    const auto header =
+        std::dynamic_pointer_cast<HeadView>(picker->recipientTableView->headerViewForSection(0));
+    ASSERT_TRUE(header);
+    header->backgroundButton()->layoutIfNeeded();
+    EXPECT_EQ(header->backgroundButton()->imageView()->frame().x(), 10);
 
     ASSERT_TRUE(
         driver->tap(std::dynamic_pointer_cast<HeadView>(picker->recipientTableView->headerViewForSection(0))

@@ -9,6 +9,7 @@
 #include "ReferencePicture.h"
 #include "platform/img/Bitmap.h"
 #include "platform/ui/AttributedString.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/GlyphCache.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -156,6 +157,29 @@ TEST_F(TextRenderingTest, ATextViewShowsItsTextInsideItsInsetAndScrollsIt) {
     EXPECT_GT(shown.right - shown.left, 2 * 20);
     view->setContentOffset({0, 4});
     EXPECT_EQ(inkOf().top, shown.top - 4) << "the text scrolls with the content";
+}
+
+TEST_F(TextRenderingTest, ButtonTitlesAreDrawnWhereTheContentAlignmentPutsThem) {
+    // Each title label is told the other way, as screens' code may tell it: a button does not follow it.
+    const auto titled = [](ui::Rect frame, const std::string& title, ui::TextAlignment labelAlignment) {
+        auto button = ui::make<ui::Button>(frame);
+        button->setTitle(title);
+        button->setTitleColor(ui::Color::black());
+        button->titleLabel()->setFont(ui::Font::system(13));
+        button->titleLabel()->setTextAlignment(labelAlignment);
+        return button;
+    };
+    auto left = titled({0, 0, 150, 24}, "通过短信登录", ui::TextAlignment::Right);
+    left->setContentHorizontalAlignment(ui::ControlContentHorizontalAlignment::Left);
+    left->setTitleEdgeInsets({0, 10, 0, 0});
+    auto right = titled({0, 24, 150, 24}, "注册", ui::TextAlignment::Left);
+    right->setContentHorizontalAlignment(ui::ControlContentHorizontalAlignment::Right);
+    right->setContentEdgeInsets({0, 0, 0, 5});
+    auto panel = ui::make<ui::View>(ui::Rect{0, 0, 150, 48});
+    panel->setBackgroundColor(ui::Color::white());
+    panel->addSubview(left);
+    panel->addSubview(right);
+    expectLooksLikeReference(ui::render(*panel, 2.0), "button_titles");
 }
 
 TEST_F(TextRenderingTest, AMissingFaceIsAnErrorNamingItsPackage) {

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "WidgetFixture.h"
+#include "platform/img/Bitmap.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageCatalog.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "screens/InfoCollectionView.h"
@@ -130,6 +133,7 @@ TEST_F(InfoCollectionViewTest, ItemsShowTheirPictureNameAndDescriptionInRows) {
 }
 
 TEST_F(InfoCollectionViewTest, SectionHeadersShowTitlesAndOnlyNamedButtons) {
+    ui::ImageCatalog::shared().add("cona_right", std::make_shared<img::Bitmap>(8, 13));
     owner->addSection("精彩资讯", "更多>", 2);
     owner->addSection("观看记录", "", 1);
     const auto grid = showGrid();
@@ -138,6 +142,11 @@ TEST_F(InfoCollectionViewTest, SectionHeadersShowTitlesAndOnlyNamedButtons) {
     EXPECT_EQ(headers[0]->labTitle()->text(), "精彩资讯");
     EXPECT_FALSE(headers[0]->btnParam()->isHidden());
     EXPECT_EQ(headers[0]->btnParam()->currentTitle(), "更多>");
+    // The button is right-aligned, its arrow to the right of its title, ending at the button's right edge.
+    const auto& more = headers[0]->btnParam();
+    more->layoutIfNeeded();
+    EXPECT_EQ(more->imageView()->frame(), (ui::Rect{44 - 8, (20 - 13) / 2.0, 8, 13}));
+    EXPECT_EQ(more->titleLabel()->frame().maxX(), 44 - 8);
     EXPECT_EQ(headers[1]->labTitle()->text(), "观看记录");
     EXPECT_TRUE(headers[1]->btnParam()->isHidden());
     EXPECT_EQ(headers[1]->tag(), 1);

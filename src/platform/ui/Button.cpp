@@ -148,18 +148,77 @@ void Button::refresh() {
     setNeedsLayout();
 }
 
+namespace {
+
+// Where a run `length` long starts in the span [start, start + extent), as the alignment places it.
+double buttonRunStart(ControlContentHorizontalAlignment alignment, double start, double extent,
+                      double length) {
+    switch (alignment) {
+        case ControlContentHorizontalAlignment::Center:
+            return start + (extent - length) / 2;
+        case ControlContentHorizontalAlignment::Right:
+            return start + extent - length;
+        case ControlContentHorizontalAlignment::Left:
+        case ControlContentHorizontalAlignment::Fill:
+            break;
+    }
+    return start;
+}
+
+double buttonRunStart(ControlContentVerticalAlignment alignment, double start, double extent, double length) {
+    switch (alignment) {
+        case ControlContentVerticalAlignment::Center:
+            return start + (extent - length) / 2;
+        case ControlContentVerticalAlignment::Bottom:
+            return start + extent - length;
+        case ControlContentVerticalAlignment::Top:
+        case ControlContentVerticalAlignment::Fill:
+            break;
+    }
+    return start;
+}
+
+// A natural length cut to the room there is.
+double buttonFitted(double natural, double room) {
+    return std::min(natural, std::max(0.0, room));
+}
+
+}  // namespace
+
+// As a phone lays out a button: the picture, then the title, placed as one run by the content alignment in
+// the bounds less the content insets. Each piece is placed in that content area less its own insets, so a
+// title or picture inset moves that piece alone: by the inset at the aligned side, by half of it centred.
+// The title label's own text alignment plays no part.
 void Button::layoutSubviews() {
     const Rect content = bounds().insetBy(contentInsets_);
+    const Rect imageArea = content.insetBy(imageInsets_);
+    const Rect titleArea = content.insetBy(titleInsets_);
+    const auto across = contentHorizontalAlignment();
+    const auto down = contentVerticalAlignment();
+    const bool fillsAcross = across == ControlContentHorizontalAlignment::Fill;
+    const bool fillsDown = down == ControlContentVerticalAlignment::Fill;
+    const bool hasImage = currentImage() != nullptr;
+    const bool hasTitle = !titleLabel_->text().empty();
     const Size imageSize = imageView_->sizeThatFits({});
-    const Size titleSize = titleLabel_->text().empty() ? Size{} : titleLabel_->sizeThatFits({});
-    const double imageWidth = std::min(imageSize.width, content.width());
-    const double titleWidth = std::min(titleSize.width, std::max(0.0, content.width() - imageWidth));
-    double x = content.x() + (content.width() - imageWidth - titleWidth) / 2;
-    const Rect imageFrame{x, content.midY() - imageSize.height / 2, imageWidth, imageSize.height};
-    imageView_->setFrame(imageFrame.insetBy(imageInsets_));
-    x += imageWidth;
-    const Rect titleFrame{x, content.midY() - titleSize.height / 2, titleWidth, titleSize.height};
-    titleLabel_->setFrame(titleFrame.insetBy(titleInsets_));
+    const Size titleSize = hasTitle ? titleLabel_->sizeThatFits({}) : Size{};
+
+    // A picture larger than its area shrinks to it; filling, it stretches over the room the title leaves.
+    const double imageWidth = fillsAcross && hasImage && !hasTitle
+                                  ? std::max(0.0, imageArea.width())
+                                  : buttonFitted(imageSize.width, imageArea.width());
+    const double imageHeight = fillsDown && hasImage ? std::max(0.0, imageArea.height())
+                                                     : buttonFitted(imageSize.height, imageArea.height());
+    const double titleRoom = std::max(0.0, titleArea.width() - imageWidth);
+    const double titleWidth = fillsAcross && hasTitle ? titleRoom : std::min(titleSize.width, titleRoom);
+    const double titleHeight = fillsDown && hasTitle ? std::max(0.0, titleArea.height()) : titleSize.height;
+    const double runWidth = imageWidth + titleWidth;
+
+    imageView_->setFrame({buttonRunStart(across, imageArea.x(), imageArea.width(), runWidth),
+                          buttonRunStart(down, imageArea.y(), imageArea.height(), imageHeight), imageWidth,
+                          imageHeight});
+    titleLabel_->setFrame({buttonRunStart(across, titleArea.x(), titleArea.width(), runWidth) + imageWidth,
+                           buttonRunStart(down, titleArea.y(), titleArea.height(), titleHeight), titleWidth,
+                           titleHeight});
 }
 
 Size Button::sizeThatFits(Size) const {

@@ -17,7 +17,10 @@ class Label;
 enum class ButtonType { Custom, System };
 
 // A control with a title, an image and a background image per state. A state without its own value shows
-// the normal state's, as on the phone.
+// the normal state's, as on the phone. The image and the title are laid out as a phone lays them out: the
+// image, then the title, placed together by the content alignment within the bounds less the content
+// insets; the image and title insets move each piece on its own. The title label's text alignment does not
+// move the title.
 class Button : public Control {
   public:
     explicit Button(Rect frame = {}, ButtonType type = ButtonType::Custom);

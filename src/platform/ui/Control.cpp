@@ -78,6 +78,16 @@ ControlState Control::state() const {
     return static_cast<ControlState>(bits);
 }
 
+void Control::setContentHorizontalAlignment(ControlContentHorizontalAlignment alignment) {
+    horizontalAlignment_ = alignment;
+    setNeedsLayout();
+}
+
+void Control::setContentVerticalAlignment(ControlContentVerticalAlignment alignment) {
+    verticalAlignment_ = alignment;
+    setNeedsLayout();
+}
+
 void Control::touchDown(Point location) {
     if (!enabled_ || tracking_) {
         return;

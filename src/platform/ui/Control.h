@@ -46,6 +46,12 @@ class Control : public View {
     void setHighlighted(bool highlighted);
     ControlState state() const;
 
+    // Where the content sits within the bounds: centred both ways unless set.
+    ControlContentHorizontalAlignment contentHorizontalAlignment() const { return horizontalAlignment_; }
+    void setContentHorizontalAlignment(ControlContentHorizontalAlignment alignment);
+    ControlContentVerticalAlignment contentVerticalAlignment() const { return verticalAlignment_; }
+    void setContentVerticalAlignment(ControlContentVerticalAlignment alignment);
+
     // A finger on the control, in its own coordinates.
     void touchDown(Point location);
     void touchMoved(Point location);
@@ -75,6 +81,8 @@ class Control : public View {
     bool highlighted_ = false;
     bool tracking_ = false;
     bool touchInside_ = false;
+    ControlContentHorizontalAlignment horizontalAlignment_ = ControlContentHorizontalAlignment::Center;
+    ControlContentVerticalAlignment verticalAlignment_ = ControlContentVerticalAlignment::Center;
 };
 
 }  // namespace ui

@@ -44,4 +44,10 @@ constexpr ControlState operator|(ControlState a, ControlState b) {
     return static_cast<ControlState>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
 }
 
+// Where a control's content (a button's picture and title) sits across its bounds. Fill stretches it over
+// the whole width.
+enum class ControlContentHorizontalAlignment { Center, Left, Right, Fill };
+// Where it sits from top to bottom; Fill stretches it over the whole height.
+enum class ControlContentVerticalAlignment { Center, Top, Bottom, Fill };
+
 }  // namespace ui
