@@ -48,6 +48,28 @@ CharacterClass classify(char32_t character) {
     return u_ispunct(c) ? CharacterClass::Punctuation : CharacterClass::Narrow;
 }
 
+constexpr char32_t kTextMetricsEllipsis = 0x2026;
+
+// The advance of a character of a known class, in `font`, from the faces' advances.
+double textMetricsAdvance(const GlyphAdvances& advances, char32_t character, CharacterClass kind,
+                          const Font& font) {
+    switch (kind) {
+        case CharacterClass::Newline:
+        case CharacterClass::ZeroWidth:
+            return 0;
+        case CharacterClass::Tab:
+            return font.pointSize();
+        case CharacterClass::Emoji:
+            return advances.em(Typeface::Emoji, character) * font.pointSize();
+        case CharacterClass::Wide:
+        case CharacterClass::Narrow:
+        case CharacterClass::Punctuation:
+        case CharacterClass::Space:
+            break;
+    }
+    return advances.em(font.isBold() ? Typeface::Bold : Typeface::Regular, character) * font.pointSize();
+}
+
 bool isWordCharacter(char32_t character) {
     const auto kind = classify(character);
     return kind == CharacterClass::Narrow || kind == CharacterClass::Punctuation ||
@@ -184,32 +206,6 @@ double TextMetrics::descender(const Font& font) {
     return font.pointSize() * -0.25;
 }
 
-namespace {
-
-constexpr char32_t kEllipsis = 0x2026;
-
-// The advance of a character of a known class, in `font`, from the faces' advances.
-double textMetricsAdvance(const GlyphAdvances& advances, char32_t character, CharacterClass kind,
-                          const Font& font) {
-    switch (kind) {
-        case CharacterClass::Newline:
-        case CharacterClass::ZeroWidth:
-            return 0;
-        case CharacterClass::Tab:
-            return font.pointSize();
-        case CharacterClass::Emoji:
-            return advances.em(Typeface::Emoji, character) * font.pointSize();
-        case CharacterClass::Wide:
-        case CharacterClass::Narrow:
-        case CharacterClass::Punctuation:
-        case CharacterClass::Space:
-            break;
-    }
-    return advances.em(font.isBold() ? Typeface::Bold : Typeface::Regular, character) * font.pointSize();
-}
-
-}  // namespace
-
 double TextMetrics::advance(char32_t character, const Font& font) {
     return textMetricsAdvance(GlyphAdvances::shared(), character, classify(character), font);
 }
@@ -304,7 +300,8 @@ TextMetrics::Layout TextMetrics::truncatedTail(Layout layout, double maxWidth,
         std::min(overflow == paragraphEnd ? last.endGlyph : overflow, glyphs.size() - 1);
     const std::size_t utf16Index = glyphs[styledAt].utf16Index;
     const Font font = fontAt(utf16Index);
-    const Glyph ellipsis{kEllipsis, advance(kEllipsis, font), lineHeight(font), utf16Index};
+    const Glyph ellipsis{kTextMetricsEllipsis, advance(kTextMetricsEllipsis, font), lineHeight(font),
+                         utf16Index};
 
     std::size_t kept = last.firstGlyph;
     double width = 0;
@@ -313,14 +310,15 @@ TextMetrics::Layout TextMetrics::truncatedTail(Layout layout, double maxWidth,
         ++kept;
     }
     while (kept > last.firstGlyph && isSpace(glyphs[kept - 1].character)) {
-        width -= glyphs[--kept].advance;
+        --kept;
     }
     glyphs.resize(kept);
     glyphs.push_back(ellipsis);
     last.endGlyph = glyphs.size();
-    last.width = width + ellipsis.advance;
+    last.width = 0;
     last.height = 0;
     for (std::size_t index = last.firstGlyph; index < glyphs.size(); ++index) {
+        last.width += glyphs[index].advance;
         last.height = std::max(last.height, glyphs[index].lineHeight);
     }
     layout.ellipsis = kept;
