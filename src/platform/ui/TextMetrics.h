@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "platform/ui/Font.h"
-#include "platform/ui/FontFaces.h"
 #include "platform/ui/Geometry.h"
 
 namespace ui {
+
+enum class Typeface;  // FontFaces.h
 
 // The one deterministic model of how much room text takes. Every size calculation (Label::sizeThatFits,
 // AttributedString::boundingRect, row heights) goes through it, and drawing places every character where it
