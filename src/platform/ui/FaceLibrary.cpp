@@ -1,6 +1,7 @@
 #include "platform/ui/FaceLibrary.h"
 
 #include <string_view>
+#include <utility>
 
 #include <fmt/format.h>
 #include <ft2build.h>
