@@ -22,12 +22,16 @@ enum class Typeface;  // FontFaces.h
 // Regular, or Bold for bold fonts, for text, Latin letters and digits included, which are proportional
 // ("i" is narrower than "m"); "Noto Color Emoji" for characters shown as emoji by default. A character its
 // face lacks takes the other kind of face's advance when that one has it, else the face's "missing" glyph's.
-// Italic faces and named fonts measure as the system face of their weight. Exceptions, drawn as nothing:
+// Italic faces and named fonts measure as the system face of their weight. The faces come with the Debian
+// packages scripts/install-deps installs, so every machine measures alike; a program that measures text
+// without one of them ends, naming the package (GlyphAdvances::shared). Any thread may measure.
+// Exceptions, drawn as nothing:
 //   - tab: 1.0 s
 //   - combining marks, joiners, variation selectors, other format and control characters, line ends: 0
-// Line height: 1.2 s; a line of mixed fonts takes the tallest; lines are separated by the paragraph's
-// extra line spacing, if any. Of the line height, the ascender takes 0.95 s above the baseline and the
-// descender 0.25 s below it (given as -0.25 s, as fonts report it).
+// Line height, a fixed share of the size rather than the faces' own: 1.2 s; a line of mixed fonts takes the
+// tallest; lines are separated by the paragraph's extra line spacing, if any. Of the line height, the
+// ascender takes 0.95 s above the baseline and the descender 0.25 s below it (given as -0.25 s, as fonts
+// report it).
 // Wrapping at a width: Latin text breaks between words (a space hangs at the end of its line and does not
 // count towards its width); wide characters and emoji may break before and after any of them; a word wider
 // than the whole width is broken between characters; "\n" always ends a line. A width of 0 or less means
