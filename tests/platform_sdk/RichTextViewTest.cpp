@@ -7,6 +7,7 @@
 #include "platform/os/Pasteboard.h"
 #include "platform/sdk/RichTextView.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/Window.h"
 #include "support/UiDriver.h"
 
@@ -94,7 +95,7 @@ TEST_F(RichTextViewTest, TheCaretRectangleFollowsTheSelection) {
     expectCaret({5, 8}, "empty: at the start");
     text->setText("ab\n");
     text->setSelectedRange({1, 0});
-    expectCaret({5 + 9, 8}, "between the letters");
+    expectCaret({5 + ui::TextMetrics::advance(U'a', ui::Font::system(18)), 8}, "between the letters");
     text->setSelectedRange({3, 0});
     expectCaret({5, 8 + 21.6 + 1}, "after a final break: on the next line");
 }

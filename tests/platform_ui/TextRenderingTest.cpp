@@ -22,6 +22,8 @@
 #include "support/UiDriver.h"
 #include "support/UiFixture.h"
 
+#include "FaceAdvances.h"
+
 namespace {
 
 using TextRenderingTest = lumesca::test::UiFixture;
@@ -47,6 +49,148 @@ TEST_F(TextRenderingTest, ALabelShowsChineseLatinAndDigitsInItsColour) {
     label->setTextColor(ui::Color::rgb(51, 51, 51));
     label->setText("登录 Lumesca 2026!");
     expectLooksLikeTextReference(ui::render(*label, 2.0), "label");
+}
+
+// Words whose letters differ most in width: on a grid of equal steps their letters overlap or gape.
+constexpr std::u32string_view kProportionalWords[] = {U"Lumesca", U"QQ", U"Skolva", U"Lattice"};
+
+std::string utf8Of(std::u32string_view text) {
+    std::string out;
+    for (const char32_t character : text) {
+        if (character < 0x80) {
+            out += static_cast<char>(character);
+        } else if (character < 0x800) {
+            out += static_cast<char>(0xC0 | (character >> 6));
+            out += static_cast<char>(0x80 | (character & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (character >> 12));
+            out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (character & 0x3F));
+        }
+    }
+    return out;
+}
+
+TEST_F(TextRenderingTest, ProportionalWordsShowEachLetterAtItsOwnWidth) {
+    std::u32string words;
+    for (const auto word : kProportionalWords) {
+        words += (words.empty() ? U"" : U" ") + std::u32string(word);
+    }
+    const std::string line = utf8Of(words);
+    ui::AttributedString text(line + "\n" + line, {.font = ui::Font::system(17)});
+    text.addFont({ui::utf16::length(line) + 1, ui::utf16::length(line)}, ui::Font::boldSystem(17));
+    auto label = whiteLabel({});
+    label->setNumberOfLines(0);
+    label->setAttributedText(text);
+    const ui::Size fitting = label->sizeThatFits({0, 0});
+    EXPECT_EQ(fitting.width, std::ceil(lumesca::test::faceWidth(ui::Typeface::Bold, words, 17)))
+        << "as wide as the wider, bold line";
+    label->setFrame({{0, 0}, fitting});
+    expectLooksLikeReference(ui::render(*label, 2.0), "proportional");
+}
+
+// A word drawn whole looks exactly like its letters drawn one by one, each moved right by the advances
+// of the face's letters before it: the drawing puts every letter where the measuring counted it, without
+// overlap and without gap.
+TEST_F(TextRenderingTest, EachLetterIsDrawnOneFaceAdvanceAfterTheLetterBefore) {
+    constexpr double kScale = 2.0;
+    const struct {
+        ui::Font font;
+        ui::Typeface face;
+    } weights[] = {{ui::Font::system(17), ui::Typeface::Regular},
+                   {ui::Font::boldSystem(17), ui::Typeface::Bold}};
+    for (const auto& weight : weights) {
+        for (const auto word : kProportionalWords) {
+            const double width = lumesca::test::faceWidth(weight.face, word, 17);
+            const ui::Rect frame{0, 0, std::ceil(width) + 4, 24};
+            const auto drawnAlone = [&](std::u32string_view letters) {
+                auto label = whiteLabel(frame);
+                label->setFont(weight.font);
+                label->setText(utf8Of(letters));
+                return ui::render(*label, kScale);
+            };
+            EXPECT_DOUBLE_EQ(ui::TextMetrics::singleLineWidth(utf8Of(word), weight.font), width);
+            const img::Bitmap whole = drawnAlone(word);
+            ASSERT_FALSE(whole.empty());
+            // Black on white: each letter darkens what is under it by its own coverage.
+            std::vector<double> expected(static_cast<std::size_t>(whole.width() * whole.height()), 1.0);
+            for (std::size_t index = 0; index < word.size(); ++index) {
+                const auto pen = static_cast<int>(
+                    std::lround(lumesca::test::faceWidth(weight.face, word.substr(0, index), 17) * kScale));
+                const img::Bitmap letter = drawnAlone(word.substr(index, 1));
+                for (int y = 0; y < whole.height(); ++y) {
+                    for (int x = pen; x < whole.width(); ++x) {
+                        expected[static_cast<std::size_t>(y * whole.width() + x)] *=
+                            letter.at(x - pen, y).r / 255.0;
+                    }
+                }
+            }
+            int worst = 0;
+            for (int y = 0; y < whole.height(); ++y) {
+                for (int x = 0; x < whole.width(); ++x) {
+                    const double shade = expected[static_cast<std::size_t>(y * whole.width() + x)] * 255.0;
+                    worst =
+                        std::max(worst, std::abs(whole.at(x, y).r - static_cast<int>(std::lround(shade))));
+                }
+            }
+            EXPECT_LE(worst, 2) << utf8Of(word) << (weight.font.isBold() ? " bold" : "");
+        }
+    }
+}
+
+TEST_F(TextRenderingTest, ATooLongLabelEndsInAnEllipsisAfterTheLastCharacterThatFits) {
+    using lumesca::test::faceWidth;
+    const ui::Font font = ui::Font::system(17);
+    const auto width = [](std::u32string_view text) { return faceWidth(ui::Typeface::Regular, text, 17); };
+    const double ellipsis = width(U"\u2026");
+    const auto shown = [](const ui::TextMetrics::Layout& layout) {
+        std::vector<std::u32string> lines;
+        for (const auto& line : layout.lines) {
+            std::u32string characters;
+            for (std::size_t index = line.firstGlyph; index < line.endGlyph; ++index) {
+                characters += layout.glyphs[index].character;
+            }
+            lines.push_back(characters);
+        }
+        return lines;
+    };
+    const std::u32string text = U"Lumesca Skolva Lattice";
+    const struct {
+        double width;
+        std::u32string shows;
+    } cases[] = {
+        {width(text), text},
+        {width(U"Lumesca Sk") + ellipsis, U"Lumesca Sk\u2026"},
+        {width(U"Lumesca Sk") + ellipsis - 0.01, U"Lumesca S\u2026"},
+        // The space before the cut goes.
+        {width(U"Lumesca ") + ellipsis + 0.5, U"Lumesca\u2026"},
+    };
+    for (const auto& c : cases) {
+        auto label = whiteLabel({0, 0, c.width, 30});
+        label->setFont(font);
+        label->setText(utf8Of(text));
+        EXPECT_EQ(shown(label->textLayout()), std::vector<std::u32string>{c.shows}) << c.width;
+        EXPECT_EQ(label->text(), utf8Of(text)) << "the label keeps its whole text";
+        // Drawn just as the characters it keeps, "…" included, would be.
+        auto kept = whiteLabel(label->frame());
+        kept->setFont(font);
+        kept->setText(utf8Of(c.shows));
+        EXPECT_TRUE(ui::render(*label, 2.0) == ui::render(*kept, 2.0)) << c.width;
+    }
+
+    // A label of two lines keeps its first line and ends the second where the rest of the text is cut.
+    auto label = whiteLabel({0, 0, width(U"Lumesca Skolva") + 1, 60});
+    label->setFont(font);
+    label->setNumberOfLines(2);
+    label->setText("Lumesca Skolva Lattice Lumesca Skolva");
+    const std::u32string rest = U"Lattice Lumesca Skolva";
+    std::size_t fits = 0;
+    while (fits < rest.size() && width(rest.substr(0, fits + 1)) + ellipsis <= label->frame().width()) {
+        ++fits;
+    }
+    ASSERT_LT(fits, rest.size());
+    const std::vector<std::u32string> lines{U"Lumesca Skolva ", rest.substr(0, fits) + U"\u2026"};
+    EXPECT_EQ(shown(label->textLayout()), lines);
 }
 
 TEST_F(TextRenderingTest, AttributedTextKeepsItsRunsLinksEmojiAndPictures) {
@@ -119,7 +263,8 @@ TEST_F(TextRenderingTest, TheCaretShowsAfterTheTextOnlyWhileTheFieldHasTheFocus)
     };
     EXPECT_EQ(caretAt(), -1);
     ASSERT_TRUE(field->focus());
-    EXPECT_EQ(caretAt(), 20) << "after two letters of 10 points each";
+    EXPECT_EQ(caretAt(), std::lround(lumesca::test::faceWidth(ui::Typeface::Regular, U"ab", 20)))
+        << "after the two letters' own advances";
     field->setText("");
     EXPECT_EQ(caretAt(), 0) << "before the placeholder";
 }

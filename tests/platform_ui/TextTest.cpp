@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/ui/AttributedString.h"
+#include "platform/ui/GlyphAdvances.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Utf16Text.h"
 #include "support/UiFixture.h"
+
+#include "FaceAdvances.h"
 
 namespace {
 
@@ -37,39 +42,73 @@ TEST(Utf16TextTest, RangesPastTheEndAreClamped) {
     EXPECT_TRUE(ui::utf16::find("abc", "z").isNotFound());
 }
 
-TEST(TextMetricsTest, AdvancesFollowTheDocumentedCharacterClasses) {
+TEST(TextMetricsTest, AdvancesAreThoseOfTheFaceThatDrawsEachCharacter) {
+    using ui::Typeface;
     const auto font = ui::Font::system(20);
     const auto bold = ui::Font::boldSystem(20);
     const struct {
         const char* text;
         const ui::Font& font;
-        double width;
+        Typeface face;
+        std::u32string_view characters;  // the characters the face gives room to
     } cases[] = {
-        {"a", font, 10},         {"Z9", font, 20},           {"a", bold, 11},
-        {"你", font, 20},        {"\xE3\x81\x82", font, 20}, {" ", font, 5},
-        {",", font, 6},          {",", bold, 6.6},           {"\xF0\x9F\x98\x80", font, 24},
-        {"e\xCC\x81", font, 10},  // a combining accent takes no room
+        {"a", font, Typeface::Regular, U"a"},
+        {"Z9", font, Typeface::Regular, U"Z9"},
+        {"a", bold, Typeface::Bold, U"a"},
+        {"你", font, Typeface::Regular, U"你"},
+        {"\xE3\x81\x82", font, Typeface::Regular, U"\u3042"},
+        {" ", font, Typeface::Regular, U" "},
+        {",", font, Typeface::Regular, U","},
+        {",", bold, Typeface::Bold, U","},
+        {"\xF0\x9F\x98\x80", font, Typeface::Emoji, U"\U0001F600"},
+        // A character the text face lacks takes the room of the emoji face that draws it.
+        {"\xE2\x98\xBA", font, Typeface::Emoji, U"\u263A"},
+        // Combining accents, joiners and variation selectors take no room.
+        {"e\xCC\x81", font, Typeface::Regular, U"e"},
+        {"\xF0\x9F\x98\x80\xEF\xB8\x8F\xE2\x80\x8D", font, Typeface::Emoji, U"\U0001F600"},
     };
     for (const auto& c : cases) {
-        EXPECT_DOUBLE_EQ(ui::TextMetrics::singleLineWidth(c.text, c.font), c.width) << c.text;
+        EXPECT_NEAR(ui::TextMetrics::singleLineWidth(c.text, c.font),
+                    lumesca::test::faceWidth(c.face, c.characters, 20), 1e-9)
+            << c.text;
     }
+    EXPECT_DOUBLE_EQ(ui::TextMetrics::singleLineWidth("\t", font), 20) << "a tab is an em";
     EXPECT_DOUBLE_EQ(ui::TextMetrics::lineHeight(font), 24);
 }
 
 TEST(TextMetricsTest, LatinWrapsBetweenWordsAndCjkBetweenCharacters) {
-    const auto font = ui::Font::system(10);  // letters 5 wide, CJK 10, space 2.5, lines 12 high
-    // "aaaa bbbb" is 20 + 2.5 + 20: at 30 the second word moves down whole.
-    const auto latin = ui::TextMetrics::measure("aaaa bbbb", font, 30);
-    EXPECT_EQ(latin, (ui::Size{20, 24}));
+    using lumesca::test::faceWidth;
+    const auto font = ui::Font::system(10);  // CJK 10 wide, lines 12 high
+    const double aaaa = faceWidth(ui::Typeface::Regular, U"aaaa", 10);
+    const double phrase = faceWidth(ui::Typeface::Regular, U"aaaa bbbb", 10);
+    // Just short of the whole phrase, the second word moves down whole.
+    const auto latin = ui::TextMetrics::measure("aaaa bbbb", font, phrase - 0.01);
+    EXPECT_DOUBLE_EQ(latin.width, std::max(aaaa, faceWidth(ui::Typeface::Regular, U"bbbb", 10)));
+    EXPECT_DOUBLE_EQ(latin.height, 24);
+    EXPECT_DOUBLE_EQ(ui::TextMetrics::measure("aaaa bbbb", font, phrase).height, 12);
     // Six CJK characters at width 35 fill three per line.
     const auto cjk = ui::TextMetrics::measure("一二三四五六", font, 35);
     EXPECT_EQ(cjk, (ui::Size{30, 24}));
-    // A word longer than the line breaks between its characters.
-    EXPECT_EQ(ui::TextMetrics::measure("aaaaaaaaaa", font, 22), (ui::Size{20, 36}));
+    // A word longer than the line breaks between its characters: three to a line just short of four.
+    const auto broken = ui::TextMetrics::measure("aaaaaaaaaa", font, aaaa - 0.01);
+    EXPECT_DOUBLE_EQ(broken.width, faceWidth(ui::Typeface::Regular, U"aaa", 10));
+    EXPECT_DOUBLE_EQ(broken.height, 48);
     // Newlines always break; an empty text takes no room.
-    EXPECT_EQ(ui::TextMetrics::measure("a\nb", font), (ui::Size{5, 24}));
+    EXPECT_EQ(ui::TextMetrics::measure("m\ni", font),
+              (ui::Size{faceWidth(ui::Typeface::Regular, U"m", 10), 24}));
     EXPECT_EQ(ui::TextMetrics::measure("", font, 100), (ui::Size{0, 0}));
-    EXPECT_EQ(ui::TextMetrics::measure("aaaa bbbb cccc", font, 30, 2).height, 24);
+    EXPECT_EQ(ui::TextMetrics::measure("aaaa bbbb cccc", font, aaaa + 1, 2).height, 24);
+}
+
+TEST(TextMetricsTest, AMissingFaceIsNamedWithTheDebianPackageThatBringsIt) {
+    ui::FaceRequests faces;
+    faces.bold = {"Lumesca Absent Sans", "Bold", "fonts-lumesca-absent"};
+    const auto advances = std::make_unique<ui::GlyphAdvances>(faces);
+    EXPECT_NE(advances->problem().find("Lumesca Absent Sans"), std::string::npos) << advances->problem();
+    EXPECT_NE(advances->problem().find("fonts-lumesca-absent"), std::string::npos) << advances->problem();
+    EXPECT_EQ(advances->em(ui::Typeface::Bold, U'a'), 0);
+    EXPECT_TRUE(ui::GlyphAdvances::shared().problem().empty())
+        << "the faces text is drawn with are installed";
 }
 
 TEST(TextMetricsTest, HeightsAreStableAndGrowWithTheText) {
@@ -120,7 +159,7 @@ TEST(AttributedStringTest, AttachmentsTakeOneCharacterAndTheirOwnRoom) {
     EXPECT_EQ(text.length(), 3u);
     EXPECT_EQ(text.attachments().size(), 1u);
     const auto bounds = text.boundingRect({0, 0}, ui::Font::system(10));
-    EXPECT_DOUBLE_EQ(bounds.width(), 40);
+    EXPECT_DOUBLE_EQ(bounds.width(), lumesca::test::faceWidth(ui::Typeface::Regular, U"ab", 10) + 30);
     EXPECT_DOUBLE_EQ(bounds.height(), 30);
 }
 
@@ -128,7 +167,8 @@ TEST(AttributedStringTest, MixedFontsTakeTheTallestLine) {
     ui::AttributedString text("ab", {ui::Font::system(10)});
     text.append("cd", {ui::Font::system(20)});
     const auto bounds = text.boundingRect({1000, 0});
-    EXPECT_DOUBLE_EQ(bounds.width(), 5 + 5 + 10 + 10);
+    EXPECT_DOUBLE_EQ(bounds.width(), lumesca::test::faceWidth(ui::Typeface::Regular, U"ab", 10) +
+                                         lumesca::test::faceWidth(ui::Typeface::Regular, U"cd", 20));
     EXPECT_DOUBLE_EQ(bounds.height(), 24);
 }
 
@@ -138,9 +178,15 @@ TEST_F(LabelTest, OneLineLabelsIgnoreTheWidthAndWrappedOnesRoundUp) {
     auto label = ui::make<ui::Label>();
     label->setFont(ui::Font::system(15));
     label->setText("hello world");
-    EXPECT_EQ(label->sizeThatFits({20, 0}), (ui::Size{std::ceil(10 * 7.5 + 3.75), 18}));
+    using lumesca::test::faceWidth;
+    const double line = faceWidth(ui::Typeface::Regular, U"hello world", 15);
+    EXPECT_EQ(label->sizeThatFits({20, 0}), (ui::Size{std::ceil(line), 18}));
     label->setNumberOfLines(0);
-    EXPECT_EQ(label->sizeThatFits({40, 0}), (ui::Size{38, 36}));
+    const double wider = std::max(faceWidth(ui::Typeface::Regular, U"hello", 15),
+                                  faceWidth(ui::Typeface::Regular, U"world", 15));
+    ASSERT_LT(wider, 50);
+    ASSERT_GT(line, 50);
+    EXPECT_EQ(label->sizeThatFits({50, 0}), (ui::Size{std::ceil(wider), 36}));
     label->setAttributedText(ui::AttributedString("x"));
     EXPECT_EQ(label->text(), "x");
     label->setText("y");

@@ -8,6 +8,7 @@
 
 #include "ComponentFixture.h"
 #include "foundation/InputContentInChatViewManger.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/Utf16Text.h"
 #include "widgets/TQRichTextEmojiRun.h"
 #include "widgets/TQRichTextURLRun.h"
@@ -118,8 +119,10 @@ TEST_F(TQRichTextViewTest, DrawingPutsPicturesOverTheirSpacesAndColoursAddresses
 
     const auto& drawing = label->drawing();
     ASSERT_EQ(drawing.pictures.size(), 1u);
-    // 12-point letters are 6 wide; the picture's room is (11.4 + 3) x 1.1 on the first baseline at 11.9.
-    EXPECT_NEAR(drawing.pictures[0].rect.x(), 30, 1e-9);
+    // The picture stands right after "hello" in 12-point letters; its room is (11.4 + 3) x 1.1 on the first
+    // baseline at 11.9.
+    EXPECT_NEAR(drawing.pictures[0].rect.x(), ui::TextMetrics::singleLineWidth("hello", ui::Font::system(12)),
+                1e-9);
     EXPECT_NEAR(drawing.pictures[0].rect.width(), 15.84, 1e-9);
     EXPECT_NEAR(drawing.pictures[0].rect.y(), 11.9 - 12.54, 1e-9);
     EXPECT_EQ(drawing.pictures[0].image->name(), "[57]");
@@ -134,7 +137,7 @@ TEST_F(TQRichTextViewTest, DrawingPutsPicturesOverTheirSpacesAndColoursAddresses
 }
 
 TEST_F(TQRichTextViewTest, APictureThatWouldStandPastTheEdgeBeginsTheNextLine) {
-    // Nine letters fill 54 of the 60 points; the picture after them does not fit.
+    // Nine letters fill about 56 of the 60 points; the picture after them does not fit.
     auto label = ui::make<TQRichTextView>(ui::Rect{0, 0, 60, 100});
     label->setText("abcdefghi[57]z");
     label->layoutIfNeeded();

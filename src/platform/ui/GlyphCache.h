@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,10 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/FaceLibrary.h"
 #include "platform/ui/FontFaces.h"
-
-struct FT_LibraryRec_;
-struct FT_FaceRec_;
 
 namespace ui {
 
@@ -25,14 +22,15 @@ struct RasterGlyph {
     int top = 0;
     int width = 0;
     int height = 0;
-    double advance = 0;  // the face's own advance, in pixels
     bool colour = false;
     std::vector<std::uint8_t> pixels;
 };
 
 // Rasterises characters with FreeType from the faces of `FaceRequests` (found through fontconfig when first
 // needed) and keeps each glyph by face, pixel size and character, so a screen drawn again costs only the
-// blending. One per renderer that draws many pictures; not thread-safe (views render on the main thread).
+// blending. Outlines are hinted vertically only, so a glyph keeps the shape and width the text model measures
+// it with (GlyphAdvances). One per renderer that draws many pictures; not thread-safe (views render on the
+// main thread).
 class GlyphCache {
   public:
     explicit GlyphCache(FaceRequests faces = {});
@@ -40,9 +38,8 @@ class GlyphCache {
     GlyphCache(const GlyphCache&) = delete;
     GlyphCache& operator=(const GlyphCache&) = delete;
 
-    // The glyph of `character` in `typeface` at `pixelSize`: the em of a text face, the side of the square
-    // an emoji picture is scaled to fit. A character the face lacks comes from the other kind of face (text
-    // or emoji) when that one has it, else it is the face's own "missing" glyph. Nothing when a face is not
+    // The glyph of `character` in `typeface` at `pixelSize`, the em: an emoji picture is scaled from the
+    // face's largest size to it. The face is the one FaceLibrary::glyph chooses. Nothing when a face is not
     // installed: takeError() then says which, and which package brings it.
     const RasterGlyph* glyph(Typeface typeface, double pixelSize, char32_t character);
 
@@ -50,14 +47,6 @@ class GlyphCache {
     std::optional<std::string> takeError() { return std::exchange(error_, std::nullopt); }
 
   private:
-    struct LibraryDeleter {
-        void operator()(FT_LibraryRec_* library) const;
-    };
-    struct FaceDeleter {
-        void operator()(FT_FaceRec_* face) const;
-    };
-    using FacePtr = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
-
     struct Key {
         Typeface typeface;
         std::int64_t size;  // 1/64 pixel
@@ -68,16 +57,10 @@ class GlyphCache {
         std::size_t operator()(const Key& key) const;
     };
 
-    FT_FaceRec_* face(Typeface typeface);
-    RasterGlyph rasterise(Typeface typeface, std::int64_t size, char32_t character);
-    RasterGlyph outline(FT_FaceRec_* face, unsigned glyphIndex, std::int64_t size);
-    RasterGlyph picture(FT_FaceRec_* face, unsigned glyphIndex, std::int64_t size);
+    static RasterGlyph outline(FaceGlyph glyph, std::int64_t size);
+    static RasterGlyph picture(FaceGlyph glyph, std::int64_t size);
 
-    FaceRequests requests_;
-    std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library_;
-    std::array<FacePtr, 3> faces_;
-    std::array<bool, 3> looked_{};
-    std::array<std::string, 3> problems_;
+    FaceLibrary faces_;
     std::optional<std::string> error_;
     std::unordered_map<Key, RasterGlyph, KeyHash> glyphs_;
 };

@@ -34,7 +34,13 @@ TextMetrics::Layout Label::layoutAt(double width) const {
 }
 
 TextMetrics::Layout Label::textLayout() const {
-    return layoutAt(bounds().width());
+    const double width = bounds().width();
+    if (lineBreakMode_ != LineBreakMode::TruncateTail) {
+        return layoutAt(width);
+    }
+    return TextMetrics::truncatedTail(layoutAt(width), width, [this](std::size_t utf16Index) {
+        return attributedText_ ? attributedText_->attributesAt(utf16Index).font.value_or(font_) : font_;
+    });
 }
 
 Size Label::sizeThatFits(Size size) const {

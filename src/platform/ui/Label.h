@@ -41,7 +41,8 @@ class Label : public View {
 
     // The colour the text shows in now.
     Color currentTextColor() const;
-    // The text laid out in the label's current width, as it is drawn.
+    // The text laid out in the label's current width, as it is drawn: with the tail truncated by a "…"
+    // where it does not fit (the default line break mode).
     TextMetrics::Layout textLayout() const;
 
     // Rounded up to whole points, as the phone does.

@@ -44,15 +44,12 @@ void drawCharacter(Canvas& canvas, const TextMetrics::Glyph& glyph, Point pen, c
         textDrawingBox(canvas, pen, glyph.advance, font, color);
         return;
     }
-    const bool emoji = TextMetrics::isEmoji(glyph.character);
-    const Typeface typeface = emoji ? Typeface::Emoji : font.isBold() ? Typeface::Bold : Typeface::Regular;
-    const double size = emoji ? std::min(glyph.advance, TextMetrics::lineHeight(font)) : font.pointSize();
-    const RasterGlyph* raster = glyphs->glyph(typeface, size * canvas.scale(), glyph.character);
+    const RasterGlyph* raster = glyphs->glyph(TextMetrics::typeface(glyph.character, font),
+                                              font.pointSize() * canvas.scale(), glyph.character);
     if (raster == nullptr) {
         return;
     }
-    const double shift = (glyph.advance - raster->advance / canvas.scale()) / 2;
-    canvas.drawGlyph(pen, shift, *raster, color);
+    canvas.drawGlyph(pen, 0, *raster, color);
 }
 
 void drawText(Canvas& canvas, const TextMetrics::Layout& layout, const Rect& area, TextAlignment alignment,
@@ -76,7 +73,7 @@ void drawText(Canvas& canvas, const TextMetrics::Layout& layout, const Rect& are
         for (std::size_t index = line.firstGlyph; index < line.endGlyph; ++index) {
             const auto& glyph = layout.glyphs[index];
             const auto& style = styles[index - line.firstGlyph];
-            if (!style.attachment) {
+            if (!style.attachment || layout.ellipsis == index) {
                 drawCharacter(canvas, glyph, {x, baseline}, style.font, style.color);
             } else if (glyph.advance > 0) {
                 textDrawingAttachment(canvas, *style.attachment, {x, baseline}, glyph.advance, style);

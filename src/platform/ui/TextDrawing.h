@@ -24,12 +24,13 @@ struct CharacterStyle {
 
 // Draws laid-out text where the text model put it: the block centred vertically in `area`, each line placed
 // by `alignment`, each character on its line's baseline at the model's pen position. With the canvas's
-// glyphs, a character is its face's glyph at the font's size (the bold face for bold fonts; emoji from the
-// emoji face, fitted to their box), centred in the model's advance where the face's own advance differs;
-// without them, a filled box inside its advance, from the baseline up. An attachment shows its picture in its
-// box, or the box alone when the bundle lacks the picture. `styleAt` gives the style of the character at a
-// UTF-16 index. One character with its pen at `pen` on the baseline, drawn as drawText draws each (blank
-// characters draw nothing): for views that place their own lines.
+// glyphs, a character is the glyph of the face the model measured it with (TextMetrics::typeface: the bold
+// face for bold fonts, emoji from the emoji face) at the font's size, its origin at the pen, so each glyph
+// takes exactly the room it was measured with; without them, a filled box inside its advance, from the
+// baseline up. An attachment shows its picture in its box, or the box alone when the bundle lacks the
+// picture; a truncation's "…" shows as text. `styleAt` gives the style of the character at a UTF-16 index.
+// One character with its pen at `pen` on the baseline, drawn as drawText draws each (blank characters draw
+// nothing): for views that place their own lines.
 void drawCharacter(Canvas& canvas, const TextMetrics::Glyph& glyph, Point pen, const Font& font,
                    const Color& color);
 

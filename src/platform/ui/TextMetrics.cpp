@@ -6,6 +6,8 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include "platform/ui/GlyphAdvances.h"
+
 namespace ui {
 namespace {
 
@@ -44,6 +46,28 @@ CharacterClass classify(char32_t character) {
         return CharacterClass::Space;
     }
     return u_ispunct(c) ? CharacterClass::Punctuation : CharacterClass::Narrow;
+}
+
+constexpr char32_t kTextMetricsEllipsis = 0x2026;
+
+// The advance of a character of a known class, in `font`, from the faces' advances.
+double textMetricsAdvance(const GlyphAdvances& advances, char32_t character, CharacterClass kind,
+                          const Font& font) {
+    switch (kind) {
+        case CharacterClass::Newline:
+        case CharacterClass::ZeroWidth:
+            return 0;
+        case CharacterClass::Tab:
+            return font.pointSize();
+        case CharacterClass::Emoji:
+            return advances.em(Typeface::Emoji, character) * font.pointSize();
+        case CharacterClass::Wide:
+        case CharacterClass::Narrow:
+        case CharacterClass::Punctuation:
+        case CharacterClass::Space:
+            break;
+    }
+    return advances.em(font.isBold() ? Typeface::Bold : Typeface::Regular, character) * font.pointSize();
 }
 
 bool isWordCharacter(char32_t character) {
@@ -183,29 +207,18 @@ double TextMetrics::descender(const Font& font) {
 }
 
 double TextMetrics::advance(char32_t character, const Font& font) {
-    const double size = font.pointSize();
-    switch (classify(character)) {
-        case CharacterClass::Wide:
-            return size;
-        case CharacterClass::Emoji:
-            return size * 1.2;
-        case CharacterClass::Narrow:
-            return size * (font.isBold() ? 0.55 : 0.5);
-        case CharacterClass::Punctuation:
-            return size * (font.isBold() ? 0.33 : 0.3);
-        case CharacterClass::Space:
-            return size * 0.25;
-        case CharacterClass::Tab:
-            return size;
-        case CharacterClass::Newline:
-        case CharacterClass::ZeroWidth:
-            return 0;
-    }
-    return 0;
+    return textMetricsAdvance(GlyphAdvances::shared(), character, classify(character), font);
 }
 
 bool TextMetrics::isEmoji(char32_t character) {
     return classify(character) == CharacterClass::Emoji;
+}
+
+Typeface TextMetrics::typeface(char32_t character, const Font& font) {
+    if (isEmoji(character)) {
+        return Typeface::Emoji;
+    }
+    return font.isBold() ? Typeface::Bold : Typeface::Regular;
 }
 
 std::vector<TextMetrics::Glyph> TextMetrics::glyphs(std::string_view text, const Font& font,
@@ -217,6 +230,7 @@ std::vector<TextMetrics::Glyph> TextMetrics::glyphs(std::string_view text, const
     int32_t offset = 0;
     std::size_t utf16Index = firstUtf16Index;
     const double height = lineHeight(font);
+    const GlyphAdvances& advances = GlyphAdvances::shared();
     while (offset < size) {
         UChar32 c = 0;
         U8_NEXT(bytes, offset, size, c);
@@ -224,7 +238,8 @@ std::vector<TextMetrics::Glyph> TextMetrics::glyphs(std::string_view text, const
             c = 0xFFFD;
         }
         const auto character = static_cast<char32_t>(c);
-        out.push_back({character, advance(character, font), height, utf16Index});
+        out.push_back({character, textMetricsAdvance(advances, character, classify(character), font), height,
+                       utf16Index});
         utf16Index += U16_LENGTH(c);
     }
     return out;
@@ -256,6 +271,63 @@ TextMetrics::Layout TextMetrics::layout(std::vector<Glyph> glyphs, double maxWid
     }
     result.size = {width, y};
     return result;
+}
+
+TextMetrics::Layout TextMetrics::truncatedTail(Layout layout, double maxWidth,
+                                               const std::function<Font(std::size_t utf16Index)>& fontAt) {
+    if (maxWidth <= 0 || layout.lines.empty()) {
+        return layout;
+    }
+    auto& glyphs = layout.glyphs;
+    Line& last = layout.lines.back();
+    if (last.endGlyph >= glyphs.size() && last.width <= maxWidth + 1e-9) {
+        return layout;
+    }
+    std::size_t paragraphEnd = last.firstGlyph;
+    while (paragraphEnd < glyphs.size() &&
+           classify(glyphs[paragraphEnd].character) != CharacterClass::Newline) {
+        ++paragraphEnd;
+    }
+    // The "…" is styled as the first character that does not fit on the line as it is.
+    std::size_t overflow = last.firstGlyph;
+    for (double width = 0; overflow < paragraphEnd; ++overflow) {
+        width += glyphs[overflow].advance;
+        if (width > maxWidth + 1e-9) {
+            break;
+        }
+    }
+    const std::size_t styledAt =
+        std::min(overflow == paragraphEnd ? last.endGlyph : overflow, glyphs.size() - 1);
+    const std::size_t utf16Index = glyphs[styledAt].utf16Index;
+    const Font font = fontAt(utf16Index);
+    const Glyph ellipsis{kTextMetricsEllipsis, advance(kTextMetricsEllipsis, font), lineHeight(font),
+                         utf16Index};
+
+    std::size_t kept = last.firstGlyph;
+    double width = 0;
+    while (kept < paragraphEnd && width + glyphs[kept].advance + ellipsis.advance <= maxWidth + 1e-9) {
+        width += glyphs[kept].advance;
+        ++kept;
+    }
+    while (kept > last.firstGlyph && isSpace(glyphs[kept - 1].character)) {
+        --kept;
+    }
+    glyphs.resize(kept);
+    glyphs.push_back(ellipsis);
+    last.endGlyph = glyphs.size();
+    last.width = 0;
+    last.height = 0;
+    for (std::size_t index = last.firstGlyph; index < glyphs.size(); ++index) {
+        last.width += glyphs[index].advance;
+        last.height = std::max(last.height, glyphs[index].lineHeight);
+    }
+    layout.ellipsis = kept;
+    layout.size.height = last.y + last.height;
+    layout.size.width = 0;
+    for (const auto& line : layout.lines) {
+        layout.size.width = std::max(layout.size.width, line.width);
+    }
+    return layout;
 }
 
 Size TextMetrics::measure(std::string_view text, const Font& font, double maxWidth, int maxLines,
