@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "ReferencePicture.h"
 #include "platform/img/Bitmap.h"
 #include "platform/os/Bundle.h"
 #include "platform/ui/ImageCatalog.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/WebView.h"
-#include "ReferencePicture.h"
 #include "support/UiFixture.h"
 
 namespace {
@@ -79,8 +79,8 @@ TEST_F(WebPageDrawingTest, AParagraphWrapsAtTheFramesWidth) {
         SCOPED_TRACE(shown.width);
         auto web = whitePage({0, 0, shown.width, 100});
         web->loadHTMLString(page);
-        const int lineHeight = std::stoi(web->stringByEvaluatingJavaScript("document.body.offsetHeight")) /
-                               shown.lines;
+        const int lineHeight =
+            std::stoi(web->stringByEvaluatingJavaScript("document.body.offsetHeight")) / shown.lines;
         EXPECT_EQ(web->stringByEvaluatingJavaScript("document.body.offsetHeight"),
                   std::to_string(shown.lines * 19));
         EXPECT_EQ(lineHeight, 19);
@@ -93,9 +93,28 @@ TEST_F(WebPageDrawingTest, AParagraphWrapsAtTheFramesWidth) {
         EXPECT_LE(text.bottom, 8 + shown.lines * 19);
     }
     // A Latin word is not cut: the frame's width holds "Lumesca" but not "Lumesca Lumesca".
-    auto web = whitePage({0, 0, 16 + ui::TextMetrics::singleLineWidth("Lumesca ", ui::Font::system(16)) + 2, 100});
+    auto web =
+        whitePage({0, 0, 16 + ui::TextMetrics::singleLineWidth("Lumesca ", ui::Font::system(16)) + 2, 100});
     web->loadHTMLString("<body>Lumesca Lumesca</body>");
     EXPECT_EQ(web->stringByEvaluatingJavaScript("document.body.offsetHeight"), "38");
+}
+
+TEST_F(WebPageDrawingTest, LineBreaksEndLinesAndMakeEmptyOnesWhereNothingPrecedesThem) {
+    struct Case {
+        std::string body;
+        int lines;
+    };
+    const Case cases[] = {
+        {"a<br>b", 2}, {"a<br><br>b", 3}, {"a<br> <br>b", 3},       {"a<br><br><br>b", 4},
+        {"<br>a", 2},  {"a<br>", 1},      {"<div>a</div><br>b", 3},
+    };
+    for (const auto& page : cases) {
+        SCOPED_TRACE(page.body);
+        auto web = whitePage({0, 0, 200, 100});
+        web->loadHTMLString("<body>" + page.body + "</body>");
+        EXPECT_EQ(web->stringByEvaluatingJavaScript("document.body.offsetHeight"),
+                  std::to_string(page.lines * 19));
+    }
 }
 
 TEST_F(WebPageDrawingTest, APictureTheAppHasShowsInItsBoxAndNothingIsFetched) {
@@ -142,8 +161,9 @@ TEST_F(WebPageDrawingTest, APictureTheAppHasShowsInItsBoxAndNothingIsFetched) {
 
 TEST_F(WebPageDrawingTest, ALongPageScrollsInsideItsFrame) {
     auto web = whitePage({0, 0, 100, 50});
-    web->loadHTMLString("<body style='margin:0'><div style='height:40px'></div>"
-                        "<div style='height:20px;background:#102030'></div><div style='height:60px'></div></body>");
+    web->loadHTMLString(
+        "<body style='margin:0'><div style='height:40px'></div>"
+        "<div style='height:20px;background:#102030'></div><div style='height:60px'></div></body>");
     web->layoutIfNeeded();
     EXPECT_EQ(web->scrollView()->contentSize(), (ui::Size{100, 120}));
 

@@ -27,7 +27,8 @@ struct WebPage::Engine {
 
 WebPage::WebPage(const std::string& html, const std::string& baseURL)
     : engine_(std::make_unique<Engine>(baseURL)) {
-    engine_->document = litehtml::document::createFromString(html.c_str(), &engine_->container, &engine_->context);
+    engine_->document =
+        litehtml::document::createFromString(html.c_str(), &engine_->container, &engine_->context);
 }
 
 WebPage::~WebPage() = default;

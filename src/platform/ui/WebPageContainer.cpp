@@ -1,6 +1,7 @@
 #include "platform/ui/WebPageContainer.h"
 
 #include <cmath>
+#include <string_view>
 
 #include <litehtml/url.h>
 #include <unicode/locid.h>
@@ -8,6 +9,7 @@
 #include <unicode/unistr.h>
 
 #include "platform/ui/Screen.h"
+#include "platform/ui/WebPageLineBreak.h"
 #include "platform/ui/WebPagePainting.h"
 
 namespace ui {
@@ -64,11 +66,10 @@ litehtml::uint_ptr WebPageContainer::create_font(const litehtml::tchar_t* /*face
                                                  litehtml::font_style italic, unsigned int decoration,
                                                  litehtml::font_metrics* fm) {
     // Every family is drawn in the system face: it is the only one the phone's pages here are shown in.
-    const auto handle =
-        fonts_.add(size, weight, italic == litehtml::fontStyleItalic,
-                   {.underline = (decoration & litehtml::font_decoration_underline) != 0,
-                    .lineThrough = (decoration & litehtml::font_decoration_linethrough) != 0,
-                    .overline = (decoration & litehtml::font_decoration_overline) != 0});
+    const auto handle = fonts_.add(size, weight, italic == litehtml::fontStyleItalic,
+                                   {.underline = (decoration & litehtml::font_decoration_underline) != 0,
+                                    .lineThrough = (decoration & litehtml::font_decoration_linethrough) != 0,
+                                    .overline = (decoration & litehtml::font_decoration_overline) != 0});
     if (fm != nullptr) {
         const auto& metrics = fonts_.find(handle)->metrics;
         fm->height = metrics.height;
@@ -88,8 +89,9 @@ int WebPageContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_p
     return text == nullptr ? 0 : fonts_.textWidth(text, hFont);
 }
 
-void WebPageContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr hFont,
-                                 litehtml::web_color color, const litehtml::position& pos) {
+void WebPageContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text,
+                                 litehtml::uint_ptr hFont, litehtml::web_color color,
+                                 const litehtml::position& pos) {
     const auto* font = fonts_.find(hFont);
     if (text == nullptr || font == nullptr) {
         return;
@@ -153,7 +155,8 @@ void WebPageContainer::set_base_url(const litehtml::tchar_t* base_url) {
 void WebPageContainer::link(const std::shared_ptr<litehtml::document>& /*doc*/,
                             const litehtml::element::ptr& /*el*/) {}
 
-void WebPageContainer::on_anchor_click(const litehtml::tchar_t* /*url*/, const litehtml::element::ptr& /*el*/) {}
+void WebPageContainer::on_anchor_click(const litehtml::tchar_t* /*url*/,
+                                       const litehtml::element::ptr& /*el*/) {}
 
 void WebPageContainer::set_cursor(const litehtml::tchar_t* /*cursor*/) {}
 
@@ -166,8 +169,8 @@ void WebPageContainer::import_css(litehtml::tstring& /*text*/, const litehtml::t
     // Style sheets of other addresses would have to be fetched; a page keeps its own styles.
 }
 
-void WebPageContainer::set_clip(const litehtml::position& pos, const litehtml::border_radiuses& /*bdr_radius*/,
-                                bool valid_x, bool valid_y) {
+void WebPageContainer::set_clip(const litehtml::position& pos,
+                                const litehtml::border_radiuses& /*bdr_radius*/, bool valid_x, bool valid_y) {
     Rect clip = webPageRect(pos);
     // An axis the box does not clip along is left open.
     constexpr double kOpen = 1e9;
@@ -189,12 +192,17 @@ void WebPageContainer::del_clip() {
 }
 
 void WebPageContainer::get_client_rect(litehtml::position& client) const {
-    client = {0, 0, static_cast<int>(std::lround(viewport_.width)), static_cast<int>(std::lround(viewport_.height))};
+    client = {0, 0, static_cast<int>(std::lround(viewport_.width)),
+              static_cast<int>(std::lround(viewport_.height))};
 }
 
 std::shared_ptr<litehtml::element> WebPageContainer::create_element(
-    const litehtml::tchar_t* /*tag_name*/, const litehtml::string_map& /*attributes*/,
-    const std::shared_ptr<litehtml::document>& /*doc*/) {
+    const litehtml::tchar_t* tag_name, const litehtml::string_map& /*attributes*/,
+    const std::shared_ptr<litehtml::document>& doc) {
+    // The parser gives tag names in lower case.
+    if (tag_name != nullptr && std::string_view(tag_name) == "br") {
+        return std::make_shared<WebPageLineBreak>(doc);
+    }
     return nullptr;
 }
 
@@ -216,7 +224,8 @@ void WebPageContainer::get_language(litehtml::tstring& language, litehtml::tstri
     culture = "zh-CN";
 }
 
-void WebPageContainer::split_text(const char* text, const std::function<void(const litehtml::tchar_t*)>& on_word,
+void WebPageContainer::split_text(const char* text,
+                                  const std::function<void(const litehtml::tchar_t*)>& on_word,
                                   const std::function<void(const litehtml::tchar_t*)>& on_space) {
     if (text == nullptr) {
         return;

@@ -68,12 +68,12 @@ Color webPageColor(const litehtml::web_color& color) {
 }
 
 Rect webPageRect(const litehtml::position& position) {
-    return {static_cast<double>(position.x), static_cast<double>(position.y), static_cast<double>(position.width),
-            static_cast<double>(position.height)};
+    return {static_cast<double>(position.x), static_cast<double>(position.y),
+            static_cast<double>(position.width), static_cast<double>(position.height)};
 }
 
-void paintWebPageText(Canvas& canvas, std::string_view text, const WebPageFonts::Entry& font, const Color& color,
-                      const Rect& box) {
+void paintWebPageText(Canvas& canvas, std::string_view text, const WebPageFonts::Entry& font,
+                      const Color& color, const Rect& box) {
     const double baseline = box.maxY() - font.metrics.descent;
     double x = box.x();
     for (const auto& glyph : TextMetrics::glyphs(text, font.font)) {
@@ -93,7 +93,8 @@ void paintWebPageText(Canvas& canvas, std::string_view text, const WebPageFonts:
     }
 }
 
-void paintWebPageBackground(Canvas& canvas, const litehtml::background_paint& background, const Image* picture) {
+void paintWebPageBackground(Canvas& canvas, const litehtml::background_paint& background,
+                            const Image* picture) {
     const WebPagePaintingClip clip(canvas, webPageRect(background.clip_box));
     if (background.color.alpha > 0) {
         canvas.fillRect(webPageRect(background.clip_box), webPageColor(background.color));
@@ -148,8 +149,8 @@ void paintWebPageBorders(Canvas& canvas, const litehtml::borders& borders, const
                         webPageColor(borders.left.color));
     }
     if (shows(borders.right)) {
-        canvas.fillRect({area.maxX() - borders.right.width, area.y(), static_cast<double>(borders.right.width),
-                         area.height()},
+        canvas.fillRect({area.maxX() - borders.right.width, area.y(),
+                         static_cast<double>(borders.right.width), area.height()},
                         webPageColor(borders.right.color));
     }
 }

@@ -22,11 +22,12 @@ Color webPageColor(const litehtml::web_color& color);
 Rect webPageRect(const litehtml::position& position);
 
 // A run of text in `box` (as high as a line of its font), on the font's baseline, with its decorations.
-void paintWebPageText(Canvas& canvas, std::string_view text, const WebPageFonts::Entry& font, const Color& color,
-                      const Rect& box);
+void paintWebPageText(Canvas& canvas, std::string_view text, const WebPageFonts::Entry& font,
+                      const Color& color, const Rect& box);
 // A box's background colour, then its picture (when the app has it) placed and repeated as the style says;
 // an <img> comes here as a picture filling its box.
-void paintWebPageBackground(Canvas& canvas, const litehtml::background_paint& background, const Image* picture);
+void paintWebPageBackground(Canvas& canvas, const litehtml::background_paint& background,
+                            const Image* picture);
 // Each side of a box's border as a band of its width and colour; styles other than none and hidden are
 // drawn solid, and corners square.
 void paintWebPageBorders(Canvas& canvas, const litehtml::borders& borders, const litehtml::position& box);

@@ -11,6 +11,7 @@ head, link, meta, script, style, title, template, area, base, basefont, datalist
 rp { display: none; }
 [hidden] { display: none; }
 li { display: list-item; }
+br { display: block; }
 img { display: inline-block; }
 
 body { margin: 8px; }

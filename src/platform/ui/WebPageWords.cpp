@@ -61,8 +61,8 @@ void WebPageWords::split(std::string_view text, const Piece& word, const Piece& 
     // reads it only until it is given the next text.
     int32_t start = lines_->first();
     for (int32_t end = lines_->next(); end != icu::BreakIterator::DONE; start = end, end = lines_->next()) {
-        webPageWordsSplitStretch(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)),
-                                 word, space);
+        webPageWordsSplitStretch(
+            text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)), word, space);
     }
 }
 
