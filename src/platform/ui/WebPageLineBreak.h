@@ -4,6 +4,9 @@
 
 #include <memory>
 
+// The element headers need the library's main header before them.
+#include <litehtml/litehtml.h>
+
 #include <litehtml/el_break.h>
 
 namespace ui {
