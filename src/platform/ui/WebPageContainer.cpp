@@ -65,7 +65,7 @@ Canvas& WebPageContainer::canvasFor(litehtml::uint_ptr hdc) const {
 litehtml::uint_ptr WebPageContainer::create_font(const litehtml::tchar_t* /*faceName*/, int size, int weight,
                                                  litehtml::font_style italic, unsigned int decoration,
                                                  litehtml::font_metrics* fm) {
-    // Every family is drawn in the system face: it is the only one the phone's pages here are shown in.
+    // Every family is drawn in the system face, as all the app's text is: the faces installed are its faces.
     const auto handle = fonts_.add(size, weight, italic == litehtml::fontStyleItalic,
                                    {.underline = (decoration & litehtml::font_decoration_underline) != 0,
                                     .lineThrough = (decoration & litehtml::font_decoration_linethrough) != 0,
