@@ -18,6 +18,9 @@ find_package(PNG REQUIRED)
 # Text in rendered pictures: glyphs from FreeType, faces found by name through fontconfig.
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# Web pages laid out by litehtml (HTML parsed by gumbo), drawn through the platform's own canvas and fonts.
+# Debian ships its CMake package: the shared library as `litehtml`, headers under <litehtml/...>.
+find_package(litehtml CONFIG REQUIRED)
 pkg_check_modules(SPEEX REQUIRED IMPORTED_TARGET speex)
 pkg_check_modules(OGG REQUIRED IMPORTED_TARGET ogg)
 # Chat voice: Opus frames written into Ogg by the kit, read back through opusfile.

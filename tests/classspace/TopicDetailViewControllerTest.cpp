@@ -12,17 +12,21 @@
 #include "classspace/CommentTableViewCell.h"
 #include "classspace/CommentView.h"
 #include "classspace/TopicDetailViewController.h"
+#include "foundation/InputContentInChatViewManger.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/sqliteADO.h"
 #include "media/AudioButton.h"
+#include "platform/img/Bitmap.h"
 #include "platform/os/URLOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Gestures.h"
+#include "platform/ui/ImageCatalog.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/WebView.h"
@@ -455,6 +459,49 @@ TEST_F(TopicDetailViewControllerTest, TheBodyGrowsWithItsPageAndNeverShrinks) {
     EXPECT_DOUBLE_EQ(page->loveButton()->frame().y(), buttonsTop + grown);
     EXPECT_DOUBLE_EQ(page->scrollViewHeight(), contentHeight + grown);
     EXPECT_DOUBLE_EQ(page->bgScrollView()->contentSize().height, contentHeight + grown);
+}
+
+TEST_F(TopicDetailViewControllerTest, TheBodyShowsItsTextAndEmojiAndTakesTheHeightItsPageNeeds) {
+    auto smile = std::make_shared<img::Bitmap>(6, 6);
+    smile->fill({40, 170, 90, 255});
+    ui::ImageCatalog::shared().add("emoji_1", smile);
+    struct TopicEmoji {
+        TopicEmoji() {
+            InputContentInChatViewManger::sharedInstance().setGlobal_TopicEmoji(
+                nlohmann::ordered_json{{"(#微笑)", "emoji_1"}});
+        }
+        ~TopicEmoji() { InputContentInChatViewManger::sharedInstance().setGlobal_TopicEmoji(std::nullopt); }
+    } const topicEmoji;
+    const auto inkOf = [](ui::WebView& web, auto matches) {
+        const auto drawn = ui::render(web, 1.0);
+        int lowest = -1;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (matches(drawn.at(x, y))) {
+                    lowest = y;
+                }
+            }
+        }
+        return lowest;
+    };
+    const auto text = [](const img::Pixel& pixel) { return pixel.a > 128 && pixel.r < 100 && pixel.g < 100; };
+    const auto green = [](const img::Pixel& pixel) { return pixel == img::Pixel{40, 170, 90, 255}; };
+
+    auto page = openDetail(post({{"content", "班会(#微笑)"}}));
+    ASSERT_TRUE(page && page->content());
+    EXPECT_GE(inkOf(*page->content(), text), 0) << "the body's text is drawn";
+    EXPECT_GE(inkOf(*page->content(), green), 0) << "the emoji's picture is drawn";
+
+    // 22 characters fill one line of the estimate, but two of the page, whose body has margins of its own:
+    // once the page has loaded, the body takes the page's height and shows its second line.
+    page = openDetail(post({{"content", "今天下午三点在学校礼堂召开家长会请准时参加谢"}}));
+    ASSERT_TRUE(page && page->content());
+    const auto& web = page->content();
+    const double estimate = web->frame().height();
+    web->finishLoad();
+    EXPECT_EQ(web->frame().height(), 2 * 19 + 20);
+    EXPECT_GT(web->frame().height(), estimate);
+    EXPECT_GT(inkOf(*web, text), 8 + 19) << "the second line is drawn";
 }
 
 TEST_F(TopicDetailViewControllerTest, ATappedLinkOpensOnlyWebAddressesOutsideAndThePageLoadsNothingElse) {

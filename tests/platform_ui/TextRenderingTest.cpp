@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ReferencePicture.h"
 #include "platform/img/Bitmap.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Utf16Text.h"
 #include "platform/ui/ViewController.h"
+#include "ReferencePicture.h"
 #include "support/UiDriver.h"
 #include "support/UiFixture.h"
 
@@ -86,7 +88,7 @@ TEST_F(TextRenderingTest, ProportionalWordsShowEachLetterAtItsOwnWidth) {
     EXPECT_EQ(fitting.width, std::ceil(lumesca::test::faceWidth(ui::Typeface::Bold, words, 17)))
         << "as wide as the wider, bold line";
     label->setFrame({{0, 0}, fitting});
-    expectLooksLikeReference(ui::render(*label, 2.0), "proportional");
+    expectLooksLikeTextReference(ui::render(*label, 2.0), "proportional");
 }
 
 // A word drawn whole looks exactly like its letters drawn one by one, each moved right by the advances
@@ -324,7 +326,44 @@ TEST_F(TextRenderingTest, ButtonTitlesAreDrawnWhereTheContentAlignmentPutsThem) 
     panel->setBackgroundColor(ui::Color::white());
     panel->addSubview(left);
     panel->addSubview(right);
-    expectLooksLikeReference(ui::render(*panel, 2.0), "button_titles");
+    expectLooksLikeTextReference(ui::render(*panel, 2.0), "button_titles");
+}
+
+// A text longer than its view shows only inside the view's frame, however it is scrolled: the views around
+// it (a counter, a bar below) are never drawn over.
+TEST_F(TextRenderingTest, ATextViewKeepsALongTextInsideItsFrame) {
+    auto page = whiteLabel({0, 0, 120, 120});
+    auto view = ui::make<ui::TextView>(ui::Rect{0, 20, 120, 40});
+    view->setFont(ui::Font::system(14));
+    view->setTextColor(ui::Color::blue());
+    std::string text;
+    for (int line = 0; line < 12; ++line) {
+        text += "家长会\n";
+    }
+    view->setText(text);
+    page->addSubview(view);
+    const auto inkRows = [&page] {
+        const auto drawn = ui::render(*page, 1.0);
+        std::vector<int> rows;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const auto pixel = drawn.at(x, y);
+                if (pixel.b > 128 && pixel.r < 64) {
+                    rows.push_back(y);
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    for (const double offset : {0.0, 30.0, view->maximumContentOffset().y}) {
+        SCOPED_TRACE(offset);
+        view->setContentOffset({0, offset});
+        const auto rows = inkRows();
+        ASSERT_FALSE(rows.empty()) << "some of the text shows";
+        EXPECT_GE(rows.front(), 20);
+        EXPECT_LT(rows.back(), 60);
+    }
 }
 
 TEST_F(TextRenderingTest, AMissingFaceIsAnErrorNamingItsPackage) {

@@ -1,9 +1,43 @@
 #include "platform/ui/WebView.h"
 
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/Canvas.h"
 #include "platform/ui/ScriptContext.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/WebPage.h"
 
 namespace ui {
+namespace {
+
+bool webViewIsUtf8(std::string_view encoding) {
+    std::string folded;
+    for (const char c : encoding) {
+        if (c != '-' && c != '_') {
+            folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    return folded.empty() || folded == "utf8";
+}
+
+// The page a load shows, when it carries its markup.
+std::unique_ptr<WebPage> webViewPage(const WebView::Load& load) {
+    if (load.html) {
+        return std::make_unique<WebPage>(*load.html, load.request.url);
+    }
+    if (load.data && load.data->mimeType == "text/html" && webViewIsUtf8(load.data->textEncoding)) {
+        return std::make_unique<WebPage>(load.data->data, load.request.url);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+WebView::WebView(Rect frame) : View(frame) {}
+
+WebView::~WebView() = default;
 
 void WebView::init() {
     View::init();
@@ -14,6 +48,27 @@ void WebView::init() {
 
 void WebView::layoutSubviews() {
     scrollView_->setFrame(bounds());
+    layoutPage();
+}
+
+void WebView::layoutPage() {
+    if (page_) {
+        scrollView_->setContentSize(page_->layout(bounds().size));
+    }
+}
+
+void WebView::drawContent(Canvas& canvas) const {
+    if (!page_) {
+        return;
+    }
+    const Rect shown = bounds();
+    page_->layout(shown.size);
+    const Canvas::State& view = canvas.state();
+    const Point offset = scrollView_->contentOffset();
+    const Rect frameOnCanvas = shown.offsetBy(view.origin.x, view.origin.y);
+    page_->draw(canvas, {{frameOnCanvas.x() - offset.x, frameOnCanvas.y() - offset.y},
+                         view.clip.intersection(frameOnCanvas),
+                         view.alpha});
 }
 
 bool WebView::start(Load load, WebNavigationType type, bool remember) {
@@ -27,7 +82,10 @@ bool WebView::start(Load load, WebNavigationType type, bool remember) {
     }
     loading_ = true;
     context_ = std::make_shared<ScriptContext>();
+    page_ = webViewPage(loads_.back());
+    scrollView_->setContentSize({});
     scrollView_->setContentOffset({0, 0});
+    setNeedsLayout();
     if (auto listener = delegate()) {
         listener->didStartLoad(*this);
     }
@@ -107,7 +165,14 @@ std::string WebView::stringByEvaluatingJavaScript(const std::string& script) {
             return *answer;
         }
     }
-    return script == "navigator.userAgent" ? kDefaultUserAgent : "";
+    if (script == "navigator.userAgent") {
+        return kDefaultUserAgent;
+    }
+    if (script == "document.body.offsetHeight" && page_) {
+        layoutPage();
+        return std::to_string(page_->bodyHeight());
+    }
+    return "";
 }
 
 }  // namespace ui

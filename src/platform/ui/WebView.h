@@ -13,6 +13,7 @@ namespace ui {
 
 class ScriptContext;
 class ScrollView;
+class WebPage;
 class WebView;
 
 struct URLRequest {
@@ -34,9 +35,12 @@ class WebViewDelegate {
     virtual void didFailLoad(WebView&, const std::string& /*error*/) {}
 };
 
-// A web page holder without a browser engine: loads are recorded and asked of the delegate, the page's
-// progress (finish, fail, a link the person taps) comes from the test, scripts are answered by a responder
-// the test installs, and each page has a script context of native functions the page can call.
+// A web page holder that shows the HTML it is given and fetches nothing: loads are recorded and asked of the
+// delegate, the page's progress (finish, fail, a link the person taps) comes from the test, scripts are
+// answered by a responder the test installs, and each page has a script context of native functions the
+// page can call. An HTML string, or data of type "text/html", is laid out at the view's width and drawn in
+// its frame, scrolled by the scroll view, whose content size is the page's; a page loaded by its address
+// shows nothing, since nothing fetches it.
 class WebView : public View {
   public:
     // Bytes handed to the page as they are, with the type and text encoding they are read in.
@@ -59,7 +63,8 @@ class WebView : public View {
         "Mozilla/5.0 (iPhone; CPU iPhone OS 10_0 like Mac OS X) AppleWebKit/602.1.50 (KHTML, like Gecko) "
         "Mobile/14A346";
 
-    using View::View;
+    explicit WebView(Rect frame = {});
+    ~WebView() override;
     void init() override;
 
     void setDelegate(std::weak_ptr<WebViewDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -88,8 +93,9 @@ class WebView : public View {
     // The person tapping a link (or a page script navigating): the delegate decides, as for any load.
     bool clickLink(const URLRequest& request, WebNavigationType type = WebNavigationType::LinkClicked);
 
-    // Scripts: answered by the responder; "navigator.userAgent" answers the engine's user agent unless the
-    // responder says otherwise; anything else unanswered gives "".
+    // Scripts: answered by the responder; unless the responder says otherwise, "navigator.userAgent" answers
+    // the engine's user agent and "document.body.offsetHeight" the height of the shown page's body, laid out
+    // at the view's width; anything else unanswered gives "".
     std::string stringByEvaluatingJavaScript(const std::string& script);
     void setScriptResponder(ScriptResponder responder) { responder_ = std::move(responder); }
     const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
@@ -98,9 +104,12 @@ class WebView : public View {
     const std::shared_ptr<ScriptContext>& scriptContext() const { return context_; }
 
     void layoutSubviews() override;
+    void drawContent(Canvas& canvas) const override;
 
   private:
     bool start(Load load, WebNavigationType type, bool remember);
+    // Lays the shown page out at the view's size and gives its scroll view the page's size.
+    void layoutPage();
 
     std::weak_ptr<WebViewDelegate> delegate_;
     std::shared_ptr<ScrollView> scrollView_;
@@ -111,6 +120,8 @@ class WebView : public View {
     ScriptResponder responder_;
     std::vector<std::string> scripts_;
     std::shared_ptr<ScriptContext> context_;
+    // The page drawn, when the load gave its markup.
+    std::unique_ptr<WebPage> page_;
 };
 
 }  // namespace ui

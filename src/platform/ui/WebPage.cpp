@@ -1,0 +1,80 @@
+#include "platform/ui/WebPage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include <litehtml/litehtml.h>
+
+#include "platform/ui/WebPageContainer.h"
+#include "platform/ui/WebPageStyleSheet.h"
+
+namespace ui {
+
+// Declared in the order they must be built: the document holds the container and the context it was
+// made with, and gives its fonts back to the container when it goes.
+struct WebPage::Engine {
+    explicit Engine(const std::string& baseURL) : container(baseURL) {
+        context.load_master_stylesheet(std::string(webPageStyleSheet()).c_str());
+    }
+
+    litehtml::context context;
+    WebPageContainer container;
+    litehtml::document::ptr document;
+    std::optional<Size> laidOutFor;
+    Size size;
+};
+
+WebPage::WebPage(const std::string& html, const std::string& baseURL)
+    : engine_(std::make_unique<Engine>(baseURL)) {
+    engine_->document =
+        litehtml::document::createFromString(html.c_str(), &engine_->container, &engine_->context);
+}
+
+WebPage::~WebPage() = default;
+
+Size WebPage::layout(Size viewport) {
+    if (!engine_->document) {
+        return viewport;
+    }
+    if (engine_->laidOutFor == viewport) {
+        return engine_->size;
+    }
+    engine_->container.setViewport(viewport);
+    engine_->document->media_changed();
+    engine_->document->render(static_cast<int>(std::lround(viewport.width)));
+    engine_->laidOutFor = viewport;
+    engine_->size = {std::max(viewport.width, static_cast<double>(engine_->document->width())),
+                     std::max(viewport.height, static_cast<double>(engine_->document->height()))};
+    return engine_->size;
+}
+
+int WebPage::bodyHeight() const {
+    if (!engine_->document || !engine_->document->root()) {
+        return 0;
+    }
+    const auto body = engine_->document->root()->select_one("body");
+    if (!body) {
+        return 0;
+    }
+    const auto padding = body->get_paddings();
+    const auto borders = body->get_borders();
+    return body->get_position().height + padding.top + padding.bottom + borders.top + borders.bottom;
+}
+
+void WebPage::draw(Canvas& canvas, const Canvas::State& page) {
+    if (!engine_->document || !engine_->laidOutFor || page.clip.isEmpty()) {
+        return;
+    }
+    const Canvas::State saved = canvas.state();
+    const Rect shown = page.clip.offsetBy(-page.origin.x, -page.origin.y);
+    const int left = static_cast<int>(std::floor(shown.minX()));
+    const int top = static_cast<int>(std::floor(shown.minY()));
+    const litehtml::position clip(left, top, static_cast<int>(std::ceil(shown.maxX())) - left,
+                                  static_cast<int>(std::ceil(shown.maxY())) - top);
+    engine_->container.startDrawing(page);
+    engine_->document->draw(reinterpret_cast<litehtml::uint_ptr>(&canvas), 0, 0, &clip);
+    canvas.setState(saved);
+}
+
+}  // namespace ui

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/ui/Image.h"
+
+namespace ui {
+
+// The pictures of one web page, found where the app already has them: never fetched. A picture's address
+// is its source resolved against the page's base address; a file among the app's bundled resources is the
+// catalogue's picture of that name, any other address (a picture the app downloaded, or one a test gives)
+// is the catalogue's picture under the whole address. Files outside the resources are not read. Each
+// address is looked up once a page, so a page lays out and draws with the same pictures.
+class WebPagePictures {
+  public:
+    explicit WebPagePictures(std::string baseURL) : baseURL_(std::move(baseURL)) {}
+
+    // A <base> element of the page moves the base address.
+    void setBaseURL(std::string baseURL) { baseURL_ = std::move(baseURL); }
+    const std::string& baseURL() const { return baseURL_; }
+
+    // The picture of `source`, or nothing when the app has none (an empty source has none).
+    ImagePtr picture(const std::string& source);
+
+    // The catalogue name of `source` seen from `baseURL`; empty when it names nothing the app may show.
+    static std::string catalogueName(const std::string& source, const std::string& baseURL);
+
+  private:
+    std::string baseURL_;
+    std::map<std::string, ImagePtr> found_;
+};
+
+}  // namespace ui
