@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/img/Bitmap.h"
 #include "platform/img/PngCodec.h"
@@ -202,6 +203,43 @@ TEST_F(TextRenderingTest, ATextViewShowsItsTextInsideItsInsetAndScrollsIt) {
     EXPECT_GT(shown.right - shown.left, 2 * 20);
     view->setContentOffset({0, 4});
     EXPECT_EQ(inkOf().top, shown.top - 4) << "the text scrolls with the content";
+}
+
+// A text longer than its view shows only inside the view's frame, however it is scrolled: the views around
+// it (a counter, a bar below) are never drawn over.
+TEST_F(TextRenderingTest, ATextViewKeepsALongTextInsideItsFrame) {
+    auto page = whiteLabel({0, 0, 120, 120});
+    auto view = ui::make<ui::TextView>(ui::Rect{0, 20, 120, 40});
+    view->setFont(ui::Font::system(14));
+    view->setTextColor(ui::Color::blue());
+    std::string text;
+    for (int line = 0; line < 12; ++line) {
+        text += "家长会\n";
+    }
+    view->setText(text);
+    page->addSubview(view);
+    const auto inkRows = [&page] {
+        const auto drawn = ui::render(*page, 1.0);
+        std::vector<int> rows;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const auto pixel = drawn.at(x, y);
+                if (pixel.b > 128 && pixel.r < 64) {
+                    rows.push_back(y);
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    for (const double offset : {0.0, 30.0, view->maximumContentOffset().y}) {
+        SCOPED_TRACE(offset);
+        view->setContentOffset({0, offset});
+        const auto rows = inkRows();
+        ASSERT_FALSE(rows.empty()) << "some of the text shows";
+        EXPECT_GE(rows.front(), 20);
+        EXPECT_LT(rows.back(), 60);
+    }
 }
 
 TEST_F(TextRenderingTest, AMissingFaceIsAnErrorNamingItsPackage) {
