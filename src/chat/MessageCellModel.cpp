@@ -1,5 +1,6 @@
 #include "chat/MessageCellModel.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <fmt/format.h>
@@ -64,21 +65,24 @@ std::string MessageCellModel::getFinalTime(std::string_view timeText, os::Second
     if (!sent) {
         return {};
     }
-    const std::int64_t days = (messageCellCalendarDay(now) - messageCellCalendarDay(*sent)).count();
+    const std::int64_t calendarDays = (messageCellCalendarDay(now) - messageCellCalendarDay(*sent)).count();
     const bool sameMonth = DateExtensions::year(*sent) == DateExtensions::year(now) &&
                            DateExtensions::month(*sent) == DateExtensions::month(now);
     const bool sameYear = DateExtensions::year(*sent) == DateExtensions::year(now);
-    if (days == 0) {
+    if (calendarDays == 0) {
         return DateExtensions::stringWithFormat(*sent, "HH:mm");
     }
+    if (calendarDays < 0) {
+        return DateExtensions::stringWithFormat(*sent, "MM-dd HH:mm");
+    }
+    // The age counts whole 24-hour periods, so a message 10 days and 8 hours old is "10天前" whatever the
+    // hours of the two days; one from an earlier date that is not yet a day old is still yesterday's.
+    const std::int64_t days = std::max<std::int64_t>(1, DateExtensions::distanceInDaysToDate(*sent, now));
     if (days == 2) {
         return "前天";
     }
     if (days == 1) {
         return "昨天";
-    }
-    if (days < 0) {
-        return DateExtensions::stringWithFormat(*sent, "MM-dd HH:mm");
     }
     if (days > 6) {
         if (sameMonth) {

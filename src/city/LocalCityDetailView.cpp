@@ -135,7 +135,7 @@ void LocalCityDetailView::createShareView() {
     cancel->setTitle("取消");
     cancel->setTitleColor(ui::Color::darkGray());
     cancel->titleLabel()->setFont(ui::Font::system(13));
-    cancel->setBackgroundColor(ui::Color::rgb(243 / 255.0, 246 / 255.0, 246 / 255.0));
+    cancel->setBackgroundColor(ui::Color::rgb(243, 246, 246));
     cancel->addAction(ui::ControlEvent::TouchUpInside,
                       [weak = std::weak_ptr<LocalCityDetailView>(selfAs(this))](ui::Control& sender) {
                           if (const auto page = weak.lock()) {

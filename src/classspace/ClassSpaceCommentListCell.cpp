@@ -36,7 +36,7 @@ void ClassSpaceCommentListCell::init() {
     headView_ = ui::make<RemoteImageView>(ui::Rect{10, 10, 40, 40});
     headView_->setImage(ui::Image::named("avatar_default@2x.png"));
     userLab_ = ui::make<ui::Label>(ui::Rect{60, 10, width - 160, 20});
-    userLab_->setTextColor(ui::Color::rgb(53 / 255.0, 195 / 255.0, 169 / 255.0));
+    userLab_->setTextColor(ui::Color::rgb(53, 195, 169));
     userLab_->setFont(ui::Font::system(14));
     time_ = ui::make<ui::Label>(ui::Rect{width - 160, 10, 130, 20});
     time_->setTextAlignment(ui::TextAlignment::Right);

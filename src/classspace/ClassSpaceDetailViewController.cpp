@@ -29,7 +29,7 @@ constexpr double kDiscussDetailTop = 74;
 constexpr double kDiscussDetailHeaderHeight = 0.01;
 
 const ui::Color& discussDetailNameColor() {
-    static const ui::Color color = ui::Color::rgb(53 / 255.0, 195 / 255.0, 169 / 255.0);
+    static const ui::Color color = ui::Color::rgb(53, 195, 169);
     return color;
 }
 
@@ -115,7 +115,7 @@ void ClassSpaceDetailViewController::setValueData() {
         audioBtn_->setDirection_withFrame_WithUrl(true, voiceFrame, message_->m_Video);
     }
     sep_ = ui::make<ui::View>(ui::Rect{0, voiceFrame.maxY() + 60, width, 0.5});
-    sep_->setBackgroundColor(ui::Color::rgb(238 / 255.0, 238 / 255.0, 238 / 255.0, 0.5));
+    sep_->setBackgroundColor(ui::Color::rgb(238, 238, 238, 0.5));
     btnCom_ = ui::make<ui::Button>(ui::Rect{10, sep_->frame().maxY() - 28, 60, 18});
     btnCom_->setTitle(std::string("评论的人"));
     btnCom_->titleLabel()->setFont(ui::Font::system(14));

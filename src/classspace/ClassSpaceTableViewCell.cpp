@@ -19,7 +19,7 @@ namespace lumesca {
 namespace {
 
 const ui::Color& discussCellNameColor() {
-    static const ui::Color color = ui::Color::rgb(53 / 255.0, 195 / 255.0, 169 / 255.0);
+    static const ui::Color color = ui::Color::rgb(53, 195, 169);
     return color;
 }
 

@@ -35,7 +35,7 @@ void ForwardMsg::init() {
 void ForwardMsg::setValueData_withHeight(const ADTDiscussMsg& message, const FloatCellHeight& heights) {
     audioBtn_->setHidden(true);
     labelUsr_->setFont(ui::Font::system(15));
-    setBackgroundColor(ui::Color::rgb(230 / 255.0, 249 / 255.0, 255 / 255.0));
+    setBackgroundColor(ui::Color::rgb(230, 249, 255));
     auto box = frame();
     box.size.height = heights.m_O_GHeight;
     setFrame(box);

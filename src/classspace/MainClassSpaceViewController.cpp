@@ -61,8 +61,8 @@ void MainClassSpaceViewController::initWithGroup_withSelected(std::shared_ptr<AD
         table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     }
     buildMenu();
-    commentV_ = ui::make<CommentView>(ui::Rect{0, kNavigationBarHeight, ui::Screen::main().width(),
-                                               ui::Screen::main().height() - kNavigationBarHeight});
+    // Over the menu's area, so that the bar's input row stands above the tab bar.
+    commentV_ = ui::make<CommentView>(maskV_->frame());
     commentV_->delegate = std::weak_ptr<CommentViewDelegate>(selfAs(this));
     commentV_->setHidden(true);
     view()->addSubview(commentV_);

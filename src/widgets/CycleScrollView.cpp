@@ -17,7 +17,7 @@ constexpr std::size_t kCycleLeftPage = 0;
 constexpr std::size_t kCycleMiddlePage = 1;
 constexpr std::size_t kCycleRightPage = 2;
 constexpr double kCyclePageDotsPerWidth = 20;
-constexpr double kCyclePageControlGrey = 200.0 / 255;
+constexpr double kCyclePageControlGrey = 200;  // out of 255, as Color::rgb takes it
 constexpr double kCyclePageControlAlpha = 0.3;
 
 ui::ImagePtr cyclePlaceholder() {

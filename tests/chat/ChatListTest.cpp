@@ -136,8 +136,10 @@ TEST_F(ChatListTest, TheBadgeShowsTheCountUpTo99AndHidesAtZero) {
     }
 }
 
-TEST_F(ChatListTest, TimeTextsCompareWholeCalendarDates) {
+// A message of today shows its hour; older ones count the whole days (24-hour periods) since they were sent.
+TEST_F(ChatListTest, TimeTextsCountTheWholeDaysSinceTheMessage) {
     const os::Seconds wednesday = *LocalTimeUtil::dateFrom("2026-03-18 10:00:00");
+    const os::Seconds wednesdayMorning = *LocalTimeUtil::dateFrom("2026-03-18 07:00:00");
     const os::Seconds saturday = *LocalTimeUtil::dateFrom("2026-03-21 10:00:00");
     struct Case {
         const char* stored;
@@ -147,11 +149,16 @@ TEST_F(ChatListTest, TimeTextsCompareWholeCalendarDates) {
     const std::vector<Case> cases{
         {"2026-03-18 08:05:00", wednesday, "08:05"},
         {"2026-03-18 08:05:00.123", wednesday, "08:05"},
-        {"2026-03-17 23:00:00", wednesday, "昨天"},
-        {"2026-03-16 11:00:00", wednesday, "前天"},
+        {"2026-03-17 23:00:00", wednesday, "昨天"},  // an earlier date, not yet a day ago
+        {"2026-03-16 11:00:00", wednesday, "昨天"},  // 47 hours
+        {"2026-03-16 09:00:00", wednesday, "前天"},
         {"2026-03-15 09:00:00", wednesday, "3天前"},
         {"2026-03-18 09:00:00", saturday, "周3"},
         {"2026-03-08 09:00:00", wednesday, "10天前"},
+        {"2026-03-07 23:00:00", wednesdayMorning, "10天前"},  // 10 days and 8 hours, over 11 dates
+        {"2026-03-11 10:00:01", wednesday, "6天前"},         // a second short of 7 days
+        {"2026-03-11 10:00:00", wednesday, "7天前"},
+        {"2026-03-19 09:00:00", wednesday, "03-19 09:00"},  // a clock set back
         {"2026-01-20 09:30:00", wednesday, "01-20 09:30"},
         {"2026-02-18 10:00:00", wednesday, "02-18 10:00"},  // the same day number a month ago
         {"2025-12-30 09:00:00", wednesday, "2025年"},

@@ -57,7 +57,10 @@ TEST_F(LocalCityDetailViewTest, TheShareBridgeAnswersOnlyTheAppsOwnPages) {
     ASSERT_TRUE(page->webView()->scriptContext()->hasFunction(LocalCityDetailView::kScriptFunction));
     pageCallsShare(*page);
     ASSERT_TRUE(page->shareBtnView());
-    driver->tap(driver->findByText("取消"));
+    const auto cancel = std::dynamic_pointer_cast<ui::Button>(driver->findByText("取消"));
+    ASSERT_TRUE(cancel && cancel->backgroundColor());
+    EXPECT_EQ(*cancel->backgroundColor(), ui::Color::rgb(243, 246, 246)) << "a pale grey button";
+    driver->tap(cancel);
     EXPECT_FALSE(page->shareBtnView());
     EXPECT_FALSE(page->shareMaskView());
 

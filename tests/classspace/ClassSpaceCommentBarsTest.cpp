@@ -47,9 +47,13 @@ class ClassSpaceCommentBarsTest : public test::ClassFeedFixture {
         ASSERT_TRUE(driver->tap(bar.emojiButton()));
         ASSERT_TRUE(test::pressEmoji(bar.selectEmojiView(), 0, *driver));
     }
-    // Taps the bar's dimmed area above its panel, which closes it.
+    // Taps the bar's dimmed area near its top, above the raised panel, which closes it.
     void tapOutside(CommentView& bar) {
-        ASSERT_TRUE(driver->tap(bar.subviews().front()));
+        const auto& dimmed = bar.subviews().front();
+        const auto spot = ui::make<ui::View>(ui::Rect{0, 0, dimmed->bounds().width(), 40});
+        dimmed->addSubview(spot);
+        ASSERT_TRUE(driver->tap(spot));
+        spot->removeFromSuperview();
         driver->advance(0.5);
         ASSERT_TRUE(bar.isHidden());
     }

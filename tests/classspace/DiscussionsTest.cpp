@@ -410,6 +410,55 @@ TEST_F(DiscussionsTest, TheDetailShowsTheFirstCommentsAndPassesRefreshesOn) {
     ASSERT_TRUE(waitUntil([&] { return callsOf("getdiscusscommentlist") >= 4; }));
 }
 
+// The lists answer their rows' heights and taps through the table itself, as a person meets them.
+TEST_F(DiscussionsTest, RowsTakeTheirHeightsAndColoursAndATappedRowOpensItsDetail) {
+    const ui::Color green = ui::Color::rgb(53, 195, 169);
+    answer("getdiscusscommentlist",
+           {{"result", "1"},
+            {"msglist", {{{"userName", "家长甲"}, {"text", "收到"}, {"time", "05-10"}},
+                         {{"userName", "家长乙"}, {"text", "好"}, {"time", "05-11"}}}}});
+    auto list = openList();
+    ASSERT_TRUE(waitUntil([&] { return list->discussions().size() == 3; }));
+    auto& table = *list->tableView();
+    table.layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(table.rectForHeader(0).height(), 0.01);
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_DOUBLE_EQ(table.rectForRow({0, row}).height(),
+                         list->discussions()[static_cast<std::size_t>(row)]->m_highInfo->m_GHeight);
+    }
+    const auto firstRow = std::dynamic_pointer_cast<ClassSpaceTableViewCell>(table.cellForRow({0, 0}));
+    ASSERT_TRUE(firstRow);
+    EXPECT_EQ(firstRow->m_labelUsr()->textColor(), green) << "authors' names are green";
+
+    ASSERT_TRUE(list->tableView()->tapRow({0, 1}));
+    runPending();
+    auto detail = std::dynamic_pointer_cast<ClassSpaceDetailViewController>(navigation->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->discussMsg()->m_MsgId, 99);
+    ASSERT_TRUE(waitUntil([&] { return detail->data().size() == 2; }));
+    auto& comments = *detail->m_tableList();
+    comments.layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(comments.rectForHeader(0).height(), 0.01);
+    EXPECT_DOUBLE_EQ(comments.rectForRow({0, 1}).height(), 80);
+    EXPECT_EQ(detail->m_labelUsr()->textColor(), green);
+    ASSERT_TRUE(detail->separator()->backgroundColor());
+    EXPECT_EQ(*detail->separator()->backgroundColor(), ui::Color::rgb(238, 238, 238, 0.5)) << "a pale line";
+    const auto comment = std::dynamic_pointer_cast<ClassSpaceCommentListCell>(comments.cellForRow({0, 0}));
+    ASSERT_TRUE(comment);
+    EXPECT_EQ(comment->m_userLab()->textColor(), green);
+
+    detail->AddDiscussCommentClicked();
+    runPending();
+    auto commentList =
+        std::dynamic_pointer_cast<ClassCommentListViewController>(navigation->topViewController());
+    ASSERT_TRUE(commentList);
+    ASSERT_TRUE(waitUntil([&] { return commentList->data().size() == 2; }));
+    commentList->m_tableList()->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(commentList->m_tableList()->rectForHeader(0).height(), 0.01);
+    EXPECT_DOUBLE_EQ(commentList->m_tableList()->rectForRow({0, 1}).height(), 80);
+}
+
 // The middle of the first web address the label drew.
 std::optional<ui::Point> discussLinkPoint(labelInHomeworkCell& label) {
     label.layoutIfNeeded();
@@ -625,6 +674,8 @@ TEST_F(DiscussionsTest, TheComposeViewReportsOnlyWhatItsModeOffers) {
     auto forward = DiscussMainView::initWithFrame_withDiscussMsg_withHeight_withType({0, 20, 375, 647}, message,
                                                                                     nullptr, DiscussMainView::kForward);
     EXPECT_EQ(forward->m_forward()->frame().height(), 0) << "no quoted heights, no box";
+    ASSERT_TRUE(forward->m_forward()->backgroundColor());
+    EXPECT_EQ(*forward->m_forward()->backgroundColor(), ui::Color::rgb(230, 249, 255)) << "a pale blue box";
 }
 
 TEST_F(DiscussionsTest, ACommentOrForwardQuotesTheDiscussionItWasMadeFrom) {

@@ -165,7 +165,7 @@ TEST_F(ContactDetailTest, WhatTheDetailShowsDependsOnWhoLooksAtWhom) {
         EXPECT_EQ(row->phoneBtn != nullptr, c.shortButtons);
         EXPECT_FALSE(row->publicSwitch);
         EXPECT_TRUE(row->classNameLabel->isHidden());
-        EXPECT_EQ(*detail->heightForRow(*detail->tableView(), {0, 0}), ContactDetailViewController::kOtherRowHeight);
+        EXPECT_EQ(row->frame().height(), 145);
         navigation->popViewController(false);
         runPending();
     }
@@ -209,7 +209,9 @@ TEST_F(ContactDetailTest, OwnDetailHasARowPerClassWithItsSwitchAndLeadsToTheEdit
     EXPECT_EQ(second->classNameLabel->text(), "一小二班");
     EXPECT_TRUE(second->publicSwitch->isOn());
     EXPECT_EQ(telText(*second), "向本班家长公开手机号\n\n13912345678");
-    EXPECT_EQ(*detail->heightForRow(*detail->tableView(), {0, 0}), ContactDetailViewController::kOwnRowHeight);
+    // Each class has a row of its own, the second under the first (the header is 71 high).
+    EXPECT_EQ(first->frame(), (ui::Rect{0, 71, ui::Screen::main().width(), 185}));
+    EXPECT_EQ(second->frame(), (ui::Rect{0, 71 + 185, ui::Screen::main().width(), 185}));
 
     ASSERT_TRUE(driver.tap(driver.findByText("王1001")->superview()->subviews().back()));
     EXPECT_EQ(navigation->topViewController(), editor);

@@ -75,6 +75,8 @@ TEST_F(InvitationTest, ListsEachClassWithItsCodeAndMemberCounts) {
     EXPECT_EQ(first->memberLabel()->text(), "已加入1名教师，2名家长");
     EXPECT_EQ(rowAt(*screen, 1)->memberLabel()->text(), "已加入1名教师，0名家长");
     EXPECT_EQ(first->smsButton()->frame().origin.y, 80);
+    EXPECT_EQ(first->frame().height(), 120) << "the row holds its channel buttons";
+    EXPECT_EQ(rowAt(*screen, 1)->frame().origin.y, first->frame().maxY());
 }
 
 TEST_F(InvitationTest, TheSmsComposerOpensAtOnceWithTheRolesText) {

@@ -17,6 +17,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Window.h"
@@ -294,6 +295,37 @@ TEST_F(ComposeCellsTest, EachTapReportsOnceHoweverOftenTheRowWasRebuilt) {
         ASSERT_TRUE(driver->tap(tap.button)) << tap.report << "\n" << driver->dump();
         EXPECT_EQ(reports->reports, std::vector<std::string>{tap.report});
     }
+}
+
+// A notice longer than the body's box scrolls inside it: the counter under the box shows only its own grey
+// text, never the notice's black letters.
+TEST_F(ComposeCellsTest, ALongNoticeStaysInsideTheBodysBox) {
+    const auto cell = shownCell("homeworkContentCell", 0, 300);
+    cell->creatHomeworkContentCellItem_isReload_isNeedShowKeyboard(std::nullopt, false, true);
+    advance(0.1);
+    const auto& text = cell->homeworkContent;
+    ASSERT_TRUE(text->isFirstResponder());
+    std::string notice;
+    for (int sentence = 0; sentence < 25; ++sentence) {
+        notice += "请各位家长周五下午三点准时到校参加家长会。";
+    }
+    text->typeText(notice);
+    ASSERT_GT(text->contentSize().height, text->bounds().height());
+
+    const auto drawn = ui::render(*cell, 1.0);
+    const ui::Rect counter = cell->remainLengthLabel->convertRect(cell->remainLengthLabel->bounds(), cell.get());
+    int inkUnderTheBox = 0;
+    int inkInTheBox = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const auto pixel = drawn.at(x, y);
+            if (pixel.a > 128 && pixel.r < 90 && pixel.g < 90 && pixel.b < 90) {
+                ++(y >= static_cast<int>(counter.minY()) ? inkUnderTheBox : inkInTheBox);
+            }
+        }
+    }
+    EXPECT_GT(inkInTheBox, 0) << "the notice shows in its box";
+    EXPECT_EQ(inkUnderTheBox, 0) << "nothing of it over the counter";
 }
 
 TEST_F(ComposeCellsTest, TheBodyKeepsWhatWasTypedCountsDownPastZeroAndNeverTakesAReturn) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "platform/ui/CollectionView.h"
@@ -380,6 +381,57 @@ TEST_F(TableViewTest, CollectionsMakeCellsForVisibleItemsAndReuseThem) {
     EXPECT_TRUE(collection->tapItem({0, 16}));
     EXPECT_EQ(grid->picked, std::vector<int>{16});
     EXPECT_EQ(collection->indexPathsForSelectedItems().size(), 1u);
+}
+
+// A table or collection has one delegate, as on the phone: whatever setter gives it, the object answers the
+// questions of the rows and items and hears the scrolling; a delegate that could only hear the scrolling is
+// not accepted at all.
+template <class ListView, class Delegate>
+concept TableViewTestTakesDelegate = requires(ListView& view, std::shared_ptr<Delegate> delegate) {
+    view.setDelegate(delegate);
+};
+static_assert(TableViewTestTakesDelegate<ui::TableView, ui::TableViewDelegate>);
+static_assert(!TableViewTestTakesDelegate<ui::TableView, ui::ScrollViewDelegate>);
+static_assert(TableViewTestTakesDelegate<ui::CollectionView, ui::CollectionViewDelegate>);
+static_assert(!TableViewTestTakesDelegate<ui::CollectionView, ui::ScrollViewDelegate>);
+
+TEST_F(TableViewTest, TheOneDelegateAnswersTheRowsAndHearsTheScrollingWhicheverSetterGaveIt) {
+    class ScrollHearingRows : public Rows {
+      public:
+        void scrollViewDidScroll(ui::ScrollView&) override { ++scrolls; }
+        int scrolls = 0;
+    };
+    using Setter = std::function<void(ui::TableView&, std::shared_ptr<Rows>)>;
+    const std::vector<std::pair<const char*, Setter>> setters = {
+        {"table setter", [](ui::TableView& view, std::shared_ptr<Rows> given) { view.setDelegate(given); }},
+        {"as a scroll view",
+         [](ui::TableView& view, std::shared_ptr<Rows> given) {
+             static_cast<ui::ScrollView&>(view).setDelegate(std::weak_ptr<ui::ScrollViewDelegate>(given));
+         }},
+    };
+    for (const auto& [name, setDelegate] : setters) {
+        SCOPED_TRACE(name);
+        auto listener = std::make_shared<ScrollHearingRows>();
+        listener->sections = {{"a", "b", "c", "d", "e", "f", "g"}};
+        auto list = ui::make<ui::TableView>(ui::Rect{0, 0, 320, 200});
+        list->setDataSource(listener);
+        setDelegate(*list, listener);
+        list->layoutIfNeeded();
+        EXPECT_EQ(list->rectForRow({0, 0}), (ui::Rect{0, 22, 320, 60}));
+        EXPECT_TRUE(list->tapRow({0, 2}));
+        EXPECT_EQ(listener->selections, (std::vector<ui::IndexPath>{{0, 2}}));
+        list->setContentOffset({0, 40});
+        EXPECT_EQ(listener->scrolls, 1);
+    }
+
+    auto grid = std::make_shared<Grid>();
+    auto collection = ui::make<ui::CollectionView>(ui::Rect{0, 0, 300, 200}, ui::CollectionViewFlowLayout{});
+    collection->registerCell("ITEM", [](const std::string& id) { return ui::make<ui::CollectionViewCell>(id); });
+    collection->setDataSource(grid);
+    collection->setDelegate(grid);
+    collection->layoutIfNeeded();
+    EXPECT_TRUE(collection->tapItem({0, 3}));
+    EXPECT_EQ(grid->picked, std::vector<int>{3});
 }
 
 TEST_F(TableViewTest, PagingScrollViewsSettleOnAPage) {

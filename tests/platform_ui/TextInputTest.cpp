@@ -178,6 +178,28 @@ TEST_F(TextInputTest, TextViewsGrowTheirContentWithTheText) {
     EXPECT_DOUBLE_EQ(view->contentSize().height, view->sizeThatFits({200, 0}).height);
 }
 
+TEST_F(TextInputTest, ATextViewFollowsTheLineBeingTypedAndFitsAShorterText) {
+    auto view = ui::make<ui::TextView>(ui::Rect{0, 100, 200, 60});
+    view->setFont(ui::Font::system(14));
+    screen->view()->addSubview(view);
+    ASSERT_TRUE(view->focus());
+    for (int line = 0; line < 8; ++line) {
+        view->typeText("第" + std::to_string(line) + "行");
+        view->pressReturn();
+    }
+    view->typeText("最后一行");
+    ASSERT_GT(view->maximumContentOffset().y, 0);
+    EXPECT_NEAR(view->contentOffset().y, view->maximumContentOffset().y, 1) << "the last line is in view";
+
+    view->setSelectedRange({0, 0});
+    view->typeText("开头");
+    EXPECT_DOUBLE_EQ(view->contentOffset().y, 0) << "back up to the first line";
+
+    view->setContentOffset(view->maximumContentOffset());
+    view->setText("短");
+    EXPECT_DOUBLE_EQ(view->contentOffset().y, 0) << "no room left scrolled past a shorter text";
+}
+
 class Searcher : public ui::SearchBarDelegate {
   public:
     void textDidChange(ui::SearchBar&, const std::string& text) override { changes.push_back(text); }

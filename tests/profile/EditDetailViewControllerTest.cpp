@@ -6,6 +6,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
 #include "profile/EditDetailViewController.h"
@@ -60,7 +61,7 @@ class EditDetailViewControllerTest : public ProfileScreenFixture {
 
     // Taps the row and confirms its text prompt with `text`.
     void editText(EditDetailViewController& editor, ui::IndexPath row, const std::string& text) {
-        editor.didSelectRow(*editor.tableInfo(), row);
+        ASSERT_TRUE(editor.tableInfo()->tapRow(row));
         const auto prompt = driver.find<CommonAlertView>();
         ASSERT_TRUE(prompt && prompt->inputView());
         prompt->inputView()->setText(text);
@@ -80,13 +81,30 @@ class EditDetailViewControllerTest : public ProfileScreenFixture {
     }
 };
 
+TEST_F(EditDetailViewControllerTest, TheAvatarHeadsTheTableAndTheClassesAreTitledUnderIt) {
+    const auto editor = openEditor("1", kTeacherSettings);
+    auto& table = *editor->tableInfo();
+    table.layoutIfNeeded();
+    const double width = ui::Screen::main().width();
+    EXPECT_EQ(table.rectForHeader(0), (ui::Rect{0, 0, width, 140}));
+    const auto avatarHeader = table.headerViewForSection(0);
+    ASSERT_TRUE(avatarHeader);
+    EXPECT_EQ(avatarHeader->frame(), (ui::Rect{0, 0, width, 140}));
+    ASSERT_FALSE(avatarHeader->subviews().empty()) << "the avatar sits in the header";
+    EXPECT_EQ(avatarHeader->subviews().front()->frame(), (ui::Rect{(width - 70) / 2, 35, 70, 70}));
+    EXPECT_EQ(table.rectForFooter(0).height(), 40);
+    EXPECT_TRUE(driver.findByText("您的班级"));
+    EXPECT_LT(table.rectForHeader(1).height(), 1);
+    EXPECT_EQ(table.rectForHeader(2).height(), 20);
+}
+
 TEST_F(EditDetailViewControllerTest, ATeachersClassesAreSentJoinedInSectionOrder) {
     const auto editor = openEditor("1", kTeacherSettings);
     ASSERT_EQ(editor->arrData().size(), 3u);
     EXPECT_EQ(editor->arrData()[1][2].role, "班主任");
     EXPECT_EQ(editor->arrData()[2][2].role, "");
     // The second class's subject is chosen from the list: both the shown name and the id change.
-    editor->didSelectRow(*editor->tableInfo(), {2, 3});
+    ASSERT_TRUE(editor->tableInfo()->tapRow({2, 3}));
     ASSERT_TRUE(driver.findByText("请选择科目"));
     ASSERT_TRUE(driver.tapText("数学"));
     advance(1.0);
@@ -133,7 +151,7 @@ TEST_F(EditDetailViewControllerTest, AParentsClassIsSentAndTheChildsNewNameAnnou
 TEST_F(EditDetailViewControllerTest, AMissingPhoneIsBoundElsewhereAndMarkedRedUntilThen) {
     const auto editor = openEditor("3", kParentSettings);
     ASSERT_TRUE(editor->arrData()[0][1].keyCanEdit);
-    editor->didSelectRow(*editor->tableInfo(), {0, 1});
+    ASSERT_TRUE(editor->tableInfo()->tapRow({0, 1}));
     runPending();
     EXPECT_TRUE(driver.findByText("绑定手机号码"));
     navigation->popViewController(false);

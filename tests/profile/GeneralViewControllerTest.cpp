@@ -52,5 +52,17 @@ TEST_F(GeneralViewControllerTest, SwitchesShowAndStoreTheirOwnSetting) {
     EXPECT_FALSE(switchAt(0)->isOn());
 }
 
+TEST_F(GeneralViewControllerTest, TheSwitchRowsLieUnderAClearHeaderBand) {
+    ASSERT_TRUE(open());
+    auto& table = *screen->generalTableView();
+    table.layoutIfNeeded();
+    const auto band = table.headerViewForSection(0);
+    ASSERT_TRUE(band);
+    EXPECT_EQ(band->backgroundColor(), ui::Color::clear());
+    EXPECT_GT(band->frame().height(), 0);
+    EXPECT_EQ(table.rectForRow({0, 0}).minY(), band->frame().maxY());
+    EXPECT_EQ(table.rectForFooter(0).height(), 0);
+}
+
 }  // namespace
 }  // namespace lumesca::test

@@ -132,6 +132,20 @@ TEST_F(CycleScrollViewTest, SwipesTurnBothWaysWithoutAnEndAndHoldTheTimerMeanwhi
     EXPECT_EQ(listener->changes.size(), reported);
 }
 
+TEST_F(CycleScrollViewTest, ThePageIndicatorIsALightGreyPillCentredAtTheBottom) {
+    const auto carousel = makeCarousel();
+    carousel->setImageUrlNames_animationDuration(adPictures(3), 2.0);
+    const auto& indicator = *carousel->scrollPage();
+    EXPECT_EQ(indicator.frame(), (ui::Rect{160 - 24, kBannerHeight - 13, 48, 8}));
+    ASSERT_TRUE(indicator.backgroundColor());
+    const ui::Color& shown = *indicator.backgroundColor();
+    EXPECT_EQ(shown.red8(), 200);
+    EXPECT_EQ(shown.green8(), 200);
+    EXPECT_EQ(shown.blue8(), 200);
+    EXPECT_DOUBLE_EQ(shown.alphaComponent(), 0.3);
+    EXPECT_EQ(indicator.cornerRadius(), 4);
+}
+
 TEST_F(CycleScrollViewTest, OnePictureStaysAndNeverTurnsByItself) {
     const auto carousel = makeCarousel();
     carousel->setImageUrlNames_animationDuration(adPictures(3), 2.0);

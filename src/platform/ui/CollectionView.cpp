@@ -23,11 +23,15 @@ void CollectionView::setDataSource(std::weak_ptr<CollectionViewDataSource> dataS
     setNeedsLayout();
 }
 
-void CollectionView::setCollectionDelegate(std::weak_ptr<CollectionViewDelegate> delegate) {
-    collectionDelegate_ = delegate;
-    setDelegate(std::move(delegate));
+void CollectionView::setDelegate(std::weak_ptr<CollectionViewDelegate> delegate) {
+    ScrollView::setDelegate(std::move(delegate));
     loaded_ = false;
     setNeedsLayout();
+}
+
+std::shared_ptr<CollectionViewDelegate> CollectionView::collectionDelegate() const {
+    // The scroll view holds the one delegate (set as a scroll view, a collection is still asked through it).
+    return std::dynamic_pointer_cast<CollectionViewDelegate>(delegate());
 }
 
 void CollectionView::registerCell(const std::string& identifier, CellFactory factory) {
@@ -63,7 +67,7 @@ void CollectionView::reloadData() {
         counts_.push_back(std::max(0, source->numberOfItems(*this, section)));
     }
     CollectionViewFlowLayout::Sizing sizing;
-    if (const auto listener = collectionDelegate_.lock()) {
+    if (const auto listener = collectionDelegate()) {
         std::weak_ptr<CollectionViewDelegate> weak = listener;
         sizing.itemSize = [this, weak](const IndexPath& path) {
             const auto asked = weak.lock();
@@ -199,7 +203,7 @@ bool CollectionView::tapItem(const IndexPath& indexPath) {
         return false;
     }
     const auto keepAlive = selfAs(this);
-    const auto listener = collectionDelegate_.lock();
+    const auto listener = collectionDelegate();
     if (listener && !listener->shouldSelectItem(*this, indexPath)) {
         return false;
     }

@@ -66,7 +66,14 @@ class CollectionView : public ScrollView {
 
     CollectionViewFlowLayout& layout() { return layout_; }
     void setDataSource(std::weak_ptr<CollectionViewDataSource> dataSource);
-    void setCollectionDelegate(std::weak_ptr<CollectionViewDelegate> delegate);
+    // One delegate for the scroll events and the layout's questions, as on the phone; this hides the scroll
+    // view's setter, so a collection cannot be given a delegate that hears only its scrolling.
+    void setDelegate(std::weak_ptr<CollectionViewDelegate> delegate);
+    void setCollectionDelegate(std::weak_ptr<CollectionViewDelegate> delegate) {
+        setDelegate(std::move(delegate));
+    }
+    // The delegate as a collection delegate; null when there is none or it answers no collection questions.
+    std::shared_ptr<CollectionViewDelegate> collectionDelegate() const;
 
     void registerCell(const std::string& identifier, CellFactory factory);
     std::shared_ptr<CollectionViewCell> dequeueReusableCell(const std::string& identifier,
@@ -99,7 +106,6 @@ class CollectionView : public ScrollView {
 
     CollectionViewFlowLayout layout_;
     std::weak_ptr<CollectionViewDataSource> dataSource_;
-    std::weak_ptr<CollectionViewDelegate> collectionDelegate_;
     std::vector<int> counts_;
     CollectionViewFlowLayout::Result frames_;
     std::map<IndexPath, std::shared_ptr<CollectionViewCell>> visible_;

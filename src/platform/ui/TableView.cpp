@@ -18,11 +18,15 @@ void TableView::setDataSource(std::weak_ptr<TableViewDataSource> dataSource) {
     setNeedsLayout();
 }
 
-void TableView::setTableDelegate(std::weak_ptr<TableViewDelegate> delegate) {
-    tableDelegate_ = delegate;
-    setDelegate(std::move(delegate));
+void TableView::setDelegate(std::weak_ptr<TableViewDelegate> delegate) {
+    ScrollView::setDelegate(std::move(delegate));
     loaded_ = false;
     setNeedsLayout();
+}
+
+std::shared_ptr<TableViewDelegate> TableView::tableDelegate() const {
+    // The scroll view holds the one delegate (set as a scroll view, a table is still asked through it).
+    return std::dynamic_pointer_cast<TableViewDelegate>(delegate());
 }
 
 void TableView::setTableHeaderView(std::shared_ptr<View> view) {

@@ -34,8 +34,13 @@ class TableView : public ScrollView {
     TableViewStyle style() const { return style_; }
     void setDataSource(std::weak_ptr<TableViewDataSource> dataSource);
     std::shared_ptr<TableViewDataSource> dataSource() const { return dataSource_.lock(); }
-    void setTableDelegate(std::weak_ptr<TableViewDelegate> delegate);
-    std::shared_ptr<TableViewDelegate> tableDelegate() const { return tableDelegate_.lock(); }
+    // A table has one delegate, as on the phone: it hears the scroll events and answers the table's
+    // questions. This hides the scroll view's setter, so a table cannot be given a delegate that hears only
+    // its scrolling while its rows keep their default heights.
+    void setDelegate(std::weak_ptr<TableViewDelegate> delegate);
+    void setTableDelegate(std::weak_ptr<TableViewDelegate> delegate) { setDelegate(std::move(delegate)); }
+    // The delegate as a table delegate; null when there is none or it answers no table questions.
+    std::shared_ptr<TableViewDelegate> tableDelegate() const;
 
     double rowHeight() const { return rowHeight_; }
     void setRowHeight(double height) { rowHeight_ = height; }
@@ -148,7 +153,6 @@ class TableView : public ScrollView {
 
     TableViewStyle style_;
     std::weak_ptr<TableViewDataSource> dataSource_;
-    std::weak_ptr<TableViewDelegate> tableDelegate_;
     TableViewCellSeparatorStyle separatorStyle_ = TableViewCellSeparatorStyle::SingleLine;
     Color separatorColor_ = Color::rgb(200, 199, 204);
     EdgeInsets separatorInset_{0, 15, 0, 0};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/os/NotificationCenter.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextDrawing.h"
 #include "platform/ui/TextKeys.h"
@@ -61,6 +62,10 @@ bool TextView::applyEdit(TextRange range, const AttributedString& replacement, b
     marked_ =
         keepMarked ? std::optional<TextRange>(TextRange{whole.location, replacement.length()}) : std::nullopt;
     updateContentSize();
+    if (isFirstResponder()) {
+        // The line being typed on stays in view, as on the phone.
+        scrollToCaret();
+    }
     if (listener) {
         listener->textViewDidChange(*this);
     }
@@ -168,6 +173,12 @@ Size TextView::sizeThatFits(Size size) const {
 void TextView::drawContent(Canvas& canvas) const {
     const double width = textWidthAt(bounds().width());
     const auto layout = text_.layout(width, font_);
+    // The text shows only inside the view, as on the phone: what lies beyond is scrolled to, never drawn
+    // over the views around it.
+    const Canvas::State outside = canvas.state();
+    const Rect shown{outside.origin.x + bounds().x(), outside.origin.y + bounds().y(), bounds().width(),
+                     bounds().height()};
+    canvas.setState({outside.origin, outside.clip.intersection(shown), outside.alpha});
     // In content coordinates, so the text scrolls with the content offset.
     const Rect area{textInset_.left + kTextViewLinePadding, textInset_.top, width, layout.size.height};
     drawText(canvas, layout, area, TextAlignment::Left, [this](std::size_t utf16Index) {
@@ -176,10 +187,26 @@ void TextView::drawContent(Canvas& canvas) const {
                               attributes.foregroundColor.value_or(textColor_),
                               std::move(attributes.attachment)};
     });
+    canvas.setState(outside);
 }
 
 void TextView::updateContentSize() {
     setContentSize({bounds().width(), sizeThatFits({bounds().width(), 0}).height});
+    // A shorter text leaves no room scrolled past its end.
+    if (const Point within = clamped(contentOffset()); within != contentOffset()) {
+        setContentOffset(within);
+    }
+}
+
+void TextView::scrollToCaret() {
+    const double lineHeight = font_.lineHeight();
+    const double width = textWidthAt(bounds().width());
+    const auto before = text_.substring({0, selection_.location}).layout(width, font_);
+    const double caretBottom = textInset_.top + std::max(before.size.height, lineHeight);
+    // With the insets around it, so the first and the last line show as the view shows them unscrolled.
+    scrollRectToVisible({0, caretBottom - lineHeight - textInset_.top, bounds().width(),
+                         textInset_.top + lineHeight + textInset_.bottom},
+                        false);
 }
 
 }  // namespace ui

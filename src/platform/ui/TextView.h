@@ -111,6 +111,8 @@ class TextView : public ScrollView, public TextInput {
     double textWidthAt(double width) const;
     bool applyEdit(TextRange range, const AttributedString& replacement, bool keepMarked);
     void updateContentSize();
+    // Scrolls the least that shows the caret's line.
+    void scrollToCaret();
     void changedSelection();
 
     AttributedString text_;
