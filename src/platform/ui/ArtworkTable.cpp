@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <array>
 
 #include "platform/ui/Artwork.h"
 
@@ -95,7 +94,7 @@ constexpr ArtworkSpec page(std::string_view name, std::string_view glyph) {
             .glyphSize = 96};
 }
 
-constexpr std::array kArtworkTable{
+constexpr ArtworkSpec kArtworkTable[] = {
     icon("01icon_03", 22, "school", kDarkGrey),
     icon("1(1)", 22, "class", kDarkGrey),
     icon("1-通话_03", 22, "phone", kDarkGrey),
@@ -386,6 +385,13 @@ constexpr std::array kArtworkTable{
     icon("微信", 22, "chat", kDarkGrey),
     icon("朋友圈", 22, "camera", kDarkGrey),
     icon("短信带颜色带颜色", 22, "sms", kDarkGrey),
+    photo("contact_no"),
+    icon("download_free", 22, "file_download", kGreen),
+    icon("list_drop", 22, "expand_more", kDarkGrey),
+    icon("list_dropArrow", 22, "expand_less", kDarkGrey),
+    icon("playBtn", 22, "play_circle_filled", kGreen),
+    icon("sms_contact_checkbox_checked", 20, "check_box", kGreen),
+    icon("voice_image_fly*", 22, "mic", kDarkGrey),
     page("welcome_*", "school"),
     page("LaunchImage-*", "school"),
     icon("send_detail_*", 20, "mail_outline", kGreen),
