@@ -24,7 +24,8 @@ struct ArtworkLiteral {
 
 std::vector<ArtworkLiteral> artworkLiterals(const std::string& line, std::size_t from = 0) {
     std::vector<ArtworkLiteral> literals;
-    for (std::size_t open = line.find('"', from); open != std::string::npos; open = line.find('"', open + 1)) {
+    for (std::size_t open = line.find('"', from); open != std::string::npos;
+         open = line.find('"', open + 1)) {
         const std::size_t close = line.find('"', open + 1);
         if (close == std::string::npos) {
             break;
@@ -32,7 +33,8 @@ std::vector<ArtworkLiteral> artworkLiterals(const std::string& line, std::size_t
         ArtworkLiteral literal{line.substr(open + 1, close - open - 1)};
         const std::size_t next = line.find_first_not_of(' ', close + 1);
         literal.composed = next != std::string::npos && line[next] == '+';
-        for (std::size_t at = literal.text.find("{}"); at != std::string::npos; at = literal.text.find("{}")) {
+        for (std::size_t at = literal.text.find("{}"); at != std::string::npos;
+             at = literal.text.find("{}")) {
             literal.text.replace(at, 2, "1");
         }
         if (literal.composed) {
@@ -97,8 +99,8 @@ void artworkScanFile(const fs::path& file, const std::string& shownAs, ArtworkNa
     {
         std::ifstream in(file);
         for (std::string line; std::getline(in, line);) {
-            if (const auto comment = line.find("//"); comment != std::string::npos &&
-                                                      line.find('"') > comment) {
+            if (const auto comment = line.find("//");
+                comment != std::string::npos && line.find('"') > comment) {
                 line.erase(comment);
             }
             lines.push_back(std::move(line));

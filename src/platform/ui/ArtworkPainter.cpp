@@ -65,7 +65,8 @@ ArtworkBody artworkBody(const ArtworkSpec& spec, int width, int height, double s
 }
 
 // The tail: a small triangle beside the body, 14 points from the top, as far as the body is high enough.
-double artworkTailCoverage(const ArtworkSpec& spec, const ArtworkBody& body, double x, double y, double scale) {
+double artworkTailCoverage(const ArtworkSpec& spec, const ArtworkBody& body, double x, double y,
+                           double scale) {
     if (spec.shape != ArtworkShape::BubbleLeft && spec.shape != ArtworkShape::BubbleRight) {
         return 0;
     }
@@ -102,8 +103,8 @@ void artworkPaintShape(img::Bitmap& bitmap, const ArtworkSpec& spec, double scal
             const double cy = y + 0.5;
             const double distance =
                 artworkRoundedRectDistance(cx, cy, body.left, body.top, body.right, body.bottom, body.radius);
-            const double inside =
-                std::max(std::clamp(0.5 - distance, 0.0, 1.0), artworkTailCoverage(spec, body, cx, cy, scale));
+            const double inside = std::max(std::clamp(0.5 - distance, 0.0, 1.0),
+                                           artworkTailCoverage(spec, body, cx, cy, scale));
             artworkBlend(bitmap, x, y, fill, inside);
             if (strokeWidth > 0) {
                 const double ring = std::abs(distance + strokeWidth / 2) - strokeWidth / 2;

@@ -81,7 +81,11 @@ constexpr ArtworkSpec photo(std::string_view name) {
 
 // A red dot with room for a count.
 constexpr ArtworkSpec badge(std::string_view name, double side) {
-    return {.name = name, .size = {side, side}, .shape = ArtworkShape::RoundedRect, .fill = kRed, .radius = side / 2};
+    return {.name = name,
+            .size = {side, side},
+            .shape = ArtworkShape::RoundedRect,
+            .fill = kRed,
+            .radius = side / 2};
 }
 
 // A full-screen page (launch, introduction, backgrounds): green with a large white emblem.

@@ -9,7 +9,8 @@ namespace ui {
 namespace {
 
 // The package ships its codepoints as a Sass map: `"arrow_back": e5c4,` one icon a line.
-constexpr const char* kIconCodepointsFile = "/usr/share/fonts-material-design-icons-iconfont/scss/_variables.scss";
+constexpr const char* kIconCodepointsFile =
+    "/usr/share/fonts-material-design-icons-iconfont/scss/_variables.scss";
 
 std::map<std::string, char32_t, std::less<>> iconCodepointsRead() {
     std::map<std::string, char32_t, std::less<>> codepoints;
@@ -18,7 +19,8 @@ std::map<std::string, char32_t, std::less<>> iconCodepointsRead() {
     std::string line;
     while (std::getline(file, line)) {
         if (std::smatch match; std::regex_match(line, match, entry)) {
-            codepoints.emplace(match[1].str(), static_cast<char32_t>(std::stoul(match[2].str(), nullptr, 16)));
+            codepoints.emplace(match[1].str(),
+                               static_cast<char32_t>(std::stoul(match[2].str(), nullptr, 16)));
         }
     }
     return codepoints;
