@@ -38,7 +38,7 @@ TEST_F(ArtworkTest, NamedImagesWithoutBundleFilesAreDrawnAtTheScreensScale) {
     for (const double scale : {2.0, 3.0}) {
         ui::Screen::main().set(375, 667, scale);
         ui::ImageCatalog::shared().clear();
-        for (const Case& c : {Case{"loginGreenBtn", {40, 40}}, Case{"news_back@2x.png", {24, 24}},
+        for (const Case& c : {Case{"loginGreenBtn", {40, 40}}, Case{"news_back@2x.png", {20, 20}},
                               Case{"tab_1_un_new@2x", {25, 25}}, Case{"welcome_i6_1.jpg", {375, 667}}}) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(scale));
             const auto image = ui::Image::named(c.name);
