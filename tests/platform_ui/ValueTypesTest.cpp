@@ -82,9 +82,9 @@ TEST_F(ScreenTest, DefaultsToThePhoneOfTheTimeAndTakesOtherSizes) {
 using ImageTest = lumesca::test::UiFixture;
 
 TEST_F(ImageTest, UnknownNamedImagesExistWithSizeZero) {
-    const auto image = ui::Image::named("news_back@2x.png");
+    const auto image = ui::Image::named("no_such_picture@2x.png");
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->name(), "news_back");
+    EXPECT_EQ(image->name(), "no_such_picture");
     EXPECT_EQ(image->size(), (ui::Size{0, 0}));
     EXPECT_FALSE(image->hasBitmap());
     EXPECT_EQ(ui::Image::named(""), nullptr);

@@ -6,11 +6,32 @@
 #include "platform/img/Transforms.h"
 #include "platform/os/Bundle.h"
 #include "platform/os/Files.h"
+#include "platform/ui/Artwork.h"
+#include "platform/ui/ArtworkPainter.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
 
 namespace ui {
 
-ImageCatalog::ImageCatalog() : loader_(&ImageCatalog::loadFromBundle) {}
+ImageCatalog::ImageCatalog() : loader_(defaultLoader()) {}
+
+ImageCatalog::Loader ImageCatalog::defaultLoader() {
+    auto painter = std::make_shared<ArtworkPainter>();
+    return [painter](const std::string& canonicalName) -> std::optional<Entry> {
+        if (auto bundled = loadFromBundle(canonicalName)) {
+            return bundled;
+        }
+        const ArtworkSpec* spec = findArtwork(canonicalName);
+        if (spec == nullptr) {
+            return std::nullopt;
+        }
+        const Screen& screen = Screen::main();
+        const double scale = screen.scale() > 0 ? screen.scale() : 2.0;
+        return Entry{std::make_shared<const img::Bitmap>(
+                         painter->paint(*spec, scale, {screen.width(), screen.height()})),
+                     scale};
+    };
+}
 
 std::optional<ImageCatalog::Entry> ImageCatalog::loadFromBundle(const std::string& canonicalName) {
     static constexpr std::pair<const char*, double> kScales[] = {{"@3x", 3.0}, {"@2x", 2.0}, {"", 1.0}};
@@ -57,7 +78,7 @@ void ImageCatalog::clear() {
     entries_.clear();
     missing_.clear();
     ++loaderGeneration_;
-    loader_ = &ImageCatalog::loadFromBundle;
+    loader_ = defaultLoader();
 }
 
 std::optional<ImageCatalog::Entry> ImageCatalog::find(const std::string& name) {

@@ -17,7 +17,8 @@ namespace ui {
 
 // The app's named images. Images are added by whoever owns them (a test, a screen that downloads them);
 // a lookup that finds nothing asks the loader: by default the app bundle's "name@3x", "name@2x" and "name"
-// as PNG or JPEG files, decoded and turned upright. A name the loader does not know is remembered, so that
+// as PNG or JPEG files, decoded and turned upright, else the app's own artwork for that name (Artwork.h),
+// drawn at the main screen's scale. A name the loader does not know is remembered, so that
 // drawing an image that is not shipped does not search the bundle every time; adding the image, or a new
 // loader, forgets that.
 class ImageCatalog {
@@ -32,13 +33,14 @@ class ImageCatalog {
 
     void add(const std::string& name, std::shared_ptr<const img::Bitmap> bitmap, double scale = 1.0);
     void setLoader(Loader loader);
-    // Forgets every image and puts the bundle loader back (test fixtures call it between tests).
+    // Forgets every image and puts the bundle and artwork loader back (test fixtures call it between tests).
     void clear();
 
     std::optional<Entry> find(const std::string& name);
 
   private:
     ImageCatalog();
+    static Loader defaultLoader();
     static std::optional<Entry> loadFromBundle(const std::string& canonicalName);
 
     std::mutex mutex_;  // guards entries_, missing_ and loader_

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/ui/Geometry.h"
+
+namespace ui {
+
+// The app's own pictures: every image a screen names is drawn from one entry of the artwork table
+// (ArtworkTable.cpp) when no bundle file of that name exists: a shape in the app's colours, a Material Design
+// icon (fonts-material-design-icons-iconfont) on it, or both. To add a picture, add one line to the table
+// with the size its view shows it at.
+enum class ArtworkShape {
+    None,         // the icon alone on a clear ground
+    RoundedRect,  // `radius` rounds the corners; a radius of half the short side makes a pill or a circle
+    BubbleLeft,   // a chat bubble whose tail points left (messages received)
+    BubbleRight,  // ... and right (messages sent)
+};
+
+// Colours are 0xRRGGBBAA.
+struct ArtworkSpec {
+    // The name as the code asks for it, without "@2x" or extension; a trailing '*' matches every name that
+    // starts with the rest ("welcome_*").
+    std::string_view name;
+    // In points; a size of zero takes the main screen's (full-screen pages).
+    Size size;
+    ArtworkShape shape = ArtworkShape::None;
+    std::uint32_t fill = 0;
+    std::uint32_t stroke = 0;  // an outline of `strokeWidth` points when not clear
+    double strokeWidth = 0;
+    double radius = 0;
+    // The Material Design icon drawn centred, `glyphSize` points high; empty for none.
+    std::string_view glyph;
+    std::uint32_t glyphColour = 0;
+    double glyphSize = 0;
+    // Where the code stretches the picture (documents that the corners stay inside the caps).
+    EdgeInsets caps;
+};
+
+std::span<const ArtworkSpec> artworkTable();
+// The entry for a name without "@2x" or extension: an exact name first, then the longest matching prefix.
+const ArtworkSpec* findArtwork(std::string_view canonicalName);
+
+}  // namespace ui

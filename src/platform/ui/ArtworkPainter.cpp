@@ -1,0 +1,153 @@
+#include "platform/ui/ArtworkPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/Artwork.h"
+#include "platform/ui/IconCodepoints.h"
+
+namespace ui {
+namespace {
+
+struct ArtworkColour {
+    double r, g, b, a;
+};
+
+ArtworkColour artworkColour(std::uint32_t rgba) {
+    return {((rgba >> 24) & 0xFF) / 255.0, ((rgba >> 16) & 0xFF) / 255.0, ((rgba >> 8) & 0xFF) / 255.0,
+            (rgba & 0xFF) / 255.0};
+}
+
+// Straight-alpha "over": the bitmaps start clear, so colours must not be darkened by the black under them.
+void artworkBlend(img::Bitmap& bitmap, int x, int y, const ArtworkColour& colour, double coverage) {
+    const double alpha = std::clamp(colour.a * coverage, 0.0, 1.0);
+    if (alpha <= 0) {
+        return;
+    }
+    const img::Pixel under = bitmap.at(x, y);
+    const double underAlpha = under.a / 255.0;
+    const double outAlpha = alpha + underAlpha * (1 - alpha);
+    auto mix = [&](double above, std::uint8_t below) {
+        const double value = (above * alpha + below / 255.0 * underAlpha * (1 - alpha)) / outAlpha;
+        return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255));
+    };
+    bitmap.set(x, y,
+               {mix(colour.r, under.r), mix(colour.g, under.g), mix(colour.b, under.b),
+                static_cast<std::uint8_t>(std::lround(outAlpha * 255))});
+}
+
+// Signed distance, in pixels, from a pixel centre to a rounded rectangle (negative inside).
+double artworkRoundedRectDistance(double x, double y, double left, double top, double right, double bottom,
+                                  double radius) {
+    const double halfWidth = (right - left) / 2;
+    const double halfHeight = (bottom - top) / 2;
+    radius = std::min({radius, halfWidth, halfHeight});
+    const double dx = std::abs(x - (left + right) / 2) - (halfWidth - radius);
+    const double dy = std::abs(y - (top + bottom) / 2) - (halfHeight - radius);
+    const double outside = std::hypot(std::max(dx, 0.0), std::max(dy, 0.0));
+    return outside + std::min(std::max(dx, dy), 0.0) - radius;
+}
+
+// The body of the shape in pixels: a bubble leaves room for its tail on one side.
+struct ArtworkBody {
+    double left, top, right, bottom, radius;
+};
+
+ArtworkBody artworkBody(const ArtworkSpec& spec, int width, int height, double scale) {
+    const double tail = 6 * scale;
+    ArtworkBody body{0, 0, static_cast<double>(width), static_cast<double>(height), spec.radius * scale};
+    if (spec.shape == ArtworkShape::BubbleLeft) {
+        body.left += tail;
+    } else if (spec.shape == ArtworkShape::BubbleRight) {
+        body.right -= tail;
+    }
+    return body;
+}
+
+// The tail: a small triangle beside the body, 14 points from the top, as far as the body is high enough.
+double artworkTailCoverage(const ArtworkSpec& spec, const ArtworkBody& body, double x, double y,
+                           double scale) {
+    if (spec.shape != ArtworkShape::BubbleLeft && spec.shape != ArtworkShape::BubbleRight) {
+        return 0;
+    }
+    const double tipY = std::min(16 * scale, (body.top + body.bottom) / 2);
+    const double halfBase = 5 * scale;
+    const bool left = spec.shape == ArtworkShape::BubbleLeft;
+    const double baseX = left ? body.left + 1 : body.right - 1;
+    const double tipX = left ? 0.0 : body.right + 6 * scale;
+    int inside = 0;
+    for (int sy = 0; sy < 4; ++sy) {
+        for (int sx = 0; sx < 4; ++sx) {
+            const double px = x - 0.5 + (sx + 0.5) / 4;
+            const double py = y - 0.5 + (sy + 0.5) / 4;
+            const double along = (px - tipX) / (baseX - tipX);  // 0 at the tip, 1 at the base
+            if (along >= 0 && along <= 1 && std::abs(py - tipY) <= halfBase * along) {
+                ++inside;
+            }
+        }
+    }
+    return inside / 16.0;
+}
+
+void artworkPaintShape(img::Bitmap& bitmap, const ArtworkSpec& spec, double scale) {
+    if (spec.shape == ArtworkShape::None) {
+        return;
+    }
+    const ArtworkBody body = artworkBody(spec, bitmap.width(), bitmap.height(), scale);
+    const ArtworkColour fill = artworkColour(spec.fill);
+    const ArtworkColour stroke = artworkColour(spec.stroke);
+    const double strokeWidth = spec.strokeWidth * scale;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        for (int x = 0; x < bitmap.width(); ++x) {
+            const double cx = x + 0.5;
+            const double cy = y + 0.5;
+            const double distance =
+                artworkRoundedRectDistance(cx, cy, body.left, body.top, body.right, body.bottom, body.radius);
+            const double inside = std::max(std::clamp(0.5 - distance, 0.0, 1.0),
+                                           artworkTailCoverage(spec, body, cx, cy, scale));
+            artworkBlend(bitmap, x, y, fill, inside);
+            if (strokeWidth > 0) {
+                const double ring = std::abs(distance + strokeWidth / 2) - strokeWidth / 2;
+                artworkBlend(bitmap, x, y, stroke, std::clamp(0.5 - ring, 0.0, 1.0));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+ArtworkPainter::ArtworkPainter()
+    : glyphs_(FaceRequests{
+          .regular = {"Material Icons", "Regular", "fonts-material-design-icons-iconfont"},
+          .bold = {"Material Icons", "Regular", "fonts-material-design-icons-iconfont"},
+      }) {}
+
+img::Bitmap ArtworkPainter::paint(const ArtworkSpec& spec, double scale, Size screen) {
+    const Size points = spec.size.width > 0 && spec.size.height > 0 ? spec.size : screen;
+    img::Bitmap bitmap(std::max(1, static_cast<int>(std::lround(points.width * scale))),
+                       std::max(1, static_cast<int>(std::lround(points.height * scale))));
+    artworkPaintShape(bitmap, spec, scale);
+    const auto codepoint = spec.glyph.empty() ? std::nullopt : materialIconCodepoint(spec.glyph);
+    if (!codepoint) {
+        return bitmap;
+    }
+    std::lock_guard lock(mutex_);
+    const RasterGlyph* glyph = glyphs_.glyph(Typeface::Regular, spec.glyphSize * scale, *codepoint);
+    glyphs_.takeError();
+    if (glyph == nullptr || glyph->colour || glyph->width <= 0) {
+        return bitmap;
+    }
+    const ArtworkBody body = artworkBody(spec, bitmap.width(), bitmap.height(), scale);
+    const int originX = static_cast<int>(std::lround((body.left + body.right - glyph->width) / 2));
+    const int originY = static_cast<int>(std::lround((body.top + body.bottom - glyph->height) / 2));
+    const ArtworkColour colour = artworkColour(spec.glyphColour);
+    for (int y = 0; y < glyph->height; ++y) {
+        for (int x = 0; x < glyph->width; ++x) {
+            const std::uint8_t coverage = glyph->pixels[static_cast<std::size_t>(y * glyph->width + x)];
+            artworkBlend(bitmap, originX + x, originY + y, colour, coverage / 255.0);
+        }
+    }
+    return bitmap;
+}
+
+}  // namespace ui

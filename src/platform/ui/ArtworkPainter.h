@@ -1,0 +1,26 @@
+#pragma once
+
+#include <mutex>
+
+#include "platform/img/Bitmap.h"
+#include "platform/ui/GlyphCache.h"
+
+namespace ui {
+
+struct ArtworkSpec;
+
+// Draws artwork table entries into bitmaps at a given scale. Icons come from the Material Design icon font
+// through FreeType; shapes are anti-aliased here. Safe to call from any thread (images load where asked).
+class ArtworkPainter {
+  public:
+    ArtworkPainter();
+
+    // The picture at `scale` pixels a point; `screen` sizes the entries without a size of their own.
+    img::Bitmap paint(const ArtworkSpec& spec, double scale, Size screen);
+
+  private:
+    std::mutex mutex_;  // guards glyphs_
+    GlyphCache glyphs_;
+};
+
+}  // namespace ui

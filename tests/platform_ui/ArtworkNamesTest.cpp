@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Artwork.h"
+#include "platform/ui/Image.h"
+
+// Every picture the app's source asks for by name must have artwork (or a bundle file), or a person sees an
+// empty space where it belongs. The names are read from the source itself, so a new name fails here until it
+// gets a line in the artwork table.
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ArtworkLiteral {
+    std::string text;
+    bool composed = false;  // the start of a name the code completes ("record_animate_" + number)
+};
+
+std::vector<ArtworkLiteral> artworkLiterals(const std::string& line, std::size_t from = 0) {
+    std::vector<ArtworkLiteral> literals;
+    for (std::size_t open = line.find('"', from); open != std::string::npos;
+         open = line.find('"', open + 1)) {
+        const std::size_t close = line.find('"', open + 1);
+        if (close == std::string::npos) {
+            break;
+        }
+        ArtworkLiteral literal{line.substr(open + 1, close - open - 1)};
+        const std::size_t next = line.find_first_not_of(' ', close + 1);
+        literal.composed = next != std::string::npos && line[next] == '+';
+        for (std::size_t at = literal.text.find("{}"); at != std::string::npos;
+             at = literal.text.find("{}")) {
+            literal.text.replace(at, 2, "1");
+        }
+        if (literal.composed) {
+            literal.text += "1";
+        }
+        literals.push_back(std::move(literal));
+        open = close;
+    }
+    return literals;
+}
+
+bool artworkLooksLikeImageFile(const std::string& text) {
+    if (text.find_first_of(" /:%") != std::string::npos) {
+        return false;
+    }
+    for (const char* suffix : {".png", ".jpg", ".jpeg", "@2x", "@3x"}) {
+        if (text.ends_with(suffix) && text.size() > std::string_view(suffix).size()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> artworkIdentifiers(const std::string& text) {
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const bool starts = text[at] == 'k' && at + 1 < text.size() && std::isupper(text[at + 1]) &&
+                            (at == 0 || !(std::isalnum(text[at - 1]) || text[at - 1] == '_'));
+        if (starts) {
+            std::size_t end = at;
+            while (end < text.size() && (std::isalnum(text[end]) || text[end] == '_')) {
+                ++end;
+            }
+            names.push_back(text.substr(at, end - at));
+            at = end;
+        }
+    }
+    return names;
+}
+
+// The text between the call's parentheses, or the rest of the line when the call goes on below.
+std::string artworkCallArgument(const std::string& line, std::size_t start) {
+    int depth = 1;
+    bool quoted = false;
+    for (std::size_t at = start; at < line.size(); ++at) {
+        if (line[at] == '"' && (at == 0 || line[at - 1] != '\\')) {
+            quoted = !quoted;
+        } else if (!quoted && line[at] == '(') {
+            ++depth;
+        } else if (!quoted && line[at] == ')' && --depth == 0) {
+            return line.substr(start, at - start);
+        }
+    }
+    return line.substr(start);
+}
+
+// Image name (without scale or extension) -> the first file that asks for it.
+using ArtworkNames = std::map<std::string, std::string>;
+
+void artworkScanFile(const fs::path& file, const std::string& shownAs, ArtworkNames& names) {
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) {
+            if (const auto comment = line.find("//");
+                comment != std::string::npos && line.find('"') > comment) {
+                line.erase(comment);
+            }
+            lines.push_back(std::move(line));
+        }
+    }
+    auto take = [&](const std::string& text) {
+        // Not a name: an extension or a path the code joins to one.
+        if (!text.empty() && !text.starts_with('.') && text.find('/') == std::string::npos) {
+            names.emplace(ui::Image::canonicalName(text), shownAs);
+        }
+    };
+    std::set<std::string> constants;
+    for (const std::string& line : lines) {
+        for (const char* call : {"Image::named(", "newImageFromResource("}) {
+            if (const auto at = line.find(call); at != std::string::npos) {
+                const std::string argument = artworkCallArgument(line, at + std::string_view(call).size());
+                for (const auto& literal : artworkLiterals(argument)) {
+                    take(literal.text);
+                }
+                for (auto& name : artworkIdentifiers(argument)) {
+                    constants.insert(std::move(name));
+                }
+            }
+        }
+        for (const auto& literal : artworkLiterals(line)) {
+            if (artworkLooksLikeImageFile(literal.text)) {
+                take(literal.text);
+            }
+        }
+    }
+    // Constants that hold image names the calls above pass: `constexpr const char* kIcon = "...";`, or a
+    // list of them over several lines.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.find("const") == std::string::npos || line.find('=') == std::string::npos) {
+            continue;
+        }
+        const auto declared = artworkIdentifiers(line.substr(0, line.find('=')));
+        if (declared.empty() || !constants.contains(declared.back())) {
+            continue;
+        }
+        for (std::size_t j = i; j < lines.size(); ++j) {
+            for (const auto& literal : artworkLiterals(lines[j], j == i ? lines[j].find('=') : 0)) {
+                take(literal.text);
+            }
+            if (lines[j].find(';') != std::string::npos) {
+                break;
+            }
+        }
+    }
+}
+
+ArtworkNames artworkNamesAskedFor(const fs::path& sourceDir) {
+    ArtworkNames names;
+    for (const auto& entry : fs::recursive_directory_iterator(sourceDir)) {
+        const auto extension = entry.path().extension();
+        if (entry.is_regular_file() && (extension == ".cpp" || extension == ".h")) {
+            artworkScanFile(entry.path(), fs::relative(entry.path(), sourceDir).string(), names);
+        }
+    }
+    return names;
+}
+
+bool artworkBundled(const fs::path& resources, const std::string& name) {
+    return fs::exists(resources / (name + ".png")) || fs::exists(resources / (name + ".jpg"));
+}
+
+TEST(ArtworkNamesTest, EveryImageTheSourceNamesHasArtwork) {
+    const fs::path sourceDir = LUMESCA_SOURCE_DIR;
+    const fs::path resources = sourceDir.parent_path() / "resources";
+    const ArtworkNames names = artworkNamesAskedFor(sourceDir);
+
+    // The scan itself must keep finding names of each kind it reads: a call's text, a constant, a list of
+    // rows, a name with a scale suffix, a composed name.
+    for (const char* expected : {"loginGreenBtn", "selected_status", "defaultHeadImage", "my_bag",
+                                 "tab_1_un_new", "welcome_1_1", "record_animate_1", "send_detail_1"}) {
+        EXPECT_TRUE(names.contains(expected)) << "the scan no longer finds " << expected;
+    }
+
+    std::string missing;
+    for (const auto& [name, file] : names) {
+        if (ui::findArtwork(name) == nullptr && !artworkBundled(resources, name)) {
+            missing += "\n  \"" + name + "\" (asked for in " + file + ")";
+        }
+    }
+    EXPECT_TRUE(missing.empty()) << "images without artwork; add them to src/platform/ui/ArtworkTable.cpp:"
+                                 << missing;
+}
+
+}  // namespace

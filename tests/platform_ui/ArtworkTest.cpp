@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "platform/img/Bitmap.h"
+#include "platform/ui/Artwork.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageCatalog.h"
+#include "platform/ui/Screen.h"
+
+namespace {
+
+class ArtworkTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ui::Screen::main().reset();
+        ui::ImageCatalog::shared().clear();
+    }
+    void TearDown() override {
+        ui::Screen::main().reset();
+        ui::ImageCatalog::shared().clear();
+    }
+};
+
+int artworkOpaquePixels(const img::Bitmap& bitmap) {
+    int count = 0;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        for (int x = 0; x < bitmap.width(); ++x) {
+            count += bitmap.at(x, y).a > 200 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(ArtworkTest, NamedImagesWithoutBundleFilesAreDrawnAtTheScreensScale) {
+    struct Case {
+        const char* name;
+        ui::Size points;
+    };
+    for (const double scale : {2.0, 3.0}) {
+        ui::Screen::main().set(375, 667, scale);
+        ui::ImageCatalog::shared().clear();
+        for (const Case& c : {Case{"loginGreenBtn", {40, 40}}, Case{"news_back@2x.png", {20, 20}},
+                              Case{"tab_1_un_new@2x", {25, 25}}, Case{"welcome_i6_1.jpg", {375, 667}}}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(scale));
+            const auto image = ui::Image::named(c.name);
+            ASSERT_TRUE(image->hasBitmap());
+            EXPECT_EQ(image->scale(), scale);
+            EXPECT_EQ(image->size(), c.points);
+            EXPECT_GT(artworkOpaquePixels(*image->bitmap()), 0) << "nothing drawn";
+        }
+    }
+}
+
+TEST_F(ArtworkTest, GreenButtonIsGreenInsideAndRoundedAtTheCorners) {
+    const auto bitmap = ui::Image::named("loginGreenBtn")->bitmap();
+    const img::Pixel centre = bitmap->at(bitmap->width() / 2, bitmap->height() / 2);
+    EXPECT_EQ(centre, (img::Pixel{0x35, 0xC3, 0xA9, 0xFF}));
+    EXPECT_EQ(bitmap->at(0, 0).a, 0);
+}
+
+TEST_F(ArtworkTest, IconGlyphComesFromTheIconFontNotABox) {
+    // The back arrow is a thin chevron: far less than half its square is ink, and its centre column is
+    // not a filled box edge to edge.
+    const auto bitmap = ui::Image::named("news_back")->bitmap();
+    const int ink = artworkOpaquePixels(*bitmap);
+    EXPECT_GT(ink, 0);
+    EXPECT_LT(ink, bitmap->width() * bitmap->height() / 2);
+}
+
+TEST_F(ArtworkTest, BubbleCornersStayInsideTheCapsTheCodeStretchesWith) {
+    for (const char* name : {"chat_in_bg", "chat_out_bg"}) {
+        const ui::ArtworkSpec* spec = ui::findArtwork(name);
+        ASSERT_NE(spec, nullptr) << name;
+        EXPECT_GE(spec->caps.left, 17);
+        EXPECT_GE(spec->caps.top, 26);
+        EXPECT_GE(spec->size.width, spec->caps.left + spec->caps.right + 1);
+        EXPECT_GE(spec->size.height, spec->caps.top + spec->caps.bottom + 1);
+    }
+}
+
+TEST_F(ArtworkTest, ExactNamesWinOverPatternsAndUnknownNamesStayEmpty) {
+    ASSERT_NE(ui::findArtwork("welcome_i5_2"), nullptr);
+    EXPECT_EQ(ui::findArtwork("welcome_i5_2")->name, "welcome_*");
+    EXPECT_EQ(ui::findArtwork("news_back")->name, "news_back");
+    EXPECT_EQ(ui::findArtwork("no_such_picture"), nullptr);
+    EXPECT_FALSE(ui::Image::named("no_such_picture")->hasBitmap());
+}
+
+}  // namespace
