@@ -64,7 +64,7 @@ TEST_F(WebPageDrawingTest, APagesTextShowsInTheFrameInItsFontsAndColours) {
     ASSERT_TRUE(web->loadHTMLString(
         "<html><body><p style='margin:0'>家长会 <b>Lumesca</b> 2026</p>"
         "<p style='color:#c03020;margin:6px 0 0 0'>请<a href='#'>签字</a>，谢谢</p></body></html>"));
-    expectLooksLikeReference(ui::render(*web, 2.0), "web_page");
+    expectLooksLikeReference(ui::render(*web, 2.0), "text_rendering", "web_page");
 }
 
 TEST_F(WebPageDrawingTest, AParagraphWrapsAtTheFramesWidth) {
