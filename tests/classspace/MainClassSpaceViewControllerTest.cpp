@@ -493,8 +493,11 @@ TEST_F(MainClassSpaceViewControllerTest, ATeacherChangesTheHeaderPictureFromTheL
     const auto edited = ui::Image::withBitmap(bitmap);
     ASSERT_TRUE(picker->pick(ui::Image::withBitmap(std::make_shared<img::Bitmap>(16, 16)), edited));
     EXPECT_FALSE(feed->presentedViewController()) << "the picker goes at once";
-    ASSERT_TRUE(waitUntil([&] { return feed->picAds()->image() && feed->picAds()->image()->hasBitmap(); }));
-    EXPECT_EQ(feed->picAds()->image()->bitmap()->width(), 8) << "the edited picture shows";
+    // The header shows its placeholder picture until the edited one replaces it.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto shown = feed->picAds()->image();
+        return shown && shown->hasBitmap() && shown->bitmap()->width() == 8;
+    })) << "the edited picture shows";
     const auto upload = servers.gateway.lastCall("changebackground");
     ASSERT_TRUE(upload);
     const auto* part = upload->request.part("fileupload");

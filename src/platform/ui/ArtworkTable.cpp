@@ -227,7 +227,8 @@ constexpr ArtworkSpec kArtworkTable[] = {
     photo("huodong_07"),
     icon("icon_arrow_top", 22, "expand_less", kDarkGrey),
     icon("insertPic2", 22, "image", kDarkGrey),
-    page("invitationBg", "school"),
+    // The invitation list's header band: the screen's width, 70 high.
+    {.name = "invitationBg", .size = {375, 70}, .shape = ArtworkShape::RoundedRect, .fill = kGreen},
     avatar("jiazhang_03"),
     icon("jx_parent_homework_word", 22, "description", kDarkGrey),
     icon("jxhd_index_mb1", 22, "description", kDarkGrey),
@@ -319,7 +320,8 @@ constexpr ArtworkSpec kArtworkTable[] = {
     icon("select_month_right", 22, "chevron_right", kDarkGrey),
     icon("selected_status", 20, "check_circle", kGreen),
     icon("selector_press_up", 22, "expand_less", kDarkGrey),
-    button("sendSMSBg_2", kGreen),
+    // The composer's tool bar: its own light grey under the tools' grey names.
+    {.name = "sendSMSBg_2", .size = {40, 40}, .shape = ArtworkShape::RoundedRect, .fill = 0xF8F8F8FF},
     page("send_home_and_school_bg", "school"),
     icon("setting", 22, "settings", kWhite),
     icon("share", 22, "share", kDarkGrey),
