@@ -30,11 +30,10 @@ void SendNotificationViewController::init() {
 void SendNotificationViewController::viewDidLoad() {
     HomeworkViewController::viewDidLoad();
     setTitle("发通知");
-    // The four-button bar stays as it is; the vote gets a bar of its own just above its right end.
-    const auto& screen = ui::Screen::main();
-    voteBar = ui::make<toolBarView>(ui::Rect{screen.width() - kNoticeVoteBarWidth,
-                                             screen.height() - 2 * kNoticeVoteBarHeight, kNoticeVoteBarWidth,
-                                             kNoticeVoteBarHeight});
+    // The four-button bar stays as it is; the vote gets a bar of its own just above its left end, where
+    // the voice row leaves room: its right end holds "保存为模板" and the timed-send time.
+    voteBar = ui::make<toolBarView>(ui::Rect{0, ui::Screen::main().height() - 2 * kNoticeVoteBarHeight,
+                                             kNoticeVoteBarWidth, kNoticeVoteBarHeight});
     voteBar->setBackgroundColor(ui::Color::hex("F8F8F8"));
     voteBar->toolBarBtnNumber = 1;
     voteBar->toolBarBtnImageArr = {ui::Image::named("Add_Vote_Image")};

@@ -25,6 +25,8 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewFinder.h"
 #include "platform/ui/Window.h"
+#include "support/TextInk.h"
+#include "support/UiDriver.h"
 #include "widgets/ImageContentView.h"
 
 namespace lumesca::test {
@@ -241,6 +243,29 @@ TEST_F(ComposerTest, TheVoteKeepsTheSpacesOfItsOptions) {
     EXPECT_EQ(SendNotificationViewController::toJSONData(options),
               R"([{"id":"A","content":"周六 上午"},{"id":"B","content":"周日"}])");
     EXPECT_EQ(SendNotificationViewController::toJSONData(json::array()), "");
+}
+
+// The vote control lies over no other control, so "保存为模板" reads whole and the vote editor opens.
+TEST_F(ComposerTest, TheNoticesVoteControlCoversNoOtherControl) {
+    auto composer = open<SendNotificationViewController>("SendNotificationViewController");
+    ASSERT_TRUE(composer && composer->voteBar && composer->voteBar->toolBarBtn);
+    const std::shared_ptr<ui::Control> vote = composer->voteBar->toolBarBtn;
+    const ui::Rect voteFrame = vote->convertRect(vote->bounds(), driver->window().get());
+    for (const auto& view : ui::ViewFinder(driver->window()).seenViews()) {
+        const auto control = std::dynamic_pointer_cast<ui::Control>(view);
+        if (!control || control == vote || control->isDescendantOf(*vote) || vote->isDescendantOf(*control)) {
+            continue;
+        }
+        const ui::Rect frame = control->convertRect(control->bounds(), driver->window().get());
+        EXPECT_FALSE(frame.intersects(voteFrame)) << dumpViewTree(*control);
+    }
+    const auto save = std::dynamic_pointer_cast<ui::Button>(driver->findByText("保存为模板"));
+    ASSERT_TRUE(save);
+    EXPECT_TRUE(unreadableCharacters(*save->titleLabel(), *driver->window()).empty());
+
+    ASSERT_TRUE(driver->tap(vote));
+    driver->runPending();
+    EXPECT_EQ(navigation->topViewController()->className(), "VoteViewController");
 }
 
 TEST_F(ComposerTest, ATimedSendTakenByTheServerSaysSoInPlaceOfTheSuccessTip) {
