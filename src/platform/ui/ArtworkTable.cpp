@@ -229,6 +229,8 @@ constexpr ArtworkSpec kArtworkTable[] = {
     icon("insertPic2", 22, "image", kDarkGrey),
     // The invitation list's header band: the screen's width, 70 high.
     {.name = "invitationBg", .size = {375, 70}, .shape = ArtworkShape::RoundedRect, .fill = kGreen},
+    // A pinned post's badge, the size of its label: red under the white "置顶".
+    {.name = "isTopImage", .size = {30, 16}, .shape = ArtworkShape::RoundedRect, .fill = kRed, .radius = 3},
     avatar("jiazhang_03"),
     icon("jx_parent_homework_word", 22, "description", kDarkGrey),
     icon("jxhd_index_mb1", 22, "description", kDarkGrey),
