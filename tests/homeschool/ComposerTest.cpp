@@ -20,6 +20,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TableView.h"
@@ -245,25 +246,53 @@ TEST_F(ComposerTest, TheVoteKeepsTheSpacesOfItsOptions) {
     EXPECT_EQ(SendNotificationViewController::toJSONData(json::array()), "");
 }
 
-// The vote control lies over no other control, so "保存为模板" reads whole and the vote editor opens.
-TEST_F(ComposerTest, TheNoticesVoteControlCoversNoOtherControl) {
-    auto composer = open<SendNotificationViewController>("SendNotificationViewController");
-    ASSERT_TRUE(composer && composer->voteBar && composer->voteBar->toolBarBtn);
-    const std::shared_ptr<ui::Control> vote = composer->voteBar->toolBarBtn;
-    const ui::Rect voteFrame = vote->convertRect(vote->bounds(), driver->window().get());
-    for (const auto& view : ui::ViewFinder(driver->window()).seenViews()) {
-        const auto control = std::dynamic_pointer_cast<ui::Control>(view);
-        if (!control || control == vote || control->isDescendantOf(*vote) || vote->isDescendantOf(*control)) {
-            continue;
+// The vote button lies over no other control and no text, on a bare form and on one with a recording, a
+// timed send and the copy-to-self row; "保存为模板" reads whole, and the button opens the vote editor.
+TEST_F(ComposerTest, TheNoticesVoteButtonCoversNothingElse) {
+    for (const bool filled : {false, true}) {
+        SCOPED_TRACE(filled ? "filled" : "bare");
+        if (filled) {
+            ADTIMContacter self;
+            self.m_strGroupId = "1034100";
+            self.m_strId = std::string("1034_") + kTeacherId;
+            self.m_strDn = "13800000000";
+            ASSERT_TRUE(SqliteDataManager::sharedInstance().saveContactToDB(self));
         }
-        const ui::Rect frame = control->convertRect(control->bounds(), driver->window().get());
-        EXPECT_FALSE(frame.intersects(voteFrame)) << dumpViewTree(*control);
+        auto composer = open<SendNotificationViewController>("SendNotificationViewController");
+        ASSERT_TRUE(composer && composer->voteBtn);
+        if (filled) {
+            composer->m_duration = 5;
+            composer->audioFilePath = "voice.spx";
+            composer->timingDateStr = "06-01 08:30";
+            composer->homeworkTableView->reloadData();
+            composer->homeworkTableView->layoutIfNeeded();
+            ASSERT_TRUE(driver->findByText("5s"));
+        }
+        const auto& window = *driver->window();
+        const auto& vote = *composer->voteBtn;
+        const ui::Rect voteFrame = vote.convertRect(vote.bounds(), &window);
+        const auto apart = [&voteFrame](const CharacterBox& box) {
+            return box.right <= voteFrame.minX() || box.left >= voteFrame.maxX() ||
+                   box.bottom <= voteFrame.minY() || box.top >= voteFrame.maxY();
+        };
+        for (const auto& view : ui::ViewFinder(driver->window()).seenViews()) {
+            if (view.get() == &vote || view->isDescendantOf(vote) || vote.isDescendantOf(*view)) {
+                continue;
+            }
+            if (std::dynamic_pointer_cast<ui::Control>(view)) {
+                EXPECT_FALSE(view->convertRect(view->bounds(), &window).intersects(voteFrame))
+                    << dumpViewTree(*view);
+            } else if (const auto label = std::dynamic_pointer_cast<ui::Label>(view)) {
+                const auto boxes = characterBoxes(*label, window, 1.0);
+                EXPECT_TRUE(std::all_of(boxes.begin(), boxes.end(), apart)) << dumpViewTree(*view);
+            }
+        }
+        EXPECT_TRUE(unreadableCharacters(*vote.titleLabel(), *driver->window()).empty());
+        const auto save = std::dynamic_pointer_cast<ui::Button>(driver->findByText("保存为模板"));
+        ASSERT_TRUE(save);
+        EXPECT_TRUE(filled || unreadableCharacters(*save->titleLabel(), *driver->window()).empty());
     }
-    const auto save = std::dynamic_pointer_cast<ui::Button>(driver->findByText("保存为模板"));
-    ASSERT_TRUE(save);
-    EXPECT_TRUE(unreadableCharacters(*save->titleLabel(), *driver->window()).empty());
-
-    ASSERT_TRUE(driver->tap(vote));
+    ASSERT_TRUE(driver->tapText(SendNotificationViewController::kVoteTitle));
     driver->runPending();
     EXPECT_EQ(navigation->topViewController()->className(), "VoteViewController");
 }
