@@ -132,6 +132,28 @@ constexpr ArtworkSpec band(std::string_view name, Size size, std::uint32_t fill)
     return {.name = name, .size = size, .shape = ArtworkShape::RoundedRect, .fill = fill};
 }
 
+// A home grid entry: a rounded square of `fill` with a white glyph.
+constexpr ArtworkSpec tile(std::string_view name, std::uint32_t fill, std::string_view glyph) {
+    return {.name = name,
+            .size = {50, 50},
+            .shape = ArtworkShape::RoundedRect,
+            .fill = fill,
+            .radius = 12,
+            .glyph = glyph,
+            .glyphColour = kWhite,
+            .glyphSize = 30};
+}
+
+// A ring round an avatar, clear inside.
+constexpr ArtworkSpec ring(std::string_view name, double side, std::uint32_t colour) {
+    return {.name = name,
+            .size = {side, side},
+            .shape = ArtworkShape::RoundedRect,
+            .stroke = colour,
+            .strokeWidth = 2,
+            .radius = side / 2};
+}
+
 // The my tab's sign-in button: a pill on the green banner with a white calendar tick.
 constexpr ArtworkSpec signIn(std::string_view name) {
     return {.name = name,
@@ -377,9 +399,10 @@ constexpr ArtworkSpec kArtworkTable[] = {
     icon("select_month_right", 20, "chevron_right", kDarkGrey),
     icon("selected_status", 30, "check_circle", kGreen),
     icon("selector_press_up", 22, "expand_less", kDarkGrey),
-    panel("sendSMSBg_2", 40, kPlaceholderGrey),
+    band("sendSMSBg_2", {40, 40}, kPlaceholderGrey),
     page("send_home_and_school_bg", "school"),
-    icon("setting", 30, "settings", kWhite),
+    // Behind the titles of every screen's right bar button: clear, so that a title reads on the bar.
+    band("setting", {30, 30}, 0),
     icon("share", 22, "share", kDarkGrey),
     icon("share_homeAndschool", 22, "share", kDarkGrey),
     disc("share_sms", 61, kOrange, "sms", 34),
@@ -453,6 +476,42 @@ constexpr ArtworkSpec kArtworkTable[] = {
     icon("list_dropArrow", 22, "expand_less", kDarkGrey),
     icon("playBtn", 22, "play_circle_filled", kGreen),
     icon("sms_contact_checkbox_checked", 20, "check_box", kGreen),
+    tile("home_fzy", kGreen, "assignment"),
+    tile("home_ftz", kOrange, "announcement"),
+    tile("home_fpy", kQqBlue, "rate_review"),
+    tile("home_jxhd", kGreen, "forum"),
+    tile("home_bgdx", kQqBlue, "sms"),
+    tile("home_mbzw", kOrange, "edit"),
+    tile("home_tbkt", kGreen, "ondemand_video"),
+    tile("home_kcb", kQqBlue, "today"),
+    tile("home_kxzx", kOrange, "local_library"),
+    tile("home_jzxt", kGreen, "school"),
+    tile("dishipindao", kQqBlue, "location_city"),
+    tile("lingjiangzhongxin", kRed, "card_giftcard"),
+    tile("dierjiazhang", kGreen, "supervisor_account"),
+    ring("parent_head_boundry", 60, kWhite),
+    icon("teacherIcon", 20, "school", kGreen),
+    icon("slide_personalset", 20, "settings", kGreen),
+    icon("slide_feedback", 20, "feedback", kGreen),
+    icon("slide_aboutus", 20, "info_outline", kGreen),
+    icon("left_menu_classv", 25, "call", kGreen),
+    icon("Add_Photo_Image", 22, "image", kDarkGrey),
+    icon("Add_Send_Voice_Image", 22, "mic", kDarkGrey),
+    icon("Add_Model_Image", 22, "description", kDarkGrey),
+    icon("Send_Timing_Image", 22, "schedule", kDarkGrey),
+    iconIn("Add_Photo_Image_Addition", {80, 61}, "add_a_photo", kGrey),
+    icon("KX_radio", 20, "radio_button_unchecked", kGrey),
+    icon("KX_radioed", 20, "radio_button_checked", kGreen),
+    band("alphaBalck", {4, 4}, kShade),
+    photo("app_stub_image"),
+    band("appvc_free", {25, 10}, kGreen),
+    band("appvc_freeIcon", {25, 10}, kGreen),
+    avatar("child_head", 40),
+    avatar("login_default_user_Image", 40),
+    avatar("student_default", 40),
+    icon("tabbar_bottom1_un", 30, "home", kGrey),
+    icon("tabbar_bottom3_un", 30, "call", kGrey),
+    icon("tabbar_bottom4_un", 30, "school", kGrey),
     icon("voice_image_fly*", 22, "mic", kDarkGrey),
     page("welcome_*", "school"),
     page("LaunchImage-*", "school"),
