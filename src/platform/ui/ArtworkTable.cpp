@@ -15,6 +15,7 @@ constexpr std::uint32_t kGrey = 0xBCBCBCFF;
 constexpr std::uint32_t kDarkGrey = 0x747F8BFF;
 constexpr std::uint32_t kLightGrey = 0xE6E6E6FF;
 constexpr std::uint32_t kPlaceholderGrey = 0xF3F4F6FF;
+constexpr std::uint32_t kToolBarGrey = 0xF8F8F8FF;  // the composers' tool bar, under its buttons
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 constexpr std::uint32_t kRed = 0xF04B4BFF;
 constexpr std::uint32_t kOrange = 0xF5A623FF;
@@ -399,7 +400,7 @@ constexpr ArtworkSpec kArtworkTable[] = {
     icon("select_month_right", 20, "chevron_right", kDarkGrey),
     icon("selected_status", 30, "check_circle", kGreen),
     icon("selector_press_up", 22, "expand_less", kDarkGrey),
-    band("sendSMSBg_2", {40, 40}, kPlaceholderGrey),
+    band("sendSMSBg_2", {40, 40}, kToolBarGrey),
     page("send_home_and_school_bg", "school"),
     // Behind the titles of every screen's right bar button: clear, so that a title reads on the bar.
     band("setting", {30, 30}, 0),
