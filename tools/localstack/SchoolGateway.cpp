@@ -181,23 +181,34 @@ class SchoolGateway {
 
 }  // namespace
 
+std::vector<StackRow> schoolGatewayRows() {
+    using enum StackRow::Session;
+    return {
+        {.name = "verifyAccount",
+         .reply = [](const StackRequest& r) { return SchoolGateway(r.school.store).verifyAccount(r.call); },
+         .session = None,
+         .reads = {"/user_role"}},
+        {.name = "loginNew",
+         .reply = [](const StackRequest& r) { return SchoolGateway(r.school.store).login(r.call); },
+         .session = None,
+         .reads = {"/data/userId", "/data/token", "/data/userType"}},
+        {.name = "grouplistnew",
+         .reply = [](const StackRequest& r) { return SchoolGateway(r.school.store).contacts(r.userId); },
+         .reads = {"/list"}},
+        {.name = "getClassStatus",
+         .reply = [](const StackRequest& r) { return SchoolGateway(r.school.store).classStatus(r.userId); },
+         .reads = {"/list"}},
+        {.name = "sendMessage",
+         .reply = [](const StackRequest& r) { return SchoolGateway(r.school.store).sendMessage(r.userId, r.call); }},
+        {.name = "getMessageList",
+         .reply = [](const StackRequest& r) { return SchoolGateway(r.school.store).messageList(r.userId, r.call); },
+         .reads = {"/data"}},
+    };
+}
+
 void serveSchoolGateway(test::LoopbackApiServer& gateway, SchoolStore& store) {
-    // Shared by the handlers, which the server's threads may run until the server stops.
-    auto school = std::make_shared<const SchoolGateway>(store);
-    gateway.onCommand("verifyAccount", [school](const ServerCall& call) { return school->verifyAccount(call); });
-    gateway.onCommand("loginNew", [school](const ServerCall& call) { return school->login(call); });
-    gateway.onCommand("grouplistnew", withSchoolSession(store, [school](const std::string& user, const ServerCall&) {
-        return school->contacts(user);
-    }));
-    gateway.onCommand("getClassStatus", withSchoolSession(store, [school](const std::string& user, const ServerCall&) {
-        return school->classStatus(user);
-    }));
-    gateway.onCommand("sendMessage", withSchoolSession(store, [school](const std::string& user, const ServerCall& call) {
-        return school->sendMessage(user, call);
-    }));
-    gateway.onCommand("getMessageList", withSchoolSession(store, [school](const std::string& user, const ServerCall& call) {
-        return school->messageList(user, call);
-    }));
+    serveStackTable(gateway, StackHost::Gateway,
+                    std::make_shared<const StackTable>(schoolGatewayRows(), StackSchool{.store = store}, StackLog()));
 }
 
 }  // namespace lumesca::localstack

@@ -82,21 +82,17 @@ SchoolTableSet schoolReportTables() {
     return {"the reports", {"experience", "reports"}, kReportsSchema, seedSchoolReports};
 }
 
-void serveSchoolReports(test::LoopbackApiServer& gateway, SchoolStore& store) {
-    for (const char* command : {"push_login", "statisticsData"}) {
-        gateway.onCommand(
-            command, withSchoolSession(store, [&store](const std::string& userId, const ServerCall& call) {
-                return reportKept(store, userId, call);
-            }));
-    }
-    gateway.onPath("/Tarnwell/api/experience/getExp",
-                   withSchoolSession(store, [&store](const std::string& userId, const ServerCall&) {
-                       return reportExperience(store, userId);
-                   }));
-    gateway.onCommand("uploadversion",
-                      withSchoolSession(store, [](const std::string&, const ServerCall& call) {
-                          return reportVersion(call);
-                      }));
+std::vector<StackRow> schoolReportRows() {
+    return {
+        {.name = "push_login",
+         .reply = [](const StackRequest& r) { return reportKept(r.school.store, r.userId, r.call); }},
+        {.name = "statisticsData",
+         .reply = [](const StackRequest& r) { return reportKept(r.school.store, r.userId, r.call); }},
+        {.name = "/Tarnwell/api/experience/getExp",
+         .reply = [](const StackRequest& r) { return reportExperience(r.school.store, r.userId); },
+         .reads = {"/desc"}},
+        {.name = "uploadversion", .reply = [](const StackRequest& r) { return reportVersion(r.call); }},
+    };
 }
 
 }  // namespace lumesca::localstack

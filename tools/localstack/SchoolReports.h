@@ -1,7 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "SchoolTables.h"
-#include "support/LoopbackApiServer.h"
+#include "StackTable.h"
 
 namespace lumesca {
 class SqliteConnection;
@@ -20,6 +22,6 @@ SchoolTableSet schoolReportTables();
 
 // Keeps "push_login" and "statisticsData" reports, answers "uploadversion" with no newer build, and answers a
 // user's experience points.
-void serveSchoolReports(test::LoopbackApiServer& gateway, SchoolStore& store);
+std::vector<StackRow> schoolReportRows();
 
 }  // namespace lumesca::localstack
