@@ -38,6 +38,8 @@ class LocalStack {
 
     // The rows every server answers from.
     const StackTable& table() const { return *table_; }
+    // The HTTP servers, where a caller builds an address on one of them.
+    const test::LoopbackApiServers& apiServers() const { return apiServers_; }
 
   private:
     std::vector<std::pair<StackHost, test::LoopbackApiServer*>> servers();

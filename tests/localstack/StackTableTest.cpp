@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "CommandFamilyTable.h"
+#include "LocalStack.h"
+#include "SchoolSeed.h"
+#include "SchoolStore.h"
+#include "api/ReplyStatus.h"
+#include "foundation/GlobalData.h"
+#include "foundation/LoginUserUtil.h"
+#include "foundation/SkolvaEncrypt.h"
+#include "support/ScratchDirectory.h"
+
+namespace lumesca::test {
+namespace {
+
+using localstack::StackHost;
+
+// What the stack wrote on its log, from its servers' threads.
+class StackLogLines {
+  public:
+    localstack::StackLog sink() {
+        return [this](const std::string& line) {
+            const std::lock_guard lock(mutex_);
+            lines_.push_back(line);
+        };
+    }
+    std::vector<std::string> lines() const {
+        const std::lock_guard lock(mutex_);
+        return lines_;
+    }
+
+  private:
+    mutable std::mutex mutex_;  // guards lines_
+    std::vector<std::string> lines_;
+};
+
+// The stack in this process, the client's configuration pointed at it and a teacher logged in through it.
+class StackTableTest : public ApiFixture {
+  protected:
+    void SetUp() override {
+        ApiFixture::SetUp();
+        std::string error;
+        store_ = localstack::SchoolStore::open(data_.path(), true, error);
+        ASSERT_NE(store_, nullptr) << error;
+        stack_ = std::make_unique<localstack::LocalStack>(*store_, 0, data_.path(), log_.sink());
+        stackConfig_.emplace(stack_->clientConfiguration());
+        HttpConnctionManager::resetForTesting();
+        logInAsTeacher();
+    }
+
+    void TearDown() override {
+        HttpConnctionManager::resetForTesting();
+        stackConfig_.reset();
+        stack_.reset();
+        store_.reset();
+        ApiFixture::TearDown();
+    }
+
+    // Both places the client's commands take their token from hold the session the stack issued.
+    void logInAsTeacher() {
+        Outcome outcome;
+        client().loginNewWithAccount_pwdCode_login_type_user_type_successedBlock_failedBolck(
+            localstack::kSeedTeacherAccount, SkolvaEncrypt::Skolvamd5(localstack::kSeedPassword), "1", "1",
+            outcome.success(), outcome.failure());
+        ASSERT_TRUE(waitFor(outcome));
+        ASSERT_TRUE(outcome.reply) << (outcome.error ? outcome.error->message : "");
+        const nlohmann::json data = outcome.reply->at("data");
+        ASSERT_TRUE(LoginUserUtil::writeDictionaryToPlist(data));
+        GlobalData::getInstance().setAccessToken(data.value("token", ""));
+        GlobalData::saveToDisk_forKey(data.value("token", ""), GlobalData::kTokenKey);
+    }
+
+    static StackHost stackHostOf(Host host) {
+        switch (host) {
+            case Host::Gateway:
+                return StackHost::Gateway;
+            case Host::ApiServer:
+                return StackHost::ApiServer;
+            case Host::Legacy:
+                return StackHost::LegacyInterfaces;
+            case Host::OnlineChat:
+                return StackHost::OnlineChat;
+            case Host::AppStore:
+                return StackHost::AppStoreLookup;
+            case Host::Pages:
+                return StackHost::Downloads;
+            case Host::FileHost:
+                return StackHost::FileHost;
+        }
+        return StackHost::Gateway;
+    }
+
+    // The name a stack row takes the operation's request by: its command where the host routes by
+    // `commandtype`, else its path.
+    static std::string stackNameOf(const WireRow& row) {
+        const bool byCommand = row.commandtype && (row.host == Host::Gateway || row.host == Host::OnlineChat);
+        return byCommand ? *row.commandtype : row.path;
+    }
+
+    std::size_t unansweredCount() const {
+        std::size_t count = 0;
+        for (const auto& line : log_.lines()) {
+            count += line.starts_with("unanswered:") ? 1 : 0;
+        }
+        return count;
+    }
+
+    ScratchDirectory data_{"lumesca-stack-table"};
+    StackLogLines log_;
+    std::unique_ptr<localstack::SchoolStore> store_;
+    std::unique_ptr<localstack::LocalStack> stack_;
+    std::optional<ScopedConfig> stackConfig_;
+};
+
+// Every command operation of the client, sent through its own request code to the stack: the stack has a
+// row for it, and the client's decoder takes the reply as a success carrying what the client reads of it.
+// Operations posting to an address their caller gives (pages of the app centre's and the online host's
+// partners) are not the service's commands and have no row.
+TEST_F(StackTableTest, EveryClientCommandIsAnsweredFromARowWithWhatTheClientReads) {
+    for (const WireRow& row : everyWireRow(stack_->apiServers())) {
+        if (row.host == Host::Pages) {
+            continue;
+        }
+        const StackHost host = stackHostOf(row.host);
+        const std::string name = stackNameOf(row);
+        SCOPED_TRACE(row.operation + ": " + name + " on " + std::string(localstack::stackHostName(host)));
+        const localstack::StackRow* stackRow = stack_->table().rowFor(host, name);
+        if (stackRow == nullptr) {
+            ADD_FAILURE() << "the stack has no row for " << name << " on " << localstack::stackHostName(host);
+            continue;
+        }
+        const std::size_t unansweredBefore = unansweredCount();
+        Outcome outcome;
+        row.send(outcome);
+        ASSERT_TRUE(waitFor(outcome));
+        EXPECT_EQ(unansweredCount(), unansweredBefore);
+        ASSERT_TRUE(outcome.reply) << (outcome.error ? outcome.error->message : "");
+        const nlohmann::json& reply = *outcome.reply;
+        if (reply.is_object() && (reply.contains("result") || reply.contains("ret"))) {
+            EXPECT_TRUE(isReplySuccess(reply)) << reply.dump();
+        }
+        for (const std::string_view pointer : stackRow->reads) {
+            EXPECT_TRUE(reply.contains(nlohmann::json::json_pointer(std::string(pointer))))
+                << pointer << " missing from " << reply.dump();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lumesca::test
