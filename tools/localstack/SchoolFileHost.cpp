@@ -11,6 +11,7 @@ namespace lumesca::localstack {
 namespace {
 
 using test::ServerCall;
+using nlohmann::json;
 using test::ServerReply;
 
 constexpr const char* kSchoolFileHostPrefix = "/files/";
@@ -33,8 +34,13 @@ ServerReply schoolFileHostServe(const StackRequest& request, std::string_view pr
     return bytes ? ServerReply::rawText(*bytes, SchoolFiles::contentTypeOf(name)) : ServerReply::httpError(404);
 }
 
-ServerReply schoolFileHostUpload(const StackRequest& request) {
-    const auto* part = request.call.request.part("fileupload");
+}  // namespace
+
+ServerReply schoolFileUpload(const StackRequest& request) {
+    // The composers name their part "fileupload", the attachment forms "file", the older albums "pic".
+    const auto& parts = request.call.request.parts;
+    const auto found = std::ranges::find_if(parts, [](const test::LoopbackPart& one) { return !one.fileName.empty(); });
+    const test::LoopbackPart* part = found == parts.end() ? nullptr : &*found;
     if (!part || part->content.empty()) {
         return schoolRefusal("上传的文件是空的");
     }
@@ -46,10 +52,12 @@ ServerReply schoolFileHostUpload(const StackRequest& request) {
     if (!name) {
         return ServerReply::httpError(500);
     }
-    return ServerReply::encrypted({{"result", "1"}, {"path", schoolFileAddress(request.school, *name)}});
+    json body{{"result", "1"}, {"ret", "0"}, {"path", schoolFileAddress(request.school, *name)}};
+    body["url"] = body["path"];
+    body["data"] = body["path"];
+    return request.row.form == StackRow::Form::Plain ? ServerReply::plain(std::move(body))
+                                                     : ServerReply::encrypted(std::move(body));
 }
-
-}  // namespace
 
 std::string schoolSharedFilePath(const std::string& name) {
     return std::string(SchoolFiles::kFolderName) + "/" + name;
@@ -70,7 +78,7 @@ std::vector<StackRow> schoolFileRows() {
          .reply = [](const StackRequest& r) { return schoolFileHostServe(r, kSchoolFileSharedFolder); },
          .session = StackRow::Session::None,
          .match = StackRow::Match::Prefix},
-        {.name = "sendMessageAttachment", .reply = schoolFileHostUpload, .reads = {"/path"}},
+        {.name = "sendMessageAttachment", .reply = schoolFileUpload, .reads = {"/path"}},
     };
 }
 

@@ -15,6 +15,11 @@ namespace lumesca::localstack {
 // file host).
 std::vector<StackRow> schoolFileRows();
 
+// Keeps the request's file part and answers its address on the file host as "path" (and "url" and "data",
+// where other uploads read it), in the row's form; refuses an empty file or one of a kind the school does
+// not keep.
+test::ServerReply schoolFileUpload(const StackRequest& request);
+
 // The gateway-relative path of a kept file, as the class feed's posts name their pictures.
 std::string schoolSharedFilePath(const std::string& name);
 // The address of a kept file on the file host, as replies name pictures and voice notes.

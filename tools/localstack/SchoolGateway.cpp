@@ -23,18 +23,26 @@ class SchoolGateway {
   public:
     explicit SchoolGateway(SchoolStore& store) : store_(store) {}
 
+    // The statuses say which roles the account has ("1" a user of that role; teacher "4" and parent "6" not a
+    // user at all, whom the client sends to register); "is_first_install" "0" says it never set a password.
     ServerReply verifyAccount(const ServerCall& call) const {
         const auto account = store_.accountNamed(call.field("account").value_or(""));
         if (!account) {
-            return ServerReply::encrypted({{"result", "0"}, {"ret", "1"}, {"msg", "帐号不存在"}});
+            return ServerReply::encrypted({{"result", "1"},
+                                           {"teacher_statu", "4"},
+                                           {"parent_statu", "6"},
+                                           {"user_role", "3"},
+                                           {"user_type", "3"},
+                                           {"is_first_install", "1"}});
         }
-        const bool teacher = account->userType == "1";
+        const bool teaches = account->userType == "1" || account->userType == "0";
+        const bool parents = account->userType == "3" || account->userType == "0";
         return ServerReply::encrypted({{"result", "1"},
-                                       {"teacher_statu", teacher ? "1" : "4"},
-                                       {"parent_statu", teacher ? "6" : "1"},
+                                       {"teacher_statu", teaches ? "1" : "4"},
+                                       {"parent_statu", parents ? "1" : "6"},
                                        {"user_role", account->userType},
                                        {"user_type", account->userType},
-                                       {"is_first_install", "1"}});
+                                       {"is_first_install", account->passwordDigest.empty() ? "0" : "1"}});
     }
 
     ServerReply login(const ServerCall& call) const {
@@ -45,7 +53,7 @@ class SchoolGateway {
         if (call.field("login_type") != kSchoolGatewayPasswordLogin) {
             return schoolRefusal("验证码登录暂不可用，请使用密码登录");
         }
-        if (call.field("password") != account->passwordDigest) {
+        if (account->passwordDigest.empty() || call.field("password") != account->passwordDigest) {
             return schoolRefusal("密码错误");
         }
         const auto token = store_.startSession(account->userId);
@@ -72,7 +80,7 @@ class SchoolGateway {
                                         {{"userId", account->userId},
                                          {"token", *token},
                                          {"orgin", 0},
-                                         {"userType", std::stoi(account->userType)},
+                                         {"userType", std::stoi(roleOf(*account, call))},
                                          {"userName", account->name},
                                          {"studentData", children}}}});
     }
@@ -103,7 +111,7 @@ class SchoolGateway {
 
     ServerReply sendMessage(const std::string& userId, const ServerCall& call) const {
         const auto sender = store_.accountOfUser(userId);
-        if (!sender || sender->userType != "1") {
+        if (!sender || (sender->userType != "1" && sender->userType != "0")) {
             return schoolRefusal("只有老师可以发送消息");
         }
         const SchoolMessage message{.senderId = userId,
@@ -151,6 +159,14 @@ class SchoolGateway {
     }
 
   private:
+    // An account of both roles logs in as the role the user chose.
+    static std::string roleOf(const SchoolAccount& account, const ServerCall& call) {
+        if (account.userType != "0") {
+            return account.userType;
+        }
+        return call.field("user_type") == "3" ? "3" : "1";
+    }
+
     bool teachesEvery(const std::string& userId, const std::string& classIds) const {
         const auto taught = store_.classesOf(userId);
         std::size_t start = 0;

@@ -17,6 +17,7 @@
 #include "SchoolRows.h"
 #include "SchoolSeed.h"
 #include "SchoolTables.h"
+#include "StackCircles.h"
 #include "platform/db/SqliteSavepoint.h"
 
 namespace lumesca::localstack {
@@ -45,7 +46,8 @@ std::vector<SchoolTableSet> schoolStoreTableSets() {
             schoolBagTables(),
             schoolReportTables(),
             classFeedTables(),
-            chatHistoryTables()};
+            chatHistoryTables(),
+            stackCircleTables()};
 }
 
 bool schoolStoreListsShare(const std::vector<std::string>& wanted, const std::string& list) {

@@ -11,13 +11,24 @@
 #include "SchoolLibrary.h"
 #include "SchoolRecipients.h"
 #include "SchoolReports.h"
+#include "StackAccountRows.h"
+#include "StackAppCampaignRows.h"
+#include "StackCircles.h"
+#include "StackClassLifeRows.h"
+#include "StackClassroomRows.h"
+#include "StackLegacyRows.h"
+#include "StackPictures.h"
+#include "StackProfileRows.h"
+#include "StackShopCityRows.h"
 
 namespace lumesca::localstack {
 
 std::vector<StackRow> everyStackRow() {
     std::vector<StackRow> rows;
     for (auto area : {schoolGatewayRows, schoolHomeworkRows, schoolCatalogueRows, schoolLibraryRows,
-                      schoolReportRows, schoolBagRows, schoolRecipientRows, schoolFileRows, classFeedRows}) {
+                      schoolReportRows, schoolBagRows, schoolRecipientRows, schoolFileRows, classFeedRows,
+                      stackAccountRows, stackProfileRows, stackClassroomRows, stackClassLifeRows, stackCircleRows,
+                      stackShopCityRows, stackAppCampaignRows, stackLegacyRows, stackPictureRows}) {
         auto more = area();
         rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }

@@ -6,6 +6,7 @@
 
 #include "SchoolReplies.h"
 #include "SchoolStore.h"
+#include "StackContent.h"
 
 namespace lumesca::localstack {
 namespace {
@@ -57,9 +58,6 @@ StackTable::StackTable(std::vector<StackRow> rows, StackSchool school, StackLog 
     : rows_(std::move(rows)), school_(std::move(school)), log_(std::move(log)) {
     for (std::size_t index = 0; index < rows_.size(); ++index) {
         const StackRow& row = rows_[index];
-        if (row.reply == nullptr) {
-            throw std::logic_error(fmt::format("the row {} has no reply", row.name));
-        }
         if (row.match == StackRow::Match::Prefix) {
             continue;
         }
@@ -111,7 +109,8 @@ ServerReply StackTable::answer(StackHost host, const ServerCall& call) const {
         }
         userId = *user;
     }
-    return row->reply(StackRequest{school_, userId, call});
+    const StackRequest request{*row, school_, userId, call};
+    return row->reply != nullptr ? row->reply(request) : stackRowReply(request);
 }
 
 void serveStackTable(test::LoopbackApiServer& server, StackHost host, std::shared_ptr<const StackTable> table) {

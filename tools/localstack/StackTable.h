@@ -41,8 +41,11 @@ struct StackSchool {
     std::string fileHostBase;
 };
 
+struct StackRow;
+
 // One request as a row's reply builder sees it.
 struct StackRequest {
+    const StackRow& row;
     const StackSchool& school;
     // The session's user; empty for a row that needs no session.
     const std::string& userId;
@@ -54,6 +57,10 @@ using StackReplyBuilder = test::ServerReply (*)(const StackRequest& request);
 // One command the stack answers: its name on a host and how its reply is made. A name that starts with "/"
 // is a path (the request's path without its query); any other name is a command (its `commandtype`, or the
 // last segment of a terminal client path).
+//
+// A row without a reply builder is answered from its data: a row with `content` answers it (a read), with
+// the fields of the user's latest `keptFrom` request laid over it at `keptAt`; a row without keeps what the
+// client sent in the school's file and answers that it went in (a write).
 struct StackRow {
     enum class Session {
         Required,  // answered as an expired session without a token of a session the store issued
@@ -63,14 +70,26 @@ struct StackRow {
         Exact,
         Prefix,  // every path that starts with the name: a folder of files
     };
+    enum class Form {
+        Encrypted,  // as the gateway answers
+        Plain,      // JSON as it is: the older picture forms and the GETs
+    };
 
     std::string_view name;
     StackHost host = StackHost::Gateway;
-    StackReplyBuilder reply = nullptr;
+    StackReplyBuilder reply = nullptr;  // nothing: answered from the row's data
     Session session = Session::Required;
     // What the client reads of the reply, as JSON pointers ("/data/list"); the table test checks them.
     std::vector<std::string_view> reads;
     Match match = Match::Exact;
+    // The reply's JSON. "{files}" in it stands for the file host's folder of kept files, "{art}" for its
+    // folder of drawn pictures.
+    std::string_view content;
+    Form form = Form::Encrypted;
+    std::string_view keptFrom;
+    std::string_view keptAt = "/data";
+    // A read that keeps what the client sent as well (a page view the service counts).
+    bool keeps = false;
 };
 
 // Writes one line of the stack's log.

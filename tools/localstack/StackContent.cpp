@@ -1,0 +1,63 @@
+#include "StackContent.h"
+
+#include <nlohmann/json.hpp>
+
+#include "SchoolReports.h"
+#include "SchoolStore.h"
+
+namespace lumesca::localstack {
+namespace {
+
+using nlohmann::json;
+using test::ServerReply;
+
+constexpr std::string_view kStackContentFiles = "{files}";
+constexpr std::string_view kStackContentArt = "{art}";
+
+void stackContentReplaceAll(std::string& text, std::string_view placeholder, const std::string& value) {
+    for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size())) {
+        text.replace(at, placeholder.size(), value);
+    }
+}
+
+// What the user last sent with `keptFrom`, laid over the object the row's pointer names.
+void stackContentOverlay(json& body, const StackRequest& request) {
+    const auto kept = latestKeptRequest(request.school.store, request.userId, request.row.keptFrom);
+    const json::json_pointer at{std::string(request.row.keptAt)};
+    if (!kept || !body.contains(at) || !body[at].is_object()) {
+        return;
+    }
+    for (const auto& [name, value] : kept->items()) {
+        body[at][name] = value;
+    }
+}
+
+}  // namespace
+
+std::string stackContentText(std::string_view content, const StackSchool& school) {
+    std::string text(content);
+    stackContentReplaceAll(text, kStackContentFiles, school.fileHostBase + "/files/");
+    stackContentReplaceAll(text, kStackContentArt, school.fileHostBase + "/art/");
+    return text;
+}
+
+ServerReply stackRowReply(const StackRequest& request) {
+    const StackRow& row = request.row;
+    const bool write = row.content.empty();
+    if ((write || row.keeps) &&
+        !keepSchoolRequest(request.school.store, request.userId, row.name, request.call)) {
+        return ServerReply::httpError(500);
+    }
+    json body = write ? json{{"result", "1"}, {"ret", "0"}, {"msg", "成功"}}
+                      : json::parse(stackContentText(row.content, request.school), nullptr, false);
+    if (body.is_discarded()) {
+        return ServerReply::httpError(500);
+    }
+    if (!row.keptFrom.empty()) {
+        stackContentOverlay(body, request);
+    }
+    return row.form == StackRow::Form::Plain ? ServerReply::plain(std::move(body))
+                                             : ServerReply::encrypted(std::move(body));
+}
+
+}  // namespace lumesca::localstack
