@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "CommandFamilyTable.h"
+#include "StackClientOperations.h"
 #include "LocalStack.h"
 #include "SchoolSeed.h"
 #include "SchoolStore.h"
@@ -81,33 +81,6 @@ class StackTableTest : public ApiFixture {
         GlobalData::saveToDisk_forKey(data.value("token", ""), GlobalData::kTokenKey);
     }
 
-    static StackHost stackHostOf(Host host) {
-        switch (host) {
-            case Host::Gateway:
-                return StackHost::Gateway;
-            case Host::ApiServer:
-                return StackHost::ApiServer;
-            case Host::Legacy:
-                return StackHost::LegacyInterfaces;
-            case Host::OnlineChat:
-                return StackHost::OnlineChat;
-            case Host::AppStore:
-                return StackHost::AppStoreLookup;
-            case Host::Pages:
-                return StackHost::Downloads;
-            case Host::FileHost:
-                return StackHost::FileHost;
-        }
-        return StackHost::Gateway;
-    }
-
-    // The name a stack row takes the operation's request by: its command where the host routes by
-    // `commandtype`, else its path.
-    static std::string stackNameOf(const WireRow& row) {
-        const bool byCommand = row.commandtype && (row.host == Host::Gateway || row.host == Host::OnlineChat);
-        return byCommand ? *row.commandtype : row.path;
-    }
-
     std::size_t unansweredCount() const {
         std::size_t count = 0;
         for (const auto& line : log_.lines()) {
@@ -149,15 +122,10 @@ std::optional<std::string_view> stackRefusalOf(const std::string& operation) {
 
 // Every command operation of the client, sent through its own request code to the stack: the stack has a
 // row for it, and the client's decoder takes the reply as a success carrying what the client reads of it.
-// Operations posting to an address their caller gives (pages of the app centre's and the online host's
-// partners) are not the service's commands and have no row.
 TEST_F(StackTableTest, EveryClientCommandIsAnsweredFromARowWithWhatTheClientReads) {
-    for (const WireRow& row : everyWireRow(stack_->apiServers())) {
-        if (row.host == Host::Pages) {
-            continue;
-        }
-        const StackHost host = stackHostOf(row.host);
-        const std::string name = stackNameOf(row);
+    for (const StackOperation& row : everyClientOperation(stack_->apiServers())) {
+        const StackHost host = row.host;
+        const std::string& name = row.name;
         SCOPED_TRACE(row.operation + ": " + name + " on " + std::string(localstack::stackHostName(host)));
         const localstack::StackRow* stackRow = stack_->table().rowFor(host, name);
         if (stackRow == nullptr) {

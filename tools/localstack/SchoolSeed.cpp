@@ -59,8 +59,8 @@ constexpr std::array kSeedChildren{
     SeedChild{"7002", "李小红", kSeedParentId, "31"},
     SeedChild{"7003", "张小军", "6002", "31"},
     SeedChild{"7004", "陈小雨", "6003", "32"},
-    SeedChild{"7005", "赵小宝", "5002", "31"},
-    SeedChild{"7006", "刘小天", "6004", "32"},
+    SeedChild{"7011", "赵小宝", "5002", "32"},
+    SeedChild{"7012", "刘小天", "6004", "32"},
 };
 
 constexpr std::array kSeedMessages{

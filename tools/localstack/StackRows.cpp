@@ -17,6 +17,7 @@
 #include "StackClassLifeRows.h"
 #include "StackClassroomRows.h"
 #include "StackLegacyRows.h"
+#include "StackMoreRows.h"
 #include "StackPictures.h"
 #include "StackProfileRows.h"
 #include "StackShopCityRows.h"
@@ -28,7 +29,7 @@ std::vector<StackRow> everyStackRow() {
     for (auto area : {schoolGatewayRows, schoolHomeworkRows, schoolCatalogueRows, schoolLibraryRows,
                       schoolReportRows, schoolBagRows, schoolRecipientRows, schoolFileRows, classFeedRows,
                       stackAccountRows, stackProfileRows, stackClassroomRows, stackClassLifeRows, stackCircleRows,
-                      stackShopCityRows, stackAppCampaignRows, stackLegacyRows, stackPictureRows}) {
+                      stackShopCityRows, stackAppCampaignRows, stackLegacyRows, stackMoreRows, stackPictureRows}) {
         auto more = area();
         rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }
