@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "StackClientOperations.h"
+#include "StackFixture.h"
 #include "LocalStack.h"
 #include "SchoolSeed.h"
 #include "SchoolStore.h"
@@ -26,79 +27,11 @@ namespace {
 
 using localstack::StackHost;
 
-// What the stack wrote on its log, from its servers' threads.
-class StackLogLines {
-  public:
-    localstack::StackLog sink() {
-        return [this](const std::string& line) {
-            const std::lock_guard lock(mutex_);
-            lines_.push_back(line);
-        };
-    }
-    std::vector<std::string> lines() const {
-        const std::lock_guard lock(mutex_);
-        return lines_;
-    }
-
-  private:
-    mutable std::mutex mutex_;  // guards lines_
-    std::vector<std::string> lines_;
-};
-
-// The stack in this process, the client's configuration pointed at it and a teacher logged in through it.
-class StackTableTest : public ApiFixture {
-  protected:
-    void SetUp() override {
-        ApiFixture::SetUp();
-        std::string error;
-        store_ = localstack::SchoolStore::open(data_.path(), true, error);
-        ASSERT_NE(store_, nullptr) << error;
-        stack_ = std::make_unique<localstack::LocalStack>(*store_, 0, data_.path(), log_.sink());
-        stackConfig_.emplace(stack_->clientConfiguration());
-        HttpConnctionManager::resetForTesting();
-        logInAsTeacher();
-    }
-
-    void TearDown() override {
-        HttpConnctionManager::resetForTesting();
-        stackConfig_.reset();
-        stack_.reset();
-        store_.reset();
-        ApiFixture::TearDown();
-    }
-
-    // Both places the client's commands take their token from hold the session the stack issued.
-    void logInAsTeacher() {
-        Outcome outcome;
-        client().loginNewWithAccount_pwdCode_login_type_user_type_successedBlock_failedBolck(
-            localstack::kSeedTeacherAccount, SkolvaEncrypt::Skolvamd5(localstack::kSeedPassword), "1", "1",
-            outcome.success(), outcome.failure());
-        ASSERT_TRUE(waitFor(outcome));
-        ASSERT_TRUE(outcome.reply) << (outcome.error ? outcome.error->message : "");
-        const nlohmann::json data = outcome.reply->at("data");
-        ASSERT_TRUE(LoginUserUtil::writeDictionaryToPlist(data));
-        GlobalData::getInstance().setAccessToken(data.value("token", ""));
-        GlobalData::saveToDisk_forKey(data.value("token", ""), GlobalData::kTokenKey);
-    }
-
-    std::size_t unansweredCount() const {
-        std::size_t count = 0;
-        for (const auto& line : log_.lines()) {
-            count += line.starts_with("unanswered:") ? 1 : 0;
-        }
-        return count;
-    }
-
-    ScratchDirectory data_{"lumesca-stack-table"};
-    StackLogLines log_;
-    std::unique_ptr<localstack::SchoolStore> store_;
-    std::unique_ptr<localstack::LocalStack> stack_;
-    std::optional<ScopedConfig> stackConfig_;
-};
+class StackTableTest : public StackFixture {};
 
 // The operations whose arguments in the shared table name what the seeded school does not have (a class of
-// another school, a post or app that is not there): the stack refuses them as the service would, with the
-// text the client shows.
+// another school, a post or app that is not there), or that the logged-in teacher may not send: the stack
+// refuses them as the service would, with the text the client shows.
 struct StackRefusal {
     std::string_view operation;
     std::string_view message;
@@ -113,6 +46,7 @@ constexpr std::array kStackRefusedOperations{
     StackRefusal{"senddynamicmsg, a reply", "你不在这个班级"},
     StackRefusal{"praisedynamicnew", "这条动态已经不在了"},
     StackRefusal{"getCardDetail", "帖子已删除"},
+    StackRefusal{"sendVote", "只有家长可以投票"},  // sent by the table's teacher
 };
 
 std::optional<std::string_view> stackRefusalOf(const std::string& operation) {

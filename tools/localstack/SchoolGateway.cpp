@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "SchoolMessageExtras.h"
 #include "SchoolReplies.h"
 #include "SchoolStore.h"
 
@@ -133,7 +134,8 @@ class SchoolGateway {
             return schoolRefusal("请输入内容");
         }
         const auto id = store_.addMessage(message);
-        if (!id) {
+        if (!id || !keepSchoolMessageExtras(store_, *id, schoolNumberField(call, "voicenum").value_or(0),
+                                            call.field("voteJson").value_or(""))) {
             return ServerReply::httpError(500);
         }
         return ServerReply::encrypted({{"result", "1"}, {"id", std::to_string(*id)}});

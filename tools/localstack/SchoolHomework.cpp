@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "SchoolMessageExtras.h"
 #include "SchoolReplies.h"
 #include "SchoolRows.h"
 #include "SchoolTables.h"
@@ -226,8 +227,17 @@ class SchoolHomework {
         }
         if (!message->voiceUrl.empty()) {
             attachments.push_back(
-                {{"attachmentType", "1"}, {"attachmentUrl", message->voiceUrl}, {"voiceTime", ""}});
+                {{"attachmentType", "1"},
+                 {"attachmentUrl", message->voiceUrl},
+                 {"voiceTime", std::to_string(schoolMessageVoiceSeconds(store_, message->id))}});
         }
+        std::vector<std::string> viewerChildren;
+        for (const auto& child : store_.childrenOf(userId)) {
+            if (std::ranges::find(recipients, child.id, &SchoolChild::id) != recipients.end()) {
+                viewerChildren.push_back(child.id);
+            }
+        }
+        const SchoolVote vote = schoolMessageVote(store_, message->id, viewerChildren);
         const auto sender = store_.accountOfUser(message->senderId);
         return ServerReply::encrypted({{"result", "1"},
                                        {"data",
@@ -243,9 +253,9 @@ class SchoolHomework {
                                          {"unReadNum", std::to_string(all - read)},
                                          {"replyNum", std::to_string(replied)},
                                          {"unReplyNum", std::to_string(all - replied)},
-                                         {"voteStatus", "1"},
+                                         {"voteStatus", vote.status},
                                          {"msgAttachment", attachments},
-                                         {"voteJson", json::array()}}}});
+                                         {"voteJson", vote.options}}}});
     }
 
     // A family marks a message read or replied for one of its children.

@@ -13,6 +13,7 @@
 #include "SchoolCatalogue.h"
 #include "SchoolHomework.h"
 #include "SchoolLibrary.h"
+#include "SchoolMessageExtras.h"
 #include "SchoolReports.h"
 #include "SchoolRows.h"
 #include "SchoolSeed.h"
@@ -47,7 +48,8 @@ std::vector<SchoolTableSet> schoolStoreTableSets() {
             schoolReportTables(),
             classFeedTables(),
             chatHistoryTables(),
-            stackCircleTables()};
+            stackCircleTables(),
+            schoolMessageExtraTables()};
 }
 
 bool schoolStoreListsShare(const std::vector<std::string>& wanted, const std::string& list) {

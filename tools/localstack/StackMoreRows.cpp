@@ -64,7 +64,6 @@ std::vector<StackRow> stackMoreRows() {
          .content = R"json({"result":"1","ret":"0","data":[{"id":"2","messageType":"14",
              "messageContent":"语文：背诵第三课，完成练习册第10页。","recvTime":"2026-12-02 16:00:00",
              "sendUserName":"王老师"}]})json"},
-        {.name = "sendVote"},
 
         // Self-registration and opening the service, before any session.
         {.name = "registerNew", .session = None},

@@ -9,6 +9,7 @@
 #include "SchoolGateway.h"
 #include "SchoolHomework.h"
 #include "SchoolLibrary.h"
+#include "SchoolMessageExtras.h"
 #include "SchoolRecipients.h"
 #include "SchoolReports.h"
 #include "StackAccountRows.h"
@@ -29,7 +30,8 @@ std::vector<StackRow> everyStackRow() {
     for (auto area : {schoolGatewayRows, schoolHomeworkRows, schoolCatalogueRows, schoolLibraryRows,
                       schoolReportRows, schoolBagRows, schoolRecipientRows, schoolFileRows, classFeedRows,
                       stackAccountRows, stackProfileRows, stackClassroomRows, stackClassLifeRows, stackCircleRows,
-                      stackShopCityRows, stackAppCampaignRows, stackLegacyRows, stackMoreRows, stackPictureRows}) {
+                      stackShopCityRows, stackAppCampaignRows, stackLegacyRows, stackMoreRows,
+                      schoolMessageExtraRows, stackPictureRows}) {
         auto more = area();
         rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }
