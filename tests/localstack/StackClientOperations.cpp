@@ -48,45 +48,54 @@ std::vector<StackOperation> operationsBeyondTheWireTable() {
     return {
         onGateway("getOfficeGroupInfo",
                   [](Outcome& o) { api().getOfficeGroupInfo_failedBolck(o.success(), o.failure()); }),
-        onGateway("getOfficeMessageList",
-                  [](Outcome& o) {
-                      api().getOfficeMessageList_searchPage_type_keyValue_smsMessageType_childrenId_successBlock_failedBolck(
-                          "", "1", "1", "", "6", "", o.success(), o.failure());
-                  }),
+        onGateway(
+            "getOfficeMessageList",
+            [](Outcome& o) {
+                api()
+                    .getOfficeMessageList_searchPage_type_keyValue_smsMessageType_childrenId_successBlock_failedBolck(
+                        "", "1", "1", "", "6", "", o.success(), o.failure());
+            }),
         onGateway("getOfficeMessageDetail",
                   [](Outcome& o) {
                       api().getOfficeMessageDetail_type_smsMessageType_childrenId_successBlock_failedBolck(
                           "901", "1", "6", "", o.success(), o.failure());
                   }),
-        onGateway("sendOfficeMessage",
-                  [](Outcome& o) {
-                      api().sendOfficeMessage_groupIds_groupTypes_userIds_userGroupIds_userGroupTypes_messageContent_picUrls_voiceUrl_timing_voicenum_msgId_issendself_successBlock_failedBolck(
-                          "6", "g1", "2", "", "", "", "周五交教案。", "", "", "", 0, "", 0, o.success(), o.failure());
-                  }),
+        onGateway(
+            "sendOfficeMessage",
+            [](Outcome& o) {
+                api()
+                    .sendOfficeMessage_groupIds_groupTypes_userIds_userGroupIds_userGroupTypes_messageContent_picUrls_voiceUrl_timing_voicenum_msgId_issendself_successBlock_failedBolck(
+                        "6", "g1", "2", "", "", "", "周五交教案。", "", "", "", 0, "", 0, o.success(),
+                        o.failure());
+            }),
         onGateway("resendmessage",
                   [](Outcome& o) {
-                      api().resendmessage_ReceiverId_successBlock_failedBolck("1", "6002", o.success(), o.failure());
+                      api().resendmessage_ReceiverId_successBlock_failedBolck("1", "6002", o.success(),
+                                                                              o.failure());
                   }),
         onGateway("getMessageStutasList",
-                  [](Outcome& o) { api().getMessageStutasList_successBlock_failedBolck("1", o.success(), o.failure()); }),
+                  [](Outcome& o) {
+                      api().getMessageStutasList_successBlock_failedBolck("1", o.success(), o.failure());
+                  }),
         onGateway("getTheLatestOneMessage",
                   [](Outcome& o) {
-                      api().getTheLatestOneMessage_studentId_successBlock_failedBolck("2", "7001", o.success(),
-                                                                                      o.failure());
+                      api().getTheLatestOneMessage_studentId_successBlock_failedBolck(
+                          "2", "7001", o.success(), o.failure());
                   }),
         onGateway("getTodayMessage",
                   [](Outcome& o) {
-                      api().getTodayMessage_studentId_successBlock_failedBolck("14", "7001", o.success(), o.failure());
+                      api().getTodayMessage_studentId_successBlock_failedBolck("14", "7001", o.success(),
+                                                                               o.failure());
                   }),
         onGateway("sendVote",
                   [](Outcome& o) {
-                      api().sendVote_voteOption_childrenId_successBlock_failedBolck("1", "A", "7001", o.success(),
-                                                                                   o.failure());
+                      api().sendVote_voteOption_childrenId_successBlock_failedBolck("1", "A", "7001",
+                                                                                    o.success(), o.failure());
                   }),
         onGateway("registerNew",
                   [](Outcome& o) {
-                      api().registerNewWithTel_code_password_successedBlock_failedBolck("13900000001", "5521", "PWMD5",
-                                                                                        o.success(), o.failure());
+                      api().registerNewWithTel_code_password_successedBlock_failedBolck(
+                          "13900000001", "5521", "PWMD5", o.success(), o.failure());
                   }),
         onGateway("registerInfo",
                   [](Outcome& o) {
@@ -98,56 +107,69 @@ std::vector<StackOperation> operationsBeyondTheWireTable() {
                       api().registerInfoNewWithName_itemid_type_classid_tel_successedBlock_failedBolck(
                           "孙妈妈", "1", "3", "31", "13900000001", o.success(), o.failure());
                   }),
-        onGateway("registerSecondParent",
-                  [](Outcome& o) {
-                      api().registerSecondParentWithName_itemid_type_classid_tel_phone_successedBlock_failedBolck(
-                          "李爸爸", "1", "3", "31", "13800000011", "13900000002", o.success(), o.failure());
-                  }),
+        onGateway(
+            "registerSecondParent",
+            [](Outcome& o) {
+                api().registerSecondParentWithName_itemid_type_classid_tel_phone_successedBlock_failedBolck(
+                    "李爸爸", "1", "3", "31", "13800000011", "13900000002", o.success(), o.failure());
+            }),
         onGateway("verifyClassCode",
-                  [](Outcome& o) { api().verifyClassCode_successedBlock_failedBlock("310031", o.success(), o.failure()); }),
+                  [](Outcome& o) {
+                      api().verifyClassCode_successedBlock_failedBlock("310031", o.success(), o.failure());
+                  }),
         onGateway("verifyCode",
                   [](Outcome& o) {
-                      api().verifyCode_Tel_Phone_ClassId_successedBlock_failedBlock("5521", "13800000011", "13900000002",
-                                                                                    "31", o.success(), o.failure());
+                      api().verifyCode_Tel_Phone_ClassId_successedBlock_failedBlock(
+                          "5521", "13800000011", "13900000002", "31", o.success(), o.failure());
                   }),
         onGateway("verifyPhone",
                   [](Outcome& o) {
-                      api().verifyPhone_Code_Type_Class_successedBlock_failedBlock("13900000001", "5521", "3", "31",
-                                                                                   o.success(), o.failure());
+                      api().verifyPhone_Code_Type_Class_successedBlock_failedBlock(
+                          "13900000001", "5521", "3", "31", o.success(), o.failure());
                   }),
         onGateway("sendSMSCode",
                   [](Outcome& o) {
-                      api().sendVerifyCode_sendType_successedBlock_failedBolck("13900000001", "1", o.success(),
-                                                                               o.failure());
+                      api().sendVerifyCode_sendType_successedBlock_failedBolck("13900000001", "1",
+                                                                               o.success(), o.failure());
                   }),
         onGateway("queryGradeAndClass",
                   [](Outcome& o) {
-                      api().queryGradeAndClassWithSchool_id_successedBlock_failedBolck("101", o.success(), o.failure());
+                      api().queryGradeAndClassWithSchool_id_successedBlock_failedBolck("101", o.success(),
+                                                                                       o.failure());
                   }),
         onGateway("getSchoolList",
                   [](Outcome& o) {
-                      api().getSchoolListWithCityID_Info_successBlock_failedBolck("1", "", o.success(), o.failure());
+                      api().getSchoolListWithCityID_Info_successBlock_failedBolck("1", "", o.success(),
+                                                                                  o.failure());
                   }),
-        onGateway("getCorvathCity",
-                  [](Outcome& o) { api().getCorvathCityWithsuccessBlock_failedBolck(o.success(), o.failure()); }),
+        onGateway(
+            "getCorvathCity",
+            [](Outcome& o) { api().getCorvathCityWithsuccessBlock_failedBolck(o.success(), o.failure()); }),
         onGateway("getExveInfo",
-                  [](Outcome& o) { api().getExveInfo_successedBlock_failedBlock("13800000001", o.success(), o.failure()); }),
+                  [](Outcome& o) {
+                      api().getExveInfo_successedBlock_failedBlock("13800000001", o.success(), o.failure());
+                  }),
         onGateway("getItemInfoList",
                   [](Outcome& o) {
-                      api().getItemInfoList_Grade_successedBlock_failedBlock("1", "1", o.success(), o.failure());
+                      api().getItemInfoList_Grade_successedBlock_failedBlock("1", "1", o.success(),
+                                                                             o.failure());
                   }),
         onGateway("attenQel",
                   [](Outcome& o) {
-                      api().attenQel_StudentId_successedBlock_failedBlock("13800000011", "7001", o.success(), o.failure());
+                      api().attenQel_StudentId_successedBlock_failedBlock("13800000011", "7001", o.success(),
+                                                                          o.failure());
                   }),
-        onGateway("openEducation",
-                  [](Outcome& o) {
-                      api().openEducationWithCityid_Schoolid_Gradeid_Classid_Relationshipid_Childname_Phone_successBlock_failedBolck(
-                          "1", "101", "1", "31", "2", "李小明", "13800000011", o.success(), o.failure());
-                  }),
+        onGateway(
+            "openEducation",
+            [](Outcome& o) {
+                api()
+                    .openEducationWithCityid_Schoolid_Gradeid_Classid_Relationshipid_Childname_Phone_successBlock_failedBolck(
+                        "1", "101", "1", "31", "2", "李小明", "13800000011", o.success(), o.failure());
+            }),
         onGateway("isOtherNet",
                   [](Outcome& o) {
-                      api().JudgePhoneStringWithPhoneNum_successBlock_failedBolck("13800000011", o.success(), o.failure());
+                      api().JudgePhoneStringWithPhoneNum_successBlock_failedBolck("13800000011", o.success(),
+                                                                                  o.failure());
                   }),
         onGateway("inviteMsg",
                   [](Outcome& o) {
@@ -156,12 +178,13 @@ std::vector<StackOperation> operationsBeyondTheWireTable() {
         onGateway("batchInviteMsg",
                   [](Outcome& o) {
                       api().inviteContacts_successedBlock_failedBolck(
-                          nlohmann::json::array({{{"userid", "6002"}, {"type", "1"}}}), o.success(), o.failure());
+                          nlohmann::json::array({{{"userid", "6002"}, {"type", "1"}}}), o.success(),
+                          o.failure());
                   }),
         onGateway("tempGroupCreate",
                   [](Outcome& o) {
-                      api().tempGroupCreate_withGroupIds_successedBlock_failedBolck("家委会", "31", o.success(),
-                                                                                  o.failure());
+                      api().tempGroupCreate_withGroupIds_successedBlock_failedBolck("家委会", "31",
+                                                                                    o.success(), o.failure());
                   }),
         onGateway("callTrust",
                   [](Outcome& o) {
@@ -172,22 +195,25 @@ std::vector<StackOperation> operationsBeyondTheWireTable() {
                   }),
         onGateway("getTopic", [](Outcome& o) { api().getTopic_failedBolck(o.success(), o.failure()); }),
         onGateway("getinfodetail",
-                  [](Outcome& o) { api().getinfodetail_successedBlock_failedBolck("n1", o.success(), o.failure()); }),
-        onClassSpace("suredredge", [](Outcome& o) { api().openLattice_failedBolck(o.success(), o.failure()); }),
+                  [](Outcome& o) {
+                      api().getinfodetail_successedBlock_failedBolck("n1", o.success(), o.failure());
+                  }),
+        onClassSpace("suredredge",
+                     [](Outcome& o) { api().openLattice_failedBolck(o.success(), o.failure()); }),
         onClassSpace("getdiscusslist",
                      [](Outcome& o) {
-                         api().getCVClassSpaceList_msgId_successBlock_failedBolck("31", std::nullopt, o.success(),
-                                                                                  o.failure());
+                         api().getCVClassSpaceList_msgId_successBlock_failedBolck("31", std::nullopt,
+                                                                                  o.success(), o.failure());
                      }),
         onClassSpace("getdiscusscommentlist",
                      [](Outcome& o) {
-                         api().GetCVDiscussCommentList_msgId_successBlock_failedBolck("ds1", std::nullopt, o.success(),
-                                                                                      o.failure());
+                         api().GetCVDiscussCommentList_msgId_successBlock_failedBolck(
+                             "ds1", std::nullopt, o.success(), o.failure());
                      }),
         onClassSpace("getdiscussreforwardlist",
                      [](Outcome& o) {
-                         api().GetCVDiscussForwardList_msgId_successBlock_failedBolck("ds1", std::nullopt, o.success(),
-                                                                                      o.failure());
+                         api().GetCVDiscussForwardList_msgId_successBlock_failedBolck(
+                             "ds1", std::nullopt, o.success(), o.failure());
                      }),
         onClassSpace("adddiscuss",
                      [](Outcome& o) {
@@ -201,20 +227,25 @@ std::vector<StackOperation> operationsBeyondTheWireTable() {
                      }),
         onClassSpace("praisediscuss",
                      [](Outcome& o) {
-                         api().PraiseCVDiscuss_Type_successBlock_failedBolck("ds1", "1", o.success(), o.failure());
+                         api().PraiseCVDiscuss_Type_successBlock_failedBolck("ds1", "1", o.success(),
+                                                                             o.failure());
                      }),
         onClassSpace("deletediscuss",
-                     [](Outcome& o) { api().DeleteCVDiscuss_successBlock_failedBolck("ds1", o.success(), o.failure()); }),
+                     [](Outcome& o) {
+                         api().DeleteCVDiscuss_successBlock_failedBolck("ds1", o.success(), o.failure());
+                     }),
         onClassSpace("discusspic",
                      [picture](Outcome& o) {
-                         api().uploadCVPicFile_withClassId_successedBlock_failedBolck(picture, "31", o.success(),
-                                                                                      o.failure());
+                         api().uploadCVPicFile_withClassId_successedBlock_failedBolck(
+                             picture, "31", o.success(), o.failure());
                      }),
-        onClassSpace("adddiscussfile",
-                     [voice](Outcome& o) {
-                         api().uploadCVAudioFile_withFileName_withUserName_withO_id_withClassId_successedBlock_failedBolck(
-                             voice, "voice.spx", "王老师", "", "31", o.success(), o.failure());
-                     }),
+        onClassSpace(
+            "adddiscussfile",
+            [voice](Outcome& o) {
+                api()
+                    .uploadCVAudioFile_withFileName_withUserName_withO_id_withClassId_successedBlock_failedBolck(
+                        voice, "voice.spx", "王老师", "", "31", o.success(), o.failure());
+            }),
     };
 }
 
@@ -224,8 +255,8 @@ std::vector<StackOperation> everyClientOperation(const LoopbackApiServers& serve
     std::vector<StackOperation> operations;
     for (WireRow& row : everyWireRow(servers)) {
         if (row.host != Host::Pages) {
-            operations.push_back(
-                {row.operation, stackOperationHostOf(row.host), stackOperationNameOf(row), std::move(row.send)});
+            operations.push_back({row.operation, stackOperationHostOf(row.host), stackOperationNameOf(row),
+                                  std::move(row.send)});
         }
     }
     for (StackOperation& more : operationsBeyondTheWireTable()) {

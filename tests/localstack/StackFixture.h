@@ -66,8 +66,8 @@ class StackFixture : public ApiFixture {
     void logInAs(const char* account, const char* userType) {
         Outcome outcome;
         client().loginNewWithAccount_pwdCode_login_type_user_type_successedBlock_failedBolck(
-            account, SkolvaEncrypt::Skolvamd5(localstack::kSeedPassword), "1", userType,
-            outcome.success(), outcome.failure());
+            account, SkolvaEncrypt::Skolvamd5(localstack::kSeedPassword), "1", userType, outcome.success(),
+            outcome.failure());
         ASSERT_TRUE(waitFor(outcome));
         ASSERT_TRUE(outcome.reply) << (outcome.error ? outcome.error->message : "");
         const nlohmann::json data = outcome.reply->at("data");

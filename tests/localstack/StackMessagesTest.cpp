@@ -35,7 +35,7 @@ class StackMessagesTest : public StackFixture {
     bool vote(const std::string& messageId, const std::string& option, const std::string& childId) {
         const auto reply = replyOf([&](Outcome& o) {
             client().sendVote_voteOption_childrenId_successBlock_failedBolck(messageId, option, childId,
-                                                                           o.success(), o.failure());
+                                                                             o.success(), o.failure());
         });
         return reply && reply->value("result", "") == "1";
     }
@@ -43,14 +43,15 @@ class StackMessagesTest : public StackFixture {
 
 TEST_F(StackMessagesTest, AVoiceNoteKeepsTheLengthItWasSentWith) {
     const auto sent = replyOf([](Outcome& o) {
-        client().sendMessage_classroomIds_userIds_subjectId_messageContent_picUrls_voiceUrl_timing_voicenum_voteJson_issendself_successBlock_failedBolck(
-            "2", "31", "", "", "听一听今天的朗读。", "", "https://127.0.0.1/files/voice.spx", "", 7, "", 0,
-            o.success(), o.failure());
+        client()
+            .sendMessage_classroomIds_userIds_subjectId_messageContent_picUrls_voiceUrl_timing_voicenum_voteJson_issendself_successBlock_failedBolck(
+                "2", "31", "", "", "听一听今天的朗读。", "", "https://127.0.0.1/files/voice.spx", "", 7, "",
+                0, o.success(), o.failure());
     });
     ASSERT_TRUE(sent && sent->contains("id")) << (sent ? sent->dump() : "no reply");
     const auto detail = replyOf([&](Outcome& o) {
-        client().getMessageDetail_type_smsMessageType_successBlock_failedBolck(sent->at("id").get<std::string>(),
-                                                                              "1", "2", o.success(), o.failure());
+        client().getMessageDetail_type_smsMessageType_successBlock_failedBolck(
+            sent->at("id").get<std::string>(), "1", "2", o.success(), o.failure());
     });
     ASSERT_TRUE(detail);
     const auto& attachments = detail->at("data").at("msgAttachment");

@@ -11,11 +11,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "StackClientOperations.h"
-#include "StackFixture.h"
 #include "LocalStack.h"
 #include "SchoolSeed.h"
 #include "SchoolStore.h"
+#include "StackClientOperations.h"
+#include "StackFixture.h"
 #include "api/ReplyStatus.h"
 #include "foundation/GlobalData.h"
 #include "foundation/LoginUserUtil.h"
@@ -106,12 +106,21 @@ TEST_F(StackTableTest, ARequestNoRowTakesIsRefusedAndNamedOnTheLog) {
     };
     const auto& servers = stack_->apiServers();
     const std::vector<Case> cases{
-        {"a command at the gateway's terminal", servers.gateway.url("/Tarnwell/api/terminal"),
-         {{"commandtype", "noSuchCommand"}}, "unanswered: command noSuchCommand on terminalGateway", true},
-        {"a path of the legacy interfaces", servers.legacyInterfaces.url("/Tarnwell/interfaces/none/here"), {},
-         "unanswered: path /Tarnwell/interfaces/none/here on legacyInterfaces", false},
-        {"a file the file host never kept", servers.fileHost.url("/nothing/kept.png"), {},
-         "unanswered: path /nothing/kept.png on fileHost", false},
+        {"a command at the gateway's terminal",
+         servers.gateway.url("/Tarnwell/api/terminal"),
+         {{"commandtype", "noSuchCommand"}},
+         "unanswered: command noSuchCommand on terminalGateway",
+         true},
+        {"a path of the legacy interfaces",
+         servers.legacyInterfaces.url("/Tarnwell/interfaces/none/here"),
+         {},
+         "unanswered: path /Tarnwell/interfaces/none/here on legacyInterfaces",
+         false},
+        {"a file the file host never kept",
+         servers.fileHost.url("/nothing/kept.png"),
+         {},
+         "unanswered: path /nothing/kept.png on fileHost",
+         false},
     };
     for (const Case& one : cases) {
         SCOPED_TRACE(one.what);
@@ -126,7 +135,8 @@ TEST_F(StackTableTest, ARequestNoRowTakesIsRefusedAndNamedOnTheLog) {
             EXPECT_FALSE(outcome.reply);
         }
         const auto lines = log_.lines();
-        EXPECT_NE(std::ranges::find(lines, one.logLine), lines.end()) << "the log has no line " << one.logLine;
+        EXPECT_NE(std::ranges::find(lines, one.logLine), lines.end())
+            << "the log has no line " << one.logLine;
     }
 }
 

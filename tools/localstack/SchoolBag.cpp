@@ -10,9 +10,10 @@
 
 #include "SchoolReplies.h"
 #include "SchoolRows.h"
-#include "SchoolTables.h"
 #include "SchoolSeed.h"
 #include "SchoolStore.h"
+#include "SchoolTables.h"
+#include "StackContent.h"
 #include "platform/db/SqliteConnection.h"
 
 namespace lumesca::localstack {
@@ -170,16 +171,28 @@ SchoolTableSet schoolBagTables() {
 std::vector<StackRow> schoolBagRows() {
     return {
         {.name = "getNobuyList",
-         .reply = [](const StackRequest& r) { return SchoolBag(r.school.store).courses(r.userId, false); },
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolBag(r.school.store).courses(r.userId, false));
+             },
          .reads = {"/list"}},
         {.name = "getBoughtList",
-         .reply = [](const StackRequest& r) { return SchoolBag(r.school.store).courses(r.userId, true); },
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolBag(r.school.store).courses(r.userId, true));
+             },
          .reads = {"/list"}},
         {.name = "getNoteList",
-         .reply = [](const StackRequest& r) { return SchoolBag(r.school.store).notes(r.userId); },
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolBag(r.school.store).notes(r.userId));
+             },
          .reads = {"/list"}},
         {.name = "deleteNobuy",
-         .reply = [](const StackRequest& r) { return SchoolBag(r.school.store).removeFromCart(r.userId, r.call); }},
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolBag(r.school.store).removeFromCart(r.userId, r.call));
+             }},
     };
 }
 

@@ -11,8 +11,9 @@
 
 #include "SchoolReplies.h"
 #include "SchoolRows.h"
-#include "SchoolTables.h"
 #include "SchoolStore.h"
+#include "SchoolTables.h"
+#include "StackContent.h"
 #include "foundation/DatabaseStatements.h"
 #include "platform/db/SqliteConnection.h"
 
@@ -366,52 +367,95 @@ bool seedSchoolCatalogue(SqliteConnection& connection) {
 }  // namespace
 
 SchoolTableSet schoolCatalogueTables() {
-    return {"the catalogue", {"apps", "ads", "courses", "news", "events"}, kCatalogueSchema, seedSchoolCatalogue};
+    return {
+        "the catalogue", {"apps", "ads", "courses", "news", "events"}, kCatalogueSchema, seedSchoolCatalogue};
 }
 
 std::vector<StackRow> schoolCatalogueRows() {
     return {
         {.name = "getRollAds",
-         .reply = [](const StackRequest& r) { return SchoolCatalogue(r.school.store).rollAds(r.call); },
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).rollAds(r.call));
+             },
          .reads = {"/data"}},
         {.name = "getMyApps",
-         .reply = [](const StackRequest& r) { return SchoolCatalogue(r.school.store).hotApps(); },
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).hotApps());
+             },
          .reads = {"/data"}},
         {.name = "getAllApps",
-         .reply = [](const StackRequest& r) { return SchoolCatalogue(r.school.store).allApps(r.call); },
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).allApps(r.call));
+             },
          .reads = {"/data"}},
         {.name = "appList",
-         .reply = [](const StackRequest& r) { return SchoolCatalogue(r.school.store).allApps(r.call); },
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).allApps(r.call));
+             },
          .reads = {"/data"}},
         {.name = "getAppList",
-         .reply = [](const StackRequest& r) { return SchoolCatalogue(r.school.store).allApps(r.call); },
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).allApps(r.call));
+             },
          .reads = {"/data"}},
         {.name = "getAppDetail",
-         .reply = [](const StackRequest& r) { return SchoolCatalogue(r.school.store).appDetails(r.call); },
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).appDetails(r.call));
+             },
          .reads = {"/data"}},
         {.name = "getAppDetails",
-         .reply = [](const StackRequest& r) { return SchoolCatalogue(r.school.store).appDetails(r.call); },
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).appDetails(r.call));
+             },
          .reads = {"/data"}},
         {.name = "getComboPager",
-         .reply = [](const StackRequest& r) { return SchoolCatalogue(r.school.store).courses(); },
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).courses());
+             },
          .reads = {"/recommendations", "/lastsaies"}},
         {.name = "articles",
-         .reply = [](const StackRequest& r) { return SchoolCatalogue(r.school.store).featuredNews(r.call); },
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).featuredNews(r.call));
+             },
          .reads = {"/msglist"}},
         {.name = "getEvensNew",
-         .reply = [](const StackRequest& r) { return SchoolCatalogue(r.school.store).events(); },
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).events());
+             },
          .reads = {"/data"}},
         {.name = "getCityRollAds",
-         .reply = [](const StackRequest& r) { return SchoolCatalogue(r.school.store).cityAds(); },
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).cityAds());
+             },
          .reads = {"/data"}},
         {.name = "getCityChannelHomeInfo",
-         .reply = [](const StackRequest& r) { return SchoolCatalogue(r.school.store).cityHome(); },
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).cityHome());
+             },
          .reads = {"/local_news", "/local_activity", "/hot_resource"}},
         {.name = "getRunningLocalActivity",
-         .reply = [](const StackRequest& r) { return SchoolCatalogue(r.school.store).activities(r.call); },
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).activities(r.call));
+             },
          .reads = {"/data"}},
         {.name = "getLocalNews",
-         .reply = [](const StackRequest& r) { return SchoolCatalogue(r.school.store).localNews(r.call); },
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).localNews(r.call));
+             },
          .reads = {"/data"}},
     };
 }

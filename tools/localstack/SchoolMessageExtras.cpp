@@ -30,9 +30,10 @@ constexpr std::string_view kMessageExtrasSeedVote =
 bool seedMessageExtras(SqliteConnection& connection) {
     return connection.run("INSERT INTO message_extras(message_id, voice_seconds, vote_json) VALUES(?, 0, ?)",
                           kMessageExtrasSeedVoteMessage, kMessageExtrasSeedVote) &&
-           connection.run("INSERT INTO message_votes(message_id, child_id, user_id, option) VALUES(?, '7003', "
-                          "'6002', 'A')",
-                          kMessageExtrasSeedVoteMessage);
+           connection.run(
+               "INSERT INTO message_votes(message_id, child_id, user_id, option) VALUES(?, '7003', "
+               "'6002', 'A')",
+               kMessageExtrasSeedVoteMessage);
 }
 
 // The options of a kept vote: objects with "voteOption" and "voteContent", or texts lettered A, B, ...
@@ -74,9 +75,10 @@ ServerReply messageExtrasVote(const StackRequest& request) {
         return schoolRefusal("只有家长可以投票");
     }
     const bool kept = request.school.store.transaction([&](SqliteConnection& connection) {
-        return connection.run("INSERT OR REPLACE INTO message_votes(message_id, child_id, user_id, option) "
-                              "VALUES(?, ?, ?, ?)",
-                              *id, childId, request.userId, option);
+        return connection.run(
+            "INSERT OR REPLACE INTO message_votes(message_id, child_id, user_id, option) "
+            "VALUES(?, ?, ?, ?)",
+            *id, childId, request.userId, option);
     });
     return kept ? schoolDone() : ServerReply::httpError(500);
 }
@@ -84,30 +86,33 @@ ServerReply messageExtrasVote(const StackRequest& request) {
 }  // namespace
 
 SchoolTableSet schoolMessageExtraTables() {
-    return {"the message extras", {"message_extras", "message_votes"}, kMessageExtrasSchema, seedMessageExtras};
+    return {
+        "the message extras", {"message_extras", "message_votes"}, kMessageExtrasSchema, seedMessageExtras};
 }
 
 bool keepSchoolMessageExtras(SchoolStore& store, std::int64_t messageId, std::int64_t voiceSeconds,
                              const std::string& voteJson) {
     return store.transaction([&](SqliteConnection& connection) {
         return connection.run(
-            "INSERT OR REPLACE INTO message_extras(message_id, voice_seconds, vote_json) VALUES(?, ?, ?)", messageId,
-            std::max<std::int64_t>(voiceSeconds, 0), voteJson);
+            "INSERT OR REPLACE INTO message_extras(message_id, voice_seconds, vote_json) VALUES(?, ?, ?)",
+            messageId, std::max<std::int64_t>(voiceSeconds, 0), voteJson);
     });
 }
 
 std::int64_t schoolMessageVoiceSeconds(const SchoolStore& store, std::int64_t messageId) {
     return store
-        .firstOf("SELECT voice_seconds FROM message_extras WHERE message_id = ?",
-                 +[](const SqliteStatement& row) { return row.integer(0); }, messageId)
+        .firstOf(
+            "SELECT voice_seconds FROM message_extras WHERE message_id = ?",
+            +[](const SqliteStatement& row) { return row.integer(0); }, messageId)
         .value_or(0);
 }
 
 SchoolVote schoolMessageVote(const SchoolStore& store, std::int64_t messageId,
                              const std::vector<std::string>& childIds) {
     SchoolVote vote;
-    const auto voteJson = store.firstOf("SELECT vote_json FROM message_extras WHERE message_id = ?",
-                                        +[](const SqliteStatement& row) { return row.text(0); }, messageId);
+    const auto voteJson = store.firstOf(
+        "SELECT vote_json FROM message_extras WHERE message_id = ?",
+        +[](const SqliteStatement& row) { return row.text(0); }, messageId);
     vote.options = messageExtrasOptions(voteJson.value_or(""));
     if (vote.options.empty()) {
         return vote;

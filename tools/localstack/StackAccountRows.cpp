@@ -43,9 +43,7 @@ std::vector<StackRow> stackAccountRows() {
          .content = R"json({"result":"1","ret":"0","msg":"修改成功","data":"{art}avatar-5001.png"})json",
          .keeps = true},
         {.name = "sendMachineRecord", .reads = {"/msg"}},
-        {.name = "getAllSchoolList",
-         .reads = {"/data"},
-         .content = R"json({"result":"1","ret":"0","data":[
+        {.name = "getAllSchoolList", .reads = {"/data"}, .content = R"json({"result":"1","ret":"0","data":[
              {"id":"101","name":"实验小学","school_name":"实验小学","area":"城关区"},
              {"id":"102","name":"育才小学","school_name":"育才小学","area":"城关区"},
              {"id":"103","name":"第二实验小学","school_name":"第二实验小学","area":"新区"}]})json"},
@@ -89,9 +87,10 @@ std::vector<StackRow> stackAccountRows() {
              {"id":"app2","name":"英语绘本","icon":"{art}app-2.png"}]})json"},
         {.name = "/Tarnwellapi/api/code/image/class/",
          .host = ApiServer,
-         .reply = [](const StackRequest& r) {
-             return test::ServerReply::rawText(stackPicturePng(r.call.request.path), "image/png");
-         },
+         .reply =
+             [](const StackRequest& r) {
+                 return test::ServerReply::rawText(stackPicturePng(r.call.request.path), "image/png");
+             },
          .session = None,
          .match = StackRow::Match::Prefix},
 

@@ -71,12 +71,15 @@ constexpr std::array kCircleSeeds{
 };
 
 constexpr std::array kCircleCardSeeds{
-    CircleCardSeed{"1", kSeedParentId, "李妈妈", "每天睡前读二十分钟", "坚持了一个学期，孩子现在会主动拿书了[微笑]",
-                   "circle-reading.png", "亲子阅读", 1, 18, "2026-12-08 21:10:00"},
-    CircleCardSeed{"1", "6002", "张爸爸", "孩子写作业拖拉怎么办", "试了番茄钟，每二十五分钟休息一次，效果不错。", "",
-                   "习惯养成", 0, 6, "2026-12-10 19:30:00"},
-    CircleCardSeed{"2", kSeedTeacherId, "王老师", "口算每天五分钟", "一年级的孩子每天练五分钟口算，一个月后速度翻倍。",
-                   "circle-math.png;circle-cards.png", "数学", 1, 25, "2026-12-09 08:00:00"},
+    CircleCardSeed{"1", kSeedParentId, "李妈妈", "每天睡前读二十分钟",
+                   "坚持了一个学期，孩子现在会主动拿书了[微笑]", "circle-reading.png", "亲子阅读", 1, 18,
+                   "2026-12-08 21:10:00"},
+    CircleCardSeed{"1", "6002", "张爸爸", "孩子写作业拖拉怎么办",
+                   "试了番茄钟，每二十五分钟休息一次，效果不错。", "", "习惯养成", 0, 6,
+                   "2026-12-10 19:30:00"},
+    CircleCardSeed{"2", kSeedTeacherId, "王老师", "口算每天五分钟",
+                   "一年级的孩子每天练五分钟口算，一个月后速度翻倍。", "circle-math.png;circle-cards.png",
+                   "数学", 1, 25, "2026-12-09 08:00:00"},
     CircleCardSeed{"3", "6003", "陈妈妈", "周末带孩子做了火山实验", "小苏打加白醋，孩子玩了一下午[大笑]",
                    "circle-volcano.png", "科学实验", 0, 9, "2026-12-12 16:45:00"},
 };
@@ -89,16 +92,18 @@ constexpr std::array kCircleCommentSeeds{
 
 bool seedStackCircles(SqliteConnection& connection) {
     for (const auto& circle : kCircleSeeds) {
-        if (!connection.run("INSERT INTO circles(id, name, content, labels, browse_num) VALUES(?, ?, ?, ?, ?)",
-                            circle.id, circle.name, circle.content, circle.labels, circle.browsed)) {
+        if (!connection.run(
+                "INSERT INTO circles(id, name, content, labels, browse_num) VALUES(?, ?, ?, ?, ?)", circle.id,
+                circle.name, circle.content, circle.labels, circle.browsed)) {
             return false;
         }
     }
     for (const auto& card : kCircleCardSeeds) {
-        if (!connection.run("INSERT INTO circle_cards(circle_id, user_id, nick, title, content, images, label, "
-                            "stick, zan_num, read_num, published_at) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                            card.circleId, card.userId, card.nick, card.title, card.content, card.images,
-                            card.label, card.stick, card.zan, card.zan * 7, card.publishedAt)) {
+        if (!connection.run(
+                "INSERT INTO circle_cards(circle_id, user_id, nick, title, content, images, label, "
+                "stick, zan_num, read_num, published_at) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                card.circleId, card.userId, card.nick, card.title, card.content, card.images, card.label,
+                card.stick, card.zan, card.zan * 7, card.publishedAt)) {
             return false;
         }
     }
@@ -153,7 +158,8 @@ json circleCardWithAddresses(json card, const StackSchool& school) {
 }
 
 ServerReply circleReply(json data) {
-    return ServerReply::encrypted({{"result", "1"}, {"ret", "0"}, {"msg", "成功"}, {"data", std::move(data)}});
+    return ServerReply::encrypted(
+        {{"result", "1"}, {"ret", "0"}, {"msg", "成功"}, {"data", std::move(data)}});
 }
 
 ServerReply circleGroups(const StackRequest& request) {
@@ -163,12 +169,14 @@ ServerReply circleGroups(const StackRequest& request) {
         "(SELECT COUNT(*) FROM circle_cards c WHERE c.circle_id = g.id AND c.published_at >= date('now')) "
         "FROM circles g ORDER BY CAST(g.id AS INTEGER)",
         +[](const SqliteStatement& row) {
-            return json{{"id", row.text(0)},      {"name", row.text(1)},        {"content", row.text(2)},
-                        {"browse_num", row.integer(3)}, {"card_num", row.integer(4)}, {"today_num", row.integer(5)}};
+            return json{{"id", row.text(0)},          {"name", row.text(1)},
+                        {"content", row.text(2)},     {"browse_num", row.integer(3)},
+                        {"card_num", row.integer(4)}, {"today_num", row.integer(5)}};
         });
     json circles = json::array();
     for (auto circle : rows) {
-        circle["img"] = request.school.fileHostBase + "/art/circle-" + circle["id"].get<std::string>() + ".png";
+        circle["img"] =
+            request.school.fileHostBase + "/art/circle-" + circle["id"].get<std::string>() + ".png";
         circles.push_back(std::move(circle));
     }
     return circleReply(std::move(circles));
@@ -188,13 +196,15 @@ ServerReply circleLabels(const StackRequest& request) {
 ServerReply circleCards(const StackRequest& request) {
     const auto& call = request.call;
     const int size = schoolPageSize(call, "page_size", kCirclePageSize, kCircleLargestPage);
-    const std::string order = call.field("order_state") == "2"
-                                  ? "(SELECT MAX(m.id) FROM circle_comments m WHERE m.card_id = c.id) DESC, c.id DESC"
-                                  : "c.stick DESC, c.id DESC";
+    const std::string order =
+        call.field("order_state") == "2"
+            ? "(SELECT MAX(m.id) FROM circle_comments m WHERE m.card_id = c.id) DESC, c.id DESC"
+            : "c.stick DESC, c.id DESC";
     const auto rows = request.school.store.rowsOf(
         "SELECT " + std::string(kCircleCardColumns) +
             " FROM circle_cards c WHERE c.circle_id = ?1 AND (?2 = '' OR c.label = ?2) AND "
-            "(?3 = '' OR instr(c.title || c.content, ?3) > 0) ORDER BY " + order,
+            "(?3 = '' OR instr(c.title || c.content, ?3) > 0) ORDER BY " +
+            order,
         circleCardOf, call.field("topic_id").value_or(""), call.field("label_name").value_or(""),
         call.field("search").value_or(""));
     json data = json::array();
@@ -222,30 +232,37 @@ ServerReply circleComments(const StackRequest& request) {
     const auto rows = request.school.store.rowsOf(
         "SELECT id, user_id, nick, content, published_at FROM circle_comments WHERE card_id = ? ORDER BY id",
         +[](const SqliteStatement& row) {
-            return json{{"id", std::to_string(row.integer(0))}, {"user_id", row.text(1)}, {"nick", row.text(2)},
-                        {"content", row.text(3)}, {"publish_time", row.text(4)}, {"is_zan", 0}, {"zan_num", 0}};
+            return json{{"id", std::to_string(row.integer(0))},
+                        {"user_id", row.text(1)},
+                        {"nick", row.text(2)},
+                        {"content", row.text(3)},
+                        {"publish_time", row.text(4)},
+                        {"is_zan", 0},
+                        {"zan_num", 0}};
         },
         schoolNumberField(request.call, "card_id").value_or(0));
     json data = json::array();
-    for (auto& comment : schoolPageOf(rows, schoolPage(request.call),
-                                      schoolPageSize(request.call, "page_size", kCirclePageSize, kCircleLargestPage))) {
-        comment["face"] = request.school.fileHostBase + "/art/avatar-" + comment["user_id"].get<std::string>() + ".png";
+    for (auto& comment :
+         schoolPageOf(rows, schoolPage(request.call),
+                      schoolPageSize(request.call, "page_size", kCirclePageSize, kCircleLargestPage))) {
+        comment["face"] =
+            request.school.fileHostBase + "/art/avatar-" + comment["user_id"].get<std::string>() + ".png";
         data.push_back(std::move(comment));
     }
     return circleReply(std::move(data));
 }
 
 ServerReply circleMine(const StackRequest& request, bool replies) {
-    const std::string mine = replies
-                                 ? "c.id IN (SELECT card_id FROM circle_comments WHERE user_id = ?1)"
-                                 : "c.user_id = ?1";
+    const std::string mine =
+        replies ? "c.id IN (SELECT card_id FROM circle_comments WHERE user_id = ?1)" : "c.user_id = ?1";
     const auto rows = request.school.store.rowsOf(
         "SELECT " + std::string(kCircleCardColumns) + " FROM circle_cards c WHERE " + mine +
             " AND (?2 = '' OR instr(c.title || c.content, ?2) > 0) ORDER BY c.id DESC",
         circleCardOf, request.userId, request.call.field("search").value_or(""));
     json data = json::array();
-    for (auto& card : schoolPageOf(rows, schoolPage(request.call),
-                                   schoolPageSize(request.call, "page_size", kCirclePageSize, kCircleLargestPage))) {
+    for (auto& card :
+         schoolPageOf(rows, schoolPage(request.call),
+                      schoolPageSize(request.call, "page_size", kCirclePageSize, kCircleLargestPage))) {
         data.push_back(circleCardWithAddresses(std::move(card), request.school));
     }
     return circleReply(std::move(data));
@@ -265,10 +282,11 @@ ServerReply circlePushCard(const StackRequest& request) {
     // The store's lock is held inside the transaction: the writer's name is read before it.
     const std::string nick = circleNickOf(request);
     const bool kept = request.school.store.transaction([&](SqliteConnection& connection) {
-        return connection.run("INSERT INTO circle_cards(circle_id, user_id, nick, title, content, images, label, "
-                              "stick, zan_num, read_num, published_at) VALUES(?, ?, ?, ?, ?, ?, '', 0, 0, 0, ?)",
-                              call.field("topic_id").value_or(""), request.userId, nick, title,
-                              call.field("content").value_or(""), call.field("url").value_or(""), schoolNow());
+        return connection.run(
+            "INSERT INTO circle_cards(circle_id, user_id, nick, title, content, images, label, "
+            "stick, zan_num, read_num, published_at) VALUES(?, ?, ?, ?, ?, ?, '', 0, 0, 0, ?)",
+            call.field("topic_id").value_or(""), request.userId, nick, title,
+            call.field("content").value_or(""), call.field("url").value_or(""), schoolNow());
     });
     return kept ? schoolDone() : ServerReply::httpError(500);
 }
@@ -281,7 +299,8 @@ ServerReply circlePushComment(const StackRequest& request) {
     const std::string nick = circleNickOf(request);
     const bool kept = request.school.store.transaction([&](SqliteConnection& connection) {
         return connection.run(
-            "INSERT INTO circle_comments(card_id, user_id, nick, content, published_at) VALUES(?, ?, ?, ?, ?)",
+            "INSERT INTO circle_comments(card_id, user_id, nick, content, published_at) VALUES(?, ?, ?, ?, "
+            "?)",
             schoolNumberField(request.call, "card_id").value_or(0), request.userId, nick, content,
             schoolNow());
     });
@@ -300,7 +319,8 @@ ServerReply circlePushZan(const StackRequest& request) {
 }  // namespace
 
 SchoolTableSet stackCircleTables() {
-    return {"the topic circles", {"circles", "circle_cards", "circle_comments"}, kCircleSchema, seedStackCircles};
+    return {
+        "the topic circles", {"circles", "circle_cards", "circle_comments"}, kCircleSchema, seedStackCircles};
 }
 
 std::vector<StackRow> stackCircleRows() {

@@ -82,9 +82,7 @@ std::vector<StackRow> stackClassLifeRows() {
          .content = R"json({"result":"1","ret":"0","commentlist":[
              {"c_id":"801","user_id":"6002","user_name":"张爸爸","content":"孩子们真棒！","ocommentlist":[]},
              {"c_id":"802","user_id":"6003","user_name":"陈妈妈","content":"谢谢老师的用心。","ocommentlist":[]}]})json"},
-        {.name = "getClassAlbum",
-         .reads = {"/data"},
-         .content = R"json({"result":"1","ret":"0","data":[
+        {.name = "getClassAlbum", .reads = {"/data"}, .content = R"json({"result":"1","ret":"0","data":[
              {"id":"a1","name":"秋季运动会","cover":"{art}album-sports.png","count":"12","time":"2026-10-20"},
              {"id":"a2","name":"六一儿童节","cover":"{art}album-children.png","count":"20","time":"2026-06-01"}]})json"},
 
@@ -92,7 +90,8 @@ std::vector<StackRow> stackClassLifeRows() {
         {.name = "getClassTalk", .reads = {"/data"}, .content = kClassLifeTalks},
         {.name = "getClassTalkDetail",
          .reads = {"/data"},
-         .content = R"json({"result":"1","ret":"0","msg":"成功","data":{"id":"901","userid":"5001","name":"王老师",
+         .content =
+             R"json({"result":"1","ret":"0","msg":"成功","data":{"id":"901","userid":"5001","name":"王老师",
              "avatar":"{art}avatar-5001.png","content":"下周一升旗仪式，请穿校服。","time":"2026-12-11 17:30:00",
              "praisenum":"3","replynum":"2","ispraise":"0"}})json"},
         {.name = "getClassTalkReply", .reads = {"/data"}, .content = kClassLifeTalkReplies},

@@ -55,7 +55,8 @@ std::vector<StackRow> stackClassroomRows() {
         {.name = "searchSchool", .reads = {"/data"}, .content = kClassroomSchools},
         {.name = "getCityList",
          .reads = {"/data"},
-         .content = R"json({"result":"1","ret":"0","data":[{"id":"1","name":"城关区"},{"id":"2","name":"新区"},
+         .content =
+             R"json({"result":"1","ret":"0","data":[{"id":"1","name":"城关区"},{"id":"2","name":"新区"},
              {"id":"3","name":"东湖区"}]})json"},
         {.name = "createClassroom",
          .content = R"json({"result":"1","ret":"0","msg":"创建成功","classid":"33","cno":"330033"})json",

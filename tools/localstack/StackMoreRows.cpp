@@ -42,7 +42,8 @@ std::vector<StackRow> stackMoreRows() {
         {.name = "getOfficeMessageList", .reads = {"/data"}, .content = kMoreOfficeMessages},
         {.name = "getOfficeMessageDetail",
          .reads = {"/data/msgContent"},
-         .content = R"json({"result":"1","ret":"0","data":{"subject":"","sendName":"赵老师","sendPhone":"13800000020",
+         .content =
+             R"json({"result":"1","ret":"0","data":{"subject":"","sendName":"赵老师","sendPhone":"13800000020",
              "sendUserId":"5002","recvName":"实验小学教师组","msgContent":"周三下午三点全体教师会议，请准时到会议室。",
              "sendTime":"2026-12-12 09:00:00","presendTime":"","readNum":"1","unReadNum":"1","replyNum":"0",
              "unReplyNum":"2","voteStatus":"1","userGroupTypes":"2","userGroupIds":"g1","msgAttachment":[],
@@ -72,7 +73,8 @@ std::vector<StackRow> stackMoreRows() {
         {.name = "registerSecondParent", .session = None},
         {.name = "verifyClassCode",
          .session = None,
-         .content = R"json({"result":"1","ret":"0","classid":"31","classname":"一年级1班","schoolname":"实验小学"})json",
+         .content =
+             R"json({"result":"1","ret":"0","classid":"31","classname":"一年级1班","schoolname":"实验小学"})json",
          .keeps = true},
         {.name = "verifyCode", .session = None},
         {.name = "verifyPhone", .session = None},
@@ -94,7 +96,8 @@ std::vector<StackRow> stackMoreRows() {
         {.name = "getItemInfoList",
          .session = None,
          .reads = {"/data"},
-         .content = R"json({"result":"1","ret":"0","data":[{"id":"1","name":"一年级"},{"id":"2","name":"二年级"}]})json"},
+         .content =
+             R"json({"result":"1","ret":"0","data":[{"id":"1","name":"一年级"},{"id":"2","name":"二年级"}]})json"},
         {.name = "attenQel", .session = None},
         {.name = "openEducation"},
         {.name = "isOtherNet", .content = R"json({"result":"1","ret":"0","isothernet":"0"})json"},
@@ -116,7 +119,10 @@ std::vector<StackRow> stackMoreRows() {
              "content":"假期注意防火、防溺水、交通安全。","img":"{art}news-safety.png","time":"2026-12-12 08:00:00"}})json"},
 
         // The class space's discussion board.
-        {.name = "getdiscusslist", .host = StackHost::ClassSpace, .reads = {"/data"}, .content = kMoreDiscussions},
+        {.name = "getdiscusslist",
+         .host = StackHost::ClassSpace,
+         .reads = {"/data"},
+         .content = kMoreDiscussions},
         {.name = "getdiscusscommentlist",
          .host = StackHost::ClassSpace,
          .reads = {"/data"},

@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "SchoolReports.h"
-#include "SchoolStore.h"
 #include "SchoolFileHost.h"
 #include "SchoolReplies.h"
+#include "SchoolReports.h"
+#include "SchoolStore.h"
 #include "StackContent.h"
 
 namespace lumesca::localstack {
@@ -29,7 +29,8 @@ std::string profileText(const json& fields, const char* name, const std::string&
 ServerReply profileDetails(const StackRequest& request) {
     const auto account = request.school.store.accountOfUser(request.userId);
     const std::string name = account ? account->name : std::string();
-    const json kept = latestKeptRequest(request.school.store, request.userId, "updateUserInfo").value_or(json::object());
+    const json kept =
+        latestKeptRequest(request.school.store, request.userId, "updateUserInfo").value_or(json::object());
     const std::string sexCode = profileText(kept, "sex", "2");
     json data{{"name", profileText(kept, "nickName", name)},
               {"nickName", profileText(kept, "nickName", name)},
@@ -48,8 +49,9 @@ ServerReply profileSettings(const StackRequest& request) {
     if (!account) {
         return schoolSessionExpired();
     }
-    json kept = latestKeptRequest(store, request.userId, "updateUserSettingNew")
-                    .value_or(latestKeptRequest(store, request.userId, "updateUserSetting").value_or(json::object()));
+    json kept =
+        latestKeptRequest(store, request.userId, "updateUserSettingNew")
+            .value_or(latestKeptRequest(store, request.userId, "updateUserSetting").value_or(json::object()));
     json classes = json::array();
     if (account->userType == "3") {
         for (const auto& child : store.childrenOf(request.userId)) {
@@ -70,34 +72,31 @@ ServerReply profileSettings(const StackRequest& request) {
     } else {
         for (const auto& one : store.classesOf(request.userId)) {
             const bool edited = kept.value("classid", "") == one.id;
-            classes.push_back({{"school", one.schoolName},
-                               {"gradename", edited ? profileText(kept, "gradeid", "1") : (one.id == "31" ? "1" : "2")},
-                               {"classid", one.id},
-                               {"classname", edited ? profileText(kept, "classname", one.name) : one.name},
-                               {"role", one.id == "31" ? 1 : 0},
-                               {"subject", edited ? profileText(kept, "subject", "1") : "1"}});
+            classes.push_back(
+                {{"school", one.schoolName},
+                 {"gradename", edited ? profileText(kept, "gradeid", "1") : (one.id == "31" ? "1" : "2")},
+                 {"classid", one.id},
+                 {"classname", edited ? profileText(kept, "classname", one.name) : one.name},
+                 {"role", one.id == "31" ? 1 : 0},
+                 {"subject", edited ? profileText(kept, "subject", "1") : "1"}});
         }
     }
-    return ServerReply::encrypted(
-        {{"result", "1"},
-         {"ret", "0"},
-         {"msg", "成功"},
-         {"username", profileText(kept, "name", account->name)},
-         {"tel", profileText(kept, "phone", account->account)},
-         {"gradelist",
-          json::array({{{"gradeid", "1"}, {"gradename", "一年级"}},
-                       {{"gradeid", "2"}, {"gradename", "二年级"}},
-                       {{"gradeid", "3"}, {"gradename", "三年级"}}})},
-         {"subjects",
-          json::array({{{"subjectid", "1"}, {"subject", "语文"}},
-                       {{"subjectid", "2"}, {"subject", "数学"}},
-                       {{"subjectid", "3"}, {"subject", "英语"}}})},
-         {"usercall",
-          json::array({{{"callid", "1"}, {"called", "爸爸"}},
-                       {{"callid", "2"}, {"called", "妈妈"}},
-                       {{"callid", "3"}, {"called", "爷爷"}},
-                       {{"callid", "4"}, {"called", "奶奶"}}})},
-         {"classinfo", std::move(classes)}});
+    return ServerReply::encrypted({{"result", "1"},
+                                   {"ret", "0"},
+                                   {"msg", "成功"},
+                                   {"username", profileText(kept, "name", account->name)},
+                                   {"tel", profileText(kept, "phone", account->account)},
+                                   {"gradelist", json::array({{{"gradeid", "1"}, {"gradename", "一年级"}},
+                                                              {{"gradeid", "2"}, {"gradename", "二年级"}},
+                                                              {{"gradeid", "3"}, {"gradename", "三年级"}}})},
+                                   {"subjects", json::array({{{"subjectid", "1"}, {"subject", "语文"}},
+                                                             {{"subjectid", "2"}, {"subject", "数学"}},
+                                                             {{"subjectid", "3"}, {"subject", "英语"}}})},
+                                   {"usercall", json::array({{{"callid", "1"}, {"called", "爸爸"}},
+                                                             {{"callid", "2"}, {"called", "妈妈"}},
+                                                             {{"callid", "3"}, {"called", "爷爷"}},
+                                                             {{"callid", "4"}, {"called", "奶奶"}}})},
+                                   {"classinfo", std::move(classes)}});
 }
 
 // The class network's free minutes this month; a parent's are shared out per child.
@@ -157,9 +156,7 @@ std::vector<StackRow> stackProfileRows() {
              {"userid":"6002","name":"张爸爸","tel":"13800000012","type":"1","classname":"一年级1班"},
              {"userid":"5002","name":"赵老师","tel":"13800000020","type":"2","classname":"二年级2班"}]})json",
          .keeps = true},
-        {.name = "getStudentsArchives",
-         .reads = {"/list"},
-         .content = R"json({"result":"1","ret":"0","list":[
+        {.name = "getStudentsArchives", .reads = {"/list"}, .content = R"json({"result":"1","ret":"0","list":[
              {"id":"7001","name":"李小明","mid":"20260101","parents":"13800000011","parentName":"李妈妈","kindred":"妈妈"},
              {"id":"7002","name":"李小红","mid":"20260102","parents":"13800000011","parentName":"李妈妈","kindred":"妈妈"},
              {"id":"7003","name":"张小军","mid":"20260103","parents":"13800000012","parentName":"张爸爸","kindred":"爸爸"}]})json"},

@@ -27,11 +27,11 @@ namespace lumesca::localstack {
 
 std::vector<StackRow> everyStackRow() {
     std::vector<StackRow> rows;
-    for (auto area : {schoolGatewayRows, schoolHomeworkRows, schoolCatalogueRows, schoolLibraryRows,
-                      schoolReportRows, schoolBagRows, schoolRecipientRows, schoolFileRows, classFeedRows,
-                      stackAccountRows, stackProfileRows, stackClassroomRows, stackClassLifeRows, stackCircleRows,
-                      stackShopCityRows, stackAppCampaignRows, stackLegacyRows, stackMoreRows,
-                      schoolMessageExtraRows, stackPictureRows}) {
+    for (auto area : {schoolGatewayRows,  schoolHomeworkRows, schoolCatalogueRows,    schoolLibraryRows,
+                      schoolReportRows,   schoolBagRows,      schoolRecipientRows,    schoolFileRows,
+                      classFeedRows,      stackAccountRows,   stackProfileRows,       stackClassroomRows,
+                      stackClassLifeRows, stackCircleRows,    stackShopCityRows,      stackAppCampaignRows,
+                      stackLegacyRows,    stackMoreRows,      schoolMessageExtraRows, stackPictureRows}) {
         auto more = area();
         rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }

@@ -26,17 +26,19 @@ test::ServerReply shopCityResourceList(const StackRequest& request) {
     return test::ServerReply::encrypted(
         {{"result", "1"},
          {"ret", "0"},
-         {"subject",
-          nlohmann::json::array({{{"name", "语文"}, {"id", "1"}, {"recourse", shopCityResources(request)}},
-                                 {{"name", "数学"}, {"id", "2"}, {"recourse", shopCityResources(request)}}})}});
+         {"subject", nlohmann::json::array(
+                         {{{"name", "语文"}, {"id", "1"}, {"recourse", shopCityResources(request)}},
+                          {{"name", "数学"}, {"id", "2"}, {"recourse", shopCityResources(request)}}})}});
 }
 
 test::ServerReply shopCityNewResources(const StackRequest& request) {
-    return test::ServerReply::encrypted({{"result", "1"}, {"ret", "0"}, {"recourse", shopCityResources(request)}});
+    return test::ServerReply::encrypted(
+        {{"result", "1"}, {"ret", "0"}, {"recourse", shopCityResources(request)}});
 }
 
 test::ServerReply shopCityFoundResources(const StackRequest& request) {
-    return test::ServerReply::encrypted({{"result", "1"}, {"ret", "0"}, {"data", shopCityResources(request)}});
+    return test::ServerReply::encrypted(
+        {{"result", "1"}, {"ret", "0"}, {"data", shopCityResources(request)}});
 }
 
 constexpr std::string_view kShopCityTopics = R"json({"result":"1","ret":"0","msg":"成功","data":[
@@ -64,7 +66,8 @@ std::vector<StackRow> stackShopCityRows() {
         // The course shop.
         {.name = "getCombo",
          .reads = {"/name", "/list"},
-         .content = R"json({"result":"1","ret":"0","desc":"成功","id":"c101","type":"1","name":"一年级数学思维训练",
+         .content =
+             R"json({"result":"1","ret":"0","desc":"成功","id":"c101","type":"1","name":"一年级数学思维训练",
              "title":"一年级数学思维训练","author":"王老师","price":"19.9","pic_path":"{art}course-math.png",
              "intro":"十讲带孩子学会画图解题，每讲十五分钟。","buy_num":"1260","isbuy":"0","isinbag":"0",
              "list":[{"id":"c101-1","title":"第一讲 数一数","video_path":"{art}course-math-1.png","time":"15:20","istry":"1"},
@@ -85,9 +88,7 @@ std::vector<StackRow> stackShopCityRows() {
         {.name = "refreshScore"},
 
         // The city channel's resources.
-        {.name = "getResourceType",
-         .reads = {"/grade"},
-         .content = R"json({"result":"1","ret":"0","grade":[
+        {.name = "getResourceType", .reads = {"/grade"}, .content = R"json({"result":"1","ret":"0","grade":[
              {"name":"一年级","id":"1","subject":[{"name":"语文","id":"1"},{"name":"数学","id":"2"}]},
              {"name":"二年级","id":"2","subject":[{"name":"语文","id":"1"},{"name":"英语","id":"3"}]}]})json"},
         {.name = "getResourceList", .reply = shopCityResourceList, .reads = {"/subject/0/recourse"}},

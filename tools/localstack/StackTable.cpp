@@ -113,8 +113,10 @@ ServerReply StackTable::answer(StackHost host, const ServerCall& call) const {
     return row->reply != nullptr ? row->reply(request) : stackRowReply(request);
 }
 
-void serveStackTable(test::LoopbackApiServer& server, StackHost host, std::shared_ptr<const StackTable> table) {
-    server.onUnrouted([table = std::move(table), host](const ServerCall& call) { return table->answer(host, call); });
+void serveStackTable(test::LoopbackApiServer& server, StackHost host,
+                     std::shared_ptr<const StackTable> table) {
+    server.onUnrouted(
+        [table = std::move(table), host](const ServerCall& call) { return table->answer(host, call); });
 }
 
 }  // namespace lumesca::localstack

@@ -119,6 +119,7 @@ class StackTable {
 };
 
 // Answers every request of `server` that no handler of its own takes from the table's rows of `host`.
-void serveStackTable(test::LoopbackApiServer& server, StackHost host, std::shared_ptr<const StackTable> table);
+void serveStackTable(test::LoopbackApiServer& server, StackHost host,
+                     std::shared_ptr<const StackTable> table);
 
 }  // namespace lumesca::localstack
