@@ -1,5 +1,6 @@
 #include "StackCircles.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>

@@ -24,18 +24,6 @@ void stackContentReplaceAll(std::string& text, std::string_view placeholder, con
     }
 }
 
-// What the user last sent with `keptFrom`, laid over the object the row's pointer names.
-void stackContentOverlay(json& body, const StackRequest& request) {
-    const auto kept = latestKeptRequest(request.school.store, request.userId, request.row.keptFrom);
-    const json::json_pointer at{std::string(request.row.keptAt)};
-    if (!kept || !body.contains(at) || !body[at].is_object()) {
-        return;
-    }
-    for (const auto& [name, value] : kept->items()) {
-        body[at][name] = value;
-    }
-}
-
 constexpr std::array<std::string_view, 5> kStackContentPictureKeys{"logo", "img", "res_pic", "pic_path",
                                                                    "topic_img"};
 
@@ -87,9 +75,6 @@ ServerReply stackRowReply(const StackRequest& request) {
                       : json::parse(stackContentText(row.content, request.school), nullptr, false);
     if (body.is_discarded()) {
         return ServerReply::httpError(500);
-    }
-    if (!row.keptFrom.empty()) {
-        stackContentOverlay(body, request);
     }
     return row.form == StackRow::Form::Plain ? ServerReply::plain(std::move(body))
                                              : ServerReply::encrypted(std::move(body));

@@ -58,9 +58,8 @@ using StackReplyBuilder = test::ServerReply (*)(const StackRequest& request);
 // is a path (the request's path without its query); any other name is a command (its `commandtype`, or the
 // last segment of a terminal client path).
 //
-// A row without a reply builder is answered from its data: a row with `content` answers it (a read), with
-// the fields of the user's latest `keptFrom` request laid over it at `keptAt`; a row without keeps what the
-// client sent in the school's file and answers that it went in (a write).
+// A row without a reply builder is answered from its data: a row with `content` answers it (a read); a row
+// without keeps what the client sent in the school's file and answers that it went in (a write).
 struct StackRow {
     enum class Session {
         Required,  // answered as an expired session without a token of a session the store issued
@@ -86,8 +85,6 @@ struct StackRow {
     // folder of drawn pictures.
     std::string_view content;
     Form form = Form::Encrypted;
-    std::string_view keptFrom;
-    std::string_view keptAt = "/data";
     // A read that keeps what the client sent as well (a page view the service counts).
     bool keeps = false;
 };
