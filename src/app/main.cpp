@@ -16,6 +16,7 @@
 
 #include "CommandLine.h"
 #include "HeadlessDevices.h"
+#include "HeadlessWebPages.h"
 #include "OutputCopy.h"
 #include "ScreenPrinter.h"
 #include "ScriptedRun.h"
@@ -152,6 +153,7 @@ int main(int argc, char** argv) {
     };
     const lumesca::app::TerminationSignals signals([&end](int) { end(); });
     application.deliverLaunch();
+    const lumesca::app::HeadlessWebPages webPages;
     if (watcher.hasListeners()) {
         watcher.start();
     }
