@@ -152,7 +152,8 @@ void AttributedString::replaceCharacters(TextRange range, const AttributedString
         }
     }
     text_ = utf16::replace(text_, whole, replacement.text_);
-    length_ = utf16::length(text_);
+    // Counted rather than walked again: a long text edited key by key would be walked once per key.
+    length_ = length_ - whole.length + replacement.length_;
     runs_ = std::move(runs);
     mergeRuns();
 }
