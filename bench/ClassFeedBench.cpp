@@ -134,8 +134,8 @@ class ClassFeedBenchRows : public ui::TableViewDataSource, public ui::TableViewD
         if (found != layouts_.end()) {
             return found->second;
         }
-        const auto made = layouts_.emplace(post.get(), lumesca::ClassSpaceRowLayout::of(*post, width_, days_));
-        return made.first->second;
+        return layouts_.emplace(post.get(), lumesca::ClassSpaceRowLayout::of(*post, width_, days_))
+            .first->second;
     }
 
     std::vector<std::shared_ptr<lumesca::CSDynamicItem>> posts_;

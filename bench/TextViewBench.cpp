@@ -29,11 +29,11 @@ constexpr double kTextWidth = kViewWidth - 10;
 // The keys of the notice: words, punctuation, a line end now and then, Chinese and an emoji.
 const std::vector<std::string>& typedKeys() {
     static const std::vector<std::string> keys = [] {
-        const std::vector<std::string> pieces = {"家", "长", "们", "好", "，", "明", "天", "班", "会", "。",
+        const std::vector<std::string> fragments = {"家", "长", "们", "好", "，", "明", "天", "班", "会", "。",
                                                  "t",  "h",  "e",  " ",  "t",  "r",  "i",  "p",  " ",  "😀"};
         std::vector<std::string> all;
         for (std::size_t index = 0; all.size() < kTypedCharacters; ++index) {
-            all.push_back(index % 400 == 399 ? std::string("\n") : pieces[index % pieces.size()]);
+            all.push_back(index % 400 == 399 ? std::string("\n") : fragments[index % fragments.size()]);
         }
         return all;
     }();

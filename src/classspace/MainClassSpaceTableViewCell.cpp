@@ -222,8 +222,8 @@ void MainClassSpaceTableViewCell::CreateCellUI() {
 
 void MainClassSpaceTableViewCell::drawRectWithDynamic(const std::shared_ptr<CSDynamicItem>& post) {
     if (post) {
-        drawRectWithDynamic(post,
-                            ClassSpaceRowLayout::of(*post, classCellScreenWidth(), LocalTimeUtil::recentDays()));
+        const double width = classCellScreenWidth();
+        drawRectWithDynamic(post, ClassSpaceRowLayout::of(*post, width, LocalTimeUtil::recentDays()));
     }
 }
 

@@ -285,8 +285,8 @@ const ClassSpaceRowLayout& MainClassSpaceViewController::rowLayout(int row) {
         return found->second;
     }
     ++rowsMeasured_;
-    const auto made = rowLayouts_.insert_or_assign(post.get(), ClassSpaceRowLayout::of(*post, width, postDays_));
-    return made.first->second;
+    auto layout = ClassSpaceRowLayout::of(*post, width, postDays_);
+    return rowLayouts_.insert_or_assign(post.get(), std::move(layout)).first->second;
 }
 
 void MainClassSpaceViewController::redrawRows() {

@@ -221,7 +221,8 @@ TEST_F(MainClassSpaceViewControllerTest, OnlyTheRowsOnScreenFetchTheirPictures) 
     ASSERT_LT(shown.size(), 25u) << "a phone's screen holds a few posts";
     std::set<std::string> expected;
     for (const auto& path : shown) {
-        expected.insert(servers.gateway.url("/Tarnwell_share/avatar/" + std::to_string(path.row + 1) + ".jpg"));
+        const std::string avatar = "avatar/" + std::to_string(path.row + 1) + ".jpg";
+        expected.insert(servers.gateway.url("/Tarnwell_share/" + avatar));
     }
     std::set<std::string> fetched;
     for (const auto& request : pictures->requests()) {

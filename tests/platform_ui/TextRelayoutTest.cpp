@@ -45,7 +45,7 @@ void renumber(Glyphs& glyphs) {
 // line and a second, larger font: after each edit the lines broken again from where the edit can reach are
 // those of the whole text laid out anew, and so is the height of every text before a caret.
 TEST(TextRelayoutTest, AnEditLaidOutAgainGivesTheLayoutOfTheWholeEditedText) {
-    const std::vector<std::string> pieces = {
+    const std::vector<std::string> fragments = {
         "a",        "word",    " ",    "  ", "\n",
         "\n\n",     "中",      "文字", "😀",  "\u0301",
         "e\u0301",  ",",       "\t",   "x",  "supercalifragilisticexpialidocious",
@@ -67,7 +67,7 @@ TEST(TextRelayoutTest, AnEditLaidOutAgainGivesTheLayoutOfTheWholeEditedText) {
             const std::size_t at = random() % 3 == 0 ? random() % (glyphs.size() + 1) : glyphs.size();
             const std::size_t removed =
                 random() % 4 == 0 ? std::min<std::size_t>(random() % 6, glyphs.size() - at) : 0;
-            const auto inserted = ui::TextMetrics::glyphs(pieces[random() % pieces.size()],
+            const auto inserted = ui::TextMetrics::glyphs(fragments[random() % fragments.size()],
                                                           random() % 5 == 0 ? large : regular);
             glyphs.erase(glyphs.begin() + static_cast<std::ptrdiff_t>(at),
                          glyphs.begin() + static_cast<std::ptrdiff_t>(at + removed));
