@@ -1,8 +1,10 @@
 // One 200-post page of the class feed as served.
-// ours: the page decoded into posts, each laid out by the feed's cell twice, as the feed's table asks (a
-// height, then the shown row): author and time, the text measured and its emoji codes converted, the photo
-// grid or voice button, the praise line and the shown comments (emoji codes converted, each measured for the
-// comment table's height and for its row).
+// ours: the page decoded into posts and shown in a table of the phone's size, as the feed shows it: the table
+// asks every row's height, which the feed answers from each post's row layout (the author's name, the time,
+// the text and the praise line measured, each shown comment measured at the comment table's width and at its
+// rows' width), and builds only the rows on screen, each laid out from its post's layout: author and time,
+// the text with its emoji codes converted, the photo grid or voice button, the praise line and the shown
+// comments in their own table.
 // raw: nlohmann-json parsing the same bytes and, once per row, ICU's emoji-code expression over the post's
 // text and each shown comment, and the toolkit's text model measuring each text the row shows (the author's
 // name, the text, the praise line, each shown comment) in the fonts and widths the cell uses. The cell's
@@ -12,8 +14,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -21,11 +25,13 @@
 #include <nlohmann/json.hpp>
 
 #include "classspace/CSDynamicItem.h"
+#include "classspace/ClassSpaceRowLayout.h"
 #include "classspace/MainClassSpaceTableViewCell.h"
 #include "foundation/Utf16.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Object.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextMetrics.h"
 #include "support/RatioReporter.h"
 #include "support/RawTextPatterns.h"
@@ -92,19 +98,63 @@ const std::string& servedPage() {
     return bytes;
 }
 
+// The feed's table questions, answered as the feed answers them: a height from each post's layout, worked
+// out once, and the shown rows drawn from the same layouts.
+class ClassFeedBenchRows : public ui::TableViewDataSource, public ui::TableViewDelegate {
+  public:
+    void show(const nlohmann::json& list, double width) {
+        posts_.clear();
+        layouts_.clear();
+        for (const auto& entry : list) {
+            posts_.push_back(
+                std::make_shared<lumesca::CSDynamicItem>(lumesca::CSDynamicItem::initWithDic(entry)));
+        }
+        width_ = width;
+        days_ = lumesca::LocalTimeUtil::recentDays();
+    }
+    int numberOfRows(ui::TableView&, int) override { return static_cast<int>(posts_.size()); }
+    std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath& indexPath) override {
+        return layout(indexPath.row).height;
+    }
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table,
+                                                  const ui::IndexPath& indexPath) override {
+        auto cell = std::dynamic_pointer_cast<lumesca::MainClassSpaceTableViewCell>(
+            table.dequeueReusableCell(lumesca::MainClassSpaceTableViewCell::kReuseIdentifier));
+        if (!cell) {
+            cell = ui::make<lumesca::MainClassSpaceTableViewCell>();
+        }
+        cell->drawRectWithDynamic(posts_[static_cast<std::size_t>(indexPath.row)], layout(indexPath.row));
+        return cell;
+    }
+
+  private:
+    const lumesca::ClassSpaceRowLayout& layout(int row) {
+        const auto& post = posts_[static_cast<std::size_t>(row)];
+        const auto found = layouts_.find(post.get());
+        if (found != layouts_.end()) {
+            return found->second;
+        }
+        return layouts_.emplace(post.get(), lumesca::ClassSpaceRowLayout::of(*post, width_, days_))
+            .first->second;
+    }
+
+    std::vector<std::shared_ptr<lumesca::CSDynamicItem>> posts_;
+    std::unordered_map<const lumesca::CSDynamicItem*, lumesca::ClassSpaceRowLayout> layouts_;
+    double width_ = 0;
+    lumesca::LocalTimeUtil::RecentDays days_;
+};
+
 void ClassFeedPage_ours(benchmark::State& state) {
     ui::Screen::main().set(375, 667);
-    const auto cell = ui::make<lumesca::MainClassSpaceTableViewCell>();
+    const auto rows = std::make_shared<ClassFeedBenchRows>();
+    const auto table = ui::make<ui::TableView>(ui::Rect{0, 0, 375, 667});
+    table->setDataSource(rows);
+    table->setTableDelegate(rows);
     for (auto _ : state) {
         const auto reply = nlohmann::json::parse(servedPage());
-        double total = 0;
-        for (const auto& entry : reply["list"]) {
-            const auto post = std::make_shared<lumesca::CSDynamicItem>(lumesca::CSDynamicItem::initWithDic(entry));
-            cell->drawRectWithDynamic(post);  // the row's height
-            total += cell->ClassCellHeight;
-            cell->drawRectWithDynamic(post);  // the row shown
-        }
-        benchmark::DoNotOptimize(total);
+        rows->show(reply["list"], ui::Screen::main().width());
+        table->reloadData();
+        benchmark::DoNotOptimize(table->contentSize());
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kPostCount));
 }

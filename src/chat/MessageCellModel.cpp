@@ -15,12 +15,24 @@ namespace {
 
 constexpr std::size_t kMessageCellTimeTextLength = 19;
 
-std::chrono::sys_days messageCellCalendarDay(os::Seconds moment) {
-    using namespace std::chrono;
-    return sys_days{year_month_day{year{static_cast<int>(DateExtensions::year(moment))},
-                                   month{static_cast<unsigned>(DateExtensions::month(moment))},
-                                   day{static_cast<unsigned>(DateExtensions::day(moment))}}};
-}
+// The calendar fields a row's time label compares, read once per moment: each read asks the calendar anew.
+struct MessageCellDay {
+    explicit MessageCellDay(os::Seconds moment)
+        : year(DateExtensions::year(moment)),
+          month(DateExtensions::month(moment)),
+          day(DateExtensions::day(moment)) {}
+
+    std::chrono::sys_days calendarDay() const {
+        using namespace std::chrono;
+        return sys_days{year_month_day{std::chrono::year{static_cast<int>(year)},
+                                       std::chrono::month{static_cast<unsigned>(month)},
+                                       std::chrono::day{static_cast<unsigned>(day)}}};
+    }
+
+    std::int64_t year;
+    std::int64_t month;
+    std::int64_t day;
+};
 
 // Monday 1 to Sunday 7.
 std::int64_t messageCellMondayBasedWeekday(os::Seconds moment) {
@@ -65,10 +77,11 @@ std::string MessageCellModel::getFinalTime(std::string_view timeText, os::Second
     if (!sent) {
         return {};
     }
-    const std::int64_t calendarDays = (messageCellCalendarDay(now) - messageCellCalendarDay(*sent)).count();
-    const bool sameMonth = DateExtensions::year(*sent) == DateExtensions::year(now) &&
-                           DateExtensions::month(*sent) == DateExtensions::month(now);
-    const bool sameYear = DateExtensions::year(*sent) == DateExtensions::year(now);
+    const MessageCellDay sentDay(*sent);
+    const MessageCellDay today(now);
+    const std::int64_t calendarDays = (today.calendarDay() - sentDay.calendarDay()).count();
+    const bool sameYear = sentDay.year == today.year;
+    const bool sameMonth = sameYear && sentDay.month == today.month;
     if (calendarDays == 0) {
         return DateExtensions::stringWithFormat(*sent, "HH:mm");
     }

@@ -5,14 +5,18 @@
 namespace lumesca {
 
 std::string classSpacePostTimeText(std::string_view timeText) {
+    return classSpacePostTimeText(timeText, LocalTimeUtil::recentDays());
+}
+
+std::string classSpacePostTimeText(std::string_view timeText, const LocalTimeUtil::RecentDays& days) {
     if (!LocalTimeUtil::dateFrom(timeText)) {
         return std::string(timeText);
     }
     const std::string_view clock = timeText.substr(11, 5);
-    if (LocalTimeUtil::isToday(timeText)) {
+    if (days.isToday(timeText)) {
         return "今天 " + std::string(clock);
     }
-    if (LocalTimeUtil::isYesterday(timeText)) {
+    if (days.isYesterday(timeText)) {
         return "昨天 " + std::string(clock);
     }
     return std::string(timeText.substr(0, 10));

@@ -24,12 +24,8 @@
 namespace lumesca {
 namespace {
 
-constexpr double kClassCellAvatarBottom = 45;
-constexpr double kClassCellPhotoRatio = 0.76;
-constexpr double kClassCellCaptionHeight = 18;
-constexpr double kClassCellButtonWidth = 50;
-constexpr double kClassCellButtonHeight = 16;
-constexpr std::int64_t kClassCellPhotoContent = 2;
+constexpr double kClassCellButtonWidth = ClassSpaceRowLayout::kButtonWidth;
+constexpr double kClassCellButtonHeight = ClassSpaceRowLayout::kButtonHeight;
 constexpr std::int64_t kClassCellAlbumPostType = 2;
 
 double classCellScreenWidth() {
@@ -45,39 +41,54 @@ const ui::Color kClassCellGrey = ui::Color::hex("#acacac");
 
 }  // namespace
 
-ui::AttributedString classSpacePraiseLine(const CSDynamicItem& post, std::size_t namesShown) {
-    if (post.arrPraisedList.empty()) {
-        return ui::AttributedString("0人觉得赞");
-    }
-    // The whole line is put together first and the names coloured after: appending piece by piece would
-    // rebuild the line once per name.
-    const std::size_t shown = std::min(post.arrPraisedList.size(), namesShown);
+namespace {
+
+// The praise line's text and, in UTF-16 units, where each name lies in it.
+struct ClassCellPraiseLine {
     std::string text;
     std::vector<ui::TextRange> names;
+};
+
+ClassCellPraiseLine classCellPraiseLine(const CSDynamicItem& post, std::size_t namesShown) {
+    if (post.arrPraisedList.empty()) {
+        return {"0人觉得赞", {}};
+    }
+    const std::size_t shown = std::min(post.arrPraisedList.size(), namesShown);
+    ClassCellPraiseLine line;
+    line.names.reserve(shown);
     std::size_t length = 0;
     for (std::size_t i = 0; i < shown; ++i) {
         if (i > 0) {
-            text += ',';
+            line.text += ',';
             ++length;
         }
         const std::string& name = post.arrPraisedList[i].strUserName;
         const std::size_t nameLength = ui::utf16::length(name);
-        names.push_back({length, nameLength});
-        text += name;
+        line.names.push_back({length, nameLength});
+        line.text += name;
         length += nameLength;
     }
-    text += shown == post.arrPraisedList.size() ? std::string("觉得赞")
-                                                : fmt::format("等{}人觉得赞", post.arrPraisedList.size());
-    ui::AttributedString line(std::move(text));
+    line.text += shown == post.arrPraisedList.size() ? std::string("觉得赞")
+                                                     : fmt::format("等{}人觉得赞", post.arrPraisedList.size());
+    return line;
+}
+
+}  // namespace
+
+ui::AttributedString classSpacePraiseLine(const CSDynamicItem& post, std::size_t namesShown) {
+    // The whole line is put together first and the names coloured after: appending piece by piece would
+    // rebuild the line once per name.
+    auto parts = classCellPraiseLine(post, namesShown);
+    ui::AttributedString line(std::move(parts.text));
     const ui::Color nameColor = ui::Color::rgb(13, 146, 221);
-    for (const ui::TextRange& name : names) {
+    for (const ui::TextRange& name : parts.names) {
         line.addForegroundColor(name, nameColor);
     }
     return line;
 }
 
 std::string classSpacePraiseLineText(const CSDynamicItem& post, std::size_t namesShown) {
-    return classSpacePraiseLine(post, namesShown).string();
+    return classCellPraiseLine(post, namesShown).text;
 }
 
 std::string classSpacePhotoCaption(const CSDynamicItem& post) {
@@ -210,11 +221,20 @@ void MainClassSpaceTableViewCell::CreateCellUI() {
 }
 
 void MainClassSpaceTableViewCell::drawRectWithDynamic(const std::shared_ptr<CSDynamicItem>& post) {
+    if (post) {
+        const double width = classCellScreenWidth();
+        drawRectWithDynamic(post, ClassSpaceRowLayout::of(*post, width, LocalTimeUtil::recentDays()));
+    }
+}
+
+void MainClassSpaceTableViewCell::drawRectWithDynamic(const std::shared_ptr<CSDynamicItem>& post,
+                                                      ClassSpaceRowLayout layout) {
     if (!post) {
         return;
     }
     post_ = post;
-    const double width = classCellScreenWidth();
+    layout_ = std::move(layout);
+    const double width = layout_.width;
 
     userHeaderImageView->setPlaceholderImage(ui::Image::named("avatar_default@2x.png"));
     userHeaderImageView->setImageURL(net::URL::withString(classSpaceSharedFileURL(post->strAvatar)));
@@ -222,10 +242,10 @@ void MainClassSpaceTableViewCell::drawRectWithDynamic(const std::shared_ptr<CSDy
     nameLabel->setLineBreakMode(ui::LineBreakMode::CharWrap);
     nameLabel->setText(post->strName);
     auto nameFrame = nameLabel->frame();
-    nameFrame.size.width = FontSizeUtil::sizeOfString_withFont(post->strName, nameLabel->font()).width;
+    nameFrame.size.width = layout_.nameWidth;
     nameLabel->setFrame(nameFrame);
-    if (!post->strTime.empty()) {
-        publishTimeLabel->setText(classSpacePostTimeText(post->strTime));
+    if (layout_.timeText) {
+        publishTimeLabel->setText(*layout_.timeText);
     }
     const bool teacherMark = post->iRole == 1 && post->iType != 4;
     userIcon->setFrame({nameFrame.maxX() + 4, 4, 14, 14});
@@ -233,72 +253,58 @@ void MainClassSpaceTableViewCell::drawRectWithDynamic(const std::shared_ptr<CSDy
     userIcon->setHidden(!teacherMark);
     userIconName->setHidden(!teacherMark);
 
-    double y = layoutText(kClassCellAvatarBottom);
-    y = layoutPhotos(y);
-    y = layoutVoice(y);
+    layoutText();
+    layoutPhotos();
+    layoutVoice();
 
-    loveButton->setFrame({width - 130, y + 5, kClassCellButtonWidth, kClassCellButtonHeight});
+    const double buttonsY = layout_.buttonsY;
+    loveButton->setFrame({width - 130, buttonsY, kClassCellButtonWidth, kClassCellButtonHeight});
     loveButton->setSelected(post->isPraised());
     loveButton->setTitle(post->iPraisedNum >= 1 ? std::to_string(post->iPraisedNum) : "赞");
-    commentButton->setFrame({loveButton->frame().maxX(), y + 5, kClassCellButtonWidth, kClassCellButtonHeight});
+    commentButton->setFrame(
+        {loveButton->frame().maxX(), buttonsY, kClassCellButtonWidth, kClassCellButtonHeight});
     commentButton->setTitle(post->iCommentNum >= 1 ? std::to_string(post->iCommentNum) : "评论");
 
-    lineView->setFrame({10, loveButton->frame().maxY() + 15, width - 20, 0.5});
-    const double praiseBottom = layoutPraiseLine(lineView->frame().maxY() + 10);
-    const double bottom = layoutComments(praiseBottom);
-    bottomLineView->setFrame({0, bottom + 10, width, 10});
-    ClassCellHeight = bottomLineView->frame().maxY();
+    lineView->setFrame({10, layout_.lineY, width - 20, 0.5});
+    layoutPraiseLine();
+    layoutComments();
+    bottomLineView->setFrame({0, layout_.bottomLineY, width, 10});
+    ClassCellHeight = layout_.height;
 }
 
-double MainClassSpaceTableViewCell::layoutText(double avatarBottom) {
-    const double width = classCellScreenWidth();
-    const bool hasText = post_->iContentType != CSDynamicItem::kVoiceContent && !post_->strContent.empty();
-    if (!hasText) {
+void MainClassSpaceTableViewCell::layoutText() {
+    if (!layout_.hasText) {
         contentLabel->setDelegage({});
         contentLabel->analyze("");
         contentLabel->setFrame(userHeaderImageView->frame());
-        return contentLabel->frame().maxY();
+        return;
     }
-    const double height = ui::TextMetrics::measure(post_->strContent, ui::Font::system(16), width - 20).height;
-    contentLabel->setFrame({10, avatarBottom + 15, width - 20, height});
+    contentLabel->setFrame(layout_.textFrame);
     contentLabel->setDelegage(std::weak_ptr<TQRichTextViewDelegate>(selfAs(this)));
     contentLabel->analyze(post_->strContent);
-    return contentLabel->frame().maxY();
 }
 
-double MainClassSpaceTableViewCell::layoutPhotos(double y) {
+void MainClassSpaceTableViewCell::layoutPhotos() {
     for (const auto& old : std::vector<std::shared_ptr<ui::View>>(infoView->subviews())) {
         old->removeFromSuperview();
     }
-    const std::size_t count = post_->arrImageList.size();
-    if (post_->iContentType != kClassCellPhotoContent || count == 0) {
+    if (!layout_.photoArea) {
         infoView->setHidden(true);
-        return y;
+        return;
     }
     infoView->setHidden(false);
-    const double width = classCellScreenWidth() - 20;
+    infoView->setFrame(*layout_.photoArea);
+    const std::size_t count = post_->arrImageList.size();
+    const double width = layout_.photoArea->width();
     const double column = (width - 10) / 3;
-    const double rowHeight = kClassCellPhotoRatio * column;
-    double photosHeight = 0;
-    if (count == 1) {
-        photosHeight = kClassCellPhotoRatio * width;
-    } else if (count <= 3) {
-        photosHeight = rowHeight;
-    } else if (count <= 6) {
-        photosHeight = 2 * rowHeight + 5;
-    } else {
-        photosHeight = 3 * rowHeight + 10;
-    }
-    // A 10-point gap, then the caption in the area's last 18 points.
-    const double gridHeight = photosHeight + 10;
-    infoView->setFrame({10, y + 5, width, gridHeight + kClassCellCaptionHeight});
+    const double rowHeight = ClassSpaceRowLayout::kPhotoRatio * column;
+    const auto placeholder = ui::Image::named("chat_pic.png");
     for (std::size_t index = 0; index < count && index < 9; ++index) {
-        const ui::Rect frame = count == 1 ? ui::Rect{0, 0, width, kClassCellPhotoRatio * width}
+        const ui::Rect frame = count == 1 ? ui::Rect{0, 0, width, ClassSpaceRowLayout::kPhotoRatio * width}
                                           : ui::Rect{static_cast<double>(index % 3) * (column + 5),
                                                      static_cast<double>(index / 3) * (rowHeight + 5), column,
                                                      rowHeight};
         auto photo = ui::make<RemoteImageView>(frame);
-        const auto placeholder = ui::Image::named("chat_pic.png");
         const auto address = net::URL::withString(
             resolveClassSpaceImageURL(post_->arrImageList[index], post_->iType, ClassSpaceImageSize::Thumbnail));
         if (count == 1) {
@@ -310,12 +316,12 @@ double MainClassSpaceTableViewCell::layoutPhotos(double y) {
         addPhotoTap(*photo, index);
         infoView->addSubview(photo);
     }
-    auto caption = ui::make<ui::Label>(ui::Rect{0, gridHeight, width, kClassCellCaptionHeight});
+    auto caption = ui::make<ui::Label>(
+        ui::Rect{0, layout_.photoGridHeight, width, ClassSpaceRowLayout::kPhotoCaptionHeight});
     caption->setFont(ui::Font::system(14));
     caption->setTextColor(kClassCellGrey);
     caption->setText(classSpacePhotoCaption(*post_));
     infoView->addSubview(caption);
-    return infoView->frame().maxY();
 }
 
 void MainClassSpaceTableViewCell::addPhotoTap(ui::View& view, std::size_t index) {
@@ -369,16 +375,16 @@ std::vector<std::string> MainClassSpaceTableViewCell::getBigImageArrayWithSmallA
     return big;
 }
 
-double MainClassSpaceTableViewCell::layoutVoice(double y) {
-    if (post_->iContentType != CSDynamicItem::kVoiceContent) {
+void MainClassSpaceTableViewCell::layoutVoice() {
+    if (!layout_.voiceFrame) {
         audioBtn->setHidden(true);
-        return y;
+        return;
     }
     audioBtn->setHidden(false);
     audioBtn->setDelegate(std::weak_ptr<ui::Object>(selfAs(this)));
-    audioBtn->setDirection_withFrame_WithUrl(false, {30, y + 10, 60, 30}, classSpaceSharedFileURL(post_->strContent));
-    audioBtn->setFrame({30, y + 10, 60, 30});
-    return audioBtn->frame().maxY();
+    audioBtn->setDirection_withFrame_WithUrl(false, *layout_.voiceFrame,
+                                             classSpaceSharedFileURL(post_->strContent));
+    audioBtn->setFrame(*layout_.voiceFrame);
 }
 
 void MainClassSpaceTableViewCell::showPlainPraiseLine() {
@@ -394,48 +400,33 @@ void MainClassSpaceTableViewCell::showPlainPraiseLine() {
     }
 }
 
-double MainClassSpaceTableViewCell::layoutPraiseLine(double top) {
-    const double width = classCellScreenWidth();
+void MainClassSpaceTableViewCell::layoutPraiseLine() {
     if (!post_->arrPraisedList.empty()) {
         praisedIcon->setImage(ui::Image::named(post_->isPraised() ? "praise_press" : "praise_normal"));
     }
     showPlainPraiseLine();
-    const double height = classCellTextHeight(praiseList->text(), 15, width - 37) + 10;
-    praisedIcon->setFrame({10, top + 2, 17, 17});
-    praiseList->setFrame({27, top, width - 37, height});
-    return praiseList->frame().maxY();
+    praisedIcon->setFrame({10, layout_.praiseLineFrame.y() + 2, 17, 17});
+    praiseList->setFrame(layout_.praiseLineFrame);
 }
 
-double MainClassSpaceTableViewCell::layoutComments(double top) {
+void MainClassSpaceTableViewCell::layoutComments() {
     commentLineHeights_.clear();
-    const auto& comments = post_->arrCommentList;
-    if (comments.empty()) {
+    if (!layout_.commentTableFrame) {
         if (replyTable) {
             replyTable->removeFromSuperview();
             replyTable.reset();
         }
-        return top + 10;
+        return;
     }
-    const double width = classCellScreenWidth();
-    const double rowTextWidth = commentLabelWidth();
     const std::size_t shown = post_->shownCommentCount();
-    double height = 0;
+    commentLineHeights_.reserve(shown);
     for (std::size_t index = 0; index < shown; ++index) {
-        // The table's own height takes the lines at the cell's inner width, wider than its rows' text.
-        const auto sizes = FontSizeUtil::sizesOfString_withFont_withWidths(
-            classSpaceCommentLine(comments[index]), ui::Font::system(15),
-            {static_cast<std::int32_t>(width - 20), static_cast<std::int32_t>(rowTextWidth)});
-        height += sizes[0].height + (index + 1 == comments.size() ? 12 : 10);
-        commentLineHeights_.push_back(sizes[1].height);
-    }
-    if (shown > static_cast<std::size_t>(CSDynamicItem::kInlineCommentLimit)) {
-        height += 20;
-    }
-    if (shown < comments.size()) {
-        height += 40;
+        commentLineHeights_.push_back(classCellTextHeight(classSpaceCommentLine(post_->arrCommentList[index]),
+                                                          ClassSpaceRowLayout::kCommentFontSize,
+                                                          commentLabelWidth()));
     }
     // One comment table serves post after post, its rows reused as the feed reuses its own.
-    const ui::Rect frame{10, top + 0.5, width - 20, height};
+    const ui::Rect& frame = *layout_.commentTableFrame;
     if (!replyTable) {
         replyTable = ui::make<ui::TableView>(frame);
         replyTable->setScrollEnabled(false);
@@ -446,7 +437,6 @@ double MainClassSpaceTableViewCell::layoutComments(double top) {
     }
     replyTable->setFrame(frame);
     replyTable->reloadData();
-    return top + height;
 }
 
 double MainClassSpaceTableViewCell::heightForCommentRow(std::size_t index) const {
@@ -464,7 +454,7 @@ double MainClassSpaceTableViewCell::commentLineHeight(std::size_t index) const {
 }
 
 double MainClassSpaceTableViewCell::commentLabelWidth() const {
-    return classCellScreenWidth() - 20 - contentLabel->frame().x();
+    return layout_.commentTextWidth();
 }
 
 // ---- The inner comment table ----

@@ -10,6 +10,7 @@
 
 #include "classspace/CSCommentItem.h"
 #include "classspace/ClassSpacePraiseLineHighlight.h"
+#include "classspace/ClassSpaceRowLayout.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewProtocols.h"
@@ -59,8 +60,10 @@ class MainClassSpaceTableViewCell : public ui::TableViewCell,
     explicit MainClassSpaceTableViewCell(std::string reuseIdentifier = kReuseIdentifier);
     void init() override;
 
-    // Lays the row out for the post; a null post leaves the cell as it is.
+    // Lays the row out for the post at the screen's width; a null post leaves the cell as it is.
     void drawRectWithDynamic(const std::shared_ptr<CSDynamicItem>& post);
+    // The same from the post's layout, which the host worked out (and keeps) for the row's height.
+    void drawRectWithDynamic(const std::shared_ptr<CSDynamicItem>& post, ClassSpaceRowLayout layout);
     // The height of one inner comment row.
     double heightForCommentRow(std::size_t index) const;
 
@@ -127,24 +130,25 @@ class MainClassSpaceTableViewCell : public ui::TableViewCell,
 
   private:
     void CreateCellUI();
-    double layoutText(double y);
-    double layoutPhotos(double y);
-    double layoutVoice(double y);
-    double layoutPraiseLine(double top);
+    void layoutText();
+    void layoutPhotos();
+    void layoutVoice();
+    void layoutPraiseLine();
     // Puts the post's praise line, unhighlighted, on the praise label.
     void showPlainPraiseLine() override;
     ui::Label* praiseLineLabel() const override { return praiseList.get(); }
     // Makes `view` a photo whose tap magnifies photo `index`.
     void addPhotoTap(ui::View& view, std::size_t index);
-    double layoutComments(double top);
+    void layoutComments();
     // The inner comment rows' text width: the cell's width less its margins and the text's left edge.
     double commentLabelWidth() const;
     // The height of shown comment `index`'s line at the rows' text width.
     double commentLineHeight(std::size_t index) const;
 
     std::shared_ptr<CSDynamicItem> post_;
+    ClassSpaceRowLayout layout_;
     // The shown comments' line heights at the rows' text width, measured once when the comment table is
-    // built (with every layout) for its row heights and its rows' labels alike.
+    // built for its row heights and its rows' labels alike.
     std::vector<double> commentLineHeights_;
 };
 

@@ -208,12 +208,14 @@ void MainClassSpaceViewController::mergePage(const PageRequest& request, const n
             }
         }
         if (request.isHeader) {
+            // The posts are new records, whatever their addresses, and their days are told from now.
+            rowLayouts_.clear();
+            postDays_ = LocalTimeUtil::recentDays();
             posts_ = std::move(page);
         } else {
             posts_.insert(posts_.end(), page.begin(), page.end());
         }
     }
-    rowHeights_.clear();
     reloadDataAndStopIndicator();
 }
 
@@ -257,7 +259,7 @@ void MainClassSpaceViewController::configureCell(MainClassSpaceTableViewCell& ce
             feed->onSeeCurrentImageIdBigPic_withIndex(paths, index, post);
         }
     };
-    cell.drawRectWithDynamic(posts_[static_cast<std::size_t>(row)]);
+    cell.drawRectWithDynamic(posts_[static_cast<std::size_t>(row)], rowLayout(row));
 }
 
 std::shared_ptr<ui::TableViewCell> MainClassSpaceViewController::cellForRow(ui::TableView& table,
@@ -272,22 +274,22 @@ std::shared_ptr<ui::TableViewCell> MainClassSpaceViewController::cellForRow(ui::
 }
 
 std::optional<double> MainClassSpaceViewController::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {
-    const auto& post = posts_.at(static_cast<std::size_t>(indexPath.row));
+    return rowLayout(indexPath.row).height;
+}
+
+const ClassSpaceRowLayout& MainClassSpaceViewController::rowLayout(int row) {
+    const auto& post = posts_.at(static_cast<std::size_t>(row));
     const double width = ui::Screen::main().width();
-    if (const auto found = rowHeights_.find(post.get()); found != rowHeights_.end() && found->second.width == width) {
-        return found->second.height;
+    const auto found = rowLayouts_.find(post.get());
+    if (found != rowLayouts_.end() && found->second.width == width) {
+        return found->second;
     }
-    if (!measuringCell_) {
-        measuringCell_ = ui::make<MainClassSpaceTableViewCell>();
-    }
-    measuringCell_->drawRectWithDynamic(post);
     ++rowsMeasured_;
-    rowHeights_[post.get()] = {width, measuringCell_->ClassCellHeight};
-    return measuringCell_->ClassCellHeight;
+    auto layout = ClassSpaceRowLayout::of(*post, width, postDays_);
+    return rowLayouts_.insert_or_assign(post.get(), std::move(layout)).first->second;
 }
 
 void MainClassSpaceViewController::redrawRows() {
-    rowHeights_.clear();
     if (tableView()) {
         tableView()->reloadData();
     }

@@ -12,6 +12,7 @@
 
 #include "classspace/CSCommentItem.h"
 #include "classspace/ClassSpaceScreenEntry.h"
+#include "classspace/ClassSpaceRowLayout.h"
 #include "classspace/CommentViewDelegate.h"
 #include "classspace/MainClassSpaceTableViewCell.h"
 #include "classspace/RectViewForMessage.h"
@@ -114,7 +115,7 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
     const std::string& strType() const { return strType_; }
     const std::shared_ptr<RemoteImageView>& picAds() const { return picAds_; }
     const std::shared_ptr<CommentView>& commentV() const { return commentV_; }
-    // How many rows were laid out to learn their height, for the height cache's users.
+    // How many row layouts were worked out to learn the rows' heights, for the layout cache's users.
     std::size_t rowsMeasured() const { return rowsMeasured_; }
 
   private:
@@ -134,7 +135,10 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
     void pushComposer(const std::string& className, int index);
     void buildMenu();
     void toggleMenu();
+    // Shows the rows again from their posts; a post whose rows change drops its layout first.
     void redrawRows();
+    // The row's layout at the screen's width, worked out once per post and kept until the post changes.
+    const ClassSpaceRowLayout& rowLayout(int row);
 
     std::shared_ptr<ADTIMGroup> group_;
     int tab_ = 0;
@@ -153,13 +157,11 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
     bool bIsComment_ = true;
     std::optional<CSCommentItem> beReplyItem_;
     std::vector<std::string> arrBigImage_;
-    std::shared_ptr<MainClassSpaceTableViewCell> measuringCell_;
-    struct MeasuredHeight {
-        double width = 0;
-        double height = 0;
-    };
-    // Row heights per post at the width they were measured for; dropped whenever the rows are redrawn.
-    std::unordered_map<const CSDynamicItem*, MeasuredHeight> rowHeights_;
+    // Each shown post's row layout at the width it was worked out for. Entries go with their posts: a first
+    // page replaces them all.
+    std::unordered_map<const CSDynamicItem*, ClassSpaceRowLayout> rowLayouts_;
+    // Today and yesterday for the posts' times, told when the first page arrives.
+    LocalTimeUtil::RecentDays postDays_;
     std::size_t rowsMeasured_ = 0;
 };
 

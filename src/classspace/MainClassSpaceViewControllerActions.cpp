@@ -274,6 +274,7 @@ void MainClassSpaceViewController::hideMoreComments(const std::shared_ptr<CSDyna
         return;
     }
     post->collapseComments();
+    rowLayouts_.erase(post.get());
     redrawRows();
 }
 

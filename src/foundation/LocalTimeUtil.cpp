@@ -74,6 +74,21 @@ bool LocalTimeUtil::isYesterday(std::string_view timeText) {
     return yesterday && datePart(timeText) == DateFormatting::format(*yesterday, kDatePattern, kChinaLocale);
 }
 
+LocalTimeUtil::RecentDays LocalTimeUtil::recentDays() {
+    const os::Seconds now = os::now();
+    const auto yesterday = DeviceCalendar::addingDays(now, -1);
+    return {DateFormatting::format(now, kDatePattern, kChinaLocale),
+            yesterday ? DateFormatting::format(*yesterday, kDatePattern, kChinaLocale) : std::string()};
+}
+
+bool LocalTimeUtil::RecentDays::isToday(std::string_view timeText) const {
+    return hasDatePart(timeText) && datePart(timeText) == today;
+}
+
+bool LocalTimeUtil::RecentDays::isYesterday(std::string_view timeText) const {
+    return !yesterday.empty() && hasDatePart(timeText) && datePart(timeText) == yesterday;
+}
+
 std::optional<std::string> LocalTimeUtil::minuteBucketKey(std::string_view timeText) {
     if (timeText.size() < kTimeTextLength) {
         return std::nullopt;

@@ -33,6 +33,16 @@ class LocalTimeUtil {
     // Whether the time text (at least its "yyyy-MM-dd") names today / the calendar day before today.
     static bool isToday(std::string_view timeText);
     static bool isYesterday(std::string_view timeText);
+    // Today's and yesterday's dates as the "yyyy-MM-dd" a time text starts with, for telling the days of
+    // many time texts with one look at the clock; yesterday is empty when the calendar cannot tell it.
+    struct RecentDays {
+        std::string today;
+        std::string yesterday;
+
+        bool isToday(std::string_view timeText) const;
+        bool isYesterday(std::string_view timeText) const;
+    };
+    static RecentDays recentDays();
 
     // The minute bucket that decides whether a chat message gets a time label: "yyyy-MM-dd HH:" and the
     // minute, plus one when the seconds are above 0, without zero padding ("10:59:30" -> "10:60",

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,10 @@
 #include "classspace/MainClassSpaceViewController.h"
 #include "foundation/InputContentInChatViewManger.h"
 #include "platform/img/Bitmap.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/RecordingTransport.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/sdk/ImageDownloader.h"
 #include "platform/sdk/ImagePickerController.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Image.h"
@@ -197,6 +201,34 @@ TEST_F(MainClassSpaceViewControllerTest, ARepeatedHeightRequestLaysNothingOutUnt
     feed->hideMoreComments(feed->posts()[3]);
     EXPECT_EQ(feed->heightForRow(table, {0, 3}), height);
     EXPECT_GT(feed->rowsMeasured(), measured) << "a redraw drops the cached heights";
+}
+
+TEST_F(MainClassSpaceViewControllerTest, OnlyTheRowsOnScreenFetchTheirPictures) {
+    const auto pictures = std::make_shared<net::RecordingTransport>();
+    pictures->setHandler([](const net::HttpRequest&) { return std::optional<net::HttpResponse>(); });
+    sdk::ImageDownloader::shared().setHttpClient(std::make_shared<net::HttpClient>(pictures));
+    auto page = pageJson(1, 25);
+    for (auto& post : page["list"]) {
+        post["avatar"] = "avatar/" + post["dynamic_id"].get<std::string>() + ".jpg";
+    }
+    answer("getClassSpaceListnew", page);
+    auto feed = openFeed(0);
+    ASSERT_TRUE(waitUntil([&] { return feed->posts().size() == 25; }));
+    ASSERT_TRUE(waitForEveryReply());
+
+    const auto shown = feed->tableView()->indexPathsForVisibleRows();
+    ASSERT_FALSE(shown.empty());
+    ASSERT_LT(shown.size(), 25u) << "a phone's screen holds a few posts";
+    std::set<std::string> expected;
+    for (const auto& path : shown) {
+        const std::string avatar = "avatar/" + std::to_string(path.row + 1) + ".jpg";
+        expected.insert(servers.gateway.url("/Tarnwell_share/" + avatar));
+    }
+    std::set<std::string> fetched;
+    for (const auto& request : pictures->requests()) {
+        fetched.insert(request.url);
+    }
+    EXPECT_EQ(fetched, expected) << "heights come from the posts; rows off screen fetch nothing";
 }
 
 TEST_F(MainClassSpaceViewControllerTest, AListFailureTipsAndKeepsTheList) {
@@ -493,9 +525,9 @@ TEST_F(MainClassSpaceViewControllerTest, ATeacherChangesTheHeaderPictureFromTheL
     const auto edited = ui::Image::withBitmap(bitmap);
     ASSERT_TRUE(picker->pick(ui::Image::withBitmap(std::make_shared<img::Bitmap>(16, 16)), edited));
     EXPECT_FALSE(feed->presentedViewController()) << "the picker goes at once";
-    // The header shows its placeholder picture until the edited one replaces it.
+    // The placeholder, or the class's current picture, shows until the server has taken the new one.
     ASSERT_TRUE(waitUntil([&] {
-        const auto shown = feed->picAds()->image();
+        const auto& shown = feed->picAds()->image();
         return shown && shown->hasBitmap() && shown->bitmap()->width() == 8;
     })) << "the edited picture shows";
     const auto upload = servers.gateway.lastCall("changebackground");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -96,22 +97,33 @@ TEST_F(LocalTimeUtilTest, WeekdayLabelsWhateverTheDeviceLanguage) {
 }
 
 TEST_F(LocalTimeUtilTest, TodayAndYesterdayCompareWholeDates) {
+    // Every answer comes alike from the days told once, as for a page of posts.
+    const auto isToday = [](std::string_view text) {
+        const bool answer = LocalTimeUtil::isToday(text);
+        EXPECT_EQ(LocalTimeUtil::recentDays().isToday(text), answer) << text;
+        return answer;
+    };
+    const auto isYesterday = [](std::string_view text) {
+        const bool answer = LocalTimeUtil::isYesterday(text);
+        EXPECT_EQ(LocalTimeUtil::recentDays().isYesterday(text), answer) << text;
+        return answer;
+    };
     setNow(2016, 3, 1, 0, 30);
-    EXPECT_TRUE(LocalTimeUtil::isToday("2016-03-01 00:00:00"));
-    EXPECT_TRUE(LocalTimeUtil::isToday("2016-03-01"));
-    EXPECT_FALSE(LocalTimeUtil::isToday("2016-02-01 00:30:00"));
-    EXPECT_FALSE(LocalTimeUtil::isToday("2016-03"));
+    EXPECT_TRUE(isToday("2016-03-01 00:00:00"));
+    EXPECT_TRUE(isToday("2016-03-01"));
+    EXPECT_FALSE(isToday("2016-02-01 00:30:00"));
+    EXPECT_FALSE(isToday("2016-03"));
 
-    EXPECT_TRUE(LocalTimeUtil::isYesterday("2016-02-29 23:00:00")) << "across a month start";
-    EXPECT_FALSE(LocalTimeUtil::isYesterday("2016-02-28 23:00:00"));
-    EXPECT_FALSE(LocalTimeUtil::isYesterday("2016-03-00 23:00:00"));
-    EXPECT_FALSE(LocalTimeUtil::isYesterday("2016-03-01 00:00:00"));
-    EXPECT_FALSE(LocalTimeUtil::isYesterday("2016-02"));
+    EXPECT_TRUE(isYesterday("2016-02-29 23:00:00")) << "across a month start";
+    EXPECT_FALSE(isYesterday("2016-02-28 23:00:00"));
+    EXPECT_FALSE(isYesterday("2016-03-00 23:00:00"));
+    EXPECT_FALSE(isYesterday("2016-03-01 00:00:00"));
+    EXPECT_FALSE(isYesterday("2016-02"));
 
     setNow(2016, 1, 1, 9);
-    EXPECT_TRUE(LocalTimeUtil::isYesterday("2015-12-31 10:00:00")) << "across a year start";
+    EXPECT_TRUE(isYesterday("2015-12-31 10:00:00")) << "across a year start";
     setNow(2016, 3, 16, 9);
-    EXPECT_TRUE(LocalTimeUtil::isYesterday("2016-03-15 10:00:00"));
+    EXPECT_TRUE(isYesterday("2016-03-15 10:00:00"));
     EXPECT_TRUE(LocalTimeUtil::isTodayWith("2016-03-16"));
     EXPECT_FALSE(LocalTimeUtil::isTodayWith("2016-3-16"));
 }

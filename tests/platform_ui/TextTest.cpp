@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/GlyphAdvances.h"
@@ -142,6 +143,34 @@ TEST(AttributedStringTest, AttributesStayOnTheirCharactersThroughEdits) {
     EXPECT_EQ(text.string(), ">> world");
     EXPECT_EQ(text.attributesAt(3).foregroundColor, ui::Color::red());
     EXPECT_EQ(text.runs().size(), 2u);
+}
+
+// The length kept through edits is the length of the text they leave, emoji, cut pairs and bytes that are no
+// UTF-8 included.
+TEST(AttributedStringTest, EditsKeepTheLengthOfTheTextTheyLeave) {
+    struct Case {
+        std::string text;
+        ui::TextRange range;
+        std::string replacement;
+    };
+    const Case cases[] = {
+        {"hello", {5, 0}, "😀"},
+        {"a😀b", {2, 1}, ""},
+        {"a😀b", {1, 0}, "中文"},
+        {"ab\xff\xfe"
+         "cd",
+         {1, 2},
+         "x"},
+        {"中\xe4\xb8", {0, 1}, "\xc3"},
+        {"", {0, 0}, "\n\n"},
+        {"text", {2, 40}, "👍🏽"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ui::AttributedString text(c.text);
+        text.replaceCharacters(c.range, ui::AttributedString(c.replacement));
+        EXPECT_EQ(text.length(), ui::utf16::length(text.string()));
+    }
 }
 
 TEST(AttributedStringTest, AttributeRangesWidenToWholeCharacters) {

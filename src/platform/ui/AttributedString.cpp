@@ -152,7 +152,8 @@ void AttributedString::replaceCharacters(TextRange range, const AttributedString
         }
     }
     text_ = utf16::replace(text_, whole, replacement.text_);
-    length_ = utf16::length(text_);
+    // Counted rather than walked again: a long text edited key by key would be walked once per key.
+    length_ = length_ - whole.length + replacement.length_;
     runs_ = std::move(runs);
     mergeRuns();
 }
@@ -176,15 +177,13 @@ AttributedString AttributedString::substring(TextRange range) const {
     return out;
 }
 
-TextMetrics::Layout AttributedString::layout(double maxWidth, const Font& defaultFont, int maxLines) const {
+std::vector<TextMetrics::Glyph> AttributedString::glyphs(const Font& defaultFont,
+                                                         std::size_t firstUtf16Index) const {
     std::vector<TextMetrics::Glyph> glyphs;
-    double lineSpacing = 0;
     for (const auto& run : runs_) {
         const Font font = run.attributes.font.value_or(defaultFont);
-        if (run.attributes.paragraphStyle) {
-            lineSpacing = std::max(lineSpacing, run.attributes.paragraphStyle->lineSpacing);
-        }
-        auto runGlyphs = TextMetrics::glyphs(utf16::substring(text_, run.range), font, run.range.location);
+        auto runGlyphs = TextMetrics::glyphs(utf16::substring(text_, run.range), font,
+                                             firstUtf16Index + run.range.location);
         if (const auto& attachment = run.attributes.attachment) {
             const Size size = attachment->bounds.size.width > 0 || attachment->image == nullptr
                                   ? attachment->bounds.size
@@ -196,7 +195,21 @@ TextMetrics::Layout AttributedString::layout(double maxWidth, const Font& defaul
         }
         glyphs.insert(glyphs.end(), runGlyphs.begin(), runGlyphs.end());
     }
-    return TextMetrics::layout(std::move(glyphs), maxWidth, maxLines, lineSpacing,
+    return glyphs;
+}
+
+double AttributedString::lineSpacing() const {
+    double spacing = 0;
+    for (const auto& run : runs_) {
+        if (run.attributes.paragraphStyle) {
+            spacing = std::max(spacing, run.attributes.paragraphStyle->lineSpacing);
+        }
+    }
+    return spacing;
+}
+
+TextMetrics::Layout AttributedString::layout(double maxWidth, const Font& defaultFont, int maxLines) const {
+    return TextMetrics::layout(glyphs(defaultFont), maxWidth, maxLines, lineSpacing(),
                                TextMetrics::lineHeight(defaultFont));
 }
 

@@ -75,6 +75,11 @@ class AttributedString {
     void deleteCharacters(TextRange range);
     AttributedString substring(TextRange range) const;
 
+    // The characters as laid out: in their runs' fonts (`defaultFont` where a run has none), attachments as
+    // wide and tall as they show, numbered in UTF-16 units from `firstUtf16Index`.
+    std::vector<TextMetrics::Glyph> glyphs(const Font& defaultFont, std::size_t firstUtf16Index = 0) const;
+    // The widest line spacing its paragraph styles ask for: the spacing of its layout.
+    double lineSpacing() const;
     // The laid-out text within `maxWidth` (0: unlimited); fonts missing from the runs are `defaultFont`.
     TextMetrics::Layout layout(double maxWidth, const Font& defaultFont = Font::system(12),
                                int maxLines = 0) const;

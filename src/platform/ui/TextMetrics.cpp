@@ -81,15 +81,21 @@ bool isSpace(char32_t character) {
     return kind == CharacterClass::Space || kind == CharacterClass::Tab;
 }
 
-// Builds lines one glyph run at a time.
+// Builds lines one glyph run at a time, from glyph `start` (where a line starts) up to glyph `end`.
 class LineBreaker {
   public:
-    LineBreaker(const std::vector<TextMetrics::Glyph>& glyphs, double maxWidth)
-        : glyphs_(glyphs), maxWidth_(maxWidth) {}
+    LineBreaker(const std::vector<TextMetrics::Glyph>& glyphs, double maxWidth, std::size_t start,
+                std::size_t end)
+        : glyphs_(glyphs),
+          maxWidth_(maxWidth),
+          end_(std::min(end, glyphs.size())),
+          current_{start, start, 0, 0, 0},
+          // Text that ends on a line end ends on an empty line.
+          pendingEmptyLine_(start > 0 && classify(glyphs[start - 1].character) == CharacterClass::Newline) {}
 
     std::vector<TextMetrics::Line> run() {
-        std::size_t index = 0;
-        while (index < glyphs_.size()) {
+        std::size_t index = current_.firstGlyph;
+        while (index < end_) {
             const char32_t character = glyphs_[index].character;
             if (classify(character) == CharacterClass::Newline) {
                 current_.endGlyph = index + 1;
@@ -117,13 +123,13 @@ class LineBreaker {
         if (!isWordCharacter(glyphs_[start].character)) {
             // A wide character or emoji stands alone, with the marks that follow it.
             std::size_t end = start + 1;
-            while (end < glyphs_.size() && classify(glyphs_[end].character) == CharacterClass::ZeroWidth) {
+            while (end < end_ && classify(glyphs_[end].character) == CharacterClass::ZeroWidth) {
                 ++end;
             }
             return end;
         }
         std::size_t end = start;
-        while (end < glyphs_.size() && isWordCharacter(glyphs_[end].character)) {
+        while (end < end_ && isWordCharacter(glyphs_[end].character)) {
             ++end;
         }
         return end;
@@ -186,11 +192,91 @@ class LineBreaker {
 
     const std::vector<TextMetrics::Glyph>& glyphs_;
     const double maxWidth_;
+    const std::size_t end_;
     std::vector<TextMetrics::Line> lines_;
     TextMetrics::Line current_;
     double trailingSpace_ = 0;
     bool pendingEmptyLine_ = false;
 };
+
+// Whether glyph `index` starts what the breaker places whole: a word, a wide character or emoji with the
+// marks after it, a space or a line end.
+bool startsToken(const std::vector<TextMetrics::Glyph>& glyphs, std::size_t index) {
+    if (index == 0 || !isWordCharacter(glyphs[index].character)) {
+        return true;
+    }
+    // A word character after marks belongs to what those marks follow.
+    std::size_t before = index - 1;
+    while (before > 0 && classify(glyphs[before].character) == CharacterClass::ZeroWidth) {
+        --before;
+    }
+    const auto kind = classify(glyphs[before].character);
+    if (kind == CharacterClass::Wide || kind == CharacterClass::Emoji) {
+        // A wide character or emoji takes the marks after it; what follows them starts anew.
+        return classify(glyphs[index].character) != CharacterClass::ZeroWidth;
+    }
+    // A word goes on over marks; right after a space or a line end, one starts.
+    return before + 1 == index && !isWordCharacter(glyphs[before].character);
+}
+
+// One past the last glyph of what starts at `index` (see startsToken).
+std::size_t tokenEnd(const std::vector<TextMetrics::Glyph>& glyphs, std::size_t index) {
+    const char32_t character = glyphs[index].character;
+    if (isSpace(character) || classify(character) == CharacterClass::Newline) {
+        return index + 1;
+    }
+    std::size_t end = index + 1;
+    if (!isWordCharacter(character)) {
+        while (end < glyphs.size() && classify(glyphs[end].character) == CharacterClass::ZeroWidth) {
+            ++end;
+        }
+        return end;
+    }
+    while (end < glyphs.size() && isWordCharacter(glyphs[end].character)) {
+        ++end;
+    }
+    return end;
+}
+
+// The last line that glyphs from `limit` on cannot change: breaking lines from its start gives the lines
+// breaking from the text's start would. Such a line starts on what the breaker places whole and that ends
+// before `limit`, so neither the placing of it nor any line before it looked at a glyph from `limit` on.
+std::size_t lineToBreakFrom(const TextMetrics::Layout& layout, std::size_t limit) {
+    for (std::size_t line = layout.lines.size(); line-- > 1;) {
+        const std::size_t start = layout.lines[line].firstGlyph;
+        if (start < limit && startsToken(layout.glyphs, start) && tokenEnd(layout.glyphs, start) < limit) {
+            return line;
+        }
+    }
+    return 0;
+}
+
+// The y of the line after line `line - 1` (0 for the first).
+double textMetricsNextLineY(const std::vector<TextMetrics::Line>& lines, std::size_t line) {
+    return line == 0 ? 0 : lines[line - 1].y + lines[line - 1].height;
+}
+
+// Places lines from `first` on one under the other, after the ones before it.
+void placeLinesFrom(TextMetrics::Layout& layout, std::size_t first, double lineSpacing,
+                    double emptyLineHeight) {
+    double y = textMetricsNextLineY(layout.lines, first);
+    for (std::size_t index = first; index < layout.lines.size(); ++index) {
+        auto& line = layout.lines[index];
+        if (line.height <= 0) {
+            line.height = emptyLineHeight;
+        }
+        if (index > 0) {
+            y += lineSpacing;
+        }
+        line.y = y;
+        y += line.height;
+    }
+    double width = 0;
+    for (const auto& line : layout.lines) {
+        width = std::max(width, line.width);
+    }
+    layout.size = {width, y};
+}
 
 }  // namespace
 
@@ -252,25 +338,48 @@ TextMetrics::Layout TextMetrics::layout(std::vector<Glyph> glyphs, double maxWid
     if (result.glyphs.empty()) {
         return result;
     }
-    result.lines = LineBreaker(result.glyphs, maxWidth).run();
+    result.lines = LineBreaker(result.glyphs, maxWidth, 0, result.glyphs.size()).run();
     if (maxLines > 0 && result.lines.size() > static_cast<std::size_t>(maxLines)) {
         result.lines.resize(static_cast<std::size_t>(maxLines));
     }
-    double y = 0;
-    double width = 0;
-    for (auto& line : result.lines) {
-        if (line.height <= 0) {
-            line.height = emptyLineHeight;
-        }
-        if (&line != &result.lines.front()) {
+    placeLinesFrom(result, 0, lineSpacing, emptyLineHeight);
+    return result;
+}
+
+TextMetrics::Layout TextMetrics::relayout(Layout edited, std::size_t firstChanged, double maxWidth,
+                                          double lineSpacing, double emptyLineHeight) {
+    edited.ellipsis.reset();
+    if (edited.glyphs.empty()) {
+        return layout({}, maxWidth, 0, lineSpacing, emptyLineHeight);
+    }
+    const std::size_t from = lineToBreakFrom(edited, firstChanged);
+    const std::size_t start = from < edited.lines.size() ? edited.lines[from].firstGlyph : 0;
+    auto lines = LineBreaker(edited.glyphs, maxWidth, start, edited.glyphs.size()).run();
+    edited.lines.resize(from);
+    edited.lines.insert(edited.lines.end(), lines.begin(), lines.end());
+    placeLinesFrom(edited, from, lineSpacing, emptyLineHeight);
+    return edited;
+}
+
+double TextMetrics::heightOfFirst(const Layout& whole, std::size_t glyphCount, double maxWidth,
+                                  double lineSpacing, double emptyLineHeight) {
+    if (glyphCount >= whole.glyphs.size()) {
+        return whole.size.height;
+    }
+    if (glyphCount == 0) {
+        return 0;
+    }
+    const std::size_t from = lineToBreakFrom(whole, glyphCount);
+    const std::size_t start = from < whole.lines.size() ? whole.lines[from].firstGlyph : 0;
+    double y = textMetricsNextLineY(whole.lines, from);
+    std::size_t index = from;
+    for (const auto& line : LineBreaker(whole.glyphs, maxWidth, start, glyphCount).run()) {
+        if (index++ > 0) {
             y += lineSpacing;
         }
-        line.y = y;
-        y += line.height;
-        width = std::max(width, line.width);
+        y += line.height > 0 ? line.height : emptyLineHeight;
     }
-    result.size = {width, y};
-    return result;
+    return y;
 }
 
 TextMetrics::Layout TextMetrics::truncatedTail(Layout layout, double maxWidth,

@@ -85,6 +85,17 @@ class TextMetrics {
     static Layout layout(std::vector<Glyph> glyphs, double maxWidth, int maxLines = 0, double lineSpacing = 0,
                          double emptyLineHeight = 0);
 
+    // A layout made without a line limit, laid out again after an edit: `edited` holds the edited glyphs
+    // (numbered as in the edited text) and the lines it had before the edit, which changed nothing before
+    // glyph `firstChanged`. Lines are broken again only from the last line the edit cannot have moved, so an
+    // edit near the end of a long text costs about a line; the result is the layout of the edited glyphs.
+    static Layout relayout(Layout edited, std::size_t firstChanged, double maxWidth, double lineSpacing = 0,
+                           double emptyLineHeight = 0);
+    // The height the first `glyphCount` glyphs of a layout made without a line limit take laid out alone (the
+    // text before a caret), breaking again only the lines that cutting the rest off can change.
+    static double heightOfFirst(const Layout& whole, std::size_t glyphCount, double maxWidth,
+                                double lineSpacing = 0, double emptyLineHeight = 0);
+
     // `layout` with its last line ending in "…" when text was left out of it: lines dropped past its last
     // one, or a last line wider than `maxWidth` (a layout without a width limit is one long line). That line
     // runs on to the end of its paragraph and keeps as many characters as fit before the "…" within

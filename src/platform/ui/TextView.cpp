@@ -24,9 +24,17 @@ void TextView::setText(const std::string& text) {
 
 void TextView::setAttributedText(AttributedString text) {
     text_ = std::move(text);
+    kept_.reset();
     marked_.reset();
     selection_ = {text_.length(), 0};
     updateContentSize();
+}
+
+void TextView::setFont(const Font& font) {
+    if (font != font_) {
+        kept_.reset();
+    }
+    font_ = font;
 }
 
 void TextView::setSelectedRange(TextRange range) {
@@ -58,6 +66,7 @@ bool TextView::applyEdit(TextRange range, const AttributedString& replacement, b
         return false;
     }
     text_.replaceCharacters(whole, replacement);
+    relayoutKept(whole, replacement);
     selection_ = {whole.location + replacement.length(), 0};
     marked_ =
         keepMarked ? std::optional<TextRange>(TextRange{whole.location, replacement.length()}) : std::nullopt;
@@ -165,14 +174,47 @@ double TextView::textWidthAt(double width) const {
 Size TextView::sizeThatFits(Size size) const {
     const double width = size.width > 0 ? size.width : bounds().width();
     const double textWidth = textWidthAt(width);
-    const Size measured = text_.layout(textWidth, font_).size;
+    const Size measured = keptLayout(textWidth).size;
     const double lineHeight = font_.lineHeight();
     return {width, std::ceil(std::max(measured.height, lineHeight) + textInset_.top + textInset_.bottom)};
 }
 
+const TextMetrics::Layout& TextView::keptLayout(double width) const {
+    if (!kept_ || kept_->width != width) {
+        kept_ = KeptLayout{width, text_.lineSpacing(), text_.layout(width, font_)};
+    }
+    return kept_->layout;
+}
+
+void TextView::relayoutKept(TextRange whole, const AttributedString& replacement) {
+    if (!kept_) {
+        return;
+    }
+    const double lineSpacing = text_.lineSpacing();
+    if (lineSpacing != kept_->lineSpacing) {
+        kept_.reset();
+        return;
+    }
+    // The glyphs of the replaced characters give way to the replacement's; those after it move along.
+    auto& glyphs = kept_->layout.glyphs;
+    const auto byIndex = [](const TextMetrics::Glyph& glyph, std::size_t index) {
+        return glyph.utf16Index < index;
+    };
+    const auto first = std::lower_bound(glyphs.begin(), glyphs.end(), whole.location, byIndex);
+    const auto last = std::lower_bound(first, glyphs.end(), whole.end(), byIndex);
+    const auto firstChanged = static_cast<std::size_t>(first - glyphs.begin());
+    for (auto after = last; after != glyphs.end(); ++after) {
+        after->utf16Index = after->utf16Index - whole.length + replacement.length();
+    }
+    const auto inserted = replacement.glyphs(font_, whole.location);
+    glyphs.insert(glyphs.erase(first, last), inserted.begin(), inserted.end());
+    kept_->layout = TextMetrics::relayout(std::move(kept_->layout), firstChanged, kept_->width, lineSpacing,
+                                          TextMetrics::lineHeight(font_));
+}
+
 void TextView::drawContent(Canvas& canvas) const {
     const double width = textWidthAt(bounds().width());
-    const auto layout = text_.layout(width, font_);
+    const auto& layout = keptLayout(width);
     // The text shows only inside the view, as on the phone: what lies beyond is scrolled to, never drawn
     // over the views around it.
     const Canvas::State outside = canvas.state();
@@ -201,8 +243,24 @@ void TextView::updateContentSize() {
 void TextView::scrollToCaret() {
     const double lineHeight = font_.lineHeight();
     const double width = textWidthAt(bounds().width());
-    const auto before = text_.substring({0, selection_.location}).layout(width, font_);
-    const double caretBottom = textInset_.top + std::max(before.size.height, lineHeight);
+    const auto& whole = keptLayout(width);
+    const auto caretGlyph = std::lower_bound(
+        whole.glyphs.begin(), whole.glyphs.end(), selection_.location,
+        [](const TextMetrics::Glyph& glyph, std::size_t index) { return glyph.utf16Index < index; });
+    // The text before the caret laid out alone, from the lines of the whole text it shares; its line
+    // spacing is that of the paragraph styles before the caret.
+    double spacingBefore = 0;
+    for (const auto& run : text_.runs()) {
+        if (run.range.location < selection_.location && run.attributes.paragraphStyle) {
+            spacingBefore = std::max(spacingBefore, run.attributes.paragraphStyle->lineSpacing);
+        }
+    }
+    const double beforeHeight =
+        spacingBefore == kept_->lineSpacing
+            ? TextMetrics::heightOfFirst(whole, static_cast<std::size_t>(caretGlyph - whole.glyphs.begin()),
+                                         width, spacingBefore, TextMetrics::lineHeight(font_))
+            : text_.substring({0, selection_.location}).layout(width, font_).size.height;
+    const double caretBottom = textInset_.top + std::max(beforeHeight, lineHeight);
     // With the insets around it, so the first and the last line show as the view shows them unscrolled.
     scrollRectToVisible({0, caretBottom - lineHeight - textInset_.top, bounds().width(),
                          textInset_.top + lineHeight + textInset_.bottom},

@@ -7,6 +7,7 @@
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextInput.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextRange.h"
 
 namespace ui {
@@ -43,7 +44,7 @@ class TextView : public ScrollView, public TextInput {
     const AttributedString& attributedText() const { return text_; }
     void setAttributedText(AttributedString text);
     const Font& font() const { return font_; }
-    void setFont(const Font& font) { font_ = font; }
+    void setFont(const Font& font);
     const Color& textColor() const { return textColor_; }
     void setTextColor(const Color& color) { textColor_ = color; }
     // Attributes given to typed text.
@@ -110,6 +111,10 @@ class TextView : public ScrollView, public TextInput {
     // The width its lines wrap at when the view is `width` wide.
     double textWidthAt(double width) const;
     bool applyEdit(TextRange range, const AttributedString& replacement, bool keepMarked);
+    // The text laid out at `width`, kept from one call to the next.
+    const TextMetrics::Layout& keptLayout(double width) const;
+    // Lays the kept layout out again after `whole` became `replacement`, from the line the edit can change.
+    void relayoutKept(TextRange whole, const AttributedString& replacement);
     void updateContentSize();
     // Scrolls the least that shows the caret's line.
     void scrollToCaret();
@@ -129,6 +134,14 @@ class TextView : public ScrollView, public TextInput {
     std::shared_ptr<View> accessoryView_;
     std::weak_ptr<TextViewDelegate> textDelegate_;
     bool editing_ = false;
+    // The text's layout at the width it was last asked for: a key typed into a long text lays out again only
+    // the lines it changes, so its cost does not grow with the text.
+    struct KeptLayout {
+        double width = 0;
+        double lineSpacing = 0;
+        TextMetrics::Layout layout;
+    };
+    mutable std::optional<KeptLayout> kept_;
 };
 
 }  // namespace ui

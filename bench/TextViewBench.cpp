@@ -1,0 +1,88 @@
+// A notice of 8,000 characters typed key by key into a text view, as a teacher writes one.
+// ours: the focused text view taking each key: the edit, the text's layout (for the content size) and the
+// height of the text before the caret (to keep the line typed on in view), as the view does per key.
+// raw: the toolkit's text model laying out the final text once, at the same width in the same font: what a
+// key would cost if the whole notice were there at once, so the ratio shows how the cost of a key grows.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/ui/AttributedString.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Object.h"
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
+#include "support/RatioReporter.h"
+
+namespace {
+
+constexpr std::size_t kTypedCharacters = 8000;
+constexpr double kViewWidth = 355;
+// The view's text container: its width less the container's padding of five points on either side.
+constexpr double kTextWidth = kViewWidth - 10;
+
+// The keys of the notice: words, punctuation, a line end now and then, Chinese and an emoji.
+const std::vector<std::string>& typedKeys() {
+    static const std::vector<std::string> keys = [] {
+        const std::vector<std::string> fragments = {"家", "长", "们", "好", "，", "明", "天", "班", "会", "。",
+                                                 "t",  "h",  "e",  " ",  "t",  "r",  "i",  "p",  " ",  "😀"};
+        std::vector<std::string> all;
+        for (std::size_t index = 0; all.size() < kTypedCharacters; ++index) {
+            all.push_back(index % 400 == 399 ? std::string("\n") : fragments[index % fragments.size()]);
+        }
+        return all;
+    }();
+    return keys;
+}
+
+std::string typedText() {
+    std::string text;
+    for (const auto& key : typedKeys()) {
+        text += key;
+    }
+    return text;
+}
+
+void TypingANotice_ours(benchmark::State& state) {
+    const auto window = ui::make<ui::Window>(ui::Rect{0, 0, 375, 667});
+    window->makeKeyAndVisible();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto notice = ui::make<ui::TextView>(ui::Rect{10, 10, kViewWidth, 200});
+        notice->setFont(ui::Font::system(16));
+        window->addSubview(notice);
+        notice->focus();
+        state.ResumeTiming();
+        for (const auto& key : typedKeys()) {
+            notice->typeText(key);
+        }
+        benchmark::DoNotOptimize(notice->contentSize());
+        state.PauseTiming();
+        notice->resignFirstResponder();
+        notice->removeFromSuperview();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kTypedCharacters));
+}
+BENCHMARK(TypingANotice_ours)->Name("Typing8000Characters/ours")->Unit(benchmark::kMillisecond);
+
+void TypingANotice_raw(benchmark::State& state) {
+    const std::string text = typedText();
+    for (auto _ : state) {
+        const ui::AttributedString notice(text);
+        benchmark::DoNotOptimize(notice.layout(kTextWidth, ui::Font::system(16)).size);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kTypedCharacters));
+}
+BENCHMARK(TypingANotice_raw)->Name("Typing8000Characters/raw")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return lumesca::bench::runWithRatios(argc, argv);
+}
