@@ -57,15 +57,18 @@ void viewTreeAddImage(nlohmann::json& entry, const ui::ImagePtr& image) {
 }
 
 void viewTreeAddText(nlohmann::json& entry, const ui::View& view, const ui::View& root) {
-    const auto addText = [&](const std::string& text, const ui::Rect& area, const ui::Color& colour) {
+    const auto addText = [&](const std::string& text, const ui::Rect& area, const ui::Color& colour,
+                             std::size_t lines = 1) {
         if (!text.empty()) {
             entry["text"] = text;
+            entry["textLines"] = lines;
             entry["textColor"] = colour.hexText();
             entry["textFrame"] = viewTreeRect(view.convertRect(area, &root));
         }
     };
     if (const auto* label = dynamic_cast<const ui::Label*>(&view)) {
-        addText(label->text(), viewTreeLabelText(*label), viewTreeLabelColour(*label));
+        addText(label->text(), viewTreeLabelText(*label), viewTreeLabelColour(*label),
+                std::max<std::size_t>(1, label->textLayout().lines.size()));
     } else if (const auto* field = dynamic_cast<const ui::TextField*>(&view)) {
         // A placeholder shows in the phone's own grey; only what the user typed takes the field's colour.
         addText(field->text(), view.bounds(), field->textColor());

@@ -15,8 +15,8 @@ namespace lumesca::app {
 //   (the area its clipping ancestors let show) as [x, y, width, height] in the root's points,
 //   "background" ("#RRGGBBAA", when it fills its frame), "control" (true for controls, with "drawn": whether
 //   the control itself shows anything), "screen" (the class of the screen whose root view it is);
-//   text views add "text", "textColor" and "textFrame" (where the text's lines are drawn, which may reach
-//   past the frame); views that show a named picture add "images": [{"name", "drawn"}], "drawn" false when
+//   text views add "text", "textColor", "textLines" and "textFrame" (where the text's lines are drawn, which
+//   may reach past the frame); views that show a named picture add "images": [{"name", "drawn"}], "drawn" false when
 //   the app has no artwork under that name.
 nlohmann::json viewTreeRecord(const ui::View& root);
 

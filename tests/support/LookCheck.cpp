@@ -22,8 +22,9 @@ namespace {
 constexpr double kFaintestReadableContrast = 1.5;
 // Overlaps and overreach smaller than this, in points, are rounding, not faults a person would see.
 constexpr double kLookSlack = 1.0;
-// Pixels this close (largest channel difference, out of 255) to the text's colour are taken for the text.
-constexpr int kTextPixelDistance = 40;
+// A line's box holds room above and below its letters: a line may reach past its frame by this share of its
+// height before its letters do.
+constexpr double kLineLeading = 0.2;
 
 ui::Rect lookRect(const nlohmann::json& value) {
     if (!value.is_array() || value.size() != 4) {
@@ -57,6 +58,7 @@ struct LookView {
     std::string text;
     std::optional<ui::Color> textColour;
     ui::Rect textFrame;
+    int textLines = 1;
 
     ui::Rect visible() const { return clip.intersection(frame); }
     ui::Rect shownText() const { return clip.intersection(textFrame); }
@@ -75,6 +77,7 @@ std::vector<LookView> lookViews(const nlohmann::json& record) {
         view.text = entry.value("text", "");
         view.textColour = ui::Color::fromHex(entry.value("textColor", ""));
         view.textFrame = lookRect(entry.value("textFrame", nlohmann::json()));
+        view.textLines = std::max(1, entry.value("textLines", 1));
         views.push_back(std::move(view));
     }
     // A view belongs to the nearest screen around it.
@@ -103,17 +106,20 @@ bool lookRelated(const std::vector<LookView>& views, int a, int b) {
     return a == b || lookIsAncestor(views, a, b) || lookIsAncestor(views, b, a);
 }
 
-// Whether an opaque view drawn after `index`, and not inside it, hides all of its text.
-bool lookTextCovered(const std::vector<LookView>& views, int index) {
-    const ui::Rect text = views[static_cast<std::size_t>(index)].shownText();
+// Whether an opaque view drawn after `index`, and not inside it, hides all of `area`.
+bool lookCovered(const std::vector<LookView>& views, int index, const ui::Rect& area) {
     for (int later = index + 1; later < static_cast<int>(views.size()); ++later) {
         const auto& cover = views[static_cast<std::size_t>(later)];
         if (cover.background && cover.background->alphaComponent() >= 1.0 &&
-            !lookIsAncestor(views, index, later) && lookContains(cover.visible(), text)) {
+            !lookIsAncestor(views, index, later) && lookContains(cover.visible(), area)) {
             return true;
         }
     }
     return false;
+}
+
+bool lookTextCovered(const std::vector<LookView>& views, int index) {
+    return lookCovered(views, index, views[static_cast<std::size_t>(index)].shownText());
 }
 
 std::string lookElement(const LookView& view) {
@@ -126,10 +132,6 @@ std::string lookElement(const LookView& view) {
         element += " on " + view.screen;
     }
     return element;
-}
-
-int lookChannel(double component) {
-    return static_cast<int>(std::lround(std::clamp(component, 0.0, 1.0) * 255));
 }
 
 double lookLuminance(double red, double green, double blue) {
@@ -145,48 +147,39 @@ double lookContrast(const ui::Color& a, const ui::Color& b) {
     return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
-// The colour most of `area` (points) shows in the picture, leaving out pixels near `text`: the ground the
-// text lies on. Nothing when every pixel there is the text's colour, which is text on a ground of its own
-// colour.
-std::optional<ui::Color> lookGround(const img::Bitmap& picture, double scale, const ui::Rect& area,
-                                    const ui::Color& text) {
+// The colour most of `area` (points) shows in the picture: the ground the text lies on, since letters' strokes
+// cover less of their lines than the ground between them. Text on a ground of its own colour gives its
+// own colour.
+ui::Color lookGround(const img::Bitmap& picture, double scale, const ui::Rect& area) {
     const int left = std::max(0, static_cast<int>(std::floor(area.x() * scale)));
     const int top = std::max(0, static_cast<int>(std::floor(area.y() * scale)));
     const int right = std::min(picture.width(), static_cast<int>(std::ceil(area.maxX() * scale)));
     const int bottom = std::min(picture.height(), static_cast<int>(std::ceil(area.maxY() * scale)));
-    const int textRed = lookChannel(text.redComponent());
-    const int textGreen = lookChannel(text.greenComponent());
-    const int textBlue = lookChannel(text.blueComponent());
     std::map<std::uint32_t, int> counts;
     const auto pixels = picture.pixels();
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
             const auto* pixel = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width()) +
                                          static_cast<std::size_t>(x)) * 4];
-            const int distance =
-                std::max({std::abs(pixel[0] - textRed), std::abs(pixel[1] - textGreen), std::abs(pixel[2] - textBlue)});
-            if (distance > kTextPixelDistance) {
-                ++counts[(static_cast<std::uint32_t>(pixel[0]) << 16) | (static_cast<std::uint32_t>(pixel[1]) << 8) |
-                         pixel[2]];
-            }
+            ++counts[(static_cast<std::uint32_t>(pixel[0]) << 16) | (static_cast<std::uint32_t>(pixel[1]) << 8) |
+                     pixel[2]];
         }
     }
     if (counts.empty()) {
-        return std::nullopt;
+        return ui::Color::white(1.0);
     }
     const auto most = std::max_element(counts.begin(), counts.end(),
                                        [](const auto& a, const auto& b) { return a.second < b.second; });
-    return ui::Color::rgb(((most->first >> 16) & 0xFF) / 255.0, ((most->first >> 8) & 0xFF) / 255.0,
-                          (most->first & 0xFF) / 255.0);
+    return {((most->first >> 16) & 0xFF) / 255.0, ((most->first >> 8) & 0xFF) / 255.0, (most->first & 0xFF) / 255.0};
 }
 
 // The text's colour as it shows over `ground`, its own transparency blended in.
 ui::Color lookOver(const ui::Color& text, const ui::Color& ground) {
     const double alpha = text.alphaComponent();
     const auto mix = [alpha](double top, double below) { return top * alpha + below * (1 - alpha); };
-    return ui::Color::rgb(mix(text.redComponent(), ground.redComponent()),
-                          mix(text.greenComponent(), ground.greenComponent()),
-                          mix(text.blueComponent(), ground.blueComponent()));
+    return ui::Color(mix(text.redComponent(), ground.redComponent()),
+                     mix(text.greenComponent(), ground.greenComponent()),
+                     mix(text.blueComponent(), ground.blueComponent()));
 }
 
 bool lookBlank(const std::string& text) {
@@ -205,10 +198,14 @@ std::vector<LookFinding> checkLook(const nlohmann::json& record, const img::Bitm
         findings.push_back({kind, lookElement(views[static_cast<std::size_t>(index)]), std::move(problem)});
     };
 
-    for (std::size_t index = 0; index < record.value("views", nlohmann::json::array()).size(); ++index) {
+    for (std::size_t index = 0; index < views.size(); ++index) {
+        const auto at = static_cast<int>(index);
+        if (lookCovered(views, at, views[index].visible())) {
+            continue;
+        }
         for (const auto& image : record["views"][index].value("images", nlohmann::json::array())) {
             if (!image.value("drawn", true)) {
-                add(LookFinding::Kind::PictureWithoutArtwork, static_cast<int>(index),
+                add(LookFinding::Kind::PictureWithoutArtwork, at,
                     fmt::format("the picture \"{}\" has no artwork", image.value("name", "")));
             }
         }
@@ -221,7 +218,8 @@ std::vector<LookFinding> checkLook(const nlohmann::json& record, const img::Bitm
         }
         const ui::Rect shown = view.shownText();
         const ui::Rect inside = shown.intersection(view.frame);
-        if (shown.width() - inside.width() > kLookSlack || shown.height() - inside.height() > kLookSlack) {
+        const double lineSlack = std::max(kLookSlack, kLineLeading * view.textFrame.height() / view.textLines);
+        if (shown.width() - inside.width() > kLookSlack || shown.height() - inside.height() > lineSlack) {
             add(LookFinding::Kind::TextOutsideFrame, index,
                 fmt::format("its text is drawn at {}, past its frame", lookRectText(view.textFrame)));
         }
@@ -230,7 +228,8 @@ std::vector<LookFinding> checkLook(const nlohmann::json& record, const img::Bitm
             if (lookRelated(views, index, other)) {
                 continue;
             }
-            if (below.drawnControl && lookHasArea(shown.intersection(below.visible()))) {
+            const ui::Rect overControl = shown.intersection(below.visible());
+            if (below.drawnControl && lookHasArea(overControl) && !lookCovered(views, other, overControl)) {
                 add(LookFinding::Kind::TextOverControl, index,
                     fmt::format("its text lies over the control {}", lookElement(below)));
             } else if (other > index && !lookBlank(below.text) && !lookTextCovered(views, other) &&
@@ -240,13 +239,12 @@ std::vector<LookFinding> checkLook(const nlohmann::json& record, const img::Bitm
             }
         }
         if (view.textColour && view.textColour->alphaComponent() > 0) {
-            const auto ground = lookGround(picture, scale, inside, *view.textColour);
-            const double contrast = ground ? lookContrast(lookOver(*view.textColour, *ground), *ground) : 1.0;
+            const auto ground = lookGround(picture, scale, inside);
+            const double contrast = lookContrast(lookOver(*view.textColour, ground), ground);
             if (contrast < kFaintestReadableContrast) {
                 add(LookFinding::Kind::FaintText, index,
                     fmt::format("its text in {} can hardly be told from the {} behind it (contrast {:.2f})",
-                                view.textColour->hexText(), ground ? ground->hexText() : view.textColour->hexText(),
-                                contrast));
+                                view.textColour->hexText(), ground.hexText(), contrast));
             }
         }
     }
