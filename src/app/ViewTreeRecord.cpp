@@ -103,10 +103,10 @@ void viewTreeAdd(const ui::View& view, const ui::View& root, int parent, const u
     }
     if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
         viewTreeAddImage(entry, button->currentBackgroundImage());
-        const bool drawn = (button->currentBackgroundImage() && button->currentBackgroundImage()->hasBitmap()) ||
-                           (button->currentImage() && button->currentImage()->hasBitmap()) ||
-                           !button->currentTitle().empty() || entry.contains("background") ||
-                           view.borderWidth() > 0;
+        const bool drawn =
+            (button->currentBackgroundImage() && button->currentBackgroundImage()->hasBitmap()) ||
+            (button->currentImage() && button->currentImage()->hasBitmap()) ||
+            !button->currentTitle().empty() || entry.contains("background") || view.borderWidth() > 0;
         entry["control"] = true;
         entry["drawn"] = drawn;
     } else if (dynamic_cast<const ui::Control*>(&view) != nullptr) {

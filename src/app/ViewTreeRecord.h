@@ -16,8 +16,8 @@ namespace lumesca::app {
 //   "background" ("#RRGGBBAA", when it fills its frame), "control" (true for controls, with "drawn": whether
 //   the control itself shows anything), "screen" (the class of the screen whose root view it is);
 //   text views add "text", "textColor", "textLines" and "textFrame" (where the text's lines are drawn, which
-//   may reach past the frame); views that show a named picture add "images": [{"name", "drawn"}], "drawn" false when
-//   the app has no artwork under that name.
+//   may reach past the frame); views that show a named picture add "images": [{"name", "drawn"}], "drawn"
+//   false when the app has no artwork under that name.
 nlohmann::json viewTreeRecord(const ui::View& root);
 
 }  // namespace lumesca::app

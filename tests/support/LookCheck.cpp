@@ -22,6 +22,8 @@ namespace {
 constexpr double kFaintestReadableContrast = 1.5;
 // Overlaps and overreach smaller than this, in points, are rounding, not faults a person would see.
 constexpr double kLookSlack = 1.0;
+// A layer this opaque over text hides it from the reader.
+constexpr double kDimmingLayer = 0.25;
 // A line's box holds room above and below its letters: a line may reach past its frame by this share of its
 // height before its letters do.
 constexpr double kLineLeading = 0.2;
@@ -106,11 +108,12 @@ bool lookRelated(const std::vector<LookView>& views, int a, int b) {
     return a == b || lookIsAncestor(views, a, b) || lookIsAncestor(views, b, a);
 }
 
-// Whether an opaque view drawn after `index`, and not inside it, hides all of `area`.
+// Whether a view drawn after `index`, and not inside it, hides all of `area`: an opaque one, or a dimming
+// layer (an alert's, a menu's) dark enough that what lies below is not what a person reads.
 bool lookCovered(const std::vector<LookView>& views, int index, const ui::Rect& area) {
     for (int later = index + 1; later < static_cast<int>(views.size()); ++later) {
         const auto& cover = views[static_cast<std::size_t>(later)];
-        if (cover.background && cover.background->alphaComponent() >= 1.0 &&
+        if (cover.background && cover.background->alphaComponent() >= kDimmingLayer &&
             !lookIsAncestor(views, index, later) && lookContains(cover.visible(), area)) {
             return true;
         }
@@ -147,9 +150,9 @@ double lookContrast(const ui::Color& a, const ui::Color& b) {
     return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
-// The colour most of `area` (points) shows in the picture: the ground the text lies on, since letters' strokes
-// cover less of their lines than the ground between them. Text on a ground of its own colour gives its
-// own colour.
+// The colour most of `area` (points) shows in the picture: the ground the text lies on, since letters'
+// strokes cover less of their lines than the ground between them. Text on a ground of its own colour gives
+// its own colour.
 ui::Color lookGround(const img::Bitmap& picture, double scale, const ui::Rect& area) {
     const int left = std::max(0, static_cast<int>(std::floor(area.x() * scale)));
     const int top = std::max(0, static_cast<int>(std::floor(area.y() * scale)));
@@ -159,10 +162,12 @@ ui::Color lookGround(const img::Bitmap& picture, double scale, const ui::Rect& a
     const auto pixels = picture.pixels();
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
-            const auto* pixel = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width()) +
-                                         static_cast<std::size_t>(x)) * 4];
-            ++counts[(static_cast<std::uint32_t>(pixel[0]) << 16) | (static_cast<std::uint32_t>(pixel[1]) << 8) |
-                     pixel[2]];
+            const auto* pixel =
+                &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width()) +
+                         static_cast<std::size_t>(x)) *
+                        4];
+            ++counts[(static_cast<std::uint32_t>(pixel[0]) << 16) |
+                     (static_cast<std::uint32_t>(pixel[1]) << 8) | pixel[2]];
         }
     }
     if (counts.empty()) {
@@ -170,7 +175,8 @@ ui::Color lookGround(const img::Bitmap& picture, double scale, const ui::Rect& a
     }
     const auto most = std::max_element(counts.begin(), counts.end(),
                                        [](const auto& a, const auto& b) { return a.second < b.second; });
-    return {((most->first >> 16) & 0xFF) / 255.0, ((most->first >> 8) & 0xFF) / 255.0, (most->first & 0xFF) / 255.0};
+    return {((most->first >> 16) & 0xFF) / 255.0, ((most->first >> 8) & 0xFF) / 255.0,
+            (most->first & 0xFF) / 255.0};
 }
 
 // The text's colour as it shows over `ground`, its own transparency blended in.
@@ -218,7 +224,8 @@ std::vector<LookFinding> checkLook(const nlohmann::json& record, const img::Bitm
         }
         const ui::Rect shown = view.shownText();
         const ui::Rect inside = shown.intersection(view.frame);
-        const double lineSlack = std::max(kLookSlack, kLineLeading * view.textFrame.height() / view.textLines);
+        const double lineSlack =
+            std::max(kLookSlack, kLineLeading * view.textFrame.height() / view.textLines);
         if (shown.width() - inside.width() > kLookSlack || shown.height() - inside.height() > lineSlack) {
             add(LookFinding::Kind::TextOutsideFrame, index,
                 fmt::format("its text is drawn at {}, past its frame", lookRectText(view.textFrame)));
@@ -229,7 +236,10 @@ std::vector<LookFinding> checkLook(const nlohmann::json& record, const img::Bitm
                 continue;
             }
             const ui::Rect overControl = shown.intersection(below.visible());
-            if (below.drawnControl && lookHasArea(overControl) && !lookCovered(views, other, overControl)) {
+            // A control holding the whole text is its ground (a row's button) or a layer over it (a
+            // tap-to-close shade); text that straddles a control's edge is what a person sees as a fault.
+            if (below.drawnControl && lookHasArea(overControl) && !lookContains(below.visible(), shown) &&
+                !lookCovered(views, other, overControl)) {
                 add(LookFinding::Kind::TextOverControl, index,
                     fmt::format("its text lies over the control {}", lookElement(below)));
             } else if (other > index && !lookBlank(below.text) && !lookTextCovered(views, other) &&
@@ -256,8 +266,9 @@ std::vector<LookFinding> checkLookOfPicture(const std::filesystem::path& picture
     recordPath.replace_extension(".json");
     const auto bytes = os::readFile(picture);
     const auto recordText = os::readFile(recordPath);
-    const auto decoded = bytes ? img::decodePng({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()})
-                               : std::nullopt;
+    const auto decoded =
+        bytes ? img::decodePng({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()})
+              : std::nullopt;
     const auto record = recordText ? nlohmann::json::parse(*recordText, nullptr, false) : nlohmann::json();
     if (!decoded || record.is_discarded() || !record.is_object()) {
         return {{LookFinding::Kind::Unreadable, picture.filename().string(),

@@ -15,7 +15,14 @@ namespace lumesca::test {
 // One fault the look check found on a screen: the element ("Label \"发通知\" at (87.5, 68, 50, 12) on
 // MainViewController") and what is wrong with it.
 struct LookFinding {
-    enum class Kind { TextOutsideFrame, TextOverControl, TextOverText, FaintText, PictureWithoutArtwork, Unreadable };
+    enum class Kind {
+        TextOutsideFrame,
+        TextOverControl,
+        TextOverText,
+        FaintText,
+        PictureWithoutArtwork,
+        Unreadable
+    };
     Kind kind;
     std::string element;
     std::string problem;
