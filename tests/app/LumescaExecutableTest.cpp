@@ -106,16 +106,12 @@ class LumescaExecutableTest : public ::testing::Test {
     // follows the command (redirections), `arguments` come after the sandbox and configuration.
     std::unique_ptr<ChildProcess> runThroughShell(const std::string& shell, const std::string& sandbox,
                                                   const std::vector<std::string>& arguments) const {
-        std::vector<std::string> line{"-c",
-                                      "exec \"$0\" \"$@\" " + shell,
-                                      LUMESCA_EXECUTABLE,
-                                      "--home",
-                                      (scratch_ / sandbox).string(),
-                                      "--config",
-                                      config().string()};
+        std::vector<std::string> line{"-c", "exec \"$0\" \"$@\" " + shell, LUMESCA_EXECUTABLE,
+                                      "--home",  (scratch_ / sandbox).string(),
+                                      "--config", config().string()};
         line.insert(line.end(), arguments.begin(), arguments.end());
-        return ChildProcess::start(
-            "/bin/sh", line, {{"LUMESCA_HOME", ""}, {"LUMESCA_CONFIG", ""}, {"LUMESCA_STATISTICS_HOST", ""}});
+        return ChildProcess::start("/bin/sh", line,
+                                   {{"LUMESCA_HOME", ""}, {"LUMESCA_CONFIG", ""}, {"LUMESCA_STATISTICS_HOST", ""}});
     }
     std::filesystem::path writeScript(const std::string& name, const std::string& text) const {
         const auto path = scratch_ / name;
@@ -148,8 +144,7 @@ TEST_F(LumescaExecutableTest, FirstLaunchShowsTheLoginScreenWithTheIntroductionO
     ASSERT_NE(app, nullptr);
     ASSERT_TRUE(app->readUntil("\n\n", kRealTimeCeilingSeconds)) << app->output();
     const std::string& printed = app->output();
-    EXPECT_TRUE(printed.starts_with("screen: NewFeatureViewController\nstatus bar: shown, light\n"))
-        << printed;
+    EXPECT_TRUE(printed.starts_with("screen: NewFeatureViewController\nstatus bar: shown, light\n")) << printed;
     // The login screen's tree, then the introduction's over it, its three pages in order.
     const auto login = printed.find(" screen=LoginNewController\n");
     const auto account = printed.find("\"Lumesca(原Skolva)帐号/手机号码\"");
@@ -255,8 +250,7 @@ TEST_F(LumescaExecutableTest, APictureTheAlbumRefusesIsNamedWithTheReason) {
 }
 
 TEST_F(LumescaExecutableTest, AStrictScriptThatFindsNothingEndsTheRunNamingItsLine) {
-    const auto script =
-        writeScript("strict.script", "# the introduction shows first\ntap 没有这个按钮\nshake\n");
+    const auto script = writeScript("strict.script", "# the introduction shows first\ntap 没有这个按钮\nshake\n");
     const auto app = runThroughShell("2>&1", "home", {"--script", script.string(), "--strict"});
     ASSERT_NE(app, nullptr);
     EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));
@@ -270,8 +264,7 @@ TEST_F(LumescaExecutableTest, AStrictScriptThatFindsNothingEndsTheRunNamingItsLi
 }
 
 TEST_F(LumescaExecutableTest, ReadsTheScriptFromStandardInputAndEndsWithIt) {
-    // The introduction covers the login screen: its first page is all a person sees, and a shake needs no
-    // text.
+    // The introduction covers the login screen: its first page is all a person sees, and a shake needs no text.
     const auto script = writeScript("piped.script", "shake\nscreen\n");
     const auto app = runThroughShell("< " + script.string(), "home", {"--script", "-"});
     ASSERT_NE(app, nullptr);
@@ -284,15 +277,13 @@ TEST_F(LumescaExecutableTest, ReadsTheScriptFromStandardInputAndEndsWithIt) {
 
 TEST_F(LumescaExecutableTest, TheLoginScreensPictureIsTheScreenAtItsScaleAndTheSameInEveryRun) {
     // Past the three introduction pages to the login screen.
-    const auto script =
-        writeScript("login.script", "swipe left\nswipe left\nswipe left\nexpect 注册\nshot login\n");
+    const auto script = writeScript("login.script", "swipe left\nswipe left\nswipe left\nexpect 注册\nshot login\n");
     std::vector<std::string> pictures;
     for (const std::string run : {"first", "second"}) {
         SCOPED_TRACE(run);
         const auto folder = scratch() / (run + "-pictures");
-        const auto app =
-            runThroughShell("2>&1", run + "-home",
-                            {"--script", script.string(), "--strict", "--screenshots", folder.string()});
+        const auto app = runThroughShell("2>&1", run + "-home",
+                                         {"--script", script.string(), "--strict", "--screenshots", folder.string()});
         ASSERT_NE(app, nullptr);
         EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));
         ASSERT_EQ(app->wait(kRealTimeCeilingSeconds), 0) << app->output();
@@ -303,10 +294,9 @@ TEST_F(LumescaExecutableTest, TheLoginScreensPictureIsTheScreenAtItsScaleAndTheS
         }
         std::sort(names.begin(), names.end());
         // Each picture with what it shows beside it.
-        ASSERT_EQ(names, (std::vector<std::string>{
-                             "001-NewFeatureViewController.json", "001-NewFeatureViewController.png",
-                             "002-LoginNewController.json", "002-LoginNewController.png", "003-login.json",
-                             "003-login.png"}));
+        ASSERT_EQ(names, (std::vector<std::string>{"001-NewFeatureViewController.json",
+                                                   "001-NewFeatureViewController.png", "002-LoginNewController.json",
+                                                   "002-LoginNewController.png", "003-login.json", "003-login.png"}));
         const auto record =
             nlohmann::json::parse(os::readFile(folder / "003-login.json").value_or(""), nullptr, false);
         ASSERT_TRUE(record.is_object());
