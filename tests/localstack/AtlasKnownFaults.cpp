@@ -56,13 +56,13 @@ constexpr std::array kAtlasKnownFaults{
                     "the banner under the role is not drawn"},
     AtlasKnownFault{Kind::FaintText, "KXMyBagMainVC",
                     "\"手机号:", "the banner under the phone number is not drawn"},
-    // Texts the screens give pale colours on pale grounds.
+    // Texts the screens themselves give pale colours on pale grounds.
     AtlasKnownFault{Kind::FaintText, "ChatMainViewController", "\"您可以通过文字、图片、语音与班级成员聊天\"",
-                    "the empty class chat's hint is light grey on grey"},
+                    "the empty chat's hint is in the screen's own grey (196) on the chat's grey ground"},
     AtlasKnownFault{Kind::FaintText, "NewTopicInfoListViewController", "\"2026-",
                     "the date band is white on light grey"},
     AtlasKnownFault{Kind::FaintText, "ContactDetailViewController", "\"家长\"",
-                    "the role is a very light grey on white"},
+                    "the role is in the screen's own light grey, #DEDEDE, on white"},
     // The tool bar's vote button reaches into its neighbour's and its own caption.
     AtlasKnownFault{Kind::TextOverControl, "SendNotificationViewController", "\"保存为模板\"",
                     "the vote button's frame reaches over the save-as-template caption"},
