@@ -190,7 +190,9 @@ void LoginNewController::makeAvatar(double top) {
 }
 
 void LoginNewController::showAvatar(const std::string& url) {
-    iconView_->setNewImage_withDefaultImg(url.empty() ? IconPicture() : IconPicture(url), kDefaultAvatar);
+    // Always as an address, even an empty one: the icon shows the default head until (and unless) a
+    // picture loads, where passing nothing would clear it.
+    iconView_->setNewImage_withDefaultImg(IconPicture(url), kDefaultAvatar);
 }
 
 void LoginNewController::showLaunchImage() {

@@ -14,6 +14,11 @@ namespace {
 constexpr double kSiftMargin = 10;
 constexpr double kSiftRowHeight = 30;
 constexpr double kSiftOptionWidth = 70;
+constexpr double kSiftCornerRadius = 5;
+
+ui::Color siftAccent() {
+    return ui::Color::hex("E2895B");
+}
 
 }  // namespace
 
@@ -28,8 +33,13 @@ void AppSiftViewController::viewDidLoad() {
 
     const double width = ui::Screen::main().width();
     const double buttonWidth = (width - 3 * kSiftMargin) / 2;
+    // Reset outlined, confirm filled, both in the accent of the chosen options, so each title reads.
     auto reset = ui::make<ui::Button>(ui::Rect{kSiftMargin, y + kSiftMargin, buttonWidth, 40});
     reset->setTitle("重置");
+    reset->setTitleColor(siftAccent());
+    reset->setBorderWidth(1);
+    reset->setBorderColor(siftAccent());
+    reset->setCornerRadius(kSiftCornerRadius);
     const std::weak_ptr<AppSiftViewController> weak = selfAs(this);
     reset->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
         if (const auto sift = weak.lock()) {
@@ -40,6 +50,9 @@ void AppSiftViewController::viewDidLoad() {
     auto confirm =
         ui::make<ui::Button>(ui::Rect{2 * kSiftMargin + buttonWidth, y + kSiftMargin, buttonWidth, 40});
     confirm->setTitle("确定");
+    confirm->setTitleColor(ui::Color::white());
+    confirm->setBackgroundColor(siftAccent());
+    confirm->setCornerRadius(kSiftCornerRadius);
     confirm->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
         if (const auto sift = weak.lock()) {
             sift->confirmAction();
@@ -64,7 +77,7 @@ void AppSiftViewController::addGroup(const std::string& heading,
         option->setTag(tag);
         option->setTitle(title);
         option->setTitleColor(ui::Color::darkGray());
-        option->setTitleColor(ui::Color::hex("E2895B"), ui::ControlState::Selected);
+        option->setTitleColor(siftAccent(), ui::ControlState::Selected);
         option->addTarget(selfAs(this), &AppSiftViewController::itemSelected, ui::ControlEvent::TouchUpInside);
         view()->addSubview(option);
         optionButtons_.push_back(option);

@@ -40,10 +40,18 @@ void CircleSecondCell::setUI() {
     maskView_->addSubview(commentLabel_);
     maskView_->addSubview(CircleViews::rule({0, 92, width, 1}, "E9E9E9"));
 
-    isTopLabel_ = CircleViews::label({20, 12, 30, 16}, 13, "FFFFFF");
+    // The badge's ground is its picture laid as a pattern from the badge's corner; the picture has the
+    // badge's size, so one tile covers it.
+    const ui::Rect badge{20, 12, 30, 16};
+    isTopPattern_ = ui::make<ui::ImageView>(badge);
+    isTopPattern_->setImage(ui::Image::named(kStickyImage));
+    isTopPattern_->setContentMode(ui::ContentMode::TopLeft);
+    isTopPattern_->setClipsToBounds(true);
+    isTopPattern_->setHidden(true);
+    maskView_->addSubview(isTopPattern_);
+    isTopLabel_ = CircleViews::label(badge, 13, "FFFFFF");
     isTopLabel_->setText(kStickyText);
     isTopLabel_->setTextAlignment(ui::TextAlignment::Center);
-    isTopLabel_->setBackgroundColor(ui::Color::hex("F06E5A"));
     isTopLabel_->setHidden(true);
     maskView_->addSubview(isTopLabel_);
 }
@@ -55,6 +63,7 @@ void CircleSecondCell::setModel(const std::shared_ptr<CircleSecondModel>& model)
     }
     const double width = ui::Screen::main().width();
     isTopLabel_->setHidden(!model_->isTop);
+    isTopPattern_->setHidden(!model_->isTop);
     titleLabel_->setFrame(model_->isTop ? ui::Rect{55, 12, width - 75, 16} : ui::Rect{20, 12, width - 20, 16});
     titleLabel_->setText(model_->topicTitle);
     timeLabel_->setText(model_->topicTime);

@@ -6,6 +6,7 @@
 #include "platform/ui/TableViewCell.h"
 
 namespace ui {
+class ImageView;
 class Label;
 class View;
 }  // namespace ui
@@ -20,6 +21,7 @@ class CircleSecondCell : public ui::TableViewCell {
   public:
     static constexpr double kRowHeight = 93;
     static constexpr const char* kStickyText = "置顶";
+    static constexpr const char* kStickyImage = "isTopImage.png";
     static constexpr const char* kBlankDetail = "   ";
 
     using ui::TableViewCell::TableViewCell;
@@ -48,6 +50,7 @@ class CircleSecondCell : public ui::TableViewCell {
     std::shared_ptr<ui::Label> timeLabel_;
     std::shared_ptr<ui::Label> commentLabel_;
     std::shared_ptr<ui::Label> isTopLabel_;
+    std::shared_ptr<ui::ImageView> isTopPattern_;
 };
 
 }  // namespace lumesca

@@ -30,6 +30,10 @@ LUMESCA_REGISTER_CLASS(LocalMainViewController)
 
 namespace {
 
+// A hot resource's lines: the 14-point name and, under it, the 10-point price beside the 9-point count.
+constexpr double kLocalMainHotNameHeight = 17;
+constexpr double kLocalMainHotPriceHeight = 12;
+
 nlohmann::json localMainList(const nlohmann::json& reply, std::string_view key) {
     return dtoArrayForKey(reply, key).value_or(nlohmann::json::array());
 }
@@ -251,10 +255,15 @@ void LocalMainViewController::buildHot(double top) {
         auto picture = localMainPicture({10, 10, half - 20, 60}, record, "ziyuan_15.png");
         picture->setUserInteractionEnabled(false);
         cell->addSubview(picture);
-        cell->addSubview(localMainLabel({10, 70, half - 20, 10}, stringForKey(record, "name"), 14, "02152C"));
-        cell->addSubview(localMainLabel({10, 80, half / 2 - 10, 10}, "￥" + stringForKey(record, "price"), 10, "F7B213"));
-        cell->addSubview(
-            localMainLabel({half / 2, 80, half / 2 - 10, 10}, stringForKey(record, "order_num") + "人购买", 9, "B3B1B2"));
+        // Each line as high as its font's line, the price line right under the name: it reaches 9 points past
+        // the cell's 90, into the gap before the next row, rather than over the name.
+        cell->addSubview(localMainLabel({10, 70, half - 20, kLocalMainHotNameHeight},
+                                        stringForKey(record, "name"), 14, "02152C"));
+        const double bottomLine = 70 + kLocalMainHotNameHeight;
+        cell->addSubview(localMainLabel({10, bottomLine, half / 2 - 10, kLocalMainHotPriceHeight},
+                                        "￥" + stringForKey(record, "price"), 10, "F7B213"));
+        cell->addSubview(localMainLabel({half / 2, bottomLine, half / 2 - 10, kLocalMainHotPriceHeight},
+                                        stringForKey(record, "order_num") + "人购买", 9, "B3B1B2"));
         addTap(cell, &LocalMainViewController::hotResTap);
         hotResourceView_->addSubview(cell);
     }

@@ -28,6 +28,7 @@ constexpr double kBaiduHeadRowHeight = 30;
 constexpr double kBaiduDocumentRowHeight = 80;
 constexpr double kBaiduHeadViewHeight = 80;
 constexpr double kBaiduBarButtonY = 27;
+constexpr double kBaiduSectionHeaderHeight = 12;
 
 }  // namespace
 
@@ -271,6 +272,16 @@ std::optional<double> BaiduMainViewController::heightForRow(ui::TableView&, cons
         return searchWord_ && !searchWord_->empty() ? kBaiduHeadRowHeight : 0;
     }
     return kBaiduDocumentRowHeight;
+}
+
+std::optional<double> BaiduMainViewController::heightForHeader(ui::TableView&, int) {
+    return kBaiduSectionHeaderHeight;
+}
+
+std::shared_ptr<ui::View> BaiduMainViewController::viewForHeader(ui::TableView& table, int) {
+    auto band = ui::make<ui::View>(ui::Rect{0, 0, table.bounds().width(), kBaiduSectionHeaderHeight});
+    band->setBackgroundColor(ui::Color::hex("#DEDEDE"));
+    return band;
 }
 
 void BaiduMainViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {

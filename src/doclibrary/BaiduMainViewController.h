@@ -69,6 +69,8 @@ class BaiduMainViewController : public SpeRefreshAndLoadViewController,
     int numberOfRows(ui::TableView&, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
     std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath& indexPath) override;
+    std::optional<double> heightForHeader(ui::TableView&, int section) override;
+    std::shared_ptr<ui::View> viewForHeader(ui::TableView&, int section) override;
     void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
 
     const std::vector<DocModel::Ptr>& documents() const { return documents_; }

@@ -24,6 +24,8 @@ void OfficeMessageListViewController::init() {
 void OfficeMessageListViewController::viewDidLoad() {
     HomeworkListViewController::viewDidLoad();
     setTitle("办公短信");
+    // The search field is made but never shown here: the first message heads the table.
+    tableView()->setTableHeaderView(nullptr);
     const auto& screen = ui::Screen::main();
     const bool modern = screen.systemVersionNumber() >= 7;
     tableView()->setFrame({0, modern ? 104.0 : 84.0, screen.width(), screen.height() - 154});

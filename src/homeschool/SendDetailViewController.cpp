@@ -160,20 +160,19 @@ std::optional<double> SendDetailViewController::heightForRow(ui::TableView&, con
     }
 }
 
-std::shared_ptr<ui::TableViewCell> SendDetailViewController::plainCell(ui::TableView& table,
-                                                                       const std::string& identifier,
-                                                                       const std::string& text, double fontSize,
-                                                                       double labelHeight, int lines) {
+std::shared_ptr<ui::TableViewCell> SendDetailViewController::plainCell(
+    ui::TableView& table, const std::string& identifier, const std::string& text, const ui::Color& textColor,
+    double fontSize, double labelHeight, int lines) {
     auto cell = table.dequeueReusableCell(identifier);
     if (!cell) {
         cell = ui::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, identifier);
         auto label = ui::make<ui::Label>();
         label->setTag(kSendDetailLabelTag);
-        label->setTextColor(sendDetailGrey());
         cell->contentView()->addSubview(label);
     }
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     auto label = std::dynamic_pointer_cast<ui::Label>(cell->contentView()->viewWithTag(kSendDetailLabelTag));
+    label->setTextColor(textColor);
     label->setFont(ui::Font::system(fontSize));
     label->setNumberOfLines(lines);
     label->setFrame({10, 0, sendDetailWidth() - 20, labelHeight});
@@ -199,11 +198,15 @@ std::shared_ptr<ui::TableViewCell> SendDetailViewController::cellForRow(ui::Tabl
     }
     switch (indexPath.row) {
         case 0:
-            return plainCell(table, "sendPersonCell", strReceiver, 16, ReceiverHeight + 10, 1);
+            return plainCell(table, "sendPersonCell", strReceiver, sendDetailGrey(), 16, ReceiverHeight + 10,
+                             1);
         case 1:
-            return plainCell(table, "sendTimeCell", strSendTime, 15, SendTimeHeight + 10, 1);
+            return plainCell(table, "sendTimeCell", strSendTime, sendDetailGrey(), 15, SendTimeHeight + 10,
+                             1);
         case 2: {
-            auto cell = plainCell(table, "contentCell", strSendContent, 15, SendContentHeight + 20, 0);
+            // The message itself in the label's own black: only the lines about it are pale.
+            auto cell = plainCell(table, "contentCell", strSendContent, ui::Color::black(), 15,
+                                  SendContentHeight + 20, 0);
             attachCopyPress(*cell);
             return cell;
         }

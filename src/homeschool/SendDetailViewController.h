@@ -58,8 +58,8 @@ class SendDetailViewController : public MessageDetailViewController, public Home
     void applyKind();
     void measureLines();
     std::shared_ptr<ui::TableViewCell> plainCell(ui::TableView& table, const std::string& identifier,
-                                                 const std::string& text, double fontSize, double labelHeight,
-                                                 int lines);
+                                                 const std::string& text, const ui::Color& textColor,
+                                                 double fontSize, double labelHeight, int lines);
 
     std::string msgType_;
     std::string isCancel_;

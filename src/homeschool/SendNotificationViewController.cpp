@@ -5,8 +5,9 @@
 #include "foundation/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
 
 namespace lumesca {
 
@@ -14,8 +15,7 @@ LUMESCA_REGISTER_CLASS(SendNotificationViewController)
 
 namespace {
 
-constexpr double kNoticeVoteBarWidth = 60;
-constexpr double kNoticeVoteBarHeight = 49;
+constexpr double kNoticeVoteButtonWidth = 50;
 
 }  // namespace
 
@@ -30,22 +30,24 @@ void SendNotificationViewController::init() {
 void SendNotificationViewController::viewDidLoad() {
     HomeworkViewController::viewDidLoad();
     setTitle("发通知");
-    // The four-button bar stays as it is; the vote gets a bar of its own just above its right end.
-    const auto& screen = ui::Screen::main();
-    voteBar = ui::make<toolBarView>(ui::Rect{screen.width() - kNoticeVoteBarWidth,
-                                             screen.height() - 2 * kNoticeVoteBarHeight, kNoticeVoteBarWidth,
-                                             kNoticeVoteBarHeight});
-    voteBar->setBackgroundColor(ui::Color::hex("F8F8F8"));
-    voteBar->toolBarBtnNumber = 1;
-    voteBar->toolBarBtnImageArr = {ui::Image::named("Add_Vote_Image")};
-    voteBar->toolBarBtnNames = {"投票"};
-    voteBar->delegate = std::weak_ptr<toolBarViewDelegate>(selfAs(this));
-    voteBar->creatToolBarViewItem();
-    // Its one button reports the vote's own tag, not the photo button's.
-    if (voteBar->toolBarBtn) {
-        voteBar->toolBarBtn->setTag(kVoteButtonTag);
-    }
-    view()->addSubview(voteBar);
+    // The vote gets a button of its own in the navigation bar, left of "发送", styled like it. Laid over
+    // the form it would cover part of the voice row, which scrolls under anything placed there.
+    const ui::Rect send = m_rightBtn->frame();
+    voteBtn = ui::make<ui::Button>(
+        ui::Rect{send.minX() - kNoticeVoteButtonWidth, send.minY(), kNoticeVoteButtonWidth, send.height()});
+    voteBtn->setTitle(kVoteTitle);
+    voteBtn->setTitleColor(ui::Color::white());
+    voteBtn->setTitleColor(ui::Color::white().withAlpha(0.5), ui::ControlState::Highlighted);
+    voteBtn->titleLabel()->setFont(ui::Font::system(16));
+    // It reports the vote's own tag, as a tool-bar button would.
+    voteBtn->setTag(kVoteButtonTag);
+    voteBtn->addAction(ui::ControlEvent::TouchUpInside,
+                       [weak = std::weak_ptr<SendNotificationViewController>(selfAs(this))](ui::Control&) {
+                           if (const auto composer = weak.lock()) {
+                               composer->toolBarBtnActionDelegate(kVoteButtonTag);
+                           }
+                       });
+    navigationBG->addSubview(voteBtn);
 }
 
 void SendNotificationViewController::toolBarBtnActionDelegate(std::int64_t tag) {

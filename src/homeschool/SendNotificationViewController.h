@@ -11,11 +11,12 @@
 namespace lumesca {
 
 // The notice composer: the homework composer's form and send flow for kind "2" ("TZ"), without a subject
-// row, and with a vote: a one-button bar "投票" beside the tool bar opens the vote editor, whose options go
-// out as `voteJson`.
+// row, and with a vote: the navigation bar's "投票" opens the vote editor, whose options go out as
+// `voteJson`.
 class SendNotificationViewController : public HomeworkViewController, public VoteViewControllerDelegate {
   public:
     static constexpr int kVoteButtonTag = 4;
+    static constexpr const char* kVoteTitle = "投票";
 
     void init() override;
     void viewDidLoad() override;
@@ -28,7 +29,7 @@ class SendNotificationViewController : public HomeworkViewController, public Vot
     static std::string toJSONData(const nlohmann::json& voteOptionArr);
 
     std::vector<std::string> initialvoteOptionArr;
-    std::shared_ptr<toolBarView> voteBar;
+    std::shared_ptr<ui::Button> voteBtn;
 
   protected:
     double subjectRowHeight() const override { return 0; }

@@ -5,11 +5,12 @@
 #include "foundation/LoginUserUtil.h"
 #include "platform/os/Bundle.h"
 #include "platform/os/Files.h"
+#include "platform/ui/AttributedString.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -39,7 +40,11 @@ void LatticeContentTipViewController::viewDidLoad() {
     textView_->setBackgroundColor(ui::Color::white());
     textView_->setFont(ui::Font::boldSystem(16));
     // Two empty lines leave room for the title laid over the text's top.
-    textView_->setText("\n\n" + noticeText(LoginUserUtil::isTeacher()));
+    ui::AttributedString notice("\n\n" + noticeText(LoginUserUtil::isTeacher()));
+    ui::ParagraphStyle spaced;
+    spaced.lineSpacing = kNoticeLineSpacing;
+    notice.addParagraphStyle({0, notice.length()}, spaced);
+    textView_->setAttributedText(std::move(notice));
     view()->addSubview(textView_);
 
     auto title = ui::make<ui::Label>(ui::Rect{0, 10, textView_->frame().width(), 24});

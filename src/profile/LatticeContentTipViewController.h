@@ -17,6 +17,7 @@ namespace lumesca {
 class LatticeContentTipViewController : public BaseViewController {
   public:
     static constexpr const char* kNoticeTitle = "CorvathTelmoraLumesca用户使用须知";
+    static constexpr double kNoticeLineSpacing = 5;
 
     void viewDidLoad() override;
     void confirmBtnClicked(ui::Control& sender);

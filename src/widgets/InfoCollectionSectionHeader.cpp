@@ -1,5 +1,7 @@
 #include "widgets/InfoCollectionSectionHeader.h"
 
+#include <algorithm>
+
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -19,7 +21,8 @@ void InfoCollectionSectionHeader::init() {
     labTitle_->setTextAlignment(ui::TextAlignment::Left);
     addSubview(labTitle_);
 
-    btnParam_ = ui::make<ui::Button>(ui::Rect{width - 40, 10, 44, 20});
+    btnParam_ = ui::make<ui::Button>(
+        ui::Rect{width - kButtonRightInset - kButtonWidth, 10, kButtonWidth, kButtonHeight});
     btnParam_->setTitleColor(ui::Color::hex(kButtonTitleColor));
     btnParam_->titleLabel()->setFont(ui::Font::system(12));
     btnParam_->setContentHorizontalAlignment(ui::ControlContentHorizontalAlignment::Right);
@@ -42,6 +45,12 @@ void InfoCollectionSectionHeader::setTitle_Param(const std::string& title, const
         btnParam_->setTitle(buttonName);
         const double titleWidth = btnParam_->titleLabel()->sizeThatFits({}).width;
         btnParam_->setImageEdgeInsets({0, titleWidth, 0, -titleWidth});
+        // It ends inside the screen, in line with the grid's items, and grows to the left when its title and
+        // arrow need more than its usual width, so both show whole.
+        const auto arrow = btnParam_->currentImage();
+        const double buttonWidth = std::max(kButtonWidth, titleWidth + (arrow ? arrow->size().width : 0));
+        btnParam_->setFrame(
+            {ui::Screen::main().width() - kButtonRightInset - buttonWidth, 10, buttonWidth, kButtonHeight});
     }
 }
 

@@ -27,6 +27,10 @@ class InfoCollectionSectionHeader : public ui::View {
     static constexpr const char* kTitleColor = "5B5B5B";
     static constexpr const char* kButtonTitleColor = "C2C2C2";
     static constexpr const char* kButtonImageName = "cona_right.png";
+    static constexpr double kButtonWidth = 44;
+    static constexpr double kButtonHeight = 20;
+    // The right button's gap to the screen's right edge.
+    static constexpr double kButtonRightInset = 10;
 
     explicit InfoCollectionSectionHeader(ui::Rect frame);
     void init() override;

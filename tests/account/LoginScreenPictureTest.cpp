@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "LoginFixture.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "screens/LaunchImageView.h"
+#include "support/TextInk.h"
 #include "support/UiDriver.h"
 
 namespace lumesca::test {
@@ -44,39 +44,6 @@ class LoginScreenPictureTest : public LoginFixture {
 
     UiDriver driver;
 };
-
-// A character's box in window pixels: its advance across, its line from top to bottom.
-struct CharacterBox {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-};
-
-std::vector<CharacterBox> characterBoxes(const ui::Label& label, const ui::View& window, double scale) {
-    const auto layout = label.textLayout();
-    const ui::Rect frame = label.convertRect(label.bounds(), &window);
-    const double top = frame.y() + (frame.height() - layout.size.height) / 2;
-    std::vector<CharacterBox> boxes;
-    for (const auto& line : layout.lines) {
-        double x = frame.x();
-        if (label.textAlignment() == ui::TextAlignment::Center) {
-            x += (frame.width() - line.width) / 2;
-        } else if (label.textAlignment() == ui::TextAlignment::Right) {
-            x += frame.width() - line.width;
-        }
-        for (std::size_t index = line.firstGlyph; index < line.endGlyph; ++index) {
-            const double advance = layout.glyphs[index].advance;
-            boxes.push_back({static_cast<int>(std::floor(x * scale)),
-                             static_cast<int>(std::floor((top + line.y) * scale)),
-                             static_cast<int>(std::ceil((x + advance) * scale)),
-                             static_cast<int>(std::ceil((top + line.y + line.height) * scale))});
-            x += advance;
-        }
-    }
-    return boxes;
-}
 
 TEST_F(LoginScreenPictureTest, TheTitlesTwoCharactersAreDrawnDifferentlyEachInsideItsBox) {
     os::UserDefaults::standard()->setObject("IS_FIRST_LAUNCH", "NOT_FIRST_LAUNCH");

@@ -27,6 +27,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageCatalog.h"
 #include "platform/ui/Indicators.h"
 #include "platform/ui/Keyboard.h"
@@ -743,6 +744,23 @@ TEST_F(LoginScreenTest, TheAvatarShowsTheLastUserOrThePickedAccount) {
     screen->onSelectContactWith_withPwd_withUrl("13800000002", "", "");
     EXPECT_FALSE(picture->imageURL()) << "an account without a picture shows the default again";
     EXPECT_FALSE(screen->passwordHoldsStoredDigest()) << "an SMS-code login saved no digest";
+}
+
+// Without an address for the avatar the login screen shows its default head, on opening and after picking
+// a saved account that has none.
+TEST_F(LoginScreenTest, WithoutAnAvatarAddressTheDefaultHeadShows) {
+    auto screen = launchPastSplash();
+    const auto& picture = screen->iconView()->classIconView();
+    const auto head = ui::Image::named(LoginNewController::kDefaultAvatar);
+    ASSERT_GT(head->size().width, 0) << "the app ships its default head";
+    const auto shown = [&picture] {
+        return picture->image() ? picture->image()->name() : std::string("nothing");
+    };
+    EXPECT_EQ(shown(), head->name()) << "no user yet";
+    screen->onSelectContactWith_withPwd_withUrl("13800000001", "D1G", "http://img.example/head/1.png");
+    EXPECT_EQ(shown(), head->name()) << "while the picked account's picture loads";
+    screen->onSelectContactWith_withPwd_withUrl("13800000002", "", "");
+    EXPECT_EQ(shown(), head->name()) << "a saved account without a picture";
 }
 
 }  // namespace

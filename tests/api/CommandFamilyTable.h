@@ -62,6 +62,21 @@ WireRow onServer(Host host, std::string path, LoopbackFields own, std::function<
 WireRow bare(Host host, std::string method, std::string path, LoopbackFields own,
              std::function<void(Outcome&)> send);
 WireRow named(std::string operation, WireRow row);
+// A path of the legacy interfaces server, as the server receives it.
+WireRow legacy(std::string path, LoopbackFields own, std::function<void(Outcome&)> send);
+
+// The families' rows. Operations handed a URL of their caller's are handed one on `servers`.
+std::vector<WireRow> accountAndSchoolRows();
+std::vector<WireRow> attendanceAndTemplateRows(const LoopbackApiServers& servers);
+std::vector<WireRow> classFeedAndAppCentreRows();
+std::vector<WireRow> shopProfileCityAndLegacyRows(const LoopbackApiServers& servers);
+std::vector<WireRow> legacyAccountAndSocialRows();
+std::vector<WireRow> legacyLearningRows();
+std::vector<WireRow> regionAndFriendRows();
+std::vector<WireRow> educationAndNoticeRows();
+std::vector<WireRow> cityTopicRows();
+// Every family's rows: every command operation of the client that sends something.
+std::vector<WireRow> everyWireRow(const LoopbackApiServers& servers);
 
 class CommandFamiliesTest : public ApiFixture {
   protected:
@@ -69,11 +84,6 @@ class CommandFamiliesTest : public ApiFixture {
 
     LoopbackApiServer& serverOf(Host host);
     static std::optional<std::string> tokenOf(Token token);
-
-    std::vector<WireRow> accountAndSchoolRows();
-    std::vector<WireRow> attendanceAndTemplateRows();
-    std::vector<WireRow> classFeedAndAppCentreRows();
-    std::vector<WireRow> shopProfileCityAndLegacyRows();
 
     // Sends the row's operation to a server that answers "ok" and checks what arrived.
     void check(const WireRow& row);

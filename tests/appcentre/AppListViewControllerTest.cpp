@@ -16,6 +16,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "support/TextInk.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca {
@@ -132,6 +134,20 @@ TEST_F(AppListViewControllerTest, FilterChoicesAreSentAndResetConfirmSendsZeros)
     sent = calls("getAllApps").back();
     for (const char* filter : {"period", "user_type", "pay_state"}) {
         EXPECT_EQ(sent.field(filter), "0") << filter;
+    }
+}
+
+// Every title on the filter screen reads against its button, the options as well as reset and confirm.
+TEST_F(AppListViewControllerTest, TheFilterScreensButtonTitlesAreReadable) {
+    const auto list = openList();
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
+    list->settingBtnClicked();
+    ASSERT_TRUE(std::dynamic_pointer_cast<AppSiftViewController>(top()));
+    driver->advance(1);  // the list's waiting view fades out
+    for (const char* title : {"重置", "确定", "全部", "一周内", "包月"}) {
+        const auto button = std::dynamic_pointer_cast<ui::Button>(driver->findByText(title));
+        ASSERT_TRUE(button) << title;
+        EXPECT_TRUE(test::unreadableCharacters(*button->titleLabel(), *driver->window()).empty()) << title;
     }
 }
 

@@ -16,11 +16,15 @@
 #include "circles/TopCircleCell.h"
 #include "circles/TopCircleModel.h"
 #include "foundation/FontSizeUtil.h"
+#include "platform/img/Bitmap.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
+#include "support/TextInk.h"
 #include "widgets/labelInHomeworkCell.h"
 
 namespace lumesca {
@@ -119,6 +123,34 @@ TEST_F(CircleRowsTest, APinnedPostShowsItsBadgeAndABlankTextKeepsItsLine) {
     EXPECT_EQ(cell->titleLabel()->frame().x(), 20);
     EXPECT_EQ(cell->timeLabel()->frame().x(), cell->nameLabel()->frame().maxX() + 25);
     EXPECT_EQ(cell->timeLabel()->text(), "昨天");
+}
+
+// The pinned badge's ground is the "isTopImage.png" picture laid from the badge's corner, with "置顶" on it.
+TEST_F(CircleRowsTest, ThePinnedBadgeShowsItsPictureUnderItsText) {
+    auto cell = ui::make<CircleSecondCell>(ui::TableViewCellStyle::Default, "Cell00");
+    cell->setFrame({0, 0, ui::Screen::main().width(), CircleSecondCell::kRowHeight});
+    cell->setModel(CircleSecondModel::initWithItem({{"name", "置顶帖"}, {"stick", 1}}));
+    const auto& badge = cell->isTopLabel();
+    ASSERT_FALSE(badge->isHidden());
+    EXPECT_TRUE(test::unreadableCharacters(*badge, *cell).empty());
+
+    const auto picture = ui::Image::named("isTopImage.png");
+    ASSERT_GT(picture->size().width, 0) << "the app has a picture of that name";
+    auto tile = ui::make<ui::ImageView>(ui::Rect{{}, badge->frame().size});
+    tile->setContentMode(ui::ContentMode::TopLeft);
+    tile->setImage(picture);
+    const img::Bitmap expected = ui::render(*tile);
+    const img::Bitmap drawn = ui::render(*cell);
+    const ui::Rect place = badge->convertRect(badge->bounds(), cell.get());
+    int same = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            same += drawn.at(static_cast<int>(place.x()) + x, static_cast<int>(place.y()) + y) ==
+                    expected.at(x, y);
+        }
+    }
+    EXPECT_GT(same * 2, expected.width() * expected.height())
+        << "most of the badge is its picture, the rest text";
 }
 
 TEST_F(CircleRowsTest, MyRowsAreAsTallAsTheirMeasuredTexts) {

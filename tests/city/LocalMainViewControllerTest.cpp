@@ -18,6 +18,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextMetrics.h"
+#include "support/TextInk.h"
 #include "widgets/CycleScrollView.h"
 
 namespace lumesca {
@@ -125,6 +127,48 @@ TEST_F(LocalMainViewControllerTest, SectionsStackByTheirFixedRules) {
     // One recommended resource: only the large picture.
     EXPECT_TRUE(screen->recommendResourceView()->viewWithTag(301));
     EXPECT_FALSE(screen->recommendResourceView()->viewWithTag(302));
+}
+
+// A hot resource's name, price and buyer count each get a line of their own size, none over another.
+TEST_F(LocalMainViewControllerTest, AHotResourcesNamePriceAndBuyersEachReadOnTheirOwnLine) {
+    auto reply = homeReply(0, 0, 0, 0);
+    reply["hot_resource"] = json::array(
+        {{{"id", 400}, {"name", "数学同步练习"}, {"img", ""}, {"price", "12.5"}, {"order_num", 38}}});
+    answer("getCityChannelHomeInfo", reply);
+    const auto screen = openBuilt();
+    auto& section = *screen->hotResourceView();
+    const auto cell = section.viewWithTag(400);
+    ASSERT_TRUE(cell);
+    std::vector<std::shared_ptr<ui::Label>> labels;
+    for (const auto& view : cell->subviews()) {
+        if (auto label = std::dynamic_pointer_cast<ui::Label>(view)) {
+            labels.push_back(label);
+        }
+    }
+    ASSERT_EQ(labels.size(), 3U);
+    const auto picture = cell->subviews().front();
+    EXPECT_GE(labels[0]->frame().minY(), picture->frame().maxY()) << "the name sits under the picture";
+    std::vector<std::vector<test::CharacterBox>> boxes;
+    for (const auto& label : labels) {
+        EXPECT_GE(label->frame().height(), ui::TextMetrics::lineHeight(label->font())) << label->text();
+        EXPECT_TRUE(test::unreadableCharacters(*label, section).empty()) << label->text();
+        boxes.push_back(test::characterBoxes(*label, section, 1.0));
+    }
+    const auto apart = [](const test::CharacterBox& one, const test::CharacterBox& other) {
+        return one.right <= other.left || other.right <= one.left || one.bottom <= other.top ||
+               other.bottom <= one.top;
+    };
+    for (std::size_t one = 0; one < boxes.size(); ++one) {
+        for (std::size_t other = one + 1; other < boxes.size(); ++other) {
+            int overlapping = 0;
+            for (const auto& mine : boxes[one]) {
+                for (const auto& theirs : boxes[other]) {
+                    overlapping += apart(mine, theirs) ? 0 : 1;
+                }
+            }
+            EXPECT_EQ(overlapping, 0) << labels[one]->text() << " / " << labels[other]->text();
+        }
+    }
 }
 
 TEST_F(LocalMainViewControllerTest, EmptyAndBadRepliesLeaveTheirPartsOut) {

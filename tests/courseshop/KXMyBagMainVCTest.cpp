@@ -19,6 +19,9 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "support/TextInk.h"
 
 namespace lumesca {
 namespace {
@@ -80,6 +83,21 @@ TEST_F(KXMyBagMainVCTest, ShowsTheFourNewestVideosAndOpensTheRest) {
     const auto history = std::dynamic_pointer_cast<KXTableViewController>(top());
     ASSERT_TRUE(history);
     EXPECT_EQ(history->tableStyle(), KXTableViewController::kHistoryStyle);
+}
+
+// The history section's "更多>" and its arrow end inside the screen, 10 points from its edge, and read whole.
+TEST_F(KXMyBagMainVCTest, TheHistorySectionsMoreButtonEndsInsideTheScreen) {
+    watch(1);
+    openBag();
+    const auto more = std::dynamic_pointer_cast<ui::Button>(driver->findByText("更多>"));
+    ASSERT_TRUE(more);
+    const auto& window = *driver->window();
+    const double width = ui::Screen::main().width();
+    EXPECT_EQ(more->convertRect(more->bounds(), &window).maxX(), width - 10);
+    const auto& arrow = *more->imageView();
+    EXPECT_GT(arrow.frame().width(), 0) << "the arrow shows";
+    EXPECT_LE(arrow.convertRect(arrow.bounds(), &window).maxX(), width - 10);
+    EXPECT_TRUE(test::unreadableCharacters(*more->titleLabel(), *driver->window()).empty());
 }
 
 TEST_F(KXMyBagMainVCTest, WatchesWithoutAPageNeverTakeTheVideosPlaces) {

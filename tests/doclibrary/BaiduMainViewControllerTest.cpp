@@ -17,10 +17,13 @@
 #include "doclibrary/DownloadListViewController.h"
 #include "doclibrary/HttpRequestManager.h"
 #include "doclibrary/ListCell.h"
+#include "platform/img/Bitmap.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 #include "widgets/CommonAlertView.h"
 #include "widgets/SpeCommonTableView.h"
 
@@ -119,6 +122,22 @@ TEST_F(BaiduMainViewControllerTest, CategoryPagesCountFromOne) {
     page->headReloadData();  // back to the default list, page 0
     ASSERT_TRUE(waitUntil([&] { return pageIs(0) && !page->isCategory(); }));
     EXPECT_FALSE(page->searchWord().has_value());
+}
+
+// Between the search header and the first row the list shows its 12-point band in #DEDEDE.
+TEST_F(BaiduMainViewControllerTest, AGreyBandSeparatesTheSearchHeaderFromTheRows) {
+    driver->setRoot(ui::make<ui::NavigationController>(page));
+    ASSERT_TRUE(waitUntil([&] { return pageIs(0); }));
+    driver->advance(1);  // the waiting view fades out
+    auto& table = *page->tableView();
+    const ui::Rect band = table.rectForHeader(0);
+    EXPECT_EQ(band, (ui::Rect{0, table.tableHeaderView()->frame().maxY(), table.bounds().width(), 12}));
+    EXPECT_EQ(table.rectForRow({0, 1}).y(), band.maxY()) << "no search word: the first row takes no height";
+
+    const img::Bitmap drawn = ui::render(*driver->window());
+    const ui::Point middle = table.convertPoint({band.midX(), band.midY()}, driver->window().get());
+    EXPECT_EQ(drawn.at(static_cast<int>(middle.x), static_cast<int>(middle.y)),
+              (img::Pixel{0xDE, 0xDE, 0xDE, 255}));
 }
 
 TEST_F(BaiduMainViewControllerTest, TheBarButtonsAndRowsOpenTheFilterTheDownloadsAndTheReader) {

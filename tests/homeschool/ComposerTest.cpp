@@ -20,11 +20,14 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewFinder.h"
 #include "platform/ui/Window.h"
+#include "support/TextInk.h"
+#include "support/UiDriver.h"
 #include "widgets/ImageContentView.h"
 
 namespace lumesca::test {
@@ -241,6 +244,57 @@ TEST_F(ComposerTest, TheVoteKeepsTheSpacesOfItsOptions) {
     EXPECT_EQ(SendNotificationViewController::toJSONData(options),
               R"([{"id":"A","content":"周六 上午"},{"id":"B","content":"周日"}])");
     EXPECT_EQ(SendNotificationViewController::toJSONData(json::array()), "");
+}
+
+// The vote button lies over no other control and no text, on a bare form and on one with a recording, a
+// timed send and the copy-to-self row; "保存为模板" reads whole, and the button opens the vote editor.
+TEST_F(ComposerTest, TheNoticesVoteButtonCoversNothingElse) {
+    for (const bool filled : {false, true}) {
+        SCOPED_TRACE(filled ? "filled" : "bare");
+        if (filled) {
+            ADTIMContacter self;
+            self.m_strGroupId = "1034100";
+            self.m_strId = std::string("1034_") + kTeacherId;
+            self.m_strDn = "13800000000";
+            ASSERT_TRUE(SqliteDataManager::sharedInstance().saveContactToDB(self));
+        }
+        auto composer = open<SendNotificationViewController>("SendNotificationViewController");
+        ASSERT_TRUE(composer && composer->voteBtn);
+        if (filled) {
+            composer->m_duration = 5;
+            composer->audioFilePath = "voice.spx";
+            composer->timingDateStr = "06-01 08:30";
+            composer->homeworkTableView->reloadData();
+            composer->homeworkTableView->layoutIfNeeded();
+            ASSERT_TRUE(driver->findByText("5s"));
+        }
+        const auto& window = *driver->window();
+        const auto& vote = *composer->voteBtn;
+        const ui::Rect voteFrame = vote.convertRect(vote.bounds(), &window);
+        const auto apart = [&voteFrame](const CharacterBox& box) {
+            return box.right <= voteFrame.minX() || box.left >= voteFrame.maxX() ||
+                   box.bottom <= voteFrame.minY() || box.top >= voteFrame.maxY();
+        };
+        for (const auto& view : ui::ViewFinder(driver->window()).seenViews()) {
+            if (view.get() == &vote || view->isDescendantOf(vote) || vote.isDescendantOf(*view)) {
+                continue;
+            }
+            if (std::dynamic_pointer_cast<ui::Control>(view)) {
+                EXPECT_FALSE(view->convertRect(view->bounds(), &window).intersects(voteFrame))
+                    << dumpViewTree(*view);
+            } else if (const auto label = std::dynamic_pointer_cast<ui::Label>(view)) {
+                const auto boxes = characterBoxes(*label, window, 1.0);
+                EXPECT_TRUE(std::all_of(boxes.begin(), boxes.end(), apart)) << dumpViewTree(*view);
+            }
+        }
+        EXPECT_TRUE(unreadableCharacters(*vote.titleLabel(), *driver->window()).empty());
+        const auto save = std::dynamic_pointer_cast<ui::Button>(driver->findByText("保存为模板"));
+        ASSERT_TRUE(save);
+        EXPECT_TRUE(filled || unreadableCharacters(*save->titleLabel(), *driver->window()).empty());
+    }
+    ASSERT_TRUE(driver->tapText(SendNotificationViewController::kVoteTitle));
+    driver->runPending();
+    EXPECT_EQ(navigation->topViewController()->className(), "VoteViewController");
 }
 
 TEST_F(ComposerTest, ATimedSendTakenByTheServerSaysSoInPlaceOfTheSuccessTip) {

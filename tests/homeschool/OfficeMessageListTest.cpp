@@ -242,6 +242,15 @@ TEST_F(SentListsTest, TheOfficeListAsksByTabAndDropsTheOtherTabsLateReply) {
     EXPECT_TRUE(composer->isShowRecipientList);
 }
 
+// The office list keeps its search field out of sight: the first message heads the table.
+TEST_F(SentListsTest, TheOfficeListsFirstMessageHeadsTheTable) {
+    const auto list = showOfficeList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->searchBar);
+    EXPECT_FALSE(list->searchBar->window()) << "the search field shows nowhere";
+    EXPECT_NEAR(list->tableView()->rectForRow({0, 0}).y(), 0, 0.001);
+}
+
 TEST_F(SentListsTest, AnOfficeDeletionRemovesTheDeletedMessageOnlyWhenTheServerTakesIt) {
     auto deleteGate = std::make_shared<ReplyGate>();
     std::atomic<bool> refuse{true};

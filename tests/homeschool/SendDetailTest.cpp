@@ -3,6 +3,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include "screens/DetailImageViewController.h"
 #include "support/ChildProcess.h"
 #include "support/ScratchDirectory.h"
+#include "support/UiDriver.h"
 #include "support/WavWriter.h"
 #include "widgets/SpeCommonTableView.h"
 
@@ -158,6 +160,27 @@ TEST_F(SendDetailTest, SharingWithoutADetailGoesOutShortWithoutAskingForALink) {
         << "the logged-in teacher's name stands in for the sender";
     EXPECT_TRUE(callsOf("isHaveAttachment").empty()) << "no month to ask about";
     EXPECT_EQ(page->strReceiver, "收件人:");
+}
+
+// Only the recipients and the send time are pale; the message itself reads in the label's own black.
+TEST_F(SendDetailTest, TheMessageReadsDarkUnderItsPaleRecipientsAndTime) {
+    const auto page = open();
+    const ui::Color pale = ui::Color::rgb(208, 208, 208);
+    const std::tuple<int, std::string, ui::Color> rows[] = {{0, "收件人: 一班;二班等3人", pale},
+                                                            {1, "发送时间: 2016-05-03 08:30:00", pale},
+                                                            {2, "明天春游", ui::Color::black()}};
+    for (const auto& [row, text, colour] : rows) {
+        const auto cell = cellOf(*page, 0, row);
+        ASSERT_TRUE(cell) << row;
+        std::shared_ptr<ui::Label> shown;
+        for (const auto& view : cell->contentView()->subviews()) {
+            if (auto label = std::dynamic_pointer_cast<ui::Label>(view); label && label->text() == text) {
+                shown = label;
+            }
+        }
+        ASSERT_TRUE(shown) << row << dumpViewTree(*cell);
+        EXPECT_EQ(shown->textColor().hexText(), colour.hexText()) << text;
+    }
 }
 
 TEST_F(SendDetailTest, RecipientsLineHasFourForms) {

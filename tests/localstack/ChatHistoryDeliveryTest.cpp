@@ -47,10 +47,11 @@ class ChatHistoryDeliveryTest : public ::testing::Test {
         return reply.succeeded() && body.is_object() && body.value("result", -1) == 0;
     }
 
-    std::size_t linesTo(const std::string& userId) const {
+    // The lines a user sent or received: a client shows both sides of its conversations.
+    std::size_t linesOf(const std::string& userId) const {
         const auto lines = ChatHistory(*store_).lines();
-        return static_cast<std::size_t>(
-            std::ranges::count_if(lines, [&userId](const auto& line) { return line.toUser == userId; }));
+        return static_cast<std::size_t>(std::ranges::count_if(
+            lines, [&userId](const auto& line) { return line.toUser == userId || line.fromUser == userId; }));
     }
 
     LoopbackBroker broker;
@@ -61,24 +62,24 @@ class ChatHistoryDeliveryTest : public ::testing::Test {
     std::unique_ptr<localstack::SchoolStore> store_;
 };
 
-TEST_F(ChatHistoryDeliveryTest, EachLoginLeavesTheUsersHistoryWaitingForTheConnectionThatFollows) {
+TEST_F(ChatHistoryDeliveryTest, EachLoginLeavesBothSidesOfTheUsersHistoryWaitingForTheConnectionThatFollows) {
     const std::string teacher = ChatHistory::chatAccountOf(kSeedTeacherId);
     const std::string parent = ChatHistory::chatAccountOf(kSeedParentId);
-    ASSERT_GT(linesTo(kSeedTeacherId), 0u);
-    ASSERT_GT(linesTo(kSeedParentId), 0u);
+    ASSERT_GT(linesOf(kSeedTeacherId), 0u);
+    ASSERT_GT(linesOf(kSeedParentId), 0u);
     EXPECT_EQ(broker.pendingFor(teacher), 0u) << "nothing before a login";
 
     // The history is at the broker when the login's reply comes, so the broker hands it over right behind
     // the CONNACK of the connection the reply leads to.
     ASSERT_TRUE(logIn(teacher));
-    EXPECT_EQ(broker.pendingFor(teacher), linesTo(kSeedTeacherId));
+    EXPECT_EQ(broker.pendingFor(teacher), linesOf(kSeedTeacherId));
     EXPECT_EQ(broker.pendingFor(parent), 0u) << "the parent's history waits for the parent's own login";
     ASSERT_TRUE(logIn(parent));
-    EXPECT_EQ(broker.pendingFor(parent), linesTo(kSeedParentId));
+    EXPECT_EQ(broker.pendingFor(parent), linesOf(kSeedParentId));
 
     // A login from a fresh sandbox gets it again; a client that has it takes each text once, by its id.
     ASSERT_TRUE(logIn(teacher));
-    EXPECT_EQ(broker.pendingFor(teacher), 2 * linesTo(kSeedTeacherId));
+    EXPECT_EQ(broker.pendingFor(teacher), 2 * linesOf(kSeedTeacherId));
 }
 
 }  // namespace

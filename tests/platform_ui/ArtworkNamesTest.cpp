@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -94,72 +95,110 @@ std::string artworkCallArgument(const std::string& line, std::size_t start) {
 // Image name (without scale or extension) -> the first file that asks for it.
 using ArtworkNames = std::map<std::string, std::string>;
 
-void artworkScanFile(const fs::path& file, const std::string& shownAs, ArtworkNames& names) {
-    std::vector<std::string> lines;
-    {
-        std::ifstream in(file);
-        for (std::string line; std::getline(in, line);) {
-            if (const auto comment = line.find("//");
-                comment != std::string::npos && line.find('"') > comment) {
-                line.erase(comment);
-            }
-            lines.push_back(std::move(line));
+struct ArtworkSourceFile {
+    std::string shownAs;
+    std::vector<std::string> lines;  // without comments
+    // Plain names the calls below pass, such as `name` in `for (const char* name : {"a", "b"})`.
+    std::set<std::string> variables;
+};
+
+ArtworkSourceFile artworkRead(const fs::path& file, std::string shownAs) {
+    ArtworkSourceFile source{std::move(shownAs), {}, {}};
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (const auto comment = line.find("//"); comment != std::string::npos && line.find('"') > comment) {
+            line.erase(comment);
+        }
+        source.lines.push_back(std::move(line));
+    }
+    return source;
+}
+
+void artworkTake(const std::string& text, const std::string& shownAs, ArtworkNames& names) {
+    // Not a name: an extension or a path the code joins to one.
+    if (!text.empty() && !text.starts_with('.') && text.find('/') == std::string::npos) {
+        names.emplace(ui::Image::canonicalName(text), shownAs);
+    }
+}
+
+// Every literal from the `=` or `:` at `from` on line `first` to the end of the statement or list.
+void artworkTakeList(const ArtworkSourceFile& source, std::size_t first, std::size_t from, char end,
+                     ArtworkNames& names) {
+    for (std::size_t j = first; j < source.lines.size(); ++j) {
+        for (const auto& literal : artworkLiterals(source.lines[j], j == first ? from : 0)) {
+            artworkTake(literal.text, source.shownAs, names);
+        }
+        if (source.lines[j].find(end, j == first ? from : 0) != std::string::npos) {
+            break;
         }
     }
-    auto take = [&](const std::string& text) {
-        // Not a name: an extension or a path the code joins to one.
-        if (!text.empty() && !text.starts_with('.') && text.find('/') == std::string::npos) {
-            names.emplace(ui::Image::canonicalName(text), shownAs);
-        }
-    };
-    std::set<std::string> constants;
-    for (const std::string& line : lines) {
+}
+
+// The names in the calls' text and the files' image-like literals; the constants the calls pass go to
+// `constants`, for any file that defines them (a header often does).
+void artworkScanCalls(ArtworkSourceFile& source, ArtworkNames& names, std::set<std::string>& constants) {
+    for (const std::string& line : source.lines) {
         for (const char* call : {"Image::named(", "newImageFromResource("}) {
             if (const auto at = line.find(call); at != std::string::npos) {
                 const std::string argument = artworkCallArgument(line, at + std::string_view(call).size());
                 for (const auto& literal : artworkLiterals(argument)) {
-                    take(literal.text);
+                    artworkTake(literal.text, source.shownAs, names);
                 }
                 for (auto& name : artworkIdentifiers(argument)) {
                     constants.insert(std::move(name));
+                }
+                if (!argument.empty() && std::all_of(argument.begin(), argument.end(), [](char c) {
+                        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+                    })) {
+                    source.variables.insert(argument);
                 }
             }
         }
         for (const auto& literal : artworkLiterals(line)) {
             if (artworkLooksLikeImageFile(literal.text)) {
-                take(literal.text);
+                artworkTake(literal.text, source.shownAs, names);
             }
         }
     }
-    // Constants that hold image names the calls above pass: `constexpr const char* kIcon = "...";`, or a
-    // list of them over several lines.
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        if (line.find("const") == std::string::npos || line.find('=') == std::string::npos) {
-            continue;
-        }
-        const auto declared = artworkIdentifiers(line.substr(0, line.find('=')));
-        if (declared.empty() || !constants.contains(declared.back())) {
-            continue;
-        }
-        for (std::size_t j = i; j < lines.size(); ++j) {
-            for (const auto& literal : artworkLiterals(lines[j], j == i ? lines[j].find('=') : 0)) {
-                take(literal.text);
+}
+
+// Constants that hold image names the calls pass: `constexpr const char* kIcon = "...";`, or a list of them
+// over several lines; and the lists a loop hands the calls one name at a time.
+void artworkScanDefinitions(const ArtworkSourceFile& source, const std::set<std::string>& constants,
+                            ArtworkNames& names) {
+    for (std::size_t i = 0; i < source.lines.size(); ++i) {
+        const std::string& line = source.lines[i];
+        if (line.find("const") != std::string::npos && line.find('=') != std::string::npos) {
+            const auto declared = artworkIdentifiers(line.substr(0, line.find('=')));
+            if (!declared.empty() && constants.contains(declared.back())) {
+                artworkTakeList(source, i, line.find('='), ';', names);
             }
-            if (lines[j].find(';') != std::string::npos) {
-                break;
+        }
+        for (const std::string& variable : source.variables) {
+            const auto loop = line.find("for (");
+            const auto over = line.find(" " + variable + " : {");
+            if (loop != std::string::npos && over != std::string::npos && over > loop) {
+                artworkTakeList(source, i, over, '}', names);
             }
         }
     }
 }
 
 ArtworkNames artworkNamesAskedFor(const fs::path& sourceDir) {
-    ArtworkNames names;
+    std::vector<ArtworkSourceFile> sources;
     for (const auto& entry : fs::recursive_directory_iterator(sourceDir)) {
         const auto extension = entry.path().extension();
         if (entry.is_regular_file() && (extension == ".cpp" || extension == ".h")) {
-            artworkScanFile(entry.path(), fs::relative(entry.path(), sourceDir).string(), names);
+            sources.push_back(artworkRead(entry.path(), fs::relative(entry.path(), sourceDir).string()));
         }
+    }
+    ArtworkNames names;
+    std::set<std::string> constants;
+    for (ArtworkSourceFile& source : sources) {
+        artworkScanCalls(source, names, constants);
+    }
+    for (const ArtworkSourceFile& source : sources) {
+        artworkScanDefinitions(source, constants, names);
     }
     return names;
 }
@@ -174,9 +213,10 @@ TEST(ArtworkNamesTest, EveryImageTheSourceNamesHasArtwork) {
     const ArtworkNames names = artworkNamesAskedFor(sourceDir);
 
     // The scan itself must keep finding names of each kind it reads: a call's text, a constant, a list of
-    // rows, a name with a scale suffix, a composed name.
-    for (const char* expected : {"loginGreenBtn", "selected_status", "defaultHeadImage", "my_bag",
-                                 "tab_1_un_new", "welcome_1_1", "record_animate_1", "send_detail_1"}) {
+    // rows, a name with a scale suffix, a composed name, a constant of a header, a loop's list.
+    for (const char* expected :
+         {"loginGreenBtn", "selected_status", "defaultHeadImage", "my_bag", "tab_1_un_new", "welcome_1_1",
+          "record_animate_1", "send_detail_1", "parent_head_boundry", "Add_Send_Voice_Image"}) {
         EXPECT_TRUE(names.contains(expected)) << "the scan no longer finds " << expected;
     }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/img/Bitmap.h"
 #include "platform/ui/Artwork.h"
+#include "platform/ui/IconCodepoints.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageCatalog.h"
 #include "platform/ui/Screen.h"
@@ -83,6 +86,21 @@ TEST_F(ArtworkTest, ExactNamesWinOverPatternsAndUnknownNamesStayEmpty) {
     EXPECT_EQ(ui::findArtwork("news_back")->name, "news_back");
     EXPECT_EQ(ui::findArtwork("no_such_picture"), nullptr);
     EXPECT_FALSE(ui::Image::named("no_such_picture")->hasBitmap());
+}
+
+TEST_F(ArtworkTest, EveryGlyphTheTableNamesIsInTheIconFontAndFitsItsPicture) {
+    // A misspelt glyph name draws an empty picture: a button with no icon, as if the artwork were missing.
+    for (const ui::ArtworkSpec& spec : ui::artworkTable()) {
+        SCOPED_TRACE(std::string(spec.name));
+        if (!spec.glyph.empty()) {
+            EXPECT_TRUE(ui::materialIconCodepoint(spec.glyph).has_value()) << "no icon " << spec.glyph;
+            if (spec.size.width > 0) {
+                EXPECT_LE(spec.glyphSize, std::max(spec.size.width, spec.size.height));
+            }
+        }
+        EXPECT_LE(spec.caps.left + spec.caps.right, spec.size.width);
+        EXPECT_LE(spec.caps.top + spec.caps.bottom, spec.size.height);
+    }
 }
 
 }  // namespace

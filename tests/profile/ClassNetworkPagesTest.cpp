@@ -4,17 +4,23 @@
 #include "campaigns/MainEventManager.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/ServerEndpoints.h"
+#include "platform/img/Bitmap.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
 #include "profile/ClassNetViewController.h"
 #include "profile/LatticeContentInfoViewController.h"
 #include "profile/LatticeContentTipViewController.h"
 #include "profile/ProfileScreenEntry.h"
+#include "support/TextInk.h"
 
 namespace lumesca::test {
 namespace {
@@ -139,6 +145,42 @@ TEST_F(ClassNetworkPagesTest, TheNoticeIsTheRolesOwnAndAcknowledgedPerUser) {
     EXPECT_EQ(navigation->topViewController(), loginScreen);
     storeUser("1", {{"userId", "5002"}});
     EXPECT_TRUE(LoginUserUtil::isShowLatticeTip());
+}
+
+// The notice reads in lines 5 points apart and scrolls inside its rounded box: none of it shows outside
+// the box, behind "我知道了", whether at its start or scrolled to its end.
+TEST_F(ClassNetworkPagesTest, TheNoticeReadsSpacedOutInsideItsBox) {
+    storeUser("1");
+    const auto notice = ui::make<LatticeContentTipViewController>();
+    show(notice);
+    const auto& box = notice->textView();
+    const auto& window = *driver.window();
+    const ui::Rect frame = box->convertRect(box->bounds(), &window);
+    EXPECT_EQ(frame, (ui::Rect{15, 35, 345, 572}));
+    const auto lines = box->attributedText().layout(0, box->font()).lines;
+    ASSERT_GT(lines.size(), 4U);
+    EXPECT_DOUBLE_EQ(lines[4].y - lines[3].y, ui::TextMetrics::lineHeight(ui::Font::boldSystem(16)) + 5);
+
+    const auto inkOutsideTheBox = [&] {
+        const img::Bitmap shown = ui::render(*driver.window());
+        box->setHidden(true);
+        const img::Bitmap bare = ui::render(*driver.window());
+        box->setHidden(false);
+        int outside = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                outside += shown.at(x, y) != bare.at(x, y) && !frame.contains({x + 0.5, y + 0.5}) ? 1 : 0;
+            }
+        }
+        return outside;
+    };
+    EXPECT_EQ(inkOutsideTheBox(), 0) << "at its start";
+    ASSERT_GT(box->contentSize().height, frame.height()) << "the notice is longer than its box";
+    box->setContentOffset({0, box->contentSize().height - box->bounds().height()});
+    EXPECT_EQ(inkOutsideTheBox(), 0) << "scrolled to its end";
+    const auto confirm = std::dynamic_pointer_cast<ui::Button>(driver.findByText("我知道了"));
+    ASSERT_TRUE(confirm);
+    EXPECT_TRUE(unreadableCharacters(*confirm->titleLabel(), *driver.window()).empty());
 }
 
 }  // namespace

@@ -86,7 +86,10 @@ std::optional<ChatHistory::Frames> ChatHistory::framesByReceiver() const {
         if (!frame) {
             return std::nullopt;
         }
-        frames[to].emplace_back("u/m/" + to + "/" + from, std::string(frame->begin(), frame->end()));
+        // Both parties get the line: the sender's client shows it as its own, as after a reinstall.
+        const std::string bytes(frame->begin(), frame->end());
+        frames[to].emplace_back("u/m/" + to + "/" + from, bytes);
+        frames[from].emplace_back("u/m/" + from + "/" + to, bytes);
     }
     return frames;
 }

@@ -41,8 +41,9 @@ class ChatHistory {
 
     // Every text, oldest first.
     std::vector<ChatLine> lines() const;
-    // The chat frames of every text, by the receiver's chat account, each under its own topic. Each text
-    // keeps one message id, so a client that has it already takes it once. Nothing when one cannot be made.
+    // The chat frames of every text, by the chat account of each of its two parties (the sender's client
+    // shows it as its own), each under its own topic. Each text keeps one message id, so a client that has it
+    // already takes it once. Nothing when one cannot be made.
     std::optional<Frames> framesByReceiver() const;
 
     // The chat service's name for one of the school's users: "1034_" and the user id.

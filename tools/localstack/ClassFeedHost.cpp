@@ -88,7 +88,7 @@ json classFeedPostJson(const FeedPost& post, const std::string& viewer) {
 
 class ClassFeedHost {
   public:
-    ClassFeedHost(std::shared_ptr<ClassFeed> feed, const SchoolStore& store) : feed_(std::move(feed)), store_(store) {}
+    explicit ClassFeedHost(SchoolStore& store) : feed_(store), store_(store) {}
 
     ServerReply page(const std::string& user, const ServerCall& call) const {
         const auto classId = call.field("clazz_id").value_or("");
@@ -98,13 +98,13 @@ class ClassFeedHost {
         const int size = schoolPageSize(call, "page_size", kClassFeedPageSize, kClassFeedLargestPage);
         json list = json::array();
         for (const auto& post :
-             feed_->page(classId, schoolNumberField(call, "dynamic_id").value_or(0), size)) {
+             feed_.page(classId, schoolNumberField(call, "dynamic_id").value_or(0), size)) {
             list.push_back(classFeedPostJson(post, user));
         }
         return ServerReply::encrypted({{"result", "1"}, {"list", list}});
     }
 
-    ServerReply send(const std::string& user, const ServerCall& call) const {
+    ServerReply send(const std::string& user, const ServerCall& call) {
         const auto account = store_.accountOfUser(user);
         const auto classId = call.field("clazz_id").value_or("");
         if (!account || !belongsTo(user, classId)) {
@@ -129,19 +129,19 @@ class ClassFeedHost {
                             .content = content,
                             .pictures = pictures,
                             .postedAt = schoolNow()};
-        const auto id = feed_->addPost(post);
+        const auto id = feed_.addPost(post);
         return id ? ServerReply::encrypted({{"result", "1"}, {"dynamic_id", std::to_string(*id)}})
                   : ServerReply::httpError(500);
     }
 
-    ServerReply praise(const std::string& user, const ServerCall& call) const {
+    ServerReply praise(const std::string& user, const ServerCall& call) {
         const auto account = store_.accountOfUser(user);
-        const auto post = feed_->post(schoolNumberField(call, "id").value_or(0));
+        const auto post = feed_.post(schoolNumberField(call, "id").value_or(0));
         if (!account || !post || !belongsTo(user, post->classId)) {
             return schoolRefusal("这条动态已经不在了");
         }
         const bool given = call.field("type") == kClassFeedPraise;
-        if (!feed_->setPraise(post->id, {user, account->name}, given)) {
+        if (!feed_.setPraise(post->id, {user, account->name}, given)) {
             return ServerReply::httpError(500);
         }
         return ServerReply::encrypted({{"result", "1"}, {"username", account->name}});
@@ -149,7 +149,7 @@ class ClassFeedHost {
 
   private:
     ServerReply comment(const SchoolAccount& writer, const std::string& classId, bool reply, const std::string& content,
-                        const ServerCall& call) const {
+                        const ServerCall& call) {
         if (content.empty()) {
             return schoolRefusal("输入不能为空");
         }
@@ -159,7 +159,7 @@ class ClassFeedHost {
                             .content = content,
                             .writtenAt = schoolNow()};
         if (reply) {
-            const auto replied = feed_->comment(target);
+            const auto replied = feed_.comment(target);
             if (!replied) {
                 return schoolRefusal("这条评论已经不在了");
             }
@@ -171,11 +171,11 @@ class ClassFeedHost {
         } else {
             comment.postId = target;
         }
-        const auto post = feed_->post(comment.postId);
+        const auto post = feed_.post(comment.postId);
         if (!post || post->classId != classId) {
             return schoolRefusal("这条动态已经不在了");
         }
-        const auto id = feed_->addComment(comment);
+        const auto id = feed_.addComment(comment);
         return id ? ServerReply::encrypted({{"result", "1"}, {"comment_id", std::to_string(*id)}})
                   : ServerReply::httpError(500);
     }
@@ -185,29 +185,31 @@ class ClassFeedHost {
         return !classId.empty() && std::ranges::find(classes, classId, &SchoolClass::id) != classes.end();
     }
 
-    std::shared_ptr<ClassFeed> feed_;
+    ClassFeed feed_;
     const SchoolStore& store_;
 };
 
 }  // namespace
 
-void serveClassFeed(test::LoopbackApiServer& gateway, std::shared_ptr<ClassFeed> feed, const SchoolStore& store) {
-    auto host = std::make_shared<const ClassFeedHost>(std::move(feed), store);
-    gateway.onCommand("getClassSpaceListnew", withSchoolSession(store, [host](const std::string& user, const ServerCall& call) {
-                          return host->page(user, call);
-                      }));
-    gateway.onCommand("senddynamicmsg", withSchoolSession(store, [host](const std::string& user, const ServerCall& call) {
-                          return host->send(user, call);
-                      }));
-    gateway.onCommand("praisedynamicnew", withSchoolSession(store, [host](const std::string& user, const ServerCall& call) {
-                          return host->praise(user, call);
-                      }));
-    gateway.onCommand("getbackground", withSchoolSession(store, [](const std::string&, const ServerCall&) {
-                          return ServerReply::encrypted({{"result", "1"}, {"backgroud", ""}});
-                      }));
-    gateway.onCommand("getTheme", withSchoolSession(store, [](const std::string&, const ServerCall&) {
-                          return ServerReply::encrypted({{"result", "1"}, {"theme_title", ""}, {"theme_content", ""}});
-                      }));
+std::vector<StackRow> classFeedRows() {
+    return {
+        {.name = "getClassSpaceListnew",
+         .reply = [](const StackRequest& r) { return ClassFeedHost(r.school.store).page(r.userId, r.call); },
+         .reads = {"/list"}},
+        {.name = "senddynamicmsg",
+         .reply = [](const StackRequest& r) { return ClassFeedHost(r.school.store).send(r.userId, r.call); }},
+        {.name = "praisedynamicnew",
+         .reply = [](const StackRequest& r) { return ClassFeedHost(r.school.store).praise(r.userId, r.call); }},
+        {.name = "getbackground",
+         .reply = [](const StackRequest&) { return ServerReply::encrypted({{"result", "1"}, {"backgroud", ""}}); },
+         .reads = {"/backgroud"}},
+        {.name = "getTheme",
+         .reply =
+             [](const StackRequest&) {
+                 return ServerReply::encrypted({{"result", "1"}, {"theme_title", ""}, {"theme_content", ""}});
+             },
+         .reads = {"/theme_title", "/theme_content"}},
+    };
 }
 
 }  // namespace lumesca::localstack

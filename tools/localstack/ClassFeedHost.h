@@ -1,8 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include <memory>
 
-#include "support/LoopbackApiServer.h"
+#include "StackTable.h"
 
 namespace lumesca::localstack {
 
@@ -13,6 +15,6 @@ class SchoolStore;
 // teaches or has a child in: the pages of posts ("getClassSpaceListnew"), new posts, comments and replies
 // ("senddynamicmsg"), praise ("praisedynamicnew"), and the class's header picture and theme, which the
 // seeded school leaves at the client's defaults.
-void serveClassFeed(test::LoopbackApiServer& gateway, std::shared_ptr<ClassFeed> feed, const SchoolStore& store);
+std::vector<StackRow> classFeedRows();
 
 }  // namespace lumesca::localstack

@@ -4,16 +4,8 @@
 
 #include "ChatHistory.h"
 #include "ClassFeed.h"
-#include "ClassFeedHost.h"
-#include "SchoolBag.h"
-#include "SchoolCatalogue.h"
-#include "SchoolFileHost.h"
 #include "SchoolFiles.h"
-#include "SchoolGateway.h"
-#include "SchoolHomework.h"
-#include "SchoolLibrary.h"
-#include "SchoolRecipients.h"
-#include "SchoolReports.h"
+#include "StackRows.h"
 #include "platform/os/Files.h"
 #include "support/TestCertificateAuthority.h"
 
@@ -25,24 +17,19 @@ constexpr const char* kLocalStackChatAccountPrefix = "1034_";
 
 }  // namespace
 
-LocalStack::LocalStack(SchoolStore& store, int gatewayPort, const std::filesystem::path& dataFolder)
-    : apiServers_(gatewayPort) {
-    serveSchoolGateway(apiServers_.gateway, store);
-    serveSchoolHomework(apiServers_.gateway, store);
-    serveSchoolCatalogue(apiServers_.gateway, store);
-    serveSchoolLibrary(apiServers_.gateway, store);
-    serveSchoolReports(apiServers_.gateway, store);
-    serveSchoolBag(apiServers_.gateway, store);
-    auto files = std::make_shared<SchoolFiles>(dataFolder);
-    auto feed = std::make_shared<ClassFeed>(store);
+LocalStack::LocalStack(SchoolStore& store, int gatewayPort, const std::filesystem::path& dataFolder, StackLog log)
+    : files_(std::make_unique<SchoolFiles>(dataFolder)), apiServers_(gatewayPort) {
     ChatHistory chatHistory(store);
     std::string error;
-    if (!files->prepare(error) || !ClassFeed::keepSeedPictures(*files, error)) {
+    if (!files_->prepare(error) || !ClassFeed::keepSeedPictures(*files_, error)) {
         throw std::runtime_error(error);
     }
-    serveSchoolRecipients(apiServers_.gateway, store);
-    serveSchoolFiles(apiServers_, files, store);
-    serveClassFeed(apiServers_.gateway, std::move(feed), store);
+    table_ = std::make_shared<const StackTable>(
+        everyStackRow(), StackSchool{store, files_.get(), "https://" + apiServers_.fileHost.hostAndPort()},
+        std::move(log));
+    for (const auto& [host, server] : servers()) {
+        serveStackTable(*server, host, table_);
+    }
     auto frames = chatHistory.framesByReceiver();
     if (!frames) {
         throw std::runtime_error("cannot make the chat history's messages");
@@ -51,6 +38,19 @@ LocalStack::LocalStack(SchoolStore& store, int gatewayPort, const std::filesyste
     for (const auto& account : store.accounts()) {
         chat_.addAccountUser(kLocalStackChatAccountPrefix + account.userId, std::stoi(account.userId));
     }
+}
+
+std::vector<std::pair<StackHost, test::LoopbackApiServer*>> LocalStack::servers() {
+    return {{StackHost::Gateway, &apiServers_.gateway},
+            {StackHost::ApiServer, &apiServers_.apiServer},
+            {StackHost::LegacyInterfaces, &apiServers_.legacyInterfaces},
+            {StackHost::ClassSpace, &apiServers_.classSpace},
+            {StackHost::FileHost, &apiServers_.fileHost},
+            {StackHost::OnlineChat, &apiServers_.onlineChat},
+            {StackHost::AppStoreLookup, &apiServers_.appStoreLookup},
+            {StackHost::Downloads, &apiServers_.downloads},
+            {StackHost::ClassSpaceMedia, &apiServers_.classSpaceMedia},
+            {StackHost::WebPages, &apiServers_.webPages}};
 }
 
 nlohmann::json LocalStack::clientConfiguration() const {

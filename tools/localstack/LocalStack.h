@@ -1,9 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "SchoolFiles.h"
 #include "SchoolStore.h"
+#include "StackTable.h"
 #include "support/LoopbackApiServer.h"
 #include "support/LoopbackBroker.h"
 #include "support/LoopbackChatServer.h"
@@ -21,7 +26,8 @@ class LocalStack {
 
     // Throws std::runtime_error when a server cannot listen (the gateway's port taken), or when the school's
     // files or feed cannot be prepared in `dataFolder`.
-    LocalStack(SchoolStore& store, int gatewayPort, const std::filesystem::path& dataFolder);
+    // Every request no row of the stack answers is named on `log`.
+    LocalStack(SchoolStore& store, int gatewayPort, const std::filesystem::path& dataFolder, StackLog log = {});
 
     // The client's configuration for these servers: {"servers": {role: "127.0.0.1:port", ...}}.
     nlohmann::json clientConfiguration() const;
@@ -30,7 +36,18 @@ class LocalStack {
     // renamed into place. False, with `error` set, when either cannot be written.
     bool writeClientFiles(const std::filesystem::path& folder, std::string& error) const;
 
+    // The rows every server answers from.
+    const StackTable& table() const { return *table_; }
+    // The HTTP servers, where a caller builds an address on one of them.
+    const test::LoopbackApiServers& apiServers() const { return apiServers_; }
+
   private:
+    std::vector<std::pair<StackHost, test::LoopbackApiServer*>> servers();
+
+    // Before the servers, so it outlives their threads.
+    std::unique_ptr<SchoolFiles> files_;
+    // Shared with the servers' handlers, which hold it until the servers stop.
+    std::shared_ptr<const StackTable> table_;
     test::LoopbackApiServers apiServers_;
     test::LoopbackBroker broker_;
     // After the broker, so it stops, and with it the chat history's hand-over to the broker, before the

@@ -10,9 +10,10 @@
 
 #include "SchoolReplies.h"
 #include "SchoolRows.h"
-#include "SchoolTables.h"
 #include "SchoolSeed.h"
 #include "SchoolStore.h"
+#include "SchoolTables.h"
+#include "StackContent.h"
 #include "platform/db/SqliteConnection.h"
 
 namespace lumesca::localstack {
@@ -167,25 +168,32 @@ SchoolTableSet schoolBagTables() {
     return {"the course bags", {"course_bag", "course_notes"}, kBagSchema, seedSchoolBag};
 }
 
-void serveSchoolBag(test::LoopbackApiServer& gateway, SchoolStore& store) {
-    // Shared by the handlers, which the server's threads may run until the server stops.
-    auto bag = std::make_shared<const SchoolBag>(store);
-    gateway.onCommand("getNobuyList",
-                      withSchoolSession(store, [bag](const std::string& user, const ServerCall&) {
-                          return bag->courses(user, false);
-                      }));
-    gateway.onCommand("getBoughtList",
-                      withSchoolSession(store, [bag](const std::string& user, const ServerCall&) {
-                          return bag->courses(user, true);
-                      }));
-    gateway.onCommand("getNoteList",
-                      withSchoolSession(store, [bag](const std::string& user, const ServerCall&) {
-                          return bag->notes(user);
-                      }));
-    gateway.onCommand("deleteNobuy",
-                      withSchoolSession(store, [bag](const std::string& user, const ServerCall& call) {
-                          return bag->removeFromCart(user, call);
-                      }));
+std::vector<StackRow> schoolBagRows() {
+    return {
+        {.name = "getNobuyList",
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolBag(r.school.store).courses(r.userId, false));
+             },
+         .reads = {"/list"}},
+        {.name = "getBoughtList",
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolBag(r.school.store).courses(r.userId, true));
+             },
+         .reads = {"/list"}},
+        {.name = "getNoteList",
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolBag(r.school.store).notes(r.userId));
+             },
+         .reads = {"/list"}},
+        {.name = "deleteNobuy",
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolBag(r.school.store).removeFromCart(r.userId, r.call));
+             }},
+    };
 }
 
 }  // namespace lumesca::localstack

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "SchoolTables.h"
-#include "support/LoopbackApiServer.h"
+#include "StackTable.h"
 
 namespace lumesca {
 class SqliteConnection;
@@ -17,6 +19,6 @@ class SchoolStore;
 SchoolTableSet schoolBagTables();
 
 // Answers the cart, the bought courses and the notes, grouped by subject, and takes courses out of the cart.
-void serveSchoolBag(test::LoopbackApiServer& gateway, SchoolStore& store);
+std::vector<StackRow> schoolBagRows();
 
 }  // namespace lumesca::localstack

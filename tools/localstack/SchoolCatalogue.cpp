@@ -11,8 +11,9 @@
 
 #include "SchoolReplies.h"
 #include "SchoolRows.h"
-#include "SchoolTables.h"
 #include "SchoolStore.h"
+#include "SchoolTables.h"
+#include "StackContent.h"
 #include "foundation/DatabaseStatements.h"
 #include "platform/db/SqliteConnection.h"
 
@@ -366,36 +367,97 @@ bool seedSchoolCatalogue(SqliteConnection& connection) {
 }  // namespace
 
 SchoolTableSet schoolCatalogueTables() {
-    return {"the catalogue", {"apps", "ads", "courses", "news", "events"}, kCatalogueSchema, seedSchoolCatalogue};
+    return {
+        "the catalogue", {"apps", "ads", "courses", "news", "events"}, kCatalogueSchema, seedSchoolCatalogue};
 }
 
-void serveSchoolCatalogue(test::LoopbackApiServer& gateway, SchoolStore& store) {
-    // Shared by the handlers, which the server's threads may run until the server stops.
-    auto catalogue = std::make_shared<const SchoolCatalogue>(store);
-    const auto serve = [&gateway, &store, catalogue](const char* command, auto answer) {
-        gateway.onCommand(command, withSchoolSession(store, [catalogue, answer](const std::string&,
-                                                                                const ServerCall& call) {
-                              return answer(*catalogue, call);
-                          }));
+std::vector<StackRow> schoolCatalogueRows() {
+    return {
+        {.name = "getRollAds",
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).rollAds(r.call));
+             },
+         .reads = {"/data"}},
+        {.name = "getMyApps",
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).hotApps());
+             },
+         .reads = {"/data"}},
+        {.name = "getAllApps",
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).allApps(r.call));
+             },
+         .reads = {"/data"}},
+        {.name = "appList",
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).allApps(r.call));
+             },
+         .reads = {"/data"}},
+        {.name = "getAppList",
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).allApps(r.call));
+             },
+         .reads = {"/data"}},
+        {.name = "getAppDetail",
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).appDetails(r.call));
+             },
+         .reads = {"/data"}},
+        {.name = "getAppDetails",
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).appDetails(r.call));
+             },
+         .reads = {"/data"}},
+        {.name = "getComboPager",
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).courses());
+             },
+         .reads = {"/recommendations", "/lastsaies"}},
+        {.name = "articles",
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).featuredNews(r.call));
+             },
+         .reads = {"/msglist"}},
+        {.name = "getEvensNew",
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).events());
+             },
+         .reads = {"/data"}},
+        {.name = "getCityRollAds",
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).cityAds());
+             },
+         .reads = {"/data"}},
+        {.name = "getCityChannelHomeInfo",
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).cityHome());
+             },
+         .reads = {"/local_news", "/local_activity", "/hot_resource"}},
+        {.name = "getRunningLocalActivity",
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).activities(r.call));
+             },
+         .reads = {"/data"}},
+        {.name = "getLocalNews",
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).localNews(r.call));
+             },
+         .reads = {"/data"}},
     };
-    serve("getRollAds",
-          [](const SchoolCatalogue& host, const ServerCall& call) { return host.rollAds(call); });
-    serve("getMyApps", [](const SchoolCatalogue& host, const ServerCall&) { return host.hotApps(); });
-    serve("getAllApps",
-          [](const SchoolCatalogue& host, const ServerCall& call) { return host.allApps(call); });
-    serve("getAppDetails",
-          [](const SchoolCatalogue& host, const ServerCall& call) { return host.appDetails(call); });
-    serve("getComboPager", [](const SchoolCatalogue& host, const ServerCall&) { return host.courses(); });
-    serve("articles",
-          [](const SchoolCatalogue& host, const ServerCall& call) { return host.featuredNews(call); });
-    serve("getEvensNew", [](const SchoolCatalogue& host, const ServerCall&) { return host.events(); });
-    serve("getCityRollAds", [](const SchoolCatalogue& host, const ServerCall&) { return host.cityAds(); });
-    serve("getCityChannelHomeInfo",
-          [](const SchoolCatalogue& host, const ServerCall&) { return host.cityHome(); });
-    serve("getRunningLocalActivity",
-          [](const SchoolCatalogue& host, const ServerCall& call) { return host.activities(call); });
-    serve("getLocalNews",
-          [](const SchoolCatalogue& host, const ServerCall& call) { return host.localNews(call); });
 }
 
 }  // namespace lumesca::localstack

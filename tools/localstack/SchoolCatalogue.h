@@ -1,7 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "SchoolTables.h"
-#include "support/LoopbackApiServer.h"
+#include "StackTable.h"
 
 namespace lumesca {
 class SqliteConnection;
@@ -20,6 +22,6 @@ SchoolTableSet schoolCatalogueTables();
 // Answers the home tabs' rolling ads, hot apps and featured news, the app centre's list and details, the
 // course shop's recommendations, the event list and the city channel's home, ads, activities and local news,
 // all for a logged-in user.
-void serveSchoolCatalogue(test::LoopbackApiServer& gateway, SchoolStore& store);
+std::vector<StackRow> schoolCatalogueRows();
 
 }  // namespace lumesca::localstack

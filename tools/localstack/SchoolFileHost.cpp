@@ -11,10 +11,12 @@ namespace lumesca::localstack {
 namespace {
 
 using test::ServerCall;
+using nlohmann::json;
 using test::ServerReply;
 
 constexpr const char* kSchoolFileHostPrefix = "/files/";
-constexpr const char* kSchoolFileSharedPrefix = "/Tarnwell_share/";
+// Where the class feed's posts name their pictures, relative to the gateway.
+constexpr const char* kSchoolFileSharedFolder = "/Tarnwell_share/files/";
 
 // The extension of an uploaded part's file name ("pic.jpg", "voice.spx"), lower case.
 std::string schoolFileHostExtension(const std::string& fileName) {
@@ -25,48 +27,59 @@ std::string schoolFileHostExtension(const std::string& fileName) {
     return extension;
 }
 
-// Routes one kept file on both hosts.
-void schoolFileHostRoute(test::LoopbackApiServers& servers, const std::shared_ptr<SchoolFiles>& files,
-                         const std::string& name) {
-    const auto serve = [files, name](const ServerCall&) {
-        const auto bytes = files->read(name);
-        return bytes ? ServerReply::rawText(*bytes, SchoolFiles::contentTypeOf(name)) : ServerReply::httpError(404);
-    };
-    servers.fileHost.onPath(kSchoolFileHostPrefix + name, serve);
-    servers.gateway.onPath(kSchoolFileSharedPrefix + schoolSharedFilePath(name), serve);
+// The kept file a path names after `prefix`; 404 for any other.
+ServerReply schoolFileHostServe(const StackRequest& request, std::string_view prefix) {
+    const std::string name = request.call.request.path.substr(prefix.size());
+    const auto bytes = request.school.files ? request.school.files->read(name) : std::nullopt;
+    return bytes ? ServerReply::rawText(*bytes, SchoolFiles::contentTypeOf(name)) : ServerReply::httpError(404);
 }
 
 }  // namespace
+
+ServerReply schoolFileUpload(const StackRequest& request) {
+    // The composers name their part "fileupload", the attachment forms "file", the older albums "pic".
+    const auto& parts = request.call.request.parts;
+    const auto found = std::ranges::find_if(parts, [](const test::LoopbackPart& one) { return !one.fileName.empty(); });
+    const test::LoopbackPart* part = found == parts.end() ? nullptr : &*found;
+    if (!part || part->content.empty()) {
+        return schoolRefusal("上传的文件是空的");
+    }
+    const auto extension = schoolFileHostExtension(part->fileName);
+    if (!SchoolFiles::isKeptName("upload." + extension)) {
+        return schoolRefusal("不支持这种文件");
+    }
+    const auto name = request.school.files ? request.school.files->keep(part->content, extension) : std::nullopt;
+    if (!name) {
+        return ServerReply::httpError(500);
+    }
+    json body{{"result", "1"}, {"ret", "0"}, {"path", schoolFileAddress(request.school, *name)}};
+    body["url"] = body["path"];
+    body["data"] = body["path"];
+    return request.row.form == StackRow::Form::Plain ? ServerReply::plain(std::move(body))
+                                                     : ServerReply::encrypted(std::move(body));
+}
 
 std::string schoolSharedFilePath(const std::string& name) {
     return std::string(SchoolFiles::kFolderName) + "/" + name;
 }
 
-void serveSchoolFiles(test::LoopbackApiServers& servers, std::shared_ptr<SchoolFiles> files,
-                      const SchoolStore& store) {
-    for (const auto& name : files->names()) {
-        schoolFileHostRoute(servers, files, name);
-    }
-    // The servers outlive their handlers, so the handlers may hold them by reference.
-    servers.gateway.onCommand(
-        "sendMessageAttachment",
-        withSchoolSession(store, [&servers, files](const std::string&, const ServerCall& call) {
-            const auto* part = call.request.part("fileupload");
-            if (!part || part->content.empty()) {
-                return schoolRefusal("上传的文件是空的");
-            }
-            const auto extension = schoolFileHostExtension(part->fileName);
-            if (!SchoolFiles::isKeptName("upload." + extension)) {
-                return schoolRefusal("不支持这种文件");
-            }
-            const auto name = files->keep(part->content, extension);
-            if (!name) {
-                return ServerReply::httpError(500);
-            }
-            schoolFileHostRoute(servers, files, *name);
-            return ServerReply::encrypted(
-                {{"result", "1"}, {"path", servers.fileHost.url(kSchoolFileHostPrefix + *name)}});
-        }));
+std::string schoolFileAddress(const StackSchool& school, const std::string& name) {
+    return school.fileHostBase + kSchoolFileHostPrefix + name;
+}
+
+std::vector<StackRow> schoolFileRows() {
+    return {
+        {.name = kSchoolFileHostPrefix,
+         .host = StackHost::FileHost,
+         .reply = [](const StackRequest& r) { return schoolFileHostServe(r, kSchoolFileHostPrefix); },
+         .session = StackRow::Session::None,
+         .match = StackRow::Match::Prefix},
+        {.name = kSchoolFileSharedFolder,
+         .reply = [](const StackRequest& r) { return schoolFileHostServe(r, kSchoolFileSharedFolder); },
+         .session = StackRow::Session::None,
+         .match = StackRow::Match::Prefix},
+        {.name = "sendMessageAttachment", .reply = schoolFileUpload, .reads = {"/path"}},
+    };
 }
 
 }  // namespace lumesca::localstack

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "SchoolMessageExtras.h"
 #include "SchoolReplies.h"
 #include "SchoolStore.h"
 
@@ -23,18 +24,26 @@ class SchoolGateway {
   public:
     explicit SchoolGateway(SchoolStore& store) : store_(store) {}
 
+    // The statuses say which roles the account has ("1" a user of that role; teacher "4" and parent "6" not a
+    // user at all, whom the client sends to register); "is_first_install" "0" says it never set a password.
     ServerReply verifyAccount(const ServerCall& call) const {
         const auto account = store_.accountNamed(call.field("account").value_or(""));
         if (!account) {
-            return ServerReply::encrypted({{"result", "0"}, {"ret", "1"}, {"msg", "帐号不存在"}});
+            return ServerReply::encrypted({{"result", "1"},
+                                           {"teacher_statu", "4"},
+                                           {"parent_statu", "6"},
+                                           {"user_role", "3"},
+                                           {"user_type", "3"},
+                                           {"is_first_install", "1"}});
         }
-        const bool teacher = account->userType == "1";
+        const bool teaches = account->userType == "1" || account->userType == "0";
+        const bool parents = account->userType == "3" || account->userType == "0";
         return ServerReply::encrypted({{"result", "1"},
-                                       {"teacher_statu", teacher ? "1" : "4"},
-                                       {"parent_statu", teacher ? "6" : "1"},
+                                       {"teacher_statu", teaches ? "1" : "4"},
+                                       {"parent_statu", parents ? "1" : "6"},
                                        {"user_role", account->userType},
                                        {"user_type", account->userType},
-                                       {"is_first_install", "1"}});
+                                       {"is_first_install", account->passwordDigest.empty() ? "0" : "1"}});
     }
 
     ServerReply login(const ServerCall& call) const {
@@ -45,7 +54,7 @@ class SchoolGateway {
         if (call.field("login_type") != kSchoolGatewayPasswordLogin) {
             return schoolRefusal("验证码登录暂不可用，请使用密码登录");
         }
-        if (call.field("password") != account->passwordDigest) {
+        if (account->passwordDigest.empty() || call.field("password") != account->passwordDigest) {
             return schoolRefusal("密码错误");
         }
         const auto token = store_.startSession(account->userId);
@@ -72,7 +81,7 @@ class SchoolGateway {
                                         {{"userId", account->userId},
                                          {"token", *token},
                                          {"orgin", 0},
-                                         {"userType", std::stoi(account->userType)},
+                                         {"userType", std::stoi(roleOf(*account, call))},
                                          {"userName", account->name},
                                          {"studentData", children}}}});
     }
@@ -103,7 +112,7 @@ class SchoolGateway {
 
     ServerReply sendMessage(const std::string& userId, const ServerCall& call) const {
         const auto sender = store_.accountOfUser(userId);
-        if (!sender || sender->userType != "1") {
+        if (!sender || (sender->userType != "1" && sender->userType != "0")) {
             return schoolRefusal("只有老师可以发送消息");
         }
         const SchoolMessage message{.senderId = userId,
@@ -125,7 +134,8 @@ class SchoolGateway {
             return schoolRefusal("请输入内容");
         }
         const auto id = store_.addMessage(message);
-        if (!id) {
+        if (!id || !keepSchoolMessageExtras(store_, *id, schoolNumberField(call, "voicenum").value_or(0),
+                                            call.field("voteJson").value_or(""))) {
             return ServerReply::httpError(500);
         }
         return ServerReply::encrypted({{"result", "1"}, {"id", std::to_string(*id)}});
@@ -151,6 +161,14 @@ class SchoolGateway {
     }
 
   private:
+    // An account of both roles logs in as the role the user chose.
+    static std::string roleOf(const SchoolAccount& account, const ServerCall& call) {
+        if (account.userType != "0") {
+            return account.userType;
+        }
+        return call.field("user_type") == "3" ? "3" : "1";
+    }
+
     bool teachesEvery(const std::string& userId, const std::string& classIds) const {
         const auto taught = store_.classesOf(userId);
         std::size_t start = 0;
@@ -181,23 +199,34 @@ class SchoolGateway {
 
 }  // namespace
 
+std::vector<StackRow> schoolGatewayRows() {
+    using enum StackRow::Session;
+    return {
+        {.name = "verifyAccount",
+         .reply = [](const StackRequest& r) { return SchoolGateway(r.school.store).verifyAccount(r.call); },
+         .session = None,
+         .reads = {"/user_role"}},
+        {.name = "loginNew",
+         .reply = [](const StackRequest& r) { return SchoolGateway(r.school.store).login(r.call); },
+         .session = None,
+         .reads = {"/data/userId", "/data/token", "/data/userType"}},
+        {.name = "grouplistnew",
+         .reply = [](const StackRequest& r) { return SchoolGateway(r.school.store).contacts(r.userId); },
+         .reads = {"/list"}},
+        {.name = "getClassStatus",
+         .reply = [](const StackRequest& r) { return SchoolGateway(r.school.store).classStatus(r.userId); },
+         .reads = {"/list"}},
+        {.name = "sendMessage",
+         .reply = [](const StackRequest& r) { return SchoolGateway(r.school.store).sendMessage(r.userId, r.call); }},
+        {.name = "getMessageList",
+         .reply = [](const StackRequest& r) { return SchoolGateway(r.school.store).messageList(r.userId, r.call); },
+         .reads = {"/data"}},
+    };
+}
+
 void serveSchoolGateway(test::LoopbackApiServer& gateway, SchoolStore& store) {
-    // Shared by the handlers, which the server's threads may run until the server stops.
-    auto school = std::make_shared<const SchoolGateway>(store);
-    gateway.onCommand("verifyAccount", [school](const ServerCall& call) { return school->verifyAccount(call); });
-    gateway.onCommand("loginNew", [school](const ServerCall& call) { return school->login(call); });
-    gateway.onCommand("grouplistnew", withSchoolSession(store, [school](const std::string& user, const ServerCall&) {
-        return school->contacts(user);
-    }));
-    gateway.onCommand("getClassStatus", withSchoolSession(store, [school](const std::string& user, const ServerCall&) {
-        return school->classStatus(user);
-    }));
-    gateway.onCommand("sendMessage", withSchoolSession(store, [school](const std::string& user, const ServerCall& call) {
-        return school->sendMessage(user, call);
-    }));
-    gateway.onCommand("getMessageList", withSchoolSession(store, [school](const std::string& user, const ServerCall& call) {
-        return school->messageList(user, call);
-    }));
+    serveStackTable(gateway, StackHost::Gateway,
+                    std::make_shared<const StackTable>(schoolGatewayRows(), StackSchool{.store = store}, StackLog()));
 }
 
 }  // namespace lumesca::localstack

@@ -1,14 +1,19 @@
 #pragma once
 
-#include "support/LoopbackApiServer.h"
+#include <vector>
+
+#include "StackTable.h"
 
 namespace lumesca::localstack {
 
 class SchoolStore;
 
-// Answers the gateway's commands from the school's store: accounts and login, the contacts list and the
-// class status, and the home-school messages (sending stores them, lists read them back). Requests that need
-// a session and carry no token of a session the store issued are answered as an expired session.
+// The gateway's commands answered from the school's store: accounts and login, the contacts list and the
+// class status, and the home-school messages (sending stores them, lists read them back).
+std::vector<StackRow> schoolGatewayRows();
+
+// Those rows alone on a gateway of the caller's, for a test that serves the school's people and messages
+// beside servers of its own.
 void serveSchoolGateway(test::LoopbackApiServer& gateway, SchoolStore& store);
 
 }  // namespace lumesca::localstack

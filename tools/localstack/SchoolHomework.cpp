@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "SchoolMessageExtras.h"
 #include "SchoolReplies.h"
 #include "SchoolRows.h"
 #include "SchoolTables.h"
@@ -226,8 +227,17 @@ class SchoolHomework {
         }
         if (!message->voiceUrl.empty()) {
             attachments.push_back(
-                {{"attachmentType", "1"}, {"attachmentUrl", message->voiceUrl}, {"voiceTime", ""}});
+                {{"attachmentType", "1"},
+                 {"attachmentUrl", message->voiceUrl},
+                 {"voiceTime", std::to_string(schoolMessageVoiceSeconds(store_, message->id))}});
         }
+        std::vector<std::string> viewerChildren;
+        for (const auto& child : store_.childrenOf(userId)) {
+            if (std::ranges::find(recipients, child.id, &SchoolChild::id) != recipients.end()) {
+                viewerChildren.push_back(child.id);
+            }
+        }
+        const SchoolVote vote = schoolMessageVote(store_, message->id, viewerChildren);
         const auto sender = store_.accountOfUser(message->senderId);
         return ServerReply::encrypted({{"result", "1"},
                                        {"data",
@@ -243,9 +253,9 @@ class SchoolHomework {
                                          {"unReadNum", std::to_string(all - read)},
                                          {"replyNum", std::to_string(replied)},
                                          {"unReplyNum", std::to_string(all - replied)},
-                                         {"voteStatus", "1"},
+                                         {"voteStatus", vote.status},
                                          {"msgAttachment", attachments},
-                                         {"voteJson", json::array()}}}});
+                                         {"voteJson", vote.options}}}});
     }
 
     // A family marks a message read or replied for one of its children.
@@ -468,50 +478,50 @@ SchoolTableSet schoolHomeworkTables() {
     return {"the homework host", {"subjects", "templates", "receipts"}, kHomeworkSchema, seedSchoolHomework};
 }
 
-void serveSchoolHomework(test::LoopbackApiServer& gateway, SchoolStore& store) {
-    // Shared by the handlers, which the server's threads may run until the server stops.
-    auto homework = std::make_shared<const SchoolHomework>(store);
-    const auto serve = [&gateway, &store, homework](const char* command, auto answer) {
-        gateway.onCommand(command, withSchoolSession(store, [homework, answer](const std::string& user,
-                                                                               const ServerCall& call) {
-                              return answer(*homework, user, call);
-                          }));
+std::vector<StackRow> schoolHomeworkRows() {
+    return {
+        {.name = "getSubjectList",
+         .reply = [](const StackRequest& r) { return SchoolHomework(r.school.store).subjects(); },
+         .reads = {"/data"}},
+        {.name = "userTemplateList",
+         .reply = [](const StackRequest& r) { return SchoolHomework(r.school.store).templates(r.userId, r.call); },
+         .reads = {"/data"}},
+        {.name = "userTemplateSearch",
+         .reply =
+             [](const StackRequest& r) { return SchoolHomework(r.school.store).searchTemplates(r.userId, r.call); },
+         .reads = {"/data"}},
+        {.name = "userTemplateSave",
+         .reply = [](const StackRequest& r) { return SchoolHomework(r.school.store).saveTemplate(r.userId, r.call); }},
+        {.name = "userTemplateDelete",
+         .reply =
+             [](const StackRequest& r) { return SchoolHomework(r.school.store).deleteTemplate(r.userId, r.call); }},
+        {.name = "getMessageDetail",
+         .reply = [](const StackRequest& r) { return SchoolHomework(r.school.store).detail(r.userId, r.call); }},
+        {.name = "getMessageNewDetail",
+         .reply = [](const StackRequest& r) { return SchoolHomework(r.school.store).detail(r.userId, r.call); }},
+        {.name = "deleteMessage",
+         .reply =
+             [](const StackRequest& r) { return SchoolHomework(r.school.store).deleteMessage(r.userId, r.call); }},
+        {.name = "messageRead",
+         .reply = [](const StackRequest& r) { return SchoolHomework(r.school.store).mark(r.userId, r.call, false); }},
+        {.name = "messageReplied",
+         .reply = [](const StackRequest& r) { return SchoolHomework(r.school.store).mark(r.userId, r.call, true); }},
+        {.name = "getMessageUnreadList",
+         .reply =
+             [](const StackRequest& r) {
+                 return SchoolHomework(r.school.store).members(r.userId, r.call, &HomeworkReceipt::read);
+             },
+         .reads = {"/data"}},
+        {.name = "getMessageUnRePlyList",
+         .reply =
+             [](const StackRequest& r) {
+                 return SchoolHomework(r.school.store).members(r.userId, r.call, &HomeworkReceipt::replied);
+             },
+         .reads = {"/data"}},
+        {.name = "getNewNotice",
+         .reply = [](const StackRequest& r) { return SchoolHomework(r.school.store).newNotices(r.userId, r.call); },
+         .reads = {"/list"}},
     };
-    serve("getSubjectList",
-          [](const SchoolHomework& host, const std::string&, const ServerCall&) { return host.subjects(); });
-    serve("userTemplateList", [](const SchoolHomework& host, const std::string& user,
-                                 const ServerCall& call) { return host.templates(user, call); });
-    serve("userTemplateSearch", [](const SchoolHomework& host, const std::string& user,
-                                   const ServerCall& call) { return host.searchTemplates(user, call); });
-    serve("userTemplateSave", [](const SchoolHomework& host, const std::string& user,
-                                 const ServerCall& call) { return host.saveTemplate(user, call); });
-    serve("userTemplateDelete", [](const SchoolHomework& host, const std::string& user,
-                                   const ServerCall& call) { return host.deleteTemplate(user, call); });
-    for (const char* command : {"getMessageDetail", "getMessageNewDetail"}) {
-        serve(command, [](const SchoolHomework& host, const std::string& user, const ServerCall& call) {
-            return host.detail(user, call);
-        });
-    }
-    serve("deleteMessage", [](const SchoolHomework& host, const std::string& user, const ServerCall& call) {
-        return host.deleteMessage(user, call);
-    });
-    serve("messageRead", [](const SchoolHomework& host, const std::string& user, const ServerCall& call) {
-        return host.mark(user, call, false);
-    });
-    serve("messageReplied", [](const SchoolHomework& host, const std::string& user, const ServerCall& call) {
-        return host.mark(user, call, true);
-    });
-    serve("getMessageUnreadList",
-          [](const SchoolHomework& host, const std::string& user, const ServerCall& call) {
-              return host.members(user, call, &HomeworkReceipt::read);
-          });
-    serve("getMessageUnRePlyList",
-          [](const SchoolHomework& host, const std::string& user, const ServerCall& call) {
-              return host.members(user, call, &HomeworkReceipt::replied);
-          });
-    serve("getNewNotice", [](const SchoolHomework& host, const std::string& user, const ServerCall& call) {
-        return host.newNotices(user, call);
-    });
 }
 
 }  // namespace lumesca::localstack

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "SchoolTables.h"
-#include "support/LoopbackApiServer.h"
+#include "StackTable.h"
 
 namespace lumesca {
 class SqliteConnection;
@@ -20,6 +22,6 @@ SchoolTableSet schoolHomeworkTables();
 // Answers the subject list, the template commands, a message's detail with its read and reply counts and
 // member lists, a family's marks of reading and replying, a teacher's deletion of their own message, and the
 // new-message counters ("getNewNotice").
-void serveSchoolHomework(test::LoopbackApiServer& gateway, SchoolStore& store);
+std::vector<StackRow> schoolHomeworkRows();
 
 }  // namespace lumesca::localstack

@@ -28,7 +28,8 @@ CREATE TABLE IF NOT EXISTS documents(id TEXT PRIMARY KEY, title TEXT NOT NULL, t
 CREATE TABLE IF NOT EXISTS document_quotas(user_id TEXT PRIMARY KEY, rest INTEGER NOT NULL);
 )sql";
 
-constexpr const char* kLibraryFolder = "/Tarnwell/api/terminalClient/wenku/";
+constexpr const char* kLibrarySearchPath = "/Tarnwell/api/terminalClient/wenku/search";
+constexpr const char* kLibraryRestTimesPath = "/Tarnwell/api/terminalClient/wenku/gethasdownloadtimes";
 constexpr std::int64_t kLibraryPageSize = 10;
 constexpr std::int64_t kLibrarySeedQuota = 5;
 constexpr int kLibraryBadRequest = 1;
@@ -114,13 +115,16 @@ SchoolTableSet schoolLibraryTables() {
     return {"the document library", {"documents", "document_quotas"}, kLibrarySchema, seedSchoolLibrary};
 }
 
-void serveSchoolLibrary(test::LoopbackApiServer& gateway, SchoolStore& store) {
-    gateway.onPath(std::string(kLibraryFolder) + "search",
-                   [&store](const ServerCall& call) { return librarySearch(store, call); });
-    gateway.onPath(std::string(kLibraryFolder) + "gethasdownloadtimes",
-                   withSchoolSession(store, [&store](const std::string& userId, const ServerCall&) {
-                       return libraryRestTimes(store, userId);
-                   }));
+std::vector<StackRow> schoolLibraryRows() {
+    return {
+        {.name = kLibrarySearchPath,
+         .reply = [](const StackRequest& r) { return librarySearch(r.school.store, r.call); },
+         .session = StackRow::Session::None,
+         .reads = {"/data/docinfo"}},
+        {.name = kLibraryRestTimesPath,
+         .reply = [](const StackRequest& r) { return libraryRestTimes(r.school.store, r.userId); },
+         .reads = {"/resttimes"}},
+    };
 }
 
 }  // namespace lumesca::localstack

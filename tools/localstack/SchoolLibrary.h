@@ -1,7 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "SchoolTables.h"
-#include "support/LoopbackApiServer.h"
+#include "StackTable.h"
 
 namespace lumesca {
 class SqliteConnection;
@@ -18,6 +20,6 @@ class SchoolStore;
 SchoolTableSet schoolLibraryTables();
 
 // Answers the library's search and the downloads left.
-void serveSchoolLibrary(test::LoopbackApiServer& gateway, SchoolStore& store);
+std::vector<StackRow> schoolLibraryRows();
 
 }  // namespace lumesca::localstack

@@ -42,11 +42,12 @@ ServerReply schoolRecipientGroups(const SchoolStore& store, const std::string& u
 
 }  // namespace
 
-void serveSchoolRecipients(test::LoopbackApiServer& gateway, const SchoolStore& store) {
-    gateway.onCommand("getHomeSchoolGroupInfo",
-                      withSchoolSession(store, [&store](const std::string& user, const ServerCall&) {
-                          return schoolRecipientGroups(store, user);
-                      }));
+std::vector<StackRow> schoolRecipientRows() {
+    return {
+        {.name = "getHomeSchoolGroupInfo",
+         .reply = [](const StackRequest& r) { return schoolRecipientGroups(r.school.store, r.userId); },
+         .reads = {"/groupList"}},
+    };
 }
 
 }  // namespace lumesca::localstack

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "support/LoopbackApiServer.h"
+#include <vector>
+
+#include "StackTable.h"
 
 namespace lumesca::localstack {
 
@@ -8,6 +10,6 @@ class SchoolStore;
 
 // Answers the composers' recipient picker ("getHomeSchoolGroupInfo"): one group per class the session's
 // teacher teaches, its members the class's parents.
-void serveSchoolRecipients(test::LoopbackApiServer& gateway, const SchoolStore& store);
+std::vector<StackRow> schoolRecipientRows();
 
 }  // namespace lumesca::localstack

@@ -7,7 +7,6 @@
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
-#include "SchoolStore.h"
 
 namespace lumesca::localstack {
 
@@ -52,14 +51,6 @@ int schoolPageSize(const ServerCall& call, const char* field, int fallback, int 
 std::string schoolNow() {
     return fmt::format("{:%Y-%m-%d %H:%M:%S}",
                        std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
-}
-
-test::LoopbackApiServer::Handler withSchoolSession(const SchoolStore& store, SchoolAnswer answer) {
-    return [&store, answer = std::move(answer)](const ServerCall& call) {
-        const auto token = call.token();
-        const auto userId = token ? store.userOfToken(*token) : std::nullopt;
-        return userId ? answer(*userId, call) : schoolSessionExpired();
-    };
 }
 
 }  // namespace lumesca::localstack

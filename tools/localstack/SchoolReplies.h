@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -46,12 +45,5 @@ std::vector<Row> schoolPageOf(std::vector<Row> rows, int page, int pageSize) {
     return {std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(first)),
             std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(last))};
 }
-
-using SchoolAnswer =
-    std::function<test::ServerReply(const std::string& userId, const test::ServerCall& call)>;
-
-// The handler for a command that needs a session: it runs `answer` with the session's user, and answers as an
-// expired session when the call carries no token of a session the store issued.
-test::LoopbackApiServer::Handler withSchoolSession(const SchoolStore& store, SchoolAnswer answer);
 
 }  // namespace lumesca::localstack

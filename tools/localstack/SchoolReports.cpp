@@ -40,11 +40,7 @@ std::string reportFieldsOf(const ServerCall& call) {
 }
 
 ServerReply reportKept(SchoolStore& store, const std::string& userId, const ServerCall& call) {
-    const bool kept = store.transaction([&](SqliteConnection& connection) {
-        return connection.run("INSERT INTO reports(user_id, command, fields, received_at) VALUES(?, ?, ?, ?)",
-                              userId, call.command, reportFieldsOf(call), schoolNow());
-    });
-    return kept ? schoolDone() : ServerReply::httpError(500);
+    return keepSchoolRequest(store, userId, call.command, call) ? schoolDone() : ServerReply::httpError(500);
 }
 
 // "clientinfo" is "JS,<build>,i01": the build the client runs is the newest there is.
@@ -78,25 +74,41 @@ bool seedSchoolReports(SqliteConnection& connection) {
 
 }  // namespace
 
+bool keepSchoolRequest(SchoolStore& store, const std::string& userId, std::string_view name,
+                       const ServerCall& call) {
+    return store.transaction([&](SqliteConnection& connection) {
+        return connection.run("INSERT INTO reports(user_id, command, fields, received_at) VALUES(?, ?, ?, ?)",
+                              userId, std::string(name), reportFieldsOf(call), schoolNow());
+    });
+}
+
+std::optional<nlohmann::json> latestKeptRequest(const SchoolStore& store, const std::string& userId,
+                                                std::string_view name) {
+    const auto fields = store.firstOf(
+        "SELECT fields FROM reports WHERE user_id = ? AND command = ? ORDER BY id DESC LIMIT 1",
+        +[](const SqliteStatement& row) { return row.text(0); }, userId, std::string(name));
+    if (!fields) {
+        return std::nullopt;
+    }
+    auto parsed = json::parse(*fields, nullptr, false);
+    return parsed.is_object() ? std::optional<json>(std::move(parsed)) : std::nullopt;
+}
+
 SchoolTableSet schoolReportTables() {
     return {"the reports", {"experience", "reports"}, kReportsSchema, seedSchoolReports};
 }
 
-void serveSchoolReports(test::LoopbackApiServer& gateway, SchoolStore& store) {
-    for (const char* command : {"push_login", "statisticsData"}) {
-        gateway.onCommand(
-            command, withSchoolSession(store, [&store](const std::string& userId, const ServerCall& call) {
-                return reportKept(store, userId, call);
-            }));
-    }
-    gateway.onPath("/Tarnwell/api/experience/getExp",
-                   withSchoolSession(store, [&store](const std::string& userId, const ServerCall&) {
-                       return reportExperience(store, userId);
-                   }));
-    gateway.onCommand("uploadversion",
-                      withSchoolSession(store, [](const std::string&, const ServerCall& call) {
-                          return reportVersion(call);
-                      }));
+std::vector<StackRow> schoolReportRows() {
+    return {
+        {.name = "push_login",
+         .reply = [](const StackRequest& r) { return reportKept(r.school.store, r.userId, r.call); }},
+        {.name = "statisticsData",
+         .reply = [](const StackRequest& r) { return reportKept(r.school.store, r.userId, r.call); }},
+        {.name = "/Tarnwell/api/experience/getExp",
+         .reply = [](const StackRequest& r) { return reportExperience(r.school.store, r.userId); },
+         .reads = {"/desc"}},
+        {.name = "uploadversion", .reply = [](const StackRequest& r) { return reportVersion(r.call); }},
+    };
 }
 
 }  // namespace lumesca::localstack

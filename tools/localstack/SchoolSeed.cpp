@@ -43,6 +43,10 @@ constexpr std::array kSeedAccounts{
     SeedAccount{kSeedParentAccount, kSeedParentId, "3", "李妈妈"},
     SeedAccount{"13800000012", "6002", "3", "张爸爸"},
     SeedAccount{"13800000013", "6003", "3", "陈妈妈"},
+    // Both a teacher and a parent: the login asks which role to log in as.
+    SeedAccount{kSeedBothRolesAccount, "5002", "0", "赵老师"},
+    // Has never logged in and set no password: the login offers to set one first.
+    SeedAccount{kSeedNewcomerAccount, "6004", "3", "刘爸爸"},
 };
 
 constexpr std::array kSeedClasses{
@@ -55,6 +59,8 @@ constexpr std::array kSeedChildren{
     SeedChild{"7002", "李小红", kSeedParentId, "31"},
     SeedChild{"7003", "张小军", "6002", "31"},
     SeedChild{"7004", "陈小雨", "6003", "32"},
+    SeedChild{"7011", "赵小宝", "5002", "32"},
+    SeedChild{"7012", "刘小天", "6004", "32"},
 };
 
 constexpr std::array kSeedMessages{
@@ -70,9 +76,13 @@ bool seedSchoolPeople(SqliteConnection& connection) {
     for (const auto& person : kSeedAccounts) {
         if (!connection.run("INSERT INTO accounts(account, password_digest, user_id, user_type, name) "
                             "VALUES(?, ?, ?, ?, ?)",
-                            person.account, digest, person.userId, person.userType, person.name)) {
+                            person.account, person.account == kSeedNewcomerAccount ? std::string() : digest,
+                            person.userId, person.userType, person.name)) {
             return false;
         }
+    }
+    if (!connection.run("INSERT INTO teaching(user_id, class_id) VALUES('5002', '32')")) {
+        return false;
     }
     for (const auto& schoolClass : kSeedClasses) {
         if (!connection.run("INSERT INTO classes(id, name, school_name) VALUES(?, ?, ?)", schoolClass.id,

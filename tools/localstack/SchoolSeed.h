@@ -14,9 +14,11 @@ inline constexpr const char* kSeedTeacherAccount = "13800000001";
 inline constexpr const char* kSeedTeacherId = "5001";
 inline constexpr const char* kSeedParentAccount = "13800000011";  // two children in one class
 inline constexpr const char* kSeedParentId = "6001";
+inline constexpr const char* kSeedBothRolesAccount = "13800000020";  // user type "0": teaches and has a child
+inline constexpr const char* kSeedNewcomerAccount = "13800000014";   // no password set yet
 
-// Writes the seeded school into the gateway's empty tables: two classes, a teacher, three parents with four
-// children, and a few messages of each kind. Whether every row went in; the caller holds the transaction.
+// Writes the seeded school into the gateway's empty tables: two classes, two teachers (one a parent too), four
+// parents with six children, and a few messages of each kind. Whether every row went in; the caller holds the transaction.
 bool seedSchool(SqliteConnection& connection);
 
 }  // namespace lumesca::localstack

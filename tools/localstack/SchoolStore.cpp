@@ -13,10 +13,12 @@
 #include "SchoolCatalogue.h"
 #include "SchoolHomework.h"
 #include "SchoolLibrary.h"
+#include "SchoolMessageExtras.h"
 #include "SchoolReports.h"
 #include "SchoolRows.h"
 #include "SchoolSeed.h"
 #include "SchoolTables.h"
+#include "StackCircles.h"
 #include "platform/db/SqliteSavepoint.h"
 
 namespace lumesca::localstack {
@@ -45,7 +47,9 @@ std::vector<SchoolTableSet> schoolStoreTableSets() {
             schoolBagTables(),
             schoolReportTables(),
             classFeedTables(),
-            chatHistoryTables()};
+            chatHistoryTables(),
+            stackCircleTables(),
+            schoolMessageExtraTables()};
 }
 
 bool schoolStoreListsShare(const std::vector<std::string>& wanted, const std::string& list) {

@@ -8,14 +8,15 @@
 
 namespace lumesca::localstack {
 
-std::optional<StackOptions> StackOptions::parse(const std::vector<std::string>& arguments, std::string& message,
-                                                bool& help) {
+std::optional<StackOptions> StackOptions::parse(const std::vector<std::string>& arguments,
+                                                std::string& message, bool& help) {
     help = false;
     StackOptions options;
     std::string data;
-    CLI::App app("Runs every server the lumesca client talks to on 127.0.0.1, serving one seeded school. A local "
-                 "stand-in for trying and testing the client, not a server to deploy.",
-                 "lumesca-localstack");
+    CLI::App app(
+        "Runs every server the lumesca client talks to on 127.0.0.1, serving one seeded school. A local "
+        "stand-in for trying and testing the client, not a server to deploy.",
+        "lumesca-localstack");
     app.add_option("--data", data,
                    "folder of the school's SQLite file, the client configuration and the CA (default: "
                    "localstack under the sandbox home)");

@@ -35,6 +35,12 @@ sigset_t localStackStopSignals() {
     return signals;
 }
 
+// The stack's log, on standard output from any server thread: one write a line, which the stream keeps whole.
+void localStackLog(const std::string& line) {
+    fmt::print("{}\n", line);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,7 +71,7 @@ int main(int argc, char** argv) {
         return localStackFail(fmt::format("cannot open the school in {}: {}", options->data.string(), failure));
     }
     try {
-        const LocalStack stack(*store, options->gatewayPort, options->data);
+        const LocalStack stack(*store, options->gatewayPort, options->data, localStackLog);
         if (!stack.writeClientFiles(options->data, failure)) {
             return localStackFail(failure);
         }

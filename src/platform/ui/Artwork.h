@@ -35,7 +35,8 @@ struct ArtworkSpec {
     std::string_view glyph;
     std::uint32_t glyphColour = 0;
     double glyphSize = 0;
-    // Where the code stretches the picture (documents that the corners stay inside the caps).
+    // Where the picture stretches when drawn larger than itself: the named image carries these caps unless
+    // the code makes it stretchable with its own. The corners and the tail must lie inside them.
     EdgeInsets caps;
 };
 

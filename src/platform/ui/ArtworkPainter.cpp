@@ -65,8 +65,9 @@ ArtworkBody artworkBody(const ArtworkSpec& spec, int width, int height, double s
 }
 
 // The tail: a small triangle beside the body, 14 points from the top, as far as the body is high enough.
-double artworkTailCoverage(const ArtworkSpec& spec, const ArtworkBody& body, double x, double y,
-                           double scale) {
+// `inset` pixels thinner all round for the fill inside an outline.
+double artworkTailCoverage(const ArtworkSpec& spec, const ArtworkBody& body, double x, double y, double scale,
+                           double inset) {
     if (spec.shape != ArtworkShape::BubbleLeft && spec.shape != ArtworkShape::BubbleRight) {
         return 0;
     }
@@ -75,13 +76,14 @@ double artworkTailCoverage(const ArtworkSpec& spec, const ArtworkBody& body, dou
     const bool left = spec.shape == ArtworkShape::BubbleLeft;
     const double baseX = left ? body.left + 1 : body.right - 1;
     const double tipX = left ? 0.0 : body.right + 6 * scale;
+    const double tipInset = 2 * inset / std::abs(baseX - tipX);
     int inside = 0;
     for (int sy = 0; sy < 4; ++sy) {
         for (int sx = 0; sx < 4; ++sx) {
             const double px = x - 0.5 + (sx + 0.5) / 4;
             const double py = y - 0.5 + (sy + 0.5) / 4;
             const double along = (px - tipX) / (baseX - tipX);  // 0 at the tip, 1 at the base
-            if (along >= 0 && along <= 1 && std::abs(py - tipY) <= halfBase * along) {
+            if (along >= tipInset && along <= 1 && std::abs(py - tipY) <= halfBase * along - inset) {
                 ++inside;
             }
         }
@@ -89,6 +91,17 @@ double artworkTailCoverage(const ArtworkSpec& spec, const ArtworkBody& body, dou
     return inside / 16.0;
 }
 
+// How much of pixel (cx, cy) the shape covers, `inset` pixels in from its edge.
+double artworkShapeCoverage(const ArtworkSpec& spec, const ArtworkBody& body, double cx, double cy,
+                            double scale, double inset) {
+    const double distance =
+        artworkRoundedRectDistance(cx, cy, body.left, body.top, body.right, body.bottom, body.radius);
+    return std::max(std::clamp(0.5 - distance - inset, 0.0, 1.0),
+                    artworkTailCoverage(spec, body, cx, cy, scale, inset));
+}
+
+// An outline goes round the body and the tail alike: the shape in the outline's colour, then the fill
+// inside it.
 void artworkPaintShape(img::Bitmap& bitmap, const ArtworkSpec& spec, double scale) {
     if (spec.shape == ArtworkShape::None) {
         return;
@@ -96,20 +109,15 @@ void artworkPaintShape(img::Bitmap& bitmap, const ArtworkSpec& spec, double scal
     const ArtworkBody body = artworkBody(spec, bitmap.width(), bitmap.height(), scale);
     const ArtworkColour fill = artworkColour(spec.fill);
     const ArtworkColour stroke = artworkColour(spec.stroke);
-    const double strokeWidth = spec.strokeWidth * scale;
+    const double strokeWidth = (spec.stroke & 0xFF) != 0 ? spec.strokeWidth * scale : 0;
     for (int y = 0; y < bitmap.height(); ++y) {
         for (int x = 0; x < bitmap.width(); ++x) {
             const double cx = x + 0.5;
             const double cy = y + 0.5;
-            const double distance =
-                artworkRoundedRectDistance(cx, cy, body.left, body.top, body.right, body.bottom, body.radius);
-            const double inside = std::max(std::clamp(0.5 - distance, 0.0, 1.0),
-                                           artworkTailCoverage(spec, body, cx, cy, scale));
-            artworkBlend(bitmap, x, y, fill, inside);
             if (strokeWidth > 0) {
-                const double ring = std::abs(distance + strokeWidth / 2) - strokeWidth / 2;
-                artworkBlend(bitmap, x, y, stroke, std::clamp(0.5 - ring, 0.0, 1.0));
+                artworkBlend(bitmap, x, y, stroke, artworkShapeCoverage(spec, body, cx, cy, scale, 0));
             }
+            artworkBlend(bitmap, x, y, fill, artworkShapeCoverage(spec, body, cx, cy, scale, strokeWidth));
         }
     }
 }

@@ -8,6 +8,31 @@
 #include "platform/ui/Image.h"
 
 namespace ui {
+namespace {
+
+// Which fraction of a picture `own` points long shows at `at` points into a drawing of it `drawn` long. A
+// picture with caps keeps its first `lead` and last `trail` points as they are and stretches what lies
+// between, as the phone draws a resizable picture; caps longer than the drawing shrink together.
+double canvasPictureFraction(double at, double drawn, double own, double lead, double trail) {
+    lead = std::clamp(lead, 0.0, own);
+    trail = std::clamp(trail, 0.0, own - lead);
+    if (lead + trail <= 0 || own <= 0) {
+        return at / drawn;
+    }
+    if (lead + trail >= drawn) {
+        const double shrink = drawn / (lead + trail);
+        return (at < lead * shrink ? at / shrink : own - (drawn - at) / shrink) / own;
+    }
+    if (at < lead) {
+        return at / own;
+    }
+    if (at >= drawn - trail) {
+        return (own - (drawn - at)) / own;
+    }
+    return (lead + (at - lead) / (drawn - lead - trail) * (own - lead - trail)) / own;
+}
+
+}  // namespace
 
 void Canvas::blend(int x, int y, const Color& color, double coverage) {
     for (const RoundedClip* rounded = state_.rounded; rounded != nullptr && coverage > 0;
@@ -162,14 +187,16 @@ void Canvas::drawImage(const Rect& rect, const Image& image) {
         return;
     }
     const img::Bitmap source = img::upright(*image.bitmap(), image.orientation());
+    const Size own = image.size();
+    const EdgeInsets& caps = image.capInsets();
     for (int y = box.top; y < box.bottom; ++y) {
         const double v = (y + 0.5) / scale_ - placed.minY();
-        const int sy =
-            std::clamp(static_cast<int>(v / placed.height() * source.height()), 0, source.height() - 1);
+        const double down = canvasPictureFraction(v, placed.height(), own.height, caps.top, caps.bottom);
+        const int sy = std::clamp(static_cast<int>(down * source.height()), 0, source.height() - 1);
         for (int x = box.left; x < box.right; ++x) {
             const double u = (x + 0.5) / scale_ - placed.minX();
-            const int sx =
-                std::clamp(static_cast<int>(u / placed.width() * source.width()), 0, source.width() - 1);
+            const double across = canvasPictureFraction(u, placed.width(), own.width, caps.left, caps.right);
+            const int sx = std::clamp(static_cast<int>(across * source.width()), 0, source.width() - 1);
             const img::Pixel pixel = source.at(sx, sy);
             blend(x, y, Color::rgb(pixel.r, pixel.g, pixel.b, pixel.a / 255.0));
         }

@@ -29,7 +29,8 @@ class Canvas {
     void strokeRoundedRect(const Rect& rect, double radius, double width, const Color& color);
     // A straight stroke `width` wide with round ends, anti-aliased (spokes, tracks).
     void strokeLine(Point from, Point to, double width, const Color& color);
-    // Nearest-neighbour, stretched to `rect`; the image's orientation is applied.
+    // Nearest-neighbour, stretched to `rect`; the image's orientation is applied. A picture with cap insets
+    // keeps its corners and edges' thickness and stretches only between the caps.
     void drawImage(const Rect& rect, const Image& image);
     // A glyph whose pen stands at `pen` on the baseline, moved right by `shift` points: a coverage mask
     // blended in `color`, a colour picture as it is (faded by the colour's alpha).

@@ -16,6 +16,7 @@ ImagePtr Image::named(std::string_view name) {
     if (auto entry = ImageCatalog::shared().find(image->name_)) {
         image->bitmap_ = std::move(entry->bitmap);
         image->scale_ = entry->scale;
+        image->capInsets_ = entry->capInsets;
     }
     return image;
 }

@@ -22,7 +22,8 @@ class Image {
   public:
     // The named image of the app. Names may carry "@2x"/"@3x" and an extension ("news_back@2x.png" and
     // "news_back" are the same image). An image that is not shipped still exists under its name, with a
-    // size of zero; an empty name gives no image.
+    // size of zero; an empty name gives no image. A picture drawn from the app's artwork comes with the cap
+    // insets its artwork gives, so a button background stretches without stretching its corners.
     static ImagePtr named(std::string_view name);
     static ImagePtr withBitmap(std::shared_ptr<const img::Bitmap> bitmap, double scale = 1.0,
                                img::Orientation orientation = img::Orientation::Up);

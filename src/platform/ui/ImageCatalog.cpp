@@ -29,7 +29,7 @@ ImageCatalog::Loader ImageCatalog::defaultLoader() {
         const double scale = screen.scale() > 0 ? screen.scale() : 2.0;
         return Entry{std::make_shared<const img::Bitmap>(
                          painter->paint(*spec, scale, {screen.width(), screen.height()})),
-                     scale};
+                     scale, spec->caps};
     };
 }
 

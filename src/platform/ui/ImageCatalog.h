@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+#include "platform/ui/Geometry.h"
+
 namespace img {
 class Bitmap;
 }
@@ -26,6 +28,8 @@ class ImageCatalog {
     struct Entry {
         std::shared_ptr<const img::Bitmap> bitmap;
         double scale = 1.0;
+        // Where the picture stretches when drawn larger, as its artwork says (the code may give others).
+        EdgeInsets capInsets;
     };
     using Loader = std::function<std::optional<Entry>(const std::string& canonicalName)>;
 

@@ -251,7 +251,16 @@ void LoopbackApiServer::onCommand(std::string command, Handler handler) {
 void LoopbackApiServer::forgetCommands() {
     std::unique_lock lock(mutex_);
     commands_.clear();
+    unrouted_.reset();
     commandsIdle_.wait(lock, [this] { return runningCommands_ == 0; });
+}
+
+void LoopbackApiServer::onUnrouted(Handler handler) {
+    {
+        std::lock_guard lock(mutex_);
+        unrouted_ = std::make_shared<Handler>(std::move(handler));
+    }
+    server_.onAnyOther([this](const LoopbackRequest& request) { return handle(request, nullptr); });
 }
 
 void LoopbackApiServer::onPath(std::string path, Handler handler) {
@@ -321,8 +330,8 @@ LoopbackResponse LoopbackApiServer::handle(const LoopbackRequest& request, const
         }
         if (direct == nullptr) {
             const auto found = commands_.find(call.command);
-            if (found != commands_.end()) {
-                routed = found->second;
+            routed = found != commands_.end() ? found->second : unrouted_;
+            if (routed) {
                 ++runningCommands_;
             }
         }

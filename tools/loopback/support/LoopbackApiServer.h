@@ -79,7 +79,8 @@ struct ServerCall {
 
 // One of the client's servers on a loopback port: it checks the signature and decrypts `extend` of what it
 // receives, routes commands by `commandtype` or by path to handlers the test sets, and answers as they say.
-// Requests without a handler get 404. Every call is recorded.
+// Requests without a handler get 404, or go to the onUnrouted handler when there is one. Every call is
+// recorded.
 class LoopbackApiServer {
   public:
     using Handler = std::function<ServerReply(const ServerCall& call)>;
@@ -95,7 +96,11 @@ class LoopbackApiServer {
     void onCommand(std::string command, Handler handler);
     // Any method, by exact path.
     void onPath(std::string path, Handler handler);
-    // Forgets every onCommand handler (their commands are answered 404 from now on) and waits until none of
+    // Every request that no onCommand or onPath handler takes, on any path and method: a server that answers
+    // from a table of its own looks the call up there.
+    void onUnrouted(Handler handler);
+    // Forgets every onCommand and onUnrouted handler (their commands are answered 404 from now on) and waits
+    // until none of
     // them is still running: a test whose handlers reach into the test object calls it before that object
     // goes, since a request sent late may still be handled on a server thread.
     void forgetCommands();
@@ -121,6 +126,7 @@ class LoopbackApiServer {
 
     mutable std::mutex mutex_;  // guards the fields up to server_
     std::map<std::string, std::shared_ptr<Handler>, std::less<>> commands_;
+    std::shared_ptr<Handler> unrouted_;
     std::vector<ServerCall> calls_;
     std::vector<std::shared_ptr<ReplyGate>> heldAt_;
     bool closing_ = false;

@@ -66,8 +66,9 @@ struct LoopbackServer::Engine {
     std::unique_ptr<httplib::Server> server;
     bool secure = false;
     int port = -1;
-    std::mutex mutex;  // guards handlers
+    std::mutex mutex;  // guards handlers and otherwise
     std::map<std::pair<std::string, std::string>, std::shared_ptr<Handler>> handlers;
+    std::shared_ptr<Handler> otherwise;
     std::jthread listener;
     socket_t listeningSocket = -1;
 
@@ -129,9 +130,7 @@ struct LoopbackServer::Engine {
         {
             std::lock_guard lock(mutex);
             const auto found = handlers.find({request.method, request.path});
-            if (found != handlers.end()) {
-                handler = found->second;
-            }
+            handler = found != handlers.end() ? found->second : otherwise;
         }
         if (!handler) {
             response.status = 404;
@@ -229,6 +228,11 @@ LoopbackServer::~LoopbackServer() = default;
 void LoopbackServer::on(std::string method, std::string path, Handler handler) {
     std::lock_guard lock(engine_->mutex);
     engine_->handlers[{std::move(method), std::move(path)}] = std::make_shared<Handler>(std::move(handler));
+}
+
+void LoopbackServer::onAnyOther(Handler handler) {
+    std::lock_guard lock(engine_->mutex);
+    engine_->otherwise = std::make_shared<Handler>(std::move(handler));
 }
 
 int LoopbackServer::port() const {

@@ -72,6 +72,8 @@ class LoopbackServer {
     ~LoopbackServer();
 
     void on(std::string method, std::string path, Handler handler);
+    // Every request no handler of its method and path takes, instead of 404.
+    void onAnyOther(Handler handler);
 
     int port() const;
     // "127.0.0.1:port", the form server configuration takes.

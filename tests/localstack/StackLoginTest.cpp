@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "StackFixture.h"
+
+namespace lumesca::test {
+namespace {
+
+class StackLoginTest : public StackFixture {
+  protected:
+    nlohmann::json verify(const std::string& account) {
+        Outcome outcome;
+        client().verifyLoginAccount_successedBlock_failedBolck(account, outcome.success(), outcome.failure());
+        EXPECT_TRUE(waitFor(outcome));
+        return outcome.reply.value_or(nlohmann::json());
+    }
+};
+
+// The seeded accounts show each of the login's questions: which role an account of both roles logs in as,
+// the offer to register to someone who is no user, and the offer to set a password to someone who never
+// logged in.
+TEST_F(StackLoginTest, TheSeededAccountsLeadTheLoginToEachOfItsQuestions) {
+    struct Case {
+        std::string what;
+        std::string account;
+        std::string role;
+        std::string teacherStatus;
+        std::string parentStatus;
+        std::string firstInstall;
+    };
+    const std::vector<Case> cases{
+        {"a teacher", localstack::kSeedTeacherAccount, "1", "1", "6", "1"},
+        {"a parent", localstack::kSeedParentAccount, "3", "4", "1", "1"},
+        {"both roles: the role is asked", localstack::kSeedBothRolesAccount, "0", "1", "1", "1"},
+        {"no user: registering is offered", "13911112222", "3", "4", "6", "1"},
+        {"never logged in: a password is offered", localstack::kSeedNewcomerAccount, "3", "4", "1", "0"},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        const nlohmann::json reply = verify(one.account);
+        EXPECT_EQ(reply.value("result", ""), "1") << reply.dump();
+        EXPECT_EQ(reply.value("user_role", ""), one.role);
+        EXPECT_EQ(reply.value("teacher_statu", ""), one.teacherStatus);
+        EXPECT_EQ(reply.value("parent_statu", ""), one.parentStatus);
+        EXPECT_EQ(reply.value("is_first_install", ""), one.firstInstall);
+    }
+}
+
+// An account of both roles logs in as the role chosen, and sees that role's side of the school.
+TEST_F(StackLoginTest, AnAccountOfBothRolesLogsInAsTheRoleChosen) {
+    for (const char* role : {"1", "3"}) {
+        SCOPED_TRACE(role);
+        Outcome outcome;
+        client().loginNewWithAccount_pwdCode_login_type_user_type_successedBlock_failedBolck(
+            localstack::kSeedBothRolesAccount, SkolvaEncrypt::Skolvamd5(localstack::kSeedPassword), "1", role,
+            outcome.success(), outcome.failure());
+        ASSERT_TRUE(waitFor(outcome));
+        ASSERT_TRUE(outcome.reply);
+        EXPECT_EQ(outcome.reply->at("data").value("userType", 0), std::stoi(role));
+        EXPECT_FALSE(outcome.reply->at("data").at("studentData").empty()) << "the account has a child";
+    }
+}
+
+}  // namespace
+}  // namespace lumesca::test

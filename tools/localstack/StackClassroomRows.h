@@ -1,0 +1,13 @@
+#pragma once
+
+#include <vector>
+
+#include "StackTable.h"
+
+namespace lumesca::localstack {
+
+// Classes and friends: finding, joining, approving and leaving classes and schools, the class's members and
+// visiting card, and friendships.
+std::vector<StackRow> stackClassroomRows();
+
+}  // namespace lumesca::localstack

@@ -1,0 +1,143 @@
+#include "StackMoreRows.h"
+
+#include <string_view>
+
+#include "SchoolFileHost.h"
+
+namespace lumesca::localstack {
+namespace {
+
+constexpr std::string_view kMoreOfficeGroups = R"json({"result":"1","ret":"0","groupList":[
+    {"group_id":"g1","group_name":"实验小学教师组","group_members_count":"2","group_type":"2","group_members":[
+        {"userid":"5001","name":"王老师","tel":"13800000001","head_image":"{art}avatar-5001.png"},
+        {"userid":"5002","name":"赵老师","tel":"13800000020","head_image":"{art}avatar-5002.png"}]}]})json";
+
+constexpr std::string_view kMoreOfficeMessages = R"json({"result":"1","ret":"0","data":[
+    {"id":"901","messageType":"6","messageContent":"周三下午三点全体教师会议，请准时到会议室。",
+     "recvTime":"2026-12-12 09:00:00","sendUserId":"5002","sendUserName":"赵老师","recvUserName":"实验小学教师组",
+     "picUrls":"","voiceUrl":"","isCancle":"0"}]})json";
+
+constexpr std::string_view kMoreDiscussions = R"json({"result":"1","ret":"0","msg":"成功","data":[
+    {"id":"ds1","msgid":"ds1","content":"大家觉得寒假作业布置多少合适？","username":"王老师","userid":"5001",
+     "time":"2026-12-10 20:00:00","img":"","praisenum":"4","commentnum":"2","forwardnum":"0"},
+    {"id":"ds2","msgid":"ds2","content":"分享一张孩子们的手抄报。","username":"李妈妈","userid":"6001",
+     "time":"2026-12-11 21:15:00","img":"{art}discuss-poster.png","praisenum":"6","commentnum":"1","forwardnum":"1"}],
+    "list":[]})json";
+
+constexpr std::string_view kMoreDiscussComments = R"json({"result":"1","ret":"0","msg":"成功","data":[
+    {"id":"dc1","msgid":"dc1","content":"每天半小时就够了。","username":"张爸爸","userid":"6002",
+     "time":"2026-12-10 21:00:00"}],"list":[]})json";
+
+constexpr std::string_view kMoreSchools = R"json({"result":"1","ret":"0","data":[
+    {"id":"101","schoolid":"101","name":"实验小学","school_name":"实验小学"},
+    {"id":"102","schoolid":"102","name":"育才小学","school_name":"育才小学"}]})json";
+
+}  // namespace
+
+std::vector<StackRow> stackMoreRows() {
+    using enum StackRow::Session;
+    return {
+        // Office messages and the message extras.
+        {.name = "getOfficeGroupInfo", .reads = {"/groupList"}, .content = kMoreOfficeGroups},
+        {.name = "getOfficeMessageList", .reads = {"/data"}, .content = kMoreOfficeMessages},
+        {.name = "getOfficeMessageDetail",
+         .reads = {"/data/msgContent"},
+         .content =
+             R"json({"result":"1","ret":"0","data":{"subject":"","sendName":"赵老师","sendPhone":"13800000020",
+             "sendUserId":"5002","recvName":"实验小学教师组","msgContent":"周三下午三点全体教师会议，请准时到会议室。",
+             "sendTime":"2026-12-12 09:00:00","presendTime":"","readNum":"1","unReadNum":"1","replyNum":"0",
+             "unReplyNum":"2","voteStatus":"1","userGroupTypes":"2","userGroupIds":"g1","msgAttachment":[],
+             "voteJson":[]}})json"},
+        {.name = "sendOfficeMessage"},
+        {.name = "resendmessage"},
+        {.name = "getMessageStutasList",
+         .reads = {"/data"},
+         .content = R"json({"result":"1","ret":"0","data":[
+             {"userid":"6001","name":"李妈妈","childname":"李小明","status":"2","time":"2026-12-13 18:00:00"},
+             {"userid":"6002","name":"张爸爸","childname":"张小军","status":"1","time":"2026-12-13 19:30:00"}]})json"},
+        {.name = "getTheLatestOneMessage",
+         .reads = {"/data"},
+         .content = R"json({"result":"1","ret":"0","data":[{"id":"1","messageType":"2",
+             "messageContent":"明天上午十点开家长会，请准时参加。","recvTime":"2026-12-01 08:30:00",
+             "sendUserName":"王老师"}]})json"},
+        {.name = "getTodayMessage",
+         .reads = {"/data"},
+         .content = R"json({"result":"1","ret":"0","data":[{"id":"2","messageType":"14",
+             "messageContent":"语文：背诵第三课，完成练习册第10页。","recvTime":"2026-12-02 16:00:00",
+             "sendUserName":"王老师"}]})json"},
+
+        // Self-registration and opening the service, before any session.
+        {.name = "registerNew", .session = None},
+        {.name = "registerInfo", .session = None},
+        {.name = "registerInfoNew", .session = None},
+        {.name = "registerSecondParent", .session = None},
+        {.name = "verifyClassCode",
+         .session = None,
+         .content =
+             R"json({"result":"1","ret":"0","classid":"31","classname":"一年级1班","schoolname":"实验小学"})json",
+         .keeps = true},
+        {.name = "verifyCode", .session = None},
+        {.name = "verifyPhone", .session = None},
+        {.name = "sendSMSCode", .session = None},
+        {.name = "queryGradeAndClass",
+         .session = None,
+         .reads = {"/data"},
+         .content = R"json({"result":"1","ret":"0","data":[
+             {"gradeid":"1","gradename":"一年级","classlist":[{"classid":"31","classname":"一年级1班"}]},
+             {"gradeid":"2","gradename":"二年级","classlist":[{"classid":"32","classname":"二年级2班"}]}]})json"},
+        {.name = "getSchoolList", .reads = {"/data"}, .content = kMoreSchools},
+        {.name = "getCorvathCity",
+         .reads = {"/data"},
+         .content = R"json({"result":"1","ret":"0","data":[{"cityid":"1","cityname":"城关区"},
+             {"cityid":"2","cityname":"新区"}]})json"},
+        {.name = "getExveInfo",
+         .session = None,
+         .content = R"json({"result":"1","ret":"0","exp":"120","level":"3","name":"王老师"})json"},
+        {.name = "getItemInfoList",
+         .session = None,
+         .reads = {"/data"},
+         .content =
+             R"json({"result":"1","ret":"0","data":[{"id":"1","name":"一年级"},{"id":"2","name":"二年级"}]})json"},
+        {.name = "attenQel", .session = None},
+        {.name = "openEducation"},
+        {.name = "isOtherNet", .content = R"json({"result":"1","ret":"0","isothernet":"0"})json"},
+        {.name = "suredredge", .host = StackHost::ClassSpace},
+
+        // Invitations, temporary groups and calls.
+        {.name = "inviteMsg"},
+        {.name = "batchInviteMsg"},
+        {.name = "tempGroupCreate",
+         .content = R"json({"result":"1","ret":"0","msg":"创建成功","groupid":"tg1"})json",
+         .keeps = true},
+        {.name = "callTrust"},
+        {.name = "getTopic",
+         .reads = {"/data"},
+         .content = R"json({"result":"1","ret":"0","data":[{"id":"t1","title":"寒假去哪儿玩？"}]})json"},
+        {.name = "getinfodetail",
+         .reads = {"/data"},
+         .content = R"json({"result":"1","ret":"0","data":{"id":"n1","title":"寒假安全提示",
+             "content":"假期注意防火、防溺水、交通安全。","img":"{art}news-safety.png","time":"2026-12-12 08:00:00"}})json"},
+
+        // The class space's discussion board.
+        {.name = "getdiscusslist",
+         .host = StackHost::ClassSpace,
+         .reads = {"/data"},
+         .content = kMoreDiscussions},
+        {.name = "getdiscusscommentlist",
+         .host = StackHost::ClassSpace,
+         .reads = {"/data"},
+         .content = kMoreDiscussComments},
+        {.name = "getdiscussreforwardlist",
+         .host = StackHost::ClassSpace,
+         .reads = {"/data"},
+         .content = kMoreDiscussComments},
+        {.name = "adddiscuss", .host = StackHost::ClassSpace},
+        {.name = "adddiscusscomment", .host = StackHost::ClassSpace},
+        {.name = "praisediscuss", .host = StackHost::ClassSpace},
+        {.name = "deletediscuss", .host = StackHost::ClassSpace},
+        {.name = "discusspic", .host = StackHost::ClassSpace, .reply = schoolFileUpload},
+        {.name = "adddiscussfile", .host = StackHost::ClassSpace, .reply = schoolFileUpload},
+    };
+}
+
+}  // namespace lumesca::localstack

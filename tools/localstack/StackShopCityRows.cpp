@@ -1,0 +1,124 @@
+#include "StackShopCityRows.h"
+
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "StackContent.h"
+
+namespace lumesca::localstack {
+namespace {
+
+// Resources of the city channel, as every resource list carries them.
+constexpr std::string_view kShopCityResources = R"json([
+    {"id":"r1","img":"{art}res-poem.png","name":"古诗词朗读精选","price":"0","order_num":"326",
+     "recourse_type":"-1","isinbag":"0","isbuy":"1","review_file_path":"{art}res-poem-video.png"},
+    {"id":"r2","img":"{art}res-math.png","name":"一年级口算练习册","price":"5","order_num":"148",
+     "recourse_type":"1","isinbag":"0","isbuy":"0","review_file_path":"{art}res-math-file.png"},
+    {"id":"r3","img":"{art}res-english.png","name":"英语自然拼读","price":"12","order_num":"89",
+     "recourse_type":"-1","isinbag":"1","isbuy":"0","review_file_path":"{art}res-english-video.png"}])json";
+
+nlohmann::json shopCityResources(const StackRequest& request) {
+    return nlohmann::json::parse(stackContentText(kShopCityResources, request.school));
+}
+
+test::ServerReply shopCityResourceList(const StackRequest& request) {
+    return test::ServerReply::encrypted(
+        {{"result", "1"},
+         {"ret", "0"},
+         {"subject", nlohmann::json::array(
+                         {{{"name", "语文"}, {"id", "1"}, {"recourse", shopCityResources(request)}},
+                          {{"name", "数学"}, {"id", "2"}, {"recourse", shopCityResources(request)}}})}});
+}
+
+test::ServerReply shopCityNewResources(const StackRequest& request) {
+    return test::ServerReply::encrypted(
+        {{"result", "1"}, {"ret", "0"}, {"recourse", shopCityResources(request)}});
+}
+
+test::ServerReply shopCityFoundResources(const StackRequest& request) {
+    return test::ServerReply::encrypted(
+        {{"result", "1"}, {"ret", "0"}, {"data", shopCityResources(request)}});
+}
+
+constexpr std::string_view kShopCityTopics = R"json({"result":"1","ret":"0","msg":"成功","data":[
+    {"id":"t1","title":"寒假去哪儿玩？","content":"城区新开的科技馆周末有亲子专场。","img":"{art}topic-museum.png",
+     "click_num":"356","comment_num":"12","time":"2026-12-10 09:00:00"},
+    {"id":"t2","title":"冬季孩子怎样预防感冒","content":"多喝水、勤洗手、注意开窗通风。","img":"{art}topic-health.png",
+     "click_num":"210","comment_num":"7","time":"2026-12-08 14:30:00"}]})json";
+
+constexpr std::string_view kShopCityComments = R"json({"result":"1","ret":"0","msg":"成功","data":[
+    {"id":"c1","userid":"6001","name":"李妈妈","nick":"李妈妈","avatar":"{art}avatar-6001.png","face":"{art}avatar-6001.png",
+     "content":"周六去过了，孩子很喜欢。","time":"2026-12-12 20:10:00","publish_time":"2026-12-12 20:10:00"},
+    {"id":"c2","userid":"6003","name":"陈妈妈","nick":"陈妈妈","avatar":"{art}avatar-6003.png","face":"{art}avatar-6003.png",
+     "content":"要提前预约吗？","time":"2026-12-13 08:45:00","publish_time":"2026-12-13 08:45:00"}]})json";
+
+constexpr std::string_view kShopCityActivities = R"json({"result":"1","ret":"0","msg":"成功","data":[
+    {"id":"ac1","title":"亲子冬季长跑","name":"亲子冬季长跑","img":"{art}activity-run.png","address":"人民公园",
+     "start_time":"2026-12-20 09:00","end_time":"2026-12-20 11:30","join_num":"48","state":"1"},
+    {"id":"ac2","title":"少儿书法比赛","name":"少儿书法比赛","img":"{art}activity-calligraphy.png","address":"市图书馆",
+     "start_time":"2026-11-15 14:00","end_time":"2026-11-15 17:00","join_num":"63","state":"2"}]})json";
+
+}  // namespace
+
+std::vector<StackRow> stackShopCityRows() {
+    return {
+        // The course shop.
+        {.name = "getCombo",
+         .reads = {"/name", "/list"},
+         .content =
+             R"json({"result":"1","ret":"0","desc":"成功","id":"c101","type":"1","name":"一年级数学思维训练",
+             "title":"一年级数学思维训练","author":"王老师","price":"19.9","pic_path":"{art}course-math.png",
+             "intro":"十讲带孩子学会画图解题，每讲十五分钟。","buy_num":"1260","isbuy":"0","isinbag":"0",
+             "list":[{"id":"c101-1","title":"第一讲 数一数","video_path":"{art}course-math-1.png","time":"15:20","istry":"1"},
+                     {"id":"c101-2","title":"第二讲 画图法","video_path":"{art}course-math-2.png","time":"14:05","istry":"0"}]})json"},
+        {.name = "gettrylist",
+         .reads = {"/count", "/trylist"},
+         .content = R"json({"result":"1","ret":"0","count":"2","trylist":[
+             {"res_id":"c101","title":"数一数（试看）","path":"{art}try-1.png","img":"{art}course-math.png","author":"王老师"},
+             {"res_id":"c102","title":"拼音入门（试看）","path":"{art}try-2.png","img":"{art}course-pinyin.png","author":"李老师"}]})json"},
+        {.name = "search",
+         .reads = {"/list"},
+         .content = R"json({"result":"1","ret":"0","list":[
+             {"id":"c101","title":"一年级数学思维训练","pic_path":"{art}course-math.png","author":"王老师","combo":"0",
+              "parentid":"","video_path":"{art}course-math-1.png"},
+             {"id":"c102","title":"拼音入门","pic_path":"{art}course-pinyin.png","author":"李老师","combo":"0",
+              "parentid":"","video_path":"{art}course-pinyin-1.png"}]})json",
+         .keeps = true},
+        {.name = "refreshScore"},
+
+        // The city channel's resources.
+        {.name = "getResourceType", .reads = {"/grade"}, .content = R"json({"result":"1","ret":"0","grade":[
+             {"name":"一年级","id":"1","subject":[{"name":"语文","id":"1"},{"name":"数学","id":"2"}]},
+             {"name":"二年级","id":"2","subject":[{"name":"语文","id":"1"},{"name":"英语","id":"3"}]}]})json"},
+        {.name = "getResourceList", .reply = shopCityResourceList, .reads = {"/subject/0/recourse"}},
+        {.name = "getNewResourceList", .reply = shopCityNewResources, .reads = {"/recourse"}},
+        {.name = "searchResource", .reply = shopCityFoundResources, .reads = {"/data"}},
+
+        // The city channel's topics and activities.
+        {.name = "getTopicList", .reads = {"/data"}, .content = kShopCityTopics},
+        {.name = "getTopicDetails",
+         .reads = {"/data"},
+         .content = R"json({"result":"1","ret":"0","msg":"成功","data":{"id":"t1","title":"寒假去哪儿玩？",
+             "content":"城区新开的科技馆周末有亲子专场，机器人表演和天文课都很受欢迎。","img":"{art}topic-museum.png",
+             "click_num":"356","comment_num":"12","time":"2026-12-10 09:00:00"}})json"},
+        {.name = "getTopicCommentList", .reads = {"/data"}, .content = kShopCityComments},
+        {.name = "sendTopicComment"},
+        {.name = "sendTopicClick"},
+        {.name = "shareTopicToClass"},
+        {.name = "getActivityList", .reads = {"/data"}, .content = kShopCityActivities},
+        {.name = "getOldLocalActivity", .reads = {"/data"}, .content = kShopCityActivities},
+        {.name = "getActivityDetails",
+         .reads = {"/data"},
+         .content = R"json({"result":"1","ret":"0","msg":"成功","data":{"id":"ac1","title":"亲子冬季长跑",
+             "name":"亲子冬季长跑","img":"{art}activity-run.png","address":"人民公园",
+             "content":"全家一起跑三公里，完赛发奖牌，请穿运动鞋。","start_time":"2026-12-20 09:00",
+             "end_time":"2026-12-20 11:30","join_num":"48","isjoin":"0","praise_num":"15","state":"1"}})json"},
+        {.name = "getActivityCommentList", .reads = {"/data"}, .content = kShopCityComments},
+        {.name = "joinActivity"},
+        {.name = "sendActivityComment"},
+        {.name = "sendActivityPraise"},
+    };
+}
+
+}  // namespace lumesca::localstack

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <vector>
+
+#include "StackTable.h"
+
+namespace lumesca::localstack {
+
+// The course shop's packages, free trials and search, the city channel's resources, topics and activities.
+std::vector<StackRow> stackShopCityRows();
+
+}  // namespace lumesca::localstack
