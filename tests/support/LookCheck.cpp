@@ -40,6 +40,14 @@ bool lookContains(const ui::Rect& outer, const ui::Rect& inner) {
            inner.maxY() <= outer.maxY();
 }
 
+// Frames that reach a few points into each other are not what a person sees: a control's frame is
+// usually larger than what it draws.
+constexpr double kFrameReach = 4.0;
+
+bool lookOverlaps(const ui::Rect& overlap) {
+    return overlap.width() > kFrameReach && overlap.height() > kFrameReach;
+}
+
 bool lookHasArea(const ui::Rect& rect) {
     return rect.width() > kLookSlack && rect.height() > kLookSlack;
 }
@@ -238,7 +246,7 @@ std::vector<LookFinding> checkLook(const nlohmann::json& record, const img::Bitm
             const ui::Rect overControl = shown.intersection(below.visible());
             // A control holding the whole text is its ground (a row's button) or a layer over it (a
             // tap-to-close shade); text that straddles a control's edge is what a person sees as a fault.
-            if (below.drawnControl && lookHasArea(overControl) && !lookContains(below.visible(), shown) &&
+            if (below.drawnControl && lookOverlaps(overControl) && !lookContains(below.visible(), shown) &&
                 !lookCovered(views, other, overControl)) {
                 add(LookFinding::Kind::TextOverControl, index,
                     fmt::format("its text lies over the control {}", lookElement(below)));
