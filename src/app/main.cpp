@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "CommandLine.h"
 #include "HeadlessDevices.h"
@@ -22,9 +23,11 @@
 #include "ScriptedRun.h"
 #include "TerminationSignals.h"
 #include "TopScreenWatcher.h"
+#include "ViewTreeRecord.h"
 #include "chat/IMServerManager.h"
 #include "foundation/Config.h"
 #include "frame/AppDelegate.h"
+#include "platform/os/Files.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/Sandbox.h"
 #include "platform/ui/Application.h"
@@ -118,7 +121,10 @@ int main(int argc, char** argv) {
         if (!pictures) {
             return "pictures are not being taken (see --screenshots)";
         }
-        if (!pictures->save(window, label)) {
+        const auto picture = pictures->save(window, label);
+        // Beside each picture, what it shows as data: a check outside the app judges the screen by both.
+        if (!picture || !os::writeFileAtomically(std::filesystem::path(*picture).replace_extension(".json"),
+                                                 lumesca::app::viewTreeRecord(window).dump(1))) {
             return fmt::format("cannot write a picture into {}", pictures->folder().string());
         }
         return std::nullopt;

@@ -293,8 +293,15 @@ TEST_F(LumescaExecutableTest, TheLoginScreensPictureIsTheScreenAtItsScaleAndTheS
             names.push_back(entry.path().filename().string());
         }
         std::sort(names.begin(), names.end());
-        ASSERT_EQ(names, (std::vector<std::string>{"001-NewFeatureViewController.png", "002-LoginNewController.png",
-                                                   "003-login.png"}));
+        // Each picture with what it shows beside it.
+        ASSERT_EQ(names, (std::vector<std::string>{"001-NewFeatureViewController.json",
+                                                   "001-NewFeatureViewController.png", "002-LoginNewController.json",
+                                                   "002-LoginNewController.png", "003-login.json", "003-login.png"}));
+        const auto record =
+            nlohmann::json::parse(os::readFile(folder / "003-login.json").value_or(""), nullptr, false);
+        ASSERT_TRUE(record.is_object());
+        EXPECT_EQ(record["views"][0]["frame"], nlohmann::json::parse("[0, 0, 375, 667]"));
+        EXPECT_NE(record.dump().find("\"text\":\"注册\""), std::string::npos) << record.dump(1);
         const auto bytes = os::readFile(folder / "002-LoginNewController.png");
         ASSERT_TRUE(bytes);
         const auto picture =

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AtlasKnownFaults.h"
+#include "ScriptedDayFixture.h"
+#include "platform/os/Files.h"
+#include "support/LookCheck.h"
+
+namespace lumesca::test {
+namespace {
+
+// One atlas: its script in examples/ and the sandbox it runs in.
+struct Atlas {
+    const char* script;
+    const char* home;
+};
+
+constexpr Atlas kAtlases[] = {{"atlas-teacher.script", "teacher"}, {"atlas-parent.script", "parent"}};
+
+// The names of the script's `shot` lines, in order.
+std::vector<std::string> atlasShots(const std::filesystem::path& script) {
+    std::vector<std::string> shots;
+    const std::regex shot(R"(^\s*shot\s+(\S+)\s*$)");
+    const auto text = os::readFile(script).value_or("");
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const auto end = std::min(text.find('\n', start), text.size());
+        std::smatch match;
+        const std::string line = text.substr(start, end - start);
+        if (std::regex_match(line, match, shot)) {
+            shots.push_back(match[1]);
+        }
+        start = end + 1;
+    }
+    return shots;
+}
+
+// The picture a `shot NAME` line took ("NNN-NAME.png"); pictures taken when the top screen changed have
+// other names.
+std::optional<std::filesystem::path> atlasPicture(const std::filesystem::path& folder,
+                                                  const std::string& shot,
+                                                  std::set<std::filesystem::path>& used) {
+    std::set<std::filesystem::path> pictures;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const auto name = entry.path().filename().string();
+        if (entry.path().extension() == ".png" && name.ends_with("-" + shot + ".png") &&
+            !used.contains(entry)) {
+            pictures.insert(entry.path());
+        }
+    }
+    if (pictures.empty()) {
+        return std::nullopt;
+    }
+    used.insert(*pictures.begin());
+    return *pictures.begin();
+}
+
+class AtlasTest : public ScriptedDayFixture, public ::testing::WithParamInterface<Atlas> {};
+
+TEST_P(AtlasTest, EveryScreenOpensAndNoneLooksWrong) {
+    startStack();
+    const auto& atlas = GetParam();
+    const auto run = runScriptFile(example(atlas.script), atlas.home);
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    const auto shots = atlasShots(example(atlas.script));
+    ASSERT_FALSE(shots.empty());
+    const auto folder = scratch() / (std::string(atlas.home) + "-pictures");
+    std::set<std::filesystem::path> used;
+    for (const auto& shot : shots) {
+        const auto picture = atlasPicture(folder, shot, used);
+        if (!picture) {
+            ADD_FAILURE() << atlas.script << ": no picture of " << shot;
+            continue;
+        }
+        for (const auto& finding : checkLookOfPicture(*picture)) {
+            if (knownAtlasFault(finding) == nullptr) {
+                ADD_FAILURE() << atlas.script << ", screen " << shot << ": " << finding.describe();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Atlases, AtlasTest, ::testing::ValuesIn(kAtlases),
+                         [](const ::testing::TestParamInfo<Atlas>& info) {
+                             return std::string(info.param.home);
+                         });
+
+}  // namespace
+}  // namespace lumesca::test

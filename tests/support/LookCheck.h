@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace img {
+class Bitmap;
+}
+
+namespace lumesca::test {
+
+// One fault the look check found on a screen: the element ("Label \"发通知\" at (87.5, 68, 50, 12) on
+// MainViewController") and what is wrong with it.
+struct LookFinding {
+    enum class Kind {
+        TextOutsideFrame,
+        TextOverControl,
+        TextOverText,
+        FaintText,
+        PictureWithoutArtwork,
+        Unreadable
+    };
+    Kind kind;
+    std::string element;
+    std::string problem;
+
+    std::string describe() const { return element + ": " + problem; }
+};
+
+// Judges how a screen looks from its picture and the view-tree record `lumesca --screenshots` writes beside
+// it (see src/app/ViewTreeRecord.h), as a person reading the screen would:
+// - text drawn past its view's frame;
+// - text drawn over another visible control, or over another view's text;
+// - text whose colour is too close to what lies behind it in the picture to be read;
+// - a named picture the app has no artwork for.
+// Text that an opaque view drawn later covers entirely is not seen, so it is not judged.
+std::vector<LookFinding> checkLook(const nlohmann::json& record, const img::Bitmap& picture);
+
+// The same for a picture file "NNN-label.png" and its record "NNN-label.json"; a finding names the file
+// when either cannot be read.
+std::vector<LookFinding> checkLookOfPicture(const std::filesystem::path& picture);
+
+}  // namespace lumesca::test
