@@ -9,7 +9,8 @@
 namespace lumesca::app {
 namespace {
 
-void collectLoadingTextPages(const std::shared_ptr<ui::View>& view, std::vector<std::shared_ptr<ui::WebView>>& pages) {
+void collectLoadingTextPages(const std::shared_ptr<ui::View>& view,
+                             std::vector<std::shared_ptr<ui::WebView>>& pages) {
     if (const auto web = std::dynamic_pointer_cast<ui::WebView>(view);
         web && web->isLoading() && !web->loads().empty()) {
         const auto& load = web->loads().back();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,15 @@ TEST_P(AtlasTest, EveryScreenOpensAndNoneLooksWrong) {
             if (knownAtlasFault(finding) == nullptr) {
                 ADD_FAILURE() << atlas.script << ", screen " << shot << ": " << finding.describe();
             }
+        }
+    }
+
+    // Every request the atlas made was answered from the stack's rows.
+    ASSERT_TRUE(stopStack()) << "the stack did not end cleanly";
+    std::istringstream log(stoppedStackOutput());
+    for (std::string line; std::getline(log, line);) {
+        if (line.find("unanswered:") != std::string::npos) {
+            ADD_FAILURE() << atlas.script << ": " << line;
         }
     }
 }

@@ -18,7 +18,8 @@ std::string localStackShellQuoted(const std::string& text) {
 
 }  // namespace
 
-LocalStackProcess::LocalStackProcess(const std::filesystem::path& data, std::vector<std::string> extraArguments)
+LocalStackProcess::LocalStackProcess(const std::filesystem::path& data,
+                                     std::vector<std::string> extraArguments)
     : data_(data) {
     std::vector<std::string> arguments{"--data", data.string()};
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
@@ -43,6 +44,8 @@ std::optional<int> LocalStackProcess::stop() {
     if (!process_ || !process_->sendSignal(SIGTERM)) {
         return std::nullopt;
     }
+    // Everything it wrote up to its end, for a test that reads its log afterwards.
+    process_->readToEnd(kRealTimeCeilingSeconds);
     return process_->wait(kRealTimeCeilingSeconds);
 }
 

@@ -23,7 +23,7 @@ class LocalStackProcess {
     nlohmann::json configuration() const;
     std::filesystem::path configurationFile() const;
     std::filesystem::path authorityFile() const;
-    // Ends it with SIGTERM; its exit status, nothing when it did not end.
+    // Ends it with SIGTERM and reads the rest of its output; its exit status, nothing when it did not end.
     std::optional<int> stop();
 
     // Runs the stack with `arguments` and both its output streams captured, to its end.

@@ -30,6 +30,7 @@ bool ScriptedDayFixture::stopStack() {
         return false;
     }
     const auto status = stack_->stop();
+    stoppedStackOutput_ = stack_->output();
     stack_.reset();
     return status == 0;
 }

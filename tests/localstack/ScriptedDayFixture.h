@@ -37,6 +37,8 @@ class ScriptedDayFixture : public ::testing::Test {
     // Ends it with SIGTERM; whether it ended with status 0.
     bool stopStack();
     LocalStackProcess* stack() const { return stack_.get(); }
+    // Everything the last stopped stack wrote, to its end.
+    const std::string& stoppedStackOutput() const { return stoppedStackOutput_; }
 
     // Runs a script file, or a script's text, in the sandbox `home`, to its end.
     ScriptedDay runScriptFile(const std::filesystem::path& script, const std::string& home);
@@ -50,6 +52,7 @@ class ScriptedDayFixture : public ::testing::Test {
   private:
     ScratchDirectory scratch_{"lumesca-scripted-day"};
     std::unique_ptr<LocalStackProcess> stack_;
+    std::string stoppedStackOutput_;
     int scripts_ = 0;
 };
 

@@ -10,8 +10,8 @@
 namespace lumesca::localstack {
 namespace {
 
-using test::ServerCall;
 using nlohmann::json;
+using test::ServerCall;
 using test::ServerReply;
 
 constexpr const char* kSchoolFileHostPrefix = "/files/";
@@ -31,7 +31,12 @@ std::string schoolFileHostExtension(const std::string& fileName) {
 ServerReply schoolFileHostServe(const StackRequest& request, std::string_view prefix) {
     const std::string name = request.call.request.path.substr(prefix.size());
     const auto bytes = request.school.files ? request.school.files->read(name) : std::nullopt;
-    return bytes ? ServerReply::rawText(*bytes, SchoolFiles::contentTypeOf(name)) : ServerReply::httpError(404);
+    return bytes ? ServerReply::rawText(*bytes, SchoolFiles::contentTypeOf(name))
+                 : ServerReply::httpError(404);
+}
+
+ServerReply schoolNotFound(const StackRequest&) {
+    return ServerReply::httpError(404);
 }
 
 }  // namespace
@@ -39,7 +44,8 @@ ServerReply schoolFileHostServe(const StackRequest& request, std::string_view pr
 ServerReply schoolFileUpload(const StackRequest& request) {
     // The composers name their part "fileupload", the attachment forms "file", the older albums "pic".
     const auto& parts = request.call.request.parts;
-    const auto found = std::ranges::find_if(parts, [](const test::LoopbackPart& one) { return !one.fileName.empty(); });
+    const auto found =
+        std::ranges::find_if(parts, [](const test::LoopbackPart& one) { return !one.fileName.empty(); });
     const test::LoopbackPart* part = found == parts.end() ? nullptr : &*found;
     if (!part || part->content.empty()) {
         return schoolRefusal("上传的文件是空的");
@@ -48,7 +54,8 @@ ServerReply schoolFileUpload(const StackRequest& request) {
     if (!SchoolFiles::isKeptName("upload." + extension)) {
         return schoolRefusal("不支持这种文件");
     }
-    const auto name = request.school.files ? request.school.files->keep(part->content, extension) : std::nullopt;
+    const auto name =
+        request.school.files ? request.school.files->keep(part->content, extension) : std::nullopt;
     if (!name) {
         return ServerReply::httpError(500);
     }
@@ -78,6 +85,13 @@ std::vector<StackRow> schoolFileRows() {
          .reply = [](const StackRequest& r) { return schoolFileHostServe(r, kSchoolFileSharedFolder); },
          .session = StackRow::Session::None,
          .match = StackRow::Match::Prefix},
+        // Nothing is published where start-up looks for a patch script, at the shared folder itself or at the
+        // gateway's root (what an empty picture address asks for): not found, as the real servers answer.
+        {.name = "/Tarnwell_share/hotfix/ios/ioshotfix.js",
+         .reply = schoolNotFound,
+         .session = StackRow::Session::None},
+        {.name = "/Tarnwell_share/", .reply = schoolNotFound, .session = StackRow::Session::None},
+        {.name = "/", .reply = schoolNotFound, .session = StackRow::Session::None},
         {.name = "sendMessageAttachment", .reply = schoolFileUpload, .reads = {"/path"}},
     };
 }
