@@ -9,18 +9,6 @@ namespace {
 using Kind = LookFinding::Kind;
 
 constexpr std::array kAtlasKnownFaults{
-    // Pictures the app's artwork table does not draw yet.
-    AtlasKnownFault{Kind::PictureWithoutArtwork, "*", "\"avatar_alert\"",
-                    "the contact's avatar badge has no artwork"},
-    AtlasKnownFault{Kind::PictureWithoutArtwork, "*", "\"Register_",
-                    "the joining screen's icons have no artwork"},
-    AtlasKnownFault{Kind::PictureWithoutArtwork, "ChatMainViewController", "\"ic_",
-                    "the chat bar's icons have no artwork"},
-    AtlasKnownFault{Kind::PictureWithoutArtwork, "ChatMainViewController", "\"more_",
-                    "the chat panel's icons have no artwork"},
-    AtlasKnownFault{Kind::PictureWithoutArtwork, "SendDetailViewController", "_pic\"",
-                    "the delivery counts' icons have no artwork"},
-    AtlasKnownFault{Kind::PictureWithoutArtwork, "*", "\"weixin", "the share sheet's icons have no artwork"},
     // The navigation bar's right button shows its gear picture under its own title.
     AtlasKnownFault{Kind::TextOverControl, "ContactViewController", "\"更多\"",
                     "the bar's gear lies under the title"},

@@ -180,6 +180,21 @@ constexpr ArtworkSpec page(std::string_view name, std::string_view glyph) {
 }
 
 constexpr ArtworkSpec kArtworkTable[] = {
+    // The chat's input bar (30 points) and its panel of attachments (52 points).
+    icon("ic_menu", 30, "keyboard", kDarkGrey),
+    icon("ic_more", 30, "add_circle_outline", kDarkGrey),
+    icon("ic_voice", 30, "keyboard_voice", kDarkGrey),
+    icon("more_camera", 52, "photo_camera", kDarkGrey),
+    icon("more_face", 30, "insert_emoticon", kDarkGrey),
+    icon("more_pic", 52, "photo", kDarkGrey),
+    // The ways of joining a class, 40 points beside their titles.
+    icon("Register_book", 40, "class", kGreen),
+    icon("Register_school", 40, "school", kGreen),
+    icon("Register_star", 40, "star", kGreen),
+    // The delivery counts: all, delivered, failed.
+    icon("send_fail_pic", 40, "error_outline", kRed),
+    icon("send_success_pic", 40, "check_circle", kGreen),
+    icon("send_total_pic", 40, "people", kDarkGrey),
     icon("01icon_03", 22, "school", kDarkGrey),
     icon("1(1)", 12, "radio_button_unchecked", kGrey),
     icon("1-通话_03", 21, "phone", kGreen),
@@ -235,6 +250,7 @@ constexpr ArtworkSpec kArtworkTable[] = {
     icon("attendance_into_image", 22, "chevron_right", kDarkGrey),
     button("attendance_look_photo_btn_image", kGreen),
     avatar("avatar_0", 40),
+    avatar("avatar_alert", 40),
     avatar("avatar_default", 40),
     avatar("avatar_defult", 22),
     disc("avatar_role0", 14, kGreen, "school", 10),
@@ -453,6 +469,8 @@ constexpr ArtworkSpec kArtworkTable[] = {
     icon("voice_image_fly0", 22, "mic", kDarkGrey),
     icon("voice_to_short", 22, "error_outline", kDarkGrey),
     disc("wechat", 61, kWeChatGreen, "chat", 34),
+    disc("weixin", 61, kWeChatGreen, "chat", 34),
+    disc("weixin_friend", 61, kWeChatGreen, "camera", 34),
     icon("weixin_friend_selected", 22, "camera", kDarkGrey),
     icon("weixin_selected", 22, "chat", kDarkGrey),
     outlined("wk_button_fs", kGreen),
