@@ -71,12 +71,12 @@ TEST_F(ArtworkTest, IconGlyphComesFromTheIconFontNotABox) {
 
 TEST_F(ArtworkTest, BubbleCornersStayInsideTheCapsTheCodeStretchesWith) {
     for (const char* name : {"chat_in_bg", "chat_out_bg"}) {
-        const ui::ArtworkSpec* spec = ui::findArtwork(name);
-        ASSERT_NE(spec, nullptr) << name;
-        EXPECT_GE(spec->caps.left, 17);
-        EXPECT_GE(spec->caps.top, 26);
-        EXPECT_GE(spec->size.width, spec->caps.left + spec->caps.right + 1);
-        EXPECT_GE(spec->size.height, spec->caps.top + spec->caps.bottom + 1);
+        const ui::ArtworkEntry* entry = ui::findArtwork(name);
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_GE(entry->caps.left, 17);
+        EXPECT_GE(entry->caps.top, 26);
+        EXPECT_GE(entry->size.width, entry->caps.left + entry->caps.right + 1);
+        EXPECT_GE(entry->size.height, entry->caps.top + entry->caps.bottom + 1);
     }
 }
 
@@ -90,16 +90,16 @@ TEST_F(ArtworkTest, ExactNamesWinOverPatternsAndUnknownNamesStayEmpty) {
 
 TEST_F(ArtworkTest, EveryGlyphTheTableNamesIsInTheIconFontAndFitsItsPicture) {
     // A misspelt glyph name draws an empty picture: a button with no icon, as if the artwork were missing.
-    for (const ui::ArtworkSpec& spec : ui::artworkTable()) {
-        SCOPED_TRACE(std::string(spec.name));
-        if (!spec.glyph.empty()) {
-            EXPECT_TRUE(ui::materialIconCodepoint(spec.glyph).has_value()) << "no icon " << spec.glyph;
-            if (spec.size.width > 0) {
-                EXPECT_LE(spec.glyphSize, std::max(spec.size.width, spec.size.height));
+    for (const ui::ArtworkEntry& entry : ui::artworkTable()) {
+        SCOPED_TRACE(std::string(entry.name));
+        if (!entry.glyph.empty()) {
+            EXPECT_TRUE(ui::materialIconCodepoint(entry.glyph).has_value()) << "no icon " << entry.glyph;
+            if (entry.size.width > 0) {
+                EXPECT_LE(entry.glyphSize, std::max(entry.size.width, entry.size.height));
             }
         }
-        EXPECT_LE(spec.caps.left + spec.caps.right, spec.size.width);
-        EXPECT_LE(spec.caps.top + spec.caps.bottom, spec.size.height);
+        EXPECT_LE(entry.caps.left + entry.caps.right, entry.size.width);
+        EXPECT_LE(entry.caps.top + entry.caps.bottom, entry.size.height);
     }
 }
 

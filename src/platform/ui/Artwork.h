@@ -20,7 +20,7 @@ enum class ArtworkShape {
 };
 
 // Colours are 0xRRGGBBAA.
-struct ArtworkSpec {
+struct ArtworkEntry {
     // The name as the code asks for it, without "@2x" or extension; a trailing '*' matches every name that
     // starts with the rest ("welcome_*").
     std::string_view name;
@@ -40,8 +40,8 @@ struct ArtworkSpec {
     EdgeInsets caps;
 };
 
-std::span<const ArtworkSpec> artworkTable();
+std::span<const ArtworkEntry> artworkTable();
 // The entry for a name without "@2x" or extension: an exact name first, then the longest matching prefix.
-const ArtworkSpec* findArtwork(std::string_view canonicalName);
+const ArtworkEntry* findArtwork(std::string_view canonicalName);
 
 }  // namespace ui

@@ -53,12 +53,12 @@ struct ArtworkBody {
     double left, top, right, bottom, radius;
 };
 
-ArtworkBody artworkBody(const ArtworkSpec& spec, int width, int height, double scale) {
+ArtworkBody artworkBody(const ArtworkEntry& entry, int width, int height, double scale) {
     const double tail = 6 * scale;
-    ArtworkBody body{0, 0, static_cast<double>(width), static_cast<double>(height), spec.radius * scale};
-    if (spec.shape == ArtworkShape::BubbleLeft) {
+    ArtworkBody body{0, 0, static_cast<double>(width), static_cast<double>(height), entry.radius * scale};
+    if (entry.shape == ArtworkShape::BubbleLeft) {
         body.left += tail;
-    } else if (spec.shape == ArtworkShape::BubbleRight) {
+    } else if (entry.shape == ArtworkShape::BubbleRight) {
         body.right -= tail;
     }
     return body;
@@ -66,14 +66,14 @@ ArtworkBody artworkBody(const ArtworkSpec& spec, int width, int height, double s
 
 // The tail: a small triangle beside the body, 14 points from the top, as far as the body is high enough.
 // `inset` pixels thinner all round for the fill inside an outline.
-double artworkTailCoverage(const ArtworkSpec& spec, const ArtworkBody& body, double x, double y, double scale,
-                           double inset) {
-    if (spec.shape != ArtworkShape::BubbleLeft && spec.shape != ArtworkShape::BubbleRight) {
+double artworkTailCoverage(const ArtworkEntry& entry, const ArtworkBody& body, double x, double y,
+                           double scale, double inset) {
+    if (entry.shape != ArtworkShape::BubbleLeft && entry.shape != ArtworkShape::BubbleRight) {
         return 0;
     }
     const double tipY = std::min(16 * scale, (body.top + body.bottom) / 2);
     const double halfBase = 5 * scale;
-    const bool left = spec.shape == ArtworkShape::BubbleLeft;
+    const bool left = entry.shape == ArtworkShape::BubbleLeft;
     const double baseX = left ? body.left + 1 : body.right - 1;
     const double tipX = left ? 0.0 : body.right + 6 * scale;
     const double tipInset = 2 * inset / std::abs(baseX - tipX);
@@ -92,32 +92,32 @@ double artworkTailCoverage(const ArtworkSpec& spec, const ArtworkBody& body, dou
 }
 
 // How much of pixel (cx, cy) the shape covers, `inset` pixels in from its edge.
-double artworkShapeCoverage(const ArtworkSpec& spec, const ArtworkBody& body, double cx, double cy,
+double artworkShapeCoverage(const ArtworkEntry& entry, const ArtworkBody& body, double cx, double cy,
                             double scale, double inset) {
     const double distance =
         artworkRoundedRectDistance(cx, cy, body.left, body.top, body.right, body.bottom, body.radius);
     return std::max(std::clamp(0.5 - distance - inset, 0.0, 1.0),
-                    artworkTailCoverage(spec, body, cx, cy, scale, inset));
+                    artworkTailCoverage(entry, body, cx, cy, scale, inset));
 }
 
 // An outline goes round the body and the tail alike: the shape in the outline's colour, then the fill
 // inside it.
-void artworkPaintShape(img::Bitmap& bitmap, const ArtworkSpec& spec, double scale) {
-    if (spec.shape == ArtworkShape::None) {
+void artworkPaintShape(img::Bitmap& bitmap, const ArtworkEntry& entry, double scale) {
+    if (entry.shape == ArtworkShape::None) {
         return;
     }
-    const ArtworkBody body = artworkBody(spec, bitmap.width(), bitmap.height(), scale);
-    const ArtworkColour fill = artworkColour(spec.fill);
-    const ArtworkColour stroke = artworkColour(spec.stroke);
-    const double strokeWidth = (spec.stroke & 0xFF) != 0 ? spec.strokeWidth * scale : 0;
+    const ArtworkBody body = artworkBody(entry, bitmap.width(), bitmap.height(), scale);
+    const ArtworkColour fill = artworkColour(entry.fill);
+    const ArtworkColour stroke = artworkColour(entry.stroke);
+    const double strokeWidth = (entry.stroke & 0xFF) != 0 ? entry.strokeWidth * scale : 0;
     for (int y = 0; y < bitmap.height(); ++y) {
         for (int x = 0; x < bitmap.width(); ++x) {
             const double cx = x + 0.5;
             const double cy = y + 0.5;
             if (strokeWidth > 0) {
-                artworkBlend(bitmap, x, y, stroke, artworkShapeCoverage(spec, body, cx, cy, scale, 0));
+                artworkBlend(bitmap, x, y, stroke, artworkShapeCoverage(entry, body, cx, cy, scale, 0));
             }
-            artworkBlend(bitmap, x, y, fill, artworkShapeCoverage(spec, body, cx, cy, scale, strokeWidth));
+            artworkBlend(bitmap, x, y, fill, artworkShapeCoverage(entry, body, cx, cy, scale, strokeWidth));
         }
     }
 }
@@ -130,25 +130,25 @@ ArtworkPainter::ArtworkPainter()
           .bold = {"Material Icons", "Regular", "fonts-material-design-icons-iconfont"},
       }) {}
 
-img::Bitmap ArtworkPainter::paint(const ArtworkSpec& spec, double scale, Size screen) {
-    const Size points = spec.size.width > 0 && spec.size.height > 0 ? spec.size : screen;
+img::Bitmap ArtworkPainter::paint(const ArtworkEntry& entry, double scale, Size screen) {
+    const Size points = entry.size.width > 0 && entry.size.height > 0 ? entry.size : screen;
     img::Bitmap bitmap(std::max(1, static_cast<int>(std::lround(points.width * scale))),
                        std::max(1, static_cast<int>(std::lround(points.height * scale))));
-    artworkPaintShape(bitmap, spec, scale);
-    const auto codepoint = spec.glyph.empty() ? std::nullopt : materialIconCodepoint(spec.glyph);
+    artworkPaintShape(bitmap, entry, scale);
+    const auto codepoint = entry.glyph.empty() ? std::nullopt : materialIconCodepoint(entry.glyph);
     if (!codepoint) {
         return bitmap;
     }
     std::lock_guard lock(mutex_);
-    const RasterGlyph* glyph = glyphs_.glyph(Typeface::Regular, spec.glyphSize * scale, *codepoint);
+    const RasterGlyph* glyph = glyphs_.glyph(Typeface::Regular, entry.glyphSize * scale, *codepoint);
     glyphs_.takeError();
     if (glyph == nullptr || glyph->colour || glyph->width <= 0) {
         return bitmap;
     }
-    const ArtworkBody body = artworkBody(spec, bitmap.width(), bitmap.height(), scale);
+    const ArtworkBody body = artworkBody(entry, bitmap.width(), bitmap.height(), scale);
     const int originX = static_cast<int>(std::lround((body.left + body.right - glyph->width) / 2));
     const int originY = static_cast<int>(std::lround((body.top + body.bottom - glyph->height) / 2));
-    const ArtworkColour colour = artworkColour(spec.glyphColour);
+    const ArtworkColour colour = artworkColour(entry.glyphColour);
     for (int y = 0; y < glyph->height; ++y) {
         for (int x = 0; x < glyph->width; ++x) {
             const std::uint8_t coverage = glyph->pixels[static_cast<std::size_t>(y * glyph->width + x)];

@@ -7,7 +7,7 @@
 
 namespace ui {
 
-struct ArtworkSpec;
+struct ArtworkEntry;
 
 // Draws artwork table entries into bitmaps at a given scale. Icons come from the Material Design icon font
 // through FreeType; shapes are anti-aliased here. Safe to call from any thread (images load where asked).
@@ -16,7 +16,7 @@ class ArtworkPainter {
     ArtworkPainter();
 
     // The picture at `scale` pixels a point; `screen` sizes the entries without a size of their own.
-    img::Bitmap paint(const ArtworkSpec& spec, double scale, Size screen);
+    img::Bitmap paint(const ArtworkEntry& entry, double scale, Size screen);
 
   private:
     std::mutex mutex_;  // guards glyphs_

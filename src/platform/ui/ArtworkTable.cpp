@@ -25,12 +25,13 @@ constexpr std::uint32_t kWeChatGreen = 0x2DC100FF;  // share channels, in their 
 constexpr std::uint32_t kQqBlue = 0x12B7F5FF;
 
 // A glyph alone, `side` points square.
-constexpr ArtworkSpec icon(std::string_view name, double side, std::string_view glyph, std::uint32_t colour) {
+constexpr ArtworkEntry icon(std::string_view name, double side, std::string_view glyph,
+                            std::uint32_t colour) {
     return {.name = name, .size = {side, side}, .glyph = glyph, .glyphColour = colour, .glyphSize = side};
 }
 
 // A stretchable button background: rounded corners inside 10-point caps.
-constexpr ArtworkSpec button(std::string_view name, std::uint32_t fill) {
+constexpr ArtworkEntry button(std::string_view name, std::uint32_t fill) {
     return {.name = name,
             .size = {40, 40},
             .shape = ArtworkShape::RoundedRect,
@@ -40,7 +41,7 @@ constexpr ArtworkSpec button(std::string_view name, std::uint32_t fill) {
 }
 
 // A chat bubble; the code stretches it with a left cap of 13 to 17 and a top cap of 23 to 26 points.
-constexpr ArtworkSpec bubble(std::string_view name, ArtworkShape shape, std::uint32_t fill) {
+constexpr ArtworkEntry bubble(std::string_view name, ArtworkShape shape, std::uint32_t fill) {
     return {.name = name,
             .size = {40, 40},
             .shape = shape,
@@ -51,7 +52,7 @@ constexpr ArtworkSpec bubble(std::string_view name, ArtworkShape shape, std::uin
             .caps = {26, 17, 13, 22}};
 }
 
-constexpr ArtworkSpec panel(std::string_view name, double side, std::uint32_t fill) {
+constexpr ArtworkEntry panel(std::string_view name, double side, std::uint32_t fill) {
     return {.name = name,
             .size = {side, side},
             .shape = ArtworkShape::RoundedRect,
@@ -61,7 +62,7 @@ constexpr ArtworkSpec panel(std::string_view name, double side, std::uint32_t fi
 }
 
 // A default head: a grey disc with a white figure.
-constexpr ArtworkSpec avatar(std::string_view name, double side = 60) {
+constexpr ArtworkEntry avatar(std::string_view name, double side = 60) {
     return {.name = name,
             .size = {side, side},
             .shape = ArtworkShape::RoundedRect,
@@ -73,7 +74,7 @@ constexpr ArtworkSpec avatar(std::string_view name, double side = 60) {
 }
 
 // What stands for a photo or a banner until the real one arrives.
-constexpr ArtworkSpec photo(std::string_view name, double width = 100, double height = 0) {
+constexpr ArtworkEntry photo(std::string_view name, double width = 100, double height = 0) {
     const double high = height > 0 ? height : width;
     const double shorter = width < high ? width : high;
     return {.name = name,
@@ -86,7 +87,7 @@ constexpr ArtworkSpec photo(std::string_view name, double width = 100, double he
 }
 
 // A red dot with room for a count.
-constexpr ArtworkSpec badge(std::string_view name, double side) {
+constexpr ArtworkEntry badge(std::string_view name, double side) {
     return {.name = name,
             .size = {side, side},
             .shape = ArtworkShape::RoundedRect,
@@ -95,7 +96,8 @@ constexpr ArtworkSpec badge(std::string_view name, double side) {
 }
 
 // A glyph in a box that is not square; the glyph is as high as the shorter side.
-constexpr ArtworkSpec iconIn(std::string_view name, Size size, std::string_view glyph, std::uint32_t colour) {
+constexpr ArtworkEntry iconIn(std::string_view name, Size size, std::string_view glyph,
+                              std::uint32_t colour) {
     return {.name = name,
             .size = size,
             .glyph = glyph,
@@ -104,7 +106,7 @@ constexpr ArtworkSpec iconIn(std::string_view name, Size size, std::string_view 
 }
 
 // A light button background that a dark or green title reads on: white inside an outline of `stroke`.
-constexpr ArtworkSpec outlined(std::string_view name, std::uint32_t stroke) {
+constexpr ArtworkEntry outlined(std::string_view name, std::uint32_t stroke) {
     return {.name = name,
             .size = {40, 40},
             .shape = ArtworkShape::RoundedRect,
@@ -116,8 +118,8 @@ constexpr ArtworkSpec outlined(std::string_view name, std::uint32_t stroke) {
 }
 
 // A disc of `fill` with a white glyph: share channels, close buttons, marks.
-constexpr ArtworkSpec disc(std::string_view name, double side, std::uint32_t fill, std::string_view glyph,
-                           double glyphSize) {
+constexpr ArtworkEntry disc(std::string_view name, double side, std::uint32_t fill, std::string_view glyph,
+                            double glyphSize) {
     return {.name = name,
             .size = {side, side},
             .shape = ArtworkShape::RoundedRect,
@@ -129,12 +131,12 @@ constexpr ArtworkSpec disc(std::string_view name, double side, std::uint32_t fil
 }
 
 // A plain rectangle of one colour: separators, lines and bands that text lies on.
-constexpr ArtworkSpec band(std::string_view name, Size size, std::uint32_t fill) {
+constexpr ArtworkEntry band(std::string_view name, Size size, std::uint32_t fill) {
     return {.name = name, .size = size, .shape = ArtworkShape::RoundedRect, .fill = fill};
 }
 
 // A home grid entry: a rounded square of `fill` with a white glyph.
-constexpr ArtworkSpec tile(std::string_view name, std::uint32_t fill, std::string_view glyph) {
+constexpr ArtworkEntry tile(std::string_view name, std::uint32_t fill, std::string_view glyph) {
     return {.name = name,
             .size = {50, 50},
             .shape = ArtworkShape::RoundedRect,
@@ -146,7 +148,7 @@ constexpr ArtworkSpec tile(std::string_view name, std::uint32_t fill, std::strin
 }
 
 // A ring round an avatar, clear inside.
-constexpr ArtworkSpec ring(std::string_view name, double side, std::uint32_t colour) {
+constexpr ArtworkEntry ring(std::string_view name, double side, std::uint32_t colour) {
     return {.name = name,
             .size = {side, side},
             .shape = ArtworkShape::RoundedRect,
@@ -156,7 +158,7 @@ constexpr ArtworkSpec ring(std::string_view name, double side, std::uint32_t col
 }
 
 // The my tab's sign-in button: a pill on the green banner with a white calendar tick.
-constexpr ArtworkSpec signIn(std::string_view name) {
+constexpr ArtworkEntry signIn(std::string_view name) {
     return {.name = name,
             .size = {81, 44},
             .shape = ArtworkShape::RoundedRect,
@@ -170,7 +172,7 @@ constexpr ArtworkSpec signIn(std::string_view name) {
 }
 
 // A full-screen page (launch, introduction, backgrounds): green with a large white emblem.
-constexpr ArtworkSpec page(std::string_view name, std::string_view glyph) {
+constexpr ArtworkEntry page(std::string_view name, std::string_view glyph) {
     return {.name = name,
             .shape = ArtworkShape::RoundedRect,
             .fill = kGreen,
@@ -179,7 +181,7 @@ constexpr ArtworkSpec page(std::string_view name, std::string_view glyph) {
             .glyphSize = 96};
 }
 
-constexpr ArtworkSpec kArtworkTable[] = {
+constexpr ArtworkEntry kArtworkTable[] = {
     // The chat's input bar (30 points) and its panel of attachments (52 points).
     icon("ic_menu", 30, "keyboard", kDarkGrey),
     icon("ic_more", 30, "add_circle_outline", kDarkGrey),
@@ -546,21 +548,21 @@ constexpr ArtworkSpec kArtworkTable[] = {
 
 }  // namespace
 
-std::span<const ArtworkSpec> artworkTable() {
+std::span<const ArtworkEntry> artworkTable() {
     return kArtworkTable;
 }
 
-const ArtworkSpec* findArtwork(std::string_view canonicalName) {
-    const ArtworkSpec* best = nullptr;
+const ArtworkEntry* findArtwork(std::string_view canonicalName) {
+    const ArtworkEntry* best = nullptr;
     std::size_t bestPrefix = 0;
-    for (const ArtworkSpec& spec : kArtworkTable) {
-        if (spec.name == canonicalName) {
-            return &spec;
+    for (const ArtworkEntry& entry : kArtworkTable) {
+        if (entry.name == canonicalName) {
+            return &entry;
         }
-        if (spec.name.ends_with('*')) {
-            const std::string_view prefix = spec.name.substr(0, spec.name.size() - 1);
+        if (entry.name.ends_with('*')) {
+            const std::string_view prefix = entry.name.substr(0, entry.name.size() - 1);
             if (canonicalName.starts_with(prefix) && prefix.size() >= bestPrefix) {
-                best = &spec;
+                best = &entry;
                 bestPrefix = prefix.size();
             }
         }

@@ -21,15 +21,15 @@ ImageCatalog::Loader ImageCatalog::defaultLoader() {
         if (auto bundled = loadFromBundle(canonicalName)) {
             return bundled;
         }
-        const ArtworkSpec* spec = findArtwork(canonicalName);
-        if (spec == nullptr) {
+        const ArtworkEntry* entry = findArtwork(canonicalName);
+        if (entry == nullptr) {
             return std::nullopt;
         }
         const Screen& screen = Screen::main();
         const double scale = screen.scale() > 0 ? screen.scale() : 2.0;
         return Entry{std::make_shared<const img::Bitmap>(
-                         painter->paint(*spec, scale, {screen.width(), screen.height()})),
-                     scale, spec->caps};
+                         painter->paint(*entry, scale, {screen.width(), screen.height()})),
+                     scale, entry->caps};
     };
 }
 
