@@ -47,6 +47,17 @@ constexpr std::array kStackRefusedOperations{
     StackRefusal{"praisedynamicnew", "这条动态已经不在了"},
     StackRefusal{"getCardDetail", "帖子已删除"},
     StackRefusal{"sendVote", "只有家长可以投票"},  // sent by the table's teacher
+    StackRefusal{"setClassroomIsAutoApprove", "班级不存在"},
+    StackRefusal{"updateClassroomInfo", "班级不存在"},
+    StackRefusal{"/Tarnwell/interfaces/caction/classActionPraise", "动态不存在"},
+    StackRefusal{"/Tarnwell/interfaces/paction/upPersonalDynami", "动态不存在"},
+    StackRefusal{"/Tarnwell/interfaces/weibo/praiseWbs", "微博不存在"},
+    StackRefusal{"/Tarnwell/interfaces/notice/getnotice", "通知不存在"},
+    StackRefusal{"/Tarnwell/interfaces/question/questionbyid", "问题不存在"},
+    StackRefusal{"detaileAnswerInfoWithMsgId", "问题不存在"},
+    StackRefusal{"getClassTalkDetail", "话题不存在"},
+    StackRefusal{"praiseTalk", "话题不存在"},
+    StackRefusal{"sendTopicClick", "话题不存在"},
 };
 
 std::optional<std::string_view> stackRefusalOf(const std::string& operation) {

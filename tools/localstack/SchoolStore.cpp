@@ -12,6 +12,7 @@
 #include "SchoolBag.h"
 #include "SchoolCatalogue.h"
 #include "SchoolHomework.h"
+#include "SchoolKeptLists.h"
 #include "SchoolLibrary.h"
 #include "SchoolMessageExtras.h"
 #include "SchoolReports.h"
@@ -49,7 +50,8 @@ std::vector<SchoolTableSet> schoolStoreTableSets() {
             classFeedTables(),
             chatHistoryTables(),
             stackCircleTables(),
-            schoolMessageExtraTables()};
+            schoolMessageExtraTables(),
+            schoolKeptListTables()};
 }
 
 bool schoolStoreListsShare(const std::vector<std::string>& wanted, const std::string& list) {
@@ -112,7 +114,7 @@ std::unique_ptr<SchoolStore> SchoolStore::open(const std::filesystem::path& fold
     // One transaction: a reseed that fails halfway leaves the old school as it was.
     std::string failure;
     const bool prepared = store->transaction([&failure, reseed](SqliteConnection& school) {
-        return prepareSchoolTables(school, schoolStoreTableSets(), reseed, failure);
+        return prepareSchoolTables(school, schoolStoreTableSets(), reseed, failure) && seedNewKeptLists(school);
     });
     if (!prepared) {
         error = failure.empty() ? "cannot write the school: " + store->connection_->lastError() : failure;

@@ -67,9 +67,25 @@ constexpr std::string_view kClassLifeTalkReplies = R"json({"result":"1","ret":"0
     {"id":"952","userid":"6003","name":"陈妈妈","avatar":"{art}avatar-6003.png","content":"收到。",
      "time":"2026-12-11 19:40:00"}]})json";
 
+// What a talk or reply the client sends carries beside its text.
+constexpr std::string_view kClassLifeFreshTalk =
+    R"json({"userid":"{userId}","name":"{userName}","avatar":"{art}avatar-{userId}.png","time":"{now}",
+    "praisenum":"0","replynum":"0","ispraise":"0"})json";
+
 }  // namespace
 
+std::vector<StackKeptList> stackClassLifeKeptLists() {
+    return {
+        {.name = "class talks",
+         .seed = kClassLifeTalks,
+         .fresh = kClassLifeFreshTalk,
+         .missing = "话题不存在"},
+        {.name = "class talk replies", .seed = kClassLifeTalkReplies, .fresh = kClassLifeFreshTalk},
+    };
+}
+
 std::vector<StackRow> stackClassLifeRows() {
+    using enum StackKept::Change;
     return {
         // The class feed's uploads, background and albums.
         {.name = "senddynamicattachment", .reply = schoolFileUpload, .reads = {"/path"}},
@@ -87,19 +103,35 @@ std::vector<StackRow> stackClassLifeRows() {
              {"id":"a2","name":"六一儿童节","cover":"{art}album-children.png","count":"20","time":"2026-06-01"}]})json"},
 
         // The class talk.
-        {.name = "getClassTalk", .reads = {"/data"}, .content = kClassLifeTalks},
+        {.name = "getClassTalk",
+         .reads = {"/data"},
+         .content = kClassLifeTalks,
+         .kept = {.list = "class talks", .scope = "classid"}},
         {.name = "getClassTalkDetail",
          .reads = {"/data"},
          .content =
              R"json({"result":"1","ret":"0","msg":"成功","data":{"id":"901","userid":"5001","name":"王老师",
              "avatar":"{art}avatar-5001.png","content":"下周一升旗仪式，请穿校服。","time":"2026-12-11 17:30:00",
-             "praisenum":"3","replynum":"2","ispraise":"0"}})json"},
-        {.name = "getClassTalkReply", .reads = {"/data"}, .content = kClassLifeTalkReplies},
-        {.name = "sendTalk"},
-        {.name = "replyTalk"},
-        {.name = "praiseTalk"},
-        {.name = "deleteTalk"},
-        {.name = "deleteReplyTalk"},
+             "praisenum":"3","replynum":"2","ispraise":"0"}})json",
+         .kept = {.list = "class talks", .change = ReadOne, .entry = "id"}},
+        {.name = "getClassTalkReply",
+         .reads = {"/data"},
+         .content = kClassLifeTalkReplies,
+         .kept = {.list = "class talk replies", .scope = "id"}},
+        {.name = "sendTalk",
+         .kept = {.list = "class talks",
+                  .change = Add,
+                  .scope = "classids",
+                  .fields = {{"content", "content", true}, {"picurl", "img"}}}},
+        {.name = "replyTalk",
+         .kept = {.list = "class talk replies",
+                  .change = Add,
+                  .scope = "id",
+                  .fields = {{"content", "content", true}}}},
+        {.name = "praiseTalk",
+         .kept = {.list = "class talks", .change = Edit, .entry = "id", .counter = "praisenum"}},
+        {.name = "deleteTalk", .kept = {.list = "class talks", .change = Remove, .entry = "id"}},
+        {.name = "deleteReplyTalk", .kept = {.list = "class talk replies", .change = Remove, .entry = "id"}},
         {.name = "saveChatRecords"},
 
         // Attendance and leave.

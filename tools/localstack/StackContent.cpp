@@ -7,6 +7,7 @@
 
 #include "SchoolReports.h"
 #include "SchoolStore.h"
+#include "StackKeptReplies.h"
 
 namespace lumesca::localstack {
 namespace {
@@ -66,6 +67,9 @@ std::string stackContentText(std::string_view content, const StackSchool& school
 
 ServerReply stackRowReply(const StackRequest& request) {
     const StackRow& row = request.row;
+    if (!row.kept.list.empty()) {
+        return stackKeptReply(request);
+    }
     const bool write = row.content.empty();
     if ((write || row.keeps) &&
         !keepSchoolRequest(request.school.store, request.userId, row.name, request.call)) {

@@ -32,14 +32,41 @@ constexpr std::string_view kMoreSchools = R"json({"result":"1","ret":"0","data":
     {"id":"101","schoolid":"101","name":"实验小学","school_name":"实验小学"},
     {"id":"102","schoolid":"102","name":"育才小学","school_name":"育才小学"}]})json";
 
+// What a message, post or comment the client sends carries beside its text.
+constexpr std::string_view kMoreFreshOfficeMessage =
+    R"json({"messageType":"6","recvTime":"{now}","sendUserId":"{userId}","sendUserName":"{userName}",
+    "recvUserName":"实验小学教师组","picUrls":"","voiceUrl":"","isCancle":"0"})json";
+constexpr std::string_view kMoreFreshDiscussion =
+    R"json({"userid":"{userId}","username":"{userName}","time":"{now}","img":"","praisenum":"0",
+    "commentnum":"0","forwardnum":"0"})json";
+
 }  // namespace
+
+std::vector<StackKeptList> stackMoreKeptLists() {
+    return {
+        {.name = "office messages", .seed = kMoreOfficeMessages, .fresh = kMoreFreshOfficeMessage},
+        {.name = "class discussions",
+         .seed = kMoreDiscussions,
+         .idKeys = {"id", "msgid"},
+         .fresh = kMoreFreshDiscussion,
+         .missing = "讨论不存在"},
+        {.name = "discussion comments",
+         .seed = kMoreDiscussComments,
+         .idKeys = {"id", "msgid"},
+         .fresh = kMoreFreshDiscussion},
+    };
+}
 
 std::vector<StackRow> stackMoreRows() {
     using enum StackRow::Session;
+    using enum StackKept::Change;
     return {
         // Office messages and the message extras.
         {.name = "getOfficeGroupInfo", .reads = {"/groupList"}, .content = kMoreOfficeGroups},
-        {.name = "getOfficeMessageList", .reads = {"/data"}, .content = kMoreOfficeMessages},
+        {.name = "getOfficeMessageList",
+         .reads = {"/data"},
+         .content = kMoreOfficeMessages,
+         .kept = {.list = "office messages"}},
         {.name = "getOfficeMessageDetail",
          .reads = {"/data/msgContent"},
          .content =
@@ -48,7 +75,13 @@ std::vector<StackRow> stackMoreRows() {
              "sendTime":"2026-12-12 09:00:00","presendTime":"","readNum":"1","unReadNum":"1","replyNum":"0",
              "unReplyNum":"2","voteStatus":"1","userGroupTypes":"2","userGroupIds":"g1","msgAttachment":[],
              "voteJson":[]}})json"},
-        {.name = "sendOfficeMessage"},
+        {.name = "sendOfficeMessage",
+         .kept = {.list = "office messages",
+                  .change = Add,
+                  .fields = {{"messageContent", "messageContent", true},
+                             {"smsMessageType", "messageType"},
+                             {"picUrls", "picUrls"},
+                             {"voiceUrl", "voiceUrl"}}}},
         {.name = "resendmessage"},
         {.name = "getMessageStutasList",
          .reads = {"/data"},
@@ -122,19 +155,35 @@ std::vector<StackRow> stackMoreRows() {
         {.name = "getdiscusslist",
          .host = StackHost::ClassSpace,
          .reads = {"/data"},
-         .content = kMoreDiscussions},
+         .content = kMoreDiscussions,
+         .kept = {.list = "class discussions", .scope = "clazz_id"}},
         {.name = "getdiscusscommentlist",
          .host = StackHost::ClassSpace,
          .reads = {"/data"},
-         .content = kMoreDiscussComments},
+         .content = kMoreDiscussComments,
+         .kept = {.list = "discussion comments", .scope = "id"}},
         {.name = "getdiscussreforwardlist",
          .host = StackHost::ClassSpace,
          .reads = {"/data"},
          .content = kMoreDiscussComments},
-        {.name = "adddiscuss", .host = StackHost::ClassSpace},
-        {.name = "adddiscusscomment", .host = StackHost::ClassSpace},
-        {.name = "praisediscuss", .host = StackHost::ClassSpace},
-        {.name = "deletediscuss", .host = StackHost::ClassSpace},
+        {.name = "adddiscuss",
+         .host = StackHost::ClassSpace,
+         .kept = {.list = "class discussions",
+                  .change = Add,
+                  .scope = "clazz_id",
+                  .fields = {{"content", "content", true}, {"picpath", "img"}, {"username", "username"}}}},
+        {.name = "adddiscusscomment",
+         .host = StackHost::ClassSpace,
+         .kept = {.list = "discussion comments",
+                  .change = Add,
+                  .scope = "id",
+                  .fields = {{"content", "content", true}, {"username", "username"}}}},
+        {.name = "praisediscuss",
+         .host = StackHost::ClassSpace,
+         .kept = {.list = "class discussions", .change = Edit, .entry = "id", .counter = "praisenum"}},
+        {.name = "deletediscuss",
+         .host = StackHost::ClassSpace,
+         .kept = {.list = "class discussions", .change = Remove, .entry = "id"}},
         {.name = "discusspic", .host = StackHost::ClassSpace, .reply = schoolFileUpload},
         {.name = "adddiscussfile", .host = StackHost::ClassSpace, .reply = schoolFileUpload},
     };

@@ -10,5 +10,7 @@ namespace lumesca::localstack {
 // resending), self-registration and opening the service, invitations and temporary groups, and the class
 // space's older discussion board on its own host.
 std::vector<StackRow> stackMoreRows();
+// The lists its rows keep.
+std::vector<StackKeptList> stackMoreKeptLists();
 
 }  // namespace lumesca::localstack

@@ -18,6 +18,11 @@ using test::ServerReply;
 
 constexpr int kProfileFreeMinutes = 300;
 
+constexpr std::string_view kProfileArchives = R"json({"result":"1","ret":"0","list":[
+    {"id":"7001","name":"李小明","mid":"20260101","parents":"13800000011","parentName":"李妈妈","kindred":"妈妈"},
+    {"id":"7002","name":"李小红","mid":"20260102","parents":"13800000011","parentName":"李妈妈","kindred":"妈妈"},
+    {"id":"7003","name":"张小军","mid":"20260103","parents":"13800000012","parentName":"张爸爸","kindred":"爸爸"}]})json";
+
 std::string profileText(const json& fields, const char* name, const std::string& otherwise) {
     const auto found = fields.find(name);
     return found != fields.end() && found->is_string() && !found->get<std::string>().empty()
@@ -125,7 +130,15 @@ ServerReply profileLatticeUsage(const StackRequest& request) {
 
 }  // namespace
 
+std::vector<StackKeptList> stackProfileKeptLists() {
+    return {{.name = "student archives",
+             .seed = kProfileArchives,
+             .seedAt = "/list",
+             .fresh = R"json({"kindred":""})json"}};
+}
+
 std::vector<StackRow> stackProfileRows() {
+    using enum StackKept::Change;
     return {
         {.name = "findUserMassge", .reply = profileDetails, .reads = {"/data/name", "/data/sex"}},
         {.name = "getUserSetting",
@@ -156,11 +169,18 @@ std::vector<StackRow> stackProfileRows() {
              {"userid":"6002","name":"张爸爸","tel":"13800000012","type":"1","classname":"一年级1班"},
              {"userid":"5002","name":"赵老师","tel":"13800000020","type":"2","classname":"二年级2班"}]})json",
          .keeps = true},
-        {.name = "getStudentsArchives", .reads = {"/list"}, .content = R"json({"result":"1","ret":"0","list":[
-             {"id":"7001","name":"李小明","mid":"20260101","parents":"13800000011","parentName":"李妈妈","kindred":"妈妈"},
-             {"id":"7002","name":"李小红","mid":"20260102","parents":"13800000011","parentName":"李妈妈","kindred":"妈妈"},
-             {"id":"7003","name":"张小军","mid":"20260103","parents":"13800000012","parentName":"张爸爸","kindred":"爸爸"}]})json"},
-        {.name = "addStudentsArchives"},
+        {.name = "getStudentsArchives",
+         .reads = {"/list"},
+         .content = kProfileArchives,
+         .kept = {.list = "student archives", .scope = "clazzid"}},
+        {.name = "addStudentsArchives",
+         .kept = {.list = "student archives",
+                  .change = Add,
+                  .scope = "clazzid",
+                  .fields = {{"studentname", "name", true},
+                             {"studentno", "mid"},
+                             {"parenttel", "parents"},
+                             {"parentname", "parentName"}}}},
         {.name = "isOpenPhone"},
     };
 }

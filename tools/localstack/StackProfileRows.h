@@ -10,5 +10,7 @@ namespace lumesca::localstack {
 // sends comes back when it asks again), the class-network plan's usage, share texts, greetings, contact
 // search and the student archives.
 std::vector<StackRow> stackProfileRows();
+// The lists its rows keep.
+std::vector<StackKeptList> stackProfileKeptLists();
 
 }  // namespace lumesca::localstack

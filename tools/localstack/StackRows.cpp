@@ -38,4 +38,14 @@ std::vector<StackRow> everyStackRow() {
     return rows;
 }
 
+std::vector<StackKeptList> everyKeptList() {
+    std::vector<StackKeptList> lists;
+    for (auto area : {stackLegacyKeptLists, stackClassLifeKeptLists, stackShopCityKeptLists,
+                      stackMoreKeptLists, stackClassroomKeptLists, stackProfileKeptLists}) {
+        auto more = area();
+        lists.insert(lists.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+    return lists;
+}
+
 }  // namespace lumesca::localstack

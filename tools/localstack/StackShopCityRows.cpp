@@ -53,15 +53,34 @@ constexpr std::string_view kShopCityComments = R"json({"result":"1","ret":"0","m
     {"id":"c2","userid":"6003","name":"陈妈妈","nick":"陈妈妈","avatar":"{art}avatar-6003.png","face":"{art}avatar-6003.png",
      "content":"要提前预约吗？","time":"2026-12-13 08:45:00","publish_time":"2026-12-13 08:45:00"}]})json";
 
+// Each activity as the list and its detail show it.
 constexpr std::string_view kShopCityActivities = R"json({"result":"1","ret":"0","msg":"成功","data":[
     {"id":"ac1","title":"亲子冬季长跑","name":"亲子冬季长跑","img":"{art}activity-run.png","address":"人民公园",
-     "start_time":"2026-12-20 09:00","end_time":"2026-12-20 11:30","join_num":"48","state":"1"},
+     "content":"全家一起跑三公里，完赛发奖牌，请穿运动鞋。","start_time":"2026-12-20 09:00",
+     "end_time":"2026-12-20 11:30","join_num":"48","isjoin":"0","praise_num":"15","state":"1"},
     {"id":"ac2","title":"少儿书法比赛","name":"少儿书法比赛","img":"{art}activity-calligraphy.png","address":"市图书馆",
-     "start_time":"2026-11-15 14:00","end_time":"2026-11-15 17:00","join_num":"63","state":"2"}]})json";
+     "content":"软笔、硬笔两组，作品在图书馆展出一周。","start_time":"2026-11-15 14:00",
+     "end_time":"2026-11-15 17:00","join_num":"63","isjoin":"0","praise_num":"22","state":"2"}]})json";
+
+// What a comment the client sends carries beside its text.
+constexpr std::string_view kShopCityFreshComment =
+    R"json({"userid":"{userId}","name":"{userName}","nick":"{userName}","avatar":"{art}avatar-{userId}.png",
+    "face":"{art}avatar-{userId}.png","time":"{now}","publish_time":"{now}"})json";
 
 }  // namespace
 
+std::vector<StackKeptList> stackShopCityKeptLists() {
+    return {
+        {.name = "city topics", .seed = kShopCityTopics, .missing = "话题不存在"},
+        {.name = "topic comments", .seed = kShopCityComments, .fresh = kShopCityFreshComment},
+        {.name = "city activities", .seed = kShopCityActivities, .missing = "活动不存在"},
+        {.name = "activity comments", .seed = kShopCityComments, .fresh = kShopCityFreshComment},
+    };
+}
+
 std::vector<StackRow> stackShopCityRows() {
+    using enum StackKept::Change;
+    const std::vector<StackKeptField> content{{"content", "content", true}};
     return {
         // The course shop.
         {.name = "getCombo",
@@ -96,28 +115,50 @@ std::vector<StackRow> stackShopCityRows() {
         {.name = "searchResource", .reply = shopCityFoundResources, .reads = {"/data"}},
 
         // The city channel's topics and activities.
-        {.name = "getTopicList", .reads = {"/data"}, .content = kShopCityTopics},
+        {.name = "getTopicList",
+         .reads = {"/data"},
+         .content = kShopCityTopics,
+         .kept = {.list = "city topics"}},
         {.name = "getTopicDetails",
          .reads = {"/data"},
          .content = R"json({"result":"1","ret":"0","msg":"成功","data":{"id":"t1","title":"寒假去哪儿玩？",
              "content":"城区新开的科技馆周末有亲子专场，机器人表演和天文课都很受欢迎。","img":"{art}topic-museum.png",
              "click_num":"356","comment_num":"12","time":"2026-12-10 09:00:00"}})json"},
-        {.name = "getTopicCommentList", .reads = {"/data"}, .content = kShopCityComments},
-        {.name = "sendTopicComment"},
-        {.name = "sendTopicClick"},
+        {.name = "getTopicCommentList",
+         .reads = {"/data"},
+         .content = kShopCityComments,
+         .kept = {.list = "topic comments", .scope = "cityid"}},
+        {.name = "sendTopicComment",
+         .kept = {.list = "topic comments", .change = Add, .scope = "cityid", .fields = content}},
+        {.name = "sendTopicClick",
+         .kept = {.list = "city topics", .change = Edit, .entry = "id", .counter = "click_num"}},
         {.name = "shareTopicToClass"},
-        {.name = "getActivityList", .reads = {"/data"}, .content = kShopCityActivities},
-        {.name = "getOldLocalActivity", .reads = {"/data"}, .content = kShopCityActivities},
+        {.name = "getActivityList",
+         .reads = {"/data"},
+         .content = kShopCityActivities,
+         .kept = {.list = "city activities"}},
+        {.name = "getOldLocalActivity",
+         .reads = {"/data"},
+         .content = kShopCityActivities,
+         .kept = {.list = "city activities"}},
         {.name = "getActivityDetails",
          .reads = {"/data"},
-         .content = R"json({"result":"1","ret":"0","msg":"成功","data":{"id":"ac1","title":"亲子冬季长跑",
-             "name":"亲子冬季长跑","img":"{art}activity-run.png","address":"人民公园",
-             "content":"全家一起跑三公里，完赛发奖牌，请穿运动鞋。","start_time":"2026-12-20 09:00",
-             "end_time":"2026-12-20 11:30","join_num":"48","isjoin":"0","praise_num":"15","state":"1"}})json"},
-        {.name = "getActivityCommentList", .reads = {"/data"}, .content = kShopCityComments},
-        {.name = "joinActivity"},
-        {.name = "sendActivityComment"},
-        {.name = "sendActivityPraise"},
+         .content = R"json({"result":"1","ret":"0","msg":"成功","data":{}})json",
+         .kept = {.list = "city activities", .change = ReadOne, .entry = "id"}},
+        {.name = "getActivityCommentList",
+         .reads = {"/data"},
+         .content = kShopCityComments,
+         .kept = {.list = "activity comments", .scope = "id"}},
+        {.name = "joinActivity",
+         .kept = {.list = "city activities",
+                  .change = Edit,
+                  .entry = "id",
+                  .fields = {{"=1", "isjoin"}},
+                  .counter = "join_num"}},
+        {.name = "sendActivityComment",
+         .kept = {.list = "activity comments", .change = Add, .scope = "id", .fields = content}},
+        {.name = "sendActivityPraise",
+         .kept = {.list = "city activities", .change = Edit, .entry = "id", .counter = "praise_num"}},
     };
 }
 

@@ -7,6 +7,8 @@
 #include "SchoolReplies.h"
 #include "SchoolStore.h"
 #include "StackContent.h"
+#include "StackKeptReplies.h"
+#include "SchoolTables.h"
 
 namespace lumesca::localstack {
 namespace {
@@ -58,6 +60,12 @@ StackTable::StackTable(std::vector<StackRow> rows, StackSchool school, StackLog 
     : rows_(std::move(rows)), school_(std::move(school)), log_(std::move(log)) {
     for (std::size_t index = 0; index < rows_.size(); ++index) {
         const StackRow& row = rows_[index];
+        for (const auto& list : schoolListItems(row.kept.list)) {
+            if (stackKeptList(list) == nullptr) {
+                throw std::logic_error(fmt::format("{} on {} names no kept list {}", row.name,
+                                                   stackHostName(row.host), list));
+            }
+        }
         if (row.match == StackRow::Match::Prefix) {
             continue;
         }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "StackKept.h"
 #include "support/LoopbackApiServer.h"
 
 namespace lumesca::localstack {
@@ -59,7 +60,8 @@ using StackReplyBuilder = test::ServerReply (*)(const StackRequest& request);
 // last segment of a terminal client path).
 //
 // A row without a reply builder is answered from its data: a row with `content` answers it (a read); a row
-// without keeps what the client sent in the school's file and answers that it went in (a write).
+// without keeps what the client sent in the school's file and answers that it went in (a write). A row that
+// names a kept list (`kept`) reads or changes that list instead, its `content` the reply the entries go in.
 struct StackRow {
     enum class Session {
         Required,  // answered as an expired session without a token of a session the store issued
@@ -87,6 +89,7 @@ struct StackRow {
     Form form = Form::Encrypted;
     // A read that keeps what the client sent as well (a page view the service counts).
     bool keeps = false;
+    StackKept kept;
 };
 
 // Writes one line of the stack's log.
@@ -97,7 +100,8 @@ using StackLog = std::function<void(const std::string& line)>;
 // one line beginning "unanswered:". Read-only after construction, so the servers' threads share it.
 class StackTable {
   public:
-    // Throws std::logic_error when two rows take the same name on one host.
+    // Throws std::logic_error when two rows take the same name on one host, or a row names a kept list that
+    // is not there.
     StackTable(std::vector<StackRow> rows, StackSchool school, StackLog log);
 
     test::ServerReply answer(StackHost host, const test::ServerCall& call) const;
