@@ -315,6 +315,12 @@ TEST_F(StackKeptListTest, AMalformedOrMisdirectedChangeIsRefused) {
                                                                                     o.success(), o.failure());
          },
          "参数错误"},
+        {"a comment on no topic",
+         [](Outcome& o) {
+             api().sendTopicComment_topicContent_commentId_successBlock_failedBolck("", "周末一起去", "0",
+                                                                                    o.success(), o.failure());
+         },
+         "参数错误"},
         {"a delete naming nothing",
          [](Outcome& o) { api().deleteTalk_successBlock_failedBolck("", o.success(), o.failure()); },
          "参数错误"},

@@ -105,7 +105,6 @@ std::vector<StackRow> stackClassroomRows() {
              {"id":"3","name":"东湖区"}]})json"},
         {.name = "createClassroom",
          .content = R"json({"result":"1","ret":"0","msg":"创建成功","classid":"33","cno":"330033"})json",
-         .keeps = true,
          .kept = {.list = "classrooms",
                   .change = Add,
                   .fields = {{"className", "classname", true}, {"className", "name"}}}},

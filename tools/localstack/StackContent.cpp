@@ -18,13 +18,6 @@ using test::ServerReply;
 constexpr std::string_view kStackContentFiles = "{files}";
 constexpr std::string_view kStackContentArt = "{art}";
 
-void stackContentReplaceAll(std::string& text, std::string_view placeholder, const std::string& value) {
-    for (auto at = text.find(placeholder); at != std::string::npos;
-         at = text.find(placeholder, at + value.size())) {
-        text.replace(at, placeholder.size(), value);
-    }
-}
-
 constexpr std::array<std::string_view, 5> kStackContentPictureKeys{"logo", "img", "res_pic", "pic_path",
                                                                    "topic_img"};
 
@@ -52,6 +45,13 @@ void stackContentFillPictures(json& value, const StackSchool& school) {
 }
 
 }  // namespace
+
+void stackContentReplaceAll(std::string& text, std::string_view placeholder, const std::string& value) {
+    for (auto at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + value.size())) {
+        text.replace(at, placeholder.size(), value);
+    }
+}
 
 ServerReply stackPictured(const StackSchool& school, ServerReply reply) {
     stackContentFillPictures(reply.body, school);

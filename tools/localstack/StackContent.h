@@ -11,6 +11,9 @@ namespace lumesca::localstack {
 // is kept first.
 test::ServerReply stackRowReply(const StackRequest& request);
 
+// Every `placeholder` in `text` made `value`.
+void stackContentReplaceAll(std::string& text, std::string_view placeholder, const std::string& value);
+
 // `content` with "{files}" and "{art}" made addresses on the school's file host.
 std::string stackContentText(std::string_view content, const StackSchool& school);
 

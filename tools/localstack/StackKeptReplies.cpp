@@ -40,9 +40,10 @@ json keptEnvelope(const StackRequest& request) {
 }
 
 // Entries keep "{art}" and "{files}" as the seed wrote them: they become addresses as the reply goes out.
-json keptFilled(const StackRequest& request, const json& value) {
-    const std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
-    return json::parse(stackContentText(text, request.school), nullptr, false);
+ServerReply keptFilledAnswer(const StackRequest& request, const json& body) {
+    const std::string text = body.dump(-1, ' ', false, json::error_handler_t::replace);
+    json filled = json::parse(stackContentText(text, request.school), nullptr, false);
+    return filled.is_discarded() ? ServerReply::httpError(500) : keptAnswer(request.row, std::move(filled));
 }
 
 std::string keptField(const StackRequest& request, std::string_view name) {
@@ -85,7 +86,7 @@ ServerReply keptRead(const StackRequest& request, json envelope) {
     for (const auto& pointer : keptPointers(request.row)) {
         envelope[pointer] = entries;
     }
-    return keptAnswer(request.row, keptFilled(request, envelope));
+    return keptFilledAnswer(request, envelope);
 }
 
 ServerReply keptReadOne(const StackRequest& request, const StackKeptList& list, json envelope) {
@@ -97,7 +98,7 @@ ServerReply keptReadOne(const StackRequest& request, const StackKeptList& list, 
     for (const auto& pointer : keptPointers(request.row)) {
         envelope[pointer] = *entry;
     }
-    return keptAnswer(request.row, keptFilled(request, envelope));
+    return keptFilledAnswer(request, envelope);
 }
 
 // The fields the request sets; nothing when a required one is missing or empty.
@@ -116,13 +117,6 @@ std::optional<json> keptRequestFields(const StackRequest& request) {
     return fields;
 }
 
-void keptReplaceAll(std::string& text, std::string_view placeholder, const std::string& value) {
-    for (auto at = text.find(placeholder); at != std::string::npos;
-         at = text.find(placeholder, at + value.size())) {
-        text.replace(at, placeholder.size(), value);
-    }
-}
-
 // What a new entry carries before the request's fields: the list's fresh fields, filled for this user now.
 json keptFreshEntry(const StackRequest& request, const StackKeptList& list) {
     const auto account = request.school.store.accountOfUser(request.userId);
@@ -132,16 +126,20 @@ json keptFreshEntry(const StackRequest& request, const StackKeptList& list) {
         return quoted.substr(1, quoted.size() - 2);
     };
     std::string text(list.fresh);
-    keptReplaceAll(text, "{now}", inside(schoolNow()));
-    keptReplaceAll(text, "{userId}", inside(request.userId));
-    keptReplaceAll(text, "{userName}", inside(account ? account->name : std::string()));
+    stackContentReplaceAll(text, "{now}", inside(schoolNow()));
+    stackContentReplaceAll(text, "{userId}", inside(request.userId));
+    stackContentReplaceAll(text, "{userName}", inside(account ? account->name : std::string()));
     json fresh = json::parse(text, nullptr, false);
     return fresh.is_object() ? fresh : json::object();
 }
 
 ServerReply keptAdd(const StackRequest& request, const StackKeptList& list, json envelope) {
     auto fields = keptRequestFields(request);
-    if (!fields) {
+    // An entry that belongs to something (a comment to its post) is malformed without it.
+    const StackKept& kept = request.row.kept;
+    const bool ownerMissing =
+        !kept.scope.empty() && kept.scope != kKeptSessionUser && keptScope(request).empty();
+    if (!fields || ownerMissing) {
         return keptRefusal(request.row, kKeptMalformed);
     }
     json entry = keptFreshEntry(request, list);

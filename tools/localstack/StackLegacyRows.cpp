@@ -640,7 +640,6 @@ std::vector<StackRow> stackLegacyRows() {
          .host = Legacy,
          .content = kLegacyDone,
          .form = Plain,
-         .keeps = true,
          .kept = {.list = "short posts", .change = Add, .fields = content}},
         {.name = "/Tarnwell/interfaces/weibo/commentWb",
          .host = Legacy,
