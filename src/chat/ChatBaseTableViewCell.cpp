@@ -73,8 +73,11 @@ void ChatBaseTableViewCell::setValueDataWithMsg(const ADTChatMessage& message) {
     if (isOwn()) {
         nameLab_->setHidden(true);
         headView_->setFrame({width - 45, top, kAvatarSize, kAvatarSize});
+        // A user without an avatar address still gets the default head: as an address to load, not as no
+        // picture at all, which the icon view would show as an empty ring.
         const auto head = LoginUserUtil::headUrl();
-        headView_->setNewImage_WithSpeWith_withDefaultImg(head ? IconPicture(*head) : IconPicture(), 1, "avatar_0");
+        headView_->setNewImage_WithSpeWith_withDefaultImg(IconPicture(head.value_or(std::string())), 1,
+                                                          "avatar_0");
         nameLab_->setText("  ");
         nameLab_->setFrame({headView_->frame().minX() - nameSize.width - 18, top, nameSize.width, nameHeight});
     } else {

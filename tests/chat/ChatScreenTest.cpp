@@ -22,6 +22,7 @@
 #include "foundation/DES3Util.h"
 #include "foundation/InputContentInChatViewManger.h"
 #include "foundation/LocalTimeUtil.h"
+#include "foundation/LoginUserUtil.h"
 #include "foundation/sqliteADO.h"
 #include "media/RoecordTimeTooShortTipView.h"
 #include "platform/av/Microphone.h"
@@ -46,7 +47,9 @@
 #include "support/EmojiPanelFinger.h"
 #include "support/UiDriver.h"
 #include "support/WavWriter.h"
+#include "widgets/ClassIconImageView.h"
 #include "widgets/CommonAlertView.h"
+#include "widgets/RemoteImageView.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca::test {
@@ -405,6 +408,26 @@ TEST_F(ChatScreenTest, AReusedPictureCellWithoutThumbnailShowsTheFailurePicture)
     second.m_strMessageBody = "gone.jpg";
     cell->setValueDataWithMsg(second);
     EXPECT_EQ(cell->m_imageView()->image()->name(), "app_fail_image");
+}
+
+// Both sides of a chat show a head: the user's own, when the user has no avatar address, is the default head
+// as the other party's is, never an empty ring.
+TEST_F(ChatScreenTest, WithoutAnAvatarAddressBothSidesShowTheDefaultHead) {
+    ASSERT_FALSE(LoginUserUtil::headUrl());
+    ui::ImageCatalog::shared().add("avatar_0", std::make_shared<const img::Bitmap>(40, 40));
+    for (const int fromSelf : {1, 0}) {
+        SCOPED_TRACE(fromSelf == 1 ? "the user's own line" : "the other party's line");
+        auto cell = ui::make<ChatTextTableViewCell>(ui::TableViewCellStyle::Default, kChatTextCell);
+        ADTChatMessage message;
+        message.m_contentType = ChatContentType::Text;
+        message.m_strShiftedMsg = "你好";
+        message.m_isFromSelf = fromSelf;
+        message.m_oppositeChaterId = "1034_6001";
+        cell->setValueDataWithMsg(message);
+        const auto& shown = cell->m_headView()->classIconView()->image();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->name(), "avatar_0");
+    }
 }
 
 TEST_F(ChatScreenTest, TimeHeadersReadTodayYesterdayOrTheDateAndAReusedOneForgetsItsTime) {

@@ -20,6 +20,8 @@ constexpr std::array kAtlasKnownFaults{
     // Texts the screens themselves give pale colours on pale grounds.
     AtlasKnownFault{Kind::FaintText, "SendStatusViewController", "\"发送中\"",
                     "the sending state is pure green on white"},
+    AtlasKnownFault{Kind::FaintText, "SendStatusViewController", "\"成功\"",
+                    "the delivered state is the same pure green on white"},
     AtlasKnownFault{Kind::FaintText, "ChatMainViewController", "\"您可以通过文字、图片、语音与班级成员聊天\"",
                     "the empty chat's hint is in the screen's own grey (196) on the chat's grey ground"},
     AtlasKnownFault{Kind::FaintText, "NewTopicInfoListViewController", "\"2026-",

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <fmt/chrono.h>
 
 #include <nlohmann/json.hpp>
 
@@ -84,6 +88,75 @@ TEST_F(StackMessagesTest, AParentVotesOnTheSeededNoticeForEachChildAndTheCountsF
     EXPECT_EQ(bothVoted->at("data").at("voteJson")[0].value("voteNum", ""), "2");
     EXPECT_EQ(bothVoted->at("data").value("voteStatus", ""), "1");
     EXPECT_FALSE(vote("1", "A", "7003")) << "a child of another family";
+}
+
+// The sent-message detail's totals and its delivery list tell one story: each child the message reached is
+// one row of the list, and the delivered and failed counts are its rows in those states.
+TEST_F(StackMessagesTest, ASentMessagesTotalsAgreeWithItsDeliveryList) {
+    struct Case {
+        std::string messageId;
+        int total;
+        int delivered;
+        int failed;
+    };
+    const std::vector<Case> cases{
+        {"1", 3, 2, 1},  // the meeting notice: one family's text failed
+        {"2", 3, 2, 0},  // the first homework: one text still on its way
+        {"4", 3, 3, 0},  // the second class's notice: all delivered
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE("message " + one.messageId);
+        const auto detail = replyOf([&](Outcome& o) {
+            client().getMessageNewDetail_type_smsMessageType_successBlock_failedBolck(
+                one.messageId, "2", "2", o.success(), o.failure());
+        });
+        ASSERT_TRUE(detail && detail->contains("data")) << (detail ? detail->dump() : "no reply");
+        const auto& data = detail->at("data");
+        EXPECT_EQ(data.value("totalNum", ""), std::to_string(one.total));
+        EXPECT_EQ(data.value("successNum", ""), std::to_string(one.delivered));
+        EXPECT_EQ(data.value("failNum", ""), std::to_string(one.failed));
+
+        const auto list = replyOf([&](Outcome& o) {
+            client().getMessageStutasList_successBlock_failedBolck(one.messageId, o.success(), o.failure());
+        });
+        ASSERT_TRUE(list && list->contains("data")) << (list ? list->dump() : "no reply");
+        int rows = 0;
+        int delivered = 0;
+        int failed = 0;
+        for (const auto& row : list->at("data")) {
+            ++rows;
+            EXPECT_FALSE(row.value("userName", "").empty()) << row.dump();
+            const int state = row.value("stutas", -1);
+            delivered += state == 1 ? 1 : 0;
+            failed += state >= 2 ? 1 : 0;
+        }
+        EXPECT_EQ(rows, one.total);
+        EXPECT_EQ(delivered, one.delivered);
+        EXPECT_EQ(failed, one.failed);
+    }
+}
+
+// A teacher's inbox opens on the current month and asks for kind "6", which names no kind: what the school's
+// office sent the teacher by name is there, dated this month, and its detail opens.
+TEST_F(StackMessagesTest, TheTeachersInboxHoldsWhatTheOfficeSentThemThisMonth) {
+    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    const auto inbox = replyOf([&](Outcome& o) {
+        client().getMessageList_searchPage_type_keyValue_smsMessageType_successBlock_failedBolck(
+            fmt::format("{:%Y%m}", now), "1", "3", "", "6", o.success(), o.failure());
+    });
+    ASSERT_TRUE(inbox && inbox->contains("data")) << (inbox ? inbox->dump() : "no reply");
+    const auto& rows = inbox->at("data");
+    ASSERT_FALSE(rows.empty()) << inbox->dump();
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.value("recvTime", "").substr(0, 7), fmt::format("{:%Y-%m}", now)) << row.dump();
+        EXPECT_NE(row.value("sendUserId", ""), localstack::kSeedTeacherId) << "the teacher's own message";
+    }
+    const auto detail = replyOf([&](Outcome& o) {
+        client().getParentMessageDetail_type_smsMessageType_childrenId_successBlock_failedBolck(
+            rows[0].value("id", ""), "1", rows[0].value("messageType", ""), "0", o.success(), o.failure());
+    });
+    ASSERT_TRUE(detail && detail->contains("data")) << (detail ? detail->dump() : "no reply");
+    EXPECT_EQ(detail->at("data").value("msgContent", ""), rows[0].value("messageContent", ""));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/img/Bitmap.h"
 #include "platform/ui/Artwork.h"
@@ -32,6 +33,22 @@ int artworkOpaquePixels(const img::Bitmap& bitmap) {
     }
     return count;
 }
+
+// Opaque pixels within a few steps of `colour` in every channel.
+int artworkPixelsNear(const img::Bitmap& bitmap, img::Pixel colour) {
+    const auto near = [](std::uint8_t a, std::uint8_t b) { return std::abs(int(a) - int(b)) <= 8; };
+    int count = 0;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        for (int x = 0; x < bitmap.width(); ++x) {
+            const img::Pixel p = bitmap.at(x, y);
+            count += p.a > 200 && near(p.r, colour.r) && near(p.g, colour.g) && near(p.b, colour.b) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+constexpr img::Pixel kArtworkGreen{0x35, 0xC3, 0xA9, 0xFF};
+constexpr img::Pixel kArtworkWhite{0xFF, 0xFF, 0xFF, 0xFF};
 
 TEST_F(ArtworkTest, NamedImagesWithoutBundleFilesAreDrawnAtTheScreensScale) {
     struct Case {
@@ -100,6 +117,47 @@ TEST_F(ArtworkTest, EveryGlyphTheTableNamesIsInTheIconFontAndFitsItsPicture) {
         }
         EXPECT_LE(entry.caps.left + entry.caps.right, entry.size.width);
         EXPECT_LE(entry.caps.top + entry.caps.bottom, entry.size.height);
+    }
+}
+
+// The tab bar shows each tab's selected picture green and the others grey. The fifth tab names its pictures
+// the other way round from the first four ("tab_5_un_new" is the selected one), so its artwork must follow
+// the names' roles, or "我的" reads selected while another tab is.
+TEST_F(ArtworkTest, EachTabIsGreenOnlyInItsSelectedPicture) {
+    struct Case {
+        const char* selected;
+        const char* unselected;
+    };
+    for (const Case& tab : {Case{"tab_1_on_new", "tab_1_un_new"}, Case{"tab_2_on_new", "tab_2_un_new"},
+                            Case{"tab_3_on_new", "tab_3_un_new"}, Case{"tab_4_on_new", "tab_4_un_new"},
+                            Case{"tab_5_un_new", "tab_5_on_new"}}) {
+        SCOPED_TRACE(tab.selected);
+        EXPECT_GT(artworkPixelsNear(*ui::Image::named(tab.selected)->bitmap(), kArtworkGreen), 0);
+        EXPECT_EQ(artworkPixelsNear(*ui::Image::named(tab.unselected)->bitmap(), kArtworkGreen), 0);
+    }
+}
+
+// A background that texts or an avatar lie on is a plain band of one colour: the photo placeholder's picture
+// glyph would show through behind them as if a photo were missing.
+TEST_F(ArtworkTest, BackgroundsAreBandsWithoutAPlaceholderGlyph) {
+    for (const char* name : {"editperson_info_bg", "555_03", "666_03", "my_techer_banner", "invitationBg"}) {
+        SCOPED_TRACE(name);
+        const auto bitmap = ui::Image::named(name)->bitmap();
+        ASSERT_TRUE(bitmap);
+        const img::Pixel ground = bitmap->at(0, 0);
+        EXPECT_EQ(artworkPixelsNear(*bitmap, ground), bitmap->width() * bitmap->height());
+    }
+}
+
+// Badges and buttons that stand for something carry a white glyph on their colour, not a bare shape.
+TEST_F(ArtworkTest, TheFreeBadgeAndTheOpenButtonCarryAGlyph) {
+    for (const char* name : {"appvc_free", "enteruse"}) {
+        SCOPED_TRACE(name);
+        const auto bitmap = ui::Image::named(name)->bitmap();
+        ASSERT_TRUE(bitmap);
+        const int white = artworkPixelsNear(*bitmap, kArtworkWhite);
+        EXPECT_GT(white, 0) << "no glyph";
+        EXPECT_LT(white, artworkOpaquePixels(*bitmap) / 2) << "no ground";
     }
 }
 

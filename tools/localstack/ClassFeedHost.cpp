@@ -200,8 +200,16 @@ std::vector<StackRow> classFeedRows() {
          .reply = [](const StackRequest& r) { return ClassFeedHost(r.school.store).send(r.userId, r.call); }},
         {.name = "praisedynamicnew",
          .reply = [](const StackRequest& r) { return ClassFeedHost(r.school.store).praise(r.userId, r.call); }},
+        // The class's header picture, a path in the gateway's shared folder: a drawn banner of the class.
         {.name = "getbackground",
-         .reply = [](const StackRequest&) { return ServerReply::encrypted({{"result", "1"}, {"backgroud", ""}}); },
+         .reply =
+             [](const StackRequest& r) {
+                 const auto classId = schoolNumberField(r.call, "clazz_id");
+                 return ServerReply::encrypted(
+                     {{"result", "1"},
+                      {"backgroud",
+                       classId ? "art/class-cover-" + std::to_string(*classId) + "_750x300.png" : ""}});
+             },
          .reads = {"/backgroud"}},
         {.name = "getTheme",
          .reply =

@@ -44,8 +44,9 @@ constexpr int kCatalogueLargestPage = 50;
 constexpr std::string_view kCatalogueFeaturedNews = "featured";
 constexpr std::string_view kCatalogueLocalNews = "local";
 constexpr std::string_view kCatalogueActivity = "activity";
-// How many of each the city channel's home shows.
+// How many news the city channel's home shows, and how many activities: one large card and two small ones.
 constexpr int kCatalogueCityHomeRows = 2;
+constexpr int kCatalogueCityHomeActivities = 3;
 
 struct SeedApp {
     std::int64_t id;
@@ -62,6 +63,7 @@ struct SeedAd {
     std::string_view adsType;
     std::string_view position;
     std::string_view title;
+    std::string_view picture;
 };
 
 struct SeedCourse {
@@ -89,18 +91,35 @@ struct SeedNews {
     std::string_view content;
 };
 
+// Besides the school's own apps, the partner apps the home grids open by their built-in ids: "家长学堂",
+// "妙笔作文" and "同步课堂".
 constexpr std::array kCatalogueSeedApps{
     SeedApp{4001, "口算天天练", "实验小学教研组", "每天十分钟口算练习，自动批改。", 0, true, 1280},
     SeedApp{4002, "英语听写", "实验小学教研组", "课本单词听写，发音标准。", 0, true, 860},
     SeedApp{4003, "古诗词", "语文组", "小学必背古诗词，配朗读。", 3, false, 412},
+    SeedApp{2242, "家长学堂", "家庭教育研究中心", "名师讲座和家教文章，陪家长一起成长。", 0, false, 2310},
+    SeedApp{3001, "妙笔作文", "妙笔教育", "作文范文、写作方法和老师点评，帮孩子写好作文。", 0, false, 1876},
+    SeedApp{3181, "同步课堂", "实验小学教研组", "和课本同步的微课视频，课前预习、课后复习。", 0, false, 1502},
 };
 
-// Ad types: "1" the teacher's home tab, "2" the others', "16" and "17" the course shop's big and small ads,
-// "city" the city channel's.
+// The pictures of an app's preview strip, phone screens in their shape; a picture of the file host each.
+std::string catalogueAppPreviews(std::int64_t appId) {
+    const std::string id = std::to_string(appId);
+    return "{art}preview-" + id + "-1_320x560.png,{art}preview-" + id + "-2_320x560.png";
+}
+
+// Ad types, as each carousel asks for them: "2" the teacher's home tab and "5" the parent's, "3" and "6"
+// their teaching tabs, "16" and "17" the course shop's big and small ads, "city" the city channel's. Each
+// banner is drawn in the shape of the carousel it shows in.
 constexpr std::array kCatalogueSeedAds{
-    SeedAd{11, "1", "1", "教师节快乐"},        SeedAd{12, "2", "1", "亲子阅读月"},
-    SeedAd{13, "16", "1", "寒假课程上新"},     SeedAd{14, "17", "2", "名师讲解"},
-    SeedAd{15, "city", "1", "城市少儿阅读节"},
+    SeedAd{11, "2", "1", "教师节快乐", "{art}ad-11_750x460.png"},
+    SeedAd{12, "2", "1", "亲子阅读月", "{art}ad-12_750x460.png"},
+    SeedAd{13, "5", "1", "亲子阅读月", "{art}ad-13_750x460.png"},
+    SeedAd{14, "3", "1", "新学期教学资源", "{art}ad-14_750x330.png"},
+    SeedAd{15, "6", "1", "寒假好书推荐", "{art}ad-15_750x330.png"},
+    SeedAd{16, "16", "16", "寒假课程上新", "{art}ad-16_750x316.png"},
+    SeedAd{17, "17", "17", "名师讲解", "{art}ad-17_750x316.png"},
+    SeedAd{18, "city", "1", "城市少儿阅读节", "{art}ad-18_750x316.png"},
 };
 
 constexpr std::array kCatalogueSeedCourses{
@@ -124,6 +143,8 @@ constexpr std::array kCatalogueSeedNews{
              "周六上午市图书馆，欢迎报名。"},
     SeedNews{702, kCatalogueActivity, "小小科学家", "2026-12-12 14:00:00", 17,
              "科技馆动手实验，限30组家庭。"},
+    SeedNews{703, kCatalogueActivity, "冬季亲子长跑", "2026-12-06 08:00:00", 35,
+             "奥体公园五公里亲子跑，完赛有奖牌。"},
 };
 
 json catalogueAppOf(const SqliteStatement& row) {
@@ -140,7 +161,9 @@ json catalogueAppOf(const SqliteStatement& row) {
             {"order_mode", 2},
             {"source_id", 3},
             {"type", 1},
-            {"down_num", row.integer(6)}};
+            {"down_num", row.integer(6)},
+            {"order_num", std::to_string(row.integer(6))},
+            {"intro_imgs", catalogueAppPreviews(row.integer(0))}};
 }
 
 constexpr std::string_view kCatalogueAppColumns = "id, name, author, introduction, url, price, down_num";
@@ -289,7 +312,7 @@ class SchoolCatalogue {
         return ServerReply::encrypted(
             {{"result", "1"},
              {"local_news", newsPage(kCatalogueLocalNews, 1, kCatalogueCityHomeRows)},
-             {"local_activity", newsPage(kCatalogueActivity, 1, kCatalogueCityHomeRows)},
+             {"local_activity", newsPage(kCatalogueActivity, 1, kCatalogueCityHomeActivities)},
              {"introduce_resource", resources},
              {"hot_resource", resources}});
     }
@@ -336,8 +359,8 @@ bool seedSchoolCatalogue(SqliteConnection& connection) {
     }
     for (const auto& ad : kCatalogueSeedAds) {
         if (!connection.run(
-                "INSERT INTO ads(id, ads_type, position, title, url, action) VALUES(?, ?, ?, ?, '', '')",
-                ad.id, ad.adsType, ad.position, ad.title)) {
+                "INSERT INTO ads(id, ads_type, position, title, url, action) VALUES(?, ?, ?, ?, ?, '')",
+                ad.id, ad.adsType, ad.position, ad.title, ad.picture)) {
             return false;
         }
     }

@@ -9,6 +9,7 @@
 #include "SchoolMessageExtras.h"
 #include "SchoolReplies.h"
 #include "SchoolStore.h"
+#include "StackContent.h"
 
 namespace lumesca::localstack {
 namespace {
@@ -19,6 +20,8 @@ using nlohmann::json;
 
 constexpr int kSchoolGatewayPageSize = 10;
 constexpr const char* kSchoolGatewayPasswordLogin = "1";
+// The list `type` of a teacher's received messages.
+constexpr const char* kSchoolGatewayTeacherInbox = "3";
 
 class SchoolGateway {
   public:
@@ -83,6 +86,8 @@ class SchoolGateway {
                                          {"orgin", 0},
                                          {"userType", std::stoi(roleOf(*account, call))},
                                          {"userName", account->name},
+                                         // Every seeded person has a drawn head, as the contacts show it.
+                                         {"avatar", "{art}avatar-" + account->userId + ".png"},
                                          {"studentData", children}}}});
     }
 
@@ -142,10 +147,12 @@ class SchoolGateway {
     }
 
     ServerReply messageList(const std::string& userId, const ServerCall& call) const {
+        // The teacher's inbox asks for what reached the teacher; its kind filter "6" names no kind: all.
+        const bool received = call.field("type") == kSchoolGatewayTeacherInbox;
         json rows = json::array();
-        for (const auto& message :
-             store_.messagesFor(userId, call.field("smsMessageType").value_or(""), schoolPage(call),
-                                kSchoolGatewayPageSize, call.field("studentid").value_or(""))) {
+        for (const auto& message : store_.messagesFor(
+                 userId, received ? "" : call.field("smsMessageType").value_or(""), schoolPage(call),
+                 kSchoolGatewayPageSize, call.field("studentid").value_or(""), received)) {
             rows.push_back({{"id", std::to_string(message.id)},
                             {"messageType", message.kind},
                             {"messageContent", message.content},
@@ -207,7 +214,10 @@ std::vector<StackRow> schoolGatewayRows() {
          .session = None,
          .reads = {"/user_role"}},
         {.name = "loginNew",
-         .reply = [](const StackRequest& r) { return SchoolGateway(r.school.store).login(r.call); },
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolGateway(r.school.store).login(r.call));
+             },
          .session = None,
          .reads = {"/data/userId", "/data/token", "/data/userType"}},
         {.name = "grouplistnew",

@@ -221,6 +221,8 @@ class SchoolHomework {
         const auto read = count(&HomeworkReceipt::read);
         const auto replied = count(&HomeworkReceipt::replied);
         const auto all = static_cast<std::int64_t>(recipients.size());
+        const auto delivered = deliveredCount(message->id, recipients, kSchoolDeliveryDelivered);
+        const auto failed = deliveredCount(message->id, recipients, kSchoolDeliveryFailed);
         json attachments = json::array();
         for (const auto& picture : listItems(message->pictureUrls)) {
             attachments.push_back({{"attachmentType", "0"}, {"attachmentUrl", picture}, {"voiceTime", ""}});
@@ -253,6 +255,9 @@ class SchoolHomework {
                                          {"unReadNum", std::to_string(all - read)},
                                          {"replyNum", std::to_string(replied)},
                                          {"unReplyNum", std::to_string(all - replied)},
+                                         {"totalNum", std::to_string(all)},
+                                         {"successNum", std::to_string(delivered)},
+                                         {"failNum", std::to_string(failed)},
                                          {"voteStatus", vote.status},
                                          {"msgAttachment", attachments},
                                          {"voteJson", vote.options}}}});
@@ -308,6 +313,26 @@ class SchoolHomework {
                             {"picture", ""},
                             {"phone", parent ? parent->account : ""},
                             {"flag", receipt != receipts.end() && (*receipt).*mark ? "1" : "0"}});
+        }
+        return ServerReply::encrypted({{"result", "1"}, {"data", rows}});
+    }
+
+    // How the texts of a teacher's message went, one row per child it reached, with whether the family read
+    // it in the app.
+    ServerReply deliveries(const std::string& userId, const ServerCall& call) const {
+        const auto id = homeworkIdOf(call.field("id"));
+        const auto message = id ? store_.message(*id) : std::nullopt;
+        if (!message || message->senderId != userId) {
+            return schoolRefusal("消息不存在");
+        }
+        const auto receipts = receiptsOf(message->id);
+        json rows = json::array();
+        for (const auto& child : recipientsOf(*message)) {
+            const auto receipt = std::ranges::find(receipts, child.id, &HomeworkReceipt::childId);
+            rows.push_back({{"userId", child.parentId},
+                            {"userName", child.name},
+                            {"stutas", schoolMessageDelivery(store_, message->id, child.id)},
+                            {"flag", receipt != receipts.end() && receipt->read}});
         }
         return ServerReply::encrypted({{"result", "1"}, {"data", rows}});
     }
@@ -405,6 +430,13 @@ class SchoolHomework {
         return reached;
     }
 
+    std::int64_t deliveredCount(std::int64_t messageId, const std::vector<SchoolChild>& recipients,
+                                int state) const {
+        return std::ranges::count_if(recipients, [&](const SchoolChild& child) {
+            return schoolMessageDelivery(store_, messageId, child.id) == state;
+        });
+    }
+
     std::vector<HomeworkReceipt> receiptsOf(std::int64_t messageId) const {
         return store_.rowsOf("SELECT child_id, read, replied FROM receipts WHERE message_id = ?",
                              homeworkReceiptOf, messageId);
@@ -424,14 +456,15 @@ class SchoolHomework {
         return std::nullopt;
     }
 
-    // The message of the call's id when the user sent it, or when it reached the user's child.
+    // The message of the call's id when the user sent it, when it named the user (a teacher's inbox), or
+    // when it reached the user's child.
     std::optional<SchoolMessage> reachableMessage(const std::string& userId, const ServerCall& call) const {
         const auto id = homeworkIdOf(call.field("id"));
         auto message = id ? store_.message(*id) : std::nullopt;
         if (!message) {
             return std::nullopt;
         }
-        if (message->senderId == userId ||
+        if (message->senderId == userId || homeworkListHas(message->userIds, userId) ||
             reachedChild(userId, *message, call.field("studentid").value_or("")).has_value()) {
             return message;
         }
@@ -516,6 +549,12 @@ std::vector<StackRow> schoolHomeworkRows() {
          .reply =
              [](const StackRequest& r) {
                  return SchoolHomework(r.school.store).members(r.userId, r.call, &HomeworkReceipt::replied);
+             },
+         .reads = {"/data"}},
+        {.name = "getMessageStutasList",
+         .reply =
+             [](const StackRequest& r) {
+                 return SchoolHomework(r.school.store).deliveries(r.userId, r.call);
              },
          .reads = {"/data"}},
         {.name = "getNewNotice",

@@ -1,6 +1,7 @@
 #include "SchoolMessageExtras.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "SchoolReplies.h"
@@ -20,6 +21,8 @@ CREATE TABLE IF NOT EXISTS message_extras(message_id INTEGER PRIMARY KEY, voice_
     vote_json TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS message_votes(message_id INTEGER NOT NULL, child_id TEXT NOT NULL,
     user_id TEXT NOT NULL, option TEXT NOT NULL, PRIMARY KEY(message_id, child_id));
+CREATE TABLE IF NOT EXISTS message_deliveries(message_id INTEGER NOT NULL, child_id TEXT NOT NULL,
+    state INTEGER NOT NULL, PRIMARY KEY(message_id, child_id));
 )sql";
 
 // The first seeded notice, the parents' meeting, asks who comes.
@@ -27,13 +30,30 @@ constexpr std::int64_t kMessageExtrasSeedVoteMessage = 1;
 constexpr std::string_view kMessageExtrasSeedVote =
     R"json([{"voteOption":"A","voteContent":"准时参加"},{"voteOption":"B","voteContent":"请假，不能参加"}])json";
 
+// The seeded messages' texts that did not simply arrive: the meeting notice to 李小红's family failed, the
+// first homework to 张小军's is still on its way.
+struct MessageExtrasSeedDelivery {
+    std::int64_t messageId;
+    std::string_view childId;
+    int state;
+};
+constexpr std::array kMessageExtrasSeedDeliveries{
+    MessageExtrasSeedDelivery{1, "7002", kSchoolDeliveryFailed},
+    MessageExtrasSeedDelivery{2, "7003", kSchoolDeliverySending},
+};
+
 bool seedMessageExtras(SqliteConnection& connection) {
-    return connection.run("INSERT INTO message_extras(message_id, voice_seconds, vote_json) VALUES(?, 0, ?)",
-                          kMessageExtrasSeedVoteMessage, kMessageExtrasSeedVote) &&
-           connection.run(
-               "INSERT INTO message_votes(message_id, child_id, user_id, option) VALUES(?, '7003', "
-               "'6002', 'A')",
-               kMessageExtrasSeedVoteMessage);
+    if (!connection.run("INSERT INTO message_extras(message_id, voice_seconds, vote_json) VALUES(?, 0, ?)",
+                        kMessageExtrasSeedVoteMessage, kMessageExtrasSeedVote) ||
+        !connection.run("INSERT INTO message_votes(message_id, child_id, user_id, option) VALUES(?, '7003', "
+                        "'6002', 'A')",
+                        kMessageExtrasSeedVoteMessage)) {
+        return false;
+    }
+    return std::ranges::all_of(kMessageExtrasSeedDeliveries, [&connection](const auto& delivery) {
+        return connection.run("INSERT INTO message_deliveries(message_id, child_id, state) VALUES(?, ?, ?)",
+                              delivery.messageId, delivery.childId, delivery.state);
+    });
 }
 
 // The options of a kept vote: objects with "voteOption" and "voteContent", or texts lettered A, B, ...
@@ -86,8 +106,10 @@ ServerReply messageExtrasVote(const StackRequest& request) {
 }  // namespace
 
 SchoolTableSet schoolMessageExtraTables() {
-    return {
-        "the message extras", {"message_extras", "message_votes"}, kMessageExtrasSchema, seedMessageExtras};
+    return {"the message extras",
+            {"message_extras", "message_votes", "message_deliveries"},
+            kMessageExtrasSchema,
+            seedMessageExtras};
 }
 
 bool keepSchoolMessageExtras(SchoolStore& store, std::int64_t messageId, std::int64_t voiceSeconds,
@@ -140,6 +162,13 @@ SchoolVote schoolMessageVote(const SchoolStore& store, std::int64_t messageId,
     });
     vote.status = toGive ? "0" : "1";
     return vote;
+}
+
+int schoolMessageDelivery(const SchoolStore& store, std::int64_t messageId, const std::string& childId) {
+    const auto state = store.firstOf(
+        "SELECT state FROM message_deliveries WHERE message_id = ? AND child_id = ?",
+        +[](const SqliteStatement& row) { return row.integer(0); }, messageId, childId);
+    return static_cast<int>(state.value_or(kSchoolDeliveryDelivered));
 }
 
 std::vector<StackRow> schoolMessageExtraRows() {

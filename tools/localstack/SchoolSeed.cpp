@@ -1,8 +1,12 @@
 #include "SchoolSeed.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <string>
 #include <string_view>
+
+#include <fmt/chrono.h>
 
 #include "foundation/SkolvaEncrypt.h"
 #include "platform/db/SqliteConnection.h"
@@ -71,6 +75,28 @@ constexpr std::array kSeedMessages{
     SeedMessage{"14", "32", "数学：完成第二单元测试卷。", "2026-12-05 15:45:00"},
 };
 
+// What the school's office (赵老师) sent to 王老师 by name: the teacher's inbox. Dated hours before the
+// school is seeded, within the month, so that the inbox, which opens on the current month, shows them.
+struct SeedReceivedMessage {
+    std::string_view kind;
+    std::string_view content;
+    int hoursBefore;
+};
+
+constexpr std::array kSeedReceivedMessages{
+    SeedReceivedMessage{"2", "本周五下午三点在会议室召开班主任工作会议，请准时参加。", 26},
+    SeedReceivedMessage{"2", "请各班主任在本周内提交学生寒假安全责任书回执。", 3},
+};
+
+// "yyyy-MM-dd HH:mm:ss" of `hours` before now, but not before the current month began.
+std::string seedTimeBefore(int hours) {
+    using namespace std::chrono;
+    const auto now = floor<seconds>(system_clock::now());
+    const year_month_day today{floor<days>(now)};
+    const sys_seconds monthStart{sys_days{today.year() / today.month() / 1}};
+    return fmt::format("{:%Y-%m-%d %H:%M:%S}", std::max(now - std::chrono::hours(hours), monthStart));
+}
+
 bool seedSchoolPeople(SqliteConnection& connection) {
     const std::string digest = SkolvaEncrypt::Skolvamd5(kSeedPassword);
     for (const auto& person : kSeedAccounts) {
@@ -111,6 +137,14 @@ bool seedSchool(SqliteConnection& connection) {
         if (!connection.run("INSERT INTO messages(sender_id, sender_name, kind, class_ids, user_ids, content, "
                             "picture_urls, voice_url, sent_at) VALUES(?, '王老师', ?, ?, '', ?, '', '', ?)",
                             kSeedTeacherId, message.kind, message.classIds, message.content, message.sentAt)) {
+            return false;
+        }
+    }
+    for (const auto& message : kSeedReceivedMessages) {
+        if (!connection.run(
+                "INSERT INTO messages(sender_id, sender_name, kind, class_ids, user_ids, content, "
+                "picture_urls, voice_url, sent_at) VALUES('5002', '赵老师', ?, '', ?, ?, '', '', ?)",
+                message.kind, kSeedTeacherId, message.content, seedTimeBefore(message.hoursBefore))) {
             return false;
         }
     }

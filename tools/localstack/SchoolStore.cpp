@@ -199,8 +199,9 @@ std::optional<std::int64_t> SchoolStore::addMessage(const SchoolMessage& message
     return id;
 }
 
-std::vector<SchoolMessage> SchoolStore::messagesFor(const std::string& userId, const std::string& kinds, int page,
-                                                    int pageSize, const std::string& childId) const {
+std::vector<SchoolMessage> SchoolStore::messagesFor(const std::string& userId, const std::string& kinds,
+                                                    int page, int pageSize, const std::string& childId,
+                                                    bool received) const {
     const auto account = accountOfUser(userId);
     if (!account || page < 1 || pageSize < 1) {
         return {};
@@ -219,9 +220,9 @@ std::vector<SchoolMessage> SchoolStore::messagesFor(const std::string& userId, c
     for (auto& message :
          rowsOf(fmt::format("SELECT {} FROM messages ORDER BY id DESC", kSchoolMessageColumns), schoolStoreMessageOf)) {
         const bool ofKind = wantedKinds.empty() || schoolStoreListsShare(wantedKinds, message.kind);
-        const bool reached = teacher ? message.senderId == userId
-                                     : schoolStoreListsShare(reachedClasses, message.classIds) ||
-                                           schoolStoreListsShare({userId}, message.userIds);
+        const bool named = schoolStoreListsShare({userId}, message.userIds);
+        const bool reached = teacher ? (received ? named : message.senderId == userId)
+                                     : schoolStoreListsShare(reachedClasses, message.classIds) || named;
         if (ofKind && reached) {
             matching.push_back(std::move(message));
         }

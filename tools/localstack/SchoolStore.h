@@ -84,11 +84,13 @@ class SchoolStore {
 
     // Stores the message with a new id and returns it; nothing when it could not be stored.
     std::optional<std::int64_t> addMessage(const SchoolMessage& message);
-    // A page (from 1) of the messages of the given kinds ("2,14"; empty: all) that a teacher sent, or that
-    // reached a parent (through a child's class or by name), latest stored first. A parent's `childId`, when
-    // one of the parent's children, keeps to that child's class.
+    // A page (from 1) of the messages of the given kinds ("2,14"; empty: all) that a teacher sent (or, with
+    // `received`, that named the teacher among its recipients), or that reached a parent (through a child's
+    // class or by name), latest stored first. A parent's `childId`, when one of the parent's children, keeps
+    // to that child's class.
     std::vector<SchoolMessage> messagesFor(const std::string& userId, const std::string& kinds, int page,
-                                           int pageSize, const std::string& childId = {}) const;
+                                           int pageSize, const std::string& childId = {},
+                                           bool received = false) const;
     std::optional<SchoolMessage> message(std::int64_t id) const;
 
     // For the hosts that keep tables of their own in the same file: `work` runs under the lock inside one

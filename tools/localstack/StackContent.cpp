@@ -22,6 +22,10 @@ constexpr std::array<std::string_view, 5> kStackContentPictureKeys{"logo", "img"
                                                                    "topic_img"};
 
 void stackContentFillPictures(json& value, const StackSchool& school) {
+    if (value.is_string()) {
+        value = stackContentText(value.get<std::string>(), school);
+        return;
+    }
     if (value.is_array()) {
         for (auto& item : value) {
             stackContentFillPictures(item, school);

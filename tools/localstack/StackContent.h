@@ -19,7 +19,8 @@ std::string stackContentText(std::string_view content, const StackSchool& school
 
 // The reply with every empty picture address of its entries ("logo", "img", "res_pic", "pic_path",
 // "topic_img") made a drawn picture of the file host, named after the entry's id: the catalogue's seeded
-// apps, courses and news have no pictures of their own.
+// apps, courses and news have no pictures of their own. "{files}" and "{art}" in its texts become addresses
+// as in `stackContentText`, so stored rows can name drawn pictures without knowing the host's port.
 test::ServerReply stackPictured(const StackSchool& school, test::ServerReply reply);
 
 }  // namespace lumesca::localstack

@@ -83,11 +83,6 @@ std::vector<StackRow> stackMoreRows() {
                              {"picUrls", "picUrls"},
                              {"voiceUrl", "voiceUrl"}}}},
         {.name = "resendmessage"},
-        {.name = "getMessageStutasList",
-         .reads = {"/data"},
-         .content = R"json({"result":"1","ret":"0","data":[
-             {"userid":"6001","name":"李妈妈","childname":"李小明","status":"2","time":"2026-12-13 18:00:00"},
-             {"userid":"6002","name":"张爸爸","childname":"张小军","status":"1","time":"2026-12-13 19:30:00"}]})json"},
         {.name = "getTheLatestOneMessage",
          .reads = {"/data"},
          .content = R"json({"result":"1","ret":"0","data":[{"id":"1","messageType":"2",

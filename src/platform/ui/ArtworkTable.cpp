@@ -86,6 +86,18 @@ constexpr ArtworkEntry photo(std::string_view name, double width = 100, double h
             .glyphSize = shorter * 0.4 < 40 ? shorter * 0.4 : 40};
 }
 
+// What a card shows where it has nothing yet (no activity to show): a light card with a grey emblem.
+constexpr ArtworkEntry emptyCard(std::string_view name) {
+    return {.name = name,
+            .size = {177, 71},
+            .shape = ArtworkShape::RoundedRect,
+            .fill = kPlaceholderGrey,
+            .radius = 4,
+            .glyph = "event",
+            .glyphColour = kGrey,
+            .glyphSize = 36};
+}
+
 // A red dot with room for a count.
 constexpr ArtworkEntry badge(std::string_view name, double side) {
     return {.name = name,
@@ -204,14 +216,15 @@ constexpr ArtworkEntry kArtworkTable[] = {
     icon("11_03", 22, "class", kDarkGrey),
     band("1_03", {25, 10}, kGreen),
     icon("2(1)", 12, "radio_button_checked", kGreen),
-    photo("22_06"),
+    emptyCard("22_06"),
     icon("3-1通话-更多_03", 30, "group_add", kGreen),
     icon("3-1通话-更多_07", 30, "school", kGreen),
     icon("4-2通话-人员详情-家长看他人_03", 21, "sms", kGreen),
     icon("4-2通话-人员详情-家长看他人_13", 22, "message", kDarkGrey),
     icon("4-2通话-人员详情-家长看他人_16", 22, "videocam", kDarkGrey),
-    photo("555_03"),
-    photo("666_03"),
+    // The city channel's small activity cards, under their red and blue titles and dark text.
+    band("555_03", {177, 71}, 0xFFF1F3FF),
+    band("666_03", {177, 71}, 0xEEF5FFFF),
     icon("Add_Linkman_Image", 22, "person_add", kDarkGrey),
     icon("Add_Recipient_Image_Nomarl", 30, "radio_button_unchecked", kGrey),
     icon("Add_Recipient_Image_Press", 30, "check_circle", kGreen),
@@ -229,8 +242,9 @@ constexpr ArtworkEntry kArtworkTable[] = {
     icon("Login_account", 24, "person_outline", kDarkGrey),
     icon("Login_code", 24, "verified_user", kDarkGrey),
     icon("Login_downList", 22, "arrow_drop_down", kDarkGrey),
-    icon("Login_eye", 20, "visibility_off", kGrey),
-    icon("Login_eye_h", 20, "visibility", kGrey),
+    // An eye: the password's "show" button, and the read count of the city channel's news.
+    icon("Login_eye", 20, "visibility", kGrey),
+    icon("Login_eye_h", 20, "visibility_off", kGrey),
     icon("Login_lock", 24, "lock_outline", kDarkGrey),
     icon("QQ", 22, "chat", kDarkGrey),
     button("SignInButton", kGreen),
@@ -298,7 +312,14 @@ constexpr ArtworkEntry kArtworkTable[] = {
     icon("cv_jczx_icon", 50, "menu_book", kGreen),
     icon("cv_jxhd_icon", 50, "forum", kGreen),
     icon("cv_kcb_icon", 50, "today", kGreen),
-    photo("cvnu_logo", 131, 31),
+    {.name = "cvnu_logo",
+     .size = {131, 31},
+     .shape = ArtworkShape::RoundedRect,
+     .fill = kGreen,
+     .radius = 6,
+     .glyph = "school",
+     .glyphColour = kWhite,
+     .glyphSize = 24},
     icon("deciphering", 22, "lock_open", kDarkGrey),
     avatar("defaultHeadImage"),
     photo("default_app_icon"),
@@ -309,8 +330,17 @@ constexpr ArtworkEntry kArtworkTable[] = {
     icon("downloadFree", 22, "file_download", kDarkGrey),
     iconIn("drop_circle", {7, 6}, "arrow_drop_down", kDarkGrey),
     iconIn("drop_circle_selected", {7, 6}, "arrow_drop_up", kGreen),
-    photo("editperson_info_bg"),
-    button("enteruse", kGreen),
+    // The personal details' header, behind the avatar.
+    band("editperson_info_bg", {375, 140}, kGreen),
+    // The app detail's button that opens the app.
+    {.name = "enteruse",
+     .size = {40, 25},
+     .shape = ArtworkShape::RoundedRect,
+     .fill = kGreen,
+     .radius = 12.5,
+     .glyph = "open_in_new",
+     .glyphColour = kWhite,
+     .glyphSize = 18},
     photo("exhibitPic2"),
     button("freeExperience", kGreen),
     button("freetryon", kGreen),
@@ -318,7 +348,7 @@ constexpr ArtworkEntry kArtworkTable[] = {
     avatar("grade_group"),
     avatar("group_avatar"),
     badge("group_chat_numbers", 18),
-    photo("hd1_06"),
+    emptyCard("hd1_06"),
     band("homelist_time_left", {58, 2}, kLightGrey),
     band("homelist_time_right", {58, 2}, kLightGrey),
     iconIn("homework_detail_arrow_", {10, 15}, "chevron_right", kGreen),
@@ -347,7 +377,7 @@ constexpr ArtworkEntry kArtworkTable[] = {
     icon("login_selected", 20, "radio_button_checked", kGreen),
     icon("login_unchecked", 24, "check_box_outline_blank", kGrey),
     icon("login_unselected", 20, "radio_button_unchecked", kGrey),
-    photo("logo_about_us_image"),
+    disc("logo_about_us_image", 100, kGreen, "school", 64),
     icon("math_art", 22, "functions", kDarkGrey),
     button("menu_bg_pressed", kGreen),
     icon("msg_state_fail_resend", 20, "error", kRed),
@@ -411,7 +441,7 @@ constexpr ArtworkEntry kArtworkTable[] = {
     icon("saveFore", 22, "save", kDarkGrey),
     outlined("save_template_button_concel_image", kLightGrey),
     outlined("save_template_button_sure_image", kGreen),
-    photo("school-pic", 88),
+    disc("school-pic", 88, kGreen, "school", 56),
     icon("search", 22, "search", kDarkGrey),
     icon("search_circle", 26, "search", kWhite),
     icon("search_icon", 22, "search", kDarkGrey),
@@ -454,8 +484,10 @@ constexpr ArtworkEntry kArtworkTable[] = {
     icon("tab_3_un_new", 25, "call", kDarkGrey),
     icon("tab_4_on_new", 25, "school", kGreen),
     icon("tab_4_un_new", 25, "school", kDarkGrey),
-    icon("tab_5_on_new", 25, "person", kGreen),
-    icon("tab_5_un_new", 25, "person", kDarkGrey),
+    // The fifth tab names its pictures the other way round: "tab_5_on_new" is its unselected picture and
+    // "tab_5_un_new" its selected one.
+    icon("tab_5_on_new", 25, "person", kDarkGrey),
+    icon("tab_5_un_new", 25, "person", kGreen),
     icon("tab_message_click", 25, "chat", kGreen),
     badge("tag", 18),
     icon("top_picture", 22, "image", kDarkGrey),
@@ -493,7 +525,8 @@ constexpr ArtworkEntry kArtworkTable[] = {
     icon("微信", 22, "chat", kDarkGrey),
     icon("朋友圈", 22, "camera", kDarkGrey),
     icon("短信带颜色带颜色", 22, "sms", kDarkGrey),
-    photo("contact_no"),
+    // The contacts' unticked box, beside its ticked "sms_contact_checkbox_checked".
+    icon("contact_no", 20, "check_box_outline_blank", kGrey),
     icon("download_free", 22, "file_download", kGreen),
     icon("list_drop", 22, "expand_more", kDarkGrey),
     icon("list_dropArrow", 22, "expand_less", kDarkGrey),
@@ -527,7 +560,8 @@ constexpr ArtworkEntry kArtworkTable[] = {
     icon("KX_radioed", 20, "radio_button_checked", kGreen),
     band("alphaBalck", {4, 4}, kShade),
     photo("app_stub_image"),
-    band("appvc_free", {25, 10}, kGreen),
+    // A free app's badge on the corner of its icon.
+    disc("appvc_free", 20, kOrange, "money_off", 14),
     band("appvc_freeIcon", {25, 10}, kGreen),
     avatar("child_head", 40),
     avatar("login_default_user_Image", 40),
