@@ -49,9 +49,11 @@ TEST_F(SchoolCatalogueTest, TheHomeTabsAdsAppsAndNewsComeFromTheSchool) {
             catalogueApi().getRollAds_successBlock_failedBolck(types, std::move(success), std::move(failure));
         });
     };
-    EXPECT_EQ(valuesOf(ads("2"), "data", "title"), std::vector<std::string>{"亲子阅读月"});
-    EXPECT_EQ(valuesOf(ads("16,17"), "data", "position"), (std::vector<std::string>{"1", "2"}));
-    EXPECT_EQ(valuesOf(ads("1,"), "data", "title"), std::vector<std::string>{"教师节快乐"});
+    EXPECT_EQ(valuesOf(ads("2"), "data", "title"), (std::vector<std::string>{"教师节快乐", "亲子阅读月"}));
+    EXPECT_EQ(valuesOf(ads("16,17"), "data", "position"), (std::vector<std::string>{"16", "17"}));
+    EXPECT_EQ(valuesOf(ads("3,6"), "data", "title"),
+              (std::vector<std::string>{"新学期教学资源", "寒假好书推荐"}));
+    EXPECT_TRUE(valuesOf(ads("1,"), "data", "title").empty());
     EXPECT_TRUE(valuesOf(ads(""), "data", "title").empty());
 
     const auto events = ask([](SuccessBlock success, FailedBlock failure) {
@@ -85,10 +87,11 @@ TEST_F(SchoolCatalogueTest, TheAppCentreListsPagesAndDetailsApps) {
                 number, "", "", "", std::move(success), std::move(failure));
         });
     };
-    EXPECT_EQ(valuesOf(page("1"), "data", "id"), (std::vector<std::string>{"4001", "4002", "4003"}))
+    EXPECT_EQ(valuesOf(page("1"), "data", "id"),
+              (std::vector<std::string>{"2242", "3001", "3181", "4001", "4002", "4003"}))
         << "most used first";
     EXPECT_TRUE(valuesOf(page("2"), "data", "id").empty());
-    EXPECT_EQ(valuesOf(page("x"), "data", "id").size(), 3U) << "a malformed page is the first";
+    EXPECT_EQ(valuesOf(page("x"), "data", "id").size(), 6U) << "a malformed page is the first";
 
     const auto detail = [&](const std::string& id) {
         return ask([&](SuccessBlock success, FailedBlock failure) {
@@ -133,7 +136,7 @@ TEST_F(SchoolCatalogueTest, TheCourseShopAndTheCityChannelServeTheirRows) {
     EXPECT_EQ(valuesOf(home, "local_news", "name"),
               (std::vector<std::string>{"全市中小学冬季运动会", "科技馆周末亲子活动"}));
     EXPECT_EQ(valuesOf(home, "local_activity", "name"),
-              (std::vector<std::string>{"小小科学家", "亲子绘本共读"}));
+              (std::vector<std::string>{"小小科学家", "亲子绘本共读", "冬季亲子长跑"}));
     EXPECT_EQ(valuesOf(home, "hot_resource", "name").size(), 3U);
     const auto activities = ask([](SuccessBlock success, FailedBlock failure) {
         catalogueApi().getRunningLocalActivityWithWithCityID_WithPageSize_successedBlock_failedBolck(
