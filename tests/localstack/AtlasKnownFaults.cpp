@@ -11,9 +11,9 @@ using Kind = LookFinding::Kind;
 constexpr std::array kAtlasKnownFaults{
     // Colours the screens themselves give their text and what lies behind it: the screens' own look.
     AtlasKnownFault{Kind::FaintText, "MainClassSpaceViewController", "\"评论\"",
-                    "the comment bar's send button is the bar's own blue (68, 200, 243) on its own grey (196)"},
+                    "the comment bar's send button is the bar's own blue (68, 200, 243) on its grey (196)"},
     AtlasKnownFault{Kind::FaintText, "ChatMainViewController", "\"您可以通过文字、图片、语音与班级成员聊天\"",
-                    "the empty chat's hint is the screen's own grey (196) on the list's own grey (235, 236, 238)"},
+                    "the empty chat's hint is the screen's grey (196) on its list's grey (235, 236, 238)"},
     AtlasKnownFault{Kind::FaintText, "NewTopicInfoListViewController", "\"2026-",
                     "the date band is the list's own white text on its own #D4D4D4 at 0.8"},
     AtlasKnownFault{Kind::FaintText, "ContactDetailViewController", "\"家长\"",

@@ -45,8 +45,8 @@ struct LookFinding {
 // Text that an opaque view drawn later covers entirely is not seen, so it is not judged.
 std::vector<LookFinding> checkLook(const nlohmann::json& record, const img::Bitmap& picture);
 
-// Whether text in `text` can be read on a plain `ground`, by the measure the check uses: screen tests ask it of
-// the colours a screen gives its text and what lies behind it.
+// Whether text in `text` can be read on a plain `ground`, by the measure the check uses: screen tests ask it
+// of the colours a screen gives its text and what lies behind it.
 bool textReadsOn(const ui::Color& text, const ui::Color& ground);
 // The same for `label`'s text on what a picture of `window` shows behind it.
 bool labelReadsInWindow(const ui::Label& label, ui::View& window);
