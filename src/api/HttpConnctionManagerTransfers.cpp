@@ -29,9 +29,11 @@ constexpr FilePart kVoiceAsPicturePart{"voice.spx", "image/jpg"};
 constexpr FilePart kVideoPart{"video.mp4", "video/mp4"};
 constexpr FilePart kAudioPart{"audio.spx", "audio/spx"};
 
-// A time-named download target of its own in the user's folder. When none can be claimed (the folder is
-// missing) the plain time name, where the download then fails as it always did.
+// A time-named download target of its own in the user's folder, which is made when it is missing (a user
+// who has not logged in on this install since it was removed). When none can be claimed even so, the plain
+// time name, where the download then fails.
 std::filesystem::path transfersTimeNamedTarget() {
+    LocalImageHelper::createUploadFileInDocument();
     if (auto claimed = LocalImageHelper::claimFinalPathFromCurrentTime()) {
         return std::move(*claimed);
     }
@@ -290,6 +292,7 @@ void HttpConnctionManager::downloadAudioFile_url_downFileSuccessedBlock(const st
         });
         return;
     }
+    LocalImageHelper::createUploadFileInDocument();
     download(url, LocalImageHelper::getFinalPath_With(fileName),
              [callback = std::move(callback)](const std::optional<std::string>& saved) {
                  if (callback) {
@@ -300,6 +303,7 @@ void HttpConnctionManager::downloadAudioFile_url_downFileSuccessedBlock(const st
 
 void HttpConnctionManager::downloadPictureFiel(const std::string& url) {
     const std::weak_ptr<HttpConnctionManagerDelegate> delegate = delegate_;
+    LocalImageHelper::createUploadFileInDocument();
     // The picture is decoded and saved on the processing queue; the delegate hears of it on the main loop.
     net::HttpRequest request = net::HttpRequest::get(url);
     request.timeoutSeconds = timeoutInterval_;

@@ -112,6 +112,8 @@ void ContactViewController::viewDidLoad() {
     titleLabel->setFont(ui::Font::boldSystem(20));
     setTitle(kTitle);
     removeBackBtn();
+    // The bar's right end is the "更多" button's: the base's gear, which does nothing here, would lie under it.
+    m_rightBtn->setHidden(true);
     m_currentIndex = 0;
     m_arrIndexTitle = contactTabIndexTitles();
     view()->setBackgroundColor(ui::Color::rgb(238, 238, 238));

@@ -50,11 +50,12 @@ std::optional<struct statvfs> fileSystemFacts(const std::filesystem::path& path)
 }  // namespace
 
 void LocalImageHelper::createUploadFileInDocument() {
+    // The folder the files go in is what counts: a user's folder left without it still needs it made.
+    const std::string folder = getStoredFilePath();
     std::error_code error;
-    if (std::filesystem::is_directory(uploadFolderOfCurrentUser(), error)) {
+    if (std::filesystem::is_directory(folder, error)) {
         return;
     }
-    const std::string folder = getStoredFilePath();
     if (std::filesystem::create_directories(folder, error)) {
         LOG_DEBUG("{}创建成功", folder);
     } else if (error) {

@@ -24,8 +24,8 @@ namespace lumesca {
 // Images are bitmaps whose pixels count as points.
 class LocalImageHelper {
   public:
-    // Creates the current user's stored-file folder (with its parents) unless Documents/uploadFile/<user id>
-    // already exists. Called at each login.
+    // Creates the current user's stored-file folder, and each missing folder above it, unless it exists.
+    // Called at each login, and before a download into the folder.
     static void createUploadFileInDocument();
     // The current user's stored-file folder; the flag changes nothing. Does not create it.
     static std::string getStoredFilePath(bool unused = false);

@@ -119,6 +119,8 @@ class HomeworkListTableViewCell : public ui::TableViewCell, public CommonAlertVi
     static bool latticeIsOpen();
     static double cardContentHeight(const HomeworkListOutboxListDTO& record);
     static std::shared_ptr<ADTIMContacter> senderContact(const HomeworkListOutboxListDTO& record);
+    // What every row shows of a send time: the day, its first ten characters.
+    static std::string shownDate(const std::optional<std::string>& recvTime);
 
     std::shared_ptr<ui::Label> makeLabel(ui::Rect frame, double fontSize, bool grey);
     // The card with the kind tag, subject tag, date, text and name line laid out, and the compact views

@@ -21,9 +21,13 @@ constexpr double kCardTextTop = 50;
 constexpr double kCardTagSide = 40;
 constexpr double kCardNameLineHeight = 20;
 constexpr double kCardBarHeight = 30;
-constexpr std::size_t kCardDateUnits = 10;
+constexpr std::size_t kRowDateUnits = 10;
 
 }  // namespace
+
+std::string HomeworkListTableViewCell::shownDate(const std::optional<std::string>& recvTime) {
+    return isPresent(recvTime) ? Utf16::prefix(*recvTime, kRowDateUnits) : std::string();
+}
 
 std::string HomeworkListTableViewCell::recipientLine(const std::optional<std::string>& recvUserName) {
     if (!isPresent(recvUserName)) {
@@ -78,7 +82,7 @@ HomeworkListTableViewCell::CardLayout HomeworkListTableViewCell::layOutCard(cons
     const auto& date = homeworkSenTime();
     date->setFrame({width - 140, 10, 100, kCardTagSide});
     date->setFont(ui::Font::system(16));
-    date->setText(isPresent(record.recvTime) ? Utf16::prefix(*record.recvTime, kCardDateUnits) : std::string());
+    date->setText(shownDate(record.recvTime));
     card->addSubview(date);
 
     const auto& text = homeworkContentTextView();

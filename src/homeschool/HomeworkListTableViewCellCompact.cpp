@@ -50,7 +50,7 @@ void HomeworkListTableViewCell::layOutCompactRow(const std::optional<std::string
     content->addSubview(sent);
     sent->setFont(ui::Font::system(14));
     sent->setFrame({name->frame().maxX(), kCompactLineTop, kCompactDateWidth, kCompactLineHeight});
-    sent->setText(isPresent(date) ? *date : std::string());
+    sent->setText(shownDate(date));
 
     const auto& previewLabel = homeworkContent();
     previewLabel->setHidden(false);

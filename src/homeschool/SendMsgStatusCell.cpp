@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "homeschool/DeliveryStateGreen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -88,7 +89,7 @@ void SendMsgStatusCell::setReceiver_ReceiverName_SendStatu_ReadStatu_IndexStatu(
     labSender->setText(receiverName);
     const double column = (ui::Screen::main().width() - kIndexWidth) / 3;
     const bool failed = sendStatu != 0 && sendStatu != 1;
-    labSendStatu->setTextColor(ui::Color::green());
+    labSendStatu->setTextColor(deliveryStateGreen());
     labSendStatu->setText(sendStatu == 0 ? "发送中" : sendStatu == 1 ? "成功" : "失败");
     ui::Rect state = labSendStatu->frame();
     state.size.width = failed ? column / 2 : column;

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "homeschool/DeliveryStateGreen.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -68,7 +69,7 @@ void SendStatusCell::CreateCellUI() {
 
 void SendStatusCell::setData_Send_Failed(long total, long send, long failed) {
     labTotal->setText(fmt::format("提交{}人", total));
-    labSend->setAttributedText(sendStatusCountText("成功", send, ui::Color::green()));
+    labSend->setAttributedText(sendStatusCountText("成功", send, deliveryStateGreen()));
     labFail->setAttributedText(sendStatusCountText("失败", failed, ui::Color::red()));
 }
 

@@ -178,6 +178,27 @@ TEST_F(ContactScreenTest, BackModeRunsToTheBottomWithoutTheSideMenuAvatar) {
     EXPECT_NE(ExposedTab::backImageOf(*backMode), "user_person");
 }
 
+TEST_F(ContactScreenTest, TheBarShowsTheMoreButtonAloneAtItsRightEnd) {
+    logIn("1001", "1");
+    const double width = ui::Screen::main().width();
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "back mode" : "tab mode");
+        const auto tab = showTab(back);
+        std::vector<std::string> rightButtons;
+        for (const auto& view : driver.visibleViews()) {
+            const auto button = std::dynamic_pointer_cast<ui::Button>(view);
+            const ui::Rect shown = button ? view->convertRect(view->bounds(), nullptr) : ui::Rect{};
+            if (button && shown.y() < SpeRefreshAndLoadViewController::kNavigationBarHeight &&
+                shown.maxX() > width / 2) {
+                rightButtons.push_back(button->currentTitle());
+            }
+        }
+        EXPECT_EQ(rightButtons, std::vector<std::string>{"更多"}) << driver.dump();
+        navigation->popViewController(false);
+        runPending();
+    }
+}
+
 TEST_F(ContactScreenTest, OwnRowsAreMatchedByUserIdNotByName) {
     logIn("1001", "1", "李老师");
     storeClasses(Json::array({classEntry(1, "一班", Json::array({member("1001", "李老师", "2")})),

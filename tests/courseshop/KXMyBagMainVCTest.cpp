@@ -21,6 +21,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "support/LookCheck.h"
 #include "support/TextInk.h"
 
 namespace lumesca {
@@ -164,6 +165,9 @@ TEST_F(KXMyBagMainVCTest, TheHeaderNamesTheUserAndANewNameRetitlesThePage) {
     EXPECT_EQ(bag->labName()->text(), "张三");
     ASSERT_TRUE(bag->labPhone());
     EXPECT_EQ(bag->labPhone()->text(), "手机号:13800000000");
+    // White on the header picture, which reads under them.
+    EXPECT_TRUE(test::labelReadsInWindow(*bag->labName(), *driver->window()));
+    EXPECT_TRUE(test::labelReadsInWindow(*bag->labPhone(), *driver->window()));
     os::NotificationCenter::defaultCenter().post("UpdateUseName", {{"name", "李四"}});
     EXPECT_EQ(bag->title(), "李四家长");
 

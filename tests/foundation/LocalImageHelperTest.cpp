@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -44,6 +45,37 @@ TEST_F(LocalImageHelperTest, EachUserHasAFolderOfHisOwnCreatedAtLogin) {
     logInAs("2002");
     EXPECT_EQ(LocalImageHelper::getFinalPath_With("a"),
               (os::Sandbox::documents() / "uploadFile" / "2002" / "file" / "a").string());
+}
+
+// What a login finds of the folder, from an empty Documents to a whole one.
+struct LocalImageHelperFolderCase {
+    const char* found;
+    std::vector<std::filesystem::path> folders;
+};
+
+TEST_F(LocalImageHelperTest, LoginMakesEachMissingFolderAndKeepsWhatIsThere) {
+    logInAs("1001");
+    const std::filesystem::path uploads = os::Sandbox::documents() / "uploadFile";
+    const std::filesystem::path stored = LocalImageHelper::getStoredFilePath();
+    const LocalImageHelperFolderCase cases[] = {
+        {"nothing", {}},
+        {"the uploads folder alone", {uploads}},
+        {"the user's folder without its file folder", {uploads / "1001"}},
+        {"the whole folder", {stored}},
+    };
+    for (const auto& folderCase : cases) {
+        SCOPED_TRACE(folderCase.found);
+        std::filesystem::remove_all(uploads);
+        for (const auto& folder : folderCase.folders) {
+            std::filesystem::create_directories(folder);
+            os::writeFileAtomically(folder / "kept.txt", "kept");
+        }
+        LocalImageHelper::createUploadFileInDocument();
+        EXPECT_TRUE(std::filesystem::is_directory(stored));
+        for (const auto& folder : folderCase.folders) {
+            EXPECT_EQ(os::readFile(folder / "kept.txt").value_or(""), "kept") << folder;
+        }
+    }
 }
 
 TEST_F(LocalImageHelperTest, TimeNamesCarryMillisecondsInTheDeviceZone) {

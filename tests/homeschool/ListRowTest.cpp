@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -164,10 +165,20 @@ TEST_F(ListRowTest, TheCardGrowsWithTheMeasuredTextAndShowsTheDateAlone) {
     };
     const std::vector<Case> cases{
         {"2016-05-03 08:30:00", "2016-05-03"}, {"2016-05", "2016-05"}, {nullptr, ""}, {"😀😀😀😀😀😀", "😀😀😀😀😀"}};
+    // Cards and compact rows alike: a whole time would not fit the compact rows' 100 points.
+    using Fill = std::function<void(HomeworkListTableViewCell&, std::shared_ptr<HomeworkListOutboxListDTO>)>;
+    const std::vector<Fill> fills{
+        [](auto& cell, auto message) { cell.homeAndeSchoolParentItem_content({0, 0}, std::move(message)); },
+        [](auto& cell, auto message) { cell.homeworkItem_content({0, 0}, std::move(message)); },
+        [](auto& cell, auto message) {
+            cell.officeMessageItem_content_sendOrReceive({0, 0}, std::move(message), "2");
+        }};
     for (const auto& [recvTime, shown] : cases) {
-        const auto cell = makeRow();
-        cell->homeAndeSchoolParentItem_content({0, 0}, record({{"recvTime", recvTime}}));
-        EXPECT_EQ(cell->homeworkSenTime()->text(), shown) << recvTime.dump();
+        for (std::size_t fill = 0; fill < fills.size(); ++fill) {
+            const auto cell = makeRow();
+            fills[fill](*cell, record({{"recvTime", recvTime}}));
+            EXPECT_EQ(cell->homeworkSenTime()->text(), shown) << recvTime.dump() << ", fill " << fill;
+        }
     }
     const auto untagged = makeRow();
     untagged->homeAndeSchoolParentItem_content({0, 0}, record({{"subjectName", ""}}));

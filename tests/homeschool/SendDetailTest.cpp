@@ -27,6 +27,7 @@
 #include "platform/ui/Screen.h"
 #include "screens/DetailImageViewController.h"
 #include "support/ChildProcess.h"
+#include "support/LookCheck.h"
 #include "support/ScratchDirectory.h"
 #include "support/UiDriver.h"
 #include "support/WavWriter.h"
@@ -38,6 +39,12 @@ namespace {
 using nlohmann::json;
 
 constexpr std::size_t kSendDetailVoiceSamples = 8000;  // one second at 8 kHz
+
+// A delivery state or count is written in a green that a person can read on the rows' white.
+bool sendDetailReadableGreen(const ui::Color& colour) {
+    return colour.greenComponent() > colour.redComponent() &&
+           colour.greenComponent() > colour.blueComponent() && textReadsOn(colour, ui::Color::white());
+}
 
 // A sent notice with three recipients, five photos and a voice note speexenc made, served on loopback.
 class SendDetailTest : public MessageDetailFixture {
@@ -106,7 +113,9 @@ TEST_F(SendDetailTest, ShowsRecipientsTotalsPhotosAndPlaysItsVoiceToTheEnd) {
     EXPECT_EQ(totals->labTotal->text(), "提交30人");
     ASSERT_TRUE(totals->labSend->attributedText());
     EXPECT_EQ(totals->labSend->attributedText()->string(), "成功28人");
-    EXPECT_EQ(totals->labSend->attributedText()->attributesAt(2).foregroundColor, ui::Color::green());
+    const auto deliveredColour = totals->labSend->attributedText()->attributesAt(2).foregroundColor;
+    ASSERT_TRUE(deliveredColour);
+    EXPECT_TRUE(sendDetailReadableGreen(*deliveredColour)) << deliveredColour->hexText();
     EXPECT_EQ(totals->labFail->attributedText()->string(), "失败2人");
     EXPECT_EQ(totals->labFail->attributedText()->attributesAt(2).foregroundColor, ui::Color::red());
 
@@ -235,6 +244,8 @@ TEST_F(SendStatusTest, FailedComeFirstThenSendingThenDeliveredEachInServerOrder)
         EXPECT_EQ(row->labIndex->text(), std::to_string(i + 1));
         EXPECT_EQ(row->labSender->text(), expected[i].name);
         EXPECT_EQ(row->labSendStatu->text(), expected[i].state);
+        EXPECT_TRUE(sendDetailReadableGreen(row->labSendStatu->textColor()))
+            << expected[i].state << " in " << row->labSendStatu->textColor().hexText();
         EXPECT_EQ(!row->btnResend->isHidden(), expected[i].resend) << expected[i].name;
         EXPECT_EQ(!row->sep3add->isHidden(), i + 1 == expected.size()) << "only the last row closes the list";
     }

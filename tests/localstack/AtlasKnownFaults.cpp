@@ -9,25 +9,15 @@ namespace {
 using Kind = LookFinding::Kind;
 
 constexpr std::array kAtlasKnownFaults{
-    // The navigation bar's right button shows its gear picture under its own title.
-    AtlasKnownFault{Kind::TextOverControl, "ContactViewController", "\"更多\"",
-                    "the bar's gear lies under the title"},
-    // Titles on grounds that are not drawn, or drawn in nearly the title's colour.
+    // Colours the screens themselves give their text and what lies behind it: the screens' own look.
     AtlasKnownFault{Kind::FaintText, "MainClassSpaceViewController", "\"评论\"",
-                    "the comment bar's button is blue on grey"},
-    AtlasKnownFault{Kind::FaintText, "KXMyBagMainVC",
-                    "\"手机号:", "the banner under the phone number is not drawn"},
-    // Texts the screens themselves give pale colours on pale grounds.
-    AtlasKnownFault{Kind::FaintText, "SendStatusViewController", "\"发送中\"",
-                    "the sending state is pure green on white"},
-    AtlasKnownFault{Kind::FaintText, "SendStatusViewController", "\"成功\"",
-                    "the delivered state is the same pure green on white"},
+                    "the comment bar's send button is the bar's own blue (68, 200, 243) on its grey (196)"},
     AtlasKnownFault{Kind::FaintText, "ChatMainViewController", "\"您可以通过文字、图片、语音与班级成员聊天\"",
-                    "the empty chat's hint is in the screen's own grey (196) on the chat's grey ground"},
+                    "the empty chat's hint is the screen's grey (196) on its list's grey (235, 236, 238)"},
     AtlasKnownFault{Kind::FaintText, "NewTopicInfoListViewController", "\"2026-",
-                    "the date band is white on light grey"},
+                    "the date band is the list's own white text on its own #D4D4D4 at 0.8"},
     AtlasKnownFault{Kind::FaintText, "ContactDetailViewController", "\"家长\"",
-                    "the role is in the screen's own light grey, #DEDEDE, on white"},
+                    "the role is in the screen's own light grey, #DEDEDE, on its white"},
 };
 
 }  // namespace

@@ -7,9 +7,10 @@
 
 namespace lumesca::test {
 
-// A fault the look check finds on an atlas screen that is known and not mended yet: the to-do list of how
-// the screens look. A finding is known when it is of `kind`, lies on the screen class `screen` ("*" for any)
-// and its description holds `needle`. Mend the screen, then drop its line.
+// A finding of the look check on an atlas screen that is known: a fault not mended yet (the to-do list of how
+// the screens look), or colours the screen itself gives its text and what lies behind it, which are its look
+// and stay. A finding is known when it is of `kind`, lies on the screen class `screen` ("*" for any) and its
+// description holds `needle`. Mend the screen, then drop its line; `reason` says which it is.
 struct AtlasKnownFault {
     LookFinding::Kind kind;
     std::string_view screen;

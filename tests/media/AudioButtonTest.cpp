@@ -188,6 +188,39 @@ TEST_F(AudioButtonTest, ClassSpaceBubbleDownloadsItsVoiceOnceThenPlaysTheLocalCo
     EXPECT_EQ(downloads.callCount(), 1u);
 }
 
+TEST_F(AudioButtonTest, ClassSpaceVoicePlaysForAUserWhoseFolderIsIncomplete) {
+    test::LoopbackApiServer downloads{test::LoopbackServer::Scheme::Http};
+    const auto note = test::readBytes(voiceNote("served", 60));
+    downloads.onPath("/voice.spx", [&](const test::ServerCall&) {
+        return test::ServerReply::rawText(std::string(note.begin(), note.end()), "audio/ogg");
+    });
+    const std::filesystem::path stored = LocalImageHelper::getStoredFilePath();
+    // What is left of the folder the login made.
+    const struct {
+        const char* left;
+        std::filesystem::path removed;
+    } cases[] = {
+        {"the user's folder without its file folder", stored},
+        {"no folder of the user's", stored.parent_path()},
+    };
+    for (const auto& folderCase : cases) {
+        SCOPED_TRACE(folderCase.left);
+        std::filesystem::remove_all(folderCase.removed);
+        const auto cell = ui::make<MainClassSpaceTableViewCell>();
+        const auto button = ui::make<AudioButton>();
+        button->setDelegate(cell);
+        button->setDirection_WithFilePath({0, 0, 100, 30}, downloads.url("/voice.spx"));
+        const auto playedBefore = av::AudioOutput::shared().bytesPlayed().size();
+
+        button->selfClicked();
+        ASSERT_TRUE(test::runMainLoopUntil([&] { return button->isAnimating(); }));
+        EXPECT_EQ(std::filesystem::path(button->path()).parent_path(), stored);
+        ASSERT_TRUE(passUntil([&] { return !button->isAnimating(); }));
+        EXPECT_EQ(av::AudioOutput::shared().bytesPlayed().size() - playedBefore, 60u * 320u);
+        clock().advance(0.001);  // the next download gets a time name of its own
+    }
+}
+
 TEST_F(AudioButtonTest, ConcurrentDownloadsLandOnTheirOwnButtons) {
     test::LoopbackApiServer downloads{test::LoopbackServer::Scheme::Http};
     downloads.onPath(

@@ -13,6 +13,8 @@
 #include "platform/os/Files.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Renderer.h"
 
 namespace lumesca::test {
 namespace {
@@ -267,6 +269,16 @@ std::vector<LookFinding> checkLook(const nlohmann::json& record, const img::Bitm
         }
     }
     return findings;
+}
+
+bool textReadsOn(const ui::Color& text, const ui::Color& ground) {
+    return lookContrast(lookOver(text, ground), ground) >= kFaintestReadableContrast;
+}
+
+bool labelReadsInWindow(const ui::Label& label, ui::View& window) {
+    const auto picture = ui::render(window);
+    const auto ground = lookGround(picture, 1.0, label.convertRect(label.bounds(), &window));
+    return textReadsOn(label.textColor(), ground);
 }
 
 std::vector<LookFinding> checkLookOfPicture(const std::filesystem::path& picture) {

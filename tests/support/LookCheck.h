@@ -10,6 +10,12 @@ namespace img {
 class Bitmap;
 }
 
+namespace ui {
+class Color;
+class Label;
+class View;
+}  // namespace ui
+
 namespace lumesca::test {
 
 // One fault the look check found on a screen: the element ("Label \"发通知\" at (87.5, 68, 50, 12) on
@@ -38,6 +44,12 @@ struct LookFinding {
 // - a named picture the app has no artwork for.
 // Text that an opaque view drawn later covers entirely is not seen, so it is not judged.
 std::vector<LookFinding> checkLook(const nlohmann::json& record, const img::Bitmap& picture);
+
+// Whether text in `text` can be read on a plain `ground`, by the measure the check uses: screen tests ask it
+// of the colours a screen gives its text and what lies behind it.
+bool textReadsOn(const ui::Color& text, const ui::Color& ground);
+// The same for `label`'s text on what a picture of `window` shows behind it.
+bool labelReadsInWindow(const ui::Label& label, ui::View& window);
 
 // The same for a picture file "NNN-label.png" and its record "NNN-label.json"; a finding names the file
 // when either cannot be read.

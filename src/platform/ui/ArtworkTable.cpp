@@ -347,7 +347,7 @@ constexpr ArtworkEntry kArtworkTable[] = {
     avatar("grade_child"),
     avatar("grade_group"),
     avatar("group_avatar"),
-    badge("group_chat_numbers", 18),
+    icon("group_chat_numbers", 18, "people", kWhite),  // the group chat's members button, on the bar
     emptyCard("hd1_06"),
     band("homelist_time_left", {58, 2}, kLightGrey),
     band("homelist_time_right", {58, 2}, kLightGrey),
@@ -412,7 +412,7 @@ constexpr ArtworkEntry kArtworkTable[] = {
     icon("order_search", 22, "search", kDarkGrey),
     button("ordernow", kGreen),
     photo("package"),
-    photo("packagePic"),
+    band("packagePic", {375, 125}, kGreen),  // the bag's header, under the white name and phone number
     icon("parent_leave_view_arrow_image", 22, "chevron_right", kDarkGrey),
     icon("pencil", 22, "edit", kDarkGrey),
     avatar("person_c"),
