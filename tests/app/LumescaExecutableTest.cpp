@@ -253,18 +253,29 @@ TEST_F(LumescaExecutableTest, APictureTheAlbumRefusesIsNamedWithTheReason) {
     }
 }
 
-TEST_F(LumescaExecutableTest, AStrictScriptThatFindsNothingEndsTheRunNamingItsLine) {
-    const auto script = writeScript("strict.script", "# the introduction shows first\ntap 没有这个按钮\nshake\n");
-    const auto app = runThroughShell("2>&1", "home", {"--script", script.string(), "--strict"});
-    ASSERT_NE(app, nullptr);
-    EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));
-    EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 1);
-    EXPECT_NE(app->output().find("lumesca: script line 2: tap 没有这个按钮: \"没有这个按钮\" does not show; "
-                                 "the screen shows"),
-              std::string::npos)
-        << app->output();
-    // The complaint is said once: the run ended there.
-    EXPECT_EQ(app->output().find("script line 3"), std::string::npos) << app->output();
+TEST_F(LumescaExecutableTest, AScriptLineThatFindsNothingIsNamedAndTheRunEndsWithStatus1) {
+    // The third line shows whether the run went on after the second failed.
+    const auto script =
+        writeScript("missing.script", "# the introduction shows first\ntap 没有这个按钮\nscreen\n");
+    for (const bool strict : {true, false}) {
+        SCOPED_TRACE(strict ? "strict" : "going on");
+        std::vector<std::string> arguments{"--script", script.string()};
+        if (strict) {
+            arguments.emplace_back("--strict");
+        }
+        const auto app = runThroughShell("2>&1", strict ? "strict" : "going-on", arguments);
+        ASSERT_NE(app, nullptr);
+        EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));
+        EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 1);
+        const std::string& output = app->output();
+        const auto complaint = output.find(
+            "lumesca: script line 2: tap 没有这个按钮: \"没有这个按钮\" does not show; the screen shows");
+        ASSERT_NE(complaint, std::string::npos) << output;
+        EXPECT_EQ(output.find("lumesca: script line", complaint + 1), std::string::npos) << output;
+        // A strict run ends at its first failure; otherwise the next line runs all the same.
+        EXPECT_EQ(output.find("screen: NewFeatureViewController\n", complaint) != std::string::npos, !strict)
+            << output;
+    }
 }
 
 TEST_F(LumescaExecutableTest, ASignalEndsAScriptedRunAsQuitWouldOnceEveryLineHasRunAndNamesTheLineOtherwise) {
