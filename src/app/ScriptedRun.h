@@ -31,6 +31,8 @@ class ScriptedRun {
     ScriptedRun& operator=(const ScriptedRun&) = delete;
     ~ScriptedRun();
 
+    const ui::ScriptedFinger& finger() const { return finger_; }
+
   private:
     ui::ScriptedFinger finger_;
     std::shared_ptr<ui::ScriptedFinger*> self_ = std::make_shared<ui::ScriptedFinger*>(&finger_);

@@ -23,6 +23,10 @@ bool TerminationSignals::blockInThisThread() {
     return ::pthread_sigmask(SIG_BLOCK, &set, nullptr) == 0;
 }
 
+const char* TerminationSignals::name(int signal) {
+    return signal == SIGINT ? "SIGINT" : "SIGTERM";
+}
+
 TerminationSignals::TerminationSignals(std::function<void(int)> onSignal)
     : onSignal_(std::move(onSignal)), waiter_([this] { wait(); }) {}
 

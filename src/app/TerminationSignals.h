@@ -13,6 +13,8 @@ class TerminationSignals {
     // Blocks both signals in the calling thread. Call it before any other thread starts, so that every
     // thread inherits the mask and only the waiting thread ever takes them.
     static bool blockInThisThread();
+    // "SIGINT" or "SIGTERM".
+    static const char* name(int signal);
 
     // Starts waiting; `onSignal` runs on the main loop with the signal's number, once.
     explicit TerminationSignals(std::function<void(int signal)> onSignal);

@@ -39,7 +39,7 @@ class TopScreenWatcher {
     void check();
 
     // The screen a person sees: the root's deepest presented screen, the top of a navigation stack, the
-    // selected tab, followed down as far as they go.
+    // selected tab, the contained screen that fills its container, followed down as far as they go.
     static std::shared_ptr<ui::ViewController> topScreen(const ui::Window& window);
 
   private:

@@ -157,14 +157,26 @@ int main(int argc, char** argv) {
         application.deliverTerminate();
         os::RunLoop::main().stop();
     };
-    const lumesca::app::TerminationSignals signals([&end](int) { end(); });
+    std::unique_ptr<lumesca::app::ScriptedRun> script;
+    const lumesca::app::TerminationSignals signals([&](int signal) {
+        // Once every line given has run, a signal ends the run as `quit` would; before that the run has not
+        // done what its script says, and the person must learn where it stopped.
+        if (script && !script->finger().isFinished()) {
+            if (const auto unfinished = script->finger().unfinishedLine()) {
+                report(fmt::format("{} ended the run before the script's end, at {}",
+                                   lumesca::app::TerminationSignals::name(signal), *unfinished));
+            } else {
+                exitStatus = script->finger().status();
+            }
+        }
+        end();
+    });
     application.deliverLaunch();
     const lumesca::app::HeadlessWebPages webPages;
     if (watcher.hasListeners()) {
         watcher.start();
     }
 
-    std::unique_ptr<lumesca::app::ScriptedRun> script;
     if (line->script) {
         ui::ScriptedFinger::Hooks hooks;
         hooks.report = report;

@@ -103,15 +103,19 @@ class LumescaExecutableTest : public ::testing::Test {
         return run({"--home", home().string(), "--config", config().string(), "--print-screen"});
     }
     // Through a shell, which is how a person pipes a script in and sees its complaints: `shell` is what
-    // follows the command (redirections), `arguments` come after the sandbox and configuration.
+    // follows the command (redirections), `arguments` come after the sandbox and configuration. With
+    // `withInput`, standard input is a channel the test writes lines to, as a person types them.
     std::unique_ptr<ChildProcess> runThroughShell(const std::string& shell, const std::string& sandbox,
-                                                  const std::vector<std::string>& arguments) const {
+                                                  const std::vector<std::string>& arguments,
+                                                  bool withInput = false) const {
         std::vector<std::string> line{"-c", "exec \"$0\" \"$@\" " + shell, LUMESCA_EXECUTABLE,
                                       "--home",  (scratch_ / sandbox).string(),
                                       "--config", config().string()};
         line.insert(line.end(), arguments.begin(), arguments.end());
-        return ChildProcess::start("/bin/sh", line,
-                                   {{"LUMESCA_HOME", ""}, {"LUMESCA_CONFIG", ""}, {"LUMESCA_STATISTICS_HOST", ""}});
+        const std::map<std::string, std::string> environment{
+            {"LUMESCA_HOME", ""}, {"LUMESCA_CONFIG", ""}, {"LUMESCA_STATISTICS_HOST", ""}};
+        return withInput ? ChildProcess::startWithInput("/bin/sh", line, environment)
+                         : ChildProcess::start("/bin/sh", line, environment);
     }
     std::filesystem::path writeScript(const std::string& name, const std::string& text) const {
         const auto path = scratch_ / name;
@@ -249,18 +253,58 @@ TEST_F(LumescaExecutableTest, APictureTheAlbumRefusesIsNamedWithTheReason) {
     }
 }
 
-TEST_F(LumescaExecutableTest, AStrictScriptThatFindsNothingEndsTheRunNamingItsLine) {
-    const auto script = writeScript("strict.script", "# the introduction shows first\ntap 没有这个按钮\nshake\n");
-    const auto app = runThroughShell("2>&1", "home", {"--script", script.string(), "--strict"});
+TEST_F(LumescaExecutableTest, AScriptLineThatFindsNothingIsNamedAndTheRunEndsWithStatus1) {
+    // The third line shows whether the run went on after the second failed.
+    const auto script =
+        writeScript("missing.script", "# the introduction shows first\ntap 没有这个按钮\nscreen\n");
+    for (const bool strict : {true, false}) {
+        SCOPED_TRACE(strict ? "strict" : "going on");
+        std::vector<std::string> arguments{"--script", script.string()};
+        if (strict) {
+            arguments.emplace_back("--strict");
+        }
+        const auto app = runThroughShell("2>&1", strict ? "strict" : "going-on", arguments);
+        ASSERT_NE(app, nullptr);
+        EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));
+        EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 1);
+        const std::string& output = app->output();
+        const auto complaint = output.find(
+            "lumesca: script line 2: tap 没有这个按钮: \"没有这个按钮\" does not show; the screen shows");
+        ASSERT_NE(complaint, std::string::npos) << output;
+        EXPECT_EQ(output.find("lumesca: script line", complaint + 1), std::string::npos) << output;
+        // A strict run ends at its first failure; otherwise the next line runs all the same.
+        EXPECT_EQ(output.find("screen: NewFeatureViewController\n", complaint) != std::string::npos, !strict)
+            << output;
+    }
+}
+
+TEST_F(LumescaExecutableTest, ASignalEndsAScriptedRunAsQuitWouldOnceEveryLineHasRunAndNamesTheLineOtherwise) {
+    // A line still to run: the run has not done what its script says, and says where it stopped.
+    const auto waiting = writeScript("waiting.script", "# longer than any test waits\nwait 600\n");
+    for (const auto& [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}}) {
+        SCOPED_TRACE(name);
+        const auto app = runThroughShell("2>&1", std::string("cut-") + name,
+                                         {"--script", waiting.string(), "--print-screen"});
+        ASSERT_NE(app, nullptr);
+        ASSERT_TRUE(app->readUntil("\n\n", kRealTimeCeilingSeconds)) << app->output();
+        ASSERT_TRUE(app->sendSignal(signal));
+        EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));
+        EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 1);
+        EXPECT_NE(app->output().find(std::string("\nlumesca: ") + name +
+                                     " ended the run before the script's end, at script line 2: wait 600\n"),
+                  std::string::npos)
+            << app->output();
+    }
+
+    // Every line typed so far has run, and the person ends the run with a signal: the script's status.
+    const auto app = runThroughShell("2>&1", "typed", {"--script", "-"}, true);
     ASSERT_NE(app, nullptr);
+    ASSERT_TRUE(app->writeLine("screen"));
+    ASSERT_TRUE(app->readUntil("\n\n", kRealTimeCeilingSeconds)) << app->output();
+    ASSERT_TRUE(app->sendSignal(SIGINT));
     EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));
-    EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 1);
-    EXPECT_NE(app->output().find("lumesca: script line 2: tap 没有这个按钮: \"没有这个按钮\" does not show; "
-                                 "the screen shows"),
-              std::string::npos)
-        << app->output();
-    // The complaint is said once: the run ended there.
-    EXPECT_EQ(app->output().find("script line 3"), std::string::npos) << app->output();
+    EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 0);
+    EXPECT_EQ(app->output().find("lumesca:"), std::string::npos) << app->output();
 }
 
 TEST_F(LumescaExecutableTest, ReadsTheScriptFromStandardInputAndEndsWithIt) {

@@ -183,8 +183,9 @@ TEST_F(LocalStackTest, TheSeededTeacherLogsInWithTheClientPointedAtTheStack) {
         {"--home", home().string(), "--config", stack.configurationFile().string(), "--print-screen"},
         {{"LUMESCA_HOME", ""}, {"LUMESCA_CONFIG", ""}, {"LUMESCA_CA_FILE", stack.authorityFile().string()}});
     ASSERT_NE(app, nullptr);
-    // The logged-in container follows the login screen only once the stack accepted the account and password.
-    EXPECT_TRUE(app->readUntil("screen: SideslipViewController\n", kRealTimeCeilingSeconds)) << app->output();
+    // The home tab, in the logged-in container, follows the login screen only once the stack accepted the
+    // account and password.
+    EXPECT_TRUE(app->readUntil("screen: MainViewController\n", kRealTimeCeilingSeconds)) << app->output();
     ASSERT_TRUE(app->sendSignal(SIGTERM));
     EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 0);
     EXPECT_EQ(stack.stop(), 0);

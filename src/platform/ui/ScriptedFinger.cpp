@@ -163,6 +163,28 @@ void ScriptedFinger::endOfInput() {
     schedule();
 }
 
+std::optional<std::string> ScriptedFinger::unfinishedLine() const {
+    const auto named = [](const Line& line) {
+        return fmt::format("script line {}: {}", line.number, line.text);
+    };
+    if (finished_) {
+        return std::nullopt;
+    }
+    if (busy_) {
+        return named(current_);
+    }
+    for (const auto& line : lines_) {
+        const ScriptLine parsed = parseScriptLine(line.text);
+        if (parsed.command && parsed.command->verb == Verb::Quit) {
+            break;
+        }
+        if (!parsed.isBlank()) {
+            return named(line);
+        }
+    }
+    return std::nullopt;
+}
+
 void ScriptedFinger::schedule() {
     if (scheduled_ || busy_ || finished_) {
         return;

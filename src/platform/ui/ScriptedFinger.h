@@ -66,6 +66,10 @@ class ScriptedFinger {
     bool isFinished() const { return finished_; }
     // 0 while nothing failed.
     int status() const { return failed_ ? 1 : 0; }
+    // "script line N: TEXT" of the first line given so far that has not run to its end: the one running,
+    // else the next to run. Nothing once every line given has run; blank lines, comments, `quit` and what
+    // follows it never run, so they count as run.
+    std::optional<std::string> unfinishedLine() const;
 
   private:
     struct Line {
