@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
@@ -14,6 +15,10 @@
 
 namespace lumesca {
 namespace {
+
+// The block of the common (unified) ideographs, all of which are their own upper case.
+constexpr UChar32 kCommonIdeographsFirst = 0x4E00;
+constexpr UChar32 kCommonIdeographsLast = 0x9FFF;
 
 bool contactGroupingIsLowerLetter(char c) {
     return c >= 'a' && c <= 'z';
@@ -104,7 +109,9 @@ char ContactGrouping::initialOf(std::string_view name) {
     char16_t unit = 0;
     if (first < 0x80) {
         unit = static_cast<char16_t>(contactGroupingIsLowerLetter(static_cast<char>(first)) ? first - 'a' + 'A' : first);
-    } else if (u_hasBinaryProperty(first, UCHAR_IDEOGRAPHIC) && U16_LENGTH(first) == 1) {
+    } else if ((first >= kCommonIdeographsFirst && first <= kCommonIdeographsLast) ||
+               (u_hasBinaryProperty(first, UCHAR_IDEOGRAPHIC) && U16_LENGTH(first) == 1)) {
+        // Nearly every Chinese name starts in the block of common ideographs: known to be one without asking.
         unit = static_cast<char16_t>(first);
     } else {
         icu::UnicodeString upper(first);
@@ -123,11 +130,14 @@ std::vector<Contacters> ContactGrouping::groupByInitial(const Contacters& member
         return initial >= 'A' && initial <= 'Z' ? static_cast<std::size_t>(initial - 'A') : kLetterGroupCount - 1;
     };
     std::array<std::size_t, kLetterGroupCount> sizes{};
-    for (const auto& member : members) {
-        if (member) {
+    // Each member's slot, kept so the second pass does not go back to every member's record.
+    std::vector<std::uint8_t> slotOfMember(members.size());
+    for (std::size_t index = 0; index < members.size(); ++index) {
+        if (const auto& member = members[index]) {
             member->m_firstChar = initialOf(member->m_strName);
             member->m_isSearch = false;
-            ++sizes[slotOf(member->m_firstChar)];
+            slotOfMember[index] = static_cast<std::uint8_t>(slotOf(member->m_firstChar));
+            ++sizes[slotOfMember[index]];
         }
     }
     std::array<Contacters, kLetterGroupCount> slots;
@@ -136,9 +146,9 @@ std::vector<Contacters> ContactGrouping::groupByInitial(const Contacters& member
         slots[slot].reserve(sizes[slot]);
         groupCount += sizes[slot] > 0 ? 1 : 0;
     }
-    for (const auto& member : members) {
-        if (member) {
-            slots[slotOf(member->m_firstChar)].push_back(member);
+    for (std::size_t index = 0; index < members.size(); ++index) {
+        if (members[index]) {
+            slots[slotOfMember[index]].push_back(members[index]);
         }
     }
     std::vector<Contacters> groups;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/GlyphAdvances.h"
@@ -170,6 +173,73 @@ TEST(AttributedStringTest, EditsKeepTheLengthOfTheTextTheyLeave) {
         ui::AttributedString text(c.text);
         text.replaceCharacters(c.range, ui::AttributedString(c.replacement));
         EXPECT_EQ(text.length(), ui::utf16::length(text.string()));
+    }
+}
+
+// Places in a text are found from the last edit, the start or the end, whichever is nearest, walking back as
+// well as forth: every range, edit, piece and glyph agrees with the same done on the whole text at once, for
+// texts of emoji, wide characters, line ends and bytes that are no UTF-8.
+TEST(AttributedStringTest, EditsAnywhereAgreeWithTheWholeTextEditedAtOnce) {
+    const std::vector<std::string> texts = {
+        "plain words and 中文 with 😀😀 and\nline ends 👍🏽",
+        "ab\xff\xfe"
+        "cd",
+        "中\xe4\xb8",
+        "\x80\x80x\xf0\x9f\x98" + kGrinning,
+        "a\xed\xa0\x80z\xc0\xafq\xf4\x90\x80\x80" + kGrinning,
+    };
+    const std::vector<std::string> replacements = {"",   "x",    "中文",    kGrinning, "a" + kGrinning + "b",
+                                                   "\n", "\xff", "\xe4\xb8"};
+    const auto wholeText = [](const std::string& text) {
+        return ui::utf16::substring(text, {0, ui::TextRange::kNotFound});
+    };
+    const ui::Font font = ui::Font::system(14);
+    const auto expectSameGlyphs = [&](const ui::AttributedString& text, const std::string& expected) {
+        const auto actual = text.glyphs(font);
+        const auto wanted = ui::TextMetrics::glyphs(wholeText(expected), font);
+        ASSERT_EQ(actual.size(), wanted.size());
+        for (std::size_t index = 0; index < wanted.size(); ++index) {
+            EXPECT_EQ(actual[index].character, wanted[index].character) << index;
+            EXPECT_EQ(actual[index].utf16Index, wanted[index].utf16Index) << index;
+        }
+    };
+    for (const auto& initial : texts) {
+        SCOPED_TRACE(initial);
+        ui::AttributedString text(initial);
+        std::string expected = initial;
+        ASSERT_EQ(text.length(), ui::utf16::length(expected));
+        for (std::size_t location = 0; location <= text.length() + 1; ++location) {
+            for (std::size_t length = 0; length < 4; ++length) {
+                const ui::TextRange range{location, length};
+                EXPECT_EQ(text.wholeCharacters(range), ui::utf16::wholeCharacters(expected, range))
+                    << location << "+" << length;
+                EXPECT_EQ(text.substring(range).string(), ui::utf16::substring(expected, range))
+                    << location << "+" << length;
+            }
+        }
+        expectSameGlyphs(text, expected);
+
+        std::mt19937 random(static_cast<unsigned>(initial.size()));
+        for (int edit = 0; edit < 60; ++edit) {
+            SCOPED_TRACE(edit);
+            // Mostly next to the last edit, as typing and deleting go, else anywhere.
+            const std::size_t length = text.length();
+            const std::size_t location = random() % 2 == 0 ? random() % (length + 2) : length;
+            const ui::TextRange range{location, random() % 4};
+            const std::string& replacement = replacements[random() % replacements.size()];
+            EXPECT_EQ(text.wholeCharacters(range), ui::utf16::wholeCharacters(expected, range));
+            text.replaceCharacters(range, ui::AttributedString(replacement));
+            expected = ui::utf16::replace(expected, range, replacement);
+            ASSERT_EQ(text.string(), expected);
+            ASSERT_EQ(text.length(), ui::utf16::length(expected));
+            if (edit % 7 == 0) {
+                // Runs of their own, so the glyphs are gathered run by run.
+                text.addForegroundColor({random() % (text.length() + 1), random() % 5}, ui::Color::red());
+            }
+            const ui::TextRange piece{random() % (text.length() + 2), random() % 6};
+            EXPECT_EQ(text.substring(piece).string(), ui::utf16::substring(expected, piece));
+            expectSameGlyphs(text, expected);
+        }
     }
 }
 

@@ -63,8 +63,11 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::filesystem::
         return nullptr;
     }
     sqlite3* handle = nullptr;
-    const int result =
-        sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Without SQLite's own lock around every call: a connection's owner already serialises all use of it
+    // (its statement cache is not safe for concurrent use either), and a list read of thousands of rows
+    // would otherwise take and give back that lock for each column of each row.
+    const int result = sqlite3_open_v2(
+        path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (result != SQLITE_OK) {
         error = handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(result);
         sqlite3_close_v2(handle);

@@ -7,8 +7,10 @@
 
 namespace ui {
 
-AttributedString::AttributedString(std::string text, TextAttributes attributes)
-    : text_(std::move(text)), length_(utf16::length(text_)) {
+AttributedString::AttributedString(std::string text, TextAttributes attributes) : text_(std::move(text)) {
+    const auto encoding = utf16::encodingOf(text_);
+    length_ = encoding.length;
+    wellFormed_ = encoding.wellFormed;
     if (length_ > 0) {
         runs_.push_back({{0, length_}, std::move(attributes)});
     }
@@ -18,6 +20,36 @@ AttributedString AttributedString::attachment(TextAttachment attachment) {
     TextAttributes attributes;
     attributes.attachment = std::move(attachment);
     return AttributedString(std::string(kAttachmentCharacter), std::move(attributes));
+}
+
+utf16::Position AttributedString::knownPlaceNear(std::size_t index) const {
+    const auto distance = [index](const utf16::Position& place) {
+        return place.index > index ? place.index - index : index - place.index;
+    };
+    utf16::Position nearest;
+    for (const utf16::Position& place : {lastEdit_, utf16::Position{length_, text_.size()}}) {
+        if (distance(place) < distance(nearest)) {
+            nearest = place;
+        }
+    }
+    return nearest;
+}
+
+AttributedString::Places AttributedString::placesOf(TextRange range) const {
+    const std::size_t start = std::min(range.location, length_);
+    const std::size_t end = start + std::min(range.length, length_ - start);
+    const utf16::Position first = utf16::characterStart(text_, start, knownPlaceNear(start));
+    if (end == start) {
+        // An insertion point inside a pair moves to its start rather than swallowing the character.
+        return {first, first};
+    }
+    const utf16::Position last = utf16::characterStart(text_, end, first);
+    return {first, last.index < end ? utf16::nextCharacter(text_, last) : last};
+}
+
+TextRange AttributedString::wholeCharacters(TextRange range) const {
+    const Places places = placesOf(range);
+    return {places.start.index, places.end.index - places.start.index};
 }
 
 TextAttributes AttributedString::attributesAt(std::size_t index) const {
@@ -75,7 +107,7 @@ void AttributedString::mergeRuns() {
 
 template <class Change>
 void AttributedString::changeAttributes(TextRange range, Change change) {
-    const TextRange whole = utf16::wholeCharacters(text_, range);
+    const TextRange whole = wholeCharacters(range);
     if (whole.length == 0) {
         return;
     }
@@ -130,7 +162,8 @@ void AttributedString::insert(std::size_t index, const AttributedString& other) 
 }
 
 void AttributedString::replaceCharacters(TextRange range, const AttributedString& replacement) {
-    const TextRange whole = utf16::wholeCharacters(text_, range);
+    const Places places = placesOf(range);
+    const TextRange whole{places.start.index, places.end.index - places.start.index};
     splitAt(whole.location);
     splitAt(whole.end());
     std::vector<Run> runs;
@@ -151,7 +184,15 @@ void AttributedString::replaceCharacters(TextRange range, const AttributedString
             runs.push_back(std::move(run));
         }
     }
-    text_ = utf16::replace(text_, whole, replacement.text_);
+    if (wellFormed_ && replacement.wellFormed_) {
+        // In place, between the places found: a long text edited key by key is never walked whole.
+        text_.replace(places.start.offset, places.end.offset - places.start.offset, replacement.text_);
+        lastEdit_ = {whole.location + replacement.length_, places.start.offset + replacement.text_.size()};
+    } else {
+        text_ = utf16::replace(text_, whole, replacement.text_);
+        wellFormed_ = true;
+        lastEdit_ = {};
+    }
     // Counted rather than walked again: a long text edited key by key would be walked once per key.
     length_ = length_ - whole.length + replacement.length_;
     runs_ = std::move(runs);
@@ -163,9 +204,14 @@ void AttributedString::deleteCharacters(TextRange range) {
 }
 
 AttributedString AttributedString::substring(TextRange range) const {
-    const TextRange whole = utf16::wholeCharacters(text_, range);
+    const Places places = placesOf(range);
+    const TextRange whole{places.start.index, places.end.index - places.start.index};
     AttributedString out;
-    out.text_ = utf16::substring(text_, whole);
+    if (wellFormed_) {
+        out.text_ = text_.substr(places.start.offset, places.end.offset - places.start.offset);
+    } else {
+        out.text_ = utf16::substring(text_, whole);
+    }
     out.length_ = whole.length;
     for (const auto& run : runs_) {
         const std::size_t start = std::max(run.range.location, whole.location);
@@ -180,10 +226,15 @@ AttributedString AttributedString::substring(TextRange range) const {
 std::vector<TextMetrics::Glyph> AttributedString::glyphs(const Font& defaultFont,
                                                          std::size_t firstUtf16Index) const {
     std::vector<TextMetrics::Glyph> glyphs;
+    utf16::Position runStart;
     for (const auto& run : runs_) {
         const Font font = run.attributes.font.value_or(defaultFont);
-        auto runGlyphs = TextMetrics::glyphs(utf16::substring(text_, run.range), font,
-                                             firstUtf16Index + run.range.location);
+        // Runs cover the text in order, so each one's bytes are found from where the one before ended.
+        const utf16::Position runEnd = utf16::characterStart(text_, run.range.end(), runStart);
+        auto runGlyphs = TextMetrics::glyphs(
+            std::string_view(text_).substr(runStart.offset, runEnd.offset - runStart.offset), font,
+            firstUtf16Index + run.range.location);
+        runStart = runEnd;
         if (const auto& attachment = run.attributes.attachment) {
             const Size size = attachment->bounds.size.width > 0 || attachment->image == nullptr
                                   ? attachment->bounds.size

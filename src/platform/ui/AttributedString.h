@@ -12,6 +12,7 @@
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextRange.h"
 #include "platform/ui/TextStyle.h"
+#include "platform/ui/Utf16Text.h"
 
 namespace ui {
 
@@ -43,6 +44,7 @@ class AttributedString {
     struct Run {
         TextRange range;
         TextAttributes attributes;
+        bool operator==(const Run&) const = default;
     };
 
     static constexpr std::string_view kAttachmentCharacter = "\xEF\xBF\xBC";
@@ -55,6 +57,9 @@ class AttributedString {
     std::size_t length() const { return length_; }
     bool empty() const { return text_.empty(); }
     const std::vector<Run>& runs() const { return runs_; }
+    // `range` clamped to the text and widened to whole characters (see utf16::wholeCharacters), found from
+    // the place of the last edit: a caret moving along with the typing costs the same in any length of text.
+    TextRange wholeCharacters(TextRange range) const;
 
     // The attributes of the character at a UTF-16 index (empty past the end).
     TextAttributes attributesAt(std::size_t index) const;
@@ -86,9 +91,19 @@ class AttributedString {
     // The room the text takes, as the phone's bounding-rect query answers it (origin zero, not rounded).
     Rect boundingRect(Size maxSize, const Font& defaultFont = Font::system(12)) const;
 
-    bool operator==(const AttributedString&) const = default;
+    bool operator==(const AttributedString& other) const {
+        return text_ == other.text_ && runs_ == other.runs_;
+    }
 
   private:
+    struct Places {
+        utf16::Position start;
+        utf16::Position end;
+    };
+    // The places of `range` after wholeCharacters.
+    Places placesOf(TextRange range) const;
+    // The known place nearest to UTF-16 index `index`: the start, the end or the end of the last edit.
+    utf16::Position knownPlaceNear(std::size_t index) const;
     template <class Change>
     void changeAttributes(TextRange range, Change change);
     void splitAt(std::size_t index);
@@ -97,6 +112,10 @@ class AttributedString {
     std::string text_;
     std::size_t length_ = 0;
     std::vector<Run> runs_;  // contiguous, covering [0, length_)
+    // Where the last edit's replacement ends, so the next key's place is found from there.
+    utf16::Position lastEdit_;
+    // Bytes that are no UTF-8 make an edit rewrite the whole text in well-formed UTF-8, as they show.
+    bool wellFormed_ = true;
 };
 
 }  // namespace ui

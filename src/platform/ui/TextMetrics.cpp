@@ -256,8 +256,26 @@ double textMetricsNextLineY(const std::vector<TextMetrics::Line>& lines, std::si
     return line == 0 ? 0 : lines[line - 1].y + lines[line - 1].height;
 }
 
-// Places lines from `first` on one under the other, after the ones before it.
-void placeLinesFrom(TextMetrics::Layout& layout, std::size_t first, double lineSpacing,
+// The width of the widest line before line `first`. When a line from `first` on was not the widest, the
+// layout's width is that of one before it, and a long text is not gone through again.
+double widestLineBefore(const TextMetrics::Layout& layout, std::size_t first) {
+    double widestFrom = 0;
+    for (std::size_t index = first; index < layout.lines.size(); ++index) {
+        widestFrom = std::max(widestFrom, layout.lines[index].width);
+    }
+    if (widestFrom < layout.size.width) {
+        return layout.size.width;
+    }
+    double widest = 0;
+    for (std::size_t index = 0; index < first && index < layout.lines.size(); ++index) {
+        widest = std::max(widest, layout.lines[index].width);
+    }
+    return widest;
+}
+
+// Places lines from `first` on one under the other, after the ones before it, the widest of which is
+// `widestBefore` wide.
+void placeLinesFrom(TextMetrics::Layout& layout, std::size_t first, double widestBefore, double lineSpacing,
                     double emptyLineHeight) {
     double y = textMetricsNextLineY(layout.lines, first);
     for (std::size_t index = first; index < layout.lines.size(); ++index) {
@@ -270,12 +288,9 @@ void placeLinesFrom(TextMetrics::Layout& layout, std::size_t first, double lineS
         }
         line.y = y;
         y += line.height;
+        widestBefore = std::max(widestBefore, line.width);
     }
-    double width = 0;
-    for (const auto& line : layout.lines) {
-        width = std::max(width, line.width);
-    }
-    layout.size = {width, y};
+    layout.size = {widestBefore, y};
 }
 
 }  // namespace
@@ -342,7 +357,7 @@ TextMetrics::Layout TextMetrics::layout(std::vector<Glyph> glyphs, double maxWid
     if (maxLines > 0 && result.lines.size() > static_cast<std::size_t>(maxLines)) {
         result.lines.resize(static_cast<std::size_t>(maxLines));
     }
-    placeLinesFrom(result, 0, lineSpacing, emptyLineHeight);
+    placeLinesFrom(result, 0, 0, lineSpacing, emptyLineHeight);
     return result;
 }
 
@@ -355,9 +370,10 @@ TextMetrics::Layout TextMetrics::relayout(Layout edited, std::size_t firstChange
     const std::size_t from = lineToBreakFrom(edited, firstChanged);
     const std::size_t start = from < edited.lines.size() ? edited.lines[from].firstGlyph : 0;
     auto lines = LineBreaker(edited.glyphs, maxWidth, start, edited.glyphs.size()).run();
+    const double widestBefore = widestLineBefore(edited, from);
     edited.lines.resize(from);
     edited.lines.insert(edited.lines.end(), lines.begin(), lines.end());
-    placeLinesFrom(edited, from, lineSpacing, emptyLineHeight);
+    placeLinesFrom(edited, from, widestBefore, lineSpacing, emptyLineHeight);
     return edited;
 }
 

@@ -38,7 +38,7 @@ void TextView::setFont(const Font& font) {
 }
 
 void TextView::setSelectedRange(TextRange range) {
-    selection_ = utf16::wholeCharacters(text_.string(), range);
+    selection_ = text_.wholeCharacters(range);
     changedSelection();
 }
 
@@ -59,7 +59,7 @@ std::string TextView::textInputPrimaryLanguage() const {
 }
 
 bool TextView::applyEdit(TextRange range, const AttributedString& replacement, bool keepMarked) {
-    const TextRange whole = utf16::wholeCharacters(text_.string(), range);
+    const TextRange whole = text_.wholeCharacters(range);
     const auto keepAlive = selfAs(this);
     const auto listener = textViewDelegate();
     if (listener && !listener->shouldChangeText(*this, whole, replacement.string())) {
