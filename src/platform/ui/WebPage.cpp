@@ -62,6 +62,14 @@ int WebPage::bodyHeight() const {
     return body->get_position().height + padding.top + padding.bottom + borders.top + borders.bottom;
 }
 
+std::string WebPage::title() const {
+    return engine_->container.caption();
+}
+
+std::vector<std::string> WebPage::missingWebPictures() const {
+    return engine_->container.pictures().missingWebAddresses();
+}
+
 void WebPage::draw(Canvas& canvas, const Canvas::State& page) {
     if (!engine_->document || !engine_->laidOutFor || page.clip.isEmpty()) {
         return;
