@@ -11,6 +11,7 @@
 #include "platform/os/URLOpener.h"
 #include "platform/sdk/ImageDownloader.h"
 #include "platform/ui/ImageCatalog.h"
+#include "platform/ui/WebPage.h"
 #include "platform/ui/WebView.h"
 
 namespace lumesca::app {
@@ -134,14 +135,18 @@ void HeadlessPageFetches::pageArrived(const std::shared_ptr<Fetch>& fetch,
         return;
     }
     auto markup = headlessPageMarkup(response);
-    if (markup) {
-        fetch->html = std::move(*markup);
-        web->showFetchedPage(fetch->html);
-    }
-    const auto missing = markup ? web->missingPagePictures() : std::vector<std::string>();
-    if (missing.empty()) {
+    if (!markup) {
         forget(fetch);
         web->finishLoad();
+        return;
+    }
+    fetch->html = std::move(*markup);
+    // Laid out on the side, to learn which pictures it names: the view shows the page once they are in.
+    ui::WebPage page(fetch->html, web->loads().back().request.url);
+    page.layout(web->bounds().size);
+    const auto missing = page.missingWebPictures();
+    if (missing.empty()) {
+        showAndFinish(fetch, *web);
         return;
     }
     fetch->picturesLeft = missing.size();
@@ -165,13 +170,18 @@ void HeadlessPageFetches::pictureArrived(const std::shared_ptr<Fetch>& fetch) {
     if (--fetch->picturesLeft > 0) {
         return;
     }
-    const auto web = currentView(*fetch);
-    forget(fetch);
-    if (web) {
-        // Shown again, the page finds its pictures in the catalogue; one that could not be had stays out.
-        web->showFetchedPage(fetch->html);
-        web->finishLoad();
+    if (const auto web = currentView(*fetch)) {
+        showAndFinish(fetch, *web);
+    } else {
+        forget(fetch);
     }
+}
+
+void HeadlessPageFetches::showAndFinish(const std::shared_ptr<Fetch>& fetch, ui::WebView& web) {
+    forget(fetch);
+    // A picture that could not be had stays out of the page.
+    web.showFetchedPage(fetch->html);
+    web.finishLoad();
 }
 
 void HeadlessPageFetches::forget(const std::shared_ptr<Fetch>& fetch) {

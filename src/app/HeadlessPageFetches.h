@@ -56,6 +56,7 @@ class HeadlessPageFetches {
     static std::shared_ptr<ui::WebView> currentView(const Fetch& fetch);
     void pageArrived(const std::shared_ptr<Fetch>& fetch, const net::HttpResponse& response);
     void pictureArrived(const std::shared_ptr<Fetch>& fetch);
+    void showAndFinish(const std::shared_ptr<Fetch>& fetch, ui::WebView& web);
     // Forgets the fetch, cancelling what it still waits for.
     void forget(const std::shared_ptr<Fetch>& fetch);
 

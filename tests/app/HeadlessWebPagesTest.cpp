@@ -145,6 +145,7 @@ TEST_F(HeadlessWebPagesTest, APageAskedForByAddressShowsWhatItsServerSentWithIts
     EXPECT_EQ(asked->request.header("User-Agent"), "Lumesca/4.2");
 
     EXPECT_EQ(web->stringByEvaluatingJavaScript("document.title"), "课程表");
+    EXPECT_EQ(web->displayedText(), "第一节 语文");
     EXPECT_TRUE(callTo("/ucenter/appsyllabus/img/missing.png"))
         << "pictures resolve against the page's address";
     const auto picture = ui::Image::named(server.url("/ucenter/appsyllabus/img/week.png"));

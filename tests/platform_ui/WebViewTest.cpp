@@ -106,11 +106,10 @@ TEST_F(WebViewTest, AFetchedPageShowsOnlyForTheLoadByAddressUnderWay) {
     ASSERT_TRUE(web->showFetchedPage(fetched));
     EXPECT_EQ(web->stringByEvaluatingJavaScript("document.title"), "课程表");
     EXPECT_GT(std::stoi(web->stringByEvaluatingJavaScript("document.body.offsetHeight")), 0);
-    EXPECT_EQ(web->missingPagePictures(),
-              (std::vector<std::string>{"https://edu.example/syllabus/img/week.png"}))
-        << "its pictures resolve against its address";
+    EXPECT_EQ(web->displayedText(), "") << "its text is read once the page has finished loading";
 
     web->finishLoad();
+    EXPECT_EQ(web->displayedText(), "第一节 语文");
     EXPECT_FALSE(web->showFetchedPage("<title>迟到的</title>")) << "a finished load takes no more markup";
     EXPECT_EQ(web->stringByEvaluatingJavaScript("document.title"), "课程表");
 }

@@ -31,6 +31,8 @@ class WebPage {
     int bodyHeight() const;
     // The text of the page's <title>; empty when it has none.
     std::string title() const;
+    // The text of the page's body, each run of white space made one space: what a person reads on it.
+    std::string text() const;
     // The web addresses of the page's pictures that the app has none of (see WebPagePictures), as far as
     // the page has looked its pictures up: after its first layout, all of them.
     std::vector<std::string> missingWebPictures() const;

@@ -141,12 +141,8 @@ bool WebView::showFetchedPage(const std::string& html) {
     return true;
 }
 
-std::vector<std::string> WebView::missingPagePictures() {
-    if (!page_) {
-        return {};
-    }
-    layoutPage();
-    return page_->missingWebPictures();
+std::string WebView::displayedText() const {
+    return page_ && !loading_ ? page_->text() : std::string();
 }
 
 std::optional<URLRequest> WebView::request() const {

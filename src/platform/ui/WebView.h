@@ -92,9 +92,6 @@ class WebView : public View {
     // addresses resolve against it). Its scripts are not run. Showing it again makes the page look its
     // pictures up again. False, showing nothing, when no load by address is under way.
     bool showFetchedPage(const std::string& html);
-    // The web addresses of the shown page's pictures that the app has none of, once the page is laid out at
-    // the view's size.
-    std::vector<std::string> missingPagePictures();
 
     // The page, as the test plays it.
     void finishLoad();
@@ -112,6 +109,8 @@ class WebView : public View {
     // The current page's script context; a new page starts with a fresh one.
     const std::shared_ptr<ScriptContext>& scriptContext() const { return context_; }
 
+    // The text of the shown page's body, once its load has finished: what a person reads on the page.
+    std::string displayedText() const override;
     void layoutSubviews() override;
     void drawContent(Canvas& canvas) const override;
 
