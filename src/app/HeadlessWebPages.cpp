@@ -2,48 +2,72 @@
 
 #include <vector>
 
+#include "HeadlessPageFetches.h"
+#include "platform/net/HttpClient.h"
 #include "platform/os/Timer.h"
+#include "platform/sdk/ImageDownloader.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 namespace lumesca::app {
 namespace {
 
-void collectLoadingTextPages(const std::shared_ptr<ui::View>& view,
-                             std::vector<std::shared_ptr<ui::WebView>>& pages) {
+void collectLoadingPages(const std::shared_ptr<ui::View>& view,
+                         std::vector<std::shared_ptr<ui::WebView>>& pages) {
     if (const auto web = std::dynamic_pointer_cast<ui::WebView>(view);
         web && web->isLoading() && !web->loads().empty()) {
-        const auto& load = web->loads().back();
-        if (load.html || load.data) {
-            pages.push_back(web);
-        }
+        pages.push_back(web);
     }
     for (const auto& subview : view->subviews()) {
-        collectLoadingTextPages(subview, pages);
+        collectLoadingPages(subview, pages);
     }
+}
+
+// Collected first: a finished page's delegate may reload or remove views while the tree is walked.
+std::vector<std::shared_ptr<ui::WebView>> shownLoadingPages() {
+    std::vector<std::shared_ptr<ui::WebView>> pages;
+    if (const auto window = ui::Window::keyWindow()) {
+        collectLoadingPages(window, pages);
+    }
+    return pages;
+}
+
+bool isTextPage(const ui::WebView& web) {
+    const auto& load = web.loads().back();
+    return load.html || load.data;
 }
 
 }  // namespace
 
 HeadlessWebPages::HeadlessWebPages()
-    : timer_(os::Timer::scheduled(kCheckInterval, true, [](os::Timer&) { finishTextPages(); })) {}
+    : HeadlessWebPages(std::make_shared<net::HttpClient>(), sdk::ImageDownloader::shared()) {}
+
+HeadlessWebPages::HeadlessWebPages(std::shared_ptr<net::HttpClient> client, sdk::ImageDownloader& pictures)
+    : fetches_(std::make_unique<HeadlessPageFetches>(std::move(client), pictures)),
+      timer_(os::Timer::scheduled(kCheckInterval, true, [this](os::Timer&) { check(); })) {}
 
 HeadlessWebPages::~HeadlessWebPages() {
     timer_->invalidate();
 }
 
 int HeadlessWebPages::finishTextPages() {
-    const auto window = ui::Window::keyWindow();
-    if (!window) {
-        return 0;
+    int finished = 0;
+    for (const auto& page : shownLoadingPages()) {
+        // An earlier page's delegate may have moved this one on.
+        if (page->isLoading() && isTextPage(*page)) {
+            page->finishLoad();
+            ++finished;
+        }
     }
-    // Collected first: a finished page's delegate may reload or remove views while the tree is walked.
-    std::vector<std::shared_ptr<ui::WebView>> pages;
-    collectLoadingTextPages(window, pages);
-    for (const auto& page : pages) {
-        page->finishLoad();
+    return finished;
+}
+
+void HeadlessWebPages::check() {
+    finishTextPages();
+    fetches_->dropStale();
+    for (const auto& page : shownLoadingPages()) {
+        fetches_->fetch(page);
     }
-    return static_cast<int>(pages.size());
 }
 
 }  // namespace lumesca::app

@@ -2,22 +2,35 @@
 
 #include <memory>
 
+namespace net {
+class HttpClient;
+}
+
 namespace os {
 class Timer;
 }
 
+namespace sdk {
+class ImageDownloader;
+}
+
 namespace lumesca::app {
+
+class HeadlessPageFetches;
 
 // The headless phone's web engine for a run of the executable. A page handed to a web view as its text (an
 // HTML string or data) is laid out as soon as it is shown, so its load finishes on the next look, as a
 // phone's would a moment after it starts, and the screens that size themselves from the finished page do so.
-// Pages asked for by their address stay loading: nothing fetches them here. Main thread only.
+// A page asked for by its http or https address is fetched from its server (see HeadlessPageFetches) and
+// finishes, or fails, when its reply is in. Pages of other addresses stay loading. Main thread only.
 class HeadlessWebPages {
   public:
     // How often the key window's web views are looked at, in seconds.
     static constexpr double kCheckInterval = 0.05;
 
+    // Pages fetched over the network, their pictures through the shared image downloader.
     HeadlessWebPages();
+    HeadlessWebPages(std::shared_ptr<net::HttpClient> client, sdk::ImageDownloader& pictures);
     HeadlessWebPages(const HeadlessWebPages&) = delete;
     HeadlessWebPages& operator=(const HeadlessWebPages&) = delete;
     ~HeadlessWebPages();
@@ -26,6 +39,11 @@ class HeadlessWebPages {
     static int finishTextPages();
 
   private:
+    // Finishes the pages given as text, lets go of fetches whose load has changed and fetches the shown
+    // pages asked for by address.
+    void check();
+
+    std::unique_ptr<HeadlessPageFetches> fetches_;
     std::shared_ptr<os::Timer> timer_;
 };
 

@@ -67,6 +67,8 @@ TEST_F(RequestSignatureTest, RepeatedNamesKeepTheirOrderSoArrayPairsStayTogether
 TEST_F(RequestSignatureTest, AdPageSignatureHasNeitherSaltNorEncoding) {
     const ApiFields fields{{"b", "x y"}, {"a", "1"}};
     EXPECT_EQ(addAdsSigdic(fields).back().second, SkolvaEncrypt::Skolvamd5("a=1b=x y"));
+    EXPECT_EQ(addAdsSigdic(fields).back().second, test::expectedPageSignature(fields))
+        << "the web pages' servers compute the same";
     EXPECT_NE(addAdsSigdic(fields).back().second, addSigdic(fields).back().second);
     EXPECT_EQ(inputStrWithAdsDic(fields), "a%3D1b%3Dx+yAdSalt123");
 }

@@ -91,4 +91,27 @@ TEST_F(WebViewTest, ItsScrollViewTracksContentAndStartsAtTheTopOfEachPage) {
     EXPECT_EQ(web->scrollView()->frame().size, (ui::Size{375, 603}));
 }
 
+TEST_F(WebViewTest, AFetchedPageShowsOnlyForTheLoadByAddressUnderWay) {
+    const std::string fetched =
+        "<html><head><title>课程表</title></head><body><img src=\"img/week.png\"><p>第一节 "
+        "语文</p></body></html>";
+    EXPECT_FALSE(web->showFetchedPage(fetched)) << "no load under way";
+    ASSERT_TRUE(web->loadHTMLString("<title>本地</title>"));
+    EXPECT_FALSE(web->showFetchedPage(fetched)) << "a page given as text is not replaced";
+    EXPECT_EQ(web->stringByEvaluatingJavaScript("document.title"), "本地");
+
+    ASSERT_TRUE(web->loadRequest({"https://edu.example/syllabus/appKcb?userId=5001"}));
+    EXPECT_EQ(web->stringByEvaluatingJavaScript("document.title"), "")
+        << "nothing shows before the page is in";
+    ASSERT_TRUE(web->showFetchedPage(fetched));
+    EXPECT_EQ(web->stringByEvaluatingJavaScript("document.title"), "课程表");
+    EXPECT_GT(std::stoi(web->stringByEvaluatingJavaScript("document.body.offsetHeight")), 0);
+    EXPECT_EQ(web->displayedText(), "") << "its text is read once the page has finished loading";
+
+    web->finishLoad();
+    EXPECT_EQ(web->displayedText(), "第一节 语文");
+    EXPECT_FALSE(web->showFetchedPage("<title>迟到的</title>")) << "a finished load takes no more markup";
+    EXPECT_EQ(web->stringByEvaluatingJavaScript("document.title"), "课程表");
+}
+
 }  // namespace

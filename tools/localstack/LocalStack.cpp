@@ -59,6 +59,8 @@ nlohmann::json LocalStack::clientConfiguration() const {
     servers["statisticsCollector"] = statistics_.hostAndPort();
     servers["chatHttp"] = chat_.hostAndPort();
     servers["chatBroker"] = "127.0.0.1:" + std::to_string(broker_.port());
+    // The carrier's provincial pages (the class-network introduction) are served beside the service's own.
+    servers["provincialWeb"] = apiServers_.webPages.hostAndPort();
     return configuration;
 }
 

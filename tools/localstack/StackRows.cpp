@@ -22,6 +22,7 @@
 #include "StackPictures.h"
 #include "StackProfileRows.h"
 #include "StackShopCityRows.h"
+#include "StackWebPageRows.h"
 
 namespace lumesca::localstack {
 
@@ -31,7 +32,8 @@ std::vector<StackRow> everyStackRow() {
                       schoolReportRows,   schoolBagRows,      schoolRecipientRows,    schoolFileRows,
                       classFeedRows,      stackAccountRows,   stackProfileRows,       stackClassroomRows,
                       stackClassLifeRows, stackCircleRows,    stackShopCityRows,      stackAppCampaignRows,
-                      stackLegacyRows,    stackMoreRows,      schoolMessageExtraRows, stackPictureRows}) {
+                      stackLegacyRows,    stackMoreRows,      schoolMessageExtraRows, stackPictureRows,
+                      stackWebPageRows}) {
         auto more = area();
         rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }

@@ -62,6 +62,39 @@ int WebPage::bodyHeight() const {
     return body->get_position().height + padding.top + padding.bottom + borders.top + borders.bottom;
 }
 
+std::string WebPage::title() const {
+    return engine_->container.caption();
+}
+
+std::string WebPage::text() const {
+    const auto body = engine_->document && engine_->document->root()
+                          ? engine_->document->root()->select_one("body")
+                          : nullptr;
+    if (!body) {
+        return {};
+    }
+    litehtml::tstring markupText;
+    body->get_text(markupText);
+    std::string text;
+    bool space = false;
+    for (const char c : markupText) {
+        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+            space = !text.empty();
+            continue;
+        }
+        if (space) {
+            text += ' ';
+            space = false;
+        }
+        text += c;
+    }
+    return text;
+}
+
+std::vector<std::string> WebPage::missingWebPictures() const {
+    return engine_->container.pictures().missingWebAddresses();
+}
+
 void WebPage::draw(Canvas& canvas, const Canvas::State& page) {
     if (!engine_->document || !engine_->laidOutFor || page.clip.isEmpty()) {
         return;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Geometry.h"
@@ -28,6 +29,13 @@ class WebPage {
     // The height of the body's box (its content, padding and border, not its margin) as last laid out: what
     // the page's scripts read as document.body.offsetHeight.
     int bodyHeight() const;
+    // The text of the page's <title>; empty when it has none.
+    std::string title() const;
+    // The text of the page's body, each run of white space made one space: what a person reads on it.
+    std::string text() const;
+    // The web addresses of the page's pictures that the app has none of (see WebPagePictures), as far as
+    // the page has looked its pictures up: after its first layout, all of them.
+    std::vector<std::string> missingWebPictures() const;
     // Draws the page as last laid out. `page` maps the page's pixels to the canvas (its origin is where the
     // page's top-left corner lands) and clips to what may show.
     void draw(Canvas& canvas, const Canvas::State& page);

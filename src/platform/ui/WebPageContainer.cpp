@@ -142,7 +142,9 @@ void WebPageContainer::draw_borders(litehtml::uint_ptr hdc, const litehtml::bord
     paintWebPageBorders(canvasFor(hdc), borders, draw_pos);
 }
 
-void WebPageContainer::set_caption(const litehtml::tchar_t* /*caption*/) {}
+void WebPageContainer::set_caption(const litehtml::tchar_t* caption) {
+    caption_ = caption == nullptr ? std::string() : std::string(caption);
+}
 
 void WebPageContainer::set_base_url(const litehtml::tchar_t* base_url) {
     if (base_url != nullptr && *base_url != '\0') {

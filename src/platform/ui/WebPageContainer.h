@@ -30,6 +30,9 @@ class WebPageContainer final : public litehtml::document_container {
 
     // The viewport the page lays out in, in CSS pixels (points).
     void setViewport(Size viewport) { viewport_ = viewport; }
+    // The text of the page's <title>, as the document set it.
+    const std::string& caption() const { return caption_; }
+    const WebPagePictures& pictures() const { return pictures_; }
     // Before each drawing: the canvas's state that maps the page's pixels and clips to what shows.
     void startDrawing(const Canvas::State& page);
 
@@ -78,6 +81,7 @@ class WebPageContainer final : public litehtml::document_container {
     WebPageFonts fonts_;
     WebPagePictures pictures_;
     WebPageWords words_;
+    std::string caption_;
     Size viewport_;
     Canvas::State page_;
     std::vector<Rect> clips_;

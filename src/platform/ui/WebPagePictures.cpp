@@ -39,6 +39,16 @@ std::string WebPagePictures::catalogueName(const std::string& source, const std:
     return {};
 }
 
+std::vector<std::string> WebPagePictures::missingWebAddresses() const {
+    std::vector<std::string> missing;
+    for (const auto& [name, image] : found_) {
+        if (!image && (name.starts_with("http://") || name.starts_with("https://"))) {
+            missing.push_back(name);
+        }
+    }
+    return missing;
+}
+
 ImagePtr WebPagePictures::picture(const std::string& source) {
     const std::string name = catalogueName(source, baseURL_);
     if (name.empty()) {

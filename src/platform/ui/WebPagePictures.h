@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Image.h"
 
@@ -22,6 +23,10 @@ class WebPagePictures {
 
     // The picture of `source`, or nothing when the app has none (an empty source has none).
     ImagePtr picture(const std::string& source);
+
+    // The web addresses (http or https) of the pictures looked up so far that the app has none of, each once:
+    // what a caller that fetches pages fetches and adds to the catalogue before it shows the page again.
+    std::vector<std::string> missingWebAddresses() const;
 
     // The catalogue name of `source` seen from `baseURL`; empty when it names nothing the app may show.
     static std::string catalogueName(const std::string& source, const std::string& baseURL);

@@ -131,6 +131,20 @@ bool WebView::goBack() {
     return true;
 }
 
+bool WebView::showFetchedPage(const std::string& html) {
+    if (!loading_ || loads_.empty() || loads_.back().html || loads_.back().data) {
+        return false;
+    }
+    page_ = std::make_unique<WebPage>(html, loads_.back().request.url);
+    setNeedsLayout();
+    layoutPage();
+    return true;
+}
+
+std::string WebView::displayedText() const {
+    return page_ && !loading_ ? page_->text() : std::string();
+}
+
 std::optional<URLRequest> WebView::request() const {
     if (history_.empty()) {
         return std::nullopt;
@@ -167,6 +181,9 @@ std::string WebView::stringByEvaluatingJavaScript(const std::string& script) {
     }
     if (script == "navigator.userAgent") {
         return kDefaultUserAgent;
+    }
+    if (script == "document.title" && page_) {
+        return page_->title();
     }
     if (script == "document.body.offsetHeight" && page_) {
         layoutPage();

@@ -35,12 +35,13 @@ class WebViewDelegate {
     virtual void didFailLoad(WebView&, const std::string& /*error*/) {}
 };
 
-// A web page holder that shows the HTML it is given and fetches nothing: loads are recorded and asked of the
-// delegate, the page's progress (finish, fail, a link the person taps) comes from the test, scripts are
-// answered by a responder the test installs, and each page has a script context of native functions the
-// page can call. An HTML string, or data of type "text/html", is laid out at the view's width and drawn in
-// its frame, scrolled by the scroll view, whose content size is the page's; a page loaded by its address
-// shows nothing, since nothing fetches it.
+// A web page holder that shows the HTML it is given and fetches nothing itself: loads are recorded and asked
+// of the delegate, the page's progress (finish, fail, a link the person taps) comes from the test or from
+// whoever fetches pages (the app's headless run), scripts are answered by a responder the test installs, and
+// each page has a script context of native functions the page can call. An HTML string, or data of type
+// "text/html", is laid out at the view's width and drawn in its frame, scrolled by the scroll view, whose
+// content size is the page's; a page loaded by its address shows nothing until its fetched markup is handed
+// in (showFetchedPage).
 class WebView : public View {
   public:
     // Bytes handed to the page as they are, with the type and text encoding they are read in.
@@ -87,6 +88,11 @@ class WebView : public View {
     bool scalesPageToFit() const { return scalesPageToFit_; }
     void setScalesPageToFit(bool scales) { scalesPageToFit_ = scales; }
 
+    // The markup fetched for the load by address under way, shown as the page of that address (its relative
+    // addresses resolve against it). Its scripts are not run. Showing it again makes the page look its
+    // pictures up again. False, showing nothing, when no load by address is under way.
+    bool showFetchedPage(const std::string& html);
+
     // The page, as the test plays it.
     void finishLoad();
     void failLoad(const std::string& error);
@@ -94,8 +100,8 @@ class WebView : public View {
     bool clickLink(const URLRequest& request, WebNavigationType type = WebNavigationType::LinkClicked);
 
     // Scripts: answered by the responder; unless the responder says otherwise, "navigator.userAgent" answers
-    // the engine's user agent and "document.body.offsetHeight" the height of the shown page's body, laid out
-    // at the view's width; anything else unanswered gives "".
+    // the engine's user agent, "document.title" the shown page's title and "document.body.offsetHeight" the
+    // height of the shown page's body, laid out at the view's width; anything else unanswered gives "".
     std::string stringByEvaluatingJavaScript(const std::string& script);
     void setScriptResponder(ScriptResponder responder) { responder_ = std::move(responder); }
     const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
@@ -103,6 +109,8 @@ class WebView : public View {
     // The current page's script context; a new page starts with a fresh one.
     const std::shared_ptr<ScriptContext>& scriptContext() const { return context_; }
 
+    // The text of the shown page's body, once its load has finished: what a person reads on the page.
+    std::string displayedText() const override;
     void layoutSubviews() override;
     void drawContent(Canvas& canvas) const override;
 

@@ -198,18 +198,35 @@ std::optional<std::string> ServerCall::token() const {
     return extendPlain->substr(0, extendPlain->find(','));
 }
 
-std::string expectedSignature(const LoopbackFields& fieldsWithoutSignature) {
-    LoopbackFields sorted = fieldsWithoutSignature;
+namespace {
+
+// "name=value" of every field, in the servers' order of names.
+std::string loopbackSortedFieldPairs(const LoopbackFields& fields) {
+    LoopbackFields sorted = fields;
     std::ranges::stable_sort(sorted,
                              [](const auto& a, const auto& b) { return serverOrderLess(a.first, b.first); });
     std::string text;
     for (const auto& [name, value] : sorted) {
         text += name + "=" + value;
     }
-    text += Config::shared().crypto().signatureSalt;
-    std::string digest = MD5Hash(percentEncoded(text));
+    return text;
+}
+
+std::string loopbackUpperCaseMD5(const std::string& text) {
+    std::string digest = MD5Hash(text);
     std::ranges::transform(digest, digest.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
     return digest;
+}
+
+}  // namespace
+
+std::string expectedSignature(const LoopbackFields& fieldsWithoutSignature) {
+    return loopbackUpperCaseMD5(percentEncoded(loopbackSortedFieldPairs(fieldsWithoutSignature) +
+                                               Config::shared().crypto().signatureSalt));
+}
+
+std::string expectedPageSignature(const LoopbackFields& fieldsWithoutSignature) {
+    return loopbackUpperCaseMD5(loopbackSortedFieldPairs(fieldsWithoutSignature));
 }
 
 std::string encryptReply(std::string_view plainText) {
@@ -309,7 +326,12 @@ LoopbackResponse LoopbackApiServer::handle(const LoopbackRequest& request, const
         }
     }
     if (call.hasSignature) {
-        call.signatureValid = call.field("sig") == expectedSignature(unsignedFields);
+        const auto signature = call.field("sig");
+        // A page of the service, asked for by its path rather than as a command, is signed the way the
+        // app's web container signs the pages it opens.
+        const bool page = !call.field("commandtype") && !request.path.starts_with(kClientPathPrefix);
+        call.signatureValid = signature == expectedSignature(unsignedFields) ||
+                              (page && signature == expectedPageSignature(unsignedFields));
     }
     if (const auto extend = call.field("extend")) {
         call.extendPlain = decryptedExtend(*extend);

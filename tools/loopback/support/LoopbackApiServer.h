@@ -164,6 +164,9 @@ struct LoopbackApiServers {
 
 // The servers' side of the signature, computed on its own from the fields received.
 std::string expectedSignature(const LoopbackFields& fieldsWithoutSignature);
+// The service's web pages' side of the signature the app's web container sends with a page it opens: the
+// fields in the same order, without salt or encoding. A request for a path (not a command) may carry either.
+std::string expectedPageSignature(const LoopbackFields& fieldsWithoutSignature);
 // The servers' side of the reply cipher: 3DES-CBC with the response key, Base64.
 std::string encryptReply(std::string_view plainText);
 

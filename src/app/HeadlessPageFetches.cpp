@@ -1,0 +1,199 @@
+#include "HeadlessPageFetches.h"
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "platform/net/HttpClient.h"
+#include "platform/os/URLOpener.h"
+#include "platform/sdk/ImageDownloader.h"
+#include "platform/ui/ImageCatalog.h"
+#include "platform/ui/WebPage.h"
+#include "platform/ui/WebView.h"
+
+namespace lumesca::app {
+namespace {
+
+bool headlessPageIsWebAddress(const std::string& url) {
+    const std::string scheme = os::URLOpener::schemeOf(url);
+    return scheme == "http" || scheme == "https";
+}
+
+net::HttpRequest headlessPageRequest(const ui::URLRequest& asked, double timeoutSeconds) {
+    net::HttpRequest request = net::equalsIgnoringCase(asked.method, "POST")
+                                   ? net::HttpRequest::postRaw(asked.url, asked.body)
+                                   : net::HttpRequest::get(asked.url);
+    for (const auto& [name, value] : asked.headers) {
+        request.headers.set(name, value);
+    }
+    if (!request.headers.contains("User-Agent")) {
+        request.headers.set("User-Agent", ui::WebView::kDefaultUserAgent);
+    }
+    request.timeoutSeconds = timeoutSeconds;
+    return request;
+}
+
+std::string headlessPageFailure(const net::HttpResponse& response) {
+    if (response.error) {
+        return fmt::format("{}: {}", net::toString(response.error->kind), response.error->message);
+    }
+    return fmt::format("HTTP status {}", response.status);
+}
+
+// The markup of a reply the web view lays out as a page; nothing for a reply of another kind (a picture, a
+// file), which the page holder does not draw.
+std::optional<std::string> headlessPageMarkup(const net::HttpResponse& response) {
+    const std::string type = response.mimeType();
+    if (type.empty() || type == "text/html" || type == "application/xhtml+xml") {
+        return response.body;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+struct HeadlessPageFetches::Fetch {
+    std::weak_ptr<ui::WebView> web;
+    // The web view's count of loads when this one started: a later load makes it stale.
+    std::size_t loadCount = 0;
+    std::optional<net::RequestId> page;
+    std::string html;
+    std::vector<sdk::ImageDownloader::Token> pictures;
+    std::size_t picturesLeft = 0;
+};
+
+HeadlessPageFetches::HeadlessPageFetches(std::shared_ptr<net::HttpClient> client,
+                                         sdk::ImageDownloader& pictures, double pageTimeoutSeconds)
+    : client_(std::move(client)), pictures_(pictures), pageTimeoutSeconds_(pageTimeoutSeconds) {}
+
+HeadlessPageFetches::~HeadlessPageFetches() {
+    while (!fetches_.empty()) {
+        forget(fetches_.back());
+    }
+}
+
+std::shared_ptr<ui::WebView> HeadlessPageFetches::currentView(const Fetch& fetch) {
+    auto web = fetch.web.lock();
+    if (!web || !web->isLoading() || web->loads().size() != fetch.loadCount) {
+        return nullptr;
+    }
+    return web;
+}
+
+bool HeadlessPageFetches::fetch(const std::shared_ptr<ui::WebView>& web) {
+    if (!web->isLoading() || web->loads().empty()) {
+        return false;
+    }
+    const auto& load = web->loads().back();
+    if (load.html || load.data || !headlessPageIsWebAddress(load.request.url)) {
+        return false;
+    }
+    const bool fetching = std::ranges::any_of(fetches_, [&web](const auto& under) {
+        return under->web.lock() == web && under->loadCount == web->loads().size();
+    });
+    if (fetching) {
+        return false;
+    }
+    auto fetch = std::make_shared<Fetch>();
+    fetch->web = web;
+    fetch->loadCount = web->loads().size();
+    fetches_.push_back(fetch);
+    // The fetch lives in fetches_ for as long as this object does, so a completion that still finds it may
+    // use `this`.
+    fetch->page = client_->send(headlessPageRequest(load.request, pageTimeoutSeconds_),
+                                [this, weak = std::weak_ptr<Fetch>(fetch)](net::HttpResponse response) {
+                                    if (const auto under = weak.lock()) {
+                                        pageArrived(under, response);
+                                    }
+                                });
+    return true;
+}
+
+void HeadlessPageFetches::dropStale() {
+    std::vector<std::shared_ptr<Fetch>> stale;
+    std::ranges::copy_if(fetches_, std::back_inserter(stale),
+                         [](const auto& fetch) { return currentView(*fetch) == nullptr; });
+    for (const auto& fetch : stale) {
+        forget(fetch);
+    }
+}
+
+void HeadlessPageFetches::pageArrived(const std::shared_ptr<Fetch>& fetch,
+                                      const net::HttpResponse& response) {
+    fetch->page.reset();
+    const auto web = currentView(*fetch);
+    if (!web) {
+        forget(fetch);
+        return;
+    }
+    if (!response.succeeded()) {
+        forget(fetch);
+        web->failLoad(headlessPageFailure(response));
+        return;
+    }
+    auto markup = headlessPageMarkup(response);
+    if (!markup) {
+        forget(fetch);
+        web->finishLoad();
+        return;
+    }
+    fetch->html = std::move(*markup);
+    // Laid out on the side, to learn which pictures it names: the view shows the page once they are in.
+    ui::WebPage page(fetch->html, web->loads().back().request.url);
+    page.layout(web->bounds().size);
+    const auto missing = page.missingWebPictures();
+    if (missing.empty()) {
+        showAndFinish(fetch, *web);
+        return;
+    }
+    fetch->picturesLeft = missing.size();
+    for (const auto& address : missing) {
+        fetch->pictures.push_back(pictures_.download(
+            address,
+            [this, address, weak = std::weak_ptr<Fetch>(fetch)](const sdk::ImageDownloader::Result& result) {
+                const auto under = weak.lock();
+                if (!under) {
+                    return;
+                }
+                if (result.image && result.image->hasBitmap()) {
+                    ui::ImageCatalog::shared().add(address, result.image->bitmap(), result.image->scale());
+                }
+                pictureArrived(under);
+            }));
+    }
+}
+
+void HeadlessPageFetches::pictureArrived(const std::shared_ptr<Fetch>& fetch) {
+    if (--fetch->picturesLeft > 0) {
+        return;
+    }
+    if (const auto web = currentView(*fetch)) {
+        showAndFinish(fetch, *web);
+    } else {
+        forget(fetch);
+    }
+}
+
+void HeadlessPageFetches::showAndFinish(const std::shared_ptr<Fetch>& fetch, ui::WebView& web) {
+    forget(fetch);
+    // A picture that could not be had stays out of the page.
+    web.showFetchedPage(fetch->html);
+    web.finishLoad();
+}
+
+void HeadlessPageFetches::forget(const std::shared_ptr<Fetch>& fetch) {
+    if (fetch->page) {
+        client_->cancel(*fetch->page);
+        fetch->page.reset();
+    }
+    for (const auto token : fetch->pictures) {
+        pictures_.cancel(token);
+    }
+    fetch->pictures.clear();
+    std::erase(fetches_, fetch);
+}
+
+}  // namespace lumesca::app

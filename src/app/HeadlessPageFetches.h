@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/net/Transport.h"
+
+namespace net {
+class HttpClient;
+struct HttpResponse;
+}  // namespace net
+
+namespace sdk {
+class ImageDownloader;
+}
+
+namespace ui {
+class WebView;
+}
+
+namespace lumesca::app {
+
+// The headless phone's fetching of pages that web views load by their http or https address, for a run of
+// the executable. The page is asked of its server through the HTTP client (the exchange runs on the client's
+// worker thread, its reply comes back on the main loop), its markup is shown as the page of that address,
+// the pictures it names that the app has none of are downloaded and kept in the image catalogue under their
+// address, and then the load finishes, as a phone's does once a page and its pictures are in. A page that
+// cannot be had (no connection, a time-out, a status of 400 or more) fails its load with an error text. A
+// load replaced or stopped before its reply arrives is let go: nothing of its reply is shown.
+//
+// Page scripts are not run: the page shows as its markup and styles say. Main thread only.
+class HeadlessPageFetches {
+  public:
+    // As long as a phone's web view waits for a page before it gives up.
+    static constexpr double kPageTimeoutSeconds = 60.0;
+
+    HeadlessPageFetches(std::shared_ptr<net::HttpClient> client, sdk::ImageDownloader& pictures,
+                        double pageTimeoutSeconds = kPageTimeoutSeconds);
+    HeadlessPageFetches(const HeadlessPageFetches&) = delete;
+    HeadlessPageFetches& operator=(const HeadlessPageFetches&) = delete;
+    ~HeadlessPageFetches();
+
+    // Starts fetching the load under way in `web` when it is a load by a web address that is not being
+    // fetched yet; false when there is nothing to start.
+    bool fetch(const std::shared_ptr<ui::WebView>& web);
+    // Lets go of the fetches whose load is no longer under way (replaced, stopped, or its view gone).
+    void dropStale();
+    std::size_t pendingCount() const { return fetches_.size(); }
+
+  private:
+    struct Fetch;
+
+    // The fetch's web view while the load it was started for is still the one under way.
+    static std::shared_ptr<ui::WebView> currentView(const Fetch& fetch);
+    void pageArrived(const std::shared_ptr<Fetch>& fetch, const net::HttpResponse& response);
+    void pictureArrived(const std::shared_ptr<Fetch>& fetch);
+    void showAndFinish(const std::shared_ptr<Fetch>& fetch, ui::WebView& web);
+    // Forgets the fetch, cancelling what it still waits for.
+    void forget(const std::shared_ptr<Fetch>& fetch);
+
+    std::shared_ptr<net::HttpClient> client_;
+    sdk::ImageDownloader& pictures_;
+    double pageTimeoutSeconds_;
+    std::vector<std::shared_ptr<Fetch>> fetches_;
+};
+
+}  // namespace lumesca::app
