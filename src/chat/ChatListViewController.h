@@ -8,6 +8,7 @@
 
 #include "chat/ConversationListViewController.h"
 #include "chat/MessageCellModel.h"
+#include "chat/MessageTimeTexts.h"
 #include "foundation/NewMsgModel.h"
 #include "platform/ui/TableViewProtocols.h"
 
@@ -72,6 +73,8 @@ class ChatListViewController : public ConversationListViewController,
 
   private:
     void openRow(const MessageCellModel& row);
+
+    MessageTimeTexts timeTexts_;
 };
 
 }  // namespace lumesca

@@ -10,6 +10,7 @@
 #include "foundation/ADTIMGroup.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/sqliteADO.h"
+#include "platform/os/Clock.h"
 #include "screens/MainDataModel.h"
 
 namespace lumesca {
@@ -18,6 +19,7 @@ void ChatListViewController::setData() {
     // One user for the whole rebuild: each read would otherwise look the login up again, and a login
     // changing halfway could mix two users' chats in one list.
     const SqliteDataManager::UserScope scope(store);
+    timeTexts_.seenAt(os::now());
     std::vector<MessageCellModel> rows;
     const Groups groups = sqliteADO::queryAllGroupFromDB();
     const auto& hiddenClasses = MainDataModel::sharedInstance().arrHideGroup();
@@ -33,7 +35,7 @@ void ChatListViewController::setData() {
         row.strDefaultIcon = "cv_group_default@3x";
         row.eType = MessageCellModel::ClassGroupChat;
         const auto last = store.queryFinalMessageWithChatId_withContentType(group->m_strGroupId, 0);
-        row.setLastMsg(last.get());
+        row.setLastMsg(last.get(), timeTexts_);
         rows.push_back(std::move(row));
     }
 
@@ -84,7 +86,7 @@ void ChatListViewController::setData() {
         }
         row.strDefaultIcon = "avatar_default@2x";
         row.eType = MessageCellModel::OneToOneChat;
-        row.setLastMsg(message.get());
+        row.setLastMsg(message.get(), timeTexts_);
         rows.push_back(std::move(row));
     }
 

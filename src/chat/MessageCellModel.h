@@ -10,6 +10,7 @@
 namespace lumesca {
 
 class ADTChatMessage;
+class MessageTimeTexts;
 
 // One row of the message tab: what it shows (icon, title, second line, time text, badge count) and what it
 // opens, decided by its kind. Built whole by the conversation list at every rebuild.
@@ -28,7 +29,7 @@ class MessageCellModel {
     static constexpr const char* kUnknownPreview = "[未知消息]";
 
     // The unread count, time text and preview of the chat's last message; none changes nothing.
-    void setLastMsg(const ADTChatMessage* message);
+    void setLastMsg(const ADTChatMessage* message, MessageTimeTexts& times);
 
     // The time text of a row for a stored time "yyyy-MM-dd HH:mm:ss" (a longer text is cut to that), seen
     // at `now`, in the device's calendar, time zone and locale:

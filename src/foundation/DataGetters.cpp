@@ -1,5 +1,8 @@
 #include "foundation/DataGetters.h"
 
+#include <algorithm>
+#include <cassert>
+
 #include <nlohmann/json.hpp>
 
 #include "foundation/ValueText.h"
@@ -17,20 +20,46 @@ const nlohmann::json* dtoEntry(const nlohmann::json& dictionary, std::string_vie
     return found == dictionary.end() ? nullptr : &*found;
 }
 
+std::optional<std::string> dtoTextOf(const nlohmann::json& entry) {
+    if (entry.is_string()) {
+        return entry.get<std::string>();
+    }
+    if (entry.is_number() || entry.is_boolean()) {
+        return numberText(entry);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> dtoStringForKey(const nlohmann::json& dictionary, std::string_view key) {
     const nlohmann::json* entry = dtoEntry(dictionary, key);
-    if (!entry) {
-        return std::nullopt;
+    return entry ? dtoTextOf(*entry) : std::nullopt;
+}
+
+void dtoStringsForKeys(const nlohmann::json& dictionary, std::span<const DtoTextField> fields) {
+    assert(std::is_sorted(
+        fields.begin(), fields.end(),
+        [](const DtoTextField& left, const DtoTextField& right) { return left.key < right.key; }));
+    if (!dictionary.is_object()) {
+        for (const DtoTextField& field : fields) {
+            field.field->reset();
+        }
+        return;
     }
-    if (entry->is_string()) {
-        return entry->get<std::string>();
+    // The map keeps its keys in the same ascending order, so both are walked once side by side.
+    const auto& entries = dictionary.get_ref<const nlohmann::json::object_t&>();
+    auto entry = entries.begin();
+    for (const DtoTextField& field : fields) {
+        while (entry != entries.end() && std::string_view(entry->first) < field.key) {
+            ++entry;
+        }
+        if (entry != entries.end() && entry->first == field.key) {
+            *field.field = dtoTextOf(entry->second);
+        } else {
+            field.field->reset();
+        }
     }
-    if (entry->is_number() || entry->is_boolean()) {
-        return numberText(*entry);
-    }
-    return std::nullopt;
 }
 
 std::optional<nlohmann::json> dtoNumberForKey(const nlohmann::json& dictionary, std::string_view key) {

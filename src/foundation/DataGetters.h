@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,16 @@ namespace lumesca {
 // A text as it is ("<null>" included); a number as its decimal text (12 gives "12", 12.7 gives "12.7");
 // anything else, the JSON null or a missing key give nothing.
 std::optional<std::string> dtoStringForKey(const nlohmann::json& dictionary, std::string_view key);
+
+// One text field of a data object and the key it is read from.
+struct DtoTextField {
+    std::string_view key;
+    std::optional<std::string>* field;
+};
+
+// Each field set as dtoStringForKey would set it from its key, in one walk through the map rather than one
+// search per key (a long list reply decodes many rows of many fields). `fields` are in ascending key order.
+void dtoStringsForKeys(const nlohmann::json& dictionary, std::span<const DtoTextField> fields);
 
 // A number as it is; a text as the value of its leading decimal part (leading blanks skipped; "12abc"
 // gives 12, "abc" and "" give 0); anything else, the JSON null or a missing key give nothing.

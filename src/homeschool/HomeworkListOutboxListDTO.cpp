@@ -10,16 +10,19 @@ void HomeworkListOutboxListDTO::encodeFromDictionary(const nlohmann::json& dicti
     if (!dictionary.is_object()) {
         return;
     }
-    dataMarkId = dtoStringForKey(dictionary, "id");
-    subjectName = dtoStringForKey(dictionary, "subjectName");
-    recvTime = dtoStringForKey(dictionary, "recvTime");
-    sendUserId = dtoStringForKey(dictionary, "sendUserId");
-    sendUserName = dtoStringForKey(dictionary, "sendUserName");
-    recvUserName = dtoStringForKey(dictionary, "recvUserName");
-    messageContent = dtoStringForKey(dictionary, "messageContent");
-    readFlag = dtoStringForKey(dictionary, "readFlag");
-    messageType = dtoStringForKey(dictionary, "messageType");
-    isCancle = dtoStringForKey(dictionary, "isCancle");
+    const DtoTextField fields[] = {
+        {"id", &dataMarkId},
+        {"isCancle", &isCancle},
+        {"messageContent", &messageContent},
+        {"messageType", &messageType},
+        {"readFlag", &readFlag},
+        {"recvTime", &recvTime},
+        {"recvUserName", &recvUserName},
+        {"sendUserId", &sendUserId},
+        {"sendUserName", &sendUserName},
+        {"subjectName", &subjectName},
+    };
+    dtoStringsForKeys(dictionary, fields);
 }
 
 }  // namespace lumesca

@@ -175,6 +175,34 @@ TEST_F(ChatListTest, TimeTextsCountTheWholeDaysSinceTheMessage) {
     }
 }
 
+// Rows keep their time texts' reading across rebuilds; what they show still follows the clock and the
+// device's calendar at each rebuild.
+TEST_F(ChatListTest, RebuiltRowsShowTheTimeTextOfTheMomentOfTheRebuild) {
+    store(kParentAccount, 0, ChatContentType::Text, "春游", "2026-03-18 08:05:00");
+    clock().set(*LocalTimeUtil::dateFrom("2026-03-18 10:00:00"));
+    auto list = showList();
+    ASSERT_EQ(list->arrList.size(), 5u);
+    struct Case {
+        const char* now;
+        const char* locale;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{"2026-03-18 10:00:00", "zh_CN", "08:05"}, Case{"2026-03-19 08:00:00", "zh_CN", "昨天"},
+          Case{"2026-03-20 08:04:59", "zh_CN", "昨天"},
+          Case{"2026-03-20 08:05:00", "zh_CN", "前天"}, Case{"2026-03-28 10:00:00", "zh_CN", "10天前"},
+          // A Buddhist year on both sides: still the same month.
+          Case{"2026-03-28 10:00:00", "th_TH", "10天前"}, Case{"2026-03-18 23:59:59", "zh_CN", "08:05"}}) {
+        SCOPED_TRACE(std::string(c.now) + " " + c.locale);
+        os::Device::current().setLocale(c.locale);
+        clock().set(*LocalTimeUtil::dateFrom(c.now));
+        list->refreshTableView();
+        ASSERT_EQ(list->arrList.size(), 5u);
+        EXPECT_EQ(list->arrList[4].strTime, c.shown);
+        EXPECT_EQ(cellAt(*list, 4)->timeLabel()->text(), c.shown);
+    }
+}
+
 TEST_F(ChatListTest, AReceivedMessageRebuildsTheListWithItsChatFirst) {
     store(kParentAccount, 0, ChatContentType::Text, "旧消息", "2016-05-04 09:00:00");
     store(kSecondParentAccount, 0, ChatContentType::Text, "较新", "2016-05-04 10:00:00");

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -34,6 +36,28 @@ TEST(DataGettersTest, StringForKeyKeepsTextsAndWritesNumbers) {
     };
     for (const auto& [key, expected] : cases) {
         EXPECT_EQ(dtoStringForKey(sampleMap(), key), expected) << key;
+    }
+}
+
+// Reading many fields in one walk sets each as the one-key getter does: absent keys before, between and
+// after the map's own, and fields holding values from an earlier record.
+TEST(DataGettersTest, StringsForKeysReadEachFieldAsStringForKey) {
+    const std::vector<std::string> keys{"a",     "absent", "big",  "empty", "fraction", "list", "map",
+                                        "never", "no",     "null", "text",  "word",     "yes",  "zzz"};
+    std::vector<std::optional<std::string>> read(keys.size(), std::string("earlier"));
+    std::vector<DtoTextField> fields;
+    for (std::size_t index = 0; index < keys.size(); ++index) {
+        fields.push_back({keys[index], &read[index]});
+    }
+    dtoStringsForKeys(sampleMap(), fields);
+    for (std::size_t index = 0; index < keys.size(); ++index) {
+        EXPECT_EQ(read[index], dtoStringForKey(sampleMap(), keys[index])) << keys[index];
+    }
+    for (const json& notAMap : {json(nullptr), json("text"), json::array({sampleMap()})}) {
+        std::fill(read.begin(), read.end(), std::string("earlier"));
+        dtoStringsForKeys(notAMap, fields);
+        EXPECT_EQ(std::count(read.begin(), read.end(), std::nullopt), static_cast<long>(keys.size()))
+            << notAMap;
     }
 }
 
