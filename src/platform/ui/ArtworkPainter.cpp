@@ -11,11 +11,13 @@ namespace {
 
 struct ArtworkColour {
     double r, g, b, a;
+    img::Pixel opaque;  // the colour's own bytes, at full alpha
 };
 
 ArtworkColour artworkColour(std::uint32_t rgba) {
-    return {((rgba >> 24) & 0xFF) / 255.0, ((rgba >> 16) & 0xFF) / 255.0, ((rgba >> 8) & 0xFF) / 255.0,
-            (rgba & 0xFF) / 255.0};
+    const auto byte = [rgba](int shift) { return static_cast<std::uint8_t>((rgba >> shift) & 0xFF); };
+    return {byte(24) / 255.0, byte(16) / 255.0, byte(8) / 255.0, byte(0) / 255.0,
+            img::Pixel{byte(24), byte(16), byte(8), 255}};
 }
 
 // Straight-alpha "over": the bitmaps start clear, so colours must not be darkened by the black under them.
@@ -25,6 +27,13 @@ void artworkBlend(img::Bitmap& bitmap, int x, int y, const ArtworkColour& colour
         return;
     }
     const img::Pixel under = bitmap.at(x, y);
+    if (under.a == 0) {
+        // Over nothing the colour stays itself: only its alpha changes (the blend below gives the same bytes).
+        img::Pixel pixel = colour.opaque;
+        pixel.a = static_cast<std::uint8_t>(std::lround(alpha * 255));
+        bitmap.set(x, y, pixel);
+        return;
+    }
     const double underAlpha = under.a / 255.0;
     const double outAlpha = alpha + underAlpha * (1 - alpha);
     auto mix = [&](double above, std::uint8_t below) {
@@ -44,7 +53,9 @@ double artworkRoundedRectDistance(double x, double y, double left, double top, d
     radius = std::min({radius, halfWidth, halfHeight});
     const double dx = std::abs(x - (left + right) / 2) - (halfWidth - radius);
     const double dy = std::abs(y - (top + bottom) / 2) - (halfHeight - radius);
-    const double outside = std::hypot(std::max(dx, 0.0), std::max(dy, 0.0));
+    // Only the corners need the (slow) exact hypotenuse: along an edge one side is zero.
+    const double outside =
+        dx > 0 && dy > 0 ? std::hypot(dx, dy) : std::max(dx, 0.0) + std::max(dy, 0.0);
     return outside + std::min(std::max(dx, dy), 0.0) - radius;
 }
 
@@ -110,6 +121,13 @@ void artworkPaintShape(img::Bitmap& bitmap, const ArtworkEntry& entry, double sc
     const ArtworkColour fill = artworkColour(entry.fill);
     const ArtworkColour stroke = artworkColour(entry.stroke);
     const double strokeWidth = (entry.stroke & 0xFF) != 0 ? entry.strokeWidth * scale : 0;
+    if (entry.shape == ArtworkShape::RoundedRect && strokeWidth == 0 && body.radius <= 0) {
+        // A plain rectangle covers every pixel whole (full-screen pages are most of the pixels drawn).
+        img::Pixel pixel = fill.opaque;
+        pixel.a = static_cast<std::uint8_t>(entry.fill & 0xFF);
+        bitmap.fill(pixel);
+        return;
+    }
     for (int y = 0; y < bitmap.height(); ++y) {
         for (int x = 0; x < bitmap.width(); ++x) {
             const double cx = x + 0.5;
