@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
+#include <tuple>
 
 #include "platform/img/Bitmap.h"
 #include "platform/ui/Artwork.h"
@@ -150,8 +152,8 @@ TEST_F(ArtworkTest, BackgroundsAreBandsWithoutAPlaceholderGlyph) {
 }
 
 // Badges and buttons that stand for something carry a white glyph on their colour, not a bare shape.
-TEST_F(ArtworkTest, TheFreeBadgeAndTheOpenButtonCarryAGlyph) {
-    for (const char* name : {"appvc_free", "enteruse"}) {
+TEST_F(ArtworkTest, BadgesAndPictureButtonsCarryAGlyph) {
+    for (const char* name : {"appvc_free", "enteruse", "bought", "nobuy", "note", "treasure"}) {
         SCOPED_TRACE(name);
         const auto bitmap = ui::Image::named(name)->bitmap();
         ASSERT_TRUE(bitmap);
@@ -159,6 +161,18 @@ TEST_F(ArtworkTest, TheFreeBadgeAndTheOpenButtonCarryAGlyph) {
         EXPECT_GT(white, 0) << "no glyph";
         EXPECT_LT(white, artworkOpaquePixels(*bitmap) / 2) << "no ground";
     }
+}
+
+// My bag's four panels open four different lists: a person must tell them apart at a glance.
+TEST_F(ArtworkTest, MyBagsPanelsDifferInTheirColour) {
+    std::set<std::tuple<int, int, int>> grounds;
+    for (const char* name : {"bought", "nobuy", "note", "treasure"}) {
+        const auto bitmap = ui::Image::named(name)->bitmap();
+        ASSERT_TRUE(bitmap) << name;
+        const img::Pixel ground = bitmap->at(bitmap->width() / 10, bitmap->height() / 2);
+        grounds.insert({ground.r, ground.g, ground.b});
+    }
+    EXPECT_EQ(grounds.size(), 4U);
 }
 
 }  // namespace

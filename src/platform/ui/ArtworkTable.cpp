@@ -61,6 +61,18 @@ constexpr ArtworkEntry panel(std::string_view name, double side, std::uint32_t f
             .caps = {10, 10, 10, 10}};
 }
 
+// A large picture button of one kind of content: a rounded card of `fill` with a white glyph that says which.
+constexpr ArtworkEntry card(std::string_view name, Size size, std::uint32_t fill, std::string_view glyph) {
+    return {.name = name,
+            .size = size,
+            .shape = ArtworkShape::RoundedRect,
+            .fill = fill,
+            .radius = 8,
+            .glyph = glyph,
+            .glyphColour = kWhite,
+            .glyphSize = size.height * 0.55};
+}
+
 // A default head: a grey disc with a white figure.
 constexpr ArtworkEntry avatar(std::string_view name, double side = 60) {
     return {.name = name,
@@ -276,7 +288,7 @@ constexpr ArtworkEntry kArtworkTable[] = {
     icon("biaoqing2", 36, "sentiment_satisfied", kDarkGrey),
     icon("bj_checked", 30, "check_box", kGreen),
     icon("bj_unchecked", 30, "check_box_outline_blank", kGrey),
-    photo("bought"),
+    card("bought", {100, 69}, kGreen, "shopping_cart"),  // my bag's panel
     button("btnGetCode", kGreen),
     button("btnOK", kGreen),
     icon("buddy_header_arrow", 22, "expand_more", kDarkGrey),
@@ -405,8 +417,8 @@ constexpr ArtworkEntry kArtworkTable[] = {
     icon("navi_search", 15, "search", kGrey),
     icon("news_back", 20, "arrow_back_ios", kWhite),
     iconIn("noDatadefault", {37, 38}, "inbox", kGrey),
-    photo("nobuy"),
-    photo("note"),
+    card("nobuy", {100, 69}, kOrange, "remove_shopping_cart"),  // my bag's panel
+    card("note", {100, 69}, kQqBlue, "event_note"),  // my bag's panel
     outlined("officeMessage_send_recieve_normal", kLightGrey),
     button("officeMessage_send_recieve_press", kGreen),
     icon("order_search", 22, "search", kDarkGrey),
@@ -493,7 +505,7 @@ constexpr ArtworkEntry kArtworkTable[] = {
     icon("top_picture", 22, "image", kDarkGrey),
     icon("top_text", 22, "text_fields", kDarkGrey),
     icon("top_voice", 22, "mic", kDarkGrey),
-    photo("treasure"),
+    card("treasure", {100, 69}, kRed, "star"),  // my bag's panel
     icon("uncomment1", 22, "chat_bubble_outline", kDarkGrey),
     badge("unreadBg", 18),
     badge("unread_bg", 18),
