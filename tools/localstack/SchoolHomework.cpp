@@ -283,9 +283,8 @@ class SchoolHomework {
 
     // A teacher takes back a message of their own; what families did with it goes with it.
     ServerReply deleteMessage(const std::string& userId, const ServerCall& call) const {
-        const auto id = homeworkIdOf(call.field("id"));
-        const auto message = id ? store_.message(*id) : std::nullopt;
-        if (!message || message->senderId != userId) {
+        const auto message = ownMessage(userId, call);
+        if (!message) {
             return schoolRefusal("消息不存在");
         }
         const bool done = store_.transaction([&](SqliteConnection& connection) {
@@ -298,9 +297,8 @@ class SchoolHomework {
     // The members a teacher's message reached, each flagged "1" when its family read (or replied to) it.
     ServerReply members(const std::string& userId, const ServerCall& call,
                         bool HomeworkReceipt::*mark) const {
-        const auto id = homeworkIdOf(call.field("id"));
-        const auto message = id ? store_.message(*id) : std::nullopt;
-        if (!message || message->senderId != userId) {
+        const auto message = ownMessage(userId, call);
+        if (!message) {
             return schoolRefusal("消息不存在");
         }
         const auto receipts = receiptsOf(message->id);
@@ -320,9 +318,8 @@ class SchoolHomework {
     // How the texts of a teacher's message went, one row per child it reached, with whether the family read
     // it in the app.
     ServerReply deliveries(const std::string& userId, const ServerCall& call) const {
-        const auto id = homeworkIdOf(call.field("id"));
-        const auto message = id ? store_.message(*id) : std::nullopt;
-        if (!message || message->senderId != userId) {
+        const auto message = ownMessage(userId, call);
+        if (!message) {
             return schoolRefusal("消息不存在");
         }
         const auto receipts = receiptsOf(message->id);
@@ -418,6 +415,16 @@ class SchoolHomework {
     }
 
     // The children a message reached: those in its classes and those of the parents it names.
+    // The message the call's "id" names, when `userId` sent it: a teacher sees and changes only their own.
+    std::optional<SchoolMessage> ownMessage(const std::string& userId, const ServerCall& call) const {
+        const auto id = homeworkIdOf(call.field("id"));
+        auto message = id ? store_.message(*id) : std::nullopt;
+        if (message && message->senderId != userId) {
+            return std::nullopt;
+        }
+        return message;
+    }
+
     std::vector<SchoolChild> recipientsOf(const SchoolMessage& message) const {
         std::vector<SchoolChild> reached;
         for (auto& child : store_.rowsOf("SELECT id, name, parent_id, class_id FROM children ORDER BY id",
