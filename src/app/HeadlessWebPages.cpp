@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "HeadlessFilePages.h"
 #include "HeadlessPageFetches.h"
 #include "platform/net/HttpClient.h"
 #include "platform/os/Timer.h"
@@ -66,7 +67,12 @@ void HeadlessWebPages::check() {
     finishTextPages();
     fetches_->dropStale();
     for (const auto& page : shownLoadingPages()) {
-        fetches_->fetch(page);
+        // An earlier page's delegate may have moved this one on.
+        if (HeadlessFilePages::isFileLoad(*page)) {
+            HeadlessFilePages::open(*page);
+        } else if (page->isLoading()) {
+            fetches_->fetch(page);
+        }
     }
 }
 

@@ -22,7 +22,8 @@ class HeadlessPageFetches;
 // HTML string or data) is laid out as soon as it is shown, so its load finishes on the next look, as a
 // phone's would a moment after it starts, and the screens that size themselves from the finished page do so.
 // A page asked for by its http or https address is fetched from its server (see HeadlessPageFetches) and
-// finishes, or fails, when its reply is in. Pages of other addresses stay loading. Main thread only.
+// finishes, or fails, when its reply is in; a page of a file of the phone opens from it (see
+// HeadlessFilePages). Pages of other addresses stay loading. Main thread only.
 class HeadlessWebPages {
   public:
     // How often the key window's web views are looked at, in seconds.
@@ -39,8 +40,8 @@ class HeadlessWebPages {
     static int finishTextPages();
 
   private:
-    // Finishes the pages given as text, lets go of fetches whose load has changed and fetches the shown
-    // pages asked for by address.
+    // Finishes the pages given as text, lets go of fetches whose load has changed, opens the shown pages of
+    // files and fetches those asked for by web address.
     void check();
 
     std::unique_ptr<HeadlessPageFetches> fetches_;

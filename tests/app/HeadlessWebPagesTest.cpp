@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@
 #include "platform/ui/Window.h"
 #include "support/LoopbackApiServer.h"
 #include "support/RealTimeWait.h"
+#include "support/SandboxFixture.h"
 #include "support/SilentServer.h"
 #include "support/UiFixture.h"
 
@@ -251,6 +254,57 @@ TEST_F(HeadlessPageFetchesTest, AReplyArrivingAfterItsLoadWasReplacedOrStoppedIs
         EXPECT_EQ(web->isLoading(), replaced.loadingAfter);
         EXPECT_EQ(events->finished, replaced.finishedAfter);
         EXPECT_TRUE(events->failures.empty());
+    }
+}
+
+struct FilePageCase {
+    const char* name;
+    const char* file;
+    // Written to the file first; no file when empty.
+    std::string contents;
+    const char* textShown;
+    const char* failurePart;
+};
+
+TEST_F(HeadlessWebPagesTest, APageOfAFileOfThePhoneOpensFromTheFileOrFailsNamingIt) {
+    const lumesca::test::ScopedSandbox sandbox;
+    std::filesystem::create_directories(sandbox.home() / "Documents" / "folder.pdf");
+    const std::vector<FilePageCase> cases{
+        {"an HTML file shows its markup", "Documents/通知.html", "<title>通知</title><p>明天 家长会</p>",
+         "明天 家长会", nullptr},
+        {"a text file shows as plain text, not markup", "Documents/作业.txt", "第一题 <a>\n第二题",
+         "第一题 <a> 第二题", nullptr},
+        {"a document the page holder does not draw opens blank", "Documents/课件.pdf", "%PDF-1.4", "",
+         nullptr},
+        {"a file that is not there", "Documents/gone.doc", "", "", "no such file"},
+        {"a folder named as a document", "Documents/folder.pdf", "", "", "no such file"},
+    };
+    window->makeKeyAndVisible();
+    const HeadlessWebPages pages(client, downloader);
+    for (const auto& page : cases) {
+        SCOPED_TRACE(page.name);
+        events->finished = 0;
+        events->failures.clear();
+        const auto path = sandbox.home() / page.file;
+        if (!page.contents.empty()) {
+            std::ofstream(path, std::ios::binary) << page.contents;
+        }
+        const auto web = shownWebView();
+        ASSERT_TRUE(web->loadRequest({"file://" + path.string()}));
+        advance(HeadlessWebPages::kCheckInterval);
+        EXPECT_FALSE(web->isLoading()) << "a file page does not stay loading";
+        EXPECT_EQ(web->displayedText(), page.textShown);
+        if (page.failurePart) {
+            ASSERT_EQ(events->failures.size(), 1U);
+            EXPECT_NE(events->failures.front().find(page.failurePart), std::string::npos)
+                << events->failures.front();
+            EXPECT_EQ(events->finished, 0);
+        } else {
+            EXPECT_TRUE(events->failures.empty());
+            EXPECT_EQ(events->finished, 1);
+        }
+        advance(HeadlessWebPages::kCheckInterval * 2);
+        EXPECT_EQ(events->finished + static_cast<int>(events->failures.size()), 1) << "once";
     }
 }
 
