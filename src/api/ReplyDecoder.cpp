@@ -2,19 +2,13 @@
 
 #include <array>
 #include <cstdint>
-#include <limits>
-#include <memory>
 
 #include <fmt/format.h>
-#include <unicode/ucnv.h>
-#include <unicode/unistr.h>
 
 #include "foundation/DES3Util.h"
 #include "foundation/Log.h"
 #include "foundation/Utf8.h"
-#include "platform/net/HttpHeaders.h"
 #include "platform/os/BoundedJson.h"
-#include "platform/os/TextTrim.h"
 
 namespace lumesca::ReplyDecoder {
 namespace {
@@ -49,67 +43,6 @@ std::string chosenText(std::string_view body) {
         return std::string(body);
     }
     return decrypted ? std::move(*decrypted) : std::string();
-}
-
-// The "charset" parameter of a Content-Type field, without quotes; nothing when it names none.
-std::optional<std::string> declaredCharset(std::string_view contentType) {
-    std::size_t parameterStart = contentType.find(';');
-    while (parameterStart != std::string_view::npos) {
-        std::string_view parameter = contentType.substr(parameterStart + 1);
-        const auto parameterEnd = parameter.find(';');
-        parameterStart =
-            parameterEnd == std::string_view::npos ? parameterEnd : parameterStart + 1 + parameterEnd;
-        parameter = parameter.substr(0, parameterEnd);
-        const auto equals = parameter.find('=');
-        if (equals == std::string_view::npos ||
-            !net::equalsIgnoringCase(os::trimWhitespace(parameter.substr(0, equals)), "charset")) {
-            continue;
-        }
-        std::string_view value = os::trimWhitespace(parameter.substr(equals + 1));
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-            value = value.substr(1, value.size() - 2);
-        }
-        if (!value.empty()) {
-            return std::string(value);
-        }
-    }
-    return std::nullopt;
-}
-
-struct ReplyConverterCloser {
-    void operator()(UConverter* converter) const { ucnv_close(converter); }
-};
-
-// The body as UTF-8 text, read in the character set the reply declares. A reply that declares none, or one
-// ICU does not know, is taken as UTF-8 as it is. Nothing when the bytes are not text of the declared set.
-std::optional<std::string> plainReplyText(const net::HttpResponse& response) {
-    const auto charset = declaredCharset(response.contentType());
-    if (!charset) {
-        return response.body;
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<UConverter, ReplyConverterCloser> converter(ucnv_open(charset->c_str(), &status));
-    if (U_FAILURE(status) || !converter) {
-        LOG_DEBUG("the reply's character set {} is unknown; read as UTF-8", *charset);
-        return response.body;
-    }
-    if (std::string_view(ucnv_getName(converter.get(), &status)) == "UTF-8") {
-        return response.body;
-    }
-    if (response.body.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-        return std::nullopt;
-    }
-    // A byte that is not of the set fails the reading, as a malformed UTF-8 reply fails its parse.
-    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    const icu::UnicodeString text(response.body.data(), static_cast<std::int32_t>(response.body.size()),
-                                  converter.get(), status);
-    if (U_FAILURE(status)) {
-        LOG_DEBUG("reply of {} bytes is not {} text", response.body.size(), *charset);
-        return std::nullopt;
-    }
-    std::string utf8;
-    text.toUTF8String(utf8);
-    return utf8;
 }
 
 }  // namespace
@@ -175,7 +108,7 @@ Decoded decodePlain(const net::HttpResponse& response) {
     if (auto error = exchangeError(response)) {
         return {nullptr, std::move(error)};
     }
-    const auto text = plainReplyText(response);
+    const auto text = response.utf8Body();
     return {text ? parseJson(*text, TopLevel::AnyValue).value_or(nullptr) : nullptr, std::nullopt};
 }
 

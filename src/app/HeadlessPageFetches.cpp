@@ -43,12 +43,13 @@ std::string headlessPageFailure(const net::HttpResponse& response) {
     return fmt::format("HTTP status {}", response.status);
 }
 
-// The markup of a reply the web view lays out as a page; nothing for a reply of another kind (a picture, a
-// file), which the page holder does not draw.
+// The markup of a reply the web view lays out as a page, in the character set the reply declares (bytes not
+// of that set are shown as they are); nothing for a reply of another kind (a picture, a file), which the page
+// holder does not draw.
 std::optional<std::string> headlessPageMarkup(const net::HttpResponse& response) {
     const std::string type = response.mimeType();
     if (type.empty() || type == "text/html" || type == "application/xhtml+xml") {
-        return response.body;
+        return response.utf8Body().value_or(response.body);
     }
     return std::nullopt;
 }

@@ -162,6 +162,22 @@ TEST_F(HeadlessWebPagesTest, APageAskedForByAddressShowsWhatItsServerSentWithIts
     EXPECT_EQ(server.callCount(), 3U) << "and is fetched once";
 }
 
+TEST_F(HeadlessWebPagesTest, APageInAnotherCharacterSetShowsItsText) {
+    // "通知" in GBK, the set many of the school's older pages are served in.
+    const std::string gbkNotice = "<title>\xCD\xA8\xD6\xAA</title><p>\xCD\xA8\xD6\xAA</p>";
+    server.onPath("/gbk", [&gbkNotice](const ServerCall&) {
+        return ServerReply::rawText(gbkNotice, "text/html; charset=GBK");
+    });
+    window->makeKeyAndVisible();
+    const auto web = shownWebView();
+    ASSERT_TRUE(web->loadRequest({server.url("/gbk")}));
+    const HeadlessWebPages pages(client, downloader);
+    advance(HeadlessWebPages::kCheckInterval);
+    ASSERT_TRUE(runMainLoopUntil([&] { return !web->isLoading(); }));
+    EXPECT_EQ(web->stringByEvaluatingJavaScript("document.title"), "通知");
+    EXPECT_EQ(web->displayedText(), "通知");
+}
+
 // The fetching on its own, where a test decides when it starts and can hold the server's replies.
 class HeadlessPageFetchesTest : public HeadlessWebPagesTest {
   protected:

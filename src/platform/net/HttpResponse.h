@@ -33,6 +33,10 @@ struct HttpResponse {
     std::string contentType() const;
     // The media type alone, lower case, without parameters: "text/html" for "Text/HTML; charset=UTF-8".
     std::string mimeType() const;
+    // The body as UTF-8 text, read in the character set the Content-Type declares. A reply that declares
+    // none, or one ICU does not know, is taken as UTF-8 as it is. Nothing when the bytes are not text of the
+    // declared set.
+    std::optional<std::string> utf8Body() const;
     // A reply arrived with a 2xx status and nothing failed.
     bool succeeded() const { return !error && status >= 200 && status <= 299; }
 
