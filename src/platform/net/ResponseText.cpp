@@ -62,8 +62,8 @@ std::optional<std::string> HttpResponse::utf8Body() const {
     }
     // A byte that is not of the set fails the reading, as a malformed UTF-8 reply fails its parse.
     ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    const icu::UnicodeString text(body.data(), static_cast<std::int32_t>(body.size()),
-                                  converter.get(), status);
+    const icu::UnicodeString text(body.data(), static_cast<std::int32_t>(body.size()), converter.get(),
+                                  status);
     if (U_FAILURE(status)) {
         return std::nullopt;
     }

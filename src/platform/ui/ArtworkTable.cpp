@@ -332,14 +332,14 @@ constexpr ArtworkEntry kArtworkTable[] = {
      .glyph = "school",
      .glyphColour = kWhite,
      .glyphSize = 24},
-    icon("deciphering", 22, "lock_open", kDarkGrey),
+    tile("deciphering", kQqBlue, "lock_open"),  // the course shop grid
     avatar("defaultHeadImage"),
     photo("default_app_icon"),
     photo("default_image"),
     icon("delete_account", 22, "cancel", kDarkGrey),
     icon("delete_normal_ios", 20, "delete", kDarkGrey),
     icon("download", 22, "file_download", kDarkGrey),
-    icon("downloadFree", 22, "file_download", kDarkGrey),
+    tile("downloadFree", kOrange, "file_download"),  // the course shop grid
     iconIn("drop_circle", {7, 6}, "arrow_drop_down", kDarkGrey),
     iconIn("drop_circle_selected", {7, 6}, "arrow_drop_up", kGreen),
     // The personal details' header, behind the avatar.
@@ -354,7 +354,7 @@ constexpr ArtworkEntry kArtworkTable[] = {
      .glyphColour = kWhite,
      .glyphSize = 18},
     photo("exhibitPic2"),
-    button("freeExperience", kGreen),
+    tile("freeExperience", kGreen, "play_circle_filled"),  // the course shop grid
     button("freetryon", kGreen),
     avatar("grade_child"),
     avatar("grade_group"),
@@ -378,7 +378,7 @@ constexpr ArtworkEntry kArtworkTable[] = {
     button("kxboughtSe", kGrey),
     button("kxorder", kOrange),
     avatar("laoshi_03"),
-    photo("lastClass"),
+    tile("lastClass", kOrange, "history_edu"),  // the course shop grid
     outlined("left", kLightGrey),
     iconIn("like", {15, 13}, "favorite", kRed),
     button("loginBtnBg", kGreen),
@@ -423,7 +423,7 @@ constexpr ArtworkEntry kArtworkTable[] = {
     button("officeMessage_send_recieve_press", kGreen),
     icon("order_search", 22, "search", kDarkGrey),
     button("ordernow", kGreen),
-    photo("package"),
+    tile("package", kRed, "card_giftcard"),  // the course shop grid
     band("packagePic", {375, 125}, kGreen),  // the bag's header, under the white name and phone number
     icon("parent_leave_view_arrow_image", 22, "chevron_right", kDarkGrey),
     icon("pencil", 22, "edit", kDarkGrey),
@@ -475,7 +475,7 @@ constexpr ArtworkEntry kArtworkTable[] = {
     photo("showPic2"),
     button("sign_button", kGreen),
     icon("sign_off", 22, "event_busy", kDarkGrey),
-    photo("singleCoach"),
+    tile("singleCoach", kGreen, "school"),  // the course shop grid
     icon("slideBackImage", 20, "arrow_back_ios", kWhite),
     icon("slide_accoessview", 25, "chevron_right", kGreen),
     icon("slide_logout", 25, "exit_to_app", kGreen),
@@ -574,7 +574,12 @@ constexpr ArtworkEntry kArtworkTable[] = {
     photo("app_stub_image"),
     // A free app's badge on the corner of its icon.
     disc("appvc_free", 20, kOrange, "money_off", 14),
-    band("appvc_freeIcon", {25, 10}, kGreen),
+    // The same badge as a tag beside an app's name in the lists.
+    {.name = "appvc_freeIcon",
+     .size = {25, 10},
+     .shape = ArtworkShape::RoundedRect,
+     .fill = kOrange,
+     .radius = 5},
     avatar("child_head", 40),
     avatar("login_default_user_Image", 40),
     avatar("student_default", 40),
