@@ -376,7 +376,8 @@ TEST_F(ScriptedFingerTest, WhatAnOpaqueViewCoversOrTheScreenLeavesOutIsNotSeen) 
         const auto run = runScript({fmt::format("expect {}", unseen)}, true);
         EXPECT_EQ(run.status, 1);
         ASSERT_EQ(run.reports.size(), 1u);
-        EXPECT_TRUE(run.reports[0].starts_with(fmt::format("script line 1: expect {0}: \"{0}\" does not show", unseen)))
+        EXPECT_TRUE(run.reports[0].starts_with(
+            fmt::format("script line 1: expect {0}: \"{0}\" does not show", unseen)))
             << run.reports[0];
         EXPECT_EQ(run.reports[0].find("\"抽屉\"", run.reports[0].find("the screen shows")), std::string::npos)
             << run.reports[0];
@@ -422,7 +423,8 @@ TEST_F(ScriptedFingerTest, CaptionsPlaceholdersAndHeldButtonsLeadTheFingerWhereA
     barSend->addAction(ui::ControlEvent::TouchUpInside, note("bar send"));
     screen->view()->addSubview(barSend);
 
-    auto run = runScript({"tap 图片", "tap 全部", "focus 写点什么", "type 你好", "long-press 按住 2", "tap 发送"}, true);
+    auto run = runScript(
+        {"tap 图片", "tap 全部", "focus 写点什么", "type 你好", "long-press 按住 2", "tap 发送"}, true);
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.reports.empty()) << run.reports.front();
     EXPECT_EQ(screen->events, (std::vector<std::string>{"picture", "all", "down", "up", "bar send"}));
@@ -452,6 +454,28 @@ TEST_F(ScriptedFingerTest, BackLeavesPresentedScreensAndRefusesAtTheRoot) {
     ASSERT_EQ(run.reports.size(), 1u);
     EXPECT_TRUE(run.reports[0].starts_with("script line 1: back: there is nothing to go back from"))
         << run.reports[0];
+}
+
+TEST_F(ScriptedFingerTest, BackGoesBackInAStackShownInsideAContainerThatFillsTheScreen) {
+    // As the side menu holds the app: a menu behind, and in front of it, filling it, the main stack.
+    const auto menuHolder = ui::make<ui::ViewController>();
+    const auto menu = ui::make<ui::ViewController>();
+    const auto front = ui::make<ui::NavigationController>(ui::make<ui::ViewController>());
+    const auto deeper = ui::make<ui::ViewController>();
+    for (const auto& child :
+         {std::shared_ptr<ui::ViewController>(menu), std::shared_ptr<ui::ViewController>(front)}) {
+        menuHolder->addChildViewController(child);
+        child->view()->setFrame(menuHolder->view()->bounds());
+        menuHolder->view()->addSubview(child->view());
+    }
+    front->pushViewController(deeper, false);
+    stack->pushViewController(menuHolder, false);
+    ASSERT_EQ(driver->window()->shownScreens().back(), deeper);
+
+    const auto run = runScript({"back"});
+    EXPECT_EQ(run.status, 0) << (run.reports.empty() ? "" : run.reports[0]);
+    EXPECT_EQ(front->viewControllers().size(), 1U) << "the stack in front goes back";
+    EXPECT_EQ(stack->topViewController(), menuHolder) << "not the stack the container lies in";
 }
 
 TEST_F(ScriptedFingerTest, LinesThatArriveLaterRunInOrderAndTheEndOfInputEndsTheScript) {

@@ -32,6 +32,7 @@ class NavigationController : public ViewController {
         return childViewControllers();
     }
     std::shared_ptr<ViewController> topViewController() const;
+    std::shared_ptr<ViewController> shownChildScreen() const override { return topViewController(); }
     // The top screen, or what it presented.
     std::shared_ptr<ViewController> visibleViewController() const;
 

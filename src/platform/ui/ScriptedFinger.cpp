@@ -13,7 +13,6 @@
 #include "platform/ui/Finger.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBarController.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -524,27 +523,27 @@ ScriptedFinger::Outcome ScriptedFinger::back(Finger& finger) {
         }
     }
     // No back button: leave the top screen as the edge swipe or a dismissal would, from the innermost stack
-    // that has a screen to go back to.
-    const auto top = finger.finder().topViewController();
+    // over the last presented screen that has a screen to go back to.
+    const auto& window = finger.finder().window();
+    const auto shown = window ? window->shownScreens() : std::vector<std::shared_ptr<ViewController>>{};
     std::shared_ptr<NavigationController> innermost;
-    for (auto shown = top; shown;) {
-        std::shared_ptr<ViewController> next;
-        if (const auto stack = std::dynamic_pointer_cast<NavigationController>(shown)) {
-            if (stack->viewControllers().size() > 1) {
-                innermost = stack;
-            }
-            next = stack->topViewController();
-        } else if (const auto tabs = std::dynamic_pointer_cast<TabBarController>(shown)) {
-            next = tabs->selectedViewController();
+    std::shared_ptr<ViewController> presented;
+    for (std::size_t index = 0; index < shown.size(); ++index) {
+        if (index > 0 && shown[index]->presentingViewController()) {
+            presented = shown[index];
+            innermost.reset();
         }
-        shown = std::move(next);
+        if (auto stack = std::dynamic_pointer_cast<NavigationController>(shown[index]);
+            stack && stack->viewControllers().size() > 1) {
+            innermost = std::move(stack);
+        }
     }
     if (innermost) {
         innermost->popViewController(true);
         return {};
     }
-    if (top && top->presentingViewController()) {
-        top->dismissViewController(true);
+    if (presented) {
+        presented->dismissViewController(true);
         return {};
     }
     return {Outcome::Kind::Failed, "there is nothing to go back from", true};

@@ -31,6 +31,7 @@ class TabBarController : public ViewController {
     // Selection by code: no delegate questions.
     void setSelectedIndex(std::size_t index);
     std::shared_ptr<ViewController> selectedViewController() const;
+    std::shared_ptr<ViewController> shownChildScreen() const override { return selectedViewController(); }
     void setSelectedViewController(const std::shared_ptr<ViewController>& controller);
 
     // A person tapping a tab: the delegate may refuse, and hears of the change.

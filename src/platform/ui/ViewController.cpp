@@ -106,6 +106,25 @@ std::shared_ptr<ViewController> ViewController::fullScreenAncestor() {
     return top;
 }
 
+std::shared_ptr<ViewController> ViewController::shownChildScreen() const {
+    const auto view = viewIfLoaded();
+    if (!view || children_.empty()) {
+        return nullptr;
+    }
+    const auto& layers = view->subviews();
+    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
+        if ((*layer)->isHidden() || (*layer)->bounds().size != view->bounds().size) {
+            continue;
+        }
+        for (const auto& child : children_) {
+            if (child->viewIfLoaded() == *layer) {
+                return child;
+            }
+        }
+    }
+    return nullptr;
+}
+
 std::shared_ptr<ViewController> ViewController::presentedViewController() const {
     for (auto ancestor = selfAs(this); ancestor; ancestor = ancestor->parentViewController()) {
         if (ancestor->presented_) {

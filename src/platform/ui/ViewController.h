@@ -71,6 +71,11 @@ class ViewController : public Responder {
     void removeFromParentViewController();
     virtual void willMoveToParentViewController(ViewController* /*parent*/) {}
     virtual void didMoveToParentViewController(ViewController* /*parent*/) {}
+    // The contained screen this one shows as all of itself, the front-most: a stack's top screen, a tab bar's
+    // selected one, or a child whose view fills this one's (a side menu's main screen, in front of its menu,
+    // or while it is open); not a child that is only a part of the screen (a page under a menu bar). Null
+    // when none.
+    virtual std::shared_ptr<ViewController> shownChildScreen() const;
     // The nearest navigation or tab container above this screen (itself included).
     std::shared_ptr<NavigationController> navigationController() const;
     std::shared_ptr<TabBarController> tabBarController() const;

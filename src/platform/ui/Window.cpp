@@ -78,6 +78,16 @@ std::shared_ptr<ViewController> Window::topViewController() const {
     return top;
 }
 
+std::vector<std::shared_ptr<ViewController>> Window::shownScreens() const {
+    std::vector<std::shared_ptr<ViewController>> shown;
+    for (auto screen = root_; screen;) {
+        shown.push_back(screen);
+        auto presented = screen->presentedViewController();
+        screen = presented ? std::move(presented) : screen->shownChildScreen();
+    }
+    return shown;
+}
+
 void Window::clearFirstResponder() {
     const auto responder = firstResponder();
     firstResponder_.reset();

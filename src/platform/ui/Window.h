@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/ui/View.h"
 
@@ -28,6 +29,10 @@ class Window : public View {
 
     // The controller on top of everything: the root's deepest presented controller.
     std::shared_ptr<ViewController> topViewController() const;
+    // The screens a person sees the front-most of, from the root: each presented screen after the one that
+    // presented it, each container's shown child screen after the container. The last is the screen the
+    // person sees; empty without a root.
+    std::vector<std::shared_ptr<ViewController>> shownScreens() const;
 
     std::shared_ptr<Responder> firstResponder() const { return firstResponder_.lock(); }
 
