@@ -3,6 +3,9 @@
 // height of the text before the caret (to keep the line typed on in view), as the view does per key.
 // raw: the toolkit's text model laying out the final text once, at the same width in the same font: what a
 // key would cost if the whole notice were there at once, so the ratio shows how the cost of a key grows.
+// TypingEachKeyShown8000 types the same keys against the text model alone taking each key as a careful
+// program that shows every key would: the key put into the text, its glyphs measured, the lines laid out
+// again from the one the key can change. Its ratio is the view's own share of a key.
 
 #include <cstddef>
 #include <memory>
@@ -70,6 +73,7 @@ void TypingANotice_ours(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kTypedCharacters));
 }
 BENCHMARK(TypingANotice_ours)->Name("Typing8000Characters/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(TypingANotice_ours)->Name("TypingEachKeyShown8000/ours")->Unit(benchmark::kMillisecond);
 
 void TypingANotice_raw(benchmark::State& state) {
     const std::string text = typedText();
@@ -80,6 +84,26 @@ void TypingANotice_raw(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kTypedCharacters));
 }
 BENCHMARK(TypingANotice_raw)->Name("Typing8000Characters/raw")->Unit(benchmark::kMillisecond);
+
+void TypingEachKeyShown_raw(benchmark::State& state) {
+    const ui::Font font = ui::Font::system(16);
+    const double emptyLineHeight = ui::TextMetrics::lineHeight(font);
+    for (auto _ : state) {
+        ui::AttributedString notice;
+        ui::TextMetrics::Layout layout;
+        for (const auto& key : typedKeys()) {
+            const std::size_t caret = notice.length();
+            const std::size_t firstChanged = layout.glyphs.size();
+            notice.replaceCharacters({caret, 0}, ui::AttributedString(key));
+            const auto glyphs = ui::TextMetrics::glyphs(key, font, caret);
+            layout.glyphs.insert(layout.glyphs.end(), glyphs.begin(), glyphs.end());
+            layout = ui::TextMetrics::relayout(std::move(layout), firstChanged, kTextWidth, 0, emptyLineHeight);
+            benchmark::DoNotOptimize(layout.size.height);
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kTypedCharacters));
+}
+BENCHMARK(TypingEachKeyShown_raw)->Name("TypingEachKeyShown8000/raw")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
