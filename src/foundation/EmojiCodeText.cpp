@@ -13,8 +13,9 @@ namespace lumesca::EmojiCodeText {
 namespace {
 
 // The characters a code's name is made of: a regular expression's word characters (ICU's `\w`). Codes are
-// found by hand rather than by a compiled expression because every shown chat, feed and circle row looks
-// for them, and most of a text is not a code: only the few characters after a "(#" or "[#" are read.
+// found by hand rather than by a compiled expression because every chat, feed and circle row looks for
+// them, and most of a text is not a code: the text is searched for '#' bytes and only the characters after
+// a "(#" or "[#" are decoded.
 class EmojiCodeNameCharacters {
   public:
     EmojiCodeNameCharacters() {
@@ -35,10 +36,11 @@ const EmojiCodeNameCharacters& emojiCodeNameCharacters() {
 
 // The end of the name that starts at `from`: the first byte that is not a whole name character.
 std::size_t emojiCodeNameEnd(std::string_view text, std::size_t from) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length =
-        static_cast<int32_t>(std::min<std::size_t>(text.size(), std::numeric_limits<int32_t>::max()));
-    auto at = static_cast<int32_t>(from);
+    const std::string_view rest =
+        text.substr(from, std::min<std::size_t>(text.size() - from, std::numeric_limits<int32_t>::max()));
+    const auto* bytes = reinterpret_cast<const uint8_t*>(rest.data());
+    const auto length = static_cast<int32_t>(rest.size());
+    int32_t at = 0;
     while (at < length) {
         int32_t next = at;
         UChar32 character = 0;
@@ -48,7 +50,7 @@ std::size_t emojiCodeNameEnd(std::string_view text, std::size_t from) {
         }
         at = next;
     }
-    return static_cast<std::size_t>(at);
+    return from + static_cast<std::size_t>(at);
 }
 
 // `replacementFor(imageName)` gives what a known code's text becomes.
