@@ -45,11 +45,23 @@ ui::ImagePtr chatViewNavigationImage() {
     return ui::Image::named(os::UserDefaults::standard()->stringForKey(key).value_or(""));
 }
 
-std::string chatViewRowKey(const ADTChatMessage& message) {
-    return fmt::format("{}#{}#{}", message.m_idInDB, message.m_timeLabState, message.m_contentType);
+}  // namespace
+
+ChatMainView::RowHeightKey ChatMainView::RowHeightKey::of(const ADTChatMessage& message) {
+    return {message.m_idInDB, message.m_timeLabState, message.m_contentType};
 }
 
-}  // namespace
+bool ChatMainView::RowHeightKey::describes(const ADTChatMessage& message) const {
+    return timeLabState == message.m_timeLabState && contentType == message.m_contentType &&
+           id == message.m_idInDB;
+}
+
+std::size_t ChatMainView::RowHeightKeyHash::operator()(const RowHeightKey& key) const {
+    constexpr std::size_t kMultiplier = 31;
+    const std::size_t id = std::hash<std::string>{}(key.id);
+    return (id * kMultiplier + static_cast<std::size_t>(key.timeLabState)) * kMultiplier +
+           static_cast<std::size_t>(key.contentType);
+}
 
 std::shared_ptr<ChatMainView> ChatMainView::initWithFrame_withMsg(ui::Rect frame, const ADTChatMessage& message) {
     auto view = ui::make<ChatMainView>(frame);
@@ -349,16 +361,15 @@ std::optional<double> ChatMainView::heightForRow(ui::TableView&, const ui::Index
         rowHeights_.resize(messages_.size());
     }
     auto& shown = rowHeights_[section];
-    if (shown.row == message.get() && shown.timeLabState == message->m_timeLabState &&
-        shown.contentType == message->m_contentType && shown.id == message->m_idInDB) {
+    if (shown.row == message.get() && shown.key.describes(*message)) {
         return shown.height;
     }
     // One search serves both the lookup and the insertion: on an open, every row is a new key.
-    const auto [cached, isNew] = heights_.try_emplace(chatViewRowKey(*message), 0.0);
+    const auto [cached, isNew] = heights_.try_emplace(RowHeightKey::of(*message), 0.0);
     if (isNew) {
         cached->second = chatRowHeight(*message);
     }
-    shown = {message.get(), message->m_idInDB, message->m_timeLabState, message->m_contentType, cached->second};
+    shown = {message.get(), cached->first, cached->second};
     return cached->second;
 }
 

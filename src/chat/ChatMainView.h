@@ -143,15 +143,25 @@ class ChatMainView : public ui::View,
     std::shared_ptr<ADTIMGroup> group_;
     std::shared_ptr<SpeCommonTableView> table_;
     std::vector<std::shared_ptr<ADTChatMessage>> messages_;
+    // What a row's height is measured for besides its text.
+    struct RowHeightKey {
+        std::string id;
+        int timeLabState = 0;
+        int contentType = 0;
+        static RowHeightKey of(const ADTChatMessage& message);
+        bool describes(const ADTChatMessage& message) const;
+        bool operator==(const RowHeightKey&) const = default;
+    };
+    struct RowHeightKeyHash {
+        std::size_t operator()(const RowHeightKey& key) const;
+    };
     // Row heights by row key and time-line state: a new message measures no other row again.
-    std::unordered_map<std::string, double> heights_;
+    std::unordered_map<RowHeightKey, double, RowHeightKeyHash> heights_;
     // The height each section showed last, with what it was measured for. A reload asks every row again:
     // a row still in its place answers from here without building its key or searching the map.
     struct ShownRowHeight {
         const ADTChatMessage* row = nullptr;
-        std::string id;
-        int timeLabState = 0;
-        int contentType = 0;
+        RowHeightKey key;
         double height = 0;
     };
     std::vector<ShownRowHeight> rowHeights_;

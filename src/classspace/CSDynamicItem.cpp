@@ -27,19 +27,19 @@ CSDynamicItem CSDynamicItem::initWithDic(const nlohmann::json& dictionary) {
     post.iPraisedNum = integer(dictionary, "praisednum");
     post.iCommentNum = integer(dictionary, "commentnum");
     post.iIsPraised = integer(dictionary, "ispriased");
-    if (const auto images = dtoArrayForKey(dictionary, "imagelist")) {
+    if (const auto* images = dtoArrayInPlaceForKey(dictionary, "imagelist")) {
         for (const auto& image : *images) {
             if (auto path = dtoStringForKey(image, "i_image")) {
                 post.arrImageList.push_back(std::move(*path));
             }
         }
     }
-    if (const auto praisers = dtoArrayForKey(dictionary, "praisedlist")) {
+    if (const auto* praisers = dtoArrayInPlaceForKey(dictionary, "praisedlist")) {
         for (const auto& praiser : *praisers) {
             post.arrPraisedList.push_back(CSPraisedItem::initWithDic(praiser));
         }
     }
-    if (const auto comments = dtoArrayForKey(dictionary, "commentlist")) {
+    if (const auto* comments = dtoArrayInPlaceForKey(dictionary, "commentlist")) {
         for (const auto& comment : *comments) {
             post.arrCommentList.push_back(CSCommentItem::initWithDic(comment));
         }

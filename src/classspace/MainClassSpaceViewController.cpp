@@ -202,7 +202,7 @@ void MainClassSpaceViewController::mergePage(const PageRequest& request, const n
     }
     if (isReplySuccess(reply)) {
         std::vector<std::shared_ptr<CSDynamicItem>> page;
-        if (const auto list = dtoArrayForKey(reply, "list")) {
+        if (const auto* list = dtoArrayInPlaceForKey(reply, "list")) {
             for (const auto& entry : *list) {
                 page.push_back(std::make_shared<CSDynamicItem>(CSDynamicItem::initWithDic(entry)));
             }

@@ -1,38 +1,76 @@
 #include "foundation/EmojiCodeText.h"
 
-#include <optional>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include <unicode/uniset.h>
+#include <unicode/utf8.h>
 
 #include "foundation/EmojiShifterUtil.h"
-#include "foundation/TextPattern.h"
 
 namespace lumesca::EmojiCodeText {
 namespace {
 
-const std::optional<TextPattern>& emojiCodeTextPattern() {
-    static const std::optional<TextPattern> pattern = TextPattern::compile(R"(\(#\w*\)|\[#\w*\])");
-    return pattern;
+// The characters a code's name is made of: a regular expression's word characters (ICU's `\w`). Codes are
+// found by hand rather than by a compiled expression because every chat, feed and circle row looks for
+// them, and most of a text is not a code: the text is searched for '#' bytes and only the characters after
+// a "(#" or "[#" are decoded.
+class EmojiCodeNameCharacters {
+  public:
+    EmojiCodeNameCharacters() {
+        UErrorCode status = U_ZERO_ERROR;
+        set_.applyPattern(icu::UnicodeString(u"[\\p{Alphabetic}\\p{M}\\p{Nd}\\p{Pc}\\u200c\\u200d]"), status);
+        set_.freeze();
+    }
+    bool contains(UChar32 character) const { return set_.contains(character); }
+
+  private:
+    icu::UnicodeSet set_;
+};
+
+const EmojiCodeNameCharacters& emojiCodeNameCharacters() {
+    static const EmojiCodeNameCharacters characters;
+    return characters;
+}
+
+// The end of the name that starts at `from`: the first byte that is not a whole name character.
+std::size_t emojiCodeNameEnd(std::string_view text, std::size_t from) {
+    const std::string_view rest =
+        text.substr(from, std::min<std::size_t>(text.size() - from, std::numeric_limits<int32_t>::max()));
+    const auto* bytes = reinterpret_cast<const uint8_t*>(rest.data());
+    const auto length = static_cast<int32_t>(rest.size());
+    int32_t at = 0;
+    while (at < length) {
+        int32_t next = at;
+        UChar32 character = 0;
+        U8_NEXT(bytes, next, length, character);
+        if (character < 0 || !emojiCodeNameCharacters().contains(character)) {
+            break;
+        }
+        at = next;
+    }
+    return from + static_cast<std::size_t>(at);
 }
 
 // `replacementFor(imageName)` gives what a known code's text becomes.
 template <typename Replacement>
 std::string replaceKnownCodes(std::string_view text, Replacement replacementFor) {
-    // Most texts hold no code at all.
-    if (text.find('#') == std::string_view::npos || !emojiCodeTextPattern()) {
+    const auto codes = codesIn(text);
+    if (codes.empty()) {
         return std::string(text);
     }
     std::string replaced;
     replaced.reserve(text.size());
     std::size_t copied = 0;
-    for (const auto& match : emojiCodeTextPattern()->matches(text)) {
-        const std::string& code = match.text;
-        // Every occurrence of a code is a match of the pattern, so the code's next occurrence is this match.
-        const std::size_t at = text.find(code, copied);
-        if (at == std::string_view::npos) {
+    for (const std::string_view code : codes) {
+        const auto imageName = EmojiShifterUtil::getOrginal(code);
+        if (!imageName) {
             continue;
         }
+        const auto at = static_cast<std::size_t>(code.data() - text.data());
         replaced.append(text.substr(copied, at - copied));
-        const auto imageName = EmojiShifterUtil::getOrginal(code);
-        replaced.append(imageName ? replacementFor(*imageName) : std::string_view(code));
+        replaced.append(replacementFor(*imageName));
         copied = at + code.size();
     }
     replaced.append(text.substr(copied));
@@ -40,6 +78,24 @@ std::string replaceKnownCodes(std::string_view text, Replacement replacementFor)
 }
 
 }  // namespace
+
+std::vector<std::string_view> codesIn(std::string_view text) {
+    std::vector<std::string_view> codes;
+    // '#' is a single byte that no other character's encoding holds, so a byte search finds every marker.
+    for (std::size_t hash = text.find('#', 1); hash != std::string_view::npos;
+         hash = text.find('#', hash + 1)) {
+        const char opener = text[hash - 1];
+        if (opener != '(' && opener != '[') {
+            continue;
+        }
+        const std::size_t nameEnd = emojiCodeNameEnd(text, hash + 1);
+        if (nameEnd < text.size() && text[nameEnd] == (opener == '(' ? ')' : ']')) {
+            codes.push_back(text.substr(hash - 1, nameEnd + 2 - hash));
+            hash = nameEnd;
+        }
+    }
+    return codes;
+}
 
 std::string withImageNames(std::string_view text) {
     return replaceKnownCodes(text, [](std::string_view imageName) { return imageName; });

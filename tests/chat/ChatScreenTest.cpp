@@ -390,6 +390,41 @@ TEST_F(ChatScreenTest, RowHeightsFollowTheKindAndTheTimeLine) {
     EXPECT_GT(chatRowHeight(text), oneLine) << "a long text wraps";
 }
 
+// A reload answers each row from the height measured for its message, its kind and its time line: a row
+// that moved keeps its height, a row whose time line or kind changed is measured again.
+TEST_F(ChatScreenTest, AReloadMeasuresAgainOnlyTheRowsWhoseKindOrTimeLineChanged) {
+    ui::ImageCatalog::shared().add("app_fail_image", std::make_shared<const img::Bitmap>(40, 30));
+    ADTChatMessage peer;
+    peer.m_chatId = "1034_6001";
+    auto view = ChatMainView::initWithFrame_withMsg({0, 20, 320, 548}, peer);
+    std::vector<std::shared_ptr<ADTChatMessage>> rows;
+    for (const auto& [id, body] : {std::pair{"11", "短"}, std::pair{"12", "第二行"}, std::pair{"13", "x"}}) {
+        auto row = std::make_shared<ADTChatMessage>();
+        row->m_idInDB = id;
+        row->m_contentType = ChatContentType::Text;
+        row->m_strMessageBody = body + std::string(id == std::string("13") ? 300 : 0, 'x');
+        rows.push_back(row);
+    }
+    view->setSourceDataAndRefreshView(rows);
+    const auto heightOf = [&view](int section) { return view->m_table()->rectForRow({section, 0}).height(); };
+    const double first = heightOf(0);
+    const double longText = heightOf(2);
+    ASSERT_GT(longText, first);
+
+    auto& shown = view->mutableMessages();
+    shown.erase(shown.begin() + 1);
+    shown[1]->m_timeLabState = 1;
+    view->reloadView();
+    EXPECT_DOUBLE_EQ(heightOf(0), first);
+    EXPECT_DOUBLE_EQ(heightOf(1), longText + 20) << "the time line adds its height";
+
+    shown[0]->m_contentType = ChatContentType::Audio;
+    shown[1]->m_timeLabState = 0;
+    view->reloadView();
+    EXPECT_DOUBLE_EQ(heightOf(0), 63) << "a text turned voice is a voice row";
+    EXPECT_DOUBLE_EQ(heightOf(1), longText);
+}
+
 TEST_F(ChatScreenTest, AReusedPictureCellWithoutThumbnailShowsTheFailurePicture) {
     ui::ImageCatalog::shared().add("app_fail_image", std::make_shared<const img::Bitmap>(40, 30));
     auto cell = ui::make<ChatPictureTableViewCell>(ui::TableViewCellStyle::Default, kChatPictureCell);
