@@ -142,6 +142,29 @@ void moveWithinSiblings(std::vector<std::shared_ptr<View>>& siblings, const View
 
 }  // namespace
 
+// A child stays alive while it is visited: it is held by `subviews_` until that changes, and from then on
+// by the copy kept for this walk.
+template <typename Visit>
+void View::forEachSubviewAsAtStart(Visit visit) {
+    SubviewWalk walk{std::nullopt, subviewWalks_};
+    subviewWalks_ = &walk;
+    for (std::size_t index = 0;; ++index) {
+        const auto& children = walk.before ? *walk.before : subviews_;
+        if (index >= children.size()) {
+            break;
+        }
+        visit(*children[index]);
+    }
+    subviewWalks_ = walk.outer;
+}
+
+void View::keepSubviewsForWalks() {
+    // An outer walk began before an inner one, so once a walk holds its copy every walk outside it does.
+    for (SubviewWalk* walk = subviewWalks_; walk != nullptr && !walk->before; walk = walk->outer) {
+        walk->before = subviews_;
+    }
+}
+
 void View::addSubview(const std::shared_ptr<View>& view) {
     insertSubview(view, subviews_.size());
 }
@@ -153,6 +176,7 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
     // Cells fill the same subviews again on every reuse: one of our own children is no ancestor of ours,
     // so only its place among its siblings can change, and the walk up the tree is not needed.
     if (view->superview_.lock().get() == this) {
+        keepSubviewsForWalks();
         moveWithinSiblings(subviews_, *view, index);
         return;
     }
@@ -178,6 +202,7 @@ void View::attachSubview(const std::shared_ptr<View>& view, std::size_t index) {
     const auto oldWindow = view->window();
     view->willMoveToSuperview(this);
     view->removeFromSuperview();
+    keepSubviewsForWalks();
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())),
                      view);
     view->superview_ = selfAs(this);
@@ -203,6 +228,7 @@ void View::removeFromSuperview() {
     }
     parent->willRemoveSubview(*this);
     willMoveToSuperview(nullptr);
+    parent->keepSubviewsForWalks();
     auto& siblings = parent->subviews_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), keepAlive), siblings.end());
     superview_.reset();
@@ -214,15 +240,13 @@ void View::removeFromSuperview() {
 
 void View::notifyMovedToWindow() {
     didMoveToWindow();
-    const auto children = subviews_;
-    for (const auto& child : children) {
-        child->notifyMovedToWindow();
-    }
+    forEachSubviewAsAtStart([](View& child) { child.notifyMovedToWindow(); });
 }
 
 void View::bringSubviewToFront(const std::shared_ptr<View>& view) {
     const auto at = std::find(subviews_.begin(), subviews_.end(), view);
     if (at != subviews_.end()) {
+        keepSubviewsForWalks();
         subviews_.erase(at);
         subviews_.push_back(view);
     }
@@ -231,6 +255,7 @@ void View::bringSubviewToFront(const std::shared_ptr<View>& view) {
 void View::sendSubviewToBack(const std::shared_ptr<View>& view) {
     const auto at = std::find(subviews_.begin(), subviews_.end(), view);
     if (at != subviews_.end()) {
+        keepSubviewsForWalks();
         subviews_.erase(at);
         subviews_.insert(subviews_.begin(), view);
     }
@@ -258,14 +283,19 @@ std::shared_ptr<View> View::viewWithTag(int tag) {
 }
 
 std::shared_ptr<Window> View::window() const {
-    std::shared_ptr<const View> top = selfAs(this);
-    if (!top) {
+    // Asked on every move of a view (a scrolled list moves its rows in and out all the time), so the walk
+    // up holds no parent longer than the step to it, and only a window found at the top is handed out.
+    if (weak_from_this().expired()) {
         return nullptr;
     }
-    while (auto parent = top->superview()) {
+    const View* top = this;
+    while (const View* parent = top->superview_.lock().get()) {
         top = parent;
     }
-    return std::dynamic_pointer_cast<Window>(std::const_pointer_cast<View>(top));
+    if (dynamic_cast<const Window*>(top) == nullptr) {
+        return nullptr;
+    }
+    return std::static_pointer_cast<Window>(std::const_pointer_cast<View>(top->selfAs(top)));
 }
 
 void View::layoutIfNeeded() {
@@ -273,10 +303,7 @@ void View::layoutIfNeeded() {
         needsLayout_ = false;
         layoutSubviews();
     }
-    const auto children = subviews_;
-    for (const auto& child : children) {
-        child->layoutIfNeeded();
-    }
+    forEachSubviewAsAtStart([](View& child) { child.layoutIfNeeded(); });
 }
 
 Size View::sizeThatFits(Size) const {
