@@ -40,6 +40,32 @@ TEST_F(ViewTest, SubviewsKeepTheirOrderAndMoveBetweenParents) {
     EXPECT_EQ(child->superview(), nullptr);
 }
 
+// A view kept by someone else outlives the window and the parent it was in: it has no parent, no window
+// and no ancestor from then on, and joins a new window as any view would.
+TEST_F(ViewTest, AViewThatOutlivesItsParentStandsAlone) {
+    auto window = ui::make<ui::Window>(ui::Rect{0, 0, 100, 100});
+    const auto child = ui::make<ui::View>();
+    const auto grandchild = ui::make<ui::View>();
+    {
+        const auto parent = ui::make<ui::View>();
+        window->addSubview(parent);
+        parent->addSubview(child);
+    }
+    child->addSubview(grandchild);
+    EXPECT_EQ(grandchild->window(), window);
+    EXPECT_TRUE(grandchild->isDescendantOf(*window));
+
+    window.reset();
+    EXPECT_EQ(child->superview(), nullptr);
+    EXPECT_EQ(grandchild->window(), nullptr);
+    EXPECT_TRUE(grandchild->isDescendantOf(*child));
+
+    const auto next = ui::make<ui::Window>(ui::Rect{0, 0, 100, 100});
+    next->addSubview(child);
+    EXPECT_EQ(grandchild->window(), next);
+    EXPECT_TRUE(grandchild->isDescendantOf(*next));
+}
+
 // Adding or inserting a view that is already a child only changes its place: the index counts the child where
 // it stands, as removing and inserting it would, and an index past the end means the end.
 TEST_F(ViewTest, ReinsertingAChildOnlyMovesItAmongItsSiblings) {

@@ -12,7 +12,11 @@ namespace ui {
 
 View::View(Rect frame) : bounds_{0, 0, frame.width(), frame.height()}, center_(frame.center()) {}
 
-View::~View() = default;
+View::~View() {
+    for (const auto& child : subviews_) {
+        child->parent_ = nullptr;
+    }
+}
 
 Rect View::frame() const {
     const Size size = bounds_.size;
@@ -175,7 +179,7 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
     }
     // Cells fill the same subviews again on every reuse: one of our own children is no ancestor of ours,
     // so only its place among its siblings can change, and the walk up the tree is not needed.
-    if (view->superview_.lock().get() == this) {
+    if (view->parent_ == this) {
         keepSubviewsForWalks();
         moveWithinSiblings(subviews_, *view, index);
         return;
@@ -206,6 +210,7 @@ void View::attachSubview(const std::shared_ptr<View>& view, std::size_t index) {
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())),
                      view);
     view->superview_ = selfAs(this);
+    view->parent_ = view->superview_.expired() ? nullptr : this;
     view->didMoveToSuperview();
     didAddSubview(*view);
     if (view->window() != oldWindow) {
@@ -232,6 +237,7 @@ void View::removeFromSuperview() {
     auto& siblings = parent->subviews_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), keepAlive), siblings.end());
     superview_.reset();
+    parent_ = nullptr;
     didMoveToSuperview();
     if (hadWindow) {
         notifyMovedToWindow();
@@ -262,7 +268,7 @@ void View::sendSubviewToBack(const std::shared_ptr<View>& view) {
 }
 
 bool View::isDescendantOf(const View& ancestor) const {
-    for (const View* view = this; view != nullptr; view = view->superview_.lock().get()) {
+    for (const View* view = this; view != nullptr; view = view->parent_) {
         if (view == &ancestor) {
             return true;
         }
@@ -284,15 +290,15 @@ std::shared_ptr<View> View::viewWithTag(int tag) {
 
 std::shared_ptr<Window> View::window() const {
     // Asked on every move of a view (a scrolled list moves its rows in and out all the time), so the walk
-    // up holds no parent longer than the step to it, and only a window found at the top is handed out.
+    // up holds no parent, and only a window found at the top is handed out.
     if (weak_from_this().expired()) {
         return nullptr;
     }
     const View* top = this;
-    while (const View* parent = top->superview_.lock().get()) {
-        top = parent;
+    while (top->parent_ != nullptr) {
+        top = top->parent_;
     }
-    if (dynamic_cast<const Window*>(top) == nullptr) {
+    if (!top->isWindow()) {
         return nullptr;
     }
     return std::static_pointer_cast<Window>(std::const_pointer_cast<View>(top->selfAs(top)));

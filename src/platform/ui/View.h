@@ -176,6 +176,8 @@ class View : public Responder {
     friend class Animator;
     friend class ViewController;
 
+    // Whether this view is a window, the top a tree's views find their window at.
+    virtual bool isWindow() const { return false; }
     void attachSubview(const std::shared_ptr<View>& view, std::size_t index);
     // Resizes the flexible subviews after this view's size changed from `previous`.
     void resizeSubviews(Size previous);
@@ -216,6 +218,9 @@ class View : public Responder {
     // The innermost walk under way over `subviews_`, linked to the ones it runs inside; null when none is.
     SubviewWalk* subviewWalks_ = nullptr;
     std::weak_ptr<View> superview_;
+    // The same superview for the walks up the tree, which every move of a view takes: set and cleared with
+    // `superview_`, and cleared in the children of a view that goes away.
+    View* parent_ = nullptr;
     std::weak_ptr<ViewController> controller_;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
 };
