@@ -147,11 +147,17 @@ void moveWithinSiblings(std::vector<std::shared_ptr<View>>& siblings, const View
 }  // namespace
 
 // A child stays alive while it is visited: it is held by `subviews_` until that changes, and from then on
-// by the copy kept for this walk.
+// by the copy kept for this walk. This view is held too, as a child's layout may take it out of its tree.
 template <typename Visit>
 void View::forEachSubviewAsAtStart(Visit visit) {
+    const auto keepAlive = selfAs(this);
     SubviewWalk walk{std::nullopt, subviewWalks_};
     subviewWalks_ = &walk;
+    struct WalkEnd {
+        View& view;
+        SubviewWalk& walk;
+        ~WalkEnd() { view.subviewWalks_ = walk.outer; }
+    } const end{*this, walk};
     for (std::size_t index = 0;; ++index) {
         const auto& children = walk.before ? *walk.before : subviews_;
         if (index >= children.size()) {
@@ -159,7 +165,6 @@ void View::forEachSubviewAsAtStart(Visit visit) {
         }
         visit(*children[index]);
     }
-    subviewWalks_ = walk.outer;
 }
 
 void View::keepSubviewsForWalks() {
