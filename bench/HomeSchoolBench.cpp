@@ -76,9 +76,13 @@ void DecodeListReply_ours(benchmark::State& state) {
     for (auto _ : state) {
         const json reply = json::parse(text);
         std::vector<std::shared_ptr<lumesca::HomeworkListOutboxListDTO>> records;
-        if (const auto rows = lumesca::dtoArrayForKey(reply, "data")) {
+        // As the lists decode a page: the rows are read where they lie in the reply, never copied first.
+        if (const nlohmann::json* rows = lumesca::dtoArrayInPlaceForKey(reply, "data")) {
             records.reserve(rows->size());
             for (const auto& row : *rows) {
+                if (!row.is_object()) {
+                    continue;
+                }
                 auto record = std::make_shared<lumesca::HomeworkListOutboxListDTO>();
                 record->encodeFromDictionary(row);
                 records.push_back(std::move(record));

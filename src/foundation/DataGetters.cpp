@@ -20,21 +20,26 @@ const nlohmann::json* dtoEntry(const nlohmann::json& dictionary, std::string_vie
     return found == dictionary.end() ? nullptr : &*found;
 }
 
-std::optional<std::string> dtoTextOf(const nlohmann::json& entry) {
+// A text as it is, a number as its decimal text, nothing for anything else; written straight into the field,
+// so that decoding a row copies each text once.
+void dtoAssignTextOf(std::optional<std::string>& field, const nlohmann::json& entry) {
     if (entry.is_string()) {
-        return entry.get<std::string>();
+        field = entry.get_ref<const std::string&>();
+    } else if (entry.is_number() || entry.is_boolean()) {
+        field = numberText(entry);
+    } else {
+        field.reset();
     }
-    if (entry.is_number() || entry.is_boolean()) {
-        return numberText(entry);
-    }
-    return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<std::string> dtoStringForKey(const nlohmann::json& dictionary, std::string_view key) {
-    const nlohmann::json* entry = dtoEntry(dictionary, key);
-    return entry ? dtoTextOf(*entry) : std::nullopt;
+    std::optional<std::string> text;
+    if (const nlohmann::json* entry = dtoEntry(dictionary, key)) {
+        dtoAssignTextOf(text, *entry);
+    }
+    return text;
 }
 
 void dtoStringsForKeys(const nlohmann::json& dictionary, std::span<const DtoTextField> fields) {
@@ -51,11 +56,13 @@ void dtoStringsForKeys(const nlohmann::json& dictionary, std::span<const DtoText
     const auto& entries = dictionary.get_ref<const nlohmann::json::object_t&>();
     auto entry = entries.begin();
     for (const DtoTextField& field : fields) {
-        while (entry != entries.end() && std::string_view(entry->first) < field.key) {
+        // One comparison a step: a long page compares its keys ten times a row.
+        int order = -1;
+        while (entry != entries.end() && (order = std::string_view(entry->first).compare(field.key)) < 0) {
             ++entry;
         }
-        if (entry != entries.end() && entry->first == field.key) {
-            *field.field = dtoTextOf(entry->second);
+        if (entry != entries.end() && order == 0) {
+            dtoAssignTextOf(*field.field, entry->second);
         } else {
             field.field->reset();
         }

@@ -76,6 +76,13 @@ std::size_t characterStart(std::u16string_view units, std::size_t index) {
 }
 
 std::string prefix(std::string_view text, std::size_t maxUnits) {
+    // Lists cut dates and other plain texts for every row they show: a front of ASCII is its own cut, one
+    // unit a byte, with nothing to convert.
+    const std::size_t front = std::min(text.size(), maxUnits);
+    if (std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(front),
+                    [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
+        return std::string(text.substr(0, front));
+    }
     const std::u16string units = fromUtf8(text);
     if (units.size() <= maxUnits) {
         return std::string(text);

@@ -22,6 +22,15 @@ TEST(Utf16Test, PrefixNeverSplitsASurrogatePair) {
     EXPECT_EQ(Utf16::prefix("a😀b", 4), "a😀b");
     EXPECT_EQ(Utf16::prefix("中文字", 2), "中文");
     EXPECT_EQ(Utf16::prefix("abc", 0), "");
+    EXPECT_EQ(Utf16::prefix("abc", 5), "abc");
+    EXPECT_EQ(Utf16::prefix("2016-05-03 08:30:00", 10), "2016-05-03");
+    EXPECT_EQ(Utf16::prefix("abc中文", 3), "abc");
+    EXPECT_EQ(Utf16::prefix("abc中文", 4), "abc中");
+    EXPECT_EQ(Utf16::prefix("ab\xff", 3), "ab\xff") << "a text within the limit comes back as it is";
+    EXPECT_EQ(Utf16::prefix("ab\xff"
+                            "cd",
+                            3),
+              "ab\uFFFD");
 }
 
 TEST(Utf16Test, ConversionsReplaceWhatIsNotText) {

@@ -1,5 +1,7 @@
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -36,6 +38,32 @@ TEST_F(ViewTest, SubviewsKeepTheirOrderAndMoveBetweenParents) {
     child->addSubview(parent);
     parent->addSubview(child);
     EXPECT_EQ(child->superview(), nullptr);
+}
+
+// A view kept by someone else outlives the window and the parent it was in: it has no parent, no window
+// and no ancestor from then on, and joins a new window as any view would.
+TEST_F(ViewTest, AViewThatOutlivesItsParentStandsAlone) {
+    auto window = ui::make<ui::Window>(ui::Rect{0, 0, 100, 100});
+    const auto child = ui::make<ui::View>();
+    const auto grandchild = ui::make<ui::View>();
+    {
+        const auto parent = ui::make<ui::View>();
+        window->addSubview(parent);
+        parent->addSubview(child);
+    }
+    child->addSubview(grandchild);
+    EXPECT_EQ(grandchild->window(), window);
+    EXPECT_TRUE(grandchild->isDescendantOf(*window));
+
+    window.reset();
+    EXPECT_EQ(child->superview(), nullptr);
+    EXPECT_EQ(grandchild->window(), nullptr);
+    EXPECT_TRUE(grandchild->isDescendantOf(*child));
+
+    const auto next = ui::make<ui::Window>(ui::Rect{0, 0, 100, 100});
+    next->addSubview(child);
+    EXPECT_EQ(grandchild->window(), next);
+    EXPECT_TRUE(grandchild->isDescendantOf(*next));
 }
 
 // Adding or inserting a view that is already a child only changes its place: the index counts the child where
@@ -150,6 +178,75 @@ TEST_F(ViewTest, LayoutRunsOnceWhenTheSizeChanges) {
     view->setFrame({5, 5, 20, 10});
     view->layoutIfNeeded();
     EXPECT_EQ(view->layouts, 2);
+}
+
+// A view that tallies its layouts in a list that outlives it, and whose layout may change its own
+// siblings, as a row that drops or adds a neighbour may.
+class TalliedView : public ui::View {
+  public:
+    TalliedView(ui::Rect frame, std::shared_ptr<std::vector<int>> tally)
+        : View(frame), tally_(std::move(tally)), slot_(tally_->size()) {
+        tally_->push_back(0);
+    }
+    void layoutSubviews() override {
+        ++(*tally_)[slot_];
+        if (meddle) {
+            std::exchange(meddle, nullptr)();
+        }
+    }
+    std::function<void()> meddle;
+
+  private:
+    std::shared_ptr<std::vector<int>> tally_;
+    std::size_t slot_;
+};
+
+TEST_F(ViewTest, ALayoutPassVisitsTheChildrenThereWhenItBeganWhateverTheirLayoutsChange) {
+    using Children = std::vector<std::shared_ptr<TalliedView>>;
+    struct Case {
+        const char* change;
+        std::function<void(ui::View& parent, Children& children)> meddle;
+        std::vector<int> layouts;
+    };
+    const auto tally = std::make_shared<std::vector<int>>();
+    const std::vector<Case> cases = {
+        {"the next sibling removed, held by nothing else",
+         [](ui::View&, Children& children) {
+             children[1]->removeFromSuperview();
+             children[1].reset();
+         },
+         {1, 1, 1}},
+        {"a sibling added",
+         [&tally](ui::View& parent, Children& children) {
+             children.push_back(ui::make<TalliedView>(ui::Rect{0, 0, 5, 5}, tally));
+             parent.addSubview(children.back());
+         },
+         {1, 1, 1, 0}},
+        {"the siblings reordered",
+         [](ui::View& parent, Children& children) {
+             parent.sendSubviewToBack(children[2]);
+             parent.bringSubviewToFront(children[0]);
+         },
+         {1, 1, 1}},
+        {"the next sibling moved under this view",
+         [](ui::View&, Children& children) { children[0]->addSubview(children[1]); },
+         {1, 1, 1}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.change);
+        tally->clear();
+        const auto parent = ui::make<ui::View>(ui::Rect{0, 0, 100, 100});
+        Children children;
+        for (int index = 0; index < 3; ++index) {
+            children.push_back(ui::make<TalliedView>(ui::Rect{0, 0, 10, 10}, tally));
+            parent->addSubview(children.back());
+        }
+        children[0]->meddle = [&testCase, parentView = parent.get(), &children] {
+            testCase.meddle(*parentView, children);
+        };
+        parent->layoutIfNeeded();
+        EXPECT_EQ(*tally, testCase.layouts);
+    }
 }
 
 TEST_F(ViewTest, FlexibleSubviewsFollowTheirSuperviewsSizeFromWhereTheyAre) {

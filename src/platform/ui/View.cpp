@@ -12,7 +12,11 @@ namespace ui {
 
 View::View(Rect frame) : bounds_{0, 0, frame.width(), frame.height()}, center_(frame.center()) {}
 
-View::~View() = default;
+View::~View() {
+    for (const auto& child : subviews_) {
+        child->parent_ = nullptr;
+    }
+}
 
 Rect View::frame() const {
     const Size size = bounds_.size;
@@ -142,6 +146,34 @@ void moveWithinSiblings(std::vector<std::shared_ptr<View>>& siblings, const View
 
 }  // namespace
 
+// A child stays alive while it is visited: it is held by `subviews_` until that changes, and from then on
+// by the copy kept for this walk. This view is held too, as a child's layout may take it out of its tree.
+template <typename Visit>
+void View::forEachSubviewAsAtStart(Visit visit) {
+    const auto keepAlive = selfAs(this);
+    SubviewWalk walk{std::nullopt, subviewWalks_};
+    subviewWalks_ = &walk;
+    struct WalkEnd {
+        View& view;
+        SubviewWalk& walk;
+        ~WalkEnd() { view.subviewWalks_ = walk.outer; }
+    } const end{*this, walk};
+    for (std::size_t index = 0;; ++index) {
+        const auto& children = walk.before ? *walk.before : subviews_;
+        if (index >= children.size()) {
+            break;
+        }
+        visit(*children[index]);
+    }
+}
+
+void View::keepSubviewsForWalks() {
+    // An outer walk began before an inner one, so once a walk holds its copy every walk outside it does.
+    for (SubviewWalk* walk = subviewWalks_; walk != nullptr && !walk->before; walk = walk->outer) {
+        walk->before = subviews_;
+    }
+}
+
 void View::addSubview(const std::shared_ptr<View>& view) {
     insertSubview(view, subviews_.size());
 }
@@ -152,7 +184,8 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
     }
     // Cells fill the same subviews again on every reuse: one of our own children is no ancestor of ours,
     // so only its place among its siblings can change, and the walk up the tree is not needed.
-    if (view->superview_.lock().get() == this) {
+    if (view->parent_ == this) {
+        keepSubviewsForWalks();
         moveWithinSiblings(subviews_, *view, index);
         return;
     }
@@ -178,9 +211,11 @@ void View::attachSubview(const std::shared_ptr<View>& view, std::size_t index) {
     const auto oldWindow = view->window();
     view->willMoveToSuperview(this);
     view->removeFromSuperview();
+    keepSubviewsForWalks();
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())),
                      view);
     view->superview_ = selfAs(this);
+    view->parent_ = view->superview_.expired() ? nullptr : this;
     view->didMoveToSuperview();
     didAddSubview(*view);
     if (view->window() != oldWindow) {
@@ -203,9 +238,11 @@ void View::removeFromSuperview() {
     }
     parent->willRemoveSubview(*this);
     willMoveToSuperview(nullptr);
+    parent->keepSubviewsForWalks();
     auto& siblings = parent->subviews_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), keepAlive), siblings.end());
     superview_.reset();
+    parent_ = nullptr;
     didMoveToSuperview();
     if (hadWindow) {
         notifyMovedToWindow();
@@ -214,15 +251,13 @@ void View::removeFromSuperview() {
 
 void View::notifyMovedToWindow() {
     didMoveToWindow();
-    const auto children = subviews_;
-    for (const auto& child : children) {
-        child->notifyMovedToWindow();
-    }
+    forEachSubviewAsAtStart([](View& child) { child.notifyMovedToWindow(); });
 }
 
 void View::bringSubviewToFront(const std::shared_ptr<View>& view) {
     const auto at = std::find(subviews_.begin(), subviews_.end(), view);
     if (at != subviews_.end()) {
+        keepSubviewsForWalks();
         subviews_.erase(at);
         subviews_.push_back(view);
     }
@@ -231,13 +266,14 @@ void View::bringSubviewToFront(const std::shared_ptr<View>& view) {
 void View::sendSubviewToBack(const std::shared_ptr<View>& view) {
     const auto at = std::find(subviews_.begin(), subviews_.end(), view);
     if (at != subviews_.end()) {
+        keepSubviewsForWalks();
         subviews_.erase(at);
         subviews_.insert(subviews_.begin(), view);
     }
 }
 
 bool View::isDescendantOf(const View& ancestor) const {
-    for (const View* view = this; view != nullptr; view = view->superview_.lock().get()) {
+    for (const View* view = this; view != nullptr; view = view->parent_) {
         if (view == &ancestor) {
             return true;
         }
@@ -258,14 +294,19 @@ std::shared_ptr<View> View::viewWithTag(int tag) {
 }
 
 std::shared_ptr<Window> View::window() const {
-    std::shared_ptr<const View> top = selfAs(this);
-    if (!top) {
+    // Asked on every move of a view (a scrolled list moves its rows in and out all the time), so the walk
+    // up holds no parent, and only a window found at the top is handed out.
+    if (weak_from_this().expired()) {
         return nullptr;
     }
-    while (auto parent = top->superview()) {
-        top = parent;
+    const View* top = this;
+    while (top->parent_ != nullptr) {
+        top = top->parent_;
     }
-    return std::dynamic_pointer_cast<Window>(std::const_pointer_cast<View>(top));
+    if (!top->isWindow()) {
+        return nullptr;
+    }
+    return std::static_pointer_cast<Window>(std::const_pointer_cast<View>(top->selfAs(top)));
 }
 
 void View::layoutIfNeeded() {
@@ -273,10 +314,7 @@ void View::layoutIfNeeded() {
         needsLayout_ = false;
         layoutSubviews();
     }
-    const auto children = subviews_;
-    for (const auto& child : children) {
-        child->layoutIfNeeded();
-    }
+    forEachSubviewAsAtStart([](View& child) { child.layoutIfNeeded(); });
 }
 
 Size View::sizeThatFits(Size) const {

@@ -176,10 +176,24 @@ class View : public Responder {
     friend class Animator;
     friend class ViewController;
 
+    // Whether this view is a window, the top a tree's views find their window at.
+    virtual bool isWindow() const { return false; }
     void attachSubview(const std::shared_ptr<View>& view, std::size_t index);
     // Resizes the flexible subviews after this view's size changed from `previous`.
     void resizeSubviews(Size previous);
     void notifyMovedToWindow();
+
+    // A walk over the subviews as they stood when it began, though a child's layout may add, remove or
+    // reorder its siblings meanwhile. The list is copied only when it changes during the walk, so that the
+    // common walk, where nothing changes, copies nothing.
+    struct SubviewWalk {
+        std::optional<std::vector<std::shared_ptr<View>>> before;
+        SubviewWalk* outer = nullptr;
+    };
+    template <typename Visit>
+    void forEachSubviewAsAtStart(Visit visit);
+    // Called before any change to `subviews_`: the walks under way keep the list they began with.
+    void keepSubviewsForWalks();
 
     Rect bounds_;
     Point center_;
@@ -201,7 +215,12 @@ class View : public Responder {
     int animationsInFlight_ = 0;
 
     std::vector<std::shared_ptr<View>> subviews_;
+    // The innermost walk under way over `subviews_`, linked to the ones it runs inside; null when none is.
+    SubviewWalk* subviewWalks_ = nullptr;
     std::weak_ptr<View> superview_;
+    // The same superview for the walks up the tree, which every move of a view takes: set and cleared with
+    // `superview_`, and cleared in the children of a view that goes away.
+    View* parent_ = nullptr;
     std::weak_ptr<ViewController> controller_;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
 };

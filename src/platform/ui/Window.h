@@ -40,6 +40,8 @@ class Window : public View {
     friend class Responder;
     friend class View;
 
+    bool isWindow() const override { return true; }
+
     void setFirstResponder(const std::shared_ptr<Responder>& responder) { firstResponder_ = responder; }
     // Drops the first responder without asking it (endEditing with force).
     void clearFirstResponder();
