@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "platform/os/RunLoop.h"
 #include "platform/os/Sandbox.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/GlyphAdvances.h"
 #include "platform/ui/ScreenshotFolder.h"
 #include "platform/ui/ScriptedFinger.h"
 #include "platform/ui/Window.h"
@@ -142,6 +144,11 @@ int main(int argc, char** argv) {
             }
         });
     }
+
+    // Finding and opening the text faces is the longest single step of a cold start, and the launch measures
+    // no text until its first screen is laid out: the faces open beside the launch, and a measurement that
+    // comes first waits for them.
+    const std::jthread openFaces([] { ui::GlyphAdvances::shared(); });
 
     lumesca::IMServerManager::install();
     auto& application = ui::Application::shared();

@@ -45,6 +45,40 @@ TEST(BitmapTest, NewBitmapIsTransparentBlackAndTightlyPacked) {
     }
 }
 
+TEST(BitmapTest, BitmapsMadeInOneColourHoldItInEveryPixel) {
+    struct Case {
+        int width;
+        int height;
+        Pixel pixel;
+    };
+    const Case cases[] = {
+        {3, 2, {1, 2, 3, 255}},       {1, 1, {0, 0, 0, 0}},   {5, 1, {7, 7, 7, 7}},
+        {1, 4, {255, 255, 255, 128}}, {2, 3, {0, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " of " << int(c.pixel.r) << ","
+                                        << int(c.pixel.g) << "," << int(c.pixel.b) << "," << int(c.pixel.a));
+        const Bitmap made = Bitmap::filled(c.width, c.height, c.pixel);
+        ASSERT_EQ(made.width(), c.width);
+        ASSERT_EQ(made.height(), c.height);
+        ASSERT_EQ(made.pixels().size(), made.rowBytes() * c.height);
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                EXPECT_EQ(made.at(x, y), c.pixel) << x << "," << y;
+            }
+        }
+        Bitmap filled(c.width, c.height);
+        filled.set(0, 0, {9, 8, 7, 6});
+        filled.fill(c.pixel);
+        EXPECT_EQ(filled, made);
+    }
+    EXPECT_TRUE(Bitmap::filled(0, 3, {1, 2, 3, 4}).empty());
+    EXPECT_TRUE(Bitmap::filled(INT_MAX, INT_MAX, {1, 2, 3, 4}).empty()) << "refused, not allocated";
+    Bitmap none;
+    none.fill({1, 2, 3, 4});
+    EXPECT_TRUE(none.empty());
+}
+
 TEST(BitmapTest, TakesPixelsOnlyWhenTheBufferFitsTheSize) {
     const Bitmap fitting(2, 1, {1, 2, 3, 4, 5, 6, 7, 8});
     EXPECT_EQ(fitting.at(1, 0), (Pixel{5, 6, 7, 8}));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -74,6 +75,10 @@ TEST_F(RandomTest, ProductionBytesDifferFromCallToCall) {
     EXPECT_EQ(first.size(), 32u);
     EXPECT_NE(randomBytes(32), first);
     EXPECT_TRUE(randomBytes(0).empty());
+    // A long request is filled to its end, not left zero past what one read of the generator gives.
+    const auto many = randomBytes(100000);
+    ASSERT_EQ(many.size(), 100000u);
+    EXPECT_LT(std::count(many.end() - 1000, many.end(), '\0'), 50);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/img/Bitmap.h"
 #include "platform/ui/Artwork.h"
+#include "platform/ui/ArtworkPainter.h"
 #include "platform/ui/IconCodepoints.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageCatalog.h"
@@ -69,6 +70,27 @@ TEST_F(ArtworkTest, NamedImagesWithoutBundleFilesAreDrawnAtTheScreensScale) {
             EXPECT_EQ(image->size(), c.points);
             EXPECT_GT(artworkOpaquePixels(*image->bitmap()), 0) << "nothing drawn";
         }
+    }
+}
+
+// Pictures are drawn when their pixels are first read, possibly after the screen changed: they must be the
+// pictures named, at the size and scale the screen had then, pixel for pixel.
+TEST_F(ArtworkTest, PicturesDrawnLaterAreThoseOfTheScreenTheyWereNamedOn) {
+    for (const char* name : {"welcome_i6_1", "loginGreenBtn", "news_back", "chat_out_bg", "appvc_free"}) {
+        SCOPED_TRACE(name);
+        ui::Screen::main().set(375, 667, 2.0);
+        ui::ImageCatalog::shared().clear();
+        const auto image = ui::Image::named(name);
+        const ui::Size named = image->size();
+        ui::Screen::main().set(320, 568, 3.0);
+        EXPECT_EQ(image->size(), named);
+        EXPECT_EQ(image->scale(), 2.0);
+        const ui::ArtworkEntry* entry = ui::findArtwork(name);
+        ASSERT_NE(entry, nullptr);
+        const img::Bitmap expected = ui::ArtworkPainter().paint(*entry, 2.0, {375, 667});
+        ASSERT_TRUE(image->bitmap());
+        EXPECT_EQ(*image->bitmap(), expected);
+        EXPECT_EQ(image->bitmap()->width(), named.width * 2);
     }
 }
 

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "platform/img/Bitmap.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/DeferredBitmap.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageCatalog.h"
@@ -133,6 +138,46 @@ TEST_F(ImageTest, CatalogRemembersNamesItsLoaderLacksUntilTheyAreAdded) {
     });
     EXPECT_EQ(ui::Image::named("[58]")->size(), (ui::Size{8, 8}));
     EXPECT_EQ(asked, 3);
+}
+
+// A picture the loader can draw later: its size answers at once, its pixels come on the first question,
+// once, whatever copy of the image or thread asks.
+TEST_F(ImageTest, DeferredPicturesAreDrawnOnceWhenTheirPixelsAreFirstNeeded) {
+    std::atomic<int> drawn = 0;
+    ui::ImageCatalog::shared().setLoader([&](const std::string&) -> std::optional<ui::ImageCatalog::Entry> {
+        return ui::ImageCatalog::Entry{
+            nullptr, 2.0, {1, 2, 3, 4}, std::make_shared<const ui::DeferredBitmap>(60, 40, [&drawn] {
+                ++drawn;
+                return img::Bitmap::filled(60, 40, {1, 2, 3, 255});
+            })};
+    });
+    const auto image = ui::Image::named("later@2x.png");
+    const auto turned = image->withOrientation(img::Orientation::Right);
+    const auto stretched = image->stretchable(5, 5);
+    EXPECT_TRUE(image->hasBitmap());
+    EXPECT_EQ(image->size(), (ui::Size{30, 20}));
+    EXPECT_EQ(turned->size(), (ui::Size{20, 30}));
+    EXPECT_EQ(stretched->size(), (ui::Size{30, 20}));
+    EXPECT_EQ(image->capInsets(), (ui::EdgeInsets{1, 2, 3, 4}));
+    EXPECT_EQ(drawn, 0) << "drawn before its pixels were needed";
+
+    std::vector<const img::Bitmap*> seen(8, nullptr);
+    {
+        std::vector<std::jthread> askers;
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            const auto asked = i % 2 == 0 ? image : turned;
+            askers.emplace_back([&seen, i, asked] { seen[i] = asked->bitmap().get(); });
+        }
+    }
+    EXPECT_EQ(drawn, 1);
+    for (const img::Bitmap* bitmap : seen) {
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_EQ(bitmap, seen.front()) << "every copy shares one picture";
+    }
+    EXPECT_EQ(stretched->bitmap().get(), seen.front());
+    EXPECT_EQ(ui::Image::named("later")->bitmap().get(), seen.front());
+    EXPECT_EQ(seen.front()->at(59, 39), (img::Pixel{1, 2, 3, 255}));
+    EXPECT_EQ(drawn, 1);
 }
 
 TEST_F(ImageTest, QuarterTurnOrientationsSwapWidthAndHeight) {

@@ -4,6 +4,20 @@
 #include <array>
 
 namespace img {
+namespace {
+
+// One row of `width` pixels, all `pixel`.
+std::vector<std::uint8_t> bitmapPatternRow(Pixel pixel, std::size_t width) {
+    const std::array<std::uint8_t, Bitmap::kBytesPerPixel> bytes{pixel.r, pixel.g, pixel.b, pixel.a};
+    std::vector<std::uint8_t> row;
+    row.reserve(width * bytes.size());
+    for (std::size_t x = 0; x < width; ++x) {
+        row.insert(row.end(), bytes.begin(), bytes.end());
+    }
+    return row;
+}
+
+}  // namespace
 
 bool Bitmap::isValidSize(std::int64_t width, std::int64_t height) {
     return width > 0 && height > 0 && width <= kMaxPixels && height <= kMaxPixels &&
@@ -17,6 +31,27 @@ Bitmap::Bitmap(int width, int height) {
         pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kBytesPerPixel,
                        0);
     }
+}
+
+Bitmap Bitmap::filled(int width, int height, Pixel pixel) {
+    Bitmap bitmap;
+    if (!isValidSize(width, height)) {
+        return bitmap;
+    }
+    bitmap.width_ = width;
+    bitmap.height_ = height;
+    const std::size_t size = static_cast<std::size_t>(height) * bitmap.rowBytes();
+    if (pixel.r == pixel.g && pixel.g == pixel.b && pixel.b == pixel.a) {
+        bitmap.pixels_.assign(size, pixel.r);
+        return bitmap;
+    }
+    // Reserved, then appended row by row: the bytes are written once, never cleared first.
+    const auto row = bitmapPatternRow(pixel, static_cast<std::size_t>(width));
+    bitmap.pixels_.reserve(size);
+    for (int y = 0; y < height; ++y) {
+        bitmap.pixels_.insert(bitmap.pixels_.end(), row.begin(), row.end());
+    }
+    return bitmap;
 }
 
 Bitmap::Bitmap(int width, int height, std::vector<std::uint8_t> rgba) {
@@ -62,11 +97,13 @@ void Bitmap::set(int x, int y, Pixel pixel) {
 }
 
 void Bitmap::fill(Pixel pixel) {
-    for (std::size_t i = 0; i < pixels_.size(); i += kBytesPerPixel) {
-        pixels_[i] = pixel.r;
-        pixels_[i + 1] = pixel.g;
-        pixels_[i + 2] = pixel.b;
-        pixels_[i + 3] = pixel.a;
+    if (empty()) {
+        return;
+    }
+    // A row at a time: whole-row copies run far faster than byte stores.
+    const auto row = bitmapPatternRow(pixel, static_cast<std::size_t>(width_));
+    for (int y = 0; y < height_; ++y) {
+        std::copy(row.begin(), row.end(), pixels_.begin() + static_cast<std::ptrdiff_t>(y * rowBytes()));
     }
 }
 

@@ -31,6 +31,8 @@ class Bitmap {
     Bitmap() = default;
     // Fully transparent black.
     Bitmap(int width, int height);
+    // Every pixel `pixel`, written once (no clearing first).
+    static Bitmap filled(int width, int height, Pixel pixel);
     // Takes `rgba` as the pixels; it must hold exactly width * height * 4 bytes, or the bitmap is empty.
     Bitmap(int width, int height, std::vector<std::uint8_t> rgba);
 

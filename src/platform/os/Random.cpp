@@ -1,8 +1,10 @@
 #include "platform/os/Random.h"
 
 #include <openssl/rand.h>
+#include <sys/random.h>
 
 #include <array>
+#include <cerrno>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -71,6 +73,22 @@ RandomSource currentTestSource() {
     return holder.testSource;
 }
 
+// Fills `bytes` from getrandom(2); false when the kernel cannot give them.
+bool randomFromKernel(std::string& bytes) {
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::uint32_t randomBelow(std::uint32_t bound) {
@@ -92,8 +110,9 @@ std::string randomBytes(std::size_t count) {
         }
         return bytes;
     }
-    if (count > 0 && count <= static_cast<std::size_t>(std::numeric_limits<int>::max()) &&
-        RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count)) == 1) {
+    // The kernel's generator: OpenSSL's would first build its whole generator tree, a noticeable part of a
+    // cold start that only wants an install identifier.
+    if (randomFromKernel(bytes)) {
         return bytes;
     }
     for (auto& byte : bytes) {

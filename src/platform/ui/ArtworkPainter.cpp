@@ -111,6 +111,23 @@ double artworkShapeCoverage(const ArtworkEntry& entry, const ArtworkBody& body, 
                     artworkTailCoverage(entry, body, cx, cy, scale, inset));
 }
 
+double artworkStrokeWidth(const ArtworkEntry& entry, double scale) {
+    return (entry.stroke & 0xFF) != 0 ? entry.strokeWidth * scale : 0;
+}
+
+// A plain rectangle covers every pixel whole (full-screen pages are most of the pixels drawn): its bitmap
+// starts in its colour instead of being cleared and painted over.
+bool artworkIsPlainRectangle(const ArtworkEntry& entry, double scale) {
+    return entry.shape == ArtworkShape::RoundedRect && artworkStrokeWidth(entry, scale) == 0 &&
+           entry.radius * scale <= 0;
+}
+
+img::Pixel artworkPlainPixel(std::uint32_t rgba) {
+    img::Pixel pixel = artworkColour(rgba).opaque;
+    pixel.a = static_cast<std::uint8_t>(rgba & 0xFF);
+    return pixel;
+}
+
 // An outline goes round the body and the tail alike: the shape in the outline's colour, then the fill
 // inside it.
 void artworkPaintShape(img::Bitmap& bitmap, const ArtworkEntry& entry, double scale) {
@@ -120,14 +137,7 @@ void artworkPaintShape(img::Bitmap& bitmap, const ArtworkEntry& entry, double sc
     const ArtworkBody body = artworkBody(entry, bitmap.width(), bitmap.height(), scale);
     const ArtworkColour fill = artworkColour(entry.fill);
     const ArtworkColour stroke = artworkColour(entry.stroke);
-    const double strokeWidth = (entry.stroke & 0xFF) != 0 ? entry.strokeWidth * scale : 0;
-    if (entry.shape == ArtworkShape::RoundedRect && strokeWidth == 0 && body.radius <= 0) {
-        // A plain rectangle covers every pixel whole (full-screen pages are most of the pixels drawn).
-        img::Pixel pixel = fill.opaque;
-        pixel.a = static_cast<std::uint8_t>(entry.fill & 0xFF);
-        bitmap.fill(pixel);
-        return;
-    }
+    const double strokeWidth = artworkStrokeWidth(entry, scale);
     for (int y = 0; y < bitmap.height(); ++y) {
         for (int x = 0; x < bitmap.width(); ++x) {
             const double cx = x + 0.5;
@@ -148,11 +158,22 @@ ArtworkPainter::ArtworkPainter()
           .bold = {"Material Icons", "Regular", "fonts-material-design-icons-iconfont"},
       }) {}
 
-img::Bitmap ArtworkPainter::paint(const ArtworkEntry& entry, double scale, Size screen) {
+std::pair<int, int> ArtworkPainter::pixelSize(const ArtworkEntry& entry, double scale, Size screen) {
     const Size points = entry.size.width > 0 && entry.size.height > 0 ? entry.size : screen;
-    img::Bitmap bitmap(std::max(1, static_cast<int>(std::lround(points.width * scale))),
-                       std::max(1, static_cast<int>(std::lround(points.height * scale))));
-    artworkPaintShape(bitmap, entry, scale);
+    const int width = std::max(1, static_cast<int>(std::lround(points.width * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(points.height * scale)));
+    // A size no bitmap may have gives an empty one.
+    return img::Bitmap::isValidSize(width, height) ? std::pair{width, height} : std::pair{0, 0};
+}
+
+img::Bitmap ArtworkPainter::paint(const ArtworkEntry& entry, double scale, Size screen) {
+    const auto [width, height] = pixelSize(entry, scale, screen);
+    const bool plain = artworkIsPlainRectangle(entry, scale);
+    img::Bitmap bitmap = plain ? img::Bitmap::filled(width, height, artworkPlainPixel(entry.fill))
+                               : img::Bitmap(width, height);
+    if (!plain) {
+        artworkPaintShape(bitmap, entry, scale);
+    }
     const auto codepoint = entry.glyph.empty() ? std::nullopt : materialIconCodepoint(entry.glyph);
     if (!codepoint) {
         return bitmap;

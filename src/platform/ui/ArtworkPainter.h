@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <utility>
 
 #include "platform/img/Bitmap.h"
 #include "platform/ui/GlyphCache.h"
@@ -17,6 +18,8 @@ class ArtworkPainter {
 
     // The picture at `scale` pixels a point; `screen` sizes the entries without a size of their own.
     img::Bitmap paint(const ArtworkEntry& entry, double scale, Size screen);
+    // The width and height in pixels that paint() gives, known without painting.
+    static std::pair<int, int> pixelSize(const ArtworkEntry& entry, double scale, Size screen);
 
   private:
     std::mutex mutex_;  // guards glyphs_

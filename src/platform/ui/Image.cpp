@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/img/Bitmap.h"
+#include "platform/ui/DeferredBitmap.h"
 #include "platform/ui/ImageCatalog.h"
 
 namespace ui {
@@ -15,6 +16,7 @@ ImagePtr Image::named(std::string_view name) {
     image->name_ = canonicalName(name);
     if (auto entry = ImageCatalog::shared().find(image->name_)) {
         image->bitmap_ = std::move(entry->bitmap);
+        image->deferred_ = std::move(entry->deferred);
         image->scale_ = entry->scale;
         image->capInsets_ = entry->capInsets;
     }
@@ -30,12 +32,16 @@ ImagePtr Image::withBitmap(std::shared_ptr<const img::Bitmap> bitmap, double sca
     return image;
 }
 
+const std::shared_ptr<const img::Bitmap>& Image::bitmap() const {
+    return deferred_ ? deferred_->bitmap() : bitmap_;
+}
+
 Size Image::size() const {
-    if (!bitmap_) {
+    if (!hasBitmap()) {
         return {};
     }
-    const double width = bitmap_->width() / scale_;
-    const double height = bitmap_->height() / scale_;
+    const double width = (deferred_ ? deferred_->width() : bitmap_->width()) / scale_;
+    const double height = (deferred_ ? deferred_->height() : bitmap_->height()) / scale_;
     return img::swapsAxes(orientation_) ? Size{height, width} : Size{width, height};
 }
 

@@ -13,6 +13,7 @@ class Bitmap;
 
 namespace ui {
 
+class DeferredBitmap;
 class Image;
 using ImagePtr = std::shared_ptr<const Image>;
 
@@ -30,8 +31,10 @@ class Image {
 
     // The name without scale suffix and extension; empty for bitmap images.
     const std::string& name() const { return name_; }
-    const std::shared_ptr<const img::Bitmap>& bitmap() const { return bitmap_; }
-    bool hasBitmap() const { return bitmap_ != nullptr; }
+    // A picture drawn from the app's artwork is drawn here, on the first call from any thread.
+    const std::shared_ptr<const img::Bitmap>& bitmap() const;
+    // Answers without drawing.
+    bool hasBitmap() const { return bitmap_ != nullptr || deferred_ != nullptr; }
     double scale() const { return scale_; }
     img::Orientation orientation() const { return orientation_; }
     const EdgeInsets& capInsets() const { return capInsets_; }
@@ -53,6 +56,8 @@ class Image {
 
     std::string name_;
     std::shared_ptr<const img::Bitmap> bitmap_;
+    // Set instead of bitmap_ for a picture not drawn until its pixels are needed; copies share it.
+    std::shared_ptr<const DeferredBitmap> deferred_;
     double scale_ = 1.0;
     img::Orientation orientation_ = img::Orientation::Up;
     EdgeInsets capInsets_;

@@ -8,6 +8,7 @@
 #include "platform/os/Files.h"
 #include "platform/ui/Artwork.h"
 #include "platform/ui/ArtworkPainter.h"
+#include "platform/ui/DeferredBitmap.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 
@@ -27,9 +28,13 @@ ImageCatalog::Loader ImageCatalog::defaultLoader() {
         }
         const Screen& screen = Screen::main();
         const double scale = screen.scale() > 0 ? screen.scale() : 2.0;
-        return Entry{std::make_shared<const img::Bitmap>(
-                         painter->paint(*entry, scale, {screen.width(), screen.height()})),
-                     scale, entry->caps};
+        // The screen as it is now, not when the picture is drawn: its size must not change meanwhile.
+        const Size points{screen.width(), screen.height()};
+        const auto [width, height] = ArtworkPainter::pixelSize(*entry, scale, points);
+        return Entry{nullptr, scale, entry->caps,
+                     std::make_shared<const DeferredBitmap>(width, height, [painter, entry, scale, points] {
+                         return painter->paint(*entry, scale, points);
+                     })};
     };
 }
 

@@ -17,12 +17,14 @@ class Bitmap;
 
 namespace ui {
 
+class DeferredBitmap;
+
 // The app's named images. Images are added by whoever owns them (a test, a screen that downloads them);
 // a lookup that finds nothing asks the loader: by default the app bundle's "name@3x", "name@2x" and "name"
 // as PNG or JPEG files, decoded and turned upright, else the app's own artwork for that name (Artwork.h),
-// drawn at the main screen's scale. A name the loader does not know is remembered, so that
-// drawing an image that is not shipped does not search the bundle every time; adding the image, or a new
-// loader, forgets that.
+// drawn at the main screen's scale when its pixels are first needed. A name the loader does not know is
+// remembered, so that drawing an image that is not shipped does not search the bundle every time; adding the
+// image, or a new loader, forgets that.
 class ImageCatalog {
   public:
     struct Entry {
@@ -30,6 +32,8 @@ class ImageCatalog {
         double scale = 1.0;
         // Where the picture stretches when drawn larger, as its artwork says (the code may give others).
         EdgeInsets capInsets;
+        // Set instead of `bitmap` for a picture drawn when its pixels are first needed.
+        std::shared_ptr<const DeferredBitmap> deferred;
     };
     using Loader = std::function<std::optional<Entry>(const std::string& canonicalName)>;
 
