@@ -8,8 +8,12 @@ namespace halyard {
 namespace {
 
 // The bytes go straight into the result, with no pass to size it first and no copy at the end: a frame of
-// chat text fits the first reserve, and a voice note's body grows it once to what it needs.
+// chat text fits the first reserve, and a voice note's body grows it once, to the body and room for what
+// follows. Grown to the body's end exactly, the result's size at the top of the heap made glibc hand pages
+// back to the kernel after one frame and fault them in again for the next, from one run to another.
 constexpr std::size_t kPackerFirstReserve = 256;
+// The most bytes a header takes.
+constexpr std::size_t kPackerLargestHead = 5;
 
 // msgpack-c hands every piece to its writer through a function pointer; the visitor below is too large for
 // the compiler to inline the writer on its own, and a call per header or number costs more than the bytes.
@@ -42,6 +46,10 @@ bool packerWrite(const MessagePackValue& value, std::vector<std::uint8_t>& outpu
                 return msgpack_pack_double(&packer, held) == 0;
             } else if constexpr (std::is_same_v<Held, MessagePackValue::Bytes>) {
                 // The raw codes alone: str 8 (0xd9) is unknown to the service's older clients.
+                if (output.capacity() - output.size() < held.size() + kPackerLargestHead) {
+                    // A voice note's body: the result grows once, with room for what follows it.
+                    output.reserve(output.size() + held.size() + kPackerFirstReserve);
+                }
                 return packerFitsHeader(held.size()) && msgpack_pack_v4raw(&packer, held.size()) == 0 &&
                        msgpack_pack_v4raw_body(&packer, held.data(), held.size()) == 0;
             } else if constexpr (std::is_same_v<Held, MessagePackValue::Array>) {
