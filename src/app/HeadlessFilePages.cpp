@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <string>
 
 #include <fmt/format.h>
 
 #include "foundation/StringHtml.h"
+#include "platform/os/Files.h"
 #include "platform/os/URLOpener.h"
 #include "platform/ui/WebView.h"
 
@@ -41,18 +39,6 @@ FilePageKind filePageKind(const std::filesystem::path& path) {
     return extension == ".txt" ? FilePageKind::Text : FilePageKind::NotDrawn;
 }
 
-std::optional<std::string> filePageBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 }  // namespace
 
 bool HeadlessFilePages::isFileLoad(const ui::WebView& web) {
@@ -73,7 +59,7 @@ void HeadlessFilePages::open(ui::WebView& web) {
     const FilePageKind kind = filePageKind(path);
     // Only pages the holder draws are read: a document of another kind may be large.
     if (kind != FilePageKind::NotDrawn) {
-        const auto bytes = filePageBytes(path);
+        const auto bytes = os::readFile(path);
         if (!bytes) {
             web.failLoad(fmt::format("cannot read file: {}", path.string()));
             return;

@@ -67,10 +67,10 @@ void HeadlessWebPages::check() {
     finishTextPages();
     fetches_->dropStale();
     for (const auto& page : shownLoadingPages()) {
-        // An earlier page's delegate may have moved this one on.
+        // Each asks whether the page is still loading: an earlier page's delegate may have moved it on.
         if (HeadlessFilePages::isFileLoad(*page)) {
             HeadlessFilePages::open(*page);
-        } else if (page->isLoading()) {
+        } else {
             fetches_->fetch(page);
         }
     }

@@ -1,12 +1,8 @@
 #include "foundation/EmojiCodeText.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
 #include <unicode/uniset.h>
-#include <unicode/utf8.h>
 
+#include "foundation/CharacterClasses.h"
 #include "foundation/EmojiShifterUtil.h"
 
 namespace lumesca::EmojiCodeText {
@@ -34,23 +30,8 @@ const EmojiCodeNameCharacters& emojiCodeNameCharacters() {
     return characters;
 }
 
-// The end of the name that starts at `from`: the first byte that is not a whole name character.
-std::size_t emojiCodeNameEnd(std::string_view text, std::size_t from) {
-    const std::string_view rest =
-        text.substr(from, std::min<std::size_t>(text.size() - from, std::numeric_limits<int32_t>::max()));
-    const auto* bytes = reinterpret_cast<const uint8_t*>(rest.data());
-    const auto length = static_cast<int32_t>(rest.size());
-    int32_t at = 0;
-    while (at < length) {
-        int32_t next = at;
-        UChar32 character = 0;
-        U8_NEXT(bytes, next, length, character);
-        if (character < 0 || !emojiCodeNameCharacters().contains(character)) {
-            break;
-        }
-        at = next;
-    }
-    return from + static_cast<std::size_t>(at);
+bool isEmojiCodeNameCharacter(UChar32 character) {
+    return emojiCodeNameCharacters().contains(character);
 }
 
 // `replacementFor(imageName)` gives what a known code's text becomes.
@@ -88,7 +69,8 @@ std::vector<std::string_view> codesIn(std::string_view text) {
         if (opener != '(' && opener != '[') {
             continue;
         }
-        const std::size_t nameEnd = emojiCodeNameEnd(text, hash + 1);
+        const std::size_t nameEnd =
+            hash + 1 + CharacterClasses::leadingLength(text.substr(hash + 1), isEmojiCodeNameCharacter);
         if (nameEnd < text.size() && text[nameEnd] == (opener == '(' ? ')' : ']')) {
             codes.push_back(text.substr(hash - 1, nameEnd + 2 - hash));
             hash = nameEnd;
