@@ -1,11 +1,11 @@
 // A notice of 8,000 characters typed key by key into a text view, as a teacher writes one.
 // ours: the focused text view taking each key: the edit, the text's layout (for the content size) and the
 // height of the text before the caret (to keep the line typed on in view), as the view does per key.
-// raw: the toolkit's text model laying out the final text once, at the same width in the same font: what a
-// key would cost if the whole notice were there at once, so the ratio shows how the cost of a key grows.
-// TypingEachKeyShown8000 types the same keys against the text model alone taking each key as a careful
-// program that shows every key would: the key put into the text, its glyphs measured, the lines laid out
-// again from the one the key can change. Its ratio is the view's own share of a key.
+// raw: the toolkit's text model taking the same keys as a careful program that shows every key would: the key
+// put into the text, its glyphs measured, the lines laid out again from the one the key can change. Were a
+// key's cost to grow with the text, as laying the whole text out again would make it, the ratio would grow
+// with it. OneLayoutOf8000Characters, unpaired, lays the final text out once, for scale: no program that shows
+// each key as it is typed can do less in all than that.
 
 #include <cstddef>
 #include <memory>
@@ -73,9 +73,8 @@ void TypingANotice_ours(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kTypedCharacters));
 }
 BENCHMARK(TypingANotice_ours)->Name("Typing8000Characters/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(TypingANotice_ours)->Name("TypingEachKeyShown8000/ours")->Unit(benchmark::kMillisecond);
 
-void TypingANotice_raw(benchmark::State& state) {
+void OneLayoutOfTheNotice(benchmark::State& state) {
     const std::string text = typedText();
     for (auto _ : state) {
         const ui::AttributedString notice(text);
@@ -83,9 +82,9 @@ void TypingANotice_raw(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kTypedCharacters));
 }
-BENCHMARK(TypingANotice_raw)->Name("Typing8000Characters/raw")->Unit(benchmark::kMillisecond);
+BENCHMARK(OneLayoutOfTheNotice)->Name("OneLayoutOf8000Characters")->Unit(benchmark::kMillisecond);
 
-void TypingEachKeyShown_raw(benchmark::State& state) {
+void TypingANotice_raw(benchmark::State& state) {
     const ui::Font font = ui::Font::system(16);
     const double emptyLineHeight = ui::TextMetrics::lineHeight(font);
     for (auto _ : state) {
@@ -103,7 +102,7 @@ void TypingEachKeyShown_raw(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kTypedCharacters));
 }
-BENCHMARK(TypingEachKeyShown_raw)->Name("TypingEachKeyShown8000/raw")->Unit(benchmark::kMillisecond);
+BENCHMARK(TypingANotice_raw)->Name("Typing8000Characters/raw")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

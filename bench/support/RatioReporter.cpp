@@ -1,5 +1,6 @@
 #include "support/RatioReporter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -41,7 +42,8 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
             continue;
         }
         if (run.run_type == Run::RT_Iteration) {
-            timing->lastRun = run.GetAdjustedRealTime();
+            const double time = run.GetAdjustedRealTime();
+            timing->fastest = timing->fastest > 0 ? std::min(timing->fastest, time) : time;
         } else if (run.aggregate_name == "median") {
             timing->median = run.GetAdjustedRealTime();
         }
@@ -50,11 +52,16 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
 
 void RatioReporter::Finalize() {
     ConsoleReporter::Finalize();
-    std::printf("\nours / raw (wall time)\n");
+    std::printf("\nours / raw (wall time)                    fastest  median\n");
     for (const auto& [name, pair] : pairs_) {
-        if (pair.ours.best() > 0 && pair.raw.best() > 0) {
-            std::printf("  %-40s %6.2f\n", name.c_str(), pair.ours.best() / pair.raw.best());
+        if (pair.ours.fastest <= 0 || pair.raw.fastest <= 0) {
+            continue;
         }
+        std::printf("  %-40s %6.2f", name.c_str(), pair.ours.fastest / pair.raw.fastest);
+        if (pair.ours.median > 0 && pair.raw.median > 0) {
+            std::printf("  %6.2f", pair.ours.median / pair.raw.median);
+        }
+        std::printf("\n");
     }
 }
 

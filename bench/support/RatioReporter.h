@@ -9,8 +9,10 @@
 namespace lumesca::bench {
 
 // The console report, followed by one line per pair of benchmarks named "<case>/ours" and "<case>/raw":
-// how many times longer our path takes than the raw library's (1.00 is no overhead), from the median
-// wall time when the benchmarks were repeated.
+// how many times longer our path takes than the raw library's (1.00 is no overhead), by wall time. When the
+// benchmarks were repeated it gives two ratios: of each side's fastest repetition, and of their medians.
+// Work on a shared machine only ever slows a repetition down, so the fastest is the one least disturbed
+// and the ratio the report leads with; the median shows how far the rest strayed.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override;
@@ -18,9 +20,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   private:
     struct Timing {
+        double fastest = 0;
         double median = 0;
-        double lastRun = 0;
-        double best() const { return median > 0 ? median : lastRun; }
     };
     struct Pair {
         Timing ours;

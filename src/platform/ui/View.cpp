@@ -101,7 +101,7 @@ void View::setAlpha(double alpha) {
 }
 
 bool View::isReachable() const {
-    for (const View* view = this; view != nullptr; view = view->superview_.lock().get()) {
+    for (const View* view = this; view != nullptr; view = view->parent_) {
         if (view->hidden_ || view->alpha_ < 0.01 || !view->userInteractionEnabled_) {
             return false;
         }
@@ -334,24 +334,24 @@ Point originInSuperview(const View& view) {
     return {frame.x() - view.bounds().x(), frame.y() - view.bounds().y()};
 }
 
-Point toRoot(const View* view, Point point) {
-    for (; view != nullptr; view = view->superview().get()) {
+}  // namespace
+
+Point View::toRoot(const View* view, Point point) {
+    for (; view != nullptr; view = view->parent_) {
         const Point origin = originInSuperview(*view);
         point = {point.x + origin.x, point.y + origin.y};
     }
     return point;
 }
 
-Point fromRoot(const View* view, Point point) {
+Point View::fromRoot(const View* view, Point point) {
     if (view == nullptr) {
         return point;
     }
-    point = fromRoot(view->superview().get(), point);
+    point = fromRoot(view->parent_, point);
     const Point origin = originInSuperview(*view);
     return {point.x - origin.x, point.y - origin.y};
 }
-
-}  // namespace
 
 Point View::convertPoint(Point point, const View* to) const {
     const Point root = toRoot(this, point);

@@ -182,6 +182,9 @@ class View : public Responder {
     // Resizes the flexible subviews after this view's size changed from `previous`.
     void resizeSubviews(Size previous);
     void notifyMovedToWindow();
+    // A point in `view`'s coordinates in those of the root of its tree, and back.
+    static Point toRoot(const View* view, Point point);
+    static Point fromRoot(const View* view, Point point);
 
     // A walk over the subviews as they stood when it began, though a child's layout may add, remove or
     // reorder its siblings meanwhile. The list is copied only when it changes during the walk, so that the
