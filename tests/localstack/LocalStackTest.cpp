@@ -44,7 +44,7 @@ class LocalStackTest : public SandboxFixture {
         EXPECT_NE(store, nullptr) << error;
         std::vector<std::string> contents;
         if (store) {
-            for (const auto& message : store->messagesFor(userId, "", 1, 100)) {
+            for (const auto& message : store->messagesFor(userId, {.pageSize = 100})) {
                 contents.push_back(message.content);
             }
         }

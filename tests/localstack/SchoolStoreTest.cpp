@@ -65,7 +65,7 @@ TEST_F(SchoolStoreTest, MessagesReachTheirClassesOnlyAndListByKindAndPage) {
     ASSERT_TRUE(store->addMessage(toSecondClass));
     ASSERT_TRUE(store->addMessage(toParentByName));
 
-    const auto parentAll = contents(store->messagesFor(localstack::kSeedParentId, "", 1, 100));
+    const auto parentAll = contents(store->messagesFor(localstack::kSeedParentId, {.pageSize = 100}));
     EXPECT_EQ(std::ranges::find(parentAll, "只给二年级"), parentAll.end());
     ASSERT_FALSE(parentAll.empty());
     EXPECT_EQ(parentAll.front(), "点名");
@@ -89,7 +89,8 @@ TEST_F(SchoolStoreTest, MessagesReachTheirClassesOnlyAndListByKindAndPage) {
     };
     for (const auto& [user, kinds, page, pageSize, expected] : cases) {
         SCOPED_TRACE(user + " " + kinds + " page " + std::to_string(page));
-        EXPECT_EQ(store->messagesFor(user, kinds, page, pageSize).size(), expected);
+        EXPECT_EQ(store->messagesFor(user, {.kinds = kinds, .page = page, .pageSize = pageSize}).size(),
+                  expected);
     }
 }
 
@@ -106,14 +107,14 @@ TEST_F(SchoolStoreTest, WhatIsStoredOutlivesReopeningAndResetSeedsAfresh) {
     {
         const auto store = open();
         ASSERT_NE(store, nullptr);
-        EXPECT_EQ(contents(store->messagesFor(localstack::kSeedTeacherId, "", 1, 1)),
+        EXPECT_EQ(contents(store->messagesFor(localstack::kSeedTeacherId, {.pageSize = 1})),
                   std::vector<std::string>{"留下来"});
         EXPECT_EQ(store->userOfToken(token), localstack::kSeedTeacherId);
         EXPECT_EQ(store->accounts().size(), 6U);  // not seeded twice
     }
     const auto reset = open(true);
     ASSERT_NE(reset, nullptr);
-    const auto afterReset = contents(reset->messagesFor(localstack::kSeedTeacherId, "", 1, 100));
+    const auto afterReset = contents(reset->messagesFor(localstack::kSeedTeacherId, {.pageSize = 100}));
     EXPECT_EQ(afterReset.size(), 5U);
     EXPECT_EQ(std::ranges::find(afterReset, "留下来"), afterReset.end());
     EXPECT_FALSE(reset->userOfToken(token));

@@ -159,5 +159,39 @@ TEST_F(StackMessagesTest, TheTeachersInboxHoldsWhatTheOfficeSentThemThisMonth) {
     EXPECT_EQ(detail->at("data").value("msgContent", ""), rows[0].value("messageContent", ""));
 }
 
+// A list shows the month it asks for: the school's messages, all sent this month, are in this month's lists
+// and in a list that names no month, and last month's lists are empty.
+TEST_F(StackMessagesTest, TheListsShowTheMonthTheyAskFor) {
+    using namespace std::chrono;
+    const year_month_day today{floor<days>(system_clock::now())};
+    const year_month_day lastMonth{today.year() / today.month() / 1 - months(1)};
+    const std::string thisMonthText =
+        fmt::format("{:04}{:02}", static_cast<int>(today.year()), static_cast<unsigned>(today.month()));
+    const std::string lastMonthText = fmt::format("{:04}{:02}", static_cast<int>(lastMonth.year()),
+                                                  static_cast<unsigned>(lastMonth.month()));
+    struct Case {
+        std::string list;
+        std::string kinds;
+        std::string month;
+        bool holdsSome;
+    };
+    const std::vector<Case> cases = {
+        {"2", "2,3,4,14", thisMonthText, true},
+        {"2", "2,3,4,14", lastMonthText, false},
+        {"2", "2,3,4,14", "", true},
+        {"3", "6", thisMonthText, true},
+        {"3", "6", lastMonthText, false},
+    };
+    for (const Case& asked : cases) {
+        SCOPED_TRACE("list " + asked.list + " month \"" + asked.month + "\"");
+        const auto reply = replyOf([&](Outcome& o) {
+            client().getMessageList_searchPage_type_keyValue_smsMessageType_successBlock_failedBolck(
+                asked.month, "1", asked.list, "", asked.kinds, o.success(), o.failure());
+        });
+        ASSERT_TRUE(reply && reply->contains("data")) << (reply ? reply->dump() : "no reply");
+        EXPECT_EQ(!reply->at("data").empty(), asked.holdsSome) << reply->dump();
+    }
+}
+
 }  // namespace
 }  // namespace lumesca::test

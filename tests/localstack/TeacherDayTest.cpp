@@ -34,7 +34,7 @@ class TeacherDayTest : public ScriptedDayFixture {
     std::vector<SchoolMessage> noticesWithAttachments() const {
         std::vector<SchoolMessage> found;
         if (const auto store = school()) {
-            for (auto& message : store->messagesFor(localstack::kSeedTeacherId, "2", 1, 100)) {
+            for (auto& message : store->messagesFor(localstack::kSeedTeacherId, {.kinds = "2", .pageSize = 100})) {
                 if (!message.pictureUrls.empty() && !message.voiceUrl.empty()) {
                     found.push_back(std::move(message));
                 }

@@ -150,9 +150,13 @@ class SchoolGateway {
         // The teacher's inbox asks for what reached the teacher; its kind filter "6" names no kind: all.
         const bool received = call.field("type") == kSchoolGatewayTeacherInbox;
         json rows = json::array();
-        for (const auto& message : store_.messagesFor(
-                 userId, received ? "" : call.field("smsMessageType").value_or(""), schoolPage(call),
-                 kSchoolGatewayPageSize, call.field("studentid").value_or(""), received)) {
+        const SchoolMessageQuery query{.kinds = received ? "" : call.field("smsMessageType").value_or(""),
+                                       .page = schoolPage(call),
+                                       .pageSize = kSchoolGatewayPageSize,
+                                       .childId = call.field("studentid").value_or(""),
+                                       .received = received,
+                                       .month = call.field("time").value_or("")};
+        for (const auto& message : store_.messagesFor(userId, query)) {
             rows.push_back({{"id", std::to_string(message.id)},
                             {"messageType", message.kind},
                             {"messageContent", message.content},

@@ -35,11 +35,13 @@ struct SeedChild {
     std::string_view classId;
 };
 
+// What 王老师 sent to the classes, oldest first. Dated like the inbox below, so that the lists, which open
+// on the current month and show the month they ask for, show them whenever the school is seeded.
 struct SeedMessage {
     std::string_view kind;
     std::string_view classIds;
     std::string_view content;
-    std::string_view sentAt;
+    int hoursBefore;
 };
 
 constexpr std::array kSeedAccounts{
@@ -68,11 +70,11 @@ constexpr std::array kSeedChildren{
 };
 
 constexpr std::array kSeedMessages{
-    SeedMessage{"2", "31", "明天上午十点开家长会，请准时参加。", "2026-12-01 08:30:00"},
-    SeedMessage{"14", "31", "语文：背诵第三课，完成练习册第10页。", "2026-12-02 16:00:00"},
-    SeedMessage{"3", "31", "本周同学们课堂表现很好。", "2026-12-03 17:20:00"},
-    SeedMessage{"2", "32", "周五下午组织春游，请带好水和帽子。", "2026-12-04 09:00:00"},
-    SeedMessage{"14", "32", "数学：完成第二单元测试卷。", "2026-12-05 15:45:00"},
+    SeedMessage{"2", "31", "明天上午十点开家长会，请准时参加。", 106},
+    SeedMessage{"14", "31", "语文：背诵第三课，完成练习册第10页。", 80},
+    SeedMessage{"3", "31", "本周同学们课堂表现很好。", 55},
+    SeedMessage{"2", "32", "周五下午组织春游，请带好水和帽子。", 33},
+    SeedMessage{"14", "32", "数学：完成第二单元测试卷。", 9},
 };
 
 // What the school's office (赵老师) sent to 王老师 by name: the teacher's inbox. Dated hours before the
@@ -136,7 +138,8 @@ bool seedSchool(SqliteConnection& connection) {
     for (const auto& message : kSeedMessages) {
         if (!connection.run("INSERT INTO messages(sender_id, sender_name, kind, class_ids, user_ids, content, "
                             "picture_urls, voice_url, sent_at) VALUES(?, '王老师', ?, ?, '', ?, '', '', ?)",
-                            kSeedTeacherId, message.kind, message.classIds, message.content, message.sentAt)) {
+                            kSeedTeacherId, message.kind, message.classIds, message.content,
+                            seedTimeBefore(message.hoursBefore))) {
             return false;
         }
     }

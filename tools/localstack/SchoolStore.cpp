@@ -98,6 +98,16 @@ SchoolChild schoolStoreChildOf(const SqliteStatement& row) {
     return {row.text(0), row.text(1), row.text(2), row.text(3)};
 }
 
+// Whether a message was sent in the month "yyyyMM"; any other text names every month.
+bool sentInMonth(const SchoolMessage& message, std::string_view month) {
+    if (month.size() != 6 || !std::ranges::all_of(month, [](char c) { return c >= '0' && c <= '9'; })) {
+        return true;
+    }
+    const std::string_view sentAt = message.sentAt;
+    return sentAt.size() >= 7 && sentAt.substr(0, 4) == month.substr(0, 4) &&
+           sentAt.substr(5, 2) == month.substr(4, 2);
+}
+
 constexpr std::string_view kSchoolAccountColumns = "account, password_digest, user_id, user_type, name";
 constexpr std::string_view kSchoolMessageColumns =
     "id, sender_id, sender_name, kind, class_ids, user_ids, content, picture_urls, voice_url, sent_at";
@@ -199,31 +209,32 @@ std::optional<std::int64_t> SchoolStore::addMessage(const SchoolMessage& message
     return id;
 }
 
-std::vector<SchoolMessage> SchoolStore::messagesFor(const std::string& userId, const std::string& kinds,
-                                                    int page, int pageSize, const std::string& childId,
-                                                    bool received) const {
+std::vector<SchoolMessage> SchoolStore::messagesFor(const std::string& userId,
+                                                    const SchoolMessageQuery& query) const {
     const auto account = accountOfUser(userId);
+    const int page = query.page;
+    const int pageSize = query.pageSize;
     if (!account || page < 1 || pageSize < 1) {
         return {};
     }
     const bool teacher = account->userType == "1";
     std::vector<std::string> reachedClasses;
     const auto children = childrenOf(userId);
-    const bool oneChild = std::ranges::find(children, childId, &SchoolChild::id) != children.end();
+    const bool oneChild = std::ranges::find(children, query.childId, &SchoolChild::id) != children.end();
     for (const auto& child : children) {
-        if (!oneChild || child.id == childId) {
+        if (!oneChild || child.id == query.childId) {
             reachedClasses.push_back(child.classId);
         }
     }
-    const auto wantedKinds = schoolListItems(kinds);
+    const auto wantedKinds = schoolListItems(query.kinds);
     std::vector<SchoolMessage> matching;
     for (auto& message :
          rowsOf(fmt::format("SELECT {} FROM messages ORDER BY id DESC", kSchoolMessageColumns), schoolStoreMessageOf)) {
         const bool ofKind = wantedKinds.empty() || schoolStoreListsShare(wantedKinds, message.kind);
         const bool named = schoolStoreListsShare({userId}, message.userIds);
-        const bool reached = teacher ? (received ? named : message.senderId == userId)
+        const bool reached = teacher ? (query.received ? named : message.senderId == userId)
                                      : schoolStoreListsShare(reachedClasses, message.classIds) || named;
-        if (ofKind && reached) {
+        if (ofKind && reached && sentInMonth(message, query.month)) {
             matching.push_back(std::move(message));
         }
     }

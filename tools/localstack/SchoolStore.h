@@ -58,6 +58,16 @@ struct SchoolMessage {
     std::string sentAt;  // "yyyy-MM-dd HH:mm:ss"
 };
 
+// Which of a user's messages a list asks for.
+struct SchoolMessageQuery {
+    std::string kinds;  // "2,14"; empty: all
+    int page = 1;
+    int pageSize = 10;
+    std::string childId;  // a parent's child keeps to that child's class; any other text: all children
+    bool received = false;
+    std::string month;  // "yyyyMM": only the messages sent in it; any other text: every month
+};
+
 // The seeded school's state in one SQLite file, so what one run sends is there in the next. Every write is
 // one transaction. Safe from the servers' threads at once: one lock serialises the connection.
 class SchoolStore {
@@ -84,13 +94,9 @@ class SchoolStore {
 
     // Stores the message with a new id and returns it; nothing when it could not be stored.
     std::optional<std::int64_t> addMessage(const SchoolMessage& message);
-    // A page (from 1) of the messages of the given kinds ("2,14"; empty: all) that a teacher sent (or, with
-    // `received`, that named the teacher among its recipients), or that reached a parent (through a child's
-    // class or by name), latest stored first. A parent's `childId`, when one of the parent's children, keeps
-    // to that child's class.
-    std::vector<SchoolMessage> messagesFor(const std::string& userId, const std::string& kinds, int page,
-                                           int pageSize, const std::string& childId = {},
-                                           bool received = false) const;
+    // A page (from 1) of the messages a teacher sent (or, with `received`, that named the teacher among its
+    // recipients), or that reached a parent (through a child's class or by name), latest stored first.
+    std::vector<SchoolMessage> messagesFor(const std::string& userId, const SchoolMessageQuery& query) const;
     std::optional<SchoolMessage> message(std::int64_t id) const;
 
     // For the hosts that keep tables of their own in the same file: `work` runs under the lock inside one
