@@ -52,15 +52,16 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
 
 void RatioReporter::Finalize() {
     ConsoleReporter::Finalize();
-    std::printf("\nours / raw (wall time)                     median fastest\n");
+    std::printf("\nours / raw (wall time)                    fastest  median\n");
     for (const auto& [name, pair] : pairs_) {
         if (pair.ours.fastest <= 0 || pair.raw.fastest <= 0) {
             continue;
         }
-        // A single run has no median: its one time stands for both.
-        const bool repeated = pair.ours.median > 0 && pair.raw.median > 0;
-        const double median = repeated ? pair.ours.median / pair.raw.median : pair.ours.fastest / pair.raw.fastest;
-        std::printf("  %-40s %6.2f  %6.2f\n", name.c_str(), median, pair.ours.fastest / pair.raw.fastest);
+        std::printf("  %-40s %6.2f", name.c_str(), pair.ours.fastest / pair.raw.fastest);
+        if (pair.ours.median > 0 && pair.raw.median > 0) {
+            std::printf("  %6.2f", pair.ours.median / pair.raw.median);
+        }
+        std::printf("\n");
     }
 }
 
