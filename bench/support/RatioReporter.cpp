@@ -67,9 +67,10 @@ void RatioReporter::Finalize() {
 
 int runWithRatios(int argc, char** argv) {
     // Defaults go first so that the same flags given on the command line win.
-    std::string repetitions = "--benchmark_repetitions=9";
+    std::string repetitions = "--benchmark_repetitions=25";
+    std::string repetitionTime = "--benchmark_min_time=0.1";
     std::string interleaving = "--benchmark_enable_random_interleaving=true";
-    std::vector<char*> arguments{argv[0], repetitions.data(), interleaving.data()};
+    std::vector<char*> arguments{argv[0], repetitions.data(), repetitionTime.data(), interleaving.data()};
     arguments.insert(arguments.end(), argv + 1, argv + argc);
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());

@@ -33,8 +33,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
 };
 
 // Runs the benchmarks registered so far with a RatioReporter; the body of a benchmark program's main().
-// Unless the command line says otherwise, each benchmark runs 9 times, interleaved at random with the
-// others, so that a noisy machine weighs on both sides of a ratio alike.
+// Unless the command line says otherwise, each benchmark runs 25 short times (a tenth of a second each,
+// unless it fixes its own iterations), interleaved at random with the others: a busy spell on a shared
+// machine then weighs on both sides of a ratio alike, and each side has many chances at a quiet moment.
 int runWithRatios(int argc, char** argv);
 
 }  // namespace lumesca::bench
