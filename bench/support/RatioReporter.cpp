@@ -52,16 +52,16 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
 
 void RatioReporter::Finalize() {
     ConsoleReporter::Finalize();
-    std::printf("\nours / raw (wall time)                    fastest  median\n");
+    std::printf("\nours / raw (wall time)                     median fastest\n");
     for (const auto& [name, pair] : pairs_) {
         if (pair.ours.fastest <= 0 || pair.raw.fastest <= 0) {
             continue;
         }
-        std::printf("  %-40s %6.2f", name.c_str(), pair.ours.fastest / pair.raw.fastest);
-        if (pair.ours.median > 0 && pair.raw.median > 0) {
-            std::printf("  %6.2f", pair.ours.median / pair.raw.median);
-        }
-        std::printf("\n");
+        const double fastest = pair.ours.fastest / pair.raw.fastest;
+        // A pair run once has no median: its one time stands for both.
+        const bool repeated = pair.ours.median > 0 && pair.raw.median > 0;
+        const double median = repeated ? pair.ours.median / pair.raw.median : fastest;
+        std::printf("  %-40s %6.2f  %6.2f\n", name.c_str(), median, fastest);
     }
 }
 
