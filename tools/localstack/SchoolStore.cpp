@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "SchoolKeptLists.h"
 #include "SchoolLibrary.h"
 #include "SchoolMessageExtras.h"
+#include "SchoolReplies.h"
 #include "SchoolReports.h"
 #include "SchoolRows.h"
 #include "SchoolSeed.h"
@@ -98,14 +100,13 @@ SchoolChild schoolStoreChildOf(const SqliteStatement& row) {
     return {row.text(0), row.text(1), row.text(2), row.text(3)};
 }
 
-// Whether a message was sent in the month "yyyyMM"; any other text names every month.
-bool sentInMonth(const SchoolMessage& message, std::string_view month) {
+// The "yyyy-MM" that the sending times in the month "yyyyMM" begin with; nothing when the text names no
+// month, which asks for every month.
+std::optional<std::string> sentAtPrefixOf(std::string_view month) {
     if (month.size() != 6 || !std::ranges::all_of(month, [](char c) { return c >= '0' && c <= '9'; })) {
-        return true;
+        return std::nullopt;
     }
-    const std::string_view sentAt = message.sentAt;
-    return sentAt.size() >= 7 && sentAt.substr(0, 4) == month.substr(0, 4) &&
-           sentAt.substr(5, 2) == month.substr(4, 2);
+    return fmt::format("{}-{}", month.substr(0, 4), month.substr(4, 2));
 }
 
 constexpr std::string_view kSchoolAccountColumns = "account, password_digest, user_id, user_type, name";
@@ -212,9 +213,7 @@ std::optional<std::int64_t> SchoolStore::addMessage(const SchoolMessage& message
 std::vector<SchoolMessage> SchoolStore::messagesFor(const std::string& userId,
                                                     const SchoolMessageQuery& query) const {
     const auto account = accountOfUser(userId);
-    const int page = query.page;
-    const int pageSize = query.pageSize;
-    if (!account || page < 1 || pageSize < 1) {
+    if (!account) {
         return {};
     }
     const bool teacher = account->userType == "1";
@@ -227,6 +226,7 @@ std::vector<SchoolMessage> SchoolStore::messagesFor(const std::string& userId,
         }
     }
     const auto wantedKinds = schoolListItems(query.kinds);
+    const auto sentAtPrefix = sentAtPrefixOf(query.month);
     std::vector<SchoolMessage> matching;
     for (auto& message :
          rowsOf(fmt::format("SELECT {} FROM messages ORDER BY id DESC", kSchoolMessageColumns), schoolStoreMessageOf)) {
@@ -234,16 +234,12 @@ std::vector<SchoolMessage> SchoolStore::messagesFor(const std::string& userId,
         const bool named = schoolStoreListsShare({userId}, message.userIds);
         const bool reached = teacher ? (query.received ? named : message.senderId == userId)
                                      : schoolStoreListsShare(reachedClasses, message.classIds) || named;
-        if (ofKind && reached && sentInMonth(message, query.month)) {
+        const bool inMonth = !sentAtPrefix || message.sentAt.starts_with(*sentAtPrefix);
+        if (ofKind && reached && inMonth) {
             matching.push_back(std::move(message));
         }
     }
-    const auto first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(pageSize);
-    if (first >= matching.size()) {
-        return {};
-    }
-    const auto last = std::min(matching.size(), first + static_cast<std::size_t>(pageSize));
-    return {matching.begin() + static_cast<std::ptrdiff_t>(first), matching.begin() + static_cast<std::ptrdiff_t>(last)};
+    return schoolPageOf(std::move(matching), query.page, query.pageSize);
 }
 
 std::optional<SchoolMessage> SchoolStore::message(std::int64_t id) const {
