@@ -35,6 +35,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     std::string microphone;
     auto* albumOption = parser.add_option("--album", album);
     auto* microphoneOption = parser.add_option("--microphone", microphone);
+    std::vector<std::string> failOn;
+    auto* failOnOption = parser.add_option("--fail-on", failOn);
     const struct {
         CLI::Option* option;
         std::string* value;
@@ -81,16 +83,27 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         }
         line.microphone = microphone;
     }
-    if (line.strict && !line.script) {
-        error = "\"--strict\" goes with \"--script\"";
-        return std::nullopt;
+    for (auto& text : failOn) {
+        if (text.empty()) {
+            error = fmt::format("\"{}\" needs a text", failOnOption->get_name());
+            return std::nullopt;
+        }
+        line.failOn.push_back(std::move(text));
+    }
+    for (const auto& [given, name] :
+         {std::pair{line.strict, "--strict"}, std::pair{!line.failOn.empty(), "--fail-on"}}) {
+        if (given && !line.script) {
+            error = fmt::format("\"{}\" goes with \"--script\"", name);
+            return std::nullopt;
+        }
     }
     return line;
 }
 
 std::string CommandLine::usage(const std::string& program) {
     return fmt::format(
-        "Usage: {} [--home DIR] [--config FILE] [--print-screen] [--script FILE|- [--strict]]\n"
+        "Usage: {} [--home DIR] [--config FILE] [--print-screen] [--script FILE|- [--strict] [--fail-on "
+        "TEXT]...]\n"
         "       [--screenshots DIR] [--album FILE]... [--microphone speech|FILE] [--help]\n"
         "\n"
         "Starts the Lumesca client headless: it launches as the phone app does and runs until it receives\n"
@@ -109,8 +122,11 @@ std::string CommandLine::usage(const std::string& program) {
         "                     status 0 when every line did what it says, 1 otherwise (also when SIGINT or\n"
         "                     SIGTERM ends it before every line given has run, naming the line)\n"
         "  --strict           end the run at the first script line that fails\n"
+        "  --fail-on TEXT     a script line after which the screen shows TEXT fails (repeat it for more),\n"
+        "                     for example --fail-on 请求失败\n"
         "  --screenshots DIR  save a PNG of the key window into DIR whenever the top screen changes and on\n"
-        "                     \"shot NAME\", numbered in order (001-LoginNewController.png), each with what it\n"
+        "                     \"shot NAME\", numbered in order (001-LoginNewController.png), each with what "
+        "it\n"
         "                     shows as JSON beside it (001-LoginNewController.json: views, frames, texts,\n"
         "                     colours, pictures), from which tests judge how the screen looks\n"
         "  --album FILE       a JPEG or PNG picture the phone's photo album holds (repeat it for more),\n"

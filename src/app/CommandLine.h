@@ -15,6 +15,7 @@ struct CommandLine {
     std::optional<std::filesystem::path> screenshots;  // --screenshots: the folder for pictures of screens
     std::vector<std::filesystem::path> album;          // --album (repeated): pictures the photo album holds
     std::optional<std::string> microphone;             // --microphone: "speech" or a WAV file it hears
+    std::vector<std::string> failOn;                   // --fail-on (repeated): texts that fail the script
     bool strict = false;                               // --strict: the first failed script line ends the run
     bool printScreen = false;                          // --print-screen
     bool help = false;                                 // --help
@@ -23,7 +24,7 @@ struct CommandLine {
     bool scriptFromStandardInput() const { return script && script->string() == kStandardInput; }
 
     // Reads the arguments after the program name. Nothing (and `error` set) for an unknown option, an
-    // option without its value, or --strict without a script.
+    // option without its value, or --strict or --fail-on without a script.
     static std::optional<CommandLine> parse(const std::vector<std::string>& arguments, std::string& error);
 
     static std::string usage(const std::string& program);

@@ -38,9 +38,12 @@ std::optional<std::vector<std::string>> ScriptedRun::readFile(const std::filesys
     return lines;
 }
 
-ScriptedRun::ScriptedRun(bool strict, std::optional<std::vector<std::string>> lines,
-                         ui::ScriptedFinger::Hooks hooks)
-    : finger_({.strict = strict, .backImagePrefixes = backButtonImages()}, std::move(hooks)) {
+ScriptedRun::ScriptedRun(bool strict, std::vector<std::string> failingTexts,
+                         std::optional<std::vector<std::string>> lines, ui::ScriptedFinger::Hooks hooks)
+    : finger_({.strict = strict,
+               .backImagePrefixes = backButtonImages(),
+               .failingTexts = std::move(failingTexts)},
+              std::move(hooks)) {
     if (lines) {
         for (auto& line : *lines) {
             finger_.addLine(std::move(line));

@@ -25,8 +25,10 @@ class ScriptedRun {
     static std::optional<std::vector<std::string>> readFile(const std::filesystem::path& file,
                                                             std::string& error);
 
-    // Starts running `lines`, or standard input's lines when there are none, on the main loop.
-    ScriptedRun(bool strict, std::optional<std::vector<std::string>> lines, ui::ScriptedFinger::Hooks hooks);
+    // Starts running `lines`, or standard input's lines when there are none, on the main loop; a line after
+    // which the screen shows one of `failingTexts` fails.
+    ScriptedRun(bool strict, std::vector<std::string> failingTexts,
+                std::optional<std::vector<std::string>> lines, ui::ScriptedFinger::Hooks hooks);
     ScriptedRun(const ScriptedRun&) = delete;
     ScriptedRun& operator=(const ScriptedRun&) = delete;
     ~ScriptedRun();

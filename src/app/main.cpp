@@ -197,8 +197,8 @@ int main(int argc, char** argv) {
             exitStatus = status;
             os::dispatch_main(end);
         };
-        script = std::make_unique<lumesca::app::ScriptedRun>(line->strict, std::move(scriptLines),
-                                                             std::move(hooks));
+        script = std::make_unique<lumesca::app::ScriptedRun>(line->strict, line->failOn,
+                                                             std::move(scriptLines), std::move(hooks));
     }
     os::RunLoop::main().run();
 

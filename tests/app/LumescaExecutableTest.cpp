@@ -108,9 +108,13 @@ class LumescaExecutableTest : public ::testing::Test {
     std::unique_ptr<ChildProcess> runThroughShell(const std::string& shell, const std::string& sandbox,
                                                   const std::vector<std::string>& arguments,
                                                   bool withInput = false) const {
-        std::vector<std::string> line{"-c", "exec \"$0\" \"$@\" " + shell, LUMESCA_EXECUTABLE,
-                                      "--home",  (scratch_ / sandbox).string(),
-                                      "--config", config().string()};
+        std::vector<std::string> line{"-c",
+                                      "exec \"$0\" \"$@\" " + shell,
+                                      LUMESCA_EXECUTABLE,
+                                      "--home",
+                                      (scratch_ / sandbox).string(),
+                                      "--config",
+                                      config().string()};
         line.insert(line.end(), arguments.begin(), arguments.end());
         const std::map<std::string, std::string> environment{
             {"LUMESCA_HOME", ""}, {"LUMESCA_CONFIG", ""}, {"LUMESCA_STATISTICS_HOST", ""}};
@@ -148,7 +152,8 @@ TEST_F(LumescaExecutableTest, FirstLaunchShowsTheLoginScreenWithTheIntroductionO
     ASSERT_NE(app, nullptr);
     ASSERT_TRUE(app->readUntil("\n\n", kRealTimeCeilingSeconds)) << app->output();
     const std::string& printed = app->output();
-    EXPECT_TRUE(printed.starts_with("screen: NewFeatureViewController\nstatus bar: shown, light\n")) << printed;
+    EXPECT_TRUE(printed.starts_with("screen: NewFeatureViewController\nstatus bar: shown, light\n"))
+        << printed;
     // The login screen's tree, then the introduction's over it, its three pages in order.
     const auto login = printed.find(" screen=LoginNewController\n");
     const auto account = printed.find("\"Lumesca(原Skolva)帐号/手机号码\"");
@@ -210,7 +215,8 @@ TEST_F(LumescaExecutableTest, RefusesWhatItDoesNotUnderstand) {
          {std::vector<std::string>{"--frobnicate"}, std::vector<std::string>{"--home"},
           std::vector<std::string>{"--home="}, std::vector<std::string>{"extra"},
           std::vector<std::string>{"--config", (home() / "missing.json").string()},
-          std::vector<std::string>{"--strict"},
+          std::vector<std::string>{"--strict"}, std::vector<std::string>{"--fail-on", "请求失败"},
+          std::vector<std::string>{"--fail-on"},
           std::vector<std::string>{"--script", (home() / "missing.script").string()},
           std::vector<std::string>{"--script", mistyped.string()},
           std::vector<std::string>{"--screenshots", (blocked / "pictures").string()},
@@ -308,7 +314,8 @@ TEST_F(LumescaExecutableTest, ASignalEndsAScriptedRunAsQuitWouldOnceEveryLineHas
 }
 
 TEST_F(LumescaExecutableTest, ReadsTheScriptFromStandardInputAndEndsWithIt) {
-    // The introduction covers the login screen: its first page is all a person sees, and a shake needs no text.
+    // The introduction covers the login screen: its first page is all a person sees, and a shake needs no
+    // text.
     const auto script = writeScript("piped.script", "shake\nscreen\n");
     const auto app = runThroughShell("< " + script.string(), "home", {"--script", "-"});
     ASSERT_NE(app, nullptr);
@@ -321,13 +328,15 @@ TEST_F(LumescaExecutableTest, ReadsTheScriptFromStandardInputAndEndsWithIt) {
 
 TEST_F(LumescaExecutableTest, TheLoginScreensPictureIsTheScreenAtItsScaleAndTheSameInEveryRun) {
     // Past the three introduction pages to the login screen.
-    const auto script = writeScript("login.script", "swipe left\nswipe left\nswipe left\nexpect 注册\nshot login\n");
+    const auto script =
+        writeScript("login.script", "swipe left\nswipe left\nswipe left\nexpect 注册\nshot login\n");
     std::vector<std::string> pictures;
     for (const std::string run : {"first", "second"}) {
         SCOPED_TRACE(run);
         const auto folder = scratch() / (run + "-pictures");
-        const auto app = runThroughShell("2>&1", run + "-home",
-                                         {"--script", script.string(), "--strict", "--screenshots", folder.string()});
+        const auto app =
+            runThroughShell("2>&1", run + "-home",
+                            {"--script", script.string(), "--strict", "--screenshots", folder.string()});
         ASSERT_NE(app, nullptr);
         EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));
         ASSERT_EQ(app->wait(kRealTimeCeilingSeconds), 0) << app->output();
@@ -338,9 +347,10 @@ TEST_F(LumescaExecutableTest, TheLoginScreensPictureIsTheScreenAtItsScaleAndTheS
         }
         std::sort(names.begin(), names.end());
         // Each picture with what it shows beside it.
-        ASSERT_EQ(names, (std::vector<std::string>{"001-NewFeatureViewController.json",
-                                                   "001-NewFeatureViewController.png", "002-LoginNewController.json",
-                                                   "002-LoginNewController.png", "003-login.json", "003-login.png"}));
+        ASSERT_EQ(names, (std::vector<std::string>{
+                             "001-NewFeatureViewController.json", "001-NewFeatureViewController.png",
+                             "002-LoginNewController.json", "002-LoginNewController.png", "003-login.json",
+                             "003-login.png"}));
         const auto record =
             nlohmann::json::parse(os::readFile(folder / "003-login.json").value_or(""), nullptr, false);
         ASSERT_TRUE(record.is_object());

@@ -21,7 +21,8 @@ struct Atlas {
     const char* home;
 };
 
-constexpr Atlas kAtlases[] = {{"atlas-teacher.script", "teacher"}, {"atlas-parent.script", "parent"}};
+constexpr Atlas kTeacherAtlas{"atlas-teacher.script", "teacher"};
+constexpr Atlas kParentAtlas{"atlas-parent.script", "parent"};
 
 // The names of the script's `shot` lines, in order.
 std::vector<std::string> atlasShots(const std::filesystem::path& script) {
@@ -61,11 +62,13 @@ std::optional<std::filesystem::path> atlasPicture(const std::filesystem::path& f
     return *pictures.begin();
 }
 
-class AtlasTest : public ScriptedDayFixture, public ::testing::WithParamInterface<Atlas> {};
+class AtlasTest : public ScriptedDayFixture {
+  protected:
+    void runAtlas(const Atlas& atlas);
+};
 
-TEST_P(AtlasTest, EveryScreenOpensAndNoneLooksWrong) {
+void AtlasTest::runAtlas(const Atlas& atlas) {
     startStack();
-    const auto& atlas = GetParam();
     const auto run = runScriptFile(example(atlas.script), atlas.home);
     ASSERT_EQ(run.status, 0) << run.output;
 
@@ -96,10 +99,14 @@ TEST_P(AtlasTest, EveryScreenOpensAndNoneLooksWrong) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Atlases, AtlasTest, ::testing::ValuesIn(kAtlases),
-                         [](const ::testing::TestParamInfo<Atlas>& info) {
-                             return std::string(info.param.home);
-                         });
+// One test each, so that each runs as a test entry of its own beside the rest of the suite.
+TEST_F(AtlasTest, EveryScreenOfTheTeachersOpensAndNoneLooksWrong) {
+    runAtlas(kTeacherAtlas);
+}
+
+TEST_F(AtlasTest, EveryScreenOfTheParentsOpensAndNoneLooksWrong) {
+    runAtlas(kParentAtlas);
+}
 
 }  // namespace
 }  // namespace lumesca::test

@@ -18,9 +18,9 @@ struct ScriptedDay {
     std::string output;
 };
 
-// `lumesca --script FILE --strict` run against a LocalStackProcess, each run in a sandbox of its own under
-// the scratch folder (its pictures beside it in "<home>-pictures"), with the photo album holding
-// examples/class-photo.jpg and a voice in the microphone.
+// `lumesca --script FILE --strict` run against a LocalStackProcess, failing at a screen that says a request
+// failed, each run in a sandbox of its own under the scratch folder (its pictures beside it in
+// "<home>-pictures"), with the photo album holding examples/class-photo.jpg and a voice in the microphone.
 // Several scripts may run one after another against one stack (the teacher's day, then the parent's), and
 // the stack may be stopped and started again on the same data folder. Every wait is bounded: a run that
 // hangs is killed and fails.
@@ -29,6 +29,8 @@ class ScriptedDayFixture : public ::testing::Test {
     // The longest one scripted day may take on a busy machine under the sanitizers; a run ends as soon as
     // its script does.
     static constexpr double kDayCeilingSeconds = 600;
+    // What the app shows when a request fails: no scripted day against the stack may see it.
+    static constexpr const char* kRequestFailed = "请求失败";
 
     void TearDown() override;
 

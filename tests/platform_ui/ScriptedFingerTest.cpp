@@ -167,6 +167,21 @@ class FingerScreen : public lumesca::test::GestureScreen {
             });
         });
         view()->addSubview(later);
+
+        auto unfold = ui::make<ui::Button>(ui::Rect{130, 450, 80, 40});
+        unfold->setTitle("展开");
+        unfold->addAction(ui::ControlEvent::TouchUpInside, [this](ui::Control& button) {
+            ui::View::animate(
+                2, [&button] { button.setAlpha(0.5); },
+                [weak = std::weak_ptr(selfAs(this))](bool) {
+                    if (auto screen = weak.lock()) {
+                        auto done = ui::make<ui::Label>(ui::Rect{130, 500, 100, 20});
+                        done->setText("已展开");
+                        screen->view()->addSubview(done);
+                    }
+                });
+        });
+        view()->addSubview(unfold);
     }
 
     std::shared_ptr<ui::TextField> name;
@@ -200,6 +215,9 @@ class ScriptedFingerTest : public lumesca::test::UiFixture {
     // Runs the lines to their end on the manual clock, a tenth of a second a step; a script that never
     // ends stops the loop after a bounded number of steps and shows as status -1.
     Run runScript(const std::vector<std::string>& lines, bool strict = false) {
+        return runScript(lines, ui::ScriptedFinger::Options{.strict = strict});
+    }
+    Run runScript(const std::vector<std::string>& lines, ui::ScriptedFinger::Options options) {
         Run run;
         ui::ScriptedFinger::Hooks hooks;
         hooks.report = [&run](const std::string& message) { run.reports.push_back(message); };
@@ -210,7 +228,7 @@ class ScriptedFingerTest : public lumesca::test::UiFixture {
             return std::nullopt;
         };
         hooks.finished = [&run](int status) { run.status = status; };
-        ui::ScriptedFinger finger({.strict = strict}, std::move(hooks));
+        ui::ScriptedFinger finger(std::move(options), std::move(hooks));
         for (const auto& line : lines) {
             finger.addLine(line);
         }
@@ -271,6 +289,48 @@ TEST_F(ScriptedFingerTest, WaitsRunOnTheClockAndEveryWaitIsBounded) {
         "script line 2: wait-for 已发送 1: \"已发送\" did not show within 1 s; the screen shows:"))
         << run.reports[0];
     EXPECT_NE(driver->findByText("已发送"), nullptr);
+}
+
+TEST_F(ScriptedFingerTest, EachCommandWaitsUntilNothingOnScreenMovesAndNoLongerThanItsBound) {
+    // The label comes when a two-second animation ends: the next line sees it however long that takes on
+    // the clock, unless the animation outlasts the longest settle.
+    const struct {
+        double longestSettle;
+        int status;
+    } cases[] = {{1, 1}, {10, 0}};
+    for (const auto& settle : cases) {
+        SCOPED_TRACE(settle.longestSettle);
+        const auto run = runScript({"tap 展开", "expect 已展开"}, {.longestSettle = settle.longestSettle});
+        EXPECT_EQ(run.status, settle.status);
+        advance(3);
+        while (const auto unfolded = driver->findByText("已展开")) {
+            unfolded->removeFromSuperview();
+        }
+    }
+}
+
+TEST_F(ScriptedFingerTest, AFailingTextOnScreenFailsTheLineAfterWhichItShowsOrTheWaitThatSeesIt) {
+    const struct {
+        std::vector<std::string> lines;
+        std::string report;
+    } cases[] = {
+        {{"tap 展开", "tap 发送"}, "script line 1: tap 展开: the screen says \"已展开\""},
+        {{"tap 稍后", "wait-for 不会出现 5"},
+         "script line 2: wait-for 不会出现 5: the screen says \"已发送\""},
+    };
+    for (const auto& failing : cases) {
+        SCOPED_TRACE(failing.report);
+        const auto run = runScript(failing.lines, {.strict = true, .failingTexts = {"已展开", "已发送"}});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.reports, std::vector<std::string>{failing.report});
+        EXPECT_TRUE(screen->events.empty()) << "nothing ran after the failing line";
+        advance(3);
+        for (const char* shown : {"已展开", "已发送"}) {
+            while (const auto view = driver->findByText(shown)) {
+                view->removeFromSuperview();
+            }
+        }
+    }
 }
 
 TEST_F(ScriptedFingerTest, AStrictScriptEndsAtTheFirstLineThatFindsNothingNamingItAndWhatShows) {

@@ -26,7 +26,7 @@ void Animator::run(double duration, double delay, AnimationChanges changes, Anim
         }
     }
     os::dispatch_after(std::max(0.0, delay) + std::max(0.0, duration),
-                       [views = std::move(views), completion = std::move(completion)] {
+                       [views = std::move(views), completion = std::move(completion), motion = motions_] {
                            for (const auto& weak : views) {
                                if (auto view = weak.lock()) {
                                    --view->animationsInFlight_;
@@ -36,6 +36,14 @@ void Animator::run(double duration, double delay, AnimationChanges changes, Anim
                                completion(true);
                            }
                        });
+}
+
+void Animator::finishAfter(double duration, std::function<void()> finish) {
+    os::dispatch_after(std::max(0.0, duration), [finish = std::move(finish), motion = motions_] {
+        if (finish) {
+            finish();
+        }
+    });
 }
 
 void Animator::runWithoutAnimation(const AnimationChanges& changes) {

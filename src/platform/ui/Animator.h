@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,13 @@ class Animator {
     void runWithoutAnimation(const AnimationChanges& changes);
     void noteChange(View& view);
 
+    // Runs `finish` on the main loop once `duration` has passed on the process clock, as a motion of the
+    // screen that is under way until then: a screen's transition, the keyboard's slide, an animated scroll.
+    void finishAfter(double duration, std::function<void()> finish);
+    // Whether anything on screen is still moving: an animation, transition or slide that has not finished
+    // (one whose finish was dropped with the loop's work counts as finished).
+    bool isMoving() const { return motions_.use_count() > 1; }
+
   private:
     Animator() = default;
 
@@ -30,6 +38,9 @@ class Animator {
 
     std::vector<Block> open_;
     int suspended_ = 0;
+    // Held by every motion's pending finish: each copy beyond this one is a motion under way, and a finish
+    // that runs or is dropped lets go of it.
+    std::shared_ptr<const int> motions_ = std::make_shared<const int>(0);
 };
 
 }  // namespace ui

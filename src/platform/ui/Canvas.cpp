@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <vector>
 
 #include "platform/img/Transforms.h"
 #include "platform/ui/GlyphCache.h"
@@ -34,23 +37,25 @@ double canvasPictureFraction(double at, double drawn, double own, double lead, d
 
 }  // namespace
 
-void Canvas::blend(int x, int y, const Color& color, double coverage) {
+Canvas::Ink Canvas::inkOf(const Color& color) const {
+    return {color.redComponent() * 255.0, color.greenComponent() * 255.0, color.blueComponent() * 255.0,
+            color.alphaComponent() * state_.alpha};
+}
+
+void Canvas::blend(std::uint8_t* pixel, int x, int y, const Ink& ink, double coverage) const {
     for (const RoundedClip* rounded = state_.rounded; rounded != nullptr && coverage > 0;
          rounded = rounded->outer) {
         coverage *= cornerCoverage(rounded->rect, rounded->radius, x, y);
     }
-    const double alpha = std::clamp(color.alphaComponent() * state_.alpha * coverage, 0.0, 1.0);
+    const double alpha = std::clamp(ink.alpha * coverage, 0.0, 1.0);
     if (alpha <= 0) {
         return;
     }
-    const img::Pixel under = target_.at(x, y);
-    auto mix = [alpha](std::uint8_t below, double above) {
-        return static_cast<std::uint8_t>(std::lround(above * 255.0 * alpha + below * (1.0 - alpha)));
-    };
-    target_.set(x, y,
-                {mix(under.r, color.redComponent()), mix(under.g, color.greenComponent()),
-                 mix(under.b, color.blueComponent()),
-                 static_cast<std::uint8_t>(std::lround(255.0 * alpha + under.a * (1.0 - alpha)))});
+    const double keep = 1.0 - alpha;
+    pixel[0] = static_cast<std::uint8_t>(std::lround(ink.red * alpha + pixel[0] * keep));
+    pixel[1] = static_cast<std::uint8_t>(std::lround(ink.green * alpha + pixel[1] * keep));
+    pixel[2] = static_cast<std::uint8_t>(std::lround(ink.blue * alpha + pixel[2] * keep));
+    pixel[3] = static_cast<std::uint8_t>(std::lround(255.0 * alpha + pixel[3] * keep));
 }
 
 Canvas::PixelBox Canvas::pixelsOf(const Rect& placed) const {
@@ -82,9 +87,28 @@ double Canvas::cornerCoverage(const Rect& placed, double radius, int x, int y) c
 
 void Canvas::fillRect(const Rect& rect, const Color& color) {
     const PixelBox box = pixelsOf(rect.offsetBy(state_.origin.x, state_.origin.y));
+    if (box.left >= box.right || box.top >= box.bottom) {
+        return;
+    }
+    const Ink ink = inkOf(color);
+    if (ink.alpha >= 1.0 && state_.rounded == nullptr) {
+        // Nothing shows through: every pixel of the box becomes the colour itself.
+        const std::uint8_t solid[img::Bitmap::kBytesPerPixel] = {
+            static_cast<std::uint8_t>(std::lround(ink.red)),
+            static_cast<std::uint8_t>(std::lround(ink.green)),
+            static_cast<std::uint8_t>(std::lround(ink.blue)), 255};
+        for (int y = box.top; y < box.bottom; ++y) {
+            std::uint8_t* pixel = pixelAt(box.left, y);
+            for (int x = box.left; x < box.right; ++x, pixel += img::Bitmap::kBytesPerPixel) {
+                std::memcpy(pixel, solid, sizeof solid);
+            }
+        }
+        return;
+    }
     for (int y = box.top; y < box.bottom; ++y) {
-        for (int x = box.left; x < box.right; ++x) {
-            blend(x, y, color);
+        std::uint8_t* pixel = pixelAt(box.left, y);
+        for (int x = box.left; x < box.right; ++x, pixel += img::Bitmap::kBytesPerPixel) {
+            blend(pixel, x, y, ink);
         }
     }
 }
@@ -106,9 +130,11 @@ void Canvas::fillRoundedRect(const Rect& rect, double radius, const Color& color
     }
     const Rect placed = rect.offsetBy(state_.origin.x, state_.origin.y);
     const PixelBox box = pixelsOf(placed);
+    const Ink ink = inkOf(color);
     for (int y = box.top; y < box.bottom; ++y) {
-        for (int x = box.left; x < box.right; ++x) {
-            blend(x, y, color, cornerCoverage(placed, radius, x, y));
+        std::uint8_t* pixel = pixelAt(box.left, y);
+        for (int x = box.left; x < box.right; ++x, pixel += img::Bitmap::kBytesPerPixel) {
+            blend(pixel, x, y, ink, cornerCoverage(placed, radius, x, y));
         }
     }
 }
@@ -130,14 +156,16 @@ void Canvas::strokeRoundedRect(const Rect& rect, double radius, double width, co
     const int innerTop = static_cast<int>(std::lround(inner.minY() * scale_));
     const int innerBottom = static_cast<int>(std::lround(inner.maxY() * scale_));
     const PixelBox box = pixelsOf(placed);
+    const Ink ink = inkOf(color);
     for (int y = box.top; y < box.bottom; ++y) {
-        for (int x = box.left; x < box.right; ++x) {
+        std::uint8_t* pixel = pixelAt(box.left, y);
+        for (int x = box.left; x < box.right; ++x, pixel += img::Bitmap::kBytesPerPixel) {
             const bool inside =
                 !inner.isEmpty() && x >= innerLeft && x < innerRight && y >= innerTop && y < innerBottom;
             const double covered = cornerCoverage(placed, radius, x, y) -
                                    (inside ? cornerCoverage(inner, innerRadius, x, y) : 0.0);
             if (covered > 0) {
-                blend(x, y, color, covered);
+                blend(pixel, x, y, ink, covered);
             }
         }
     }
@@ -162,6 +190,7 @@ void Canvas::strokeLine(Point from, Point to, double width, const Color& color) 
     const double ax = b.x - a.x;
     const double ay = b.y - a.y;
     const double length = ax * ax + ay * ay;
+    const Ink ink = inkOf(color);
     for (int y = firstY; y < lastY; ++y) {
         for (int x = firstX; x < lastX; ++x) {
             const double px = (x + 0.5) / scale_;
@@ -171,7 +200,7 @@ void Canvas::strokeLine(Point from, Point to, double width, const Color& color) 
             const double distance = std::hypot(px - (a.x + along * ax), py - (a.y + along * ay));
             const double covered = std::clamp((half - distance) * scale_ + 0.5, 0.0, 1.0);
             if (covered > 0) {
-                blend(x, y, color, covered);
+                blend(pixelAt(x, y), x, y, ink, covered);
             }
         }
     }
@@ -186,19 +215,34 @@ void Canvas::drawImage(const Rect& rect, const Image& image) {
     if (box.left >= box.right || box.top >= box.bottom) {
         return;
     }
-    const img::Bitmap source = img::upright(*image.bitmap(), image.orientation());
+    // Turned upright only when it is not already: a copy of a large photo for every drawing of it adds up.
+    std::optional<img::Bitmap> turned;
+    if (image.orientation() != img::Orientation::Up) {
+        turned = img::upright(*image.bitmap(), image.orientation());
+    }
+    const img::Bitmap& source = turned ? *turned : *image.bitmap();
     const Size own = image.size();
     const EdgeInsets& caps = image.capInsets();
+    // Which source column each drawn column shows: the same for every row.
+    std::vector<int> sourceColumns;
+    sourceColumns.reserve(static_cast<std::size_t>(box.right - box.left));
+    for (int x = box.left; x < box.right; ++x) {
+        const double u = (x + 0.5) / scale_ - placed.minX();
+        const double across = canvasPictureFraction(u, placed.width(), own.width, caps.left, caps.right);
+        sourceColumns.push_back(std::clamp(static_cast<int>(across * source.width()), 0, source.width() - 1));
+    }
     for (int y = box.top; y < box.bottom; ++y) {
         const double v = (y + 0.5) / scale_ - placed.minY();
         const double down = canvasPictureFraction(v, placed.height(), own.height, caps.top, caps.bottom);
         const int sy = std::clamp(static_cast<int>(down * source.height()), 0, source.height() - 1);
-        for (int x = box.left; x < box.right; ++x) {
-            const double u = (x + 0.5) / scale_ - placed.minX();
-            const double across = canvasPictureFraction(u, placed.width(), own.width, caps.left, caps.right);
-            const int sx = std::clamp(static_cast<int>(across * source.width()), 0, source.width() - 1);
-            const img::Pixel pixel = source.at(sx, sy);
-            blend(x, y, Color::rgb(pixel.r, pixel.g, pixel.b, pixel.a / 255.0));
+        const std::uint8_t* const sourceRow = source.row(sy).data();
+        std::uint8_t* pixel = pixelAt(box.left, y);
+        for (int x = box.left; x < box.right; ++x, pixel += img::Bitmap::kBytesPerPixel) {
+            const std::uint8_t* shown =
+                sourceRow + static_cast<std::size_t>(sourceColumns[static_cast<std::size_t>(x - box.left)]) *
+                                img::Bitmap::kBytesPerPixel;
+            blend(pixel, x, y,
+                  Ink{double(shown[0]), double(shown[1]), double(shown[2]), shown[3] / 255.0 * state_.alpha});
         }
     }
 }
@@ -217,19 +261,25 @@ void Canvas::drawGlyph(Point pen, double shift, const RasterGlyph& glyph, const 
     const int bottom =
         std::min({originY + glyph.height, static_cast<int>(std::lround(state_.clip.maxY() * scale_)),
                   target_.height()});
+    if (left >= right) {
+        return;
+    }
+    Ink ink = inkOf(color);
     for (int y = top; y < bottom; ++y) {
         const std::size_t row = static_cast<std::size_t>(y - originY) * static_cast<std::size_t>(glyph.width);
-        for (int x = left; x < right; ++x) {
+        std::uint8_t* pixel = pixelAt(left, y);
+        for (int x = left; x < right; ++x, pixel += img::Bitmap::kBytesPerPixel) {
             const std::size_t at = row + static_cast<std::size_t>(x - originX);
             if (glyph.colour) {
-                const std::uint8_t* pixel = &glyph.pixels[at * img::Bitmap::kBytesPerPixel];
-                if (pixel[3] != 0) {
-                    blend(
-                        x, y,
-                        Color::rgb(pixel[0], pixel[1], pixel[2], pixel[3] / 255.0 * color.alphaComponent()));
+                const std::uint8_t* shown = &glyph.pixels[at * img::Bitmap::kBytesPerPixel];
+                if (shown[3] != 0) {
+                    blend(pixel, x, y,
+                          Ink{double(shown[0]), double(shown[1]), double(shown[2]),
+                              shown[3] / 255.0 * color.alphaComponent() * state_.alpha});
                 }
             } else if (const std::uint8_t coverage = glyph.pixels[at]; coverage != 0) {
-                blend(x, y, color.withAlpha(color.alphaComponent() * coverage / 255.0));
+                ink.alpha = color.alphaComponent() * coverage / 255.0 * state_.alpha;
+                blend(pixel, x, y, ink);
             }
         }
     }

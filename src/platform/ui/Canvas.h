@@ -66,8 +66,25 @@ class Canvas {
     // How much of pixel (x, y) lies inside `placed` (canvas points) with its corners rounded: 1 away from the
     // corners (the straight edges fall on whole pixels, as fillRect's do), a fraction on a curve.
     double cornerCoverage(const Rect& placed, double radius, int x, int y) const;
-    // `coverage` scales the colour's alpha; the rounded clips cut it further.
-    void blend(int x, int y, const Color& color, double coverage = 1.0);
+
+    // A colour as the blending uses it: components out of 255, alpha with the view's opacity in it.
+    struct Ink {
+        double red = 0;
+        double green = 0;
+        double blue = 0;
+        double alpha = 0;
+    };
+    Ink inkOf(const Color& color) const;
+    // Lays `ink` over pixel (x, y), which lies inside the target; `coverage` scales its alpha and the rounded
+    // clips cut it further.
+    void blend(std::uint8_t* pixel, int x, int y, const Ink& ink, double coverage = 1.0) const;
+    // Pixel (x, y) of the target, which it must contain.
+    std::uint8_t* pixelAt(int x, int y) const {
+        return target_.pixels().data() +
+               (static_cast<std::size_t>(y) * static_cast<std::size_t>(target_.width()) +
+                static_cast<std::size_t>(x)) *
+                   img::Bitmap::kBytesPerPixel;
+    }
 
     img::Bitmap& target_;
     double scale_;

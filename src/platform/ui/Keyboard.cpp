@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/os/NotificationCenter.h"
-#include "platform/os/RunLoop.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 
@@ -39,7 +39,7 @@ void Keyboard::show(const std::shared_ptr<View>& inputView, const std::shared_pt
     visible_ = true;
     post(kKeyboardWillShowNotification, begin, frame_);
     const Rect end = frame_;
-    os::dispatch_after(kAnimationDuration, [this, begin, end] {
+    Animator::shared().finishAfter(kAnimationDuration, [this, begin, end] {
         if (visible_ && frame_ == end) {
             post(kKeyboardDidShowNotification, begin, end);
         }
@@ -55,7 +55,7 @@ void Keyboard::hide() {
     const Rect end{0, screen.height(), screen.width(), frame_.height()};
     visible_ = false;
     post(kKeyboardWillHideNotification, begin, end);
-    os::dispatch_after(kAnimationDuration, [this, begin, end] {
+    Animator::shared().finishAfter(kAnimationDuration, [this, begin, end] {
         if (!visible_) {
             post(kKeyboardDidHideNotification, begin, end);
         }

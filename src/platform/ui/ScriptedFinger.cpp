@@ -8,6 +8,7 @@
 #include "platform/os/RunLoop.h"
 #include "platform/os/Timer.h"
 #include "platform/ui/Alert.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Finger.h"
@@ -189,20 +190,41 @@ void ScriptedFinger::schedule() {
         return;
     }
     scheduled_ = true;
-    // Never in the same turn, so that what a command started (a reply, an animation's end) runs before the
-    // next one looks at the screen.
-    const double pause = started_ ? options_.settleSeconds : 0;
-    os::RunLoop::main().postAfter(pause, [weak = std::weak_ptr<ScriptedFinger*>(self_)] {
+    // Never in the same turn, so that what a command started (a reply, an animation) runs before the next
+    // one looks at the screen.
+    const double deadline = os::now() + options_.longestSettle;
+    os::RunLoop::main().postAfter(0, [weak = std::weak_ptr<ScriptedFinger*>(self_), deadline] {
         if (const auto self = weak.lock(); self && *self) {
-            (*self)->scheduled_ = false;
-            (*self)->step();
+            (*self)->stepWhenStill(deadline);
         }
     });
+}
+
+void ScriptedFinger::stepWhenStill(double deadline) {
+    if (started_ && Animator::shared().isMoving() && os::now() < deadline) {
+        os::RunLoop::main().postAfter(options_.settlePollInterval,
+                                      [weak = std::weak_ptr<ScriptedFinger*>(self_), deadline] {
+                                          if (const auto self = weak.lock(); self && *self) {
+                                              (*self)->stepWhenStill(deadline);
+                                          }
+                                      });
+        return;
+    }
+    scheduled_ = false;
+    step();
 }
 
 void ScriptedFinger::step() {
     if (busy_ || finished_) {
         return;
+    }
+    if (started_) {
+        if (auto problem = failingTextShown()) {
+            fail({Outcome::Kind::Failed, std::move(*problem), false});
+            if (finished_) {
+                return;
+            }
+        }
     }
     while (!lines_.empty()) {
         current_ = std::move(lines_.front());
@@ -562,7 +584,10 @@ ScriptedFinger::Outcome ScriptedFinger::waitFor(const ScriptCommand& command) {
     timer_ =
         os::Timer::scheduled(options_.pollInterval, true, [this, deadline, text, seconds](os::Timer& timer) {
             const Finger finger(Window::keyWindow());
-            if (findText(finger, text)) {
+            if (auto problem = failingTextShown()) {
+                timer.invalidate();
+                resume({Outcome::Kind::Failed, std::move(*problem), false});
+            } else if (findText(finger, text)) {
                 timer.invalidate();
                 resume({});
             } else if (os::now() >= deadline) {
@@ -572,6 +597,21 @@ ScriptedFinger::Outcome ScriptedFinger::waitFor(const ScriptCommand& command) {
             }
         });
     return {Outcome::Kind::Waiting, {}, false};
+}
+
+std::optional<std::string> ScriptedFinger::failingTextShown() const {
+    if (options_.failingTexts.empty()) {
+        return std::nullopt;
+    }
+    const Finger finger(Window::keyWindow());
+    for (const auto& shown : finger.finder().seenTexts()) {
+        for (const auto& failing : options_.failingTexts) {
+            if (shown.find(failing) != std::string::npos) {
+                return fmt::format("the screen says \"{}\"", shown);
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace ui

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/ui/ScriptCommand.h"
-#include "platform/ui/ViewController.h"
 
 namespace os {
 class Timer;
@@ -47,12 +46,17 @@ class ScriptedFinger {
         bool strict = false;
         // How often wait-for looks again, in seconds.
         double pollInterval = 0.1;
-        // The pause between two commands: a finger is never quicker than the screen's own animations, so
-        // a push or a dismissal has ended before the next line looks at the screen.
-        double settleSeconds = ViewController::kTransitionDuration;
+        // A finger is never quicker than the screen's own animations: each command after the first waits
+        // until nothing on screen moves (a push or a dismissal has ended), looking again this often, and
+        // goes on after `longestSettle` seconds whatever still moves.
+        double settlePollInterval = 0.02;
+        double longestSettle = 10;
         // The pictures of a back button: `back` taps the front-most button showing one whose name starts
         // with one of these, and otherwise leaves the top screen the way a back gesture does.
         std::vector<std::string> backImagePrefixes;
+        // Texts that must never show (a failure's tip): the line after which a screen shows one fails, as
+        // does a wait-for that sees one.
+        std::vector<std::string> failingTexts;
     };
 
     ScriptedFinger(Options options, Hooks hooks);
@@ -84,6 +88,8 @@ class ScriptedFinger {
     };
 
     void schedule();
+    // Runs the next step once nothing on screen moves, or the settle's deadline has passed.
+    void stepWhenStill(double deadline);
     void step();
     Outcome run(const ScriptCommand& command);
     Outcome tap(const ScriptCommand& command, Finger& finger);
@@ -92,6 +98,8 @@ class ScriptedFinger {
     Outcome longPress(const ScriptCommand& command, Finger& finger);
     Outcome back(Finger& finger);
     Outcome waitFor(const ScriptCommand& command);
+    // The first of the failing texts the key window shows, quoted as a problem; nothing when none shows.
+    std::optional<std::string> failingTextShown() const;
     // The first shown view with this text (else containing it), front-most first, preferring one a finger
     // can reach; null when nothing shows it.
     std::shared_ptr<View> findText(const Finger& finger, const std::string& text) const;

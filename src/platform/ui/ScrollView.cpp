@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/os/RunLoop.h"
+#include "platform/ui/Animator.h"
 
 namespace ui {
 
@@ -61,7 +61,7 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
     }
     if (animated) {
         std::weak_ptr<ScrollView> weak = selfAs(this);
-        os::dispatch_after(kScrollAnimationDuration, [weak] {
+        Animator::shared().finishAfter(kScrollAnimationDuration, [weak] {
             if (auto scroll = weak.lock()) {
                 scroll->notifyListeners([&scroll](ScrollViewDelegate& listener) {
                     listener.scrollViewDidEndScrollingAnimation(*scroll);

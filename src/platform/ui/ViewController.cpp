@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/os/RunLoop.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
@@ -136,7 +136,7 @@ std::shared_ptr<ViewController> ViewController::presentedViewController() const 
 
 void ViewController::afterTransition(bool animated, std::function<void()> finish) {
     if (animated) {
-        os::dispatch_after(kTransitionDuration, std::move(finish));
+        Animator::shared().finishAfter(kTransitionDuration, std::move(finish));
     } else {
         finish();
     }
