@@ -40,18 +40,22 @@ function(lumesca_library name)
     UNITY_BUILD ${LUMESCA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${LUMESCA_LIBRARY_BATCH_SIZE})
 endfunction()
 
-# lumesca_test(<name> SOURCES ... DEPS ... [SHARDS n] [COST seconds] [ALONE sources...])
+# lumesca_test(<name> SOURCES ... DEPS ... COST seconds [SHARDS n] [ALONE sources... ALONE_COST seconds])
 # One GoogleTest binary per source folder. ctest runs it as `n` shards (default 4), each shard one process
 # running its share of the tests: a process per test would spend most of the run starting up under the
 # sanitizers, and a single process per binary would leave cores idle. Each test of an ALONE source (one of
 # SOURCES) gets an entry of its own instead, "<name>/<suite>.<test>", and the shards leave it out: for tests
-# that run long, so that no entry runs long on a busy machine and ctest spreads them over the cores. COST is
-# roughly how long an entry runs: ctest starts the longest first when it has no timings of its own yet (a
-# fresh clone, as in CI), so the run does not end with one long entry on one core and the others idle.
+# that run long, so that no entry runs long on a busy machine and ctest spreads them over the cores. COST
+# (each shard's) and ALONE_COST (each alone entry's) are roughly how many seconds an entry runs on a quiet
+# machine: ctest starts the longest first when it has no timings of its own yet (a fresh clone, as in CI),
+# so the run does not end with one long entry on one core and the others idle.
 function(lumesca_test name)
-  cmake_parse_arguments(ARG "" "SHARDS;COST" "SOURCES;DEPS;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;COST;ALONE_COST" "SOURCES;DEPS;ALONE" ${ARGN})
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 4)
+  endif()
+  if(NOT ARG_COST OR (ARG_ALONE AND NOT ARG_ALONE_COST))
+    message(FATAL_ERROR "${name}: give the seconds its entries run (COST, and ALONE_COST with ALONE)")
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} lumesca_test_support GTest::gmock GTest::gtest_main lumesca_warnings)
@@ -67,7 +71,7 @@ function(lumesca_test name)
       string(REPLACE "${name}/" "" test "${entry}")
       list(APPEND alone_tests "${test}")
       string(REPLACE "." "-" folder "${test}")
-      lumesca_test_entry_properties("${entry}" "${folder}" "${ARG_COST}")
+      lumesca_test_entry_properties("${entry}" "${folder}" "${ARG_ALONE_COST}")
     endforeach()
   endif()
 
@@ -85,7 +89,9 @@ function(lumesca_test name)
 endfunction()
 
 # lumesca_test_entry_properties(<entry> <home folder> <cost> [environment...]): what every ctest entry of a test
-# binary gets, with `environment` added to its environment.
+# binary gets, with `environment` added to its environment. The timeout is far above what the longest entry
+# needs on a machine busy several times over: an entry that reaches it hangs, or has grown, and is to be
+# mended, never given more time.
 function(lumesca_test_entry_properties entry home cost)
   # LUMESCA_HOME: what a test writes outside a sandbox of its own (the chat kit's log line at exit, say)
   # lands in a folder of this entry, never in the user's data folder, which other runs share.
@@ -93,10 +99,7 @@ function(lumesca_test_entry_properties entry home cost)
     ${ARGN}
     "LUMESCA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
     "LUMESCA_HOME=${CMAKE_CURRENT_BINARY_DIR}/home/${home}")
-  set_tests_properties("${entry}" PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
-  if(cost)
-    set_tests_properties("${entry}" PROPERTIES COST ${cost})
-  endif()
+  set_tests_properties("${entry}" PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600 COST ${cost})
 endfunction()
 
 # lumesca_folder_sources(<var>): every .cpp file of the current folder. A library or test binary is its
@@ -123,6 +126,7 @@ function(lumesca_fuzz_target name)
     target_link_libraries(${target} PRIVATE lumesca_fuzz_corpus_replay)
     lumesca_reuse_precompiled_headers(${target} lumesca_library_pch)
     add_test(NAME "fuzz/${name}" COMMAND ${target} "${PROJECT_SOURCE_DIR}/fuzz/corpus/${name}")
+    set_tests_properties("fuzz/${name}" PROPERTIES COST 1 TIMEOUT 300)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} lumesca_warnings lumesca_sanitizers)
 endfunction()
