@@ -111,24 +111,37 @@ function(lumesca_folder_sources var)
 endfunction()
 
 # lumesca_fuzz_target(<name> DEPS ...)
-# With LUMESCA_FUZZ, fuzz/<name>.cpp becomes a libFuzzer binary `fuzz_<name>`. Otherwise it is linked with a
-# small main that replays fuzz/corpus/<name>/, and ctest runs that replay, so every target keeps building and
-# every seed keeps passing under the dev preset's sanitizers.
+# With LUMESCA_FUZZ, fuzz/<name>.cpp becomes a libFuzzer binary `fuzz_<name>`. Otherwise it joins the one
+# program that replays every target's seeds (`fuzz_corpus_replay`, compiled in unity batches), and ctest runs
+# `fuzz/<name>`, the replay of fuzz/corpus/<name>/, so every target keeps building and every seed keeps
+# passing under the dev preset's sanitizers.
 function(lumesca_fuzz_target name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  set(target "fuzz_${name}")
   if(LUMESCA_FUZZ)
+    set(target "fuzz_${name}")
     add_executable(${target} "${PROJECT_SOURCE_DIR}/fuzz/${name}.cpp")
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} lumesca_warnings lumesca_sanitizers)
   else()
-    add_executable(${target} "${PROJECT_SOURCE_DIR}/fuzz/${name}.cpp")
-    target_link_libraries(${target} PRIVATE lumesca_fuzz_corpus_replay)
-    lumesca_reuse_precompiled_headers(${target} lumesca_library_pch)
-    add_test(NAME "fuzz/${name}" COMMAND ${target} "${PROJECT_SOURCE_DIR}/fuzz/corpus/${name}")
+    target_sources(fuzz_corpus_replay PRIVATE "${PROJECT_SOURCE_DIR}/fuzz/${name}.cpp")
+    target_link_libraries(fuzz_corpus_replay PRIVATE ${ARG_DEPS})
+    add_test(NAME "fuzz/${name}" COMMAND fuzz_corpus_replay ${name} "${PROJECT_SOURCE_DIR}/fuzz/corpus/${name}")
     set_tests_properties("fuzz/${name}" PROPERTIES COST 1 TIMEOUT 300)
   endif()
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} lumesca_warnings lumesca_sanitizers)
+endfunction()
+
+# lumesca_fuzz_sources(<name> sources...): sources of the app that the fuzz target <name> compiles itself
+# rather than link a library far larger than them.
+function(lumesca_fuzz_sources name)
+  if(LUMESCA_FUZZ)
+    target_sources(fuzz_${name} PRIVATE ${ARGN})
+  else()
+    get_target_property(replayed fuzz_corpus_replay SOURCES)
+    set(missing ${ARGN})
+    list(REMOVE_ITEM missing ${replayed})
+    target_sources(fuzz_corpus_replay PRIVATE ${missing})
+  endif()
 endfunction()
 
 # lumesca_optimised_sources(<files...>): files of the current folder compiled optimised in every build type.

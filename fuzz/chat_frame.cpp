@@ -11,8 +11,9 @@
 #include "halyard/OstraUtil.h"
 #include "halyard/VYMessageFrame.h"
 #include "support/ChatFrameSandbox.h"
+#include "support/FuzzEntry.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+LUMESCA_FUZZ_ENTRY(chat_frame)(const std::uint8_t* data, std::size_t size) {
     static const ChatFrameSandbox sandbox("chat-frame");
     const std::span<const std::uint8_t> payload(data, size);
     halyard::MessagePackParser::parseMultiData(payload);

@@ -9,9 +9,10 @@
 
 #include "foundation/ADTChatMessage.h"
 #include "platform/os/BoundedJson.h"
+#include "support/FuzzEntry.h"
 #include "support/QuietLogs.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+LUMESCA_FUZZ_ENTRY(chat_push)(const std::uint8_t* data, std::size_t size) {
     quietAppFuzzLogs();
     const auto pushed = os::parseBoundedJson(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!pushed) {

@@ -13,6 +13,7 @@
 #include "halyard/OstraUtil.h"
 #include "halyard/VYMessageFrame.h"
 #include "support/ChatFrameSandbox.h"
+#include "support/FuzzEntry.h"
 #include "support/QuietLogs.h"
 
 namespace {
@@ -34,7 +35,8 @@ void chatPushedRowCheck(const halyard::VYMessage& message, bool fromSelf) {
     if (row->m_chatId != (toTarget ? toid : fromid) || row->m_chatType != (message.chatType != 0 ? 1 : 0)) {
         __builtin_trap();  // filed under another conversation than the frame addresses
     }
-    if (row->m_messageStatus != (fromSelf ? lumesca::ChatMessageStatus::Read : lumesca::ChatMessageStatus::Unread)) {
+    if (row->m_messageStatus !=
+        (fromSelf ? lumesca::ChatMessageStatus::Read : lumesca::ChatMessageStatus::Unread)) {
         __builtin_trap();
     }
     switch (row->m_contentType) {
@@ -42,18 +44,21 @@ void chatPushedRowCheck(const halyard::VYMessage& message, bool fromSelf) {
         case lumesca::ChatContentType::Audio:
         case lumesca::ChatContentType::Picture:
         case lumesca::ChatContentType::RemoteAddressOnly:
-        case 0: break;
-        default: __builtin_trap();
+        case 0:
+            break;
+        default:
+            __builtin_trap();
     }
     row->copyWithZone();
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+LUMESCA_FUZZ_ENTRY(chat_pushed_row)(const std::uint8_t* data, std::size_t size) {
     static const ChatFrameSandbox sandbox("chat-pushed-row");
     quietAppFuzzLogs();
-    if (const halyard::VYMessagePtr message = halyard::VYMessageFrame::read(std::span<const std::uint8_t>(data, size))) {
+    if (const halyard::VYMessagePtr message =
+            halyard::VYMessageFrame::read(std::span<const std::uint8_t>(data, size))) {
         chatPushedRowCheck(*message, false);
         chatPushedRowCheck(*message, true);
     }

@@ -12,6 +12,7 @@
 
 #include "foundation/Config.h"
 #include "foundation/DES3Util.h"
+#include "support/FuzzEntry.h"
 #include "support/FuzzSandbox.h"
 #include "support/QuietLogs.h"
 
@@ -33,7 +34,7 @@ constexpr std::array<std::string_view, 6> kConfigFuzzServers{
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+LUMESCA_FUZZ_ENTRY(config_file)(const std::uint8_t* data, std::size_t size) {
     quietAppFuzzLogs();
     static const ConfigFuzzFile file;
     std::ofstream(file.path(), std::ios::binary | std::ios::trunc)

@@ -11,9 +11,10 @@
 #include "foundation/HtmlEntities.h"
 #include "foundation/StringCleaning.h"
 #include "foundation/StringHtml.h"
+#include "support/FuzzEntry.h"
 #include "support/QuietLogs.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+LUMESCA_FUZZ_ENTRY(html_text)(const std::uint8_t* data, std::size_t size) {
     quietAppFuzzLogs();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::string decoded(text);

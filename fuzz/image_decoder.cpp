@@ -9,6 +9,7 @@
 #include "platform/img/ExifOrientation.h"
 #include "platform/img/JpegCodec.h"
 #include "platform/img/PngCodec.h"
+#include "support/FuzzEntry.h"
 #include "support/QuietLogs.h"
 
 namespace {
@@ -22,7 +23,7 @@ void imageFuzzCheck(const img::Bitmap& bitmap) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+LUMESCA_FUZZ_ENTRY(image_decoder)(const std::uint8_t* data, std::size_t size) {
     quietFuzzLogs();
     const std::span<const std::uint8_t> bytes(data, size);
     if (const auto decoded = img::decode(bytes)) {

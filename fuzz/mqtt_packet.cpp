@@ -1,15 +1,16 @@
 // Feeds arbitrary bytes to the chat kit's MQTT packet reader as if the broker had sent them, so every
 // handler (CONNACK, PUBLISH at each QoS, the acknowledgements, SUBACK, pings, unknown types) meets hostile
 // input. The engine writes its answers to one end of a socket pair that is drained as it goes.
+#include <sys/socket.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "halyard/MosquittoEngine.h"
+#include "support/FuzzEntry.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ void fuzzDrain(int peer) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+LUMESCA_FUZZ_ENTRY(mqtt_packet)(const std::uint8_t* data, std::size_t size) {
     auto mosq = halyard::engine_new("fuzz", true, nullptr);
     int pair[2];
     if (!mosq || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, pair) != 0) {

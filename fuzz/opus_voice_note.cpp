@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "halyard/OggOpusReader.h"
+#include "support/FuzzEntry.h"
 
 namespace {
 
 // One file per process, rewritten for each input: opusfile opens voice files by path.
 const std::filesystem::path& opusFuzzInputPath() {
-    static const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("lumesca-fuzz-opus-" + std::to_string(::getpid()) + ".opus");
+    static const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                              ("lumesca-fuzz-opus-" + std::to_string(::getpid()) + ".opus");
     return path;
 }
 
@@ -31,7 +32,7 @@ bool opusFuzzWriteInput(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+LUMESCA_FUZZ_ENTRY(opus_voice_note)(const std::uint8_t* data, std::size_t size) {
     if (!opusFuzzWriteInput(data, size)) {
         return 0;
     }

@@ -9,9 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/os/PropertyList.h"
+#include "support/FuzzEntry.h"
 #include "support/QuietLogs.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+LUMESCA_FUZZ_ENTRY(property_list)(const std::uint8_t* data, std::size_t size) {
     quietFuzzLogs();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto value = os::PropertyList::parse(bytes);

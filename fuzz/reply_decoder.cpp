@@ -22,6 +22,7 @@
 #include "platform/net/HttpResponse.h"
 #include "platform/os/Base64.h"
 #include "support/FuzzChoice.h"
+#include "support/FuzzEntry.h"
 #include "support/QuietLogs.h"
 
 namespace {
@@ -46,7 +47,7 @@ std::string replyFuzzEncryptedBody(std::string_view plainText) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+LUMESCA_FUZZ_ENTRY(reply_decoder)(const std::uint8_t* data, std::size_t size) {
     quietAppFuzzLogs();
     const auto input = splitFuzzChoice(data, size);
     if (!input) {

@@ -9,11 +9,12 @@
 
 #include "platform/os/BoundedJson.h"
 #include "records/RecordFeeds.h"
+#include "support/FuzzEntry.h"
 #include "support/FuzzSandbox.h"
 #include "support/NestedJsonValues.h"
 #include "support/QuietLogs.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+LUMESCA_FUZZ_ENTRY(reply_records)(const std::uint8_t* data, std::size_t size) {
     // Some decoders read the logged-in user's record and the defaults: from a sandbox of the run's own.
     static const FuzzSandbox sandbox("reply-records");
     quietAppFuzzLogs();

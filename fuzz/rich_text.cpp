@@ -9,12 +9,13 @@
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Object.h"
 #include "support/FuzzChoice.h"
+#include "support/FuzzEntry.h"
 #include "support/QuietLogs.h"
 #include "widgets/TQRichTextEmojiRun.h"
 #include "widgets/TQRichTextURLRun.h"
 #include "widgets/TQRichTextView.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+LUMESCA_FUZZ_ENTRY(rich_text)(const std::uint8_t* data, std::size_t size) {
     quietAppFuzzLogs();
     const auto input = splitFuzzChoice(data, size);
     if (!input) {

@@ -15,6 +15,7 @@
 #include "foundation/SqlSchemaDescription.h"
 #include "platform/os/PropertyList.h"
 #include "platform/os/Sandbox.h"
+#include "support/FuzzEntry.h"
 #include "support/FuzzSandbox.h"
 #include "support/QuietLogs.h"
 
@@ -35,7 +36,7 @@ class SchemaFuzzSandbox {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+LUMESCA_FUZZ_ENTRY(schema_description)(const std::uint8_t* data, std::size_t size) {
     quietAppFuzzLogs();
     static const SchemaFuzzSandbox sandbox;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

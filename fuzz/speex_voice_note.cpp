@@ -7,8 +7,9 @@
 #include <spdlog/spdlog.h>
 
 #include "media/voicenote/VoiceNoteReader.h"
+#include "support/FuzzEntry.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+LUMESCA_FUZZ_ENTRY(speex_voice_note)(const std::uint8_t* data, std::size_t size) {
     // The reader logs every damaged file; millions of runs need no log.
     static const bool quiet = [] {
         spdlog::set_level(spdlog::level::off);

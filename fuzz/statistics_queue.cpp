@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/FuzzEntry.h"
 #include "support/FuzzSandbox.h"
 #include "support/QuietLogs.h"
 #include "vtrexpress/VTREQueueIdentities.h"
@@ -29,7 +30,7 @@ class StatisticsQueueFuzzFolder {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+LUMESCA_FUZZ_ENTRY(statistics_queue)(const std::uint8_t* data, std::size_t size) {
     quietFuzzLogs();
     static const StatisticsQueueFuzzFolder folder;
     const vtre::VTREQueueFile queueFile(folder.file());

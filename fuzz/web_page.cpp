@@ -1,5 +1,6 @@
-// Any bytes as a page a web view shows (a post body, a downloaded text document, a page of HTML data): parsed,
-// laid out at a width the first byte picks, its body height given to a script and drawn, scrolled to its end.
+// Any bytes as a page a web view shows (a post body, a downloaded text document, a page of HTML data):
+// parsed, laid out at a width the first byte picks, its body height given to a script and drawn, scrolled to
+// its end.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,9 +9,10 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
 #include "support/FuzzChoice.h"
+#include "support/FuzzEntry.h"
 #include "support/QuietLogs.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+LUMESCA_FUZZ_ENTRY(web_page)(const std::uint8_t* data, std::size_t size) {
     quietFuzzLogs();
     const auto input = splitFuzzChoice(data, size);
     if (!input) {
