@@ -159,6 +159,9 @@ class HttpConnctionManager {
     void downloadAudioFile_url_downFileSuccessedBlock(const std::string& fileName, const std::string& url,
                                                       DownloadPathBlock callback);
     void downloadPictureFiel(const std::string& url);
+    // Downloads into the stored-file folder under the address's own name (LocalImageHelper::
+    // getFinalPathForAddress) and answers {"path": <file>} on the main loop, at once and without a request
+    // when that copy is already there. A failure answers nothing.
     void downloadPictureFiel_successedBlock(const std::string& url, DownloadDictionaryBlock callback);
 
     // The MIME type of the path's extension, "application/octet-stream" for an unknown one; nothing when

@@ -1,4 +1,6 @@
 #include <array>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "api/ApiEndpoints.h"
@@ -14,6 +16,7 @@
 #include "foundation/SkolvaEncrypt.h"
 #include "platform/img/DecodedImage.h"
 #include "platform/img/Transforms.h"
+#include "platform/os/Dispatch.h"
 #include "platform/os/Files.h"
 
 namespace lumesca {
@@ -333,11 +336,19 @@ void HttpConnctionManager::downloadPictureFiel(const std::string& url) {
 
 void HttpConnctionManager::downloadPictureFiel_successedBlock(const std::string& url,
                                                               DownloadDictionaryBlock callback) {
-    const std::filesystem::path target = transfersTimeNamedTarget();
-    download(url, target, [callback = std::move(callback), target](const std::optional<std::string>& saved) {
-        if (!saved) {
-            transfersReleaseTarget(target);
-        }
+    LocalImageHelper::createUploadFileInDocument();
+    const std::string target = LocalImageHelper::getFinalPathForAddress(url);
+    std::error_code error;
+    // A download only ever lands complete (renamed from its temporary file), so a copy there is whole.
+    if (std::filesystem::is_regular_file(target, error)) {
+        os::dispatch_main([callback = std::move(callback), target] {
+            if (callback) {
+                callback(nlohmann::json{{"path", target}});
+            }
+        });
+        return;
+    }
+    download(url, target, [callback = std::move(callback)](const std::optional<std::string>& saved) {
         if (saved && callback) {
             callback(nlohmann::json{{"path", *saved}});
         }

@@ -382,9 +382,10 @@ void MainClassSpaceTableViewCell::layoutVoice() {
     }
     audioBtn->setHidden(false);
     audioBtn->setDelegate(std::weak_ptr<ui::Object>(selfAs(this)));
-    audioBtn->setDirection_withFrame_WithUrl(false, *layout_.voiceFrame,
-                                             classSpaceSharedFileURL(post_->strContent));
-    audioBtn->setFrame(*layout_.voiceFrame);
+    // The button keeps the post's address and downloads it when tapped: the feed draws each row for every
+    // height request and every visit, far more often than anyone listens.
+    audioBtn->setDirection_withFrame_WithFilePath(false, *layout_.voiceFrame,
+                                                  classSpaceSharedFileURL(post_->strContent));
 }
 
 void MainClassSpaceTableViewCell::showPlainPraiseLine() {

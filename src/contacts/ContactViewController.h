@@ -182,6 +182,8 @@ class ContactViewController : public SpeRefreshAndLoadViewController,
     std::shared_ptr<ADTIMGroup> currentGroup() const;
     // Shows the class at m_currentIndex (the first when that one is gone) and stores its keys.
     void showCurrentClass();
+    // Shows the class's members that match the search field's text.
+    void showMembersMatchingSearch(const ADTIMGroup& group);
     void storeSelectedClass(const ADTIMGroup& group, bool withStudentCount = true);
     void markClassButtons(std::int64_t selectedIndex);
     void showTip(const std::string& text, int seconds);

@@ -85,7 +85,13 @@ void ContactViewController::showCurrentClass() {
     const auto group = currentGroup();
     markClassButtons(m_currentIndex);
     storeSelectedClass(*group);
-    processContacts(group->m_arrMember);
+    showMembersMatchingSearch(*group);
+}
+
+void ContactViewController::showMembersMatchingSearch(const ADTIMGroup& group) {
+    // The list always says what the search field says, whatever regroups it.
+    const std::string searched = searchBar_ ? searchBar_->text() : std::string();
+    processContacts(ContactGrouping::filter(group.m_arrMember, searched));
 }
 
 void ContactViewController::processContacts(Contacters members) {
@@ -107,7 +113,7 @@ void ContactViewController::classBtnClicked(ui::Control& sender) {
         return;
     }
     storeSelectedClass(*group);
-    processContacts(group->m_arrMember);
+    showMembersMatchingSearch(*group);
 }
 
 void ContactViewController::textDidChange(ui::SearchBar&, const std::string& text) {

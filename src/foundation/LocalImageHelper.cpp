@@ -12,6 +12,7 @@
 #include "foundation/DateFormatting.h"
 #include "foundation/Log.h"
 #include "foundation/LoginUserUtil.h"
+#include "foundation/StringMD5.h"
 #include "platform/img/DecodedImage.h"
 #include "platform/img/ExifOrientation.h"
 #include "platform/img/JpegCodec.h"
@@ -91,6 +92,10 @@ std::string LocalImageHelper::getfileNameFromCurrentTime() {
 
 std::optional<std::filesystem::path> LocalImageHelper::claimFinalPathFromCurrentTime() {
     return os::claimFreeFileName(getStoredFilePath(), getPicNameFromCurrentTime());
+}
+
+std::string LocalImageHelper::getFinalPathForAddress(std::string_view address) {
+    return getFinalPath_With(MD5Hash(address));
 }
 
 std::optional<std::string> LocalImageHelper::saveImage(const img::Bitmap& image) {

@@ -41,6 +41,9 @@ class LocalImageHelper {
     // and created empty at once, so side-by-side downloads never share a file. Nothing when the folder is
     // missing.
     static std::optional<std::filesystem::path> claimFinalPathFromCurrentTime();
+    // The stored copy of what an address serves: one name per address (its MD5 in hexadecimal), so a file
+    // fetched again replaces its copy instead of adding one.
+    static std::string getFinalPathForAddress(std::string_view address);
 
     // Saves the image as a JPEG under a time name in the stored-file folder; its name, or nothing when the
     // write failed (the folder is never created here).

@@ -77,8 +77,16 @@ void AudioButton::setDirectionLook(bool isFromSelf) {
     setBackgroundImage(bubble->stretchable(kAudioButtonBubbleLeftCap, kAudioButtonBubbleTopCap));
 }
 
-void AudioButton::setDirectionIsFromSelf_WithFilePath(bool isFromSelf, const std::string& path) {
+void AudioButton::showPath(const std::string& path) {
+    // Another voice now: a download still out for the earlier address no longer concerns this button.
+    if (path != m_address_) {
+        m_address_.clear();
+    }
     m_path_ = path;
+}
+
+void AudioButton::setDirectionIsFromSelf_WithFilePath(bool isFromSelf, const std::string& path) {
+    showPath(path);
     setDirectionLook(isFromSelf);
 }
 
@@ -88,7 +96,7 @@ void AudioButton::setDirection_withFrame_WithFilePath(bool isFromSelf, ui::Rect 
 }
 
 void AudioButton::setDirection_WithFilePath(ui::Rect frame, const std::string& path) {
-    m_path_ = path;
+    showPath(path);
     setFrame(frame);
     m_isSelf_ = false;
     showRestingImage();
@@ -97,14 +105,7 @@ void AudioButton::setDirection_WithFilePath(ui::Rect frame, const std::string& p
 }
 
 void AudioButton::setDirection_withFrame_WithUrl(bool isFromSelf, ui::Rect frame, const std::string& url) {
-    // The download reports to this button alone, and only while it lives.
-    HttpConnctionManager::sharedInstance().downloadPictureFiel_successedBlock(
-        url, [weak = std::weak_ptr<AudioButton>(selfAs(this))](const nlohmann::json& reply) {
-            const auto button = weak.lock();
-            if (button && reply.contains("path") && reply["path"].is_string()) {
-                button->m_path_ = reply["path"].get<std::string>();
-            }
-        });
+    downloadVoice(url, [](AudioButton&) {});
     setFrame(frame);
     setDirectionLook(isFromSelf);
 }
@@ -113,7 +114,7 @@ void AudioButton::setNewPath(const std::string& path) {
     if (PlayerManager::sharedManager().isPlaying()) {
         PlayerManager::sharedManager().stopPlaying();
     }
-    m_path_ = path;
+    showPath(path);
 }
 
 void AudioButton::selfClicked() {
@@ -143,20 +144,32 @@ void AudioButton::startPlayAudio() {
 }
 
 void AudioButton::downloadThenPlay() {
+    // The path is the voice's address until its stored copy is there.
+    downloadVoice(m_path_, [](AudioButton& button) {
+        std::error_code error;
+        if (!std::filesystem::exists(button.m_path_, error)) {
+            showMissingFileTip();
+            return;
+        }
+        button.playLocalFile();
+    });
+}
+
+void AudioButton::downloadVoice(const std::string& address, std::function<void(AudioButton&)> stored) {
+    m_address_ = address;
+    // The stored copy becomes this button's path only while the button lives and still shows the voice of
+    // that address: a cell drawn for another post in the meantime neither takes nor plays it.
     HttpConnctionManager::sharedInstance().downloadPictureFiel_successedBlock(
-        m_path_, [weak = std::weak_ptr<AudioButton>(selfAs(this))](const nlohmann::json& reply) {
+        address, [weak = std::weak_ptr<AudioButton>(selfAs(this)), address,
+                  stored = std::move(stored)](const nlohmann::json& reply) {
             const auto button = weak.lock();
-            if (!button || !reply.contains("path") || !reply["path"].is_string()) {
+            if (!button || button->m_address_ != address || !reply.contains("path") ||
+                !reply["path"].is_string()) {
                 return;
             }
             // Download results arrive on the main loop.
             button->m_path_ = reply["path"].get<std::string>();
-            std::error_code error;
-            if (!std::filesystem::exists(button->m_path_, error)) {
-                showMissingFileTip();
-                return;
-            }
-            button->playLocalFile();
+            stored(*button);
         });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,7 +18,8 @@ namespace lumesca {
 // first), plays it through the shared player, or through the chat manager inside a chat voice cell, and
 // animates its waves every 0.3 s while playing. Its owner (`m_delegate`, not retained) is recognised by class
 // name: class-space cells and post details download a URL path on the first tap; chat voice cells play
-// through the chat manager.
+// through the chat manager. A download answers only while the button still shows the voice it was asked
+// for, so a reused cell never takes, nor plays, the voice of the post it showed before.
 //
 // Threads: main thread only; download results and player reports are brought there.
 class AudioButton : public ui::Button, public PlayingDelegate {
@@ -62,7 +64,12 @@ class AudioButton : public ui::Button, public PlayingDelegate {
 
   private:
     void setDirectionLook(bool isFromSelf);
+    // Shows the file or address at `path` from now on.
+    void showPath(const std::string& path);
     void downloadThenPlay();
+    // Downloads the voice at `address` into its stored copy; when the copy is there and the button still
+    // shows that address, the copy becomes the path and `stored` runs.
+    void downloadVoice(const std::string& address, std::function<void(AudioButton&)> stored);
     void playLocalFile();
     void playThroughChatManager();
     void startAnimation();
@@ -73,6 +80,9 @@ class AudioButton : public ui::Button, public PlayingDelegate {
     bool m_isSelf_ = false;
     int imageIndex_;
     std::string m_path_;
+    // The address the shown voice comes from; empty for a local file. Downloads of any other address are
+    // stale.
+    std::string m_address_;
     std::weak_ptr<ui::Object> m_delegate_;
 };
 

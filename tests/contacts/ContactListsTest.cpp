@@ -6,8 +6,8 @@
 #include "foundation/ADTIMContacter.h"
 #include "foundation/ADTIMGroup.h"
 #include "platform/os/UserDefaults.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SearchBar.h"
@@ -101,6 +101,28 @@ TEST_F(ContactListsTest, ClearingTheFilterShowsTheWholeClassAgain) {
     tab->searchBar()->setText("");
     tab->textDidChange(*tab->searchBar(), "");
     EXPECT_EQ(sectionsOf(*tab), "T:李老师|W:王五|Z:张三");
+}
+
+// Whatever regroups the list, it shows what the search field says: a teacher reading "李" in the field
+// never calls someone else from the rows under it.
+TEST_F(ContactListsTest, EveryRegroupingShowsOnlyWhatTheSearchFieldSays) {
+    storeClasses(Json::array(
+        {classEntry(1, "一班", Json::array({me(), member("2001", "王五", "1"), member("2002", "李四", "1")})),
+         classEntry(2, "二班",
+                    Json::array({me(), member("2003", "张三", "1"), member("2004", "李明", "1")}))}));
+    const auto tab = showTab();
+    driver.type(tab->searchBar(), "李");
+    ASSERT_EQ(sectionsOf(*tab), "T:李老师|L:李四");
+
+    pullDown(*tab);
+    EXPECT_EQ(sectionsOf(*tab), "T:李老师|L:李四") << "the pull-down";
+
+    ASSERT_TRUE(driver.tap(tab->headBg()->viewWithTag(ContactViewController::kClassButtonTagBase + 1)));
+    EXPECT_EQ(sectionsOf(*tab), "T:李老师|L:李明") << "the class switch";
+
+    tab->searchBar()->deleteBackward();
+    pullDown(*tab);
+    EXPECT_EQ(sectionsOf(*tab), "T:李老师|L:李明|Z:张三") << "an emptied field shows the whole class";
 }
 
 TEST_F(ContactListsTest, ClassBarSwitchesClassesStoresTheKeysAndKeepsTheClassOverAPullDown) {

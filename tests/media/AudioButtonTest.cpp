@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "VoiceNoteWriting.h"
 #include "api/HttpConnctionManager.h"
 #include "foundation/LocalImageHelper.h"
 #include "media/AudioButton.h"
@@ -25,6 +24,7 @@
 #include "support/SandboxFixture.h"
 #include "support/UiDriver.h"
 #include "support/UiFixture.h"
+#include "support/VoiceNoteWriting.h"
 
 namespace lumesca {
 namespace {

@@ -9,13 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include "VoiceNoteWriting.h"
 #include "media/voicenote/Encapsulator.h"
 #include "media/voicenote/VoiceNoteFormat.h"
 #include "platform/av/SpeechLikeSignal.h"
 #include "platform/os/Random.h"
 #include "support/OggTestFiles.h"
 #include "support/ScratchDirectory.h"
+#include "support/VoiceNoteWriting.h"
 
 namespace lumesca {
 namespace {

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "VoiceNoteWriting.h"
 #include "media/PlayerManager.h"
 #include "media/PlayingDelegate.h"
 #include "media/voicenote/VoiceNoteReader.h"
@@ -19,6 +18,7 @@
 #include "support/OggTestFiles.h"
 #include "support/RealTimeWait.h"
 #include "support/SandboxFixture.h"
+#include "support/VoiceNoteWriting.h"
 
 namespace lumesca {
 namespace {

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "VoiceNoteWriting.h"
 #include "media/voicenote/VoiceNoteReader.h"
 #include "platform/av/SpeechLikeSignal.h"
 #include "support/ChildProcess.h"
 #include "support/OggTestFiles.h"
 #include "support/ScratchDirectory.h"
+#include "support/VoiceNoteWriting.h"
 
 namespace lumesca {
 namespace {

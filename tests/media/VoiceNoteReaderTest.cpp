@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "VoiceNoteWriting.h"
 #include "media/voicenote/SpeexCodec.h"
 #include "media/voicenote/VoiceNoteFormat.h"
 #include "media/voicenote/VoiceNoteHeader.h"
@@ -15,6 +14,7 @@
 #include "platform/av/SpeechLikeSignal.h"
 #include "support/OggTestFiles.h"
 #include "support/ScratchDirectory.h"
+#include "support/VoiceNoteWriting.h"
 
 namespace lumesca {
 namespace {

@@ -1,4 +1,4 @@
-#include "VoiceNoteWriting.h"
+#include "support/VoiceNoteWriting.h"
 
 #include <chrono>
 #include <memory>
