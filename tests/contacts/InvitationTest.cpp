@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ContactsFixture.h"
 #include "contacts/InvitationModel.h"
 #include "contacts/InvitationTableViewCell.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
+#include "support/ReplyFence.h"
 
 namespace lumesca::test {
 namespace {
@@ -128,6 +131,67 @@ TEST_F(InvitationTest, QQSharesTheNewsAndRecordsOnlyAnAcceptedShare) {
         }
     }
     EXPECT_EQ(gatewayCalls("recordUserAction"), 1u);
+}
+
+// A teacher taps one class's invitation, then another's before the first answer came: only the class tapped
+// last is shared, and its share is recorded under it.
+TEST_F(InvitationTest, ALateShareAnswerOfAnEarlierTapSharesNothing) {
+    ReplyFence replies;
+    answerOnGateway("recordUserAction", {{"result", "1"}});
+    struct Case {
+        const char* channel;
+        std::function<std::shared_ptr<ui::Button>(InvitationTableViewCell&)> button;
+        std::function<std::vector<std::string>()> sharedLinks;
+    };
+    const Case cases[] = {
+        {"QQ", [](InvitationTableViewCell& row) { return row.qqButton(); },
+         [] {
+             std::vector<std::string> links;
+             for (const auto& sent : sdk::QQApi::shared().sends()) {
+                 links.push_back(std::get<sdk::QQNewsObject>(sent.request.content).url);
+             }
+             return links;
+         }},
+        {"WeChat", [](InvitationTableViewCell& row) { return row.wechatButton(); },
+         [] {
+             std::vector<std::string> links;
+             for (const auto& sent : sdk::WeChatApi::shared().sentRequests()) {
+                 links.push_back(std::get<sdk::WeChatWebPageObject>(sent.message.mediaObject).webpageUrl);
+             }
+             return links;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channel);
+        // Each class's own link; the first class's answer waits for the gate.
+        auto gate = std::make_shared<ReplyGate>();
+        servers.gateway.onCommand("getShareInfo", [gate](const ServerCall& call) {
+            const std::string classCode = call.field("classid").value_or("");
+            auto reply = ServerReply::encrypted({{"result", "1"},
+                                                 {"title", "邀请加入"},
+                                                 {"content", "加入"},
+                                                 {"httpurl", "https://share.test/" + classCode},
+                                                 {"imageurl", ""}});
+            if (classCode == "n1") {
+                reply.gate = gate;
+            }
+            return reply;
+        });
+        const std::size_t recordsBefore = gatewayCalls("recordUserAction");
+        const auto screen = openInvitation();
+        ASSERT_TRUE(driver.tap(c.button(*rowAt(*screen, 0))));
+        ASSERT_TRUE(driver.tap(c.button(*rowAt(*screen, 1))));
+        ASSERT_TRUE(waitUntil([&] { return !c.sharedLinks().empty(); }));
+        gate->open();
+        ASSERT_TRUE(replies.waitForEveryReply());
+        EXPECT_EQ(c.sharedLinks(), std::vector<std::string>{"https://share.test/n2"});
+        if (std::string(c.channel) == "QQ") {
+            ASSERT_EQ(gatewayCalls("recordUserAction"), recordsBefore + 1);
+            EXPECT_EQ(servers.gateway.lastCall("recordUserAction")->field("classid"), "n2");
+        }
+        navigation->popToViewController(opener, false);
+        runPending();
+    }
 }
 
 TEST_F(InvitationTest, QQWithoutATitleSharesNothing) {
