@@ -98,34 +98,43 @@ void AppListViewController::requestData(bool refresh) {
         reloadDeals();
         return;
     }
+    if (refresh) {
+        ++generation_;
+    }
+    const PageRequest request{generation_, refresh, requested};
     sift();
     const std::weak_ptr<AppListViewController> weak = selfAs(this);
-    HttpConnctionManager::sharedInstance().getAppListNewWithPage_period_user_type_pay_state_successBlock_failedBlock(
-        std::to_string(requested), siftVC_->period(), siftVC_->userType(), siftVC_->payState(),
-        [weak, refresh, requested](const nlohmann::json& reply) {
-            if (const auto list = weak.lock()) {
-                list->showPage(reply, refresh, requested);
-            }
-        },
-        [weak](const ApiOperationPtr&, const ApiError&) {
-            if (const auto list = weak.lock()) {
-                list->reloadDeals();
-                list->removeWaitingView();
-                list->showTip(kNetworkFailure);
-            }
-        });
+    HttpConnctionManager::sharedInstance()
+        .getAppListNewWithPage_period_user_type_pay_state_successBlock_failedBlock(
+            std::to_string(requested), siftVC_->period(), siftVC_->userType(), siftVC_->payState(),
+            [weak, request](const nlohmann::json& reply) {
+                if (const auto list = weak.lock(); list && list->isCurrent(request)) {
+                    list->showPage(reply, request);
+                }
+            },
+            [weak, request](const ApiOperationPtr&, const ApiError&) {
+                if (const auto list = weak.lock(); list && list->isCurrent(request)) {
+                    list->reloadDeals();
+                    list->removeWaitingView();
+                    list->showTip(kNetworkFailure);
+                }
+            });
 }
 
-void AppListViewController::showPage(const nlohmann::json& reply, bool refresh, std::int64_t requested) {
+bool AppListViewController::isCurrent(const PageRequest& request) const {
+    return request.generation == generation_ && (request.refresh || request.page == page_ + 1);
+}
+
+void AppListViewController::showPage(const nlohmann::json& reply, const PageRequest& request) {
     removeWaitingView();
     if (isReplySuccess(reply)) {
-        if (refresh) {
+        if (request.refresh) {
             dataList_.clear();
         }
         for (auto& app : AppModel::parsingWithArray(AppCentreReply::data(reply)).value_or(AppModel::List{})) {
             dataList_.push_back(std::move(app));
         }
-        page_ = requested;
+        page_ = request.page;
     } else {
         showTip(AppCentreReply::message(reply));
     }

@@ -58,7 +58,18 @@ class AppListViewController : public SpeRefreshAndLoadViewController,
     const std::shared_ptr<ui::Button>& filterButton() const { return m_rightBtn; }
 
   private:
-    void showPage(const nlohmann::json& reply, bool refresh, std::int64_t requested);
+    // What a page request was asked for: the list it belongs to (each filter, notification or pull-down
+    // starts another) and the page.
+    struct PageRequest {
+        std::uint64_t generation = 0;
+        bool refresh = false;
+        std::int64_t page = 0;
+    };
+
+    // Whether a reply still belongs to the list shown: a page of an earlier list, or a load-more page that is
+    // no longer the next one, is dropped.
+    bool isCurrent(const PageRequest& request) const;
+    void showPage(const nlohmann::json& reply, const PageRequest& request);
     void showEmptyState();
     void showTip(const std::string& text);
     AppSiftViewController& sift();
@@ -67,6 +78,8 @@ class AppListViewController : public SpeRefreshAndLoadViewController,
     nlohmann::json dataDic_;
     AppModel::List dataList_;
     std::int64_t page_ = 0;
+    // Bumped by every reload from the first page.
+    std::uint64_t generation_ = 0;
     std::shared_ptr<AppSiftViewController> siftVC_;
     std::shared_ptr<ui::Label> emptyLabel_;
 };

@@ -81,6 +81,7 @@ void MainClassSpaceViewController::viewDidLoad() {
 
 void MainClassSpaceViewController::viewWillAppear(bool animated) {
     SpeRefreshAndLoadViewController::viewWillAppear(animated);
+    offerTheme();
     if (group_) {
         requestData(true);
     }
@@ -154,17 +155,33 @@ void MainClassSpaceViewController::loadHeaderPicture() {
 }
 
 void MainClassSpaceViewController::loadTheme() {
+    const std::weak_ptr<MainClassSpaceViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getTheme_successBlock_failedBolck(
         classId(),
-        [](const nlohmann::json& reply) {
-            if (!isReplySuccess(reply)) {
+        [weak](const nlohmann::json& reply) {
+            const auto feed = weak.lock();
+            if (!feed || !isReplySuccess(reply)) {
                 return;
             }
-            const auto defaults = os::UserDefaults::standard();
-            defaults->setObject("DYNAMIC_TOPIC", dtoStringForKey(reply, "theme_title").value_or(""));
-            defaults->setObject("DYNAMIC_CONTENT", dtoStringForKey(reply, "theme_content").value_or(""));
+            feed->theme_ = ClassTheme{dtoStringForKey(reply, "theme_title").value_or(""),
+                                      dtoStringForKey(reply, "theme_content").value_or("")};
+            // The composers read the theme of the feed the teacher is in; a feed left meanwhile keeps its
+            // theme until it shows again.
+            const auto appearance = feed->appearance();
+            if (appearance == Appearance::Appearing || appearance == Appearance::Appeared) {
+                feed->offerTheme();
+            }
         },
         [](const ApiOperationPtr&, const ApiError&) {});
+}
+
+void MainClassSpaceViewController::offerTheme() const {
+    if (!theme_) {
+        return;
+    }
+    const auto defaults = os::UserDefaults::standard();
+    defaults->setObject("DYNAMIC_TOPIC", theme_->title);
+    defaults->setObject("DYNAMIC_CONTENT", theme_->content);
 }
 
 // ---- Pages ----

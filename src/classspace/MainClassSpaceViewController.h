@@ -119,6 +119,11 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
     std::size_t rowsMeasured() const { return rowsMeasured_; }
 
   private:
+    struct ClassTheme {
+        std::string title;
+        std::string content;
+    };
+
     struct PageRequest {
         bool isHeader = false;
         std::uint64_t generation = 0;
@@ -128,6 +133,10 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
     void configureRightButton();
     void loadHeaderPicture();
     void loadTheme();
+    // Puts this class's theme where the post composers read it.
+    void offerTheme() const;
+    // While a comment or reply is out, the bar sends nothing more.
+    void setCommentSending(bool sending);
     void mergePage(const PageRequest& request, const nlohmann::json& reply);
     void showTip(const std::string& text);
     void configureCell(MainClassSpaceTableViewCell& cell, int row);
@@ -155,6 +164,9 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
     // goes by the post, not by the row.
     std::shared_ptr<const CSDynamicItem> commentedPost_;
     bool bIsComment_ = true;
+    bool commentSending_ = false;
+    // The class's theme, once the server gave it.
+    std::optional<ClassTheme> theme_;
     std::optional<CSCommentItem> beReplyItem_;
     std::vector<std::string> arrBigImage_;
     // Each shown post's row layout at the width it was worked out for. Entries go with their posts: a first

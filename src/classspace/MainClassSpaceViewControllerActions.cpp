@@ -229,6 +229,9 @@ void MainClassSpaceViewController::openCommentBar(std::int64_t row, bool isComme
 }
 
 void MainClassSpaceViewController::EndComment_withText(CommentView& /*bar*/, const std::string& text) {
+    if (commentSending_) {
+        return;
+    }
     const std::string content = StringCleaning::stringByTrimmingBlank(text);
     if (content.empty()) {
         showTip("输入不能为空");
@@ -242,6 +245,7 @@ void MainClassSpaceViewController::EndComment_withText(CommentView& /*bar*/, con
     const std::string userId = isComment ? std::string() : beReplyItem_->strUserId;
     const std::weak_ptr<MainClassSpaceViewController> weak = selfAs(this);
     const std::weak_ptr<CommentView> weakBar = commentV_;
+    setCommentSending(true);
     HttpConnctionManager::sharedInstance()
         .sendDynamicMsg_classId_userId_type_role_content_uploadImage_photoSync_noticSync_successBlock_failedBolck(
             targetId, classId(), userId, isComment ? "4" : "5", classSpacePostRole(), content, std::string(), "-1",
@@ -251,6 +255,7 @@ void MainClassSpaceViewController::EndComment_withText(CommentView& /*bar*/, con
                 if (!feed) {
                     return;
                 }
+                feed->setCommentSending(false);
                 if (!isReplySuccess(reply)) {
                     feed->showTip((isComment ? "评论失败," : "回复失败,") +
                                   dtoStringForKey(reply, "desc").value_or(""));
@@ -264,9 +269,15 @@ void MainClassSpaceViewController::EndComment_withText(CommentView& /*bar*/, con
             },
             [weak, isComment](const ApiOperationPtr&, const ApiError&) {
                 if (const auto feed = weak.lock()) {
+                    feed->setCommentSending(false);
                     feed->showTip(isComment ? "评论失败，请稍后再试。" : "回复失败，请稍后再试。");
                 }
             });
+}
+
+void MainClassSpaceViewController::setCommentSending(bool sending) {
+    commentSending_ = sending;
+    commentV_->btnSend()->setEnabled(!sending);
 }
 
 void MainClassSpaceViewController::hideMoreComments(const std::shared_ptr<CSDynamicItem>& post) {

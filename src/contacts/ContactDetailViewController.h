@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,8 @@ class ContactDetailViewController : public BaseViewController,
     std::shared_ptr<ui::View> headerView_;
     std::shared_ptr<ui::Label> smallLabel_;
     std::map<int, std::shared_ptr<ui::Label>> actionLabels_;
+    // Rows whose public-phone change the server has not answered yet.
+    std::set<int> publicStatePending_;
 };
 
 }  // namespace lumesca

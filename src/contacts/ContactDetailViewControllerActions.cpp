@@ -115,7 +115,10 @@ void ContactDetailViewController::switchValueChanged(ui::Control& sender) {
         return;
     }
     const std::weak_ptr<ContactDetailViewController> weak = selfAs(this);
-    sender.setUserInteractionEnabled(false);
+    // One change at a time per class: the switch takes no taps until the server has answered, so the answer
+    // that shows is the one to the last change the server took.
+    publicStatePending_.insert(row);
+    toggle->setEnabled(false);
     HttpConnctionManager::sharedInstance().publicTelWithClassID_Type_successBlock_failedBlock(
         rowClassId, on ? "1" : "0",
         [weak, row, on](const nlohmann::json& reply) {
@@ -128,7 +131,6 @@ void ContactDetailViewController::switchValueChanged(ui::Control& sender) {
                 screen->publicStateAnswered(row, on, false, std::string());
             }
         });
-    sender.setUserInteractionEnabled(true);
 }
 
 void ContactDetailViewController::publicStateAnswered(int row, bool on, bool accepted, const std::string& refusal) {
@@ -139,9 +141,13 @@ void ContactDetailViewController::publicStateAnswered(int row, bool on, bool acc
     } else {
         showTip(refusal.empty() ? kSwitchFailedText : refusal, kDetailActionTipSeconds);
     }
+    publicStatePending_.erase(row);
     auto* cell = dynamic_cast<ContacterDetailCell*>(tableView_->cellForRow({0, row}).get());
     if (cell && cell->contacter == record) {
         showPublicState(*cell, accepted ? on : record->m_isOpen_phone);
+        if (cell->publicSwitch) {
+            cell->publicSwitch->setEnabled(true);
+        }
     }
 }
 

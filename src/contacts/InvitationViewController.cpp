@@ -159,16 +159,18 @@ void InvitationViewController::inviteButtonClicked_classId_className(std::int64_
     if (auto text = smsText(className, classCode)) {
         smsStr = std::move(*text);
     }
+    // Only the last tap shares: the success record names `classId`, the class tapped last.
+    const std::uint64_t share = ++shareGeneration_;
     const std::weak_ptr<InvitationViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getShareInfo_successedBlock_failedBlock(
         classCode,
-        [weak, channel](const nlohmann::json& reply) {
-            if (const auto screen = weak.lock()) {
-                screen->shareAnswered(channel, reply);
+        [weak, channel, share](const nlohmann::json& reply) {
+            if (const auto screen = weak.lock(); screen && screen->isLastShare(share)) {
+                screen->shareAnswered(channel, reply, share);
             }
         },
-        [weak](const ApiOperationPtr&, const ApiError&) {
-            if (const auto screen = weak.lock()) {
+        [weak, share](const ApiOperationPtr&, const ApiError&) {
+            if (const auto screen = weak.lock(); screen && screen->isLastShare(share)) {
                 screen->showTip(kNetworkFailed);
             }
         });
@@ -191,14 +193,19 @@ void InvitationViewController::openSmsComposer() {
     presentViewController(composer, true);
 }
 
-void InvitationViewController::shareAnswered(std::int64_t channel, const nlohmann::json& reply) {
+bool InvitationViewController::isLastShare(std::uint64_t share) const {
+    return share == shareGeneration_;
+}
+
+void InvitationViewController::shareAnswered(std::int64_t channel, const nlohmann::json& reply,
+                                             std::uint64_t share) {
     if (!isReplySuccess(reply)) {
         return;
     }
     if (channel == 1) {
         shareToQQ(reply);
     } else if (channel == 0) {
-        shareToWeChat(reply);
+        shareToWeChat(reply, share);
     } else if (channel == 2) {
         showTip(stringForKey(reply, "desc"));
     }
@@ -238,7 +245,7 @@ void InvitationViewController::handleSendResult(sdk::QQSendResult result) {
 
 // ---- WeChat ----
 
-void InvitationViewController::shareToWeChat(const nlohmann::json& reply) {
+void InvitationViewController::shareToWeChat(const nlohmann::json& reply, std::uint64_t share) {
     routeWeChatAnswerTo(std::weak_ptr<sdk::WeChatDelegate>(selfAs(this)));
     sdk::WeChatSendMessageRequest request;
     request.bText = false;
@@ -252,12 +259,13 @@ void InvitationViewController::shareToWeChat(const nlohmann::json& reply) {
         sendToWeChat(std::move(request));
         return;
     }
-    // The picture arrives later; a screen closed meanwhile shares nothing.
+    // The picture arrives later; a screen closed meanwhile, or another class tapped, shares nothing.
     const std::weak_ptr<InvitationViewController> weak = selfAs(this);
     sdk::ImageDownloader::shared().download(
-        imageUrl, [weak, request = std::move(request)](const sdk::ImageDownloader::Result& result) mutable {
+        imageUrl,
+        [weak, share, request = std::move(request)](const sdk::ImageDownloader::Result& result) mutable {
             const auto screen = weak.lock();
-            if (!screen) {
+            if (!screen || !screen->isLastShare(share)) {
                 return;
             }
             if (auto thumbnail = invitationThumbnail(result)) {

@@ -75,14 +75,18 @@ class InvitationViewController : public SpeRefreshAndLoadViewController,
     const std::shared_ptr<ui::ImageView>& headView();
 
   private:
-    void shareAnswered(std::int64_t channel, const nlohmann::json& reply);
+    // Whether a share is still the one of the last invitation tap; an earlier tap's answer shares nothing.
+    bool isLastShare(std::uint64_t share) const;
+    void shareAnswered(std::int64_t channel, const nlohmann::json& reply, std::uint64_t share);
     void shareToQQ(const nlohmann::json& reply);
-    void shareToWeChat(const nlohmann::json& reply);
+    void shareToWeChat(const nlohmann::json& reply, std::uint64_t share);
     void sendToWeChat(sdk::WeChatSendMessageRequest request);
     void openSmsComposer();
     void showTip(const std::string& text);
 
     std::shared_ptr<ui::ImageView> headView_;
+    // Counts invitation taps.
+    std::uint64_t shareGeneration_ = 0;
 };
 
 }  // namespace lumesca

@@ -164,6 +164,13 @@ void HomeSchoolMessageListViewController::parseHomeworkListLoadData(const nlohma
 
 void HomeSchoolMessageListViewController::btnActionHomeAndSchoolSelectionColumnsDelegate_btnTag(ui::Control&,
                                                                                                 int btnTag) {
+    if (btnTag != btnTagNumber) {
+        // The rows are drawn and opened as the column's; another column's rows never show under it, so
+        // until its own first page arrives, or when that fails, the column shows none.
+        homeworkListArr.clear();
+        currentPage = 0;
+        tableView()->reloadData();
+    }
     btnTagNumber = btnTag;
     changeMonthView->setHidden(false);
     tableView()->setHidden(false);

@@ -27,6 +27,8 @@ class HomeworkListTableViewCell;
 // as loaded only when its reply succeeds, so a failed page is asked for again. A reply whose request a
 // later reload (a pull-down, a column, month or child change) has replaced, or a load-more reply for a
 // page no longer next, is dropped: its waiting view and refresh indicators still end, but the rows stay.
+// Rows are drawn and opened as the shown column's, so a column switch empties them until the column's own
+// first page arrives: a failed switch shows an empty column, never the other column's rows.
 //
 // The subclass names its columns, sends the list command, fills the rows and opens a row's detail.
 // Main thread only.

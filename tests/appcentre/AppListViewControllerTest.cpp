@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "AppCentreFixture.h"
+#include "api/HttpConnctionManager.h"
 #include "appcentre/AppCentreNotifications.h"
 #include "appcentre/AppListCell.h"
 #include "appcentre/AppListViewController.h"
@@ -17,6 +20,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "support/ReplyFence.h"
 #include "support/TextInk.h"
 #include "widgets/SpeCommonTableView.h"
 
@@ -134,6 +138,67 @@ TEST_F(AppListViewControllerTest, FilterChoicesAreSentAndResetConfirmSendsZeros)
     sent = calls("getAllApps").back();
     for (const char* filter : {"period", "user_type", "pay_state"}) {
         EXPECT_EQ(sent.field(filter), "0") << filter;
+    }
+}
+
+// A load-more page asked for before the list started again (another filter, a pull-down) arrives after the
+// new list's first page: it adds nothing, and the next pull-up asks for the new list's page 2.
+TEST_F(AppListViewControllerTest, ALatePageOfTheListBeforeARestartIsDropped) {
+    struct Case {
+        const char* name;
+        std::function<void(AppListViewController&)> restart;
+        int period;
+    };
+    const Case cases[] = {
+        {"a filter change",
+         [&](AppListViewController& list) {
+             list.settingBtnClicked();
+             ASSERT_TRUE(driver->tap(driver->findByTag(13)));
+             ASSERT_TRUE(driver->tapText("确定"));
+         },
+         3},
+        {"a pull-down", [](AppListViewController& list) { list.tableView()->_header()->beginRefreshing(); },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpConnctionManager::resetForTesting();
+        test::ReplyFence replies;
+        // App 100 × period + 10 × n + page, on the n-th list asked for from its first page; the first page 2
+        // waits for the gate.
+        auto gate = std::make_shared<test::ReplyGate>();
+        auto listsAsked = std::make_shared<std::atomic<int>>(0);
+        auto secondPagesAsked = std::make_shared<std::atomic<int>>(0);
+        servers.gateway.onCommand(
+            "getAllApps", [gate, listsAsked, secondPagesAsked](const test::ServerCall& call) {
+                const int page = std::stoi(call.field("page").value_or("0"));
+                const int period = std::stoi(call.field("period").value_or("0"));
+                const int list = page == 1 ? ++*listsAsked : listsAsked->load();
+                auto reply = test::ServerReply::encrypted(
+                    goodReply(nlohmann::json::array({app(100 * period + 10 * list + page)})));
+                if (page == 2 && (*secondPagesAsked)++ == 0) {
+                    reply.gate = gate;
+                }
+                return reply;
+            });
+        const std::size_t before = calls("getAllApps").size();
+        const auto list = openList();
+        ASSERT_TRUE(waitUntil([&] { return ids(*list) == std::vector<std::int64_t>{11}; }));
+        list->requestData(false);
+        ASSERT_TRUE(waitForCalls("getAllApps", before + 2));
+        c.restart(*list);
+        const std::int64_t restarted = 100 * c.period + 21;
+        ASSERT_TRUE(waitUntil([&] { return ids(*list) == std::vector<std::int64_t>{restarted}; }));
+        gate->open();
+        ASSERT_TRUE(replies.waitForEveryReply());
+        EXPECT_EQ(ids(*list), std::vector<std::int64_t>{restarted})
+            << "the earlier list's page 2 is not shown";
+        list->requestData(false);
+        ASSERT_TRUE(replies.waitForEveryReply());
+        EXPECT_EQ(calls("getAllApps").back().field("page"), "2");
+        EXPECT_EQ(ids(*list), (std::vector<std::int64_t>{restarted, restarted + 1}));
+        navigation->popToRootViewController(false);
+        driver->runPending();
     }
 }
 

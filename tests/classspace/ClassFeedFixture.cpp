@@ -57,7 +57,8 @@ bool ClassFeedFixture::waitForEveryReply() {
     return replies_->waitForEveryReply();
 }
 
-std::shared_ptr<MainClassSpaceViewController> ClassFeedFixture::openFeed(int tab) {
+std::shared_ptr<MainClassSpaceViewController> ClassFeedFixture::openFeed(int tab,
+                                                                         const std::string& classId) {
     auto screen = ui::ClassRegistry::shared().createController("MainClassSpaceViewController");
     auto entry = std::dynamic_pointer_cast<ClassSpaceScreenEntry>(screen);
     EXPECT_TRUE(entry) << "the feed is made by its class name";
@@ -65,7 +66,7 @@ std::shared_ptr<MainClassSpaceViewController> ClassFeedFixture::openFeed(int tab
         return nullptr;
     }
     auto group = std::make_shared<ADTIMGroup>();
-    group->m_strId = kClassId;
+    group->m_strId = classId;
     group->m_strGroupName = "三年二班";
     entry->initWithGroup_withSelected(group, tab);
     navigation->pushViewController(screen, false);

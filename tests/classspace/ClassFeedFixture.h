@@ -41,8 +41,8 @@ class ClassFeedFixture : public UiFixture {
     // Until every reply to what the feed asked for has been handled (see ReplyFence).
     bool waitForEveryReply();
 
-    // The feed of the class, made by class name and pushed.
-    std::shared_ptr<MainClassSpaceViewController> openFeed(int tab);
+    // The feed of a class, made by class name and pushed.
+    std::shared_ptr<MainClassSpaceViewController> openFeed(int tab, const std::string& classId = kClassId);
     void answer(const std::string& command, nlohmann::json reply);
     std::size_t callsOf(const std::string& command) const;
     std::vector<ServerCall> callsNamed(const std::string& command) const;

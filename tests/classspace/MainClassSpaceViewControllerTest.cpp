@@ -40,6 +40,9 @@ class ClassFeedScreenStandIn : public ui::ViewController, public ClassSpacePostS
   public:
     void initWithClassId_bSycNotice(const std::string& classId, bool notice) override {
         calls.push_back("text " + classId + (notice ? " notice" : ""));
+        const auto defaults = os::UserDefaults::standard();
+        offeredTheme = defaults->stringForKey("DYNAMIC_TOPIC").value_or("") + "/" +
+                       defaults->stringForKey("DYNAMIC_CONTENT").value_or("");
     }
     void initWithClassId_bSyncNotice(const std::string& classId, bool notice) override {
         calls.push_back("voice " + classId + (notice ? " notice" : ""));
@@ -53,6 +56,8 @@ class ClassFeedScreenStandIn : public ui::ViewController, public ClassSpacePostS
     }
     std::vector<std::string> calls;
     std::shared_ptr<CSDynamicItem> shownPost;
+    // The theme the text composer would offer: title and text as the feed left them.
+    std::string offeredTheme;
 };
 
 class MainClassSpaceViewControllerTest : public test::ClassFeedFixture {
@@ -139,6 +144,72 @@ TEST_F(MainClassSpaceViewControllerTest, ARefusedThemeLeavesTheStoredThemeAlone)
     ASSERT_TRUE(waitUntil([&] { return !feed->posts().empty() || callsOf("getClassSpaceListnew") >= 1; }));
     EXPECT_EQ(os::UserDefaults::standard()->stringForKey("DYNAMIC_TOPIC"), "旧");
     EXPECT_EQ(callsNamed("getClassSpaceListnew")[0].field("type"), "2");
+}
+
+// A theme answered after the teacher left its class is not offered in the class she is in; it is offered
+// again when its own class's feed shows (as one left open in another tab does).
+TEST_F(MainClassSpaceViewControllerTest, AThemeAnsweredLateIsOfferedOnlyInItsOwnClass) {
+    auto gate = std::make_shared<test::ReplyGate>();
+    servers.gateway.onCommand("getTheme", [gate](const test::ServerCall& call) {
+        const bool first = call.field("clazz_id") == kClassId;
+        auto reply = test::ServerReply::encrypted({{"ret", "0"},
+                                                   {"theme_title", first ? "一班主题" : "二班主题"},
+                                                   {"theme_content", first ? "一班" : "二班"}});
+        if (first) {
+            reply.gate = gate;
+        }
+        return reply;
+    });
+    const auto composeText = [&](MainClassSpaceViewController& feed) {
+        feed.press_index(0);
+        const auto composer = made.back();
+        navigation->popViewController(false);
+        driver->runPending();
+        return composer->offeredTheme;
+    };
+    const auto left = openFeed(0);
+    ASSERT_TRUE(waitUntil([&] { return callsOf("getTheme") == 1; }));
+    navigation->popViewController(false);
+    const auto other = openFeed(0, "5002");
+    ASSERT_TRUE(
+        waitUntil([] { return os::UserDefaults::standard()->stringForKey("DYNAMIC_TOPIC") == "二班主题"; }));
+    gate->open();
+    ASSERT_TRUE(waitForEveryReply());
+    EXPECT_EQ(composeText(*other), "二班主题/二班");
+
+    navigation->popViewController(false);
+    navigation->pushViewController(left, false);
+    driver->runPending();
+    EXPECT_EQ(composeText(*left), "一班主题/一班");
+}
+
+// A second tap on the comment bar's button while its comment is out posts nothing more.
+TEST_F(MainClassSpaceViewControllerTest, ACommentIsSentOnceWhateverTheTapsWhileItIsOut) {
+    auto feed = openWithFirstPage();
+    auto gate = std::make_shared<test::ReplyGate>();
+    servers.gateway.onCommand("senddynamicmsg", [gate](const test::ServerCall&) {
+        auto reply = test::ServerReply::encrypted({{"ret", "0"}});
+        reply.gate = gate;
+        return reply;
+    });
+    const auto& table = feed->tableView();
+    const auto row = std::dynamic_pointer_cast<MainClassSpaceTableViewCell>(table->cellForRow({0, 1}));
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(driver->tap(row->commentButton));
+    driver->advance(0.5);
+    const auto& bar = feed->commentV();
+    ASSERT_TRUE(driver->type(bar->comment(), "写得好"));
+    ASSERT_TRUE(driver->tap(bar->btnSend()));
+    ASSERT_TRUE(waitUntil([&] { return callsOf("senddynamicmsg") == 1; }));
+    EXPECT_FALSE(bar->btnSend()->isEnabled());
+    driver->tap(bar->btnSend());
+    feed->EndComment_withText(*bar, "写得好");
+    gate->open();
+    ASSERT_TRUE(waitForEveryReply());
+    EXPECT_EQ(callsOf("senddynamicmsg"), 1u);
+    driver->advance(0.5);
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_TRUE(bar->btnSend()->isEnabled()) << "the next comment can be sent";
 }
 
 TEST_F(MainClassSpaceViewControllerTest, APullUpSendsTheLastPostIdAndAppends) {

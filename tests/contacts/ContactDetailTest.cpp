@@ -20,6 +20,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
+#include "support/ReplyFence.h"
 #include "support/ScopedClassRegistration.h"
 #include "widgets/CommonAlertView.h"
 #include "widgets/SpeCommonTableView.h"
@@ -259,6 +260,40 @@ TEST_F(ContactDetailTest, TheSwitchFollowsTheServersAnswer) {
         EXPECT_EQ(rowAt(*detail, 0)->publicSwitch->isOn(), expected);
         driver.advance(3);
     }
+}
+
+// A second tap while the server has not answered the first sends nothing, even on a row built again
+// meanwhile: the switch ends on what the server holds, and takes touches again once it answered.
+TEST_F(ContactDetailTest, TheSwitchSendsOneChangeAtATime) {
+    ReplyFence replies;
+    logIn("1001", "1");
+    auto gate = std::make_shared<ReplyGate>();
+    servers.gateway.onCommand("isOpenPhone", [gate](const ServerCall&) {
+        auto reply = ServerReply::encrypted({{"result", "1"}});
+        reply.gate = gate;
+        return reply;
+    });
+    const auto detail = showOwnDetail();
+    ASSERT_TRUE(driver.tap(rowAt(*detail, 0)->publicSwitch));
+    ASSERT_TRUE(waitForGatewayCalls("isOpenPhone", 1));
+    EXPECT_FALSE(rowAt(*detail, 0)->publicSwitch->isEnabled());
+    driver.tap(rowAt(*detail, 0)->publicSwitch);
+    detail->tableView()->reloadData();
+    driver.tap(rowAt(*detail, 0)->publicSwitch);
+    gate->open();
+    ASSERT_TRUE(replies.waitForEveryReply());
+    EXPECT_EQ(gatewayCalls("isOpenPhone"), 1u);
+    const auto row = rowAt(*detail, 0);
+    EXPECT_TRUE(row->publicSwitch->isOn());
+    EXPECT_EQ(row->publicLable->text(), "已公开");
+    EXPECT_TRUE(detail->contacterArray[0]->m_isOpen_phone);
+    ASSERT_TRUE(row->publicSwitch->isEnabled());
+
+    ASSERT_TRUE(driver.tap(row->publicSwitch));
+    ASSERT_TRUE(replies.waitForEveryReply());
+    ASSERT_EQ(gatewayCalls("isOpenPhone"), 2u);
+    EXPECT_EQ(servers.gateway.lastCall("isOpenPhone")->field("type"), "0");
+    EXPECT_FALSE(rowAt(*detail, 0)->publicSwitch->isOn());
 }
 
 TEST_F(ContactDetailTest, EachSwitchActsOnItsOwnClassWhenTwoClassesShareAName) {

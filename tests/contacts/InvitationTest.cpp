@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ContactsFixture.h"
 #include "contacts/InvitationModel.h"
 #include "contacts/InvitationTableViewCell.h"
@@ -8,6 +10,7 @@
 #include "platform/img/Bitmap.h"
 #include "platform/img/JpegCodec.h"
 #include "platform/sdk/ComposerAvailability.h"
+#include "platform/sdk/ImageDownloader.h"
 #include "platform/sdk/QQApi.h"
 #include "platform/sdk/WeChatApi.h"
 #include "platform/ui/AlertView.h"
@@ -15,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
+#include "support/ReplyFence.h"
 
 namespace lumesca::test {
 namespace {
@@ -128,6 +132,96 @@ TEST_F(InvitationTest, QQSharesTheNewsAndRecordsOnlyAnAcceptedShare) {
         }
     }
     EXPECT_EQ(gatewayCalls("recordUserAction"), 1u);
+}
+
+// A teacher taps one class's invitation, then another's before the first answer came: only the class tapped
+// last is shared, and its share is recorded under it.
+TEST_F(InvitationTest, ALateShareAnswerOfAnEarlierTapSharesNothing) {
+    ReplyFence replies;
+    answerOnGateway("recordUserAction", {{"result", "1"}});
+    const auto qqLinks = [] {
+        std::vector<std::string> links;
+        for (const auto& sent : sdk::QQApi::shared().sends()) {
+            links.push_back(std::get<sdk::QQNewsObject>(sent.request.content).url);
+        }
+        return links;
+    };
+    const auto weChatLinks = [] {
+        std::vector<std::string> links;
+        for (const auto& sent : sdk::WeChatApi::shared().sentRequests()) {
+            links.push_back(std::get<sdk::WeChatWebPageObject>(sent.message.mediaObject).webpageUrl);
+        }
+        return links;
+    };
+    const auto qq = [](InvitationTableViewCell& row) { return row.qqButton(); };
+    const auto weChat = [](InvitationTableViewCell& row) { return row.wechatButton(); };
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<ui::Button>(InvitationTableViewCell&)> button;
+        std::function<std::vector<std::string>()> sharedLinks;
+        // Where the first class's share waits: its answer, or the thumbnail WeChat downloads after it.
+        bool thumbnailWaits;
+    };
+    const Case cases[] = {
+        {"QQ", qq, qqLinks, false},
+        {"WeChat", weChat, weChatLinks, false},
+        {"WeChat, the thumbnail loading", weChat, weChatLinks, true},
+    };
+    const std::string jpeg = invitationJpegOfSize(3000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t sharedBefore = c.sharedLinks().size();
+        // Each class's own link; the first class's share waits for the gate.
+        auto gate = std::make_shared<ReplyGate>();
+        const std::string thumbnail = servers.gateway.url("/n1.jpg");
+        servers.gateway.onPath("/n1.jpg", [jpeg, gate](const ServerCall&) {
+            auto reply = ServerReply::rawText(jpeg, "image/jpeg");
+            reply.gate = gate;
+            return reply;
+        });
+        const bool thumbnailWaits = c.thumbnailWaits;
+        servers.gateway.onCommand("getShareInfo", [gate, thumbnail, thumbnailWaits](const ServerCall& call) {
+            const std::string classCode = call.field("classid").value_or("");
+            const bool first = classCode == "n1";
+            auto reply = ServerReply::encrypted({{"result", "1"},
+                                                 {"title", "邀请加入"},
+                                                 {"content", "加入"},
+                                                 {"httpurl", "https://share.test/" + classCode},
+                                                 {"imageurl", first && thumbnailWaits ? thumbnail : ""}});
+            if (first && !thumbnailWaits) {
+                reply.gate = gate;
+            }
+            return reply;
+        });
+        const std::size_t recordsBefore = gatewayCalls("recordUserAction");
+        const auto screen = openInvitation();
+        ASSERT_TRUE(driver.tap(c.button(*rowAt(*screen, 0))));
+        if (c.thumbnailWaits) {
+            ASSERT_TRUE(waitUntil([&] {
+                for (const auto& call : servers.gateway.calls()) {
+                    if (call.request.path == "/n1.jpg") {
+                        return true;
+                    }
+                }
+                return false;
+            }));
+        }
+        ASSERT_TRUE(driver.tap(c.button(*rowAt(*screen, 1))));
+        ASSERT_TRUE(waitUntil([&] { return c.sharedLinks().size() > sharedBefore; }));
+        gate->open();
+        ASSERT_TRUE(replies.waitForEveryReply());
+        ASSERT_TRUE(waitUntil([] { return sdk::ImageDownloader::shared().activeDownloads() == 0; }));
+        const auto shared = c.sharedLinks();
+        EXPECT_EQ(std::vector<std::string>(shared.begin() + static_cast<std::ptrdiff_t>(sharedBefore),
+                                           shared.end()),
+                  std::vector<std::string>{"https://share.test/n2"});
+        if (std::string(c.name) == "QQ") {
+            ASSERT_EQ(gatewayCalls("recordUserAction"), recordsBefore + 1);
+            EXPECT_EQ(servers.gateway.lastCall("recordUserAction")->field("classid"), "n2");
+        }
+        navigation->popToViewController(opener, false);
+        runPending();
+    }
 }
 
 TEST_F(InvitationTest, QQWithoutATitleSharesNothing) {

@@ -165,6 +165,18 @@ TEST_F(ParentInboxTest, ColumnsAskForTheirKindsFromPageOneAndRowsOpenTheirDetail
               (json{{"initWithBtnTag", 2001}, {"setDataMarkId", "2,14@201604/1/score"}, {"setSmsMEssageType", "4"}}));
 }
 
+// "成绩评语" whose first page fails shows no rows, not the notices and homework of "作业通知".
+TEST_F(ParentInboxTest, AColumnWhoseFirstPageFailsShowsNoneOfTheOtherColumnsRows) {
+    logInParent({first});
+    const auto inbox = showInbox();
+    ASSERT_TRUE(waitForRows(*inbox, {"41", "42"}));
+    onList([](const ServerCall&) { return ServerReply::httpError(500); });
+    ASSERT_TRUE(driver->tap(driver->findByTag(2001)));
+    ASSERT_TRUE(waitUntil([this] { return driver->findByText("请求失败") != nullptr; }));
+    EXPECT_TRUE(rowIds(*inbox).empty());
+    EXPECT_EQ(inbox->tableView()->numberOfSections(), 0);
+}
+
 TEST_F(ParentInboxTest, TheShareTextDropsTheSenderPrefixOnlyWhereTheTextBeginsWithIt) {
     logInParent({first});
     rows = {row("51", "2", "来自张老师老师:明天春游"),

@@ -127,6 +127,23 @@ TEST_F(TeacherListTest, ColumnsMonthsAndPagesAskForWhatIsShown) {
     EXPECT_EQ(last.field("type"), "2") << "a month change keeps the column";
 }
 
+// The outbox's first page fails: the column shows no rows rather than the inbox's drawn as sent messages, and
+// the next pull-up asks for the outbox's first page.
+TEST_F(TeacherListTest, AColumnWhoseFirstPageFailsShowsNoneOfTheOtherColumnsRows) {
+    const auto list = showList();
+    ASSERT_TRUE(waitForRows(*list, {"in-1-1", "in-1-2"}));
+    failingPages.insert("out-1");
+    ASSERT_TRUE(tapColumn(2001));
+    ASSERT_TRUE(waitUntil([this] { return driver->findByText("请求失败") != nullptr; }));
+    EXPECT_TRUE(rowIds(*list).empty());
+    EXPECT_EQ(list->tableView()->numberOfSections(), 0);
+
+    loadMore(*list);
+    ASSERT_TRUE(waitForRows(*list, {"out-1-1", "out-1-2"}));
+    EXPECT_EQ(listCalls().back().field("page"), "1");
+    EXPECT_EQ(listCalls().back().field("type"), "2");
+}
+
 TEST_F(TeacherListTest, ALateReplyOfAReplacedRequestLeavesTheRowsAlone) {
     const auto list = showList();
     ASSERT_TRUE(waitForRows(*list, {"in-1-1", "in-1-2"}));
@@ -152,7 +169,7 @@ TEST_F(TeacherListTest, ALateReplyOfAReplacedRequestLeavesTheRowsAlone) {
     inboxGate->open();
     ASSERT_TRUE(waitUntil([&] { return !list->tableView()->_header()->isRefreshing(); }))
         << "the dropped reply still ends the indicators";
-    EXPECT_EQ(rowIds(*list), (std::vector<std::string>{"in-1-1", "in-1-2"})) << "no inbox rows in the outbox";
+    EXPECT_TRUE(rowIds(*list).empty()) << "no inbox rows in the outbox";
 
     outboxGate->open();
     EXPECT_TRUE(waitForRows(*list, {"out-1-1", "out-1-2"}));
