@@ -42,6 +42,10 @@ class ScriptedDayFixture : public ::testing::Test {
     // Everything the last stopped stack wrote, to its end.
     const std::string& stoppedStackOutput() const { return stoppedStackOutput_; }
 
+    // From now on a screen that says a request failed does not fail the run: against a stack that fails
+    // requests on purpose, saying so is what the app should do.
+    void allowFailedRequests() { failOnRequestFailure_ = false; }
+
     // Runs a script file, or a script's text, in the sandbox `home`, to its end.
     ScriptedDay runScriptFile(const std::filesystem::path& script, const std::string& home);
     ScriptedDay runScriptText(const std::string& text, const std::string& home);
@@ -56,6 +60,7 @@ class ScriptedDayFixture : public ::testing::Test {
     std::unique_ptr<LocalStackProcess> stack_;
     std::string stoppedStackOutput_;
     int scripts_ = 0;
+    bool failOnRequestFailure_ = true;
 };
 
 }  // namespace lumesca::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,7 +28,7 @@ struct LoopbackRequest {
     std::string method;
     std::string path;    // without the query, decoded
     std::string target;  // the request target as sent: path and query, still escaped
-    std::string body;  // byte for byte
+    std::string body;    // byte for byte
     LoopbackFields headers;
     LoopbackFields fields;  // query fields and form-encoded body fields, decoded
     std::vector<LoopbackPart> parts;
@@ -51,15 +52,32 @@ struct LoopbackResponse {
     std::function<bool()> midBody;
 };
 
-// An HTTP or HTTPS server on 127.0.0.1 with a port the system picks (or a given one), listening from construction until
-// destruction; the destructor stops it and joins every thread it ran. Tests set a handler per method and
-// path at any time; requests without one get 404. Handlers run on the server's threads, several at once.
+// How a request goes wrong on a server that misbehaves on purpose.
+struct LoopbackFault {
+    enum class Kind {
+        None,
+        Delay,   // the handler runs after `pause`
+        Stall,   // the body stops halfway for `pause`, then goes on
+        Cut,     // the connection ends halfway through the body
+        Reset,   // the handler runs, then the connection ends before any of the body
+        Refuse,  // the connection ends unanswered and the handler never runs
+    };
+    Kind kind = Kind::None;
+    std::chrono::milliseconds pause{0};
+};
+
+// An HTTP or HTTPS server on 127.0.0.1 with a port the system picks (or a given one), listening from
+// construction until destruction; the destructor stops it and joins every thread it ran. Tests set a handler
+// per method and path at any time; requests without one get 404. Handlers run on the server's threads,
+// several at once.
 //
 // Each connection serves one request (the server answers "Connection: close"), so stopping never waits for
 // an idle client.
 class LoopbackServer {
   public:
     using Handler = std::function<LoopbackResponse(const LoopbackRequest& request)>;
+    // Picks the fault of each request that has a handler, on the server's threads, several at once.
+    using FaultPicker = std::function<LoopbackFault(const LoopbackRequest& request)>;
     enum class Scheme { Http, Https };
 
     // HTTPS uses TestCertificateAuthority::shared()'s identity for 127.0.0.1 and localhost. `port` 0 lets
@@ -74,6 +92,8 @@ class LoopbackServer {
     void on(std::string method, std::string path, Handler handler);
     // Every request no handler of its method and path takes, instead of 404.
     void onAnyOther(Handler handler);
+    // Every request from now on meets the fault `picker` names; an empty picker ends the faults.
+    void setFaults(FaultPicker picker);
 
     int port() const;
     // "127.0.0.1:port", the form server configuration takes.
