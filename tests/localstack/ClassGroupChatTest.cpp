@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,12 +72,13 @@ TEST_F(ClassGroupChatTest, EveryClassGroupHoldsItsTeachersAndParentsAndNobodyEls
     for (const auto& schoolClass : store_->classesOf(localstack::kSeedTeacherId)) {
         const auto found = groups.find(groupOf(schoolClass.id));
         ASSERT_NE(found, groups.end()) << schoolClass.id;
-        std::vector<std::string> expected;
+        // A teacher who also has a child in the class is one member, who gets each line once.
+        std::set<std::string> expected;
         for (const auto& member : store_->membersOf(schoolClass.id)) {
-            expected.push_back(ChatHistory::chatAccountOf(member.userId));
+            expected.insert(ChatHistory::chatAccountOf(member.userId));
         }
-        std::ranges::sort(expected);
-        EXPECT_EQ(found->second, expected) << schoolClass.id;
+        EXPECT_EQ(found->second, std::vector<std::string>(expected.begin(), expected.end()))
+            << schoolClass.id;
     }
 }
 
@@ -84,7 +86,9 @@ TEST_F(ClassGroupChatTest, ALineToTheClassGroupReachesEveryMemberWhoIsOnlineAndN
     const std::string group = groupOf(classId_);
     std::vector<std::string> members;
     for (const auto& member : store_->membersOf(classId_)) {
-        members.push_back(member.userId);
+        if (std::ranges::find(members, member.userId) == members.end()) {
+            members.push_back(member.userId);
+        }
     }
     ASSERT_GE(members.size(), 2u) << "a teacher and at least one parent";
     std::vector<std::unique_ptr<ChatLinkClient>> links;

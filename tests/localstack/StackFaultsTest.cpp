@@ -21,7 +21,7 @@ namespace {
 
 using localstack::StackFaultPlan;
 using localstack::StackFaultRates;
-using Kind = LoopbackFault::Kind;
+using FaultKind = LoopbackFault::Kind;
 
 LoopbackRequest faultsTestRequest(const std::string& path, const std::string& command = "") {
     LoopbackRequest request{.method = "POST", .path = path};
@@ -32,9 +32,9 @@ LoopbackRequest faultsTestRequest(const std::string& path, const std::string& co
 }
 
 // What each of a run's requests met, in order.
-std::vector<Kind> faultsMet(StackFaultPlan& plan,
-                            const std::vector<std::pair<std::string, LoopbackRequest>>& run) {
-    std::vector<Kind> met;
+std::vector<FaultKind> faultsMet(StackFaultPlan& plan,
+                                 const std::vector<std::pair<std::string, LoopbackRequest>>& run) {
+    std::vector<FaultKind> met;
     for (const auto& [server, request] : run) {
         met.push_back(plan.faultFor(server, request).kind);
     }
@@ -68,8 +68,8 @@ TEST(StackFaultPlanTest, TheSameSeedReplaysTheSameFaultsHoweverRequestsOfDiffere
     std::stable_partition(reordered.begin(), reordered.end(),
                           [](const auto& entry) { return entry.first == "fileHost"; });
     StackFaultPlan replay(42, StackFaultRates::standard());
-    std::map<std::string, std::vector<Kind>> byRequest;
-    std::map<std::string, std::vector<Kind>> byRequestReplayed;
+    std::map<std::string, std::vector<FaultKind>> byRequest;
+    std::map<std::string, std::vector<FaultKind>> byRequestReplayed;
     const auto key = [](const auto& entry) {
         return entry.first + entry.second.path + entry.second.field("commandtype").value_or("");
     };
@@ -87,24 +87,25 @@ TEST(StackFaultPlanTest, TheStandardMixHoldsEveryKindRarelyWithShortBoundedPause
     std::vector<std::string> logged;
     StackFaultPlan plan(7, StackFaultRates::standard(),
                         [&logged](const std::string& line) { logged.push_back(line); });
-    std::map<Kind, std::size_t> counts;
+    std::map<FaultKind, std::size_t> counts;
     for (const auto& [server, request] : faultsTestSession(500)) {
         const auto fault = plan.faultFor(server, request);
         ++counts[fault.kind];
-        if (fault.kind == Kind::Delay) {
+        if (fault.kind == FaultKind::Delay) {
             EXPECT_GT(fault.pause.count(), 0);
             EXPECT_LE(fault.pause, StackFaultPlan::kLongestDelay);
-        } else if (fault.kind == Kind::Stall) {
+        } else if (fault.kind == FaultKind::Stall) {
             EXPECT_GT(fault.pause.count(), 0);
             EXPECT_LE(fault.pause, StackFaultPlan::kLongestStall);
         }
     }
-    for (const Kind kind : {Kind::Delay, Kind::Stall, Kind::Cut, Kind::Reset, Kind::Refuse}) {
+    for (const FaultKind kind :
+         {FaultKind::Delay, FaultKind::Stall, FaultKind::Cut, FaultKind::Reset, FaultKind::Refuse}) {
         EXPECT_GT(counts[kind], 0u) << StackFaultPlan::kindName(kind);
         EXPECT_EQ(plan.count(kind), counts[kind]) << StackFaultPlan::kindName(kind);
     }
-    EXPECT_GT(counts[Kind::None], 2000u * 3 / 4) << "most requests go through untouched";
-    EXPECT_EQ(logged.size(), 2000u - counts[Kind::None]);
+    EXPECT_GT(counts[FaultKind::None], 2000u * 3 / 4) << "most requests go through untouched";
+    EXPECT_EQ(logged.size(), 2000u - counts[FaultKind::None]);
     ASSERT_FALSE(logged.empty());
     EXPECT_TRUE(logged.front().starts_with("fault: ")) << logged.front();
 }
@@ -174,26 +175,27 @@ class StackFaultModeTest : public ::testing::Test {
 
 TEST_F(StackFaultModeTest, EachKindOfFaultReachesTheClientAsItsName) {
     const auto plain = fetchPage();
+    ASSERT_FALSE(plain.error);
     ASSERT_FALSE(plain.body.empty());
     const struct {
         const char* name;
         StackFaultRates rates;
-        Kind kind;
+        FaultKind kind;
         bool answered;  // the client gets the whole reply
         bool handled;   // the server acted on the request
     } cases[] = {
-        {"delay", {.delay = 1}, Kind::Delay, true, true},
-        {"stall", {.stall = 1}, Kind::Stall, true, true},
-        {"cut", {.cut = 1}, Kind::Cut, false, true},
-        {"reset", {.reset = 1}, Kind::Reset, false, true},
-        {"refuse", {.refuse = 1}, Kind::Refuse, false, false},
+        {"delay", {.delay = 1}, FaultKind::Delay, true, true},
+        {"stall", {.stall = 1}, FaultKind::Stall, true, true},
+        {"cut", {.cut = 1}, FaultKind::Cut, false, true},
+        {"reset", {.reset = 1}, FaultKind::Reset, false, true},
+        {"refuse", {.refuse = 1}, FaultKind::Refuse, false, false},
     };
     for (const auto& [name, rates, kind, answered, handled] : cases) {
         const auto plan = everyRequestMeets(rates);
         const std::size_t callsBefore = stack_->apiServers().webPages.callCount();
         const auto reply = fetchPage();
         EXPECT_EQ(plan->count(kind), 1u) << name;
-        EXPECT_EQ(reply.succeeded(), answered) << name;
+        EXPECT_EQ(!reply.error, answered) << name;
         if (answered) {
             EXPECT_EQ(reply.status, plain.status) << name;
             EXPECT_EQ(reply.body, plain.body) << name;
