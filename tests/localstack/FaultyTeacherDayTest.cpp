@@ -20,8 +20,11 @@ namespace {
 constexpr const char* kFaultyDayNotice = "本周五下午三点开家长会，请准时参加。";
 constexpr const char* kFaultyDayComment = "孩子们今天表现很好！";
 constexpr const char* kFaultyDayChatLine = "李小明今天作业完成得很好。";
-// A seed whose faults fall all over the day, of every kind, and none where the day has no way round them.
-constexpr const char* kFaultyDaySeed = "7";
+// A seed under which every kind of fault meets the day (sends delayed, feed pages and badges stalled, pictures,
+// articles and badges cut, reset and refused), while the requests a user cannot get round from the screen
+// (the login, the sends, the lists the day waits for) fail at none of their first four tries. The stack's
+// "fault:" lines name where each fault fell, for choosing again when the day's requests change.
+constexpr const char* kFaultyDaySeed = "9377";
 
 // The teacher's day against a stack that misbehaves from a fixed seed.
 class FaultyTeacherDayTest : public ScriptedDayFixture {
