@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "ChatHistory.h"
 #include "ClassFeed.h"
+#include "ChatHistory.h"
 #include "SchoolFiles.h"
 #include "SchoolSeed.h"
 #include "SchoolStore.h"
@@ -66,20 +66,12 @@ TEST_F(ClassFeedAndFilesTest, TheFeedPagesLatestFirstWithItsPicturesCommentsAndR
 
     // A comment, then a reply to it, and a reply to that reply, which hangs under the same comment.
     const auto latest = first.front();
-    const auto comment = feed.addComment({.postId = latest.id,
-                                          .userId = "6001",
-                                          .userName = "李妈妈",
-                                          .content = "真好！",
-                                          .writtenAt = "2026-12-05 10:00:00"});
+    const auto comment = feed.addComment({.postId = latest.id, .userId = "6001", .userName = "李妈妈",
+                                          .content = "真好！", .writtenAt = "2026-12-05 10:00:00"});
     ASSERT_TRUE(comment);
-    const auto reply = feed.addComment({.postId = latest.id,
-                                        .repliedComment = *comment,
-                                        .userId = "5001",
-                                        .userName = "王老师",
-                                        .repliedUserId = "6001",
-                                        .repliedUserName = "李妈妈",
-                                        .content = "谢谢！",
-                                        .writtenAt = "2026-12-05 10:01:00"});
+    const auto reply = feed.addComment({.postId = latest.id, .repliedComment = *comment, .userId = "5001",
+                                        .userName = "王老师", .repliedUserId = "6001", .repliedUserName = "李妈妈",
+                                        .content = "谢谢！", .writtenAt = "2026-12-05 10:01:00"});
     ASSERT_TRUE(reply);
     const auto reread = feed.post(latest.id);
     ASSERT_TRUE(reread);
@@ -97,9 +89,8 @@ TEST_F(ClassFeedAndFilesTest, WhatWasWrittenOutlivesTheStoreAndAReseedPutsTheSee
         ASSERT_TRUE(keepFeedPictures());
         ClassFeed feed(*store);
         post = feed.page("32", 0, 1).front().id;
-        comment =
-            feed.addComment({.postId = post, .userId = "6003", .userName = "陈妈妈", .content = "加油！"})
-                .value_or(0);
+        comment = feed.addComment({.postId = post, .userId = "6003", .userName = "陈妈妈", .content = "加油！"})
+                      .value_or(0);
         ASSERT_NE(comment, 0);
         ASSERT_TRUE(feed.setPraise(post, {"6003", "陈妈妈"}, true));
         ASSERT_TRUE(feed.setPraise(post, {"6003", "陈妈妈"}, true)) << "praising twice is praising";
@@ -110,8 +101,7 @@ TEST_F(ClassFeedAndFilesTest, WhatWasWrittenOutlivesTheStoreAndAReseedPutsTheSee
         ClassFeed feed(*store);
         const auto kept = feed.post(post);
         ASSERT_TRUE(kept);
-        EXPECT_TRUE(
-            std::ranges::any_of(kept->comments, [&](const FeedComment& c) { return c.id == comment; }));
+        EXPECT_TRUE(std::ranges::any_of(kept->comments, [&](const FeedComment& c) { return c.id == comment; }));
         EXPECT_EQ(kept->praise.size(), 1u);
     }
     auto store = open(/*reseed=*/true);
@@ -119,8 +109,7 @@ TEST_F(ClassFeedAndFilesTest, WhatWasWrittenOutlivesTheStoreAndAReseedPutsTheSee
     ClassFeed feed(*store);
     const auto seeded = feed.post(post);
     ASSERT_TRUE(seeded);
-    EXPECT_TRUE(
-        std::ranges::none_of(seeded->comments, [](const FeedComment& c) { return c.content == "加油！"; }));
+    EXPECT_TRUE(std::ranges::none_of(seeded->comments, [](const FeedComment& c) { return c.content == "加油！"; }));
     EXPECT_TRUE(seeded->praise.empty());
 }
 
@@ -136,8 +125,8 @@ TEST_F(ClassFeedAndFilesTest, KeptFilesHaveNamesOfTheStacksOwnAndNothingElseIsRe
     EXPECT_EQ(SchoolFiles::contentTypeOf(*photo), "image/jpeg");
 
     ASSERT_TRUE(os::writeFileAtomically(folder() / "school.secret", "not to be served"));
-    for (const std::string name : {"../school.secret", "..", "", ".jpg", "a/b.jpg", "a.exe", "a.jpg/",
-                                   "a.jpg.sh", "%2e%2e.jpg", "a b.jpg"}) {
+    for (const std::string name : {"../school.secret", "..", "", ".jpg", "a/b.jpg", "a.exe", "a.jpg/", "a.jpg.sh",
+                                   "%2e%2e.jpg", "a b.jpg"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(SchoolFiles::isKeptName(name));
         EXPECT_FALSE(files.read(name));
@@ -153,10 +142,8 @@ TEST_F(ClassFeedAndFilesTest, TheChatHistoryIsSeededOnceBetweenTheTeacherAndAPar
     const auto lines = history.lines();
     ASSERT_FALSE(lines.empty());
     for (const auto& line : lines) {
-        const bool teacherToParent =
-            line.fromUser == localstack::kSeedTeacherId && line.toUser == localstack::kSeedParentId;
-        const bool parentToTeacher =
-            line.fromUser == localstack::kSeedParentId && line.toUser == localstack::kSeedTeacherId;
+        const bool teacherToParent = line.fromUser == localstack::kSeedTeacherId && line.toUser == localstack::kSeedParentId;
+        const bool parentToTeacher = line.fromUser == localstack::kSeedParentId && line.toUser == localstack::kSeedTeacherId;
         EXPECT_TRUE(teacherToParent || parentToTeacher) << line.fromUser << " -> " << line.toUser;
     }
     store.reset();

@@ -20,22 +20,16 @@ namespace {
 constexpr const char* kFaultyDayNotice = "本周五下午三点开家长会，请准时参加。";
 constexpr const char* kFaultyDayComment = "孩子们今天表现很好！";
 constexpr const char* kFaultyDayChatLine = "李小明今天作业完成得很好。";
-// A seed under which every kind of fault meets the day (sends delayed, feed pages and badges stalled, pictures,
-// articles and badges cut, reset and refused), while the requests a user cannot get round from the screen
-// (the login, the sends, the lists the day waits for) fail at none of their first four tries. The stack's
-// "fault:" lines name where each fault fell, for choosing again when the day's requests change.
+// A seed under which every kind of fault meets the day (sends delayed, feed pages and badges stalled,
+// pictures, articles and badges cut, reset and refused), while the requests a user cannot get round from the
+// screen (the login, the sends, the lists the day waits for) fail at none of their first four tries. The
+// stack's "fault:" lines name where each fault fell, for choosing again when the day's requests change.
 constexpr const char* kFaultyDaySeed = "9377";
 
 // The teacher's day against a stack that misbehaves from a fixed seed.
 class FaultyTeacherDayTest : public ScriptedDayFixture {
   protected:
-    std::unique_ptr<localstack::SchoolStore> school() const {
-        std::string error;
-        auto store = localstack::SchoolStore::open(data(), false, error);
-        EXPECT_NE(store, nullptr) << error;
-        return store;
-    }
-
+    // The notices the teacher's outbox keeps with that text.
     std::size_t noticesReading(const std::string& text) const {
         const auto store = school();
         if (!store) {
@@ -46,6 +40,7 @@ class FaultyTeacherDayTest : public ScriptedDayFixture {
             std::ranges::count_if(sent, [&text](const auto& message) { return message.content == text; }));
     }
 
+    // The teacher's comments with that text, on any post of her classes.
     std::size_t teacherCommentsReading(const std::string& text) const {
         const auto store = school();
         if (!store) {

@@ -66,10 +66,9 @@ class StackClient {
     // Logs in with the seeded password and keeps the session's token where the client's commands read it.
     bool logIn(const std::string& account, const std::string& userType) {
         const auto reply = awaitReply([&](SuccessBlock success, FailedBlock failure) {
-            HttpConnctionManager::sharedInstance()
-                .loginNewWithAccount_pwdCode_login_type_user_type_successedBlock_failedBolck(
-                    account, SkolvaEncrypt::Skolvamd5(kSeedPassword), "1", userType, std::move(success),
-                    std::move(failure));
+            HttpConnctionManager::sharedInstance().loginNewWithAccount_pwdCode_login_type_user_type_successedBlock_failedBolck(
+                account, SkolvaEncrypt::Skolvamd5(kSeedPassword), "1", userType, std::move(success),
+                std::move(failure));
         });
         if (!reply || reply->value("result", "") != "1") {
             return false;
@@ -85,8 +84,7 @@ class StackClient {
             [&](SuccessBlock success, FailedBlock failure) {
                 HttpConnctionManager::sharedInstance()
                     .sendMessage_classroomIds_userIds_subjectId_messageContent_picUrls_voiceUrl_timing_voicenum_voteJson_issendself_successBlock_failedBolck(
-                        "2", classIds, "", "", content, "", "", "", 0, "", 0, std::move(success),
-                        std::move(failure));
+                        "2", classIds, "", "", content, "", "", "", 0, "", 0, std::move(success), std::move(failure));
             },
             orUntil);
     }
@@ -114,8 +112,7 @@ class StackClient {
 TEST_F(LocalStackTest, StartsOnLoopbackAndWritesTheClientConfigurationAndItsAuthority) {
     LocalStackProcess stack(data());
     ASSERT_TRUE(stack.ready()) << stack.output();
-    EXPECT_NE(stack.output().find("configuration: " + stack.configurationFile().string() + "\n"),
-              std::string::npos)
+    EXPECT_NE(stack.output().find("configuration: " + stack.configurationFile().string() + "\n"), std::string::npos)
         << stack.output();
     EXPECT_NE(stack.output().find("certificate authority: " + stack.authorityFile().string() + "\n"),
               std::string::npos)
@@ -241,9 +238,7 @@ TEST_F(LocalStackTest, RequestsWithoutASessionOfTheStackAreAnsweredAsAnExpiredSe
     GlobalData::getInstance().setAccessToken("not-a-session");
     LoginUserUtil::writeDictionaryToPlist({{"token", "not-a-session"}, {"userId", "5001"}});
     // The client hands an expired session to its own logout path instead of the caller.
-    const auto sessionEnded = [] {
-        return os::UserDefaults::standard()->boolForKey(SessionExpiry::kExpiredFlagKey);
-    };
+    const auto sessionEnded = [] { return os::UserDefaults::standard()->boolForKey(SessionExpiry::kExpiredFlagKey); };
     const auto sent = stranger.sendNotice("31", "不该发出", sessionEnded);
     EXPECT_FALSE(sent) << sent->dump();
     EXPECT_TRUE(sessionEnded());

@@ -58,16 +58,10 @@ TEST_F(SchoolStoreTest, TheSeededSchoolHasItsClassesPeopleAndChildren) {
 TEST_F(SchoolStoreTest, MessagesReachTheirClassesOnlyAndListByKindAndPage) {
     const auto store = open();
     ASSERT_NE(store, nullptr);
-    const SchoolMessage toSecondClass{.senderId = localstack::kSeedTeacherId,
-                                      .senderName = "王老师",
-                                      .kind = "2",
-                                      .classIds = "32",
-                                      .content = "只给二年级"};
-    const SchoolMessage toParentByName{.senderId = localstack::kSeedTeacherId,
-                                       .senderName = "王老师",
-                                       .kind = "3",
-                                       .userIds = std::string(localstack::kSeedParentId) + ",6002",
-                                       .content = "点名"};
+    const SchoolMessage toSecondClass{.senderId = localstack::kSeedTeacherId, .senderName = "王老师", .kind = "2",
+                                      .classIds = "32", .content = "只给二年级"};
+    const SchoolMessage toParentByName{.senderId = localstack::kSeedTeacherId, .senderName = "王老师", .kind = "3",
+                                       .userIds = std::string(localstack::kSeedParentId) + ",6002", .content = "点名"};
     ASSERT_TRUE(store->addMessage(toSecondClass));
     ASSERT_TRUE(store->addMessage(toParentByName));
 
@@ -105,8 +99,8 @@ TEST_F(SchoolStoreTest, WhatIsStoredOutlivesReopeningAndResetSeedsAfresh) {
     {
         const auto store = open();
         ASSERT_NE(store, nullptr);
-        ASSERT_TRUE(store->addMessage(
-            {.senderId = localstack::kSeedTeacherId, .kind = "2", .classIds = "31", .content = "留下来"}));
+        ASSERT_TRUE(store->addMessage({.senderId = localstack::kSeedTeacherId, .kind = "2", .classIds = "31",
+                                       .content = "留下来"}));
         token = store->startSession(localstack::kSeedTeacherId).value_or("");
         ASSERT_FALSE(token.empty());
     }

@@ -15,6 +15,13 @@ void ScriptedDayFixture::TearDown() {
     }
 }
 
+std::unique_ptr<localstack::SchoolStore> ScriptedDayFixture::school() const {
+    std::string error;
+    auto store = localstack::SchoolStore::open(data(), false, error);
+    EXPECT_NE(store, nullptr) << error;
+    return store;
+}
+
 std::filesystem::path ScriptedDayFixture::example(const std::string& name) {
     return std::filesystem::path(LUMESCA_EXAMPLES) / name;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LocalStackProcess.h"
+#include "SchoolStore.h"
 #include "support/ScratchDirectory.h"
 
 namespace lumesca::test {
@@ -51,6 +52,8 @@ class ScriptedDayFixture : public ::testing::Test {
     ScriptedDay runScriptText(const std::string& text, const std::string& home);
 
     std::filesystem::path data() const { return scratch_ / "data"; }
+    // The school the stack keeps in data(), opened anew: what the runs left there.
+    std::unique_ptr<localstack::SchoolStore> school() const;
     std::filesystem::path scratch() const { return scratch_.path(); }
     // A file of the repository's examples folder.
     static std::filesystem::path example(const std::string& name);

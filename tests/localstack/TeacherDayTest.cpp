@@ -23,19 +23,11 @@ constexpr const char* kTeacherDayComment = "孩子们今天表现很好！";
 
 class TeacherDayTest : public ScriptedDayFixture {
   protected:
-    std::unique_ptr<localstack::SchoolStore> school() const {
-        std::string error;
-        auto store = localstack::SchoolStore::open(data(), false, error);
-        EXPECT_NE(store, nullptr) << error;
-        return store;
-    }
-
     // The notices the teacher sent that carry a photo and a voice note: only a scripted day makes those.
     std::vector<SchoolMessage> noticesWithAttachments() const {
         std::vector<SchoolMessage> found;
         if (const auto store = school()) {
-            for (auto& message :
-                 store->messagesFor(localstack::kSeedTeacherId, {.kinds = "2", .pageSize = 100})) {
+            for (auto& message : store->messagesFor(localstack::kSeedTeacherId, {.kinds = "2", .pageSize = 100})) {
                 if (!message.pictureUrls.empty() && !message.voiceUrl.empty()) {
                     found.push_back(std::move(message));
                 }
@@ -114,20 +106,19 @@ TEST_F(TeacherDayTest, TheShippedDaysEndWellAndTheTeachersNoticeOutlivesARestart
     const std::string loggedIn = "wait-for 首页 30\n";
     ASSERT_NE(shipped.find(loggedIn), std::string::npos);
     const auto again = runScriptText(shipped.substr(0, shipped.find(loggedIn) + loggedIn.size()) +
-                                         "tap 家校互动\nwait-for 发件箱 30\ntap 发件箱\nwait-for " +
-                                         kTeacherDayNotice + " 30\nquit\n",
+                                         "tap 家校互动\nwait-for 发件箱 30\ntap 发件箱\nwait-for " + kTeacherDayNotice +
+                                         " 30\nquit\n",
                                      "teacher-again");
     EXPECT_EQ(again.status, 0) << again.output;
 
-    // The parent's day on the same stack, whose inbox shows the teacher's notice before it reads a seeded
-    // one.
+    // The parent's day on the same stack, whose inbox shows the teacher's notice before it reads a seeded one.
     const auto parentDay = os::readFile(example("parent-day.script")).value_or("");
     const std::string intoInbox = "tap 家校互动\n";
     ASSERT_NE(parentDay.find(intoInbox), std::string::npos);
-    const auto parent =
-        runScriptText(std::string(parentDay).insert(parentDay.find(intoInbox) + intoInbox.size(),
-                                                    std::string("wait-for ") + kTeacherDayNotice + " 30\n"),
-                      "parent");
+    const auto parent = runScriptText(std::string(parentDay).insert(parentDay.find(intoInbox) + intoInbox.size(),
+                                                                    std::string("wait-for ") + kTeacherDayNotice +
+                                                                        " 30\n"),
+                                      "parent");
     EXPECT_EQ(parent.status, 0) << parent.output;
 
     // The days ended by leaving the account: their sandboxes keep no password or session in clear. The outbox
@@ -136,9 +127,8 @@ TEST_F(TeacherDayTest, TheShippedDaysEndWellAndTheTeachersNoticeOutlivesARestart
     ASSERT_TRUE(stopStack());
     const auto left = daySecrets(true);
     EXPECT_GE(left.secrets.size(), 4u) << "a session for each of the three runs besides the password";
-    for (const auto& [home, walk] :
-         {std::pair{"teacher", left}, std::pair{"teacher-again", daySecrets(false)},
-          std::pair{"parent", left}}) {
+    for (const auto& [home, walk] : {std::pair{"teacher", left}, std::pair{"teacher-again", daySecrets(false)},
+                                     std::pair{"parent", left}}) {
         const auto findings = walkSandboxForSecrets(scratch() / home, walk);
         EXPECT_TRUE(findings.empty()) << home << ":\n" << describeFindings(findings);
     }

@@ -21,8 +21,7 @@ constexpr std::string_view kStatisticsCollectorName = "statisticsCollector";
 
 }  // namespace
 
-LocalStack::LocalStack(SchoolStore& store, int gatewayPort, const std::filesystem::path& dataFolder,
-                       StackLog log)
+LocalStack::LocalStack(SchoolStore& store, int gatewayPort, const std::filesystem::path& dataFolder, StackLog log)
     : files_(std::make_unique<SchoolFiles>(dataFolder)), apiServers_(gatewayPort) {
     ChatHistory chatHistory(store);
     std::string error;
@@ -89,8 +88,8 @@ bool LocalStack::writeClientFiles(const std::filesystem::path& folder, std::stri
         error = "cannot read the certificate authority";
         return false;
     }
-    for (const auto& [name, content] : {std::pair{kConfigFileName, clientConfiguration().dump(2) + "\n"},
-                                        std::pair{kAuthorityFileName, *authority}}) {
+    for (const auto& [name, content] :
+         {std::pair{kConfigFileName, clientConfiguration().dump(2) + "\n"}, std::pair{kAuthorityFileName, *authority}}) {
         if (!os::writeFileAtomically(folder / name, content)) {
             error = "cannot write " + (folder / name).string();
             return false;

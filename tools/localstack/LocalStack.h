@@ -28,8 +28,7 @@ class LocalStack {
     // Throws std::runtime_error when a server cannot listen (the gateway's port taken), or when the school's
     // files or feed cannot be prepared in `dataFolder`.
     // Every request no row of the stack answers is named on `log`.
-    LocalStack(SchoolStore& store, int gatewayPort, const std::filesystem::path& dataFolder,
-               StackLog log = {});
+    LocalStack(SchoolStore& store, int gatewayPort, const std::filesystem::path& dataFolder, StackLog log = {});
 
     // The client's configuration for these servers: {"servers": {role: "127.0.0.1:port", ...}}.
     nlohmann::json clientConfiguration() const;

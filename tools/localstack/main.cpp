@@ -1,5 +1,4 @@
-// `lumesca-localstack`: every server of the client on 127.0.0.1 with one seeded school, until SIGINT or
-// SIGTERM.
+// `lumesca-localstack`: every server of the client on 127.0.0.1 with one seeded school, until SIGINT or SIGTERM.
 
 #include <csignal>
 #include <cstdlib>

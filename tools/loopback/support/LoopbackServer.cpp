@@ -209,8 +209,7 @@ struct LoopbackServer::Engine {
     }
 
     // Serves the body (or the single range asked for) through a provider that stops once at the hold.
-    static void holdBody(const httplib::Request& request, httplib::Response& response,
-                         LoopbackResponse answer) {
+    static void holdBody(const httplib::Request& request, httplib::Response& response, LoopbackResponse answer) {
         auto body = std::make_shared<const std::string>(std::move(answer.body));
         auto held = std::make_shared<bool>(false);
         const std::size_t holdAt = *answer.holdAfter;
@@ -251,9 +250,9 @@ struct LoopbackServer::Engine {
 };
 
 LoopbackServer::LoopbackServer(Scheme scheme, int port)
-    : LoopbackServer(
-          scheme == Scheme::Https ? TestCertificateAuthority::shared().loopbackIdentity() : TlsIdentity{},
-          port) {}
+    : LoopbackServer(scheme == Scheme::Https ? TestCertificateAuthority::shared().loopbackIdentity()
+                                             : TlsIdentity{},
+                     port) {}
 
 LoopbackServer::LoopbackServer(const TlsIdentity& identity, int port) : engine_(std::make_unique<Engine>()) {
     engine_->secure = !identity.certificateFile.empty();

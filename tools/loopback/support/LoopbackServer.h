@@ -28,7 +28,7 @@ struct LoopbackRequest {
     std::string method;
     std::string path;    // without the query, decoded
     std::string target;  // the request target as sent: path and query, still escaped
-    std::string body;    // byte for byte
+    std::string body;  // byte for byte
     LoopbackFields headers;
     LoopbackFields fields;  // query fields and form-encoded body fields, decoded
     std::vector<LoopbackPart> parts;
@@ -66,10 +66,9 @@ struct LoopbackFault {
     std::chrono::milliseconds pause{0};
 };
 
-// An HTTP or HTTPS server on 127.0.0.1 with a port the system picks (or a given one), listening from
-// construction until destruction; the destructor stops it and joins every thread it ran. Tests set a handler
-// per method and path at any time; requests without one get 404. Handlers run on the server's threads,
-// several at once.
+// An HTTP or HTTPS server on 127.0.0.1 with a port the system picks (or a given one), listening from construction until
+// destruction; the destructor stops it and joins every thread it ran. Tests set a handler per method and
+// path at any time; requests without one get 404. Handlers run on the server's threads, several at once.
 //
 // Each connection serves one request (the server answers "Connection: close"), so stopping never waits for
 // an idle client.
