@@ -60,7 +60,8 @@ struct LoopbackFault {
         Stall,   // the body stops halfway for `pause`, then goes on
         Cut,     // the connection ends halfway through the body
         Reset,   // the handler runs, then the connection ends before any of the body
-        Refuse,  // the connection ends unanswered and the handler never runs
+        Refuse,  // the handler never runs and the connection ends before any of the body: the client can
+                 // tell it from a reset only by what the server did, which for a refusal is nothing
     };
     Kind kind = Kind::None;
     std::chrono::milliseconds pause{0};
