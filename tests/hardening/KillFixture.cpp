@@ -1,7 +1,5 @@
 #include "KillFixture.h"
 
-#include <sqlite3.h>
-
 #include <fmt/format.h>
 
 #include "KillGenerations.h"
@@ -9,6 +7,7 @@
 #include "halyard/MTDatabase.h"
 #include "platform/os/PartFiles.h"
 #include "platform/os/UserDefaults.h"
+#include "support/DatabaseIntegrity.h"
 #include "support/KillRun.h"
 #include "support/SandboxFixture.h"
 
@@ -20,27 +19,6 @@ void killFixtureForgetStores() {
     halyard::MTDatabase::destroy();
     SqliteDataManager::resetSharedInstance();
     os::UserDefaults::resetAll();
-}
-
-std::string killFixtureIntegrity(const std::filesystem::path& file) {
-    sqlite3* database = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        const std::string why = database ? sqlite3_errmsg(database) : "out of memory";
-        sqlite3_close(database);
-        return file.filename().string() + " does not open: " + why;
-    }
-    std::string answer;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(database, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            answer += reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        }
-    } else {
-        answer = sqlite3_errmsg(database);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(database);
-    return answer == "ok" ? "" : file.filename().string() + ": " + answer;
 }
 
 // A SIGKILL leaves the page cache as it was, so a sandbox in memory shows the same as one on a disk, without
@@ -79,7 +57,7 @@ std::string KillFixture::integrityProblems(const std::filesystem::path& folder) 
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         if (entry.path().extension() == ".db") {
-            problems += killFixtureIntegrity(entry.path());
+            problems += sqliteIntegrityProblems(entry.path());
         }
     }
     return problems;

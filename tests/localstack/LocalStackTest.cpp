@@ -155,6 +155,12 @@ TEST_F(LocalStackTest, RefusesBadInputWithOneMessageAndAnExitStatus) {
         {{"--data"}, 2, "--data"},
         {{"--data", (data().parent_path() / "plain-file" / "school").string()}, 1, "cannot use"},
         {{"--data", data().string(), "--port", std::to_string(taken.port())}, 1, "is the port taken"},
+        {{"--faults", "many"}, 2, "--faults"},
+        {{"--fault-rates", (data().parent_path() / "plain-file").string()}, 2, "--faults"},
+        {{"--faults", "1", "--fault-rates", (data().parent_path() / "none.json").string()}, 2, "--fault-rates"},
+        {{"--data", data().string(), "--faults", "1", "--fault-rates", (data().parent_path() / "plain-file").string()},
+         1,
+         "not a JSON object"},
     };
     for (const auto& [arguments, status, message] : cases) {
         SCOPED_TRACE(nlohmann::json(arguments).dump());

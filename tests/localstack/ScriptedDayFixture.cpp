@@ -15,6 +15,13 @@ void ScriptedDayFixture::TearDown() {
     }
 }
 
+std::unique_ptr<localstack::SchoolStore> ScriptedDayFixture::school() const {
+    std::string error;
+    auto store = localstack::SchoolStore::open(data(), false, error);
+    EXPECT_NE(store, nullptr) << error;
+    return store;
+}
+
 std::filesystem::path ScriptedDayFixture::example(const std::string& name) {
     return std::filesystem::path(LUMESCA_EXAMPLES) / name;
 }
@@ -41,22 +48,23 @@ ScriptedDay ScriptedDayFixture::runScriptFile(const std::filesystem::path& scrip
         return {};
     }
     // Through a shell, so the run's complaints on standard error come with what it prints.
-    const std::vector<std::string> line{"-c",
-                                        "exec \"$0\" \"$@\" 2>&1",
-                                        LUMESCA_EXECUTABLE,
-                                        "--home",
-                                        (scratch() / home).string(),
-                                        "--script",
-                                        script.string(),
-                                        "--strict",
-                                        "--fail-on",
-                                        kRequestFailed,
-                                        "--screenshots",
-                                        (scratch() / (home + "-pictures")).string(),
-                                        "--album",
-                                        example("class-photo.jpg").string(),
-                                        "--microphone",
-                                        "speech"};
+    std::vector<std::string> line{"-c",
+                                  "exec \"$0\" \"$@\" 2>&1",
+                                  LUMESCA_EXECUTABLE,
+                                  "--home",
+                                  (scratch() / home).string(),
+                                  "--script",
+                                  script.string(),
+                                  "--strict",
+                                  "--screenshots",
+                                  (scratch() / (home + "-pictures")).string(),
+                                  "--album",
+                                  example("class-photo.jpg").string(),
+                                  "--microphone",
+                                  "speech"};
+    if (failOnRequestFailure_) {
+        line.insert(line.end(), {"--fail-on", kRequestFailed});
+    }
     // A developer's own settings must not decide where the run looks or sends.
     const auto run = ChildProcess::start("/bin/sh", line,
                                          {{"LUMESCA_HOME", ""},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LocalStackProcess.h"
+#include "SchoolStore.h"
 #include "support/ScratchDirectory.h"
 
 namespace lumesca::test {
@@ -42,11 +43,17 @@ class ScriptedDayFixture : public ::testing::Test {
     // Everything the last stopped stack wrote, to its end.
     const std::string& stoppedStackOutput() const { return stoppedStackOutput_; }
 
+    // From now on a screen that says a request failed does not fail the run: against a stack that fails
+    // requests on purpose, saying so is what the app should do.
+    void allowFailedRequests() { failOnRequestFailure_ = false; }
+
     // Runs a script file, or a script's text, in the sandbox `home`, to its end.
     ScriptedDay runScriptFile(const std::filesystem::path& script, const std::string& home);
     ScriptedDay runScriptText(const std::string& text, const std::string& home);
 
     std::filesystem::path data() const { return scratch_ / "data"; }
+    // The school the stack keeps in data(), opened anew: what the runs left there.
+    std::unique_ptr<localstack::SchoolStore> school() const;
     std::filesystem::path scratch() const { return scratch_.path(); }
     // A file of the repository's examples folder.
     static std::filesystem::path example(const std::string& name);
@@ -56,6 +63,7 @@ class ScriptedDayFixture : public ::testing::Test {
     std::unique_ptr<LocalStackProcess> stack_;
     std::string stoppedStackOutput_;
     int scripts_ = 0;
+    bool failOnRequestFailure_ = true;
 };
 
 }  // namespace lumesca::test

@@ -23,13 +23,6 @@ constexpr const char* kTeacherDayComment = "孩子们今天表现很好！";
 
 class TeacherDayTest : public ScriptedDayFixture {
   protected:
-    std::unique_ptr<localstack::SchoolStore> school() const {
-        std::string error;
-        auto store = localstack::SchoolStore::open(data(), false, error);
-        EXPECT_NE(store, nullptr) << error;
-        return store;
-    }
-
     // The notices the teacher sent that carry a photo and a voice note: only a scripted day makes those.
     std::vector<SchoolMessage> noticesWithAttachments() const {
         std::vector<SchoolMessage> found;

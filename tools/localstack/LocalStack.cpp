@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "ChatHistory.h"
+#include "ClassChatGroups.h"
 #include "ClassFeed.h"
 #include "SchoolFiles.h"
 #include "StackRows.h"
@@ -14,6 +15,9 @@ namespace {
 
 // The chat service knows every school account by the client's chat account: "1034_" and the user id.
 constexpr const char* kLocalStackChatAccountPrefix = "1034_";
+// The configuration's names of the servers beside the API hosts.
+constexpr std::string_view kChatHttpName = "chatHttp";
+constexpr std::string_view kStatisticsCollectorName = "statisticsCollector";
 
 }  // namespace
 
@@ -35,6 +39,7 @@ LocalStack::LocalStack(SchoolStore& store, int gatewayPort, const std::filesyste
         throw std::runtime_error("cannot make the chat history's messages");
     }
     serveChatHistory(chat_, broker_, std::move(*frames));
+    registerClassChatGroups(store, broker_);
     for (const auto& account : store.accounts()) {
         chat_.addAccountUser(kLocalStackChatAccountPrefix + account.userId, std::stoi(account.userId));
     }
@@ -53,11 +58,24 @@ std::vector<std::pair<StackHost, test::LoopbackApiServer*>> LocalStack::servers(
             {StackHost::WebPages, &apiServers_.webPages}};
 }
 
+void LocalStack::misbehave(const std::shared_ptr<StackFaultPlan>& plan) {
+    const auto picker = [plan](std::string_view server) {
+        return
+            [plan, server](const test::LoopbackRequest& request) { return plan->faultFor(server, request); };
+    };
+    for (const auto& [host, server] : servers()) {
+        server->setFaults(picker(stackHostName(host)));
+    }
+    chat_.setFaults(picker(kChatHttpName));
+    statistics_.setFaults(picker(kStatisticsCollectorName));
+    broker_.setRandomDrops(static_cast<std::uint32_t>(plan->seed()), plan->rates().chatCut);
+}
+
 nlohmann::json LocalStack::clientConfiguration() const {
     nlohmann::json configuration = apiServers_.configPatch();
     auto& servers = configuration["servers"];
-    servers["statisticsCollector"] = statistics_.hostAndPort();
-    servers["chatHttp"] = chat_.hostAndPort();
+    servers[std::string(kStatisticsCollectorName)] = statistics_.hostAndPort();
+    servers[std::string(kChatHttpName)] = chat_.hostAndPort();
     servers["chatBroker"] = "127.0.0.1:" + std::to_string(broker_.port());
     // The carrier's provincial pages (the class-network introduction) are served beside the service's own.
     servers["provincialWeb"] = apiServers_.webPages.hostAndPort();

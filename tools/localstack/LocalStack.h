@@ -8,6 +8,7 @@
 
 #include "SchoolFiles.h"
 #include "SchoolStore.h"
+#include "StackFaults.h"
 #include "StackTable.h"
 #include "support/LoopbackApiServer.h"
 #include "support/LoopbackBroker.h"
@@ -35,6 +36,10 @@ class LocalStack {
     // Writes the configuration and the certificate authority's PEM into `folder`, each under a temporary name
     // renamed into place. False, with `error` set, when either cannot be written.
     bool writeClientFiles(const std::filesystem::path& folder, std::string& error) const;
+
+    // From now on every server meets the plan's faults, and each chat client's link is cut at the plan's
+    // chat rate, drawn from its seed.
+    void misbehave(const std::shared_ptr<StackFaultPlan>& plan);
 
     // The rows every server answers from.
     const StackTable& table() const { return *table_; }

@@ -23,6 +23,17 @@ std::optional<StackOptions> StackOptions::parse(const std::vector<std::string>& 
     app.add_flag("--reset", options.reset, "seed the school afresh, dropping what earlier runs stored");
     app.add_option("--port", options.gatewayPort, "the gateway's port (default: one the system picks)")
         ->check(CLI::Range(1, 65535));
+    std::uint64_t seed = 0;
+    auto* faults =
+        app.add_option("--faults", seed,
+                       "misbehave from this seed: delay, stall, cut and reset replies, refuse requests "
+                       "and cut the chat link, the same way again for the same seed and requests");
+    std::string rates;
+    app.add_option("--fault-rates", rates,
+                   "JSON file of the share of requests meeting each fault: {\"delay\", \"stall\", \"cut\", "
+                   "\"reset\", \"refuse\", \"chatCut\"} (default: a mix a retrying client gets through)")
+        ->needs(faults)
+        ->check(CLI::ExistingFile);
     // CLI11 wants the arguments last to first.
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
@@ -34,6 +45,12 @@ std::optional<StackOptions> StackOptions::parse(const std::vector<std::string>& 
     } catch (const CLI::ParseError& error) {
         message = error.what();
         return std::nullopt;
+    }
+    if (faults->count() > 0) {
+        options.faultSeed = seed;
+    }
+    if (!rates.empty()) {
+        options.faultRates = std::filesystem::absolute(rates);
     }
     // Absolute, so the printed paths hold from any working folder.
     options.data = std::filesystem::absolute(data.empty() ? os::Sandbox::home() / "localstack"

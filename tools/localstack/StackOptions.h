@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@ struct StackOptions {
     std::filesystem::path data;  // --data: the folder of the school's file, the configuration and the CA
     bool reset = false;          // --reset: seed the school afresh
     int gatewayPort = 0;         // --port: the gateway's port; 0 lets the system pick
+    std::optional<std::uint64_t> faultSeed;  // --faults: misbehave, replayably, from this seed
+    std::filesystem::path faultRates;        // --fault-rates: how often, instead of the standard mix
     bool help = false;
 
     // Reads the arguments after the program name. Nothing, with `message` set to what to print (the usage

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -12,6 +14,7 @@
 
 #include "LocalStack.h"
 #include "SchoolStore.h"
+#include "StackFaults.h"
 #include "StackOptions.h"
 
 namespace {
@@ -68,12 +71,25 @@ int main(int argc, char** argv) {
     std::string failure;
     const auto store = SchoolStore::open(options->data, options->reset, failure);
     if (!store) {
-        return localStackFail(fmt::format("cannot open the school in {}: {}", options->data.string(), failure));
+        return localStackFail(
+            fmt::format("cannot open the school in {}: {}", options->data.string(), failure));
+    }
+    std::optional<StackFaultRates> faultRates = StackFaultRates::standard();
+    if (!options->faultRates.empty()) {
+        faultRates = StackFaultRates::read(options->faultRates, failure);
+        if (!faultRates) {
+            return localStackFail(failure);
+        }
     }
     try {
-        const LocalStack stack(*store, options->gatewayPort, options->data, localStackLog);
+        LocalStack stack(*store, options->gatewayPort, options->data, localStackLog);
         if (!stack.writeClientFiles(options->data, failure)) {
             return localStackFail(failure);
+        }
+        if (options->faultSeed) {
+            stack.misbehave(
+                std::make_shared<StackFaultPlan>(*options->faultSeed, *faultRates, localStackLog));
+            fmt::print("faults: seed {}\n", *options->faultSeed);
         }
         const auto configuration = stack.clientConfiguration();
         fmt::print("school: {}\n", (options->data / SchoolStore::kFileName).string());

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -109,6 +110,8 @@ class LoopbackApiServer {
     void setOffline(bool offline);
     // Recording is on from the start; long runs switch it off to keep memory flat.
     void setRecording(bool recording);
+    // Every request from now on meets the fault `picker` names, before any of the above.
+    void setFaults(LoopbackServer::FaultPicker picker) { server_.setFaults(std::move(picker)); }
 
     std::vector<ServerCall> calls() const;
     std::size_t callCount() const;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -72,6 +73,8 @@ class LoopbackChatServer {
     void releaseHeld();
     // Replaces the observer of accepted logins; an empty one tells nobody.
     void setLoginObserver(LoginObserver observer);
+    // Every call from now on meets the fault `picker` names, before its scripted or default reply.
+    void setFaults(LoopbackServer::FaultPicker picker) { server_.setFaults(std::move(picker)); }
 
     std::vector<LoopbackRequest> calls(std::string_view call) const;
     std::size_t callCount(std::string_view call) const;

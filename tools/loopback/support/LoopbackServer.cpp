@@ -69,6 +69,7 @@ struct LoopbackServer::Engine {
     std::mutex mutex;  // guards handlers and otherwise
     std::map<std::pair<std::string, std::string>, std::shared_ptr<Handler>> handlers;
     std::shared_ptr<Handler> otherwise;
+    std::shared_ptr<FaultPicker> faults;
     std::jthread listener;
     socket_t listeningSocket = -1;
 
@@ -127,21 +128,33 @@ struct LoopbackServer::Engine {
 
     void dispatch(const httplib::Request& request, httplib::Response& response) {
         std::shared_ptr<Handler> handler;
+        std::shared_ptr<FaultPicker> picker;
         {
             std::lock_guard lock(mutex);
             const auto found = handlers.find({request.method, request.path});
             handler = found != handlers.end() ? found->second : otherwise;
+            picker = faults;
         }
         if (!handler) {
             response.status = 404;
             response.set_content("no handler for " + request.method + " " + request.path, "text/plain");
             return;
         }
+        const LoopbackRequest view = viewOf(request);
+        const LoopbackFault fault = picker ? (*picker)(view) : LoopbackFault{};
         LoopbackResponse answer;
-        try {
-            answer = (*handler)(viewOf(request));
-        } catch (const std::exception& failure) {
-            answer = LoopbackResponse{.status = 500, .body = failure.what()};
+        if (fault.kind == LoopbackFault::Kind::Refuse) {
+            answer.hangUp = true;
+        } else {
+            if (fault.kind == LoopbackFault::Kind::Delay) {
+                std::this_thread::sleep_for(fault.pause);
+            }
+            try {
+                answer = (*handler)(view);
+            } catch (const std::exception& failure) {
+                answer = LoopbackResponse{.status = 500, .body = failure.what()};
+            }
+            spoil(answer, fault);
         }
         response.status = answer.status;
         // The library cuts a body to the single range asked for, but leaves a status that was set alone:
@@ -163,6 +176,35 @@ struct LoopbackServer::Engine {
             response.body = std::move(answer.body);
         } else {
             response.set_content(std::move(answer.body), answer.contentType);
+        }
+    }
+
+    // A reply that meets its fault on the way out; one a test already holds or cuts is left as it is.
+    static void spoil(LoopbackResponse& answer, const LoopbackFault& fault) {
+        if (answer.hangUp || answer.holdAfter) {
+            return;
+        }
+        const std::size_t half = answer.body.size() / 2;
+        switch (fault.kind) {
+            case LoopbackFault::Kind::Reset:
+                answer.hangUp = true;
+                return;
+            case LoopbackFault::Kind::Cut:
+                answer.hangUp = half == 0;
+                answer.holdAfter = half;
+                answer.midBody = [] { return false; };
+                return;
+            case LoopbackFault::Kind::Stall:
+                answer.holdAfter = half;
+                answer.midBody = [pause = fault.pause] {
+                    std::this_thread::sleep_for(pause);
+                    return true;
+                };
+                return;
+            case LoopbackFault::Kind::None:
+            case LoopbackFault::Kind::Delay:
+            case LoopbackFault::Kind::Refuse:
+                return;
         }
     }
 
@@ -233,6 +275,11 @@ void LoopbackServer::on(std::string method, std::string path, Handler handler) {
 void LoopbackServer::onAnyOther(Handler handler) {
     std::lock_guard lock(engine_->mutex);
     engine_->otherwise = std::make_shared<Handler>(std::move(handler));
+}
+
+void LoopbackServer::setFaults(FaultPicker picker) {
+    std::lock_guard lock(engine_->mutex);
+    engine_->faults = picker ? std::make_shared<FaultPicker>(std::move(picker)) : nullptr;
 }
 
 int LoopbackServer::port() const {

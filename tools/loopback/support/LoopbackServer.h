@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,6 +52,21 @@ struct LoopbackResponse {
     std::function<bool()> midBody;
 };
 
+// How a request goes wrong on a server that misbehaves on purpose.
+struct LoopbackFault {
+    enum class Kind {
+        None,
+        Delay,   // the handler runs after `pause`
+        Stall,   // the body stops halfway for `pause`, then goes on
+        Cut,     // the connection ends halfway through the body
+        Reset,   // the handler runs, then the connection ends before any of the body
+        Refuse,  // the handler never runs and the connection ends before any of the body: the client can
+                 // tell it from a reset only by what the server did, which for a refusal is nothing
+    };
+    Kind kind = Kind::None;
+    std::chrono::milliseconds pause{0};
+};
+
 // An HTTP or HTTPS server on 127.0.0.1 with a port the system picks (or a given one), listening from construction until
 // destruction; the destructor stops it and joins every thread it ran. Tests set a handler per method and
 // path at any time; requests without one get 404. Handlers run on the server's threads, several at once.
@@ -60,6 +76,8 @@ struct LoopbackResponse {
 class LoopbackServer {
   public:
     using Handler = std::function<LoopbackResponse(const LoopbackRequest& request)>;
+    // Picks the fault of each request that has a handler, on the server's threads, several at once.
+    using FaultPicker = std::function<LoopbackFault(const LoopbackRequest& request)>;
     enum class Scheme { Http, Https };
 
     // HTTPS uses TestCertificateAuthority::shared()'s identity for 127.0.0.1 and localhost. `port` 0 lets
@@ -74,6 +92,8 @@ class LoopbackServer {
     void on(std::string method, std::string path, Handler handler);
     // Every request no handler of its method and path takes, instead of 404.
     void onAnyOther(Handler handler);
+    // Every request from now on meets the fault `picker` names; an empty picker ends the faults.
+    void setFaults(FaultPicker picker);
 
     int port() const;
     // "127.0.0.1:port", the form server configuration takes.

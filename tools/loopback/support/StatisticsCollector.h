@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -58,6 +59,8 @@ class StatisticsCollector {
 
     // "127.0.0.1:port", the form the SDK's configuration takes.
     std::string hostAndPort() const { return server_.hostAndPort(); }
+    // Every upload from now on meets the fault `picker` names.
+    void setFaults(LoopbackServer::FaultPicker picker) { server_.setFaults(std::move(picker)); }
     std::string baseUrl() const { return server_.baseUrl(); }
 
     void answerAll(CollectorReply reply);
