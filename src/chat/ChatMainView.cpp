@@ -15,7 +15,6 @@
 #include "foundation/ADTIMContacter.h"
 #include "foundation/ADTIMGroup.h"
 #include "foundation/FontSizeUtil.h"
-#include "foundation/InputContentInChatViewManger.h"
 #include "foundation/Log.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/sqliteADO.h"
