@@ -508,11 +508,10 @@ void LastMessageOf200Conversations_raw(benchmark::State& state) {
     const RawStatement conversations(
         raw,
         "SELECT DISTINCT m_chatId FROM messageTable WHERE loginUserId = ? AND m_contentType IN (1, 2, 3, 6)");
-    const RawStatement lastOne(raw,
-                               "SELECT " BENCH_MESSAGE_COLUMNS
-                               " FROM messageTable WHERE loginUserId = ?1 AND ID = (SELECT MAX(ID) FROM "
-                               "messageTable WHERE loginUserId = ?1 AND m_chatId = ?2 AND m_contentType IN "
-                               "(1, 2, 3, 6))");
+    const RawStatement lastOne(
+        raw, "SELECT " BENCH_MESSAGE_COLUMNS
+             " FROM messageTable WHERE loginUserId = ? AND m_chatId = ? AND m_contentType IN "
+             "(1, 2, 3, 6) ORDER BY m_strTime DESC, rowid DESC LIMIT 1");
     const std::string user = kUserId;
     for (auto _ : state) {
         std::vector<std::string> chatIds;

@@ -110,6 +110,16 @@ void ChatBaseTableViewCell::placeFailedIcon(double bubbleLeft) {
     sendFailedIcon_->setHidden(currentMsg_.m_messageStatus != ChatMessageStatus::SendFailed);
 }
 
+void ChatBaseTableViewCell::showSendStatus(int status) {
+    hideSpinner();
+    currentMsg_.m_messageStatus = status;
+    if (status == ChatMessageStatus::SendFailed) {
+        sendFailedIcon_->setHidden(false);
+    } else if (status == ChatMessageStatus::Sent) {
+        sendFailedIcon_->setHidden(true);
+    }
+}
+
 void ChatBaseTableViewCell::showSpinnerAt(double x, double y) {
     activiView_->setFrame({x, y, 10, 10});
     activiView_->setHidden(false);

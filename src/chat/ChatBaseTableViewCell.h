@@ -62,6 +62,9 @@ class ChatBaseTableViewCell : public ui::TableViewCell, public ClassIconImageVie
     double bubbleTop() const;
     // Own messages: the failed icon beside the bubble's left edge `bubbleLeft`, shown for a failed send.
     void placeFailedIcon(double bubbleLeft);
+    // Own messages: the chat kit's result for the row: the spinner stops, a failed send shows the failed icon
+    // and a sent one hides it; other states leave the icon as it is.
+    void showSendStatus(int status);
     void showSpinnerAt(double x, double y);
     void hideSpinner();
 

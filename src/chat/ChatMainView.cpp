@@ -15,7 +15,6 @@
 #include "foundation/ADTIMContacter.h"
 #include "foundation/ADTIMGroup.h"
 #include "foundation/FontSizeUtil.h"
-#include "foundation/InputContentInChatViewManger.h"
 #include "foundation/Log.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/sqliteADO.h"
@@ -280,7 +279,7 @@ void ChatMainView::newMessageTap() {
 void ChatMainView::updateCelllWithCid_WithStatus(const std::string& key, int status) {
     for (const auto& cell : table_->visibleCells()) {
         auto* bubble = dynamic_cast<ChatBaseTableViewCell*>(cell.get());
-        if (!bubble || dynamic_cast<ChatTextTableViewCell*>(bubble) || bubble->m_currentMsg().m_idInDB != key) {
+        if (!bubble || bubble->m_currentMsg().m_idInDB != key) {
             continue;
         }
         bubble->setMessageStatus(status);
@@ -405,11 +404,11 @@ void ChatMainView::scrollViewWillBeginDragging(ui::ScrollView&) {
 
 // ---- Input bar, keyboard and panels ----
 
-void ChatMainView::uploadComment(const std::string& text) {
-    InputContentInChatViewManger::sharedInstance().clearInputConten();
+bool ChatMainView::uploadComment(const std::string& text) {
+    // The bar forgets the typed text and its emoji once the text went out, and keeps them when it did not.
     const auto listener = m_delegate.lock();
     if (!listener) {
-        return;
+        return false;
     }
     if (group_) {
         ADTChatMessage row;
@@ -419,14 +418,13 @@ void ChatMainView::uploadComment(const std::string& text) {
         row.m_chatType = 1;
         row.m_strOppositeSideName = group_->m_strGroupName;
         row.m_strMessageBody = text;
-        listener->sendMsgWith(row);
-        return;
+        return listener->sendMsgWith(row);
     }
     oppositeChater_->m_strMessageBody = text;
     oppositeChater_->m_isFromSelf = 1;
     oppositeChater_->m_contentType = ChatContentType::Text;
     oppositeChater_->m_chatType = 0;
-    listener->sendMsgWith(*oppositeChater_);
+    return listener->sendMsgWith(*oppositeChater_);
 }
 
 void ChatMainView::keyboardWillShow(const os::Notification& notification) {

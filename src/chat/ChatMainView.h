@@ -78,7 +78,7 @@ class ChatMainView : public ui::View,
     void hideKeyboard();
 
     // ---- Input bar ----
-    void uploadComment(const std::string& text) override;
+    bool uploadComment(const std::string& text) override;
     bool isInputEmjiing() override { return isInputEmojiing_; }
     void setInputFlagToNo() override { isInputEmojiing_ = false; }
 

@@ -183,9 +183,9 @@ void ChatMainViewController::removeEmptyHint() {
     }
 }
 
-void ChatMainViewController::sendMsgWith(const ADTChatMessage& message) {
+bool ChatMainViewController::sendMsgWith(const ADTChatMessage& message) {
     if (!ensureLoggedIn()) {
-        return;
+        return false;
     }
     auto row = std::make_shared<ADTChatMessage>(message);
     row->m_chatType = group_ ? 1 : 0;
@@ -193,12 +193,14 @@ void ChatMainViewController::sendMsgWith(const ADTChatMessage& message) {
     row->m_messageStatus = ChatMessageStatus::Sent;
     stampNow(*row);
     restoreConversation();
-    if (IMServerManager::sharedInstance().sendMessage(*row)) {
+    const bool sent = IMServerManager::sharedInstance().sendMessage(*row);
+    if (sent) {
         row->m_messageStatus = ChatMessageStatus::Sent;
         sqliteADO::insertMessage(*row);
         mainView_->addNewMsg(row);
     }
     removeEmptyHint();
+    return sent;
 }
 
 void ChatMainViewController::sendPicture(const ADTChatMessage& message) {

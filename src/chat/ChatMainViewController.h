@@ -77,7 +77,7 @@ class ChatMainViewController : public BaseViewController,
     void backBtnClicked() override;
     void onSeeCurrentInfo(const std::shared_ptr<ADTIMContacter>& contact,
                           const std::shared_ptr<ADTIMGroup>& group) override;
-    void sendMsgWith(const ADTChatMessage& message) override;
+    bool sendMsgWith(const ADTChatMessage& message) override;
     void selectEmotionBtn() override;
     void selectTakePhotoBtn() override;
     void selectPhotoBtn() override;

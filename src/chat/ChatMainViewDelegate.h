@@ -23,7 +23,8 @@ class ChatMainViewDelegate : public InputBarListener {
     // The members button: the contact of a one-to-one chat, else the group.
     virtual void onSeeCurrentInfo(const std::shared_ptr<ADTIMContacter>& /*contact*/,
                                   const std::shared_ptr<ADTIMGroup>& /*group*/) {}
-    virtual void sendMsgWith(const ADTChatMessage& /*message*/) {}
+    // Whether the typed text went out to the chat.
+    virtual bool sendMsgWith(const ADTChatMessage& /*message*/) { return false; }
     virtual void onRemoveTipView() {}
     virtual void ChatTextTableViewLongPressed(ChatBaseTableViewCell& /*cell*/) {}
     virtual void ChatPictureTableViewCellLongPressed(ChatBaseTableViewCell& /*cell*/) {}

@@ -71,13 +71,7 @@ void ChatPictureTableViewCell::updatePicUrl(const std::string& url) {
 }
 
 void ChatPictureTableViewCell::setMessageStatus(int status) {
-    hideSpinner();
-    currentMessage().m_messageStatus = status;
-    if (status == ChatMessageStatus::SendFailed) {
-        m_sendFailedIcon()->setHidden(false);
-    } else if (status == ChatMessageStatus::Sent) {
-        m_sendFailedIcon()->setHidden(true);
-    }
+    showSendStatus(status);
 }
 
 void ChatPictureTableViewCell::startResend() {

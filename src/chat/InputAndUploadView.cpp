@@ -43,6 +43,9 @@ void InputAndUploadView::init() {
     setBorderWidth(0.5);
     setBorderColor(ui::Color::gray());
     buildButtons();
+    // A new bar starts empty: emoji another editor left unsent must neither count here nor go out with this
+    // chat's first message.
+    InputContentInChatViewManger::sharedInstance().clearInputConten();
 }
 
 void InputAndUploadView::buildButtons() {
@@ -280,7 +283,11 @@ void InputAndUploadView::sendBtnClicked(ui::Control&) {
             return;
         }
         isSendSucceed = true;
-        listener->uploadComment(text);
+        if (!listener->uploadComment(text)) {
+            // Nothing went out (the chat is not logged in): the text and its emoji stay, to be sent again.
+            isSendSucceed = false;
+            return;
+        }
         comment_->setText("");
     }
     comment_->setSelectedRange({0, 0});

@@ -100,7 +100,7 @@ void ClassCommentListViewController::ParseGetDiscussCommentList(const nlohmann::
     tableList_->reloadData();
 }
 
-void ClassCommentListViewController::uploadComment(const std::string& text) {
+bool ClassCommentListViewController::uploadComment(const std::string& text) {
     const std::weak_ptr<ClassCommentListViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().AddCVDiscussComment_Text_ForwardFlag_UserName_Oid_successBlock_failedBolck(
         message_->m_ClassId, text, "0", discussSenderName(), std::to_string(message_->m_MsgId),
@@ -124,6 +124,7 @@ void ClassCommentListViewController::uploadComment(const std::string& text) {
                 list->showTip("请求失败");
             }
         });
+    return true;
 }
 
 void ClassCommentListViewController::AddDiscussBtnClicked() {

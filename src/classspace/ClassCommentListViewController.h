@@ -35,7 +35,7 @@ class ClassCommentListViewController : public BaseViewController,
 
     void getCommentList(std::int64_t discussId);
     void ParseGetDiscussCommentList(const nlohmann::json& reply);
-    void uploadComment(const std::string& text) override;
+    bool uploadComment(const std::string& text) override;
     void AddDiscussBtnClicked();
     void refreshPreView() override;
     // The bar's emoji button: the emoji panel in place of the keyboard, or back.

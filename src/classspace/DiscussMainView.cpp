@@ -258,11 +258,13 @@ void DiscussMainView::setUploadAudioBtnWithState(bool on) {
 
 // ---- What the bar and the panel report ----
 
-void DiscussMainView::uploadComment(const std::string& text) {
+bool DiscussMainView::uploadComment(const std::string& text) {
     message_->m_Message = text;
-    if (const auto host = m_delegate.lock()) {
+    const auto host = m_delegate.lock();
+    if (host) {
         host->sendMsgWith(message_);
     }
+    return host != nullptr;
 }
 
 

@@ -60,7 +60,7 @@ class DiscussMainView : public ui::View, public InputBarHost, public SelectEmoji
     void DeleteFile();
 
     // ---- The input bar and the more panel ----
-    void uploadComment(const std::string& text) override;
+    bool uploadComment(const std::string& text) override;
     void setUploadPicBtnWithState(bool open) override;
     void setUploadAudioBtnWithState(bool on) override;
     void selectedOriEmoji_WithTransferStr_withIndex(const std::string& imageName, const std::string& code,

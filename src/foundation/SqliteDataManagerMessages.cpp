@@ -23,12 +23,12 @@ constexpr const char* kConversation =
     "SELECT " LUMESCA_MESSAGE_COLUMNS
     " FROM messageTable WHERE loginUserId = ? AND m_chatId = ? AND " LUMESCA_CONVERSATION_CONTENT
     " ORDER BY m_strTime, rowid";
-// The highest id is looked up among the conversation's own index entries: ordering the user's messages by
-// id instead would walk back through every later message of the other conversations.
-constexpr const char* kLastOfConversation = "SELECT " LUMESCA_MESSAGE_COLUMNS
-                                            " FROM messageTable WHERE loginUserId = ?1 AND ID = (SELECT "
-                                            "MAX(ID) FROM messageTable WHERE loginUserId = ?1 "
-                                            "AND m_chatId = ?2 AND " LUMESCA_CONVERSATION_CONTENT ")";
+// The newest by the time it was written, as the conversation itself ends: a message that arrives late, and
+// so gets a higher id, is not the last one. The conversation's time index gives it without a sort.
+constexpr const char* kLastOfConversation =
+    "SELECT " LUMESCA_MESSAGE_COLUMNS
+    " FROM messageTable WHERE loginUserId = ? AND m_chatId = ? AND " LUMESCA_CONVERSATION_CONTENT
+    " ORDER BY m_strTime DESC, rowid DESC LIMIT 1";
 constexpr const char* kConversations =
     "SELECT DISTINCT m_chatId FROM messageTable WHERE loginUserId = ? AND " LUMESCA_CONVERSATION_CONTENT;
 constexpr const char* kAllOfUser =

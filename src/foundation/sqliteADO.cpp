@@ -62,8 +62,13 @@ bool sqliteADO::insertMessage(ADTChatMessage& message) {
     SqliteDataManager& database = manager();
     // One hold of the lock for the test and the store, so no other message takes the label in between.
     const SqliteDataManager::UserScope scope(database);
-    message.m_strBelongToDuration =
-        LocalTimeUtil::minuteBucketKey(LocalTimeUtil::getCurrentTime()).value_or(std::string());
+    // The time line follows the minute the message was written: older messages that arrive together each
+    // keep their own, rather than all joining the minute of their arrival without a line of their own.
+    auto bucket = LocalTimeUtil::minuteBucketKey(message.m_strTime);
+    if (!bucket) {
+        bucket = LocalTimeUtil::minuteBucketKey(LocalTimeUtil::getCurrentTime());
+    }
+    message.m_strBelongToDuration = bucket.value_or(std::string());
     message.m_timeLabState = database.isHaveExistedShowtimeLabelMsg(message.m_strBelongToDuration) ? 0 : 1;
     return database.insertMessage(message);
 }

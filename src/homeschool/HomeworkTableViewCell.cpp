@@ -140,12 +140,6 @@ bool HomeworkTableViewCell::textViewShouldBeginEditing(ui::TextView&) {
     return true;
 }
 
-void HomeworkTableViewCell::textViewDidBeginEditing(ui::TextView& textView) {
-    if (auto delegate = delegate_.lock()) {
-        delegate->textViewDidBeginEditingDelegate(textView);
-    }
-}
-
 void HomeworkTableViewCell::textViewDidEndEditing(ui::TextView& textView) {
     if (subjectType && textView.text().empty()) {
         subjectType->setText(kContentPlaceholder);

@@ -74,9 +74,9 @@ class HomeworkTableViewCell : public ui::TableViewCell, public ui::TextViewDeleg
     std::shared_ptr<ui::View> contentPanel;
     std::shared_ptr<ui::Label> remainLengthLabel;
 
-    // The body's typing.
+    // The body's typing. The start of editing is not reported: a composer lays its tap-outside catcher over
+    // the form only with its date picker; over a form being typed in, it would swallow the next tap.
     bool textViewShouldBeginEditing(ui::TextView& textView) override;
-    void textViewDidBeginEditing(ui::TextView& textView) override;
     void textViewDidEndEditing(ui::TextView& textView) override;
     void textViewDidChange(ui::TextView& textView) override;
     bool shouldChangeText(ui::TextView& textView, ui::TextRange range, const std::string& replacement) override;

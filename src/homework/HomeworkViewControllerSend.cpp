@@ -37,9 +37,11 @@ void HomeworkViewController::sendBtnClicked() {
 }
 
 void HomeworkViewController::failSend(const std::string& tip) {
+    // The spinners go before the reason shows: hiding every HUD afterwards would take the tip down with them,
+    // and the teacher would see the send end without a word.
+    removeAllWaitingView();
     showTip(tip);
     m_rightBtn->setEnabled(true);
-    removeAllWaitingView();
 }
 
 void HomeworkViewController::startSendChecks() {

@@ -17,7 +17,8 @@ namespace lumesca {
 class CommentInputViewDelegate {
   public:
     virtual ~CommentInputViewDelegate() = default;
-    virtual void uploadComment(const std::string& /*text*/) {}
+    // Whether the text was taken to be sent; a bar keeps a text that was not, for the person to send again.
+    virtual bool uploadComment(const std::string& /*text*/) { return false; }
 };
 
 // A one-line comment bar: a text view and a send button. What is sent is the emoji input manager's final

@@ -218,6 +218,32 @@ TEST_F(ChatListTest, AReceivedMessageRebuildsTheListWithItsChatFirst) {
     EXPECT_EQ(cellAt(*list, 4)->badge()->badgeText(), "1");
 }
 
+// A message written eleven days ago that arrives after today's is older, whatever its local id: each chat's
+// row keeps showing today's message, its time and both unread.
+TEST_F(ChatListTest, EachChatShowsItsNewestMessageByTheTimeItWasWrittenNotTheLastToArrive) {
+    loginToChat();
+    auto list = showList();
+    deliverFromParent(parentText("今天的通知"));
+    deliverFromParent(parentText("今天的群消息", true), true);
+    ASSERT_TRUE(driveUntil([&] {
+        return list->arrList.size() == 5 && list->arrList[4].nNum == 1 && list->arrList[0].nNum == 1;
+    }));
+    const std::string today = list->arrList[4].strTime;
+
+    for (const bool group : {false, true}) {
+        auto late = parentText(group ? "十一天前的群消息" : "十一天前写的", group);
+        late->mTime -= 11 * 24 * 60 * 60;
+        deliverFromParent(late, group);
+    }
+    ASSERT_TRUE(driveUntil([&] {
+        return list->arrList.size() == 5 && list->arrList[4].nNum == 2 && list->arrList[0].nNum == 2;
+    }));
+    EXPECT_EQ(list->arrList[4].strDesc, "今天的通知");
+    EXPECT_EQ(list->arrList[0].strDesc, "今天的群消息");
+    EXPECT_EQ(cellAt(*list, 4)->timeLabel()->text(), today);
+    EXPECT_EQ(cellAt(*list, 0)->timeLabel()->text(), today);
+}
+
 TEST_F(ChatListTest, ADeleteConfirmedAfterARebuildDeletesTheChatItNamed) {
     loginToChat();
     deliverFrom(kSecondParentAccount, "第二位家长");

@@ -60,7 +60,10 @@ constexpr const char* kOtherParentAccount = "1034_6002";
 // Keeps what the input bar hands over to send.
 class RecordingInputListener : public InputAndUploadViewDelegate {
   public:
-    void uploadComment(const std::string& text) override { sent.push_back(text); }
+    bool uploadComment(const std::string& text) override {
+        sent.push_back(text);
+        return true;
+    }
     std::vector<std::string> sent;
 };
 
@@ -147,6 +150,34 @@ class ChatScreenTest : public ChatManagerFixture {
         av::MicrophonePermission::shared().setRecordPermission(av::RecordPermission::Granted);
     }
 
+    // Picks the emoji at `position` of the chat's emoji panel, opening it through the more panel first.
+    void pickEmoji(const ChatMainView& view, int position) {
+        const auto& bar = view.m_input();
+        const auto panelShows = [&] {
+            return view.m_selectEmojiView() && bar->m_comment()->inputView() == view.m_selectEmojiView();
+        };
+        if (!panelShows()) {
+            if (!bar->pictureBtnState()) {
+                ASSERT_TRUE(driver->tap(bar->m_pic()));
+            }
+            ASSERT_TRUE(driver->tapText("表情"));
+            ASSERT_TRUE(driveUntil(panelShows));
+        }
+        ASSERT_TRUE(pressEmoji(view.m_selectEmojiView(), position, *driver)) << "no emoji at " << position;
+    }
+
+    // The text cell that shows the row stored under `key`, while it is on screen.
+    static std::shared_ptr<ChatTextTableViewCell> visibleTextCell(const ChatMainViewController& screen,
+                                                                  const std::string& key) {
+        for (const auto& cell : screen.m_mainView()->m_table()->visibleCells()) {
+            auto text = std::dynamic_pointer_cast<ChatTextTableViewCell>(cell);
+            if (text && text->m_currentMsg().m_idInDB == key) {
+                return text;
+            }
+        }
+        return nullptr;
+    }
+
     std::shared_ptr<ui::NavigationController> navigation;
     std::optional<UiDriver> driver;
 };
@@ -173,6 +204,103 @@ TEST_F(ChatScreenTest, WithoutChatLoginASendIsRefusedWithTheTip) {
     EXPECT_TRUE(driver->findByText(ChatMainViewController::kNotLoggedInTip));
     EXPECT_TRUE(storedRows(kParentAccount).empty());
     EXPECT_TRUE(screen->m_mainView()->m_arrMsg().empty());
+}
+
+TEST_F(ChatScreenTest, ATextTypedWhileTheChatLoginFailsStaysInTheBarWithItsEmojiAndGoesOutOnceLoggedIn) {
+    const ScopedEmojiBarTable emoji;
+    auto screen = openChat(kParentAccount);
+    const auto& view = *screen->m_mainView();
+    const auto& bar = view.m_input();
+    ASSERT_TRUE(driver->type(bar->m_comment(), "在吗"));
+    pickEmoji(view, kEmojiBarSmile);
+    const std::string typed = bar->m_comment()->text();
+
+    ASSERT_TRUE(driver->tap(bar->send_btn()));
+    EXPECT_TRUE(driver->findByText(ChatMainViewController::kNotLoggedInTip));
+    EXPECT_TRUE(view.m_arrMsg().empty());
+    EXPECT_EQ(bar->m_comment()->text(), typed) << "nothing went out, so nothing is thrown away";
+
+    driver->advance(2);
+    loginToChat();
+    ASSERT_TRUE(driver->tap(bar->send_btn()));
+    ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 1; }));
+    EXPECT_NE(broker.received()[0].payload.find("在吗[#微笑]"), std::string::npos)
+        << "the emoji went out too";
+    ASSERT_EQ(view.m_arrMsg().size(), 1u);
+    EXPECT_EQ(view.m_arrMsg()[0]->m_strMessageBody, "在吗[#微笑]");
+    EXPECT_EQ(bar->m_comment()->text(), "") << "a text that went out leaves the bar";
+}
+
+TEST_F(ChatScreenTest, EmojiLeftInOneChatsBarNeverGoOutWithTheNextChatsMessage) {
+    const ScopedEmojiBarTable emoji;
+    loginToChat();
+    auto first = openChat(kParentAccount);
+    ASSERT_TRUE(driver->type(first->m_mainView()->m_input()->m_comment(), "等一下"));
+    pickEmoji(*first->m_mainView(), kEmojiBarSmile);
+
+    auto second = openChat(kOtherParentAccount);
+    typeAndSend(*second, "你好啊");
+    ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 1; }));
+    EXPECT_EQ(broker.received()[0].payload.find("[#"), std::string::npos) << broker.received()[0].payload;
+    ASSERT_EQ(second->m_mainView()->m_arrMsg().size(), 1u);
+    EXPECT_EQ(second->m_mainView()->m_arrMsg()[0]->m_strMessageBody, "你好啊");
+}
+
+TEST_F(ChatScreenTest, AnOwnTextTheChatKitFailsShowsItsFailedMarkAtOnce) {
+    loginToChat();
+    auto screen = openChat(kParentAccount);
+    broker.setAckMode(LoopbackBroker::AckMode::Never);
+    typeAndSend(*screen, "收到请回复");
+    ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 1; }));
+    ASSERT_EQ(screen->m_mainView()->m_arrMsg().size(), 1u);
+    const std::string key = screen->m_mainView()->m_arrMsg()[0]->m_idInDB;
+    const auto shownCell = [&] { return visibleTextCell(*screen, key); };
+    ASSERT_TRUE(shownCell());
+    EXPECT_TRUE(shownCell()->m_sendFailedIcon()->isHidden());
+
+    // The link drops and the broker turns the phone away: the text can never be acknowledged now.
+    broker.forceConnackCode(5);
+    broker.dropClient(kTeacherAccount);
+    ASSERT_TRUE(driveUntil([&] {
+        const auto rows = storedRows(kParentAccount);
+        return rows.size() == 1 && rows[0]->m_messageStatus == ChatMessageStatus::SendFailed;
+    }));
+    broker.forceConnackCode(std::nullopt);
+    ASSERT_TRUE(shownCell());
+    EXPECT_FALSE(shownCell()->m_sendFailedIcon()->isHidden())
+        << "the open chat shows the failure as it happens";
+    EXPECT_TRUE(shownCell()->m_activiView()->isHidden());
+    EXPECT_EQ(screen->m_mainView()->m_arrMsg()[0]->m_messageStatus, ChatMessageStatus::SendFailed);
+}
+
+// Two messages written yesterday, half an hour apart, arrive in the minute the teacher has just written in:
+// each shows the time line of its own minute.
+TEST_F(ChatScreenTest, OlderMessagesThatArriveTogetherEachShowTheMinuteTheyWereWritten) {
+    loginToChat();
+    auto screen = openChat(kParentAccount);
+    typeAndSend(*screen, "早上好");
+    ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 1; }));
+
+    std::vector<std::string> written;
+    for (const auto& [text, secondsAgo] :
+         {std::pair{"昨天写的第一条", 24 * 60 * 60}, std::pair{"昨天写的第二条", 24 * 60 * 60 - 30 * 60}}) {
+        auto message = parentText(text);
+        message->mTime -= secondsAgo;
+        written.push_back(LocalTimeUtil::getLocalTimeWith(message->mTime));
+        deliverFromParent(message);
+    }
+    ASSERT_TRUE(driveUntil([&] { return screen->m_mainView()->m_arrMsg().size() == 3; }));
+    screen->m_mainView()->m_table()->layoutIfNeeded();
+    for (std::size_t index = 0; index < written.size(); ++index) {
+        const auto& row = *screen->m_mainView()->m_arrMsg()[index + 1];
+        SCOPED_TRACE(row.m_strMessageBody);
+        EXPECT_EQ(row.m_strTime, written[index]);
+        const auto cell = visibleTextCell(*screen, row.m_idInDB);
+        ASSERT_TRUE(cell);
+        const auto& line = cell->m_timeLab()->m_timeLab();
+        EXPECT_FALSE(line->isHidden()) << "a row of its own minute shows its time line";
+        EXPECT_NE(line->text().find(written[index].substr(11, 5)), std::string::npos) << line->text();
+    }
 }
 
 TEST_F(ChatScreenTest, AScreenUnderALaterChatStillSendsToItsOwnPeer) {
@@ -564,26 +692,14 @@ TEST_F(ChatScreenTest, WhatIsSentIsWhatTheBarShowsWhereverTheCaretStood) {
     auto screen = openChat(kParentAccount);
     const auto& view = *screen->m_mainView();
     const auto& bar = view.m_input();
-    const auto panelShows = [&] {
-        return view.m_selectEmojiView() && bar->m_comment()->inputView() == view.m_selectEmojiView();
-    };
     // The emoji panel comes up through the more panel's emoji button and stays until the chat scrolls.
-    const auto pickEmoji = [&](int position) {
-        if (!panelShows()) {
-            if (!bar->pictureBtnState()) {
-                ASSERT_TRUE(driver->tap(bar->m_pic()));
-            }
-            ASSERT_TRUE(driver->tapText("表情"));
-            ASSERT_TRUE(driveUntil(panelShows));
-        }
-        ASSERT_TRUE(pressEmoji(view.m_selectEmojiView(), position, *driver)) << "no emoji at " << position;
-    };
+    const auto pick = [&](int position) { pickEmoji(view, position); };
     const auto send = [&] {
         const std::size_t shown = view.m_arrMsg().size();
         EXPECT_TRUE(driver->tap(bar->send_btn()));
         return view.m_arrMsg().size() > shown ? view.m_arrMsg().back()->m_strMessageBody : std::string();
     };
-    expectWhatIsSentIsWhatTheBarShows(*driver, {bar->m_comment(), pickEmoji, send});
+    expectWhatIsSentIsWhatTheBarShows(*driver, {bar->m_comment(), pick, send});
 }
 
 TEST_F(ChatScreenTest, TheOlderRecorderCapsAtSixtySecondsDropsShortOnesAndKeepsAFailedUploadAsFailed) {

@@ -105,6 +105,7 @@ TEST_F(MessageTableTest, TheFirstMessageOfEachMinuteBucketGetsTheTimeLabel) {
         clock().advance(step.advance);
         SCOPED_TRACE(LocalTimeUtil::getCurrentTime());
         auto message = storedChatMessage(std::to_string(++id), "c");
+        message->m_strTime = LocalTimeUtil::getCurrentTime();
         ASSERT_TRUE(sqliteADO::insertMessage(*message));
         EXPECT_EQ(message->m_strBelongToDuration, step.bucket);
         EXPECT_EQ(message->m_timeLabState, step.label);
@@ -114,6 +115,13 @@ TEST_F(MessageTableTest, TheFirstMessageOfEachMinuteBucketGetsTheTimeLabel) {
     EXPECT_EQ(bucket, "2016-05-04 21:8");
     EXPECT_FALSE(LocalTimeUtil::isShowTimeLabel_belongToTime("2016-05-04 21:09:01", &bucket));
     EXPECT_EQ(bucket, "2016-05-04 21:10");
+
+    // A message stored now that was written in another minute takes that minute's bucket, and so its line.
+    auto late = storedChatMessage(std::to_string(++id), "c");
+    late->m_strTime = "2016-05-03 08:15:30";
+    ASSERT_TRUE(sqliteADO::insertMessage(*late));
+    EXPECT_EQ(late->m_strBelongToDuration, "2016-05-03 08:16");
+    EXPECT_EQ(late->m_timeLabState, 1);
 
     // Another user's labels do not count.
     logIn("2002");
@@ -135,13 +143,14 @@ TEST_F(MessageTableTest, ConversationsShowOnlyChatContentInTimeOrder) {
     store(storedChatMessage("99", "e", ChatContentType::Homework));
 
     EXPECT_EQ(messageIdsOf(database().queryAllMessagesWithChatId("c")), (Ids{"11", "12", "13", "10"}));
-    EXPECT_EQ(database().queryFinalMessageWithChatId_withContentType("c", 1)->m_idInDB, "13");
-    EXPECT_EQ(database().queryFinalMessageWithChatId_withContentType("c", 99)->m_idInDB, "13");
+    // The last is the newest by the time it was written, as the conversation shows it, not the highest id.
+    EXPECT_EQ(database().queryFinalMessageWithChatId_withContentType("c", 1)->m_idInDB, "10");
+    EXPECT_EQ(database().queryFinalMessageWithChatId_withContentType("c", 99)->m_idInDB, "10");
     EXPECT_EQ(sqliteADO::queryFinalMessageWithChatId("e"), nullptr);
 
     auto last = messageIdsOf(database().queryCellChatLastMsg(0));
     std::sort(last.begin(), last.end());
-    EXPECT_EQ(last, (Ids{"13", "5"}));
+    EXPECT_EQ(last, (Ids{"10", "5"}));
 
     EXPECT_EQ(database().numOfUnreadedMessageWithMsg(storedChatMessage("", "c").get()), 5);
     EXPECT_EQ(database().numOfUnreadedMessageWithMsg(nullptr), 0);

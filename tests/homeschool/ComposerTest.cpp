@@ -12,6 +12,7 @@
 #include "foundation/SqliteDataManager.h"
 #include "foundation/sqliteADO.h"
 #include "homeschool/FriendGroup.h"
+#include "homeschool/HomeworkTableViewCell.h"
 #include "homeschool/SendCommentViewController.h"
 #include "homeschool/SendNotificationViewController.h"
 #include "homework/HomeworkTextView.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewFinder.h"
@@ -148,6 +150,63 @@ TEST_F(ComposerTest, AKeptRecordingWhoseFileIsGoneFailsTheSendInsteadOfSendingAn
     EXPECT_TRUE(driver->findByText("请求失败"));
     EXPECT_EQ(uploads, 0);
     EXPECT_TRUE(callsOf("sendMessage").empty());
+}
+
+// Whether a person sees the view: it and everything it lies in is neither hidden nor faded out.
+bool composerTestIsShown(std::shared_ptr<ui::View> view) {
+    if (!view) {
+        return false;
+    }
+    for (; view; view = view->superview()) {
+        if (view->isHidden() || view->alpha() < 0.01) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(ComposerTest, AFailedSendShowsWhyForItsWholeSecondWithNoSpinnerLeft) {
+    struct Case {
+        const char* composer;
+        bool photo;
+        const char* failingCommand;
+        ServerReply reply;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {"HomeworkViewController", true, "sendMessageAttachment", ServerReply::httpError(500),
+         HomeworkViewController::kRequestFailed},
+        {"SendNotificationViewController", false, "sendMessage", ServerReply::httpError(500),
+         HomeworkViewController::kRequestFailed},
+        {"HomeworkViewController", false, "sendMessage",
+         ServerReply::encrypted({{"result", "0"}, {"msg", "对方拒收"}}), "对方拒收"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(std::string(entry.composer) + " failing at " + entry.failingCommand);
+        gateway.onCommand(entry.failingCommand, [reply = entry.reply](const ServerCall&) { return reply; });
+        auto composer = open<HomeworkViewController>(entry.composer);
+        ASSERT_TRUE(composer);
+        composer->classRoomIdsStr = "100";
+        typeBody(*composer, "正文");
+        if (entry.photo) {
+            composer->imageContView->imageArr() = {photo(10, 10)};
+        }
+        ASSERT_TRUE(pressSendAndConfirm());
+        ASSERT_TRUE(waitUntil([&] { return driver->findByText(entry.tip) != nullptr; }));
+
+        advance(0.5);
+        EXPECT_TRUE(composerTestIsShown(driver->findByText(entry.tip)))
+            << "the reason stays up for its second";
+        for (const auto& hud : driver->findAll<ui::ProgressHUD>()) {
+            EXPECT_FALSE(hud->mode() == ui::HUDMode::Indeterminate && composerTestIsShown(hud))
+                << "no spinner is left over the form";
+        }
+        advance(1.0);
+        EXPECT_FALSE(driver->findByText(entry.tip)) << "and then goes";
+        ASSERT_TRUE(pressSendAndConfirm()) << "the send can be tried again";
+        ASSERT_TRUE(waitUntil([&] { return driver->findByText(entry.tip) != nullptr; }));
+        advance(2.0);
+    }
 }
 
 TEST_F(ComposerTest, ATimedSendSaysSoOnlyWhenTheServerHasTakenIt) {
@@ -386,6 +445,31 @@ TEST_F(ComposerTest, TemplateLimitsJudgeTheTypedBodyAndTheTrimmedTitle) {
     }
     EXPECT_EQ(savedTypes, (std::vector<std::string>{"3  一二三四五 六七八九十 ", "2 通知"}))
         << "the title as typed";
+}
+
+TEST_F(ComposerTest, WhileTypingTheFirstTapOnTheSubjectRowOpensTheSubjectsAndOnlyTheDatePickerCoversTheForm) {
+    auto composer = open<HomeworkViewController>("HomeworkViewController");
+    ASSERT_TRUE(driver->tap(composer->homeworkContent));
+    ASSERT_TRUE(composer->homeworkContent->isFirstResponder());
+    const auto subjectRow =
+        std::dynamic_pointer_cast<HomeworkTableViewCell>(composer->homeworkTableView->cellForRow({0, 1}));
+    ASSERT_TRUE(subjectRow && subjectRow->selectSubjectBtn);
+    ASSERT_TRUE(driver->tap(subjectRow->selectSubjectBtn)) << "nothing lies over the form while typing";
+    driver->runPending();
+    EXPECT_EQ(navigation->topViewController()->className(), "SubjectSelectViewController");
+    navigation->popViewController(false);
+    driver->runPending();
+
+    composer->toolBarBtnActionDelegate(3);
+    ASSERT_TRUE(composer->timingDatePicker && !composer->timingDatePicker->isHidden());
+    EXPECT_FALSE(driver->tap(subjectRow->selectSubjectBtn))
+        << "a tap beside the date picker puts it away first";
+    ASSERT_TRUE(driver->tap(composer->hiddenKeyboardBtn()));
+    EXPECT_TRUE(composer->timingDatePicker->isHidden());
+    EXPECT_TRUE(composer->hiddenKeyboardBtn()->isHidden());
+    ASSERT_TRUE(driver->tap(subjectRow->selectSubjectBtn));
+    driver->runPending();
+    EXPECT_EQ(navigation->topViewController()->className(), "SubjectSelectViewController");
 }
 
 TEST_F(ComposerTest, TheDatePickerBarOffersCancelAndDoneThatDoNothing) {

@@ -97,21 +97,16 @@ void runEmojiBarStep(UiDriver& driver, const EmojiBar& bar, const EmojiBarStep& 
     }
 }
 
-// The topic emoji table of the cases, for as long as they run.
-class ScopedEmojiBarTable {
-  public:
-    ScopedEmojiBarTable() {
-        InputContentInChatViewManger::sharedInstance().setGlobal_TopicEmoji(
-            nlohmann::ordered_json{{"[#微笑]", "wx"}, {"[#大哭]", "dk"}});
-    }
-    ScopedEmojiBarTable(const ScopedEmojiBarTable&) = delete;
-    ScopedEmojiBarTable& operator=(const ScopedEmojiBarTable&) = delete;
-    ~ScopedEmojiBarTable() {
-        InputContentInChatViewManger::sharedInstance().setGlobal_TopicEmoji(std::nullopt);
-    }
-};
-
 }  // namespace
+
+ScopedEmojiBarTable::ScopedEmojiBarTable() {
+    InputContentInChatViewManger::sharedInstance().setGlobal_TopicEmoji(
+        nlohmann::ordered_json{{"[#微笑]", "wx"}, {"[#大哭]", "dk"}});
+}
+
+ScopedEmojiBarTable::~ScopedEmojiBarTable() {
+    InputContentInChatViewManger::sharedInstance().setGlobal_TopicEmoji(std::nullopt);
+}
 
 void expectWhatIsSentIsWhatTheBarShows(UiDriver& driver, const EmojiBar& bar) {
     const ScopedEmojiBarTable table;

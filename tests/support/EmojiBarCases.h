@@ -20,9 +20,18 @@ struct EmojiBar {
     std::function<std::string()> send;
 };
 
-// Positions of the emoji panel under the topic emoji table that expectWhatIsSentIsWhatTheBarShows sets.
+// Positions of the emoji panel under the topic emoji table that ScopedEmojiBarTable sets.
 inline constexpr int kEmojiBarSmile = 0;  // "[#微笑]"
 inline constexpr int kEmojiBarCry = 1;    // "[#大哭]"
+
+// The topic emoji table of the positions above, for as long as it lives.
+class ScopedEmojiBarTable {
+  public:
+    ScopedEmojiBarTable();
+    ScopedEmojiBarTable(const ScopedEmojiBarTable&) = delete;
+    ScopedEmojiBarTable& operator=(const ScopedEmojiBarTable&) = delete;
+    ~ScopedEmojiBarTable();
+};
 
 // Types, moves the caret, picks emoji and deletes in `bar` wherever an emoji may stand (before, after and
 // over emoji, with characters of two units), each case from an empty bar, and expects what is sent to be

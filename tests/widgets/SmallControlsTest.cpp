@@ -200,7 +200,10 @@ TEST_F(SmallControlsTest, TheEditorsPlaceholderShowsOnlyWhileEmptyAndItsDelegate
 
 class CommentInputListener : public CommentInputViewDelegate {
   public:
-    void uploadComment(const std::string& text) override { comments.push_back(text); }
+    bool uploadComment(const std::string& text) override {
+        comments.push_back(text);
+        return true;
+    }
     std::vector<std::string> comments;
 };
 
