@@ -4,6 +4,7 @@
 #include "account/SavedPasswordDigest.h"
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "foundation/AccountScope.h"
 #include "foundation/DES3Util.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/Log.h"
@@ -96,6 +97,8 @@ void LoginManager::startLoginWithAccount_password_login_type_loginCompletion(con
 }
 
 void LoginManager::setupLoginInfo() {
+    // Nothing the earlier account asked for may land in this one's session.
+    AccountScope::end();
     // A new session: the account a registration or password setting of this run was about is not
     // necessarily the one logging in, and nothing of this session may bill or name it.
     RegisterModel::shared().forgetAccount();

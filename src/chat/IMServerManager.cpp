@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "foundation/AccountScope.h"
 #include "foundation/DES3Util.h"
 #include "foundation/Log.h"
 #include "foundation/LoginUserUtil.h"
@@ -106,8 +107,11 @@ void IMServerManager::loginIM() {
     const std::string password = DES3Util::encrypt(account);
     const std::string deviceToken = LoginUserUtil::deviceToken();
     std::weak_ptr<IMServerManager> weak = weak_from_this();
+    // The outcome is the asking account's: a teacher's login that fails after the switch must not mark the
+    // parent's chat as logged out.
     kit_->login_password_tokenID_badge_complition(
-        account, password, deviceToken.empty() ? std::nullopt : std::optional(deviceToken), false, [weak](std::int32_t result) {
+        account, password, deviceToken.empty() ? std::nullopt : std::optional(deviceToken), false,
+        AccountScope::guard([weak](std::int32_t result) {
             auto self = weak.lock();
             if (!self) {
                 return;
@@ -121,7 +125,7 @@ void IMServerManager::loginIM() {
                 return;
             }
             self->kit_->connectHost_Port_ConnectDelegate(broker->host, broker->port, self);
-        });
+        }));
 }
 
 void IMServerManager::logoutFromIMServer() {

@@ -27,6 +27,16 @@ void GlobalData::setIsHasLogin(bool hasLogin) {
     standard->synchronize();
 }
 
+std::uint64_t GlobalData::accountSession() const {
+    std::lock_guard guard(mutex_);
+    return accountSession_;
+}
+
+void GlobalData::startNextAccountSession() {
+    std::lock_guard guard(mutex_);
+    ++accountSession_;
+}
+
 bool GlobalData::isHasLogin() const {
     std::lock_guard guard(mutex_);
     return isHasLogin_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -56,6 +57,11 @@ class GlobalData {
     // The per-user store: the suite named by the user text.
     static std::shared_ptr<os::UserDefaults> userDefaults(const std::string& user);
 
+    // Which account's session of this run is running: each login and each logout starts the next one
+    // (AccountScope reads and advances it).
+    std::uint64_t accountSession() const;
+    void startNextAccountSession();
+
     static constexpr const char* kTokenKey = "usertoken";
     static constexpr const char* kUserIdKey = "userid";
     static constexpr const char* kLoginTagKey = "login_tag";
@@ -63,8 +69,9 @@ class GlobalData {
   private:
     GlobalData();
 
-    mutable std::mutex mutex_;  // guards isHasLogin_ and globalDictionary_
+    mutable std::mutex mutex_;  // guards isHasLogin_, globalDictionary_ and accountSession_
     bool isHasLogin_ = false;
+    std::uint64_t accountSession_ = 0;
     nlohmann::json globalDictionary_ = nlohmann::json::object();
 };
 

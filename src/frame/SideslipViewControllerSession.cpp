@@ -3,6 +3,7 @@
 #include "account/AccountScreenEntry.h"
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "foundation/AccountScope.h"
 #include "foundation/LoginUserUtil.h"
 #include "frame/SideslipViewController.h"
 #include "homeschool/HomeSchoolScreenEntry.h"
@@ -95,6 +96,7 @@ void SideslipViewController::alertView_clickButtonWithIndex(CommonAlertView& ale
 // ---- Back to the login screen ----
 
 void SideslipViewController::logoutToLoginView() {
+    AccountScope::end();
     sideslipLogoutFromChat();
     endNewMsgTimer();
     if (!LoginUserUtil::isVisitor()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -162,14 +163,20 @@ void VYImKit::login_password_tokenID_badge_complition(const std::string& account
         password_ = OstraUtil::makePwd_Salt(MD5HexString(password), account);
         token_ = tokenID.value_or("");
         badge_ = badge;
+        // A repeat the earlier login had scheduled is dropped with it, and this login starts its own.
+        ++loginGeneration_;
+        reloginPending_ = false;
+        reloginDelay_ = kFirstReloginDelaySeconds;
     }
     startLogin(std::move(completion), false);
 }
 
 void VYImKit::startLogin(ResultCompletion completion, bool relogin) {
     net::FormFields fields;
+    std::uint64_t login = 0;
     {
         std::lock_guard lock(userMutex_);
+        login = loginGeneration_;
         fields = {{"account", account_},
                   {kImKitPasswordField, password_},
                   {"deviceno", os::Device::current().vendorIdentifier()},
@@ -181,38 +188,49 @@ void VYImKit::startLogin(ResultCompletion completion, bool relogin) {
     auto self = shared_from_this();
     MQHttpRquestManager::getInstance().doRequestRawHttp_maxRetryCount_postData_finish_progress(
         loginUrl(), kClientCallAttempts, std::move(fields),
-        [self, relogin, completion = std::move(completion)](const std::string&, const nlohmann::json* reply) {
-            self->applyLoginReply(reply, relogin, completion);
+        [self, relogin, login, completion = std::move(completion)](const std::string&,
+                                                                   const nlohmann::json* reply) {
+            self->applyLoginReply(reply, relogin, login, completion);
         },
         nullptr);
 }
 
-void VYImKit::applyLoginReply(const nlohmann::json* reply, bool relogin, const ResultCompletion& completion) {
+bool VYImKit::isCurrentLogin(std::uint64_t login) const {
+    std::lock_guard lock(userMutex_);
+    return login == loginGeneration_;
+}
+
+void VYImKit::applyLoginReply(const nlohmann::json* reply, bool relogin, std::uint64_t asked,
+                              const ResultCompletion& completion) {
     LoginReply login = LoginReply::read(reply);
-    if (relogin && userid() == 0) {
-        // Logged out while the repeat was on its way: the session stays ended.
-        login.result = kLoginFailed;
+    std::string userIdf = login.identification;
+    if (!login.prefix.empty() && userIdf.starts_with(login.prefix)) {
+        userIdf.erase(0, login.prefix.size());
     }
-    if (login.result == 0) {
-        std::string userIdf = login.identification;
-        if (!login.prefix.empty() && userIdf.starts_with(login.prefix)) {
-            userIdf.erase(0, login.prefix.size());
+    {
+        // Checked and taken under one lock: a logout either drops this reply or finds its user and queues
+        // its teardown behind this task on the send-file queue.
+        std::lock_guard lock(userMutex_);
+        if (asked != loginGeneration_) {
+            // The user logged out or another login started while this one was on its way: applied, it
+            // would open the earlier user's store and connect the phone as that user.
+            IMLog("Login reply of an earlier login dropped");
+            login.result = kLoginFailed;
+        } else if (relogin) {
+            reloginPending_ = false;
         }
-        {
-            std::lock_guard lock(userMutex_);
+        if (login.result == 0) {
             userid_ = login.userid;
             prefix_ = login.prefix;
             userIdf_ = std::move(userIdf);
         }
+    }
+    if (login.result == 0) {
         MTDatabase::initDatabaseWithName(fmt::format("MQTTIM{}", login.userid));
         session_->setUserId(login.identification);
         session_->setSessionId(login.sessionid);
         // After a refusal the session waits for this go, and connects anew with the new session id.
         session_->go();
-    }
-    if (relogin) {
-        std::lock_guard lock(userMutex_);
-        reloginPending_ = false;
     }
     if (completion) {
         os::dispatch_main([completion, result = login.result] { completion(result); });
@@ -267,6 +285,7 @@ void VYImKit::notifyConnectListener(bool connected, int code) const {
 
 void VYImKit::scheduleRelogin() {
     double delay = 0;
+    std::uint64_t login = 0;
     {
         std::lock_guard lock(userMutex_);
         // While one repeat is on its way, further refusals of the stale session say nothing new.
@@ -276,13 +295,13 @@ void VYImKit::scheduleRelogin() {
         reloginPending_ = true;
         delay = reloginDelay_;
         reloginDelay_ = std::min(reloginDelay_ * 2, kMaxReloginDelaySeconds);
+        login = loginGeneration_;
     }
     IMLog("Broker refused the session; logging in again in {} s", delay);
     auto self = shared_from_this();
-    sendFileDispatchQueue().asyncAfter(delay, [self] {
-        if (self->userid() == 0) {  // logged out meanwhile
-            std::lock_guard lock(self->userMutex_);
-            self->reloginPending_ = false;
+    sendFileDispatchQueue().asyncAfter(delay, [self, login] {
+        // A logout or another login meanwhile ended the session that was refused.
+        if (!self->isCurrentLogin(login)) {
             return;
         }
         self->startLogin(nullptr, true);
@@ -290,28 +309,36 @@ void VYImKit::scheduleRelogin() {
 }
 
 void VYImKit::logout(ResultCompletion completion) {
-    const std::int32_t userid = this->userid();
+    std::int32_t userid = 0;
+    {
+        std::lock_guard lock(userMutex_);
+        // A login still on its way belongs to the user who leaves.
+        ++loginGeneration_;
+        userid = std::exchange(userid_, 0);
+        reloginPending_ = false;
+        reloginDelay_ = kFirstReloginDelaySeconds;
+    }
     if (userid == 0) {
         if (completion) {
             os::dispatch_main([completion = std::move(completion)] { completion(0); });
         }
         return;
     }
+    // The phone leaves now, not when the server answers: until then it would stay connected as this user,
+    // and the answer would end the next user's session.
     auto self = shared_from_this();
+    dispatchOnSendFileQueue([self] { self->endSession(); });
     MQHttpRquestManager::getInstance().doRequestRawHttp_maxRetryCount_postData_finish_progress(
         logoutUrl(), kClientCallAttempts, {{"userid", std::to_string(userid)}},
-        [self, completion = std::move(completion)](const std::string&, const nlohmann::json*) {
-            self->endSession(completion);
+        [completion = std::move(completion)](const std::string&, const nlohmann::json*) {
+            if (completion) {
+                os::dispatch_main([completion] { completion(0); });
+            }
         },
         nullptr);
 }
 
-void VYImKit::endSession(const ResultCompletion& completion) {
-    {
-        std::lock_guard lock(userMutex_);
-        userid_ = 0;
-        reloginDelay_ = kFirstReloginDelaySeconds;
-    }
+void VYImKit::endSession() {
     for (const auto& [messageId, request] : requestDict_) {
         MQHttpRquestManager::getInstance().cancelRequestByToken(request);
     }
@@ -321,9 +348,6 @@ void VYImKit::endSession(const ResultCompletion& completion) {
     MosquittoClient::destroy();
     sendMessage_.clear();
     delayedSendMessage_.clear();
-    if (completion) {
-        os::dispatch_main([completion] { completion(0); });
-    }
 }
 
 bool VYImKit::badge() const {

@@ -73,7 +73,9 @@ class VYImKit : public std::enable_shared_from_this<VYImKit> {
                                                  ResultCompletion completion);
     void connectHost_Port_ConnectDelegate(std::string host, std::int32_t port,
                                           std::weak_ptr<HalyardConnectDelegate> delegate);
-    // Completion: always 0.
+    // Ends the session on the phone at once: the user's pending login is dropped, the connection closes and
+    // the transfers and sends under way fail; then tells the server. Completion: always 0, once the server's
+    // call has ended (at once when nobody was logged in), and its answer changes nothing else.
     void logout(ResultCompletion completion);
     // The session's events: CONNACK and disconnect codes, and incoming payloads (read before returning).
     void actionMessage_Object(const std::string& name, const TGActionObject& object);
@@ -154,12 +156,17 @@ class VYImKit : public std::enable_shared_from_this<VYImKit> {
     struct LoginReply;
 
     void install();
-    // The login's HTTP call with the stored credentials; `relogin` marks the kit's own repeat after a
-    // CONNACK 5.
+    // The login's HTTP call with the stored credentials, for the login running now; `relogin` marks the
+    // kit's own repeat after a CONNACK 5.
     void startLogin(ResultCompletion completion, bool relogin);
-    void applyLoginReply(const nlohmann::json* reply, bool relogin, const ResultCompletion& completion);
+    // A reply applies only while the login that asked is the latest: after a logout or a newer login it
+    // completes with kLoginFailed and changes nothing.
+    void applyLoginReply(const nlohmann::json* reply, bool relogin, std::uint64_t login,
+                         const ResultCompletion& completion);
+    bool isCurrentLogin(std::uint64_t login) const;
     void scheduleRelogin();
-    void endSession(const ResultCompletion& completion);
+    // Send-file queue: the teardown of the session that a logout ended.
+    void endSession();
     void notifyConnectListener(bool connected, int code) const;
 
     void sendResult(std::int32_t token, const VYMessagePtr& message, bool success);
@@ -185,6 +192,8 @@ class VYImKit : public std::enable_shared_from_this<VYImKit> {
     std::string prefix_;
     std::string userIdf_;
     std::weak_ptr<HalyardConnectDelegate> connectListener_;
+    // Each login and each logout starts the next; a login reply belongs to the one that asked.
+    std::uint64_t loginGeneration_ = 0;
     bool reloginPending_ = false;
     double reloginDelay_ = kFirstReloginDelaySeconds;
 

@@ -2,8 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "api/ReplyStatus.h"
 #include "api/HttpConnctionManager.h"
+#include "api/ReplyStatus.h"
+#include "foundation/AccountScope.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/sqliteADO.h"
 #include "platform/os/NotificationCenter.h"
@@ -107,14 +108,9 @@ void NewMsgManager::GetNewMsgTurning() {
     for (const std::string& classId : arrGroupIds_) {
         appendEntriesForClass(classId, seen, entries);
     }
-    HttpConnctionManager::sharedInstance().getNewNotice_successBlock_failedBlock(
-        entries,
-        [](const nlohmann::json& reply) {
-            if (auto counters = noticeCounters(reply)) {
-                os::NotificationCenter::defaultCenter().post(kNewMsgNotification, {{"list", *counters}});
-            }
-        },
-        [](const ApiOperationPtr&, const ApiError&) {});
+    askForCounters(std::move(entries), [](const nlohmann::json& counters) {
+        os::NotificationCenter::defaultCenter().post(kNewMsgNotification, {{"list", counters}});
+    });
 }
 
 void NewMsgManager::refreshNewMsg_ClassId(const std::string& type, const std::string& classId) {
@@ -127,23 +123,30 @@ void NewMsgManager::refreshNewMsg_ClassId(const std::string& type, const std::st
         model.strType = type;
     }
     modelRefresh_ = model;
+    askForCounters(nlohmann::json::array({counterEntry(model.strType, model.strId, model.strClassId)}),
+                   [](const nlohmann::json& counters) {
+                       const nlohmann::json& newest = counters.front();
+                       if (!newest.is_object()) {
+                           return;
+                       }
+                       nlohmann::json cleared = newest;
+                       cleared["num"] = 0;
+                       os::NotificationCenter::defaultCenter().post(
+                           kNewMsgNotification, {{"list", nlohmann::json::array({cleared})}});
+                       SqliteDataManager::sharedInstance().updateNewMsg(NewMsgModel::initWithDic(newest));
+                   });
+}
+
+void NewMsgManager::askForCounters(nlohmann::json entries,
+                                   std::function<void(const nlohmann::json&)> onCounters) {
+    // The counters are the asking account's: shown to or stored for the next one, they would mark or clear
+    // another account's badges.
     HttpConnctionManager::sharedInstance().getNewNotice_successBlock_failedBlock(
-        nlohmann::json::array({counterEntry(model.strType, model.strId, model.strClassId)}),
-        [](const nlohmann::json& reply) {
-            const auto counters = noticeCounters(reply);
-            if (!counters) {
-                return;
+        entries, AccountScope::guard([onCounters = std::move(onCounters)](const nlohmann::json& reply) {
+            if (auto counters = noticeCounters(reply)) {
+                onCounters(*counters);
             }
-            const nlohmann::json& newest = counters->front();
-            if (!newest.is_object()) {
-                return;
-            }
-            nlohmann::json cleared = newest;
-            cleared["num"] = 0;
-            os::NotificationCenter::defaultCenter().post(kNewMsgNotification,
-                                                         {{"list", nlohmann::json::array({cleared})}});
-            SqliteDataManager::sharedInstance().updateNewMsg(NewMsgModel::initWithDic(newest));
-        },
+        }),
         [](const ApiOperationPtr&, const ApiError&) {});
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,9 @@ class NewMsgManager {
     // type "0" when nothing of the class has been seen yet.
     static void appendEntriesForClass(const std::string& classId, const std::vector<NewMsgModel>& seen,
                                       nlohmann::json& entries);
+    // Sends "getNewNotice" for the entries; the non-empty counters of an accepted reply reach `onCounters`
+    // while the account that asked is still the one logged in, and nothing else does.
+    static void askForCounters(nlohmann::json entries, std::function<void(const nlohmann::json&)> onCounters);
 
     std::shared_ptr<os::Timer> timer_;
     std::vector<std::string> arrGroupIds_;

@@ -4,6 +4,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "campaigns/MainEventManager.h"
+#include "foundation/AccountScope.h"
 #include "foundation/LoginUserUtil.h"
 #include "homeschool/NewMsgManager.h"
 #include "platform/os/Bundle.h"
@@ -382,6 +383,7 @@ void MyViewComtroller::alertView_clickButtonWithIndex(CommonAlertView& alertView
 // The badge poll ends with the session it polls for: left running, it would keep asking for the user who
 // left.
 void MyViewComtroller::switchAccount() {
+    AccountScope::end();
     if (auto* chat = IMServerManagerInterface::sharedInstance()) {
         chat->logoutFromIMServer();
     }

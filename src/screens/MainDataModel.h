@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/AccountScope.h"
 #include "foundation/RollAdsDataDTO.h"
 #include "screens/InfoCollectionManager.h"
 
@@ -45,16 +46,17 @@ class MainDataModel {
     const std::vector<std::string>& arrImgList() const { return arrImgList_; }
     // Element i belongs to image i of arrImgList.
     const std::vector<std::shared_ptr<RollAdsDataDTO>>& arrAdsList() const { return arrAdsList_; }
-    // The class-status list of the login: entries with "class_id" whose class group chat is hidden.
-    const nlohmann::json& arrHideGroup() const { return arrHideGroup_; }
-    void setArrHideGroup(nlohmann::json classes) { arrHideGroup_ = std::move(classes); }
+    // The class-status list of the account logged in: entries with "class_id" whose class group chat is
+    // hidden. Empty from the moment that account logs out or another logs in, until its own list is set.
+    const nlohmann::json& arrHideGroup() const { return arrHideGroup_.get(); }
+    void setArrHideGroup(nlohmann::json classes) { arrHideGroup_.set(std::move(classes)); }
 
   private:
     std::string strInfo_;
     std::shared_ptr<const InfoCollectionManager> infoListManager_;
     std::vector<std::string> arrImgList_;
     std::vector<std::shared_ptr<RollAdsDataDTO>> arrAdsList_;
-    nlohmann::json arrHideGroup_ = nlohmann::json::array();
+    AccountScoped<nlohmann::json> arrHideGroup_{nlohmann::json::array()};
 };
 
 }  // namespace lumesca

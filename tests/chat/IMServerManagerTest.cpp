@@ -4,7 +4,9 @@
 
 #include "ChatManagerFixture.h"
 #include "foundation/ADTChatMessage.h"
+#include "foundation/AccountScope.h"
 #include "foundation/DES3Util.h"
+#include "foundation/LoginUserUtil.h"
 #include "foundation/sqliteADO.h"
 #include "halyard/MD5HexString.h"
 #include "halyard/MTDatabase.h"
@@ -276,6 +278,29 @@ TEST_F(IMServerManagerTest, RemindsOfMessagesReceivedInTheBackgroundOnly) {
     command->fromid = kParentAccount;
     manager().recevieMessage(command);
     EXPECT_TRUE(ui::Application::shared().scheduledLocalNotifications().empty());
+}
+
+TEST_F(IMServerManagerTest, TheChatLoginOfAnAccountThatLeftDoesNotDecideTheNextAccountsChat) {
+    chatServer.addAccountUser(kParentAccount, 6001);
+    // The teacher's chat login hangs on a bad network and fails in the end.
+    chatServer.script(LoopbackChatServer::kLogin, {ChatServerReply::json({{"result", 3}}).heldBack()});
+    manager().loginIM();
+    ASSERT_TRUE(chatServer.waitForCalls(LoopbackChatServer::kLogin, 1));
+
+    // She logs out and the parent logs in, as the logout screens and the login do.
+    AccountScope::end();
+    manager().logoutFromIMServer();
+    AccountScope::end();
+    ASSERT_TRUE(LoginUserUtil::writeDictionaryToPlist(
+        {{"userId", "6001"}, {"token", "tok-parent"}, {"userType", "3"}, {"userName", kParentName}}));
+    manager().loginIM();
+    ASSERT_TRUE(driveUntil([&] { return manager().isImLogined() && broker.isConnected(kParentAccount); }));
+
+    chatServer.releaseHeld();
+    ASSERT_TRUE(waitForLogged("Login reply of an earlier login dropped"));
+    settle();
+    EXPECT_TRUE(manager().isImLogined()) << "the parent can still send";
+    EXPECT_FALSE(manager().isTryLogin());
 }
 
 TEST_F(IMServerManagerTest, ConnectionEventsFollowTheCodeAndTheNetwork) {

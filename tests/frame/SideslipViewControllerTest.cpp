@@ -24,6 +24,7 @@
 #include "platform/ui/Window.h"
 #include "profile/ExpWebViewController.h"
 #include "profile/RoleButton.h"
+#include "screens/MainDataModel.h"
 #include "screens/MainTabBarVersionCheck.h"
 #include "screens/WebViewViewController.h"
 #include "widgets/CommonAlertView.h"
@@ -352,12 +353,15 @@ TEST_F(SideslipViewControllerTest, SwitchingAccountLogsOutAndCancelLeavesEveryth
     EXPECT_EQ(autoLoginFlag(), "1");
     EXPECT_EQ(RegisterModel::shared().account(), "13800000003");
 
+    MainDataModel::sharedInstance().setArrHideGroup(nlohmann::json::array({{{"class_id", "31"}}}));
     container->logoutBtnClicked();
     ASSERT_TRUE(driver.tapText("确定"));
     advance(1.0);
     EXPECT_EQ(root->topViewController(), loginScreen);
     EXPECT_EQ(autoLoginFlag(), "0");
     EXPECT_EQ(chat->logouts, 1);
+    EXPECT_EQ(MainDataModel::sharedInstance().arrHideGroup(), nlohmann::json::array())
+        << "the account's hidden classes leave with it";
     EXPECT_EQ(RegisterModel::shared().account(), "") << "the next account must not be billed for this one";
 }
 

@@ -1,6 +1,8 @@
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -25,7 +27,29 @@ std::string lowerAscii(std::string text) {
     return text;
 }
 
-class VYImKitLoginTest : public ChatKitFixture {};
+class VYImKitLoginTest : public ChatKitFixture {
+  protected:
+    // A parent who uses the teacher's phone after her.
+    static constexpr const char* kParentAccount = "Parent01";
+    static constexpr const char* kParentPassword = "parent-pass";
+    static constexpr std::int32_t kParentId = 6001;
+    static constexpr const char* kParentIdentification = "a1_6001";
+
+    // The teacher's login, whose reply the server holds until releaseHeld().
+    void startHeldTeacherLogin(std::optional<std::int32_t>& result) {
+        const std::size_t before = chatServer.callCount(LoopbackChatServer::kLogin);
+        chatServer.script(LoopbackChatServer::kLogin,
+                          {ChatServerReply::json({{"result", 0},
+                                                  {"sessionid", "teacher-session"},
+                                                  {"userid", kUserId},
+                                                  {"identification", kIdentification},
+                                                  {"prefix", kPrefix}})
+                               .heldBack()});
+        kit->login_password_tokenID_badge_complition(kAccount, kPassword, std::nullopt, true,
+                                                     [&result](std::int32_t code) { result = code; });
+        ASSERT_TRUE(chatServer.waitForCalls(LoopbackChatServer::kLogin, before + 1));
+    }
+};
 
 TEST_F(VYImKitLoginTest, TheLoginFormCarriesTheSaltedHashAndTheDevice) {
     os::Device::current().setVendorIdentifier("6F9619FF-8B86-D011-B42D-00C04FC964FF");
@@ -199,6 +223,66 @@ TEST_F(VYImKitLoginTest, ARefusedSessionLogsInAgainWithTheSameHashUnderBackOff) 
         return !connects.empty() && connects.back().code == 0;
     }));
     EXPECT_EQ(session->userId(), kIdentification);
+}
+
+TEST_F(VYImKitLoginTest, ALoginThatAnswersAfterItsUserLeftIsNotApplied) {
+    chatServer.addUser(kParentAccount, kParentId, kPrefix);
+    kit->connectHost_Port_ConnectDelegate("127.0.0.1", broker.port(), listener);
+
+    // The teacher logs out before her login is answered: the answer logs nobody in.
+    std::optional<std::int32_t> teacherResult;
+    startHeldTeacherLogin(teacherResult);
+    EXPECT_EQ(logout(), 0);
+    chatServer.releaseHeld();
+    ASSERT_TRUE(driveUntil([&] { return teacherResult.has_value(); }));
+    EXPECT_EQ(*teacherResult, halyard::VYImKit::kLoginFailed);
+    EXPECT_EQ(kit->userid(), 0);
+    EXPECT_EQ(halyard::MTDatabase::instance(), nullptr) << "the teacher's store stays closed";
+    EXPECT_FALSE(session->needsConnection());
+
+    // Again, and the parent logs in before the teacher's answer comes: the phone stays the parent's.
+    teacherResult.reset();
+    startHeldTeacherLogin(teacherResult);
+    EXPECT_EQ(logout(), 0);
+    ASSERT_EQ(login(kParentAccount, kParentPassword), 0);
+    ASSERT_TRUE(driveUntil([&] { return broker.isConnected(kParentIdentification); }));
+    chatServer.releaseHeld();
+    ASSERT_TRUE(driveUntil([&] { return teacherResult.has_value(); }));
+    settle();
+    EXPECT_EQ(*teacherResult, halyard::VYImKit::kLoginFailed);
+    EXPECT_EQ(kit->userid(), kParentId);
+    EXPECT_EQ(kit->userIdf(), "6001") << "the parent's messages go out as the parent's";
+    EXPECT_EQ(session->userId(), kParentIdentification);
+    ASSERT_NE(halyard::MTDatabase::instance(), nullptr);
+    EXPECT_EQ(halyard::MTDatabase::instance()->databasePath().filename(), "MQTTIM6001.db");
+    EXPECT_TRUE(broker.isConnected(kParentIdentification));
+    EXPECT_FALSE(broker.isConnected(kIdentification));
+}
+
+TEST_F(VYImKitLoginTest, LogoutLeavesAtOnceAndItsLateAnswerLeavesTheNextUserConnected) {
+    chatServer.addUser(kParentAccount, kParentId, kPrefix);
+    loginAndConnect();
+    // Every attempt of the logout call waits for the server, as on a bad network.
+    chatServer.script(LoopbackChatServer::kLogout,
+                      std::vector<ChatServerReply>(halyard::VYImKit::kClientCallAttempts,
+                                                   ChatServerReply::json({{"result", 0}}).heldBack()));
+    std::optional<std::int32_t> loggedOut;
+    kit->logout([&loggedOut](std::int32_t code) { loggedOut = code; });
+    settle();
+    EXPECT_EQ(kit->userid(), 0);
+    EXPECT_FALSE(session->needsConnection()) << "the phone is no longer the teacher's";
+    ASSERT_TRUE(broker.waitFor([&] { return !broker.isConnected(kIdentification); }));
+
+    ASSERT_EQ(login(kParentAccount, kParentPassword), 0);
+    ASSERT_TRUE(driveUntil([&] { return broker.isConnected(kParentIdentification); }));
+    chatServer.releaseHeld();
+    ASSERT_TRUE(driveUntil([&] { return loggedOut.has_value(); }));
+    settle();
+    EXPECT_EQ(*loggedOut, 0);
+    EXPECT_EQ(chatServer.calls(LoopbackChatServer::kLogout).at(0).field("userid"), "4711");
+    EXPECT_EQ(kit->userid(), kParentId);
+    EXPECT_TRUE(session->needsConnection()) << "the teacher's late logout leaves the parent's chat";
+    EXPECT_TRUE(broker.isConnected(kParentIdentification));
 }
 
 }  // namespace

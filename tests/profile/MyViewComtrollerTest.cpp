@@ -15,6 +15,7 @@
 #include "platform/ui/NavigationController.h"
 #include "profile/Myitem.h"
 #include "profile/MyViewComtroller.h"
+#include "screens/MainDataModel.h"
 #include "screens/WebViewViewController.h"
 #include "widgets/CommonAlertView.h"
 
@@ -223,10 +224,13 @@ TEST_F(MyViewComtrollerTest, SwitchingAccountsLeavesChatStopsTheBadgePollAndRetu
         NewMsgManager::sharedInstance().startGetNewMsgTimer();
         ASSERT_TRUE(NewMsgManager::sharedInstance().isTimerRunning());
 
+        MainDataModel::sharedInstance().setArrHideGroup(nlohmann::json::array({{{"class_id", "31"}}}));
         ASSERT_TRUE(driver.tap(tab->rowWithTag(3001)));
         ASSERT_TRUE(driver.findByText("确认要切换帐号吗?"));
         ASSERT_TRUE(driver.tapText("确认"));
         runPending();
+        EXPECT_EQ(MainDataModel::sharedInstance().arrHideGroup(), nlohmann::json::array())
+            << "the account's hidden classes leave with it";
 
         EXPECT_EQ(chat->logouts, 1);
         EXPECT_FALSE(NewMsgManager::sharedInstance().isTimerRunning());

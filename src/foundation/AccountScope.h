@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+namespace lumesca {
+
+// The account a request was asked for, or a shared value written for. Each login and each logout on this
+// phone starts a new scope. A reply kept with the scope it was asked in is dropped once that account has
+// left, and a value screens share, kept with the scope that wrote it, reads as empty from then on: what an
+// account leaves behind is cut when it leaves, not when its server answers. Main thread only.
+class AccountScope {
+  public:
+    // The scope of the account logged in now.
+    static AccountScope current();
+    // Ends the scope running now; a logout and a login call it before anything else of theirs.
+    static void end();
+
+    bool isCurrent() const { return *this == current(); }
+    bool operator==(const AccountScope&) const = default;
+
+    // `callback`, run only while the account it was made for is still the one logged in.
+    template <typename Callback>
+    static auto guard(Callback callback) {
+        return [scope = current(), callback = std::move(callback)](auto&&... arguments) {
+            if (scope.isCurrent()) {
+                callback(std::forward<decltype(arguments)>(arguments)...);
+            }
+        };
+    }
+
+  private:
+    explicit AccountScope(std::uint64_t session) : session_(session) {}
+
+    std::uint64_t session_;
+};
+
+// A value screens share that belongs to the account that wrote it: in another account's scope it reads as
+// the empty value it was made with.
+template <typename T>
+class AccountScoped {
+  public:
+    explicit AccountScoped(T empty) : empty_(empty), value_(std::move(empty)) {}
+
+    const T& get() const { return scope_.isCurrent() ? value_ : empty_; }
+    void set(T value) {
+        value_ = std::move(value);
+        scope_ = AccountScope::current();
+    }
+
+  private:
+    T empty_;
+    T value_;
+    AccountScope scope_ = AccountScope::current();
+};
+
+}  // namespace lumesca
