@@ -7,6 +7,9 @@
 
 #include <fmt/format.h>
 
+#include "HeadlessPageMarkup.h"
+#include "platform/sdk/ImageCache.h"
+
 #include "platform/net/HttpClient.h"
 #include "platform/os/URLOpener.h"
 #include "platform/sdk/ImageDownloader.h"
@@ -30,26 +33,36 @@ net::HttpRequest headlessPageRequest(const ui::URLRequest& asked, double timeout
         request.headers.set(name, value);
     }
     if (!request.headers.contains("User-Agent")) {
-        request.headers.set("User-Agent", ui::WebView::kDefaultUserAgent);
+        request.headers.set("User-Agent", ui::WebView::userAgent());
     }
     request.timeoutSeconds = timeoutSeconds;
+    request.maxBodyBytes = HeadlessPageFetches::kMaxPageBytes;
     return request;
 }
 
-std::string headlessPageFailure(const net::HttpResponse& response) {
-    if (response.error) {
-        return fmt::format("{}: {}", net::toString(response.error->kind), response.error->message);
-    }
-    return fmt::format("HTTP status {}", response.status);
+std::string headlessPageFailure(const net::HttpError& error) {
+    return fmt::format("{}: {}", net::toString(error.kind), error.message);
 }
 
-// The markup of a reply the web view lays out as a page, in the character set the reply declares (bytes not
-// of that set are shown as they are); nothing for a reply of another kind (a picture, a file), which the page
-// holder does not draw.
+// The markup that shows a reply as a phone's web view shows it, whatever its status: markup as it is, a
+// text document as its text, both in the character set the reply declares (bytes not of that set are shown
+// as they are), and a picture as the picture, put in the catalogue under the reply's address; nothing for
+// a reply of another kind (a file the page holder does not draw).
 std::optional<std::string> headlessPageMarkup(const net::HttpResponse& response) {
     const std::string type = response.mimeType();
     if (type.empty() || type == "text/html" || type == "application/xhtml+xml") {
         return response.utf8Body().value_or(response.body);
+    }
+    if (type.starts_with("text/")) {
+        return headlessPlainTextMarkup(response.utf8Body().value_or(response.body));
+    }
+    if (type.starts_with("image/")) {
+        const auto picture = sdk::decodeImage(response.body);
+        if (!picture || !picture->hasBitmap()) {
+            return std::nullopt;
+        }
+        ui::ImageCatalog::shared().add(response.url, picture->bitmap(), picture->scale());
+        return headlessPictureMarkup(response.url);
     }
     return std::nullopt;
 }
@@ -62,13 +75,16 @@ struct HeadlessPageFetches::Fetch {
     std::size_t loadCount = 0;
     std::optional<net::RequestId> page;
     std::string html;
+    // Where the page's reply came from, after any redirects.
+    std::string address;
     std::vector<sdk::ImageDownloader::Token> pictures;
     std::size_t picturesLeft = 0;
 };
 
-HeadlessPageFetches::HeadlessPageFetches(std::shared_ptr<net::HttpClient> client,
-                                         sdk::ImageDownloader& pictures, double pageTimeoutSeconds)
-    : client_(std::move(client)), pictures_(pictures), pageTimeoutSeconds_(pageTimeoutSeconds) {}
+HeadlessPageFetches::HeadlessPageFetches(std::shared_ptr<net::HttpClient> client, double pageTimeoutSeconds)
+    : client_(std::move(client)), pageTimeoutSeconds_(pageTimeoutSeconds) {
+    pictures_.setHttpClient(client_);
+}
 
 HeadlessPageFetches::~HeadlessPageFetches() {
     while (!fetches_.empty()) {
@@ -130,9 +146,9 @@ void HeadlessPageFetches::pageArrived(const std::shared_ptr<Fetch>& fetch,
         forget(fetch);
         return;
     }
-    if (!response.succeeded()) {
+    if (response.error) {
         forget(fetch);
-        web->failLoad(headlessPageFailure(response));
+        web->failLoad(headlessPageFailure(*response.error));
         return;
     }
     auto markup = headlessPageMarkup(response);
@@ -142,8 +158,9 @@ void HeadlessPageFetches::pageArrived(const std::shared_ptr<Fetch>& fetch,
         return;
     }
     fetch->html = std::move(*markup);
+    fetch->address = response.url;
     // Laid out on the side, to learn which pictures it names: the view shows the page once they are in.
-    ui::WebPage page(fetch->html, web->loads().back().request.url);
+    ui::WebPage page(fetch->html, fetch->address);
     page.layout(web->bounds().size);
     const auto missing = page.missingWebPictures();
     if (missing.empty()) {
@@ -181,7 +198,7 @@ void HeadlessPageFetches::pictureArrived(const std::shared_ptr<Fetch>& fetch) {
 void HeadlessPageFetches::showAndFinish(const std::shared_ptr<Fetch>& fetch, ui::WebView& web) {
     forget(fetch);
     // A picture that could not be had stays out of the page.
-    web.showFetchedPage(fetch->html);
+    web.showFetchedPage(fetch->html, fetch->address);
     web.finishLoad();
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/os/RunLoop.h"
+#include "platform/os/UserDefaults.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ScriptContext.h"
@@ -47,6 +48,11 @@ class WebPageTargetView final : public Control {
 };
 
 }  // namespace
+
+std::string WebView::userAgent() {
+    static constexpr const char* kRegisteredKey = "UserAgent";
+    return os::UserDefaults::standard()->stringForKey(kRegisteredKey).value_or(kDefaultUserAgent);
+}
 
 WebView::WebView(Rect frame) : View(frame) {}
 
@@ -198,11 +204,11 @@ bool WebView::goBack() {
     return true;
 }
 
-bool WebView::showFetchedPage(const std::string& html) {
+bool WebView::showFetchedPage(const std::string& html, const std::string& address) {
     if (!loading_ || loads_.empty() || loads_.back().html || loads_.back().data) {
         return false;
     }
-    showPage(std::make_unique<WebPage>(html, loads_.back().request.url));
+    showPage(std::make_unique<WebPage>(html, address.empty() ? loads_.back().request.url : address));
     setNeedsLayout();
     layoutPage();
     return true;

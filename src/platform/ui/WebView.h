@@ -63,6 +63,10 @@ class WebView : public View {
         "Mozilla/5.0 (iPhone; CPU iPhone OS 10_0 like Mac OS X) AppleWebKit/602.1.50 (KHTML, like Gecko) "
         "Mobile/14A346";
 
+    // What every web view's loads go out with, as a phone's registered user agent: the standard defaults'
+    // "UserAgent" when the app registered one, else the engine's own.
+    static std::string userAgent();
+
     explicit WebView(Rect frame = {});
     ~WebView() override;
     void init() override;
@@ -87,10 +91,11 @@ class WebView : public View {
     bool scalesPageToFit() const { return scalesPageToFit_; }
     void setScalesPageToFit(bool scales) { scalesPageToFit_ = scales; }
 
-    // The markup fetched for the load by address under way, shown as the page of that address (its relative
-    // addresses resolve against it). Its scripts are not run. Showing it again makes the page look its
+    // The markup fetched for the load by address under way, shown as the page of `address`, where its
+    // server's reply came from after any redirects (the load's own address when empty): its relative
+    // addresses resolve against it. Its scripts are not run. Showing it again makes the page look its
     // pictures up again. False, showing nothing, when no load by address is under way.
-    bool showFetchedPage(const std::string& html);
+    bool showFetchedPage(const std::string& html, const std::string& address = {});
 
     // The page, as the test plays it.
     void finishLoad();
