@@ -159,10 +159,14 @@ void HeadlessPageFetches::pageArrived(const std::shared_ptr<Fetch>& fetch,
     }
     fetch->html = std::move(*markup);
     fetch->address = response.url;
-    // Laid out on the side, to learn which pictures it names: the view shows the page once they are in.
+    // Shown at once, the pictures it names filling in as they arrive; its load finishes once they are in.
+    web->showFetchedPage(fetch->html, fetch->address);
     ui::WebPage page(fetch->html, fetch->address);
     page.layout(web->bounds().size);
-    const auto missing = page.missingWebPictures();
+    auto missing = page.missingWebPictures();
+    if (missing.size() > kMaxPagePictures) {
+        missing.resize(kMaxPagePictures);
+    }
     if (missing.empty()) {
         showAndFinish(fetch, *web);
         return;
@@ -185,14 +189,16 @@ void HeadlessPageFetches::pageArrived(const std::shared_ptr<Fetch>& fetch,
 }
 
 void HeadlessPageFetches::pictureArrived(const std::shared_ptr<Fetch>& fetch) {
-    if (--fetch->picturesLeft > 0) {
+    const auto web = currentView(*fetch);
+    if (!web) {
+        forget(fetch);
         return;
     }
-    if (const auto web = currentView(*fetch)) {
-        showAndFinish(fetch, *web);
-    } else {
-        forget(fetch);
+    if (--fetch->picturesLeft > 0) {
+        web->showFetchedPage(fetch->html, fetch->address);
+        return;
     }
+    showAndFinish(fetch, *web);
 }
 
 void HeadlessPageFetches::showAndFinish(const std::shared_ptr<Fetch>& fetch, ui::WebView& web) {

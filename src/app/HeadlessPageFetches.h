@@ -24,10 +24,11 @@ namespace lumesca::app {
 // agent (the exchange runs on the client's worker thread, its reply comes back on the main loop), and
 // whatever the server answered shows as a phone's web view shows it, as the page of the address the reply
 // came from after any redirects: markup (an error page's too) as the page, a text document as its text, a
-// picture as the picture. The pictures the page names that the app has none of are downloaded as a browser
-// would, with no credential of the app's own (the shared image downloader's session fields stay with the
-// app's own servers), and kept in the image catalogue under their address; then the load finishes, as a
-// phone's does once a page and its pictures are in. Only a page that cannot be had (no connection, a
+// picture as the picture. The page shows at once; the pictures it names that the app has none of (the first
+// kMaxPagePictures) are downloaded as a browser would, with no credential of the app's own (the shared image
+// downloader's session fields stay with the app's own servers), kept in the image catalogue under their
+// address and shown as each arrives; then the load finishes, as a phone's does once a page and its pictures
+// are in. Only a page that cannot be had (no connection, a
 // time-out, a reply larger than kMaxPageBytes) fails its load with an error text. A load replaced or
 // stopped before its reply arrives is let go: nothing of its reply is shown.
 //
@@ -38,6 +39,8 @@ class HeadlessPageFetches {
     static constexpr double kPageTimeoutSeconds = 60.0;
     // The largest page reply read; a larger one fails its load.
     static constexpr std::size_t kMaxPageBytes = 8U * 1024U * 1024U;
+    // The most pictures one page fetches.
+    static constexpr std::size_t kMaxPagePictures = 200;
 
     explicit HeadlessPageFetches(std::shared_ptr<net::HttpClient> client,
                                  double pageTimeoutSeconds = kPageTimeoutSeconds);

@@ -407,6 +407,23 @@ TEST_F(HeadlessWebPagesTest, APagesPicturesCarryNoCredentialOfTheAppsAndResolveA
     EXPECT_GE(std::stoi(web->stringByEvaluatingJavaScript("document.body.offsetHeight")), 40);
 }
 
+TEST_F(HeadlessWebPagesTest, APageShowsAtOnceWhileAPictureOnAHostThatDoesNotAnswerIsAwaited) {
+    const lumesca::test::SilentServer silent;
+    server.onPath("/notice", [&silent](const ServerCall&) {
+        return webPagesHtml("<title>通知</title><p>明天放假</p><img src=\"" + silent.url("/slow.png") +
+                            "\">");
+    });
+    window->makeKeyAndVisible();
+    const auto web = shownWebView();
+    ASSERT_TRUE(web->loadRequest({server.url("/notice")}));
+    const HeadlessWebPages pages(client);
+    advance(HeadlessWebPages::kCheckInterval);
+    ASSERT_TRUE(
+        runMainLoopUntil([&] { return web->stringByEvaluatingJavaScript("document.title") == "通知"; }));
+    EXPECT_TRUE(web->isLoading()) << "the page shows while its picture is still awaited";
+    web->stopLoading();
+}
+
 TEST_F(HeadlessWebPagesTest, EveryWebViewsPageGoesOutWithTheAppsRegisteredUserAgent) {
     constexpr const char* kRegistered = "Mozilla/5.0 (iPhone) Mobile/14A346 Tarnwell/v4.2";
     os::UserDefaults::standard()->registerDefaults({{"UserAgent", kRegistered}});
