@@ -13,7 +13,6 @@
 #include "platform/net/HttpClient.h"
 #include "platform/os/URLOpener.h"
 #include "platform/sdk/ImageDownloader.h"
-#include "platform/ui/ImageCatalog.h"
 #include "platform/ui/WebPage.h"
 #include "platform/ui/WebView.h"
 
@@ -46,9 +45,10 @@ std::string headlessPageFailure(const net::HttpError& error) {
 
 // The markup that shows a reply as a phone's web view shows it, whatever its status: markup as it is, a
 // text document as its text, both in the character set the reply declares (bytes not of that set are shown
-// as they are), and a picture as the picture, put in the catalogue under the reply's address; nothing for
-// a reply of another kind (a file the page holder does not draw).
-std::optional<std::string> headlessPageMarkup(const net::HttpResponse& response) {
+// as they are), and a picture as the picture, put among the page's pictures under the reply's address;
+// nothing for a reply of another kind (a file the page holder does not draw).
+std::optional<std::string> headlessPageMarkup(const net::HttpResponse& response,
+                                              ui::WebPagePictureSet& pictures) {
     const std::string type = response.mimeType();
     if (type.empty() || type == "text/html" || type == "application/xhtml+xml") {
         return response.utf8Body().value_or(response.body);
@@ -61,7 +61,7 @@ std::optional<std::string> headlessPageMarkup(const net::HttpResponse& response)
         if (!picture || !picture->hasBitmap()) {
             return std::nullopt;
         }
-        ui::ImageCatalog::shared().add(response.url, picture->bitmap(), picture->scale());
+        pictures[response.url] = picture;
         return headlessPictureMarkup(response.url);
     }
     return std::nullopt;
@@ -77,6 +77,8 @@ struct HeadlessPageFetches::Fetch {
     std::string html;
     // Where the page's reply came from, after any redirects.
     std::string address;
+    // The pictures fetched for the page, which go with it.
+    std::shared_ptr<ui::WebPagePictureSet> pictureSet = std::make_shared<ui::WebPagePictureSet>();
     std::vector<sdk::ImageDownloader::Token> pictures;
     std::size_t picturesLeft = 0;
 };
@@ -151,7 +153,7 @@ void HeadlessPageFetches::pageArrived(const std::shared_ptr<Fetch>& fetch,
         web->failLoad(headlessPageFailure(*response.error));
         return;
     }
-    auto markup = headlessPageMarkup(response);
+    auto markup = headlessPageMarkup(response, *fetch->pictureSet);
     if (!markup) {
         forget(fetch);
         web->finishLoad();
@@ -160,8 +162,8 @@ void HeadlessPageFetches::pageArrived(const std::shared_ptr<Fetch>& fetch,
     fetch->html = std::move(*markup);
     fetch->address = response.url;
     // Shown at once, the pictures it names filling in as they arrive; its load finishes once they are in.
-    web->showFetchedPage(fetch->html, fetch->address);
-    ui::WebPage page(fetch->html, fetch->address);
+    web->showFetchedPage(fetch->html, fetch->address, fetch->pictureSet);
+    ui::WebPage page(fetch->html, fetch->address, fetch->pictureSet);
     page.layout(web->bounds().size);
     auto missing = page.missingWebPictures();
     if (missing.size() > kMaxPagePictures) {
@@ -181,7 +183,7 @@ void HeadlessPageFetches::pageArrived(const std::shared_ptr<Fetch>& fetch,
                     return;
                 }
                 if (result.image && result.image->hasBitmap()) {
-                    ui::ImageCatalog::shared().add(address, result.image->bitmap(), result.image->scale());
+                    (*under->pictureSet)[address] = result.image;
                 }
                 pictureArrived(under);
             }));
@@ -195,7 +197,7 @@ void HeadlessPageFetches::pictureArrived(const std::shared_ptr<Fetch>& fetch) {
         return;
     }
     if (--fetch->picturesLeft > 0) {
-        web->showFetchedPage(fetch->html, fetch->address);
+        web->showFetchedPage(fetch->html, fetch->address, fetch->pictureSet);
         return;
     }
     showAndFinish(fetch, *web);
@@ -204,7 +206,7 @@ void HeadlessPageFetches::pictureArrived(const std::shared_ptr<Fetch>& fetch) {
 void HeadlessPageFetches::showAndFinish(const std::shared_ptr<Fetch>& fetch, ui::WebView& web) {
     forget(fetch);
     // A picture that could not be had stays out of the page.
-    web.showFetchedPage(fetch->html, fetch->address);
+    web.showFetchedPage(fetch->html, fetch->address, fetch->pictureSet);
     web.finishLoad();
 }
 

@@ -26,11 +26,11 @@ namespace lumesca::app {
 // came from after any redirects: markup (an error page's too) as the page, a text document as its text, a
 // picture as the picture. The page shows at once; the pictures it names that the app has none of (the first
 // kMaxPagePictures) are downloaded as a browser would, with no credential of the app's own (the shared image
-// downloader's session fields stay with the app's own servers), kept in the image catalogue under their
-// address and shown as each arrives; then the load finishes, as a phone's does once a page and its pictures
-// are in. Only a page that cannot be had (no connection, a
-// time-out, a reply larger than kMaxPageBytes) fails its load with an error text. A load replaced or
-// stopped before its reply arrives is let go: nothing of its reply is shown.
+// downloader's session fields stay with the app's own servers), kept with the page (not in the app's image
+// catalogue: they go when the page goes) and shown as each arrives; then the load finishes, as a phone's does
+// once a page and its pictures are in. Only a page that cannot be had (no connection, a time-out, a reply
+// larger than kMaxPageBytes) fails its load with an error text. A load replaced or stopped before its reply
+// arrives is let go: nothing of its reply is shown.
 //
 // Page scripts are not run: the page shows as its markup and styles say. Main thread only.
 class HeadlessPageFetches {

@@ -152,9 +152,9 @@ TEST_F(HeadlessWebPagesTest, APageAskedForByAddressShowsWhatItsServerSentWithIts
     EXPECT_EQ(web->displayedText(), "第一节 语文");
     EXPECT_TRUE(callTo("/ucenter/appsyllabus/img/missing.png"))
         << "pictures resolve against the page's address";
-    const auto picture = ui::Image::named(server.url("/ucenter/appsyllabus/img/week.png"));
-    ASSERT_TRUE(picture && picture->hasBitmap());
-    EXPECT_EQ(picture->size(), (ui::Size{kPictureSide, kPictureSide}));
+    const auto catalogued = ui::Image::named(server.url("/ucenter/appsyllabus/img/week.png"));
+    EXPECT_FALSE(catalogued && catalogued->hasBitmap())
+        << "a page's pictures go with the page, not into the app's catalogue";
     EXPECT_GT(std::stoi(web->stringByEvaluatingJavaScript("document.body.offsetHeight")), kPictureSide)
         << "the page is laid out with the picture that arrived, a picture that did not is left out";
 

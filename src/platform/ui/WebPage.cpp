@@ -16,7 +16,8 @@ namespace ui {
 // Declared in the order they must be built: the document holds the container and the context it was
 // made with, and gives its fonts back to the container when it goes.
 struct WebPage::Engine {
-    explicit Engine(const std::string& baseURL) : container(baseURL) {
+    Engine(const std::string& baseURL, std::shared_ptr<const WebPagePictureSet> pictures)
+        : container(baseURL, std::move(pictures)) {
         context.load_master_stylesheet(std::string(webPageStyleSheet()).c_str());
     }
 
@@ -27,8 +28,9 @@ struct WebPage::Engine {
     Size size;
 };
 
-WebPage::WebPage(const std::string& html, const std::string& baseURL)
-    : engine_(std::make_unique<Engine>(baseURL)) {
+WebPage::WebPage(const std::string& html, const std::string& baseURL,
+                 std::shared_ptr<const WebPagePictureSet> pictures)
+    : engine_(std::make_unique<Engine>(baseURL, std::move(pictures))) {
     const std::string bounded = boundedWebPageMarkup(html, {kMaxMarkupBytes, kMaxNesting, kMaxElements});
     engine_->document =
         litehtml::document::createFromString(bounded.c_str(), &engine_->container, &engine_->context);

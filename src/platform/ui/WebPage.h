@@ -8,6 +8,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/WebPagePictures.h"
 #include "platform/ui/WebRequest.h"
 
 namespace ui {
@@ -48,8 +49,10 @@ class WebPage {
     static constexpr std::size_t kMaxElements = 10000;
     static constexpr std::size_t kMaxTargets = 2000;
 
-    // `baseURL` is what the page's relative addresses are resolved against.
-    WebPage(const std::string& html, const std::string& baseURL);
+    // `baseURL` is what the page's relative addresses are resolved against; `pictures` are those fetched for
+    // it, which go with it.
+    WebPage(const std::string& html, const std::string& baseURL,
+            std::shared_ptr<const WebPagePictureSet> pictures = nullptr);
     ~WebPage();
     WebPage(const WebPage&) = delete;
     WebPage& operator=(const WebPage&) = delete;

@@ -204,11 +204,13 @@ bool WebView::goBack() {
     return true;
 }
 
-bool WebView::showFetchedPage(const std::string& html, const std::string& address) {
+bool WebView::showFetchedPage(const std::string& html, const std::string& address,
+                              std::shared_ptr<const WebPagePictureSet> pictures) {
     if (!loading_ || loads_.empty() || loads_.back().html || loads_.back().data) {
         return false;
     }
-    showPage(std::make_unique<WebPage>(html, address.empty() ? loads_.back().request.url : address));
+    showPage(std::make_unique<WebPage>(html, address.empty() ? loads_.back().request.url : address,
+                                       std::move(pictures)));
     setNeedsLayout();
     layoutPage();
     return true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui/View.h"
+#include "platform/ui/WebPagePictures.h"
 #include "platform/ui/WebRequest.h"
 
 namespace ui {
@@ -93,9 +94,11 @@ class WebView : public View {
 
     // The markup fetched for the load by address under way, shown as the page of `address`, where its
     // server's reply came from after any redirects (the load's own address when empty): its relative
-    // addresses resolve against it. Its scripts are not run. Showing it again makes the page look its
+    // addresses resolve against it. `pictures` are those fetched for it, which go with the page. Its
+    // scripts are not run. Showing it again makes the page look its
     // pictures up again. False, showing nothing, when no load by address is under way.
-    bool showFetchedPage(const std::string& html, const std::string& address = {});
+    bool showFetchedPage(const std::string& html, const std::string& address = {},
+                         std::shared_ptr<const WebPagePictureSet> pictures = nullptr);
 
     // The page, as the test plays it.
     void finishLoad();
