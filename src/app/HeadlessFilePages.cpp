@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "foundation/StringHtml.h"
+#include "HeadlessPageMarkup.h"
 #include "platform/os/Files.h"
 #include "platform/os/URLOpener.h"
 #include "platform/ui/WebView.h"
@@ -64,9 +64,7 @@ void HeadlessFilePages::open(ui::WebView& web) {
             web.failLoad(fmt::format("cannot read file: {}", path.string()));
             return;
         }
-        web.showFetchedPage(kind == FilePageKind::Markup
-                                ? *bytes
-                                : "<pre>" + StringHtml::htmlEscapedString(*bytes) + "</pre>");
+        web.showFetchedPage(kind == FilePageKind::Markup ? *bytes : headlessPlainTextMarkup(*bytes));
     }
     web.finishLoad();
 }

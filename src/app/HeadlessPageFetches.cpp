@@ -7,10 +7,12 @@
 
 #include <fmt/format.h>
 
+#include "HeadlessPageMarkup.h"
+#include "platform/sdk/ImageCache.h"
+
 #include "platform/net/HttpClient.h"
 #include "platform/os/URLOpener.h"
 #include "platform/sdk/ImageDownloader.h"
-#include "platform/ui/ImageCatalog.h"
 #include "platform/ui/WebPage.h"
 #include "platform/ui/WebView.h"
 
@@ -30,26 +32,37 @@ net::HttpRequest headlessPageRequest(const ui::URLRequest& asked, double timeout
         request.headers.set(name, value);
     }
     if (!request.headers.contains("User-Agent")) {
-        request.headers.set("User-Agent", ui::WebView::kDefaultUserAgent);
+        request.headers.set("User-Agent", ui::WebView::userAgent());
     }
     request.timeoutSeconds = timeoutSeconds;
+    request.maxBodyBytes = HeadlessPageFetches::kMaxPageBytes;
     return request;
 }
 
-std::string headlessPageFailure(const net::HttpResponse& response) {
-    if (response.error) {
-        return fmt::format("{}: {}", net::toString(response.error->kind), response.error->message);
-    }
-    return fmt::format("HTTP status {}", response.status);
+std::string headlessPageFailure(const net::HttpError& error) {
+    return fmt::format("{}: {}", net::toString(error.kind), error.message);
 }
 
-// The markup of a reply the web view lays out as a page, in the character set the reply declares (bytes not
-// of that set are shown as they are); nothing for a reply of another kind (a picture, a file), which the page
-// holder does not draw.
-std::optional<std::string> headlessPageMarkup(const net::HttpResponse& response) {
+// The markup that shows a reply as a phone's web view shows it, whatever its status: markup as it is, a
+// text document as its text, both in the character set the reply declares (bytes not of that set are shown
+// as they are), and a picture as the picture, put among the page's pictures under the reply's address;
+// nothing for a reply of another kind (a file the page holder does not draw).
+std::optional<std::string> headlessPageMarkup(const net::HttpResponse& response,
+                                              ui::WebPagePictureSet& pictures) {
     const std::string type = response.mimeType();
     if (type.empty() || type == "text/html" || type == "application/xhtml+xml") {
         return response.utf8Body().value_or(response.body);
+    }
+    if (type.starts_with("text/")) {
+        return headlessPlainTextMarkup(response.utf8Body().value_or(response.body));
+    }
+    if (type.starts_with("image/")) {
+        const auto picture = sdk::decodeImage(response.body);
+        if (!picture || !picture->hasBitmap()) {
+            return std::nullopt;
+        }
+        pictures[response.url] = picture;
+        return headlessPictureMarkup(response.url);
     }
     return std::nullopt;
 }
@@ -62,13 +75,18 @@ struct HeadlessPageFetches::Fetch {
     std::size_t loadCount = 0;
     std::optional<net::RequestId> page;
     std::string html;
+    // Where the page's reply came from, after any redirects.
+    std::string address;
+    // The pictures fetched for the page, which go with it.
+    std::shared_ptr<ui::WebPagePictureSet> pictureSet = std::make_shared<ui::WebPagePictureSet>();
     std::vector<sdk::ImageDownloader::Token> pictures;
     std::size_t picturesLeft = 0;
 };
 
-HeadlessPageFetches::HeadlessPageFetches(std::shared_ptr<net::HttpClient> client,
-                                         sdk::ImageDownloader& pictures, double pageTimeoutSeconds)
-    : client_(std::move(client)), pictures_(pictures), pageTimeoutSeconds_(pageTimeoutSeconds) {}
+HeadlessPageFetches::HeadlessPageFetches(std::shared_ptr<net::HttpClient> client, double pageTimeoutSeconds)
+    : client_(std::move(client)), pageTimeoutSeconds_(pageTimeoutSeconds) {
+    pictures_.setHttpClient(client_);
+}
 
 HeadlessPageFetches::~HeadlessPageFetches() {
     while (!fetches_.empty()) {
@@ -130,22 +148,27 @@ void HeadlessPageFetches::pageArrived(const std::shared_ptr<Fetch>& fetch,
         forget(fetch);
         return;
     }
-    if (!response.succeeded()) {
+    if (response.error) {
         forget(fetch);
-        web->failLoad(headlessPageFailure(response));
+        web->failLoad(headlessPageFailure(*response.error));
         return;
     }
-    auto markup = headlessPageMarkup(response);
+    auto markup = headlessPageMarkup(response, *fetch->pictureSet);
     if (!markup) {
         forget(fetch);
         web->finishLoad();
         return;
     }
     fetch->html = std::move(*markup);
-    // Laid out on the side, to learn which pictures it names: the view shows the page once they are in.
-    ui::WebPage page(fetch->html, web->loads().back().request.url);
+    fetch->address = response.url;
+    // Shown at once, the pictures it names filling in as they arrive; its load finishes once they are in.
+    web->showFetchedPage(fetch->html, fetch->address, fetch->pictureSet);
+    ui::WebPage page(fetch->html, fetch->address, fetch->pictureSet);
     page.layout(web->bounds().size);
-    const auto missing = page.missingWebPictures();
+    auto missing = page.missingWebPictures();
+    if (missing.size() > kMaxPagePictures) {
+        missing.resize(kMaxPagePictures);
+    }
     if (missing.empty()) {
         showAndFinish(fetch, *web);
         return;
@@ -160,7 +183,7 @@ void HeadlessPageFetches::pageArrived(const std::shared_ptr<Fetch>& fetch,
                     return;
                 }
                 if (result.image && result.image->hasBitmap()) {
-                    ui::ImageCatalog::shared().add(address, result.image->bitmap(), result.image->scale());
+                    (*under->pictureSet)[address] = result.image;
                 }
                 pictureArrived(under);
             }));
@@ -168,20 +191,22 @@ void HeadlessPageFetches::pageArrived(const std::shared_ptr<Fetch>& fetch,
 }
 
 void HeadlessPageFetches::pictureArrived(const std::shared_ptr<Fetch>& fetch) {
-    if (--fetch->picturesLeft > 0) {
+    const auto web = currentView(*fetch);
+    if (!web) {
+        forget(fetch);
         return;
     }
-    if (const auto web = currentView(*fetch)) {
-        showAndFinish(fetch, *web);
-    } else {
-        forget(fetch);
+    if (--fetch->picturesLeft > 0) {
+        web->showFetchedPage(fetch->html, fetch->address, fetch->pictureSet);
+        return;
     }
+    showAndFinish(fetch, *web);
 }
 
 void HeadlessPageFetches::showAndFinish(const std::shared_ptr<Fetch>& fetch, ui::WebView& web) {
     forget(fetch);
     // A picture that could not be had stays out of the page.
-    web.showFetchedPage(fetch->html);
+    web.showFetchedPage(fetch->html, fetch->address, fetch->pictureSet);
     web.finishLoad();
 }
 

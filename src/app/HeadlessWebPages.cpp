@@ -6,7 +6,6 @@
 #include "HeadlessPageFetches.h"
 #include "platform/net/HttpClient.h"
 #include "platform/os/Timer.h"
-#include "platform/sdk/ImageDownloader.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
@@ -40,11 +39,10 @@ bool isTextPage(const ui::WebView& web) {
 
 }  // namespace
 
-HeadlessWebPages::HeadlessWebPages()
-    : HeadlessWebPages(std::make_shared<net::HttpClient>(), sdk::ImageDownloader::shared()) {}
+HeadlessWebPages::HeadlessWebPages() : HeadlessWebPages(std::make_shared<net::HttpClient>()) {}
 
-HeadlessWebPages::HeadlessWebPages(std::shared_ptr<net::HttpClient> client, sdk::ImageDownloader& pictures)
-    : fetches_(std::make_unique<HeadlessPageFetches>(std::move(client), pictures)),
+HeadlessWebPages::HeadlessWebPages(std::shared_ptr<net::HttpClient> client)
+    : fetches_(std::make_unique<HeadlessPageFetches>(std::move(client))),
       timer_(os::Timer::scheduled(kCheckInterval, true, [this](os::Timer&) { check(); })) {}
 
 HeadlessWebPages::~HeadlessWebPages() {

@@ -10,10 +10,6 @@ namespace os {
 class Timer;
 }
 
-namespace sdk {
-class ImageDownloader;
-}
-
 namespace lumesca::app {
 
 class HeadlessPageFetches;
@@ -29,9 +25,9 @@ class HeadlessWebPages {
     // How often the key window's web views are looked at, in seconds.
     static constexpr double kCheckInterval = 0.05;
 
-    // Pages fetched over the network, their pictures through the shared image downloader.
+    // Pages and their pictures fetched over the network through `client`.
     HeadlessWebPages();
-    HeadlessWebPages(std::shared_ptr<net::HttpClient> client, sdk::ImageDownloader& pictures);
+    explicit HeadlessWebPages(std::shared_ptr<net::HttpClient> client);
     HeadlessWebPages(const HeadlessWebPages&) = delete;
     HeadlessWebPages& operator=(const HeadlessWebPages&) = delete;
     ~HeadlessWebPages();

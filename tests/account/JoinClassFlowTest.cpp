@@ -603,6 +603,25 @@ TEST_F(JoinSchoolSearchTest, ASchoolPickedOnThePageOpensItsGradesAndClasses) {
     EXPECT_TRUE(driver.findByText("实验小学"));
 }
 
+TEST_F(JoinSchoolSearchTest, ASchoolTappedOnTheSearchPageOpensItsGradesAndClasses) {
+    openJoinScreen();
+    ASSERT_TRUE(driver.tap(driver.findByTag(JoinClassViewController::kSearchRowTag)));
+    const auto page = top<ChooseJoinViewController>();
+    ASSERT_TRUE(page);
+    // The school search page as its server sends it: each school calls the app when tapped.
+    ASSERT_TRUE(page->webView()->showFetchedPage(
+        "<h3>搜索学校</h3><ul><li onclick=\"toRegisterInviteSchool('42', '实验小学')\">实验小学</li>"
+        "<li onclick=\"toRegisterInviteSchool('43', '第二小学')\">第二小学</li></ul>"));
+    page->webView()->finishLoad();
+    advance(ChooseJoinViewController::kConfigDelay);
+
+    ASSERT_TRUE(driver.tapText("实验小学")) << driver.dump();
+    const auto gradeScreen = waitForTop<SelectRoleViewController>();
+    ASSERT_TRUE(gradeScreen);
+    EXPECT_EQ(servers.gateway.lastCall("queryGradeAndClass")->field("school_id"), "42");
+    EXPECT_EQ(RegisterModel::shared().schoolName(), "实验小学");
+}
+
 TEST_F(JoinSchoolSearchTest, SchoolRepliesThatLeadNowhereShowTheirTips) {
     struct Case {
         const char* name;

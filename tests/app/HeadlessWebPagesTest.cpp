@@ -12,7 +12,9 @@
 #include "platform/img/Bitmap.h"
 #include "platform/img/PngCodec.h"
 #include "platform/net/HttpClient.h"
+#include "platform/os/UserDefaults.h"
 #include "platform/sdk/ImageDownloader.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
@@ -78,7 +80,6 @@ class HeadlessWebPagesTest : public lumesca::test::UiFixture {
     // Declared first, so it stops after the clients that talk to it.
     LoopbackApiServer server{LoopbackServer::Scheme::Http};
     std::shared_ptr<net::HttpClient> client = std::make_shared<net::HttpClient>();
-    sdk::ImageDownloader downloader;
     std::shared_ptr<ui::Window> window = ui::make<ui::Window>(ui::Rect{0, 0, 375, 667});
     std::shared_ptr<PageEvents> events = std::make_shared<PageEvents>();
 };
@@ -92,7 +93,7 @@ TEST_F(HeadlessWebPagesTest, ShownPagesGivenAsTextFinishOnce) {
     const auto notShown = ui::make<ui::WebView>(ui::Rect{0, 0, 375, 300});
     ASSERT_TRUE(notShown->loadHTMLString("<p>未显示</p>"));
 
-    const HeadlessWebPages pages(client, downloader);
+    const HeadlessWebPages pages(client);
     EXPECT_TRUE(html->isLoading()) << "a page finishes a moment after it starts, not within its load call";
     advance(HeadlessWebPages::kCheckInterval);
     EXPECT_FALSE(html->isLoading());
@@ -134,7 +135,7 @@ TEST_F(HeadlessWebPagesTest, APageAskedForByAddressShowsWhatItsServerSentWithIts
          "extend=abc&origin=ios",
          {{"Content-Type", "application/x-www-form-urlencoded"}, {"User-Agent", "Lumesca/4.2"}}}));
 
-    const HeadlessWebPages pages(client, downloader);
+    const HeadlessWebPages pages(client);
     advance(HeadlessWebPages::kCheckInterval);
     ASSERT_TRUE(runMainLoopUntil([&] { return !web->isLoading(); }));
     EXPECT_EQ(events->finished, 1);
@@ -151,9 +152,9 @@ TEST_F(HeadlessWebPagesTest, APageAskedForByAddressShowsWhatItsServerSentWithIts
     EXPECT_EQ(web->displayedText(), "第一节 语文");
     EXPECT_TRUE(callTo("/ucenter/appsyllabus/img/missing.png"))
         << "pictures resolve against the page's address";
-    const auto picture = ui::Image::named(server.url("/ucenter/appsyllabus/img/week.png"));
-    ASSERT_TRUE(picture && picture->hasBitmap());
-    EXPECT_EQ(picture->size(), (ui::Size{kPictureSide, kPictureSide}));
+    const auto catalogued = ui::Image::named(server.url("/ucenter/appsyllabus/img/week.png"));
+    EXPECT_FALSE(catalogued && catalogued->hasBitmap())
+        << "a page's pictures go with the page, not into the app's catalogue";
     EXPECT_GT(std::stoi(web->stringByEvaluatingJavaScript("document.body.offsetHeight")), kPictureSide)
         << "the page is laid out with the picture that arrived, a picture that did not is left out";
 
@@ -171,7 +172,7 @@ TEST_F(HeadlessWebPagesTest, APageInAnotherCharacterSetShowsItsText) {
     window->makeKeyAndVisible();
     const auto web = shownWebView();
     ASSERT_TRUE(web->loadRequest({server.url("/gbk")}));
-    const HeadlessWebPages pages(client, downloader);
+    const HeadlessWebPages pages(client);
     advance(HeadlessWebPages::kCheckInterval);
     ASSERT_TRUE(runMainLoopUntil([&] { return !web->isLoading(); }));
     EXPECT_EQ(web->stringByEvaluatingJavaScript("document.title"), "通知");
@@ -182,7 +183,7 @@ TEST_F(HeadlessWebPagesTest, APageInAnotherCharacterSetShowsItsText) {
 class HeadlessPageFetchesTest : public HeadlessWebPagesTest {
   protected:
     static constexpr double kShortTimeoutSeconds = 0.5;
-    HeadlessPageFetches fetches{client, downloader, kShortTimeoutSeconds};
+    HeadlessPageFetches fetches{client, kShortTimeoutSeconds};
 };
 
 struct PageFailureCase {
@@ -193,13 +194,8 @@ struct PageFailureCase {
 };
 
 TEST_F(HeadlessPageFetchesTest, APageThatCannotBeHadFailsItsLoadWithTheReason) {
-    server.onPath("/missing", [](const ServerCall&) { return ServerReply::httpError(404); });
-    server.onPath("/broken", [](const ServerCall&) { return ServerReply::httpError(500); });
     lumesca::test::SilentServer silent;
     const std::vector<PageFailureCase> cases{
-        {"a page the server does not have", [](auto& loopback, auto&) { return loopback.url("/missing"); },
-         "404"},
-        {"a server error", [](auto& loopback, auto&) { return loopback.url("/broken"); }, "500"},
         {"a server that never answers", [](auto&, auto& quiet) { return quiet.url("/timetable"); },
          "timeout"},
         {"no server at the address",
@@ -221,6 +217,21 @@ TEST_F(HeadlessPageFetchesTest, APageThatCannotBeHadFailsItsLoadWithTheReason) {
             << events->failures.front();
         EXPECT_EQ(web->stringByEvaluatingJavaScript("document.title"), "") << "an error page is not shown";
     }
+    EXPECT_EQ(events->finished, 0);
+}
+
+TEST_F(HeadlessWebPagesTest, APageReplyPastTheSizeLimitFailsItsLoad) {
+    server.onPath("/huge", [](const ServerCall&) {
+        return webPagesHtml(std::string(HeadlessPageFetches::kMaxPageBytes + 1, 'x'));
+    });
+    window->makeKeyAndVisible();
+    const auto web = shownWebView();
+    ASSERT_TRUE(web->loadRequest({server.url("/huge")}));
+    const HeadlessWebPages pages(client);
+    advance(HeadlessWebPages::kCheckInterval);
+    ASSERT_TRUE(runMainLoopUntil([&] { return !web->isLoading(); }));
+    ASSERT_EQ(events->failures.size(), 1U);
+    EXPECT_NE(events->failures.front().find("larger than"), std::string::npos) << events->failures.front();
     EXPECT_EQ(events->finished, 0);
 }
 
@@ -296,7 +307,7 @@ TEST_F(HeadlessWebPagesTest, APageOfAFileOfThePhoneOpensFromTheFileOrFailsNaming
         {"a folder named as a document", "Documents/folder.pdf", "", "", "no such file"},
     };
     window->makeKeyAndVisible();
-    const HeadlessWebPages pages(client, downloader);
+    const HeadlessWebPages pages(client);
     for (const auto& page : cases) {
         SCOPED_TRACE(page.name);
         events->finished = 0;
@@ -322,6 +333,146 @@ TEST_F(HeadlessWebPagesTest, APageOfAFileOfThePhoneOpensFromTheFileOrFailsNaming
         advance(HeadlessWebPages::kCheckInterval * 2);
         EXPECT_EQ(events->finished + static_cast<int>(events->failures.size()), 1) << "once";
     }
+}
+
+struct ServerReplyPageCase {
+    const char* name;
+    ServerReply reply;
+    const char* textShown;
+    // The least height the page's body takes: a picture shown as the picture.
+    int bodyHeightAtLeast;
+};
+
+TEST_F(HeadlessWebPagesTest, WhateverTheServerAnswersShowsAsAPhoneShowsItAndTheLoadFinishes) {
+    constexpr int kPictureSide = 90;
+    auto notFound = webPagesHtml("<title>找不到</title><p>页面不存在</p>");
+    notFound.status = 404;
+    auto busy = webPagesHtml("<p>服务器忙 请稍后</p>");
+    busy.status = 503;
+    const std::vector<ServerReplyPageCase> cases{
+        {"a 404 page shows its own body", notFound, "页面不存在", 0},
+        {"a 503 page shows its own body", busy, "服务器忙 请稍后", 0},
+        {"a text document shows as text, not markup",
+         ServerReply::rawText("第一题 <b>\n第二题", "text/plain; charset=utf-8"), "第一题 <b> 第二题", 0},
+        {"a picture shows as the picture", webPagesPng(kPictureSide), "", kPictureSide},
+    };
+    window->makeKeyAndVisible();
+    const HeadlessWebPages pages(client);
+    int served = 0;
+    for (const auto& reply : cases) {
+        SCOPED_TRACE(reply.name);
+        events->finished = 0;
+        const std::string path = "/reply/" + std::to_string(++served);
+        server.onPath(path, [answer = reply.reply](const ServerCall&) { return answer; });
+        const auto web = shownWebView();
+        ASSERT_TRUE(web->loadRequest({server.url(path)}));
+        advance(HeadlessWebPages::kCheckInterval);
+        ASSERT_TRUE(runMainLoopUntil([&] { return !web->isLoading(); }));
+        EXPECT_EQ(events->finished, 1);
+        EXPECT_TRUE(events->failures.empty());
+        EXPECT_EQ(web->displayedText(), reply.textShown);
+        EXPECT_GE(std::stoi(web->stringByEvaluatingJavaScript("document.body.offsetHeight")),
+                  reply.bodyHeightAtLeast);
+    }
+}
+
+TEST_F(HeadlessWebPagesTest, APagesPicturesCarryNoCredentialOfTheAppsAndResolveAgainstWhereItsRedirectsLed) {
+    // As the app sets the shared downloader up for its own servers' pictures.
+    sdk::ImageDownloader::shared().setHeadersHook([] {
+        net::HttpHeaders headers;
+        headers.set("sessionid", "chat-session-7");
+        headers.set("userid", "5001");
+        return headers;
+    });
+    server.onPath("/ad/42", [this](const ServerCall&) {
+        return ServerReply::redirect(server.url("/news/today/page"));
+    });
+    server.onPath("/news/today/page",
+                  [](const ServerCall&) { return webPagesHtml("<p>广告</p><img src=\"img/banner.png\">"); });
+    server.onPath("/news/today/img/banner.png", [](const ServerCall&) { return webPagesPng(40); });
+    window->makeKeyAndVisible();
+    const auto web = shownWebView();
+    ASSERT_TRUE(web->loadRequest({server.url("/ad/42")}));
+    const HeadlessWebPages pages(client);
+    advance(HeadlessWebPages::kCheckInterval);
+    ASSERT_TRUE(runMainLoopUntil([&] { return !web->isLoading(); }));
+    sdk::ImageDownloader::shared().setHeadersHook(nullptr);
+
+    const auto picture = callTo("/news/today/img/banner.png");
+    ASSERT_TRUE(picture) << "the picture resolves against the page's final address";
+    EXPECT_FALSE(callTo("/ad/img/banner.png"));
+    EXPECT_FALSE(picture->request.header("sessionid"));
+    EXPECT_FALSE(picture->request.header("userid"));
+    EXPECT_FALSE(picture->request.header("Cookie"));
+    EXPECT_GE(std::stoi(web->stringByEvaluatingJavaScript("document.body.offsetHeight")), 40);
+}
+
+TEST_F(HeadlessWebPagesTest, APageShowsAtOnceWhileAPictureOnAHostThatDoesNotAnswerIsAwaited) {
+    const lumesca::test::SilentServer silent;
+    server.onPath("/notice", [&silent](const ServerCall&) {
+        return webPagesHtml("<title>通知</title><p>明天放假</p><img src=\"" + silent.url("/slow.png") +
+                            "\">");
+    });
+    window->makeKeyAndVisible();
+    const auto web = shownWebView();
+    ASSERT_TRUE(web->loadRequest({server.url("/notice")}));
+    const HeadlessWebPages pages(client);
+    advance(HeadlessWebPages::kCheckInterval);
+    ASSERT_TRUE(
+        runMainLoopUntil([&] { return web->stringByEvaluatingJavaScript("document.title") == "通知"; }));
+    EXPECT_TRUE(web->isLoading()) << "the page shows while its picture is still awaited";
+    web->stopLoading();
+}
+
+TEST_F(HeadlessWebPagesTest, EveryWebViewsPageGoesOutWithTheAppsRegisteredUserAgent) {
+    constexpr const char* kRegistered = "Mozilla/5.0 (iPhone) Mobile/14A346 Tarnwell/v4.2";
+    os::UserDefaults::standard()->registerDefaults({{"UserAgent", kRegistered}});
+    server.onPath("/city/news", [](const ServerCall&) { return webPagesHtml("<p>新闻</p>"); });
+    window->makeKeyAndVisible();
+    const auto web = shownWebView();
+    ASSERT_TRUE(web->loadRequest({server.url("/city/news")}));
+    const HeadlessWebPages pages(client);
+    advance(HeadlessWebPages::kCheckInterval);
+    ASSERT_TRUE(runMainLoopUntil([&] { return !web->isLoading(); }));
+    os::UserDefaults::standard()->registerDefaults({{"UserAgent", nullptr}});
+    const auto asked = callTo("/city/news");
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->request.header("User-Agent"), kRegistered);
+}
+
+TEST_F(HeadlessWebPagesTest, ALinkTappedOnAFetchedPageAsksTheDelegateAndFetchesWhereItLeads) {
+    server.onPath("/school/index", [](const ServerCall&) {
+        return webPagesHtml(
+            "<h3>学校</h3><a href=\"notice?id=3\">家长会通知</a>"
+            "<form method=post action=\"/school/find\"><input type=hidden name=kw value=五年级>"
+            "<button>查找班级</button></form>");
+    });
+    server.onPath("/school/notice", [](const ServerCall&) { return webPagesHtml("<p>周五 家长会</p>"); });
+    server.onPath("/school/find", [](const ServerCall&) { return webPagesHtml("<p>五年级 一班</p>"); });
+    window->makeKeyAndVisible();
+    const auto web = shownWebView();
+    const HeadlessWebPages pages(client);
+    const ui::Finger finger(window);
+    struct Tap {
+        const char* text;
+        const char* path;
+        const char* shown;
+    };
+    for (const Tap tap : {Tap{"家长会通知", "/school/notice", "周五 家长会"},
+                          Tap{"查找班级", "/school/find", "五年级 一班"}}) {
+        SCOPED_TRACE(tap.text);
+        ASSERT_TRUE(web->loadRequest({server.url("/school/index")}));
+        advance(HeadlessWebPages::kCheckInterval);
+        ASSERT_TRUE(runMainLoopUntil([&] { return !web->isLoading(); }));
+        ASSERT_TRUE(ui::Finger(window).tap(finger.finder().findByText(tap.text)));
+        advance(HeadlessWebPages::kCheckInterval);
+        ASSERT_TRUE(runMainLoopUntil([&] { return !web->isLoading(); }));
+        EXPECT_EQ(web->displayedText(), tap.shown);
+        ASSERT_TRUE(callTo(tap.path));
+    }
+    EXPECT_EQ(callTo("/school/notice")->field("id"), "3");
+    EXPECT_EQ(callTo("/school/find")->request.method, "POST");
+    EXPECT_EQ(callTo("/school/find")->field("kw"), "五年级");
 }
 
 }  // namespace

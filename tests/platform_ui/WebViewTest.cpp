@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/ui/ScriptContext.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WebPage.h"
+#include "platform/ui/WebPageMarkupBounds.h"
 #include "platform/ui/WebView.h"
+#include "support/UiDriver.h"
 #include "support/UiFixture.h"
 
 namespace {
@@ -112,6 +121,221 @@ TEST_F(WebViewTest, AFetchedPageShowsOnlyForTheLoadByAddressUnderWay) {
     EXPECT_EQ(web->displayedText(), "第一节 语文");
     EXPECT_FALSE(web->showFetchedPage("<title>迟到的</title>")) << "a finished load takes no more markup";
     EXPECT_EQ(web->stringByEvaluatingJavaScript("document.title"), "课程表");
+}
+
+// A page shown in a key window, tapped by a finger through the view finder.
+class WebViewTapTest : public WebViewTest {
+  protected:
+    void SetUp() override {
+        WebViewTest::SetUp();
+        screen->view()->addSubview(web);
+    }
+
+    // Shows `html` as the page of the school's site and lays it out, as a screen's appearance does.
+    void show(const std::string& html) {
+        ASSERT_TRUE(web->loadHTMLString(html, "https://edu.example/school/index.html"));
+        web->finishLoad();
+        driver.window()->layoutIfNeeded();
+        web->layoutIfNeeded();
+    }
+
+    std::shared_ptr<ui::ViewController> screen = ui::make<ui::ViewController>();
+    lumesca::test::UiDriver driver{screen};
+};
+
+struct PageTapCase {
+    const char* name;
+    const char* html;
+    const char* tapped;
+    ui::URLRequest asked;
+    ui::WebNavigationType type;
+    bool loads;
+};
+
+TEST_F(WebViewTapTest, ATapOnALinkOrAFormButtonAsksTheDelegateAndLoadsWhenItAgrees) {
+    const std::string formFields =
+        "<input type=hidden name=grade value=5><input name=keyword value=\"实验 小学\">"
+        "<input type=checkbox name=near value=1 checked><input type=checkbox name=far value=1>";
+    const std::vector<PageTapCase> cases{
+        {"a relative link",
+         "<p>通知</p><a href=\"news/1.html?from=list#top\">家长会通知</a>",
+         "家长会通知",
+         {"https://edu.example/school/news/1.html?from=list#top"},
+         ui::WebNavigationType::LinkClicked,
+         true},
+        {"a link in a block with a picture-less box",
+         "<h3>入学</h3><div><a href=\"/join\"><span>加入</span> 学校</a></div>",
+         "加入 学校",
+         {"https://edu.example/join"},
+         ui::WebNavigationType::LinkClicked,
+         true},
+        {"a link to another site the delegate refuses",
+         "<p>首页</p><a href=\"http://elsewhere.example/ad\">广告</a>",
+         "广告",
+         {"http://elsewhere.example/ad"},
+         ui::WebNavigationType::LinkClicked,
+         false},
+        {"the app's own scheme reaches the delegate",
+         "<p>视频</p><a href=\"playvideo:clip-9\">播放</a>",
+         "播放",
+         {"playvideo:clip-9"},
+         ui::WebNavigationType::LinkClicked,
+         false},
+        {"a form sent by GET",
+         "<form action=\"search?old=1\"><input type=hidden name=q value=五年级><input type=submit "
+         "value=\"搜索\"></form><p>学校</p>",
+         "搜索",
+         {"https://edu.example/school/search?q=%E4%BA%94%E5%B9%B4%E7%BA%A7"},
+         ui::WebNavigationType::FormSubmitted,
+         true},
+        {"a form posted",
+         "<form method=post action=\"/find\"><button name=go value=yes>查找</button></form><p>学校</p>",
+         "查找",
+         {"https://edu.example/find",
+          "POST",
+          "go=yes",
+          {{"Content-Type", "application/x-www-form-urlencoded"}}},
+         ui::WebNavigationType::FormSubmitted,
+         true},
+    };
+    for (const auto& tap : cases) {
+        SCOPED_TRACE(tap.name);
+        show(tap.html);
+        const auto loadsBefore = web->loads().size();
+        pages->asked.clear();
+        ASSERT_TRUE(driver.tapText(tap.tapped)) << driver.dump();
+        ASSERT_EQ(pages->asked.size(), 1U);
+        EXPECT_EQ(pages->asked.front(), tap.asked.url);
+        EXPECT_EQ(pages->types.back(), tap.type);
+        if (tap.loads) {
+            ASSERT_EQ(web->loads().size(), loadsBefore + 1);
+            EXPECT_EQ(web->loads().back().request, tap.asked);
+            EXPECT_TRUE(web->isLoading());
+        } else {
+            EXPECT_EQ(web->loads().size(), loadsBefore) << "a refused link leaves the page as it was";
+            EXPECT_FALSE(web->isLoading());
+        }
+    }
+
+    show("<form method=post action=\"/find\">" + formFields +
+         "<input type=submit name=go value=\"查找\"></form><p>学校</p>");
+    ASSERT_TRUE(driver.tapText("查找"));
+    EXPECT_EQ(web->loads().back().request.body,
+              "grade=5&keyword=%E5%AE%9E%E9%AA%8C+%E5%B0%8F%E5%AD%A6&near=1&go=%E6%9F%A5%E6%89%BE")
+        << "the form's fields go with it, a checkbox only when checked";
+}
+
+TEST_F(WebViewTapTest, AClickScriptReachesOnlyTheAppsNativeFunctions) {
+    std::vector<std::string> received;
+    show(
+        "<ul><li onclick=\"toRegisterInviteSchool('42', '实验小学');\">实验小学</li>"
+        "<li><a href=\"javascript:toRegisterInviteSchool('43','二小')\">第二小学</a></li>"
+        "<li onclick=\"document.cookie='x'\">别的脚本</li></ul>");
+    web->scriptContext()->setFunction("toRegisterInviteSchool",
+                                      [&](const std::vector<std::string>& arguments) {
+                                          received = arguments;
+                                          return std::string();
+                                      });
+    ASSERT_TRUE(driver.tapText("实验小学"));
+    EXPECT_EQ(received, (std::vector<std::string>{"42", "实验小学"}));
+    ASSERT_TRUE(driver.tapText("第二小学"));
+    EXPECT_EQ(received, (std::vector<std::string>{"43", "二小"}));
+    received.clear();
+    driver.tapText("别的脚本");
+    EXPECT_TRUE(received.empty());
+    EXPECT_TRUE(pages->asked.size() == 1U) << "a script is no load";
+}
+
+TEST_F(WebViewTapTest, APageThatMovesOnByItselfDoesSoAfterItsDelayWhileItIsShown) {
+    show("<meta http-equiv=\"refresh\" content=\"3; url='next.html'\"><p>稍候</p>");
+    driver.advance(2.9);
+    EXPECT_EQ(web->loads().size(), 1U);
+    driver.advance(0.2);
+    ASSERT_EQ(web->loads().size(), 2U);
+    EXPECT_EQ(web->loads().back().request.url, "https://edu.example/school/next.html");
+    EXPECT_EQ(pages->types.back(), ui::WebNavigationType::Other);
+
+    show("<meta http-equiv=\"refresh\" content=\"3; url=later.html\"><p>稍候</p>");
+    show("<p>别的页</p>");
+    driver.advance(5);
+    EXPECT_EQ(web->loads().back().html, "<p>别的页</p>") << "a page no longer shown moves nothing";
+}
+
+struct HostilePageCase {
+    const char* name;
+    std::string html;
+};
+
+std::string webViewNested(const std::string& open, const std::string& close, int depth,
+                          const std::string& inner) {
+    std::string html;
+    for (int level = 0; level < depth; ++level) {
+        html += open;
+    }
+    html += inner;
+    for (int level = 0; level < depth; ++level) {
+        html += close;
+    }
+    return html;
+}
+
+TEST_F(WebViewTapTest, APageOfThousandsOfNestedElementsShowsBoundedWithItsText) {
+    const std::vector<HostilePageCase> cases{
+        {"50,000 nested divs", webViewNested("<div>", "</div>", 50000, "最里面") + "<a href=\"/a\">后面</a>"},
+        {"4,000 nested spans",
+         webViewNested("<span>", "</span>", 4000, "最里面") + "<a href=\"/a\">后面</a>"},
+        {"unclosed", "<a href=\"/a\">后面</a>" + webViewNested("<b><i>", "", 3000, "最里面")},
+        {"60,000 elements side by side", "<a href=\"/a\">后面</a>" + webViewNested("<i>", "</i>", 1, "") +
+                                             webViewNested("<p></p>", "", 60000, "最里面")},
+    };
+    for (const auto& hostile : cases) {
+        SCOPED_TRACE(hostile.name);
+        show(hostile.html);
+        EXPECT_LE(web->pageNestingDepth(), ui::WebPage::kMaxNesting + 4) << "html, body and the text node";
+        EXPECT_NE(web->displayedText().find("最里面"), std::string::npos) << "nothing of the text is lost";
+        EXPECT_TRUE(driver.findByText("后面")) << "and what follows the nesting still answers a tap";
+    }
+}
+
+TEST_F(WebViewTapTest, APageLongerThanTheLimitIsCutThere) {
+    std::string html = "<p>开头</p><img alt=\"";
+    while (html.size() < ui::WebPage::kMaxMarkupBytes) {
+        html += "通知";
+    }
+    html += "\"><p>末尾</p>";
+    show(html);
+    EXPECT_EQ(web->displayedText(), "开头");
+}
+
+struct MarkupBoundsCase {
+    const char* name;
+    std::string html;
+    ui::WebPageMarkupLimits limits;
+    std::string bounded;
+};
+
+TEST(WebPageMarkupBoundsTest, ElementsPastTheBoundsAreNotOpenedAndTheCutKeepsWholeCharacters) {
+    const std::vector<MarkupBoundsCase> cases{
+        {"a cut inside a character goes back to its start", "<p>通知</p>", {7, 8, 8}, "<p>通"},
+        {"past the depth an element is not opened and its text stays",
+         "<div><div><div>a</div></div><p>b</p></div>",
+         {100, 2, 8},
+         "<div><div>a</div><p>b</p></div>"},
+        {"repeated items close each other, so a list is not deep",
+         "<ul><li>a<li>b<li>c</ul>",
+         {100, 2, 8},
+         "<ul><li>a<li>b<li>c</ul>"},
+        {"void, self-closed and raw text open nothing",
+         "<div><br><img src=\"a>b\"/><script>if (a<b) {}</script><div>x</div></div>",
+         {100, 2, 8},
+         "<div><br><img src=\"a>b\"/><script>if (a<b) {}</script><div>x</div></div>"},
+        {"a stray end tag is left out", "<p>a</span></p>", {100, 4, 8}, "<p>a</p>"},
+        {"past the element count nothing more opens", "<p>a</p><br><p>b</p>", {100, 4, 2}, "<p>a</p><br>b"},
+    };
+    for (const auto& bounds : cases) {
+        SCOPED_TRACE(bounds.name);
+        EXPECT_EQ(ui::boundedWebPageMarkup(bounds.html, bounds.limits), bounds.bounded);
+    }
 }
 
 }  // namespace

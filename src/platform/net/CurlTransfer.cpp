@@ -172,6 +172,11 @@ void CurlTransfer::finish(CURLcode code) {
     if (easy_ && curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status) == CURLE_OK) {
         result.status = static_cast<int>(status);
     }
+    if (char* effective = nullptr;
+        easy_ && curl_easy_getinfo(easy_.get(), CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
+        effective) {
+        result.url = effective;
+    }
     result.headers = std::move(responseHeaders_);
     if (code != CURLE_OK) {
         result.error = classifyCurlError(code, errorText_.data());

@@ -1,5 +1,7 @@
 #include "platform/net/Exchange.h"
 
+#include <string>
+
 #include "platform/os/Dispatch.h"
 
 namespace net {
@@ -62,6 +64,10 @@ bool Exchange::receive(std::string_view chunk) {
         return true;
     }
     if (!file_) {
+        if (request_->maxBodyBytes > 0 && body_.size() + chunk.size() > request_->maxBodyBytes) {
+            bodyFailure_ = "the reply is larger than " + std::to_string(request_->maxBodyBytes) + " bytes";
+            return false;
+        }
         body_.append(chunk);
         return true;
     }
@@ -77,7 +83,10 @@ HttpResponse Exchange::conclude(TransportResult result) {
     response.status = result.status;
     response.headers = std::move(result.headers);
     response.error = std::move(result.error);
-    if (!bodyFailure_.empty() && !response.error) {
+    response.url = result.url.empty() ? request_->url : std::move(result.url);
+    if (!bodyFailure_.empty()) {
+        // The transfer stopped because its body was refused: that is the reason, not the transport's word
+        // for the stop.
         response.error = HttpError{HttpErrorKind::Other, bodyFailure_};
     }
     if (sink_) {

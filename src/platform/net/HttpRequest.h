@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -46,6 +47,8 @@ struct HttpRequest {
     // When set, the body is streamed to a temporary file beside this path, which takes its place only when
     // the status is 2xx and nothing failed; otherwise no file is left behind.
     std::filesystem::path downloadPath;
+    // When set, a reply body held in memory that grows past this many bytes stops the exchange with an error.
+    std::size_t maxBodyBytes = 0;
 
     static HttpRequest get(std::string url);
     // A form-encoded POST (see formEncode) with "Content-Type: application/x-www-form-urlencoded;

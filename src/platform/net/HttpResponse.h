@@ -27,6 +27,7 @@ struct HttpResponse {
     std::string body;  // empty for downloads: their body went to the file
     std::optional<HttpError> error;
     std::filesystem::path downloadedFile;  // the target path, once a download has been saved there
+    std::string url;  // the address the reply came from: the request's, or where its redirects led
 
     std::optional<std::string> header(std::string_view name) const { return headers.get(name); }
     // The Content-Type field as sent, or empty.

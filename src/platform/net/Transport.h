@@ -21,6 +21,8 @@ struct TransportResult {
     int status = 0;
     HttpHeaders headers;
     std::optional<HttpError> error;
+    // The address the final reply came from, after redirects; empty when the transport does not know it.
+    std::string url;
 };
 
 // One exchange handed to a transport by HttpClient.

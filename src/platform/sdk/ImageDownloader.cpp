@@ -54,6 +54,7 @@ std::optional<net::HttpRequest> ImageDownloader::requestFor(const std::string& u
     }
     auto request = net::HttpRequest::get(url);
     request.timeoutSeconds = kTimeoutSeconds;
+    request.maxBodyBytes = kMaxPictureBytes;
     if (headersHook_) {
         const net::HttpHeaders extra = headersHook_();
         for (const auto& [name, value] : extra.fields()) {

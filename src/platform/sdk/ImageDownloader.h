@@ -32,6 +32,8 @@ class ImageDownloader {
     using Completion = std::function<void(const Result& result)>;
 
     static constexpr double kTimeoutSeconds = 15.0;
+    // A picture larger than this is no picture a phone shows: its download stops there.
+    static constexpr std::size_t kMaxPictureBytes = 16U * 1024U * 1024U;
 
     static ImageDownloader& shared();
     ImageDownloader() = default;

@@ -7,14 +7,17 @@
 #include <litehtml/litehtml.h>
 
 #include "platform/ui/WebPageContainer.h"
+#include "platform/ui/WebPageMarkupBounds.h"
 #include "platform/ui/WebPageStyleSheet.h"
+#include "platform/ui/WebPageTargets.h"
 
 namespace ui {
 
 // Declared in the order they must be built: the document holds the container and the context it was
 // made with, and gives its fonts back to the container when it goes.
 struct WebPage::Engine {
-    explicit Engine(const std::string& baseURL) : container(baseURL) {
+    Engine(const std::string& baseURL, std::shared_ptr<const WebPagePictureSet> pictures)
+        : container(baseURL, std::move(pictures)) {
         context.load_master_stylesheet(std::string(webPageStyleSheet()).c_str());
     }
 
@@ -25,10 +28,12 @@ struct WebPage::Engine {
     Size size;
 };
 
-WebPage::WebPage(const std::string& html, const std::string& baseURL)
-    : engine_(std::make_unique<Engine>(baseURL)) {
+WebPage::WebPage(const std::string& html, const std::string& baseURL,
+                 std::shared_ptr<const WebPagePictureSet> pictures)
+    : engine_(std::make_unique<Engine>(baseURL, std::move(pictures))) {
+    const std::string bounded = boundedWebPageMarkup(html, {kMaxMarkupBytes, kMaxNesting, kMaxElements});
     engine_->document =
-        litehtml::document::createFromString(html.c_str(), &engine_->container, &engine_->context);
+        litehtml::document::createFromString(bounded.c_str(), &engine_->container, &engine_->context);
 }
 
 WebPage::~WebPage() = default;
@@ -75,20 +80,38 @@ std::string WebPage::text() const {
     }
     litehtml::tstring markupText;
     body->get_text(markupText);
-    std::string text;
-    bool space = false;
-    for (const char c : markupText) {
-        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
-            space = !text.empty();
-            continue;
-        }
-        if (space) {
-            text += ' ';
-            space = false;
-        }
-        text += c;
+    return webPageCollapsedText(markupText);
+}
+
+std::vector<WebPageTarget> WebPage::targets() const {
+    if (!engine_->document || !engine_->laidOutFor) {
+        return {};
     }
-    return text;
+    return webPageTargets(engine_->document->root(), engine_->container.pictures().baseURL());
+}
+
+std::optional<WebPageRefresh> WebPage::refresh() const {
+    if (!engine_->document) {
+        return std::nullopt;
+    }
+    return webPageRefresh(engine_->document->root(), engine_->container.pictures().baseURL());
+}
+
+std::size_t WebPage::nestingDepth() const {
+    if (!engine_->document || !engine_->document->root()) {
+        return 0;
+    }
+    std::size_t deepest = 0;
+    std::vector<std::pair<litehtml::element::ptr, std::size_t>> pending{{engine_->document->root(), 1}};
+    while (!pending.empty()) {
+        const auto [element, depth] = std::move(pending.back());
+        pending.pop_back();
+        deepest = std::max(deepest, depth);
+        for (std::size_t child = 0; child < element->get_children_count(); ++child) {
+            pending.emplace_back(element->get_child(static_cast<int>(child)), depth + 1);
+        }
+    }
+    return deepest;
 }
 
 std::vector<std::string> WebPage::missingWebPictures() const {

@@ -1,24 +1,58 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/WebPagePictures.h"
+#include "platform/ui/WebRequest.h"
 
 namespace ui {
 
 class WebPageContainer;
 
+// Something on a page that answers a tap: a link, a form's submit button, or an element whose click runs a
+// script (a "javascript:" link or an onclick attribute).
+struct WebPageTarget {
+    // Where it lies on the page, in the page's pixels, as last laid out.
+    Rect box;
+    // What a person reads on it.
+    std::string text;
+    // Where a tap leads; nothing for a script.
+    std::optional<URLRequest> request;
+    WebNavigationType type = WebNavigationType::LinkClicked;
+    // The script a tap runs, when it leads nowhere itself.
+    std::string script;
+};
+
+// The page's own move to another address after a while (<meta http-equiv="refresh">).
+struct WebPageRefresh {
+    double seconds = 0;
+    std::string url;
+};
+
 // One HTML page as the web view shows it: parsed once, laid out by litehtml in a viewport of CSS pixels
 // (one pixel a point) with the browser's own style sheet under the page's, its text measured and drawn by the
 // platform's text model and faces, its pictures those the app already has (see WebPagePictures). Scripts
 // are not run: the page shows as its markup and styles say. Deterministic for one set of installed fonts.
+//
+// A stranger's page cannot freeze the app: the markup handed to the layout engine is cut past kMaxMarkupBytes
+// and holds at most kMaxElements elements nested no deeper than kMaxNesting (see boundedWebPageMarkup).
 class WebPage {
   public:
-    // `baseURL` is what the page's relative addresses are resolved against.
-    WebPage(const std::string& html, const std::string& baseURL);
+    static constexpr std::size_t kMaxMarkupBytes = 1024U * 1024U;
+    static constexpr std::size_t kMaxNesting = 256;
+    static constexpr std::size_t kMaxElements = 10000;
+    static constexpr std::size_t kMaxTargets = 2000;
+
+    // `baseURL` is what the page's relative addresses are resolved against; `pictures` are those fetched for
+    // it, which go with it.
+    WebPage(const std::string& html, const std::string& baseURL,
+            std::shared_ptr<const WebPagePictureSet> pictures = nullptr);
     ~WebPage();
     WebPage(const WebPage&) = delete;
     WebPage& operator=(const WebPage&) = delete;
@@ -36,6 +70,12 @@ class WebPage {
     // The web addresses of the page's pictures that the app has none of (see WebPagePictures), as far as
     // the page has looked its pictures up: after its first layout, all of them.
     std::vector<std::string> missingWebPictures() const;
+    // What answers a tap on the page as last laid out (nothing before its first layout), in tree order.
+    std::vector<WebPageTarget> targets() const;
+    // Where the page moves on by itself, when it says so.
+    std::optional<WebPageRefresh> refresh() const;
+    // The depth of the deepest element the layout engine holds, the document's root being 1.
+    std::size_t nestingDepth() const;
     // Draws the page as last laid out. `page` maps the page's pixels to the canvas (its origin is where the
     // page's top-left corner lands) and clips to what may show.
     void draw(Canvas& canvas, const Canvas::State& page);

@@ -23,7 +23,8 @@ namespace ui {
 // viewport and the installed fonts alone, so a page lays out the same every time.
 class WebPageContainer final : public litehtml::document_container {
   public:
-    explicit WebPageContainer(std::string baseURL) : pictures_(std::move(baseURL)) {}
+    WebPageContainer(std::string baseURL, std::shared_ptr<const WebPagePictureSet> ownPictures)
+        : pictures_(std::move(baseURL), std::move(ownPictures)) {}
     ~WebPageContainer() = default;
     WebPageContainer(const WebPageContainer&) = delete;
     WebPageContainer& operator=(const WebPageContainer&) = delete;

@@ -57,7 +57,8 @@ ImagePtr WebPagePictures::picture(const std::string& source) {
     if (const auto known = found_.find(name); known != found_.end()) {
         return known->second;
     }
-    ImagePtr image = Image::named(name);
+    const auto own = own_ ? own_->find(name) : WebPagePictureSet::const_iterator();
+    ImagePtr image = own_ && own != own_->end() ? own->second : Image::named(name);
     if (image && !image->hasBitmap()) {
         image = nullptr;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,14 +9,20 @@
 
 namespace ui {
 
-// The pictures of one web page, found where the app already has them: never fetched. A picture's address
+// Pictures fetched for one page, by their whole web address: they go with the page.
+using WebPagePictureSet = std::map<std::string, ImagePtr>;
+
+// The pictures of one web page, found among those fetched for it or where the app already has them: never
+// fetched here. A picture's address
 // is its source resolved against the page's base address; a file among the app's bundled resources is the
 // catalogue's picture of that name, any other address (a picture the app downloaded, or one a test gives)
 // is the catalogue's picture under the whole address. Files outside the resources are not read. Each
 // address is looked up once a page, so a page lays out and draws with the same pictures.
 class WebPagePictures {
   public:
-    explicit WebPagePictures(std::string baseURL) : baseURL_(std::move(baseURL)) {}
+    // `own` holds the pictures fetched for this page, looked at before the catalogue.
+    explicit WebPagePictures(std::string baseURL, std::shared_ptr<const WebPagePictureSet> own = nullptr)
+        : baseURL_(std::move(baseURL)), own_(std::move(own)) {}
 
     // A <base> element of the page moves the base address.
     void setBaseURL(std::string baseURL) { baseURL_ = std::move(baseURL); }
@@ -33,6 +40,7 @@ class WebPagePictures {
 
   private:
     std::string baseURL_;
+    std::shared_ptr<const WebPagePictureSet> own_;
     std::map<std::string, ImagePtr> found_;
 };
 

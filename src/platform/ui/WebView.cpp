@@ -4,10 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/RunLoop.h"
+#include "platform/os/UserDefaults.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/ScriptContext.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebPage.h"
+#include "platform/ui/WebPageScriptCall.h"
 
 namespace ui {
 namespace {
@@ -33,7 +37,22 @@ std::unique_ptr<WebPage> webViewPage(const WebView::Load& load) {
     return nullptr;
 }
 
+// Lies over what answers a tap on the page, carrying its text, so a finger finds and taps it.
+class WebPageTargetView final : public Control {
+  public:
+    WebPageTargetView(Rect frame, std::string text) : Control(frame), text_(std::move(text)) {}
+    std::string displayedText() const override { return text_; }
+
+  private:
+    std::string text_;
+};
+
 }  // namespace
+
+std::string WebView::userAgent() {
+    static constexpr const char* kRegisteredKey = "UserAgent";
+    return os::UserDefaults::standard()->stringForKey(kRegisteredKey).value_or(kDefaultUserAgent);
+}
 
 WebView::WebView(Rect frame) : View(frame) {}
 
@@ -55,6 +74,60 @@ void WebView::layoutPage() {
     if (page_) {
         scrollView_->setContentSize(page_->layout(bounds().size));
     }
+    showTargets();
+}
+
+void WebView::showTargets() {
+    for (const auto& shown : targetViews_) {
+        shown->removeFromSuperview();
+    }
+    targetViews_.clear();
+    if (!page_) {
+        return;
+    }
+    for (auto& target : page_->targets()) {
+        auto shown = make<WebPageTargetView>(target.box, target.text);
+        shown->addAction(ControlEvent::TouchUpInside,
+                         [weak = std::weak_ptr<WebView>(selfAs(this)), target](Control&) {
+                             if (const auto web = weak.lock()) {
+                                 web->tapTarget(target);
+                             }
+                         });
+        scrollView_->addSubview(shown);
+        targetViews_.push_back(std::move(shown));
+    }
+}
+
+void WebView::tapTarget(const WebPageTarget& target) {
+    if (target.request) {
+        clickLink(*target.request, target.type);
+        return;
+    }
+    const auto call = WebPageScriptCall::parse(target.script);
+    if (call && context_->hasFunction(call->function)) {
+        context_->call(call->function, call->arguments);
+    }
+}
+
+void WebView::showPage(std::unique_ptr<WebPage> page) {
+    page_ = std::move(page);
+    ++pageGeneration_;
+    showTargets();
+    const auto refresh = page_ ? page_->refresh() : std::nullopt;
+    if (!refresh) {
+        return;
+    }
+    os::dispatch_after(refresh->seconds, [weak = std::weak_ptr<WebView>(selfAs(this)),
+                                          shown = pageGeneration_, url = refresh->url] {
+        // Only while the page that asked for it is still the one shown.
+        if (const auto web = weak.lock(); web && web->pageGeneration_ == shown) {
+            web->start({URLRequest{url}, std::nullopt}, WebNavigationType::Other, true);
+        }
+    });
+}
+
+std::size_t WebView::pageNestingDepth() const {
+    return page_ ? page_->nestingDepth() : 0;
 }
 
 void WebView::drawContent(Canvas& canvas) const {
@@ -82,7 +155,7 @@ bool WebView::start(Load load, WebNavigationType type, bool remember) {
     }
     loading_ = true;
     context_ = std::make_shared<ScriptContext>();
-    page_ = webViewPage(loads_.back());
+    showPage(webViewPage(loads_.back()));
     scrollView_->setContentSize({});
     scrollView_->setContentOffset({0, 0});
     setNeedsLayout();
@@ -131,11 +204,13 @@ bool WebView::goBack() {
     return true;
 }
 
-bool WebView::showFetchedPage(const std::string& html) {
+bool WebView::showFetchedPage(const std::string& html, const std::string& address,
+                              std::shared_ptr<const WebPagePictureSet> pictures) {
     if (!loading_ || loads_.empty() || loads_.back().html || loads_.back().data) {
         return false;
     }
-    page_ = std::make_unique<WebPage>(html, loads_.back().request.url);
+    showPage(std::make_unique<WebPage>(html, address.empty() ? loads_.back().request.url : address,
+                                       std::move(pictures)));
     setNeedsLayout();
     layoutPage();
     return true;

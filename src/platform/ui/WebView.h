@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -8,23 +9,16 @@
 #include <vector>
 
 #include "platform/ui/View.h"
+#include "platform/ui/WebPagePictures.h"
+#include "platform/ui/WebRequest.h"
 
 namespace ui {
 
 class ScriptContext;
 class ScrollView;
 class WebPage;
+struct WebPageTarget;
 class WebView;
-
-struct URLRequest {
-    std::string url;
-    std::string method = "GET";
-    std::string body;
-    std::map<std::string, std::string> headers;
-    bool operator==(const URLRequest&) const = default;
-};
-
-enum class WebNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
 
 class WebViewDelegate {
   public:
@@ -36,12 +30,18 @@ class WebViewDelegate {
 };
 
 // A web page holder that shows the HTML it is given and fetches nothing itself: loads are recorded and asked
-// of the delegate, the page's progress (finish, fail, a link the person taps) comes from the test or from
-// whoever fetches pages (the app's headless run), scripts are answered by a responder the test installs, and
-// each page has a script context of native functions the page can call. An HTML string, or data of type
-// "text/html", is laid out at the view's width and drawn in its frame, scrolled by the scroll view, whose
-// content size is the page's; a page loaded by its address shows nothing until its fetched markup is handed
-// in (showFetchedPage).
+// of the delegate, the page's progress (finish, fail) comes from the test or from whoever fetches pages (the
+// app's headless run), scripts are answered by a responder the test installs, and each page has a script
+// context of native functions the page can call. An HTML string, or data of type "text/html", is laid out at
+// the view's width and drawn in its frame, scrolled by the scroll view, whose content size is the page's; a
+// page loaded by its address shows nothing until its fetched markup is handed in (showFetchedPage).
+//
+// What answers a tap on the shown page (links, forms' submit buttons, elements with a click script) lies
+// over it as a control carrying its text, so a finger finds and taps it as on a phone: a link or a form
+// asks the delegate (link clicked, form submitted) and loads when it agrees; a click script that calls one
+// of the script context's native functions with literal arguments calls it, and any other script is not
+// run. A page that moves on by itself (meta refresh) does so after its delay, asking the delegate as any
+// load (other).
 class WebView : public View {
   public:
     // Bytes handed to the page as they are, with the type and text encoding they are read in.
@@ -63,6 +63,10 @@ class WebView : public View {
     static constexpr const char* kDefaultUserAgent =
         "Mozilla/5.0 (iPhone; CPU iPhone OS 10_0 like Mac OS X) AppleWebKit/602.1.50 (KHTML, like Gecko) "
         "Mobile/14A346";
+
+    // What every web view's loads go out with, as a phone's registered user agent: the standard defaults'
+    // "UserAgent" when the app registered one, else the engine's own.
+    static std::string userAgent();
 
     explicit WebView(Rect frame = {});
     ~WebView() override;
@@ -88,10 +92,13 @@ class WebView : public View {
     bool scalesPageToFit() const { return scalesPageToFit_; }
     void setScalesPageToFit(bool scales) { scalesPageToFit_ = scales; }
 
-    // The markup fetched for the load by address under way, shown as the page of that address (its relative
-    // addresses resolve against it). Its scripts are not run. Showing it again makes the page look its
+    // The markup fetched for the load by address under way, shown as the page of `address`, where its
+    // server's reply came from after any redirects (the load's own address when empty): its relative
+    // addresses resolve against it. `pictures` are those fetched for it, which go with the page. Its
+    // scripts are not run. Showing it again makes the page look its
     // pictures up again. False, showing nothing, when no load by address is under way.
-    bool showFetchedPage(const std::string& html);
+    bool showFetchedPage(const std::string& html, const std::string& address = {},
+                         std::shared_ptr<const WebPagePictureSet> pictures = nullptr);
 
     // The page, as the test plays it.
     void finishLoad();
@@ -114,10 +121,18 @@ class WebView : public View {
     void layoutSubviews() override;
     void drawContent(Canvas& canvas) const override;
 
+    // The depth of the shown page's deepest element as handed to the layout engine; 0 without a page.
+    std::size_t pageNestingDepth() const;
+
   private:
     bool start(Load load, WebNavigationType type, bool remember);
-    // Lays the shown page out at the view's size and gives its scroll view the page's size.
+    // Makes `page` the one shown, and sets off its own move to another address when it names one.
+    void showPage(std::unique_ptr<WebPage> page);
+    // Lays the shown page out at the view's size, gives its scroll view the page's size and lays what
+    // answers taps over it.
     void layoutPage();
+    void showTargets();
+    void tapTarget(const WebPageTarget& target);
 
     std::weak_ptr<WebViewDelegate> delegate_;
     std::shared_ptr<ScrollView> scrollView_;
@@ -130,6 +145,9 @@ class WebView : public View {
     std::shared_ptr<ScriptContext> context_;
     // The page drawn, when the load gave its markup.
     std::unique_ptr<WebPage> page_;
+    // Counts the pages shown, so a page's delayed move knows whether it is still shown.
+    std::size_t pageGeneration_ = 0;
+    std::vector<std::shared_ptr<View>> targetViews_;
 };
 
 }  // namespace ui

@@ -107,6 +107,7 @@ LoopbackResponse responseOf(const ServerReply& reply) {
     LoopbackResponse response;
     response.status = reply.status;
     response.contentType = reply.contentType;
+    response.headers = reply.headers;
     if (reply.bodyHoldAfter) {
         response.holdAfter = reply.bodyHoldAfter;
         response.midBody = [gate = reply.bodyGate, cut = reply.cutAtHold] {
@@ -155,6 +156,13 @@ ServerReply ServerReply::plain(nlohmann::json body) {
     ServerReply reply;
     reply.body = std::move(body);
     reply.form = Form::Plain;
+    return reply;
+}
+
+ServerReply ServerReply::redirect(std::string location) {
+    ServerReply reply = rawText("", "text/html");
+    reply.status = 302;
+    reply.headers.emplace_back("Location", std::move(location));
     return reply;
 }
 

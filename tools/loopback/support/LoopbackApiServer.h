@@ -44,6 +44,8 @@ struct ServerReply {
     std::string raw;
     int status = 200;
     std::string contentType = "application/json;charset=UTF-8";
+    // Header fields sent besides the content type (a redirect's Location).
+    LoopbackFields headers;
     std::shared_ptr<ReplyGate> gate;  // when set, the reply waits for it
     // When set, the body stops after this many bytes until `bodyGate` opens (at once without one), then
     // goes on, or, with cutAtHold, the connection is cut there.
@@ -55,6 +57,8 @@ struct ServerReply {
     static ServerReply plain(nlohmann::json body);
     static ServerReply rawText(std::string text, std::string contentType);
     static ServerReply httpError(int status);
+    // A 302 to `location`.
+    static ServerReply redirect(std::string location);
 };
 
 // A request as an API server saw it, with the client's conventions taken apart.

@@ -1,0 +1,183 @@
+#include "platform/ui/WebPageMarkupBounds.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <map>
+#include <vector>
+
+namespace ui {
+namespace {
+
+constexpr std::array<std::string_view, 16> kMarkupVoidElements{
+    "area", "base", "br",    "col",    "embed", "hr",  "img",    "input",
+    "link", "meta", "param", "source", "track", "wbr", "keygen", "frame"};
+// Elements whose content is text up to their own end tag: a "<" inside opens nothing.
+constexpr std::array<std::string_view, 9> kMarkupRawTextElements{
+    "script", "style", "title", "textarea", "xmp", "iframe", "noembed", "noframes", "plaintext"};
+// Elements a repeat of which closes the one open before it.
+constexpr std::array<std::string_view, 8> kMarkupSelfClosingSiblings{"p",  "li", "option", "dt",
+                                                                     "dd", "tr", "td",     "th"};
+
+bool markupIsNameCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == ':' || c == '_';
+}
+
+bool markupListed(std::string_view name, const auto& list) {
+    return std::ranges::find(list, name) != list.end();
+}
+
+// Where the UTF-8 text `html` may be cut at or before `limit` without splitting a character.
+std::size_t markupCutPoint(std::string_view html, std::size_t limit) {
+    if (limit >= html.size()) {
+        return html.size();
+    }
+    while (limit > 0 && (static_cast<unsigned char>(html[limit]) & 0xC0) == 0x80) {
+        --limit;
+    }
+    return limit;
+}
+
+// The end of the tag opened at `start` (one past its ">"), skipping ">" inside quoted attribute values;
+// the end of the text when it is not closed.
+std::size_t markupTagEnd(std::string_view html, std::size_t start) {
+    char quote = 0;
+    for (std::size_t at = start; at < html.size(); ++at) {
+        const char c = html[at];
+        if (quote) {
+            quote = c == quote ? 0 : quote;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return at + 1;
+        }
+    }
+    return html.size();
+}
+
+std::size_t markupFindFolded(std::string_view html, std::string_view wanted, std::size_t from) {
+    const auto found = std::search(html.begin() + static_cast<std::ptrdiff_t>(from), html.end(),
+                                   wanted.begin(), wanted.end(), [](char a, char b) {
+                                       return std::tolower(static_cast<unsigned char>(a)) ==
+                                              std::tolower(static_cast<unsigned char>(b));
+                                   });
+    return static_cast<std::size_t>(found - html.begin());
+}
+
+class MarkupBounder {
+  public:
+    MarkupBounder(std::string_view html, const WebPageMarkupLimits& limits)
+        : html_(html), maxDepth_(limits.maxDepth), maxElements_(limits.maxElements) {
+        out_.reserve(html.size());
+    }
+
+    std::string run() {
+        while (at_ < html_.size()) {
+            const std::size_t open = html_.find('<', at_);
+            out_.append(html_.substr(at_, open - at_));
+            if (open == std::string_view::npos) {
+                break;
+            }
+            at_ = open;
+            readMarkup();
+        }
+        return std::move(out_);
+    }
+
+  private:
+    void copyTo(std::size_t end) {
+        out_.append(html_.substr(at_, end - at_));
+        at_ = end;
+    }
+
+    void readMarkup() {
+        const std::string_view rest = html_.substr(at_);
+        if (rest.starts_with("<!--")) {
+            const std::size_t close = html_.find("-->", at_ + 4);
+            copyTo(close == std::string_view::npos ? html_.size() : close + 3);
+        } else if (rest.starts_with("<!") || rest.starts_with("<?")) {
+            copyTo(markupTagEnd(html_, at_));
+        } else if (rest.size() > 2 && rest[1] == '/' && std::isalpha(static_cast<unsigned char>(rest[2]))) {
+            readEndTag();
+        } else if (rest.size() > 1 && std::isalpha(static_cast<unsigned char>(rest[1]))) {
+            readStartTag();
+        } else {
+            copyTo(at_ + 1);
+        }
+    }
+
+    std::string nameAt(std::size_t start) const {
+        std::string name;
+        for (std::size_t at = start; at < html_.size() && markupIsNameCharacter(html_[at]); ++at) {
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(html_[at])));
+        }
+        return name;
+    }
+
+    void readStartTag() {
+        const std::string name = nameAt(at_ + 1);
+        const std::size_t end = markupTagEnd(html_, at_);
+        const bool selfClosed = end >= 2 && html_[end - 2] == '/';
+        if (markupListed(name, kMarkupRawTextElements)) {
+            const std::size_t close = markupFindFolded(html_, "</" + name, end);
+            copyTo(close >= html_.size() ? html_.size() : markupTagEnd(html_, close));
+            return;
+        }
+        if (markupListed(name, kMarkupSelfClosingSiblings) && !open_.empty() && open_.back() == name) {
+            open_.pop_back();
+        }
+        if (selfClosed || markupListed(name, kMarkupVoidElements)) {
+            if (elements_ < maxElements_) {
+                ++elements_;
+                copyTo(end);
+            } else {
+                at_ = end;
+            }
+            return;
+        }
+        if (open_.size() >= maxDepth_ || elements_ >= maxElements_) {
+            at_ = end;  // left out, its content staying in the deepest element open
+            ++leftOut_[name];
+            return;
+        }
+        ++elements_;
+        open_.push_back(name);
+        copyTo(end);
+    }
+
+    void readEndTag() {
+        const std::string name = nameAt(at_ + 2);
+        const std::size_t end = markupTagEnd(html_, at_);
+        // The end of an element left out closes nothing that holds it.
+        if (const auto leftOut = leftOut_.find(name); leftOut != leftOut_.end() && leftOut->second > 0) {
+            --leftOut->second;
+            at_ = end;
+            return;
+        }
+        const auto opened = std::find(open_.rbegin(), open_.rend(), name);
+        if (opened == open_.rend()) {
+            at_ = end;  // the end of an element left out, or of none
+            return;
+        }
+        open_.erase(std::prev(opened.base()), open_.end());
+        copyTo(end);
+    }
+
+    std::string_view html_;
+    std::size_t maxDepth_;
+    std::size_t maxElements_;
+    std::size_t elements_ = 0;
+    std::size_t at_ = 0;
+    std::string out_;
+    std::vector<std::string> open_;
+    // The elements left out by name, whose end tags are still to come.
+    std::map<std::string, std::size_t> leftOut_;
+};
+
+}  // namespace
+
+std::string boundedWebPageMarkup(std::string_view html, const WebPageMarkupLimits& limits) {
+    return MarkupBounder(html.substr(0, markupCutPoint(html, limits.maxBytes)), limits).run();
+}
+
+}  // namespace ui
