@@ -167,7 +167,7 @@ void TextField::drawContent(Canvas& canvas) const {
     const auto layout =
         TextMetrics::layout(TextMetrics::glyphs(displayedText(), font_), 0, 1, 0, font_.lineHeight());
     drawText(canvas, layout, area, alignment_, [this, &color](std::size_t) {
-        return CharacterStyle{font_, color, std::nullopt};
+        return CharacterStyle{font_, color, std::nullopt, std::nullopt};
     });
     if (!editing_) {
         return;
