@@ -286,6 +286,31 @@ TEST_F(TextRenderingTest, ATextFieldShowsItsPlaceholderInGreyUntilTextIsTyped) {
     EXPECT_EQ(grey, 0) << "the placeholder is gone";
 }
 
+TEST_F(TextRenderingTest, AnAttributedPlaceholderShowsInItsOwnColourAndAPlainOneInTheGrey) {
+    auto field = ui::make<ui::TextField>(ui::Rect{0, 0, 200, 36});
+    field->setBackgroundColor(ui::Color::white());
+    field->setFont(ui::Font::system(15));
+    const auto count = [&field](const img::Pixel& colour) {
+        const auto drawn = ui::render(*field, 2.0);
+        int found = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                found += drawn.at(x, y) == colour ? 1 : 0;
+            }
+        }
+        return found;
+    };
+    const img::Pixel darkGrey{85, 85, 85, 255};
+    const img::Pixel placeholderGrey{199, 199, 205, 255};
+    field->setAttributedPlaceholder(
+        ui::AttributedString("请输入帖子标题", {.foregroundColor = ui::Color::darkGray()}));
+    EXPECT_GT(count(darkGrey), 50) << "the placeholder's own dark grey";
+    EXPECT_EQ(count(placeholderGrey), 0);
+    field->setPlaceholder("请输入帖子标题");
+    EXPECT_EQ(count(darkGrey), 0) << "a plain placeholder replaces the attributed one";
+    EXPECT_GT(count(placeholderGrey), 50);
+}
+
 TEST_F(TextRenderingTest, TheCaretShowsAfterTheTextOnlyWhileTheFieldHasTheFocus) {
     auto screen = ui::make<ui::ViewController>();
     lumesca::test::UiDriver driver{screen};

@@ -96,6 +96,12 @@ TEST_F(EditDetailViewControllerTest, TheAvatarHeadsTheTableAndTheClassesAreTitle
     EXPECT_TRUE(driver.findByText("您的班级"));
     EXPECT_LT(table.rectForHeader(1).height(), 1);
     EXPECT_EQ(table.rectForHeader(2).height(), 20);
+
+    const auto submitTitle = std::dynamic_pointer_cast<ui::Label>(driver.findByText("提交"));
+    ASSERT_TRUE(submitTitle);
+    submitTitle->superview()->layoutIfNeeded();
+    EXPECT_FALSE(submitTitle->textLayout().ellipsis) << "the bar's 提交 shows whole, not as \"…\"";
+    EXPECT_EQ(submitTitle->superview()->frame().maxX(), width - 10) << "its button widened to the left";
 }
 
 TEST_F(EditDetailViewControllerTest, ATeachersClassesAreSentJoinedInSectionOrder) {
