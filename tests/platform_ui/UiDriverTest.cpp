@@ -71,7 +71,7 @@ TEST_F(UiDriverTest, AButtonInsideAViewWithATapRecognizerTakesItsOwnTap) {
     screen->card->addSubview(share);
     screen->view()->layoutIfNeeded();
 
-    EXPECT_TRUE(driver.tapText("分享")) << "its title, as a finger on the button's words";
+    EXPECT_TRUE(driver.tap(share->titleLabel())) << "a finger on the button's words";
     EXPECT_TRUE(driver.tap(share));
     EXPECT_EQ(shared, 2);
     EXPECT_TRUE(screen->events.empty()) << "the card's recognizer hears neither";
