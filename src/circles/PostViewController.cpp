@@ -32,6 +32,12 @@ namespace {
 constexpr double kPostFormTop = 69;
 constexpr double kPostContentFieldHeight = 100;
 
+// The title's placeholder keeps its dark grey each time it is put back, like the content's placeholder label.
+ui::AttributedString postTitlePlaceholder() {
+    return ui::AttributedString(PostViewController::kTitlePlaceholder,
+                                {.foregroundColor = ui::Color::darkGray()});
+}
+
 }  // namespace
 
 std::shared_ptr<PostViewController> PostViewController::initWithTopicId(const std::string& topicId) {
@@ -93,7 +99,7 @@ void PostViewController::buildForm() {
     view()->addSubview(scrBK_);
 
     titleField_ = ui::make<ui::TextField>(ui::Rect{10, 0, width - 20, 35});
-    titleField_->setPlaceholder(kTitlePlaceholder);
+    titleField_->setAttributedPlaceholder(postTitlePlaceholder());
     titleField_->setTextColor(ui::Color::black());
     titleField_->setBackgroundColor(ui::Color::white());
     titleField_->setFont(ui::Font::system(13));
@@ -222,7 +228,7 @@ void PostViewController::textFieldDidBeginEditing(ui::TextField& field) {
 }
 
 void PostViewController::textFieldDidEndEditing(ui::TextField& field) {
-    field.setPlaceholder(kTitlePlaceholder);
+    field.setAttributedPlaceholder(postTitlePlaceholder());
     if (static_cast<std::int64_t>(Utf16::length(field.text())) > kTitleLimit) {
         field.setText(Utf16::prefix(field.text(), kTitleLimit));
     }

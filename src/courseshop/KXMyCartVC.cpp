@@ -21,6 +21,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "screens/BarButtonTitleFit.h"
 #include "widgets/PubllicMaskViewHelper.h"
 
 namespace lumesca {
@@ -103,6 +104,7 @@ void KXMyCartVC::buildBottomBar() {
     m_rightBtn->setTitleColor(ui::Color::white());
     m_rightBtn->titleLabel()->setFont(ui::Font::system(14));
     m_rightBtn->setHidden(false);
+    fitBarButtonToTitle(*m_rightBtn);
 }
 
 std::shared_ptr<ui::Button> KXMyCartVC::btnDelete() const {

@@ -7,6 +7,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
 namespace lumesca {

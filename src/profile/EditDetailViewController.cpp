@@ -21,6 +21,7 @@
 #include "profile/EditPhoneViewController.h"
 #include "profile/EditdetailCell.h"
 #include "profile/ProfileAvatarChange.h"
+#include "screens/BarButtonTitleFit.h"
 #include "widgets/CommonAlertView.h"
 #include "widgets/PubllicMaskViewHelper.h"
 #include "widgets/RemoteImageView.h"
@@ -52,6 +53,7 @@ void EditDetailViewController::viewDidLoad() {
     m_rightBtn->setBackgroundColor(ui::Color::clear());
     m_rightBtn->setImage(nullptr);
     m_rightBtn->setHidden(false);
+    fitBarButtonToTitle(*m_rightBtn);
 
     const auto& screen = ui::Screen::main();
     tableInfo_ = ui::make<ui::TableView>(

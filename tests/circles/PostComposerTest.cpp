@@ -127,6 +127,22 @@ TEST_F(PostComposerTest, MissingTitleOrContentAndARefusalSendNothingOrKeepTheEnt
     EXPECT_EQ(navigation->topViewController(), composer);
 }
 
+TEST_F(PostComposerTest, TheTitlePlaceholderIsDarkGreyAndStaysSoAfterAnEdit) {
+    auto composer = openComposer();
+    const auto& field = composer->titleField();
+    const auto placeholderColour = [&field] {
+        const auto& placeholder = field->attributedPlaceholder();
+        return placeholder && placeholder->string() == PostViewController::kTitlePlaceholder
+                   ? placeholder->attributesAt(1).foregroundColor
+                   : std::nullopt;
+    };
+    EXPECT_EQ(placeholderColour(), ui::Color::darkGray());
+    ASSERT_TRUE(driver->tap(field));
+    EXPECT_EQ(field->placeholder(), "") << "cleared while the title is edited";
+    ASSERT_TRUE(field->resignFirstResponder());
+    EXPECT_EQ(placeholderColour(), ui::Color::darkGray()) << "put back in its dark grey";
+}
+
 TEST_F(PostComposerTest, TheTitleKeepsTwentyUnitsCutOnWholeCharacters) {
     struct Case {
         std::string typed;

@@ -85,6 +85,9 @@ TEST_P(MainClassSpaceTableViewCellTest, TextlessAndVoicePostsPlaceTheirButtons) 
         button->layoutIfNeeded();
         EXPECT_EQ(button->imageView()->frame().x(), 0);
         EXPECT_EQ(button->titleLabel()->frame().x(), button->imageView()->frame().maxX());
+        EXPECT_GT(button->imageView()->frame().width(), 0) << "its picture shows";
+        EXPECT_FALSE(button->titleLabel()->textLayout().ellipsis)
+            << button->titleLabel()->text() << " shows whole, not cut to \"…\"";
     }
     const double praiseTop = 66 + 15 + 0.5 + 10;
     EXPECT_DOUBLE_EQ(cell->ClassCellHeight, praiseTop + emptyPraiseHeight() + 10 + 20);

@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 
 namespace lumesca {
 namespace {
@@ -87,6 +88,11 @@ TEST_F(KXMyCartVCTest, ChoosingPricesTheItemsAndEnablesTheButtons) {
     choose(*cart, 0, 0);
     EXPECT_TRUE(cart->btnPay()->isEnabled());
     EXPECT_TRUE(cart->btnDelete()->isEnabled());
+    cart->btnDelete()->layoutIfNeeded();
+    EXPECT_EQ(cart->btnDelete()->titleLabel()->text(), "批量删除");
+    EXPECT_FALSE(cart->btnDelete()->titleLabel()->textLayout().ellipsis)
+        << "the bar button's title shows whole";
+    EXPECT_EQ(cart->btnDelete()->frame().maxX(), ui::Screen::main().width() - 10) << "widened to the left";
     EXPECT_TRUE(std::dynamic_pointer_cast<CartTableViewCell>(cart->tableView()->cellForRow({0, 0}))
                     ->btnButton()
                     ->isSelected());

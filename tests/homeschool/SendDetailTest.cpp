@@ -254,6 +254,26 @@ TEST_F(SendStatusTest, FailedComeFirstThenSendingThenDeliveredEachInServerOrder)
     EXPECT_EQ(rowAt(*page, 0)->labSender->text(), "姓名");
 }
 
+TEST_F(SendStatusTest, TheHeaderRowAndEveryRecipientShowAtOnceAboveTheNotes) {
+    const auto page =
+        open(json::array({recipient("1", "甲", 1), recipient("2", "乙", 2), recipient("3", "丙", 0)}));
+    const auto& table = page->tableView();
+    table->layoutIfNeeded();
+    std::vector<std::string> names;
+    for (int row = 0; row < 4; ++row) {
+        const auto cell = std::dynamic_pointer_cast<SendMsgStatusCell>(table->cellForRow({0, row}));
+        ASSERT_TRUE(cell) << row << driver->dump();
+        EXPECT_EQ(cell->superview(), table) << row;
+        EXPECT_NEAR(cell->frame().minY(), table->rectForRow({0, row}).minY(), 1e-6) << row;
+        EXPECT_EQ(cell->frame().height(), table->rectForRow({0, row}).height()) << row;
+        names.push_back(cell->labSender->text());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"姓名", "乙", "丙", "甲"}));
+    ASSERT_TRUE(table->tableFooterView());
+    EXPECT_GE(table->tableFooterView()->frame().minY(), table->rectForRow({0, 3}).maxY())
+        << "the notes follow the last recipient";
+}
+
 TEST_F(SendStatusTest, ResendSendsTheMessageAndRecipientAndReportsARefusal) {
     gateway.onCommand("resendmessage", [](const ServerCall&) {
         return ServerReply::encrypted({{"result", "0"}, {"msg", "重发次数已满"}});

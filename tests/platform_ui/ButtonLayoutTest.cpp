@@ -113,6 +113,20 @@ TEST_F(ButtonLayoutTest, AlignmentsAndInsetsPlaceThePictureAndTheTitleAsOnAPhone
          [](ui::Size t) {
              return ui::Rect{90 - t.width, middle(t.height), t.width, t.height};
          }},
+        {"where the pair does not fit, the picture narrows and the title shows whole",
+         true,
+         title,
+         Horizontal::Left,
+         Vertical::Center,
+         {0, 0, 0, 60},
+         {},
+         {},
+         [](ui::Size t) {
+             return ui::Rect{0, middle(kPictureHeight), 40 - t.width, kPictureHeight};
+         },
+         [](ui::Size t) {
+             return ui::Rect{40 - t.width, middle(t.height), t.width, t.height};
+         }},
         {"left-aligned, a left title inset moves the title alone by the inset",
          true,
          title,

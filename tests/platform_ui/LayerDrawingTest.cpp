@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Indicators.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
@@ -287,6 +288,46 @@ TEST_F(LayerDrawingTest, SwitchesSlidersProgressBarsSpinnersAndRoundedFieldsDraw
 
     spinner->stopAnimating();
     EXPECT_EQ(ui::render(*root, 2.0).at(2 * 150, 2 * 33), kWhite) << "a stopped spinner hides";
+}
+
+TEST_F(LayerDrawingTest, TheWaitingBoxShowsItsSpinnerInGradedGreys) {
+    auto root = whiteRoot(120, 120);
+    const auto hud = ui::ProgressHUD::showAddedTo(root, false);
+    root->layoutIfNeeded();
+    const auto drawn = ui::render(*root, 2.0);
+    expectLooksLikeLayerReference(drawn, "waiting_box");
+
+    // The box is 77 points square in the middle, its 37-point spinner 20 points under its top.
+    const ui::Rect box = hud->boxFrame();
+    const ui::Point middle{box.midX(), box.minY() + 20 + 37.0 / 2};
+    const auto at = [&drawn](ui::Point point) {
+        return drawn.at(static_cast<int>(2 * point.x), static_cast<int>(2 * point.y));
+    };
+    const auto spoke = [&](double degreesFromTop) {
+        const double angle = degreesFromTop * 3.14159265358979 / 180;
+        return at({middle.x + std::sin(angle) * 37 * 0.35, middle.y - std::cos(angle) * 37 * 0.35});
+    };
+    const auto boxGrey = at({box.minX() + 6, box.midY()});
+    EXPECT_LT(boxGrey.r, 70) << "the dark box";
+    EXPECT_EQ(at(middle), boxGrey) << "nothing in the spinner's middle";
+    // The spokes, going round against the turn from the top, fade from white to a grey above the box's.
+    std::vector<int> greys;
+    for (const double degrees : {0.0, -90.0, -180.0, -270.0}) {
+        greys.push_back(spoke(degrees).r);
+    }
+    EXPECT_GT(greys[0], 240) << "the leading spoke is white";
+    EXPECT_TRUE(std::is_sorted(greys.rbegin(), greys.rend()))
+        << greys[0] << " " << greys[1] << " " << greys[2] << " " << greys[3];
+    EXPECT_GT(greys[3], boxGrey.r + 40) << "the faintest spoke still shows";
+    EXPECT_LT(greys[3], greys[0] - 60) << "and is a grey, not white";
+
+    hud->setMode(ui::HUDMode::Text);
+    root->layoutIfNeeded();
+    const ui::Rect empty = hud->boxFrame();
+    const auto plain = ui::render(*root, 2.0);
+    EXPECT_EQ(plain.at(static_cast<int>(2 * empty.midX()), static_cast<int>(2 * (empty.minY() + 12))),
+              plain.at(static_cast<int>(2 * empty.minX() + 12), static_cast<int>(2 * empty.midY())))
+        << "a box for words alone has no spinner";
 }
 
 }  // namespace

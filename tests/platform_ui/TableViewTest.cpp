@@ -232,6 +232,61 @@ TEST_F(TableViewTest, CellsNobodyDequeuesDoNotPileUpInThePoolAcrossReloads) {
     EXPECT_LE(static_cast<std::size_t>(alive), 2 * shown) << "the shown cells and at most as many pooled";
 }
 
+// Rows whose delegate reloads the table from its own calls while the table lays them out: a footer set
+// when a chosen row is about to show, or a reload asked for from every row.
+class ReloadingRows : public ui::TableViewDataSource, public ui::TableViewDelegate {
+  public:
+    enum class Reload { FooterOnce, EveryRow };
+    ReloadingRows(int rowCount, Reload reload) : rowCount_(rowCount), reload_(reload) {}
+    int numberOfSections(ui::TableView&) override { return 1; }
+    int numberOfRows(ui::TableView&, int) override { return rowCount_; }
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& path) override {
+        auto cell = table.dequeueReusableCell("ROW");
+        cell = cell ? cell : ui::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, "ROW");
+        cell->textLabel()->setText("row " + std::to_string(path.row));
+        return cell;
+    }
+    void willDisplayCell(ui::TableView& table, ui::TableViewCell&, const ui::IndexPath& path) override {
+        ++displayed;
+        if (reload_ == Reload::EveryRow) {
+            table.reloadData();
+        } else if (path.row == rowCount_ - 2 && !table.tableFooterView()) {
+            table.setTableFooterView(ui::make<ui::View>(ui::Rect{0, 0, 320, 30}));
+        }
+    }
+    int displayed = 0;
+
+  private:
+    int rowCount_;
+    Reload reload_;
+};
+
+TEST(TableViewReloadTest, ADelegateThatReloadsTheTableWhileItLaysOutLeavesEveryShownRowInPlace) {
+    for (const auto reload : {ReloadingRows::Reload::FooterOnce, ReloadingRows::Reload::EveryRow}) {
+        auto rows = std::make_shared<ReloadingRows>(4, reload);
+        auto table = ui::make<ui::TableView>(ui::Rect{0, 0, 320, 400});
+        table->setDataSource(rows);
+        table->setTableDelegate(rows);
+        table->layoutIfNeeded();
+        table->layoutIfNeeded();
+        auto shown = table->indexPathsForVisibleRows();
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, (std::vector<ui::IndexPath>{{0, 0}, {0, 1}, {0, 2}, {0, 3}}));
+        for (const auto& path : shown) {
+            const auto cell = table->cellForRow(path);
+            EXPECT_EQ(cell->superview().get(), table.get()) << path.row;
+            EXPECT_EQ(cell->frame(), table->rectForRow(path)) << path.row;
+            EXPECT_EQ(cell->textLabel()->text(), "row " + std::to_string(path.row));
+        }
+        EXPECT_LT(rows->displayed, 20) << "a delegate reloading from every row does not reload without end";
+        if (reload == ReloadingRows::Reload::FooterOnce) {
+            ASSERT_TRUE(table->tableFooterView());
+            EXPECT_EQ(table->tableFooterView()->frame(), (ui::Rect{0, 4 * 44, 320, 30}));
+            EXPECT_DOUBLE_EQ(table->contentSize().height, 4 * 44 + 30);
+        }
+    }
+}
+
 TEST_F(TableViewTest, ReloadingOneRowAsksOnlyForThatRow) {
     const int before = rows->asked;
     const auto untouched = table->cellForRow({0, 2});

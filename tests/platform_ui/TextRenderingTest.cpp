@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,16 +12,17 @@
 #include "platform/img/Bitmap.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/GlyphCache.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextRange.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Utf16Text.h"
 #include "platform/ui/ViewController.h"
-#include "ReferencePicture.h"
 #include "support/UiDriver.h"
 #include "support/UiFixture.h"
 
@@ -224,6 +226,43 @@ TEST_F(TextRenderingTest, AttributedTextKeepsItsRunsLinksEmojiAndPictures) {
     expectLooksLikeTextReference(ui::render(*label, 2.0), "attributed");
 }
 
+TEST_F(TextRenderingTest, ARunsBackgroundFillsItsCharactersFromTheTopOfTheLineToTheBottom) {
+    const std::string text = "标签 数学";
+    const ui::Font font = ui::Font::system(15);
+    ui::AttributedString attributed(text, {.font = font});
+    attributed.addForegroundColor(rangeOf(text, "数学"), ui::Color::white());
+    attributed.addBackgroundColor(rangeOf(text, "数学"), ui::Color::hex("808080"));
+    auto label = whiteLabel({0, 0, 120, 30});
+    label->setAttributedText(attributed);
+    const auto drawn = ui::render(*label, 2.0);
+
+    const img::Pixel tagGrey{128, 128, 128, 255};
+    const img::Pixel white{255, 255, 255, 255};
+    const double runLeft = ui::TextMetrics::advance(U'标', font) + ui::TextMetrics::advance(U'签', font) +
+                           ui::TextMetrics::advance(U' ', font);
+    const double runWidth = ui::TextMetrics::advance(U'数', font) + ui::TextMetrics::advance(U'学', font);
+    const double lineTop = (30 - font.lineHeight()) / 2;
+    const int top = static_cast<int>(std::ceil(2 * lineTop));
+    const int bottom = static_cast<int>(2 * (lineTop + font.lineHeight())) - 1;
+    const int left = static_cast<int>(std::ceil(2 * runLeft));
+    const int right = static_cast<int>(2 * (runLeft + runWidth)) - 1;
+    for (const int y : {top, bottom}) {
+        EXPECT_EQ(drawn.at(left, y), tagGrey) << "the run's corner at row " << y;
+        EXPECT_EQ(drawn.at(right, y), tagGrey) << "the run's corner at row " << y;
+        EXPECT_EQ(drawn.at(left - 2, y), white) << "the plain text has none";
+        EXPECT_EQ(drawn.at(right + 2, y), white) << "nor does the label past the run";
+    }
+    EXPECT_EQ(drawn.at(left, top - 2), white) << "above the line";
+    EXPECT_EQ(drawn.at(left, bottom + 2), white) << "below the line";
+    int whiteInk = 0;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            whiteInk += drawn.at(x, y).r > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(whiteInk, 50) << "the run's white words read on their grey";
+}
+
 TEST_F(TextRenderingTest, ATextFieldShowsItsPlaceholderInGreyUntilTextIsTyped) {
     auto field = ui::make<ui::TextField>(ui::Rect{0, 0, 200, 36});
     field->setBackgroundColor(ui::Color::white());
@@ -245,6 +284,31 @@ TEST_F(TextRenderingTest, ATextFieldShowsItsPlaceholderInGreyUntilTextIsTyped) {
     }
     EXPECT_GT(red, 50) << "the typed digits show in the text colour";
     EXPECT_EQ(grey, 0) << "the placeholder is gone";
+}
+
+TEST_F(TextRenderingTest, AnAttributedPlaceholderShowsInItsOwnColourAndAPlainOneInTheGrey) {
+    auto field = ui::make<ui::TextField>(ui::Rect{0, 0, 200, 36});
+    field->setBackgroundColor(ui::Color::white());
+    field->setFont(ui::Font::system(15));
+    const auto count = [&field](const img::Pixel& colour) {
+        const auto drawn = ui::render(*field, 2.0);
+        int found = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                found += drawn.at(x, y) == colour ? 1 : 0;
+            }
+        }
+        return found;
+    };
+    const img::Pixel darkGrey{85, 85, 85, 255};
+    const img::Pixel placeholderGrey{199, 199, 205, 255};
+    field->setAttributedPlaceholder(
+        ui::AttributedString("请输入帖子标题", {.foregroundColor = ui::Color::darkGray()}));
+    EXPECT_GT(count(darkGrey), 50) << "the placeholder's own dark grey";
+    EXPECT_EQ(count(placeholderGrey), 0);
+    field->setPlaceholder("请输入帖子标题");
+    EXPECT_EQ(count(darkGrey), 0) << "a plain placeholder replaces the attributed one";
+    EXPECT_GT(count(placeholderGrey), 50);
 }
 
 TEST_F(TextRenderingTest, TheCaretShowsAfterTheTextOnlyWhileTheFieldHasTheFocus) {
@@ -364,6 +428,45 @@ TEST_F(TextRenderingTest, ATextViewKeepsALongTextInsideItsFrame) {
         EXPECT_GE(rows.front(), 20);
         EXPECT_LT(rows.back(), 60);
     }
+}
+
+TEST_F(TextRenderingTest, ADatePickerShowsItsDayHourAndMinuteWheelsSetToNowBetweenTwoLines) {
+    clock().set(1797242700);  // Monday 14 December 2026, 18:05 in Shanghai
+    auto picker = ui::make<ui::DatePicker>(ui::Rect{0, 0, 320, 216});
+    picker->setBackgroundColor(ui::Color::rgb(188, 188, 188));
+    picker->setTimeZone("Asia/Shanghai");
+    picker->setMinimumDate(now());
+    const auto drawn = ui::render(*picker, 2.0);
+    expectLooksLikeTextReference(drawn, "date_picker");
+
+    const img::Pixel ground{188, 188, 188, 255};
+    const img::Pixel line{200, 199, 204, 255};
+    EXPECT_EQ(drawn.at(10, 2 * 92), line) << "the line above the chosen row";
+    EXPECT_EQ(drawn.at(630, 2 * 124 - 1), line) << "the line below it";
+    EXPECT_EQ(drawn.at(10, 2 * 100), ground);
+    // Black ink only in the chosen row of each wheel (the day, the hour, the minute); grey ink above and
+    // below it.
+    const auto inkIn = [&drawn](int left, int right, int top, int bottom, auto counts) {
+        int found = 0;
+        for (int y = 2 * top; y < 2 * bottom; ++y) {
+            for (int x = 2 * left; x < 2 * right; ++x) {
+                found += counts(drawn.at(x, y)) ? 1 : 0;
+            }
+        }
+        return found;
+    };
+    const auto black = [](const img::Pixel& pixel) { return pixel.r < 60; };
+    const auto grey = [&ground](const img::Pixel& pixel) { return pixel.r < ground.r - 20 && pixel.r >= 60; };
+    for (const auto& [left, right] : std::vector<std::pair<int, int>>{{0, 160}, {160, 240}, {240, 320}}) {
+        EXPECT_GT(inkIn(left, right, 93, 123, black), 40) << "the chosen row from " << left;
+        EXPECT_EQ(inkIn(left, right, 0, 92, black), 0) << "nothing black above it from " << left;
+        EXPECT_GT(inkIn(left, right, 60, 92, grey), 40) << "the row above in grey from " << left;
+        EXPECT_GT(inkIn(left, right, 124, 156, grey), 40) << "the row below in grey from " << left;
+    }
+
+    const auto today = ui::render(*picker, 2.0);
+    picker->setDate(now() + 86400);
+    EXPECT_NE(ui::render(*picker, 2.0), today) << "tomorrow reads otherwise than 今天";
 }
 
 TEST_F(TextRenderingTest, AMissingFaceIsAnErrorNamingItsPackage) {

@@ -61,6 +61,24 @@ TEST_F(UiDriverTest, AViewPartlyOffTheScreenIsTouchedWhereItShows) {
     EXPECT_EQ(presses, 1);
 }
 
+TEST_F(UiDriverTest, AButtonInsideAViewWithATapRecognizerTakesItsOwnTap) {
+    auto screen = ui::make<GestureScreen>();
+    lumesca::test::UiDriver driver(screen);
+    auto share = ui::make<ui::Button>(ui::Rect{120, 10, 60, 30});
+    share->setTitle("分享");
+    int shared = 0;
+    share->addAction(ui::ControlEvent::TouchUpInside, [&](ui::Control&) { ++shared; });
+    screen->card->addSubview(share);
+    screen->view()->layoutIfNeeded();
+
+    EXPECT_TRUE(driver.tap(share->titleLabel())) << "a finger on the button's words";
+    EXPECT_TRUE(driver.tap(share));
+    EXPECT_EQ(shared, 2);
+    EXPECT_TRUE(screen->events.empty()) << "the card's recognizer hears neither";
+    EXPECT_TRUE(driver.tapText("作业"));
+    EXPECT_EQ(screen->events, std::vector<std::string>{"tap"}) << "the card's own words still reach it";
+}
+
 TEST_F(UiDriverTest, NothingReachesViewsUnderAHud) {
     auto screen = ui::make<GestureScreen>();
     lumesca::test::UiDriver driver(screen);

@@ -3,6 +3,7 @@
 #include "ProfileScreenFixture.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -96,6 +97,12 @@ TEST_F(EditDetailViewControllerTest, TheAvatarHeadsTheTableAndTheClassesAreTitle
     EXPECT_TRUE(driver.findByText("您的班级"));
     EXPECT_LT(table.rectForHeader(1).height(), 1);
     EXPECT_EQ(table.rectForHeader(2).height(), 20);
+
+    const auto submit = std::dynamic_pointer_cast<ui::Button>(driver.findByText("提交"));
+    ASSERT_TRUE(submit) << driver.dump();
+    submit->layoutIfNeeded();
+    EXPECT_FALSE(submit->titleLabel()->textLayout().ellipsis) << "the bar's 提交 shows whole, not as \"…\"";
+    EXPECT_EQ(submit->frame().maxX(), width - 10) << "its button widened to the left";
 }
 
 TEST_F(EditDetailViewControllerTest, ATeachersClassesAreSentJoinedInSectionOrder) {

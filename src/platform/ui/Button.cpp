@@ -203,11 +203,17 @@ void Button::layoutSubviews() {
     const Size titleSize = hasTitle ? titleLabel_->sizeThatFits({}) : Size{};
 
     // A picture larger than its area shrinks to it; filling, it stretches over the room the title leaves.
-    const double imageWidth = fillsAcross && hasImage && !hasTitle
-                                  ? std::max(0.0, imageArea.width())
-                                  : buttonFitted(imageSize.width, imageArea.width());
+    const double fittedImageWidth = fillsAcross && hasImage && !hasTitle
+                                        ? std::max(0.0, imageArea.width())
+                                        : buttonFitted(imageSize.width, imageArea.width());
     const double imageHeight = fillsDown && hasImage ? std::max(0.0, imageArea.height())
                                                      : buttonFitted(imageSize.height, imageArea.height());
+    // Where the picture and a title that fits the button alone do not fit side by side, the picture narrows
+    // so the title shows whole, as on a phone; a title too long for the button anyway is cut after the
+    // picture.
+    const bool titleFirst = hasTitle && !fillsAcross && titleSize.width <= titleArea.width();
+    const double imageWidth =
+        titleFirst ? buttonFitted(fittedImageWidth, titleArea.width() - titleSize.width) : fittedImageWidth;
     const double titleRoom = std::max(0.0, titleArea.width() - imageWidth);
     const double titleWidth = fillsAcross && hasTitle ? titleRoom : std::min(titleSize.width, titleRoom);
     const double titleHeight = fillsDown && hasTitle ? std::max(0.0, titleArea.height()) : titleSize.height;

@@ -33,6 +33,12 @@ class DatePicker : public Control {
     // A person turning the wheels to `date`.
     void pick(os::Seconds date);
 
+    // The wheels as the phone draws them, in the picker's zone: for a date and time the day ("今天" for
+    // today, else "M月d日 周X"), the hour and the minute; for a date the year, month and day; for a time the
+    // hour and minute. Each wheel's chosen row lies in the middle between two hairlines, its neighbours above
+    // and below it in grey.
+    void drawContent(Canvas& canvas) const override;
+
   private:
     os::Seconds clamp(os::Seconds date) const;
 

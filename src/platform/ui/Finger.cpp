@@ -22,17 +22,30 @@ constexpr double kFingerScrollShare = 0.6;
 constexpr int kFingerDragSteps = 4;
 
 template <class Recognizer>
-std::shared_ptr<Recognizer> fingerRecognizerAbove(const std::shared_ptr<View>& view,
-                                                  const std::function<bool(Recognizer&)>& accepts = nullptr) {
-    for (auto current = view; current; current = current->superview()) {
-        for (const auto& candidate : current->gestureRecognizers()) {
-            if (auto typed = std::dynamic_pointer_cast<Recognizer>(candidate);
-                typed && typed->isEnabled() && (!accepts || accepts(*typed))) {
-                return typed;
-            }
+std::shared_ptr<Recognizer> fingerRecognizerOn(const View& view,
+                                               const std::function<bool(Recognizer&)>& accepts = nullptr) {
+    for (const auto& candidate : view.gestureRecognizers()) {
+        if (auto typed = std::dynamic_pointer_cast<Recognizer>(candidate);
+            typed && typed->isEnabled() && (!accepts || accepts(*typed))) {
+            return typed;
         }
     }
     return nullptr;
+}
+
+template <class Recognizer>
+std::shared_ptr<Recognizer> fingerRecognizerAbove(const std::shared_ptr<View>& view,
+                                                  const std::function<bool(Recognizer&)>& accepts = nullptr) {
+    for (auto current = view; current; current = current->superview()) {
+        if (auto found = fingerRecognizerOn(*current, accepts)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+bool fingerIsSingleTap(TapGestureRecognizer& tap) {
+    return tap.numberOfTapsRequired() == 1;
 }
 
 Point fingerCenterOf(const View& view) {
@@ -67,17 +80,20 @@ Finger::TapAction Finger::tapAction(const std::shared_ptr<View>& view) const {
             return true;
         };
     }
-    if (auto recognizer = fingerRecognizerAbove<TapGestureRecognizer>(
-            view, [](TapGestureRecognizer& tap) { return tap.numberOfTapsRequired() == 1; })) {
-        return [recognizer, view] {
-            return recognizer->simulateTap(recognizer->view()->convertPointFrom(fingerCenterOf(*view), view.get()));
-        };
-    }
-    // A plain view inside a control (a button's label) taps the control; inside a row, the row.
+    // A plain view inside a control (a button's label) taps the control, whose own tap comes before a tap
+    // recognizer on a view around it, as on the phone; a recognizer around a row takes the tap from the row.
     for (auto current = view; current; current = current->superview()) {
+        if (auto recognizer = fingerRecognizerOn<TapGestureRecognizer>(*current, fingerIsSingleTap)) {
+            return [recognizer, view] {
+                return recognizer->simulateTap(
+                    recognizer->view()->convertPointFrom(fingerCenterOf(*view), view.get()));
+            };
+        }
         if (current != view && std::dynamic_pointer_cast<Control>(current)) {
             return tapAction(current);
         }
+    }
+    for (auto current = view; current; current = current->superview()) {
         if (auto cell = std::dynamic_pointer_cast<TableViewCell>(current)) {
             auto table = std::dynamic_pointer_cast<TableView>(cell->superview());
             const auto path = table ? table->indexPathForCell(*cell) : std::nullopt;

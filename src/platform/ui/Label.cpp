@@ -57,11 +57,11 @@ void Label::drawContent(Canvas& canvas) const {
     const Color color = currentTextColor();
     drawText(canvas, textLayout(), bounds(), alignment_, [this, &color](std::size_t utf16Index) {
         if (!attributedText_) {
-            return CharacterStyle{font_, color, std::nullopt};
+            return CharacterStyle{font_, color, std::nullopt, std::nullopt};
         }
         auto attributes = attributedText_->attributesAt(utf16Index);
         return CharacterStyle{attributes.font.value_or(font_), attributes.foregroundColor.value_or(color),
-                              std::move(attributes.attachment)};
+                              std::move(attributes.attachment), attributes.backgroundColor};
     });
 }
 

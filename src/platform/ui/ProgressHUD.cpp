@@ -3,9 +3,16 @@
 #include <algorithm>
 
 #include "platform/os/RunLoop.h"
+#include "platform/ui/Indicators.h"
 #include "platform/ui/Label.h"
 
 namespace ui {
+namespace {
+
+// The large white spinner of the phone's waiting box, and the room the box keeps for a spinner or a bar.
+constexpr double kHUDIndicatorSide = 37;
+
+}  // namespace
 
 std::shared_ptr<ProgressHUD> ProgressHUD::showAddedTo(const std::shared_ptr<View>& view, bool animated) {
     if (!view) {
@@ -68,10 +75,19 @@ void ProgressHUD::init() {
     detailsLabel_->setTextColor(Color::white());
     detailsLabel_->setTextAlignment(TextAlignment::Center);
     detailsLabel_->setNumberOfLines(0);
+    spinner_ = make<ActivityIndicatorView>();
+    spinner_->setColor(Color::white());
+    spinner_->startAnimating();
     addSubview(box_);
+    box_->addSubview(spinner_);
     box_->addSubview(label_);
     box_->addSubview(detailsLabel_);
     setAlpha(0);
+}
+
+void ProgressHUD::setMode(HUDMode mode) {
+    mode_ = mode;
+    setNeedsLayout();
 }
 
 std::string ProgressHUD::labelText() const {
@@ -164,7 +180,7 @@ Rect ProgressHUD::boxFrame() const {
     Size indicator{};
     if (mode_ == HUDMode::Indeterminate || mode_ == HUDMode::Determinate ||
         mode_ == HUDMode::AnnularDeterminate) {
-        indicator = {37, 37};
+        indicator = {kHUDIndicatorSide, kHUDIndicatorSide};
     } else if (mode_ == HUDMode::CustomView && customView_) {
         indicator = customView_->bounds().size;
     }
@@ -190,8 +206,11 @@ void ProgressHUD::layoutSubviews() {
         customView_->setFrame({(box.width() - size.width) / 2, y, size.width, size.height});
         y += size.height + 4;
     } else if (mode_ != HUDMode::Text) {
-        y += 37 + 4;
+        y += kHUDIndicatorSide + 4;
     }
+    spinner_->setHidden(mode_ != HUDMode::Indeterminate);
+    spinner_->setFrame(
+        {(box.width() - kHUDIndicatorSide) / 2, margin_, kHUDIndicatorSide, kHUDIndicatorSide});
     const Size labelSize = label_->sizeThatFits({box.width() - 2 * margin_, 0});
     label_->setFrame({margin_, y, box.width() - 2 * margin_, labelSize.height});
     y += labelSize.height + (labelSize.height > 0 ? 4 : 0);

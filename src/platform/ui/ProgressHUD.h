@@ -9,12 +9,14 @@
 
 namespace ui {
 
+class ActivityIndicatorView;
 class Label;
 
 enum class HUDMode { Indeterminate, Determinate, AnnularDeterminate, CustomView, Text };
 
 // The progress HUD: a box over a view (covering it, so the view takes no touches) with a spinner or a
-// bar and up to two texts. It fades in and out over 0.3 s on the clock and can hide itself after a delay.
+// bar and up to two texts. While it waits without a measure of progress, the spinner turns in its box. It
+// fades in and out over 0.3 s on the clock and can hide itself after a delay.
 class ProgressHUD : public View {
   public:
     static constexpr double kFadeDuration = 0.3;
@@ -38,7 +40,7 @@ class ProgressHUD : public View {
     bool isShowing() const { return showing_; }
 
     HUDMode mode() const { return mode_; }
-    void setMode(HUDMode mode) { mode_ = mode; }
+    void setMode(HUDMode mode);
     std::string labelText() const;
     void setLabelText(std::string text);
     std::string detailsLabelText() const;
@@ -70,6 +72,7 @@ class ProgressHUD : public View {
     std::shared_ptr<Label> label_;
     std::shared_ptr<Label> detailsLabel_;
     std::shared_ptr<View> box_;
+    std::shared_ptr<ActivityIndicatorView> spinner_;
     std::shared_ptr<View> customView_;
     Size minSize_;
     double margin_ = 20;

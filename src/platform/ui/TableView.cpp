@@ -1,6 +1,7 @@
 #include "platform/ui/TableView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
@@ -175,7 +176,12 @@ void TableView::computeGeometry() {
 }
 
 void TableView::reloadData() {
-    const bool wasTiling = tiling_;
+    // A delegate may reload the table from the very calls a layout makes of it (a footer set from
+    // willDisplayCell): the layout in hand finishes on the geometry it began with, and the reload follows it.
+    if (tiling_) {
+        reloadWanted_ = true;
+        return;
+    }
     tiling_ = true;
     loaded_ = true;
     while (!visible_.empty()) {
@@ -192,12 +198,12 @@ void TableView::reloadData() {
     computeGeometry();
     std::erase_if(selected_,
                   [this](const IndexPath& path) { return path.row >= numberOfRows(path.section); });
-    tiling_ = wasTiling;
+    tiling_ = false;
     tile();
 }
 
 void TableView::reloadRows(const std::vector<IndexPath>& rows) {
-    if (!loaded_) {
+    if (!loaded_ || tiling_) {
         reloadData();
         return;
     }
@@ -345,6 +351,23 @@ void TableView::tile() {
         }
     }
     tiling_ = false;
+    reloadIfWanted();
+}
+
+void TableView::reloadIfWanted() {
+    if (!std::exchange(reloadWanted_, false)) {
+        return;
+    }
+    // One reload follows the layout that asked for it; a delegate that asks again from that reload's own
+    // calls waits for the next layout pass, as on the phone, instead of reloading without end.
+    if (reloadingAfterLayout_) {
+        loaded_ = false;
+        setNeedsLayout();
+        return;
+    }
+    reloadingAfterLayout_ = true;
+    reloadData();
+    reloadingAfterLayout_ = false;
 }
 
 // A list of many sections scrolled step by step would otherwise visit every section on every step. Stacked

@@ -146,6 +146,7 @@ class TableView : public ScrollView {
     std::pair<int, int> sectionsThatMayShow(const Rect& shown) const;
     void dropHeadersAndFootersOutside(const Rect& shown);
     void tile();
+    void reloadIfWanted();
     void recycle(const IndexPath& indexPath);
     std::vector<TableViewRowAction> actionsFor(const IndexPath& indexPath);
     double defaultHeaderHeight(bool hasContent) const;
@@ -167,6 +168,8 @@ class TableView : public ScrollView {
     bool editing_ = false;
     bool loaded_ = false;
     bool tiling_ = false;
+    bool reloadWanted_ = false;  // asked for during a layout, done when it ends
+    bool reloadingAfterLayout_ = false;
 
     std::vector<Section> sections_;
     bool sectionsStacked_ = true;  // every section's rows are stacked, so sections lie one under the other

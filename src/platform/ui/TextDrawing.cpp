@@ -70,6 +70,15 @@ void drawText(Canvas& canvas, const TextMetrics::Layout& layout, const Rect& are
             descent = std::max(descent, -TextMetrics::descender(styles.back().font));
         }
         const double baseline = top + line.y + line.height - descent;
+        double backgroundX = x;
+        for (std::size_t index = line.firstGlyph; index < line.endGlyph; ++index) {
+            const double advance = layout.glyphs[index].advance;
+            if (const auto& background = styles[index - line.firstGlyph].background;
+                background && advance > 0) {
+                canvas.fillRect({backgroundX, top + line.y, advance, line.height}, *background);
+            }
+            backgroundX += advance;
+        }
         for (std::size_t index = line.firstGlyph; index < line.endGlyph; ++index) {
             const auto& glyph = layout.glyphs[index];
             const auto& style = styles[index - line.firstGlyph];

@@ -127,6 +127,16 @@ void TextField::didResignFirstResponder() {
     Keyboard::shared().hide();
 }
 
+void TextField::setPlaceholder(std::string placeholder) {
+    placeholder_ = std::move(placeholder);
+    attributedPlaceholder_.reset();
+}
+
+void TextField::setAttributedPlaceholder(AttributedString placeholder) {
+    placeholder_ = placeholder.string();
+    attributedPlaceholder_ = std::move(placeholder);
+}
+
 std::string TextField::displayedText() const {
     if (text_.empty()) {
         return placeholder_;
@@ -163,11 +173,17 @@ Rect TextField::drawBorder(Canvas& canvas) const {
 
 void TextField::drawContent(Canvas& canvas) const {
     const Rect area = drawBorder(canvas);
-    const Color color = text_.empty() ? Color::rgb(199, 199, 205) : textColor_;
+    const bool showsPlaceholder = text_.empty();
+    const Color color = showsPlaceholder ? Color::rgb(199, 199, 205) : textColor_;
     const auto layout =
         TextMetrics::layout(TextMetrics::glyphs(displayedText(), font_), 0, 1, 0, font_.lineHeight());
-    drawText(canvas, layout, area, alignment_, [this, &color](std::size_t) {
-        return CharacterStyle{font_, color, std::nullopt};
+    drawText(canvas, layout, area, alignment_, [this, &color, showsPlaceholder](std::size_t utf16Index) {
+        const bool ownColour = showsPlaceholder && attributedPlaceholder_;
+        return CharacterStyle{
+            font_,
+            ownColour ? attributedPlaceholder_->attributesAt(utf16Index).foregroundColor.value_or(color)
+                      : color,
+            std::nullopt, std::nullopt};
     });
     if (!editing_) {
         return;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/ui/AttributedString.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextInput.h"
@@ -44,7 +46,11 @@ class TextField : public Control, public TextInput {
     // Sets the text from code: no delegate questions, the caret moves to the end.
     void setText(std::string text);
     const std::string& placeholder() const { return placeholder_; }
-    void setPlaceholder(std::string placeholder) { placeholder_ = std::move(placeholder); }
+    // A plain placeholder, drawn in the phone's placeholder grey; it replaces an attributed one.
+    void setPlaceholder(std::string placeholder);
+    // A placeholder with its own look: each character in its run's colour (the grey where a run has none).
+    const std::optional<AttributedString>& attributedPlaceholder() const { return attributedPlaceholder_; }
+    void setAttributedPlaceholder(AttributedString placeholder);
     const Font& font() const { return font_; }
     void setFont(const Font& font) { font_ = font; }
     const Color& textColor() const { return textColor_; }
@@ -95,8 +101,8 @@ class TextField : public Control, public TextInput {
     std::string displayedText() const override;
     // The border style's frame (rounded rect: white with a thin grey rim and round corners, the text 7 points
     // in from either side; line: a thin dark rim), then one line, centred vertically: the text in its colour,
-    // or the placeholder in the phone's placeholder grey; while editing, the caret after the text (before the
-    // placeholder).
+    // or the placeholder in its own colours or the phone's placeholder grey; while editing, the caret after
+    // the text (before the placeholder).
     void drawContent(Canvas& canvas) const override;
 
   protected:
@@ -109,6 +115,7 @@ class TextField : public Control, public TextInput {
 
     std::string text_;
     std::string placeholder_;
+    std::optional<AttributedString> attributedPlaceholder_;
     Font font_ = Font::system(17);
     Color textColor_ = Color::black();
     TextAlignment alignment_ = TextAlignment::Natural;

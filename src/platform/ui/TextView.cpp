@@ -227,7 +227,7 @@ void TextView::drawContent(Canvas& canvas) const {
         auto attributes = text_.attributesAt(utf16Index);
         return CharacterStyle{attributes.font.value_or(font_),
                               attributes.foregroundColor.value_or(textColor_),
-                              std::move(attributes.attachment)};
+                              std::move(attributes.attachment), attributes.backgroundColor};
     });
     canvas.setState(outside);
 }
