@@ -3,9 +3,9 @@
 #include <unicode/calendar.h>
 #include <unicode/dtfmtsym.h>
 #include <unicode/gregocal.h>
-#include <unicode/timezone.h>
 
 #include "platform/os/Device.h"
+#include "platform/os/ZoneCalendar.h"
 
 namespace sdk {
 namespace {
@@ -13,14 +13,9 @@ namespace {
 constexpr double kMillisecondsPerSecond = 1000.0;
 
 std::unique_ptr<icu::Calendar> gregorianCalendar(const std::string& zoneId) {
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zoneId)));
-    if (!zone || *zone == icu::TimeZone::getUnknown()) {
-        zone.reset(icu::TimeZone::getGMT()->clone());
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    auto calendar = std::make_unique<icu::GregorianCalendar>(zone.release(), icu::Locale::getRoot(), status);
-    if (U_FAILURE(status)) {
-        status = U_ZERO_ERROR;
+    auto calendar = os::gregorianCalendarIn(zoneId);
+    if (!calendar) {
+        UErrorCode status = U_ZERO_ERROR;
         calendar = std::make_unique<icu::GregorianCalendar>(status);
     }
     return calendar;

@@ -1,8 +1,6 @@
 // How a date picker draws its wheels: the rows around each wheel's chosen value, read on the Gregorian
 // calendar in the picker's zone.
 #include <unicode/calendar.h>
-#include <unicode/gregocal.h>
-#include <unicode/timezone.h>
 
 #include <algorithm>
 #include <array>
@@ -15,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "platform/os/Device.h"
+#include "platform/os/ZoneCalendar.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/TextDrawing.h"
@@ -35,15 +34,11 @@ struct Wheel {
 };
 
 std::unique_ptr<icu::Calendar> wheelCalendar(const std::string& zoneId, os::Seconds moment) {
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zoneId)));
-    if (!zone || *zone == icu::TimeZone::getUnknown()) {
-        zone.reset(icu::TimeZone::getGMT()->clone());
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    auto calendar = std::make_unique<icu::GregorianCalendar>(zone.release(), icu::Locale::getRoot(), status);
-    if (U_FAILURE(status)) {
+    auto calendar = os::gregorianCalendarIn(zoneId);
+    if (!calendar) {
         return nullptr;
     }
+    UErrorCode status = U_ZERO_ERROR;
     calendar->setTime(moment * kMillisecondsPerSecond, status);
     return U_SUCCESS(status) ? std::move(calendar) : nullptr;
 }
