@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -204,6 +205,18 @@ TEST_F(SharedPhoneTest, AMarkAnsweredAfterTheSwitchNeitherClearsNorStoresForTheN
 }
 
 TEST_F(SharedPhoneTest, APollAnsweredAfterTheSwitchIsNotShownToTheNextAccount) {
+    // Each account's badge counts what is its own: seven for the teacher, two for the parent.
+    gateway.onCommand("getNewNotice", [](const ServerCall& call) {
+        const int count = call.token() == std::string("tok-") + kTeacher ? 7 : 2;
+        return ServerReply::encrypted(
+            {{"result", "1"},
+             {"list",
+              nlohmann::json::array({{{"id", "130"}, {"classid", "31"}, {"type", "1"}, {"num", count}}})}});
+    });
+    const auto shows = [this](int count) {
+        return std::any_of(posted.begin(), posted.end(),
+                           [count](const nlohmann::json& badge) { return badge["list"][0]["num"] == count; });
+    };
     logIn(kTeacher);
     // The teacher's next poll is answered only after the parent has logged in.
     transport->holdNext("getNewNotice");
@@ -211,9 +224,14 @@ TEST_F(SharedPhoneTest, APollAnsweredAfterTheSwitchIsNotShownToTheNextAccount) {
     logOut();
     logIn(kParent);
 
+    // The held answer reaches the client before the parent's own next poll is even asked, so once the
+    // parent's answer shows, the teacher's has been handled.
     posted.clear();
-    releaseHeldReply();
-    EXPECT_TRUE(posted.empty());
+    ASSERT_TRUE(waitUntil([&] { return transport->isHolding(); }));
+    transport->release();
+    NewMsgManager::sharedInstance().GetNewMsgTurning();
+    ASSERT_TRUE(waitUntil([&] { return shows(2); }));
+    EXPECT_FALSE(shows(7)) << "the teacher's count is not shown to the parent";
 }
 
 }  // namespace
