@@ -219,7 +219,7 @@ void ScriptedFinger::step() {
         return;
     }
     if (started_) {
-        if (auto problem = failingTextShown()) {
+        if (auto problem = failingTextShown(Finger(Window::keyWindow()))) {
             fail({Outcome::Kind::Failed, std::move(*problem), false});
             if (finished_) {
                 return;
@@ -584,7 +584,7 @@ ScriptedFinger::Outcome ScriptedFinger::waitFor(const ScriptCommand& command) {
     timer_ =
         os::Timer::scheduled(options_.pollInterval, true, [this, deadline, text, seconds](os::Timer& timer) {
             const Finger finger(Window::keyWindow());
-            if (auto problem = failingTextShown()) {
+            if (auto problem = failingTextShown(finger)) {
                 timer.invalidate();
                 resume({Outcome::Kind::Failed, std::move(*problem), false});
             } else if (findText(finger, text)) {
@@ -599,11 +599,10 @@ ScriptedFinger::Outcome ScriptedFinger::waitFor(const ScriptCommand& command) {
     return {Outcome::Kind::Waiting, {}, false};
 }
 
-std::optional<std::string> ScriptedFinger::failingTextShown() const {
+std::optional<std::string> ScriptedFinger::failingTextShown(const Finger& finger) const {
     if (options_.failingTexts.empty()) {
         return std::nullopt;
     }
-    const Finger finger(Window::keyWindow());
     for (const auto& shown : finger.finder().seenTexts()) {
         for (const auto& failing : options_.failingTexts) {
             if (shown.find(failing) != std::string::npos) {

@@ -98,8 +98,8 @@ class ScriptedFinger {
     Outcome longPress(const ScriptCommand& command, Finger& finger);
     Outcome back(Finger& finger);
     Outcome waitFor(const ScriptCommand& command);
-    // The first of the failing texts the key window shows, quoted as a problem; nothing when none shows.
-    std::optional<std::string> failingTextShown() const;
+    // The first of the failing texts the finger's window shows, quoted as a problem; nothing when none shows.
+    std::optional<std::string> failingTextShown(const Finger& finger) const;
     // The first shown view with this text (else containing it), front-most first, preferring one a finger
     // can reach; null when nothing shows it.
     std::shared_ptr<View> findText(const Finger& finger, const std::string& text) const;
