@@ -146,8 +146,8 @@ endfunction()
 
 # lumesca_optimised_sources(<files...>): files of the current folder compiled optimised in every build type.
 # For the few loops that run per pixel of every picture drawn: unoptimised, each of their small steps is a
-# call, and the debug build spent most of a scripted run there. The sanitizers check them all the same. A
-# file with options of its own leaves its unity batch and is compiled alone.
+# call, and the debug build spent most of a scripted run there. The sanitizers check them all the same. Such a
+# file is compiled alone, outside its unity batch and without the precompiled headers (built unoptimised).
 function(lumesca_optimised_sources)
   if(CMAKE_BUILD_TYPE STREQUAL "Debug")
     set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "-O2" SKIP_PRECOMPILE_HEADERS ON)
