@@ -49,8 +49,16 @@ endfunction()
 # (each shard's) and ALONE_COST (each alone entry's) are roughly how many seconds an entry runs on a quiet
 # machine: ctest starts the longest first when it has no timings of its own yet (a fresh clone, as in CI),
 # so the run does not end with one long entry on one core and the others idle.
+#
+# ALONE_PARTS n: each alone test runs as `n` entries, "<name>/<suite>.<test>/<k>", entry k with
+# LUMESCA_TEST_PART=k/n in its environment (tests/support/TestPart.h), and each does its share of the test's
+# rounds: a test of hundreds of independent rounds is then no longer one entry of minutes on a busy machine.
+# Every alone test of such a binary must take its part (ALONE_COST is then each part's cost).
 function(lumesca_test name)
-  cmake_parse_arguments(ARG "" "SHARDS;COST;ALONE_COST" "SOURCES;DEPS;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;COST;ALONE_COST;ALONE_PARTS" "SOURCES;DEPS;ALONE" ${ARGN})
+  if(NOT ARG_ALONE_PARTS)
+    set(ARG_ALONE_PARTS 1)
+  endif()
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 4)
   endif()
@@ -64,7 +72,7 @@ function(lumesca_test name)
     UNITY_BUILD ${LUMESCA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${LUMESCA_TEST_BATCH_SIZE})
 
   set(alone_tests "")
-  if(ARG_ALONE)
+  if(ARG_ALONE AND ARG_ALONE_PARTS EQUAL 1)
     gtest_add_tests(TARGET ${name} SOURCES ${ARG_ALONE} EXTRA_ARGS --gtest_brief=1 TEST_PREFIX "${name}/"
                     TEST_LIST alone_entries)
     foreach(entry IN LISTS alone_entries)
@@ -73,6 +81,20 @@ function(lumesca_test name)
       string(REPLACE "." "-" folder "${test}")
       lumesca_test_entry_properties("${entry}" "${folder}" "${ARG_ALONE_COST}")
     endforeach()
+  elseif(ARG_ALONE)
+    math(EXPR last_part "${ARG_ALONE_PARTS} - 1")
+    foreach(part RANGE ${last_part})
+      gtest_add_tests(TARGET ${name} SOURCES ${ARG_ALONE} EXTRA_ARGS --gtest_brief=1 TEST_PREFIX "${name}/"
+                      TEST_SUFFIX "/${part}" TEST_LIST alone_entries)
+      foreach(entry IN LISTS alone_entries)
+        string(REGEX REPLACE "^${name}/(.*)/${part}$" "\\1" test "${entry}")
+        list(APPEND alone_tests "${test}")
+        string(REPLACE "." "-" folder "${test}-${part}")
+        lumesca_test_entry_properties("${entry}" "${folder}" "${ARG_ALONE_COST}"
+                                      "LUMESCA_TEST_PART=${part}/${ARG_ALONE_PARTS}")
+      endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES alone_tests)
   endif()
 
   math(EXPR last_shard "${ARG_SHARDS} - 1")

@@ -15,6 +15,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/ChildReportChannel.h"
+#include "support/TestPart.h"
 
 namespace lumesca::test {
 namespace {
@@ -215,9 +216,12 @@ std::vector<std::uint64_t> killSeeds(std::uint64_t base, int count) {
     if (const auto one = killRunEnvironmentNumber("LUMESCA_KILL_SEED")) {
         return {*one};
     }
+    const TestPart part = testPart();
     std::vector<std::uint64_t> seeds;
     for (int index = 0; index < count; ++index) {
-        seeds.push_back(base + static_cast<std::uint64_t>(index));
+        if (part.owns(index)) {
+            seeds.push_back(base + static_cast<std::uint64_t>(index));
+        }
     }
     return seeds;
 }

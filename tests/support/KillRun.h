@@ -62,8 +62,8 @@ class KillRunner {
 // local run.
 int killCount(int ciCount);
 
-// The seeds of a kill run, `count` of them from `base`; LUMESCA_KILL_SEED=<seed> runs that one alone, to
-// repeat a failure.
+// The seeds of a kill run, `count` of them from `base`, or this entry's share of them when ctest runs the test
+// in parts (TestPart.h); LUMESCA_KILL_SEED=<seed> runs that one alone, to repeat a failure.
 std::vector<std::uint64_t> killSeeds(std::uint64_t base, int count);
 
 // The kill program's side.
