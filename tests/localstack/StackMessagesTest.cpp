@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "StackFixture.h"
+#include "foundation/ZonedTime.h"
+#include "platform/os/Device.h"
 
 namespace lumesca::test {
 namespace {
@@ -62,6 +64,39 @@ TEST_F(StackMessagesTest, AVoiceNoteKeepsTheLengthItWasSentWith) {
     ASSERT_EQ(attachments.size(), 1U) << detail->dump();
     EXPECT_EQ(attachments[0].value("attachmentType", ""), "1");
     EXPECT_EQ(attachments[0].value("voiceTime", ""), "7");
+}
+
+// "yyyy-MM-dd HH:mm" of now on a clock of `zone`, as the phone shows it.
+std::string stackMessagesMinuteIn(const std::string& zone) {
+    const auto now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const CivilTime civil = civilTime(now, zone);
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}", civil.year, civil.month, civil.day, civil.hour, civil.minute);
+}
+
+// A homework sent now reads, in its detail, the time the phone's clock shows, whichever zone the phone is in
+// (here zones far from the machine's on either side).
+TEST_F(StackMessagesTest, AHomeworksSendTimeIsWhatThePhonesClockShows) {
+    for (const std::string zone : {"Pacific/Kiritimati", "Pacific/Pago_Pago"}) {
+        SCOPED_TRACE(zone);
+        os::Device::current().setTimeZone(zone);
+        const std::string before = stackMessagesMinuteIn(zone);
+        const auto sent = replyOf([](Outcome& o) {
+            client()
+                .sendMessage_classroomIds_userIds_subjectId_messageContent_picUrls_voiceUrl_timing_voicenum_voteJson_issendself_successBlock_failedBolck(
+                    "14", "31", "", "", "数学：完成练习册第12页。", "", "", "", 0, "", 0, o.success(), o.failure());
+        });
+        const std::string after = stackMessagesMinuteIn(zone);
+        ASSERT_TRUE(sent && sent->contains("id")) << (sent ? sent->dump() : "no reply");
+        const auto detail = replyOf([&](Outcome& o) {
+            client().getMessageDetail_type_smsMessageType_successBlock_failedBolck(
+                sent->at("id").get<std::string>(), "1", "14", o.success(), o.failure());
+        });
+        ASSERT_TRUE(detail);
+        const std::string sendTime = detail->at("data").value("sendTime", "");
+        ASSERT_GE(sendTime.size(), before.size()) << detail->dump();
+        EXPECT_GE(sendTime.substr(0, before.size()), before);
+        EXPECT_LE(sendTime.substr(0, after.size()), after);
+    }
 }
 
 // The seeded meeting notice asks each family whether it comes; a parent of two children in the class has a
@@ -163,7 +198,10 @@ TEST_F(StackMessagesTest, TheTeachersInboxHoldsWhatTheOfficeSentThemThisMonth) {
 // and in a list that names no month, and last month's lists are empty.
 TEST_F(StackMessagesTest, TheListsShowTheMonthTheyAskFor) {
     using namespace std::chrono;
-    const year_month_day today{floor<days>(system_clock::now())};
+    // The months of the phone's clock, which the school stamps by as well.
+    const auto now = duration<double>(system_clock::now().time_since_epoch()).count();
+    const CivilTime civil = civilTime(now, deviceTimeZoneId());
+    const year_month_day today{year(civil.year), month(civil.month), day(civil.day)};
     const year_month_day lastMonth{today.year() / today.month() / 1 - months(1)};
     const std::string thisMonthText =
         fmt::format("{:04}{:02}", static_cast<int>(today.year()), static_cast<unsigned>(today.month()));

@@ -27,10 +27,15 @@ CREATE TABLE IF NOT EXISTS feed_comments(id INTEGER PRIMARY KEY AUTOINCREMENT, p
     written_at TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS feed_praise(post_id INTEGER NOT NULL, user_id TEXT NOT NULL, user_name TEXT NOT NULL,
     PRIMARY KEY(post_id, user_id));
+CREATE TABLE IF NOT EXISTS feed_post_tabs(post_id INTEGER PRIMARY KEY, album INTEGER NOT NULL,
+    notice INTEGER NOT NULL);
 )sql";
 
+// A post a school kept before its tabs were kept is in the album when it has pictures, and no notice.
 constexpr std::string_view kClassFeedPostColumns =
-    "id, class_id, user_id, user_name, role, content, pictures, posted_at";
+    "p.id, p.class_id, p.user_id, p.user_name, p.role, p.content, p.pictures, p.posted_at, "
+    "COALESCE(t.album, p.pictures <> ''), COALESCE(t.notice, 0)";
+constexpr std::string_view kClassFeedPostTables = "feed_posts p LEFT JOIN feed_post_tabs t ON t.post_id = p.id";
 constexpr std::string_view kClassFeedCommentColumns =
     "id, post_id, replied_comment, user_id, user_name, replied_user_id, replied_user_name, content, written_at";
 
@@ -42,6 +47,7 @@ struct ClassFeedSeedPost {
     std::string_view content;
     std::string_view pictures;
     std::string_view postedAt;
+    bool notice = false;
 };
 
 struct ClassFeedSeedComment {
@@ -62,9 +68,9 @@ constexpr std::array kClassFeedSeedPosts{
     ClassFeedSeedPost{"32", kSeedTeacherId, "王老师", 1, "二年级2班运动会合影。", "feed-sports-1.jpg",
                       "2026-12-03 11:30:00"},
     ClassFeedSeedPost{"31", kSeedTeacherId, "王老师", 1, "今天的升旗仪式，一年级1班表现很棒！", "",
-                      "2026-12-04 09:00:00"},
+                      "2026-12-04 09:00:00", true},
     ClassFeedSeedPost{"32", kSeedTeacherId, "王老师", 1, "下周一开始冬季作息，早上八点到校。", "",
-                      "2026-12-05 17:00:00"},
+                      "2026-12-05 17:00:00", true},
 };
 
 constexpr std::array kClassFeedSeedComments{
@@ -108,7 +114,9 @@ FeedPost classFeedPostOf(const SqliteStatement& row) {
             .role = static_cast<int>(row.integer(4)),
             .content = row.text(5),
             .pictures = schoolListItems(row.text(6)),
-            .postedAt = row.text(7)};
+            .postedAt = row.text(7),
+            .inAlbum = row.integer(8) != 0,
+            .inNotices = row.integer(9) != 0};
 }
 
 FeedComment classFeedCommentOf(const SqliteStatement& row) {
@@ -123,11 +131,32 @@ FeedComment classFeedCommentOf(const SqliteStatement& row) {
             .writtenAt = row.text(8)};
 }
 
-bool classFeedInsertPost(SqliteConnection& connection, const FeedPost& post) {
-    return connection.run("INSERT INTO feed_posts(class_id, user_id, user_name, role, content, pictures, posted_at) "
-                          "VALUES(?, ?, ?, ?, ?, ?, ?)",
-                          post.classId, post.userId, post.userName, post.role, post.content,
-                          classFeedJoined(post.pictures), post.postedAt);
+std::optional<std::int64_t> classFeedInsertPost(SqliteConnection& connection, const FeedPost& post) {
+    if (!connection.run("INSERT INTO feed_posts(class_id, user_id, user_name, role, content, pictures, posted_at) "
+                        "VALUES(?, ?, ?, ?, ?, ?, ?)",
+                        post.classId, post.userId, post.userName, post.role, post.content,
+                        classFeedJoined(post.pictures), post.postedAt)) {
+        return std::nullopt;
+    }
+    const auto id = schoolLastInsertedId(connection);
+    if (!id || !connection.run("INSERT INTO feed_post_tabs(post_id, album, notice) VALUES(?, ?, ?)", *id,
+                               post.inAlbum ? 1 : 0, post.inNotices ? 1 : 0)) {
+        return std::nullopt;
+    }
+    return id;
+}
+
+// The condition a post of `tab` meets, on the columns of kClassFeedPostTables.
+std::string_view classFeedTabCondition(FeedTab tab) {
+    switch (tab) {
+        case FeedTab::Album:
+            return "COALESCE(t.album, p.pictures <> '') <> 0";
+        case FeedTab::Notices:
+            return "COALESCE(t.notice, 0) <> 0";
+        case FeedTab::All:
+            break;
+    }
+    return "1";
 }
 
 bool classFeedInsertComment(SqliteConnection& connection, const FeedComment& comment) {
@@ -146,8 +175,10 @@ bool classFeedSeed(SqliteConnection& connection) {
                             .role = seeded.role,
                             .content = std::string(seeded.content),
                             .pictures = schoolListItems(std::string(seeded.pictures)),
-                            .postedAt = std::string(seeded.postedAt)};
-        const auto id = classFeedInsertPost(connection, post) ? schoolLastInsertedId(connection) : std::nullopt;
+                            .postedAt = std::string(seeded.postedAt),
+                            .inAlbum = !seeded.pictures.empty(),
+                            .inNotices = seeded.notice};
+        const auto id = classFeedInsertPost(connection, post);
         if (!id) {
             return false;
         }
@@ -170,7 +201,7 @@ bool classFeedSeed(SqliteConnection& connection) {
 }  // namespace
 
 SchoolTableSet classFeedTables() {
-    return {"the class feed", {"feed_posts", "feed_comments", "feed_praise"}, kClassFeedSchema, classFeedSeed};
+    return {"the class feed", {"feed_posts", "feed_comments", "feed_praise", "feed_post_tabs"}, kClassFeedSchema, classFeedSeed};
 }
 
 bool ClassFeed::keepSeedPictures(SchoolFiles& files, std::string& error) {
@@ -186,16 +217,17 @@ bool ClassFeed::keepSeedPictures(SchoolFiles& files, std::string& error) {
     return true;
 }
 
-std::vector<FeedPost> ClassFeed::page(const std::string& classId, std::int64_t before, int pageSize) const {
+std::vector<FeedPost> ClassFeed::page(const std::string& classId, std::int64_t before, int pageSize,
+                                      FeedTab tab) const {
     std::vector<FeedPost> posts;
     if (pageSize < 1) {
         return posts;
     }
     store_.reading([&](SqliteConnection& connection) {
         connection.query(
-            fmt::format("SELECT {} FROM feed_posts WHERE class_id = ?1 AND (?2 <= 0 OR id < ?2) ORDER BY id DESC "
-                        "LIMIT ?3",
-                        kClassFeedPostColumns),
+            fmt::format("SELECT {} FROM {} WHERE p.class_id = ?1 AND (?2 <= 0 OR p.id < ?2) AND {} "
+                        "ORDER BY p.id DESC LIMIT ?3",
+                        kClassFeedPostColumns, kClassFeedPostTables, classFeedTabCondition(tab)),
             [&posts](const SqliteStatement& row) {
                 posts.push_back(classFeedPostOf(row));
                 return true;
@@ -259,7 +291,7 @@ std::optional<FeedComment> ClassFeed::comment(std::int64_t id) const {
 std::optional<std::int64_t> ClassFeed::addPost(const FeedPost& post) {
     std::optional<std::int64_t> id;
     const bool stored = store_.transaction([&](SqliteConnection& connection) {
-        id = classFeedInsertPost(connection, post) ? schoolLastInsertedId(connection) : std::nullopt;
+        id = classFeedInsertPost(connection, post);
         return id.has_value();
     });
     return stored ? id : std::nullopt;

@@ -40,9 +40,15 @@ struct FeedPost {
     std::string content;
     std::vector<std::string> pictures;
     std::string postedAt;
+    // Shown in the class album (a picture post the writer shared there) and among the class notices.
+    bool inAlbum = false;
+    bool inNotices = false;
     std::vector<FeedComment> comments;  // comments and replies, oldest first
     std::vector<FeedPraise> praise;
 };
+
+// The feed's tabs: every post, the album's and the notices'.
+enum class FeedTab { All, Album, Notices };
 
 // The feed's tables and seeded posts, comments and praise.
 SchoolTableSet classFeedTables();
@@ -57,8 +63,10 @@ class ClassFeed {
     // set, when one cannot be written.
     static bool keepSeedPictures(SchoolFiles& files, std::string& error);
 
-    // Up to `pageSize` posts of the class older than the post `before` (0: from the latest), latest first.
-    std::vector<FeedPost> page(const std::string& classId, std::int64_t before, int pageSize) const;
+    // Up to `pageSize` posts of the class in `tab` older than the post `before` (0: from the latest), latest
+    // first.
+    std::vector<FeedPost> page(const std::string& classId, std::int64_t before, int pageSize,
+                               FeedTab tab = FeedTab::All) const;
     std::optional<FeedPost> post(std::int64_t id) const;
     std::optional<FeedComment> comment(std::int64_t id) const;
 

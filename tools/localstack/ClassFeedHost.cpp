@@ -29,6 +29,19 @@ constexpr const char* kClassFeedReply = "5";
 constexpr const char* kClassFeedPraise = "0";
 constexpr const char* kClassFeedPraised = "0";
 constexpr const char* kClassFeedNotPraised = "-1";
+// The list's `type`: the album tab's and the notice tab's; any other is the whole feed.
+constexpr const char* kClassFeedAlbumList = "1";
+constexpr const char* kClassFeedNoticeList = "2";
+// A sync flag that is on: the post goes to the album or the notices too.
+constexpr const char* kClassFeedSyncOn = "0";
+
+FeedTab classFeedTabOf(const ServerCall& call) {
+    const auto type = call.field("type");
+    if (type == kClassFeedAlbumList) {
+        return FeedTab::Album;
+    }
+    return type == kClassFeedNoticeList ? FeedTab::Notices : FeedTab::All;
+}
 
 json classFeedCommentJson(const FeedComment& comment, const std::vector<FeedComment>& all) {
     json replies = json::array();
@@ -98,7 +111,7 @@ class ClassFeedHost {
         const int size = schoolPageSize(call, "page_size", kClassFeedPageSize, kClassFeedLargestPage);
         json list = json::array();
         for (const auto& post :
-             feed_.page(classId, schoolNumberField(call, "dynamic_id").value_or(0), size)) {
+             feed_.page(classId, schoolNumberField(call, "dynamic_id").value_or(0), size, classFeedTabOf(call))) {
             list.push_back(classFeedPostJson(post, user));
         }
         return ServerReply::encrypted({{"result", "1"}, {"list", list}});
@@ -128,7 +141,9 @@ class ClassFeedHost {
                             .role = account->userType == "1" ? kClassFeedTeacherRole : kClassFeedParentRole,
                             .content = content,
                             .pictures = pictures,
-                            .postedAt = schoolNow()};
+                            .postedAt = schoolNow(),
+                            .inAlbum = !pictures.empty() && call.field("photo_sync") == kClassFeedSyncOn,
+                            .inNotices = call.field("notice_sync") == kClassFeedSyncOn};
         const auto id = feed_.addPost(post);
         return id ? ServerReply::encrypted({{"result", "1"}, {"dynamic_id", std::to_string(*id)}})
                   : ServerReply::httpError(500);

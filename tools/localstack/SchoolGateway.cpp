@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "SchoolJoining.h"
 #include "SchoolMessageExtras.h"
 #include "SchoolReplies.h"
 #include "SchoolStore.h"
@@ -101,6 +102,8 @@ class SchoolGateway {
             classes.push_back({{"classid", std::stoll(schoolClass.id)},
                                {"name", schoolClass.name},
                                {"school_name", schoolClass.schoolName},
+                               // What the invitation page shows and sends as the class code.
+                               {"newclassid", schoolClassCode(schoolClass.id)},
                                {"role", "1"},
                                {"memberlist", members}});
         }

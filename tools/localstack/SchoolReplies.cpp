@@ -4,9 +4,9 @@
 #include <exception>
 #include <limits>
 
-#include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include "foundation/ZonedTime.h"
 
 namespace lumesca::localstack {
 
@@ -48,9 +48,15 @@ int schoolPageSize(const ServerCall& call, const char* field, int fallback, int 
     return static_cast<int>(std::clamp<std::int64_t>(schoolNumberField(call, field).value_or(fallback), 1, largest));
 }
 
+std::string schoolTimeText(std::chrono::sys_seconds moment) {
+    const CivilTime civil =
+        civilTime(static_cast<double>(moment.time_since_epoch().count()), deviceTimeZoneId());
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", civil.year, civil.month, civil.day, civil.hour,
+                       civil.minute, civil.second);
+}
+
 std::string schoolNow() {
-    return fmt::format("{:%Y-%m-%d %H:%M:%S}",
-                       std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+    return schoolTimeText(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
 }
 
 }  // namespace lumesca::localstack

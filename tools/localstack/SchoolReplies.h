@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -31,7 +32,10 @@ int schoolPage(const test::ServerCall& call, const char* field = "page");
 // malformed.
 int schoolPageSize(const test::ServerCall& call, const char* field, int fallback, int largest);
 
-// "yyyy-MM-dd HH:mm:ss" of the system clock now.
+// "yyyy-MM-dd HH:mm:ss" of `moment` on a clock in the time zone the app's clock shows (the device's: $TZ, else
+// the school's own), so that what the app stamps and what the school stamps read alike.
+std::string schoolTimeText(std::chrono::sys_seconds moment);
+// The same of the system clock now.
 std::string schoolNow();
 
 // The slice of `rows` that page `page` (from 1) of `pageSize` rows covers.

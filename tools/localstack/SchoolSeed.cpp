@@ -6,8 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include <fmt/chrono.h>
-
+#include "SchoolReplies.h"
 #include "foundation/SkolvaEncrypt.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/SqliteStatement.h"
@@ -26,6 +25,7 @@ struct SeedClass {
     std::string_view id;
     std::string_view name;
     std::string_view schoolName;
+    std::string_view gradeId;
 };
 
 struct SeedChild {
@@ -56,8 +56,8 @@ constexpr std::array kSeedAccounts{
 };
 
 constexpr std::array kSeedClasses{
-    SeedClass{"31", "一年级1班", "实验小学"},
-    SeedClass{"32", "二年级2班", "实验小学"},
+    SeedClass{"31", "一年级1班", "实验小学", "1"},
+    SeedClass{"32", "二年级2班", "实验小学", "2"},
 };
 
 constexpr std::array kSeedChildren{
@@ -90,13 +90,11 @@ constexpr std::array kSeedReceivedMessages{
     SeedReceivedMessage{"2", "请各班主任在本周内提交学生寒假安全责任书回执。", 3},
 };
 
-// "yyyy-MM-dd HH:mm:ss" of `hours` before now, but not before the current month began.
+// "yyyy-MM-dd HH:mm:ss" of `hours` before now, but not before the current month began, on the app's clock.
 std::string seedTimeBefore(int hours) {
-    using namespace std::chrono;
-    const auto now = floor<seconds>(system_clock::now());
-    const year_month_day today{floor<days>(now)};
-    const sys_seconds monthStart{sys_days{today.year() / today.month() / 1}};
-    return fmt::format("{:%Y-%m-%d %H:%M:%S}", std::max(now - std::chrono::hours(hours), monthStart));
+    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    const std::string monthStart = schoolTimeText(now).substr(0, std::string_view("yyyy-MM-").size()) + "01 00:00:00";
+    return std::max(schoolTimeText(now - std::chrono::hours(hours)), monthStart);
 }
 
 bool seedSchoolPeople(SqliteConnection& connection) {
@@ -130,6 +128,11 @@ bool seedSchoolPeople(SqliteConnection& connection) {
 }
 
 }  // namespace
+
+std::string seedGradeOfClass(std::string_view classId) {
+    const auto seeded = std::ranges::find(kSeedClasses, classId, &SeedClass::id);
+    return seeded != kSeedClasses.end() ? std::string(seeded->gradeId) : std::string();
+}
 
 bool seedSchool(SqliteConnection& connection) {
     if (!seedSchoolPeople(connection)) {

@@ -180,6 +180,10 @@ std::vector<SchoolClass> SchoolStore::classesOf(const std::string& userId) const
                   schoolStoreClassOf, userId);
 }
 
+std::optional<SchoolClass> SchoolStore::classWithId(const std::string& classId) const {
+    return firstOf("SELECT id, name, school_name FROM classes WHERE id = ?", schoolStoreClassOf, classId);
+}
+
 std::vector<ClassMember> SchoolStore::membersOf(const std::string& classId) const {
     return rowsOf("SELECT user_id, '2', name FROM accounts WHERE user_id IN "
                   "(SELECT user_id FROM teaching WHERE class_id = ?1) "

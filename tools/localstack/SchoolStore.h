@@ -91,6 +91,7 @@ class SchoolStore {
     std::vector<SchoolClass> classesOf(const std::string& userId) const;
     std::vector<ClassMember> membersOf(const std::string& classId) const;
     std::vector<SchoolChild> childrenOf(const std::string& parentId) const;
+    std::optional<SchoolClass> classWithId(const std::string& classId) const;
 
     // Stores the message with a new id and returns it; nothing when it could not be stored.
     std::optional<std::int64_t> addMessage(const SchoolMessage& message);

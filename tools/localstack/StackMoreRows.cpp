@@ -2,7 +2,10 @@
 
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "SchoolFileHost.h"
+#include "SchoolJoining.h"
 
 namespace lumesca::localstack {
 namespace {
@@ -28,9 +31,26 @@ constexpr std::string_view kMoreDiscussComments = R"json({"result":"1","ret":"0"
     {"id":"dc1","msgid":"dc1","content":"每天半小时就够了。","username":"张爸爸","userid":"6002",
      "time":"2026-12-10 21:00:00"}],"list":[]})json";
 
-constexpr std::string_view kMoreSchools = R"json({"result":"1","ret":"0","data":[
-    {"id":"101","schoolid":"101","name":"实验小学","school_name":"实验小学"},
-    {"id":"102","schoolid":"102","name":"育才小学","school_name":"育才小学"}]})json";
+// The self-service opening's lists, with the keys its screens read: the cities, their schools, a school's
+// grades with their classes, and the relations to a child (type "2") or the subjects a teacher teaches.
+constexpr std::string_view kMoreSchools = R"json({"result":"1","ret":"0","list":[
+    {"school_id":"101","school_name":"实验小学"},
+    {"school_id":"102","school_name":"育才小学"}]})json";
+
+constexpr std::string_view kMoreCities = R"json({"result":"1","ret":"0","list":[
+    {"city_id":"1","city_name":"城关区"},
+    {"city_id":"2","city_name":"新区"}]})json";
+
+constexpr std::string_view kMoreGrades = R"json({"result":"1","ret":"0","msg":"成功","gradeList":[
+    {"grade":"1","name":"一年级","classList":[{"id":"31","name":"一年级1班"}]},
+    {"grade":"2","name":"二年级","classList":[{"id":"32","name":"二年级2班"}]}]})json";
+
+constexpr std::string_view kMoreRelations = R"json({"result":"1","ret":"0","desc":"成功","list":[
+    {"id":"1","name":"爸爸"},{"id":"2","name":"妈妈"},{"id":"3","name":"爷爷"},{"id":"4","name":"奶奶"},
+    {"id":"5","name":"外公"},{"id":"6","name":"外婆"},{"id":"7","name":"其他"}]})json";
+
+constexpr std::string_view kMoreSubjects = R"json({"result":"1","ret":"0","desc":"成功","list":[
+    {"id":"11","name":"语文"},{"id":"12","name":"数学"},{"id":"13","name":"英语"},{"id":"14","name":"科学"}]})json";
 
 // What a message, post or comment the client sends carries beside its text.
 constexpr std::string_view kMoreFreshOfficeMessage =
@@ -99,36 +119,31 @@ std::vector<StackRow> stackMoreRows() {
         {.name = "registerInfo", .session = None},
         {.name = "registerInfoNew", .session = None},
         {.name = "registerSecondParent", .session = None},
-        {.name = "verifyClassCode",
-         .session = None,
-         .content =
-             R"json({"result":"1","ret":"0","classid":"31","classname":"一年级1班","schoolname":"实验小学"})json",
-         .keeps = true},
+        {.name = "verifyClassCode", .reply = schoolVerifyClassCode, .session = None, .reads = {"/clazz", "/grade"}},
         {.name = "verifyCode", .session = None},
         {.name = "verifyPhone", .session = None},
         {.name = "sendSMSCode", .session = None},
-        {.name = "queryGradeAndClass",
-         .session = None,
-         .reads = {"/data"},
-         .content = R"json({"result":"1","ret":"0","data":[
-             {"gradeid":"1","gradename":"一年级","classlist":[{"classid":"31","classname":"一年级1班"}]},
-             {"gradeid":"2","gradename":"二年级","classlist":[{"classid":"32","classname":"二年级2班"}]}]})json"},
-        {.name = "getSchoolList", .reads = {"/data"}, .content = kMoreSchools},
-        {.name = "getCorvathCity",
-         .reads = {"/data"},
-         .content = R"json({"result":"1","ret":"0","data":[{"cityid":"1","cityname":"城关区"},
-             {"cityid":"2","cityname":"新区"}]})json"},
+        {.name = "queryGradeAndClass", .session = None, .reads = {"/gradeList"}, .content = kMoreGrades},
+        {.name = "getSchoolList", .session = None, .reads = {"/list"}, .content = kMoreSchools},
+        {.name = "getCorvathCity", .session = None, .reads = {"/list"}, .content = kMoreCities},
         {.name = "getExveInfo",
          .session = None,
          .content = R"json({"result":"1","ret":"0","exp":"120","level":"3","name":"王老师"})json"},
         {.name = "getItemInfoList",
+         .reply =
+             [](const StackRequest& r) {
+                 return test::ServerReply::encrypted(
+                     nlohmann::json::parse(r.call.field("type") == "1" ? kMoreSubjects : kMoreRelations));
+             },
          .session = None,
-         .reads = {"/data"},
-         .content =
-             R"json({"result":"1","ret":"0","data":[{"id":"1","name":"一年级"},{"id":"2","name":"二年级"}]})json"},
+         .reads = {"/list"}},
         {.name = "attenQel", .session = None},
-        {.name = "openEducation"},
-        {.name = "isOtherNet", .content = R"json({"result":"1","ret":"0","isothernet":"0"})json"},
+        // The order screen welcomes a success whose "result" is the number 1 only.
+        {.name = "openEducation",
+         .session = None,
+         .content = R"json({"result":1,"ret":"0","desc":"开通成功"})json",
+         .keeps = true},
+        {.name = "isOtherNet", .reply = schoolIsOtherNet, .session = None, .reads = {"/is_other_net"}},
         {.name = "suredredge", .host = StackHost::ClassSpace},
 
         // Invitations, temporary groups and calls.

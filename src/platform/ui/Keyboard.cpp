@@ -36,6 +36,8 @@ void Keyboard::show(const std::shared_ptr<View>& inputView, const std::shared_pt
     const Rect offScreen{0, screen.height(), screen.width(), height};
     const Rect begin = visible_ ? frame_ : offScreen;
     frame_ = {0, screen.height() - height, screen.width(), height};
+    inputView_ = inputView;
+    accessoryView_ = accessoryView;
     visible_ = true;
     post(kKeyboardWillShowNotification, begin, frame_);
     const Rect end = frame_;
@@ -65,6 +67,8 @@ void Keyboard::hide() {
 void Keyboard::reset() {
     visible_ = false;
     frame_ = {};
+    inputView_.reset();
+    accessoryView_.reset();
     language_ = "zh-Hans";
     handOver_ = 0;
 }

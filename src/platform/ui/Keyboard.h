@@ -34,6 +34,10 @@ class Keyboard {
     // The language of the keyboard in use ("zh-Hans", "en-US", "emoji", ...); tests switch it.
     const std::string& primaryLanguage() const { return language_; }
     void setPrimaryLanguage(std::string language) { language_ = std::move(language); }
+    // What stands in the frame while the keyboard is up: the input's own input view (null: the standard keys)
+    // under its accessory view (null: none).
+    std::shared_ptr<View> inputView() const { return inputView_.lock(); }
+    std::shared_ptr<View> accessoryView() const { return accessoryView_.lock(); }
 
     // For text inputs: show with the input's custom input view (null: the standard keyboard) and
     // accessory view, or hide. Hiding during a hand-over to another input does nothing.
@@ -50,6 +54,8 @@ class Keyboard {
 
     bool visible_ = false;
     Rect frame_;
+    std::weak_ptr<View> inputView_;
+    std::weak_ptr<View> accessoryView_;
     std::string language_ = "zh-Hans";
     int handOver_ = 0;
 };

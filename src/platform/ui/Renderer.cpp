@@ -6,7 +6,10 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GlyphCache.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/KeyboardView.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 namespace {
@@ -46,6 +49,31 @@ void drawTree(const View& view, Canvas& canvas, Point origin, const Rect& clip, 
     canvas.strokeRoundedRect(bounds, radius, view.borderWidth(), view.borderColor());
 }
 
+// The keyboard stands over the bottom of the window whose text input brought it up, as on the phone: the
+// accessory view on top, under it the input's own input view or else the standard keys.
+void drawKeyboard(View& view, Canvas& canvas) {
+    const auto* window = dynamic_cast<const Window*>(&view);
+    const Keyboard& keyboard = Keyboard::shared();
+    if (window == nullptr || !keyboard.isVisible() || !window->firstResponder()) {
+        return;
+    }
+    const Rect clip{{0, 0}, view.bounds().size};
+    Rect frame = keyboard.frame();
+    if (const auto accessory = keyboard.accessoryView()) {
+        accessory->layoutIfNeeded();
+        drawTree(*accessory, canvas, frame.origin, clip, 1.0, nullptr);
+        const double height = accessory->bounds().height();
+        frame = {frame.x(), frame.y() + height, frame.width(), frame.height() - height};
+    }
+    if (const auto input = keyboard.inputView()) {
+        input->layoutIfNeeded();
+        drawTree(*input, canvas, frame.origin, clip, 1.0, nullptr);
+        return;
+    }
+    const auto keys = make<KeyboardView>(Rect{{0, 0}, frame.size});
+    drawTree(*keys, canvas, frame.origin, clip, 1.0, nullptr);
+}
+
 img::Bitmap renderInto(View& view, double scale, GlyphCache* glyphs) {
     view.layoutIfNeeded();
     const Size size = view.bounds().size;
@@ -56,6 +84,7 @@ img::Bitmap renderInto(View& view, double scale, GlyphCache* glyphs) {
     }
     Canvas canvas(bitmap, scale, glyphs);
     drawTree(view, canvas, {0, 0}, {0, 0, size.width, size.height}, 1.0, nullptr);
+    drawKeyboard(view, canvas);
     if (glyphs != nullptr) {
         if (const auto error = glyphs->takeError()) {
             spdlog::error("ui: {}", *error);
