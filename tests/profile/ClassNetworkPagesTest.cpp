@@ -156,11 +156,16 @@ TEST_F(ClassNetworkPagesTest, NoLineOfTheNoticeStartsWithAClosingMark) {
     const std::u32string closing = U"：，。、；！？）」』》";
     const ui::Font font = ui::Font::boldSystem(16);
     for (const bool forTeacher : {true, false}) {
-        const ui::AttributedString notice("\n\n" + LatticeContentTipViewController::noticeText(forTeacher));
+        const std::string text = LatticeContentTipViewController::noticeText(forTeacher);
+        ASSERT_FALSE(text.empty());
+        const ui::AttributedString notice("\n\n" + text);
         for (double width = 300; width <= 345; ++width) {
             const auto layout = notice.layout(width, font);
             for (std::size_t line = 1; line < layout.lines.size(); ++line) {
-                const auto& first = layout.glyphs.at(layout.lines[line].firstGlyph);
+                if (layout.lines[line].firstGlyph >= layout.glyphs.size()) {
+                    continue;  // the empty line after a closing line end
+                }
+                const auto& first = layout.glyphs[layout.lines[line].firstGlyph];
                 EXPECT_EQ(closing.find(first.character), std::u32string::npos)
                     << (forTeacher ? "teacher" : "parent") << " at " << width << ", line " << line;
             }
