@@ -171,8 +171,9 @@ void ChatMainView::buildBar(bool group) {
     }
     navi_->addSubview(titleLabel_);
     backButton_ = ui::make<ui::Button>(ui::Rect{5, 5, 45, 34});
+    // Clear and without a picture of its own: the screen's bar shows its arrow through the clear skin bar,
+    // and this button only takes the tap over it.
     backButton_->setBackgroundColor(ui::Color::clear());
-    backButton_->setImage(ui::Image::named("news_back"));
     backButton_->addTarget(std::static_pointer_cast<ChatMainView>(selfAs(this)), &ChatMainView::backBtnClicked,
                            ui::ControlEvent::TouchUpInside);
     navi_->addSubview(backButton_);

@@ -6,6 +6,11 @@
 #include "platform/ui/Screen.h"
 
 namespace lumesca {
+namespace {
+
+constexpr double kChatBubbleTextInset = 5;
+
+}  // namespace
 
 ChatTextTableViewCell::~ChatTextTableViewCell() {
     if (content_) {
@@ -33,7 +38,10 @@ void ChatTextTableViewCell::setValueDataWithMsg(const ADTChatMessage& message) {
     const ui::Size size = chatBubbleTextSize(content_->text());
     const double width = ui::Screen::main().width();
     const double top = bubbleTop();
-    content_->setFrame({5, 5, size.width + 5, size.height});
+    // A received bubble's tail is on its left: its text starts as far past the tail as an own bubble's
+    // starts from its edge, and the bubble is as wide as an own one.
+    const double textLeft = isOwn() ? kChatBubbleTextInset : kChatBubbleTailWidth + kChatBubbleTextInset;
+    content_->setFrame({textLeft, kChatBubbleTextInset, size.width + 5, size.height});
     bubble_->setImage(chatBubbleImage(isOwn()));
     if (isOwn()) {
         bubble_->setFrame({width - size.width - 70, top, size.width + 18, size.height + 10});
@@ -44,7 +52,7 @@ void ChatTextTableViewCell::setValueDataWithMsg(const ADTChatMessage& message) {
             hideSpinner();
         }
     } else {
-        bubble_->setFrame({60, top, size.width + 10, size.height + 10});
+        bubble_->setFrame({60, top, size.width + 18, size.height + 10});
         m_sendFailedIcon()->setHidden(true);
         hideSpinner();
     }

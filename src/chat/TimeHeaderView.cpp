@@ -11,6 +11,12 @@ namespace {
 // "yyyy-MM-dd HH:mm:ss": the hours and minutes start at 11, the month at 5.
 constexpr std::size_t kTimeHeaderShortestText = 15;
 
+// The rules stand at 60 and 200 on a 320-point screen: 100 and 40 points either side of its middle, where
+// the centred time is. On a wider screen they keep to the middle, so the right rule never runs into the time.
+constexpr double kTimeHeaderLeftRuleFromMiddle = 100;
+constexpr double kTimeHeaderRightRuleFromMiddle = 40;
+constexpr double kTimeHeaderRuleWidth = 58;
+
 }  // namespace
 
 void TimeHeaderView::init() {
@@ -20,7 +26,8 @@ void TimeHeaderView::init() {
     background->setBackgroundColor(ui::Color::clear());
     addSubview(background);
     leftLine_ = ui::make<ui::ImageView>(ui::Image::named("homelist_time_left"));
-    leftLine_->setFrame({60, 2, 58, 2});
+    const double middle = width / 2;
+    leftLine_->setFrame({middle - kTimeHeaderLeftRuleFromMiddle, 2, kTimeHeaderRuleWidth, 2});
     background->addSubview(leftLine_);
     timeLab_ = ui::make<ui::Label>(ui::Rect{0, 0, width, 13});
     timeLab_->setTextAlignment(ui::TextAlignment::Center);
@@ -29,7 +36,7 @@ void TimeHeaderView::init() {
     timeLab_->setBackgroundColor(ui::Color::clear());
     background->addSubview(timeLab_);
     rightLine_ = ui::make<ui::ImageView>(ui::Image::named("homelist_time_right"));
-    rightLine_->setFrame({200, 2, 58, 2});
+    rightLine_->setFrame({middle + kTimeHeaderRightRuleFromMiddle, 2, kTimeHeaderRuleWidth, 2});
     background->addSubview(rightLine_);
 }
 

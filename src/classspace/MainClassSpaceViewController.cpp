@@ -61,7 +61,7 @@ void MainClassSpaceViewController::initWithGroup_withSelected(std::shared_ptr<AD
         table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     }
     buildMenu();
-    // Over the menu's area, so that the bar's input row stands above the tab bar.
+    // Over the menu's area: the bar's input row rests at the screen's bottom.
     commentV_ = ui::make<CommentView>(maskV_->frame());
     commentV_->delegate = std::weak_ptr<CommentViewDelegate>(selfAs(this));
     commentV_->setHidden(true);

@@ -31,7 +31,6 @@ namespace lumesca {
 namespace {
 
 constexpr double kClassFeedHeaderJpegQuality = 0.5;
-constexpr double kClassFeedTabBarHeight = 49;
 
 }  // namespace
 
@@ -48,8 +47,10 @@ void MainClassSpaceViewController::OnSwitchButtonPress(int tag) {
 
 void MainClassSpaceViewController::buildMenu() {
     const auto& screen = ui::Screen::main();
-    maskV_ = ui::make<ui::View>(ui::Rect{0, kNavigationBarHeight, screen.width(),
-                                         screen.height() - kNavigationBarHeight - kClassFeedTabBarHeight});
+    // The feed is pushed over the tab root, so no tab bar stands below it: the area under the navigation bar
+    // reaches the screen's bottom, and nothing of the feed shows undimmed beneath the menu or the comment bar.
+    maskV_ = ui::make<ui::View>(
+        ui::Rect{0, kNavigationBarHeight, screen.width(), screen.height() - kNavigationBarHeight});
     maskV_->setClipsToBounds(true);
     maskV_->setHidden(true);
     auto dimming = ui::make<ui::Button>(maskV_->bounds());

@@ -129,8 +129,10 @@ void TopicDetailViewController::buildPage() {
     }
     layoutBelowBody();
 
+    // The page is pushed over the tab root, so no tab bar stands below it: the bar's area reaches the screen's
+    // bottom, where its input row rests, and nothing of the page shows undimmed beneath it.
     commentV_ = ui::make<CommentView>(
-        ui::Rect{0, kNavigationBarHeight, screen.width(), screen.height() - kNavigationBarHeight - 49});
+        ui::Rect{0, kNavigationBarHeight, screen.width(), screen.height() - kNavigationBarHeight});
     commentV_->setClipsToBounds(true);
     commentV_->bgColor = ui::Color::black();
     commentV_->delegate = std::weak_ptr<CommentViewDelegate>(selfAs(this));

@@ -8,6 +8,7 @@
 #include "ChatManagerFixture.h"
 #include "api/HttpConnctionManager.h"
 #include "chat/ChatAudioTableViewCell.h"
+#include "chat/ChatBubbleText.h"
 #include "chat/ChatMainView.h"
 #include "chat/ChatMainViewController.h"
 #include "chat/ChatPictureTableViewCell.h"
@@ -20,6 +21,7 @@
 #include "foundation/ADTChatMessage.h"
 #include "foundation/ADTIMGroup.h"
 #include "foundation/DES3Util.h"
+#include "foundation/FontSizeUtil.h"
 #include "foundation/InputContentInChatViewManger.h"
 #include "foundation/LocalTimeUtil.h"
 #include "foundation/LoginUserUtil.h"
@@ -36,6 +38,7 @@
 #include "platform/os/Pasteboard.h"
 #include "platform/os/Sandbox.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageCatalog.h"
 #include "platform/ui/Label.h"
@@ -603,6 +606,81 @@ TEST_F(ChatScreenTest, TimeHeadersReadTodayYesterdayOrTheDateAndAReusedOneForget
     header->setTime_isHidden("", true);
     EXPECT_EQ(header->m_timeLab()->text(), "");
     EXPECT_TRUE(header->m_timeLab()->isHidden());
+}
+
+// The time sits centred between its two rules; on a screen wider than 320 points the rules must not run
+// into it (the right one cut the tops of the digits on a 375-point screen).
+TEST_F(ChatScreenTest, TheTimeRulesStayClearOfTheTimeOnEveryScreenWidth) {
+    const std::string today = LocalTimeUtil::getCurrentTime().substr(0, 11) + "20:00:00";
+    for (const double width : {320.0, 375.0, 414.0}) {
+        ui::Screen::main().set(width, 667);
+        auto header = ui::make<TimeHeaderView>(ui::Rect{0, 10, width, 15});
+        for (const std::string& time : {std::string("2014-12-30 10:00:00"), today}) {
+            header->setTime_isHidden(time, false);
+            const std::string& shown = header->m_timeLab()->text();
+            const double textWidth = FontSizeUtil::sizeOfString_withFont(shown, header->m_timeLab()->font()).width;
+            const double textLeft = (width - textWidth) / 2;
+            EXPECT_LT(header->leftLine()->frame().maxX(), textLeft) << width << " " << shown;
+            EXPECT_GT(header->rightLine()->frame().minX(), textLeft + textWidth) << width << " " << shown;
+            EXPECT_GE(header->leftLine()->frame().minX(), 0) << width;
+            EXPECT_LE(header->rightLine()->frame().maxX(), width) << width;
+        }
+    }
+    ui::Screen::main().set(320, 568);
+    const auto narrow = ui::make<TimeHeaderView>(ui::Rect{0, 10, 320, 15});
+    EXPECT_EQ(narrow->leftLine()->frame(), (ui::Rect{60, 2, 58, 2})) << "a 320-point screen keeps its places";
+    EXPECT_EQ(narrow->rightLine()->frame(), (ui::Rect{200, 2, 58, 2}));
+    ui::Screen::main().reset();
+}
+
+// A bubble's tail takes the side it points from: the text of a received bubble (tail on the left) and of
+// an own one (tail on the right) starts and ends clear of the tail and of the bubble's edges.
+TEST_F(ChatScreenTest, BubbleTextStaysClearOfTheTailOnEitherSide) {
+    for (const std::string& text : {std::string("好"), std::string("明天上午九点在校门口集合，别迟到"),
+                                    std::string(300, 'x')}) {
+        for (const int fromSelf : {1, 0}) {
+            SCOPED_TRACE(fromSelf == 1 ? "own" : "received");
+            auto cell = ui::make<ChatTextTableViewCell>(ui::TableViewCellStyle::Default, kChatTextCell);
+            ADTChatMessage message;
+            message.m_contentType = ChatContentType::Text;
+            message.m_strShiftedMsg = text;
+            message.m_isFromSelf = fromSelf;
+            message.m_oppositeChaterId = "1034_6001";
+            cell->setValueDataWithMsg(message);
+            const ui::Rect bubble = cell->m_bubbleBackGroundView()->frame();
+            const ui::Rect content = cell->m_content()->frame();
+            const double textWidth = chatBubbleTextSize(text).width;
+            const double bodyLeft = fromSelf == 1 ? 0 : kChatBubbleTailWidth;
+            const double bodyRight = bubble.width() - (fromSelf == 1 ? kChatBubbleTailWidth : 0);
+            EXPECT_GE(content.minX() - bodyLeft, 4) << text;
+            EXPECT_GE(bodyRight - (content.minX() + textWidth), 4) << text;
+            EXPECT_LE(content.maxX(), bubble.width()) << text;
+        }
+    }
+}
+
+// The chat draws its own bar over the screen's clear one: one back arrow shows, and a tap on it leaves.
+TEST_F(ChatScreenTest, TheChatBarShowsOneBackArrowAndATapOnItLeaves) {
+    loginToChat();
+    navigation = ui::make<ui::NavigationController>(ui::make<ui::ViewController>());
+    driver.emplace(navigation);
+    auto screen = openChat(kParentAccount);
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    std::vector<std::shared_ptr<ui::Button>> arrows;
+    for (const auto& button : driver->findAll<ui::Button>()) {
+        if (const auto image = button->currentImage(); image && image->name() == "news_back") {
+            arrows.push_back(button);
+        }
+    }
+    ASSERT_EQ(arrows.size(), 1u) << driver->dump();
+    // A finger on the arrow touches whatever lies on top there.
+    const auto& arrow = arrows.front();
+    const ui::Rect shown = arrow->convertRect(arrow->bounds(), driver->window().get());
+    const auto touched = driver->window()->hitTest({shown.midX(), shown.midY()});
+    ASSERT_TRUE(touched);
+    ASSERT_TRUE(driver->tap(touched));
+    driver->runPending();
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 
 TEST_F(ChatScreenTest, TheInputBarJudgesTheLengthAfterTheChangeAndSwitchesModes) {

@@ -14,6 +14,7 @@
 #include "foundation/InputContentInChatViewManger.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "support/EmojiPanelFinger.h"
 #include "widgets/SelectEmojiScrollerView.h"
@@ -106,6 +107,38 @@ TEST_F(ClassSpaceCommentBarsTest, ABarClosedUnsentKeepsItsEmojiToItselfAndSendsW
     ASSERT_TRUE(waitUntil([&] { return callsOf("senddynamicmsg") == 2; }));
     EXPECT_EQ(lastSent("id"), "1");
     EXPECT_EQ(lastSent("content"), "[#微笑]");
+}
+
+// Neither screen has a tab bar below it: each bar, opened, rests on the screen's bottom edge, and its dimmed
+// area covers everything from the navigation bar down, leaving no strip of the content beneath it.
+TEST_F(ClassSpaceCommentBarsTest, EachBarRestsOnTheScreensBottomOverAllOfTheContent) {
+    answer("getClassSpaceListnew", pageJson(1, 3));
+    auto feed = openFeed(0);
+    ASSERT_TRUE(waitUntil([&] { return feed->posts().size() == 3; }));
+    ASSERT_TRUE(waitForEveryReply());
+    const double bottom = ui::Screen::main().height();
+    const auto restsOnTheBottom = [&](const CommentView& bar, const char* where) {
+        SCOPED_TRACE(where);
+        ASSERT_FALSE(bar.isHidden());
+        const ui::Rect input = bar.inputBk()->convertRect(bar.inputBk()->bounds(), nullptr);
+        EXPECT_DOUBLE_EQ(input.maxY(), bottom);
+        const auto& dimmed = bar.subviews().front();
+        const ui::Rect covered = dimmed->convertRect(dimmed->bounds(), nullptr);
+        EXPECT_DOUBLE_EQ(covered.minY(), 64);
+        EXPECT_DOUBLE_EQ(covered.maxY(), bottom);
+    };
+    ASSERT_TRUE(driver->tap(feedRow(*feed, 0)->commentButton));
+    driver->advance(0.5);
+    restsOnTheBottom(*feed->commentV(), "the feed");
+    tapOutside(*feed->commentV());
+
+    ASSERT_TRUE(feed->tableView()->tapRow({0, 1}));
+    auto page = std::dynamic_pointer_cast<TopicDetailViewController>(navigation->topViewController());
+    ASSERT_TRUE(page);
+    driver->runPending();
+    ASSERT_TRUE(driver->tap(page->commentButton()));
+    driver->advance(0.5);
+    restsOnTheBottom(*page->commentV(), "the post page");
 }
 
 TEST_F(ClassSpaceCommentBarsTest, APageLeftWithItsBarOpenLeavesNoEmojiBehind) {

@@ -357,17 +357,17 @@ TEST_F(MainClassSpaceViewControllerTest, PraiseSendsItsValueAndARefusalRestoresT
         << "a failed praise puts the button back too";
 }
 
-// The bar covers the menu's area, between the navigation bar and the tab bar, so its input row stands above
-// the tab bar.
-TEST_F(MainClassSpaceViewControllerTest, TheCommentBarOpensAboveTheTabBar) {
+// The bar covers the menu's area, from the navigation bar down to the screen's bottom (the feed is pushed over
+// the tab root: no tab bar stands below it), so its input row rests at the bottom with no feed beneath it.
+TEST_F(MainClassSpaceViewControllerTest, TheCommentBarOpensAtTheScreensBottom) {
     auto feed = openWithFirstPage();
     const auto& bar = feed->commentV();
-    EXPECT_EQ(bar->frame(), (ui::Rect{0, 64, 375, 554}));
+    EXPECT_EQ(bar->frame(), (ui::Rect{0, 64, 375, 603}));
     EXPECT_EQ(bar->frame(), feed->maskV()->frame());
     feed->openCommentBar(2, true, std::nullopt);
     driver->advance(0.5);
     const ui::Rect input = bar->inputBk()->convertRect(bar->inputBk()->bounds(), nullptr);
-    EXPECT_EQ(input.maxY(), 667 - 49);
+    EXPECT_EQ(input.maxY(), 667);
 }
 
 TEST_F(MainClassSpaceViewControllerTest, CommentsAndRepliesSendTheirFieldsAndAFailureKeepsTheBar) {

@@ -49,7 +49,7 @@ TEST(TextRelayoutTest, AnEditLaidOutAgainGivesTheLayoutOfTheWholeEditedText) {
         "a",        "word",    " ",    "  ", "\n",
         "\n\n",     "中",      "文字", "😀",  "\u0301",
         "e\u0301",  ",",       "\t",   "x",  "supercalifragilisticexpialidocious",
-        "中\u0301", "👍🏽"};
+        "中\u0301", "👍🏽", "：", "。」"};
     const ui::Font regular = ui::Font::system(15);
     const ui::Font large = ui::Font::boldSystem(22);
     struct Case {

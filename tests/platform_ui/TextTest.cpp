@@ -104,6 +104,36 @@ TEST(TextMetricsTest, LatinWrapsBetweenWordsAndCjkBetweenCharacters) {
     EXPECT_EQ(ui::TextMetrics::measure("aaaa bbbb cccc", font, aaaa + 1, 2).height, 24);
 }
 
+// A full-width colon, comma, full stop or closing bracket never starts a line: when it does not fit, the
+// character before it goes down with it, as on a phone. Each case is just too narrow for the whole text.
+TEST(TextMetricsTest, FullWidthClosingPunctuationNeverStartsALine) {
+    const auto font = ui::Font::system(10);
+    struct Case {
+        const char* text;
+        std::size_t secondLineStart;  // in glyphs
+    };
+    for (const Case& c : {Case{"一二三：", 2}, Case{"一二三，", 2}, Case{"一二三」。", 2}, Case{"使用Lattice：", 2},
+                          Case{"一二 三：", 3}}) {
+        SCOPED_TRACE(c.text);
+        auto glyphs = ui::TextMetrics::glyphs(c.text, font);
+        double whole = 0;
+        for (const auto& glyph : glyphs) {
+            whole += glyph.advance;
+        }
+        const auto laidOut = ui::TextMetrics::layout(std::move(glyphs), whole - 0.5);
+        ASSERT_EQ(laidOut.lines.size(), 2u);
+        EXPECT_EQ(laidOut.lines[1].firstGlyph, c.secondLineStart);
+    }
+    // A mark that fits stays on its line, and one after a space may start the next.
+    const auto fits = ui::TextMetrics::glyphs("一二：", font);
+    EXPECT_EQ(ui::TextMetrics::layout(fits, 100).lines.size(), 1u);
+    auto spaced = ui::TextMetrics::glyphs("一二三 ：", font);
+    const double beforeSpace = spaced[0].advance + spaced[1].advance + spaced[2].advance;
+    const auto afterSpace = ui::TextMetrics::layout(std::move(spaced), beforeSpace + 1);
+    ASSERT_EQ(afterSpace.lines.size(), 2u);
+    EXPECT_EQ(afterSpace.lines[1].firstGlyph, 4u);
+}
+
 TEST(TextMetricsTest, AMissingFaceIsNamedWithTheDebianPackageThatBringsIt) {
     ui::FaceRequests faces;
     faces.bold = {"Lumesca Absent Sans", "Bold", "fonts-lumesca-absent"};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ProfileScreenFixture.h"
 #include "campaigns/MainEventManager.h"
 #include "foundation/LoginUserUtil.h"
@@ -7,6 +9,7 @@
 #include "platform/img/Bitmap.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/ui/AttributedString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Font.h"
@@ -145,6 +148,29 @@ TEST_F(ClassNetworkPagesTest, TheNoticeIsTheRolesOwnAndAcknowledgedPerUser) {
     EXPECT_EQ(navigation->topViewController(), loginScreen);
     storeUser("1", {{"userId", "5002"}});
     EXPECT_TRUE(LoginUserUtil::isShowLatticeTip());
+}
+
+// No line of either notice starts with a full-width colon, comma, full stop or closing bracket, at the width
+// of its box or near it.
+TEST_F(ClassNetworkPagesTest, NoLineOfTheNoticeStartsWithAClosingMark) {
+    const std::u32string closing = U"：，。、；！？）」』》";
+    const ui::Font font = ui::Font::boldSystem(16);
+    for (const bool forTeacher : {true, false}) {
+        const std::string text = LatticeContentTipViewController::noticeText(forTeacher);
+        ASSERT_FALSE(text.empty());
+        const ui::AttributedString notice("\n\n" + text);
+        for (double width = 300; width <= 345; ++width) {
+            const auto layout = notice.layout(width, font);
+            for (std::size_t line = 1; line < layout.lines.size(); ++line) {
+                if (layout.lines[line].firstGlyph >= layout.glyphs.size()) {
+                    continue;  // the empty line after a closing line end
+                }
+                const auto& first = layout.glyphs[layout.lines[line].firstGlyph];
+                EXPECT_EQ(closing.find(first.character), std::u32string::npos)
+                    << (forTeacher ? "teacher" : "parent") << " at " << width << ", line " << line;
+            }
+        }
+    }
 }
 
 // The notice reads in lines 5 points apart and scrolls inside its rounded box: none of it shows outside

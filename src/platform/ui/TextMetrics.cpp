@@ -81,6 +81,35 @@ bool isSpace(char32_t character) {
     return kind == CharacterClass::Space || kind == CharacterClass::Tab;
 }
 
+// A full-width comma, full stop or colon, a closing bracket and the like never starts a line on a phone:
+// it goes with what stands before it. (Narrow punctuation already belongs to the word it follows.)
+bool keepsToWhatPrecedes(char32_t character) {
+    if (classify(character) != CharacterClass::Wide) {
+        return false;
+    }
+    switch (u_getIntPropertyValue(static_cast<UChar32>(character), UCHAR_LINE_BREAK)) {
+        case U_LB_CLOSE_PUNCTUATION:
+        case U_LB_CLOSE_PARENTHESIS:
+        case U_LB_EXCLAMATION:
+        case U_LB_INFIX_NUMERIC:
+        case U_LB_NONSTARTER:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// One past the marks that do not start a line from `end` on (with the marks that follow each), up to `limit`.
+std::size_t pastWhatKeepsToIt(const std::vector<TextMetrics::Glyph>& glyphs, std::size_t end, std::size_t limit) {
+    while (end < limit && keepsToWhatPrecedes(glyphs[end].character)) {
+        ++end;
+        while (end < limit && classify(glyphs[end].character) == CharacterClass::ZeroWidth) {
+            ++end;
+        }
+    }
+    return end;
+}
+
 // Builds lines one glyph run at a time, from glyph `start` (where a line starts) up to glyph `end`.
 class LineBreaker {
   public:
@@ -126,13 +155,13 @@ class LineBreaker {
             while (end < end_ && classify(glyphs_[end].character) == CharacterClass::ZeroWidth) {
                 ++end;
             }
-            return end;
+            return pastWhatKeepsToIt(glyphs_, end, end_);
         }
         std::size_t end = start;
         while (end < end_ && isWordCharacter(glyphs_[end].character)) {
             ++end;
         }
-        return end;
+        return pastWhatKeepsToIt(glyphs_, end, end_);
     }
 
     double widthOf(std::size_t start, std::size_t end) const {
@@ -202,7 +231,19 @@ class LineBreaker {
 // Whether glyph `index` starts what the breaker places whole: a word, a wide character or emoji with the
 // marks after it, a space or a line end.
 bool startsToken(const std::vector<TextMetrics::Glyph>& glyphs, std::size_t index) {
-    if (index == 0 || !isWordCharacter(glyphs[index].character)) {
+    if (index == 0) {
+        return true;
+    }
+    if (keepsToWhatPrecedes(glyphs[index].character)) {
+        // It goes with what precedes it, unless a space or a line end does.
+        std::size_t before = index - 1;
+        while (before > 0 && classify(glyphs[before].character) == CharacterClass::ZeroWidth) {
+            --before;
+        }
+        const char32_t previous = glyphs[before].character;
+        return isSpace(previous) || classify(previous) == CharacterClass::Newline;
+    }
+    if (!isWordCharacter(glyphs[index].character)) {
         return true;
     }
     // A word character after marks belongs to what those marks follow.
@@ -230,12 +271,12 @@ std::size_t tokenEnd(const std::vector<TextMetrics::Glyph>& glyphs, std::size_t 
         while (end < glyphs.size() && classify(glyphs[end].character) == CharacterClass::ZeroWidth) {
             ++end;
         }
-        return end;
+        return pastWhatKeepsToIt(glyphs, end, glyphs.size());
     }
     while (end < glyphs.size() && isWordCharacter(glyphs[end].character)) {
         ++end;
     }
-    return end;
+    return pastWhatKeepsToIt(glyphs, end, glyphs.size());
 }
 
 // The last line that glyphs from `limit` on cannot change: breaking lines from its start gives the lines
