@@ -286,6 +286,9 @@ TEST_F(WebViewTapTest, APageOfThousandsOfNestedElementsShowsBoundedWithItsText) 
         {"4,000 nested spans",
          webViewNested("<span>", "</span>", 4000, "最里面") + "<a href=\"/a\">后面</a>"},
         {"unclosed", "<a href=\"/a\">后面</a>" + webViewNested("<b><i>", "", 3000, "最里面")},
+        {"behind a quote inside an unquoted attribute value",
+         "<a href=\"/a\">后面</a><p title=a\"b>" + webViewNested("<div>", "</div>", 3000, "最里面") +
+             "<p>\"</p>"},
         {"60,000 elements side by side", "<a href=\"/a\">后面</a>" + webViewNested("<i>", "</i>", 1, "") +
                                              webViewNested("<p></p>", "", 60000, "最里面")},
     };
@@ -392,6 +395,14 @@ TEST(WebPageMarkupBoundsTest, ElementsPastTheBoundsAreNotOpenedAndTheCutKeepsWho
          "<div><br><img src=\"a>b\"/><script>if (a<b) {}</script><div>x</div></div>"},
         {"a stray end tag is left out", "<p>a</span></p>", {100, 4, 8}, "<p>a</p>"},
         {"past the element count nothing more opens", "<p>a</p><br><p>b</p>", {100, 4, 2}, "<p>a</p><br>b"},
+        {"a quote inside an unquoted value or a name opens no quoted value",
+         "<p title=a\"b><div><div><div>x</div></div></div><p>\"</p><i a\"b=c>y</i>",
+         {100, 2, 8},
+         "<p title=a\"b><div>x</div><p>\"</p><i a\"b=c>y</i>"},
+        {"a quoted value after spaces keeps its >",
+         "<p title = \"a>b\"><div><div>x</div></div></p>",
+         {100, 2, 8},
+         "<p title = \"a>b\"><div>x</div></p>"},
     };
     for (const auto& bounds : cases) {
         SCOPED_TRACE(bounds.name);

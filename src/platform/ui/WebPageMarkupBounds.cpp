@@ -38,18 +38,32 @@ std::size_t markupCutPoint(std::string_view html, std::size_t limit) {
     return limit;
 }
 
-// The end of the tag opened at `start` (one past its ">"), skipping ">" inside quoted attribute values;
-// the end of the text when it is not closed.
+bool markupIsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// The end of the tag opened at `start` (one past its ">"), skipping ">" inside quoted attribute values; the
+// end of the text when it is not closed. As the HTML tokenizer reads a tag, a quote opens a value only right
+// after an "=" (spaces between allowed): one inside a name or an unquoted value is a character of it, and a
+// page read otherwise would hide its tags from the bounds while the engine still opens them.
 std::size_t markupTagEnd(std::string_view html, std::size_t start) {
-    char quote = 0;
+    bool valueMayStart = false;
     for (std::size_t at = start; at < html.size(); ++at) {
         const char c = html[at];
-        if (quote) {
-            quote = c == quote ? 0 : quote;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
+        if (c == '>') {
             return at + 1;
+        }
+        if (valueMayStart && (c == '"' || c == '\'')) {
+            const std::size_t close = html.find(c, at + 1);
+            if (close == std::string_view::npos) {
+                return html.size();
+            }
+            at = close;
+            valueMayStart = false;
+        } else if (c == '=') {
+            valueMayStart = true;
+        } else if (!markupIsSpace(c)) {
+            valueMayStart = false;
         }
     }
     return html.size();
