@@ -10,6 +10,7 @@
 #include "HeadlessPageMarkup.h"
 #include "platform/os/Files.h"
 #include "platform/os/URLOpener.h"
+#include "platform/ui/WebPageCharset.h"
 #include "platform/ui/WebView.h"
 
 namespace lumesca::app {
@@ -64,7 +65,8 @@ void HeadlessFilePages::open(ui::WebView& web) {
             web.failLoad(fmt::format("cannot read file: {}", path.string()));
             return;
         }
-        web.showFetchedPage(kind == FilePageKind::Markup ? *bytes : headlessPlainTextMarkup(*bytes));
+        web.showFetchedPage(kind == FilePageKind::Markup ? ui::webPageMarkupText(*bytes)
+                                                         : headlessPlainTextMarkup(*bytes));
     }
     web.finishLoad();
 }

@@ -11,9 +11,11 @@
 #include "platform/sdk/ImageCache.h"
 
 #include "platform/net/HttpClient.h"
+#include "platform/net/TextCharset.h"
 #include "platform/os/URLOpener.h"
 #include "platform/sdk/ImageDownloader.h"
 #include "platform/ui/WebPage.h"
+#include "platform/ui/WebPageCharset.h"
 #include "platform/ui/WebView.h"
 
 namespace lumesca::app {
@@ -43,15 +45,17 @@ std::string headlessPageFailure(const net::HttpError& error) {
     return fmt::format("{}: {}", net::toString(error.kind), error.message);
 }
 
-// The markup that shows a reply as a phone's web view shows it, whatever its status: markup as it is, a
-// text document as its text, both in the character set the reply declares (bytes not of that set are shown
-// as they are), and a picture as the picture, put among the page's pictures under the reply's address;
-// nothing for a reply of another kind (a file the page holder does not draw).
+// The markup that shows a reply as a phone's web view shows it, whatever its status: markup as it is, in the
+// character set the reply declares or else the one the markup names for itself (see webPageMarkupText), a
+// text document as its text, in the set the reply declares (bytes not of that set are shown as they are),
+// and a picture as the picture, put among the page's pictures under the reply's address; nothing for a reply
+// of another kind (a file the page holder does not draw).
 std::optional<std::string> headlessPageMarkup(const net::HttpResponse& response,
                                               ui::WebPagePictureSet& pictures) {
     const std::string type = response.mimeType();
     if (type.empty() || type == "text/html" || type == "application/xhtml+xml") {
-        return response.utf8Body().value_or(response.body);
+        return ui::webPageMarkupText(response.body,
+                                     net::charsetOfContentType(response.contentType()).value_or(""));
     }
     if (type.starts_with("text/")) {
         return headlessPlainTextMarkup(response.utf8Body().value_or(response.body));

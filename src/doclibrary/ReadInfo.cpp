@@ -1,13 +1,12 @@
 #include "doclibrary/ReadInfo.h"
 
-#include <unicode/unistr.h>
-
 #include <nlohmann/json.hpp>
 
 #include "doclibrary/DirectoryManager.h"
 #include "doclibrary/HttpRequestManager.h"
 #include "foundation/Config.h"
 #include "foundation/StringReplace.h"
+#include "platform/net/TextCharset.h"
 #include "platform/os/Bundle.h"
 #include "platform/os/Files.h"
 
@@ -37,9 +36,8 @@ std::string readInfoEscaped(std::string_view text) {
 }  // namespace
 
 std::string ReadInfo::textPageBody(std::string_view gb18030Bytes) {
-    const icu::UnicodeString decoded(gb18030Bytes.data(), static_cast<int32_t>(gb18030Bytes.size()), "GB18030");
-    std::string text;
-    decoded.toUTF8String(text);
+    const std::string text =
+        net::utf8FromCharset(gb18030Bytes, "GB18030", net::InvalidCharsetBytes::Replace).value_or("");
     std::string body = readInfoEscaped(text);
     StringReplace::replaceEverywhere(body, "\r\n", "<br>");
     StringReplace::replaceEverywhere(body, "\n", "<br>");

@@ -179,6 +179,43 @@ TEST_F(HeadlessWebPagesTest, APageInAnotherCharacterSetShowsItsText) {
     EXPECT_EQ(web->displayedText(), "通知");
 }
 
+struct PageCharsetCase {
+    const char* name;
+    std::string html;
+    const char* contentType;
+    const char* textShown;
+};
+
+TEST_F(HeadlessWebPagesTest, APageReadsInTheSetItsReplyNamesOrElseTheOneItsMarkupNames) {
+    // "通知" in GBK; "镕" is a GBK character GB2312 lacks, which pages labelled gb2312 use all the same.
+    const std::string gbkNotice = "\xCD\xA8\xD6\xAA";
+    const std::vector<PageCharsetCase> cases{
+        {"its markup's meta charset",
+         "<meta charset=\"gbk\"><title>" + gbkNotice + "</title><p>" + gbkNotice + "</p>", "text/html",
+         "通知"},
+        {"its markup's http-equiv, labelled gb2312",
+         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\"><p>\xE9\x46" + gbkNotice +
+             "</p>",
+         "text/html", "镕通知"},
+        {"the reply's set wins over the markup's", "<meta charset=\"gbk\"><p>通知</p>",
+         "text/html; charset=utf-8", "通知"},
+    };
+    window->makeKeyAndVisible();
+    const HeadlessWebPages pages(client);
+    int served = 0;
+    for (const auto& page : cases) {
+        SCOPED_TRACE(page.name);
+        const std::string path = "/charset/" + std::to_string(++served);
+        server.onPath(
+            path, [page](const ServerCall&) { return ServerReply::rawText(page.html, page.contentType); });
+        const auto web = shownWebView();
+        ASSERT_TRUE(web->loadRequest({server.url(path)}));
+        advance(HeadlessWebPages::kCheckInterval);
+        ASSERT_TRUE(runMainLoopUntil([&] { return !web->isLoading(); }));
+        EXPECT_EQ(web->displayedText(), page.textShown);
+    }
+}
+
 // The fetching on its own, where a test decides when it starts and can hold the server's replies.
 class HeadlessPageFetchesTest : public HeadlessWebPagesTest {
   protected:
@@ -299,6 +336,8 @@ TEST_F(HeadlessWebPagesTest, APageOfAFileOfThePhoneOpensFromTheFileOrFailsNaming
     const std::vector<FilePageCase> cases{
         {"an HTML file shows its markup", "Documents/通知.html", "<title>通知</title><p>明天 家长会</p>",
          "明天 家长会", nullptr},
+        {"an HTML file shows in the set its markup names", "Documents/公告.html",
+         "<meta charset=\"gbk\"><p>\xC3\xF7\xCC\xEC \xBC\xD2\xB3\xA4\xBB\xE1</p>", "明天 家长会", nullptr},
         {"a text file shows as plain text, not markup", "Documents/作业.txt", "第一题 <a>\n第二题",
          "第一题 <a> 第二题", nullptr},
         {"a document the page holder does not draw opens blank", "Documents/课件.pdf", "%PDF-1.4", "",

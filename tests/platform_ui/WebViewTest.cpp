@@ -9,6 +9,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebPage.h"
+#include "platform/ui/WebPageCharset.h"
 #include "platform/ui/WebPageMarkupBounds.h"
 #include "platform/ui/WebView.h"
 #include "support/UiDriver.h"
@@ -285,6 +286,11 @@ TEST_F(WebViewTapTest, APageOfThousandsOfNestedElementsShowsBoundedWithItsText) 
         {"4,000 nested spans",
          webViewNested("<span>", "</span>", 4000, "最里面") + "<a href=\"/a\">后面</a>"},
         {"unclosed", "<a href=\"/a\">后面</a>" + webViewNested("<b><i>", "", 3000, "最里面")},
+        {"spans ended through the divs open inside them",
+         "<a href=\"/a\">后面</a>" + webViewNested("<span><div></span>", "", 3000, "最里面")},
+        {"behind a quote inside an unquoted attribute value",
+         "<a href=\"/a\">后面</a><p title=a\"b>" + webViewNested("<div>", "</div>", 3000, "最里面") +
+             "<p>\"</p>"},
         {"60,000 elements side by side", "<a href=\"/a\">后面</a>" + webViewNested("<i>", "</i>", 1, "") +
                                              webViewNested("<p></p>", "", 60000, "最里面")},
     };
@@ -305,6 +311,66 @@ TEST_F(WebViewTapTest, APageLongerThanTheLimitIsCutThere) {
     html += "\"><p>末尾</p>";
     show(html);
     EXPECT_EQ(web->displayedText(), "开头");
+}
+
+struct DataCharsetCase {
+    const char* name;
+    std::string data;
+    const char* textEncoding;
+    const char* textShown;
+};
+
+TEST_F(WebViewTest, MarkupHandedInAnotherCharacterSetShowsItsText) {
+    // "通知" in GBK.
+    const std::string gbkNotice = "\xCD\xA8\xD6\xAA";
+    const std::vector<DataCharsetCase> cases{
+        {"in the encoding it is handed with", "<p>" + gbkNotice + "</p>", "GBK", "通知"},
+        {"in the set its markup names when handed with none",
+         "<meta charset=\"gbk\"><p>" + gbkNotice + "</p>", "", "通知"},
+        {"the encoding it is handed with wins over its markup's", "<meta charset=\"gbk\"><p>通知</p>",
+         "UTF-8", "通知"},
+    };
+    for (const auto& page : cases) {
+        SCOPED_TRACE(page.name);
+        ASSERT_TRUE(web->loadData({page.data, "text/html", page.textEncoding}, "https://edu.example/notice"));
+        web->finishLoad();
+        EXPECT_EQ(web->displayedText(), page.textShown);
+    }
+}
+
+struct MarkupCharsetCase {
+    const char* name;
+    std::string markup;
+    std::optional<std::string> charset;
+};
+
+TEST(WebPageCharsetTest, TheMarkupsOwnCharacterSetIsFoundAsABrowsersPrescanFindsIt) {
+    const std::vector<MarkupCharsetCase> cases{
+        {"meta charset, quoted", "<html><head><meta charset=\"GBK\"></head>", "GBK"},
+        {"meta charset, unquoted and self-closed", "<META CHARSET=gb2312 />", "gb2312"},
+        {"http-equiv before its content",
+         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=big5\">", "big5"},
+        {"content before http-equiv", "<meta content='text/html;charset=GB18030' http-equiv='content-type'>",
+         "GB18030"},
+        {"a content naming a set without http-equiv names nothing",
+         "<meta name=\"description\" content=\"text/html; charset=gbk\">", std::nullopt},
+        {"a meta tag in a comment names nothing", "<!-- <meta charset=\"gbk\"> --><p>通知</p>", std::nullopt},
+        {"another tag starting with meta names nothing", "<metadata charset=\"gbk\">", std::nullopt},
+        {"past the first 1024 bytes nothing is looked for",
+         std::string(ui::kWebPageCharsetScanBytes, ' ') + "<meta charset=\"gbk\">", std::nullopt},
+        {"a two-byte set in ASCII markup is read as UTF-8", "<meta charset=\"utf-16le\">", "UTF-8"},
+    };
+    for (const auto& page : cases) {
+        SCOPED_TRACE(page.name);
+        EXPECT_EQ(ui::webPageMarkupCharset(page.markup), page.charset);
+    }
+}
+
+TEST(WebPageCharsetTest, AGb2312PageReadsTheGbkCharactersBrowsersReadInIt) {
+    // "镕" is in GBK, not in GB2312; pages labelled gb2312 use it all the same.
+    EXPECT_EQ(ui::webPageMarkupText("<p>\xE9\x46</p>", "gb2312"), "<p>镕</p>");
+    EXPECT_EQ(ui::webPageMarkupText("<p>\xFF\xFF</p>", "GBK").find("\xEF\xBF\xBD"), 3U)
+        << "bytes not of the set show as U+FFFD";
 }
 
 struct MarkupBoundsCase {
@@ -331,6 +397,22 @@ TEST(WebPageMarkupBoundsTest, ElementsPastTheBoundsAreNotOpenedAndTheCutKeepsWho
          "<div><br><img src=\"a>b\"/><script>if (a<b) {}</script><div>x</div></div>"},
         {"a stray end tag is left out", "<p>a</span></p>", {100, 4, 8}, "<p>a</p>"},
         {"past the element count nothing more opens", "<p>a</p><br><p>b</p>", {100, 4, 2}, "<p>a</p><br>b"},
+        {"a quote inside an unquoted value or a name opens no quoted value",
+         "<p title=a\"b><div><div><div>x</div></div></div><p>\"</p><i a\"b=c>y</i>",
+         {100, 2, 8},
+         "<p title=a\"b><div>x</div><p>\"</p><i a\"b=c>y</i>"},
+        {"an end tag does not close through a special element",
+         "<span><div></span><span><div></span>x",
+         {100, 3, 8},
+         "<span><div><span></span>x"},
+        {"a tag name runs to a space, / or >",
+         "<b\xC2\xA0><b><b>x</b></b></b>",
+         {100, 2, 8},
+         "<b\xC2\xA0><b>x</b>"},
+        {"a quoted value after spaces keeps its >",
+         "<p title = \"a>b\"><div><div>x</div></div></p>",
+         {100, 2, 8},
+         "<p title = \"a>b\"><div>x</div></p>"},
     };
     for (const auto& bounds : cases) {
         SCOPED_TRACE(bounds.name);

@@ -12,6 +12,7 @@
 #include "SchoolMessageExtras.h"
 #include "SchoolRecipients.h"
 #include "SchoolReports.h"
+#include "SchoolSearchPages.h"
 #include "StackAccountRows.h"
 #include "StackAppCampaignRows.h"
 #include "StackCircles.h"
@@ -33,7 +34,7 @@ std::vector<StackRow> everyStackRow() {
                       classFeedRows,      stackAccountRows,   stackProfileRows,       stackClassroomRows,
                       stackClassLifeRows, stackCircleRows,    stackShopCityRows,      stackAppCampaignRows,
                       stackLegacyRows,    stackMoreRows,      schoolMessageExtraRows, stackPictureRows,
-                      stackWebPageRows}) {
+                      stackWebPageRows,   schoolSearchPageRows}) {
         auto more = area();
         rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }

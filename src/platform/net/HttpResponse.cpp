@@ -1,48 +1,10 @@
 #include "platform/net/HttpResponse.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
-#include <memory>
 
-#include <unicode/ucnv.h>
-#include <unicode/unistr.h>
-
-#include "platform/os/TextTrim.h"
+#include "platform/net/TextCharset.h"
 
 namespace net {
-namespace {
-
-// The "charset" parameter of a Content-Type field, without quotes; nothing when it names none.
-std::optional<std::string> declaredCharset(std::string_view contentType) {
-    std::size_t parameterStart = contentType.find(';');
-    while (parameterStart != std::string_view::npos) {
-        std::string_view parameter = contentType.substr(parameterStart + 1);
-        const auto parameterEnd = parameter.find(';');
-        parameterStart =
-            parameterEnd == std::string_view::npos ? parameterEnd : parameterStart + 1 + parameterEnd;
-        parameter = parameter.substr(0, parameterEnd);
-        const auto equals = parameter.find('=');
-        if (equals == std::string_view::npos ||
-            !equalsIgnoringCase(os::trimWhitespace(parameter.substr(0, equals)), "charset")) {
-            continue;
-        }
-        std::string_view value = os::trimWhitespace(parameter.substr(equals + 1));
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-            value = value.substr(1, value.size() - 2);
-        }
-        if (!value.empty()) {
-            return std::string(value);
-        }
-    }
-    return std::nullopt;
-}
-
-struct CharsetConverterCloser {
-    void operator()(UConverter* converter) const { ucnv_close(converter); }
-};
-
-}  // namespace
 
 std::string_view toString(HttpErrorKind kind) {
     switch (kind) {
@@ -84,31 +46,11 @@ HttpResponse HttpResponse::failure(HttpErrorKind kind, std::string message) {
 }
 
 std::optional<std::string> HttpResponse::utf8Body() const {
-    const auto charset = declaredCharset(contentType());
+    const auto charset = charsetOfContentType(contentType());
     if (!charset) {
         return body;
     }
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<UConverter, CharsetConverterCloser> converter(ucnv_open(charset->c_str(), &status));
-    if (U_FAILURE(status) || !converter) {
-        return body;  // a character set ICU does not know
-    }
-    if (std::string_view(ucnv_getName(converter.get(), &status)) == "UTF-8") {
-        return body;
-    }
-    if (body.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-        return std::nullopt;
-    }
-    // A byte that is not of the set fails the reading, as a malformed UTF-8 reply fails its parse.
-    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    const icu::UnicodeString text(body.data(), static_cast<std::int32_t>(body.size()), converter.get(),
-                                  status);
-    if (U_FAILURE(status)) {
-        return std::nullopt;
-    }
-    std::string utf8;
-    text.toUTF8String(utf8);
-    return utf8;
+    return utf8FromCharset(body, *charset);
 }
 
 }  // namespace net

@@ -19,8 +19,24 @@ constexpr std::array<std::string_view, 9> kMarkupRawTextElements{
 constexpr std::array<std::string_view, 8> kMarkupSelfClosingSiblings{"p",  "li", "option", "dt",
                                                                      "dd", "tr", "td",     "th"};
 
+// The elements an end tag of another name does not close through: "</span>" with a div open inside the
+// span closes nothing, as the HTML tree builder reads it.
+constexpr std::array<std::string_view, 62> kMarkupSpecialElements{
+    "address",  "applet",   "article",    "aside",    "blockquote", "body",    "button", "caption",
+    "center",   "col",      "colgroup",   "dd",       "details",    "dir",     "div",    "dl",
+    "dt",       "fieldset", "figcaption", "figure",   "footer",     "form",    "h1",     "h2",
+    "h3",       "h4",       "h5",         "h6",       "head",       "header",  "hgroup", "html",
+    "li",       "listing",  "main",       "marquee",  "menu",       "nav",     "object", "ol",
+    "p",        "pre",      "section",    "select",   "summary",    "table",   "tbody",  "td",
+    "template", "tfoot",    "th",         "thead",    "tr",         "ul",      "iframe", "noembed",
+    "noframes", "noscript", "plaintext",  "textarea", "xmp",        "frameset"};
+// Where the search for the element an end tag of a special element closes stops.
+constexpr std::array<std::string_view, 9> kMarkupScopeBoundaries{
+    "applet", "caption", "html", "table", "td", "th", "marquee", "object", "template"};
+
+// A tag name runs, as the HTML tokenizer reads it, up to a space, "/" or ">".
 bool markupIsNameCharacter(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == ':' || c == '_';
+    return c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '/' && c != '>';
 }
 
 bool markupListed(std::string_view name, const auto& list) {
@@ -38,18 +54,32 @@ std::size_t markupCutPoint(std::string_view html, std::size_t limit) {
     return limit;
 }
 
-// The end of the tag opened at `start` (one past its ">"), skipping ">" inside quoted attribute values;
-// the end of the text when it is not closed.
+bool markupIsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// The end of the tag opened at `start` (one past its ">"), skipping ">" inside quoted attribute values; the
+// end of the text when it is not closed. As the HTML tokenizer reads a tag, a quote opens a value only right
+// after an "=" (spaces between allowed): one inside a name or an unquoted value is a character of it, and a
+// page read otherwise would hide its tags from the bounds while the engine still opens them.
 std::size_t markupTagEnd(std::string_view html, std::size_t start) {
-    char quote = 0;
+    bool valueMayStart = false;
     for (std::size_t at = start; at < html.size(); ++at) {
         const char c = html[at];
-        if (quote) {
-            quote = c == quote ? 0 : quote;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
+        if (c == '>') {
             return at + 1;
+        }
+        if (valueMayStart && (c == '"' || c == '\'')) {
+            const std::size_t close = html.find(c, at + 1);
+            if (close == std::string_view::npos) {
+                return html.size();
+            }
+            at = close;
+            valueMayStart = false;
+        } else if (c == '=') {
+            valueMayStart = true;
+        } else if (!markupIsSpace(c)) {
+            valueMayStart = false;
         }
     }
     return html.size();
@@ -145,6 +175,22 @@ class MarkupBounder {
         copyTo(end);
     }
 
+    // The open element an end tag of `name` closes, as the HTML tree builder finds it: the nearest of that
+    // name, unless a special element (for a special name, a scope boundary) lies nearer; none otherwise.
+    std::vector<std::string>::reverse_iterator closedBy(const std::string& name) {
+        const bool special = markupListed(name, kMarkupSpecialElements);
+        for (auto open = open_.rbegin(); open != open_.rend(); ++open) {
+            if (*open == name) {
+                return open;
+            }
+            if (special ? markupListed(*open, kMarkupScopeBoundaries)
+                        : markupListed(*open, kMarkupSpecialElements)) {
+                break;
+            }
+        }
+        return open_.rend();
+    }
+
     void readEndTag() {
         const std::string name = nameAt(at_ + 2);
         const std::size_t end = markupTagEnd(html_, at_);
@@ -154,9 +200,9 @@ class MarkupBounder {
             at_ = end;
             return;
         }
-        const auto opened = std::find(open_.rbegin(), open_.rend(), name);
+        const auto opened = closedBy(name);
         if (opened == open_.rend()) {
-            at_ = end;  // the end of an element left out, or of none
+            at_ = end;  // the end of an element left out, or of none open where it could close it
             return;
         }
         open_.erase(std::prev(opened.base()), open_.end());

@@ -1,6 +1,5 @@
 #include "platform/ui/WebView.h"
 
-#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -11,28 +10,20 @@
 #include "platform/ui/ScriptContext.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebPage.h"
+#include "platform/ui/WebPageCharset.h"
 #include "platform/ui/WebPageScriptCall.h"
 
 namespace ui {
 namespace {
-
-bool webViewIsUtf8(std::string_view encoding) {
-    std::string folded;
-    for (const char c : encoding) {
-        if (c != '-' && c != '_') {
-            folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-    }
-    return folded.empty() || folded == "utf8";
-}
 
 // The page a load shows, when it carries its markup.
 std::unique_ptr<WebPage> webViewPage(const WebView::Load& load) {
     if (load.html) {
         return std::make_unique<WebPage>(*load.html, load.request.url);
     }
-    if (load.data && load.data->mimeType == "text/html" && webViewIsUtf8(load.data->textEncoding)) {
-        return std::make_unique<WebPage>(load.data->data, load.request.url);
+    if (load.data && load.data->mimeType == "text/html") {
+        return std::make_unique<WebPage>(webPageMarkupText(load.data->data, load.data->textEncoding),
+                                         load.request.url);
     }
     return nullptr;
 }

@@ -1,0 +1,151 @@
+#include "platform/ui/WebPageCharset.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <utility>
+
+#include "platform/net/TextCharset.h"
+
+namespace ui {
+namespace {
+
+std::string webCharsetFolded(std::string_view text) {
+    std::string folded(text);
+    std::ranges::transform(folded, folded.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return folded;
+}
+
+bool isMarkupSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// Reads a tag's attributes from just past its name to its end.
+class MarkupAttributes {
+  public:
+    MarkupAttributes(std::string_view markup, std::size_t at) : markup_(markup), at_(at) {}
+
+    // The next attribute, its name folded to lower case; nothing at the tag's end.
+    std::optional<std::pair<std::string, std::string>> next() {
+        while (at_ < markup_.size() && (isMarkupSpace(markup_[at_]) || markup_[at_] == '/')) {
+            ++at_;
+        }
+        if (at_ >= markup_.size() || markup_[at_] == '>') {
+            return std::nullopt;
+        }
+        const std::size_t nameStart = at_;
+        while (at_ < markup_.size() && !isMarkupSpace(markup_[at_]) && markup_[at_] != '=' &&
+               markup_[at_] != '>' && (at_ == nameStart || markup_[at_] != '/')) {
+            ++at_;
+        }
+        std::string name = webCharsetFolded(markup_.substr(nameStart, at_ - nameStart));
+        skipSpaces();
+        if (at_ >= markup_.size() || markup_[at_] != '=') {
+            return std::pair{std::move(name), std::string()};
+        }
+        ++at_;
+        skipSpaces();
+        return std::pair{std::move(name), value()};
+    }
+
+  private:
+    void skipSpaces() {
+        while (at_ < markup_.size() && isMarkupSpace(markup_[at_])) {
+            ++at_;
+        }
+    }
+
+    std::string value() {
+        if (at_ < markup_.size() && (markup_[at_] == '"' || markup_[at_] == '\'')) {
+            const char quote = markup_[at_++];
+            const std::size_t end = std::min(markup_.find(quote, at_), markup_.size());
+            std::string quoted(markup_.substr(at_, end - at_));
+            at_ = std::min(end + 1, markup_.size());
+            return quoted;
+        }
+        const std::size_t start = at_;
+        while (at_ < markup_.size() && !isMarkupSpace(markup_[at_]) && markup_[at_] != '>') {
+            ++at_;
+        }
+        return std::string(markup_.substr(start, at_ - start));
+    }
+
+    std::string_view markup_;
+    std::size_t at_;
+};
+
+// The set a <meta> tag whose attributes start at `at` names; nothing when it names none.
+std::optional<std::string> metaCharset(std::string_view markup, std::size_t at) {
+    MarkupAttributes attributes(markup, at);
+    bool contentTypeEquivalent = false;
+    std::optional<std::string> content;
+    while (const auto attribute = attributes.next()) {
+        const auto& [name, value] = *attribute;
+        if (name == "charset" && !value.empty()) {
+            return value;
+        }
+        if (name == "http-equiv") {
+            contentTypeEquivalent = webCharsetFolded(value) == "content-type";
+        } else if (name == "content") {
+            content = value;
+        }
+    }
+    if (contentTypeEquivalent && content) {
+        return net::charsetOfContentType(*content);
+    }
+    return std::nullopt;
+}
+
+// The name ICU reads a page's declared set by.
+std::string webCharsetForReading(std::string_view charset) {
+    static constexpr std::array<std::string_view, 5> kGb18030Labels{"gb2312", "gbk", "x-gbk", "csgb2312",
+                                                                    "chinese"};
+    const std::string folded = webCharsetFolded(charset);
+    if (std::ranges::find(kGb18030Labels, folded) != kGb18030Labels.end()) {
+        return "GB18030";
+    }
+    return std::string(charset);
+}
+
+}  // namespace
+
+std::optional<std::string> webPageMarkupCharset(std::string_view bytes) {
+    const std::string_view head = bytes.substr(0, std::min(bytes.size(), kWebPageCharsetScanBytes));
+    const std::string folded = webCharsetFolded(head);
+    std::size_t at = 0;
+    while ((at = folded.find('<', at)) != std::string::npos) {
+        if (folded.compare(at, 4, "<!--") == 0) {
+            const auto end = folded.find("-->", at + 4);
+            if (end == std::string::npos) {
+                return std::nullopt;
+            }
+            at = end + 3;
+            continue;
+        }
+        if (folded.compare(at, 5, "<meta") == 0 && at + 5 < folded.size() &&
+            (isMarkupSpace(folded[at + 5]) || folded[at + 5] == '/')) {
+            if (auto charset = metaCharset(head, at + 5)) {
+                // A page cannot name a two-byte set in markup its reader has already read as ASCII.
+                if (webCharsetFolded(*charset).starts_with("utf-16")) {
+                    return std::string("UTF-8");
+                }
+                return charset;
+            }
+        }
+        ++at;
+    }
+    return std::nullopt;
+}
+
+std::string webPageMarkupText(std::string_view bytes, std::string_view declaredCharset) {
+    const std::optional<std::string> charset =
+        declaredCharset.empty() ? webPageMarkupCharset(bytes) : std::string(declaredCharset);
+    if (!charset) {
+        return std::string(bytes);
+    }
+    return net::utf8FromCharset(bytes, webCharsetForReading(*charset), net::InvalidCharsetBytes::Replace)
+        .value_or(std::string(bytes));
+}
+
+}  // namespace ui
