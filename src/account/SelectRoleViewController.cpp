@@ -80,7 +80,6 @@ std::shared_ptr<LoginTextView> SelectRoleViewController::makeSelectRow(
     auto row = LoginTextView::createSelectTextViewWithFrame(
         {0, top, screen.width(), kSelectRoleRowRatio * screen.height()});
     row->textField()->setPlaceholder(placeholder);
-    row->rightButton()->setTitleColor(ui::Color::black());
     row->rightButton()->addTarget(selfAs(this), action, ui::ControlEvent::TouchUpInside);
     view()->addSubview(row);
     return row;

@@ -31,6 +31,8 @@ void AppListViewController::init() {
     const auto self = selfAs(this);
     tableView()->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
     tableView()->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+    // Each row draws its own line under it; the table's would lie over it.
+    tableView()->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView()->registerCell(AppListCell::kReuseId, [](const std::string& identifier) {
         return ui::make<AppListCell>(ui::TableViewCellStyle::Default, identifier);
     });

@@ -1,5 +1,7 @@
 #include "circles/CircleSecondCell.h"
 
+#include <algorithm>
+
 #include "circles/CircleViews.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
@@ -32,10 +34,10 @@ void CircleSecondCell::setUI() {
 
     nameLabel_ = CircleViews::label({20, 68, 36, 12}, 11, "00A67E");
     maskView_->addSubview(nameLabel_);
-    timeLabel_ = CircleViews::label({nameLabel_->frame().maxX() + 25, 68, 100, 12}, 11, "C2C2C2");
+    timeLabel_ = CircleViews::label({nameLabel_->frame().maxX() + 25, 68, kTimeWidth, 12}, 11, "C2C2C2");
     maskView_->addSubview(timeLabel_);
 
-    maskView_->addSubview(CircleViews::picture({width - 55, 70, 15, 12}, "comment.png"));
+    maskView_->addSubview(CircleViews::picture({width - kCommentIconInset, 70, 15, 12}, "comment.png"));
     commentLabel_ = CircleViews::label({width - 35, 70, 35, 12}, 11, "C2C2C2");
     maskView_->addSubview(commentLabel_);
     maskView_->addSubview(CircleViews::rule({0, 92, width, 1}, "E9E9E9"));
@@ -77,6 +79,10 @@ void CircleSecondCell::setModel(const std::shared_ptr<CircleSecondModel>& model)
     nameLabel_->sizeToFit();
     auto timeFrame = timeLabel_->frame();
     timeFrame.origin.x = nameLabel_->frame().maxX() + 25;
+    // A full date and time needs more than the label's 100 points: it widens to its text, up to the comment
+    // icon, rather than end in "…".
+    const double room = width - kCommentIconInset - kTimeToCommentGap - timeFrame.x();
+    timeFrame.size.width = std::max(kTimeWidth, std::min(timeLabel_->sizeThatFits({}).width, room));
     timeLabel_->setFrame(timeFrame);
     commentLabel_->setText(model_->commentNum);
 }

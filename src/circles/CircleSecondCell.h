@@ -23,6 +23,10 @@ class CircleSecondCell : public ui::TableViewCell {
     static constexpr const char* kStickyText = "置顶";
     static constexpr const char* kStickyImage = "isTopImage.png";
     static constexpr const char* kBlankDetail = "   ";
+    static constexpr double kTimeWidth = 100;
+    // The comment icon's left edge, in from the row's right edge, and the least gap the time keeps to it.
+    static constexpr double kCommentIconInset = 55;
+    static constexpr double kTimeToCommentGap = 5;
 
     using ui::TableViewCell::TableViewCell;
     void init() override;

@@ -60,7 +60,9 @@ void InfoCollectionView::reloadData() {
         double height = 0;
         for (int section = 0; section < sections; ++section) {
             const int rows = (itemCount(section) + 1) / 2;
-            height += rows * (cellSize_.height + kRowExtra);
+            // A section with nothing in it still shows its header: an empty history keeps its title and
+            // its way into the whole list.
+            height += rows > 0 ? rows * (cellSize_.height + kRowExtra) : InfoCollectionSectionHeader::kHeight;
         }
         fViewHeight_ = height;
     }

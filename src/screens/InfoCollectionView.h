@@ -35,9 +35,9 @@ class InfoCollectionViewDelegate {
 };
 
 // A titled grid of news and information items in two columns, one titled section per manager of its data
-// source. It does not scroll: it takes the height its items need, and the screen places it in its own
-// scrolling content (getInfoCollectionViewHeight). Nothing is cached: every reload asks the data source
-// again.
+// source. It does not scroll: it takes the height its items need (an empty section its header's), and the
+// screen places it in its own scrolling content (getInfoCollectionViewHeight). Nothing is cached: every
+// reload asks the data source again.
 class InfoCollectionView : public ui::View,
                            public ui::CollectionViewDataSource,
                            public ui::CollectionViewDelegate,

@@ -21,8 +21,9 @@ void InfoCollectionSectionHeader::init() {
     labTitle_->setTextAlignment(ui::TextAlignment::Left);
     addSubview(labTitle_);
 
-    btnParam_ = ui::make<ui::Button>(
-        ui::Rect{width - kButtonRightInset - kButtonWidth, 10, kButtonWidth, kButtonHeight});
+    btnParam_ = ui::make<ui::Button>(ui::Rect{width - kButtonLeftInset, 10, kButtonWidth, kButtonHeight});
+    // The button runs past the screen's edge; its arrow ends at the edge, where it still shows.
+    btnParam_->setContentEdgeInsets({0, 0, 0, kButtonWidth - kButtonLeftInset});
     btnParam_->setTitleColor(ui::Color::hex(kButtonTitleColor));
     btnParam_->titleLabel()->setFont(ui::Font::system(12));
     btnParam_->setContentHorizontalAlignment(ui::ControlContentHorizontalAlignment::Right);
@@ -45,12 +46,13 @@ void InfoCollectionSectionHeader::setTitle_Param(const std::string& title, const
         btnParam_->setTitle(buttonName);
         const double titleWidth = btnParam_->titleLabel()->sizeThatFits({}).width;
         btnParam_->setImageEdgeInsets({0, titleWidth, 0, -titleWidth});
-        // It ends inside the screen, in line with the grid's items, and grows to the left when its title and
-        // arrow need more than its usual width, so both show whole.
+        // It grows to the left, keeping its right edge, when its title and arrow need more than its usual
+        // width, so both show whole.
         const auto arrow = btnParam_->currentImage();
-        const double buttonWidth = std::max(kButtonWidth, titleWidth + (arrow ? arrow->size().width : 0));
-        btnParam_->setFrame(
-            {ui::Screen::main().width() - kButtonRightInset - buttonWidth, 10, buttonWidth, kButtonHeight});
+        const double buttonWidth = std::max(
+            kButtonWidth, titleWidth + (arrow ? arrow->size().width : 0) + btnParam_->contentEdgeInsets().right);
+        const double right = ui::Screen::main().width() - kButtonLeftInset + kButtonWidth;
+        btnParam_->setFrame({right - buttonWidth, 10, buttonWidth, kButtonHeight});
     }
 }
 

@@ -29,8 +29,8 @@ class InfoCollectionSectionHeader : public ui::View {
     static constexpr const char* kButtonImageName = "cona_right.png";
     static constexpr double kButtonWidth = 44;
     static constexpr double kButtonHeight = 20;
-    // The right button's gap to the screen's right edge.
-    static constexpr double kButtonRightInset = 10;
+    // The right button starts this far in from the screen's right edge, and so runs a little past it.
+    static constexpr double kButtonLeftInset = 40;
 
     explicit InfoCollectionSectionHeader(ui::Rect frame);
     void init() override;

@@ -1,6 +1,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -440,6 +441,20 @@ TEST_F(JoinGradeAndClassTest, TheClassShownIsTheClassJoinedAndItsNameJoinsSchool
     EXPECT_EQ(model.classId(), "k3");
     EXPECT_EQ(model.className(), "实验小学二年级三班");
     EXPECT_TRUE(driver.findByText("实验小学二年级三班"));
+}
+
+TEST_F(JoinGradeAndClassTest, EveryChooserRowShowsItsChoiceInTheRowsLightGrey) {
+    const auto gradeScreen = openGradeScreen();
+    ASSERT_TRUE(driver.tapText("下一步"));
+    const auto roleScreen = top<SelectRoleViewController>();
+    ASSERT_TRUE(roleScreen && roleScreen != gradeScreen);
+    const std::vector<std::pair<const char*, std::shared_ptr<LoginTextView>>> rows{
+        {"grade", gradeScreen->gradeView()}, {"class", gradeScreen->classView()}, {"role", roleScreen->roleView()}};
+    for (const auto& [name, row] : rows) {
+        row->rightButton()->layoutIfNeeded();
+        EXPECT_EQ(row->rightButton()->currentTitleColor(), ui::Color::hex("CFCFD3")) << name;
+        EXPECT_EQ(row->rightButton()->titleLabel()->textColor(), ui::Color::hex("CFCFD3")) << name;
+    }
 }
 
 TEST_F(JoinGradeAndClassTest, AGradeWithoutClassesCannotGoOn) {

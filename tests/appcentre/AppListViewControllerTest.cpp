@@ -13,12 +13,15 @@
 #include "appcentre/AppListViewController.h"
 #include "appcentre/AppModel.h"
 #include "appcentre/AppSiftViewController.h"
+#include "platform/img/Bitmap.h"
 #include "platform/sdk/RefreshBaseView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "support/ReplyFence.h"
 #include "support/TextInk.h"
@@ -81,6 +84,22 @@ TEST_F(AppListViewControllerTest, PagesAdvanceOneAtATimeAndAPullDownStartsAgain)
     ASSERT_TRUE(waitUntil([&] { return calls("getAllApps").size() == 4 && list->dataList().size() == 1; }));
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "3", "1"}));
     EXPECT_EQ(ids(*list), std::vector<std::int64_t>{1});
+}
+
+TEST_F(AppListViewControllerTest, BetweenRowsShowsOnlyEachRowsOwnLine) {
+    const auto list = openList();
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
+    list->requestData(false);
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 2; }));
+    auto& table = *list->tableView();
+    table.layoutIfNeeded();
+    constexpr double scale = 2;
+    const img::Bitmap picture = ui::render(table, scale);
+    ASSERT_FALSE(picture.empty());
+    // The last pixel row of the first row, well right of where a table's own line would start.
+    const double rowBottom = table.rectForRow({0, 0}).maxY() - table.bounds().minY();
+    const img::Pixel line = picture.at(static_cast<int>(40 * scale), static_cast<int>(rowBottom * scale) - 1);
+    EXPECT_EQ((std::vector<int>{line.r, line.g, line.b}), (std::vector<int>{0xE9, 0xE9, 0xE9}));
 }
 
 TEST_F(AppListViewControllerTest, AFailedLoadMoreAsksForTheSamePageAgain) {

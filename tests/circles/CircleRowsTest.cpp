@@ -125,6 +125,26 @@ TEST_F(CircleRowsTest, APinnedPostShowsItsBadgeAndABlankTextKeepsItsLine) {
     EXPECT_EQ(cell->timeLabel()->text(), "昨天");
 }
 
+// The time is shown as the server sent it, whole, on the narrowest screen too; the author's name before it
+// pushes it right, and it never runs under the comment count.
+TEST_F(CircleRowsTest, APostsTimeShowsWholeBeforeTheCommentCount) {
+    for (const double screenWidth : {320.0, 375.0}) {
+        ui::Screen::main().set(screenWidth, 568);
+        for (const char* author : {"王", "王老师家长"}) {
+            auto cell = ui::make<CircleSecondCell>(ui::TableViewCellStyle::Default, "Cell00");
+            cell->setFrame({0, 0, screenWidth, CircleSecondCell::kRowHeight});
+            cell->setModel(CircleSecondModel::initWithItem(
+                {{"name", "春游"}, {"nick", author}, {"publish_time", "2026-12-12 20:10:00"}, {"comment_num", 3}}));
+            SCOPED_TRACE(testing::Message() << screenWidth << " " << author);
+            const auto& time = cell->timeLabel();
+            EXPECT_EQ(time->text(), "2026-12-12 20:10:00");
+            EXPECT_FALSE(time->textLayout().ellipsis) << "the time is not cut short";
+            EXPECT_TRUE(test::unreadableCharacters(*time, *cell).empty());
+            EXPECT_LE(time->frame().maxX(), screenWidth - CircleSecondCell::kCommentIconInset);
+        }
+    }
+}
+
 // The pinned badge's ground is the "isTopImage.png" picture laid from the badge's corner, with "置顶" on it.
 TEST_F(CircleRowsTest, ThePinnedBadgeShowsItsPictureUnderItsText) {
     auto cell = ui::make<CircleSecondCell>(ui::TableViewCellStyle::Default, "Cell00");

@@ -25,6 +25,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca {
@@ -88,6 +89,18 @@ TEST_F(CircleScreensTest, TheCircleListIsMadeByNameAndOpensACirclesPosts) {
     EXPECT_EQ(first.field("page"), "1");
     EXPECT_EQ(callsNamed("getTopicGroup").front().field("page_size"), "10");
     EXPECT_EQ(posts->titles(), (std::vector<std::string>{"全部", "数学", "全部"})) << "a label without a name is left out";
+}
+
+// The list starts under the label strip, as a grouped table's top band puts it: the first post shows whole.
+TEST_F(CircleScreensTest, TheFirstPostStartsBelowTheLabelStrip) {
+    const auto posts = openPostList();
+    auto& table = *posts->tableView();
+    table.layoutIfNeeded();
+    const auto& window = *driver->window();
+    const ui::Rect strip = posts->topView()->convertRect(posts->topView()->bounds(), &window);
+    const ui::Rect firstPost = table.convertRect(table.rectForRow({0, 0}), &window);
+    EXPECT_GE(firstPost.minY(), strip.maxY());
+    EXPECT_LT(firstPost.minY(), strip.maxY() + 5) << "with no empty band between them";
 }
 
 TEST_F(CircleScreensTest, TheFilterAndOrderInForceStayMarkedWhenTheScreenComesBack) {

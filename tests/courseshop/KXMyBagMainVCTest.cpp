@@ -12,6 +12,7 @@
 #include "courseshop/KXMyNoteVC.h"
 #include "courseshop/KXTableViewController.h"
 #include "courseshop/KXWebViewController.h"
+#include "screens/InfoCollectionView.h"
 #include "foundation/LoginUserUtil.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "support/LookCheck.h"
 #include "support/TextInk.h"
@@ -86,19 +88,38 @@ TEST_F(KXMyBagMainVCTest, ShowsTheFourNewestVideosAndOpensTheRest) {
     EXPECT_EQ(history->tableStyle(), KXTableViewController::kHistoryStyle);
 }
 
-// The history section's "更多>" and its arrow end inside the screen, 10 points from its edge, and read whole.
-TEST_F(KXMyBagMainVCTest, TheHistorySectionsMoreButtonEndsInsideTheScreen) {
+// The history section's "更多>" stands where every info grid's does, and reads whole with its arrow.
+TEST_F(KXMyBagMainVCTest, TheHistorySectionsMoreButtonStandsAtTheGridsPlaceAndReadsWhole) {
     watch(1);
     openBag();
     const auto more = std::dynamic_pointer_cast<ui::Button>(driver->findByText("更多>"));
     ASSERT_TRUE(more);
     const auto& window = *driver->window();
     const double width = ui::Screen::main().width();
-    EXPECT_EQ(more->convertRect(more->bounds(), &window).maxX(), width - 10);
+    EXPECT_EQ(more->convertRect(more->bounds(), &window).minX(), width - 40);
     const auto& arrow = *more->imageView();
     EXPECT_GT(arrow.frame().width(), 0) << "the arrow shows";
-    EXPECT_LE(arrow.convertRect(arrow.bounds(), &window).maxX(), width - 10);
+    EXPECT_LE(arrow.convertRect(arrow.bounds(), &window).maxX(), width) << "the arrow ends on the screen";
     EXPECT_TRUE(test::unreadableCharacters(*more->titleLabel(), *driver->window()).empty());
+}
+
+// With nothing watched, the section keeps its title and its way into the whole history: both show and
+// lie inside the page's scrolling content.
+TEST_F(KXMyBagMainVCTest, WithoutHistoryTheSectionStillShowsItsTitleAndMore) {
+    const auto bag = openBag();
+    ASSERT_TRUE(bag->infoListManager()->infoItems.empty());
+    auto& window = *driver->window();
+    const auto title = std::dynamic_pointer_cast<ui::Label>(driver->findByText("最近观看的视频"));
+    const auto more = std::dynamic_pointer_cast<ui::Button>(driver->findByText("更多>"));
+    ASSERT_TRUE(title && more) << driver->dump();
+    more->layoutIfNeeded();
+    for (const auto& label : {title, more->titleLabel()}) {
+        EXPECT_TRUE(test::unreadableCharacters(*label, window).empty()) << label->text();
+    }
+    const auto& grid = *bag->infoView();
+    const double headerBottom =
+        grid.convertRect(grid.bounds(), bag->scrbk().get()).minY() + InfoCollectionSectionHeader::kHeight;
+    EXPECT_GE(bag->scrbk()->contentSize().height, headerBottom) << "the header lies inside the scrolled content";
 }
 
 TEST_F(KXMyBagMainVCTest, WatchesWithoutAPageNeverTakeTheVideosPlaces) {

@@ -29,6 +29,7 @@
 #include "support/ChildProcess.h"
 #include "support/LookCheck.h"
 #include "support/ScratchDirectory.h"
+#include "support/TextInk.h"
 #include "support/UiDriver.h"
 #include "support/WavWriter.h"
 #include "widgets/SpeCommonTableView.h"
@@ -272,6 +273,49 @@ TEST_F(SendStatusTest, TheHeaderRowAndEveryRecipientShowAtOnceAboveTheNotes) {
     ASSERT_TRUE(table->tableFooterView());
     EXPECT_GE(table->tableFooterView()->frame().minY(), table->rectForRow({0, 3}).maxY())
         << "the notes follow the last recipient";
+}
+
+// The list as the reply leaves it, before anything scrolls or lays it out again: the notes footer is set
+// while the table shows its rows, and the header row and every recipient still stand in place, readable.
+TEST_F(SendStatusTest, TheReplyShowsTheHeaderRowAndEveryRecipientWithoutAnotherLayout) {
+    const std::vector<std::string> names{"甲", "乙", "丙", "丁", "戊", "己"};
+    for (const std::size_t count : {std::size_t{3}, std::size_t{6}}) {
+        SCOPED_TRACE(testing::Message() << count << " recipients");
+        json rows = json::array();
+        for (std::size_t i = 0; i < count; ++i) {
+            rows.push_back(recipient(std::to_string(i + 1), names[i], 1));
+        }
+        const auto page = open(std::move(rows));
+        const auto& table = page->tableView();
+        std::vector<ui::IndexPath> expected;
+        for (int row = 0; row <= static_cast<int>(count); ++row) {
+            expected.push_back({0, row});
+        }
+        EXPECT_EQ(table->indexPathsForVisibleRows(), expected) << driver->dump();
+        ASSERT_TRUE(table->tableFooterView());
+        std::vector<std::string> shown;
+        for (const auto& path : expected) {
+            const auto cell = std::dynamic_pointer_cast<SendMsgStatusCell>(table->cellForRow(path));
+            ASSERT_TRUE(cell) << path.row;
+            EXPECT_EQ(cell->superview(), table) << path.row;
+            EXPECT_NEAR(cell->frame().minY(), table->rectForRow(path).minY(), 1e-6) << path.row;
+            EXPECT_EQ(cell->frame().height(), table->rectForRow(path).height()) << path.row;
+            shown.push_back(cell->labSender->text());
+        }
+        std::vector<std::string> expectedNames{"姓名"};
+        expectedNames.insert(expectedNames.end(), names.begin(), names.begin() + static_cast<std::ptrdiff_t>(count));
+        EXPECT_EQ(shown, expectedNames);
+        const auto header = std::dynamic_pointer_cast<SendMsgStatusCell>(table->cellForRow({0, 0}));
+        ASSERT_TRUE(header);
+        std::vector<std::string> headerTexts;
+        for (const auto& label : {header->labIndex, header->labSender, header->labSendStatu, header->labReadStatu}) {
+            headerTexts.push_back(label->text());
+            EXPECT_TRUE(test::unreadableCharacters(*label, *driver->window()).empty()) << label->text();
+        }
+        EXPECT_EQ(headerTexts, (std::vector<std::string>{"序号", "姓名", "短信", "客户端"}));
+        EXPECT_GE(table->tableFooterView()->frame().minY(), table->rectForRow(expected.back()).maxY())
+            << "the notes follow the last recipient";
+    }
 }
 
 TEST_F(SendStatusTest, ResendSendsTheMessageAndRecipientAndReportsARefusal) {

@@ -553,6 +553,50 @@ namespace {
 // Many sections scrolled down and back up: at every offset the table holds the cells, headers and footers of
 // exactly the parts that meet the shown area, and no more, whether the sections lie one under the other or
 // a row of negative height makes one reach back over the section before.
+// Two sections of two rows; a header title on the first section when asked for, no heights of its own.
+class TwoPlainSections : public ui::TableViewDataSource {
+  public:
+    explicit TwoPlainSections(bool titled) : titled_(titled) {}
+    int numberOfSections(ui::TableView&) override { return 2; }
+    int numberOfRows(ui::TableView&, int) override { return 2; }
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, const ui::IndexPath&) override {
+        return ui::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, "ROW");
+    }
+    std::optional<std::string> titleForHeader(ui::TableView&, int section) override {
+        return titled_ && section == 0 ? std::optional<std::string>("A") : std::nullopt;
+    }
+
+  private:
+    bool titled_;
+};
+
+// The bands a table leaves around its sections when its screen gives no heights: a grouped table keeps a
+// wider band above its first section than between sections, as a phone's does.
+TEST(TableViewSectionBandsTest, DefaultBandsFollowTheStyleAndWhetherASectionIsTitled) {
+    struct Case {
+        ui::TableViewStyle style;
+        bool titled;
+        double firstHeader;
+        double footer;
+        double secondHeader;
+    };
+    for (const auto& c : {Case{ui::TableViewStyle::Grouped, false, 35, 18, 18},
+                          Case{ui::TableViewStyle::Grouped, true, 38, 18, 18},
+                          Case{ui::TableViewStyle::Plain, false, 0, 0, 0},
+                          Case{ui::TableViewStyle::Plain, true, 22, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << (c.style == ui::TableViewStyle::Grouped ? "grouped" : "plain")
+                                        << (c.titled ? ", titled" : ""));
+        auto source = std::make_shared<TwoPlainSections>(c.titled);
+        auto table = ui::make<ui::TableView>(ui::Rect{0, 0, 320, 400}, c.style);
+        table->setDataSource(source);
+        table->layoutIfNeeded();
+        EXPECT_DOUBLE_EQ(table->rectForHeader(0).height(), c.firstHeader);
+        EXPECT_DOUBLE_EQ(table->rectForRow({0, 0}).minY(), c.firstHeader);
+        EXPECT_DOUBLE_EQ(table->rectForFooter(0).height(), c.footer);
+        EXPECT_DOUBLE_EQ(table->rectForHeader(1).height(), c.secondHeader);
+    }
+}
+
 TEST(TableViewShownRowsTest, HeadersFootersAndCellsAreExactlyThoseThatMeetTheShownArea) {
     const std::vector<std::vector<std::vector<double>>> lists = {
         {{30, 45}, {}, {12, 0, 80}, {200}, {5, 5, 5}, {}, {}, {60, 33}, {44, 44, 44, 44}, {90}},

@@ -82,9 +82,10 @@ TEST_F(InfoCollectionViewTest, TheGridTakesTheHeightOfItsRowsInTwoColumns) {
         bool answersSectionCount;
         std::vector<int> itemsPerSection;
         int rows;
+        int emptySections = 0;  // each shows its header alone
     };
-    for (const auto& sizing :
-         {Case{true, {5}, 3}, Case{false, {5}, 3}, Case{true, {2, 1}, 2}, Case{true, {4, 3, 0}, 4}}) {
+    for (const auto& sizing : {Case{true, {5}, 3}, Case{false, {5}, 3}, Case{true, {2, 1}, 2},
+                               Case{true, {4, 3, 0}, 4, 1}, Case{true, {0}, 0, 1}}) {
         owner->sections.clear();
         owner->answersSectionCount = sizing.answersSectionCount;
         for (const int items : sizing.itemsPerSection) {
@@ -94,7 +95,7 @@ TEST_F(InfoCollectionViewTest, TheGridTakesTheHeightOfItsRowsInTwoColumns) {
         SCOPED_TRACE(testing::Message() << sizing.rows << " rows");
         EXPECT_DOUBLE_EQ(grid->cellSize().width, 145);
         EXPECT_NEAR(grid->cellSize().height, 95.7, 1e-9);
-        EXPECT_NEAR(grid->fViewHeight(), sizing.rows * (95.7 + 40), 1e-9);
+        EXPECT_NEAR(grid->fViewHeight(), sizing.rows * (95.7 + 40) + sizing.emptySections * 30, 1e-9);
         EXPECT_NEAR(grid->getInfoCollectionViewHeight(), grid->fViewHeight() + 10, 1e-9);
         EXPECT_NEAR(grid->frame().height(), grid->getInfoCollectionViewHeight(), 1e-9);
         EXPECT_NEAR(grid->collection()->frame().height(), grid->fViewHeight(), 1e-9);
@@ -142,11 +143,14 @@ TEST_F(InfoCollectionViewTest, SectionHeadersShowTitlesAndOnlyNamedButtons) {
     EXPECT_EQ(headers[0]->labTitle()->text(), "精彩资讯");
     EXPECT_FALSE(headers[0]->btnParam()->isHidden());
     EXPECT_EQ(headers[0]->btnParam()->currentTitle(), "更多>");
-    // The button is right-aligned, its arrow to the right of its title, ending at the button's right edge.
+    EXPECT_EQ(headers[0]->btnParam()->frame(), (ui::Rect{320 - 40, 10, 44, 20}));
+    // The button is right-aligned, its arrow to the right of its title, ending at the screen's right edge
+    // (the button runs 4 points past it).
     const auto& more = headers[0]->btnParam();
     more->layoutIfNeeded();
-    EXPECT_EQ(more->imageView()->frame(), (ui::Rect{44 - 8, (20 - 13) / 2.0, 8, 13}));
-    EXPECT_EQ(more->titleLabel()->frame().maxX(), 44 - 8);
+    EXPECT_EQ(more->imageView()->frame(), (ui::Rect{40 - 8, (20 - 13) / 2.0, 8, 13}));
+    EXPECT_EQ(more->titleLabel()->frame().maxX(), 40 - 8);
+    EXPECT_FALSE(more->titleLabel()->textLayout().ellipsis);
     EXPECT_EQ(headers[1]->labTitle()->text(), "观看记录");
     EXPECT_TRUE(headers[1]->btnParam()->isHidden());
     EXPECT_EQ(headers[1]->tag(), 1);

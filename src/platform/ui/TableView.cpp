@@ -105,7 +105,15 @@ int TableView::numberOfRows(int section) const {
                : 0;
 }
 
-double TableView::defaultHeaderHeight(bool hasContent) const {
+double TableView::defaultHeaderHeight(int section, bool hasContent) const {
+    // A phone's grouped table leaves a wider band above its first section than between two sections.
+    if (style_ == TableViewStyle::Grouped && section == 0 && !hasContent) {
+        return 35;
+    }
+    return defaultFooterHeight(hasContent);
+}
+
+double TableView::defaultFooterHeight(bool hasContent) const {
     if (style_ == TableViewStyle::Grouped) {
         return hasContent ? 38 : 18;
     }
@@ -143,8 +151,8 @@ void TableView::computeGeometry() {
         geometry.headerY = y;
         geometry.headerHeight = listener ? listener->heightForHeader(*this, section).value_or(-1) : -1;
         if (geometry.headerHeight < 0) {
-            geometry.headerHeight =
-                sectionHeaderHeight_ >= 0 ? sectionHeaderHeight_ : defaultHeaderHeight(hasHeader(section));
+            geometry.headerHeight = sectionHeaderHeight_ >= 0 ? sectionHeaderHeight_
+                                                              : defaultHeaderHeight(section, hasHeader(section));
         }
         y += geometry.headerHeight;
         const int rows = std::max(0, source->numberOfRows(*this, section));
@@ -161,7 +169,7 @@ void TableView::computeGeometry() {
         geometry.footerHeight = listener ? listener->heightForFooter(*this, section).value_or(-1) : -1;
         if (geometry.footerHeight < 0) {
             geometry.footerHeight =
-                sectionFooterHeight_ >= 0 ? sectionFooterHeight_ : defaultHeaderHeight(hasFooter(section));
+                sectionFooterHeight_ >= 0 ? sectionFooterHeight_ : defaultFooterHeight(hasFooter(section));
         }
         y += geometry.footerHeight;
     }

@@ -149,7 +149,8 @@ class TableView : public ScrollView {
     void reloadIfWanted();
     void recycle(const IndexPath& indexPath);
     std::vector<TableViewRowAction> actionsFor(const IndexPath& indexPath);
-    double defaultHeaderHeight(bool hasContent) const;
+    double defaultHeaderHeight(int section, bool hasContent) const;
+    double defaultFooterHeight(bool hasContent) const;
     bool selectsManyRows() const;
 
     TableViewStyle style_;
