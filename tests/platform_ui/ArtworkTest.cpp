@@ -205,7 +205,14 @@ TEST_F(ArtworkTest, EveryPictureInTheTableShowsSomething) {
     ui::ArtworkPainter painter;
     for (const ui::ArtworkEntry& entry : ui::artworkTable()) {
         SCOPED_TRACE(std::string(entry.name));
-        EXPECT_GT(artworkOpaquePixels(painter.paint(entry, 2.0, {375, 667})), 0) << "a blank picture";
+        const img::Bitmap drawn = painter.paint(entry, 2.0, {375, 667});
+        int inked = 0;  // a shade is translucent, and still a picture
+        for (int y = 0; y < drawn.height() && inked == 0; ++y) {
+            for (int x = 0; x < drawn.width() && inked == 0; ++x) {
+                inked += drawn.at(x, y).a > 0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(inked, 0) << "a blank picture";
     }
 }
 
