@@ -672,6 +672,8 @@ constexpr ArtworkEntry kArtworkTable[] = {
     icon("chat_in_voice_playing_f*", 20, "volume_up", kDarkGrey),
     icon("chat_out_voice_playing_f*", 20, "volume_up", kWhite),
     icon("record_animate_*", 60, "mic", kWhite),
+    // The recording tip's picture when the network is gone, on its dark panel.
+    iconIn("voicesearch_nonetwork", {30, 50}, "signal_wifi_off", kWhite),
     icon("sms_voice_*", 20, "volume_up", kGreen),
     icon("[*", 24, "sentiment_satisfied", kOrange),
 };
