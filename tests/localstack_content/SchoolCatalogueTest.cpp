@@ -67,7 +67,7 @@ TEST_F(SchoolCatalogueTest, TheHomeTabsAdsAppsAndNewsComeFromTheSchool) {
                                                                         std::move(failure));
     });
     EXPECT_EQ(valuesOf(hot, "data", "name"),
-              (std::vector<std::string>{"口算天天练", "英语听写", "口语评测"}));
+              (std::vector<std::string>{"口算天天练", "英语听写", "阅读打卡", "口语评测"}));
 
     const auto news = [&](std::int64_t pageSize, std::int64_t page) {
         return valuesOf(ask([&](SuccessBlock success, FailedBlock failure) {
@@ -90,7 +90,7 @@ TEST_F(SchoolCatalogueTest, TheAppCentreListsPagesAndDetailsApps) {
     };
     EXPECT_EQ(
         valuesOf(page("1"), "data", "id"),
-        (std::vector<std::string>{"2242", "3001", "4101", "4102", "4103", "3181", "4001", "4002", "4003"}))
+        (std::vector<std::string>{"2242", "3001", "3181", "4001", "4002", "4003", "4101", "4102", "4103"}))
         << "most used first";
     EXPECT_TRUE(valuesOf(page("2"), "data", "id").empty());
     EXPECT_EQ(valuesOf(page("x"), "data", "id").size(), 9U) << "a malformed page is the first";

@@ -101,9 +101,9 @@ constexpr std::array kCatalogueSeedApps{
     SeedApp{3001, "妙笔作文", "妙笔教育", "作文范文、写作方法和老师点评，帮孩子写好作文。", 0, false, 1876},
     SeedApp{3181, "同步课堂", "实验小学教研组", "和课本同步的微课视频，课前预习、课后复习。", 0, false, 1502},
     // The paid apps below.
-    SeedApp{4101, "错题本", "实验小学教研组", "拍照收集错题，按知识点整理复习。", 10, false, 1720},
-    SeedApp{4102, "阅读打卡", "语文组", "每日阅读打卡，老师点评读书笔记。", 8, false, 1650},
-    SeedApp{4103, "口语评测", "英语组", "跟读课文，逐句打分纠音。", 12, true, 1580},
+    SeedApp{4101, "错题本", "实验小学教研组", "拍照收集错题，按知识点整理复习。", 10, false, 400},
+    SeedApp{4102, "阅读打卡", "语文组", "每日阅读打卡，老师点评读书笔记。", 8, true, 390},
+    SeedApp{4103, "口语评测", "英语组", "跟读课文，逐句打分纠音。", 12, true, 380},
 };
 
 // Paid apps, one in each state a paid app shows: ordered, not ordered yet, and ordered with the order run
