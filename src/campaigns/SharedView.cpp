@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 
 namespace lumesca {
@@ -24,10 +24,7 @@ void SharedView::init() {
 }
 
 void SharedView::initialization() {
-    // The package's background picture covers the panel (the toolkit has no pattern colours to tile it).
-    auto background = ui::make<ui::ImageView>(bounds());
-    background->setImage(ui::Image::named("sharebgview.png"));
-    addSubview(background);
+    setBackgroundPattern(ui::Image::named("sharebgview.png"));
 
     auto label = ui::make<ui::Label>(ui::Rect{20, 10, 50, 30});
     label->setText("分享: ");

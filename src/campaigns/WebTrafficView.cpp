@@ -1,6 +1,5 @@
 #include "campaigns/WebTrafficView.h"
 
-#include "foundation/ImageCSExtensions.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
@@ -36,9 +35,8 @@ void WebTrafficView::init() {
     const ui::Rect area = bounds();
     const ui::Rect picture{(area.size.width - kImageWidth) / 2, (area.size.height - kImageHeight) / 2,
                            kImageWidth, kImageHeight};
-    // The picture is read from its file, not kept in the image cache: it shows once per login at most.
     eventImageView_ = ui::make<ui::ImageView>(picture);
-    eventImageView_->setImage(ImageCSExtensions::newImageFromResource("WebTrafficEvent.png"));
+    eventImageView_->setImage(ui::Image::named("WebTrafficEvent"));
     addSubview(eventImageView_);
 
     joinButton_ = ui::make<ui::Button>(

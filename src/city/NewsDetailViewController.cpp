@@ -122,7 +122,7 @@ void NewsDetailViewController::didFinishLoad(ui::WebView& webView) {
 void NewsDetailViewController::createShareView() {
     const auto& screen = ui::Screen::main();
     shareView_ = ui::make<ui::ImageView>(ui::Rect{0, screen.height() - kShareBarHeight, screen.width(), kShareBarHeight});
-    shareView_->setImage(ui::Image::named("sharebgview.png"));
+    shareView_->setBackgroundPattern(ui::Image::named("sharebgview.png"));
     shareView_->setUserInteractionEnabled(true);
     auto label = ui::make<ui::Label>(ui::Rect{10, 6, 50, 38});
     label->setText("分享: ");

@@ -9,6 +9,7 @@
 #include "campaigns/WebTrafficView.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -137,6 +138,12 @@ TEST_F(EventOverlaysTest, TheFreeDataOverlayCoversTheWholeWindow) {
     const double left = (375 - 302) / 2.0;
     const double top = (667 - 320) / 2.0;
     expectFrame(*overlay->eventImageView(), {left, top, 302, 320}, "picture");
+    // The campaign's picture is the app's own: no file of it ships, and an empty card would leave the join
+    // button floating on the dimmed screen.
+    const auto picture = overlay->eventImageView()->image();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->name(), "WebTrafficEvent");
+    EXPECT_TRUE(picture->hasBitmap());
     expectFrame(*overlay->joinButton(), {left + (302 - 234) / 2.0, top + 320 - 20 - 40, 234, 40}, "join");
     expectFrame(*overlay->closeButton(), {left + 302 - 13, top - 13, 26, 26}, "close");
     EXPECT_EQ(overlay->joinButton()->currentBackgroundImage()->name(), "JoinEvent");

@@ -20,6 +20,7 @@
 #include "platform/img/JpegCodec.h"
 #include "platform/net/RecordingTransport.h"
 #include "platform/os/URLOpener.h"
+#include "platform/ui/Image.h"
 #include "platform/sdk/QQApi.h"
 #include "platform/sdk/WeChatApi.h"
 #include "platform/ui/Application.h"
@@ -181,6 +182,10 @@ TEST_F(SharedWebViewControllerTest, ThePanelSitsBelowThePageUnlessTheAdForbidsSh
     EXPECT_FALSE(page->isSaveCache);
     const auto panel = page->sharedView();
     EXPECT_EQ(panel->frame(), (ui::Rect{0, 617, 375, 50}));
+    // The panel's ground is its picture repeated as a pattern, not one picture stretched over it.
+    ASSERT_TRUE(panel->backgroundPattern());
+    EXPECT_EQ(panel->backgroundPattern()->name(), "sharebgview");
+    EXPECT_TRUE(panel->backgroundPattern()->hasBitmap());
     EXPECT_EQ(page->webView()->frame(), (ui::Rect{0, 64, 375, 553}));
     const auto label = std::dynamic_pointer_cast<ui::Label>(driver.findByText("分享: "));
     ASSERT_TRUE(label);

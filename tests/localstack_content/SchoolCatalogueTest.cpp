@@ -66,7 +66,8 @@ TEST_F(SchoolCatalogueTest, TheHomeTabsAdsAppsAndNewsComeFromTheSchool) {
         catalogueApi().getMyAppListWithAppType_SuccessBlock_failedBlock("1", std::move(success),
                                                                         std::move(failure));
     });
-    EXPECT_EQ(valuesOf(hot, "data", "name"), (std::vector<std::string>{"口算天天练", "英语听写"}));
+    EXPECT_EQ(valuesOf(hot, "data", "name"),
+              (std::vector<std::string>{"口算天天练", "英语听写", "阅读打卡", "口语评测"}));
 
     const auto news = [&](std::int64_t pageSize, std::int64_t page) {
         return valuesOf(ask([&](SuccessBlock success, FailedBlock failure) {
@@ -87,11 +88,12 @@ TEST_F(SchoolCatalogueTest, TheAppCentreListsPagesAndDetailsApps) {
                 number, "", "", "", std::move(success), std::move(failure));
         });
     };
-    EXPECT_EQ(valuesOf(page("1"), "data", "id"),
-              (std::vector<std::string>{"2242", "3001", "3181", "4001", "4002", "4003"}))
+    EXPECT_EQ(
+        valuesOf(page("1"), "data", "id"),
+        (std::vector<std::string>{"2242", "3001", "3181", "4001", "4002", "4003", "4101", "4102", "4103"}))
         << "most used first";
     EXPECT_TRUE(valuesOf(page("2"), "data", "id").empty());
-    EXPECT_EQ(valuesOf(page("x"), "data", "id").size(), 6U) << "a malformed page is the first";
+    EXPECT_EQ(valuesOf(page("x"), "data", "id").size(), 9U) << "a malformed page is the first";
 
     const auto detail = [&](const std::string& id) {
         return ask([&](SuccessBlock success, FailedBlock failure) {
@@ -100,6 +102,27 @@ TEST_F(SchoolCatalogueTest, TheAppCentreListsPagesAndDetailsApps) {
         });
     };
     EXPECT_EQ(valuesOf(detail("4003"), "data", "name"), std::vector<std::string>{"古诗词"});
+
+    // A paid app in each of its states, as the app centre marks them and the detail page offers them:
+    // ordered (unsubscribe), not ordered (order or try), ordered and run out (renew).
+    struct PaidCase {
+        const char* id;
+        int orderMode;
+        int overdue;
+        bool renewable;
+    };
+    for (const PaidCase& paid :
+         {PaidCase{"4101", 1, 0, false}, PaidCase{"4102", 2, 0, false}, PaidCase{"4103", 1, 1, true}}) {
+        SCOPED_TRACE(paid.id);
+        const auto reply = detail(paid.id);
+        ASSERT_TRUE(reply && (*reply)["data"].size() == 1) << (reply ? reply->dump() : "no reply");
+        const json& app = (*reply)["data"][0];
+        EXPECT_EQ(app.value("inapp_mode", 0), 1);
+        EXPECT_EQ(app.value("source_id", 0), 2);
+        EXPECT_EQ(app.value("order_mode", 0), paid.orderMode);
+        EXPECT_EQ(app.value("overdue", 0), paid.overdue);
+        EXPECT_EQ(app.contains("invalid_time"), paid.renewable);
+    }
     for (const char* unknown : {"9999", "", "4003 OR 1=1"}) {
         SCOPED_TRACE(unknown);
         const auto refused = detail(unknown);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <set>
 #include <tuple>
+#include <vector>
 
 #include "platform/img/Bitmap.h"
 #include "platform/ui/Artwork.h"
@@ -123,7 +124,8 @@ TEST_F(ArtworkTest, BubbleCornersStayInsideTheCapsTheCodeStretchesWith) {
 
 TEST_F(ArtworkTest, ExactNamesWinOverPatternsAndUnknownNamesStayEmpty) {
     ASSERT_NE(ui::findArtwork("welcome_i5_2"), nullptr);
-    EXPECT_EQ(ui::findArtwork("welcome_i5_2")->name, "welcome_*");
+    EXPECT_EQ(ui::findArtwork("welcome_i5_2")->name, "welcome_*_2");
+    EXPECT_EQ(ui::findArtwork("welcome_i5")->name, "welcome_*");
     EXPECT_EQ(ui::findArtwork("news_back")->name, "news_back");
     EXPECT_EQ(ui::findArtwork("no_such_picture"), nullptr);
     EXPECT_FALSE(ui::Image::named("no_such_picture")->hasBitmap());
@@ -195,6 +197,79 @@ TEST_F(ArtworkTest, MyBagsPanelsDifferInTheirColour) {
         grounds.insert({ground.r, ground.g, ground.b});
     }
     EXPECT_EQ(grounds.size(), 4U);
+}
+
+// A picture that draws nothing is as bad as one that is missing: a person sees an empty space, or a button
+// that does not say it is one.
+TEST_F(ArtworkTest, EveryPictureInTheTableShowsSomething) {
+    ui::ArtworkPainter painter;
+    for (const ui::ArtworkEntry& entry : ui::artworkTable()) {
+        SCOPED_TRACE(std::string(entry.name));
+        const img::Bitmap drawn = painter.paint(entry, 2.0, {375, 667});
+        int inked = 0;  // a shade is translucent, and still a picture
+        for (int y = 0; y < drawn.height() && inked == 0; ++y) {
+            for (int x = 0; x < drawn.width() && inked == 0; ++x) {
+                inked += drawn.at(x, y).a > 0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(inked, 0) << "a blank picture";
+    }
+}
+
+// Marks and buttons that stand for words (a role, an order state, a day's attendance, a file's type, what a
+// button does) carry them: each shows its words, not a bare pill of colour.
+TEST_F(ArtworkTest, MarksAndButtonsThatStandForWordsShowThem) {
+    ui::ArtworkPainter painter;
+    for (const char* name :
+         {"ordernow", "freetryon", "returnapp", "appvc_free", "appvc_freeIcon", "appvc_ordered",
+          "appvc_noOrder", "appvc_overdue", "role_name", "person_c", "attendance_leave_future_parent_image",
+          "attendance_leave_absenteeism_parent_image", "wordicn", "exlsicn", "pdf", "txt", "ppticn",
+          "WebTrafficEvent"}) {
+        SCOPED_TRACE(name);
+        const ui::ArtworkEntry* entry = ui::findArtwork(name);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_FALSE(entry->caption.empty()) << "no words";
+        ui::ArtworkEntry wordless = *entry;
+        wordless.caption = {};
+        const img::Bitmap drawn = painter.paint(*entry, 2.0, {375, 667});
+        const img::Bitmap bare = painter.paint(wordless, 2.0, {375, 667});
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                differing += drawn.at(x, y) == bare.at(x, y) ? 0 : 1;
+            }
+        }
+        // The words show: more than a speck of them, inside the picture.
+        EXPECT_GT(differing, 20) << "the words do not show";
+    }
+}
+
+// Pictures that stand for different things side by side must not look alike: ordering (which leads to
+// payment) beside the free trial, an app's order states, the share targets, the attendance marks, the
+// document types and the three introduction pages.
+TEST_F(ArtworkTest, PicturesOfDifferentThingsLookDifferent) {
+    const std::vector<std::vector<const char*>> groups{
+        {"ordernow", "freetryon", "returnapp", "enteruse"},
+        {"appvc_freeIcon", "appvc_ordered", "appvc_noOrder"},
+        {"appvc_free", "appvc_overdue"},
+        {"weixin", "weixin_friend", "qq", "qq_zone"},
+        {"wechat", "qq"},
+        {"my_wx", "my_wxfriend", "my_qq", "my_qzone"},
+        {"attendance_normal_parent_image", "attendance_leave_future_parent_image",
+         "attendance_leave_absenteeism_parent_image"},
+        {"wordicn", "exlsicn", "pdf", "txt", "ppticn"},
+        {"welcome_4.7_1", "welcome_4.7_2", "welcome_4.7_3"},
+    };
+    for (const auto& group : groups) {
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            for (std::size_t j = i + 1; j < group.size(); ++j) {
+                const auto first = ui::Image::named(group[i])->bitmap();
+                const auto second = ui::Image::named(group[j])->bitmap();
+                ASSERT_TRUE(first && second) << group[i] << " / " << group[j];
+                EXPECT_FALSE(*first == *second) << group[i] << " looks like " << group[j];
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -143,4 +143,31 @@ TEST_F(StretchedPictureTest, TheAppsButtonsAndBubblesKeepTheirRoundedCornersWhen
     EXPECT_EQ(stretchColourAt(drawn, 10 + 8.5, 10.5).g, 0xC3);
 }
 
+// A photo's placeholder shown in a frame of another shape (the home tab's 375 × 100 promotion band, a news
+// picture's 86 × 68) keeps its own proportions, centred on a band of its ground, instead of being squashed
+// into a glyph a person takes for a broken picture.
+TEST_F(StretchedPictureTest, APlaceholderKeepsItsProportionsCentredOnAPlainBand) {
+    auto root = stretchWhiteRoot(200, 130);
+    root->addSubview(shownInImageView(ui::Image::named("prettyAppImg.png"), {0, 0, 200, 50}));
+    root->addSubview(shownInImageView(ui::Image::named("app_one.jpg"), {0, 60, 43, 68}));
+    const img::Bitmap drawn = ui::render(*root, 2.0);
+    lumesca::test::expectLooksLikeReference(drawn, "stretched_pictures", "placeholders");
+
+    // The wide band: its ends are the plain ground, and its middle is the placeholder at 50 × 50, the same
+    // picture as drawn in a square of that size.
+    const img::Pixel ground = stretchColourAt(drawn, 2, 25);
+    EXPECT_EQ(stretchColourAt(drawn, 198, 25), ground);
+    EXPECT_EQ(stretchColourAt(drawn, 60, 2), ground);
+    auto square = stretchWhiteRoot(50, 50);
+    square->addSubview(shownInImageView(ui::Image::named("prettyAppImg.png"), {0, 0, 50, 50}));
+    const img::Bitmap alone = ui::render(*square, 2.0);
+    int differing = 0;
+    for (int y = 0; y < alone.height(); ++y) {
+        for (int x = 0; x < alone.width(); ++x) {
+            differing += drawn.at(150 + x, y) == alone.at(x, y) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "the placeholder is not drawn at its own proportions";
+}
+
 }  // namespace

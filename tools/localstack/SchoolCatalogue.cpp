@@ -100,7 +100,40 @@ constexpr std::array kCatalogueSeedApps{
     SeedApp{2242, "家长学堂", "家庭教育研究中心", "名师讲座和家教文章，陪家长一起成长。", 0, false, 2310},
     SeedApp{3001, "妙笔作文", "妙笔教育", "作文范文、写作方法和老师点评，帮孩子写好作文。", 0, false, 1876},
     SeedApp{3181, "同步课堂", "实验小学教研组", "和课本同步的微课视频，课前预习、课后复习。", 0, false, 1502},
+    // The paid apps below.
+    SeedApp{4101, "错题本", "实验小学教研组", "拍照收集错题，按知识点整理复习。", 10, false, 400},
+    SeedApp{4102, "阅读打卡", "语文组", "每日阅读打卡，老师点评读书笔记。", 8, true, 390},
+    SeedApp{4103, "口语评测", "英语组", "跟读课文，逐句打分纠音。", 12, true, 380},
 };
+
+// Paid apps, one in each state a paid app shows: ordered, not ordered yet, and ordered with the order run
+// out (renewable, and marked on the app centre's grid). Ordered through the payment page.
+struct SeedPaidApp {
+    std::int64_t id;
+    int orderMode;  // 1 ordered, 2 not ordered
+    int overdue;
+    std::string_view invalidTime;  // empty: none
+};
+
+constexpr std::array kCatalogueSeedPaidApps{
+    SeedPaidApp{4101, 1, 0, ""},
+    SeedPaidApp{4102, 2, 0, ""},
+    SeedPaidApp{4103, 1, 1, "2026-11-30 23:59:59"},
+};
+
+void catalogueMarkPaid(json& app) {
+    for (const auto& paid : kCatalogueSeedPaidApps) {
+        if (app["id"] == paid.id) {
+            app["inapp_mode"] = 1;
+            app["order_mode"] = paid.orderMode;
+            app["source_id"] = 2;
+            app["overdue"] = paid.overdue;
+            if (!paid.invalidTime.empty()) {
+                app["invalid_time"] = paid.invalidTime;
+            }
+        }
+    }
+}
 
 // The pictures of an app's preview strip, phone screens in their shape; a picture of the file host each.
 std::string catalogueAppPreviews(std::int64_t appId) {
@@ -148,22 +181,24 @@ constexpr std::array kCatalogueSeedNews{
 };
 
 json catalogueAppOf(const SqliteStatement& row) {
-    return {{"id", row.integer(0)},
-            {"name", row.text(1)},
-            {"author", row.text(2)},
-            {"introduction", row.text(3)},
-            {"desc", row.text(3)},
-            {"url", row.text(4)},
-            {"logo", ""},
-            {"price", std::stod(row.text(5).empty() ? "0" : row.text(5))},
-            {"price_me", std::stod(row.text(5).empty() ? "0" : row.text(5))},
-            {"inapp_mode", 0},
-            {"order_mode", 2},
-            {"source_id", 3},
-            {"type", 1},
-            {"down_num", row.integer(6)},
-            {"order_num", std::to_string(row.integer(6))},
-            {"intro_imgs", catalogueAppPreviews(row.integer(0))}};
+    json app = {{"id", row.integer(0)},
+                {"name", row.text(1)},
+                {"author", row.text(2)},
+                {"introduction", row.text(3)},
+                {"desc", row.text(3)},
+                {"url", row.text(4)},
+                {"logo", ""},
+                {"price", std::stod(row.text(5).empty() ? "0" : row.text(5))},
+                {"price_me", std::stod(row.text(5).empty() ? "0" : row.text(5))},
+                {"inapp_mode", 0},
+                {"order_mode", 2},
+                {"source_id", 3},
+                {"type", 1},
+                {"down_num", row.integer(6)},
+                {"order_num", std::to_string(row.integer(6))},
+                {"intro_imgs", catalogueAppPreviews(row.integer(0))}};
+    catalogueMarkPaid(app);
+    return app;
 }
 
 constexpr std::string_view kCatalogueAppColumns = "id, name, author, introduction, url, price, down_num";

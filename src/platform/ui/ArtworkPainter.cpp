@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/ui/Artwork.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/IconCodepoints.h"
+#include "platform/ui/TextMetrics.h"
 
 namespace ui {
 namespace {
@@ -28,7 +31,8 @@ void artworkBlend(img::Bitmap& bitmap, int x, int y, const ArtworkColour& colour
     }
     const img::Pixel under = bitmap.at(x, y);
     if (under.a == 0) {
-        // Over nothing the colour stays itself: only its alpha changes (the blend below gives the same bytes).
+        // Over nothing the colour stays itself: only its alpha changes (the blend below gives the same
+        // bytes).
         img::Pixel pixel = colour.opaque;
         pixel.a = static_cast<std::uint8_t>(std::lround(alpha * 255));
         bitmap.set(x, y, pixel);
@@ -54,8 +58,7 @@ double artworkRoundedRectDistance(double x, double y, double left, double top, d
     const double dx = std::abs(x - (left + right) / 2) - (halfWidth - radius);
     const double dy = std::abs(y - (top + bottom) / 2) - (halfHeight - radius);
     // Only the corners need the (slow) exact hypotenuse: along an edge one side is zero.
-    const double outside =
-        dx > 0 && dy > 0 ? std::hypot(dx, dy) : std::max(dx, 0.0) + std::max(dy, 0.0);
+    const double outside = dx > 0 && dy > 0 ? std::hypot(dx, dy) : std::max(dx, 0.0) + std::max(dy, 0.0);
     return outside + std::min(std::max(dx, dy), 0.0) - radius;
 }
 
@@ -150,6 +153,20 @@ void artworkPaintShape(img::Bitmap& bitmap, const ArtworkEntry& entry, double sc
     }
 }
 
+// A coverage mask with its top-left pixel at (originX, originY), cut to the bitmap.
+void artworkBlendMask(img::Bitmap& bitmap, const RasterGlyph& glyph, int originX, int originY,
+                      const ArtworkColour& colour) {
+    for (int y = std::max(0, -originY); y < glyph.height && originY + y < bitmap.height(); ++y) {
+        for (int x = std::max(0, -originX); x < glyph.width && originX + x < bitmap.width(); ++x) {
+            const std::uint8_t coverage = glyph.pixels[static_cast<std::size_t>(y * glyph.width + x)];
+            artworkBlend(bitmap, originX + x, originY + y, colour, coverage / 255.0);
+        }
+    }
+}
+
+// Between an icon and the caption beside it, in points.
+constexpr double kArtworkMarkGap = 2;
+
 }  // namespace
 
 ArtworkPainter::ArtworkPainter()
@@ -157,6 +174,54 @@ ArtworkPainter::ArtworkPainter()
           .regular = {"Material Icons", "Regular", "fonts-material-design-icons-iconfont"},
           .bold = {"Material Icons", "Regular", "fonts-material-design-icons-iconfont"},
       }) {}
+
+void ArtworkPainter::paintMarks(img::Bitmap& bitmap, const ArtworkEntry& entry, double scale) {
+    const auto codepoint = entry.glyph.empty() ? std::nullopt : materialIconCodepoint(entry.glyph);
+    const Font captionFont = Font::boldSystem(entry.captionSize);
+    const auto caption = entry.caption.empty() || entry.captionSize <= 0
+                             ? std::vector<TextMetrics::Glyph>{}
+                             : TextMetrics::glyphs(entry.caption, captionFont);
+    if (!codepoint && caption.empty()) {
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    const RasterGlyph* icon =
+        codepoint ? glyphs_.glyph(Typeface::Regular, entry.glyphSize * scale, *codepoint) : nullptr;
+    glyphs_.takeError();
+    if (icon != nullptr && (icon->colour || icon->width <= 0)) {
+        icon = nullptr;
+    }
+    double captionWidth = 0;
+    for (const auto& character : caption) {
+        captionWidth += character.advance * scale;
+    }
+    const double gap = icon != nullptr && captionWidth > 0 ? kArtworkMarkGap * scale : 0;
+    const double iconWidth = icon != nullptr ? icon->width : 0;
+    const ArtworkBody body = artworkBody(entry, bitmap.width(), bitmap.height(), scale);
+    double pen = (body.left + body.right - iconWidth - gap - captionWidth) / 2;
+    if (icon != nullptr) {
+        const int originY = static_cast<int>(std::lround((body.top + body.bottom - icon->height) / 2));
+        artworkBlendMask(bitmap, *icon, static_cast<int>(std::lround(pen)), originY,
+                         artworkColour(entry.glyphColour));
+        pen += iconWidth + gap;
+    }
+    // The line's box (ascender over descender) centred on the body, as a label centres its one line.
+    const double lineHeight = TextMetrics::lineHeight(captionFont) * scale;
+    const double baseline =
+        (body.top + body.bottom - lineHeight) / 2 + TextMetrics::ascender(captionFont) * scale;
+    const ArtworkColour colour = artworkColour(entry.captionColour);
+    for (const auto& character : caption) {
+        const RasterGlyph* glyph =
+            captionGlyphs_.glyph(TextMetrics::typeface(character.character, captionFont),
+                                 entry.captionSize * scale, character.character);
+        if (glyph != nullptr && !glyph->colour) {
+            artworkBlendMask(bitmap, *glyph, static_cast<int>(std::lround(pen)) + glyph->left,
+                             static_cast<int>(std::lround(baseline)) - glyph->top, colour);
+        }
+        pen += character.advance * scale;
+    }
+    captionGlyphs_.takeError();
+}
 
 std::pair<int, int> ArtworkPainter::pixelSize(const ArtworkEntry& entry, double scale, Size screen) {
     const Size points = entry.size.width > 0 && entry.size.height > 0 ? entry.size : screen;
@@ -174,26 +239,7 @@ img::Bitmap ArtworkPainter::paint(const ArtworkEntry& entry, double scale, Size 
     if (!plain) {
         artworkPaintShape(bitmap, entry, scale);
     }
-    const auto codepoint = entry.glyph.empty() ? std::nullopt : materialIconCodepoint(entry.glyph);
-    if (!codepoint) {
-        return bitmap;
-    }
-    std::lock_guard lock(mutex_);
-    const RasterGlyph* glyph = glyphs_.glyph(Typeface::Regular, entry.glyphSize * scale, *codepoint);
-    glyphs_.takeError();
-    if (glyph == nullptr || glyph->colour || glyph->width <= 0) {
-        return bitmap;
-    }
-    const ArtworkBody body = artworkBody(entry, bitmap.width(), bitmap.height(), scale);
-    const int originX = static_cast<int>(std::lround((body.left + body.right - glyph->width) / 2));
-    const int originY = static_cast<int>(std::lround((body.top + body.bottom - glyph->height) / 2));
-    const ArtworkColour colour = artworkColour(entry.glyphColour);
-    for (int y = 0; y < glyph->height; ++y) {
-        for (int x = 0; x < glyph->width; ++x) {
-            const std::uint8_t coverage = glyph->pixels[static_cast<std::size_t>(y * glyph->width + x)];
-            artworkBlend(bitmap, originX + x, originY + y, colour, coverage / 255.0);
-        }
-    }
+    paintMarks(bitmap, entry, scale);
     return bitmap;
 }
 

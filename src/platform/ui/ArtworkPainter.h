@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/img/Bitmap.h"
+#include "platform/ui/Geometry.h"
 #include "platform/ui/GlyphCache.h"
 
 namespace ui {
@@ -11,7 +12,8 @@ namespace ui {
 struct ArtworkEntry;
 
 // Draws artwork table entries into bitmaps at a given scale. Icons come from the Material Design icon font
-// through FreeType; shapes are anti-aliased here. Safe to call from any thread (images load where asked).
+// and captions from the text faces, both through FreeType; shapes are anti-aliased here. Safe to call from
+// any thread (images load where asked).
 class ArtworkPainter {
   public:
     ArtworkPainter();
@@ -22,8 +24,12 @@ class ArtworkPainter {
     static std::pair<int, int> pixelSize(const ArtworkEntry& entry, double scale, Size screen);
 
   private:
-    std::mutex mutex_;  // guards glyphs_
+    // Draws `entry`'s icon and caption centred on its body, side by side.
+    void paintMarks(img::Bitmap& bitmap, const ArtworkEntry& entry, double scale);
+
+    std::mutex mutex_;  // guards glyphs_ and captionGlyphs_
     GlyphCache glyphs_;
+    GlyphCache captionGlyphs_;
 };
 
 }  // namespace ui

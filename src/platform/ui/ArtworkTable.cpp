@@ -23,11 +23,41 @@ constexpr std::uint32_t kShade = 0x000000A0;
 constexpr std::uint32_t kDarkGreen = 0x2A9C87FF;    // a green button held down
 constexpr std::uint32_t kWeChatGreen = 0x2DC100FF;  // share channels, in their services' own hues
 constexpr std::uint32_t kQqBlue = 0x12B7F5FF;
+constexpr std::uint32_t kQzoneYellow = 0xFBB829FF;
 
 // A glyph alone, `side` points square.
 constexpr ArtworkEntry icon(std::string_view name, double side, std::string_view glyph,
                             std::uint32_t colour) {
     return {.name = name, .size = {side, side}, .glyph = glyph, .glyphColour = colour, .glyphSize = side};
+}
+
+// A button that says what it does: `words` in `ink` on `fill`, inside an outline of `stroke` when that is not
+// clear, at the size the screen shows it.
+constexpr ArtworkEntry labelled(std::string_view name, Size size, std::uint32_t fill, std::uint32_t stroke,
+                                std::string_view words, std::uint32_t ink) {
+    return {.name = name,
+            .size = size,
+            .shape = ArtworkShape::RoundedRect,
+            .fill = fill,
+            .stroke = stroke,
+            .strokeWidth = 1,
+            .radius = size.height / 2,
+            .caption = words,
+            .captionColour = ink,
+            .captionSize = size.height * 0.52};
+}
+
+// A small mark of one or two words in white on a pill of `fill`: badges beside names and on icons.
+constexpr ArtworkEntry wordMark(std::string_view name, Size size, std::uint32_t fill,
+                                std::string_view words) {
+    return {.name = name,
+            .size = size,
+            .shape = ArtworkShape::RoundedRect,
+            .fill = fill,
+            .radius = (size.width < size.height ? size.width : size.height) / 2,
+            .caption = words,
+            .captionColour = kWhite,
+            .captionSize = (size.width < size.height ? size.width : size.height) * 0.7};
 }
 
 // A stretchable button background: rounded corners inside 10-point caps.
@@ -95,7 +125,8 @@ constexpr ArtworkEntry photo(std::string_view name, double width = 100, double h
             .fill = kPlaceholderGrey,
             .glyph = "image",
             .glyphColour = kGrey,
-            .glyphSize = shorter * 0.4 < 40 ? shorter * 0.4 : 40};
+            .glyphSize = shorter * 0.4 < 40 ? shorter * 0.4 : 40,
+            .keepsProportions = true};
 }
 
 // What a card shows where it has nothing yet (no activity to show): a light card with a grey emblem.
@@ -205,6 +236,16 @@ constexpr ArtworkEntry page(std::string_view name, std::string_view glyph) {
             .glyphSize = 96};
 }
 
+// An introduction page: one colour and one emblem each, so that the pages tell themselves apart.
+constexpr ArtworkEntry introduction(std::string_view name, std::uint32_t fill, std::string_view glyph) {
+    return {.name = name,
+            .shape = ArtworkShape::RoundedRect,
+            .fill = fill,
+            .glyph = glyph,
+            .glyphColour = kWhite,
+            .glyphSize = 120};
+}
+
 constexpr ArtworkEntry kArtworkTable[] = {
     // The chat's input bar (30 points) and its panel of attachments (52 points).
     icon("ic_menu", 30, "keyboard", kDarkGrey),
@@ -266,7 +307,19 @@ constexpr ArtworkEntry kArtworkTable[] = {
     icon("Voice_Cancel_Image", 20, "cancel", kDarkGrey),
     icon("Vote_Delete_Option", 22, "remove_circle", kDarkGrey),
     badge("Vote_Number_Imge", 18),
-    photo("WebTrafficEvent"),
+    // The free-data campaign's card: a white card with a green gift and the campaign's words, over which the
+    // screen lays its join and close buttons.
+    {.name = "WebTrafficEvent",
+     .size = {302, 320},
+     .shape = ArtworkShape::RoundedRect,
+     .fill = kWhite,
+     .radius = 12,
+     .glyph = "card_giftcard",
+     .glyphColour = kGreen,
+     .glyphSize = 72,
+     .caption = "流量免费送",
+     .captionColour = kGreen,
+     .captionSize = 24},
     icon("add_btn", 21, "add", kWhite),
     icon("add_new_topic", 21, "add_circle_outline", kWhite),
     photo("album_no_cover", 40),
@@ -355,7 +408,7 @@ constexpr ArtworkEntry kArtworkTable[] = {
      .glyphSize = 18},
     photo("exhibitPic2"),
     tile("freeExperience", kGreen, "play_circle_filled"),  // the course shop grid
-    button("freetryon", kGreen),
+    labelled("freetryon", {75, 25}, kWhite, kGreen, "免费试用", kGreen),
     avatar("grade_child"),
     avatar("grade_group"),
     avatar("group_avatar"),
@@ -402,8 +455,8 @@ constexpr ArtworkEntry kArtworkTable[] = {
     icon("my_lattice", 25, "grid_on", kGreen),
     icon("my_passcode", 25, "vpn_key", kGreen),
     icon("my_personal", 25, "person_outline", kGreen),
-    icon("my_qq", 25, "chat", kGreen),
-    icon("my_qzone", 25, "star", kGreen),
+    icon("my_qq", 25, "question_answer", kQqBlue),
+    icon("my_qzone", 25, "star", kQzoneYellow),
     icon("my_recommend", 25, "thumb_up", kGreen),
     icon("my_service", 25, "headset_mic", kGreen),
     signIn("my_sign"),
@@ -411,23 +464,24 @@ constexpr ArtworkEntry kArtworkTable[] = {
     band("my_techer_banner", {375, 125}, kGreen),
     icon("my_transform", 25, "swap_horiz", kGreen),
     icon("my_version", 25, "system_update", kGreen),
-    icon("my_wx", 25, "chat", kGreen),
-    icon("my_wxfriend", 25, "camera", kGreen),
+    icon("my_wx", 25, "chat", kWeChatGreen),
+    icon("my_wxfriend", 25, "camera", kWeChatGreen),
     icon("nav_add_normal", 30, "add", kWhite),
     icon("navi_search", 15, "search", kGrey),
     icon("news_back", 20, "arrow_back_ios", kWhite),
     iconIn("noDatadefault", {37, 38}, "inbox", kGrey),
     card("nobuy", {100, 69}, kOrange, "remove_shopping_cart"),  // my bag's panel
-    card("note", {100, 69}, kQqBlue, "event_note"),  // my bag's panel
+    card("note", {100, 69}, kQqBlue, "event_note"),             // my bag's panel
     outlined("officeMessage_send_recieve_normal", kLightGrey),
     button("officeMessage_send_recieve_press", kGreen),
     icon("order_search", 22, "search", kDarkGrey),
-    button("ordernow", kGreen),
+    labelled("ordernow", {75, 25}, kOrange, 0, "立即订购", kWhite),
     tile("package", kRed, "card_giftcard"),  // the course shop grid
     band("packagePic", {375, 125}, kGreen),  // the bag's header, under the white name and phone number
     icon("parent_leave_view_arrow_image", 22, "chevron_right", kDarkGrey),
     icon("pencil", 22, "edit", kDarkGrey),
-    avatar("person_c"),
+    // The contacts list's mark beside a teacher's name.
+    wordMark("person_c", {20, 20}, kGreen, "师"),
     photo("pic"),
     icon("praise_normal", 22, "thumb_up", kDarkGrey),
     icon("praise_press", 22, "thumb_up", kGreen),
@@ -436,8 +490,8 @@ constexpr ArtworkEntry kArtworkTable[] = {
     icon("pwd_icon_un", 22, "lock_outline", kDarkGrey),
     icon("qcode", 22, "qr_code", kDarkGrey),
     disc("qq", 61, kQqBlue, "chat_bubble", 34),
+    disc("qq_zone", 61, kQzoneYellow, "star", 34),
     icon("qq_selected", 22, "chat", kDarkGrey),
-    icon("qq_zone", 22, "star", kDarkGrey),
     page("rainy-wallpaper-1280x800", "school"),
     iconIn("read_num", {15, 13}, "visibility", kGrey),
     panel("record_bg", 150, kShade),
@@ -445,9 +499,9 @@ constexpr ArtworkEntry kArtworkTable[] = {
     icon("register_account_icon", 22, "person_add", kDarkGrey),
     icon("reply_normal", 22, "chat_bubble_outline", kDarkGrey),
     icon("reply_press", 22, "chat_bubble", kGreen),
-    button("returnapp", kGreen),
+    labelled("returnapp", {75, 25}, kWhite, kGrey, "退订", kDarkGrey),
     button("right", kGreen),
-    band("role_name", {30, 14}, kGreen),
+    wordMark("role_name", {30, 14}, kGreen, "老师"),
     outlined("roundRect-15", kLightGrey),
     button("roundRect-15-copy", kGreen),
     icon("saveFore", 22, "save", kDarkGrey),
@@ -464,12 +518,14 @@ constexpr ArtworkEntry kArtworkTable[] = {
     icon("selector_press_up", 22, "expand_less", kDarkGrey),
     band("sendSMSBg_2", {40, 40}, kToolBarGrey),
     page("send_home_and_school_bg", "school"),
-    // Behind the titles of every screen's right bar button: clear, so that a title reads on the bar.
-    band("setting", {30, 30}, 0),
+    // The base screens' right bar button: where the office list starts a new message. Screens that give the
+    // button a title take this picture away.
+    icon("setting", 30, "edit", kWhite),
     icon("share", 22, "share", kDarkGrey),
     icon("share_homeAndschool", 22, "share", kDarkGrey),
     disc("share_sms", 61, kOrange, "sms", 34),
-    page("sharebgview", "school"),
+    // The share bars' ground, tiled as a pattern: a light grey the bars' grey words read on.
+    {.name = "sharebgview", .size = {8, 8}, .shape = ArtworkShape::RoundedRect, .fill = 0xF4F5F4FF},
     icon("shareicon", 22, "share", kDarkGrey),
     photo("showPic1"),
     photo("showPic2"),
@@ -572,14 +628,33 @@ constexpr ArtworkEntry kArtworkTable[] = {
     icon("KX_radioed", 20, "radio_button_checked", kGreen),
     band("alphaBalck", {4, 4}, kShade),
     photo("app_stub_image"),
-    // A free app's badge on the corner of its icon.
-    disc("appvc_free", 20, kOrange, "money_off", 14),
-    // The same badge as a tag beside an app's name in the lists.
-    {.name = "appvc_freeIcon",
-     .size = {25, 10},
-     .shape = ArtworkShape::RoundedRect,
-     .fill = kOrange,
-     .radius = 5},
+    // A free app's badge on the corner of its icon, and a paid app's whose order ran out.
+    wordMark("appvc_free", {20, 20}, kOrange, "免"),
+    wordMark("appvc_overdue", {20, 20}, kRed, "期"),
+    // An app's order state as a tag beside its name in the lists: free, ordered, not ordered.
+    wordMark("appvc_freeIcon", {25, 10}, kOrange, "免费"),
+    wordMark("appvc_ordered", {25, 10}, kGreen, "已订"),
+    wordMark("appvc_noOrder", {25, 10}, kGrey, "未订"),
+    // Behind the app detail's "续费" (renewal).
+    button("appvc_sureBtn", kOrange),
+    // The course shop's way to my bag, on the green bar.
+    icon("kxshopping", 18, "shopping_cart", kWhite),
+    // The course page's two tabs: grey ground, and green when chosen (under a white title).
+    band("introduce", {40, 40}, 0xF2F2F2FF),
+    band("introduce_r", {40, 40}, 0xF2F2F2FF),
+    band("introduce_active", {40, 40}, kGreen),
+    band("introduce_active_r", {40, 40}, kGreen),
+    // The attendance calendar's day marks: on time, on leave, absent; and the month arrows.
+    disc("attendance_normal_parent_image", 20, kGreen, "check", 16),
+    wordMark("attendance_leave_future_parent_image", {20, 20}, kOrange, "假"),
+    wordMark("attendance_leave_absenteeism_parent_image", {20, 20}, kRed, "缺"),
+    icon("arrow_previous_image", 20, "chevron_left", kGrey),
+    // The document library's file types, each in its own colour with its letters.
+    wordMark("wordicn", {40, 40}, 0x2B579AFF, "W"),
+    wordMark("exlsicn", {40, 40}, 0x217346FF, "X"),
+    wordMark("pdf", {40, 40}, 0xD93025FF, "PDF"),
+    wordMark("txt", {40, 40}, kDarkGrey, "TXT"),
+    wordMark("ppticn", {40, 40}, 0xD24726FF, "P"),
     avatar("child_head", 40),
     avatar("login_default_user_Image", 40),
     avatar("student_default", 40),
@@ -588,11 +663,17 @@ constexpr ArtworkEntry kArtworkTable[] = {
     icon("tabbar_bottom4_un", 30, "school", kGrey),
     icon("voice_image_fly*", 22, "mic", kDarkGrey),
     page("welcome_*", "school"),
+    // The introduction's three pages: talking with the school, homework, the class's own space.
+    introduction("welcome_*_1", kGreen, "forum"),
+    introduction("welcome_*_2", kQqBlue, "assignment"),
+    introduction("welcome_*_3", kOrange, "groups"),
     page("LaunchImage-*", "school"),
     icon("send_detail_*", 20, "mail_outline", kGreen),
     icon("chat_in_voice_playing_f*", 20, "volume_up", kDarkGrey),
     icon("chat_out_voice_playing_f*", 20, "volume_up", kWhite),
     icon("record_animate_*", 60, "mic", kWhite),
+    // The recording tip's picture when the network is gone, on its dark panel.
+    iconIn("voicesearch_nonetwork", {30, 50}, "signal_wifi_off", kWhite),
     icon("sms_voice_*", 20, "volume_up", kGreen),
     icon("[*", 24, "sentiment_satisfied", kOrange),
 };
@@ -605,17 +686,22 @@ std::span<const ArtworkEntry> artworkTable() {
 
 const ArtworkEntry* findArtwork(std::string_view canonicalName) {
     const ArtworkEntry* best = nullptr;
-    std::size_t bestPrefix = 0;
+    std::size_t bestFixed = 0;
     for (const ArtworkEntry& entry : kArtworkTable) {
         if (entry.name == canonicalName) {
             return &entry;
         }
-        if (entry.name.ends_with('*')) {
-            const std::string_view prefix = entry.name.substr(0, entry.name.size() - 1);
-            if (canonicalName.starts_with(prefix) && prefix.size() >= bestPrefix) {
-                best = &entry;
-                bestPrefix = prefix.size();
-            }
+        const std::size_t star = entry.name.find('*');
+        if (star == std::string_view::npos) {
+            continue;
+        }
+        const std::string_view prefix = entry.name.substr(0, star);
+        const std::string_view suffix = entry.name.substr(star + 1);
+        const std::size_t fixed = prefix.size() + suffix.size();
+        if (canonicalName.size() >= fixed && canonicalName.starts_with(prefix) &&
+            canonicalName.ends_with(suffix) && fixed >= bestFixed) {
+            best = &entry;
+            bestFixed = fixed;
         }
     }
     return best;

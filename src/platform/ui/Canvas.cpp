@@ -207,6 +207,28 @@ void Canvas::strokeLine(Point from, Point to, double width, const Color& color) 
 }
 
 void Canvas::drawImage(const Rect& rect, const Image& image) {
+    const Size own = image.size();
+    const EdgeInsets& caps = image.capInsets();
+    const Size drawn = rect.size;
+    drawPicture(rect, image, [&](double at, bool across) {
+        return across ? canvasPictureFraction(at, drawn.width, own.width, caps.left, caps.right)
+                      : canvasPictureFraction(at, drawn.height, own.height, caps.top, caps.bottom);
+    });
+}
+
+void Canvas::tileImage(const Rect& rect, const Image& image) {
+    const Size own = image.size();
+    if (own.width <= 0 || own.height <= 0) {
+        return;
+    }
+    drawPicture(rect, image, [&](double at, bool across) {
+        const double side = across ? own.width : own.height;
+        return std::fmod(std::max(at, 0.0), side) / side;
+    });
+}
+
+void Canvas::drawPicture(const Rect& rect, const Image& image,
+                         const std::function<double(double at, bool across)>& fractionAt) {
     if (!image.bitmap() || image.bitmap()->empty()) {
         return;
     }
@@ -221,20 +243,18 @@ void Canvas::drawImage(const Rect& rect, const Image& image) {
         turned = img::upright(*image.bitmap(), image.orientation());
     }
     const img::Bitmap& source = turned ? *turned : *image.bitmap();
-    const Size own = image.size();
-    const EdgeInsets& caps = image.capInsets();
     // Which source column each drawn column shows: the same for every row.
     std::vector<int> sourceColumns;
     sourceColumns.reserve(static_cast<std::size_t>(box.right - box.left));
     for (int x = box.left; x < box.right; ++x) {
         const double u = (x + 0.5) / scale_ - placed.minX();
-        const double across = canvasPictureFraction(u, placed.width(), own.width, caps.left, caps.right);
-        sourceColumns.push_back(std::clamp(static_cast<int>(across * source.width()), 0, source.width() - 1));
+        sourceColumns.push_back(
+            std::clamp(static_cast<int>(fractionAt(u, true) * source.width()), 0, source.width() - 1));
     }
     for (int y = box.top; y < box.bottom; ++y) {
         const double v = (y + 0.5) / scale_ - placed.minY();
-        const double down = canvasPictureFraction(v, placed.height(), own.height, caps.top, caps.bottom);
-        const int sy = std::clamp(static_cast<int>(down * source.height()), 0, source.height() - 1);
+        const int sy =
+            std::clamp(static_cast<int>(fractionAt(v, false) * source.height()), 0, source.height() - 1);
         const std::uint8_t* const sourceRow = source.row(sy).data();
         std::uint8_t* pixel = pixelAt(box.left, y);
         for (int x = box.left; x < box.right; ++x, pixel += img::Bitmap::kBytesPerPixel) {

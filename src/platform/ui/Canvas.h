@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/img/Bitmap.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
@@ -32,6 +34,9 @@ class Canvas {
     // Nearest-neighbour, stretched to `rect`; the image's orientation is applied. A picture with cap insets
     // keeps its corners and edges' thickness and stretches only between the caps.
     void drawImage(const Rect& rect, const Image& image);
+    // The picture repeated at its own size across `rect` from its top-left corner, as a pattern colour
+    // paints: each copy whole, the last ones cut at the edges.
+    void tileImage(const Rect& rect, const Image& image);
     // A glyph whose pen stands at `pen` on the baseline, moved right by `shift` points: a coverage mask
     // blended in `color`, a colour picture as it is (faded by the colour's alpha).
     void drawGlyph(Point pen, double shift, const RasterGlyph& glyph, const Color& color);
@@ -55,6 +60,11 @@ class Canvas {
     void setState(const State& state) { state_ = state; }
 
   private:
+    // Draws `image` over `rect`, showing at each point the part of the picture that `fractionAt` gives for
+    // the point's distance from the rect's left (across) or top edge, as a fraction of the picture's side.
+    void drawPicture(const Rect& rect, const Image& image,
+                     const std::function<double(double at, bool across)>& fractionAt);
+
     // Pixel edges of a rectangle given in the current view's points: left and top inside.
     struct PixelBox {
         int left = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GlyphCache.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/KeyboardView.h"
 #include "platform/ui/View.h"
@@ -26,6 +27,8 @@ void drawTree(const View& view, Canvas& canvas, Point origin, const Rect& clip, 
     canvas.setState(state);
     if (const auto& background = view.backgroundColor()) {
         canvas.fillRoundedRect(bounds, radius, *background);
+    } else if (const auto& pattern = view.backgroundPattern()) {
+        canvas.tileImage(bounds, *pattern);
     }
     // A clipping view keeps its own drawing and its subviews inside its bounds, rounded by its corners.
     const Rect onCanvas{origin, bounds.size};

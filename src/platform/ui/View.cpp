@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "platform/ui/Animator.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -93,6 +94,12 @@ void View::setTransform(const AffineTransform& transform) {
 void View::setBackgroundColor(std::optional<Color> color) {
     noteAnimatedChange();
     backgroundColor_ = color;
+    backgroundPattern_.reset();
+}
+
+void View::setBackgroundPattern(std::shared_ptr<const Image> picture) {
+    backgroundPattern_ = std::move(picture);
+    backgroundColor_.reset();
 }
 
 void View::setAlpha(double alpha) {

@@ -15,6 +15,7 @@ namespace ui {
 
 class Canvas;
 class GestureRecognizer;
+class Image;
 class ViewController;
 class Window;
 
@@ -54,6 +55,10 @@ class View : public Responder {
     // Look.
     const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(std::optional<Color> color);
+    // A pattern colour made from a picture: the picture repeated at its own size over the bounds from their
+    // top-left corner. A view has a colour or a pattern behind it: setting one takes the other away.
+    const std::shared_ptr<const Image>& backgroundPattern() const { return backgroundPattern_; }
+    void setBackgroundPattern(std::shared_ptr<const Image> picture);
     double alpha() const { return alpha_; }
     void setAlpha(double alpha);
     bool isHidden() const { return hidden_; }
@@ -202,6 +207,7 @@ class View : public Responder {
     Point center_;
     AffineTransform transform_;
     std::optional<Color> backgroundColor_;
+    std::shared_ptr<const Image> backgroundPattern_;
     double alpha_ = 1.0;
     bool hidden_ = false;
     bool clipsToBounds_ = false;
