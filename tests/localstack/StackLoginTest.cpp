@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,28 @@ TEST_F(StackLoginTest, AnAccountOfBothRolesLogsInAsTheRoleChosen) {
         ASSERT_TRUE(outcome.reply);
         EXPECT_EQ(outcome.reply->at("data").value("userType", 0), std::stoi(role));
         EXPECT_FALSE(outcome.reply->at("data").at("studentData").empty()) << "the account has a child";
+    }
+}
+
+// A parent's children come with their grade as the phone's grade list knows it: the resource lists are
+// chosen by it, and a child without one shows a grade label with no name.
+TEST_F(StackLoginTest, AParentsChildrenComeWithTheirGrade) {
+    Outcome outcome;
+    client().loginNewWithAccount_pwdCode_login_type_user_type_successedBlock_failedBolck(
+        localstack::kSeedParentAccount, SkolvaEncrypt::Skolvamd5(localstack::kSeedPassword), "1", "3",
+        outcome.success(), outcome.failure());
+    ASSERT_TRUE(waitFor(outcome));
+    ASSERT_TRUE(outcome.reply);
+    const auto& children = outcome.reply->at("data").at("studentData");
+    ASSERT_FALSE(children.empty());
+    // The phone's grade list ("BWGradeList") from its first school grades.
+    const std::map<std::string, std::string> phoneGrades{{"5", "一年级"}, {"6", "二年级"}, {"7", "三年级"}};
+    for (const auto& child : children) {
+        SCOPED_TRACE(child.dump());
+        const auto grade = phoneGrades.find(child.value("gradeid", ""));
+        ASSERT_NE(grade, phoneGrades.end());
+        EXPECT_EQ(child.value("gradename", ""), grade->second);
+        EXPECT_TRUE(child.value("classname", "").starts_with(grade->second)) << "the grade is the class's own";
     }
 }
 

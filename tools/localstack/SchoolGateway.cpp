@@ -9,6 +9,7 @@
 #include "SchoolJoining.h"
 #include "SchoolMessageExtras.h"
 #include "SchoolReplies.h"
+#include "SchoolSeed.h"
 #include "SchoolStore.h"
 #include "StackContent.h"
 
@@ -71,13 +72,17 @@ class SchoolGateway {
             // The client knows a child's class by "remoteId" and "classId" (its badges and inbox marks use it).
             const auto schoolClass = std::ranges::find(classes, child.classId, &SchoolClass::id);
             const bool known = schoolClass != classes.end();
+            // The resource lists are chosen by the child's grade.
+            const SeedChildGrade grade = seedChildGradeOfClass(child.classId);
             children.push_back({{"id", child.id},
                                 {"name", child.name},
                                 {"classid", child.classId},
                                 {"classId", child.classId},
                                 {"remoteId", child.classId},
                                 {"classname", known ? schoolClass->name : ""},
-                                {"schoolname", known ? schoolClass->schoolName : ""}});
+                                {"schoolname", known ? schoolClass->schoolName : ""},
+                                {"gradeid", grade.id},
+                                {"gradename", grade.name}});
         }
         return ServerReply::encrypted({{"result", "1"},
                                        {"schoolType", 2},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -132,6 +133,20 @@ bool seedSchoolPeople(SqliteConnection& connection) {
 std::string seedGradeOfClass(std::string_view classId) {
     const auto seeded = std::ranges::find(kSeedClasses, classId, &SeedClass::id);
     return seeded != kSeedClasses.end() ? std::string(seeded->gradeId) : std::string();
+}
+
+SeedChildGrade seedChildGradeOfClass(std::string_view classId) {
+    // The phone's list counts on from the kindergarten years: the first school grade is its fifth entry.
+    constexpr int kFirstGradeEntry = 5;
+    constexpr std::array<std::string_view, 6> kGradeNames{"一年级", "二年级", "三年级", "四年级", "五年级", "六年级"};
+    const std::string grade = seedGradeOfClass(classId);
+    int number = 0;
+    const auto [end, error] = std::from_chars(grade.data(), grade.data() + grade.size(), number);
+    if (error != std::errc{} || end != grade.data() + grade.size() || number < 1 ||
+        number > static_cast<int>(kGradeNames.size())) {
+        return {};
+    }
+    return {std::to_string(kFirstGradeEntry + number - 1), std::string(kGradeNames[number - 1])};
 }
 
 bool seedSchool(SqliteConnection& connection) {

@@ -21,6 +21,14 @@ inline constexpr const char* kSeedNewcomerAccount = "13800000014";   // no passw
 // The grade ("1", "2", ...) a seeded class is in, as the grade and class lists give it; empty for another class.
 std::string seedGradeOfClass(std::string_view classId);
 
+// A child's grade as the phone's own grade list numbers and names it (a first grader is "5", "一年级"), for
+// the children of a login; empty for a child of another class.
+struct SeedChildGrade {
+    std::string id;
+    std::string name;
+};
+SeedChildGrade seedChildGradeOfClass(std::string_view classId);
+
 // Writes the seeded school into the gateway's empty tables: two classes, two teachers (one a parent too), four
 // parents with six children, and a few messages of each kind. Whether every row went in; the caller holds the transaction.
 bool seedSchool(SqliteConnection& connection);
