@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "ScriptInputReader.h"
+#include "platform/net/NetworkActivity.h"
 #include "platform/os/Files.h"
 #include "platform/ui/ScriptCommand.h"
 
@@ -41,6 +42,7 @@ std::optional<std::vector<std::string>> ScriptedRun::readFile(const std::filesys
 ScriptedRun::ScriptedRun(bool strict, std::vector<std::string> failingTexts,
                          std::optional<std::vector<std::string>> lines, ui::ScriptedFinger::Hooks hooks)
     : finger_({.strict = strict,
+               .awaiting = [] { return net::NetworkActivity::shared().isActive(); },
                .backImagePrefixes = backButtonImages(),
                .failingTexts = std::move(failingTexts)},
               std::move(hooks)) {

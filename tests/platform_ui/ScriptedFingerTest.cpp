@@ -309,6 +309,26 @@ TEST_F(ScriptedFingerTest, EachCommandWaitsUntilNothingOnScreenMovesAndNoLongerT
     }
 }
 
+TEST_F(ScriptedFingerTest, ACommandAlsoWaitsForWhatTheScreenAwaitsAndNoLongerThanTheBound) {
+    // "稍后" answers three seconds on: while that answer is awaited (a reply in flight, say), the next line
+    // waits for it as for an animation, within the same bound.
+    const struct {
+        double longestSettle;
+        int status;
+    } cases[] = {{1, 1}, {10, 0}};
+    for (const auto& settle : cases) {
+        SCOPED_TRACE(settle.longestSettle);
+        const auto run = runScript({"tap 稍后", "expect 已发送"},
+                                   {.longestSettle = settle.longestSettle,
+                                    .awaiting = [this] { return !driver->findByText("已发送"); }});
+        EXPECT_EQ(run.status, settle.status);
+        advance(4);
+        while (const auto sent = driver->findByText("已发送")) {
+            sent->removeFromSuperview();
+        }
+    }
+}
+
 TEST_F(ScriptedFingerTest, AFailingTextOnScreenFailsTheLineAfterWhichItShowsOrTheWaitThatSeesIt) {
     const struct {
         std::vector<std::string> lines;

@@ -201,7 +201,8 @@ void ScriptedFinger::schedule() {
 }
 
 void ScriptedFinger::stepWhenStill(double deadline) {
-    if (started_ && Animator::shared().isMoving() && os::now() < deadline) {
+    const bool unsettled = Animator::shared().isMoving() || (options_.awaiting && options_.awaiting());
+    if (started_ && unsettled && os::now() < deadline) {
         os::RunLoop::main().postAfter(options_.settlePollInterval,
                                       [weak = std::weak_ptr<ScriptedFinger*>(self_), deadline] {
                                           if (const auto self = weak.lock(); self && *self) {

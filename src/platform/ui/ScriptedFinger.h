@@ -51,6 +51,9 @@ class ScriptedFinger {
         // goes on after `longestSettle` seconds whatever still moves.
         double settlePollInterval = 0.02;
         double longestSettle = 10;
+        // What else the screen still waits on (replies in flight, pictures on their way): while it holds, the
+        // next command waits too, within the same bound. Nothing: only what moves counts.
+        std::function<bool()> awaiting;
         // The pictures of a back button: `back` taps the front-most button showing one whose name starts
         // with one of these, and otherwise leaves the top screen the way a back gesture does.
         std::vector<std::string> backImagePrefixes;
