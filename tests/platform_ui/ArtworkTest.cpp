@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <set>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/img/Bitmap.h"
@@ -259,6 +260,9 @@ TEST_F(ArtworkTest, PicturesOfDifferentThingsLookDifferent) {
          "attendance_leave_absenteeism_parent_image"},
         {"wordicn", "exlsicn", "pdf", "txt", "ppticn"},
         {"welcome_4.7_1", "welcome_4.7_2", "welcome_4.7_3"},
+        {"cv_group_default", "chat_friend_default"},  // a class group's chat and a person's
+        {"group_avatar", "user_person"},
+        {"grade_group", "grade_child"},
     };
     for (const auto& group : groups) {
         for (std::size_t i = 0; i < group.size(); ++i) {
@@ -270,6 +274,30 @@ TEST_F(ArtworkTest, PicturesOfDifferentThingsLookDifferent) {
             }
         }
     }
+}
+
+// The parent's vote options are these boxes on a white page, over the buttons' grey ground: the edge shows,
+// and no corner lets the grey through.
+TEST_F(ArtworkTest, AnOptionBoxShowsItsEdgeAndHidesItsGround) {
+    const auto bitmap = ui::Image::named("custom_dialog_content_panel")->bitmap();
+    ASSERT_TRUE(bitmap);
+    const int w = bitmap->width();
+    const int h = bitmap->height();
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}}) {
+        EXPECT_EQ(bitmap->at(x, y).a, 255) << "corner " << x << "," << y;
+    }
+    const img::Pixel edge = bitmap->at(0, h / 2);
+    EXPECT_LT(edge.r, 235) << "the edge is as white as the page";
+    EXPECT_EQ(bitmap->at(w / 2, h / 2), (img::Pixel{255, 255, 255, 255}));
+}
+
+// The sign-in bar is green (#5ECA98): its "去签到" button must not be green too.
+TEST_F(ArtworkTest, TheSignInButtonStandsApartFromItsGreenBar) {
+    const auto bitmap = ui::Image::named("sign_button")->bitmap();
+    ASSERT_TRUE(bitmap);
+    const img::Pixel centre = bitmap->at(bitmap->width() / 2, bitmap->height() / 2);
+    EXPECT_FALSE(centre.g > centre.r + 40 && centre.g > centre.b)
+        << "a green button: " << int(centre.r) << "," << int(centre.g) << "," << int(centre.b);
 }
 
 }  // namespace

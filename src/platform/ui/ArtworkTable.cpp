@@ -103,14 +103,14 @@ constexpr ArtworkEntry card(std::string_view name, Size size, std::uint32_t fill
             .glyphSize = size.height * 0.55};
 }
 
-// A default head: a grey disc with a white figure.
-constexpr ArtworkEntry avatar(std::string_view name, double side = 60) {
+// A default head: a grey disc with a white figure, or with several for a group's.
+constexpr ArtworkEntry avatar(std::string_view name, double side = 60, std::string_view figure = "person") {
     return {.name = name,
             .size = {side, side},
             .shape = ArtworkShape::RoundedRect,
             .fill = kGrey,
             .radius = side / 2,
-            .glyph = "person",
+            .glyph = figure,
             .glyphColour = kWhite,
             .glyphSize = side * 0.73};
 }
@@ -344,7 +344,7 @@ constexpr ArtworkEntry kArtworkTable[] = {
     card("bought", {100, 69}, kGreen, "shopping_cart"),  // my bag's panel
     button("btnGetCode", kGreen),
     button("btnOK", kGreen),
-    icon("buddy_header_arrow", 22, "expand_more", kDarkGrey),
+    icon("buddy_header_arrow", 22, "chevron_right", kDarkGrey),  // turned down as the group opens
     button("cancelbtnback", kLightGrey),
     iconIn("cell_right", {11, 20}, "chevron_right", kGrey),
     avatar("chat_friend_default"),
@@ -371,9 +371,16 @@ constexpr ArtworkEntry kArtworkTable[] = {
     panel("contact_item_press", 40, kLightGrey),
     icon("contact_tel", 22, "phone", kDarkGrey),
     icon("cover_set", 30, "photo_camera", kWhite),
-    panel("custom_dialog_content_panel", 40, kWhite),
+    // An option box: white, its edge in light grey so that it shows on a white page.
+    {.name = "custom_dialog_content_panel",
+     .size = {40, 40},
+     .shape = ArtworkShape::RoundedRect,
+     .fill = kWhite,
+     .stroke = 0xCCCCCCFF,
+     .strokeWidth = 1,
+     .caps = {10, 10, 10, 10}},
     icon("cv_classspace_icon", 50, "groups", kGreen),
-    avatar("cv_group_default"),
+    avatar("cv_group_default", 60, "groups"),
     icon("cv_jczx_icon", 50, "menu_book", kGreen),
     icon("cv_jxhd_icon", 50, "forum", kGreen),
     icon("cv_kcb_icon", 50, "today", kGreen),
@@ -410,8 +417,8 @@ constexpr ArtworkEntry kArtworkTable[] = {
     tile("freeExperience", kGreen, "play_circle_filled"),  // the course shop grid
     labelled("freetryon", {75, 25}, kWhite, kGreen, "免费试用", kGreen),
     avatar("grade_child"),
-    avatar("grade_group"),
-    avatar("group_avatar"),
+    avatar("grade_group", 60, "groups"),
+    avatar("group_avatar", 60, "groups"),
     icon("group_chat_numbers", 18, "people", kWhite),  // the group chat's members button, on the bar
     emptyCard("hd1_06"),
     band("homelist_time_left", {58, 2}, kLightGrey),
@@ -529,7 +536,7 @@ constexpr ArtworkEntry kArtworkTable[] = {
     icon("shareicon", 22, "share", kDarkGrey),
     photo("showPic1"),
     photo("showPic2"),
-    button("sign_button", kGreen),
+    button("sign_button", kOrange),  // on the green sign-in bar
     icon("sign_off", 22, "event_busy", kDarkGrey),
     tile("singleCoach", kGreen, "school"),  // the course shop grid
     icon("slideBackImage", 20, "arrow_back_ios", kWhite),
