@@ -84,6 +84,8 @@ void ActivityDetailViewController::viewDidLoad() {
 
     if (shareable_) {
         m_rightBtn->setTitle(std::string("分享"));
+        // A titled button: the base's picture would show under its word.
+        m_rightBtn->setBackgroundImage(nullptr);
         m_rightBtn->setImage(ui::Image::named("wx_share@2x"));
         m_rightBtn->setFrame({width - 80, 27, 70, 30});
         m_rightBtn->titleLabel()->setFont(ui::Font::system(17));

@@ -63,6 +63,8 @@ void MainHongbaoViewController::viewDidLoad() {
     view()->sendSubviewToBack(viewHongbao_);
 
     m_rightBtn->setTitle(std::string("搜索"));
+    // A titled button: the base's picture would show under its word.
+    m_rightBtn->setBackgroundImage(nullptr);
     m_rightBtn->setImage(ui::Image::named("wx_share@2x"));
     m_rightBtn->setFrame({ui::Screen::main().width() - 80, 27, 70, 30});
     m_rightBtn->titleLabel()->setFont(ui::Font::system(17));

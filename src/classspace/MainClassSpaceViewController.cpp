@@ -99,6 +99,8 @@ void MainClassSpaceViewController::configureRightButton() {
     m_rightBtn->setFrame({width - 55, m_rightBtn->frame().y(), 51, 41});
     m_rightBtn->setImageEdgeInsets({10, 20, 10, 10});
     m_rightBtn->setBackgroundColor(ui::Color::clear());
+    // The button shows its own picture or word: the base's picture would show under either.
+    m_rightBtn->setBackgroundImage(nullptr);
     if (tab_ == 1) {
         m_rightBtn->setTitle("发图片");
         m_rightBtn->titleLabel()->setFont(ui::Font::system(15));

@@ -75,6 +75,8 @@ void ContactSearchViewController::searchFieldCreate() {
     navigationBG->addSubview(underline);
 
     m_rightBtn->setTitle("搜索");
+    // A titled button: the base's picture would show under its word.
+    m_rightBtn->setBackgroundImage(nullptr);
     m_rightBtn->titleLabel()->setFont(ui::Font::system(17));
     m_rightBtn->setFrame({ui::Screen::main().width() - 50, 27, 40, 30});
     m_rightBtn->setHidden(false);

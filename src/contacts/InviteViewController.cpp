@@ -66,6 +66,8 @@ void InviteViewController::viewDidLoad() {
     setTitle(kTitle);
     m_rightBtn->setFrame({ui::Screen::main().width() - 40, 31, 30, 30});
     m_rightBtn->setTitle("邀请");
+    // A titled button: the base's picture would show under its word.
+    m_rightBtn->setBackgroundImage(nullptr);
     m_rightBtn->titleLabel()->setFont(ui::Font::system(15));
     m_rightBtn->setHidden(false);
     const std::weak_ptr<InviteViewController> weak = selfAs(this);

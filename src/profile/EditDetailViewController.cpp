@@ -52,6 +52,7 @@ void EditDetailViewController::viewDidLoad() {
     m_rightBtn->titleLabel()->setFont(ui::Font::system(16));
     m_rightBtn->setBackgroundColor(ui::Color::clear());
     m_rightBtn->setImage(nullptr);
+    m_rightBtn->setBackgroundImage(nullptr);
     m_rightBtn->setHidden(false);
     fitBarButtonToTitle(*m_rightBtn);
 

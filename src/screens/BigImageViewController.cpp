@@ -69,6 +69,8 @@ void BigImageViewController::viewDidLoad() {
 
     if (showDelete_) {
         m_rightBtn->setTitle("删除");
+        // A titled button: the base's picture would show under its word.
+        m_rightBtn->setBackgroundImage(nullptr);
         m_rightBtn->setFrame({viewerScreenSize().width - 70, 27, 70, 30});
         m_rightBtn->titleLabel()->setFont(ui::Font::system(17));
         m_rightBtn->setHidden(false);

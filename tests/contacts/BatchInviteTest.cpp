@@ -63,6 +63,8 @@ class BatchInviteTest : public ContactsFixture {
 TEST_F(BatchInviteTest, TeachersComeFirstAndParentsInLetterSectionsWithTheInvitedMarked) {
     const auto screen = openInvite();
     EXPECT_EQ(screen->title(), "邀请列表");
+    EXPECT_EQ(screen->inviteButton()->backgroundImage(ui::ControlState::Normal), nullptr)
+        << "\"邀请\" shows no picture under its word";
     EXPECT_TRUE(screen->noInviteLabel()->isHidden());
     ASSERT_EQ(screen->table()->numberOfSections(), 4);
     EXPECT_EQ(screen->m_arrFirstChar, (std::vector<std::string>{"A", "W", "#"}));

@@ -70,6 +70,9 @@ TEST_F(ContactSearchTest, AKeywordIsSentAsTypedAndTheRowsShowWhatTheServerListed
                                                              searchResult("2004", "孙", {{"parents", ""}})})}});
     const auto screen = openSearch();
     EXPECT_EQ(screen->searchField()->placeholder(), ContactSearchViewController::kPlaceholder);
+    const auto searchButton = std::dynamic_pointer_cast<ui::Button>(driver.findByText("搜索"));
+    ASSERT_TRUE(searchButton);
+    EXPECT_EQ(searchButton->backgroundImage(ui::ControlState::Normal), nullptr) << "no picture under the word";
     search(*screen, "  王 ", 1);
     EXPECT_EQ(servers.gateway.lastCall("searchContacts")->field("key"), "  王 ");
     ASSERT_EQ(screen->tableView()->numberOfRows(0), 4);

@@ -103,6 +103,7 @@ TEST_F(EditDetailViewControllerTest, TheAvatarHeadsTheTableAndTheClassesAreTitle
     submit->layoutIfNeeded();
     EXPECT_FALSE(submit->titleLabel()->textLayout().ellipsis) << "the bar's 提交 shows whole, not as \"…\"";
     EXPECT_EQ(submit->frame().maxX(), width - 10) << "its button widened to the left";
+    EXPECT_EQ(submit->backgroundImage(ui::ControlState::Normal), nullptr) << "no picture under the word";
 }
 
 TEST_F(EditDetailViewControllerTest, ATeachersClassesAreSentJoinedInSectionOrder) {
