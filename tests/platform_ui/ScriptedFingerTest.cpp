@@ -291,40 +291,32 @@ TEST_F(ScriptedFingerTest, WaitsRunOnTheClockAndEveryWaitIsBounded) {
     EXPECT_NE(driver->findByText("已发送"), nullptr);
 }
 
-TEST_F(ScriptedFingerTest, EachCommandWaitsUntilNothingOnScreenMovesAndNoLongerThanItsBound) {
-    // The label comes when a two-second animation ends: the next line sees it however long that takes on
-    // the clock, unless the animation outlasts the longest settle.
+TEST_F(ScriptedFingerTest, EachCommandWaitsUntilNothingMovesOrIsAwaitedAndNoLongerThanItsBound) {
+    // "展开" shows its label when a two-second animation ends; "稍后" answers three seconds on, and while that
+    // answer is awaited (a reply in flight, say) the screen says so. The next line sees either however long
+    // it takes on the clock, unless it outlasts the longest settle.
     const struct {
+        const char* button;
+        const char* shown;
+        bool awaited;
         double longestSettle;
         int status;
-    } cases[] = {{1, 1}, {10, 0}};
+    } cases[] = {{"展开", "已展开", false, 1, 1},
+                 {"展开", "已展开", false, 10, 0},
+                 {"稍后", "已发送", true, 1, 1},
+                 {"稍后", "已发送", true, 10, 0}};
     for (const auto& settle : cases) {
-        SCOPED_TRACE(settle.longestSettle);
-        const auto run = runScript({"tap 展开", "expect 已展开"}, {.longestSettle = settle.longestSettle});
-        EXPECT_EQ(run.status, settle.status);
-        advance(3);
-        while (const auto unfolded = driver->findByText("已展开")) {
-            unfolded->removeFromSuperview();
+        SCOPED_TRACE(std::string(settle.button) + " " + std::to_string(settle.longestSettle));
+        ui::ScriptedFinger::Options options{.longestSettle = settle.longestSettle};
+        if (settle.awaited) {
+            options.awaiting = [this, shown = settle.shown] { return !driver->findByText(shown); };
         }
-    }
-}
-
-TEST_F(ScriptedFingerTest, ACommandAlsoWaitsForWhatTheScreenAwaitsAndNoLongerThanTheBound) {
-    // "稍后" answers three seconds on: while that answer is awaited (a reply in flight, say), the next line
-    // waits for it as for an animation, within the same bound.
-    const struct {
-        double longestSettle;
-        int status;
-    } cases[] = {{1, 1}, {10, 0}};
-    for (const auto& settle : cases) {
-        SCOPED_TRACE(settle.longestSettle);
-        const auto run = runScript({"tap 稍后", "expect 已发送"},
-                                   {.longestSettle = settle.longestSettle,
-                                    .awaiting = [this] { return !driver->findByText("已发送"); }});
+        const auto run = runScript({std::string("tap ") + settle.button, std::string("expect ") + settle.shown},
+                                   std::move(options));
         EXPECT_EQ(run.status, settle.status);
         advance(4);
-        while (const auto sent = driver->findByText("已发送")) {
-            sent->removeFromSuperview();
+        while (const auto label = driver->findByText(settle.shown)) {
+            label->removeFromSuperview();
         }
     }
 }
