@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/net/CurlUrl.h"
+#include "platform/os/AsciiCase.h"
 
 namespace net {
 namespace {
@@ -18,12 +19,6 @@ std::optional<std::string> urlPart(const CurlUrl& parser, CURLUPart part) {
     return owned;
 }
 
-std::string lowerCased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 }  // namespace
 
 std::optional<URLParts> URLParts::of(std::string_view url) {
@@ -36,7 +31,7 @@ std::optional<URLParts> URLParts::of(std::string_view url) {
     if (!scheme || !host || host->empty()) {
         return std::nullopt;
     }
-    return URLParts{lowerCased(std::move(*scheme)), lowerCased(std::move(*host)),
+    return URLParts{os::asciiLowercase(std::move(*scheme)), os::asciiLowercase(std::move(*host)),
                     urlPart(parser, CURLUPART_PATH).value_or("/")};
 }
 

@@ -1,17 +1,11 @@
 #include "platform/os/URLOpener.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/os/AsciiCase.h"
 
 namespace os {
 namespace {
-
-std::string lowercase(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 URLOpener::Rule systemSchemesRule() {
     return URLOpener::schemeRule(
@@ -37,12 +31,12 @@ std::string URLOpener::schemeOf(std::string_view url) {
     const bool valid = std::all_of(scheme.begin(), scheme.end(), [](unsigned char c) {
         return std::isalnum(c) || c == '+' || c == '-' || c == '.';
     });
-    return valid ? lowercase(scheme) : std::string();
+    return valid ? asciiLowercase(scheme) : std::string();
 }
 
 URLOpener::Rule URLOpener::schemeRule(std::vector<std::string> schemes) {
     for (auto& scheme : schemes) {
-        scheme = lowercase(scheme);
+        scheme = asciiLowercase(scheme);
     }
     return [schemes = std::move(schemes)](std::string_view url) {
         const std::string scheme = schemeOf(url);

@@ -6,20 +6,11 @@
 #include <utility>
 
 #include "platform/net/TextCharset.h"
+#include "platform/os/AsciiCase.h"
+#include "platform/ui/WebPageMarkupBounds.h"
 
 namespace ui {
 namespace {
-
-std::string webCharsetFolded(std::string_view text) {
-    std::string folded(text);
-    std::ranges::transform(folded, folded.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return folded;
-}
-
-bool isMarkupSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
 
 // Reads a tag's attributes from just past its name to its end.
 class MarkupAttributes {
@@ -39,7 +30,7 @@ class MarkupAttributes {
                markup_[at_] != '>' && (at_ == nameStart || markup_[at_] != '/')) {
             ++at_;
         }
-        std::string name = webCharsetFolded(markup_.substr(nameStart, at_ - nameStart));
+        std::string name = os::asciiLowercase(markup_.substr(nameStart, at_ - nameStart));
         skipSpaces();
         if (at_ >= markup_.size() || markup_[at_] != '=') {
             return std::pair{std::move(name), std::string()};
@@ -86,7 +77,7 @@ std::optional<std::string> metaCharset(std::string_view markup, std::size_t at) 
             return value;
         }
         if (name == "http-equiv") {
-            contentTypeEquivalent = webCharsetFolded(value) == "content-type";
+            contentTypeEquivalent = os::asciiLowercase(value) == "content-type";
         } else if (name == "content") {
             content = value;
         }
@@ -101,7 +92,7 @@ std::optional<std::string> metaCharset(std::string_view markup, std::size_t at) 
 std::string webCharsetForReading(std::string_view charset) {
     static constexpr std::array<std::string_view, 5> kGb18030Labels{"gb2312", "gbk", "x-gbk", "csgb2312",
                                                                     "chinese"};
-    const std::string folded = webCharsetFolded(charset);
+    const std::string folded = os::asciiLowercase(charset);
     if (std::ranges::find(kGb18030Labels, folded) != kGb18030Labels.end()) {
         return "GB18030";
     }
@@ -112,7 +103,7 @@ std::string webCharsetForReading(std::string_view charset) {
 
 std::optional<std::string> webPageMarkupCharset(std::string_view bytes) {
     const std::string_view head = bytes.substr(0, std::min(bytes.size(), kWebPageCharsetScanBytes));
-    const std::string folded = webCharsetFolded(head);
+    const std::string folded = os::asciiLowercase(head);
     std::size_t at = 0;
     while ((at = folded.find('<', at)) != std::string::npos) {
         if (folded.compare(at, 4, "<!--") == 0) {
@@ -127,7 +118,7 @@ std::optional<std::string> webPageMarkupCharset(std::string_view bytes) {
             (isMarkupSpace(folded[at + 5]) || folded[at + 5] == '/')) {
             if (auto charset = metaCharset(head, at + 5)) {
                 // A page cannot name a two-byte set in markup its reader has already read as ASCII.
-                if (webCharsetFolded(*charset).starts_with("utf-16")) {
+                if (os::asciiLowercase(*charset).starts_with("utf-16")) {
                     return std::string("UTF-8");
                 }
                 return charset;

@@ -7,6 +7,11 @@
 #include <vector>
 
 namespace ui {
+
+bool isMarkupSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
 namespace {
 
 constexpr std::array<std::string_view, 16> kMarkupVoidElements{
@@ -54,10 +59,6 @@ std::size_t markupCutPoint(std::string_view html, std::size_t limit) {
     return limit;
 }
 
-bool markupIsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
 // The end of the tag opened at `start` (one past its ">"), skipping ">" inside quoted attribute values; the
 // end of the text when it is not closed. As the HTML tokenizer reads a tag, a quote opens a value only right
 // after an "=" (spaces between allowed): one inside a name or an unquoted value is a character of it, and a
@@ -78,7 +79,7 @@ std::size_t markupTagEnd(std::string_view html, std::size_t start) {
             valueMayStart = false;
         } else if (c == '=') {
             valueMayStart = true;
-        } else if (!markupIsSpace(c)) {
+        } else if (!isMarkupSpace(c)) {
             valueMayStart = false;
         }
     }

@@ -6,6 +6,9 @@
 
 namespace ui {
 
+// Whether `c` is white space as HTML's tokenizer counts it between a tag's name and attributes.
+bool isMarkupSpace(char c);
+
 struct WebPageMarkupLimits {
     std::size_t maxBytes;
     std::size_t maxDepth;

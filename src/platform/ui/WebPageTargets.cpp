@@ -8,20 +8,14 @@
 #include <litehtml/url.h>
 
 #include "platform/net/FormEncoding.h"
+#include "platform/os/AsciiCase.h"
 
 namespace ui {
 namespace {
 
-std::string webTargetsLower(std::string_view text) {
-    std::string lower(text);
-    std::ranges::transform(lower, lower.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 std::string webTargetsTag(const litehtml::element& element) {
     const char* tag = element.get_tagName();
-    return tag ? webTargetsLower(tag) : std::string();
+    return tag ? os::asciiLowercase(tag) : std::string();
 }
 
 std::string webTargetsAttribute(const litehtml::element& element, const char* name) {
@@ -90,7 +84,7 @@ Rect webTargetsBox(const litehtml::element::ptr& element) {
 }
 
 bool webTargetsIsSubmit(const litehtml::element& element, const std::string& tag) {
-    const std::string type = webTargetsLower(webTargetsAttribute(element, "type"));
+    const std::string type = os::asciiLowercase(webTargetsAttribute(element, "type"));
     if (tag == "button") {
         return type.empty() || type == "submit";
     }
@@ -107,7 +101,7 @@ net::FormFields webTargetsFormFields(const litehtml::element::ptr& form, const l
             return true;
         }
         if (tag == "input") {
-            const std::string type = webTargetsLower(webTargetsAttribute(*element, "type"));
+            const std::string type = os::asciiLowercase(webTargetsAttribute(*element, "type"));
             if (type == "submit" || type == "image" || type == "button" || type == "reset" ||
                 type == "file") {
                 if (element.get() == &pressed) {
@@ -138,7 +132,7 @@ URLRequest webTargetsFormRequest(const litehtml::element::ptr& form, const liteh
     const std::string address = action.empty() ? baseURL : webPageResolvedAddress(baseURL, action);
     const std::string encoded = net::formEncode(webTargetsFormFields(form, pressed));
     URLRequest request;
-    if (webTargetsLower(webTargetsAttribute(*form, "method")) == "post") {
+    if (os::asciiLowercase(webTargetsAttribute(*form, "method")) == "post") {
         request.url = address;
         request.method = "POST";
         request.body = encoded;
@@ -194,7 +188,7 @@ std::vector<WebPageTarget> webPageTargets(const litehtml::element::ptr& root, co
             forms.emplace_back(element.get(), element);
         } else if (tag == "a" && !href.empty() && onclick.empty()) {
             static constexpr std::string_view kScriptScheme = "javascript:";
-            if (webTargetsLower(href.substr(0, kScriptScheme.size())) == kScriptScheme) {
+            if (os::asciiLowercase(href.substr(0, kScriptScheme.size())) == kScriptScheme) {
                 target.script = href.substr(kScriptScheme.size());
             } else {
                 target.request = URLRequest{webPageResolvedAddress(baseURL, href)};
@@ -227,14 +221,14 @@ std::optional<WebPageRefresh> webPageRefresh(const litehtml::element::ptr& root,
         return std::nullopt;
     }
     for (const auto& meta : root->select_all("meta")) {
-        if (webTargetsLower(webTargetsAttribute(*meta, "http-equiv")) != "refresh") {
+        if (os::asciiLowercase(webTargetsAttribute(*meta, "http-equiv")) != "refresh") {
             continue;
         }
         // "5; url=next.html", or "0;URL='next.html'".
         const std::string content = webTargetsAttribute(*meta, "content");
         char* end = nullptr;
         const double seconds = std::strtod(content.c_str(), &end);
-        const std::string lower = webTargetsLower(content);
+        const std::string lower = os::asciiLowercase(content);
         const auto named = lower.find("url=");
         if (end == content.c_str() || seconds < 0 || named == std::string::npos) {
             continue;
