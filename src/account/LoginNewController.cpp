@@ -87,6 +87,8 @@ void LoginNewController::setUI() {
         }
     });
     view()->addSubview(registerButton_);
+    // "注册" stands where the base screen's own right button is: its picture would show through the word.
+    m_rightBtn->setHidden(true);
     makeAvatar(top);
 
     const ui::Rect accountFrame{0, top + 0.23 * height, width, rowHeight_};

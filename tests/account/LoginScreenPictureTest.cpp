@@ -10,6 +10,7 @@
 #include "platform/os/RunLoop.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/GlyphCache.h"
 #include "platform/ui/ImageCatalog.h"
@@ -18,6 +19,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
+#include "widgets/ClassIconImageView.h"
+#include "widgets/RemoteImageView.h"
 #include "screens/LaunchImageView.h"
 #include "support/TextInk.h"
 #include "support/UiDriver.h"
@@ -106,6 +109,40 @@ TEST_F(LoginScreenPictureTest, TheTitlesTwoCharactersAreDrawnDifferentlyEachInsi
         differing += ink[0][at] != ink[1][at] ? 1 : 0;
     }
     EXPECT_GT(differing, boxWidth * boxHeight / 20) << "登 and 录 are different pictures";
+}
+
+// A default head scaled up from a smaller picture shows its pixels as blocks.
+TEST_F(LoginScreenPictureTest, TheDefaultHeadHasAtLeastAsManyPixelsAsItShows) {
+    os::UserDefaults::standard()->setObject("IS_FIRST_LAUNCH", "NOT_FIRST_LAUNCH");
+    auto screen = ui::ClassRegistry::shared().create<LoginNewController>("LoginNewController");
+    ASSERT_TRUE(screen);
+    driver.setRoot(ui::make<ui::NavigationController>(screen));
+    screen->view();
+
+    const auto heads = driver.findAll<ClassIconImageView>();
+    ASSERT_EQ(heads.size(), 1U) << driver.dump();
+    const auto& head = heads.front()->classIconView();
+    const auto picture = head->currentImage();
+    ASSERT_TRUE(picture && picture->bitmap()) << "the default head shows";
+    const double shownPixels = head->bounds().size.width * ui::Screen::main().scale();
+    EXPECT_GE(picture->bitmap()->width(), shownPixels);
+    EXPECT_GE(picture->bitmap()->height(), shownPixels);
+}
+
+
+// "注册" takes the place of the base screen's own right button, whose picture would show through the word.
+TEST_F(LoginScreenPictureTest, TheRegisterWordStandsAloneInTheBar) {
+    os::UserDefaults::standard()->setObject("IS_FIRST_LAUNCH", "NOT_FIRST_LAUNCH");
+    auto screen = ui::ClassRegistry::shared().create<LoginNewController>("LoginNewController");
+    ASSERT_TRUE(screen);
+    driver.setRoot(ui::make<ui::NavigationController>(screen));
+    screen->view();
+
+    ASSERT_TRUE(driver.findByText("注册")) << driver.dump();
+    for (const auto& button : driver.findAll<ui::Button>()) {
+        const auto picture = button->currentBackgroundImage();
+        EXPECT_FALSE(picture && picture->name() == "setting") << driver.dump();
+    }
 }
 
 }  // namespace

@@ -170,4 +170,26 @@ TEST_F(StretchedPictureTest, APlaceholderKeepsItsProportionsCentredOnAPlainBand)
     EXPECT_EQ(differing, 0) << "the placeholder is not drawn at its own proportions";
 }
 
+
+// A button whose background is a placeholder (a child's head before its picture arrives) shows it as an
+// image view does.
+TEST_F(StretchedPictureTest, AsAButtonsBackgroundAPlaceholderKeepsItsProportionsToo) {
+    auto inImageView = stretchWhiteRoot(200, 50);
+    inImageView->addSubview(shownInImageView(ui::Image::named("prettyAppImg.png"), {0, 0, 200, 50}));
+    auto inButton = stretchWhiteRoot(200, 50);
+    auto button = ui::make<ui::Button>(ui::Rect{0, 0, 200, 50});
+    button->setBackgroundImage(ui::Image::named("prettyAppImg.png"));
+    inButton->addSubview(button);
+    const img::Bitmap expected = ui::render(*inImageView, 2.0);
+    const img::Bitmap drawn = ui::render(*inButton, 2.0);
+    ASSERT_EQ(drawn.width(), expected.width());
+    int differing = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            differing += drawn.at(x, y) == expected.at(x, y) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "the button stretches its placeholder";
+}
+
 }  // namespace

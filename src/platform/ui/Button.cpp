@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PlaceholderPicture.h"
 
 namespace ui {
 
@@ -236,7 +237,8 @@ Size Button::sizeThatFits(Size) const {
 }
 
 void Button::drawContent(Canvas& canvas) const {
-    if (const auto background = currentBackgroundImage()) {
+    const auto background = currentBackgroundImage();
+    if (background && !drawPlaceholderKeepingProportions(canvas, bounds(), *background)) {
         canvas.drawImage(bounds(), *background);
     }
 }

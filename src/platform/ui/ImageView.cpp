@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/ui/Artwork.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/PlaceholderPicture.h"
 
 namespace ui {
 
@@ -43,15 +43,8 @@ void ImageView::drawContent(Canvas& canvas) const {
     } else if (contentMode() == ContentMode::Center) {
         target = {(bounds().width() - size.width) / 2, (bounds().height() - size.height) / 2, size.width,
                   size.height};
-    } else if (const ArtworkEntry* placeholder = findArtwork(shown->name());
-               placeholder != nullptr && placeholder->keepsProportions && size.width > 0 && size.height > 0) {
-        const double ratio = std::min(bounds().width() / size.width, bounds().height() / size.height);
-        const Size fitted{size.width * ratio, size.height * ratio};
-        target = {(bounds().width() - fitted.width) / 2, (bounds().height() - fitted.height) / 2,
-                  fitted.width, fitted.height};
-        const std::uint32_t fill = placeholder->fill;
-        canvas.fillRect(bounds(), Color::rgb((fill >> 24) & 0xFF, (fill >> 16) & 0xFF, (fill >> 8) & 0xFF,
-                                             (fill & 0xFF) / 255.0));
+    } else if (drawPlaceholderKeepingProportions(canvas, bounds(), *shown)) {
+        return;
     }
     canvas.drawImage(target, *shown);
 }

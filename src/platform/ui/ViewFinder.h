@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/Geometry.h"
+
 namespace ui {
 
 class View;
