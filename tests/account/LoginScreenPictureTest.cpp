@@ -45,15 +45,22 @@ class LoginScreenPictureTest : public LoginFixture {
         ui::Application::shared().reset();
     }
 
+    // The login screen as a returning user sees it (no introduction pages first).
+    std::shared_ptr<LoginNewController> openLoginScreen() {
+        os::UserDefaults::standard()->setObject("IS_FIRST_LAUNCH", "NOT_FIRST_LAUNCH");
+        auto screen = ui::ClassRegistry::shared().create<LoginNewController>("LoginNewController");
+        if (screen) {
+            driver.setRoot(ui::make<ui::NavigationController>(screen));
+            screen->view();
+        }
+        return screen;
+    }
+
     UiDriver driver;
 };
 
 TEST_F(LoginScreenPictureTest, TheTitlesTwoCharactersAreDrawnDifferentlyEachInsideItsBox) {
-    os::UserDefaults::standard()->setObject("IS_FIRST_LAUNCH", "NOT_FIRST_LAUNCH");
-    auto screen = ui::ClassRegistry::shared().create<LoginNewController>("LoginNewController");
-    ASSERT_TRUE(screen);
-    driver.setRoot(ui::make<ui::NavigationController>(screen));
-    screen->view();
+    ASSERT_TRUE(openLoginScreen());
     os::RunLoop::main().advance(LaunchImageView::kMinimumDisplaySeconds);
 
     std::shared_ptr<ui::Label> title;
@@ -113,11 +120,7 @@ TEST_F(LoginScreenPictureTest, TheTitlesTwoCharactersAreDrawnDifferentlyEachInsi
 
 // A default head scaled up from a smaller picture shows its pixels as blocks.
 TEST_F(LoginScreenPictureTest, TheDefaultHeadHasAtLeastAsManyPixelsAsItShows) {
-    os::UserDefaults::standard()->setObject("IS_FIRST_LAUNCH", "NOT_FIRST_LAUNCH");
-    auto screen = ui::ClassRegistry::shared().create<LoginNewController>("LoginNewController");
-    ASSERT_TRUE(screen);
-    driver.setRoot(ui::make<ui::NavigationController>(screen));
-    screen->view();
+    ASSERT_TRUE(openLoginScreen());
 
     const auto heads = driver.findAll<ClassIconImageView>();
     ASSERT_EQ(heads.size(), 1U) << driver.dump();
@@ -129,14 +132,9 @@ TEST_F(LoginScreenPictureTest, TheDefaultHeadHasAtLeastAsManyPixelsAsItShows) {
     EXPECT_GE(picture->bitmap()->height(), shownPixels);
 }
 
-
 // "注册" takes the place of the base screen's own right button, whose picture would show through the word.
 TEST_F(LoginScreenPictureTest, TheRegisterWordStandsAloneInTheBar) {
-    os::UserDefaults::standard()->setObject("IS_FIRST_LAUNCH", "NOT_FIRST_LAUNCH");
-    auto screen = ui::ClassRegistry::shared().create<LoginNewController>("LoginNewController");
-    ASSERT_TRUE(screen);
-    driver.setRoot(ui::make<ui::NavigationController>(screen));
-    screen->view();
+    ASSERT_TRUE(openLoginScreen());
 
     ASSERT_TRUE(driver.findByText("注册")) << driver.dump();
     for (const auto& button : driver.findAll<ui::Button>()) {
