@@ -225,7 +225,7 @@ TEST_F(ArtworkTest, MarksAndButtonsThatStandForWordsShowThem) {
          {"ordernow", "freetryon", "returnapp", "appvc_free", "appvc_freeIcon", "appvc_ordered",
           "appvc_noOrder", "appvc_overdue", "role_name", "person_c", "attendance_leave_future_parent_image",
           "attendance_leave_absenteeism_parent_image", "wordicn", "exlsicn", "pdf", "txt", "ppticn",
-          "WebTrafficEvent"}) {
+          "WebTrafficEvent", "1_03", "KXYushou"}) {
         SCOPED_TRACE(name);
         const ui::ArtworkEntry* entry = ui::findArtwork(name);
         ASSERT_NE(entry, nullptr);
