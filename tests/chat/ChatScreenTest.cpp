@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -181,6 +182,18 @@ class ChatScreenTest : public ChatManagerFixture {
         return nullptr;
     }
 
+    // The cell of any kind that shows the row stored under `key`, while it is on screen.
+    static std::shared_ptr<ChatBaseTableViewCell> visibleCell(const ChatMainViewController& screen,
+                                                              const std::string& key) {
+        for (const auto& cell : screen.m_mainView()->m_table()->visibleCells()) {
+            auto bubble = std::dynamic_pointer_cast<ChatBaseTableViewCell>(cell);
+            if (bubble && bubble->m_currentMsg().m_idInDB == key) {
+                return bubble;
+            }
+        }
+        return nullptr;
+    }
+
     std::shared_ptr<ui::NavigationController> navigation;
     std::optional<UiDriver> driver;
 };
@@ -274,6 +287,45 @@ TEST_F(ChatScreenTest, AnOwnTextTheChatKitFailsShowsItsFailedMarkAtOnce) {
         << "the open chat shows the failure as it happens";
     EXPECT_TRUE(shownCell()->m_activiView()->isHidden());
     EXPECT_EQ(screen->m_mainView()->m_arrMsg()[0]->m_messageStatus, ChatMessageStatus::SendFailed);
+}
+
+// A text, a picture and a voice message go out and the link drops before the broker acknowledges any of them:
+// each cell marks its own failure as it happens, the voice one as the other two.
+TEST_F(ChatScreenTest, EveryKindOfOwnMessageTheChatKitFailsShowsTheSameFailedMark) {
+    speak(16000 * 10);
+    loginToChat();
+    auto screen = openChat(kParentAccount);
+    broker.setAckMode(LoopbackBroker::AckMode::Never);
+    typeAndSend(*screen, "收到请回复");
+    ADTChatMessage picture = *screen->m_currentMsg();
+    picture.m_isFromSelf = 1;
+    picture.m_contentType = ChatContentType::Picture;
+    picture.m_messageStatus = ChatMessageStatus::Sending;
+    picture.m_image = std::make_shared<const img::Bitmap>(120, 90);
+    screen->sendPicture(picture);
+    screen->m_mainView()->startRecord();
+    advance(3.0);
+    screen->m_mainView()->endRecordAndSend(nullptr);
+    ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 3; }));
+    const auto shown = screen->m_mainView()->m_arrMsg();
+    ASSERT_EQ(shown.size(), 3u);
+
+    broker.forceConnackCode(5);
+    broker.dropClient(kTeacherAccount);
+    ASSERT_TRUE(driveUntil([&] {
+        const auto rows = storedRows(kParentAccount);
+        return rows.size() == 3 && std::ranges::all_of(rows, [](const auto& row) {
+                   return row->m_messageStatus == ChatMessageStatus::SendFailed;
+               });
+    }));
+    broker.forceConnackCode(std::nullopt);
+    for (const auto& row : shown) {
+        SCOPED_TRACE(row->m_contentType);
+        const auto cell = visibleCell(*screen, row->m_idInDB);
+        ASSERT_TRUE(cell);
+        EXPECT_FALSE(cell->m_sendFailedIcon()->isHidden()) << "the open chat shows the failure as it happens";
+        EXPECT_EQ(row->m_messageStatus, ChatMessageStatus::SendFailed);
+    }
 }
 
 // Two messages written yesterday, half an hour apart, arrive in the minute the teacher has just written in:
