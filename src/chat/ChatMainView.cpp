@@ -8,6 +8,7 @@
 #include "chat/ChatAudioTableViewCell.h"
 #include "chat/ChatPictureTableViewCell.h"
 #include "chat/ChatRowLayout.h"
+#include "chat/ChatRowOrder.h"
 #include "chat/ChatTextTableViewCell.h"
 #include "chat/IMServerManager.h"
 #include "chat/TheLastUnreadedMsgImageVIew.h"
@@ -212,7 +213,12 @@ void ChatMainView::setSourceDataAndRefreshView(std::vector<std::shared_ptr<ADTCh
 }
 
 void ChatMainView::AddSourceDataAndRefreshView(const std::vector<std::shared_ptr<ADTChatMessage>>& messages) {
-    messages_.insert(messages_.end(), messages.begin(), messages.end());
+    for (const auto& message : messages) {
+        if (message) {
+            messages_.insert(messages_.begin() + static_cast<std::ptrdiff_t>(chatRowSlot(messages_, *message)),
+                             message);
+        }
+    }
     reloadView();
 }
 
@@ -266,6 +272,21 @@ void ChatMainView::addNewMsg(const std::shared_ptr<ADTChatMessage>& message) {
         newMessageTip_->setHidden(false);
     }
     scrollToBottom();
+}
+
+void ChatMainView::addArrivedMsg(const std::shared_ptr<ADTChatMessage>& message) {
+    if (!message) {
+        return;
+    }
+    const std::size_t slot = chatRowSlot(messages_, *message);
+    if (slot == messages_.size()) {
+        addNewMsg(message);
+        return;
+    }
+    // Written before rows already shown: it takes its place among them, and the list stays where the reader
+    // left it, since nothing new came at the bottom.
+    messages_.insert(messages_.begin() + static_cast<std::ptrdiff_t>(slot), message);
+    table_->reloadData();
 }
 
 void ChatMainView::newMessageTap() {

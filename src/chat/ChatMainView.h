@@ -59,8 +59,13 @@ class ChatMainView : public ui::View,
 
     // ---- List ----
     void setSourceDataAndRefreshView(std::vector<std::shared_ptr<ADTChatMessage>> messages);
+    // History: each row where its time puts it among the rows shown.
     void AddSourceDataAndRefreshView(const std::vector<std::shared_ptr<ADTChatMessage>>& messages);
+    // A row of this chat: the user's own send, or a new message, at the bottom.
     void addNewMsg(const std::shared_ptr<ADTChatMessage>& message);
+    // A message that came in: at the bottom when it is the newest, otherwise where its time puts it among
+    // the rows shown (an offline message delivered late, a resend's echo), as the stored chat reads back.
+    void addArrivedMsg(const std::shared_ptr<ADTChatMessage>& message);
     void reloadView();
     void scrollToBottom();
     void newMessageTap();

@@ -348,7 +348,7 @@ bool ChatMainViewController::showsConversation(const halyard::VYConversation& co
 
 bool ChatMainViewController::onReceivedNewMessageCallback(const std::shared_ptr<ADTChatMessage>& message) {
     if (message && isRowOfThisChat(*message)) {
-        mainView_->addNewMsg(message);
+        mainView_->addArrivedMsg(message);
     }
     return true;
 }

@@ -347,7 +347,8 @@ TEST_F(ChatScreenTest, OlderMessagesThatArriveTogetherEachShowTheMinuteTheyWereW
     ASSERT_TRUE(driveUntil([&] { return screen->m_mainView()->m_arrMsg().size() == 3; }));
     screen->m_mainView()->m_table()->layoutIfNeeded();
     for (std::size_t index = 0; index < written.size(); ++index) {
-        const auto& row = *screen->m_mainView()->m_arrMsg()[index + 1];
+        // Written before the teacher's, they are shown before it.
+        const auto& row = *screen->m_mainView()->m_arrMsg()[index];
         SCOPED_TRACE(row.m_strMessageBody);
         EXPECT_EQ(row.m_strTime, written[index]);
         const auto cell = visibleTextCell(*screen, row.m_idInDB);
@@ -356,6 +357,52 @@ TEST_F(ChatScreenTest, OlderMessagesThatArriveTogetherEachShowTheMinuteTheyWereW
         EXPECT_FALSE(line->isHidden()) << "a row of its own minute shows its time line";
         EXPECT_NE(line->text().find(written[index].substr(11, 5)), std::string::npos) << line->text();
     }
+}
+
+// The teacher has just written; then the parent's message of yesterday arrives late, as an offline message
+// does, with another parent's of yesterday; opened again, the chat's history brings one of the day before.
+// Each of this chat's rows takes the place its time gives it, as the stored chat reads back; the other chat's
+// stays out.
+TEST_F(ChatScreenTest, AMessageOlderThanTheShownOnesTakesItsPlaceByTimeAndAnotherChatsStaysOut) {
+    constexpr int kDay = 24 * 60 * 60;
+    loginToChat();
+    auto screen = openChat(kParentAccount);
+    typeAndSend(*screen, "早上好");
+    ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 1; }));
+
+    auto lateOne = parentText("昨天写的");
+    lateOne->mTime -= kDay;
+    deliverFromParent(lateOne);
+    auto othersOne = parentText("另一位家长昨天写的");
+    othersOne->fromid = kOtherParentAccount;
+    othersOne->mTime -= kDay;
+    deliverFrom(kOtherParentAccount, othersOne);
+    ASSERT_TRUE(driveUntil([&] {
+        return screen->m_mainView()->m_arrMsg().size() == 2 && storedRows(kOtherParentAccount).size() == 1;
+    }));
+    settle();
+    EXPECT_EQ(bodies(*screen), (std::vector<std::string>{"昨天写的", "早上好"}));
+
+    fileWhileNobodyListens(
+        [&] {
+            auto historyOne = parentText("前天写的");
+            historyOne->mTime -= 2 * kDay;
+            deliverFromParent(historyOne);
+        },
+        1);
+    navigation.reset();
+    driver.reset();
+    screen.reset();
+    screen = openChat(kParentAccount);
+    ASSERT_TRUE(driveUntil([&] { return screen->m_mainView()->m_arrMsg().size() == 3; }));
+    settle();
+    const std::vector<std::string> byTime{"前天写的", "昨天写的", "早上好"};
+    EXPECT_EQ(bodies(*screen), byTime);
+    std::vector<std::string> stored;
+    for (const auto& row : storedRows(kParentAccount)) {
+        stored.push_back(row->m_strMessageBody);
+    }
+    EXPECT_EQ(stored, byTime) << "the open chat shows what opening it again shows";
 }
 
 TEST_F(ChatScreenTest, AScreenUnderALaterChatStillSendsToItsOwnPeer) {
