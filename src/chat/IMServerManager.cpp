@@ -130,6 +130,8 @@ void IMServerManager::loginIM() {
 
 void IMServerManager::logoutFromIMServer() {
     LOG_INFO("正在关闭im...");
+    // Still the leaving account's records: the next account's login has not begun.
+    failPendingSends();
     kit_->logout([](std::int32_t result) {
         if (result == 0) {
             LOG_INFO("退出成功");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -133,6 +134,11 @@ class IMServerManager final : public IMServerManagerInterface,
 
   private:
     bool sendRow(ADTChatMessage& message, const std::weak_ptr<ADTChatMessage>& kept);
+    // What still waits to go out (for the link, or its upload) when its account leaves is that account's:
+    // the kit's end of the session fails it, but its result may only come once the next account is on the
+    // phone. It is marked now in the leaving account's chat as not sent, so it shows failed and can be sent
+    // again when the account is back.
+    void failPendingSends();
     void start();
     void handHttpServerAddressToKit();
     bool isOwnSender(const std::optional<std::string>& fromid) const;
@@ -155,6 +161,9 @@ class IMServerManager final : public IMServerManagerInterface,
     std::weak_ptr<IMServerManagerDelegate> delegate_;
     const IMServerManagerDelegate* delegateIdentity_ = nullptr;  // compared only, never used
     std::shared_ptr<ADTChatMessage> currentMsg_;
+    // Own messages handed to the kit whose result has not come, by kit message id, with the row a screen
+    // keeps of each.
+    std::map<std::uint64_t, std::weak_ptr<ADTChatMessage>> pendingSends_;
     int currentActionType_ = 0;
     net::Reachability::ObserverToken reachabilityObserver_;
 };

@@ -1,5 +1,6 @@
 #include <map>
 #include <set>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -139,6 +140,7 @@ bool IMServerManager::sendRow(ADTChatMessage& message, const std::weak_ptr<ADTCh
         auto text = halyard::VYMessageText::initWithChatType_ToId_MessageText(chatType, recipient,
                                                                               message.m_strMessageBody);
         kit_->sendeMessage(text);
+        pendingSends_[text->msgID] = kept;
         fillSentRow(message, *text, false);
         return true;
     }
@@ -167,6 +169,7 @@ bool IMServerManager::sendRow(ADTChatMessage& message, const std::weak_ptr<ADTCh
                 self->completionSendMessage(failed);
                 self->kit_->cancelMessage(failed);
             });
+        pendingSends_[picture->msgID] = kept;
         fillSentRow(message, *picture, true);
         return true;
     }
@@ -196,10 +199,19 @@ bool IMServerManager::sendRow(ADTChatMessage& message, const std::weak_ptr<ADTCh
                 self->completionSendMessage(failed);
                 self->kit_->cancelMessage(failed);
             });
+        pendingSends_[voice->msgID] = kept;
         fillSentRow(message, *voice, true);
         return true;
     }
     return false;
+}
+
+void IMServerManager::failPendingSends() {
+    for (const auto& [id, kept] : std::exchange(pendingSends_, {})) {
+        LOG_INFO("message {} had not gone out when its account left", id);
+        sqliteADO::updateMsgStatusTo_withCid(ChatMessageStatus::SendFailed, std::to_string(id));
+        markKeptRow(kept, ChatMessageStatus::SendFailed);
+    }
 }
 
 void IMServerManager::completionSendMessage(const halyard::VYMessagePtr& message) {
@@ -214,6 +226,7 @@ void IMServerManager::completionSendMessage(const halyard::VYMessagePtr& message
     } else {
         return;
     }
+    pendingSends_.erase(message->msgID);
     const std::string key = std::to_string(message->msgID);
     const auto delegate = delegate_.lock();
     if (!delegate || !delegate->Msg_SendStatus_Progress(message, status, 1.0F)) {

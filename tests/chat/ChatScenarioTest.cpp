@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ChatManagerFixture.h"
+#include "chat/ChatBaseTableViewCell.h"
 #include "chat/ChatMainView.h"
 #include "chat/ChatMainViewController.h"
 #include "chat/ChatPictureTableViewCell.h"
@@ -10,6 +11,8 @@
 #include "chat/ChatThumbnail.h"
 #include "foundation/ADTChatMessage.h"
 #include "foundation/ADTIMGroup.h"
+#include "foundation/AccountScope.h"
+#include "foundation/LoginUserUtil.h"
 #include "foundation/sqliteADO.h"
 #include "halyard/OstraUtil.h"
 #include "halyard/VYMessageFile.h"
@@ -212,6 +215,87 @@ TEST_F(ChatScenarioTest, AGroupChatOpenedFromItsGroupSendsToTheGroup) {
     EXPECT_EQ(rows[0]->m_messageStatus, ChatMessageStatus::Sent);
     EXPECT_EQ(rows[0]->m_isFromSelf, 1);
     EXPECT_EQ(rows[0]->m_strMessageBody, "全班注意");
+}
+
+// The teacher writes to a parent while the broker is away, then leaves; the parent signs in on the same phone.
+// What waited for the link is the teacher's: it never goes out as the next account's, nor shows in its chat,
+// and when she is back it is in her chat marked as not sent.
+TEST_F(ChatScenarioTest, WhatWaitsForTheLinkWhenItsUserLeavesStaysHersMarkedAsNotSent) {
+    chatServer.addAccountUser(kParentAccount, 6001);
+    loginToChat();
+    auto screen = openWithParent();
+    broker.setOffline(true);
+    ASSERT_TRUE(driveUntil([&] { return !broker.isConnected(kTeacherAccount) && manager().isImLogined(); }));
+
+    const auto& bar = screen->m_mainView()->m_input();
+    ASSERT_TRUE(driver->type(bar->m_comment(), "下线前的最后一句"));
+    ASSERT_TRUE(driver->tap(bar->send_btn()));
+    screen->sendPicture(pictureRow(*screen->m_currentMsg()));
+    ASSERT_TRUE(driveUntil([&] { return chatServer.callCount(LoopbackChatServer::kUpload) == 1; }));
+    settle();
+    ASSERT_EQ(storedRows(kParentAccount).size(), 2u);
+    std::vector<std::string> keys;
+    for (const auto& row : storedRows(kParentAccount)) {
+        keys.push_back(row->m_idInDB);
+    }
+
+    // She logs out and the parent logs in, as the logout screens and the login do.
+    AccountScope::end();
+    manager().logoutFromIMServer();
+    driver.reset();
+    navigation.reset();
+    screen.reset();
+    AccountScope::end();
+    ASSERT_TRUE(LoginUserUtil::writeDictionaryToPlist(
+        {{"userId", "6001"}, {"token", "tok-parent"}, {"userType", "3"}, {"userName", kParentName}}));
+    broker.setOffline(false);
+    manager().loginIM();
+    ASSERT_TRUE(driveUntil([&] { return manager().isImLogined() && broker.isConnected(kParentAccount); }));
+    ASSERT_TRUE(driveUntil([&] { return !session->isWaitingForFirstData(); }));
+    // Ten seconds of the phone's clock: the session's resends and the kit's retries have their turn.
+    int ticks = 0;
+    EXPECT_TRUE(driveUntil([&] { return ++ticks > 20; }));
+    for (const auto& sent : broker.received()) {
+        EXPECT_EQ(sent.payload.find("下线前的最后一句"), std::string::npos) << "went out on " << sent.topic;
+    }
+    EXPECT_TRUE(broker.received().empty()) << "nothing of the teacher's goes out once she has left";
+    manager().createCoversation_withChatType(kTeacherAccount, 0);
+    auto row = std::make_shared<ADTChatMessage>();
+    row->m_chatId = kTeacherAccount;
+    row->m_oppositeChaterId = kTeacherAccount;
+    auto parentsChat = open([&row](ChatScreenEntry& entry) { entry.initWithMsg(row); });
+    settle();
+    driver->runPending();
+    EXPECT_TRUE(parentsChat->m_mainView()->m_arrMsg().empty()) << "the parent's chat shows none of it";
+    EXPECT_TRUE(storedRows(kParentAccount).empty());
+    EXPECT_TRUE(storedRows(kTeacherAccount).empty());
+
+    // The teacher is back on the phone: both are in her chat, each marked as not sent.
+    driver.reset();
+    navigation.reset();
+    parentsChat.reset();
+    AccountScope::end();
+    manager().logoutFromIMServer();
+    AccountScope::end();
+    ASSERT_TRUE(LoginUserUtil::writeDictionaryToPlist(
+        {{"userId", kTeacherId}, {"token", "tok-teacher"}, {"userType", "1"}, {"userName", "王老师"}}));
+    loginToChat();
+    const auto rows = storedRows(kParentAccount);
+    ASSERT_EQ(rows.size(), 2u);
+    for (const auto& kept : rows) {
+        SCOPED_TRACE(kept->m_contentType);
+        EXPECT_NE(std::find(keys.begin(), keys.end(), kept->m_idInDB), keys.end());
+        EXPECT_EQ(kept->m_messageStatus, ChatMessageStatus::SendFailed);
+    }
+    auto hersAgain = openWithParent();
+    settle();
+    driver->runPending();
+    const auto cells = driver->findAll<ChatBaseTableViewCell>();
+    ASSERT_EQ(cells.size(), 2u);
+    for (const auto& cell : cells) {
+        SCOPED_TRACE(cell->m_currentMsg().m_contentType);
+        EXPECT_FALSE(cell->m_sendFailedIcon()->isHidden()) << "shown failed, to be sent again";
+    }
 }
 
 }  // namespace
