@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ChatManagerFixture.h"
+#include "OwnPictureRow.h"
 #include "chat/ChatBaseTableViewCell.h"
 #include "chat/ChatMainView.h"
 #include "chat/ChatMainViewController.h"
@@ -66,15 +67,6 @@ class ChatScenarioTest : public ChatManagerFixture {
         return sqliteADO::queryAllMessagesWithChatId(chatId).value_or(ChatMessages{});
     }
 
-    static ADTChatMessage pictureRow(const ADTChatMessage& templateRow) {
-        ADTChatMessage row = templateRow;
-        row.m_isFromSelf = 1;
-        row.m_contentType = ChatContentType::Picture;
-        row.m_messageStatus = ChatMessageStatus::Sending;
-        row.m_image = std::make_shared<const img::Bitmap>(200, 150);
-        return row;
-    }
-
     std::shared_ptr<ui::NavigationController> navigation;
     std::optional<UiDriver> driver;
 };
@@ -89,7 +81,7 @@ TEST_F(ChatScenarioTest, TheFrameReachesTheRealChatManagerOnceInstalled) {
 TEST_F(ChatScenarioTest, APictureIsUploadedThenSentAndItsRowFollowsFromSendingToSent) {
     loginToChat();
     auto screen = openWithParent();
-    screen->sendPicture(pictureRow(*screen->m_currentMsg()));
+    screen->sendPicture(ownPictureRow(*screen->m_currentMsg()));
 
     auto rows = storedRows(kParentAccount);
     ASSERT_EQ(rows.size(), 1u);
@@ -230,7 +222,7 @@ TEST_F(ChatScenarioTest, WhatWaitsForTheLinkWhenItsUserLeavesStaysHersMarkedAsNo
     const auto& bar = screen->m_mainView()->m_input();
     ASSERT_TRUE(driver->type(bar->m_comment(), "下线前的最后一句"));
     ASSERT_TRUE(driver->tap(bar->send_btn()));
-    screen->sendPicture(pictureRow(*screen->m_currentMsg()));
+    screen->sendPicture(ownPictureRow(*screen->m_currentMsg()));
     ASSERT_TRUE(driveUntil([&] { return chatServer.callCount(LoopbackChatServer::kUpload) == 1; }));
     settle();
     ASSERT_EQ(storedRows(kParentAccount).size(), 2u);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ChatManagerFixture.h"
+#include "OwnPictureRow.h"
 #include "api/HttpConnctionManager.h"
 #include "chat/ChatAudioTableViewCell.h"
 #include "chat/ChatBubbleText.h"
@@ -297,12 +298,7 @@ TEST_F(ChatScreenTest, EveryKindOfOwnMessageTheChatKitFailsShowsTheSameFailedMar
     auto screen = openChat(kParentAccount);
     broker.setAckMode(LoopbackBroker::AckMode::Never);
     typeAndSend(*screen, "收到请回复");
-    ADTChatMessage picture = *screen->m_currentMsg();
-    picture.m_isFromSelf = 1;
-    picture.m_contentType = ChatContentType::Picture;
-    picture.m_messageStatus = ChatMessageStatus::Sending;
-    picture.m_image = std::make_shared<const img::Bitmap>(120, 90);
-    screen->sendPicture(picture);
+    screen->sendPicture(ownPictureRow(*screen->m_currentMsg(), 120, 90));
     screen->m_mainView()->startRecord();
     advance(3.0);
     screen->m_mainView()->endRecordAndSend(nullptr);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "ChatPeerFixture.h"
+#include "OwnPictureRow.h"
 #include "chat/ChatAudioTableViewCell.h"
 #include "chat/ChatMainView.h"
 #include "chat/ChatMainViewController.h"
@@ -200,12 +201,7 @@ TEST_F(ChatTwoUsersTest, PicturesGoBothWaysAsUploadedAddressesWithTheirThumbnail
         const bool group = place.group;
         const std::size_t published = broker.received().size();
         auto screen = openTeacherChat(group);
-        ADTChatMessage picture = *screen->m_currentMsg();
-        picture.m_isFromSelf = 1;
-        picture.m_contentType = ChatContentType::Picture;
-        picture.m_messageStatus = ChatMessageStatus::Sending;
-        picture.m_image = std::make_shared<const img::Bitmap>(200, 150);
-        screen->sendPicture(picture);
+        screen->sendPicture(ownPictureRow(*screen->m_currentMsg()));
         const auto sending = teacherRow(group, true, ChatContentType::Picture);
         ASSERT_TRUE(sending);
         EXPECT_EQ(sending->m_messageStatus, ChatMessageStatus::Sending);
