@@ -8,7 +8,10 @@ option(LUMESCA_UNITY_BUILD "Compile each library and test binary in unity batche
 
 # Unity batch sizes. Every batch compiles its own copy of each template it uses (JSON, strings, smart
 # pointers, the test macros), so larger batches do less work in all; smaller ones rebuild less after an edit
-# and keep two cores busy.
+# and keep two cores busy. Larger batches did not pay, measured from clean without ccache: only the eight
+# targets of more than 32 sources batch differently, so 64 saved at most about 4% of the compile CPU
+# (1237 s against 1283 s at three jobs), and on two quiet cores it took as long as 32 (627 s against 622 s;
+# 1247 s against 1238 s of CPU); 48 was no faster either.
 set(LUMESCA_LIBRARY_BATCH_SIZE 32)
 set(LUMESCA_TEST_BATCH_SIZE 32)
 

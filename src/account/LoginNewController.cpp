@@ -36,7 +36,6 @@ LUMESCA_REGISTER_CLASS(LoginNewController)
 namespace {
 
 constexpr const char* kFirstLaunchKey = "IS_FIRST_LAUNCH";
-constexpr int kTipSeconds = 1;
 
 std::shared_ptr<ui::Button> makeTextButton(ui::Rect frame, const std::string& title,
                                            ui::ControlContentHorizontalAlignment alignment) {
@@ -353,7 +352,8 @@ void LoginNewController::resignKeyboard() {
 }
 
 void LoginNewController::showTip(const std::string& text) {
-    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(text, view(), kTipSeconds);
+    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
+        text, view(), PubllicMaskViewHelper::kStandardTipSeconds);
 }
 
 void LoginNewController::confrimClicked() {

@@ -16,7 +16,6 @@ constexpr double kRowHeight = 44;
 // Grouped tables take a height of 0 for "the default"; this is as near to none
 // as they allow.
 constexpr double kNoSectionGap = 0.0001;
-constexpr double kTipSeconds = 1;
 
 }  // namespace
 
@@ -89,7 +88,8 @@ void ItemChooseViewController::didSelectRow(ui::TableView&, const ui::IndexPath&
 
 void ItemChooseViewController::settingBtnClicked() {
     if (nIndex_ < 0 || static_cast<std::size_t>(nIndex_) >= dataList_.size()) {
-        PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(strTitle_, view(), kTipSeconds);
+        PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
+            strTitle_, view(), PubllicMaskViewHelper::kStandardTipSeconds);
         return;
     }
     const auto keepAlive = selfAs(this);

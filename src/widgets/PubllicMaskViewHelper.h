@@ -43,6 +43,8 @@ class PubllicMaskViewHelper {
     // user instead.
     static void showMaskViewIn(const std::any& ignored);
 
+    // How long a screen's tip stays unless the screen has its own reason for another length.
+    static constexpr int kStandardTipSeconds = 1;
     static constexpr double kSpinnerLifetime = 60.0;
     static constexpr double kFadeOutDuration = 1.0;
 
