@@ -31,8 +31,7 @@ std::optional<Color> Color::fromHex(std::string_view text) {
     if (text.size() == 6) {
         value = (value << 8) | 0xFF;
     }
-    return Color{((value >> 24) & 0xFF) / 255.0, ((value >> 16) & 0xFF) / 255.0,
-                 ((value >> 8) & 0xFF) / 255.0, (value & 0xFF) / 255.0};
+    return packed(value);
 }
 
 Color Color::hex(std::string_view text) {

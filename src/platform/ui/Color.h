@@ -16,6 +16,11 @@ class Color {
 
     // Components out of 255, as designers give them.
     static Color rgb(double red, double green, double blue, double alpha = 1.0);
+    // Packed as 0xRRGGBBAA, as the app's artwork gives its colours.
+    static constexpr Color packed(std::uint32_t rgba) {
+        return {((rgba >> 24) & 0xFF) / 255.0, ((rgba >> 16) & 0xFF) / 255.0, ((rgba >> 8) & 0xFF) / 255.0,
+                (rgba & 0xFF) / 255.0};
+    }
     // "F8F8F8", "#656363", "0xFF0000" or with alpha last ("#00000080"); nullopt for anything else.
     static std::optional<Color> fromHex(std::string_view text);
     // fromHex, falling back to clear for malformed text (the app's colour helper does the same).
