@@ -147,6 +147,10 @@ std::pair<nlohmann::json, std::optional<ApiError>> HttpConnctionManager::decodeR
 
 void HttpConnctionManager::deliver(const Pending& pending, SessionExpiry& expiry, nlohmann::json value,
                                    std::optional<ApiError> error) {
+    if (!pending.owner.stillWanted()) {
+        LOG_DEBUG("reply to {} dropped: the account that asked has left", pending.operation->url);
+        return;
+    }
     if (error) {
         LOG_DEBUG("error=={} ({})", error->message, pending.operation->url);
         if (pending.failure) {

@@ -36,7 +36,8 @@ class SessionExpiry;
 // gateway's "/Tarnwell/api/terminal/" folder (see ApiEndpoints::resolve), and nothing a request does changes
 // where a later one goes. Every request sends "Accept: application/json", verifies HTTPS certificates, and
 // the queued ones run at most 10 at once. Replies are decrypted and decoded on a processing queue; every
-// callback and delegate call runs on the main loop.
+// callback and delegate call runs on the main loop. A reply belongs to the account it was asked for: once
+// that account has left (AccountScope), its callbacks hear nothing, success or failure alike.
 //
 // Call it from the main thread.
 class HttpConnctionManager {

@@ -8,6 +8,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyDecoder.h"
+#include "foundation/AccountScope.h"
 #include "platform/net/HttpClient.h"
 #include "platform/os/DispatchQueue.h"
 
@@ -47,6 +48,8 @@ struct HttpConnctionManager::Pending {
     bool reportsOperation = true;
     std::string callersUrl;
     std::string sessionToken;
+    // Taken as the request is made: its reply, success or failure, is dropped once that account has left.
+    RequestOwner owner = RequestOwner::now();
     SuccessBlock success;
     FailedBlock failure;
 };

@@ -40,8 +40,8 @@ ApiOperationPtr HttpConnctionManager::postOwnMultipart(std::string url, const Ap
 }
 
 void HttpConnctionManager::failAtNextTurn(FailedBlock failure, ApiError error) {
-    os::dispatch_main([failure = std::move(failure), error = std::move(error)] {
-        if (failure) {
+    os::dispatch_main([failure = std::move(failure), error = std::move(error), owner = RequestOwner::now()] {
+        if (failure && owner.stillWanted()) {
             failure(nullptr, error);
         }
     });

@@ -8,6 +8,7 @@
 #include "api/HttpConnctionManagerClients.h"
 #include "api/HttpConnctionManagerDelegate.h"
 #include "api/RequestSignature.h"
+#include "foundation/AccountScope.h"
 #include "foundation/ChatServiceUtil.h"
 #include "foundation/GlobalData.h"
 #include "foundation/LocalImageHelper.h"
@@ -169,8 +170,8 @@ ApiOperationPtr HttpConnctionManager::postDirectUpload(std::string url, const Ap
                                                        FailedBlock failure) {
     if (!file) {
         LOG_ERROR("upload to {} without file data", url);
-        os::dispatch_main([failure = std::move(failure), error = missingFile(url)] {
-            if (failure) {
+        os::dispatch_main([failure = std::move(failure), error = missingFile(url), owner = RequestOwner::now()] {
+            if (failure && owner.stillWanted()) {
                 failure(nullptr, error);
             }
         });
@@ -205,7 +206,11 @@ void HttpConnctionManager::uploadFile_withIsPicType(const std::filesystem::path&
     auto bytes = os::readFile(filePath);
     if (!bytes) {
         LOG_ERROR("attachment {} cannot be read", path);
-        os::dispatch_main([reportFailure, error = missingFile(path)] { reportFailure(error); });
+        os::dispatch_main([reportFailure, error = missingFile(path), owner = RequestOwner::now()] {
+            if (owner.stillWanted()) {
+                reportFailure(error);
+            }
+        });
         return;
     }
     const ApiFields fields = addSigdic({{"commandtype", "sendMessageAttachment"},
@@ -255,7 +260,11 @@ void HttpConnctionManager::download(const std::string& url, std::filesystem::pat
     request.timeoutSeconds = timeoutInterval_;
     clients_->direct->send(
         std::move(request),
-        [done = std::move(done), url](const net::HttpResponse& response) {
+        [done = std::move(done), url, owner = RequestOwner::now()](const net::HttpResponse& response) {
+            if (!owner.stillWanted()) {
+                LOG_DEBUG("download of {} dropped: the account that asked has left", url);
+                return;
+            }
             if (!response.succeeded() || response.downloadedFile.empty()) {
                 LOG_DEBUG("download of {} failed: status {}, {}", url, response.status,
                           response.error ? response.error->message : std::string("not saved"));
@@ -288,8 +297,8 @@ void HttpConnctionManager::downloadAudioFile_url_downFileSuccessedBlock(const st
                                                                         DownloadPathBlock callback) {
     if (!isPlainFileName(fileName)) {
         LOG_ERROR("download of {} refused: \"{}\" is not a plain file name", url, fileName);
-        os::dispatch_main([callback = std::move(callback)] {
-            if (callback) {
+        os::dispatch_main([callback = std::move(callback), owner = RequestOwner::now()] {
+            if (callback && owner.stillWanted()) {
                 callback(std::nullopt);
             }
         });
@@ -312,7 +321,7 @@ void HttpConnctionManager::downloadPictureFiel(const std::string& url) {
     request.timeoutSeconds = timeoutInterval_;
     clients_->direct->send(
         std::move(request),
-        [delegate](const net::HttpResponse& response) {
+        [delegate, owner = RequestOwner::now()](const net::HttpResponse& response) {
             std::optional<std::string> saved;
             if (response.succeeded()) {
                 const auto decoded = img::decode(
@@ -321,7 +330,10 @@ void HttpConnctionManager::downloadPictureFiel(const std::string& url) {
                     saved = LocalImageHelper::saveImage(img::upright(decoded->bitmap, decoded->orientation));
                 }
             }
-            os::dispatch_main([delegate, saved] {
+            os::dispatch_main([delegate, saved, owner] {
+                if (!owner.stillWanted()) {
+                    return;
+                }
                 callDelegate(delegate, [&](HttpConnctionManagerDelegate& receiver) {
                     if (saved) {
                         receiver.downloadPictureFileSucceed(*saved);
@@ -341,8 +353,8 @@ void HttpConnctionManager::downloadPictureFiel_successedBlock(const std::string&
     std::error_code error;
     // A download only ever lands complete (renamed from its temporary file), so a copy there is whole.
     if (std::filesystem::is_regular_file(target, error)) {
-        os::dispatch_main([callback = std::move(callback), target] {
-            if (callback) {
+        os::dispatch_main([callback = std::move(callback), target, owner = RequestOwner::now()] {
+            if (callback && owner.stillWanted()) {
                 callback(nlohmann::json{{"path", target}});
             }
         });

@@ -1,15 +1,33 @@
 #include "foundation/AccountScope.h"
 
+#include "foundation/AccountLeftovers.h"
 #include "foundation/GlobalData.h"
 
 namespace lumesca {
-
 AccountScope AccountScope::current() {
     return AccountScope(GlobalData::getInstance().accountSession());
 }
 
 void AccountScope::end() {
     GlobalData::getInstance().startNextAccountSession();
+    AccountLeftovers::shared().forgetAll();
+}
+
+void AccountScope::sendUnbound(const std::function<void()>& send) {
+    GlobalData& data = GlobalData::getInstance();
+    data.changeUnboundSendDepth(+1);
+    struct Restore {
+        GlobalData& data;
+        ~Restore() { data.changeUnboundSendDepth(-1); }
+    } restore{data};
+    send();
+}
+
+RequestOwner RequestOwner::now() {
+    if (GlobalData::getInstance().unboundSendDepth() > 0) {
+        return RequestOwner(std::nullopt);
+    }
+    return RequestOwner(AccountScope::current());
 }
 
 }  // namespace lumesca

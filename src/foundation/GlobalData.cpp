@@ -37,6 +37,16 @@ void GlobalData::startNextAccountSession() {
     ++accountSession_;
 }
 
+int GlobalData::unboundSendDepth() const {
+    std::lock_guard guard(mutex_);
+    return unboundSendDepth_;
+}
+
+void GlobalData::changeUnboundSendDepth(int change) {
+    std::lock_guard guard(mutex_);
+    unboundSendDepth_ += change;
+}
+
 bool GlobalData::isHasLogin() const {
     std::lock_guard guard(mutex_);
     return isHasLogin_;

@@ -61,6 +61,9 @@ class GlobalData {
     // (AccountScope reads and advances it).
     std::uint64_t accountSession() const;
     void startNextAccountSession();
+    // How deep the main thread is in AccountScope::sendUnbound (it reads and changes it).
+    int unboundSendDepth() const;
+    void changeUnboundSendDepth(int change);
 
     static constexpr const char* kTokenKey = "usertoken";
     static constexpr const char* kUserIdKey = "userid";
@@ -69,9 +72,10 @@ class GlobalData {
   private:
     GlobalData();
 
-    mutable std::mutex mutex_;  // guards isHasLogin_, globalDictionary_ and accountSession_
+    mutable std::mutex mutex_;  // guards every field below
     bool isHasLogin_ = false;
     std::uint64_t accountSession_ = 0;
+    int unboundSendDepth_ = 0;
     nlohmann::json globalDictionary_ = nlohmann::json::object();
 };
 
