@@ -430,6 +430,32 @@ TEST_F(DiscussionsTest, PraiseFlipsTheSharedRecordOnlyOnTheServersYes) {
     EXPECT_EQ(detail->m_btnPraise()->currentTitle(), "赞(1)");
 }
 
+// A second press before the first is answered asks for the same (the row has not changed yet): the row ends
+// in the state asked for, counted once, as the server holds it.
+TEST_F(DiscussionsTest, APraisePressedTwiceBeforeItsAnswerCountsOnce) {
+    auto gate = std::make_shared<test::ReplyGate>();
+    servers.classSpace.onCommand("praisediscuss", [gate](const test::ServerCall&) {
+        auto reply = test::ServerReply::encrypted({{"result", "1"}});
+        reply.gate = gate;
+        return reply;
+    });
+    auto list = openList();
+    ASSERT_TRUE(waitUntil([&] { return list->discussions().size() == 3; }));
+    const auto row = std::dynamic_pointer_cast<ClassSpaceTableViewCell>(list->tableView()->cellForRow({0, 0}));
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(driver->tap(row->m_labelFor()));
+    ASSERT_TRUE(driver->tap(row->m_labelFor()));
+    ASSERT_TRUE(waitUntil([&] { return callsOf("praisediscuss") == 2; }));
+    gate->open();
+    ASSERT_TRUE(waitForEveryReply());
+    for (const auto& call : callsNamed("praisediscuss")) {
+        EXPECT_EQ(call.field("type"), "0");
+    }
+    EXPECT_EQ(row->m_labelFor()->currentTitle(), "赞(1)");
+    EXPECT_TRUE(row->m_labelFor()->isSelected());
+    EXPECT_EQ(list->discussions()[0]->m_IsPraise, 1);
+}
+
 TEST_F(DiscussionsTest, TheDetailShowsTheFirstCommentsAndPassesRefreshesOn) {
     answer("getdiscusscommentlist",
            {{"result", "1"},
