@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "homework/TemplatePageCursor.h"
+#include "foundation/LatestRequest.h"
 #include "platform/ui/TableView.h"
 
 namespace lumesca {
@@ -13,23 +13,32 @@ namespace lumesca {
 //
 // A refresh asks for page 1 and a load-more for the page after the last one accepted; the gathered rows
 // stay on screen until a reply is accepted, an accepted page 1 replacing them and a later page adding to
-// them. Every refresh supersedes the requests on their way, so their replies are dropped instead of
-// landing in the wrong list. A change of what the list shows (a tab, a label, an order, a keyword) starts
-// it over with `startListsOver`. A refused or failed page changes nothing: the next pull-up asks for it
-// again.
+// them. Only the latest request of the list counts: every request makes the replies of those on their way
+// stale, and a later page is taken only while the list still ends with the rows it was asked after. A
+// change of what the list shows (a tab, a label, an order, a keyword) starts it over with `startListsOver`.
+// A refused or failed page changes nothing: the next pull-up asks for it again.
 template <class Item>
 class CirclePageList {
   public:
-    using Request = TemplatePageCursor::Request;
+    struct Request {
+        LatestRequest::Ticket ticket;
+        int page = 1;
+        bool isHeader = true;
+    };
 
-    Request begin(bool refresh) { return cursor_.begin(refresh); }
+    Request begin(bool refresh) {
+        if (refresh) {
+            return Request{requests_.ask(), 1, true};
+        }
+        return Request{requests_.askAfter(items_.size()), loadedPage_ + 1, false};
+    }
     // The page number of a request as the commands send it.
     static std::string pageText(const Request& request) { return std::to_string(request.page); }
-    bool isCurrent(const Request& request) const { return cursor_.isCurrent(request); }
+    bool isCurrent(const Request& request) const { return request.ticket.continues(items_.size()); }
 
     // Takes the rows of an accepted reply; false (and nothing changes) when the request was superseded.
     bool accept(const Request& request, std::vector<Item> rows) {
-        if (!cursor_.isCurrent(request)) {
+        if (!isCurrent(request)) {
             return false;
         }
         if (request.isHeader) {
@@ -38,26 +47,25 @@ class CirclePageList {
         for (auto& row : rows) {
             items_.push_back(std::move(row));
         }
-        cursor_.pageLoaded(request);
+        loadedPage_ = request.page;
         return true;
     }
 
-    // Drops every request on its way; the rows stay.
-    void supersede() { cursor_.supersede(); }
     // Drops every request on its way and the rows; the next load-more asks for page 1.
     void reset() {
-        cursor_.supersede();
-        cursor_.pageLoaded(Request{0, 0, true});
+        requests_.dropAll();
+        loadedPage_ = 0;
         items_.clear();
     }
 
     const std::vector<Item>& items() const { return items_; }
     // The last page accepted; 0 before any.
-    int page() const { return cursor_.loadedPage(); }
+    int page() const { return loadedPage_; }
 
   private:
-    TemplatePageCursor cursor_;
+    LatestRequest requests_;
     std::vector<Item> items_;
+    int loadedPage_ = 0;
 };
 
 // What shows in `table` changed (a tab, a label, an order, a keyword): the rows gathered so far go at once,

@@ -136,13 +136,16 @@ void PostDetailViewController::requestData(bool isRefresh) {
 
 void PostDetailViewController::requestDetail() {
     showWaitingView();
+    const auto ticket = detailRequests_.ask();
     const std::weak_ptr<PostDetailViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getTopicCardDetailWithCardID_successBlock_failedBlock(
         card_id,
-        [weak](const nlohmann::json& reply) {
+        [weak, ticket](const nlohmann::json& reply) {
             if (const auto detail = weak.lock()) {
                 detail->removeWaitingView();
-                if (isReplySuccess(reply)) {
+                // Only the latest asking shows, and none asked before an accepted praise: it would bring
+                // back the count and state the praise changed.
+                if (isReplySuccess(reply) && ticket.isLatest()) {
                     detail->detailDict_ = reply;
                     detail->createDetailViewWithDic(reply);
                 }
@@ -179,6 +182,7 @@ void PostDetailViewController::likeButtonClicked(ui::Button& button) {
 
 void PostDetailViewController::praiseAnswered(bool accepted, const std::shared_ptr<ui::Button>& button) {
     if (accepted) {
+        detailRequests_.dropAll();
         zan_num_ += is_Zan_ ? -1 : 1;
         is_Zan_ = !is_Zan_;
         if (button) {

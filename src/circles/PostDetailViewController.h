@@ -13,6 +13,7 @@
 #include "circles/CommentModel.h"
 #include "circles/ScreenViewController.h"
 #include "circles/TopicCommentViewDelegate.h"
+#include "foundation/LatestRequest.h"
 #include "platform/sdk/PhotoBrowser.h"
 #include "platform/sdk/QQMessages.h"
 #include "platform/sdk/TencentAuthorization.h"
@@ -174,6 +175,7 @@ class PostDetailViewController : public SpeRefreshAndLoadViewController,
     void shareToWechatScene(sdk::WeChatScene scene);
     std::string detailText(const char* key) const;
 
+    LatestRequest detailRequests_;
     std::optional<nlohmann::json> detailDict_;
     std::int64_t zan_num_ = 0;
     bool is_Zan_ = false;

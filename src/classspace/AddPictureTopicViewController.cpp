@@ -4,6 +4,7 @@
 
 #include "classspace/ClassSpacePostPublishing.h"
 #include "classspace/ClassSpacePostTextArea.h"
+#include "classspace/ClassSpaceThemes.h"
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "foundation/DataGetters.h"
@@ -100,7 +101,7 @@ void AddPictureTopicViewController::viewDidLoad() {
 
     const double blockHeight = screen.height() * kPictureTopicTextBlockShare;
     textArea_ = ui::make<ClassSpacePostTextArea>(ui::Rect{10, kPictureTopicTop, width - 20, blockHeight},
-                                                 blockHeight - 41, 90);
+                                                 blockHeight - 41, 90, ClassSpaceThemes::shared().themeOf(strClassId_));
     view()->addSubview(textArea_);
 
     buttonPanel_ = ui::make<ui::ScrollView>(

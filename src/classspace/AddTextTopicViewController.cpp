@@ -2,6 +2,7 @@
 
 #include "classspace/ClassSpacePostPublishing.h"
 #include "classspace/ClassSpacePostTextArea.h"
+#include "classspace/ClassSpaceThemes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Gestures.h"
@@ -43,7 +44,7 @@ void AddTextTopicViewController::viewDidLoad() {
     const double textHeight = screen.height() / 3 - kTextTopicStatusBar - kTextTopicBarHeight - 10;
     // The counter stands 90 points from the screen's left edge.
     textArea_ = ui::make<ClassSpacePostTextArea>(ui::Rect{10, kTextTopicTop, width - 20, textHeight + 41},
-                                                 textHeight, 80);
+                                                 textHeight, 80, ClassSpaceThemes::shared().themeOf(strClassId_));
     view()->addSubview(textArea_);
 
     const double separatorTop = kTextTopicTop + textArea_->bottom() + 10;

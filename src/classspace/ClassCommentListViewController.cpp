@@ -68,12 +68,14 @@ void ClassCommentListViewController::showTip(const std::string& text) {
 
 void ClassCommentListViewController::getCommentList(std::int64_t discussId) {
     showWaitingView();
+    const auto ticket = commentRequests_.ask();
     const std::weak_ptr<ClassCommentListViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().GetCVDiscussCommentList_msgId_successBlock_failedBolck(
         std::to_string(discussId), std::string("0"),
-        [weak](const nlohmann::json& reply) {
+        [weak, ticket](const nlohmann::json& reply) {
             if (const auto list = weak.lock()) {
-                if (isReplySuccess(reply)) {
+                // A reload asked before it (the first one, still on its way after a comment) is older.
+                if (isReplySuccess(reply) && ticket.isLatest()) {
                     list->ParseGetDiscussCommentList(reply);
                 }
                 list->removeWaitingView();

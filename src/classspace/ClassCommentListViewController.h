@@ -8,6 +8,7 @@
 
 #include "chat/InputAndUploadView.h"
 #include "classspace/ADTDiscussMsg.h"
+#include "foundation/LatestRequest.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "screens/BaseViewController.h"
 #include "widgets/SelectEmojiScrollerView.h"
@@ -63,6 +64,7 @@ class ClassCommentListViewController : public BaseViewController,
     void showTip(const std::string& text);
 
     std::shared_ptr<ADTDiscussMsg> message_;
+    LatestRequest commentRequests_;
     nlohmann::json data_ = nlohmann::json::array();
     std::shared_ptr<ui::TableView> tableList_;
     std::shared_ptr<InputAndUploadView> input_;

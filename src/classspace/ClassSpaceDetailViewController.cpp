@@ -162,12 +162,14 @@ void ClassSpaceDetailViewController::showTip(const std::string& text) {
 
 void ClassSpaceDetailViewController::GetDiscussCommentListClicked() {
     showWaitingView();
+    const auto ticket = commentRequests_.ask();
     const std::weak_ptr<ClassSpaceDetailViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().GetCVDiscussCommentList_msgId_successBlock_failedBolck(
         std::to_string(message_->m_MsgId), std::nullopt,
-        [weak](const nlohmann::json& reply) {
+        [weak, ticket](const nlohmann::json& reply) {
             if (const auto detail = weak.lock()) {
-                if (isReplySuccess(reply)) {
+                // A reload asked before it (the first one, still on its way after a comment) is older.
+                if (isReplySuccess(reply) && ticket.isLatest()) {
                     detail->ParseGetDiscussCommentList(reply);
                 }
                 detail->removeWaitingView();

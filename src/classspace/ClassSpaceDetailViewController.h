@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "classspace/ADTDiscussMsg.h"
+#include "foundation/LatestRequest.h"
 #include "classspace/DiscussPictureBrowser.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "screens/BaseViewController.h"
@@ -75,6 +76,7 @@ class ClassSpaceDetailViewController : public BaseViewController,
 
     std::shared_ptr<ADTDiscussMsg> message_;
     std::shared_ptr<FloatCellHeight> heights_;
+    LatestRequest commentRequests_;
     nlohmann::json data_ = nlohmann::json::array();
     std::shared_ptr<RemoteImageView> headView_;
     std::shared_ptr<ui::Label> labelUsr_;

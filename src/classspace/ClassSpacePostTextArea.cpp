@@ -1,13 +1,13 @@
 #include "classspace/ClassSpacePostTextArea.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "foundation/InputContentInChatViewManger.h"
 #include "foundation/StringCleaning.h"
 #include "foundation/Utf16.h"
-#include "platform/os/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -25,14 +25,11 @@ std::int64_t postTextAreaUnits(std::string_view text) {
     return static_cast<std::int64_t>(Utf16::length(text));
 }
 
-std::string postTextAreaTheme(const char* key) {
-    return os::UserDefaults::standard()->stringForKey(key).value_or("");
-}
-
 }  // namespace
 
-ClassSpacePostTextArea::ClassSpacePostTextArea(ui::Rect frame, double textHeight, double counterLeft)
-    : ui::View(frame), textHeight_(textHeight), counterLeft_(counterLeft) {}
+ClassSpacePostTextArea::ClassSpacePostTextArea(ui::Rect frame, double textHeight, double counterLeft,
+                                               std::optional<ClassTheme> theme)
+    : ui::View(frame), textHeight_(textHeight), counterLeft_(counterLeft), theme_(std::move(theme)) {}
 
 void ClassSpacePostTextArea::init() {
     ui::View::init();
@@ -70,9 +67,9 @@ void ClassSpacePostTextArea::init() {
     });
     addSubview(btnFace_);
 
-    if (const std::string theme = postTextAreaTheme("DYNAMIC_TOPIC"); !theme.empty()) {
+    if (theme_) {
         btnTheme_ = ui::make<ui::Button>(ui::Rect{btnFace_->frame().maxX() + 10, buttonsTop, 100, kButtonSide});
-        btnTheme_->setTitle(theme);
+        btnTheme_->setTitle(theme_->title);
         btnTheme_->titleLabel()->setFont(ui::Font::system(14));
         btnTheme_->setTitleColor(ui::Color::rgb(68, 200, 243));
         btnTheme_->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
@@ -113,11 +110,11 @@ void ClassSpacePostTextArea::ShowEmoji() {
 }
 
 void ClassSpacePostTextArea::AddHuodong() {
-    if (!btnTheme_) {
+    if (!btnTheme_ || !theme_) {
         return;
     }
     btnTheme_->setSelected(!btnTheme_->isSelected());
-    replaceWholeText(btnTheme_->isSelected() ? postTextAreaTheme("DYNAMIC_CONTENT") : std::string());
+    replaceWholeText(btnTheme_->isSelected() ? theme_->content : std::string());
     placeholder_->setHidden(!comment_->text().empty());
 }
 

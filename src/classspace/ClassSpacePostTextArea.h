@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "classspace/ClassSpaceThemes.h"
 #include "platform/sdk/RichTextView.h"
 #include "platform/ui/View.h"
 #include "widgets/SelectEmojiSection.h"
@@ -17,8 +19,8 @@ class ScrollView;
 namespace lumesca {
 
 // The text part of the class-space post composers: a growing rich text box that shows emoji as pictures,
-// its placeholder "说点什么吧...", the emoji button with its picker, the class theme button (when the feed
-// stored a theme) and the counter of what may still be typed. It keeps the shared emoji input manager in
+// its placeholder "说点什么吧...", the emoji button with its picker, the theme button (when the class posted
+// to has a theme) and the counter of what may still be typed. It keeps the shared emoji input manager in
 // step with what the box shows; the post carries the manager's text with emoji codes, trimmed.
 //
 // Typing stops at 500 units, emoji codes counted whole; the counter counts down from 1000.
@@ -31,8 +33,8 @@ class ClassSpacePostTextArea : public ui::View, public sdk::RichTextViewDelegate
     static constexpr const char* kPlaceholder = "说点什么吧...";
 
     // `textHeight`: the height of the text box; the buttons and the counter go below it, the counter
-    // `counterLeft` points from the area's left edge.
-    ClassSpacePostTextArea(ui::Rect frame, double textHeight, double counterLeft);
+    // `counterLeft` points from the area's left edge. `theme`: the theme of the class posted to, if any.
+    ClassSpacePostTextArea(ui::Rect frame, double textHeight, double counterLeft, std::optional<ClassTheme> theme);
     void init() override;
 
     // The emoji button: each press toggles it; turning it on opens the picker in place of the keyboard.
@@ -49,7 +51,7 @@ class ClassSpacePostTextArea : public ui::View, public sdk::RichTextViewDelegate
     const std::shared_ptr<ui::ScrollView>& textScrollView() const { return textScrollView_; }
     const std::shared_ptr<sdk::RichTextView>& m_comment() const { return comment_; }
     const std::shared_ptr<ui::Button>& btnFace() const { return btnFace_; }
-    // Null when no theme is stored.
+    // Null when the class has no theme.
     const std::shared_ptr<ui::Button>& btnTheme() const { return btnTheme_; }
     const std::shared_ptr<ui::Label>& lengthLimitLabel() const { return lengthLimitLabel_; }
     const std::shared_ptr<SelectEmojiSection>& selectEmojiView() const { return selectEmojiView_; }
@@ -71,6 +73,7 @@ class ClassSpacePostTextArea : public ui::View, public sdk::RichTextViewDelegate
 
     double textHeight_;
     double counterLeft_;
+    std::optional<ClassTheme> theme_;
     std::shared_ptr<ui::Label> placeholder_;
     std::shared_ptr<ui::ScrollView> textScrollView_;
     std::shared_ptr<sdk::RichTextView> comment_;

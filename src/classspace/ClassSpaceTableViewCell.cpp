@@ -41,11 +41,11 @@ void showDiscussPraise(ui::Button& button, const ADTDiscussMsg& message) {
 
 void toggleDiscussPraise(const std::shared_ptr<ADTDiscussMsg>& message,
                          std::function<void(std::optional<std::string> failure)> done) {
-    const std::string type = message->m_IsPraise != 0 ? "-1" : "0";
+    const bool praise = message->m_IsPraise == 0;
     const std::weak_ptr<ADTDiscussMsg> weak = message;
     HttpConnctionManager::sharedInstance().PraiseCVDiscuss_Type_successBlock_failedBolck(
-        std::to_string(message->m_MsgId), type,
-        [weak, done](const nlohmann::json& reply) {
+        std::to_string(message->m_MsgId), praise ? "0" : "-1",
+        [weak, done, praise](const nlohmann::json& reply) {
             const auto praised = weak.lock();
             if (!praised) {
                 return;
@@ -54,9 +54,12 @@ void toggleDiscussPraise(const std::shared_ptr<ADTDiscussMsg>& message,
                 done(dtoStringForKey(reply, "desc").value_or(""));
                 return;
             }
-            const bool wasPraised = praised->m_IsPraise != 0;
-            praised->m_IsPraise = wasPraised ? 0 : 1;
-            praised->m_PraiseCount += wasPraised ? -1 : 1;
+            // The server's yes holds the state this press asked for: a second press sent before the first
+            // was answered asked for the same, and counts once.
+            if ((praised->m_IsPraise != 0) != praise) {
+                praised->m_IsPraise = praise ? 1 : 0;
+                praised->m_PraiseCount += praise ? 1 : -1;
+            }
             done(std::nullopt);
         },
         [done](const ApiOperationPtr&, const ApiError&) {

@@ -85,8 +85,8 @@ class ClassSpaceTableViewCell : public ui::TableViewCell,
 
 // The praise title and images of a discussion's praise button, shared by the list row and the detail.
 void showDiscussPraise(ui::Button& button, const ADTDiscussMsg& message);
-// Praises the discussion, or takes the praise back; on the server's yes the record flips and `done` runs
-// with nothing, otherwise with the text to show.
+// Praises the discussion, or takes the praise back; on the server's yes the record holds the state asked
+// for and `done` runs with nothing, otherwise with the text to show.
 void toggleDiscussPraise(const std::shared_ptr<ADTDiscussMsg>& message,
                          std::function<void(std::optional<std::string> failure)> done);
 

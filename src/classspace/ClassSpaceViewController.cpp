@@ -89,31 +89,38 @@ std::shared_ptr<FloatCellHeight> ClassSpaceViewController::hightOfCell_withData(
 }
 
 void ClassSpaceViewController::requestData(bool isHeader) {
-    isFresh_ = isHeader;
     std::optional<std::string> cursor;
     if (!isHeader && !rows_.empty()) {
         cursor = std::to_string(rows_.back()->m_MsgId);
     }
+    // A next page goes after the rows it was asked from, and only while the list still ends there.
+    const bool fromTop = !cursor;
+    const auto ticket = fromTop ? pages_.ask() : pages_.askAfter(rows_.size());
     const std::weak_ptr<ClassSpaceViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getCVClassSpaceList_msgId_successBlock_failedBolck(
         group_ ? group_->m_strId : std::string(), cursor,
-        [weak](const nlohmann::json& reply) {
-            if (const auto list = weak.lock()) {
-                if (isReplySuccess(reply)) {
-                    list->parseGetDiscussListResponse(reply);
-                }
-                list->reloadDeals();
+        [weak, ticket, fromTop](const nlohmann::json& reply) {
+            const auto list = weak.lock();
+            if (!list || !ticket.isLatest()) {
+                return;
             }
+            if (isReplySuccess(reply) && ticket.continues(list->rows_.size())) {
+                list->showPage(list->parseGetDiscussListResponse(reply), fromTop);
+            }
+            list->reloadDeals();
         },
-        [weak](const ApiOperationPtr&, const ApiError&) {
-            if (const auto list = weak.lock()) {
-                list->reloadDeals();
-                PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration("请求失败", list->view(), 1);
+        [weak, ticket](const ApiOperationPtr&, const ApiError&) {
+            const auto list = weak.lock();
+            if (!list || !ticket.isLatest()) {
+                return;
             }
+            list->reloadDeals();
+            PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration("请求失败", list->view(), 1);
         });
 }
 
-void ClassSpaceViewController::parseGetDiscussListResponse(const nlohmann::json& reply) {
+std::vector<std::shared_ptr<ADTDiscussMsg>> ClassSpaceViewController::parseGetDiscussListResponse(
+    const nlohmann::json& reply) const {
     std::vector<std::shared_ptr<ADTDiscussMsg>> page;
     if (const auto entries = dtoArrayForKey(reply, "msglist")) {
         for (const auto& entry : *entries) {
@@ -123,7 +130,11 @@ void ClassSpaceViewController::parseGetDiscussListResponse(const nlohmann::json&
             page.push_back(std::move(message));
         }
     }
-    if (isFresh_) {
+    return page;
+}
+
+void ClassSpaceViewController::showPage(std::vector<std::shared_ptr<ADTDiscussMsg>> page, bool fromTop) {
+    if (fromTop) {
         rows_ = std::move(page);
     } else {
         rows_.insert(rows_.end(), page.begin(), page.end());

@@ -11,6 +11,7 @@
 #include "classspace/ADTDiscussMsg.h"
 #include "classspace/ClassSpaceTableViewCell.h"
 #include "classspace/DiscussPictureBrowser.h"
+#include "foundation/LatestRequest.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "screens/BaseViewControllerDelegate.h"
 #include "screens/SpeRefreshAndLoadViewController.h"
@@ -44,7 +45,8 @@ class ClassSpaceViewController : public SpeRefreshAndLoadViewController,
     void viewWillAppear(bool animated) override;
 
     void requestData(bool isHeader) override;
-    void parseGetDiscussListResponse(const nlohmann::json& reply);
+    // The discussions of a list reply, with their row heights.
+    std::vector<std::shared_ptr<ADTDiscussMsg>> parseGetDiscussListResponse(const nlohmann::json& reply) const;
     static std::shared_ptr<FloatCellHeight> hightOfCell_withData(std::size_t row, const ADTDiscussMsg& message);
     void refreshPreView() override;
     void AddDiscussBtnClicked();
@@ -73,10 +75,12 @@ class ClassSpaceViewController : public SpeRefreshAndLoadViewController,
   private:
     void openDetail(const std::shared_ptr<ADTDiscussMsg>& message);
     void deleteDiscussion(std::int64_t discussId);
+    // A first page replaces the rows, a next page follows them.
+    void showPage(std::vector<std::shared_ptr<ADTDiscussMsg>> page, bool fromTop);
 
     std::shared_ptr<ADTIMGroup> group_;
     std::vector<std::shared_ptr<ADTDiscussMsg>> rows_;
-    bool isFresh_ = false;
+    LatestRequest pages_;
     bool needFresh_ = false;
     std::optional<std::int64_t> deleteId_;
     std::shared_ptr<DiscussPictureBrowser> pictures_ = std::make_shared<DiscussPictureBrowser>();

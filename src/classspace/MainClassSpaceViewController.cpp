@@ -6,6 +6,7 @@
 #include "api/ReplyStatus.h"
 #include "classspace/CSDynamicItem.h"
 #include "classspace/ClassSpaceImageURL.h"
+#include "classspace/ClassSpaceThemes.h"
 #include "classspace/CommentView.h"
 #include "classspace/MainClassSpaceTableViewCell.h"
 #include "foundation/ADTIMGroup.h"
@@ -13,7 +14,6 @@
 #include "foundation/LoginUserUtil.h"
 #include "homeschool/NewMsgManager.h"
 #include "platform/net/URL.h"
-#include "platform/os/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Gestures.h"
@@ -81,7 +81,6 @@ void MainClassSpaceViewController::viewDidLoad() {
 
 void MainClassSpaceViewController::viewWillAppear(bool animated) {
     SpeRefreshAndLoadViewController::viewWillAppear(animated);
-    offerTheme();
     if (group_) {
         requestData(true);
     }
@@ -157,57 +156,38 @@ void MainClassSpaceViewController::loadHeaderPicture() {
 }
 
 void MainClassSpaceViewController::loadTheme() {
-    const std::weak_ptr<MainClassSpaceViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getTheme_successBlock_failedBolck(
         classId(),
-        [weak](const nlohmann::json& reply) {
-            const auto feed = weak.lock();
-            if (!feed || !isReplySuccess(reply)) {
-                return;
-            }
-            feed->theme_ = ClassTheme{dtoStringForKey(reply, "theme_title").value_or(""),
-                                      dtoStringForKey(reply, "theme_content").value_or("")};
-            // The composers read the theme of the feed the teacher is in; a feed left meanwhile keeps its
-            // theme until it shows again.
-            const auto appearance = feed->appearance();
-            if (appearance == Appearance::Appearing || appearance == Appearance::Appeared) {
-                feed->offerTheme();
+        [classId = classId()](const nlohmann::json& reply) {
+            // Kept with its class whether or not the feed is still open: the composers of this class offer
+            // it, those of another class never do.
+            if (isReplySuccess(reply)) {
+                ClassSpaceThemes::shared().keep(classId, {dtoStringForKey(reply, "theme_title").value_or(""),
+                                                          dtoStringForKey(reply, "theme_content").value_or("")});
             }
         },
         [](const ApiOperationPtr&, const ApiError&) {});
-}
-
-void MainClassSpaceViewController::offerTheme() const {
-    if (!theme_) {
-        return;
-    }
-    const auto defaults = os::UserDefaults::standard();
-    defaults->setObject("DYNAMIC_TOPIC", theme_->title);
-    defaults->setObject("DYNAMIC_CONTENT", theme_->content);
 }
 
 // ---- Pages ----
 
 void MainClassSpaceViewController::requestData(bool isHeader) {
     const bool fromTop = isHeader || posts_.empty();
-    if (fromTop) {
-        ++listGeneration_;
-    }
-    // Each request keeps its own mode and cursor: a load more that was asked for before a reload is void
-    // once the reload starts, and an older first page never replaces a newer one.
-    const PageRequest request{fromTop, listGeneration_};
+    // A reload makes every page asked before it void, and a next page goes only after the row it was asked
+    // from.
+    const auto ticket = fromTop ? pages_.ask() : pages_.askAfter(posts_.size());
     const std::string cursor = fromTop ? "0" : posts_.back()->strId;
     const std::weak_ptr<MainClassSpaceViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getClassSpaceList_itemId_itemType_successBlock_failedBolck(
         classId(), cursor, strType_,
-        [weak, request](const nlohmann::json& reply) {
-            if (const auto feed = weak.lock()) {
-                feed->mergePage(request, reply);
+        [weak, ticket, fromTop](const nlohmann::json& reply) {
+            if (const auto feed = weak.lock(); feed && ticket.isLatest()) {
+                feed->mergePage(ticket, fromTop, reply);
             }
         },
-        [weak, request](const ApiOperationPtr&, const ApiError&) {
+        [weak, ticket](const ApiOperationPtr&, const ApiError&) {
             const auto feed = weak.lock();
-            if (!feed || request.generation != feed->listGeneration_) {
+            if (!feed || !ticket.isLatest()) {
                 return;
             }
             feed->reloadDataAndStopIndicator();
@@ -215,18 +195,16 @@ void MainClassSpaceViewController::requestData(bool isHeader) {
         });
 }
 
-void MainClassSpaceViewController::mergePage(const PageRequest& request, const nlohmann::json& reply) {
-    if (request.generation != listGeneration_) {
-        return;
-    }
-    if (isReplySuccess(reply)) {
+void MainClassSpaceViewController::mergePage(const LatestRequest::Ticket& ticket, bool fromTop,
+                                             const nlohmann::json& reply) {
+    if (isReplySuccess(reply) && ticket.continues(posts_.size())) {
         std::vector<std::shared_ptr<CSDynamicItem>> page;
         if (const auto* list = dtoArrayInPlaceForKey(reply, "list")) {
             for (const auto& entry : *list) {
                 page.push_back(std::make_shared<CSDynamicItem>(CSDynamicItem::initWithDic(entry)));
             }
         }
-        if (request.isHeader) {
+        if (fromTop) {
             // The posts are new records, whatever their addresses, and their days are told from now.
             rowLayouts_.clear();
             postDays_ = LocalTimeUtil::recentDays();

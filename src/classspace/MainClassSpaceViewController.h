@@ -16,6 +16,7 @@
 #include "classspace/CommentViewDelegate.h"
 #include "classspace/MainClassSpaceTableViewCell.h"
 #include "classspace/RectViewForMessage.h"
+#include "foundation/LatestRequest.h"
 #include "platform/sdk/ImagePickerController.h"
 #include "platform/sdk/PhotoBrowser.h"
 #include "platform/ui/TableViewProtocols.h"
@@ -119,25 +120,14 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
     std::size_t rowsMeasured() const { return rowsMeasured_; }
 
   private:
-    struct ClassTheme {
-        std::string title;
-        std::string content;
-    };
-
-    struct PageRequest {
-        bool isHeader = false;
-        std::uint64_t generation = 0;
-    };
-
     bool hasMenuButton() const;
     void configureRightButton();
     void loadHeaderPicture();
     void loadTheme();
-    // Puts this class's theme where the post composers read it.
-    void offerTheme() const;
     // While a comment or reply is out, the bar sends nothing more.
     void setCommentSending(bool sending);
-    void mergePage(const PageRequest& request, const nlohmann::json& reply);
+    // The latest page's reply: a first page replaces the posts, a next page follows them.
+    void mergePage(const LatestRequest::Ticket& ticket, bool fromTop, const nlohmann::json& reply);
     void showTip(const std::string& text);
     void configureCell(MainClassSpaceTableViewCell& cell, int row);
     void pushDetail(const std::shared_ptr<CSDynamicItem>& post);
@@ -153,8 +143,7 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
     int tab_ = 0;
     std::string strType_ = "0";
     std::vector<std::shared_ptr<CSDynamicItem>> posts_;
-    // Each first-page load starts a new generation; replies of an older one are stale.
-    std::uint64_t listGeneration_ = 0;
+    LatestRequest pages_;
     bool menuOpen_ = false;
     std::shared_ptr<ui::View> maskV_;
     std::shared_ptr<RectViewForMessage> menuV_;
@@ -165,8 +154,6 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
     std::shared_ptr<const CSDynamicItem> commentedPost_;
     bool bIsComment_ = true;
     bool commentSending_ = false;
-    // The class's theme, once the server gave it.
-    std::optional<ClassTheme> theme_;
     std::optional<CSCommentItem> beReplyItem_;
     std::vector<std::string> arrBigImage_;
     // Each shown post's row layout at the width it was worked out for. Entries go with their posts: a first

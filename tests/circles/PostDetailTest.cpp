@@ -76,7 +76,31 @@ class PostDetailTest : public test::CircleFixture {
         });
     }
 
+    // The next answer to "getCardDetail" waits for the gate returned; TearDown opens what a test left shut.
+    std::shared_ptr<test::ReplyGate> holdNextDetail(nlohmann::json reply) {
+        auto gate = heldDetails.emplace_back(std::make_shared<test::ReplyGate>());
+        servers.gateway.onCommand("getCardDetail", [gate, reply](const test::ServerCall&) {
+            auto held = test::ServerReply::encrypted(reply);
+            held.gate = gate;
+            return held;
+        });
+        return gate;
+    }
+    // A pull-up, which asks for the post again while the screen has appeared; true once the server has it.
+    bool pullUpAsksForThePost(PostDetailViewController& detail) {
+        const auto asked = callsNamed("getCardDetail").size();
+        detail.requestData(false);
+        return waitUntil([&] { return callsNamed("getCardDetail").size() == asked + 1; });
+    }
+    void TearDown() override {
+        for (const auto& gate : heldDetails) {
+            gate->open();
+        }
+        CircleFixture::TearDown();
+    }
+
     int refreshes = 0;
+    std::vector<std::shared_ptr<test::ReplyGate>> heldDetails;
 };
 
 TEST_F(PostDetailTest, TheHeaderShowsThePostAndItsTagsWithoutEmptyOnes) {
@@ -138,6 +162,45 @@ TEST_F(PostDetailTest, PraisingTwiceTogglesTheCountAndRunsTheOpenersRefreshEachT
     detail->likeButtonClicked(*like);
     ASSERT_TRUE(waitUntil([&] { return refreshes == 3; })) << "a refused praise still refreshes the opener";
     EXPECT_EQ(detail->zan_num(), 5);
+}
+
+// A pull-up asks for the post again: only the latest asking shows.
+TEST_F(PostDetailTest, AnOlderDetailAnsweredLastChangesNothing) {
+    auto detail = openPost(postReply());
+    auto older = holdNextDetail(postReply({{"zan_num", 4}}));
+    ASSERT_TRUE(pullUpAsksForThePost(*detail));
+    answer("getCardDetail", postReply({{"zan_num", 7}}));
+    ASSERT_TRUE(pullUpAsksForThePost(*detail));
+    ASSERT_TRUE(waitUntil([&] { return detail->zan_num() == 7; }));
+    older->open();
+    ASSERT_TRUE(waitForEveryReply());
+    EXPECT_EQ(detail->zan_num(), 7);
+    EXPECT_TRUE(driver->findByText("喜欢(7)"));
+}
+
+// The post asked for before a praise was accepted never brings back the count and state the praise changed;
+// one asked after it shows.
+TEST_F(PostDetailTest, ADetailAskedBeforeAnAcceptedPraiseDoesNotUndoIt) {
+    auto detail = openPost(postReply());
+    auto beforePraise = holdNextDetail(postReply());
+    ASSERT_TRUE(pullUpAsksForThePost(*detail));
+    answer("pushZan", {{"result", "1"}});
+    auto like = std::dynamic_pointer_cast<ui::Button>(driver->findByText("喜欢(5)"));
+    ASSERT_TRUE(like);
+    detail->likeButtonClicked(*like);
+    ASSERT_TRUE(waitUntil([&] { return refreshes == 1; }));
+    beforePraise->open();
+    ASSERT_TRUE(waitForEveryReply());
+    EXPECT_EQ(detail->zan_num(), 6);
+    EXPECT_TRUE(detail->is_Zan());
+    EXPECT_TRUE(driver->findByText("喜欢(6)")) << driver->dump();
+    EXPECT_FALSE(driver->findByText("喜欢(5)"));
+
+    answer("getCardDetail", postReply({{"zan_num", 6}, {"is_zan", 1}, {"read_num", "89"}}));
+    ASSERT_TRUE(pullUpAsksForThePost(*detail));
+    ASSERT_TRUE(waitForEveryReply());
+    EXPECT_EQ(detail->detailDict()->value("read_num", ""), "89");
+    EXPECT_TRUE(detail->is_Zan());
 }
 
 TEST_F(PostDetailTest, ACommentIsSentAcceptedRefusedOrLost) {

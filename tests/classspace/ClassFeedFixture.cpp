@@ -4,6 +4,7 @@
 #include "classspace/ClassSpaceScreenEntry.h"
 #include "classspace/MainClassSpaceViewController.h"
 #include "foundation/ADTIMGroup.h"
+#include "foundation/AccountScope.h"
 #include "foundation/Config.h"
 #include "foundation/GlobalData.h"
 #include "foundation/LoginUserUtil.h"
@@ -20,6 +21,8 @@ void ClassFeedFixture::SetUp() {
     HttpConnctionManager::resetForTesting();
     replies_.emplace();
     os::UserDefaults::resetAll();
+    // Each test starts as a fresh login: nothing an earlier test's account kept is left.
+    AccountScope::end();
     for (const char* command : {"getNewNotice", "getbackground", "getTheme", "praisedynamicnew", "senddynamicmsg",
                                 "changebackground"}) {
         answer(command, {{"ret", "0"}});

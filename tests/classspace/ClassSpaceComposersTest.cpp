@@ -19,6 +19,7 @@
 #include "classspace/ClassSpacePostTextArea.h"
 #include "classspace/MainClassSpaceViewController.h"
 #include "classspace/TopicDetailViewController.h"
+#include "foundation/AccountScope.h"
 #include "foundation/InputContentInChatViewManger.h"
 #include "platform/img/Bitmap.h"
 #include "platform/img/JpegCodec.h"
@@ -253,8 +254,9 @@ TEST_F(ClassSpaceComposersTest, TypingStopsAtFiveHundredWhateverArrivesAtOnce) {
 }
 
 TEST_F(ClassSpaceComposersTest, TheThemeButtonPutsTheClassThemeInAndTakesItOut) {
-    os::UserDefaults::standard()->setObject("DYNAMIC_TOPIC", "读书月");
-    os::UserDefaults::standard()->setObject("DYNAMIC_CONTENT", "每天读书半小时");
+    answer("getTheme", {{"ret", "0"}, {"theme_title", "读书月"}, {"theme_content", "每天读书半小时"}});
+    openFeed(0);
+    ASSERT_TRUE(waitForEveryReply());
     auto composer = openText(false);
     const auto& area = *composer->textArea();
     ASSERT_TRUE(area.btnTheme());
@@ -270,8 +272,52 @@ TEST_F(ClassSpaceComposersTest, TheThemeButtonPutsTheClassThemeInAndTakesItOut) 
     ASSERT_TRUE(waitUntil([&] { return callsOf("senddynamicmsg") == 1; }));
     EXPECT_EQ(callsNamed("senddynamicmsg")[0].field("content"), "每天读书半小时");
 
-    os::UserDefaults::standard()->setObject("DYNAMIC_TOPIC", "");
-    EXPECT_FALSE(openText(false)->textArea()->btnTheme());
+    answer("getTheme", {{"ret", "0"}, {"theme_title", ""}, {"theme_content", "没有标题"}});
+    openFeed(0);
+    ASSERT_TRUE(waitForEveryReply());
+    EXPECT_FALSE(openText(false)->textArea()->btnTheme()) << "a theme without a title offers nothing";
+}
+
+// A class's theme is offered in that class only, and only to the account it was given to: a class whose
+// answer was refused or has not come offers none, whatever class was seen before.
+TEST_F(ClassSpaceComposersTest, AComposerOffersOnlyItsOwnClasssThemeAndOnlyToItsAccount) {
+    auto held = std::make_shared<test::ReplyGate>();
+    servers.gateway.onCommand("getTheme", [held](const test::ServerCall& call) {
+        const auto classId = call.field("clazz_id").value_or("");
+        if (classId == "5003") {
+            auto reply = test::ServerReply::encrypted({{"ret", "0"}, {"theme_title", "三班主题"}});
+            reply.gate = held;
+            return reply;
+        }
+        return test::ServerReply::encrypted(classId == kClassId ? json{{"ret", "0"},
+                                                                       {"theme_title", "读书月"},
+                                                                       {"theme_content", "每天读书半小时"}}
+                                                                 : json{{"ret", "-1"}});
+    });
+    // The text composer the feed's menu opens, and the theme it offers ("" for none).
+    const auto offeredThroughTheFeed = [&](const std::string& classId) {
+        const auto feed = openFeed(0, classId);
+        feed->press_index(0);
+        driver->runPending();
+        const auto composer = std::dynamic_pointer_cast<AddTextTopicViewController>(navigation->topViewController());
+        EXPECT_TRUE(composer);
+        const auto button = composer ? composer->textArea()->btnTheme() : std::shared_ptr<ui::Button>();
+        navigation->popToRootViewController(false);
+        driver->runPending();
+        return button ? button->currentTitle() : std::string();
+    };
+    openFeed(0);
+    ASSERT_TRUE(waitUntil([&] { return callsOf("getTheme") == 1; }));
+    ASSERT_TRUE(waitForEveryReply());
+    navigation->popToRootViewController(false);
+    EXPECT_EQ(offeredThroughTheFeed(kClassId), "读书月");
+    EXPECT_EQ(offeredThroughTheFeed("5002"), "") << "refused: no theme of its own";
+    EXPECT_EQ(offeredThroughTheFeed("5003"), "") << "its answer has not come";
+
+    AccountScope::end();
+    logInAs("1");
+    EXPECT_FALSE(openText(false)->textArea()->btnTheme()) << "the account that was given it has left";
+    held->open();
 }
 
 TEST_F(ClassSpaceComposersTest, PickedEmojiGoOutAsTheirCodes) {

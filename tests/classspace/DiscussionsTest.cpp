@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -303,6 +304,58 @@ TEST_F(DiscussionsTest, TheListPagesAfterItsLastRowAndRefreshesFromTheTop) {
     EXPECT_EQ(ids(*list), (std::vector<std::int64_t>{200, 199}));
 }
 
+// A pull-down and a pull-up out together: only the one asked last shows, the first page in place of the rows
+// or the next page after them, whatever order their answers come in.
+TEST_F(DiscussionsTest, OfAPullDownAndAPullUpOutTogetherOnlyTheOneAskedLastShows) {
+    struct Case {
+        const char* name;
+        bool pullUpFirst;
+        std::int64_t firstShown;
+        std::int64_t lastShown;
+    };
+    const Case cases[] = {
+        {"pull-down, then pull-up", false, 100, 53},
+        {"pull-up, then pull-down answered first", true, 124, 101},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer("getdiscusslist", discussPage(100, 24));
+        auto list = openList();
+        ASSERT_TRUE(waitUntil([&] { return list->discussions().size() == 24; }));
+        auto topGate = std::make_shared<test::ReplyGate>();
+        auto nextGate = std::make_shared<test::ReplyGate>();
+        // Whichever is asked second is answered at once; the first waits for its gate.
+        const auto firstGate = c.pullUpFirst ? nextGate : topGate;
+        servers.classSpace.onCommand("getdiscusslist", [=](const test::ServerCall& call) {
+            const bool top = call.field("msgid") == "0";
+            auto reply = test::ServerReply::encrypted(top ? discussPage(124, 24) : discussPage(76, 24));
+            if ((top ? topGate : nextGate) == firstGate) {
+                reply.gate = firstGate;
+            }
+            return reply;
+        });
+        const std::size_t asked = callsOf("getdiscusslist");
+        list->requestData(!c.pullUpFirst);
+        ASSERT_TRUE(waitUntil([&] { return callsOf("getdiscusslist") == asked + 1; }));
+        list->requestData(c.pullUpFirst);
+        ASSERT_TRUE(waitUntil([&] { return callsOf("getdiscusslist") == asked + 2; }));
+        if (c.pullUpFirst) {
+            ASSERT_TRUE(waitUntil([&] { return list->discussions().front()->m_MsgId == 124; }));
+        }
+        firstGate->open();
+        ASSERT_TRUE(waitForEveryReply());
+        const auto shown = ids(*list);
+        EXPECT_EQ(shown.size(), static_cast<std::size_t>(c.firstShown - c.lastShown + 1));
+        EXPECT_EQ(shown.front(), c.firstShown);
+        EXPECT_EQ(shown.back(), c.lastShown);
+        EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend()) &&
+                    std::adjacent_find(shown.begin(), shown.end()) == shown.end())
+            << "newest first, each discussion once";
+        navigation->popToRootViewController(false);
+        runPending();
+    }
+}
+
 TEST_F(DiscussionsTest, OnlyOwnDiscussionsAreDeletedByTheirIdOnceTheServerTookIt) {
     answer("getdiscusslist", discussPage(100, 4, 2));  // 100 and 98 are the user's own
     auto list = openList();
@@ -375,6 +428,32 @@ TEST_F(DiscussionsTest, PraiseFlipsTheSharedRecordOnlyOnTheServersYes) {
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->discussMsg(), record);
     EXPECT_EQ(detail->m_btnPraise()->currentTitle(), "赞(1)");
+}
+
+// A second press before the first is answered asks for the same (the row has not changed yet): the row ends
+// in the state asked for, counted once, as the server holds it.
+TEST_F(DiscussionsTest, APraisePressedTwiceBeforeItsAnswerCountsOnce) {
+    auto gate = std::make_shared<test::ReplyGate>();
+    servers.classSpace.onCommand("praisediscuss", [gate](const test::ServerCall&) {
+        auto reply = test::ServerReply::encrypted({{"result", "1"}});
+        reply.gate = gate;
+        return reply;
+    });
+    auto list = openList();
+    ASSERT_TRUE(waitUntil([&] { return list->discussions().size() == 3; }));
+    const auto row = std::dynamic_pointer_cast<ClassSpaceTableViewCell>(list->tableView()->cellForRow({0, 0}));
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(driver->tap(row->m_labelFor()));
+    ASSERT_TRUE(driver->tap(row->m_labelFor()));
+    ASSERT_TRUE(waitUntil([&] { return callsOf("praisediscuss") == 2; }));
+    gate->open();
+    ASSERT_TRUE(waitForEveryReply());
+    for (const auto& call : callsNamed("praisediscuss")) {
+        EXPECT_EQ(call.field("type"), "0");
+    }
+    EXPECT_EQ(row->m_labelFor()->currentTitle(), "赞(1)");
+    EXPECT_TRUE(row->m_labelFor()->isSelected());
+    EXPECT_EQ(list->discussions()[0]->m_IsPraise, 1);
 }
 
 TEST_F(DiscussionsTest, TheDetailShowsTheFirstCommentsAndPassesRefreshesOn) {

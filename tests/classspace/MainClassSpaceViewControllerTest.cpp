@@ -13,6 +13,7 @@
 #include "api/HttpConnctionManager.h"
 #include "classspace/CSDynamicItem.h"
 #include "classspace/ClassSpacePostScreenEntry.h"
+#include "classspace/ClassSpaceThemes.h"
 #include "classspace/CommentView.h"
 #include "classspace/MainClassSpaceTableViewCell.h"
 #include "classspace/MainClassSpaceViewController.h"
@@ -20,7 +21,6 @@
 #include "platform/img/Bitmap.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/RecordingTransport.h"
-#include "platform/os/UserDefaults.h"
 #include "platform/sdk/ImageDownloader.h"
 #include "platform/sdk/ImagePickerController.h"
 #include "platform/ui/Alert.h"
@@ -40,9 +40,8 @@ class ClassFeedScreenStandIn : public ui::ViewController, public ClassSpacePostS
   public:
     void initWithClassId_bSycNotice(const std::string& classId, bool notice) override {
         calls.push_back("text " + classId + (notice ? " notice" : ""));
-        const auto defaults = os::UserDefaults::standard();
-        offeredTheme = defaults->stringForKey("DYNAMIC_TOPIC").value_or("") + "/" +
-                       defaults->stringForKey("DYNAMIC_CONTENT").value_or("");
+        const auto theme = ClassSpaceThemes::shared().themeOf(classId);
+        offeredTheme = theme ? theme->title + "/" + theme->content : "/";
     }
     void initWithClassId_bSyncNotice(const std::string& classId, bool notice) override {
         calls.push_back("voice " + classId + (notice ? " notice" : ""));
@@ -56,9 +55,14 @@ class ClassFeedScreenStandIn : public ui::ViewController, public ClassSpacePostS
     }
     std::vector<std::string> calls;
     std::shared_ptr<CSDynamicItem> shownPost;
-    // The theme the text composer would offer: title and text as the feed left them.
+    // The theme the text composer would offer for its class: title and text.
     std::string offeredTheme;
 };
+
+std::string themeTitleOf(const std::string& classId) {
+    const auto theme = ClassSpaceThemes::shared().themeOf(classId);
+    return theme ? theme->title : std::string();
+}
 
 class MainClassSpaceViewControllerTest : public test::ClassFeedFixture {
   protected:
@@ -122,8 +126,8 @@ TEST_F(MainClassSpaceViewControllerTest, OpeningTabZeroMarksNewsSeenAndAsksForHe
     EXPECT_EQ(page.field("dynamic_id"), "0");
     EXPECT_EQ(page.field("type"), "0");
     EXPECT_EQ(page.field("page_size"), "25");
-    ASSERT_TRUE(waitUntil([] { return os::UserDefaults::standard()->stringForKey("DYNAMIC_TOPIC") == "读书月"; }));
-    EXPECT_EQ(os::UserDefaults::standard()->stringForKey("DYNAMIC_CONTENT"), "每天读书");
+    ASSERT_TRUE(waitUntil([] { return themeTitleOf(kClassId) == "读书月"; }));
+    EXPECT_EQ(ClassSpaceThemes::shared().themeOf(kClassId)->content, "每天读书");
     EXPECT_EQ(feed->heightForHeader(*feed->tableView(), 0), 195);
     const auto header = feed->viewForHeader(*feed->tableView(), 0);
     ASSERT_TRUE(header);
@@ -136,18 +140,17 @@ TEST_F(MainClassSpaceViewControllerTest, OpeningTabZeroMarksNewsSeenAndAsksForHe
     EXPECT_EQ(selectedTabs, (std::vector<std::string>{"班级动态"}));
 }
 
-TEST_F(MainClassSpaceViewControllerTest, ARefusedThemeLeavesTheStoredThemeAlone) {
-    os::UserDefaults::standard()->setObject("DYNAMIC_TOPIC", "旧");
+TEST_F(MainClassSpaceViewControllerTest, ARefusedThemeLeavesTheClassesThemeAlone) {
+    ClassSpaceThemes::shared().keep(kClassId, {"旧", "旧主题"});
     answer("getTheme", {{"ret", "-1"}, {"theme_title", "新"}});
     auto feed = openFeed(2);
     ASSERT_TRUE(waitUntil([&] { return callsOf("getTheme") == 1; }));
     ASSERT_TRUE(waitUntil([&] { return !feed->posts().empty() || callsOf("getClassSpaceListnew") >= 1; }));
-    EXPECT_EQ(os::UserDefaults::standard()->stringForKey("DYNAMIC_TOPIC"), "旧");
+    EXPECT_EQ(themeTitleOf(kClassId), "旧");
     EXPECT_EQ(callsNamed("getClassSpaceListnew")[0].field("type"), "2");
 }
 
-// A theme answered after the teacher left its class is not offered in the class she is in; it is offered
-// again when its own class's feed shows (as one left open in another tab does).
+// A theme answered after the teacher left its class is not offered in the class she is in, only in its own.
 TEST_F(MainClassSpaceViewControllerTest, AThemeAnsweredLateIsOfferedOnlyInItsOwnClass) {
     auto gate = std::make_shared<test::ReplyGate>();
     servers.gateway.onCommand("getTheme", [gate](const test::ServerCall& call) {
@@ -171,8 +174,7 @@ TEST_F(MainClassSpaceViewControllerTest, AThemeAnsweredLateIsOfferedOnlyInItsOwn
     ASSERT_TRUE(waitUntil([&] { return callsOf("getTheme") == 1; }));
     navigation->popViewController(false);
     const auto other = openFeed(0, "5002");
-    ASSERT_TRUE(
-        waitUntil([] { return os::UserDefaults::standard()->stringForKey("DYNAMIC_TOPIC") == "二班主题"; }));
+    ASSERT_TRUE(waitUntil([] { return themeTitleOf("5002") == "二班主题"; }));
     gate->open();
     ASSERT_TRUE(waitForEveryReply());
     EXPECT_EQ(composeText(*other), "二班主题/二班");
