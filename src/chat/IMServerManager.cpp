@@ -78,7 +78,14 @@ void IMServerManager::start() {
     // the user right behind its CONNACK, and the kit files it while the acceptance may still be waiting on a
     // busy main loop. A message the kit files while nobody listens never becomes a row of the app.
     kit_->addMessageListener(shared_from_this());
+    chatIdentity_ = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ChatIdentity, [weak] {
+        if (auto self = weak.lock()) {
+            self->logoutFromIMServer();
+        }
+    });
 }
+
+bool IMServerManager::isChatWanted() const { return chatAccount_ && chatAccount_->isCurrent(); }
 
 void IMServerManager::handHttpServerAddressToKit() {
     if (const auto endpoint = serverEndpoint(ServerRole::ChatHttp)) {
@@ -95,23 +102,29 @@ void IMServerManager::reachabilityChanged(const net::NetworkState& state) {
     }
     isReachable_ = true;
     handHttpServerAddressToKit();
-    if (!isTryLogin_ && !isLogined_) {
+    if (!isTryLogin_ && !isLogined_ && isChatWanted()) {
         loginIM();
     }
 }
 
 void IMServerManager::loginIM() {
     LOG_INFO("chat kit {}", halyard::MosquittoClient::version());
+    const std::string userId = LoginUserUtil::userId();
+    if (userId.empty()) {
+        LOG_INFO("nobody is logged in: no chat login");
+        return;
+    }
     isTryLogin_ = true;
-    const std::string account = chatAccountOf(LoginUserUtil::userId());
+    chatAccount_ = AccountScope::current();
+    const std::string account = chatAccountOf(userId);
     const std::string password = DES3Util::encrypt(account);
     const std::string deviceToken = LoginUserUtil::deviceToken();
     std::weak_ptr<IMServerManager> weak = weak_from_this();
-    // The outcome is the asking account's: a teacher's login that fails after the switch must not mark the
-    // parent's chat as logged out.
+    // The kit completes only the login it has not left since: a teacher's login that fails after the switch
+    // does not mark the parent's chat as logged out.
     kit_->login_password_tokenID_badge_complition(
         account, password, deviceToken.empty() ? std::nullopt : std::optional(deviceToken), false,
-        AccountScope::guard([weak](std::int32_t result) {
+        [weak](std::int32_t result) {
             auto self = weak.lock();
             if (!self) {
                 return;
@@ -125,11 +138,16 @@ void IMServerManager::loginIM() {
                 return;
             }
             self->kit_->connectHost_Port_ConnectDelegate(broker->host, broker->port, self);
-        }));
+        });
 }
 
 void IMServerManager::logoutFromIMServer() {
     LOG_INFO("正在关闭im...");
+    // Nothing is sent, nor logged in again, for the account that leaves; its login still on its way is
+    // dropped by the kit.
+    isLogined_ = false;
+    isTryLogin_ = false;
+    chatAccount_.reset();
     // Still the leaving account's records: the next account's login has not begun.
     failPendingSends();
     kit_->logout([](std::int32_t result) {
@@ -151,7 +169,7 @@ void IMServerManager::didConnect(int code) {
     if (code == kLostConnection) {
         // Without a network the next reachability change logs in again. A login already on its way is
         // not started twice.
-        if (isReachable_ && !isTryLogin_) {
+        if (isReachable_ && !isTryLogin_ && isChatWanted()) {
             isLogined_ = false;
             loginIM();
         }

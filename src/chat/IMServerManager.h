@@ -10,6 +10,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "chat/IMServerManagerDelegate.h"
+#include "foundation/AccountLeftovers.h"
+#include "foundation/AccountScope.h"
 #include "halyard/HalyardConnectDelegate.h"
 #include "halyard/HalyardDelegate.h"
 #include "halyard/VYConversation.h"
@@ -134,6 +136,9 @@ class IMServerManager final : public IMServerManagerInterface,
 
   private:
     bool sendRow(ADTChatMessage& message, const std::weak_ptr<ADTChatMessage>& kept);
+    // Whether the account logged in now asked for chat and has not left it: only then may the network's
+    // return or a lost connection log in again.
+    bool isChatWanted() const;
     // What still waits to go out (for the link, or its upload) when its account leaves is that account's:
     // the kit's end of the session fails it, but its result may only come once the next account is on the
     // phone. It is marked now in the leaving account's chat as not sent, so it shows failed and can be sent
@@ -157,6 +162,10 @@ class IMServerManager final : public IMServerManagerInterface,
     bool isReachable_ = false;
     bool isLogined_ = false;
     bool isTryLogin_ = false;
+    // The account whose chat this is, from its chat login until it leaves chat.
+    std::optional<AccountScope> chatAccount_;
+    // Its end logs the account out of chat, which forgets the identity that stamps its messages.
+    AccountLeftovers::Registration chatIdentity_;
     halyard::VYConversationPtr conversation_;
     std::weak_ptr<IMServerManagerDelegate> delegate_;
     const IMServerManagerDelegate* delegateIdentity_ = nullptr;  // compared only, never used

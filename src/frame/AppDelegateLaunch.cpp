@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "api/HttpConnctionManager.h"
+#include "foundation/AccountScope.h"
 #include "foundation/Config.h"
 #include "foundation/InputContentInChatViewManger.h"
 #include "foundation/Log.h"
@@ -136,7 +137,10 @@ void AppDelegate::addThroughTrain() {
 
 void AppDelegate::wireImageRequests() {
     // Remote pictures carry the chat session, read anew for every request.
-    sdk::ImageDownloader::shared().setHeadersHook([] { return HttpConnctionManager::imageRequestHeaders(); });
+    auto& downloader = sdk::ImageDownloader::shared();
+    downloader.setHeadersHook([] { return HttpConnctionManager::imageRequestHeaders(); });
+    // A picture belongs to the account that asked for it: once that account has left, it is nobody's.
+    downloader.setStillWantedHook([] { return [owner = RequestOwner::now()] { return owner.stillWanted(); }; });
 }
 
 // The status bar shows the activity indicator while any request of the app is on its way.

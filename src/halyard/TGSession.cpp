@@ -132,6 +132,15 @@ void TGSession::runOnNetworkQueueWeakly(std::function<void(TGSession&)> task) {
 void TGSession::go() {
     runOnNetworkQueueWeakly([](TGSession& self) {
         IMLog("TGSession go");
+        const std::string userId = self.userId();
+        if (userId != self.servedUserId_) {
+            // Another account logged in: the connection of the earlier one is not kept for it, and what the
+            // earlier one left waiting never goes out under it.
+            self.servedUserId_ = userId;
+            self.dropClient();
+            self.isConnecting_ = true;
+            self.failWaiting();
+        }
         self.needsConnection_ = true;
         if (!self.runTimer_->isScheduled()) {
             self.runTimer_->start();
@@ -164,12 +173,16 @@ void TGSession::clear() {
         runTimer_->invalidate();
         dropClient();
         isConnecting_ = true;
-        auto waiting = std::move(requestQueue_);
-        requestQueue_.clear();
-        for (auto& request : waiting) {
-            SendMsgResult_Success(request, false);
-        }
+        failWaiting();
     });
+}
+
+void TGSession::failWaiting() {
+    auto waiting = std::move(requestQueue_);
+    requestQueue_.clear();
+    for (auto& request : waiting) {
+        SendMsgResult_Success(request, false);
+    }
 }
 
 void TGSession::reconnect() {

@@ -155,6 +155,8 @@ class TGSession final : public MosquittoClientDelegate, public std::enable_share
     void start();
     void dropClient();
     void failRunning();
+    // Fails the requests not yet handed to a client.
+    void failWaiting();
     void runOnNetworkQueueWeakly(std::function<void(TGSession&)> task);
 
     os::DispatchQueue networkQueue_;
@@ -183,6 +185,8 @@ class TGSession final : public MosquittoClientDelegate, public std::enable_share
     std::deque<std::shared_ptr<TGRPCRequest>> requestQueue_;
     std::map<unsigned, std::shared_ptr<TGRPCRequest>> runningDic_;
     int retrySkipCount_ = 0;
+    // The user the last `go` connected for.
+    std::string servedUserId_;
 
     // Kept across connections and clients: a copy comes on the connection after the one that lost its
     // acknowledgement.

@@ -188,16 +188,33 @@ void VYImKit::startLogin(ResultCompletion completion, bool relogin) {
     auto self = shared_from_this();
     MQHttpRquestManager::getInstance().doRequestRawHttp_maxRetryCount_postData_finish_progress(
         loginUrl(), kClientCallAttempts, std::move(fields),
-        [self, relogin, login, completion = std::move(completion)](const std::string&,
-                                                                   const nlohmann::json* reply) {
+        forLogin(login, [self, relogin, login, completion = std::move(completion)](const std::string&,
+                                                                                 const nlohmann::json* reply) {
             self->applyLoginReply(reply, relogin, login, completion);
-        },
+        }),
         nullptr);
 }
 
 bool VYImKit::isCurrentLogin(std::uint64_t login) const {
     std::lock_guard lock(userMutex_);
     return login == loginGeneration_;
+}
+
+std::uint64_t VYImKit::currentLogin() const {
+    std::lock_guard lock(userMutex_);
+    return loginGeneration_;
+}
+
+MQHttpRquestManager::Finish VYImKit::forLogin(std::uint64_t login, MQHttpRquestManager::Finish finish) const {
+    return [weak = weak_from_this(), login, finish = std::move(finish)](const std::string& url,
+                                                                        const nlohmann::json* reply) {
+        const auto self = weak.lock();
+        if (!self || !self->isCurrentLogin(login)) {
+            IMLog("Reply of an earlier login dropped: {}", url);
+            return;
+        }
+        finish(url, reply);
+    };
 }
 
 void VYImKit::applyLoginReply(const nlohmann::json* reply, bool relogin, std::uint64_t asked,
@@ -208,15 +225,16 @@ void VYImKit::applyLoginReply(const nlohmann::json* reply, bool relogin, std::ui
         userIdf.erase(0, login.prefix.size());
     }
     {
-        // Checked and taken under one lock: a logout either drops this reply or finds its user and queues
-        // its teardown behind this task on the send-file queue.
+        // Checked again and taken under one lock: a logout either drops this reply or finds its user and
+        // queues its teardown behind this task on the send-file queue.
         std::lock_guard lock(userMutex_);
         if (asked != loginGeneration_) {
-            // The user logged out or another login started while this one was on its way: applied, it
+            // The user logged out or another login started since the reply passed forLogin: applied, it
             // would open the earlier user's store and connect the phone as that user.
             IMLog("Login reply of an earlier login dropped");
-            login.result = kLoginFailed;
-        } else if (relogin) {
+            return;
+        }
+        if (relogin) {
             reloginPending_ = false;
         }
         if (login.result == 0) {
@@ -315,6 +333,10 @@ void VYImKit::logout(ResultCompletion completion) {
         // A login still on its way belongs to the user who leaves.
         ++loginGeneration_;
         userid = std::exchange(userid_, 0);
+        // It stamps every outgoing message: whatever is sent before the next login must not go out as this
+        // user.
+        prefix_.clear();
+        userIdf_.clear();
         reloginPending_ = false;
         reloginDelay_ = kFirstReloginDelaySeconds;
     }

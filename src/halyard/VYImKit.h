@@ -15,7 +15,7 @@
 
 #include "halyard/HalyardConnectDelegate.h"
 #include "halyard/HalyardDelegate.h"
-#include "halyard/MQHttpRequset.h"
+#include "halyard/MQHttpRquestManager.h"
 #include "halyard/OstraVoiceMsgEngine.h"
 #include "halyard/TGSession.h"
 #include "halyard/VYMessage.h"
@@ -67,15 +67,17 @@ class VYImKit : public std::enable_shared_from_this<VYImKit> {
     std::int32_t getStandardTime() const;
     // Completion: 0 logged in; -1 without account or password, when the server could not be asked, or when
     // the reply is not a whole login (a "result" of 0 with a user id above 0, an identification and a session
-    // id); else the server's "result".
+    // id); else the server's "result". None once a logout or another login came first: the reply is then
+    // nobody's.
     void login_password_tokenID_badge_complition(const std::string& account, const std::string& password,
                                                  const std::optional<std::string>& tokenID, bool badge,
                                                  ResultCompletion completion);
     void connectHost_Port_ConnectDelegate(std::string host, std::int32_t port,
                                           std::weak_ptr<HalyardConnectDelegate> delegate);
-    // Ends the session on the phone at once: the user's pending login is dropped, the connection closes and
-    // the transfers and sends under way fail; then tells the server. Completion: always 0, once the server's
-    // call has ended (at once when nobody was logged in), and its answer changes nothing else.
+    // Ends the session on the phone at once: the user's pending login is dropped, the identity that stamps
+    // outgoing messages is forgotten, the connection closes and the transfers and sends under way fail; then
+    // tells the server. Completion: always 0, once the server's call has ended (at once when nobody was
+    // logged in), and its answer changes nothing else.
     void logout(ResultCompletion completion);
     // The session's events: CONNACK and disconnect codes, and incoming payloads (read before returning).
     void actionMessage_Object(const std::string& name, const TGActionObject& object);
@@ -91,7 +93,8 @@ class VYImKit : public std::enable_shared_from_this<VYImKit> {
 
     // Text, voice and command messages are published at once, and their result reaches the listeners only;
     // pictures and files are uploaded first, and the callbacks tell how the upload went (success: the file is
-    // on the server and the message handed to the session).
+    // on the server and the message handed to the session). While nobody is logged in a message fails at
+    // once, unstored, as a failed upload does: it never goes out under whoever logs in next.
     void sendeMessage(const VYMessagePtr& message);
     void sendeMessage_progress(const VYMessagePtr& message, MessageProgress progress);
     void sendeMessage_progress_success_failure(const VYMessagePtr& message, MessageProgress progress,
@@ -164,13 +167,19 @@ class VYImKit : public std::enable_shared_from_this<VYImKit> {
     void applyLoginReply(const nlohmann::json* reply, bool relogin, std::uint64_t login,
                          const ResultCompletion& completion);
     bool isCurrentLogin(std::uint64_t login) const;
+    std::uint64_t currentLogin() const;
+    // `finish` for a call asked in login session `login` (the account calls: login, uploads, downloads):
+    // once a logout or another login has started the next session, its reply and its failure alike are
+    // dropped.
+    MQHttpRquestManager::Finish forLogin(std::uint64_t login, MQHttpRquestManager::Finish finish) const;
     void scheduleRelogin();
     // Send-file queue: the teardown of the session that a logout ended.
     void endSession();
     void notifyConnectListener(bool connected, int code) const;
 
     void sendResult(std::int32_t token, const VYMessagePtr& message, bool success);
-    void failUpload(const VYMessagePtr& message, const MessageCallback& failure);
+    // A message that never left the phone: marked failed, its sender told, nothing stored.
+    void failUnsent(const VYMessagePtr& message, const MessageCallback& failure);
     void uploadFinished(std::uint64_t messageId, const nlohmann::json* reply, const MessageCallback& success,
                         const MessageCallback& failure);
     void receiveMessage(std::span<const std::uint8_t> payload);
@@ -192,7 +201,8 @@ class VYImKit : public std::enable_shared_from_this<VYImKit> {
     std::string prefix_;
     std::string userIdf_;
     std::weak_ptr<HalyardConnectDelegate> connectListener_;
-    // Each login and each logout starts the next; a login reply belongs to the one that asked.
+    // The login session: each login and each logout starts the next; a reply of the kit's account calls
+    // belongs to the one that asked.
     std::uint64_t loginGeneration_ = 0;
     bool reloginPending_ = false;
     double reloginDelay_ = kFirstReloginDelaySeconds;

@@ -83,6 +83,11 @@ void VYImKit::sendeMessage_progress_success_failure(const VYMessagePtr& message,
     auto self = shared_from_this();
     dispatchOnSendFileQueue([self, message, progress = std::move(progress), success = std::move(success),
                              failure = std::move(failure)] {
+        if (message->fromid->empty()) {
+            IMLog("sendMessage: {} while nobody is logged in", imKitDescribeMessage(*message, 0));
+            self->failUnsent(message, failure);
+            return;
+        }
         switch (message->mType) {
             case VYMessage::kTypeText:
             case VYMessage::kTypeVoice:
@@ -141,6 +146,13 @@ void VYImKit::sendResult(std::int32_t token, const VYMessagePtr& message, bool s
     message->mStatus = success ? VYMessage::kStatusDone : VYMessage::kStatusFailed;
     message->isUnread = false;
     sendMessage_.erase(token);
+    const std::string userIdfNow = userIdf();
+    if (!userIdfNow.empty() && message->fromid != userIdfNow) {
+        // Another account's login failed what its predecessor left waiting: the store open now is not the
+        // sender's.
+        notifyListeners(&HalyardDelegate::completionSendMessage, message);
+        return;
+    }
     auto self = shared_from_this();
     VYChatManagerShared().addMessage_onCompleate(
         message, [self, message] { self->notifyListeners(&HalyardDelegate::completionSendMessage, message); });
@@ -159,7 +171,7 @@ void VYImKit::uploadFile_progress_success_failure(std::uint64_t messageId, Messa
         // Without its file the message can never be sent; it ends like a refused upload.
         IMLog("Upload of message {}: its file cannot be read", messageId);
         delayedSendMessage_.erase(parked);
-        failUpload(message, failure);
+        failUnsent(message, failure);
         return;
     }
     net::FormFields fields;
@@ -179,11 +191,12 @@ void VYImKit::uploadFile_progress_success_failure(std::uint64_t messageId, Messa
     std::weak_ptr<VYImKit> weak = weak_from_this();
     requestDict_[messageId] = MQHttpRquestManager::getInstance().doUploadFile_data_params_filename_finish_progress(
         uploadUrl(), std::move(*bytes), std::move(fields), fileName,
-        [weak, messageId, success, failure](const std::string&, const nlohmann::json* reply) {
-            if (auto self = weak.lock()) {
-                self->uploadFinished(messageId, reply, success, failure);
-            }
-        },
+        forLogin(currentLogin(),
+                 [weak, messageId, success, failure](const std::string&, const nlohmann::json* reply) {
+                     if (auto self = weak.lock()) {
+                         self->uploadFinished(messageId, reply, success, failure);
+                     }
+                 }),
         std::move(progressHandler));
 }
 
@@ -209,10 +222,10 @@ void VYImKit::uploadFinished(std::uint64_t messageId, const nlohmann::json* repl
             return;
         }
     }
-    failUpload(message, failure);
+    failUnsent(message, failure);
 }
 
-void VYImKit::failUpload(const VYMessagePtr& message, const MessageCallback& failure) {
+void VYImKit::failUnsent(const VYMessagePtr& message, const MessageCallback& failure) {
     message->mStatus = VYMessage::kStatusFailed;
     if (failure) {
         os::dispatch_main([failure, message] { failure(message); });
@@ -272,7 +285,8 @@ void VYImKit::downloadMessageFile_progress_success_failure(const VYMessagePtr& m
         }
         self->requestDict_[file->msgID] = MQHttpRquestManager::getInstance().doDownloadFile_filename_finish_progress(
             file->remoteUrl.value_or(""), path,
-            [file, path, success, failure](const std::string&, const nlohmann::json* reply) {
+            self->forLogin(self->currentLogin(), [file, path, success, failure](const std::string&,
+                                                                                const nlohmann::json* reply) {
                 if (!reply) {
                     if (failure) {
                         os::dispatch_main([failure, file] { failure(file); });
@@ -298,7 +312,7 @@ void VYImKit::downloadMessageFile_progress_success_failure(const VYMessagePtr& m
                         }
                     },
                     false);
-            },
+            }),
             std::move(progressHandler));
     });
 }

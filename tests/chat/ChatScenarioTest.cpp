@@ -290,5 +290,54 @@ TEST_F(ChatScenarioTest, WhatWaitsForTheLinkWhenItsUserLeavesStaysHersMarkedAsNo
     }
 }
 
+// The teacher leaves and the parent logs in on the same phone; her chat login is slow to answer. What she
+// sends meanwhile never goes out as the teacher: it waits for her own chat login, and goes out as hers.
+TEST_F(ChatScenarioTest, WhatTheNextAccountSendsBeforeHerChatLoginAnsweredNeverGoesOutAsTheAccountThatLeft) {
+    loginToChat();
+
+    // She logs out and the parent logs in, as the logout screens and the login do.
+    AccountScope::end();
+    manager().logoutFromIMServer();
+    AccountScope::end();
+    ASSERT_TRUE(LoginUserUtil::writeDictionaryToPlist(
+        {{"userId", "6001"}, {"token", "tok-parent"}, {"userType", "3"}, {"userName", kParentName}}));
+    broker.acceptUser(kParentAccount, "parent-session");
+    chatServer.script(LoopbackChatServer::kLogin, {ChatServerReply::json({{"result", 0},
+                                                                          {"sessionid", "parent-session"},
+                                                                          {"userid", 6001},
+                                                                          {"identification", kParentAccount},
+                                                                          {"prefix", ""}})
+                                                       .heldBack()});
+    manager().loginIM();
+    ASSERT_TRUE(chatServer.waitForCalls(LoopbackChatServer::kLogin, 2));
+
+    manager().createCoversation_withChatType(kTeacherAccount, 0);
+    auto row = std::make_shared<ADTChatMessage>();
+    row->m_chatId = kTeacherAccount;
+    row->m_oppositeChaterId = kTeacherAccount;
+    auto screen = open([&row](ChatScreenEntry& entry) { entry.initWithMsg(row); });
+    const auto& bar = screen->m_mainView()->m_input();
+    ASSERT_TRUE(driver->type(bar->m_comment(), "老师您好"));
+    ASSERT_TRUE(driver->tap(bar->send_btn()));
+    screen->sendPicture(ownPictureRow(*screen->m_currentMsg()));
+    settle();
+
+    chatServer.releaseHeld();
+    ASSERT_TRUE(driveUntil([&] { return manager().isImLogined() && broker.isConnected(kParentAccount); }));
+    ASSERT_TRUE(driveUntil([&] { return !session->isWaitingForFirstData(); }));
+    int ticks = 0;
+    EXPECT_TRUE(driveUntil([&] { return ++ticks > 10; }));
+    EXPECT_TRUE(broker.received().empty()) << "nothing went out before her own chat login";
+    EXPECT_EQ(chatServer.callCount(LoopbackChatServer::kUpload), 0u);
+
+    ASSERT_TRUE(driver->type(bar->m_comment(), "老师您好"));
+    ASSERT_TRUE(driver->tap(bar->send_btn()));
+    ASSERT_TRUE(driveUntil([&] { return !broker.received().empty(); }));
+    const auto sent = broker.received();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].clientId, kParentAccount);
+    EXPECT_EQ(sent[0].topic, std::string("u/m/") + kTeacherAccount + "/" + kParentAccount);
+}
+
 }  // namespace
 }  // namespace lumesca::test

@@ -297,10 +297,66 @@ TEST_F(IMServerManagerTest, TheChatLoginOfAnAccountThatLeftDoesNotDecideTheNextA
     ASSERT_TRUE(driveUntil([&] { return manager().isImLogined() && broker.isConnected(kParentAccount); }));
 
     chatServer.releaseHeld();
-    ASSERT_TRUE(waitForLogged("Login reply of an earlier login dropped"));
+    ASSERT_TRUE(waitForLogged("of an earlier login dropped"));
     settle();
     EXPECT_TRUE(manager().isImLogined()) << "the parent can still send";
     EXPECT_FALSE(manager().isTryLogin());
+}
+
+// However the teacher's chat ended (used on another device, or its login refused), once she has left a
+// change of network logs nobody in; the parent's login then is the phone's only chat connection.
+TEST_F(IMServerManagerTest, AfterTheUserLeftANetworkChangeLogsNobodyInAndTheNextLoginReplacesHerConnection) {
+    chatServer.addAccountUser(kParentAccount, 6001);
+    const auto changeNetwork = [this] {
+        net::Reachability::shared().setState(net::NetworkState::none());
+        net::Reachability::shared().setState(net::NetworkState::wifi());
+        int ticks = 0;
+        EXPECT_TRUE(driveUntil([&ticks] { return ++ticks > 4; }));
+    };
+    const auto logInAs = [](const char* userId, const char* userType) {
+        ASSERT_TRUE(LoginUserUtil::writeDictionaryToPlist(
+            {{"userId", userId}, {"token", std::string("tok-") + userId}, {"userType", userType}}));
+    };
+    struct Case {
+        const char* how;
+        bool usedElsewhere;
+    };
+    for (const auto& ending : {Case{"used on another device", true}, Case{"chat login refused", false}}) {
+        SCOPED_TRACE(ending.how);
+        AccountScope::end();
+        logInAs(kTeacherId, "1");
+        if (ending.usedElsewhere) {
+            loginToChat();
+            manager().didConnect(IMServerManager::kConnackRefusedElsewhere);
+            const auto logins = chatServer.callCount(LoopbackChatServer::kLogin);
+            changeNetwork();
+            EXPECT_EQ(chatServer.callCount(LoopbackChatServer::kLogin), logins) << "told to leave, she stays out";
+        } else {
+            chatServer.script(LoopbackChatServer::kLogin, {ChatServerReply::json({{"result", 3}})});
+            manager().loginIM();
+            ASSERT_TRUE(driveUntil([&] { return !manager().isTryLogin(); }));
+        }
+
+        // She leaves, as the logout screens do; the network changes.
+        AccountScope::end();
+        manager().logoutFromIMServer();
+        const auto logins = chatServer.callCount(LoopbackChatServer::kLogin);
+        changeNetwork();
+        EXPECT_EQ(chatServer.callCount(LoopbackChatServer::kLogin), logins) << "nobody is logged in";
+        EXPECT_FALSE(broker.isConnected(kTeacherAccount));
+
+        AccountScope::end();
+        logInAs("6001", "3");
+        manager().loginIM();
+        ASSERT_TRUE(driveUntil([&] { return manager().isImLogined() && broker.isConnected(kParentAccount); }));
+        EXPECT_FALSE(broker.isConnected(kTeacherAccount));
+        EXPECT_EQ(kit->userIdf(), kParentAccount);
+        EXPECT_EQ(session->userId(), kParentAccount);
+
+        AccountScope::end();
+        manager().logoutFromIMServer();
+        ASSERT_TRUE(driveUntil([&] { return !broker.isConnected(kParentAccount); }));
+    }
 }
 
 TEST_F(IMServerManagerTest, ConnectionEventsFollowTheCodeAndTheNetwork) {

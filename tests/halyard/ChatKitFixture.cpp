@@ -140,11 +140,16 @@ bool ChatKitFixture::drive(const std::function<bool()>& done, bool runMainLoop) 
 
 bool ChatKitFixture::waitUntil(const std::function<bool()>& done) { return runMainLoopUntil(done); }
 
-bool ChatKitFixture::waitForLogged(const std::string& text) {
-    return runMainLoopUntil([&text] {
+bool ChatKitFixture::waitForLogged(const std::string& text, std::size_t times) {
+    return runMainLoopUntil([&text, times] {
         halyard::IMLogFlush();
         const auto log = os::readFile(os::Sandbox::documents() / "application-0.log");
-        return log && log->find(text) != std::string::npos;
+        std::size_t found = 0;
+        for (auto at = log ? log->find(text) : std::string::npos; at != std::string::npos;
+             at = log->find(text, at + text.size())) {
+            ++found;
+        }
+        return found >= times;
     });
 }
 

@@ -78,8 +78,8 @@ class ChatKitFixture : public ChatStoreFixture {
     static void sendFileQueueSync(const std::function<void()>& task) {
         halyard::VYImKit::sendFileDispatchQueue().sync(task);
     }
-    // Waits until the kit's log file holds the text.
-    bool waitForLogged(const std::string& text);
+    // Waits until the kit's log file holds the text, at least `times` times.
+    bool waitForLogged(const std::string& text, std::size_t times = 1);
 
     // The kit turns the voice engine's automatic speaker on when it is made: the engine's audio is the test's.
     ScopedAvState avState;

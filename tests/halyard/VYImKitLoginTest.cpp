@@ -229,13 +229,14 @@ TEST_F(VYImKitLoginTest, ALoginThatAnswersAfterItsUserLeftIsNotApplied) {
     chatServer.addUser(kParentAccount, kParentId, kPrefix);
     kit->connectHost_Port_ConnectDelegate("127.0.0.1", broker.port(), listener);
 
-    // The teacher logs out before her login is answered: the answer logs nobody in.
+    // The teacher logs out before her login is answered: the answer logs nobody in, and is nobody's to hear.
     std::optional<std::int32_t> teacherResult;
     startHeldTeacherLogin(teacherResult);
     EXPECT_EQ(logout(), 0);
     chatServer.releaseHeld();
-    ASSERT_TRUE(driveUntil([&] { return teacherResult.has_value(); }));
-    EXPECT_EQ(*teacherResult, halyard::VYImKit::kLoginFailed);
+    ASSERT_TRUE(waitForLogged("of an earlier login dropped"));
+    settle();
+    EXPECT_FALSE(teacherResult);
     EXPECT_EQ(kit->userid(), 0);
     EXPECT_EQ(halyard::MTDatabase::instance(), nullptr) << "the teacher's store stays closed";
     EXPECT_FALSE(session->needsConnection());
@@ -247,9 +248,9 @@ TEST_F(VYImKitLoginTest, ALoginThatAnswersAfterItsUserLeftIsNotApplied) {
     ASSERT_EQ(login(kParentAccount, kParentPassword), 0);
     ASSERT_TRUE(driveUntil([&] { return broker.isConnected(kParentIdentification); }));
     chatServer.releaseHeld();
-    ASSERT_TRUE(driveUntil([&] { return teacherResult.has_value(); }));
+    ASSERT_TRUE(waitForLogged("of an earlier login dropped", 2));
     settle();
-    EXPECT_EQ(*teacherResult, halyard::VYImKit::kLoginFailed);
+    EXPECT_FALSE(teacherResult);
     EXPECT_EQ(kit->userid(), kParentId);
     EXPECT_EQ(kit->userIdf(), "6001") << "the parent's messages go out as the parent's";
     EXPECT_EQ(session->userId(), kParentIdentification);

@@ -13,6 +13,7 @@
 #include "halyard/OstraUtil.h"
 #include "halyard/VYMessageFile.h"
 #include "halyard/VYMessageFrame.h"
+#include "halyard/VYMessageText.h"
 #include "halyard/VYMessageVoice.h"
 #include "platform/img/Bitmap.h"
 #include "platform/img/JpegCodec.h"
@@ -51,6 +52,15 @@ class VYImKitMessagingTest : public ChatKitFixture {
     }
     bool waitForEvents(const std::string& kind, std::size_t count) {
         return driveUntil([&] { return listener->eventsOf(kind).size() >= count; });
+    }
+    // A picture whose upload the server holds until releaseHeld(); either of its callbacks sets `called`.
+    void sendPictureWithHeldUpload(bool& called) {
+        chatServer.script(LoopbackChatServer::kUpload,
+                          {ChatServerReply::json({{"result", "upload/x.jpg"}}).heldBack()});
+        kit->sendeMessage_progress_success_failure(
+            picture(), nullptr, [&called](const halyard::VYMessagePtr&) { called = true; },
+            [&called](const halyard::VYMessagePtr&) { called = true; });
+        ASSERT_TRUE(chatServer.waitForCalls(LoopbackChatServer::kUpload, 1));
     }
     static bool isStored(const halyard::VYMessagePtr& message) {
         return halyard::MTDatabaseShared()->getMessageByMid(message->msgID) != nullptr;
@@ -201,8 +211,10 @@ TEST_F(VYImKitMessagingTest, ARefusedOrUnreadableUploadFailsUnstoredAndUnpublish
 }
 
 TEST_F(VYImKitMessagingTest, CancellingFailsAPublishNotYetSentAndLeavesASentOneAlone) {
-    // Before the login the session holds what is sent.
-    openStore("MQTTIM4711");
+    // While the link is down the session holds what is sent.
+    loginAndConnect();
+    broker.setOffline(true);
+    ASSERT_TRUE(driveUntil([&] { return !broker.isConnected(kIdentification); }));
     auto waiting = halyard::VYMessageText::initWithChatType_ToId_MessageText(VYMessage::kChatTypeSingle, "2002", "a");
     kit->sendeMessage(waiting);
     settle();
@@ -211,7 +223,8 @@ TEST_F(VYImKitMessagingTest, CancellingFailsAPublishNotYetSentAndLeavesASentOneA
     EXPECT_EQ(listener->eventsOf("sent")[0].status, VYMessage::kStatusFailed);
     EXPECT_TRUE(listener->eventsOf("sent")[0].stored);
 
-    loginAndConnect();
+    broker.setOffline(false);
+    ASSERT_TRUE(driveUntil([&] { return broker.isConnected(kIdentification) && !session->isWaitingForFirstData(); }));
     auto sent = halyard::VYMessageText::initWithChatType_ToId_MessageText(VYMessage::kChatTypeSingle, "2002", "b");
     kit->sendeMessage(sent);
     ASSERT_TRUE(waitForEvents("sent", 2));
@@ -296,12 +309,8 @@ TEST_F(VYImKitMessagingTest, LogoutCancelsTheUploadFailsPendingPublishesAndAnswe
     auto text = halyard::VYMessageText::initWithChatType_ToId_MessageText(VYMessage::kChatTypeSingle, "2002", "a");
     kit->sendeMessage(text);
     ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 1; }));
-    chatServer.script(LoopbackChatServer::kUpload, {ChatServerReply::json({{"result", "upload/x.jpg"}}).heldBack()});
     bool uploadCallback = false;
-    kit->sendeMessage_progress_success_failure(
-        picture(), nullptr, [&uploadCallback](const halyard::VYMessagePtr&) { uploadCallback = true; },
-        [&uploadCallback](const halyard::VYMessagePtr&) { uploadCallback = true; });
-    ASSERT_TRUE(chatServer.waitForCalls(LoopbackChatServer::kUpload, 1));
+    sendPictureWithHeldUpload(uploadCallback);
 
     EXPECT_EQ(logout(), 0);
     chatServer.releaseHeld();
@@ -318,6 +327,71 @@ TEST_F(VYImKitMessagingTest, LogoutCancelsTheUploadFailsPendingPublishesAndAnswe
         EXPECT_EQ(kit->transferCount(), 0u);
     });
     EXPECT_EQ(broker.received().size(), 1u);
+}
+
+// A parent who uses the phone after the teacher, and the topic of her texts to user 2002.
+constexpr const char* kNextAccount = "Parent01";
+constexpr const char* kNextPassword = "parent-pass";
+constexpr const char* kNextIdentification = "a1_6001";
+constexpr const char* kNextUsersTopic = "u/m/a1_2002/a1_6001";
+
+TEST_F(VYImKitMessagingTest, WhatIsSentBetweenALogoutAndTheNextLoginFailsUnstoredAndNeverGoesOutAsTheUserWhoLeft) {
+    chatServer.addUser(kNextAccount, 6001, kPrefix);
+    loginAndConnect();
+    EXPECT_EQ(logout(), 0);
+    EXPECT_EQ(kit->userIdf(), "");
+    EXPECT_EQ(kit->prefix(), "");
+
+    auto text = halyard::VYMessageText::initWithChatType_ToId_MessageText(VYMessage::kChatTypeSingle, "2002", "早");
+    kit->sendeMessage(text);
+    bool pictureFailed = false;
+    kit->sendeMessage_progress_success_failure(
+        picture(), nullptr, nullptr, [&pictureFailed](const halyard::VYMessagePtr&) { pictureFailed = true; });
+    ASSERT_TRUE(waitForEvents("sent", 2));
+    ASSERT_TRUE(waitUntil([&pictureFailed] { return pictureFailed; }));
+    for (const auto& sent : listener->eventsOf("sent")) {
+        EXPECT_EQ(sent.status, VYMessage::kStatusFailed);
+        EXPECT_FALSE(sent.stored) << "the store open now is the earlier user's";
+    }
+    EXPECT_EQ(chatServer.callCount(LoopbackChatServer::kUpload), 0u);
+
+    ASSERT_EQ(login(kNextAccount, kNextPassword), 0);
+    ASSERT_TRUE(driveUntil([&] { return broker.isConnected(kNextIdentification); }));
+    auto own = halyard::VYMessageText::initWithChatType_ToId_MessageText(VYMessage::kChatTypeSingle, "2002", "好");
+    kit->sendeMessage(own);
+    ASSERT_TRUE(waitForEvents("sent", 3));
+    ASSERT_EQ(broker.received().size(), 1u) << "only what the parent sent once logged in went out";
+    EXPECT_EQ(broker.received()[0].topic, kNextUsersTopic);
+    EXPECT_EQ(broker.received()[0].payload, frameText(*own));
+}
+
+// The kit logs another account in without a logout between: the earlier account's connection, what it left
+// waiting for the link and the answer of its upload are not the next account's.
+TEST_F(VYImKitMessagingTest, ALoginOfAnotherAccountReplacesTheConnectionAndDropsWhatTheEarlierOneLeft) {
+    chatServer.addUser(kNextAccount, 6001, kPrefix);
+    loginAndConnect();
+    bool uploadCallback = false;
+    sendPictureWithHeldUpload(uploadCallback);
+    broker.setOffline(true);
+    ASSERT_TRUE(driveUntil([&] { return !broker.isConnected(kIdentification); }));
+    auto waiting = halyard::VYMessageText::initWithChatType_ToId_MessageText(VYMessage::kChatTypeSingle, "2002", "等");
+    kit->sendeMessage(waiting);
+    settle();
+
+    ASSERT_EQ(login(kNextAccount, kNextPassword), 0);
+    broker.setOffline(false);
+    ASSERT_TRUE(driveUntil([&] { return broker.isConnected(kNextIdentification); }));
+    EXPECT_FALSE(broker.isConnected(kIdentification));
+    ASSERT_TRUE(waitForEvents("sent", 1));
+    EXPECT_EQ(listener->eventsOf("sent")[0].message, waiting);
+    EXPECT_EQ(listener->eventsOf("sent")[0].status, VYMessage::kStatusFailed);
+
+    chatServer.releaseHeld();
+    ASSERT_TRUE(waitForLogged("of an earlier login dropped"));
+    int ticks = 0;
+    EXPECT_TRUE(driveUntil([&] { return ++ticks > 4; }));
+    EXPECT_FALSE(uploadCallback) << "the upload's answer is nobody's";
+    EXPECT_TRUE(broker.received().empty()) << "nothing of the earlier account went out as the next one";
 }
 
 TEST_F(VYImKitMessagingTest, ListenersAreHeldWeaklyAndCalledOncePerEvent) {

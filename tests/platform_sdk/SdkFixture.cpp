@@ -25,6 +25,8 @@ void WebImageFixture::SetUp() {
     // Requests wait until the test answers them.
     transport->setHandler([](const net::HttpRequest&) { return std::optional<net::HttpResponse>(); });
     ImageDownloader::shared().setHttpClient(std::make_shared<net::HttpClient>(transport));
+    ImageDownloader::shared().setHeadersHook(nullptr);
+    ImageDownloader::shared().setStillWantedHook(nullptr);
 }
 
 net::HttpResponse WebImageFixture::reply(int status, std::string body) {

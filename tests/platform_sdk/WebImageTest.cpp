@@ -125,6 +125,34 @@ TEST_F(WebImageTest, LoadsOfOneURLShareADownloadAndAReplacedLoadIsIgnored) {
     EXPECT_EQ(first->image()->size(), (ui::Size{7, 7}));
 }
 
+TEST_F(WebImageTest, AnOutcomeIsHandedOnlyToCallersTheAppStillWantsItFor) {
+    // The app ties each caller to the account it asked for; here a number stands for the account.
+    int account = 1;
+    ImageDownloader::shared().setStillWantedHook([&account] {
+        return [&account, asked = account] { return account == asked; };
+    });
+    auto leftBehind = ui::make<ui::ImageView>();
+    std::vector<WebImageOutcome> leftBehindOutcomes;
+    const auto record = [&leftBehindOutcomes](const WebImageOutcome& outcome) {
+        leftBehindOutcomes.push_back(outcome);
+    };
+    setImageWithURL(leftBehind, kAvatar, placeholder, record);
+    setImageWithURL(ui::make<ui::ImageView>(), kOther, placeholder, record);
+
+    account = 2;
+    auto next = ui::make<ui::ImageView>();
+    setImageWithURL(next, kAvatar, placeholder);
+    EXPECT_EQ(transport->requestCount(), 2u) << "the next caller joins the download under way";
+
+    ASSERT_TRUE(answer(200, pngBytes(4, 4)));
+    ASSERT_TRUE(answer(404, "not here"));
+    ASSERT_TRUE(next->image());
+    EXPECT_EQ(next->image()->size(), (ui::Size{4, 4}));
+    EXPECT_EQ(leftBehind->image(), placeholder) << "the picture of the account that left is not shown";
+    EXPECT_TRUE(leftBehindOutcomes.empty()) << "neither its picture nor its failure is handed on";
+    EXPECT_EQ(ImageDownloader::shared().activeDownloads(), 0u);
+}
+
 TEST_F(WebImageTest, AViewThatIsGoneOrCancelledStopsItsDownload) {
     auto shortLived = ui::make<ui::ImageView>();
     setImageWithURL(shortLived, kAvatar, placeholder);

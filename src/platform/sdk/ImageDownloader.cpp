@@ -15,6 +15,12 @@ std::string imageDownloaderNotWebAddress(const std::string& url) {
 
 }  // namespace
 
+void ImageDownloader::Waiter::hear(const Result& result) const {
+    if (completion && (!stillWanted || stillWanted())) {
+        completion(result);
+    }
+}
+
 ImageDownloader& ImageDownloader::shared() {
     static ImageDownloader instance;
     return instance;
@@ -66,18 +72,17 @@ std::optional<net::HttpRequest> ImageDownloader::requestFor(const std::string& u
 
 ImageDownloader::Token ImageDownloader::download(const std::string& url, Completion completion) {
     const Token token = nextToken_++;
+    Waiter waiter{token, std::move(completion), stillWantedHook_ ? stillWantedHook_() : StillWanted()};
     auto request = requestFor(url);
     if (!request) {
-        os::dispatch_main([completion = std::move(completion), url] {
-            if (completion) {
-                completion({nullptr, {}, imageDownloaderNotWebAddress(url)});
-            }
+        os::dispatch_main([waiter = std::move(waiter), url] {
+            waiter.hear({nullptr, {}, imageDownloaderNotWebAddress(url)});
         });
         return token;
     }
     tokens_.emplace(token, url);
     auto [entry, isNew] = pending_.try_emplace(url);
-    entry->second.waiters.push_back({token, std::move(completion)});
+    entry->second.waiters.push_back(std::move(waiter));
     if (isNew) {
         const auto serial = nextSerial_++;
         entry->second.serial = serial;
@@ -142,9 +147,7 @@ void ImageDownloader::finish(const std::string& url, std::uint64_t serial,
     }
     const Result result = resultOf(response);
     for (const auto& waiter : waiters) {
-        if (waiter.completion) {
-            waiter.completion(result);
-        }
+        waiter.hear(result);
     }
 }
 

@@ -17,11 +17,17 @@ namespace sdk {
 
 // Fetches remote pictures over HTTP(S) through the platform's HTTP client. Every request carries the
 // headers the app's hook gives at that moment (the app adds its chat session fields there). Requests for a
-// URL already on its way share the one download; each caller hears the outcome on the main loop. Main thread
+// URL already on its way share the one download; each caller hears the outcome on the main loop, unless the
+// app's other hook says, for that caller, that it is no longer wanted (the app ties each caller to the
+// account it asked for, so a picture asked for by one account is never handed to the next). Main thread
 // only.
 class ImageDownloader {
   public:
     using HeadersHook = std::function<net::HttpHeaders()>;
+    // Whether a caller still wants the outcome, asked just before its completion would run.
+    using StillWanted = std::function<bool()>;
+    // Gives, when a caller asks for a picture, the predicate that caller's outcome is checked by.
+    using StillWantedHook = std::function<StillWanted()>;
     using Token = std::uint64_t;
 
     struct Result {
@@ -45,6 +51,7 @@ class ImageDownloader {
     // recording transport to control the answers.
     void setHttpClient(std::shared_ptr<net::HttpClient> client);
     void setHeadersHook(HeadersHook hook) { headersHook_ = std::move(hook); }
+    void setStillWantedHook(StillWantedHook hook) { stillWantedHook_ = std::move(hook); }
 
     // Starts or joins the download of `url` (http or https only; anything else fails). Returns the token
     // that cancels this caller's interest.
@@ -60,6 +67,10 @@ class ImageDownloader {
     struct Waiter {
         Token token;
         Completion completion;
+        StillWanted stillWanted;  // none: always wanted
+
+        // Runs the completion while the caller still wants it.
+        void hear(const Result& result) const;
     };
     struct Pending {
         std::uint64_t serial = 0;  // tells this download from an earlier one of the same URL
@@ -75,6 +86,7 @@ class ImageDownloader {
 
     std::shared_ptr<net::HttpClient> client_;
     HeadersHook headersHook_;
+    StillWantedHook stillWantedHook_;
     std::map<std::string, Pending> pending_;
     std::map<Token, std::string> tokens_;
     Token nextToken_ = 1;

@@ -28,11 +28,9 @@ WebImageManager::Token WebImageManager::load(const std::string& url, Completion 
         }
         return kAnsweredAtOnce;
     }
-    const Token token = nextToken_++;
     // The manager is a named singleton or outlives its loads (callers cancel before it goes).
-    loads_[token] = downloader_.download(
-        url, [this, token, url, completion = std::move(completion)](const ImageDownloader::Result& result) {
-            loads_.erase(token);
+    return downloader_.download(
+        url, [this, url, completion = std::move(completion)](const ImageDownloader::Result& result) {
             if (result.image) {
                 cache_.store(url, result.image, result.data);
             }
@@ -40,7 +38,6 @@ WebImageManager::Token WebImageManager::load(const std::string& url, Completion 
                 completion({result.image, result.error, ImageCacheType::None, url});
             }
         });
-    return token;
 }
 
 ui::ImagePtr WebImageManager::loadNow(const std::string& url) {
@@ -58,12 +55,9 @@ ui::ImagePtr WebImageManager::loadNow(const std::string& url) {
 }
 
 void WebImageManager::cancel(Token token) {
-    const auto found = loads_.find(token);
-    if (found == loads_.end()) {
-        return;
+    if (token != kAnsweredAtOnce) {
+        downloader_.cancel(token);
     }
-    downloader_.cancel(found->second);
-    loads_.erase(found);
 }
 
 }  // namespace sdk

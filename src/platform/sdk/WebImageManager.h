@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -27,8 +26,9 @@ struct WebImageOutcome {
 class WebImageManager {
   public:
     using Completion = std::function<void(const WebImageOutcome& outcome)>;
-    using Token = std::uint64_t;
-    // The token of a load that was answered at once: there is nothing to cancel.
+    // A download's own token: a load the downloader drops for a caller no longer wanted leaves nothing here.
+    using Token = ImageDownloader::Token;
+    // The token of a load that was answered at once: there is nothing to cancel (the downloader's start at 1).
     static constexpr Token kAnsweredAtOnce = 0;
 
     static WebImageManager& shared();
@@ -48,8 +48,6 @@ class WebImageManager {
   private:
     ImageCache& cache_;
     ImageDownloader& downloader_;
-    std::map<Token, ImageDownloader::Token> loads_;
-    Token nextToken_ = 1;
 };
 
 }  // namespace sdk
