@@ -84,42 +84,42 @@ void HomeSchoolMessageListViewController::layOutBars() {
 
 void HomeSchoolMessageListViewController::requestData(bool isHeader) {
     showWaitingView();
-    if (isHeader) {
-        ++listGeneration_;
-    }
-    const std::uint64_t generation = listGeneration_;
+    const LatestRequest::Ticket ticket = isHeader ? pages_.ask() : pages_.askAfter(homeworkListArr.size());
     const int page = isHeader ? 1 : currentPage + 1;
     smsMessageTypeStr = filterOfColumn(btnTagNumber);
     const std::weak_ptr<HomeSchoolMessageListViewController> weak = selfAs(this);
     sendPageRequest(
         std::to_string(page),
-        [weak, generation, isHeader, page](const nlohmann::json& reply) {
+        [weak, ticket, isHeader, page](const nlohmann::json& reply) {
             const auto list = weak.lock();
             if (!list) {
                 return;
             }
             list->removeWaitingView();
-            if (list->isCurrent(generation, isHeader, page)) {
+            if (ticket.continues(list->homeworkListArr.size())) {
                 list->handlePage(reply, isHeader, page);
             }
             list->reloadDeals();
         },
-        [weak, generation, isHeader, page](const ApiOperationPtr&, const ApiError&) {
+        [weak, ticket](const ApiOperationPtr&, const ApiError&) {
             const auto list = weak.lock();
             if (!list) {
                 return;
             }
             list->removeWaitingView();
             list->reloadDeals();
-            if (list->isCurrent(generation, isHeader, page)) {
+            if (ticket.continues(list->homeworkListArr.size())) {
                 PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kRequestFailed, list->view(),
                                                                                 kTipSeconds);
             }
         });
 }
 
-bool HomeSchoolMessageListViewController::isCurrent(std::uint64_t generation, bool isHeader, int page) const {
-    return generation == listGeneration_ && (isHeader || page == currentPage + 1);
+void HomeSchoolMessageListViewController::forgetShownRows() {
+    pages_.dropAll();
+    homeworkListArr.clear();
+    currentPage = 0;
+    tableView()->reloadData();
 }
 
 void HomeSchoolMessageListViewController::handlePage(const nlohmann::json& reply, bool isHeader, int page) {
@@ -165,11 +165,7 @@ void HomeSchoolMessageListViewController::parseHomeworkListLoadData(const nlohma
 void HomeSchoolMessageListViewController::btnActionHomeAndSchoolSelectionColumnsDelegate_btnTag(ui::Control&,
                                                                                                 int btnTag) {
     if (btnTag != btnTagNumber) {
-        // The rows are drawn and opened as the column's; another column's rows never show under it, so
-        // until its own first page arrives, or when that fails, the column shows none.
-        homeworkListArr.clear();
-        currentPage = 0;
-        tableView()->reloadData();
+        forgetShownRows();
     }
     btnTagNumber = btnTag;
     changeMonthView->setHidden(false);
@@ -178,12 +174,19 @@ void HomeSchoolMessageListViewController::btnActionHomeAndSchoolSelectionColumns
 }
 
 void HomeSchoolMessageListViewController::previousMonthBtnActionSelectMonthViewDelegate(os::Seconds date) {
-    currentSelectDate = monthText(date);
-    requestData(true);
+    showMonth(date);
 }
 
 void HomeSchoolMessageListViewController::nextMonthBtnActionSelectMonthViewDelegate(os::Seconds date) {
-    currentSelectDate = monthText(date);
+    showMonth(date);
+}
+
+void HomeSchoolMessageListViewController::showMonth(os::Seconds date) {
+    const std::string month = monthText(date);
+    if (month != currentSelectDate) {
+        forgetShownRows();
+    }
+    currentSelectDate = month;
     requestData(true);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "api/ApiTypes.h"
+#include "foundation/LatestRequest.h"
 #include "homeschool/HomeAndSchoolSelectionColumns.h"
 #include "homeschool/HomeworkListOutboxListDTO.h"
 #include "homeschool/HomeworkListTableViewCellDelegate.h"
@@ -24,11 +24,11 @@ class HomeworkListTableViewCell;
 // chat and the share sheet of a row.
 //
 // Pages: a reload asks for page 1 and load-more for the page after the last one loaded; the page counts
-// as loaded only when its reply succeeds, so a failed page is asked for again. A reply whose request a
-// later reload (a pull-down, a column, month or child change) has replaced, or a load-more reply for a
-// page no longer next, is dropped: its waiting view and refresh indicators still end, but the rows stay.
-// Rows are drawn and opened as the shown column's, so a column switch empties them until the column's own
-// first page arrives: a failed switch shows an empty column, never the other column's rows.
+// as loaded only when its reply succeeds, so a failed page is asked for again. Only the latest request's
+// reply is applied, and a next page only while the list still ends where it was asked: an older reply's
+// waiting view and refresh indicators still end, but the rows stay. Rows are drawn and opened as what the
+// list shows (its column, month, search, tab or child), so a switch empties them until its own first page
+// arrives: a failed switch shows an empty list, never the rows of what it left.
 //
 // The subclass names its columns, sends the list command, fills the rows and opens a row's detail.
 // Main thread only.
@@ -120,20 +120,23 @@ class HomeSchoolMessageListViewController : public SpeRefreshAndLoadViewControll
     // A decoded row before it is listed.
     virtual void prepareRecord(HomeworkListOutboxListDTO& /*record*/) {}
 
+    // What the list shows changes (a column, month, search, tab or child): the rows and the replies on their
+    // way go at once, so until the new first page arrives the list shows none of what it left. The caller
+    // asks for that page.
+    void forgetShownRows();
     // Pushes a screen made by class name, configured first; false when the name makes nothing.
     bool pushScreen(std::string_view className, const std::function<void(ui::ViewController&)>& configure);
     std::shared_ptr<HomeworkListOutboxListDTO> recordAt(int section) const;
 
   private:
     void handlePage(const nlohmann::json& reply, bool isHeader, int page);
-    bool isCurrent(std::uint64_t generation, bool isHeader, int page) const;
+    void showMonth(os::Seconds date);
     void layOutBars();
     void showAlert(const std::string& title, const std::string& message) const;
     void dial(const HomeworkListOutboxListDTO& record);
 
     std::shared_ptr<MessageShareSheet> shareSheet_;
-    // Bumped by every reload: replies of older requests are dropped.
-    std::uint64_t listGeneration_ = 0;
+    LatestRequest pages_;
     // The row whose sender the open call question is about, taken when it opened.
     std::shared_ptr<HomeworkListOutboxListDTO> callRecord_;
 };

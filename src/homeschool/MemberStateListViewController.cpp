@@ -50,13 +50,17 @@ void MemberStateListViewController::showTip(const std::string& text) {
 void MemberStateListViewController::requestMembers() {
     showWaitingView();
     const std::weak_ptr<MemberStateListViewController> weak = selfAs(this);
+    const LatestRequest::Ticket ticket = membersRequest_.ask();
     sendListRequest(
-        [weak](const nlohmann::json& reply) {
+        [weak, ticket](const nlohmann::json& reply) {
             const auto page = weak.lock();
             if (!page) {
                 return;
             }
             page->removeWaitingView();
+            if (!ticket.isLatest()) {
+                return;
+            }
             if (isReplySuccess(reply)) {
                 page->parseMembers(reply);
                 page->tableView()->reloadData();
@@ -64,10 +68,12 @@ void MemberStateListViewController::requestMembers() {
                 page->showTip(stringForKey(reply, "msg"));
             }
         },
-        [weak](const ApiOperationPtr&, const ApiError&) {
+        [weak, ticket](const ApiOperationPtr&, const ApiError&) {
             if (const auto page = weak.lock()) {
                 page->removeWaitingView();
-                page->showTip("请求失败");
+                if (ticket.isLatest()) {
+                    page->showTip("请求失败");
+                }
             }
         });
 }

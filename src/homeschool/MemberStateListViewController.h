@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "api/ApiTypes.h"
+#include "foundation/LatestRequest.h"
 #include "homeschool/ReadAndReplyStateTableViewCell.h"
 #include "platform/sdk/MessageComposeViewController.h"
 #include "platform/ui/TableViewProtocols.h"
@@ -17,7 +18,7 @@ namespace lumesca {
 class MemberReadStateModel;
 
 // What the read page and the reply page share: the members of a sent message with their state, loaded on
-// every appearance. A tap opens or closes a member's row; an open row texts the member (when the device can
+// every appearance; only the latest load's reply is shown. A tap opens or closes a member's row; an open row texts the member (when the device can
 // send text) or calls. Only a real phone number is texted or called. Main thread only.
 class MemberStateListViewController : public SpeRefreshAndLoadViewController,
                                       public ui::TableViewDataSource,
@@ -59,6 +60,8 @@ class MemberStateListViewController : public SpeRefreshAndLoadViewController,
 
   private:
     void requestMembers();
+
+    LatestRequest membersRequest_;
     void showTip(const std::string& text);
 };
 

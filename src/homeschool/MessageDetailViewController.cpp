@@ -55,13 +55,18 @@ void MessageDetailViewController::viewWillAppear(bool animated) {
 void MessageDetailViewController::requestDetail() {
     showWaitingView();
     const std::weak_ptr<MessageDetailViewController> weak = selfAs(this);
+    const LatestRequest::Ticket ticket = detailRequest_.ask();
     sendDetailRequest(
-        [weak](const nlohmann::json& reply) {
+        [weak, ticket](const nlohmann::json& reply) {
             const auto page = weak.lock();
             if (!page) {
                 return;
             }
             page->removeWaitingView();
+            if (!ticket.isLatest()) {
+                page->reloadDeals();
+                return;
+            }
             if (isReplySuccess(reply)) {
                 page->parseHomeworkDetailData(reply);
             } else {
@@ -70,11 +75,13 @@ void MessageDetailViewController::requestDetail() {
             }
             page->reloadDeals();
         },
-        [weak](const ApiOperationPtr&, const ApiError&) {
+        [weak, ticket](const ApiOperationPtr&, const ApiError&) {
             if (const auto page = weak.lock()) {
                 page->removeWaitingView();
                 page->reloadDeals();
-                page->showTip(kRequestFailed);
+                if (ticket.isLatest()) {
+                    page->showTip(kRequestFailed);
+                }
             }
         });
 }

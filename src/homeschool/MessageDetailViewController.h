@@ -5,6 +5,7 @@
 #include <string>
 
 #include "api/ApiTypes.h"
+#include "foundation/LatestRequest.h"
 #include "homeschool/CommentDetailTableViewCellDelegate.h"
 #include "homeschool/MessageShareSheet.h"
 #include "platform/ui/TableView.h"
@@ -27,7 +28,9 @@ class MessageDetailHomeAndSchoolDTO;
 // "请求失败" for 1 s; the table reloaded either way), keeps the decoded record, opens the photo pager at
 // the tapped photo, copies the text from an overlay a long press opens, and shares the message through
 // the share sheet. Pages that follow the message closely load on every appearance, the others on the
-// first only. The subclass sends its detail command and builds its table. Callbacks hold the page weakly.
+// first only; only the latest load's reply is shown, so an earlier one answered late never brings back
+// what the page showed before. The subclass sends its detail command and builds its table. Callbacks
+// hold the page weakly.
 // Main thread only.
 class MessageDetailViewController : public SpeRefreshAndLoadViewController,
                                     public ui::TableViewDataSource,
@@ -101,6 +104,7 @@ class MessageDetailViewController : public SpeRefreshAndLoadViewController,
 
   private:
     Loading loading_;
+    LatestRequest detailRequest_;
     std::shared_ptr<ui::View> maskView_;
     std::shared_ptr<MessageShareSheet> shareSheet_;
     std::shared_ptr<MessageDetailHomeAndSchoolDTO> emptyDetail_;

@@ -4,7 +4,6 @@
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
-#include "foundation/AccountScope.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/sqliteADO.h"
 #include "platform/os/NotificationCenter.h"
@@ -108,9 +107,25 @@ void NewMsgManager::GetNewMsgTurning() {
     for (const std::string& classId : arrGroupIds_) {
         appendEntriesForClass(classId, seen, entries);
     }
-    askForCounters(std::move(entries), [](const nlohmann::json& counters) {
-        os::NotificationCenter::defaultCenter().post(kNewMsgNotification, {{"list", counters}});
+    const std::uint64_t asked = ++lastEvent_;
+    askForCounters(std::move(entries), [this, asked](const nlohmann::json& counters) {
+        os::NotificationCenter::defaultCenter().post(kNewMsgNotification,
+                                                     {{"list", asMarksLeftThem(counters, asked)}});
     });
+}
+
+nlohmann::json NewMsgManager::asMarksLeftThem(nlohmann::json counters, std::uint64_t asked) const {
+    for (auto& counter : counters) {
+        if (!counter.is_object()) {
+            continue;
+        }
+        const NewMsgModel model = NewMsgModel::initWithDic(counter);
+        const auto mark = markedAt_.find({model.strType, model.strClassId});
+        if (mark != markedAt_.end() && mark->second > asked) {
+            counter["num"] = 0;
+        }
+    }
+    return counters;
 }
 
 void NewMsgManager::refreshNewMsg_ClassId(const std::string& type, const std::string& classId) {
@@ -123,12 +138,14 @@ void NewMsgManager::refreshNewMsg_ClassId(const std::string& type, const std::st
         model.strType = type;
     }
     modelRefresh_ = model;
+    const std::pair<std::string, std::string> marked{model.strType, model.strClassId};
     askForCounters(nlohmann::json::array({counterEntry(model.strType, model.strId, model.strClassId)}),
-                   [](const nlohmann::json& counters) {
+                   [this, marked](const nlohmann::json& counters) {
                        const nlohmann::json& newest = counters.front();
                        if (!newest.is_object()) {
                            return;
                        }
+                       markedAt_[marked] = ++lastEvent_;
                        nlohmann::json cleared = newest;
                        cleared["num"] = 0;
                        os::NotificationCenter::defaultCenter().post(
@@ -139,14 +156,13 @@ void NewMsgManager::refreshNewMsg_ClassId(const std::string& type, const std::st
 
 void NewMsgManager::askForCounters(nlohmann::json entries,
                                    std::function<void(const nlohmann::json&)> onCounters) {
-    // The counters are the asking account's: shown to or stored for the next one, they would mark or clear
-    // another account's badges.
     HttpConnctionManager::sharedInstance().getNewNotice_successBlock_failedBlock(
-        entries, AccountScope::guard([onCounters = std::move(onCounters)](const nlohmann::json& reply) {
+        entries,
+        [onCounters = std::move(onCounters)](const nlohmann::json& reply) {
             if (auto counters = noticeCounters(reply)) {
                 onCounters(*counters);
             }
-        }),
+        },
         [](const ApiOperationPtr&, const ApiError&) {});
 }
 

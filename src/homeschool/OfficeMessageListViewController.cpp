@@ -57,6 +57,9 @@ void OfficeMessageListViewController::showTab(const std::string& listType) {
     const bool sent = listType == MessageKinds::kListSent;
     bottomView()->replyBtn()->setSelected(sent);
     bottomView()->callPhoneBtn()->setSelected(!sent);
+    if (listType != sendOrRecieveType) {
+        forgetShownRows();
+    }
     sendOrRecieveType = listType;
     requestData(true);
 }

@@ -11,7 +11,8 @@ namespace lumesca {
 // "办公短信": the teacher's office messages (kind "1") month by month, sent ("发件箱", list type "2") or
 // received ("收件箱", "1") as the tabs at the bottom choose. Rows are 70 high and open the message's detail,
 // with the reply and call bar for a received one. A swipe deletes a message; the right button writes a new
-// one. A tab switch supersedes the other tab's requests, as a month change does.
+// one. A tab switch empties the rows and drops the other tab's replies, as a month change does: a row never
+// shows under a tab it does not belong to.
 class OfficeMessageListViewController : public HomeworkListViewController, public ParentDetailBottomViewDelegate {
   public:
     static constexpr double kRowHeight = 70;

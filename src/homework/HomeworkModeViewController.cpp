@@ -138,8 +138,7 @@ std::shared_ptr<ui::View> HomeworkModeViewController::tipParentForPage(bool isHe
 
 void HomeworkModeViewController::selectTab(const std::shared_ptr<ui::Button>& button, const char* type) {
     templateType = type;
-    templateListArr.clear();
-    tableView()->reloadData();
+    forgetShownRows();
     requestData(true);
     auto line = btnBottomLine->frame();
     btnBottomLine->setFrame({button->frame().x(), line.y(), line.width(), line.height()});

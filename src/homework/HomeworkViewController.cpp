@@ -56,6 +56,14 @@ void HomeworkViewController::init() {
     issendself = 1;
     homeworkContentHeight = 162.0;
     bgColor = ui::Color::white(0.95);
+    sendEndsWithAccount_ = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ComposerSends,
+                                                                      [this] { endSendOfLeavingAccount(); });
+}
+
+void HomeworkViewController::endSendOfLeavingAccount() {
+    writerLeft_ = true;
+    imageStr.clear();
+    voiceStr.clear();
 }
 
 HomeworkViewController::~HomeworkViewController() {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "foundation/AccountLeftovers.h"
 #include "foundation/HomeAndSchoolSendInfoDTO.h"
 #include "homeschool/HomeworkTableViewCellDelegate.h"
 #include "homeschool/RecipientListViewControllerDelegate.h"
@@ -260,8 +261,15 @@ class HomeworkViewController : public BaseViewController,
     void keepRecording();
     void takeFinishedRecording(const std::string& fileName, double time);
 
+    // The account that wrote the message leaves: what it uploaded is forgotten and no later step sends
+    // anything of it, whoever logs in next.
+    void endSendOfLeavingAccount();
+
     // Counts presses of the voice button, so that a stop scheduled for one press never ends a later one.
     std::uint64_t recordingPress_ = 0;
+    bool writerLeft_ = false;
+    // Last, so that it goes first: the emptier reaches into the fields above.
+    AccountLeftovers::Registration sendEndsWithAccount_;
 };
 
 }  // namespace lumesca

@@ -20,7 +20,8 @@
 
 // Turning the composer's state into one sent message: confirmation, checks, the uploads one after the
 // other, then "sendMessage". Each step starts the next from its success callback and holds the composer
-// until its callback has run.
+// until its callback has run. The API client drops a reply once the account that asked has left, which
+// ends the chain there; the confirmation, answered by the user at any time, checks for itself.
 namespace lumesca {
 
 void HomeworkViewController::settingBtnClicked() {
@@ -45,6 +46,9 @@ void HomeworkViewController::failSend(const std::string& tip) {
 }
 
 void HomeworkViewController::startSendChecks() {
+    if (writerLeft_) {
+        return;
+    }
     const std::string typed = homeworkContent ? homeworkContent->text() : std::string();
     std::optional<std::string> failure;
     // What goes out is the field's text, so that is what the limit measures; a chosen template shows there.

@@ -59,6 +59,9 @@ std::string MonthMessageListViewController::filterOfColumn(int) const {
 // ---- Search ----
 
 void MonthMessageListViewController::searchFor(std::string text) {
+    if (text != keyValueStr) {
+        forgetShownRows();
+    }
     keyValueStr = std::move(text);
     requestData(true);
 }

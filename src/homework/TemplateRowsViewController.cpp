@@ -39,8 +39,9 @@ void TemplateRowsViewController::viewDidLoad() {
 // ---- Pages ----
 
 void TemplateRowsViewController::loadPage(bool isHeader, const PageSender& send) {
-    const auto request = cursor_.begin(isHeader);
-    requestPage = request.page;
+    const LatestRequest::Ticket ticket = isHeader ? pages_.ask() : pages_.askAfter(templateListArr.size());
+    const int page = isHeader ? 1 : loadedPage_ + 1;
+    requestPage = page;
     showWaitingView();
     // The reply takes away this spinner and no other overlay: the tip a deletion shows right after the
     // request ("模板删除成功") lies above it and must stay its 2 s.
@@ -53,40 +54,47 @@ void TemplateRowsViewController::loadPage(bool isHeader, const PageSender& send)
     };
     const std::weak_ptr<TemplateRowsViewController> weak = selfAs(this);
     send(
-        std::to_string(request.page),
-        [weak, request, removeSpinner](const nlohmann::json& reply) {
+        std::to_string(page),
+        [weak, ticket, isHeader, page, removeSpinner](const nlohmann::json& reply) {
             if (const auto screen = weak.lock()) {
                 removeSpinner();
-                if (screen->cursor_.isCurrent(request)) {
-                    screen->applyPage(reply, request);
+                if (ticket.continues(screen->templateListArr.size())) {
+                    screen->applyPage(reply, isHeader, page);
                 }
                 screen->reloadDeals();
             }
         },
-        [weak, request, removeSpinner](const ApiOperationPtr&, const ApiError&) {
+        [weak, ticket, isHeader, removeSpinner](const ApiOperationPtr&, const ApiError&) {
             if (const auto screen = weak.lock()) {
                 removeSpinner();
-                if (screen->cursor_.isCurrent(request)) {
+                if (ticket.continues(screen->templateListArr.size())) {
                     PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
-                        kRequestFailed, screen->tipParentForPage(request.isHeader), kTipSeconds);
+                        kRequestFailed, screen->tipParentForPage(isHeader), kTipSeconds);
                 }
                 screen->reloadDeals();
             }
         });
 }
 
-void TemplateRowsViewController::applyPage(const nlohmann::json& reply, const TemplatePageCursor::Request& request) {
+void TemplateRowsViewController::applyPage(const nlohmann::json& reply, bool isHeader, int page) {
     if (!isReplySuccess(reply)) {
         PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
-            dtoStringForKey(reply, "msg").value_or(std::string()), tipParentForPage(request.isHeader), kTipSeconds);
+            dtoStringForKey(reply, "msg").value_or(std::string()), tipParentForPage(isHeader), kTipSeconds);
         return;
     }
-    if (request.isHeader) {
+    if (isHeader) {
         replaceRows(reply);
     } else {
         appendRows(reply);
     }
-    cursor_.pageLoaded(request);
+    loadedPage_ = page;
+}
+
+void TemplateRowsViewController::forgetShownRows() {
+    pages_.dropAll();
+    templateListArr.clear();
+    loadedPage_ = 0;
+    tableView()->reloadData();
 }
 
 void TemplateRowsViewController::appendRows(const nlohmann::json& reply) {

@@ -7,7 +7,7 @@
 
 #include "api/ApiTypes.h"
 #include "homework/TemplateListDTO.h"
-#include "homework/TemplatePageCursor.h"
+#include "foundation/LatestRequest.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "screens/SpeRefreshAndLoadViewController.h"
 
@@ -16,9 +16,12 @@ namespace lumesca {
 // What the template list and the template search share: a table of templates (one section, a template row
 // of HomeworkListTableViewCell each), their paging on the server and the answer to a deletion.
 //
-// A page reply is applied only while its request is current (TemplatePageCursor): a refresh replaces the
-// rows, a load-more appends them, a refused reply shows its "msg" and a transport failure "请求失败" for
-// 1 s, keeping the rows. The waiting view and the refresh controls end whatever the reply. Main thread only.
+// A refresh asks for page 1 and a load-more for the page after the last one loaded; a page counts as loaded
+// only when its reply succeeds, so a failed or refused load-more is asked for again. Only the latest
+// request's reply is applied, a load-more's only while the rows still end where it was asked: a refresh
+// replaces the rows, a load-more appends them, a refused reply shows its "msg" and a transport failure
+// "请求失败" for 1 s, keeping the rows. The waiting view and the refresh controls end whatever the reply.
+// Main thread only.
 class TemplateRowsViewController : public SpeRefreshAndLoadViewController,
                                    public ui::TableViewDataSource,
                                    public ui::TableViewDelegate {
@@ -62,8 +65,9 @@ class TemplateRowsViewController : public SpeRefreshAndLoadViewController,
 
     // Asks for page 1 (isHeader) or the page after the last one loaded, with the waiting view.
     void loadPage(bool isHeader, const PageSender& send);
-    // Drops the replies of every request on its way.
-    void supersedePages() { cursor_.supersede(); }
+    // What the list shows changes (a tab, a search): the rows and the replies on their way go at once, and
+    // the next load-more continues from page 1.
+    void forgetShownRows();
 
     // Starts observing "delete"; the back button ends it.
     void observeTemplateDeletion();
@@ -77,9 +81,10 @@ class TemplateRowsViewController : public SpeRefreshAndLoadViewController,
     virtual std::shared_ptr<ui::View> tipParentForPage(bool isHeader);
 
   private:
-    void applyPage(const nlohmann::json& reply, const TemplatePageCursor::Request& request);
+    void applyPage(const nlohmann::json& reply, bool isHeader, int page);
 
-    TemplatePageCursor cursor_;
+    LatestRequest pages_;
+    int loadedPage_ = 0;
 };
 
 }  // namespace lumesca

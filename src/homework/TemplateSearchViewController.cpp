@@ -34,7 +34,11 @@ void TemplateSearchViewController::requestData(bool isHeader) {
         searchBar->resignFirstResponder();
     }
     if (!isHeader) {
-        sendPage(false);
+        if (!shownKeyword_) {
+            reloadDeals();
+            return;
+        }
+        sendPage(false, *shownKeyword_);
         return;
     }
     const std::string keyword = searchBar ? searchBar->text() : std::string();
@@ -47,13 +51,12 @@ void TemplateSearchViewController::requestData(bool isHeader) {
 }
 
 void TemplateSearchViewController::searchFirstPage() {
-    templateListArr.clear();
-    tableView()->reloadData();
-    sendPage(true);
+    forgetShownRows();
+    shownKeyword_ = searchBar ? searchBar->text() : std::string();
+    sendPage(true, *shownKeyword_);
 }
 
-void TemplateSearchViewController::sendPage(bool isHeader) {
-    const std::string keyword = searchBar ? searchBar->text() : std::string();
+void TemplateSearchViewController::sendPage(bool isHeader, const std::string& keyword) {
     const std::string type = templateType;
     loadPage(isHeader, [keyword, type](const std::string& page, SuccessBlock success, FailedBlock failure) {
         HttpConnctionManager::sharedInstance().userTemplateSearch_searchPage_templateType_successBlock_failedBolck(

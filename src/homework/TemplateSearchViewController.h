@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "homework/TemplateRowsViewController.h"
@@ -10,9 +11,10 @@
 namespace lumesca {
 
 // Finds the templates of one kind by a keyword the server matches. Nothing is searched until the search
-// key; a pull-up asks for the next page of the text now in the field. In pick mode (`enterType` "0") a tap
-// pops the page and hands the text to the delegate; otherwise it opens the deletion page. After a deletion
-// ("delete") the keyword is searched again, unless it is longer than 100 UTF-16 units.
+// key; a pull-up asks for the next page of the search shown, whatever the field holds since. In pick mode
+// (`enterType` "0") a tap pops the page and hands the text to the delegate; otherwise it opens the
+// deletion page. After a deletion ("delete") the keyword is searched again, unless it is longer than 100
+// UTF-16 units.
 class TemplateSearchViewController : public TemplateRowsViewController, public ui::SearchBarDelegate {
   public:
     static constexpr double kRowHeight = 70;
@@ -48,9 +50,11 @@ class TemplateSearchViewController : public TemplateRowsViewController, public u
   private:
     // Empties the results and asks for page 1 of the field's text.
     void searchFirstPage();
-    void sendPage(bool isHeader);
+    void sendPage(bool isHeader, const std::string& keyword);
 
     std::weak_ptr<TemplateSearchViewControllerDelegate> delegate_;
+    // The keyword whose results are shown; none before the first search.
+    std::optional<std::string> shownKeyword_;
 };
 
 }  // namespace lumesca

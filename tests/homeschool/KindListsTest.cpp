@@ -111,7 +111,8 @@ TEST_F(KindListsTest, EachListAsksForItsKindsAndOpensItsOwnScreens) {
 
         list->searchBar->setText("春游");
         list->searchBar->pressReturn();
-        ASSERT_TRUE(waitUntil([&] { return listCalls().size() == before + 2 && !list->tableView()->_header()->isRefreshing(); }));
+        ASSERT_TRUE(waitUntil([&] { return listCalls().size() == before + 2; }));
+        ASSERT_TRUE(waitForRows(*list, {"m1-1", "m2-1"})) << "the search's own first page";
         EXPECT_EQ(listCalls().back().field("keyValue"), "春游");
         EXPECT_EQ(listCalls().back().field("page"), "1");
 

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -240,6 +241,82 @@ TEST_F(SentListsTest, TheOfficeListAsksByTabAndDropsTheOtherTabsLateReply) {
     const auto composer = std::dynamic_pointer_cast<SendOfficeMessageViewController>(navigation->topViewController());
     ASSERT_TRUE(composer);
     EXPECT_TRUE(composer->isShowRecipientList);
+}
+
+// Another month or search whose first page fails shows none of the rows it left, which belong to another
+// month or text.
+TEST_F(SentListsTest, AMonthOrSearchWhoseFirstPageFailsShowsNoneOfTheRowsItLeft) {
+    const struct {
+        const char* name;
+        std::function<void(HomeworkListViewController&)> switchTo;
+    } cases[] = {
+        {"next month",
+         [](HomeworkListViewController& list) {
+             list.nextMonthBtnActionSelectMonthViewDelegate(os::now() + 40 * 86400.0);
+         }},
+        {"previous month",
+         [](HomeworkListViewController& list) {
+             list.previousMonthBtnActionSelectMonthViewDelegate(os::now() - 40 * 86400.0);
+         }},
+        {"search",
+         [](HomeworkListViewController& list) {
+             list.searchBar->searchField()->typeText("春游");
+             list.searchButtonClicked(*list.searchBar);
+         }},
+    };
+    for (const auto& tried : cases) {
+        SCOPED_TRACE(tried.name);
+        onList([](const ServerCall& call) {
+            if (call.field("time") != kMonth || call.field("keyValue") != "") {
+                return ServerReply::httpError(500);
+            }
+            return ServerReply::encrypted(page_({row("this-month", "14", "作业")}));
+        });
+        const auto list = show<HomeworkListViewController>("HomeworkListViewController");
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(waitForRows(*list, {"this-month"}));
+        const std::size_t asked = listCalls().size();
+        tried.switchTo(*list);
+        ASSERT_TRUE(waitUntil(
+            [&] { return listCalls().size() > asked && driver->findByText("请求失败") != nullptr; }));
+        EXPECT_TRUE(rowIds(*list).empty());
+        EXPECT_EQ(list->tableView()->numberOfRows(0), 0);
+    }
+}
+
+// "收件箱" whose first page is refused or fails shows no rows: the sent ones would be drawn as received and
+// open with the reply and call bar.
+TEST_F(SentListsTest, AnOfficeTabWhoseFirstPageDoesNotComeShowsNoneOfTheOtherTabsRows) {
+    const struct {
+        const char* name;
+        ServerReply received;
+        const char* tip;
+    } cases[] = {
+        {"refused", ServerReply::encrypted({{"result", "0"}, {"msg", "收件箱忙"}}), "收件箱忙"},
+        {"failed", ServerReply::httpError(500), "请求失败"},
+    };
+    for (const auto& tried : cases) {
+        SCOPED_TRACE(tried.name);
+        gateway.onCommand("getOfficeMessageList", [received = tried.received](const ServerCall& call) {
+            if (call.field("type") == "1") {
+                return received;
+            }
+            const std::string sent = "sent-" + call.field("page").value_or("");
+            return ServerReply::encrypted(page_({row(sent, "1", "已发")}));
+        });
+        const auto list = ui::ClassRegistry::shared().create<OfficeMessageListViewController>(
+            "OfficeMessageListViewController");
+        ASSERT_TRUE(list);
+        navigation = ui::make<ui::NavigationController>(list);
+        driver.emplace(navigation);
+        ASSERT_TRUE(waitForRows(*list, {"sent-1"}));
+
+        list->callPhoneBtnActionDelegate(*list->bottomView()->callPhoneBtn());
+        ASSERT_TRUE(waitUntil([&] { return driver->findByText(tried.tip) != nullptr; }));
+        EXPECT_TRUE(list->bottomView()->callPhoneBtn()->isSelected());
+        EXPECT_TRUE(rowIds(*list).empty());
+        EXPECT_EQ(list->tableView()->numberOfRows(0), 0);
+    }
 }
 
 // The office list keeps its search field out of sight: the first message heads the table.

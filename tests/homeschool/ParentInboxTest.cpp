@@ -177,6 +177,41 @@ TEST_F(ParentInboxTest, AColumnWhoseFirstPageFailsShowsNoneOfTheOtherColumnsRows
     EXPECT_EQ(inbox->tableView()->numberOfSections(), 0);
 }
 
+// 切换孩子 to 小红 whose page is refused or fails: 小明's messages would stay under her name, and open and
+// be marked read with her id.
+TEST_F(ParentInboxTest, AChildSwitchWhosePageDoesNotComeShowsNoneOfTheOtherChildsMessages) {
+    const struct {
+        const char* name;
+        ServerReply secondChilds;
+        const char* tip;
+    } cases[] = {
+        {"refused", ServerReply::encrypted({{"result", "0"}, {"msg", "列表忙"}}), "列表忙"},
+        {"failed", ServerReply::httpError(500), "请求失败"},
+    };
+    logInParent({first, second});
+    for (const auto& tried : cases) {
+        SCOPED_TRACE(tried.name);
+        os::UserDefaults::standard()->setObject(KEY_CURRENT_CHILERENID, "c1");
+        onList([received = tried.secondChilds](const ServerCall& call) {
+            if (call.field("studentid") == "c2") {
+                return received;
+            }
+            return ServerReply::encrypted(page({row("for-c1", "2", "通知")}));
+        });
+        const auto inbox = showInbox();
+        ASSERT_TRUE(waitForRows(*inbox, {"for-c1"}));
+
+        ASSERT_TRUE(driver->tapText("切换孩子"));
+        ASSERT_TRUE(driver->visibleAlert()->pressButton("小红"));
+        ASSERT_TRUE(waitUntil([&] { return driver->findByText(tried.tip) != nullptr; }));
+        EXPECT_EQ(inbox->title(), "小红");
+        EXPECT_TRUE(rowIds(*inbox).empty());
+        EXPECT_EQ(inbox->tableView()->numberOfSections(), 0);
+        EXPECT_FALSE(inbox->tableView()->tapRow({0, 0})) << "nothing of 小明's opens under 小红";
+        EXPECT_TRUE(pushedScreens().empty());
+    }
+}
+
 TEST_F(ParentInboxTest, TheShareTextDropsTheSenderPrefixOnlyWhereTheTextBeginsWithIt) {
     logInParent({first});
     rows = {row("51", "2", "来自张老师老师:明天春游"),

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,6 +29,7 @@
 #include "screens/DetailImageViewController.h"
 #include "support/ChildProcess.h"
 #include "support/LookCheck.h"
+#include "support/ReplyFence.h"
 #include "support/ScratchDirectory.h"
 #include "support/TextInk.h"
 #include "support/UiDriver.h"
@@ -140,6 +142,41 @@ TEST_F(SendDetailTest, ShowsRecipientsTotalsPhotosAndPlaysItsVoiceToTheEnd) {
     ASSERT_TRUE(waitUntil([&] { return voice->playAudioBtn->isAnimating(); }));
     ASSERT_TRUE(passUntil([&] { return !voice->playAudioBtn->isAnimating(); }));
     EXPECT_GE(av::AudioOutput::shared().bytesPlayed().size(), kSendDetailVoiceSamples * 2);
+}
+
+// The page loads again each time it shows: a load answered after a later one has shown newer totals does
+// not bring back the older ones.
+TEST_F(SendDetailTest, ALoadAnsweredAfterALaterOneLeavesTheNewerTotals) {
+    ReplyFence replies;
+    const auto page = open();
+    auto held = std::make_shared<ReplyGate>();
+    json older = data;
+    older["successNum"] = "20";
+    json newer = data;
+    newer["successNum"] = "29";
+    auto answered = std::make_shared<std::atomic<int>>(0);
+    gateway.onCommand("getMessageNewDetail", [=](const ServerCall&) {
+        ServerReply reply = ServerReply::encrypted(success(++*answered == 1 ? older : newer));
+        if (*answered == 1) {
+            reply.gate = held;
+        }
+        return reply;
+    });
+    const auto showAgain = [&] {
+        navigation->pushViewController(ui::make<ui::ViewController>(), false);
+        navigation->popViewController(false);
+        driver->runPending();
+    };
+    showAgain();
+    ASSERT_TRUE(waitForCalls("getMessageNewDetail", 2));
+    showAgain();
+    ASSERT_TRUE(waitUntil([&] { return page->iSend == 29; }));
+    held->open();
+    ASSERT_TRUE(replies.waitForEveryReply());
+    EXPECT_EQ(page->iSend, 29);
+    const auto totals = std::dynamic_pointer_cast<SendStatusCell>(cellOf(*page, 1, 0));
+    ASSERT_TRUE(totals);
+    EXPECT_EQ(totals->labSend->attributedText()->string(), "成功29人");
 }
 
 TEST_F(SendDetailTest, SharesWithTheLinkAndHidesSharingWhileATimedSendIsPending) {

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "MessageDetailFixture.h"
+#include "support/ReplyFence.h"
 #include "homeschool/CommentDetailInfoViewController.h"
 #include "homeschool/CommentDetailTableViewCell.h"
 #include "homeschool/HomeAndeSchoolViewController.h"
@@ -153,6 +155,39 @@ TEST_F(MemberStatePagesTest, StatesReadAsTheirPageSays) {
     EXPECT_EQ(replied->title(), "回复");
     first = std::dynamic_pointer_cast<ReadAndReplyStateTableViewCell>(cellOf(*replied, 0, 0));
     EXPECT_EQ(first->currentStateLabel()->text(), "已回");
+}
+
+// The read page loads again each time it shows: a load answered after a later one does not bring back the
+// states the later one replaced.
+TEST_F(MemberStatePagesTest, ALoadAnsweredAfterALaterOneLeavesTheNewerStates) {
+    ReplyFence replies;
+    const auto read = openList<ReadedDetailViewController>("getMessageUnreadList", members());
+    auto held = std::make_shared<ReplyGate>();
+    json older = members();
+    older[0]["flag"] = "";
+    auto answered = std::make_shared<std::atomic<int>>(0);
+    gateway.onCommand("getMessageUnreadList", [held, older, newer = members(), answered](const ServerCall&) {
+        const bool first = ++*answered == 1;
+        ServerReply reply = ServerReply::encrypted({{"result", "1"}, {"data", first ? older : newer}});
+        if (first) {
+            reply.gate = held;
+        }
+        return reply;
+    });
+    const auto showAgain = [&] {
+        navigation->pushViewController(ui::make<ui::ViewController>(), false);
+        navigation->popViewController(false);
+        driver->runPending();
+    };
+    showAgain();
+    ASSERT_TRUE(waitForCalls("getMessageUnreadList", 2));
+    showAgain();
+    ASSERT_TRUE(waitForCalls("getMessageUnreadList", 3));
+    held->open();
+    ASSERT_TRUE(replies.waitForEveryReply());
+    const auto first = std::dynamic_pointer_cast<ReadAndReplyStateTableViewCell>(cellOf(*read, 0, 0));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->currentStateLabel()->text(), "已读");
 }
 
 TEST_F(MemberStatePagesTest, ATapOpensTheRowAndItsButtonsReachOnlyRealNumbers) {

@@ -8,6 +8,8 @@
 #include "HomeSchoolListFixture.h"
 #include "homeschool/HomeAndeSchoolViewController.h"
 #include "homeschool/HomeworkListTableViewCell.h"
+#include "homeschool/NewMsgManager.h"
+#include "platform/os/NotificationCenter.h"
 #include "platform/sdk/RefreshBaseView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -90,6 +92,53 @@ TEST_F(TeacherListTest, OpensOnTheInboxOfThisMonthAndMarksEveryClassSeen) {
         }
     }
     EXPECT_EQ(marked, (std::set<std::string>{"1:101", "1:102"}));
+}
+
+// The login's poll is answered only after the list has marked the class's messages seen: its count for
+// them is posted as the mark left it, while a count the mark did not touch stays.
+TEST_F(TeacherListTest, APollAnsweredAfterTheListMarkedTheClassSeenDoesNotBringTheBadgeBack) {
+    addClassGroup("101");
+    auto pollGate = std::make_shared<ReplyGate>();
+    gateway.onCommand("getNewNotice", [pollGate](const ServerCall& call) {
+        const json asked = json::parse(call.field("last_notice").value_or("{}")).at("last_notice");
+        const bool isMark = asked.size() == 1 && asked.front().at("type") != "0";
+        if (!isMark) {
+            ServerReply poll = ServerReply::encrypted(
+                {{"result", "1"},
+                 {"list",
+                  {{{"type", "1"}, {"classid", "101"}, {"id", "120"}, {"num", 4}},
+                   {{"type", "2"}, {"classid", "101"}, {"id", "77"}, {"num", 3}}}}});
+            poll.gate = pollGate;
+            return poll;
+        }
+        return ServerReply::encrypted(
+            {{"result", "1"}, {"list", {{{"type", "1"}, {"classid", "101"}, {"id", "120"}, {"num", 4}}}}});
+    });
+    std::vector<json> posted;
+    const os::ObserverToken badges = os::NotificationCenter::defaultCenter().observe(
+        kNewMsgNotification, [&posted](const os::Notification& note) {
+            for (const auto& counter : note.userInfo.at("list")) {
+                posted.push_back(counter);
+            }
+        });
+    NewMsgManager::sharedInstance().getAllGroupIds();
+    NewMsgManager::sharedInstance().GetNewMsgTurning();
+    ASSERT_TRUE(waitUntil([this] { return gateway.callCount() == 1; }));
+
+    const auto list = showList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitUntil([&posted] { return posted.size() == 1; })) << "the mark clears the badge";
+    EXPECT_EQ(posted.front().at("num"), 0);
+    pollGate->open();
+    ASSERT_TRUE(waitUntil([&posted] { return posted.size() == 3; }));
+    EXPECT_EQ(posted[1], (json{{"type", "1"}, {"classid", "101"}, {"id", "120"}, {"num", 0}}))
+        << "the messages just read are not new again";
+    EXPECT_EQ(posted[2], (json{{"type", "2"}, {"classid", "101"}, {"id", "77"}, {"num", 3}}));
+
+    // A poll asked after the mark counts from it.
+    NewMsgManager::sharedInstance().GetNewMsgTurning();
+    ASSERT_TRUE(waitUntil([&posted] { return posted.size() == 5; }));
+    EXPECT_EQ(posted[3].at("num"), 4);
 }
 
 TEST_F(TeacherListTest, ColumnsMonthsAndPagesAskForWhatIsShown) {

@@ -455,5 +455,31 @@ TEST_F(TemplatesTest, TheSearchRefreshAfterADeletionKeepsItsLimitAndPagesOnSucce
     EXPECT_EQ(search->templateListArr.size(), 4u);
 }
 
+// The field edited after a search, without the search key: a pull-up continues the results shown, not page
+// 2 of a text that was never searched; a pull-up before any search asks for nothing.
+TEST_F(TemplatesTest, MoreResultsContinueTheSearchShownWhateverTheFieldHoldsSince) {
+    auto search = ui::make<TemplateSearchViewController>();
+    search->setTemplateType("3");
+    search->setEnterType("1");
+    showOverRoot(search);
+    search->searchBar->setText("春");
+    search->tableView()->_footer()->beginRefreshing();
+    advanceAndSettle(1);
+    EXPECT_TRUE(callsOf("userTemplateSearch").empty()) << "nothing is searched before the search key";
+
+    search->searchBar->pressReturn();
+    ASSERT_TRUE(waitForIds(*search, {"春/3-1-1", "春/3-1-2"}));
+    search->searchBar->setText("秋");
+    search->tableView()->_footer()->beginRefreshing();
+    ASSERT_TRUE(waitForIds(*search, {"春/3-1-1", "春/3-1-2", "春/3-2-1", "春/3-2-2"}));
+    EXPECT_EQ(callsOf("userTemplateSearch").back().field("keyword"), "春");
+    EXPECT_EQ(callsOf("userTemplateSearch").back().field("page"), "2");
+
+    search->searchBar->pressReturn();
+    ASSERT_TRUE(waitForIds(*search, {"秋/3-1-1", "秋/3-1-2"}));
+    search->tableView()->_footer()->beginRefreshing();
+    ASSERT_TRUE(waitForIds(*search, {"秋/3-1-1", "秋/3-1-2", "秋/3-2-1", "秋/3-2-2"}));
+}
+
 }  // namespace
 }  // namespace lumesca::test
