@@ -6,6 +6,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "foundation/AccountLeftovers.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/ImageScale.h"
 #include "foundation/Log.h"
@@ -153,10 +154,23 @@ void upload(const std::optional<std::string>& picture, const std::weak_ptr<ui::V
 
 void applySavedAvatarLink(const nlohmann::json& reply, std::function<void()> whenCleared) {
     const std::string avatarUrl = stringForKey(reply, "data");
-    sdk::ImageCache::shared().removeImage(avatarUrl, true, [avatarUrl, whenCleared = std::move(whenCleared)] {
+    // The link is stored once the cache has let go of the old picture: if the account leaves meanwhile, the
+    // link is that account's and must not become the next person's header picture.
+    struct LinkToStore {
+        bool accountLeft = false;
+        AccountLeftovers::Registration leftover;
+    };
+    auto link = std::make_shared<LinkToStore>();
+    link->leftover = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::AvatarChange,
+                                                                [weak = std::weak_ptr(link)] {
+                                                                    if (const auto pending = weak.lock()) {
+                                                                        pending->accountLeft = true;
+                                                                    }
+                                                                });
+    sdk::ImageCache::shared().removeImage(avatarUrl, true, [avatarUrl, link, whenCleared = std::move(whenCleared)] {
         net::URLCache::shared().removeAllCachedResponses();
         sdk::ImageCache::shared().clearMemory();
-        if (!avatarUrl.empty()) {
+        if (!avatarUrl.empty() && !link->accountLeft) {
             os::UserDefaults::standard()->setObject(kHeadImageUrlKey, avatarUrl);
             auto& center = os::NotificationCenter::defaultCenter();
             center.post("UpdateUseImage");
