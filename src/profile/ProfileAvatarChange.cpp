@@ -54,6 +54,24 @@ void avatarChangeSaveDetails(const std::optional<std::string>& picture, const nl
             [tipView](const ApiOperationPtr&, const ApiError&) { avatarChangeTip(tipView, "保存失败"); });
 }
 
+// A saved link waiting for the image cache to let go of the old picture. An account that leaves meanwhile
+// takes the link with it: it must not become the next person's header picture.
+struct AvatarChangeLinkToStore {
+    bool accountLeft = false;
+    AccountLeftovers::Registration leftover;
+};
+
+std::shared_ptr<AvatarChangeLinkToStore> avatarChangeLinkToStore() {
+    auto link = std::make_shared<AvatarChangeLinkToStore>();
+    link->leftover = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::AvatarChange,
+                                                                [weak = std::weak_ptr(link)] {
+                                                                    if (const auto pending = weak.lock()) {
+                                                                        pending->accountLeft = true;
+                                                                    }
+                                                                });
+    return link;
+}
+
 }  // namespace
 
 bool refuseVisitor() {
@@ -154,32 +172,21 @@ void upload(const std::optional<std::string>& picture, const std::weak_ptr<ui::V
 
 void applySavedAvatarLink(const nlohmann::json& reply, std::function<void()> whenCleared) {
     const std::string avatarUrl = stringForKey(reply, "data");
-    // The link is stored once the cache has let go of the old picture: if the account leaves meanwhile, the
-    // link is that account's and must not become the next person's header picture.
-    struct LinkToStore {
-        bool accountLeft = false;
-        AccountLeftovers::Registration leftover;
-    };
-    auto link = std::make_shared<LinkToStore>();
-    link->leftover = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::AvatarChange,
-                                                                [weak = std::weak_ptr(link)] {
-                                                                    if (const auto pending = weak.lock()) {
-                                                                        pending->accountLeft = true;
-                                                                    }
-                                                                });
-    sdk::ImageCache::shared().removeImage(avatarUrl, true, [avatarUrl, link, whenCleared = std::move(whenCleared)] {
-        net::URLCache::shared().removeAllCachedResponses();
-        sdk::ImageCache::shared().clearMemory();
-        if (!avatarUrl.empty() && !link->accountLeft) {
-            os::UserDefaults::standard()->setObject(kHeadImageUrlKey, avatarUrl);
-            auto& center = os::NotificationCenter::defaultCenter();
-            center.post("UpdateUseImage");
-            center.post("KEY_REFRESH_CONTACTS");
-        }
-        if (whenCleared) {
-            whenCleared();
-        }
-    });
+    const auto link = avatarChangeLinkToStore();
+    sdk::ImageCache::shared().removeImage(
+        avatarUrl, true, [avatarUrl, link, whenCleared = std::move(whenCleared)] {
+            net::URLCache::shared().removeAllCachedResponses();
+            sdk::ImageCache::shared().clearMemory();
+            if (!avatarUrl.empty() && !link->accountLeft) {
+                os::UserDefaults::standard()->setObject(kHeadImageUrlKey, avatarUrl);
+                auto& center = os::NotificationCenter::defaultCenter();
+                center.post("UpdateUseImage");
+                center.post("KEY_REFRESH_CONTACTS");
+            }
+            if (whenCleared) {
+                whenCleared();
+            }
+        });
 }
 
 }  // namespace lumesca::ProfileAvatarChange

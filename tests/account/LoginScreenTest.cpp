@@ -485,10 +485,11 @@ TEST_F(LoginScreenTest, TheUserWhoLeftCannotBeLoggedBackInFromTheForm) {
         {"the stored digest of an automatic login",
          [this] {
              os::UserDefaults::standard()->setObject("IS_FIRST_LAUNCH", "NOT_FIRST_LAUNCH");
-             EXPECT_TRUE(LoginUserUtil::saveUserToAutoPlist({{"userName", "13800000001"},
-                                                             {"passWord", SkolvaEncrypt::Skolvamd5("secret-pw1")},
-                                                             {"autoLogin", "1"},
-                                                             {"userType", "1"}}));
+             EXPECT_TRUE(
+                 LoginUserUtil::saveUserToAutoPlist({{"userName", "13800000001"},
+                                                     {"passWord", SkolvaEncrypt::Skolvamd5("secret-pw1")},
+                                                     {"autoLogin", "1"},
+                                                     {"userType", "1"}}));
              auto screen = launch();
              EXPECT_TRUE(waitUntil([&] { return pushedContainer() != nullptr; }));
              os::RunLoop::main().advance(LaunchImageView::kMinimumDisplaySeconds);

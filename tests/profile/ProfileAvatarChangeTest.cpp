@@ -122,7 +122,6 @@ TEST_F(ProfileAvatarChangeTest, AVisitorIsRefusedWithoutASheet) {
     EXPECT_TRUE(driver.findByText(ProfileAvatarChange::kNotForVisitorsText));
 }
 
-
 TEST_F(ProfileAvatarChangeTest, AnAvatarChangeOfTheUserWhoLeftChangesNothingForTheNextPerson) {
     struct Case {
         const char* name;
@@ -135,7 +134,8 @@ TEST_F(ProfileAvatarChangeTest, AnAvatarChangeOfTheUserWhoLeftChangesNothingForT
         {"the save's answer came, the cache lets go after the switch", nullptr, 1},
     };
     const nlohmann::json details{{"name", "王老师"}, {"brith", "1990-01-02"}, {"email", "wang@school.test"}};
-    const nlohmann::json saved{{"result", "1"}, {"data", "https://files.test/avatar-new.png"}, {"msg", "保存成功"}};
+    const nlohmann::json saved{
+        {"result", "1"}, {"data", "https://files.test/avatar-new.png"}, {"msg", "保存成功"}};
     for (const Case& change : cases) {
         SCOPED_TRACE(change.name);
         storeUser("1");
@@ -144,9 +144,9 @@ TEST_F(ProfileAvatarChangeTest, AnAvatarChangeOfTheUserWhoLeftChangesNothingForT
         answerOnGateway("updateUserInfo", saved);
         const auto gate = std::make_shared<ReplyGate>();
         if (change.heldCommand) {
-            const nlohmann::json body =
-                std::string(change.heldCommand) == "findUserMassge" ? nlohmann::json{{"result", "1"}, {"data", details}}
-                                                                    : saved;
+            const nlohmann::json body = std::string(change.heldCommand) == "findUserMassge"
+                                            ? nlohmann::json{{"result", "1"}, {"data", details}}
+                                            : saved;
             servers.gateway.onCommand(change.heldCommand, [gate, body](const ServerCall&) {
                 auto reply = ServerReply::encrypted(body);
                 reply.gate = gate;
