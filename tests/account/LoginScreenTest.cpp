@@ -461,7 +461,7 @@ TEST_F(LoginScreenTest, SmsCodeButtonCountsDownSixtySeconds) {
 
 // What a logout or "帐号切换" does to the screen under the container: the account's scope ends, and the
 // login screen shows again.
-void leaveToLoginScreen(ui::NavigationController& navigation) {
+void loginScreenShownByALogout(ui::NavigationController& navigation) {
     AccountScope::end();
     navigation.popToRootViewController(false);
 }
@@ -518,7 +518,7 @@ TEST_F(LoginScreenTest, TheUserWhoLeftCannotBeLoggedBackInFromTheForm) {
         };
         const auto logins = loginsSent();
 
-        leaveToLoginScreen(*navigation);
+        loginScreenShownByALogout(*navigation);
         EXPECT_EQ(screen->accountView()->text(), "13800000001") << "the number stays";
         EXPECT_EQ(screen->passwordView()->text(), "");
         EXPECT_EQ(screen->codeView()->text(), "");
@@ -531,7 +531,7 @@ TEST_F(LoginScreenTest, TheUserWhoLeftCannotBeLoggedBackInFromTheForm) {
         ASSERT_TRUE(driver.tap(screen->confrimButton()));
         EXPECT_TRUE(driver.findByText("请输入密码"));
         EXPECT_EQ(loginsSent(), logins) << "nothing is sent for the user who left";
-        leaveToLoginScreen(*navigation);
+        loginScreenShownByALogout(*navigation);
         os::RunLoop::main().advance(PubllicMaskViewHelper::kStandardTipSeconds);
     }
 }

@@ -190,7 +190,7 @@ TEST_F(SideslipViewControllerLoginTest, AnExpiryCodeAnywhereEndsInTheLoginScreen
 
 // Every value of the standard user defaults, as the file holds them; keys named by `ownerId` (the per-user
 // ones) are the owner's own and left out.
-std::vector<std::pair<std::string, std::string>> standardDefaultsNotNamedBy(const std::string& ownerId) {
+std::vector<std::pair<std::string, std::string>> sideslipLoginDefaultsNotNamedBy(const std::string& ownerId) {
     const auto defaults = os::UserDefaults::standard();
     defaults->synchronize();
     std::vector<std::pair<std::string, std::string>> values;
@@ -287,7 +287,7 @@ TEST_F(SideslipViewControllerLoginTest, NothingOfTheTeachersSessionIsReadableInT
     const std::vector<std::string> teachersValues{
         "5001",         "tok-5001", "13800000001", "王老师", SkolvaEncrypt::Skolvamd5("secret-pw1"),
         "teacher-face", "1034_9",   "13700000009"};
-    for (const auto& [key, value] : standardDefaultsNotNamedBy("5001")) {
+    for (const auto& [key, value] : sideslipLoginDefaultsNotNamedBy("5001")) {
         for (const auto& teachers : teachersValues) {
             EXPECT_EQ(value.find(teachers), std::string::npos) << key << " holds the teacher's " << teachers;
         }
