@@ -5,7 +5,6 @@
 #include "api/ReplyStatus.h"
 #include "api/SessionExpiry.h"
 #include "contacts/ClassContactStore.h"
-#include "foundation/AccountScope.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/GlobalData.h"
 #include "foundation/LocalImageHelper.h"
@@ -157,10 +156,8 @@ void LoginManager::storeClassContacts(const nlohmann::json& reply, const std::st
 }
 
 void LoginManager::getClassStatus() {
-    // The list is this account's: a reply that comes after the user changed would hide another account's
-    // chats.
     HttpConnctionManager::sharedInstance().getClassStatus_failedBolck(
-        AccountScope::guard([](const nlohmann::json& reply) {
+        [](const nlohmann::json& reply) {
             if (!isReplySuccess(reply)) {
                 LOG_DEBUG("获取群组状态失败");
                 return;
@@ -168,7 +165,7 @@ void LoginManager::getClassStatus() {
             const nlohmann::json hidden = valueOr(reply, "list");
             MainDataModel::sharedInstance().setArrHideGroup(hidden.is_array() ? hidden
                                                                               : nlohmann::json::array());
-        }),
+        },
         [](const ApiOperationPtr&, const ApiError& error) {
             LOG_DEBUG("获取群组状态失败{}", error.message);
         });

@@ -1,5 +1,7 @@
 #include "account/LoginNewController.h"
 
+#include <utility>
+
 #include "account/AccountInputRules.h"
 #include "account/AccountScreenEntry.h"
 #include "account/AutoLoginModel.h"
@@ -156,6 +158,12 @@ void LoginNewController::setUI() {
 
     setIsAccountVerified(false);
     addNotification();
+    secretsLeftover_ = AccountLeftovers::shared().whenAccountEnds(
+        AccountLeftover::LoginFormSecrets, [weak = std::weak_ptr(self)] {
+            if (auto screen = weak.lock()) {
+                screen->forgetSecretsOfUserWhoLeft();
+            }
+        });
     if (height == kShortScreenHeight) {
         addKeyboardObserve();
     }
@@ -502,6 +510,21 @@ void LoginNewController::loginSucceeded() {
     }
     accountView_->setIsRightHidden(false);
     setIsAccountVerified(false);
+    rowsBelongToLoggedInUser_ = true;
+}
+
+void LoginNewController::forgetSecretsOfUserWhoLeft() {
+    // A login ends the scope too, before it stores its session: rows that have not logged anybody in yet
+    // are the person's at the phone, and stay.
+    if (!std::exchange(rowsBelongToLoggedInUser_, false)) {
+        return;
+    }
+    passwordView_->setText({});
+    codeView_->setText({});
+    passwordHoldsStoredDigest_ = false;
+    passwordView_->setIsRightHidden(false);
+    // It holds the password as it was sent; the next login is verified afresh and makes its own.
+    loginManager_.reset();
 }
 
 void LoginNewController::codeClicked() {

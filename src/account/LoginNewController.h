@@ -8,6 +8,7 @@
 
 #include "account/AutoLoginModel.h"
 #include "account/HistoryUserView.h"
+#include "foundation/AccountLeftovers.h"
 #include "screens/BaseViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
 
@@ -31,6 +32,9 @@ class LoginTextView;
 // The password row may hold a stored digest (a saved account's, or the auto-login record's): such a row is
 // marked, its text is sent as it is, and any edit of the row or of the account drops the mark, so what the
 // user types is always hashed.
+//
+// The screen stays under the logged-in container and is what every logout returns to: it keeps the number,
+// but the password and code of the user who logged in through it are emptied when that user leaves.
 class LoginNewController : public BaseViewController,
                            public CommonAlertViewDelegate,
                            public HistoryUserViewDelegate {
@@ -108,6 +112,8 @@ class LoginNewController : public BaseViewController,
     // No spinner under the splash.
     void showLoginWaitingView();
     void showConfirmAlert(int tag, const std::string& message);
+    // The rows that logged the user in are emptied once that user leaves, so that "登录" cannot log back in.
+    void forgetSecretsOfUserWhoLeft();
 
     bool isAccountVerified_ = false;
     bool isPasswordType_ = true;
@@ -128,6 +134,9 @@ class LoginNewController : public BaseViewController,
     std::shared_ptr<LaunchImageView> launchImageView_;
     // The saved auto-login record being used, while an automatic login runs.
     std::optional<AutoLoginModel> autoModel_;
+    // Whether the password and code rows hold what logged in the user logged in now.
+    bool rowsBelongToLoggedInUser_ = false;
+    AccountLeftovers::Registration secretsLeftover_;
 };
 
 }  // namespace lumesca

@@ -29,10 +29,25 @@ enum class AccountLeftover {
 class AccountLeftovers {
   public:
     // The account's own keys in the standard user defaults.
-    static constexpr std::array<std::string_view, 3> kStandardDefaultsKeys{
-        "KEY_ISOPEN_LATTICE",  // the class-network plan state of the person's classes
-        "DYNAMIC_TOPIC",       // a class theme's title, as an older run stored it
-        "DYNAMIC_CONTENT",     // a class theme's text, as an older run stored it
+    //
+    // Not named, and why: the keys every login writes afresh before anything reads them ("account", the
+    // number the login screen keeps; "ACCOUNT_TYPE", "IS_TELMORA", the user id, school type, role and
+    // origin; the selected child; the city of the verified account, written before the login ends the
+    // scope), the session token (emptied by every logout), the phone's own ("IS_FIRST_LAUNCH", the push
+    // device token, the server type, the splash picture, the sound and vibration switches, the tab tips),
+    // keys named by the user id (the class-network tip, the chat tokens) and per-user suites.
+    static constexpr std::array<std::string_view, 11> kStandardDefaultsKeys{
+        "KEY_ISOPEN_LATTICE",    // the class-network plan state of the person's classes
+        "DYNAMIC_TOPIC",         // a class theme's title, as an older run stored it
+        "DYNAMIC_CONTENT",       // a class theme's text, as an older run stored it
+        "password",              // the digest the server accepts as the person's password
+        "userHeadImageUrl",      // the person's avatar link, once they changed it
+        "KEY_CALL_ID",           // the contact the person last called, reported when the call ends
+        "KEY_CALL_TYPE",         //   ...its user type
+        "KEY_CALL_PHONENUMBER",  //   ...and the number dialled
+        "selectID",              // the contacts tab's class: its id (its list load writes the three again)
+        "selectStr",             //   ...its school and class name
+        "selectStuNum",          //   ...and its student count
     };
 
     // Keeps one emptier registered while it lives.

@@ -6,6 +6,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "foundation/AccountLeftovers.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/ImageScale.h"
 #include "foundation/Log.h"
@@ -51,6 +52,24 @@ void avatarChangeSaveDetails(const std::optional<std::string>& picture, const nl
                 avatarChangeTip(tipView, stringForKey(saved, "msg"));
             },
             [tipView](const ApiOperationPtr&, const ApiError&) { avatarChangeTip(tipView, "保存失败"); });
+}
+
+// A saved link waiting for the image cache to let go of the old picture. An account that leaves meanwhile
+// takes the link with it: it must not become the next person's header picture.
+struct AvatarChangeLinkToStore {
+    bool accountLeft = false;
+    AccountLeftovers::Registration leftover;
+};
+
+std::shared_ptr<AvatarChangeLinkToStore> avatarChangeLinkToStore() {
+    auto link = std::make_shared<AvatarChangeLinkToStore>();
+    link->leftover = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::AvatarChange,
+                                                                [weak = std::weak_ptr(link)] {
+                                                                    if (const auto pending = weak.lock()) {
+                                                                        pending->accountLeft = true;
+                                                                    }
+                                                                });
+    return link;
 }
 
 }  // namespace
@@ -153,19 +172,21 @@ void upload(const std::optional<std::string>& picture, const std::weak_ptr<ui::V
 
 void applySavedAvatarLink(const nlohmann::json& reply, std::function<void()> whenCleared) {
     const std::string avatarUrl = stringForKey(reply, "data");
-    sdk::ImageCache::shared().removeImage(avatarUrl, true, [avatarUrl, whenCleared = std::move(whenCleared)] {
-        net::URLCache::shared().removeAllCachedResponses();
-        sdk::ImageCache::shared().clearMemory();
-        if (!avatarUrl.empty()) {
-            os::UserDefaults::standard()->setObject(kHeadImageUrlKey, avatarUrl);
-            auto& center = os::NotificationCenter::defaultCenter();
-            center.post("UpdateUseImage");
-            center.post("KEY_REFRESH_CONTACTS");
-        }
-        if (whenCleared) {
-            whenCleared();
-        }
-    });
+    const auto link = avatarChangeLinkToStore();
+    sdk::ImageCache::shared().removeImage(
+        avatarUrl, true, [avatarUrl, link, whenCleared = std::move(whenCleared)] {
+            net::URLCache::shared().removeAllCachedResponses();
+            sdk::ImageCache::shared().clearMemory();
+            if (!avatarUrl.empty() && !link->accountLeft) {
+                os::UserDefaults::standard()->setObject(kHeadImageUrlKey, avatarUrl);
+                auto& center = os::NotificationCenter::defaultCenter();
+                center.post("UpdateUseImage");
+                center.post("KEY_REFRESH_CONTACTS");
+            }
+            if (whenCleared) {
+                whenCleared();
+            }
+        });
 }
 
 }  // namespace lumesca::ProfileAvatarChange

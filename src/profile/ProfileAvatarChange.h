@@ -70,7 +70,8 @@ void upload(const std::optional<std::string>& picture, const std::weak_ptr<ui::V
 
 // The end of every avatar save ("updateUserInfo" or "updateUserSettingNew"): the image cache forgets the
 // reply's "data" link; then the caches are emptied and a new link stored and announced. `whenCleared` runs
-// once the cache's removal finished.
+// once the cache's removal finished. A link saved for an account that has left by then is neither stored nor
+// announced.
 void applySavedAvatarLink(const nlohmann::json& reply, std::function<void()> whenCleared);
 
 }  // namespace ProfileAvatarChange

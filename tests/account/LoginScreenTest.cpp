@@ -12,6 +12,7 @@
 #include "account/LoginNewController.h"
 #include "account/LoginTextView.h"
 #include "account/RegisterModel.h"
+#include "foundation/AccountScope.h"
 #include "foundation/GlobalData.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SkolvaEncrypt.h"
@@ -44,6 +45,7 @@
 #include "support/ScopedClassRegistration.h"
 #include "support/UiDriver.h"
 #include "widgets/ClassIconImageView.h"
+#include "widgets/PubllicMaskViewHelper.h"
 #include "widgets/RemoteImageView.h"
 
 namespace lumesca::test {
@@ -453,6 +455,85 @@ TEST_F(LoginScreenTest, SmsCodeButtonCountsDownSixtySeconds) {
     os::RunLoop::main().advance(1);
     EXPECT_TRUE(waitUntil([&] { return codeButton->isEnabled(); }));
     EXPECT_EQ(codeButton->currentTitle(), "获取验证码");
+}
+
+// ---- The user who leaves ----
+
+// What a logout or "帐号切换" does to the screen under the container: the account's scope ends, and the
+// login screen shows again.
+void loginScreenShownByALogout(ui::NavigationController& navigation) {
+    AccountScope::end();
+    navigation.popToRootViewController(false);
+}
+
+TEST_F(LoginScreenTest, TheUserWhoLeftCannotBeLoggedBackInFromTheForm) {
+    gateway.onCommand("sendSMSCode", [](const ServerCall&) {
+        return ServerReply::encrypted({{"result", "1"}});
+    });
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<LoginNewController>()> logIn;
+    };
+    const Case cases[] = {
+        {"a typed password, shown in clear",
+         [this] {
+             auto screen = launchPastSplash();
+             submitAccountAndPassword(screen);
+             driver.tap(screen->passwordView()->rightButton());
+             return screen;
+         }},
+        {"the stored digest of an automatic login",
+         [this] {
+             os::UserDefaults::standard()->setObject("IS_FIRST_LAUNCH", "NOT_FIRST_LAUNCH");
+             EXPECT_TRUE(
+                 LoginUserUtil::saveUserToAutoPlist({{"userName", "13800000001"},
+                                                     {"passWord", SkolvaEncrypt::Skolvamd5("secret-pw1")},
+                                                     {"autoLogin", "1"},
+                                                     {"userType", "1"}}));
+             auto screen = launch();
+             EXPECT_TRUE(waitUntil([&] { return pushedContainer() != nullptr; }));
+             os::RunLoop::main().advance(LaunchImageView::kMinimumDisplaySeconds);
+             return screen;
+         }},
+        {"an SMS code",
+         [this] {
+             auto screen = launchPastSplash();
+             driver.type(screen->accountView()->textField(), "13800000001");
+             driver.tap(screen->confrimButton());
+             EXPECT_TRUE(waitUntil([&] { return screen->isAccountVerified(); }));
+             driver.tap(screen->changeTypeButton());
+             driver.type(screen->codeView()->textField(), "246810");
+             driver.tap(screen->confrimButton());
+             return screen;
+         }},
+    };
+    for (const Case& login : cases) {
+        SCOPED_TRACE(login.name);
+        const auto screen = login.logIn();
+        ASSERT_TRUE(waitUntil([&] { return pushedContainer() != nullptr; }));
+        const auto loginsSent = [this] {
+            const auto calls = gateway.calls();
+            return std::count_if(calls.begin(), calls.end(),
+                                 [](const ServerCall& call) { return call.command == "loginNew"; });
+        };
+        const auto logins = loginsSent();
+
+        loginScreenShownByALogout(*navigation);
+        EXPECT_EQ(screen->accountView()->text(), "13800000001") << "the number stays";
+        EXPECT_EQ(screen->passwordView()->text(), "");
+        EXPECT_EQ(screen->codeView()->text(), "");
+        EXPECT_FALSE(screen->passwordHoldsStoredDigest());
+
+        ASSERT_TRUE(driver.tap(screen->confrimButton()));
+        ASSERT_TRUE(waitUntil([&] { return screen->isAccountVerified(); }));
+        EXPECT_EQ(screen->passwordView()->text(), "");
+        EXPECT_FALSE(screen->passwordView()->rightButton()->isHidden()) << "what is typed next can be shown";
+        ASSERT_TRUE(driver.tap(screen->confrimButton()));
+        EXPECT_TRUE(driver.findByText("请输入密码"));
+        EXPECT_EQ(loginsSent(), logins) << "nothing is sent for the user who left";
+        loginScreenShownByALogout(*navigation);
+        os::RunLoop::main().advance(PubllicMaskViewHelper::kStandardTipSeconds);
+    }
 }
 
 // ---- The saved-account list ----

@@ -6,17 +6,31 @@
 #include "account/LoginButton.h"
 #include "account/LoginNewController.h"
 #include "account/LoginTextView.h"
+#include "contacts/ContactCall.h"
+#include "foundation/ADTIMContacter.h"
 #include "foundation/LoginUserUtil.h"
+#include "foundation/SkolvaEncrypt.h"
 #include "frame/MainTabBarViewController.h"
+#include "frame/SideslipView.h"
 #include "frame/SideslipViewController.h"
 #include "frame/XTNavigationController.h"
 #include "homeschool/NewMsgManager.h"
+#include "platform/img/Bitmap.h"
+#include "platform/os/PropertyList.h"
+#include "platform/os/Sandbox.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/sdk/CloudPush.h"
+#include "platform/sdk/ImagePickerController.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
+#include "profile/LatticeContentInfoViewController.h"
 #include "screens/LaunchImageView.h"
+#include "screens/MainDataModel.h"
+#include "support/ReplyFence.h"
+#include "support/SecretWalk.h"
 #include "widgets/CommonAlertView.h"
 
 namespace lumesca::test {
@@ -34,7 +48,8 @@ constexpr LoginRole kSideslipLoginParent{"parent", "3", "MainParentViewControlle
 // From the login screen to the tab root through the loopback gateway, as a person logs in with a password.
 class SideslipViewControllerLoginTest : public MainTabBarFixture {
   protected:
-    void answerLogin(const LoginRole& role, const std::string& token = "tok-5001") {
+    void answerLogin(const LoginRole& role, const std::string& token = "tok-5001",
+                     const std::string& userId = "5001", const std::string& userName = "王老师") {
         answerOnGateway("verifyAccount", {{"result", "1"},
                                           {"teacher_statu", "1"},
                                           {"parent_statu", "1"},
@@ -43,11 +58,11 @@ class SideslipViewControllerLoginTest : public MainTabBarFixture {
         answerOnGateway("loginNew", {{"result", "1"},
                                      {"schoolType", 2},
                                      {"data",
-                                      {{"userId", "5001"},
+                                      {{"userId", userId},
                                        {"token", token},
                                        {"orgin", 0},
                                        {"userType", std::stoi(role.userType)},
-                                       {"userName", "王老师"},
+                                       {"userName", userName},
                                        {"studentData", nlohmann::json::array()}}}});
         answerOnGateway("grouplistnew",
                         {{"result", "1"},
@@ -69,11 +84,21 @@ class SideslipViewControllerLoginTest : public MainTabBarFixture {
         driver.setRoot(root);
         loginScreen->view();
         advance(LaunchImageView::kMinimumDisplaySeconds);
+        return logInOnTheLoginScreen("13800000001", "secret-pw1");
+    }
 
-        EXPECT_TRUE(driver.type(loginScreen->accountView()->textField(), "13800000001"));
+    // Types the account over whatever the row holds, then the password, on the login screen showing now.
+    std::shared_ptr<SideslipViewController> logInOnTheLoginScreen(const std::string& account,
+                                                                  const std::string& password) {
+        const auto& accountField = loginScreen->accountView()->textField();
+        EXPECT_TRUE(driver.type(accountField, ""));
+        while (!accountField->text().empty()) {
+            accountField->deleteBackward();
+        }
+        EXPECT_TRUE(driver.type(accountField, account));
         EXPECT_TRUE(driver.tap(loginScreen->confrimButton()));
         EXPECT_TRUE(waitUntil([&] { return loginScreen->isAccountVerified(); }));
-        EXPECT_TRUE(driver.type(loginScreen->passwordView()->textField(), "secret-pw1"));
+        EXPECT_TRUE(driver.type(loginScreen->passwordView()->textField(), password));
         EXPECT_TRUE(driver.tap(loginScreen->confrimButton()));
         EXPECT_TRUE(waitUntil([&] { return container() != nullptr; }));
         runPending();
@@ -159,6 +184,124 @@ TEST_F(SideslipViewControllerLoginTest, AnExpiryCodeAnywhereEndsInTheLoginScreen
         answerOnGateway(expiry.command, {{"result", "0"}});
         answerOnGateway("uploadversion", versionReply({{"versionCode", kInstalledBuild}}));
     }
+}
+
+// ---- One phone, a teacher's session and then a parent's ----
+
+// Every value of the standard user defaults, as the file holds them; keys named by `ownerId` (the per-user
+// ones) are the owner's own and left out.
+std::vector<std::pair<std::string, std::string>> sideslipLoginDefaultsNotNamedBy(const std::string& ownerId) {
+    const auto defaults = os::UserDefaults::standard();
+    defaults->synchronize();
+    std::vector<std::pair<std::string, std::string>> values;
+    const auto list = defaults->file() ? os::PropertyList::readFile(*defaults->file()) : std::nullopt;
+    if (!list || !list->is_object()) {
+        ADD_FAILURE() << "the standard defaults cannot be read";
+        return values;
+    }
+    for (const auto& [key, value] : list->items()) {
+        if (!key.starts_with(ownerId)) {
+            values.emplace_back(key, value.dump());
+        }
+    }
+    return values;
+}
+
+TEST_F(SideslipViewControllerLoginTest, NothingOfTheTeachersSessionIsReadableInTheParentsAfterASwitch) {
+    ReplyFence fence;
+    // The teacher: a plan for the class network, a hidden class chat, a new avatar, a call to a parent, and a
+    // confirmation of the plan whose answer is still on its way when the teacher leaves.
+    answerLogin(kSideslipLoginTeacher, "tok-5001", "5001", "王老师");
+    answerOnGateway("grouplistnew",
+                    {{"result", "1"},
+                     {"has_shortdn", "1"},
+                     {"list", nlohmann::json::array({{{"classid", 31},
+                                                      {"name", "一年级1班"},
+                                                      {"role", "1"},
+                                                      {"memberlist", nlohmann::json::array()}}})}});
+    answerOnGateway("getClassStatus",
+                    {{"result", "1"}, {"list", nlohmann::json::array({{{"class_id", "31"}}})}});
+    answerOnGateway("findUserMassge",
+                    {{"result", "1"}, {"data", {{"name", "王老师"}, {"brith", "1990-01-02"}}}});
+    answerOnGateway("updateUserInfo",
+                    {{"result", "1"}, {"data", "https://files.test/teacher-face.png"}, {"msg", "保存成功"}});
+    const auto confirmation = std::make_shared<ReplyGate>();
+    servers.classSpace.onCommand("suredredge", [confirmation](const ServerCall&) {
+        auto reply = ServerReply::encrypted({{"result", 1}});
+        reply.gate = confirmation;
+        return reply;
+    });
+
+    auto shown = logIn();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(waitUntil([] { return !MainDataModel::sharedInstance().arrHideGroup().empty(); }));
+    ASSERT_EQ(os::UserDefaults::standard()->stringForKey("KEY_ISOPEN_LATTICE"), "1");
+
+    ui::Button avatarButton;
+    shown->changeImageBtnActionSideslipViewDelegate(avatarButton);
+    ASSERT_TRUE(driver.answerAlert("相册"));
+    runPending();
+    const auto picker =
+        std::dynamic_pointer_cast<sdk::ImagePickerController>(root->presentedViewController());
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(picker->pick(ui::Image::withBitmap(std::make_shared<img::Bitmap>(60, 60))));
+    advance(1.0);
+    ASSERT_TRUE(waitUntil([] {
+        return os::UserDefaults::standard()
+            ->stringForKey(SideslipViewController::kHeadImageUrlKey)
+            .has_value();
+    }));
+
+    ADTIMContacter parentOfAPupil;
+    parentOfAPupil.m_strId = "1034_9";
+    parentOfAPupil.m_strType = "1";
+    ContactCall::storeCallKeys(parentOfAPupil, "13700000009");
+
+    auto offer = ui::make<LatticeContentInfoViewController>();
+    root->pushViewController(offer, false);
+    runPending();
+    ASSERT_TRUE(driver.tapText("确定"));
+    ASSERT_TRUE(waitUntil([&] { return servers.classSpace.lastCall("suredredge").has_value(); }));
+    root->popToViewController(shown, false);
+    runPending();
+
+    // "帐号切换" from the side menu.
+    shown->logoutBtnClicked();
+    ASSERT_TRUE(driver.tapText("确定"));
+    advance(1.0);
+    ASSERT_EQ(root->topViewController(), loginScreen);
+    shown.reset();
+
+    // The parent, whose own class list does not come.
+    answerLogin(kSideslipLoginParent, "tok-6001", "6001", "李家长");
+    servers.gateway.onCommand("grouplistnew", [](const ServerCall&) { return ServerReply::httpError(500); });
+    servers.gateway.onCommand("getClassStatus",
+                              [](const ServerCall&) { return ServerReply::httpError(500); });
+    const auto planPages =
+        made("LatticeContentTipViewController").size() + made("LatticeContentInfoViewController").size();
+    EXPECT_EQ(loginScreen->passwordView()->text(), "") << "the teacher's password is gone from the form";
+    ASSERT_TRUE(logInOnTheLoginScreen("13900000002", "parent-pw2"));
+    confirmation->open();
+    ASSERT_TRUE(fence.waitForEveryReply());
+
+    const std::vector<std::string> teachersValues{
+        "5001",         "tok-5001", "13800000001", "王老师", SkolvaEncrypt::Skolvamd5("secret-pw1"),
+        "teacher-face", "1034_9",   "13700000009"};
+    for (const auto& [key, value] : sideslipLoginDefaultsNotNamedBy("5001")) {
+        for (const auto& teachers : teachersValues) {
+            EXPECT_EQ(value.find(teachers), std::string::npos) << key << " holds the teacher's " << teachers;
+        }
+    }
+    EXPECT_FALSE(LoginUserUtil::LatticeStatus()) << "the parent's plan state is not known";
+    EXPECT_FALSE(SideslipView::hasClassNetworkRow());
+    EXPECT_EQ(
+        made("LatticeContentTipViewController").size() + made("LatticeContentInfoViewController").size(),
+        planPages)
+        << "no plan page for the parent";
+    EXPECT_EQ(MainDataModel::sharedInstance().arrHideGroup(), nlohmann::json::array());
+    const auto findings = walkSandboxForSecrets(os::Sandbox::home(),
+                                                SecretWalk{{{"the teacher's password", "secret-pw1"}}, {}});
+    EXPECT_TRUE(findings.empty()) << describeFindings(findings);
 }
 
 }  // namespace

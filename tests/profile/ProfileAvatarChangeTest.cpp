@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ProfileScreenFixture.h"
+#include "foundation/AccountScope.h"
 #include "foundation/LoginUserUtil.h"
 #include "platform/img/Bitmap.h"
 #include "platform/img/JpegCodec.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "profile/MyViewComtroller.h"
 #include "profile/ProfileAvatarChange.h"
+#include "support/ReplyFence.h"
 #include "widgets/CommonAlertView.h"
 #include "widgets/RemoteImageView.h"
 
@@ -52,6 +54,12 @@ class ProfileAvatarChangeTest : public ProfileScreenFixture {
         }
         advance(1.0);
         return !navigation->presentedViewController();
+    }
+
+    // The user who changed the avatar has left and the next person has logged in.
+    static void nextPersonLogsIn() {
+        AccountScope::end();
+        storeUser("3", {{"userId", "6001"}, {"token", "token-6001"}, {"userName", "李家长"}});
     }
 
     std::shared_ptr<MyViewComtroller> tab;
@@ -112,6 +120,61 @@ TEST_F(ProfileAvatarChangeTest, AVisitorIsRefusedWithoutASheet) {
     ASSERT_TRUE(driver.tap(tab->iconHead()));
     EXPECT_FALSE(driver.visibleAlert());
     EXPECT_TRUE(driver.findByText(ProfileAvatarChange::kNotForVisitorsText));
+}
+
+TEST_F(ProfileAvatarChangeTest, AnAvatarChangeOfTheUserWhoLeftChangesNothingForTheNextPerson) {
+    struct Case {
+        const char* name;
+        const char* heldCommand;  // null: every answer comes in time
+        std::size_t savesSent;
+    };
+    const Case cases[] = {
+        {"the details come after the switch", "findUserMassge", 0},
+        {"the save's answer comes after the switch", "updateUserInfo", 1},
+        {"the save's answer came, the cache lets go after the switch", nullptr, 1},
+    };
+    const nlohmann::json details{{"name", "王老师"}, {"brith", "1990-01-02"}, {"email", "wang@school.test"}};
+    const nlohmann::json saved{
+        {"result", "1"}, {"data", "https://files.test/avatar-new.png"}, {"msg", "保存成功"}};
+    for (const Case& change : cases) {
+        SCOPED_TRACE(change.name);
+        storeUser("1");
+        ReplyFence fence;
+        answerDetails(details);
+        answerOnGateway("updateUserInfo", saved);
+        const auto gate = std::make_shared<ReplyGate>();
+        if (change.heldCommand) {
+            const nlohmann::json body = std::string(change.heldCommand) == "findUserMassge"
+                                            ? nlohmann::json{{"result", "1"}, {"data", details}}
+                                            : saved;
+            servers.gateway.onCommand(change.heldCommand, [gate, body](const ServerCall&) {
+                auto reply = ServerReply::encrypted(body);
+                reply.gate = gate;
+                return reply;
+            });
+        }
+        int imageUpdates = 0;
+        auto token = os::NotificationCenter::defaultCenter().observe(
+            "UpdateUseImage", [&](const os::Notification&) { ++imageUpdates; });
+        const std::size_t savesBefore = gatewayCalls("updateUserInfo");
+        const std::size_t heldBefore = change.heldCommand ? gatewayCalls(change.heldCommand) : 0;
+
+        ASSERT_TRUE(pickPhoto(640, 640));
+        if (change.heldCommand) {
+            ASSERT_TRUE(waitForGatewayCalls(change.heldCommand, heldBefore + 1));
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return driver.findByText("保存成功") != nullptr; }));
+        }
+        nextPersonLogsIn();
+        gate->open();
+        ASSERT_TRUE(fence.waitForEveryReply());
+
+        EXPECT_EQ(gatewayCalls("updateUserInfo"), savesBefore + change.savesSent)
+            << "nothing is saved under the next person's session";
+        EXPECT_FALSE(os::UserDefaults::standard()->object(ProfileAvatarChange::kHeadImageUrlKey))
+            << "the earlier user's picture is not the next person's";
+        EXPECT_EQ(imageUpdates, 0);
+    }
 }
 
 }  // namespace
