@@ -10,7 +10,7 @@ namespace lumesca {
 // The account a request was asked for, or a shared value written for. Each login and each logout on this
 // phone starts a new scope. A reply is kept with the scope it was asked in and dropped once that account
 // has left (the API client, the document library's client and the app's picture downloads do this for
-// every request, so no callback has to), and a value screens share, kept with the scope that wrote it,
+// every request, and the chat kit for its own login session, so no callback has to), and a value screens share, kept with the scope that wrote it,
 // reads as empty from then on: what an account leaves behind is cut when it leaves, not when its server
 // answers. Main thread only.
 class AccountScope {
@@ -27,17 +27,6 @@ class AccountScope {
     // Runs `send`: the requests it sends are answered whatever account is current when their replies land,
     // for the few whose end must be seen whatever happens (a logout's own call).
     static void sendUnbound(const std::function<void()>& send);
-
-    // `callback`, run only while the account it was made for is still the one logged in. For what is not a
-    // reply of the clients named above (a chat kit callback, a timer of the account's).
-    template <typename Callback>
-    static auto guard(Callback callback) {
-        return [scope = current(), callback = std::move(callback)](auto&&... arguments) {
-            if (scope.isCurrent()) {
-                callback(std::forward<decltype(arguments)>(arguments)...);
-            }
-        };
-    }
 
   private:
     explicit AccountScope(std::uint64_t session) : session_(session) {}
