@@ -45,19 +45,17 @@ void MainEventManager::startRequest() {
     requesting_ = true;
     requestUser_ = user;
     eventList_.clear();
-    const std::uint64_t generation = ++generation_;
+    const auto ticket = eventListRequest_.ask();
     HttpConnctionManager::sharedInstance().getEvensWithSuccessBlock_failedBolck(
-        [generation](const nlohmann::json& reply) {
-            auto& manager = shared();
-            if (manager.generation_ == generation) {
-                manager.takeReply(reply);
+        [ticket](const nlohmann::json& reply) {
+            if (ticket.isLatest()) {
+                shared().takeReply(reply);
             }
         },
-        [generation](const ApiOperationPtr&, const ApiError& error) {
-            auto& manager = shared();
-            if (manager.generation_ == generation) {
+        [ticket](const ApiOperationPtr&, const ApiError& error) {
+            if (ticket.isLatest()) {
                 LOG_WARN("event list failed: {}", error.message);
-                manager.takeFailure();
+                shared().takeFailure();
             }
         });
 }
@@ -87,7 +85,7 @@ void MainEventManager::takeFailure() {
 
 void MainEventManager::abandonRequest() {
     requesting_ = false;
-    ++generation_;
+    eventListRequest_.dropAll();
 }
 
 void MainEventManager::handleEvent(const MainEventModel& event) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/LatestRequest.h"
 #include "foundation/MainEventModel.h"
 #include "platform/os/NotificationCenter.h"
 
@@ -87,8 +88,8 @@ class MainEventManager {
     bool requesting_ = false;
     // The user whose list the request in flight fetches.
     std::string requestUser_;
-    // Tells a reply which request it answers; replies of an abandoned request are dropped.
-    std::uint64_t generation_ = 0;
+    // Replies of an abandoned request are dropped.
+    LatestRequest eventListRequest_;
     os::ObserverToken sessionEndObserver_;
 };
 
