@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
 
 #include "CourseShopFixture.h"
@@ -70,6 +72,34 @@ TEST_F(ComboListsTest, PackagesAskOnceAndOpenTheirBundle) {
     navigation->popToViewController(list, false);
     os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kCourseUpdate);
     EXPECT_TRUE(waitForCalls("getComboPager", 2));
+}
+
+TEST_F(ComboListsTest, AReloadAfterAnEarlierBagChangeLandingLastDoesNotUndoTheLaterOne) {
+    answer("getComboPager", {{"result", "1"}, {"lastsaies", {resource("81"), resource("82")}}});
+    const auto list = ui::make<ComboMainViewController>();
+    push(list);
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 2; }));
+    const auto firstReload = std::make_shared<test::ReplyGate>();
+    const auto asked = std::make_shared<std::atomic<int>>(0);
+    servers.gateway.onCommand("getComboPager", [firstReload, asked](const test::ServerCall&) {
+        // The first change put 81 in the bag, the second 82 as well.
+        const bool first = (*asked)++ == 0;
+        auto reply = test::ServerReply::encrypted(
+            {{"result", "1"}, {"lastsaies", {resource("81", 1), resource("82", first ? 0 : 1)}}});
+        if (first) {
+            reply.gate = firstReload;
+        }
+        return reply;
+    });
+    os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kCourseUpdate);
+    ASSERT_TRUE(waitForCalls("getComboPager", 2));
+    os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kCourseUpdate);
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().at(1)->inmybag == 1; }));
+
+    firstReload->open();
+    ASSERT_TRUE(waitForEveryReply());
+    ASSERT_EQ(list->dataList().size(), 2U);
+    EXPECT_EQ(list->dataList()[1]->inmybag, 1) << "82 stays in the bag";
 }
 
 TEST_F(ComboListsTest, APackageRefusalWithMinusTwoClosesTheListAfterASecond) {
