@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
 
 #include "CourseShopFixture.h"
@@ -110,6 +112,34 @@ TEST_F(BundleAndCoursewareTest, ALateVariantReplyIsCachedButNotShown) {
     page->kxTaozhuangSelectedCombo_subject("5", 1);
     EXPECT_EQ(page->courseModel()->title, "套装5/32");
     EXPECT_EQ(calls("getCombo").size(), 2U);
+}
+
+TEST_F(BundleAndCoursewareTest, AnAnswerAskedBeforeThePurchaseAndLandingAfterItDoesNotOfferTheBuyAgain) {
+    answer("getCombo", packageVariant("", ""));
+    const auto page = openBundle("3");
+    ASSERT_TRUE(waitUntil([&] { return page->courseModel() != nullptr; }));
+    ASSERT_EQ(page->buyButton()->currentTitle(), "立即购买");
+    const auto beforePurchase = std::make_shared<test::ReplyGate>();
+    const auto asked = std::make_shared<std::atomic<int>>(0);
+    servers.gateway.onCommand("getCombo", [beforePurchase, asked](const test::ServerCall&) {
+        auto bundle = packageVariant("", "");
+        const bool first = (*asked)++ == 0;
+        bundle["isbuy"] = first ? 0 : 1;
+        auto reply = test::ServerReply::encrypted(bundle);
+        if (first) {
+            reply.gate = beforePurchase;
+        }
+        return reply;
+    });
+    os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kCourseUpdate);  // a bag change
+    ASSERT_TRUE(waitForCalls("getCombo", 2));
+    os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kCourseUpdate);  // the purchase
+    ASSERT_TRUE(waitUntil([&] { return page->buyButton()->currentTitle() == "已购买"; }));
+
+    beforePurchase->open();
+    ASSERT_TRUE(waitForEveryReply());
+    EXPECT_EQ(page->buyButton()->currentTitle(), "已购买");
+    EXPECT_FALSE(page->buyButton()->isEnabled());
 }
 
 TEST_F(BundleAndCoursewareTest, AComingBundleRefusesItsFilesAndABoughtOneCannotBeBought) {

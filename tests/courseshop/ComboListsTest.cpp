@@ -176,6 +176,36 @@ TEST_F(ComboListsTest, ALateReplyForAYearNoLongerChosenChangesNothingShown) {
     EXPECT_EQ(calls("getComboPager").size(), 2U);
 }
 
+TEST_F(ComboListsTest, AYearAnsweredAfterABagChangeWithWhatCameBeforeItIsNotShownOrCached) {
+    const auto beforeChange = std::make_shared<test::ReplyGate>();
+    const auto changed = std::make_shared<std::atomic<bool>>(false);
+    servers.gateway.onCommand("getComboPager", [beforeChange, changed](const test::ServerCall& call) {
+        const std::string year = call.field("zhyjyear").value_or("");
+        auto body = lastTopicReply(year);
+        body["lastsaies"][0]["inmybag"] = *changed ? 1 : 0;
+        auto reply = test::ServerReply::encrypted(body);
+        if (year == "2017" && !*changed) {
+            reply.gate = beforeChange;
+        }
+        return reply;
+    });
+    const auto list = ui::make<LastTopicViewController>();
+    push(list);
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
+    const auto& years = list->headerView()->LYearButtonList();
+    ASSERT_TRUE(driver->tap(years[2]));  // 2017: held at the server
+    ASSERT_TRUE(waitForCalls("getComboPager", 2));
+    *changed = true;
+    os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kCourseUpdate);
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().at(0)->res_id == "y2017"; }));
+    ASSERT_EQ(list->dataList().at(0)->inmybag, 1);
+
+    beforeChange->open();
+    ASSERT_TRUE(waitForEveryReply());
+    EXPECT_EQ(list->dataList().at(0)->inmybag, 1) << "the lecture stays in the bag";
+    EXPECT_EQ(list->yearDataDict().at("2017")->lastsaies.at(0)->inmybag, 1);
+}
+
 TEST_F(ComboListsTest, OneYearShowsNoYearRowAndCachesNothing) {
     auto reply = lastTopicReply("", "预售说明");
     reply["yearinfo"] = {{{"yearname", "2016届"}, {"yearid", "2016"}, {"curryear", "1"}}};
