@@ -15,6 +15,7 @@
 #include "platform/ui/Alert.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca {
@@ -247,6 +248,45 @@ TEST_F(CoursewareTest, AFailedCourseLoadKeepsTheCourseOnShowSoTheChoiceCanBeRetr
     page->actionDone();
     ASSERT_TRUE(waitUntil([&] { return page->resId() == "30"; }));
     EXPECT_EQ(calls("getCombo").size(), 3U);
+}
+
+TEST_F(CoursewareTest, ACourseAnsweredAfterTheUserChoseAnotherIsNotShown) {
+    struct Case {
+        const char* what;
+        int chosenNext;  // the row chosen while course 30 is on its way
+        const char* shown;
+    };
+    const Case cases[] = {{"another course", 4, "50"}, {"the course on show", 0, "10"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto held = std::make_shared<test::ReplyGate>();
+        servers.gateway.onCommand("getCombo", [held](const test::ServerCall& call) {
+            const std::string id = call.field("id").value_or("");
+            auto reply = test::ServerReply::encrypted(coursewareEdition(id));
+            if (id == "30") {
+                reply.gate = held;
+            }
+            return reply;
+        });
+        const auto page = openCourseware(5);
+        const auto choose = [&page](int row) {
+            page->courseButtonClicked();
+            page->sheet()->selectRow_inComponent_animated(row, 0, false);
+            page->actionDone();
+        };
+        choose(2);  // course 30: held at the server
+        ASSERT_TRUE(waitUntil([&] { return servers.gateway.lastCall("getCombo")->field("id") == "30"; }));
+        choose(c.chosenNext);
+        ASSERT_TRUE(waitUntil([&] { return page->resId() == c.shown; }));
+
+        held->open();
+        ASSERT_TRUE(waitForEveryReply());
+        EXPECT_EQ(page->resId(), c.shown);
+        EXPECT_EQ(page->courseModel()->title, std::string("课程") + c.shown);
+        EXPECT_FALSE(ui::ProgressHUD::forView(page->view())) << "nothing is on its way any more";
+        navigation->popViewController(false);
+        driver->runPending();
+    }
 }
 
 TEST_F(CoursewareTest, AnEditionWithoutIdShowsTheNoticeAndDownloadsReportSeven) {
