@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/AccountScope.h"
 #include "foundation/LatestRequest.h"
 #include "foundation/MainEventModel.h"
 #include "platform/os/NotificationCenter.h"
@@ -86,8 +87,8 @@ class MainEventManager {
     std::weak_ptr<MainEventDelegate> delegate_;
     std::vector<MainEventModel> eventList_;
     bool requesting_ = false;
-    // The user whose list the request in flight fetches.
-    std::string requestUser_;
+    // The login whose list the request in flight fetches.
+    AccountScope requestScope_ = AccountScope::current();
     // Replies of an abandoned request are dropped.
     LatestRequest eventListRequest_;
     os::ObserverToken sessionEndObserver_;
