@@ -107,16 +107,17 @@ void APPDetailViewController::onOpenNewWindow() {
 }
 
 void APPDetailViewController::askDetails(const std::string& appId, DetailReplyUse use) {
+    const auto ticket = detailRequest_.ask();
     const std::weak_ptr<APPDetailViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getAppDetailWithAppID_successBlock_failedBlock(
         appId,
-        [weak, use](const nlohmann::json& reply) {
-            if (const auto page = weak.lock()) {
+        [weak, use, ticket](const nlohmann::json& reply) {
+            if (const auto page = weak.lock(); page && ticket.isLatest()) {
                 page->handleDetails(reply, use);
             }
         },
-        [weak](const ApiOperationPtr&, const ApiError& error) {
-            if (const auto page = weak.lock()) {
+        [weak, ticket](const ApiOperationPtr&, const ApiError& error) {
+            if (const auto page = weak.lock(); page && ticket.isLatest()) {
                 page->showTip(error.message, kTipSeconds);
             }
         });

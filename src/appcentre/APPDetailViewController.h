@@ -10,6 +10,7 @@
 #include "appcentre/APPAuthorizeViewControllerDelegate.h"
 #include "appcentre/AppCentreScreenEntry.h"
 #include "appcentre/AppModel.h"
+#include "foundation/LatestRequest.h"
 #include "platform/sdk/PhotoBrowser.h"
 #include "screens/BaseViewController.h"
 #include "screens/WebViewViewControllerDelegate.h"
@@ -122,6 +123,9 @@ class APPDetailViewController : public BaseViewController,
     std::int64_t selectIndex_ = 0;
     bool isRemove_ = false;
     bool built_ = false;
+    // Appearing, ordering and unsubscribing each ask for the details again: only the last answer says
+    // whether the app is the user's.
+    LatestRequest detailRequest_;
     std::int64_t appOrderNum_ = 0;
     std::string appName_;
     std::vector<std::string> imagesArr_;

@@ -100,10 +100,7 @@ void AppListViewController::requestData(bool refresh) {
         reloadDeals();
         return;
     }
-    if (refresh) {
-        ++generation_;
-    }
-    const PageRequest request{generation_, refresh, requested};
+    const PageRequest request{refresh ? pages_.ask() : pages_.askAfter(dataList_.size()), refresh, requested};
     sift();
     const std::weak_ptr<AppListViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance()
@@ -124,7 +121,7 @@ void AppListViewController::requestData(bool refresh) {
 }
 
 bool AppListViewController::isCurrent(const PageRequest& request) const {
-    return request.generation == generation_ && (request.refresh || request.page == page_ + 1);
+    return request.ticket.continues(dataList_.size());
 }
 
 void AppListViewController::showPage(const nlohmann::json& reply, const PageRequest& request) {

@@ -7,6 +7,7 @@
 
 #include "appcentre/AppCentreScreenEntry.h"
 #include "appcentre/AppModel.h"
+#include "foundation/LatestRequest.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "screens/SpeRefreshAndLoadViewController.h"
 
@@ -61,7 +62,7 @@ class AppListViewController : public SpeRefreshAndLoadViewController,
     // What a page request was asked for: the list it belongs to (each filter, notification or pull-down
     // starts another) and the page.
     struct PageRequest {
-        std::uint64_t generation = 0;
+        LatestRequest::Ticket ticket;
         bool refresh = false;
         std::int64_t page = 0;
     };
@@ -78,8 +79,7 @@ class AppListViewController : public SpeRefreshAndLoadViewController,
     nlohmann::json dataDic_;
     AppModel::List dataList_;
     std::int64_t page_ = 0;
-    // Bumped by every reload from the first page.
-    std::uint64_t generation_ = 0;
+    LatestRequest pages_;
     std::shared_ptr<AppSiftViewController> siftVC_;
     std::shared_ptr<ui::Label> emptyLabel_;
 };

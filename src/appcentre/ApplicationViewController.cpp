@@ -108,16 +108,16 @@ void ApplicationViewController::updateUserImageMethod() {
 // ---- The reload chain ----
 
 void ApplicationViewController::requestData() {
-    requestAds();
+    requestAds(reload_.ask());
 }
 
-void ApplicationViewController::requestAds() {
+void ApplicationViewController::requestAds(const LatestRequest::Ticket& reload) {
     const std::weak_ptr<ApplicationViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getRollAds_successBlock_failedBolck(
         LoginUserUtil::isTeacher() ? kTeacherAdsType : kParentAdsType,
-        [weak](const nlohmann::json& reply) {
+        [weak, reload](const nlohmann::json& reply) {
             const auto tab = weak.lock();
-            if (!tab) {
+            if (!tab || !reload.isLatest()) {
                 return;
             }
             if (isReplySuccess(reply)) {
@@ -127,23 +127,23 @@ void ApplicationViewController::requestAds() {
             } else {
                 LOG_INFO("学习页广告获取失败:{}", AppCentreReply::message(reply));
             }
-            tab->requestMyApps();
+            tab->requestMyApps(reload);
         },
-        [weak](const ApiOperationPtr&, const ApiError& error) {
+        [weak, reload](const ApiOperationPtr&, const ApiError& error) {
             LOG_INFO("学习页广告获取失败:{}", error.message);
-            if (const auto tab = weak.lock()) {
-                tab->requestMyApps();
+            if (const auto tab = weak.lock(); tab && reload.isLatest()) {
+                tab->requestMyApps(reload);
             }
         });
 }
 
-void ApplicationViewController::requestMyApps() {
+void ApplicationViewController::requestMyApps(const LatestRequest::Ticket& reload) {
     const std::weak_ptr<ApplicationViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getMyAppListWithAppType_SuccessBlock_failedBlock(
         kMyAppsType,
-        [weak](const nlohmann::json& reply) {
+        [weak, reload](const nlohmann::json& reply) {
             const auto tab = weak.lock();
-            if (!tab) {
+            if (!tab || !reload.isLatest()) {
                 return;
             }
             if (isReplySuccess(reply)) {
@@ -151,23 +151,23 @@ void ApplicationViewController::requestMyApps() {
             } else {
                 tab->showTip(AppCentreReply::message(reply));
             }
-            tab->requestHotApps();
+            tab->requestHotApps(reload);
         },
-        [weak](const ApiOperationPtr&, const ApiError&) {
-            if (const auto tab = weak.lock()) {
+        [weak, reload](const ApiOperationPtr&, const ApiError&) {
+            if (const auto tab = weak.lock(); tab && reload.isLatest()) {
                 tab->showTip(kNetworkFailure);
-                tab->requestHotApps();
+                tab->requestHotApps(reload);
             }
         });
 }
 
-void ApplicationViewController::requestHotApps() {
+void ApplicationViewController::requestHotApps(const LatestRequest::Ticket& reload) {
     const std::weak_ptr<ApplicationViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getMyAppListWithAppType_SuccessBlock_failedBlock(
         kHotAppsType,
-        [weak](const nlohmann::json& reply) {
+        [weak, reload](const nlohmann::json& reply) {
             const auto tab = weak.lock();
-            if (!tab) {
+            if (!tab || !reload.isLatest()) {
                 return;
             }
             if (isReplySuccess(reply)) {
@@ -177,9 +177,9 @@ void ApplicationViewController::requestHotApps() {
             }
             tab->endReload();
         },
-        [weak](const ApiOperationPtr&, const ApiError& error) {
+        [weak, reload](const ApiOperationPtr&, const ApiError& error) {
             LOG_INFO("热门应用读取失败:{}", error.message);
-            if (const auto tab = weak.lock()) {
+            if (const auto tab = weak.lock(); tab && reload.isLatest()) {
                 tab->refreshHeader_->endRefreshing();
             }
         });

@@ -9,6 +9,7 @@
 #include "appcentre/ApplicationHeaderDelegate.h"
 #include "appcentre/HotAppsDatasource.h"
 #include "appcentre/HotAppsDelegate.h"
+#include "foundation/LatestRequest.h"
 #include "screens/BaseViewController.h"
 #include "screens/WebViewViewControllerDelegate.h"
 #include "widgets/CommonAlertViewDelegate.h"
@@ -90,9 +91,10 @@ class ApplicationViewController : public BaseViewController,
     bool needMore() const { return needMore_; }
 
   private:
-    void requestAds();
-    void requestMyApps();
-    void requestHotApps();
+    // The three steps of one reload; each does nothing once a later reload has been asked.
+    void requestAds(const LatestRequest::Ticket& reload);
+    void requestMyApps(const LatestRequest::Ticket& reload);
+    void requestHotApps(const LatestRequest::Ticket& reload);
     void showMyApps(const nlohmann::json& apps);
     void showHotApps(const nlohmann::json& apps);
     void endReload();
@@ -111,6 +113,9 @@ class ApplicationViewController : public BaseViewController,
     std::shared_ptr<ui::ScrollView> srcAppBck_;
     bool needMore_ = false;
     bool isFromMyApp_ = false;
+    // Orders, unsubscriptions and pull-downs each reload the page: only the last reload says what is the
+    // user's own.
+    LatestRequest reload_;
 };
 
 }  // namespace lumesca

@@ -119,7 +119,7 @@ ActivityDataModal& ActivityDataModal::sharedInstance() {
 void ActivityDataModal::resetForTesting() {
     auto& instance = sharedInstance();
     instance.dicActivity_ = nullptr;
-    ++instance.generation_;
+    instance.fetches_.dropAll();
 }
 
 void ActivityDataModal::saveActivityDetail(const nlohmann::json& reply) {
@@ -269,14 +269,14 @@ bool ActivityDataModal::isBainianHuodong() const {
 }
 
 void ActivityDataModal::fetchActivity(bool markAbsentOnFailure) {
-    const std::uint64_t generation = generation_;
+    const auto ticket = fetches_.ask();
     HttpConnctionManager::sharedInstance().getActivityTime_successBlock_failedBolck(
         os::Device::current().vendorIdentifier(),
-        [generation, markAbsentOnFailure](const nlohmann::json& reply) {
-            auto& instance = sharedInstance();
-            if (instance.generation_ != generation) {
+        [ticket, markAbsentOnFailure](const nlohmann::json& reply) {
+            if (!ticket.isLatest()) {
                 return;
             }
+            auto& instance = sharedInstance();
             if (isReplySuccess(reply)) {
                 instance.saveActivityDetail(reply);
                 return;
@@ -286,8 +286,8 @@ void ActivityDataModal::fetchActivity(bool markAbsentOnFailure) {
                 markAbsent();
             }
         },
-        [generation, markAbsentOnFailure](const ApiOperationPtr&, const ApiError& error) {
-            if (sharedInstance().generation_ != generation) {
+        [ticket, markAbsentOnFailure](const ApiOperationPtr&, const ApiError& error) {
+            if (!ticket.isLatest()) {
                 return;
             }
             LOG_WARN("campaign fetch failed: {}", error.message);

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/LatestRequest.h"
+
 namespace ui {
 class AttributedString;
 }
@@ -76,8 +78,8 @@ class ActivityDataModal {
     void fetchActivity(bool markAbsentOnFailure);
 
     nlohmann::json dicActivity_;
-    // Tells a reply which fetch generation it belongs to; replies of an older one are dropped.
-    std::uint64_t generation_ = 0;
+    // Only the latest fetch's reply is stored.
+    LatestRequest fetches_;
 };
 
 }  // namespace lumesca

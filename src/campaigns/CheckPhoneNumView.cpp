@@ -103,6 +103,12 @@ void CheckPhoneNumView::buildBox(double top) {
     const auto self = selfAs(this);
     txtPhoneNum_->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(self));
     txtCheckCode_->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(self));
+    txtPhoneNum_->addAction(ui::ControlEvent::EditingChanged,
+                            [weak = std::weak_ptr<CheckPhoneNumView>(self)](ui::Control&) {
+                                if (const auto panel = weak.lock()) {
+                                    panel->phoneEdited_ = true;
+                                }
+                            });
     btnGetCode_->addTarget(self, &CheckPhoneNumView::getCodeClicked, ui::ControlEvent::TouchUpInside);
     btnConfirm_->addTarget(self, &CheckPhoneNumView::confirmClicked, ui::ControlEvent::TouchUpInside);
 }
@@ -112,7 +118,7 @@ void CheckPhoneNumView::fillPhoneFromServer() {
         LoginUserUtil::userId(),
         [weak = std::weak_ptr<CheckPhoneNumView>(selfAs(this))](const nlohmann::json& reply) {
             const auto panel = weak.lock();
-            if (!panel || !isReplySuccess(reply)) {
+            if (!panel || panel->phoneEdited_ || !isReplySuccess(reply)) {
                 return;
             }
             const auto data = reply.find("data");

@@ -76,6 +76,8 @@ class CheckPhoneNumView : public ui::View, public ui::TextFieldDelegate {
     std::shared_ptr<ui::Button> btnGetCode_;
     std::shared_ptr<ui::Button> btnConfirm_;
     std::shared_ptr<os::Timer> timer_;
+    // Once the user has edited the number, it is theirs: the stored number no longer replaces it.
+    bool phoneEdited_ = false;
 };
 
 }  // namespace lumesca

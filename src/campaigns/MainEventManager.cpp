@@ -3,12 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "api/HttpConnctionManager.h"
+#include "api/ReplyStatus.h"
 #include "api/SessionExpiry.h"
 #include "campaigns/ActivityDataModal.h"
-#include "api/ReplyStatus.h"
 #include "campaigns/MainEventDelegate.h"
 #include "foundation/Log.h"
-#include "foundation/LoginUserUtil.h"
 
 namespace lumesca {
 
@@ -33,31 +32,29 @@ void MainEventManager::requestEventList() {
 }
 
 void MainEventManager::startRequest() {
-    const std::string user = LoginUserUtil::userId();
-    if (requesting_ && user == requestUser_) {
+    if (requesting_ && requestScope_.isCurrent()) {
         LOG_DEBUG("event list already requested");
         return;
     }
     if (requesting_) {
-        LOG_INFO("event list of the previous user dropped");
+        // The API client drops the reply of an account that has left, so that request never ends here.
+        LOG_INFO("event list of the previous login dropped");
         abandonRequest();
     }
     requesting_ = true;
-    requestUser_ = user;
+    requestScope_ = AccountScope::current();
     eventList_.clear();
-    const std::uint64_t generation = ++generation_;
+    const auto ticket = eventListRequest_.ask();
     HttpConnctionManager::sharedInstance().getEvensWithSuccessBlock_failedBolck(
-        [generation](const nlohmann::json& reply) {
-            auto& manager = shared();
-            if (manager.generation_ == generation) {
-                manager.takeReply(reply);
+        [ticket](const nlohmann::json& reply) {
+            if (ticket.isLatest()) {
+                shared().takeReply(reply);
             }
         },
-        [generation](const ApiOperationPtr&, const ApiError& error) {
-            auto& manager = shared();
-            if (manager.generation_ == generation) {
+        [ticket](const ApiOperationPtr&, const ApiError& error) {
+            if (ticket.isLatest()) {
                 LOG_WARN("event list failed: {}", error.message);
-                manager.takeFailure();
+                shared().takeFailure();
             }
         });
 }
@@ -87,7 +84,7 @@ void MainEventManager::takeFailure() {
 
 void MainEventManager::abandonRequest() {
     requesting_ = false;
-    ++generation_;
+    eventListRequest_.dropAll();
 }
 
 void MainEventManager::handleEvent(const MainEventModel& event) {

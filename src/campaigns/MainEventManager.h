@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/AccountScope.h"
+#include "foundation/LatestRequest.h"
 #include "foundation/MainEventModel.h"
 #include "platform/os/NotificationCenter.h"
 
@@ -85,10 +87,10 @@ class MainEventManager {
     std::weak_ptr<MainEventDelegate> delegate_;
     std::vector<MainEventModel> eventList_;
     bool requesting_ = false;
-    // The user whose list the request in flight fetches.
-    std::string requestUser_;
-    // Tells a reply which request it answers; replies of an abandoned request are dropped.
-    std::uint64_t generation_ = 0;
+    // The login whose list the request in flight fetches.
+    AccountScope requestScope_ = AccountScope::current();
+    // Replies of an abandoned request are dropped.
+    LatestRequest eventListRequest_;
     os::ObserverToken sessionEndObserver_;
 };
 

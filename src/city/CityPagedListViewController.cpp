@@ -37,7 +37,7 @@ void CityPagedListViewController::showTip(const std::string& text, int seconds) 
 
 void CityPagedListViewController::requestData(bool refresh) {
     if (refresh) {
-        ++generation_;
+        pages_.dropAll();  // the rows are gone: so is every page on its way
         pager_.reset();
         succeedResultArr_ = nlohmann::json::array();
         clearRows();
@@ -50,17 +50,17 @@ void CityPagedListViewController::requestData(bool refresh) {
         return;
     }
     const std::int64_t page = pager_.nextPage();
-    const std::uint64_t generation = generation_;
+    const auto ticket = pages_.askAfter(succeedResultArr_.size());
     const std::weak_ptr<CityPagedListViewController> weak = selfAs(this);
     sendPage(
         CityPager::pageText(page),
-        [weak, page, generation](const nlohmann::json& reply) {
+        [weak, page, ticket](const nlohmann::json& reply) {
             if (const auto list = weak.lock()) {
-                list->showPage(reply, page, generation);
+                list->showPage(reply, page, ticket);
             }
         },
-        [weak](const ApiOperationPtr&, const ApiError&) {
-            if (const auto list = weak.lock()) {
+        [weak, ticket](const ApiOperationPtr&, const ApiError&) {
+            if (const auto list = weak.lock(); list && ticket.isLatest()) {
                 list->removeWaitingView();
                 list->reloadDataAndStopIndicator();
                 list->showTip(list->failureTip(), kFailureTipSeconds);
@@ -68,9 +68,10 @@ void CityPagedListViewController::requestData(bool refresh) {
         });
 }
 
-void CityPagedListViewController::showPage(const nlohmann::json& reply, std::int64_t page, std::uint64_t generation) {
+void CityPagedListViewController::showPage(const nlohmann::json& reply, std::int64_t page,
+                                           const LatestRequest::Ticket& ticket) {
     removeWaitingView();
-    if (generation != generation_ || !isReplySuccess(reply)) {
+    if (!ticket.continues(succeedResultArr_.size()) || !isReplySuccess(reply)) {
         reloadDataAndStopIndicator();
         return;
     }

@@ -8,6 +8,7 @@
 #include "api/ApiTypes.h"
 #include "city/CityChannel.h"
 #include "city/CityPager.h"
+#include "foundation/LatestRequest.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "screens/SpeRefreshAndLoadViewController.h"
 
@@ -60,12 +61,12 @@ class CityPagedListViewController : public SpeRefreshAndLoadViewController,
     void showTip(const std::string& text, int seconds);
 
   private:
-    void showPage(const nlohmann::json& reply, std::int64_t page, std::uint64_t generation);
+    void showPage(const nlohmann::json& reply, std::int64_t page, const LatestRequest::Ticket& ticket);
 
     nlohmann::json succeedResultArr_ = nlohmann::json::array();
     CityPager pager_;
-    // Counts pull-downs, so that a page asked for before the latest one is not appended after it.
-    std::uint64_t generation_ = 0;
+    // A page asked for before the latest one is not appended after it.
+    LatestRequest pages_;
 };
 
 }  // namespace lumesca

@@ -36,23 +36,24 @@ void LocalActivityListViewController::requestData(bool refresh) {
 void LocalActivityListViewController::requestDetail() {
     showWaitingView();
     const std::weak_ptr<LocalActivityListViewController> weak = selfAs(this);
-    HttpConnctionManager::sharedInstance().getRunningLocalActivityWithWithCityID_WithPageSize_successedBlock_failedBolck(
-        CityChannel::cityId(), kRunningPageSize,
-        [weak](const nlohmann::json& reply) {
-            if (const auto list = weak.lock()) {
-                if (isReplySuccess(reply)) {
-                    list->CreatHeaderViewWithDic(reply);
+    HttpConnctionManager::sharedInstance()
+        .getRunningLocalActivityWithWithCityID_WithPageSize_successedBlock_failedBolck(
+            CityChannel::cityId(), kRunningPageSize,
+            [weak, ticket = runningRequest_.ask()](const nlohmann::json& reply) {
+                if (const auto list = weak.lock()) {
+                    if (ticket.isLatest() && isReplySuccess(reply)) {
+                        list->CreatHeaderViewWithDic(reply);
+                    }
+                    list->removeWaitingView();
+                    list->reloadDataAndStopIndicator();
                 }
-                list->removeWaitingView();
-                list->reloadDataAndStopIndicator();
-            }
-        },
-        [weak](const ApiOperationPtr&, const ApiError&) {
-            if (const auto list = weak.lock()) {
-                list->removeWaitingView();
-                list->reloadDataAndStopIndicator();
-            }
-        });
+            },
+            [weak](const ApiOperationPtr&, const ApiError&) {
+                if (const auto list = weak.lock()) {
+                    list->removeWaitingView();
+                    list->reloadDataAndStopIndicator();
+                }
+            });
 }
 
 void LocalActivityListViewController::CreatHeaderViewWithDic(const nlohmann::json& reply) {

@@ -8,6 +8,7 @@
 #include "city/CityPagedListViewController.h"
 #include "city/LocalOldActModel.h"
 #include "city/RunningActivityCard.h"
+#include "foundation/LatestRequest.h"
 
 namespace lumesca {
 
@@ -51,6 +52,8 @@ class LocalActivityListViewController : public CityPagedListViewController,
   private:
     std::vector<LocalOldActModel> rows_;
     nlohmann::json runningActArray_ = nlohmann::json::array();
+    // Every pull-down and pull-up renews the running activities: only the latest answer fills the header.
+    LatestRequest runningRequest_;
     std::shared_ptr<ui::View> headerView_;
 };
 

@@ -112,22 +112,22 @@ void LocalResourceListViewController::showTip(const std::string& text, int secon
 
 void LocalResourceListViewController::requestResourceWithGradeID(const std::string& gradeId) {
     showWaitingView();
-    const std::uint64_t generation = ++generation_;
+    const auto ticket = pages_.ask();
     const std::weak_ptr<LocalResourceListViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getResourceListWithCityID_WithGradeID_successedBlock_failedBolck(
         CityChannel::cityId(), gradeId,
-        [weak, generation](const nlohmann::json& reply) {
+        [weak, ticket](const nlohmann::json& reply) {
             const auto list = weak.lock();
             if (!list) {
                 return;
             }
             list->removeWaitingView();
-            if (generation == list->generation_ && isReplySuccess(reply)) {
+            if (ticket.isLatest() && isReplySuccess(reply)) {
                 list->praseResourceListWithArray(dtoArrayForKey(reply, "subject").value_or(nlohmann::json::array()));
             }
         },
-        [weak](const ApiOperationPtr&, const ApiError&) {
-            if (const auto list = weak.lock()) {
+        [weak, ticket](const ApiOperationPtr&, const ApiError&) {
+            if (const auto list = weak.lock(); list && ticket.isLatest()) {
                 list->removeWaitingView();
                 list->reloadDeals();
                 list->showTip(CityChannel::kRequestFailed, 1);
@@ -317,19 +317,19 @@ void LocalResourceListViewController::requestData(bool) {
     const std::string subjectId = subjectIDArray_[*position];
     const std::string subjectName = titleArray_[*position];
     const std::int64_t page = pager->second.nextPage();
-    const std::uint64_t generation = generation_;
+    const auto ticket = pages_.askAfter(rows().size());
     const std::weak_ptr<LocalResourceListViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance()
         .getNewResourceListWithCityID_WithGradeID_WithSubjectID_WithPage_WithPageSize_successedBlock_failedBolck(
             CityChannel::cityId(), gradeID_, subjectId, CityPager::pageText(page),
             CityPager::pageText(CityPager::kPageSize),
-            [weak, subjectId, subjectName, page, generation](const nlohmann::json& reply) {
+            [weak, subjectId, subjectName, page, ticket](const nlohmann::json& reply) {
                 if (const auto list = weak.lock()) {
-                    list->appendPage(subjectId, subjectName, page, reply, generation);
+                    list->appendPage(subjectId, subjectName, page, reply, ticket);
                 }
             },
-            [weak](const ApiOperationPtr&, const ApiError&) {
-                if (const auto list = weak.lock()) {
+            [weak, ticket](const ApiOperationPtr&, const ApiError&) {
+                if (const auto list = weak.lock(); list && ticket.isLatest()) {
                     list->removeWaitingView();
                     list->reloadDeals();
                     list->showTip(CityChannel::kRequestFailed, 1);
@@ -339,11 +339,11 @@ void LocalResourceListViewController::requestData(bool) {
 
 void LocalResourceListViewController::appendPage(const std::string& subjectId, const std::string& subjectName,
                                                  std::int64_t page, const nlohmann::json& reply,
-                                                 std::uint64_t generation) {
+                                                 const LatestRequest::Ticket& ticket) {
     removeWaitingView();
-    if (generation == generation_ && isReplySuccess(reply)) {
+    auto& rows = subjectResourceDic_[subjectName];
+    if (ticket.continues(rows.size()) && isReplySuccess(reply)) {
         const auto records = dtoArrayForKey(reply, "recourse").value_or(nlohmann::json::array());
-        auto& rows = subjectResourceDic_[subjectName];
         for (auto& model : resourceListModels(records)) {
             rows.push_back(std::move(model));
         }

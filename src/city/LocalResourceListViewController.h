@@ -13,6 +13,7 @@
 #include "city/GradeSelecteViewControllerDelegate.h"
 #include "city/ResourceCell.h"
 #include "city/ResourceModel.h"
+#include "foundation/LatestRequest.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "screens/SpeRefreshAndLoadViewController.h"
 
@@ -93,7 +94,7 @@ class LocalResourceListViewController : public SpeRefreshAndLoadViewController,
     std::optional<std::size_t> shownPosition() const;
     std::string gradeLabelKey() const;
     void appendPage(const std::string& subjectId, const std::string& subjectName, std::int64_t page,
-                    const nlohmann::json& reply, std::uint64_t generation);
+                    const nlohmann::json& reply, const LatestRequest::Ticket& ticket);
     void showTip(const std::string& text, int seconds);
     void layoutTable();
 
@@ -110,8 +111,8 @@ class LocalResourceListViewController : public SpeRefreshAndLoadViewController,
     bool isBack_ = false;
     double contentSizeWidth_ = 0;
     std::int64_t scrollIndex_ = 0;
-    // Counts grade loads, so that a page asked for under an earlier grade is dropped.
-    std::uint64_t generation_ = 0;
+    // A grade load makes every page asked for under an earlier grade stale.
+    LatestRequest pages_;
     std::shared_ptr<CategoryTagView> tagView_;
     std::shared_ptr<ui::Label> gradeLabel_;
     std::shared_ptr<ui::ScrollView> tabRow_;

@@ -107,30 +107,27 @@ void NewTopicInfoListViewController::headBtnAction() {
 // ---- Pages ----
 
 void NewTopicInfoListViewController::requestData(bool refresh) {
-    if (refresh) {
-        ++generation_;
-    }
     const std::int64_t requested = refresh ? 1 : page_ + 1;
-    const std::uint64_t generation = generation_;
+    const auto ticket = refresh ? pages_.ask() : pages_.askAfter(articles_.size());
     const std::weak_ptr<NewTopicInfoListViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().gettopicinfolist_withPages_successedBlock_failedBolck(
         kPageSize, requested,
-        [weak, refresh, requested, generation](const nlohmann::json& reply) {
+        [weak, refresh, requested, ticket](const nlohmann::json& reply) {
             if (const auto list = weak.lock()) {
-                list->showPage(reply, refresh, requested, generation);
+                list->showPage(reply, refresh, requested, ticket);
             }
         },
-        [weak](const ApiOperationPtr&, const ApiError& error) {
-            if (const auto list = weak.lock()) {
+        [weak, ticket](const ApiOperationPtr&, const ApiError& error) {
+            if (const auto list = weak.lock(); list && ticket.isLatest()) {
                 list->reloadDeals();
                 PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(error.message, list->view(), 1);
             }
         });
 }
 
-void NewTopicInfoListViewController::showPage(const nlohmann::json& reply, bool refresh, std::int64_t requested,
-                                              std::uint64_t generation) {
-    if (generation != generation_) {
+void NewTopicInfoListViewController::showPage(const nlohmann::json& reply, bool refresh,
+                                              std::int64_t requested, const LatestRequest::Ticket& ticket) {
+    if (!ticket.continues(articles_.size())) {
         return;
     }
     if (refresh) {

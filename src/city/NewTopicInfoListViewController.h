@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "foundation/InfoItem.h"
+#include "foundation/LatestRequest.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "screens/SpeRefreshAndLoadViewController.h"
 
@@ -56,13 +57,14 @@ class NewTopicInfoListViewController : public SpeRefreshAndLoadViewController,
 
   private:
     void buildHeader();
-    void showPage(const nlohmann::json& reply, bool refresh, std::int64_t requested, std::uint64_t generation);
+    void showPage(const nlohmann::json& reply, bool refresh, std::int64_t requested,
+                  const LatestRequest::Ticket& ticket);
     std::size_t articleIndex(const ui::IndexPath& indexPath) const;
 
     std::vector<InfoItem> articles_;
     std::int64_t page_ = 0;
-    // Counts refreshes, so that a page asked for before the latest refresh is not appended after it.
-    std::uint64_t generation_ = 0;
+    // A page asked for before the latest refresh is not appended after it.
+    LatestRequest pages_;
     std::shared_ptr<ui::Button> headButton_;
 };
 

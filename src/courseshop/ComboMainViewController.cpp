@@ -52,12 +52,13 @@ void ComboMainViewController::kxUpdateNotification() {
 
 void ComboMainViewController::requestData(bool) {
     showWaitingView();
+    const auto ticket = packagesRequest_.ask();
     const std::weak_ptr<ComboMainViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getIndexDataWithType_zhyjyear_successBlock_failedBlock(
         type_, "",
-        [weak](const nlohmann::json& reply) {
+        [weak, ticket](const nlohmann::json& reply) {
             const auto list = weak.lock();
-            if (!list) {
+            if (!list || !ticket.isLatest()) {
                 return;
             }
             list->removeAllWaitingView();
@@ -77,8 +78,8 @@ void ComboMainViewController::requestData(bool) {
             }
             list->reloadDeals();
         },
-        [weak](const ApiOperationPtr&, const ApiError&) {
-            if (const auto list = weak.lock()) {
+        [weak, ticket](const ApiOperationPtr&, const ApiError&) {
+            if (const auto list = weak.lock(); list && ticket.isLatest()) {
                 list->removeAllWaitingView();
                 list->showTip(kNetworkFailure);
             }

@@ -8,6 +8,7 @@
 
 #include "courseshop/KXComboCell.h"
 #include "courseshop/KXComboModel.h"
+#include "foundation/LatestRequest.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "screens/SpeRefreshAndLoadViewController.h"
 
@@ -50,6 +51,10 @@ class ComboMainViewController : public SpeRefreshAndLoadViewController,
 
     std::string type_ = "4";
     std::vector<ComboResModel::Ptr> dataList_;
+
+  private:
+    // Every purchase or bag change reloads the packages: only the last reload says what is in the bag.
+    LatestRequest packagesRequest_;
 };
 
 }  // namespace lumesca

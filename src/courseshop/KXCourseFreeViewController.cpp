@@ -141,13 +141,21 @@ void KXCourseFreeViewController::requestCouse() {
 void KXCourseFreeViewController::requestCourseData(const std::string& resId,
                                                    std::optional<std::string> subject) {
     showWaitingView();
+    const auto ticket = editionRequest_.ask();
     const std::weak_ptr<KXCourseFreeViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance()
         .getComboWithType_resId_subject_id_sub_combo_type_successBlock_failedBlock(
             kCourseType, resId, "", "",
-            [weak, resId, subject](const nlohmann::json& reply) {
+            [weak, resId, subject, ticket](const nlohmann::json& reply) {
                 const auto page = weak.lock();
                 if (!page) {
+                    return;
+                }
+                // Kept for its edition whether or not the user has chosen another since.
+                if (isReplySuccess(reply)) {
+                    page->yearDataDict_[resId] = reply;
+                }
+                if (!ticket.isLatest()) {
                     return;
                 }
                 page->removeAllWaitingView();
@@ -155,18 +163,22 @@ void KXCourseFreeViewController::requestCourseData(const std::string& resId,
                     page->showTip(stringForKey(reply, "desc"));
                     return;
                 }
-                page->yearDataDict_[resId] = reply;
                 if (subject) {
                     page->subjectImage_->setImage(ui::Image::named(*subject));
                 }
                 page->showEdition(resId, reply);
             },
-            [weak](const ApiOperationPtr&, const ApiError&) {
-                if (const auto page = weak.lock()) {
+            [weak, ticket](const ApiOperationPtr&, const ApiError&) {
+                if (const auto page = weak.lock(); page && ticket.isLatest()) {
                     page->removeAllWaitingView();
                     page->showTip(kNetworkFailure);
                 }
             });
+}
+
+void KXCourseFreeViewController::stopAskingForEdition() {
+    editionRequest_.dropAll();
+    removeAllWaitingView();
 }
 
 void KXCourseFreeViewController::showEdition(const std::string& resId, const nlohmann::json& reply) {
@@ -212,6 +224,7 @@ void KXCourseFreeViewController::actionDone() {
     const auto& entry = courseList_.at(static_cast<std::size_t>(row));
     const std::string chosen = stringForKey(entry, "res_id");
     if (chosen == resId_) {
+        stopAskingForEdition();
         return;
     }
     requestCourseData(chosen, stringForKey(entry, "subject"));
@@ -257,11 +270,13 @@ void KXCourseFreeViewController::actionSheet_clickedButtonAtIndex(int index) {
     }
     const auto& edition = courseModel_->yearsubjects.at(static_cast<std::size_t>(index - 1));
     if (!edition->yearId) {
+        stopAskingForEdition();
         isEmpty_ = true;
         reloadDeals();
         return;
     }
     if (const auto cached = yearDataDict_.find(*edition->yearId); cached != yearDataDict_.end()) {
+        stopAskingForEdition();
         showEdition(cached->first, cached->second);
         return;
     }

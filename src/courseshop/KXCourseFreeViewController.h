@@ -8,6 +8,7 @@
 
 #include "courseshop/CourseDetailDelegates.h"
 #include "courseshop/CourseRecords.h"
+#include "foundation/LatestRequest.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "screens/SpeRefreshAndLoadViewController.h"
 #include "widgets/BottomPickerView.h"
@@ -94,6 +95,9 @@ class KXCourseFreeViewController : public SpeRefreshAndLoadViewController,
     // reply.
     void requestCourseData(const std::string& resId, std::optional<std::string> subject);
     void showEdition(const std::string& resId, const nlohmann::json& reply);
+    // The user settled on what is shown, or on an edition needing no request: the one on its way is not
+    // shown.
+    void stopAskingForEdition();
     void showTip(const std::string& text);
 
     bool isCatelogue_ = true;
@@ -106,6 +110,8 @@ class KXCourseFreeViewController : public SpeRefreshAndLoadViewController,
     CourseModel::Ptr courseModel_;
     std::string resId_;
     std::map<std::string, nlohmann::json> yearDataDict_;
+    // Only the course or edition chosen last is shown; an earlier choice's answer is kept for its edition.
+    LatestRequest editionRequest_;
     nlohmann::json courseList_ = nlohmann::json::array();
 };
 

@@ -110,14 +110,15 @@ void KXCourseViewController::setTitle(std::string title) {
 void KXCourseViewController::requestCourseData(const std::string& resId) {
     pendingResId_ = resId;
     showWaitingView();
+    const auto ticket = editionRequest_.ask();
     const std::weak_ptr<KXCourseViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance()
         .getComboWithType_resId_subject_id_sub_combo_type_successBlock_failedBlock(
             kComboType, resId, "", "",
-            [weak, resId](const nlohmann::json& reply) {
+            [weak, resId, ticket](const nlohmann::json& reply) {
                 const auto page = weak.lock();
-                // A reply for an edition the user has left since shows nothing.
-                if (!page || page->pendingResId_ != resId) {
+                // A reply for an edition the user has left since, or of an earlier reload, shows nothing.
+                if (!page || !ticket.isLatest()) {
                     LOG_INFO("course edition {} dropped: no longer asked for", resId);
                     return;
                 }
@@ -131,9 +132,9 @@ void KXCourseViewController::requestCourseData(const std::string& resId) {
                 page->yearDataDict_[resId] = model;
                 page->showEdition(resId, model);
             },
-            [weak, resId](const ApiOperationPtr&, const ApiError&) {
+            [weak, resId, ticket](const ApiOperationPtr&, const ApiError&) {
                 const auto page = weak.lock();
-                if (!page || page->pendingResId_ != resId) {
+                if (!page || !ticket.isLatest()) {
                     LOG_INFO("course edition {} dropped: no longer asked for", resId);
                     return;
                 }
@@ -171,6 +172,7 @@ void KXCourseViewController::push(const std::shared_ptr<ui::ViewController>& scr
 void KXCourseViewController::courseHeaderYearClicked(const std::optional<std::string>& yearId) {
     if (!yearId) {
         pendingResId_.reset();
+        editionRequest_.dropAll();
         removeAllWaitingView();
         isEmpty_ = true;
         reloadDeals();
@@ -179,6 +181,7 @@ void KXCourseViewController::courseHeaderYearClicked(const std::optional<std::st
     isEmpty_ = false;
     if (const auto cached = yearDataDict_.find(*yearId); cached != yearDataDict_.end()) {
         pendingResId_.reset();
+        editionRequest_.dropAll();
         removeAllWaitingView();
         showEdition(*yearId, cached->second);
         return;

@@ -10,6 +10,7 @@
 #include "courseshop/CourseDetailDelegates.h"
 #include "courseshop/CourseHeaderView.h"
 #include "courseshop/CourseRecords.h"
+#include "foundation/LatestRequest.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "screens/SpeRefreshAndLoadViewController.h"
 
@@ -92,7 +93,10 @@ class KXCourseViewController : public SpeRefreshAndLoadViewController,
     bool isCatelogue_ = true;
     bool isEmpty_ = false;
     std::string resId_;
+    // The edition on its way; its reply shows only while it is the latest asked (an edition switch, or a
+    // reload after a change to the bag or a purchase, asks anew).
     std::optional<std::string> pendingResId_;
+    LatestRequest editionRequest_;
     CourseModel::Ptr courseModel_;
     std::map<std::string, CourseModel::Ptr> yearDataDict_;
     std::shared_ptr<CourseHeaderView> headerView_;

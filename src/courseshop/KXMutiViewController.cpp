@@ -91,10 +91,12 @@ void KXMutiViewController::requestData(bool) {
     HttpConnctionManager::sharedInstance()
         .getComboWithType_resId_subject_id_sub_combo_type_successBlock_failedBlock(
             type_, resId_, asked.subjectId, asked.subComboType,
-            [weak, asked](const nlohmann::json& reply) {
+            [weak, asked, ticket = askedSinceUpdate_](const nlohmann::json& reply) {
                 if (const auto page = weak.lock()) {
                     page->removeWaitingView();
-                    page->showReply(reply, asked);
+                    if (ticket.isLatest()) {
+                        page->showReply(reply, asked);
+                    }
                 }
             },
             [weak](const ApiOperationPtr&, const ApiError&) {
@@ -159,6 +161,7 @@ void KXMutiViewController::buyClicked() {
 }
 
 void KXMutiViewController::updateNotification() {
+    askedSinceUpdate_ = courseUpdates_.ask();
     if (isPackage()) {
         taozhuangCaches_.clear();
     }

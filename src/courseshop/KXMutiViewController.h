@@ -8,6 +8,7 @@
 #include "courseshop/CourseRecords.h"
 #include "courseshop/CourseShopScreenEntry.h"
 #include "courseshop/KXMutiHeaderView.h"
+#include "foundation/LatestRequest.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "screens/SpeRefreshAndLoadViewController.h"
 
@@ -99,6 +100,10 @@ class KXMutiViewController : public SpeRefreshAndLoadViewController,
     std::map<std::string, std::map<std::string, CourseModel::Ptr>> taozhuangCaches_;
     std::shared_ptr<KXMutiHeaderView> headerView_;
     std::shared_ptr<ui::Button> buyButton_;
+    // A purchase or bag change makes every answer asked before it stale; answers asked since are kept for
+    // the variant they were asked for, chosen or not.
+    LatestRequest courseUpdates_;
+    LatestRequest::Ticket askedSinceUpdate_ = courseUpdates_.ask();
 };
 
 }  // namespace lumesca

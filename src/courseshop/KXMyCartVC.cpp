@@ -56,8 +56,9 @@ void KXMyCartVC::viewDidLoad() {
 
 void KXMyCartVC::requestNobuyList() {
     HttpConnctionManager::sharedInstance().getNobuyList_failedBlock(
-        [weak = std::weak_ptr<KXMyCartVC>(selfAs(this))](const nlohmann::json& reply) {
-            if (const auto cart = weak.lock(); cart && isReplySuccess(reply)) {
+        [weak = std::weak_ptr<KXMyCartVC>(selfAs(this)),
+         ticket = cartRequest_.ask()](const nlohmann::json& reply) {
+            if (const auto cart = weak.lock(); cart && ticket.isLatest() && isReplySuccess(reply)) {
                 cart->showCart(reply);
             }
         },

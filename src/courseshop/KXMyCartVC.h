@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "courseshop/MyBagListViewController.h"
+#include "foundation/LatestRequest.h"
 
 namespace ui {
 class AttributedString;
@@ -70,6 +71,8 @@ class KXMyCartVC : public MyBagListViewController {
     std::vector<std::string> arrDislist_;
     std::shared_ptr<ui::Label> labTips_;
     std::shared_ptr<ui::Button> btnPay_;
+    // Removals reload the cart one after another: only the last reload says what is still in it.
+    LatestRequest cartRequest_;
 };
 
 }  // namespace lumesca

@@ -138,24 +138,21 @@ void KXTableViewController::requestData(bool isHeader) {
         reloadDeals();
         return;
     }
-    if (isHeader) {
-        ++generation_;
-    }
     const std::int64_t requested = isHeader ? 1 : page_ + 1;
-    const std::uint64_t generation = generation_;
+    const auto ticket = isHeader ? pages_.ask() : pages_.askAfter(dataList_.size());
     const std::weak_ptr<KXTableViewController> weak = selfAs(this);
-    const auto failed = [weak, generation](const ApiOperationPtr&, const ApiError&) {
+    const auto failed = [weak, ticket](const ApiOperationPtr&, const ApiError&) {
         if (const auto list = weak.lock()) {
-            list->requestFailed(generation);
+            list->requestFailed(ticket);
         }
     };
     auto& server = HttpConnctionManager::sharedInstance();
     if (tableStyle_ == kFreeTrialStyle) {
         server.getFreeWatchListWithPage_successBlock_failedBlock(
             std::to_string(requested),
-            [weak, isHeader, requested, generation](const nlohmann::json& reply) {
+            [weak, isHeader, requested, ticket](const nlohmann::json& reply) {
                 if (const auto list = weak.lock()) {
-                    list->showFreeTrialPage(reply, isHeader, requested, generation);
+                    list->showFreeTrialPage(reply, isHeader, requested, ticket);
                 }
             },
             failed);
@@ -166,16 +163,16 @@ void KXTableViewController::requestData(bool isHeader) {
     }
     server.getAllTopicListWithKey_Size_Page_successBlock_failedBlock(
         searchText_, kPageSize, requested,
-        [weak, isHeader, requested, generation](const nlohmann::json& reply) {
+        [weak, isHeader, requested, ticket](const nlohmann::json& reply) {
             if (const auto list = weak.lock()) {
-                list->showSearchPage(reply, isHeader, requested, generation);
+                list->showSearchPage(reply, isHeader, requested, ticket);
             }
         },
         failed);
 }
 
-void KXTableViewController::requestFailed(std::uint64_t generation) {
-    if (generation != generation_) {
+void KXTableViewController::requestFailed(const LatestRequest::Ticket& ticket) {
+    if (!ticket.continues(dataList_.size())) {
         return;
     }
     showTip(kNetworkFailure);
@@ -183,8 +180,8 @@ void KXTableViewController::requestFailed(std::uint64_t generation) {
 }
 
 void KXTableViewController::showSearchPage(const nlohmann::json& reply, bool isHeader, std::int64_t requested,
-                                           std::uint64_t generation) {
-    if (generation != generation_) {
+                                           const LatestRequest::Ticket& ticket) {
+    if (!ticket.continues(dataList_.size())) {
         return;
     }
     if (isReplySuccess(reply)) {
@@ -202,8 +199,8 @@ void KXTableViewController::showSearchPage(const nlohmann::json& reply, bool isH
 }
 
 void KXTableViewController::showFreeTrialPage(const nlohmann::json& reply, bool isHeader,
-                                              std::int64_t requested, std::uint64_t generation) {
-    if (generation != generation_) {
+                                              std::int64_t requested, const LatestRequest::Ticket& ticket) {
+    if (!ticket.continues(dataList_.size())) {
         return;
     }
     if (isReplySuccess(reply)) {

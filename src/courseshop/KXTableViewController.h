@@ -10,6 +10,7 @@
 
 #include "courseshop/KXDataModel.h"
 #include "courseshop/KXTableViewCell.h"
+#include "foundation/LatestRequest.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "platform/ui/TextField.h"
 #include "screens/SpeRefreshAndLoadViewController.h"
@@ -76,10 +77,10 @@ class KXTableViewController : public SpeRefreshAndLoadViewController,
   private:
     void buildSearchField();
     void showSearchPage(const nlohmann::json& reply, bool isHeader, std::int64_t requested,
-                        std::uint64_t generation);
+                        const LatestRequest::Ticket& ticket);
     void showFreeTrialPage(const nlohmann::json& reply, bool isHeader, std::int64_t requested,
-                           std::uint64_t generation);
-    void requestFailed(std::uint64_t generation);
+                           const LatestRequest::Ticket& ticket);
+    void requestFailed(const LatestRequest::Ticket& ticket);
     void showTip(const std::string& text);
 
     int tableStyle_;
@@ -87,8 +88,8 @@ class KXTableViewController : public SpeRefreshAndLoadViewController,
     std::vector<KXDataModel::Ptr> dataList_;
     std::int64_t page_ = 0;
     std::string searchText_;
-    // Counts searches and pull-downs, so that a late page of an earlier one is not shown under the current.
-    std::uint64_t generation_ = 0;
+    // Searches, pull-downs and pull-ups: a late page of an earlier one is not shown under the current.
+    LatestRequest pages_;
     std::shared_ptr<ui::TextField> searchField_;
     std::shared_ptr<ui::Label> headLabel_;
 };

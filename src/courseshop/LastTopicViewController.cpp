@@ -35,10 +35,12 @@ void LastTopicViewController::requestData(bool) {
     const std::string asked = zhyjYear_;
     HttpConnctionManager::sharedInstance().getIndexDataWithType_zhyjyear_successBlock_failedBlock(
         type_, asked,
-        [weak, asked](const nlohmann::json& reply) {
+        [weak, asked, ticket = askedSinceUpdate_](const nlohmann::json& reply) {
             if (const auto list = weak.lock()) {
                 list->removeAllWaitingView();
-                list->showReply(reply, asked);
+                if (ticket.isLatest()) {
+                    list->showReply(reply, asked);
+                }
             }
         },
         [weak](const ApiOperationPtr&, const ApiError&) {
@@ -98,6 +100,7 @@ void LastTopicViewController::yearSelected(const std::string& yearid) {
 }
 
 void LastTopicViewController::kxUpdateNotification() {
+    askedSinceUpdate_ = courseUpdates_.ask();
     yearDataDict_.clear();
     requestData(true);
 }

@@ -6,6 +6,7 @@
 
 #include "courseshop/ComboMainViewController.h"
 #include "courseshop/LastTopicHeader.h"
+#include "foundation/LatestRequest.h"
 
 namespace lumesca {
 
@@ -42,6 +43,10 @@ class LastTopicViewController : public ComboMainViewController {
 
     std::string zhyjYear_;
     std::map<std::string, KXComboModel::Ptr> yearDataDict_;
+    // A purchase or bag change makes every answer asked before it stale; answers asked since are kept for
+    // the year they were asked for, chosen or not.
+    LatestRequest courseUpdates_;
+    LatestRequest::Ticket askedSinceUpdate_ = courseUpdates_.ask();
     std::shared_ptr<LastTopicHeader> headerView_;
 };
 

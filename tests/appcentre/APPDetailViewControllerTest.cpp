@@ -20,6 +20,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
 #include "screens/WebViewViewController.h"
+#include "support/ReplyFence.h"
 #include "widgets/CommonAlertView.h"
 
 namespace lumesca {
@@ -209,6 +210,42 @@ TEST_F(APPDetailViewControllerTest, AGoodUnsubscribeEmptiesThePageAnnouncesItAnd
     EXPECT_TRUE(driver->findByText("退订成功") || driver->visibleAlert());
     ASSERT_TRUE(waitUntil([&] { return page->okBtn()->currentImage() && page->okBtn()->currentImage()->name() == "ordernow"; }));
     EXPECT_EQ(notificationsOf(AppCentreNotifications::kAddOrder), 0u);
+}
+
+TEST_F(APPDetailViewControllerTest,
+       ADetailAskedBeforeAnUnsubscribeAndAnsweredAfterItDoesNotShowTheAppOrdered) {
+    test::ReplyFence replies;
+    const auto ordered =
+        nlohmann::json::array({version(4, {{"source_id", 2}, {"inapp_mode", 1}, {"order_mode", 1}})});
+    const auto page = openDetail(ordered);
+    const auto orderedImage = page->okBtn()->currentImage() ? page->okBtn()->currentImage()->name() : "";
+    ASSERT_NE(orderedImage, "ordernow");
+    const auto appearing = std::make_shared<test::ReplyGate>();
+    servers.gateway.onCommand("getAppDetails", [appearing, ordered](const test::ServerCall&) {
+        auto reply = test::ServerReply::encrypted(goodReply(ordered));
+        reply.gate = appearing;
+        return reply;
+    });
+    // Back on the page from another one: the details are asked again, slowly.
+    navigation->pushViewController(ui::make<ui::ViewController>(), false);
+    navigation->popViewController(false);
+    ASSERT_TRUE(waitForCalls("getAppDetails", 2));
+
+    answer("companyAppGrantNew", {{"ret", "0"}, {"msg", "退订成功"}});
+    answer("getAppDetails", goodReply(nlohmann::json::array(
+                                {version(4, {{"source_id", 2}, {"inapp_mode", 1}, {"order_mode", 2}})})));
+    ASSERT_TRUE(driver->tap(page->cancelBtn()));
+    ASSERT_TRUE(driver->tapText("确定"));
+    ASSERT_TRUE(waitUntil([&] {
+        return page->okBtn()->currentImage() && page->okBtn()->currentImage()->name() == "ordernow";
+    }));
+
+    appearing->open();
+    ASSERT_TRUE(waitForCalls("getAppDetails", 3));
+    ASSERT_TRUE(replies.waitForEveryReply());
+    ASSERT_TRUE(page->okBtn()->currentImage());
+    EXPECT_EQ(page->okBtn()->currentImage()->name(), "ordernow")
+        << "the app is offered, not shown as ordered";
 }
 
 }  // namespace

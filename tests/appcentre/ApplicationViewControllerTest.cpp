@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "AppCentreFixture.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "screens/WebViewViewController.h"
+#include "support/ReplyFence.h"
 #include "widgets/CommonAlertView.h"
 
 namespace lumesca {
@@ -152,6 +155,51 @@ TEST_F(ApplicationViewControllerTest, OwnAppTapsFollowTheAppsType) {
 
     ASSERT_TRUE(driver->tap(tab->hotAppsView()->buttonArray()[0]));
     EXPECT_EQ(top()->title(), "应用详情") << "a recommended app of type 4 opens its detail page";
+}
+
+TEST_F(ApplicationViewControllerTest, AnOrdersReloadLandingAfterAnUnsubscriptionsShowsTheAppsOfTheLastOne) {
+    test::ReplyFence replies;
+    logInAs("1");
+    struct ServerApps {
+        std::mutex mutex;  // guards own
+        nlohmann::json own;
+    };
+    const auto server = std::make_shared<ServerApps>();
+    server->own = nlohmann::json::array({app(1), app(2)});
+    const auto orderReload = std::make_shared<test::ReplyGate>();
+    const auto ownListsAsked = std::make_shared<std::atomic<int>>(0);
+    answer("getRollAds", {{"result", "1"}, {"data", nlohmann::json::array()}});
+    const auto answerLists = [server, orderReload, ownListsAsked](const test::ServerCall& call) {
+        if (call.field("type") != "2") {
+            return test::ServerReply::encrypted(goodReply(apps(4)));
+        }
+        const std::lock_guard lock(server->mutex);
+        auto reply = test::ServerReply::encrypted(goodReply(server->own));
+        if ((*ownListsAsked)++ == 1) {
+            reply.gate = orderReload;  // the reload after the order is slow
+        }
+        return reply;
+    };
+    servers.gateway.onCommand("getMyApps", answerLists);
+    const auto setOwn = [&server](nlohmann::json own) {
+        const std::lock_guard lock(server->mutex);
+        server->own = std::move(own);
+    };
+    const auto tab = openTab();
+
+    setOwn(nlohmann::json::array({app(1), app(2), app(3)}));
+    AppCentreNotifications::postAddOrder();
+    ASSERT_TRUE(waitUntil([&] { return *ownListsAsked == 2; }));
+    setOwn(nlohmann::json::array({app(1), app(2)}));
+    AppCentreNotifications::postCancelOrder();
+    // The hot apps are asked once the unsubscription's own apps have been shown.
+    ASSERT_TRUE(waitForCalls("getMyApps", 5));
+
+    orderReload->open();
+    ASSERT_TRUE(replies.waitForEveryReply());
+    const auto own = tab->dataSourceOfAppsView(*tab->myAppsView());
+    ASSERT_EQ(own.size(), 2U) << own.dump();
+    EXPECT_EQ(shownButtons(*tab->myAppsView()), 2U) << "the unsubscribed app is not shown as the user's own";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "api/HttpConnctionManager.h"
 #include "campaigns/ActivityDataModal.h"
 #include "campaigns/MainEventManager.h"
+#include "foundation/AccountScope.h"
 #include "foundation/Config.h"
 #include "foundation/DateExtensions.h"
 #include "foundation/GlobalData.h"
@@ -28,6 +29,7 @@ void CampaignFixture::TearDown() {
 }
 
 void CampaignFixture::logInAs(const std::string& userId, const std::string& userName) {
+    AccountScope::end();  // as every login does first
     ASSERT_TRUE(LoginUserUtil::writeDictionaryToPlist(
         {{"userId", userId}, {"token", "token-" + userId}, {"userType", "1"}, {"userName", userName}}));
     GlobalData::saveToDisk_forKey("token-" + userId, GlobalData::kTokenKey);

@@ -21,7 +21,7 @@ class CampaignFixture : public UiFixture {
     void SetUp() override;
     void TearDown() override;
 
-    // Stores a login as the current user.
+    // Logs in as that user: a new account scope, the login stored as the current user.
     static void logInAs(const std::string& userId, const std::string& userName = "张老师");
     // Puts the clock at a local "yyyy-MM-dd HH:mm:ss" moment of the device's time zone.
     void setNow(const std::string& localTime);

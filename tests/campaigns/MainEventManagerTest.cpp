@@ -1,3 +1,4 @@
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,6 +159,31 @@ TEST_F(MainEventManagerTest, ASwitchedAccountGetsItsOwnEventsNotThePreviousUsers
     EXPECT_EQ(delegate->prompts, std::vector<std::string>{"overdue:b-plan"});
     ASSERT_EQ(MainEventManager::shared().eventList().size(), 1u);
     EXPECT_EQ(MainEventManager::shared().eventList().front().kId, "b-plan");
+}
+
+TEST_F(MainEventManagerTest, LoggingInAgainWhileTheListIsOutAsksForItAgain) {
+    ReplyFence replies;
+    const auto beforeLogout = std::make_shared<ReplyGate>();
+    const auto asked = std::make_shared<std::atomic<int>>(0);
+    servers.gateway.onCommand("getEvensNew", [beforeLogout, asked](const ServerCall&) {
+        auto reply = ServerReply::encrypted({{"result", "1"}, {"data", {eventEntry("plan", "3")}}});
+        if ((*asked)++ == 0) {
+            reply.gate = beforeLogout;
+        }
+        return reply;
+    });
+    MainEventManager::requestEventList();
+    ASSERT_TRUE(waitUntil([&] { return gatewayCalls("getEvensNew") == 1; }));
+    // The same user logs out and in again before the list arrives.
+    logInAs("1001");
+    MainEventManager::requestEventList();
+    ASSERT_TRUE(waitUntil([&] { return delegate->prompts.size() == 1; }));
+    EXPECT_EQ(gatewayCalls("getEvensNew"), 2u);
+
+    beforeLogout->open();
+    ASSERT_TRUE(replies.waitForEveryReply());
+    EXPECT_EQ(delegate->prompts, std::vector<std::string>{"overdue:plan"});
+    EXPECT_FALSE(MainEventManager::shared().isRequesting());
 }
 
 TEST_F(MainEventManagerTest, AFailedListPromptsNothingAndMarksTheCampaignAbsent) {

@@ -19,6 +19,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "support/ReplyFence.h"
 #include "support/UiDriver.h"
 
 namespace lumesca::test {
@@ -223,6 +224,54 @@ TEST_F(PhoneCheckTest, AVerifiedNumberTellsThePanelsDelegateAndClosesThePage) {
     advance(0.2);
     runPending();
     EXPECT_NE(navigation->topViewController(), page);
+}
+
+TEST_F(PhoneCheckTest, TheStoredNumberFillsThePanelOnlyWhileTheUserHasNotTouchedIt) {
+    struct Case {
+        const char* what;
+        const char* typed;  // before the stored number's answer; null: nothing
+        const char* checked;
+    };
+    const Case cases[] = {
+        {"a number typed and its code asked for first", "13800000000", "13800000000"},
+        {"the field cleared", "", ""},
+        {"the field left alone", nullptr, "13712345678"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReplyFence replies;
+        const auto storedNumber = std::make_shared<ReplyGate>();
+        ServerReply stored = ServerReply::encrypted({{"result", "1"}, {"data", {{"phone", "13712345678"}}}});
+        stored.gate = storedNumber;
+        replyOnGateway("findUserMassge", stored);
+        const std::size_t asked = gatewayCalls("findUserMassge");
+        const auto panel = openPanel();
+        ASSERT_TRUE(waitUntil([&] { return gatewayCalls("findUserMassge") == asked + 1; }));
+        if (c.typed) {
+            ASSERT_TRUE(driver->type(panel->txtPhoneNum(), "1"));
+            panel->txtPhoneNum()->deleteBackward();
+            if (*c.typed != '\0') {
+                ASSERT_TRUE(driver->type(panel->txtPhoneNum(), c.typed));
+            }
+        }
+        if (PhoneCheckRules::acceptsPhone(Form::Panel, panel->txtPhoneNum()->text())) {
+            ASSERT_TRUE(driver->tap(panel->btnGetCode()));
+            ASSERT_TRUE(waitUntil([&] { return servers.gateway.lastCall("sendSMSCode").has_value(); }));
+            EXPECT_EQ(servers.gateway.lastCall("sendSMSCode")->field("account"), c.typed);
+        }
+
+        storedNumber->open();
+        ASSERT_TRUE(replies.waitForEveryReply());
+        EXPECT_EQ(panel->txtPhoneNum()->text(), c.checked);
+        if (*c.checked != '\0') {
+            const std::size_t checks = gatewayCalls("sendTelCode");
+            ASSERT_TRUE(driver->type(panel->txtCheckCode(), "654321"));
+            ASSERT_TRUE(driver->tap(panel->btnConfirm()));
+            ASSERT_TRUE(waitUntil([&] { return gatewayCalls("sendTelCode") == checks + 1; }));
+            EXPECT_EQ(servers.gateway.lastCall("sendTelCode")->field("tel"), c.checked);
+        }
+        panel->removeFromSuperview();
+    }
 }
 
 }  // namespace

@@ -157,5 +157,35 @@ TEST_F(LocalListsTest, RunningActivitiesFillTheHeaderAndComeBackWithEveryPage) {
     EXPECT_NE(detail->detailUrl.find("activityDetail"), std::string::npos);
 }
 
+TEST_F(LocalListsTest, RunningActivitiesAnsweredLateForAnEarlierPullDownDoNotReplaceTheLatest) {
+    const auto earlier = std::make_shared<test::ReplyGate>();
+    const auto asked = std::make_shared<std::atomic<int>>(0);
+    servers.gateway.onCommand("getRunningLocalActivity", [earlier, asked](const test::ServerCall&) {
+        const int round = (*asked)++;
+        auto list = json::array();
+        for (int i = 0; i <= round; ++i) {
+            list.push_back(
+                {{"id", 900 + i}, {"name", "进行中" + std::to_string(i)}, {"content", "c"}, {"time", "t"}});
+        }
+        auto reply = test::ServerReply::encrypted(good("running_activity", list));
+        if (round == 1) {
+            reply.gate = earlier;
+        }
+        return reply;
+    });
+    answerWith("getOldLocalActivity", [](const test::ServerCall& call) { return cityNewsPage(call, 4); });
+    const auto list = openActivities();
+    ASSERT_TRUE(waitUntil([&] { return list->runningActArray().size() == 1; }));
+
+    list->requestData(true);  // its running activities are held
+    ASSERT_TRUE(waitForCalls("getRunningLocalActivity", 2));
+    list->requestData(true);
+    ASSERT_TRUE(waitUntil([&] { return list->runningActArray().size() == 3; }));
+
+    earlier->open();
+    settle();
+    EXPECT_EQ(list->runningActArray().size(), 3U) << "the header keeps the latest running activities";
+}
+
 }  // namespace
 }  // namespace lumesca

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
 
 #include "CourseShopFixture.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/Alert.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca {
@@ -110,6 +113,34 @@ TEST_F(BundleAndCoursewareTest, ALateVariantReplyIsCachedButNotShown) {
     page->kxTaozhuangSelectedCombo_subject("5", 1);
     EXPECT_EQ(page->courseModel()->title, "套装5/32");
     EXPECT_EQ(calls("getCombo").size(), 2U);
+}
+
+TEST_F(BundleAndCoursewareTest, AnAnswerAskedBeforeThePurchaseAndLandingAfterItDoesNotOfferTheBuyAgain) {
+    answer("getCombo", packageVariant("", ""));
+    const auto page = openBundle("3");
+    ASSERT_TRUE(waitUntil([&] { return page->courseModel() != nullptr; }));
+    ASSERT_EQ(page->buyButton()->currentTitle(), "立即购买");
+    const auto beforePurchase = std::make_shared<test::ReplyGate>();
+    const auto asked = std::make_shared<std::atomic<int>>(0);
+    servers.gateway.onCommand("getCombo", [beforePurchase, asked](const test::ServerCall&) {
+        auto bundle = packageVariant("", "");
+        const bool first = (*asked)++ == 0;
+        bundle["isbuy"] = first ? 0 : 1;
+        auto reply = test::ServerReply::encrypted(bundle);
+        if (first) {
+            reply.gate = beforePurchase;
+        }
+        return reply;
+    });
+    os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kCourseUpdate);  // a bag change
+    ASSERT_TRUE(waitForCalls("getCombo", 2));
+    os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kCourseUpdate);  // the purchase
+    ASSERT_TRUE(waitUntil([&] { return page->buyButton()->currentTitle() == "已购买"; }));
+
+    beforePurchase->open();
+    ASSERT_TRUE(waitForEveryReply());
+    EXPECT_EQ(page->buyButton()->currentTitle(), "已购买");
+    EXPECT_FALSE(page->buyButton()->isEnabled());
 }
 
 TEST_F(BundleAndCoursewareTest, AComingBundleRefusesItsFilesAndABoughtOneCannotBeBought) {
@@ -217,6 +248,45 @@ TEST_F(CoursewareTest, AFailedCourseLoadKeepsTheCourseOnShowSoTheChoiceCanBeRetr
     page->actionDone();
     ASSERT_TRUE(waitUntil([&] { return page->resId() == "30"; }));
     EXPECT_EQ(calls("getCombo").size(), 3U);
+}
+
+TEST_F(CoursewareTest, ACourseAnsweredAfterTheUserChoseAnotherIsNotShown) {
+    struct Case {
+        const char* what;
+        int chosenNext;  // the row chosen while course 30 is on its way
+        const char* shown;
+    };
+    const Case cases[] = {{"another course", 4, "50"}, {"the course on show", 0, "10"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto held = std::make_shared<test::ReplyGate>();
+        servers.gateway.onCommand("getCombo", [held](const test::ServerCall& call) {
+            const std::string id = call.field("id").value_or("");
+            auto reply = test::ServerReply::encrypted(coursewareEdition(id));
+            if (id == "30") {
+                reply.gate = held;
+            }
+            return reply;
+        });
+        const auto page = openCourseware(5);
+        const auto choose = [&page](int row) {
+            page->courseButtonClicked();
+            page->sheet()->selectRow_inComponent_animated(row, 0, false);
+            page->actionDone();
+        };
+        choose(2);  // course 30: held at the server
+        ASSERT_TRUE(waitUntil([&] { return servers.gateway.lastCall("getCombo")->field("id") == "30"; }));
+        choose(c.chosenNext);
+        ASSERT_TRUE(waitUntil([&] { return page->resId() == c.shown; }));
+
+        held->open();
+        ASSERT_TRUE(waitForEveryReply());
+        EXPECT_EQ(page->resId(), c.shown);
+        EXPECT_EQ(page->courseModel()->title, std::string("课程") + c.shown);
+        EXPECT_FALSE(ui::ProgressHUD::forView(page->view())) << "nothing is on its way any more";
+        navigation->popViewController(false);
+        driver->runPending();
+    }
 }
 
 TEST_F(CoursewareTest, AnEditionWithoutIdShowsTheNoticeAndDownloadsReportSeven) {

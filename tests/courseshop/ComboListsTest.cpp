@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
 
 #include "CourseShopFixture.h"
@@ -70,6 +72,34 @@ TEST_F(ComboListsTest, PackagesAskOnceAndOpenTheirBundle) {
     navigation->popToViewController(list, false);
     os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kCourseUpdate);
     EXPECT_TRUE(waitForCalls("getComboPager", 2));
+}
+
+TEST_F(ComboListsTest, AReloadAfterAnEarlierBagChangeLandingLastDoesNotUndoTheLaterOne) {
+    answer("getComboPager", {{"result", "1"}, {"lastsaies", {resource("81"), resource("82")}}});
+    const auto list = ui::make<ComboMainViewController>();
+    push(list);
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 2; }));
+    const auto firstReload = std::make_shared<test::ReplyGate>();
+    const auto asked = std::make_shared<std::atomic<int>>(0);
+    servers.gateway.onCommand("getComboPager", [firstReload, asked](const test::ServerCall&) {
+        // The first change put 81 in the bag, the second 82 as well.
+        const bool first = (*asked)++ == 0;
+        auto reply = test::ServerReply::encrypted(
+            {{"result", "1"}, {"lastsaies", {resource("81", 1), resource("82", first ? 0 : 1)}}});
+        if (first) {
+            reply.gate = firstReload;
+        }
+        return reply;
+    });
+    os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kCourseUpdate);
+    ASSERT_TRUE(waitForCalls("getComboPager", 2));
+    os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kCourseUpdate);
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().at(1)->inmybag == 1; }));
+
+    firstReload->open();
+    ASSERT_TRUE(waitForEveryReply());
+    ASSERT_EQ(list->dataList().size(), 2U);
+    EXPECT_EQ(list->dataList()[1]->inmybag, 1) << "82 stays in the bag";
 }
 
 TEST_F(ComboListsTest, APackageRefusalWithMinusTwoClosesTheListAfterASecond) {
@@ -144,6 +174,36 @@ TEST_F(ComboListsTest, ALateReplyForAYearNoLongerChosenChangesNothingShown) {
     ASSERT_TRUE(driver->tap(years[0]));
     EXPECT_EQ(list->dataList().at(0)->res_id, "y2015") << "the late reply was cached under its own year";
     EXPECT_EQ(calls("getComboPager").size(), 2U);
+}
+
+TEST_F(ComboListsTest, AYearAnsweredAfterABagChangeWithWhatCameBeforeItIsNotShownOrCached) {
+    const auto beforeChange = std::make_shared<test::ReplyGate>();
+    const auto changed = std::make_shared<std::atomic<bool>>(false);
+    servers.gateway.onCommand("getComboPager", [beforeChange, changed](const test::ServerCall& call) {
+        const std::string year = call.field("zhyjyear").value_or("");
+        auto body = lastTopicReply(year);
+        body["lastsaies"][0]["inmybag"] = *changed ? 1 : 0;
+        auto reply = test::ServerReply::encrypted(body);
+        if (year == "2017" && !*changed) {
+            reply.gate = beforeChange;
+        }
+        return reply;
+    });
+    const auto list = ui::make<LastTopicViewController>();
+    push(list);
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
+    const auto& years = list->headerView()->LYearButtonList();
+    ASSERT_TRUE(driver->tap(years[2]));  // 2017: held at the server
+    ASSERT_TRUE(waitForCalls("getComboPager", 2));
+    *changed = true;
+    os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kCourseUpdate);
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().at(0)->res_id == "y2017"; }));
+    ASSERT_EQ(list->dataList().at(0)->inmybag, 1);
+
+    beforeChange->open();
+    ASSERT_TRUE(waitForEveryReply());
+    EXPECT_EQ(list->dataList().at(0)->inmybag, 1) << "the lecture stays in the bag";
+    EXPECT_EQ(list->yearDataDict().at("2017")->lastsaies.at(0)->inmybag, 1);
 }
 
 TEST_F(ComboListsTest, OneYearShowsNoYearRowAndCachesNothing) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,36 @@ TEST_F(KXCourseViewControllerTest, ALateReplyForALeftEditionChangesNothingAndOrd
     page->headerView()->yearClicked(*year(*page, 0));
     EXPECT_EQ(page->resId(), "10") << "an edition loaded before shows at once";
     EXPECT_EQ(calls("getCombo").size(), 3U);
+}
+
+TEST_F(KXCourseViewControllerTest, TwoReloadsAfterBagChangesShowWhatTheLaterFound) {
+    const auto page = openCourse();
+    const auto bagText = [&page] {
+        return page->headerView()->bagButton()->attributedTitle(ui::ControlState::Normal)->string();
+    };
+    ASSERT_EQ(bagText(), "加入书包 2");
+    const std::vector<std::shared_ptr<test::ReplyGate>> reloads{std::make_shared<test::ReplyGate>(),
+                                                                std::make_shared<test::ReplyGate>()};
+    const auto asked = std::make_shared<std::atomic<std::size_t>>(0);
+    servers.gateway.onCommand("getCombo", [this, reloads, asked](const test::ServerCall& call) {
+        const std::size_t reload = (*asked)++;
+        auto body = edition(call);
+        body["mybag_num"] = std::to_string(3 + reload);  // each bag change adds one
+        auto reply = test::ServerReply::encrypted(body);
+        reply.gate = reloads.at(reload);
+        return reply;
+    });
+    for (int change = 0; change < 2; ++change) {
+        os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kCourseUpdate);
+    }
+    ASSERT_TRUE(waitForCalls("getCombo", 3));
+
+    reloads[0]->open();
+    ASSERT_TRUE(
+        waitUntil([&] { return bagText() != "加入书包 2" || logs.contains("course edition 10 dropped"); }));
+    reloads[1]->open();
+    ASSERT_TRUE(waitForEveryReply());
+    EXPECT_EQ(bagText(), "加入书包 4");
 }
 
 TEST_F(KXCourseViewControllerTest, AFailedEditionLoadKeepsOrderingTheEditionShown) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "CourseShopFixture.h"
 #include "courseshop/CartTableViewCell.h"
@@ -212,6 +214,64 @@ TEST_F(KXMyCartVCTest, ALaterCartWithoutTheCouponLeavesNoTraceOfIt) {
     choose(*cart, 0, 1);
     EXPECT_EQ(cart->nRedues(), 0);
     EXPECT_EQ(cart->nTotal(), 11000);
+}
+
+// The server's cart, which removals change while reloads of it are on their way.
+class ServerCart {
+  public:
+    explicit ServerCart(std::vector<std::string> ids) : ids_(std::move(ids)) {}
+    void remove(const std::string& joinedIds) {
+        const std::lock_guard lock(mutex_);
+        std::erase_if(ids_, [&joinedIds](const std::string& id) {
+            return ("," + joinedIds + ",").find("," + id + ",") != std::string::npos;
+        });
+    }
+    nlohmann::json reply() const {
+        const std::lock_guard lock(mutex_);
+        nlohmann::json items = nlohmann::json::array();
+        for (const auto& id : ids_) {
+            items.push_back(cartItem(id, "10"));
+        }
+        return {{"result", "1"}, {"list", {{{"reid", 1}, {"retitle", "数学"}, {"reslist", items}}}}};
+    }
+
+  private:
+    mutable std::mutex mutex_;  // guards ids_
+    std::vector<std::string> ids_;
+};
+
+TEST_F(KXMyCartVCTest, TwoQuickRemovalsLeaveTheCartOfTheLastReloadWhicheverLandsLast) {
+    const auto serverCart = std::make_shared<ServerCart>(std::vector<std::string>{"11", "12", "13"});
+    const auto firstReload = std::make_shared<test::ReplyGate>();
+    const auto asked = std::make_shared<std::atomic<int>>(0);
+    servers.gateway.onCommand("getNobuyList", [serverCart, firstReload, asked](const test::ServerCall&) {
+        auto reply = test::ServerReply::encrypted(serverCart->reply());
+        if ((*asked)++ == 1) {
+            reply.gate = firstReload;  // the reload after the first removal is slow
+        }
+        return reply;
+    });
+    servers.gateway.onCommand("deleteNobuy", [serverCart](const test::ServerCall& call) {
+        serverCart->remove(call.field("id").value_or(""));
+        return test::ServerReply::encrypted({{"result", "1"}});
+    });
+    const auto cart = openCart();
+    ASSERT_EQ(cart->arrData().at(0)->carts.size(), 3U);
+
+    choose(*cart, 0, 0);
+    ASSERT_TRUE(driver->tap(cart->btnDelete()));
+    ASSERT_TRUE(waitForCalls("getNobuyList", 2));
+    choose(*cart, 0, 1);
+    ASSERT_TRUE(driver->tap(cart->btnDelete()));
+    ASSERT_TRUE(waitUntil([&] { return cart->arrData().at(0)->carts.size() == 1; }));
+
+    firstReload->open();
+    ASSERT_TRUE(waitForEveryReply());
+    const auto& left = cart->arrData().at(0)->carts;
+    ASSERT_EQ(left.size(), 1U) << "the removed resource does not come back";
+    EXPECT_EQ(left[0]->strId, "13");
+    choose(*cart, 0, 0);
+    EXPECT_EQ(cart->nTotal(), 1000) << "only what is still in the cart is paid for";
 }
 
 }  // namespace
