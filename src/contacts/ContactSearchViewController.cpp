@@ -93,13 +93,14 @@ void ContactSearchViewController::searchClicked() {
     tipLabel_->setText(" ");
     searchText = searchField_->text();
     if (searchText.empty()) {
+        searches_.dropAll();
         return;
     }
     const std::weak_ptr<ContactSearchViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().SearchContactWithKey_successBlock_failedBlock(
         searchText,
-        [weak](const nlohmann::json& reply) {
-            if (const auto screen = weak.lock()) {
+        [weak, search = searches_.ask()](const nlohmann::json& reply) {
+            if (const auto screen = weak.lock(); screen && search.isLatest()) {
                 screen->showResults(reply);
             }
         },

@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "contacts/SearchContactCell.h"
+#include "foundation/LatestRequest.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "platform/ui/TextField.h"
 #include "screens/SpeRefreshAndLoadViewController.h"
@@ -21,8 +22,8 @@ namespace lumesca {
 class SearchContactModel;
 
 // The server search for contacts ("searchContacts"): a keyword field in the title bar, a "搜索" button,
-// and the people the server lists, with a call to a class short number. The list shows only what the last
-// reply held. Main thread only.
+// and the people the server lists, with a call to a class short number. The list shows only what the reply
+// to the last search held. Main thread only.
 class ContactSearchViewController : public SpeRefreshAndLoadViewController,
                                     public ui::TableViewDataSource,
                                     public ui::TableViewDelegate,
@@ -64,6 +65,7 @@ class ContactSearchViewController : public SpeRefreshAndLoadViewController,
 
     std::shared_ptr<ui::TextField> searchField_;
     std::shared_ptr<ui::Label> tipLabel_;
+    LatestRequest searches_;
 };
 
 }  // namespace lumesca

@@ -124,7 +124,8 @@ void ContactViewController::textDidChange(ui::SearchBar&, const std::string& tex
 
 void ContactViewController::refreshContacts() {
     const std::weak_ptr<ContactViewController> weak = selfAs(this);
-    // The reply is stored for the user it was asked for, whoever is logged in when it comes.
+    // What the server answered is stored whether or not this screen is still there; a reply landing after
+    // the account left never comes (the client drops it).
     HttpConnctionManager::sharedInstance().getCVContacts_failedBolck(
         [weak, userId = LoginUserUtil::userId()](const nlohmann::json& reply) {
             if (integerForKey(reply, "result") != 1 || !ClassContactStore::storeGroupList(reply, userId)) {

@@ -160,17 +160,17 @@ void InvitationViewController::inviteButtonClicked_classId_className(std::int64_
         smsStr = std::move(*text);
     }
     // Only the last tap shares: the success record names `classId`, the class tapped last.
-    const std::uint64_t share = ++shareGeneration_;
+    const auto share = shares_.ask();
     const std::weak_ptr<InvitationViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getShareInfo_successedBlock_failedBlock(
         classCode,
         [weak, channel, share](const nlohmann::json& reply) {
-            if (const auto screen = weak.lock(); screen && screen->isLastShare(share)) {
+            if (const auto screen = weak.lock(); screen && share.isLatest()) {
                 screen->shareAnswered(channel, reply, share);
             }
         },
         [weak, share](const ApiOperationPtr&, const ApiError&) {
-            if (const auto screen = weak.lock(); screen && screen->isLastShare(share)) {
+            if (const auto screen = weak.lock(); screen && share.isLatest()) {
                 screen->showTip(kNetworkFailed);
             }
         });
@@ -193,12 +193,8 @@ void InvitationViewController::openSmsComposer() {
     presentViewController(composer, true);
 }
 
-bool InvitationViewController::isLastShare(std::uint64_t share) const {
-    return share == shareGeneration_;
-}
-
 void InvitationViewController::shareAnswered(std::int64_t channel, const nlohmann::json& reply,
-                                             std::uint64_t share) {
+                                             const LatestRequest::Ticket& share) {
     if (!isReplySuccess(reply)) {
         return;
     }
@@ -245,7 +241,7 @@ void InvitationViewController::handleSendResult(sdk::QQSendResult result) {
 
 // ---- WeChat ----
 
-void InvitationViewController::shareToWeChat(const nlohmann::json& reply, std::uint64_t share) {
+void InvitationViewController::shareToWeChat(const nlohmann::json& reply, const LatestRequest::Ticket& share) {
     routeWeChatAnswerTo(std::weak_ptr<sdk::WeChatDelegate>(selfAs(this)));
     sdk::WeChatSendMessageRequest request;
     request.bText = false;
@@ -265,7 +261,7 @@ void InvitationViewController::shareToWeChat(const nlohmann::json& reply, std::u
         imageUrl,
         [weak, share, request = std::move(request)](const sdk::ImageDownloader::Result& result) mutable {
             const auto screen = weak.lock();
-            if (!screen || !screen->isLastShare(share)) {
+            if (!screen || !share.isLatest()) {
                 return;
             }
             if (auto thumbnail = invitationThumbnail(result)) {

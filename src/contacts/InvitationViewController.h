@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "contacts/InvitationTableViewCell.h"
+#include "foundation/LatestRequest.h"
 #include "platform/sdk/MessageComposeViewController.h"
 #include "platform/sdk/QQMessages.h"
 #include "platform/sdk/TencentAuthorization.h"
@@ -75,18 +76,16 @@ class InvitationViewController : public SpeRefreshAndLoadViewController,
     const std::shared_ptr<ui::ImageView>& headView();
 
   private:
-    // Whether a share is still the one of the last invitation tap; an earlier tap's answer shares nothing.
-    bool isLastShare(std::uint64_t share) const;
-    void shareAnswered(std::int64_t channel, const nlohmann::json& reply, std::uint64_t share);
+    void shareAnswered(std::int64_t channel, const nlohmann::json& reply, const LatestRequest::Ticket& share);
     void shareToQQ(const nlohmann::json& reply);
-    void shareToWeChat(const nlohmann::json& reply, std::uint64_t share);
+    void shareToWeChat(const nlohmann::json& reply, const LatestRequest::Ticket& share);
     void sendToWeChat(sdk::WeChatSendMessageRequest request);
     void openSmsComposer();
     void showTip(const std::string& text);
 
     std::shared_ptr<ui::ImageView> headView_;
-    // Counts invitation taps.
-    std::uint64_t shareGeneration_ = 0;
+    // The last invitation tap: an earlier tap's answer or thumbnail shares nothing.
+    LatestRequest shares_;
 };
 
 }  // namespace lumesca

@@ -129,16 +129,21 @@ void InviteViewController::sendInvitation() {
     HttpConnctionManager::sharedInstance().inviteContacts_successedBlock_failedBolck(
         arrInvite,
         [weak, invited](const nlohmann::json& reply) {
+            const bool accepted = isReplySuccess(reply);
+            // Whom the server invited is stored even when the teacher has gone back meanwhile, so nobody is
+            // offered (and texted) twice.
+            if (accepted) {
+                for (const auto& contact : invited) {
+                    SqliteDataManager::sharedInstance().updataContactLoginType_withID("1", contact->m_strId);
+                }
+            }
             const auto screen = weak.lock();
             if (!screen) {
                 return;
             }
-            if (!isReplySuccess(reply)) {
+            if (!accepted) {
                 screen->showTip(stringForKey(reply, "desc"), 1);
                 return;
-            }
-            for (const auto& contact : invited) {
-                SqliteDataManager::sharedInstance().updataContactLoginType_withID("1", contact->m_strId);
             }
             if (const auto navigation = screen->navigationController()) {
                 navigation->popViewController(true);

@@ -108,10 +108,11 @@ void SearchFriendViewController::requestData(bool) {
 
 void SearchFriendViewController::requestFriendRequests() {
     const std::weak_ptr<SearchFriendViewController> weak = selfAs(this);
+    const auto reload = rowRequests_.ask();
     HttpConnctionManager::sharedInstance().getUnCheckedFriends_failedBolck(
-        [weak](const nlohmann::json& reply) {
+        [weak, reload](const nlohmann::json& reply) {
             const auto screen = weak.lock();
-            if (!screen) {
+            if (!screen || !reload.isLatest()) {
                 return;
             }
             if (integerForKey(reply, "result") == 1) {
@@ -125,8 +126,8 @@ void SearchFriendViewController::requestFriendRequests() {
             screen->reloadDataAndStopIndicator();
             screen->showTip(stringForKey(reply, "msg"));
         },
-        [weak](const ApiOperationPtr&, const ApiError& error) {
-            if (const auto screen = weak.lock()) {
+        [weak, reload](const ApiOperationPtr&, const ApiError& error) {
+            if (const auto screen = weak.lock(); screen && reload.isLatest()) {
                 screen->endRefreshing();
                 screen->showTip(error.message);
             }
@@ -146,16 +147,17 @@ void SearchFriendViewController::queryFriend() {
         return;
     }
     const std::weak_ptr<SearchFriendViewController> weak = selfAs(this);
+    const auto search = rowRequests_.ask();
     HttpConnctionManager::sharedInstance().findFriend_successedBlock_failedBolck(
         text,
-        [weak](const nlohmann::json& reply) {
-            if (const auto screen = weak.lock()) {
+        [weak, search](const nlohmann::json& reply) {
+            if (const auto screen = weak.lock(); screen && search.isLatest()) {
                 screen->removeWaitingView();
                 screen->showFoundUsers(reply);
             }
         },
-        [weak](const ApiOperationPtr&, const ApiError& error) {
-            if (const auto screen = weak.lock()) {
+        [weak, search](const ApiOperationPtr&, const ApiError& error) {
+            if (const auto screen = weak.lock(); screen && search.isLatest()) {
                 screen->removeWaitingView();
                 screen->showTip(error.message);
             }

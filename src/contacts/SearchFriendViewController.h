@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "contacts/SearchFriendTableViewCell.h"
+#include "foundation/LatestRequest.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "platform/ui/TextField.h"
 #include "screens/SpeRefreshAndLoadViewController.h"
@@ -71,6 +72,8 @@ class SearchFriendViewController : public SpeRefreshAndLoadViewController,
 
     std::shared_ptr<ui::TextField> input_;
     std::shared_ptr<ui::Button> addButton_;
+    // The rows shown come from the last list asked for: the requests reloaded, or the last search.
+    LatestRequest rowRequests_;
 };
 
 }  // namespace lumesca

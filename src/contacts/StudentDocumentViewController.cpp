@@ -43,13 +43,13 @@ void StudentDocumentViewController::requestData() {
     const std::weak_ptr<StudentDocumentViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getStudentDocumentsListWithClassID_successBlock_failedBlock(
         classID,
-        [weak](const nlohmann::json& reply) {
+        [weak, latest = listRequests_.ask()](const nlohmann::json& reply) {
             const auto screen = weak.lock();
-            if (!screen) {
+            if (!screen || !latest.isLatest()) {
                 return;
             }
-            // Whatever the result code, the list the reply holds is shown: the latest reply's alone, so two
-            // appearances in quick succession do not list every student twice.
+            // Whatever the result code, the list the reply holds is shown: the last appearance's alone, so
+            // two appearances in quick succession neither list every student twice nor end on the older list.
             std::vector<StudentDocumentModel> students;
             const auto list = reply.find("list");
             if (reply.is_object() && list != reply.end() && list->is_array()) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "contacts/StudentDocumentModel.h"
+#include "foundation/LatestRequest.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "screens/BaseViewController.h"
 
@@ -46,6 +47,7 @@ class StudentDocumentViewController : public BaseViewController,
   private:
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::Button> homeButton_;
+    LatestRequest listRequests_;
 };
 
 }  // namespace lumesca

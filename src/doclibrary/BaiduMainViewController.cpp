@@ -119,19 +119,21 @@ void BaiduMainViewController::requestData(bool refresh) {
 }
 
 void BaiduMainViewController::startSearch(bool refresh) {
+    askForPage(refresh, false);
+}
+
+void BaiduMainViewController::askForPage(bool refresh, bool switched) {
     showWaitingView();
     const std::int64_t first = isCategory_ ? 1 : 0;
     const std::int64_t page = refresh || !page_ ? first : *page_ + 1;
-    if (refresh) {
-        ++generation_;
-    }
-    const std::uint64_t generation = generation_;
+    const auto ticket = refresh ? pageRequests_.ask() : pageRequests_.askAfter(documents_.size());
     HttpRequestManager::requestSearchResults_isCategory_pn_schoolType_completion(
         searchWord_, isCategory_, std::to_string(page), schoolType_,
-        [weak = std::weak_ptr<BaiduMainViewController>(selfAs(this)), refresh, page, generation](
+        [weak = std::weak_ptr<BaiduMainViewController>(selfAs(this)), refresh, switched, page, ticket](
             bool success, const std::optional<nlohmann::json>& reply) {
-            if (const auto screen = weak.lock()) {
-                screen->showPage(reply, success, refresh, page, generation);
+            const auto screen = weak.lock();
+            if (screen && ticket.continues(screen->documents_.size())) {
+                screen->showPage(reply, success, refresh, switched, page);
             }
         });
     if (RestTimesLabel::label()->text().empty()) {
@@ -140,13 +142,15 @@ void BaiduMainViewController::startSearch(bool refresh) {
 }
 
 void BaiduMainViewController::showPage(const std::optional<nlohmann::json>& reply, bool success, bool refresh,
-                                       std::int64_t page, std::uint64_t generation) {
+                                       bool switched, std::int64_t page) {
     removeWaitingView();
-    if (generation != generation_) {
-        return;  // a page of a search that has since been replaced
-    }
     if (!success) {
         PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kFailedTip, view(), kBaiduTipSeconds);
+        if (switched) {
+            // The rows and page of the search left behind are not the new search's.
+            documents_.clear();
+            page_.reset();
+        }
         reloadDataAndStopIndicator();
         return;
     }
@@ -180,7 +184,7 @@ void BaiduMainViewController::configSearchWithSearchWord_isCategory(const std::o
     if (!word || isCategory) {
         searchTextField_->setText("");
     }
-    startSearch(true);
+    askForPage(true, true);
 }
 
 void BaiduMainViewController::categorySearchWithSearchWord_isSuccess(const std::optional<std::string>& word,

@@ -11,6 +11,7 @@
 #include "doclibrary/DocModel.h"
 #include "doclibrary/HeadCell.h"
 #include "doclibrary/ListCellDelegates.h"
+#include "foundation/LatestRequest.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "screens/SpeRefreshAndLoadViewController.h"
 
@@ -28,7 +29,9 @@ class ListCell;
 // (pages from 0) or the applied category filter (pages from 1), page by page. Row 0 names the current
 // search; each document is a ListCell whose reuse identifier is "listId_<doc_id>", so a row keeps its
 // transfer while the list scrolls. A page number counts only once a good reply brought that page, so a
-// failed load-more asks for the same page again. Main thread only.
+// failed load-more asks for the same page again. Only the last request's page is shown, a next page only
+// after the rows it was asked after; a new search whose first page does not come shows nothing of the
+// search it replaced. Main thread only.
 class BaiduMainViewController : public SpeRefreshAndLoadViewController,
                                 public DocLibraryScreenEntry,
                                 public ui::TableViewDataSource,
@@ -87,14 +90,16 @@ class BaiduMainViewController : public SpeRefreshAndLoadViewController,
     void buildHeadView();
     void buildBarButtons();
     void closeKeyboard();
-    void showPage(const std::optional<nlohmann::json>& reply, bool success, bool refresh, std::int64_t page,
-                  std::uint64_t generation);
+    // `switched`: a new search word, category or the default list, rather than a reload of the one shown.
+    void askForPage(bool refresh, bool switched);
+    void showPage(const std::optional<nlohmann::json>& reply, bool success, bool refresh, bool switched,
+                  std::int64_t page);
 
     std::string schoolType_;
     std::optional<std::string> searchWord_;
     bool isCategory_ = false;
     std::optional<std::int64_t> page_;
-    std::uint64_t generation_ = 0;  // counts new searches; a reply of an older one is dropped
+    LatestRequest pageRequests_;
     std::vector<DocModel::Ptr> documents_;
     std::shared_ptr<ui::TextField> searchTextField_;
     std::shared_ptr<CategoryViewController> categoryVC_;

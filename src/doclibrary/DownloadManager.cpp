@@ -7,6 +7,7 @@
 
 #include "doclibrary/DirectoryManager.h"
 #include "doclibrary/HttpRequestManager.h"
+#include "foundation/AccountScope.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/Log.h"
 #include "platform/net/FormEncoding.h"
@@ -87,24 +88,31 @@ std::shared_ptr<net::ResumableDownload> DownloadManager::download_path_progress_
 
     // Filled once the transfer exists: the check after the last byte finds it through this.
     auto transfer = std::make_shared<std::weak_ptr<net::ResumableDownload>>();
-    auto onProgress = [transfer, progress = std::move(progress), success](std::uint64_t read,
-                                                                         std::uint64_t expected) {
-        if (expected == 0) {
+    // Like every request of the library's client, a transfer reports only to the account that started it.
+    const RequestOwner owner = RequestOwner::now();
+    auto onProgress = [transfer, progress = std::move(progress), success, owner](std::uint64_t read,
+                                                                                std::uint64_t expected) {
+        if (expected == 0 || !owner.stillWanted()) {
             return;
         }
         if (progress) {
             progress(static_cast<double>(read) / static_cast<double>(expected), read, expected);
         }
         if (read == expected) {
-            os::dispatch_after(kLastByteGraceSeconds, [transfer, success] {
+            os::dispatch_after(kLastByteGraceSeconds, [transfer, success, owner] {
                 const auto download = transfer->lock();
-                if (download && download->finishAtLastByte() && success) {
+                if (download && owner.stillWanted() && download->finishAtLastByte() && success) {
                     success(nullptr);
                 }
             });
         }
     };
-    auto onOutcome = [success = std::move(success), failure = std::move(failure)](const net::HttpResponse& response) {
+    auto onOutcome = [success = std::move(success), failure = std::move(failure),
+                      owner](const net::HttpResponse& response) {
+        if (!owner.stillWanted()) {
+            LOG_DEBUG("download outcome dropped: the account that started it has left");
+            return;
+        }
         if (response.succeeded()) {
             if (success) {
                 success(&response);

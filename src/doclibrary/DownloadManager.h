@@ -21,7 +21,8 @@ namespace lumesca {
 // A transfer is written under its part name and takes its own name once whole (net::ResumableDownload).
 // The caller hears exactly one outcome: the reply's end, or, when every byte the reply declared is in
 // kLastByteGraceSeconds after the progress report that said so and the reply has still not ended, success
-// at that moment, the file then already under its name; the reply's late end is ignored.
+// at that moment, the file then already under its name; the reply's late end is ignored. A transfer belongs
+// to the account that started it: once that account has left, it reports nothing more.
 class DownloadManager {
   public:
     using Progress = std::function<void(double fraction)>;

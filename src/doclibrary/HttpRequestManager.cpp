@@ -4,6 +4,7 @@
 
 #include "account/LoginManager.h"
 #include "city/BWGradeList.h"
+#include "foundation/AccountScope.h"
 #include "foundation/Config.h"
 #include "foundation/DataGetters.h"
 #include "foundation/IntegerText.h"
@@ -138,8 +139,12 @@ std::optional<std::string> HttpRequestManager::gradeKey() const {
 void HttpRequestManager::send(const std::string& address, std::optional<net::FormFields> formFields,
                               Completion completion, Failure failure) {
     auto request = formFields ? net::HttpRequest::postForm(address, *formFields) : net::HttpRequest::get(address);
-    client().send(std::move(request), [completion = std::move(completion),
-                                       failure = std::move(failure)](const net::HttpResponse& response) {
+    client().send(std::move(request), [completion = std::move(completion), failure = std::move(failure),
+                                       owner = RequestOwner::now(), address](const net::HttpResponse& response) {
+        if (!owner.stillWanted()) {
+            LOG_DEBUG("library reply dropped: the account that asked has left ({})", address.substr(0, address.find('?')));
+            return;
+        }
         if (!response.succeeded()) {
             if (failure) {
                 failure(response.error ? *response.error

@@ -23,6 +23,9 @@ namespace lumesca {
 // plain form posts with the library's MD5 token, plain JSON replies, no gateway signature or cipher.
 // The base address is the configuration's "servers"."docLibrary" when given, else the terminal gateway's.
 //
+// Every request belongs to the account logged in when it is sent: its reply, success or failure alike, is
+// dropped once that account has left, so no callback has to ask who is logged in now.
+//
 // Main thread only; every callback runs on the main loop.
 class HttpRequestManager {
   public:

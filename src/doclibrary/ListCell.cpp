@@ -5,7 +5,6 @@
 
 #include "doclibrary/DBManager.h"
 #include "doclibrary/DirectoryManager.h"
-#include "doclibrary/DownloadManager.h"
 #include "doclibrary/RestTimesLabel.h"
 #include "foundation/IntegerText.h"
 #include "foundation/Utf16.h"
@@ -138,20 +137,17 @@ void ListCell::setModel(DocModel::Ptr model) {
     }
     const bool downloaded = DBManager::isExists(*model_);
     const bool filePresent = DirectoryManager::isExistsWithDoc(*model_);
+    const auto transfer = downloaded ? std::nullopt : DocumentTransfers::shared().stateOf(model_->doc_id);
     startButton_->setHidden(downloaded);
     readButton_->setHidden(!downloaded);
-    startButton_->setImage(ui::Image::named(filePresent ? "start" : "download"));
-    if (downloaded || !filePresent) {
+    startButton_->setImage(ui::Image::named(filePresent || transfer ? "start" : "download"));
+    if (transfer) {
+        DocumentTransfers::shared().observe(model_->doc_id, std::weak_ptr<DocumentTransferObserver>(weakSelf()));
+        showTransfer(*transfer);
+    } else if (downloaded || !filePresent) {
         continueLabel_->setText("");
     } else {
-        continueLabel_->setHidden(isDownloading_);
-        if (isDownloading_) {
-            pauseButton_->setHidden(false);
-            startButton_->setHidden(true);
-            progressBar_->setHidden(false);
-        } else {
-            continueLabel_->setText(kContinueText);
-        }
+        continueLabel_->setText(kContinueText);
     }
     titleLabel_->setText(model_->title);
     const std::string sale = saturatingInt32Value(model_->is_sale) != 0 ? "收费下载" : "免费下载";
@@ -176,7 +172,7 @@ void ListCell::prepareDownload() {
         return;
     }
     const bool paused = !continueLabel_->text().empty();
-    if (paused && !operation_) {
+    if (paused && !DocumentTransfers::shared().stateOf(model_->doc_id)) {
         // A partial file outlived its transfer: continue it from its length, through the quota decision.
         decideWithQuota(net::ResumableDownload::Start::FromFileLength);
         return;
@@ -240,22 +236,20 @@ void ListCell::startDownload(net::ResumableDownload::Start start) {
         reader->listCellChangeReadDownload(false);
     }
     continueLabel_->setText(kContinueText);
-    isDownloading_ = true;
     progressBar_->setHidden(false);
-    const auto weak = weakSelf();
-    operation_ = DownloadManager::download_progress_completion(
-        *model_,
-        [weak](double fraction) {
-            if (const auto cell = weak.lock()) {
-                cell->showProgress(fraction);
-            }
-        },
-        [weak](bool complete) {
-            if (const auto cell = weak.lock()) {
-                cell->downloadSuccess(complete);
-            }
-        },
-        start);
+    DocumentTransfers::shared().start(*model_, start, std::weak_ptr<DocumentTransferObserver>(weakSelf()));
+}
+
+void ListCell::showTransfer(const DocumentTransfers::State& transfer) {
+    // The text marks the row as holding a transfer, which the start button then continues.
+    continueLabel_->setText(kContinueText);
+    continueLabel_->setHidden(!transfer.paused);
+    startButton_->setHidden(!transfer.paused);
+    pauseButton_->setHidden(transfer.paused);
+    progressBar_->setHidden(transfer.paused);
+    if (!transfer.paused) {
+        showProgress(transfer.fraction);
+    }
 }
 
 void ListCell::showProgress(double fraction) {
@@ -265,9 +259,7 @@ void ListCell::showProgress(double fraction) {
     pauseButton_->setTitle(std::string(title));
 }
 
-void ListCell::downloadSuccess(bool complete) {
-    isDownloading_ = false;
-    operation_.reset();
+void ListCell::documentTransferEnded(bool complete) {
     pauseButton_->setHidden(true);
     progressBar_->setHidden(true);
     continueLabel_->setHidden(true);
@@ -277,14 +269,6 @@ void ListCell::downloadSuccess(bool complete) {
     progressBar_->setProgress(0);
     pauseButton_->setTitle(std::nullopt);
     startButton_->setImage(ui::Image::named("download"));
-    if (complete) {
-        RestTimesLabel::showRestTimes();
-        DBManager::addModel(*model_);
-    } else {
-        DBManager::deleteModel(*model_);
-        DirectoryManager::deleteDoc(*model_);
-        listCellAlert("下载失败", model_->title + "." + model_->type, "确定");
-    }
     if (const auto reader = webViewDelegate_.lock()) {
         reader->listCellChangeReadDownload(true);
     }
@@ -300,17 +284,15 @@ void ListCell::pauseClicked() {
 }
 
 void ListCell::pauseDownload() {
-    isDownloading_ = false;
-    if (operation_) {
-        operation_->pause();
+    if (model_) {
+        DocumentTransfers::shared().pause(model_->doc_id);
     }
 }
 
 void ListCell::resumeDownload() {
-    isDownloading_ = true;
     progressBar_->setHidden(false);
-    if (operation_) {
-        operation_->resume();
+    if (model_) {
+        DocumentTransfers::shared().resume(model_->doc_id);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "doclibrary/BWBaseTableViewCell.h"
 #include "doclibrary/DocModel.h"
+#include "doclibrary/DocumentTransfers.h"
 #include "doclibrary/ListCellDelegates.h"
 #include "platform/net/ResumableDownload.h"
 
@@ -21,8 +22,9 @@ namespace lumesca {
 
 // One document in the search and category results: title, size and cost, and the download with its
 // quota decision, progress, pause and resume, ending in an "打开" button once the document is recorded.
-// Main thread only.
-class ListCell : public BWBaseTableViewCell, public BWWebViewDelegate {
+// The transfer itself is DocumentTransfers', so it outlives the row; a row shows the state of its
+// document's transfer and hears the rest of it. Main thread only.
+class ListCell : public BWBaseTableViewCell, public BWWebViewDelegate, public DocumentTransferObserver {
   public:
     enum class DownloadDecision {
         Resume,       // the row holds a paused transfer
@@ -51,9 +53,9 @@ class ListCell : public BWBaseTableViewCell, public BWWebViewDelegate {
     void pauseClicked();
     void readClicked();
     void webViewDownloadAction() override { downloadClicked(); }
+    void documentTransferProgressed(double fraction) override { showProgress(fraction); }
+    void documentTransferEnded(bool complete) override;
 
-    bool isDownloading() const { return isDownloading_; }
-    const std::shared_ptr<net::ResumableDownload>& operation() const { return operation_; }
     const std::shared_ptr<ui::Button>& startButton() const { return startButton_; }
     const std::shared_ptr<ui::Button>& pauseButton() const { return pauseButton_; }
     const std::shared_ptr<ui::Button>& readButton() const { return readButton_; }
@@ -71,15 +73,13 @@ class ListCell : public BWBaseTableViewCell, public BWWebViewDelegate {
     void pauseDownload();
     void resumeDownload();
     void cancelDownload(bool showAlert);
-    void downloadSuccess(bool complete);
+    void showTransfer(const DocumentTransfers::State& transfer);
     void showProgress(double fraction);
     std::weak_ptr<ListCell> weakSelf();
 
     DocModel::Ptr model_;
     std::weak_ptr<ListCellMainDelegate> mainDelegate_;
     std::weak_ptr<ListCellReadDelegate> webViewDelegate_;
-    std::shared_ptr<net::ResumableDownload> operation_;
-    bool isDownloading_ = false;
 
     std::shared_ptr<ui::ImageView> rowImage_;
     std::shared_ptr<ui::Label> titleLabel_;

@@ -29,6 +29,15 @@ void RestTimesLabel::init() {
     setFont(ui::Font::system(12));
     setTextColor(ui::Color::hex(kTextColor));
     setNumberOfLines(2);
+    // The registration goes with the label, so the emptier never outlives it.
+    forgottenWithAccount_ =
+        AccountLeftovers::shared().whenAccountEnds(AccountLeftover::DocumentQuota, [this] { forgetRestTimes(); });
+}
+
+void RestTimesLabel::forgetRestTimes() {
+    restTimes_ = 0;
+    hasRestTimes_ = false;
+    setAttributedText(std::nullopt);
 }
 
 std::shared_ptr<RestTimesLabel> RestTimesLabel::label() {

@@ -4,13 +4,15 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/AccountLeftovers.h"
 #include "platform/ui/Label.h"
 
 namespace lumesca {
 
 // The one label that states the user's remaining free document downloads. Until the server has answered,
 // the count is unknown: hasRestTimes() is false and the label is empty, so a row waiting on the quota asks
-// for it instead of reading a 0 that nobody sent. Main thread only.
+// for it instead of reading a 0 that nobody sent. The count is the logged-in account's: when the account
+// leaves, the label forgets it and shows nothing until the next account's own answer. Main thread only.
 class RestTimesLabel : public ui::Label {
   public:
     static constexpr const char* kTextColor = "0X666666";
@@ -34,8 +36,11 @@ class RestTimesLabel : public ui::Label {
     bool hasRestTimes() const { return hasRestTimes_; }
 
   private:
+    void forgetRestTimes();
+
     std::int64_t restTimes_ = 0;
     bool hasRestTimes_ = false;
+    AccountLeftovers::Registration forgottenWithAccount_;
 };
 
 }  // namespace lumesca

@@ -16,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
+#include "support/ReplyFence.h"
 #include "widgets/CommonAlertView.h"
 
 namespace lumesca::test {
@@ -139,6 +140,37 @@ TEST_F(BatchInviteTest, NothingPickedSendsAnEmptyListAndClosesAndNoContactsShows
     const auto empty = openInvite();
     EXPECT_FALSE(empty->noInviteLabel()->isHidden());
     EXPECT_TRUE(empty->table()->isHidden());
+}
+
+// The teacher invites 王芳 and goes back before the server answers: the invitation it accepted is still
+// stored, so the next batch list no longer offers her.
+TEST_F(BatchInviteTest, AnInvitationAnsweredAfterTheTeacherWentBackIsStillRecorded) {
+    ReplyFence replies;
+    auto gate = std::make_shared<ReplyGate>();
+    servers.gateway.onCommand("batchInviteMsg", [gate](const ServerCall&) {
+        auto reply = ServerReply::encrypted({{"result", 1}});
+        reply.gate = gate;
+        return reply;
+    });
+    auto screen = openInvite();
+    ASSERT_TRUE(screen->table()->tapRow({2, 0}));
+    inviteConfirmed(*screen);
+    ASSERT_TRUE(waitForGatewayCalls("batchInviteMsg", 1));
+    const std::weak_ptr<InviteViewController> gone = screen;
+    navigation->popViewController(false);
+    screen.reset();
+    runPending();
+    ASSERT_TRUE(gone.expired());
+
+    gate->open();
+    ASSERT_TRUE(replies.waitForEveryReply());
+    EXPECT_EQ(loginTypeOf("2001"), "1");
+    EXPECT_EQ(loginTypeOf("2002"), "0") << "only whom the server was asked to invite";
+
+    const auto again = openInvite();
+    for (const auto& contact : again->m_arrData) {
+        EXPECT_NE(contact->m_strId, "1034_2001") << "王芳 is not offered again";
+    }
 }
 
 TEST(BatchInviteRecordTest, MemberRecordsAndInviteObjects) {

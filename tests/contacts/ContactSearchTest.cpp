@@ -16,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
+#include "support/ReplyFence.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca::test {
@@ -111,6 +112,44 @@ TEST_F(ContactSearchTest, AnEmptyKeywordSendsNothingAndARefusalReadsAsNoResult) 
     answerOnGateway("searchContacts", {{"result", 0}, {"msg", "查询失败"}});
     search(*screen, "王", 1);
     EXPECT_EQ(screen->tipLabel()->text(), ContactSearchViewController::kNoResultTip);
+    EXPECT_EQ(screen->tableView()->numberOfRows(0), 0);
+}
+
+// "王" is searched, then "李" before the first answer came, then the field is emptied: a reply lands only
+// while its search is the last one, so the list never mixes two searches nor fills a cleared one.
+TEST_F(ContactSearchTest, AnEarlierSearchAnsweredLateListsNothing) {
+    ReplyFence replies;
+    auto gate = std::make_shared<ReplyGate>();
+    servers.gateway.onCommand("searchContacts", [gate](const ServerCall& call) {
+        const std::string key = call.field("key").value_or("");
+        auto reply = ServerReply::encrypted(
+            {{"result", 1}, {"list", Json::array({searchResult(key == "王" ? "2001" : "2002", key + "某")})}});
+        if (key != "李") {
+            reply.gate = gate;
+        }
+        return reply;
+    });
+    const auto screen = openSearch();
+    search(*screen, "王", 0);
+    ASSERT_TRUE(waitForGatewayCalls("searchContacts", 1));
+    search(*screen, "李", 2);
+    gate->open();
+    ASSERT_TRUE(replies.waitForEveryReply());
+    ASSERT_EQ(screen->searchResults.size(), 1u);
+    EXPECT_EQ(screen->searchResults[0]->m_strName, "李某");
+
+    gate = std::make_shared<ReplyGate>();
+    servers.gateway.onCommand("searchContacts", [gate](const ServerCall&) {
+        auto reply = ServerReply::encrypted({{"result", 1}, {"list", Json::array({searchResult("2003", "张某")})}});
+        reply.gate = gate;
+        return reply;
+    });
+    search(*screen, "张", 0);
+    ASSERT_TRUE(waitForGatewayCalls("searchContacts", 3));
+    search(*screen, "", 0);
+    gate->open();
+    ASSERT_TRUE(replies.waitForEveryReply());
+    EXPECT_TRUE(screen->searchResults.empty());
     EXPECT_EQ(screen->tableView()->numberOfRows(0), 0);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TableView.h"
+#include "support/ReplyFence.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca::test {
@@ -240,6 +241,33 @@ TEST_F(FriendsTest, ASearchThatFindsNobodyOrIsRefusedOrFailsEndsItsSpinner) {
     runPending();
     EXPECT_FALSE(spinning(*search));
     EXPECT_EQ(gatewayCalls("findFriend"), before);
+}
+
+// "王" is searched, then "李" before the first answer came: the rows are the last search's alone.
+TEST_F(FriendsTest, AnEarlierSearchAnsweredLateLeavesTheRowsOfTheLastOne) {
+    ReplyFence replies;
+    const auto gate = std::make_shared<ReplyGate>();
+    servers.gateway.onCommand("findFriend", [gate](const ServerCall& call) {
+        const std::string name = call.field("name").value_or("");
+        auto reply = ServerReply::encrypted(
+            {{"ret", "0"}, {"data", Json::array({{{"id", name == "王" ? "2001" : "2002"}, {"name", name + "某"}}})}});
+        if (name == "王") {
+            reply.gate = gate;
+        }
+        return reply;
+    });
+    auto search = ui::make<SearchFriendViewController>();
+    show(search);
+    // The second search goes out while the first one's spinner still covers the field.
+    for (const char* name : {"王", "李"}) {
+        search->input()->setText(name);
+        search->input()->pressReturn();
+    }
+    ASSERT_TRUE(waitUntil([&] { return gatewayCalls("findFriend") == 2 && !spinning(*search); }));
+    gate->open();
+    ASSERT_TRUE(replies.waitForEveryReply());
+    ASSERT_EQ(search->tableView()->numberOfRows(0), 1);
+    EXPECT_EQ(rowAt(*search, 0)->m_nameLab()->text(), "李某");
 }
 
 TEST_F(FriendsTest, SearchRowsTellTheUserAndFriendsApartAndAddSendsARequest) {

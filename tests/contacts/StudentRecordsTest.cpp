@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "screens/ItemChooseViewController.h"
+#include "support/ReplyFence.h"
 
 namespace lumesca::test {
 namespace {
@@ -76,6 +77,30 @@ TEST_F(StudentRecordsTest, TheListShowsEveryStudentWhateverTheResultCode) {
     ASSERT_TRUE(waitForGatewayCalls("getStudentsArchives", 2));
     runPending();
     EXPECT_EQ(screen->tableView()->numberOfRows(0), 3);
+}
+
+// The list comes into view twice and the first fetch, from before a student was added, answers last: the
+// list is the last fetch's.
+TEST_F(StudentRecordsTest, AnEarlierFetchAnsweredLateDoesNotReplaceTheList) {
+    ReplyFence replies;
+    const auto screen = openList();
+    const auto gate = std::make_shared<ReplyGate>();
+    servers.gateway.onCommand("getStudentsArchives", [gate](const ServerCall&) {
+        auto reply = ServerReply::encrypted({{"result", 0}, {"list", Json::array({{{"id", "s1"}, {"name", "小明"}}})}});
+        reply.gate = gate;
+        return reply;
+    });
+    screen->viewWillAppear(false);
+    ASSERT_TRUE(waitForGatewayCalls("getStudentsArchives", 2));
+    answerOnGateway("getStudentsArchives", {{"result", 0},
+                                            {"list", Json::array({{{"id", "s1"}, {"name", "小明"}},
+                                                                  {{"id", "s4"}, {"name", "小丽"}}})}});
+    screen->viewWillAppear(false);
+    ASSERT_TRUE(waitUntil([&] { return screen->tableView()->numberOfRows(0) == 2; }));
+    gate->open();
+    ASSERT_TRUE(replies.waitForEveryReply());
+    ASSERT_EQ(screen->tableView()->numberOfRows(0), 2);
+    EXPECT_EQ(rowAt(*screen, 1)->nameLabel()->text(), "小丽");
 }
 
 TEST_F(StudentRecordsTest, AParentSeesNoAddButton) {

@@ -24,6 +24,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "support/ReplyFence.h"
 #include "widgets/CommonAlertView.h"
 #include "widgets/SpeCommonTableView.h"
 
@@ -104,6 +105,31 @@ TEST_F(BaiduMainViewControllerTest, KeywordPagesCountFromZeroAndAdvanceOnlyWithA
     const auto cell = page->cellForRow(*page->tableView(), ui::IndexPath{0, 3});
     EXPECT_EQ(cell->reuseIdentifier(), "listId_k1-0");
     EXPECT_TRUE(std::dynamic_pointer_cast<ListCell>(cell));
+}
+
+// A pull-up asked again before the first came is appended once, after the rows it was asked after; a new
+// keyword whose first page fails shows nothing of the list it replaced, and its next page starts afresh.
+TEST_F(BaiduMainViewControllerTest, OnlyTheLastPageAskedIsShownAndAFailedSearchLeavesNoOlderRows) {
+    ASSERT_TRUE(waitUntil([&] { return pageIs(0); }));
+    ReplyFence replies;
+    HttpRequestManager::useTransportForTesting(replies.transport());
+    page->requestData(false);
+    page->requestData(false);
+    ASSERT_TRUE(replies.waitForEveryReply());
+    EXPECT_EQ(page->page(), 1);
+    EXPECT_EQ(docIds(), (std::vector<std::string>{"g0-0", "g0-1", "g1-0", "g1-1"}));
+
+    failNextSearch = true;
+    page->searchTextField()->setText("方程");
+    page->searchClickd();
+    ASSERT_TRUE(replies.waitForEveryReply());
+    EXPECT_FALSE(page->page().has_value());
+    EXPECT_TRUE(page->documents().empty()) << "no row of the grade word's list under \"方程\"";
+    EXPECT_EQ(page->tableView()->numberOfRows(0), 1);
+    page->requestData(false);
+    ASSERT_TRUE(waitUntil([&] { return pageIs(0); }));
+    EXPECT_EQ(fieldOfCalls("search", "pn").back(), "0");
+    EXPECT_EQ(docIds(), (std::vector<std::string>{"k0-0", "k0-1"}));
 }
 
 TEST_F(BaiduMainViewControllerTest, CategoryPagesCountFromOne) {

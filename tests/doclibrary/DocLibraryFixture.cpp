@@ -3,6 +3,7 @@
 #include <unicode/unistr.h>
 
 #include "account/LoginManager.h"
+#include "doclibrary/DocumentTransfers.h"
 #include "doclibrary/HttpRequestManager.h"
 #include "doclibrary/RestTimesLabel.h"
 #include "foundation/GlobalData.h"
@@ -37,6 +38,7 @@ void DocLibraryFixture::SetUp() {
 void DocLibraryFixture::TearDown() {
     driver.reset();
     root.reset();
+    DocumentTransfers::resetForTesting();
     HttpRequestManager::resetForTesting();
     RestTimesLabel::resetForTesting();
     config_.reset();

@@ -6,10 +6,14 @@
 #include <nlohmann/json.hpp>
 
 #include "DocLibraryFixture.h"
+#include "doclibrary/DownloadManager.h"
 #include "doclibrary/HttpRequestManager.h"
+#include "foundation/AccountScope.h"
 #include "foundation/Config.h"
 #include "foundation/StringMD5.h"
+#include "platform/os/Sandbox.h"
 #include "support/ManualClockFixture.h"
+#include "support/ReplyFence.h"
 
 namespace lumesca::test {
 namespace {
@@ -172,6 +176,53 @@ TEST_F(HttpRequestManagerWireTest, FailuresReachTheCallerOnce) {
     EXPECT_EQ(operation.field("doc_id"), "d-1");
     EXPECT_EQ(operation.field("optype"), "1");
     EXPECT_EQ(operation.token(), "token-2001") << "the account's extend travels with operations";
+}
+
+// Every request of the library's client, and every download through it, answers the account that sent it
+// and nobody once that account has left: a good reply, a refusal, an HTTP failure and a download alike.
+TEST_F(HttpRequestManagerWireTest, AReplyLandingAfterItsAccountLeftReachesNobody) {
+    ReplyFence replies;
+    HttpRequestManager::useTransportForTesting(replies.transport());
+    answer("search", {{"status", {{"code", 0}}}, {"data", {{"docinfo", nlohmann::json::array()}}}});
+    answer("gethasdownloadtimes", {{"status", {{"code", 7}}}, {"ret", 1}});
+    answerWith("getclass", [](const ServerCall&) { return ServerReply::httpError(502); });
+    servers.gateway.onPath("/files/a.pdf", [](const ServerCall&) { return ServerReply::rawText("%PDF", "application/pdf"); });
+    struct Request {
+        const char* name;
+        std::function<void(int& heard)> send;
+    };
+    std::vector<std::shared_ptr<net::ResumableDownload>> transfers;  // kept running
+    const Request requests[] = {
+        {"a good search page",
+         [](int& heard) {
+             HttpRequestManager::requestSearchResults_isCategory_pn_schoolType_completion(
+                 "x", false, "0", std::nullopt, [&heard](bool, const std::optional<nlohmann::json>&) { ++heard; });
+         }},
+        {"a refused quota", [](int& heard) { HttpRequestManager::requestRestTimes(nullptr, [&heard] { ++heard; }); }},
+        {"a failed category tree",
+         [](int& heard) {
+             HttpRequestManager::requestCategoryInfo([&heard](bool, const std::optional<nlohmann::json>&) { ++heard; });
+         }},
+        {"a download",
+         [this, &transfers](int& heard) {
+             transfers.push_back(DownloadManager::download_path_progress_success_failure(
+                 servers.gateway.url("/files/a.pdf"), os::Sandbox::documents() / "owner", nullptr,
+                 [&heard](const net::HttpResponse*) { ++heard; }, [&heard](const net::HttpError&) { ++heard; }));
+         }},
+    };
+    for (const auto& request : requests) {
+        SCOPED_TRACE(request.name);
+        int heard = 0;
+        request.send(heard);
+        ASSERT_TRUE(replies.waitForEveryReply());
+        EXPECT_EQ(heard, 1) << "the account that asked hears it";
+
+        heard = 0;
+        request.send(heard);
+        AccountScope::end();
+        ASSERT_TRUE(replies.waitForEveryReply());
+        EXPECT_EQ(heard, 0) << "the next account hears nothing of it";
+    }
 }
 
 }  // namespace

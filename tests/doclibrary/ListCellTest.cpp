@@ -159,6 +159,65 @@ TEST_F(ListCellDownloadTest, PausedAtHalfAndResumedTheFileEqualsTheSourceAndTheR
     EXPECT_TRUE(cell->startButton()->isHidden());
 }
 
+// The parent starts a download and closes the list while it runs: the transfer goes on, a row made for the
+// document meanwhile shows it running, and once whole it is recorded and opens.
+TEST_F(ListCellDownloadTest, ADownloadLeftRunningWhenItsRowGoesFinishesAndIsRecorded) {
+    const std::size_t half = source.size() / 2;
+    serveDocument(half);
+    const auto document = model("d-6");
+    show(document);
+    press(cell->startButton());
+    ASSERT_TRUE(waitUntil([&] { return cell->progressBar()->progress() * source.size() >= half - 0.5; }));
+    std::weak_ptr<ListCell> gone = cell;
+    cell.reset();
+    ASSERT_TRUE(gone.expired());
+
+    show(document);
+    EXPECT_TRUE(cell->startButton()->isHidden()) << "the row shows the transfer running";
+    EXPECT_FALSE(cell->pauseButton()->isHidden());
+    EXPECT_FALSE(cell->progressBar()->isHidden());
+    EXPECT_TRUE(cell->continueLabel()->isHidden());
+    EXPECT_EQ(cell->pauseButton()->title(ui::ControlState::Normal), "50.0%");
+    gone = cell;
+    cell.reset();
+    ASSERT_TRUE(gone.expired());
+
+    gate->open();
+    ASSERT_TRUE(waitUntil([&] { return DBManager::isExists(*document); }));
+    EXPECT_EQ(contentsOf(fileOf(*document)), source);
+    EXPECT_FALSE(std::filesystem::exists(net::ResumableDownload::partialFile(fileOf(*document))));
+    EXPECT_EQ(calls("download").size(), 1u) << "one transfer, never restarted";
+    show(document);
+    EXPECT_FALSE(cell->readButton()->isHidden());
+    EXPECT_TRUE(cell->continueLabel()->text().empty()) << "no \"继续下载\" for a whole document";
+}
+
+// A transfer cut after its row went still ends as a failure: "下载失败", and no file or record is left.
+TEST_F(ListCellDownloadTest, ADownloadFailingAfterItsRowWentSaysSoAndLeavesNothing) {
+    servers.gateway.onPath("/Tarnwell/api/terminalClient/wenku/download", [this](const ServerCall&) {
+        auto reply = ServerReply::rawText(source, "application/pdf");
+        reply.bodyHoldAfter = 1000;
+        reply.bodyGate = gate;
+        reply.cutAtHold = true;
+        return reply;
+    });
+    const auto document = model("d-7");
+    show(document);
+    press(cell->startButton());
+    ASSERT_TRUE(waitUntil([&] { return cell->progressBar()->progress() > 0; }));
+    cell.reset();
+    gate->open();
+    ASSERT_TRUE(waitUntil([&] { return driver->visibleAlert() != nullptr; }));
+    EXPECT_EQ(takeAlert(), "下载失败/函数练习.pdf");
+    EXPECT_FALSE(std::filesystem::exists(fileOf(*document)));
+    EXPECT_FALSE(std::filesystem::exists(net::ResumableDownload::partialFile(fileOf(*document))));
+    EXPECT_FALSE(DBManager::isExists(*document));
+    show(document);
+    EXPECT_FALSE(cell->startButton()->isHidden());
+    EXPECT_EQ(cell->startButton()->currentImage()->name(), "download");
+    EXPECT_TRUE(cell->continueLabel()->text().empty());
+}
+
 TEST_F(ListCellDownloadTest, ACutTransferRemovesFileAndRowAndSaysSo) {
     serveDocument(1000, true);
     const auto document = model("d-2");
