@@ -68,7 +68,9 @@ void LocalStack::misbehave(const std::shared_ptr<StackFaultPlan>& plan) {
     }
     chat_.setFaults(picker(kChatHttpName));
     statistics_.setFaults(picker(kStatisticsCollectorName));
-    broker_.setRandomDrops(static_cast<std::uint32_t>(plan->seed()), plan->rates().chatCut);
+    broker_.setDrops([plan](const std::string& clientId, std::uint8_t packetType) {
+        return plan->chatCutFor(clientId, packetType);
+    });
 }
 
 nlohmann::json LocalStack::clientConfiguration() const {
