@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -13,6 +19,7 @@
 #include "SchoolStore.h"
 #include "StackFaults.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/HttpRequest.h"
 #include "support/RealTimeWait.h"
 #include "support/ScratchDirectory.h"
 
@@ -93,10 +100,10 @@ TEST(StackFaultPlanTest, TheStandardMixHoldsEveryKindRarelyWithShortBoundedPause
         ++counts[fault.kind];
         if (fault.kind == FaultKind::Delay) {
             EXPECT_GT(fault.pause.count(), 0);
-            EXPECT_LE(fault.pause, StackFaultPlan::kLongestDelay);
+            EXPECT_LE(fault.pause, StackFaultRates::kStandardLongestDelay);
         } else if (fault.kind == FaultKind::Stall) {
             EXPECT_GT(fault.pause.count(), 0);
-            EXPECT_LE(fault.pause, StackFaultPlan::kLongestStall);
+            EXPECT_LE(fault.pause, StackFaultRates::kStandardLongestStall);
         }
     }
     for (const FaultKind kind :
@@ -118,6 +125,10 @@ TEST(StackFaultPlanTest, RatesComeFromAFileThatNamesOnlyKnownFaultsWithinBounds)
     } cases[] = {
         {R"({"delay": 0.5, "chatCut": 0.25})", true},
         {R"({})", true},
+        {R"({"delay": 0.1, "longestDelay": 75, "longestStall": 0.5})", true},
+        {R"({"longestDelay": 0})", false},
+        {R"({"longestStall": 601})", false},
+        {R"({"longestDelay": "long"})", false},
         {R"({"delay": 0.5, "reset": 0.6})", false},  // more than every request
         {R"({"timeout": 0.1})", false},
         {R"({"cut": 1.5})", false},
@@ -134,16 +145,104 @@ TEST(StackFaultPlanTest, RatesComeFromAFileThatNamesOnlyKnownFaultsWithinBounds)
         EXPECT_EQ(rates.has_value(), accepted) << content;
         EXPECT_EQ(error.empty(), accepted) << content << ": " << error;
     }
-    std::ofstream(folder.path() / "rates.json") << R"({"delay": 0.5, "chatCut": 0.25})";
+    std::ofstream(folder.path() / "rates.json") << R"({"delay": 0.5, "chatCut": 0.25, "longestStall": 90.5})";
     std::string error;
     const auto rates = StackFaultRates::read(folder.path() / "rates.json", error);
     ASSERT_TRUE(rates);
     EXPECT_EQ(rates->delay, 0.5);
     EXPECT_EQ(rates->chatCut, 0.25);
     EXPECT_EQ(rates->reset, 0);
+    EXPECT_EQ(rates->longestStall, std::chrono::milliseconds(90500));
+    EXPECT_EQ(rates->longestDelay, StackFaultRates::kStandardLongestDelay);
     std::string missing;
     EXPECT_FALSE(StackFaultRates::read(folder.path() / "none.json", missing));
     EXPECT_FALSE(missing.empty());
+}
+
+TEST(StackFaultPlanTest, TheShippedRatesFileHoldsRepliesPastTheClientsTimeOuts) {
+    std::string error;
+    const auto rates = StackFaultRates::read(std::filesystem::path(LUMESCA_EXAMPLES) / "timeouts.rates.json", error);
+    ASSERT_TRUE(rates) << error;
+    // The API client's, the pictures' and the chat calls' time-outs.
+    const std::chrono::duration<double> longestTimeOut{net::HttpRequest::kDefaultTimeoutSeconds};
+    for (const auto& [name, rate, longest] : {std::tuple{"delay", rates->delay, rates->longestDelay},
+                                              std::tuple{"stall", rates->stall, rates->longestStall}}) {
+        EXPECT_GT(rate, 0) << name;
+        EXPECT_GT(longest, longestTimeOut) << name;
+    }
+
+    // The pauses drawn spread up to the longest, past the time-outs, and not all past them.
+    StackFaultPlan plan(11, *rates);
+    std::size_t late = 0;
+    std::size_t paused = 0;
+    for (const auto& [server, request] : faultsTestSession(500)) {
+        const auto fault = plan.faultFor(server, request);
+        if (fault.kind == FaultKind::Delay || fault.kind == FaultKind::Stall) {
+            ++paused;
+            late += fault.pause > longestTimeOut ? 1 : 0;
+            EXPECT_LE(fault.pause, std::max(rates->longestDelay, rates->longestStall));
+        }
+    }
+    EXPECT_GT(late, 0u);
+    EXPECT_LT(late, paused);
+}
+
+TEST(StackFaultPlanTest, ChatCutsFollowTheSeedPerClientAndPacketKindAndAreNamedOnTheLog) {
+    const auto cutsOf = [](StackFaultPlan& plan, const std::vector<std::pair<std::string, std::uint8_t>>& packets) {
+        std::map<std::string, std::vector<bool>> cuts;
+        for (const auto& [client, type] : packets) {
+            cuts[client].push_back(plan.chatCutFor(client, type));
+        }
+        return cuts;
+    };
+    std::vector<std::pair<std::string, std::uint8_t>> packets;
+    for (int round = 0; round < 300; ++round) {
+        for (const std::uint8_t type : {0x10, 0x30, 0x40, 0xC0}) {
+            packets.emplace_back("1034_5001", type);
+            packets.emplace_back("1034_6001", type);
+        }
+    }
+    std::vector<std::string> logged;
+    StackFaultPlan plan(5, {.chatCut = 0.05}, [&logged](const std::string& line) { logged.push_back(line); });
+    const auto cuts = cutsOf(plan, packets);
+    // The other client's packets taken first: each client's cuts stay where they were.
+    auto reordered = packets;
+    std::stable_partition(reordered.begin(), reordered.end(),
+                          [](const auto& packet) { return packet.first == "1034_6001"; });
+    StackFaultPlan replay(5, {.chatCut = 0.05});
+    EXPECT_EQ(cutsOf(replay, reordered), cuts);
+
+    ASSERT_GT(plan.chatCutCount(), 0u);
+    EXPECT_EQ(logged.size(), plan.chatCutCount());
+    EXPECT_TRUE(std::ranges::all_of(logged, [](const std::string& line) {
+        return line.starts_with("fault: chatCut chatBroker 1034_");
+    })) << logged.front();
+    StackFaultPlan never(5, {});
+    EXPECT_EQ(cutsOf(never, packets).at("1034_5001"), std::vector<bool>(1200, false));
+}
+
+// A server holding a reply for a fault's pause, far past any client's patience, still stops at once.
+TEST(StackFaultPauseTest, AServerStopsWithoutWaitingOutAPauseItHolds) {
+    for (const auto kind : {FaultKind::Delay, FaultKind::Stall}) {
+        auto server = std::make_unique<LoopbackServer>();
+        server->on("GET", "/held", [](const LoopbackRequest&) {
+            return LoopbackResponse{.body = std::string(4096, 'x')};
+        });
+        std::atomic<bool> met = false;
+        server->setFaults([&met, kind](const LoopbackRequest&) {
+            met = true;
+            return LoopbackFault{kind, std::chrono::hours(1)};
+        });
+        std::optional<net::HttpResponse> reply;
+        std::thread client([&reply, url = server->url("/held")] {
+            reply = net::HttpClient().fetch(net::HttpRequest::get(url), kRealTimeCeilingSeconds);
+        });
+        EXPECT_TRUE(runMainLoopUntil([&met] { return met.load(); }));
+        server.reset();
+        client.join();
+        ASSERT_TRUE(reply);
+        EXPECT_TRUE(reply->error) << StackFaultPlan::kindName(kind) << ": no whole reply from a stopped server";
+    }
 }
 
 // The stack in this process, made to meet one kind of fault at every request.
@@ -163,14 +262,27 @@ class StackFaultModeTest : public ::testing::Test {
     }
 
     std::shared_ptr<StackFaultPlan> everyRequestMeets(StackFaultRates rates) {
-        auto plan = std::make_shared<StackFaultPlan>(1, rates);
+        auto plan = std::make_shared<StackFaultPlan>(1, rates, [this](const std::string& line) {
+            std::lock_guard lock(loggedMutex_);
+            logged_.push_back(line);
+        });
         stack_->misbehave(plan);
         return plan;
+    }
+
+    // What the stack named on its log so far, from any of its threads.
+    std::vector<std::string> logged() const {
+        std::lock_guard lock(loggedMutex_);
+        return logged_;
     }
 
     ScratchDirectory data_{"lumesca-stack-faults"};
     std::unique_ptr<localstack::SchoolStore> store_;
     std::unique_ptr<localstack::LocalStack> stack_;
+
+  private:
+    mutable std::mutex loggedMutex_;  // guards logged_
+    std::vector<std::string> logged_;
 };
 
 TEST_F(StackFaultModeTest, EachKindOfFaultReachesTheClientAsItsName) {
@@ -210,9 +322,14 @@ TEST_F(StackFaultModeTest, TheChatLinkIsCutAtTheChatRateAndNotOtherwise) {
     ChatLinkClient steady;
     EXPECT_EQ(steady.connect(broker, "1034_5001", "any"), std::optional<std::uint8_t>(0));
 
-    everyRequestMeets({.chatCut = 1});
+    EXPECT_EQ(logged(), std::vector<std::string>{}) << "no cut, nothing named";
+
+    const auto plan = everyRequestMeets({.chatCut = 1});
     ChatLinkClient cut;
     EXPECT_EQ(cut.connect(broker, "1034_6001", "any"), std::nullopt) << "the link ends before its CONNACK";
+    EXPECT_EQ(plan->chatCutCount(), 1u);
+    EXPECT_EQ(logged(), std::vector<std::string>{"fault: chatCut chatBroker 1034_6001 CONNECT #1"})
+        << "named on the log as the HTTP faults are";
 }
 
 }  // namespace

@@ -1,16 +1,17 @@
 #include "ChatHistory.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
+#include "ChatMailbox.h"
 #include "SchoolSeed.h"
 #include "SchoolStore.h"
 #include "SchoolTables.h"
 #include "halyard/VYMessageFrame.h"
 #include "halyard/VYMessageText.h"
 #include "platform/db/SqliteConnection.h"
-#include "support/LoopbackBroker.h"
-#include "support/LoopbackChatServer.h"
+#include "platform/db/SqliteStatement.h"
 
 namespace lumesca::localstack {
 namespace {
@@ -18,6 +19,8 @@ namespace {
 constexpr std::string_view kChatHistorySchema = R"sql(
 CREATE TABLE IF NOT EXISTS chat_lines(id INTEGER PRIMARY KEY AUTOINCREMENT, from_user TEXT NOT NULL,
     to_user TEXT NOT NULL, text TEXT NOT NULL, sent_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS chat_mailbox(id INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT NOT NULL,
+    topic TEXT NOT NULL, payload BLOB NOT NULL, qos INTEGER NOT NULL);
 )sql";
 
 constexpr const char* kChatHistoryAccountPrefix = "1034_";
@@ -39,6 +42,33 @@ constexpr std::array kChatHistorySeedLines{
     ChatHistorySeedLine{kSeedParentId, kSeedTeacherId, "好的，谢谢王老师！", 1796303000},
 };
 
+ChatLine chatHistoryLine(const SqliteStatement& row) {
+    return {row.integer(0), row.text(1), row.text(2), row.text(3), row.integer(4)};
+}
+
+constexpr std::string_view kChatHistoryLinesQuery =
+    "SELECT id, from_user, to_user, text, sent_at FROM chat_lines ORDER BY id";
+
+// Posts the text's chat frame to both of its parties, each under its own topic. Each text keeps one message
+// id, so a client that has it already takes it once.
+bool chatHistoryPost(SqliteConnection& connection, const ChatLine& line) {
+    const std::string from = ChatHistory::chatAccountOf(line.fromUser);
+    const std::string to = ChatHistory::chatAccountOf(line.toUser);
+    auto message =
+        halyard::VYMessageText::initWithChatType_ToId_MessageText(halyard::VYMessage::kChatTypeSingle, to, line.text);
+    message->fromid = from;
+    message->mTime = line.sentAt;
+    message->msgID =
+        static_cast<std::uint64_t>(line.sentAt) * kChatHistoryIdsPerSecond + static_cast<std::uint64_t>(line.id);
+    const auto frame = halyard::VYMessageFrame::write(*message);
+    if (!frame) {
+        return false;
+    }
+    const std::string bytes(frame->begin(), frame->end());
+    return ChatMailbox::post(connection, {to, "u/m/" + to + "/" + from, bytes, kChatHistoryAtLeastOnce}) &&
+           ChatMailbox::post(connection, {from, "u/m/" + from + "/" + to, bytes, kChatHistoryAtLeastOnce});
+}
+
 bool chatHistorySeed(SqliteConnection& connection) {
     for (const auto& line : kChatHistorySeedLines) {
         if (!connection.run("INSERT INTO chat_lines(from_user, to_user, text, sent_at) VALUES(?, ?, ?, ?)",
@@ -46,7 +76,12 @@ bool chatHistorySeed(SqliteConnection& connection) {
             return false;
         }
     }
-    return true;
+    std::vector<ChatLine> lines;
+    connection.query(kChatHistoryLinesQuery, [&lines](const SqliteStatement& row) {
+        lines.push_back(chatHistoryLine(row));
+        return true;
+    });
+    return std::ranges::all_of(lines, [&connection](const ChatLine& line) { return chatHistoryPost(connection, line); });
 }
 
 }  // namespace
@@ -56,54 +91,11 @@ std::string ChatHistory::chatAccountOf(const std::string& userId) {
 }
 
 SchoolTableSet chatHistoryTables() {
-    return {"the chat history", {"chat_lines"}, kChatHistorySchema, chatHistorySeed};
+    return {"the chat history", {"chat_lines", "chat_mailbox"}, kChatHistorySchema, chatHistorySeed};
 }
 
 std::vector<ChatLine> ChatHistory::lines() const {
-    std::vector<ChatLine> found;
-    store_.reading([&found](SqliteConnection& connection) {
-        connection.query("SELECT id, from_user, to_user, text, sent_at FROM chat_lines ORDER BY id",
-                         [&found](const SqliteStatement& row) {
-                             found.push_back({row.integer(0), row.text(1), row.text(2), row.text(3), row.integer(4)});
-                             return true;
-                         });
-    });
-    return found;
-}
-
-std::optional<ChatHistory::Frames> ChatHistory::framesByReceiver() const {
-    Frames frames;
-    for (const auto& line : lines()) {
-        const std::string from = chatAccountOf(line.fromUser);
-        const std::string to = chatAccountOf(line.toUser);
-        auto message = halyard::VYMessageText::initWithChatType_ToId_MessageText(halyard::VYMessage::kChatTypeSingle,
-                                                                                 to, line.text);
-        message->fromid = from;
-        message->mTime = line.sentAt;
-        message->msgID = static_cast<std::uint64_t>(line.sentAt) * kChatHistoryIdsPerSecond +
-                         static_cast<std::uint64_t>(line.id);
-        const auto frame = halyard::VYMessageFrame::write(*message);
-        if (!frame) {
-            return std::nullopt;
-        }
-        // Both parties get the line: the sender's client shows it as its own, as after a reinstall.
-        const std::string bytes(frame->begin(), frame->end());
-        frames[to].emplace_back("u/m/" + to + "/" + from, bytes);
-        frames[from].emplace_back("u/m/" + from + "/" + to, bytes);
-    }
-    return frames;
-}
-
-void serveChatHistory(test::LoopbackChatServer& chat, test::LoopbackBroker& broker, ChatHistory::Frames frames) {
-    chat.setLoginObserver([&broker, frames = std::move(frames)](const std::string& identification) {
-        const auto history = frames.find(identification);
-        if (history == frames.end()) {
-            return;
-        }
-        for (const auto& [topic, frame] : history->second) {
-            broker.publishTo(identification, topic, frame, kChatHistoryAtLeastOnce);
-        }
-    });
+    return store_.rowsOf(kChatHistoryLinesQuery, &chatHistoryLine);
 }
 
 }  // namespace lumesca::localstack

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "ChatHistory.h"
+#include "ChatMailbox.h"
 #include "ClassChatGroups.h"
 #include "ClassFeed.h"
 #include "SchoolFiles.h"
@@ -23,7 +23,6 @@ constexpr std::string_view kStatisticsCollectorName = "statisticsCollector";
 
 LocalStack::LocalStack(SchoolStore& store, int gatewayPort, const std::filesystem::path& dataFolder, StackLog log)
     : files_(std::make_unique<SchoolFiles>(dataFolder)), apiServers_(gatewayPort) {
-    ChatHistory chatHistory(store);
     std::string error;
     if (!files_->prepare(error) || !ClassFeed::keepSeedPictures(*files_, error)) {
         throw std::runtime_error(error);
@@ -34,11 +33,7 @@ LocalStack::LocalStack(SchoolStore& store, int gatewayPort, const std::filesyste
     for (const auto& [host, server] : servers()) {
         serveStackTable(*server, host, table_);
     }
-    auto frames = chatHistory.framesByReceiver();
-    if (!frames) {
-        throw std::runtime_error("cannot make the chat history's messages");
-    }
-    serveChatHistory(chat_, broker_, std::move(*frames));
+    ChatMailbox(store).serve(broker_);
     registerClassChatGroups(store, broker_);
     for (const auto& account : store.accounts()) {
         chat_.addAccountUser(kLocalStackChatAccountPrefix + account.userId, std::stoi(account.userId));
@@ -68,7 +63,9 @@ void LocalStack::misbehave(const std::shared_ptr<StackFaultPlan>& plan) {
     }
     chat_.setFaults(picker(kChatHttpName));
     statistics_.setFaults(picker(kStatisticsCollectorName));
-    broker_.setRandomDrops(static_cast<std::uint32_t>(plan->seed()), plan->rates().chatCut);
+    broker_.setDrops([plan](const std::string& clientId, std::uint8_t packetType) {
+        return plan->chatCutFor(clientId, packetType);
+    });
 }
 
 nlohmann::json LocalStack::clientConfiguration() const {

@@ -55,8 +55,7 @@ class LocalStack {
     std::shared_ptr<const StackTable> table_;
     test::LoopbackApiServers apiServers_;
     test::LoopbackBroker broker_;
-    // After the broker, so it stops, and with it the chat history's hand-over to the broker, before the
-    // broker goes.
+    // After the broker, so it stops, and with it the logins it tells the broker of, before the broker goes.
     test::LoopbackChatServer chat_{&broker_};
     test::StatisticsCollector statistics_;
 };

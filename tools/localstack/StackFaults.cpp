@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/os/Files.h"
@@ -50,6 +51,58 @@ constexpr std::pair<const char*, double StackFaultRates::*> kFaultRateNames[] = 
     {"refuse", &StackFaultRates::refuse}, {"chatCut", &StackFaultRates::chatCut},
 };
 
+constexpr std::pair<const char*, std::chrono::milliseconds StackFaultRates::*> kFaultPauseNames[] = {
+    {"longestDelay", &StackFaultRates::longestDelay},
+    {"longestStall", &StackFaultRates::longestStall},
+};
+
+// The chat packets by the name their type has in MQTT.
+std::string_view faultChatPacketName(std::uint8_t type) {
+    switch (type) {
+        case 0x10: return "CONNECT";
+        case 0x30: return "PUBLISH";
+        case 0x40: return "PUBACK";
+        case 0x50: return "PUBREC";
+        case 0x60: return "PUBREL";
+        case 0x70: return "PUBCOMP";
+        case 0x80: return "SUBSCRIBE";
+        case 0xA0: return "UNSUBSCRIBE";
+        case 0xC0: return "PINGREQ";
+        case 0xE0: return "DISCONNECT";
+        default: return "OTHER";
+    }
+}
+
+// Reads one entry of a rates file into `rates`; false, with `error` set, when it names nothing known or its
+// value is out of bounds.
+bool faultReadEntry(const std::string& file, const std::string& name, const nlohmann::json& value,
+                    StackFaultRates& rates, std::string& error) {
+    if (const auto* rate = std::ranges::find(kFaultRateNames, name,
+                                             &std::pair<const char*, double StackFaultRates::*>::first);
+        rate != std::end(kFaultRateNames)) {
+        if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 1) {
+            error = fmt::format("{}: the rate of \"{}\" is not a number from 0 to 1", file, name);
+            return false;
+        }
+        rates.*(rate->second) = value.get<double>();
+        return true;
+    }
+    const auto* pause = std::ranges::find(
+        kFaultPauseNames, name, &std::pair<const char*, std::chrono::milliseconds StackFaultRates::*>::first);
+    if (pause == std::end(kFaultPauseNames)) {
+        error = fmt::format("{}: no fault is called \"{}\"", file, name);
+        return false;
+    }
+    const std::chrono::duration<double> longest{value.is_number() ? value.get<double>() : 0.0};
+    if (longest < std::chrono::milliseconds{1} || longest > StackFaultRates::kLongestPauseAllowed) {
+        error = fmt::format("{}: \"{}\" is not a number of seconds from 0.001 to {}", file, name,
+                            StackFaultRates::kLongestPauseAllowed.count());
+        return false;
+    }
+    rates.*(pause->second) = std::chrono::round<std::chrono::milliseconds>(longest);
+    return true;
+}
+
 }  // namespace
 
 StackFaultRates StackFaultRates::standard() {
@@ -69,17 +122,9 @@ std::optional<StackFaultRates> StackFaultRates::read(const std::filesystem::path
     }
     StackFaultRates rates;
     for (const auto& [name, value] : json.items()) {
-        const auto* known = std::ranges::find(kFaultRateNames, name,
-                                              &std::pair<const char*, double StackFaultRates::*>::first);
-        if (known == std::end(kFaultRateNames)) {
-            error = fmt::format("{}: no fault is called \"{}\"", file.string(), name);
+        if (!faultReadEntry(file.string(), name, value, rates, error)) {
             return std::nullopt;
         }
-        if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 1) {
-            error = fmt::format("{}: the rate of \"{}\" is not a number from 0 to 1", file.string(), name);
-            return std::nullopt;
-        }
-        rates.*(known->second) = value.get<double>();
     }
     if (rates.delay + rates.stall + rates.cut + rates.reset + rates.refuse > 1) {
         error = file.string() + ": the rates of the HTTP faults add up to more than 1";
@@ -91,18 +136,23 @@ std::optional<StackFaultRates> StackFaultRates::read(const std::filesystem::path
 StackFaultPlan::StackFaultPlan(std::uint64_t seed, StackFaultRates rates, StackLog log)
     : seed_(seed), rates_(rates), log_(std::move(log)) {}
 
+std::uint64_t StackFaultPlan::countAsking(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    auto found = asked_.find(key);
+    if (found == asked_.end()) {
+        found = asked_.emplace(key, 0).first;
+    }
+    return found->second++;
+}
+
+std::uint64_t StackFaultPlan::drawFor(const std::string& key, std::uint64_t asked) const {
+    return faultMix(seed_ ^ faultMix(faultTextHash(key) ^ faultMix(asked)));
+}
+
 test::LoopbackFault StackFaultPlan::faultFor(std::string_view server, const test::LoopbackRequest& request) {
     const std::string key = faultRequestKey(server, request);
-    std::uint64_t asked = 0;
-    {
-        std::lock_guard lock(mutex_);
-        auto found = asked_.find(key);
-        if (found == asked_.end()) {
-            found = asked_.emplace(key, 0).first;
-        }
-        asked = found->second++;
-    }
-    const std::uint64_t draw = faultMix(seed_ ^ faultMix(faultTextHash(key) ^ faultMix(asked)));
+    const std::uint64_t asked = countAsking(key);
+    const std::uint64_t draw = drawFor(key, asked);
     double left = faultUnit(draw);
     Kind kind = Kind::None;
     for (const auto& [rate, candidate] :
@@ -118,16 +168,42 @@ test::LoopbackFault StackFaultPlan::faultFor(std::string_view server, const test
     if (kind == Kind::None) {
         return {};
     }
-    const auto longest = kind == Kind::Stall ? kLongestStall : kLongestDelay;
+    const auto longest = kind == Kind::Stall ? rates_.longestStall : rates_.longestDelay;
     const std::chrono::milliseconds pause{1 + faultMix(draw) % static_cast<std::uint64_t>(longest.count())};
     {
         std::lock_guard lock(mutex_);
         ++counts_[static_cast<std::size_t>(kind)];
     }
     if (log_) {
-        log_(fmt::format("fault: {} {} #{}", kindName(kind), key, asked + 1));
+        const bool paused = kind == Kind::Delay || kind == Kind::Stall;
+        log_(fmt::format("fault: {} {} #{}{}", kindName(kind), key, asked + 1,
+                         paused ? fmt::format(" {} ms", pause.count()) : std::string()));
     }
     return {kind, pause};
+}
+
+bool StackFaultPlan::chatCutFor(std::string_view clientId, std::uint8_t packetType) {
+    if (rates_.chatCut <= 0) {
+        return false;
+    }
+    const std::string key = fmt::format("chatBroker {} {}", clientId, faultChatPacketName(packetType));
+    const std::uint64_t asked = countAsking(key);
+    if (faultUnit(drawFor(key, asked)) >= rates_.chatCut) {
+        return false;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        ++chatCuts_;
+    }
+    if (log_) {
+        log_(fmt::format("fault: chatCut {} #{}", key, asked + 1));
+    }
+    return true;
+}
+
+std::size_t StackFaultPlan::chatCutCount() const {
+    std::lock_guard lock(mutex_);
+    return chatCuts_;
 }
 
 std::size_t StackFaultPlan::count(Kind kind) const {

@@ -31,7 +31,9 @@ std::optional<StackOptions> StackOptions::parse(const std::vector<std::string>& 
     std::string rates;
     app.add_option("--fault-rates", rates,
                    "JSON file of the share of requests meeting each fault: {\"delay\", \"stall\", \"cut\", "
-                   "\"reset\", \"refuse\", \"chatCut\"} (default: a mix a retrying client gets through)")
+                   "\"reset\", \"refuse\", \"chatCut\"}, and the longest pause of a delay and a stall in "
+                   "seconds: \"longestDelay\", \"longestStall\" (default: a mix a retrying client gets through, "
+                   "pauses of at most 0.2 s and 0.8 s)")
         ->needs(faults)
         ->check(CLI::ExistingFile);
     // CLI11 wants the arguments last to first.

@@ -131,8 +131,8 @@ struct LoopbackBroker::State {
     bool packed = false;
     bool recording = true;
     std::size_t dropCountdown = 0;
-    std::mt19937 random;
-    double dropProbability = 0;
+    DropPicker dropPicker;
+    BrokerKeeper keeper;
     std::vector<BrokerPacket> packets;
     std::vector<BrokerMessage> received;
     std::size_t connects = 0;
@@ -215,11 +215,21 @@ struct LoopbackBroker::State {
         Book& book = books[clientId];
         Outbound message{qos > 0 ? nextMid(book) : std::uint16_t{0}, topic, payload, qos};
         Connection* connection = connectionOf(clientId);
+        if (connection == nullptr || qos > 0) {
+            tellKeeper(keeper.kept, clientId, message);
+        }
         if (connection == nullptr) {
             book.waiting.push_back(std::move(message));
             return;
         }
         sendOutbound(*connection, book, std::move(message));
+    }
+
+    static void tellKeeper(const std::function<void(const BrokerDelivery&)>& told, const std::string& clientId,
+                           const Outbound& message) {
+        if (told) {
+            told(BrokerDelivery{clientId, message.topic, message.payload, message.qos});
+        }
     }
 
     void sendOutbound(Connection& connection, Book& book, Outbound message) {
@@ -278,6 +288,17 @@ struct LoopbackBroker::State {
         for (auto& [fd, connection] : connections) {
             flush(connection);
         }
+    }
+
+    // The client id a CONNECT names, read no further than needed.
+    static std::string connectingClientId(const std::vector<std::uint8_t>& packet, std::size_t bodyStart) {
+        BrokerReader reader(packet, bodyStart);
+        reader.string();  // protocol
+        reader.byte();    // level
+        reader.byte();    // flags
+        reader.uint16();  // keep-alive
+        std::string clientId = reader.string();
+        return reader.ok() ? clientId : std::string();
     }
 
     void handleConnect(Connection& connection, const std::vector<std::uint8_t>& packet, std::size_t bodyStart) {
@@ -341,6 +362,9 @@ struct LoopbackBroker::State {
             if (message.qos > 0 && message.mid == 0) {
                 message.mid = nextMid(book);
             }
+            if (message.qos == 0) {
+                tellKeeper(keeper.delivered, clientId, message);
+            }
             sendOutbound(connection, book, std::move(message));
         }
     }
@@ -385,6 +409,7 @@ struct LoopbackBroker::State {
             case kBrokerPuback:
             case kBrokerPubcomp:
                 if (found != book.unacked.end()) {
+                    tellKeeper(keeper.delivered, connection.clientId, *found);
                     book.unacked.erase(found);
                 }
                 return;
@@ -412,11 +437,12 @@ struct LoopbackBroker::State {
             drop(connection);
             return;
         }
-        if (dropProbability > 0 && std::uniform_real_distribution<double>(0.0, 1.0)(random) < dropProbability) {
+        const std::uint8_t type = packet[0] & 0xF0;
+        if (dropPicker &&
+            dropPicker(type == kBrokerConnect ? connectingClientId(packet, bodyStart) : connection.clientId, type)) {
             drop(connection);
             return;
         }
-        const std::uint8_t type = packet[0] & 0xF0;
         if (type != kBrokerConnect && !connection.identified) {
             drop(connection);
             return;
@@ -711,9 +737,23 @@ void LoopbackBroker::dropAtPacket(std::size_t n) {
 }
 
 void LoopbackBroker::setRandomDrops(std::uint32_t seed, double probability) {
+    if (probability <= 0) {
+        setDrops({});
+        return;
+    }
+    setDrops([random = std::mt19937(seed), probability](const std::string&, std::uint8_t) mutable {
+        return std::uniform_real_distribution<double>(0.0, 1.0)(random) < probability;
+    });
+}
+
+void LoopbackBroker::setDrops(DropPicker picker) {
     std::lock_guard lock(state_->mutex);
-    state_->random.seed(seed);
-    state_->dropProbability = probability;
+    state_->dropPicker = std::move(picker);
+}
+
+void LoopbackBroker::setKeeper(BrokerKeeper keeper) {
+    std::lock_guard lock(state_->mutex);
+    state_->keeper = std::move(keeper);
 }
 
 void LoopbackBroker::setRecording(bool recording) {

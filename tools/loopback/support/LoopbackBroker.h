@@ -30,6 +30,23 @@ struct BrokerMessage {
     std::uint16_t mid = 0;
 };
 
+// A message the broker takes for one client.
+struct BrokerDelivery {
+    std::string clientId;
+    std::string topic;
+    std::string payload;
+    int qos = 0;
+};
+
+// Told, on the broker's thread, of what the broker owes its clients: `kept` when it takes a message for a
+// client that it cannot consider handed over yet (one waiting for the client, or one at QoS 1 or 2 until its
+// acknowledgement), `delivered` when that message is handed over (acknowledged, or at QoS 0 written to the
+// client). Lets an owner keep them beyond the broker's life.
+struct BrokerKeeper {
+    std::function<void(const BrokerDelivery&)> kept;
+    std::function<void(const BrokerDelivery&)> delivered;
+};
+
 // The chat broker on 127.0.0.1 with a port the system picks, from construction to destruction, speaking
 // the chat kit's MQTT variant ("IMQ", level 3, CONNECT counted as 12 + payload with three zero bytes at
 // its end). One thread serves every connection; tests script it from their own thread at any time.
@@ -44,11 +61,16 @@ struct BrokerMessage {
 // - QoS 0, 1 and 2 both ways; PINGREQ gets PINGRESP (unless switched off).
 // - Scripts: acknowledgements of the clients' publishes in order, out of order (held in batches and
 //   released newest first), held until released, or never; one-byte writes; several packets in one write;
-//   raw bytes; drops of a client now, after a number of packets, or at random points of a seeded generator.
+//   raw bytes; drops of a client now, after a number of packets, at random points of a seeded generator, or
+//   wherever a picker says.
 // - Records every packet both ways, and every publish it received.
 class LoopbackBroker {
   public:
     enum class AckMode { InOrder, OutOfOrder, Held, Never };
+    // Whether a packet from a client ends its link instead of being handled: `clientId` is the one its
+    // connection named, or for a CONNECT the one the packet names (empty when unreadable), `packetType` the
+    // packet's first byte without its flags (0x10 CONNECT, 0x30 PUBLISH, ...).
+    using DropPicker = std::function<bool(const std::string& clientId, std::uint8_t packetType)>;
 
     LoopbackBroker();
     LoopbackBroker(const LoopbackBroker&) = delete;
@@ -89,6 +111,12 @@ class LoopbackBroker {
     void dropAtPacket(std::size_t n);
     // Each packet from a client is dropped, before it is handled, with this probability; 0 stops it.
     void setRandomDrops(std::uint32_t seed, double probability);
+    // Each packet from a client is dropped, before it is handled, when `picker` says so; an empty one stops it.
+    // Called on the broker's thread.
+    void setDrops(DropPicker picker);
+
+    // Tells `keeper` of every message taken or handed over from now on; an empty keeper tells nobody.
+    void setKeeper(BrokerKeeper keeper);
 
     // Recording is on from the start; long runs (benchmarks) switch it off to keep memory flat.
     void setRecording(bool recording);

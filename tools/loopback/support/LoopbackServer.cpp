@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -72,6 +73,11 @@ struct LoopbackServer::Engine {
     std::shared_ptr<FaultPicker> faults;
     std::jthread listener;
     socket_t listeningSocket = -1;
+    // A fault's pause may outlast a client's patience by far: it ends early when the server stops, so
+    // stopping never waits for one.
+    std::mutex pauseMutex;
+    std::condition_variable pauseEnds;
+    bool stopping = false;  // guarded by pauseMutex
 
     static constexpr int kListenBacklog = 128;
 
@@ -143,12 +149,11 @@ struct LoopbackServer::Engine {
         const LoopbackRequest view = viewOf(request);
         const LoopbackFault fault = picker ? (*picker)(view) : LoopbackFault{};
         LoopbackResponse answer;
-        if (fault.kind == LoopbackFault::Kind::Refuse) {
+        // A delayed request the server stopped under is never handled, as with a server gone.
+        if (fault.kind == LoopbackFault::Kind::Refuse ||
+            (fault.kind == LoopbackFault::Kind::Delay && !pause(fault.pause))) {
             answer.hangUp = true;
         } else {
-            if (fault.kind == LoopbackFault::Kind::Delay) {
-                std::this_thread::sleep_for(fault.pause);
-            }
             try {
                 answer = (*handler)(view);
             } catch (const std::exception& failure) {
@@ -179,8 +184,14 @@ struct LoopbackServer::Engine {
         }
     }
 
+    // Waits out a fault's pause, or until the server stops. Whether the server still runs.
+    bool pause(std::chrono::milliseconds length) {
+        std::unique_lock lock(pauseMutex);
+        return !pauseEnds.wait_for(lock, length, [this] { return stopping; });
+    }
+
     // A reply that meets its fault on the way out; one a test already holds or cuts is left as it is.
-    static void spoil(LoopbackResponse& answer, const LoopbackFault& fault) {
+    void spoil(LoopbackResponse& answer, const LoopbackFault& fault) {
         if (answer.hangUp || answer.holdAfter) {
             return;
         }
@@ -196,10 +207,7 @@ struct LoopbackServer::Engine {
                 return;
             case LoopbackFault::Kind::Stall:
                 answer.holdAfter = half;
-                answer.midBody = [pause = fault.pause] {
-                    std::this_thread::sleep_for(pause);
-                    return true;
-                };
+                answer.midBody = [this, length = fault.pause] { return pause(length); };
                 return;
             case LoopbackFault::Kind::None:
             case LoopbackFault::Kind::Delay:
@@ -242,6 +250,11 @@ struct LoopbackServer::Engine {
     static constexpr std::size_t kHeldChunk = 16 * 1024;
 
     ~Engine() {
+        {
+            std::lock_guard lock(pauseMutex);
+            stopping = true;
+        }
+        pauseEnds.notify_all();
         if (listener.joinable()) {
             server->stop();
             listener.join();
