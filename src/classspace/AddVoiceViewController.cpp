@@ -95,7 +95,8 @@ void AddVoiceViewController::viewDidLoad() {
     };
     btnSpeaker_->addAction(ui::ControlEvent::TouchDown, on(&AddVoiceViewController::startRecord));
     btnSpeaker_->addAction(ui::ControlEvent::TouchUpInside, on(&AddVoiceViewController::endRecord));
-    btnSpeaker_->addAction(ui::ControlEvent::TouchUpOutside, on(&AddVoiceViewController::cancelRecord));
+    btnSpeaker_->addAction(ui::ControlEvent::TouchUpOutside | ui::ControlEvent::TouchCancel,
+                           on(&AddVoiceViewController::cancelRecord));
     btnSpeaker_->addAction(ui::ControlEvent::TouchDragEnter, on(&AddVoiceViewController::showWhiteTipView));
     btnSpeaker_->addAction(ui::ControlEvent::TouchDragExit, on(&AddVoiceViewController::showRedTipView));
     viewBK_->addSubview(btnSpeaker_);

@@ -4,6 +4,7 @@
 #include "frame/SideslipView.h"
 #include "frame/SideslipViewController.h"
 #include "platform/ui/Gestures.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
 namespace lumesca {
@@ -99,7 +100,8 @@ void SideslipViewController::handlePan(ui::GestureRecognizer& recognizer) {
     }
     sideShowWithX_startPt_showSide(position, drag_.startX, drag_.direction == Direction::Right);
     drag_.lastLocalX = position;
-    if (state == ui::GestureState::Ended) {
+    // A drag the system takes settles as one let go: the main view never stays half way.
+    if (state == ui::GestureState::Ended || state == ui::GestureState::Cancelled) {
         if (main->frame().origin.x > kSideslipSettleShare * width) {
             showLeftView();
         } else {
@@ -128,6 +130,12 @@ void SideslipViewController::sideShowWithX_startPt_showSide(double x, double /*s
 }
 
 bool SideslipViewController::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
+    // The container holds the tab root for as long as the account is logged in: a swipe back from it would
+    // show the login screen under a session still on. Only a logout leaves it.
+    if (const auto stack = navigationController();
+        stack && &recognizer == stack->interactivePopGestureRecognizer().get()) {
+        return false;
+    }
     const auto* panning = dynamic_cast<const ui::PanGestureRecognizer*>(&recognizer);
     const auto dragged = recognizer.view();
     if (panning && dragged && panning->translationInView().x <= 0 &&

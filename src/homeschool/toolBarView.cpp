@@ -73,7 +73,7 @@ void toolBarView::attachHoldToRecord(ui::Button& button) {
             listener->setAudioRecprdingTipViewStateIn(true);
         }
     });
-    button.addTarget(key, ui::ControlEvent::TouchUpOutside, [voice](ui::Control&) {
+    button.addTarget(key, ui::ControlEvent::TouchUpOutside | ui::ControlEvent::TouchCancel, [voice](ui::Control&) {
         LOG_DEBUG("cancelRecord");
         if (const auto listener = voice()) {
             listener->cancenRecord();
@@ -86,7 +86,8 @@ void toolBarView::disEnableTouchInAudioBtn() {
     // the timed send, keep recording available.
     if (toolBarBtn && toolBarBtn->tag() == kVoiceButtonTag) {
         toolBarBtn->removeTarget(this, ui::ControlEvent::TouchDown | ui::ControlEvent::TouchDragEnter |
-                                             ui::ControlEvent::TouchDragExit | ui::ControlEvent::TouchUpOutside);
+                                             ui::ControlEvent::TouchDragExit | ui::ControlEvent::TouchUpOutside |
+                                             ui::ControlEvent::TouchCancel);
     }
 }
 

@@ -122,13 +122,16 @@ void AudioButton::selfClicked() {
 }
 
 void AudioButton::startPlayAudio() {
+    // Every tap asks for its voice, whichever way it plays: a voice still being fetched for an earlier tap
+    // is no longer the one wanted.
+    const auto ask = PlayerManager::sharedManager().askForVoice();
     const auto owner = m_delegate_.lock();
     const std::string ownerClass = owner ? owner->className() : "";
     if (ownerClass == kAudioButtonClassSpaceCell || ownerClass == kAudioButtonClassSpaceDetail) {
         if (audioButtonFileIsReadable(m_path_)) {
             playLocalFile();
         } else {
-            downloadThenPlay();
+            downloadThenPlay(ask);
         }
         return;
     }
@@ -143,9 +146,13 @@ void AudioButton::startPlayAudio() {
     playLocalFile();
 }
 
-void AudioButton::downloadThenPlay() {
-    // The path is the voice's address until its stored copy is there.
-    downloadVoice(m_path_, [](AudioButton& button) {
+void AudioButton::downloadThenPlay(const LatestRequest::Ticket& ask) {
+    // The path is the voice's address until its stored copy is there. A copy that lands after another voice
+    // was asked for is kept for the next tap, and plays nothing now.
+    downloadVoice(m_path_, [ask](AudioButton& button) {
+        if (!ask.isLatest()) {
+            return;
+        }
         std::error_code error;
         if (!std::filesystem::exists(button.m_path_, error)) {
             showMissingFileTip();

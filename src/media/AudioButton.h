@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/LatestRequest.h"
 #include "media/PlayingDelegate.h"
 #include "platform/ui/Button.h"
 
@@ -66,7 +67,7 @@ class AudioButton : public ui::Button, public PlayingDelegate {
     void setDirectionLook(bool isFromSelf);
     // Shows the file or address at `path` from now on.
     void showPath(const std::string& path);
-    void downloadThenPlay();
+    void downloadThenPlay(const LatestRequest::Ticket& ask);
     // Downloads the voice at `address` into its stored copy; when the copy is there and the button still
     // shows that address, the copy becomes the path and `stored` runs.
     void downloadVoice(const std::string& address, std::function<void(AudioButton&)> stored);

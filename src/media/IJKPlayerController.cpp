@@ -219,7 +219,12 @@ const std::shared_ptr<ui::Slider>& IJKPlayerController::slider() {
         slider_->setMaximumTrackTintColor(ui::Color::gray());
         slider_->setContinuous(true);
         slider_->addTarget(selfAs(this), &IJKPlayerController::sliderTouchDown, ui::ControlEvent::TouchDown);
-        slider_->addTarget(selfAs(this), &IJKPlayerController::sliderTouchUpInside, ui::ControlEvent::TouchUpInside);
+        // A finger let go off the thin slider still lets go of the thumb where it left it; a touch the
+        // system takes only ends the drag, and the refresh brings the thumb back to the playing time.
+        slider_->addTarget(selfAs(this), &IJKPlayerController::sliderTouchUpInside,
+                           ui::ControlEvent::TouchUpInside | ui::ControlEvent::TouchUpOutside);
+        slider_->addTarget(selfAs(this), &IJKPlayerController::sliderTouchCancelled,
+                           ui::ControlEvent::TouchCancel);
         backView()->addSubview(slider_);
     }
     return slider_;
@@ -245,6 +250,10 @@ void IJKPlayerController::sliderTouchDown(ui::Control& /*sender*/) {
 
 void IJKPlayerController::sliderTouchUpInside(ui::Control& /*sender*/) {
     player_->setCurrentPlaybackTime(slider()->value());
+    isSliderDragging_ = false;
+}
+
+void IJKPlayerController::sliderTouchCancelled(ui::Control& /*sender*/) {
     isSliderDragging_ = false;
 }
 

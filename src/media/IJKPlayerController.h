@@ -58,7 +58,9 @@ class IJKPlayerController : public ui::ViewController, public VideoPlayerEntry {
     void backBtnClick(ui::Control& sender);
     void playClicked(ui::Control& sender);
     void sliderTouchDown(ui::Control& sender);
+    // Let go of the thumb, on the slider or off it: seeks to where it was left.
     void sliderTouchUpInside(ui::Control& sender);
+    void sliderTouchCancelled(ui::Control& sender);
     void touchesBegan_withEvent(ui::Control& sender);
     void hideBackView();
     void showBackView();

@@ -45,6 +45,8 @@ void PlayerManager::playAudioWithFileName_delegate(const std::optional<std::stri
         }
         return;
     }
+    // A voice still being fetched for an earlier ask is no longer the one wanted.
+    voiceAsks_.dropAll();
     auto& session = av::AudioSession::shared();
     session.setActive(true);
     stopPlaying();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/LatestRequest.h"
 #include "media/DecapsulatingDelegate.h"
 #include "platform/os/NotificationCenter.h"
 
@@ -26,6 +27,9 @@ class PlayerManager : public DecapsulatingDelegate, public std::enable_shared_fr
     void playAudioWithFileName_delegate(const std::optional<std::string>& fileName,
                                         std::shared_ptr<PlayingDelegate> delegate);
     void stopPlaying();
+    // A voice is asked for (a bubble tapped): a voice that plays only once it is fetched may play when it
+    // lands only while its ticket is the latest, that is while no other voice was asked for or played.
+    LatestRequest::Ticket askForVoice() { return voiceAsks_.ask(); }
     void setPlayingDelegate(std::shared_ptr<PlayingDelegate> delegate);
     std::shared_ptr<PlayingDelegate> delegate() const { return delegate_; }
     // Whether a voice note is playing now.
@@ -50,6 +54,7 @@ class PlayerManager : public DecapsulatingDelegate, public std::enable_shared_fr
     std::shared_ptr<Decapsulator> decapsulator_;
     bool playing_ = false;
     std::shared_ptr<PlayingDelegate> delegate_;
+    LatestRequest voiceAsks_;
     os::ObserverToken proximityObserver_;
 };
 

@@ -18,6 +18,7 @@
 #include "platform/av/ToneSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -217,6 +218,25 @@ namespace lumesca {
 namespace {
 
 // What no gesture or caller reaches yet still works when asked.
+TEST_F(AddVoiceViewControllerTest, AHoldTheSystemTakesStopsTheMicrophoneAndSendsNothing) {
+    auto composer = openVoice(false);
+    ui::Finger finger(driver->window());
+    auto held = finger.holdDown(composer->btnSpeaker());
+    ASSERT_TRUE(held);
+    driver->runPending();
+    ASSERT_TRUE(RecorderManager::sharedManager().isRecording());
+    advance(2.0);
+    held->cancel();
+    driver->runPending();
+    EXPECT_FALSE(RecorderManager::sharedManager().isRecording()) << "the microphone goes off";
+    EXPECT_EQ(composer->viewSpeaker()->image()->name(), "voice_image_fly0");
+    advance(RecorderManager::kTimeout + 1);
+    runPending();
+    EXPECT_FALSE(RecorderManager::sharedManager().isRecording());
+    EXPECT_EQ(callsOf("senddynamicattachment"), 0u);
+    EXPECT_EQ(navigation->topViewController(), composer);
+}
+
 TEST_F(AddVoiceViewControllerTest, TheLongPressRecordsTheSwipeCancelsAndAnUploadedPathPublishes) {
     auto composer = openVoice(false);
     composer->longPressToDo(ui::GestureState::Began);

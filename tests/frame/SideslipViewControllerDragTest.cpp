@@ -87,6 +87,19 @@ TEST_F(SideslipViewControllerDragTest, TheMainViewFollowsTheFingerAndSettlesOnTh
     EXPECT_FALSE(cover());
 }
 
+TEST_F(SideslipViewControllerDragTest, ADragTheSystemTakesSettlesAsOneLetGo) {
+    showMenu();
+    const auto& pan = container->pan();
+    pan->simulatePanBegan({100, 300}, {-10, 0});
+    pan->simulatePanMoved({-200, 0});
+    ASSERT_GT(main->transform().tx, 0);
+    pan->simulatePanCancelled();
+    advance(1.0);
+    EXPECT_FALSE(container->isMenuShown());
+    EXPECT_TRUE(main->transform().isIdentity()) << "the main view is back in place, not half way";
+    EXPECT_FALSE(cover());
+}
+
 TEST_F(SideslipViewControllerDragTest, AFingerDraggingTheShownMenuAwayHidesIt) {
     showMenu();
     ASSERT_TRUE(driver.drag(cover(), ui::SwipeDirection::Left));

@@ -23,8 +23,10 @@
 #include "platform/sdk/ImagePickerController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScriptedFinger.h"
 #include "platform/ui/TextField.h"
 #include "profile/LatticeContentInfoViewController.h"
 #include "screens/LaunchImageView.h"
@@ -109,6 +111,21 @@ class SideslipViewControllerLoginTest : public MainTabBarFixture {
         return std::dynamic_pointer_cast<SideslipViewController>(root->topViewController());
     }
 
+    // A back where a person gives one, as the scripted finger does it: a back arrow's tap, else the edge
+    // swipe. Whether the screen answered.
+    bool scriptedBack() {
+        int status = -1;
+        ui::ScriptedFinger::Hooks hooks;
+        hooks.finished = [&status](int ended) { status = ended; };
+        ui::ScriptedFinger finger({.backImagePrefixes = {"news_back"}}, std::move(hooks));
+        finger.addLine("back");
+        finger.endOfInput();
+        for (int step = 0; step < 100 && !finger.isFinished(); ++step) {
+            advance(0.1);
+        }
+        return status == 0;
+    }
+
     std::shared_ptr<LoginNewController> loginScreen;
     std::shared_ptr<XTNavigationController> root;
 };
@@ -142,6 +159,40 @@ TEST_F(SideslipViewControllerLoginTest, ATeacherAndAParentGetTheirTabsAndThePush
         chat->logins = 0;
         NewMsgManager::sharedInstance().endTimer();
     }
+}
+
+TEST_F(SideslipViewControllerLoginTest, ABackOnATabRootKeepsTheTabsWhileLoggedIn) {
+    answerLogin(kSideslipLoginTeacher);
+    const auto shown = logIn();
+    ASSERT_TRUE(shown);
+    const auto tabRoot = shown->tabbarControl();
+    ui::Finger finger(driver.window());
+    const std::pair<std::size_t, const char*> tabs[] = {{0, "the home tab"}, {1, "the chat list"}};
+    for (const auto& [tab, name] : tabs) {
+        SCOPED_TRACE(name);
+        tabRoot->setSelectedIndex(tab);
+        runPending();
+        // As the real home tabs and chat list do: a tab root shows no back arrow.
+        const auto shownTab = std::dynamic_pointer_cast<BaseViewController>(tabRoot->viewControllers()[tab]);
+        ASSERT_TRUE(shownTab);
+        shownTab->removeBackBtn();
+        EXPECT_FALSE(finger.swipeBack()) << "the edge swipe";
+        advance(1.0);
+        EXPECT_EQ(root->topViewController(), shown);
+        EXPECT_FALSE(scriptedBack());
+        advance(1.0);
+        EXPECT_EQ(root->topViewController(), shown);
+    }
+    EXPECT_TRUE(LoginUserUtil::isLogined());
+
+    // A screen opened from a tab still goes back to it.
+    const auto detail = ui::make<ui::ViewController>();
+    shown->mainControl()->pushViewController(detail, false);
+    runPending();
+    EXPECT_TRUE(finger.swipeBack());
+    advance(1.0);
+    EXPECT_EQ(shown->mainControl()->topViewController(), tabRoot);
+    EXPECT_EQ(root->topViewController(), shown);
 }
 
 struct ExpiryCase {

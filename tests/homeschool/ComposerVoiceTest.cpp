@@ -24,6 +24,7 @@
 #include "platform/av/ToneSource.h"
 #include "platform/sdk/AssetPickerController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Finger.h"
 #include "support/AvState.h"
 #include "support/ChildProcess.h"
 #include "widgets/ImageContentView.h"
@@ -156,6 +157,25 @@ TEST_F(ComposerVoiceTest, SlidingOffTheButtonCancelsAndAQuickTapKeepsNothing) {
     EXPECT_FALSE(composer->audioFilePath);
     advance(1.0);
     EXPECT_FALSE(driver->find<RoecordTimeTooShortTipView>());
+}
+
+TEST_F(ComposerVoiceTest, AHoldTheSystemTakesStopsTheRecordingAndKeepsNothing) {
+    auto composer = open<HomeworkViewController>("HomeworkViewController");
+    ui::Finger finger(driver->window());
+    auto held = finger.holdDown(composer->toolBar->voiceButton());
+    ASSERT_TRUE(held);
+    driver->runPending();
+    ASSERT_TRUE(RecorderManager::sharedManager().isRecording());
+    advance(2.0);
+    held->cancel();
+    driver->runPending();
+    EXPECT_FALSE(RecorderManager::sharedManager().isRecording()) << "the microphone goes off";
+    EXPECT_FALSE(composer->m_tipView);
+    advance(HomeworkViewController::kMaxVoiceSeconds);
+    driver->runPending();
+    EXPECT_FALSE(RecorderManager::sharedManager().isRecording());
+    EXPECT_EQ(composer->m_duration, 0) << "no voice is kept for a hold that was never let go";
+    EXPECT_FALSE(composer->audioFilePath);
 }
 
 TEST_F(ComposerVoiceTest, EndingARecordingWithoutKeepingItLeavesNoVoice) {

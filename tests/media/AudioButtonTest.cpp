@@ -188,6 +188,41 @@ TEST_F(AudioButtonTest, ClassSpaceBubbleDownloadsItsVoiceOnceThenPlaysTheLocalCo
     EXPECT_EQ(downloads.callCount(), 1u);
 }
 
+TEST_F(AudioButtonTest, AVoiceFetchedAfterAnotherWasTappedIsKeptButDoesNotPlay) {
+    test::LoopbackApiServer downloads{test::LoopbackServer::Scheme::Http};
+    const auto note = test::readBytes(voiceNote("served", 60));
+    const auto gate = std::make_shared<test::ReplyGate>();
+    downloads.onPath("/slow.spx", [&](const test::ServerCall&) {
+        auto reply = test::ServerReply::rawText(std::string(note.begin(), note.end()), "audio/ogg");
+        reply.gate = gate;
+        return reply;
+    });
+    const auto cell = ui::make<MainClassSpaceTableViewCell>();
+    const auto slow = ui::make<AudioButton>();
+    slow->setDelegate(cell);
+    slow->setDirection_WithFilePath({0, 0, 100, 30}, downloads.url("/slow.spx"));
+    const auto latest = ui::make<AudioButton>();
+    latest->setDirectionIsFromSelf_WithFilePath(false, voiceNote("latest", 500));
+
+    slow->selfClicked();
+    ASSERT_TRUE(test::runMainLoopUntil([&] { return downloads.callCount() == 1; }));
+    latest->selfClicked();
+    ASSERT_TRUE(latest->isAnimating());
+    gate->open();
+    ASSERT_TRUE(test::runMainLoopUntil([&] {
+        return std::filesystem::path(slow->path()).parent_path() == LocalImageHelper::getStoredFilePath();
+    })) << "the fetched voice is kept";
+    EXPECT_FALSE(slow->isAnimating());
+    EXPECT_TRUE(latest->isAnimating()) << "the voice tapped last plays on";
+    EXPECT_EQ(PlayerManager::sharedManager().delegate().get(), static_cast<PlayingDelegate*>(latest.get()));
+
+    // Tapped again, the kept copy plays at once, with no second download.
+    slow->selfClicked();
+    EXPECT_TRUE(slow->isAnimating());
+    EXPECT_FALSE(latest->isAnimating());
+    EXPECT_EQ(downloads.callCount(), 1u);
+}
+
 TEST_F(AudioButtonTest, ClassSpaceVoicePlaysForAUserWhoseFolderIsIncomplete) {
     test::LoopbackApiServer downloads{test::LoopbackServer::Scheme::Http};
     const auto note = test::readBytes(voiceNote("served", 60));

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
@@ -153,6 +154,43 @@ TEST_F(IJKPlayerControllerTest, PlaysRefreshesTimeAndSliderAndSeeksWhereTheSlide
     EXPECT_EQ(screen->player()->currentPlaybackTime(), pausedAt);
     ASSERT_TRUE(driver.tap(screen->playButton()));
     EXPECT_TRUE(screen->player()->isPlaying());
+}
+
+TEST_F(IJKPlayerControllerTest, ADragLetGoOffTheSliderSeeksAndOneTheSystemTakesLetsTheSliderFollowAgain) {
+    const auto screen = open(server.url("/clip.flv"));
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waitUntil([&] { return shownSeconds(*screen) == 0.0; }));
+    playFor(1.0, *screen);
+    ASSERT_NEAR(screen->slider()->maximumValue(), 2.0, 0.11);
+    ui::Finger finger(driver.window());
+    const double width = screen->slider()->bounds().width();
+    const double middle = screen->slider()->bounds().height() / 2;
+
+    // Dragged back to 0.1 s and let go above the 15-point slider.
+    auto held = finger.holdDown(screen->slider());
+    ASSERT_TRUE(held);
+    held->moveTo({width * 0.05, middle});
+    held->moveOff();
+    held->lift();
+    EXPECT_FALSE(screen->isSliderDragging());
+    ASSERT_TRUE(waitUntil([&] { return shownSeconds(*screen) <= 0.3; })) << "seeks back to 0.1 s";
+    ASSERT_TRUE(test::advanceMainLoopUntil(
+        [&] { return screen->slider()->value() > 0.3 || !screen->player()->isPlaying(); }, 0.05));
+    EXPECT_GT(screen->slider()->value(), 0.3) << "the slider follows the video again";
+    EXPECT_NEAR(screen->slider()->value(), screen->player()->currentPlaybackTime(), 0.51);
+
+    // Dragged to the end, and the touch taken by the system: no seek, and the slider follows again.
+    held = finger.holdDown(screen->slider());
+    ASSERT_TRUE(held);
+    held->moveTo({width, middle});
+    held->cancel();
+    EXPECT_FALSE(screen->isSliderDragging());
+    const double end = screen->slider()->value();
+    ASSERT_TRUE(test::advanceMainLoopUntil(
+        [&] { return screen->slider()->value() < end || !screen->player()->isPlaying(); }, 0.05));
+    EXPECT_LT(screen->slider()->value(), end) << "the slider follows the video again";
+    EXPECT_NEAR(screen->slider()->value(), screen->player()->currentPlaybackTime(), 0.51)
+        << "the video plays on where it was, not from where the thumb was left";
 }
 
 TEST_F(IJKPlayerControllerTest, TheControlLayerHidesItselfAfterFiveSecondsAndTapsToggleIt) {

@@ -2,8 +2,11 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/Gestures.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ViewController.h"
+#include "support/UiDriver.h"
 #include "support/UiFixture.h"
 
 namespace {
@@ -53,6 +56,42 @@ TEST_F(ControlTest, ReleasingOutsideReportsUpOutside) {
     control->touchMoved({50, 90});
     control->touchUp({50, 90});
     EXPECT_EQ(log.events, (std::vector<std::string>{"down", "exit", "outside", "up-outside"}));
+}
+
+TEST_F(ControlTest, AHeldFingerEndsWhereItIsLiftedOrWithACancelWhenTheSystemTakesIt) {
+    struct Case {
+        const char* name;
+        bool movedOff;
+        bool taken;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"lifted on it", false, false, {"down", "up-inside"}},
+        {"moved off and lifted", true, false, {"down", "exit", "outside", "up-outside"}},
+        {"taken by the system", false, true, {"down", "cancel"}},
+        {"moved off and taken", true, true, {"down", "exit", "outside", "cancel"}},
+    };
+    const auto screen = ui::make<ui::ViewController>();
+    lumesca::test::UiDriver driver(screen);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto button = ui::make<ui::Button>(ui::Rect{20, 100, 100, 40});
+        screen->view()->addSubview(button);
+        EventLog log;
+        log.watch(*button);
+        ui::Finger finger(driver.window());
+        auto held = finger.holdDown(button);
+        ASSERT_TRUE(held);
+        EXPECT_TRUE(button->isTracking());
+        if (c.movedOff) {
+            held->moveOff();
+        }
+        c.taken ? held->cancel() : held->lift();
+        EXPECT_EQ(log.events, c.events);
+        EXPECT_FALSE(button->isTracking());
+        EXPECT_FALSE(button->isHighlighted());
+        button->removeFromSuperview();
+    }
 }
 
 TEST_F(ControlTest, DisabledControlsReportNothing) {
@@ -147,6 +186,36 @@ TEST_F(GestureTest, LongPressBeginsOnlyAfterTheMinimumDurationOnTheClock) {
     EXPECT_EQ(states, std::vector<ui::GestureState>{ui::GestureState::Began});
     press->simulatePressUp();
     EXPECT_EQ(states, (std::vector<ui::GestureState>{ui::GestureState::Began, ui::GestureState::Ended}));
+}
+
+TEST_F(GestureTest, APressOrAPanTheSystemTakesIsCancelledAndAPressNotBegunFails) {
+    auto view = ui::make<ui::View>(ui::Rect{0, 0, 50, 50});
+    auto press = ui::make<ui::LongPressGestureRecognizer>();
+    auto pan = ui::make<ui::PanGestureRecognizer>();
+    std::vector<ui::GestureState> states;
+    for (const auto& recognizer : {std::shared_ptr<ui::GestureRecognizer>(press),
+                                   std::shared_ptr<ui::GestureRecognizer>(pan)}) {
+        recognizer->addTarget(nullptr, [&](ui::GestureRecognizer& r) { states.push_back(r.state()); });
+        view->addGestureRecognizer(recognizer);
+    }
+
+    press->simulatePressDown({10, 10});
+    press->simulatePressCancelled();
+    advance(1.0);
+    EXPECT_TRUE(states.empty()) << "taken before it began: it never begins";
+
+    press->simulatePressDown({10, 10});
+    advance(press->minimumPressDuration());
+    press->simulatePressCancelled();
+    press->simulatePressUp();
+    EXPECT_EQ(states, (std::vector<ui::GestureState>{ui::GestureState::Began, ui::GestureState::Cancelled}));
+
+    states.clear();
+    pan->simulatePanBegan({0, 0}, {10, 0});
+    pan->simulatePanCancelled();
+    pan->simulatePanEnded();
+    EXPECT_EQ(states, (std::vector<ui::GestureState>{ui::GestureState::Began, ui::GestureState::Cancelled}));
+    EXPECT_EQ(pan->state(), ui::GestureState::Possible);
 }
 
 class Refusing : public ui::GestureRecognizerDelegate {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/Gestures.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -221,6 +222,46 @@ TEST_F(ControllerTest, TheInteractivePopGestureAsksItsDelegate) {
     gesture->simulatePanEnded();
     advance(1);
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+TEST_F(ControllerTest, TheSwipeBackGoesBackInTheInnermostStackThroughItsGestureWhichMayRefuse) {
+    class Gate : public ui::GestureRecognizerDelegate {
+      public:
+        bool gestureRecognizerShouldBegin(ui::GestureRecognizer&) override { return open; }
+        bool open = false;
+    };
+    // A stack shown inside a screen of another stack, as the side menu holds the tabs.
+    auto inner = ui::make<ui::NavigationController>(screen("tab"));
+    auto holder = screen("holder");
+    holder->addChildViewController(inner);
+    holder->view()->addSubview(inner->view());
+    inner->didMoveToParentViewController(holder.get());
+    auto login = screen("login");
+    auto outer = ui::make<ui::NavigationController>(login);
+    lumesca::test::UiDriver driver(outer);
+    outer->pushViewController(holder, false);
+    inner->pushViewController(screen("detail"), false);
+    ui::Finger finger(driver.window());
+
+    EXPECT_EQ(finger.stackGoingBack(), inner);
+    EXPECT_TRUE(finger.swipeBack());
+    advance(1);
+    EXPECT_EQ(inner->viewControllers().size(), 1u) << "the stack in front goes back";
+    EXPECT_EQ(outer->topViewController(), holder);
+
+    // With nothing left to go back to in front, the swipe reaches the stack behind, whose screen may refuse.
+    auto gate = std::make_shared<Gate>();
+    outer->interactivePopGestureRecognizer()->setDelegate(gate);
+    EXPECT_EQ(finger.stackGoingBack(), outer);
+    EXPECT_FALSE(finger.swipeBack());
+    advance(1);
+    EXPECT_EQ(outer->topViewController(), holder);
+    gate->open = true;
+    EXPECT_TRUE(finger.swipeBack());
+    advance(1);
+    EXPECT_EQ(outer->topViewController(), login);
+    EXPECT_FALSE(finger.stackGoingBack());
+    EXPECT_FALSE(finger.swipeBack());
 }
 
 class Veto : public ui::TabBarControllerDelegate {

@@ -5,6 +5,7 @@
 #include "platform/ui/Alert.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
@@ -125,20 +126,21 @@ std::shared_ptr<LongPressGestureRecognizer> Finger::pressDown(const std::shared_
     return recognizer;
 }
 
-std::function<void()> Finger::holdDown(const std::shared_ptr<View>& view) {
+std::optional<HeldTouch> Finger::holdDown(const std::shared_ptr<View>& view) {
     if (!finder_.reachable(view)) {
-        return nullptr;
+        return std::nullopt;
     }
     for (auto current = view; current; current = current->superview()) {
         if (auto control = std::dynamic_pointer_cast<Control>(current)) {
             if (!control->isEnabled()) {
-                return nullptr;
+                return std::nullopt;
             }
-            control->touchDown(fingerCenterOf(*control));
-            return [control] { control->touchUp(fingerCenterOf(*control)); };
+            const Point down = fingerCenterOf(*control);
+            control->touchDown(down);
+            return HeldTouch(std::move(control), down);
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 bool Finger::swipe(const std::shared_ptr<View>& view, SwipeDirection direction) {
@@ -237,6 +239,47 @@ bool Finger::pinch(const std::shared_ptr<View>& view, double scale) {
     }
     auto recognizer = fingerRecognizerAbove<PinchGestureRecognizer>(view);
     return recognizer && recognizer->simulatePinch(scale, fingerCenterOf(*view));
+}
+
+std::shared_ptr<NavigationController> Finger::stackGoingBack() const {
+    const auto& window = finder_.window();
+    const auto shown = window ? window->shownScreens() : std::vector<std::shared_ptr<ViewController>>{};
+    std::shared_ptr<NavigationController> innermost;
+    for (std::size_t index = 0; index < shown.size(); ++index) {
+        // A presented screen covers every stack under it.
+        if (index > 0 && shown[index]->presentingViewController()) {
+            innermost.reset();
+        }
+        if (auto stack = std::dynamic_pointer_cast<NavigationController>(shown[index]);
+            stack && stack->viewControllers().size() > 1) {
+            innermost = std::move(stack);
+        }
+    }
+    return innermost;
+}
+
+bool Finger::swipeBack() {
+    const auto& window = finder_.window();
+    const auto stack = stackGoingBack();
+    if (!window || !stack) {
+        return false;
+    }
+    const auto& recognizer = stack->interactivePopGestureRecognizer();
+    const auto swiped = recognizer ? recognizer->view() : nullptr;
+    if (!swiped) {
+        return false;
+    }
+    const double across = window->bounds().size.width * kFingerScrollShare;
+    const Point edge = swiped->convertPointFrom({0, window->bounds().size.height / 2}, window.get());
+    recognizer->simulatePanBegan(edge, {across / kFingerDragSteps, 0});
+    if (recognizer->state() != GestureState::Began) {
+        return false;
+    }
+    for (int done = 2; done <= kFingerDragSteps; ++done) {
+        recognizer->simulatePanMoved({across * done / kFingerDragSteps, 0});
+    }
+    recognizer->simulatePanEnded();
+    return true;
 }
 
 bool Finger::type(const std::shared_ptr<View>& input, std::string_view text) {

@@ -2,15 +2,18 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/ui/Gestures.h"
+#include "platform/ui/HeldTouch.h"
 #include "platform/ui/ViewFinder.h"
 
 namespace ui {
 
 class Alert;
 class LongPressGestureRecognizer;
+class NavigationController;
 class Responder;
 class View;
 
@@ -33,9 +36,10 @@ class Finger {
     // caller can lift it (simulatePressUp) when the press has lasted long enough; null when nothing
     // answers a long press there.
     std::shared_ptr<LongPressGestureRecognizer> pressDown(const std::shared_ptr<View>& view);
-    // Puts the finger down on the control the view is or sits in, and keeps it there (a hold-to-talk
-    // button); the function returned lifts it inside. Null when no enabled control is there.
-    std::function<void()> holdDown(const std::shared_ptr<View>& view);
+    // Puts the finger down in the middle of the control the view is or sits in, and keeps it there (a
+    // hold-to-talk button, a slider's thumb) to be moved, lifted or taken by the system. Nothing when no
+    // enabled control is there.
+    std::optional<HeldTouch> holdDown(const std::shared_ptr<View>& view);
     // A quick swipe, for the nearest swipe recognizer that takes this direction.
     bool swipe(const std::shared_ptr<View>& view, SwipeDirection direction);
     // A drag of most of a page of the nearest scroll view around `view` that moves that way (a swipe to
@@ -46,6 +50,12 @@ class Finger {
     // inside the screen); false when there is none or it does not begin.
     bool drag(const std::shared_ptr<View>& view, SwipeDirection direction);
     bool pinch(const std::shared_ptr<View>& view, double scale);
+    // The swipe from the left edge of the screen that a phone offers to go back: the innermost navigation
+    // stack over the last presented screen that has a screen to go back to takes it, through its own swipe
+    // recognizer, whose delegate may refuse. False when there is no such stack or the swipe does not begin.
+    bool swipeBack();
+    // The stack a swipe back reaches, if any.
+    std::shared_ptr<NavigationController> stackGoingBack() const;
     // Focuses a text field or text view and types into it character by character, through its delegate.
     bool type(const std::shared_ptr<View>& input, std::string_view text);
     // Types into the input that has the focus.

@@ -35,6 +35,14 @@ void LongPressGestureRecognizer::simulatePressDown(Point location) {
 }
 
 void LongPressGestureRecognizer::simulatePressUp() {
+    release(GestureState::Ended);
+}
+
+void LongPressGestureRecognizer::simulatePressCancelled() {
+    release(GestureState::Cancelled);
+}
+
+void LongPressGestureRecognizer::release(GestureState ending) {
     if (!pressed_) {
         return;
     }
@@ -44,7 +52,7 @@ void LongPressGestureRecognizer::simulatePressUp() {
         pending_ = 0;
         setState(GestureState::Failed);
     } else {
-        fire(GestureState::Ended);
+        fire(ending);
     }
     setState(GestureState::Possible);
 }
@@ -87,11 +95,19 @@ void PanGestureRecognizer::simulatePanMoved(Point translation, Point velocity) {
 }
 
 void PanGestureRecognizer::simulatePanEnded() {
+    finish(GestureState::Ended);
+}
+
+void PanGestureRecognizer::simulatePanCancelled() {
+    finish(GestureState::Cancelled);
+}
+
+void PanGestureRecognizer::finish(GestureState ending) {
     if (!panning_) {
         return;
     }
     panning_ = false;
-    fire(GestureState::Ended);
+    fire(ending);
     setState(GestureState::Possible);
 }
 

@@ -30,8 +30,13 @@ class LongPressGestureRecognizer : public GestureRecognizer {
 
     void simulatePressDown(Point location);
     void simulatePressUp();
+    // The system takes the touch: a press that had begun is cancelled, one that had not fails.
+    void simulatePressCancelled();
 
   private:
+    // The finger leaves: a press that had begun ends as `ending`, one that had not fails.
+    void release(GestureState ending);
+
     double minimumDuration_ = 0.5;
     os::TaskId pending_ = 0;
     bool pressed_ = false;
@@ -63,8 +68,12 @@ class PanGestureRecognizer : public GestureRecognizer {
     void simulatePanBegan(Point location, Point firstMove = {});
     void simulatePanMoved(Point translation, Point velocity = {});
     void simulatePanEnded();
+    // The system takes the touch: the pan is cancelled where it is.
+    void simulatePanCancelled();
 
   private:
+    void finish(GestureState ending);
+
     Point start_;
     Point translation_;
     Point velocity_;

@@ -514,17 +514,17 @@ ScriptedFinger::Outcome ScriptedFinger::longPress(const ScriptCommand& command, 
         return {Outcome::Kind::Waiting, {}, false};
     }
     // A button held down for as long as the press lasts (hold to talk), or the one its caption names.
-    auto lift = finger.holdDown(view);
-    if (!lift) {
+    auto held = finger.holdDown(view);
+    if (!held) {
         if (const auto captioned = scriptedFingerCaptionedControl(view)) {
-            lift = finger.holdDown(captioned);
+            held = finger.holdDown(captioned);
         }
     }
-    if (!lift) {
+    if (!held) {
         return {Outcome::Kind::Failed, fmt::format("\"{}\" does not answer a long press", command.text),
                 false};
     }
-    resumeAfter(command.seconds, std::move(lift));
+    resumeAfter(command.seconds, [touch = *held]() mutable { touch.lift(); });
     return {Outcome::Kind::Waiting, {}, false};
 }
 
@@ -545,29 +545,19 @@ ScriptedFinger::Outcome ScriptedFinger::back(Finger& finger) {
             }
         }
     }
-    // No back button: leave the top screen as the edge swipe or a dismissal would, from the innermost stack
-    // over the last presented screen that has a screen to go back to.
+    // No back button: the edge swipe, which the innermost stack over the last presented screen takes when it
+    // has a screen to go back to (and which that stack's screens may refuse), else a dismissal.
+    if (finger.stackGoingBack()) {
+        return finger.swipeBack() ? Outcome{}
+                                  : Outcome{Outcome::Kind::Failed, "the screen refuses to go back", false};
+    }
     const auto& window = finger.finder().window();
     const auto shown = window ? window->shownScreens() : std::vector<std::shared_ptr<ViewController>>{};
-    std::shared_ptr<NavigationController> innermost;
-    std::shared_ptr<ViewController> presented;
-    for (std::size_t index = 0; index < shown.size(); ++index) {
-        if (index > 0 && shown[index]->presentingViewController()) {
-            presented = shown[index];
-            innermost.reset();
+    for (auto screen = shown.rbegin(); screen != shown.rend(); ++screen) {
+        if (screen + 1 != shown.rend() && (*screen)->presentingViewController()) {
+            (*screen)->dismissViewController(true);
+            return {};
         }
-        if (auto stack = std::dynamic_pointer_cast<NavigationController>(shown[index]);
-            stack && stack->viewControllers().size() > 1) {
-            innermost = std::move(stack);
-        }
-    }
-    if (innermost) {
-        innermost->popViewController(true);
-        return {};
-    }
-    if (presented) {
-        presented->dismissViewController(true);
-        return {};
     }
     return {Outcome::Kind::Failed, "there is nothing to go back from", true};
 }
