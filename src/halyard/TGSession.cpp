@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ctime>
 #include <thread>
+#include <vector>
 
 #include "halyard/IMLog.h"
 #include "halyard/MosquittoClient.h"
@@ -18,6 +19,7 @@ constexpr double kSessionServiceInterval = 1.0;
 constexpr double kSessionBackgroundServiceInterval = 5.0;
 constexpr double kSessionRunInterval = 0.5;
 constexpr int kSessionConnackWaitTicks = 10;
+static_assert(TGSession::kAcknowledgementWaitSeconds == (kSessionConnackWaitTicks + 1) * kSessionServiceInterval);
 
 std::atomic<std::int32_t> sessionTokenCounter{0};
 std::atomic<std::uint16_t> sessionSeqidCounter{0};
@@ -86,6 +88,7 @@ void TGSession::start() {
     });
     serviceTimer_ = TGTimer::make(kSessionServiceInterval, true, [weak] {
         if (auto self = weak.lock()) {
+            self->failOverdue();
             self->checkIfNeedToConnect();
         }
     }, networkQueue_);
@@ -185,6 +188,35 @@ void TGSession::failWaiting() {
     }
 }
 
+void TGSession::failOverdue() {
+    const double now = os::now();
+    const auto isOverdue = [now](const std::shared_ptr<TGRPCRequest>& request) {
+        return now - request->runningStartTime >= kAcknowledgementWaitSeconds;
+    };
+    std::vector<std::shared_ptr<TGRPCRequest>> overdue;
+    for (auto waiting = requestQueue_.begin(); waiting != requestQueue_.end();) {
+        if (isOverdue(*waiting)) {
+            overdue.push_back(*waiting);
+            waiting = requestQueue_.erase(waiting);
+        } else {
+            ++waiting;
+        }
+    }
+    // A late acknowledgement of one of these finds no request and completes nothing.
+    for (auto running = runningDic_.begin(); running != runningDic_.end();) {
+        if (isOverdue(running->second)) {
+            overdue.push_back(running->second);
+            running = runningDic_.erase(running);
+        } else {
+            ++running;
+        }
+    }
+    for (const auto& request : overdue) {
+        IMLog("Request {} not acknowledged within {} s: failed", request->token, kAcknowledgementWaitSeconds);
+        SendMsgResult_Success(request, false);
+    }
+}
+
 void TGSession::reconnect() {
     networkQueue_.sync([this] {
         IMLog("TGSession reconnect");
@@ -229,6 +261,7 @@ std::int32_t TGSession::performRpc_completionBlock_quickAckBlock_requiresComplet
     pending->completionBlock = std::move(completion);
     pending->quickAckBlock = std::move(quickAck);
     pending->requiresCompletion = requiresCompletion;
+    pending->runningStartTime = os::now();
     runOnNetworkQueueWeakly([pending](TGSession& self) { self.requestQueue_.push_back(pending); });
     return token;
 }

@@ -34,8 +34,9 @@ using TGActionObject = std::variant<std::int32_t, std::span<const std::uint8_t>>
 using TGActionMessageBlock = std::function<void(const std::string& name, const TGActionObject& object)>;
 
 // The chat kit's one MQTT session: decides when to connect and try again, follows reachability and the
-// application's background and foreground, publishes the requests handed to it with QoS 1 and matches each
-// to its PUBACK, and turns the client's events into action messages for the facade.
+// application's background and foreground, publishes the requests handed to it with QoS 1, matches each to
+// its PUBACK (failing one that waits longer than kAcknowledgementWaitSeconds), and turns the client's events
+// into action messages for the facade.
 //
 // Threads: all state lives on the network queue (a serial os::DispatchQueue) and its two timers; the
 // service tick (1 s, 5 s in the background) connects, the run tick (0.5 s) publishes. The client's loop
@@ -50,6 +51,11 @@ class TGSession final : public MosquittoClientDelegate, public std::enable_share
     static constexpr std::int32_t kNetworkWiFi = 2;
 
     static constexpr std::int32_t kDefaultPort = 2443;
+    // How long a request may wait for the broker's acknowledgement once the kit handed it over: as long as
+    // the session waits for a CONNACK before it tries again (ten service ticks counted, the eleventh tries).
+    // A request still waiting then has not reached the chat server in the time the session gives the broker
+    // to answer at all; it fails, so its sender learns so while the app runs, not only at logout.
+    static constexpr double kAcknowledgementWaitSeconds = 11.0;
     static constexpr const char* kDefaultHost = "10.0.0.1";
 
     // The process's session, made on first use and never destroyed.
@@ -157,6 +163,8 @@ class TGSession final : public MosquittoClientDelegate, public std::enable_share
     void failRunning();
     // Fails the requests not yet handed to a client.
     void failWaiting();
+    // Fails every request, published or not, that has waited kAcknowledgementWaitSeconds.
+    void failOverdue();
     void runOnNetworkQueueWeakly(std::function<void(TGSession&)> task);
 
     os::DispatchQueue networkQueue_;

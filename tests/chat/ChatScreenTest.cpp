@@ -290,6 +290,41 @@ TEST_F(ChatScreenTest, AnOwnTextTheChatKitFailsShowsItsFailedMarkAtOnce) {
     EXPECT_EQ(screen->m_mainView()->m_arrMsg()[0]->m_messageStatus, ChatMessageStatus::SendFailed);
 }
 
+// The link is down when the teacher sends: her text shows as she wrote it, and once the chat kit has waited
+// for the broker as long as it waits for any answer, it shows its failed mark in the open chat; with the link
+// back she sends it again.
+TEST_F(ChatScreenTest, ATextSentWhileTheLinkIsDownShowsItsFailedMarkInTheSessionAndCanBeSentAgain) {
+    loginToChat();
+    auto screen = openChat(kParentAccount);
+    broker.setOffline(true);
+    ASSERT_TRUE(driveUntil([&] { return !broker.isConnected(kTeacherAccount); }));
+    typeAndSend(*screen, "明天八点集合");
+    settle();
+    ASSERT_EQ(screen->m_mainView()->m_arrMsg().size(), 1u);
+    const auto row = screen->m_mainView()->m_arrMsg()[0];
+    const auto shownCell = [&] { return visibleTextCell(*screen, row->m_idInDB); };
+    ASSERT_TRUE(shownCell());
+    EXPECT_TRUE(shownCell()->m_sendFailedIcon()->isHidden()) << "it may still go out";
+
+    ASSERT_TRUE(driveUntil([&] {
+        const auto rows = storedRows(kParentAccount);
+        return rows.size() == 1 && rows[0]->m_messageStatus == ChatMessageStatus::SendFailed;
+    }));
+    ASSERT_TRUE(shownCell());
+    EXPECT_FALSE(shownCell()->m_sendFailedIcon()->isHidden());
+    EXPECT_EQ(row->m_messageStatus, ChatMessageStatus::SendFailed);
+    EXPECT_TRUE(broker.received().empty());
+
+    broker.setOffline(false);
+    ASSERT_TRUE(driveUntil([&] { return broker.isConnected(kTeacherAccount) && !session->isWaitingForFirstData(); }));
+    screen->reSendFailedMsg(*row);
+    ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 1; }));
+    EXPECT_NE(broker.received()[0].payload.find("明天八点集合"), std::string::npos);
+    const auto rows = storedRows(kParentAccount);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->m_messageStatus, ChatMessageStatus::Sent);
+}
+
 // A text, a picture and a voice message go out and the link drops before the broker acknowledges any of them:
 // each cell marks its own failure as it happens, the voice one as the other two.
 TEST_F(ChatScreenTest, EveryKindOfOwnMessageTheChatKitFailsShowsTheSameFailedMark) {
