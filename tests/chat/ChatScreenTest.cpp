@@ -263,6 +263,48 @@ TEST_F(ChatScreenTest, EmojiLeftInOneChatsBarNeverGoOutWithTheNextChatsMessage) 
     EXPECT_EQ(second->m_mainView()->m_arrMsg()[0]->m_strMessageBody, "你好啊");
 }
 
+// The teacher types in the group chat, looks at a parent's chat and comes back: what her bar shows goes out,
+// with or without an emoji, and the parent's chat sent only its own text.
+TEST_F(ChatScreenTest, TextLeftInAChatsBarIsSentAfterAnotherChatWasOpened) {
+    const ScopedEmojiBarTable emoji;
+    loginToChat();
+    struct Case {
+        const char* typed;
+        bool withEmoji;
+        const char* sent;
+    };
+    for (const auto& left : {Case{"明天见", false, "明天见"}, Case{"辛苦了", true, "辛苦了[#微笑]"}}) {
+        SCOPED_TRACE(left.sent);
+        broker.clearRecords();
+        auto group = openGroupChatHoldingMainLoop();
+        driver->runPending();
+        const auto& bar = group->m_mainView()->m_input();
+        ASSERT_TRUE(driver->type(bar->m_comment(), left.typed));
+        if (left.withEmoji) {
+            pickEmoji(*group->m_mainView(), kEmojiBarSmile);
+        }
+        const std::string shown = bar->m_comment()->text();
+
+        auto other = openChat(kOtherParentAccount);
+        typeAndSend(*other, "收到");
+        ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 1; }));
+        EXPECT_EQ(broker.received()[0].payload.find("[#"), std::string::npos) << "none of the first bar's emoji";
+        navigation->popViewController(false);
+        driver->runPending();
+        ASSERT_EQ(bar->m_comment()->text(), shown);
+
+        ASSERT_TRUE(driver->tap(bar->send_btn()));
+        EXPECT_FALSE(driver->findByText(InputAndUploadView::kEmptyInputTip));
+        ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 2; }));
+        EXPECT_NE(broker.received()[1].payload.find(left.sent), std::string::npos);
+        ASSERT_FALSE(group->m_mainView()->m_arrMsg().empty());
+        EXPECT_EQ(group->m_mainView()->m_arrMsg().back()->m_strMessageBody, left.sent);
+        EXPECT_EQ(bar->m_comment()->text(), "");
+        navigation->popViewController(false);
+        driver->runPending();
+    }
+}
+
 TEST_F(ChatScreenTest, AnOwnTextTheChatKitFailsShowsItsFailedMarkAtOnce) {
     loginToChat();
     auto screen = openChat(kParentAccount);
