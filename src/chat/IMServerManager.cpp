@@ -171,6 +171,10 @@ void IMServerManager::loginIM() {
         return;
     }
     cancelLoginRetry();
+    if (!isChatWanted()) {
+        // The account's first chat login of this run.
+        failSendsOfEndedRuns();
+    }
     isTryLogin_ = true;
     chatAccount_ = AccountScope::current();
     tellConnectionChange();

@@ -160,6 +160,9 @@ class IMServerManager final : public IMServerManagerInterface,
     void setBrokerConnected(bool connected);
     // Posts kChatConnectionChangedNotification when isChatDisconnected() differs from what was last told.
     void tellConnectionChange();
+    // Own messages stored as still being sent by a run that ended: they are marked failed, so they show the
+    // failed mark and can be sent again.
+    void failSendsOfEndedRuns();
     // What still waits to go out (for the link, or its upload) when its account leaves is that account's:
     // the kit's end of the session fails it, but its result may only come once the next account is on the
     // phone. It is marked now in the leaving account's chat as not sent, so it shows failed and can be sent

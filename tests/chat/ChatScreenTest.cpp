@@ -401,6 +401,40 @@ TEST_F(ChatScreenTest, EveryKindOfOwnMessageTheChatKitFailsShowsTheSameFailedMar
     }
 }
 
+// The app was closed while a picture and a voice note were going out. In the next run each shows the failed
+// mark in its chat, not a spinner that never stops or no mark at all, and is stored as failed.
+TEST_F(ChatScreenTest, WhatWasStillGoingOutWhenTheLastRunEndedShowsFailedInTheNextRun) {
+    const auto leftGoingOut = [](const std::string& key, int contentType) {
+        ADTChatMessage row;
+        row.m_idInDB = key;
+        row.m_msgid = key;
+        row.m_chatId = kParentAccount;
+        row.m_oppositeChaterId = kParentAccount;
+        row.m_isFromSelf = 1;
+        row.m_contentType = contentType;
+        row.m_messageStatus = ChatMessageStatus::Sending;
+        row.m_strTime = LocalTimeUtil::getCurrentTime();
+        row.m_strMediaPath = contentType == ChatContentType::Audio ? "upload/1.opus" : "1.jpg";
+        row.m_duration = 3;
+        ASSERT_TRUE(sqliteADO::insertMessage(row));
+    };
+    leftGoingOut("9001", ChatContentType::Picture);
+    leftGoingOut("9002", ChatContentType::Audio);
+
+    loginToChat();
+    auto screen = openChat(kParentAccount);
+    for (const char* key : {"9001", "9002"}) {
+        SCOPED_TRACE(key);
+        const auto cell = visibleCell(*screen, key);
+        ASSERT_TRUE(cell);
+        EXPECT_FALSE(cell->m_sendFailedIcon()->isHidden());
+        EXPECT_TRUE(cell->m_activiView()->isHidden());
+    }
+    for (const auto& row : storedRows(kParentAccount)) {
+        EXPECT_EQ(row->m_messageStatus, ChatMessageStatus::SendFailed) << row->m_idInDB;
+    }
+}
+
 // Two messages written yesterday, half an hour apart, arrive in the minute the teacher has just written in:
 // each shows the time line of its own minute.
 TEST_F(ChatScreenTest, OlderMessagesThatArriveTogetherEachShowTheMinuteTheyWereWritten) {
