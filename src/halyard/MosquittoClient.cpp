@@ -162,6 +162,10 @@ unsigned MosquittoClient::publishData_toTopic_QOS_retain(std::span<const std::ui
     return 0;
 }
 
+void MosquittoClient::withdrawPublish(unsigned messageId) {
+    _mosquitto_message_delete(mosq_.get(), static_cast<std::uint16_t>(messageId), mosquitto_msg_direction::out);
+}
+
 void MosquittoClient::subscribe(const std::string& topic) {
     subscribe_withQos(topic, 1);
 }

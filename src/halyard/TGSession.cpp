@@ -19,7 +19,7 @@ constexpr double kSessionServiceInterval = 1.0;
 constexpr double kSessionBackgroundServiceInterval = 5.0;
 constexpr double kSessionRunInterval = 0.5;
 constexpr int kSessionConnackWaitTicks = 10;
-static_assert(TGSession::kAcknowledgementWaitSeconds == (kSessionConnackWaitTicks + 1) * kSessionServiceInterval);
+static_assert(TGSession::kLinkWaitSeconds == (kSessionConnackWaitTicks + 1) * kSessionServiceInterval);
 
 std::atomic<std::int32_t> sessionTokenCounter{0};
 std::atomic<std::uint16_t> sessionSeqidCounter{0};
@@ -97,7 +97,10 @@ void TGSession::start() {
             self->sendIfAny();
         }
     }, networkQueue_);
-    networkQueue_.sync([this] { serviceTimer_->start(); });
+    networkQueue_.sync([this] {
+        linkUpAt_ = os::now();
+        serviceTimer_->start();
+    });
     startMonitoringNetworkReachability();
 }
 
@@ -145,6 +148,7 @@ void TGSession::go() {
             self.failWaiting();
         }
         self.needsConnection_ = true;
+        self.linkUpAt_ = os::now();
         if (!self.runTimer_->isScheduled()) {
             self.runTimer_->start();
         }
@@ -190,8 +194,14 @@ void TGSession::failWaiting() {
 
 void TGSession::failOverdue() {
     const double now = os::now();
+    if (!isWaitingForFirstData_) {
+        linkUpAt_ = now;
+    }
+    if (now - linkUpAt_ < kLinkWaitSeconds) {
+        return;
+    }
     const auto isOverdue = [now](const std::shared_ptr<TGRPCRequest>& request) {
-        return now - request->runningStartTime >= kAcknowledgementWaitSeconds;
+        return now - request->runningStartTime >= kLinkWaitSeconds;
     };
     std::vector<std::shared_ptr<TGRPCRequest>> overdue;
     for (auto waiting = requestQueue_.begin(); waiting != requestQueue_.end();) {
@@ -202,9 +212,11 @@ void TGSession::failOverdue() {
             ++waiting;
         }
     }
-    // A late acknowledgement of one of these finds no request and completes nothing.
     for (auto running = runningDic_.begin(); running != runningDic_.end();) {
         if (isOverdue(running->second)) {
+            if (mqttClient_) {
+                mqttClient_->withdrawPublish(running->first);
+            }
             overdue.push_back(running->second);
             running = runningDic_.erase(running);
         } else {
@@ -212,7 +224,8 @@ void TGSession::failOverdue() {
         }
     }
     for (const auto& request : overdue) {
-        IMLog("Request {} not acknowledged within {} s: failed", request->token, kAcknowledgementWaitSeconds);
+        IMLog("Request {} not acknowledged while the link was down for {} s: failed", request->token,
+              kLinkWaitSeconds);
         SendMsgResult_Success(request, false);
     }
 }

@@ -333,8 +333,8 @@ TEST_F(ChatScreenTest, AnOwnTextTheChatKitFailsShowsItsFailedMarkAtOnce) {
 }
 
 // The link is down when the teacher sends: her text shows as she wrote it, and once the chat kit has waited
-// for the broker as long as it waits for any answer, it shows its failed mark in the open chat; with the link
-// back she sends it again.
+// for a connection as long as it waits for the broker to accept one, it shows its failed mark in the open
+// chat and never goes out by itself; with the link back she sends it again.
 TEST_F(ChatScreenTest, ATextSentWhileTheLinkIsDownShowsItsFailedMarkInTheSessionAndCanBeSentAgain) {
     loginToChat();
     auto screen = openChat(kParentAccount);
