@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "halyard/MosquittoInternal.h"
+
 namespace halyard {
 namespace {
 
