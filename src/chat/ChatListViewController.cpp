@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "chat/IMServerManager.h"
 #include "chat/MessageTableViewCell.h"
 #include "classspace/ClassSpaceScreenEntry.h"
 #include "foundation/ADTChatMessage.h"
@@ -13,6 +14,7 @@
 #include "foundation/LoginUserUtil.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "screens/ScreenRoutes.h"
@@ -34,6 +36,11 @@ void ChatListViewController::init() {
             screen->updateUserInfo();
         }
     });
+    observeNotification(IMServerManager::kChatConnectionChangedNotification, [weak](const os::Notification&) {
+        if (const auto screen = weak.lock()) {
+            screen->showChatConnection();
+        }
+    });
     const auto& table = tableView();
     table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(selfAs(this)));
     table->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(selfAs(this)));
@@ -53,7 +60,26 @@ void ChatListViewController::viewDidLoad() {
 void ChatListViewController::viewWillAppear(bool animated) {
     ConversationListViewController::viewWillAppear(animated);
     view()->setBackgroundColor(ui::Color::white());
+    showChatConnection();
     becomeChatDelegateAndRefresh();
+}
+
+void ChatListViewController::showChatConnection() {
+    const auto& table = tableView();
+    if (!IMServerManager::sharedInstance().isChatDisconnected()) {
+        table->setTableHeaderView(nullptr);
+        return;
+    }
+    if (table->tableHeaderView()) {
+        return;
+    }
+    auto line = ui::make<ui::Label>(ui::Rect{0, 0, ui::Screen::main().width(), kChatDisconnectedLineHeight});
+    line->setText(kChatDisconnectedText);
+    line->setTextAlignment(ui::TextAlignment::Center);
+    line->setFont(ui::Font::system(13));
+    line->setTextColor(ui::Color::rgb(102, 102, 102));
+    line->setBackgroundColor(ui::Color::rgb(255, 244, 214));
+    table->setTableHeaderView(std::move(line));
 }
 
 void ChatListViewController::refreshTableView() {

@@ -20,7 +20,8 @@ class ADTChatMessage;
 // space row for each class of the user, the featured news and the topic circle, then the one-to-one chats,
 // newest first, with previews, time texts and unread badges. The rows are rebuilt whole from the local
 // tables at creation, at each appearance, on pull-down, on each chat message received while the list is the
-// chat manager's delegate, and on UPDATE_USERINFO; new-item counters show at the next rebuild.
+// chat manager's delegate, and on UPDATE_USERINFO; new-item counters show at the next rebuild. While chat is
+// not connected for the user, a line over the rows says so.
 //
 // Made by the tab root with initWithBack(false) (room for the tab bar, side menu on the back button) or
 // pushed with initWithBack(true). Main thread only.
@@ -38,6 +39,9 @@ class ChatListViewController : public ConversationListViewController,
     static constexpr const char* kClearGroupText = "是否清空班级群聊里的所有内容？";
     static constexpr const char* kClearedText = "聊天内容已清空";
     static constexpr double kHeaderHeight = 0.00001;
+    // The line over the rows while chat is not connected for the user.
+    static constexpr const char* kChatDisconnectedText = "聊天未连接，正在连接…";
+    static constexpr double kChatDisconnectedLineHeight = 30;
 
     ChatListViewController();
     void init() override;
@@ -73,6 +77,8 @@ class ChatListViewController : public ConversationListViewController,
 
   private:
     void openRow(const MessageCellModel& row);
+    // Shows the line over the rows while chat is not connected, and takes it away once it is.
+    void showChatConnection();
 
     MessageTimeTexts timeTexts_;
 };

@@ -1,5 +1,7 @@
 #include "chat/IMServerManager.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "foundation/AccountScope.h"
@@ -11,6 +13,7 @@
 #include "halyard/VYChatManager.h"
 #include "halyard/VYImKit.h"
 #include "platform/os/NotificationCenter.h"
+#include "platform/ui/Application.h"
 
 namespace lumesca {
 namespace {
@@ -78,6 +81,12 @@ void IMServerManager::start() {
     // the user right behind its CONNACK, and the kit files it while the acceptance may still be waiting on a
     // busy main loop. A message the kit files while nobody listens never becomes a row of the app.
     kit_->addMessageListener(shared_from_this());
+    foregroundObserver_ = os::NotificationCenter::defaultCenter().observe(
+        ui::kApplicationWillEnterForegroundNotification, [weak](const os::Notification&) {
+            if (auto self = weak.lock()) {
+                self->applicationWillEnterForeground();
+            }
+        });
     chatIdentity_ = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ChatIdentity, [weak] {
         if (auto self = weak.lock()) {
             self->logoutFromIMServer();
@@ -86,6 +95,47 @@ void IMServerManager::start() {
 }
 
 bool IMServerManager::isChatWanted() const { return chatAccount_ && chatAccount_->isCurrent(); }
+
+bool IMServerManager::needsLogin() const { return isChatWanted() && !isLogined_ && !isTryLogin_; }
+
+bool IMServerManager::isChatDisconnected() const {
+    return isChatWanted() && !(isLogined_ && isBrokerConnected_);
+}
+
+void IMServerManager::tellConnectionChange() {
+    const bool disconnected = isChatDisconnected();
+    if (disconnected != toldDisconnected_) {
+        toldDisconnected_ = disconnected;
+        os::NotificationCenter::defaultCenter().post(kChatConnectionChangedNotification);
+    }
+}
+
+void IMServerManager::setBrokerConnected(bool connected) {
+    isBrokerConnected_ = connected;
+    tellConnectionChange();
+}
+
+void IMServerManager::scheduleLoginRetry() {
+    if (!isChatWanted() || (loginRetry_ && loginRetry_->isValid())) {
+        return;
+    }
+    const double delay = loginRetryDelay_;
+    loginRetryDelay_ = std::min(loginRetryDelay_ * 2, kMaxLoginRetrySeconds);
+    LOG_INFO("chat is not connected: logging in again in {} s", delay);
+    std::weak_ptr<IMServerManager> weak = weak_from_this();
+    loginRetry_ = os::Timer::scheduled(delay, false, [weak](os::Timer&) {
+        if (auto self = weak.lock(); self && self->needsLogin()) {
+            self->loginIM();
+        }
+    });
+}
+
+void IMServerManager::cancelLoginRetry() {
+    if (loginRetry_) {
+        loginRetry_->invalidate();
+        loginRetry_.reset();
+    }
+}
 
 void IMServerManager::handHttpServerAddressToKit() {
     if (const auto endpoint = serverEndpoint(ServerRole::ChatHttp)) {
@@ -102,7 +152,13 @@ void IMServerManager::reachabilityChanged(const net::NetworkState& state) {
     }
     isReachable_ = true;
     handHttpServerAddressToKit();
-    if (!isTryLogin_ && !isLogined_ && isChatWanted()) {
+    if (needsLogin()) {
+        loginIM();
+    }
+}
+
+void IMServerManager::applicationWillEnterForeground() {
+    if (isReachable_ && needsLogin()) {
         loginIM();
     }
 }
@@ -114,8 +170,14 @@ void IMServerManager::loginIM() {
         LOG_INFO("nobody is logged in: no chat login");
         return;
     }
+    cancelLoginRetry();
+    if (!isChatWanted()) {
+        // The account's first chat login of this run.
+        failSendsOfEndedRuns();
+    }
     isTryLogin_ = true;
     chatAccount_ = AccountScope::current();
+    tellConnectionChange();
     const std::string account = chatAccountOf(userId);
     const std::string password = DES3Util::encrypt(account);
     const std::string deviceToken = LoginUserUtil::deviceToken();
@@ -132,6 +194,10 @@ void IMServerManager::loginIM() {
             self->isTryLogin_ = false;
             LOG_INFO("loginIM result = {}", result);
             self->isLogined_ = result == 0;
+            if (!self->isLogined_) {
+                self->scheduleLoginRetry();
+            }
+            self->tellConnectionChange();
             const auto broker = serverEndpoint(ServerRole::ChatBroker);
             if (!broker) {
                 LOG_ERROR("no chat broker configured");
@@ -148,6 +214,9 @@ void IMServerManager::logoutFromIMServer() {
     isLogined_ = false;
     isTryLogin_ = false;
     chatAccount_.reset();
+    cancelLoginRetry();
+    loginRetryDelay_ = kFirstLoginRetrySeconds;
+    setBrokerConnected(false);
     // Still the leaving account's records: the next account's login has not begun.
     failPendingSends();
     kit_->logout([](std::int32_t result) {
@@ -164,8 +233,12 @@ void IMServerManager::didConnect(int code) {
                 LOG_INFO("got {} conversations", conversations.size());
             });
         isLogined_ = true;
+        cancelLoginRetry();
+        loginRetryDelay_ = kFirstLoginRetrySeconds;
+        setBrokerConnected(true);
         return;
     }
+    setBrokerConnected(false);
     if (code == kLostConnection) {
         // Without a network the next reachability change logs in again. A login already on its way is
         // not started twice.
@@ -180,9 +253,13 @@ void IMServerManager::didConnect(int code) {
         os::NotificationCenter::defaultCenter().post("KEY_RELOGIN_ACCOUNT_USED");
     }
     isLogined_ = false;
+    // The session does not try a refused connection again by itself: a new login does.
+    scheduleLoginRetry();
+    tellConnectionChange();
 }
 
-void IMServerManager::didDisConnect(int /*code*/) {}
+// The session connects again by itself, and tells the acceptance through didConnect.
+void IMServerManager::didDisConnect(int /*code*/) { setBrokerConnected(false); }
 
 void IMServerManager::setIMDelegate(const std::shared_ptr<IMServerManagerDelegate>& delegate) {
     delegate_ = delegate;

@@ -16,6 +16,8 @@
 #include "halyard/HalyardDelegate.h"
 #include "halyard/VYConversation.h"
 #include "platform/net/Reachability.h"
+#include "platform/os/NotificationCenter.h"
+#include "platform/os/Timer.h"
 #include "screens/IMServerManagerInterface.h"
 
 namespace halyard {
@@ -48,6 +50,13 @@ class IMServerManager final : public IMServerManagerInterface,
     static constexpr double kReminderDelaySeconds = 1.0;
     static constexpr int kConnackRefusedElsewhere = 4;
     static constexpr int kLostConnection = -1;
+    // A chat login that failed, or a connection the broker refused, is tried again while the account that
+    // asked for chat is logged in: first after kFirstLoginRetrySeconds, then after twice as long each time up
+    // to the cap, until the broker accepts. A network change and the return to the foreground try at once.
+    static constexpr double kFirstLoginRetrySeconds = 2.0;
+    static constexpr double kMaxLoginRetrySeconds = 64.0;
+    // Posted (no object) when isChatDisconnected() changes.
+    static constexpr const char* kChatConnectionChangedNotification = "KEY_IM_CONNECTION_CHANGED";
 
     // The single instance over the process's chat kit, made on first use.
     static IMServerManager& sharedInstance();
@@ -68,10 +77,14 @@ class IMServerManager final : public IMServerManagerInterface,
     // ---- Session ----
     bool isImLogined() const { return isLogined_; }
     bool isTryLogin() const { return isTryLogin_; }
+    // Whether the account logged in now asked for chat and chat is not connected for it: logging in, waiting
+    // to try again, or its link down until the broker accepts it again.
+    bool isChatDisconnected() const;
     void setIsTryLogin(bool trying) { isTryLogin_ = trying; }
     void loginIM() override;
     void logoutFromIMServer() override;
     void reachabilityChanged(const net::NetworkState& state);
+    void applicationWillEnterForeground();
     void didConnect(int code) override;
     void didDisConnect(int code) override;
 
@@ -139,6 +152,17 @@ class IMServerManager final : public IMServerManagerInterface,
     // Whether the account logged in now asked for chat and has not left it: only then may the network's
     // return or a lost connection log in again.
     bool isChatWanted() const;
+    // Whether chat should log in now, at a network change or the return to the foreground: it is wanted, and
+    // neither logged in nor logging in.
+    bool needsLogin() const;
+    void scheduleLoginRetry();
+    void cancelLoginRetry();
+    void setBrokerConnected(bool connected);
+    // Posts kChatConnectionChangedNotification when isChatDisconnected() differs from what was last told.
+    void tellConnectionChange();
+    // Own messages stored as still being sent by a run that ended: they are marked failed, so they show the
+    // failed mark and can be sent again.
+    void failSendsOfEndedRuns();
     // What still waits to go out (for the link, or its upload) when its account leaves is that account's:
     // the kit's end of the session fails it, but its result may only come once the next account is on the
     // phone. It is marked now in the leaving account's chat as not sent, so it shows failed and can be sent
@@ -162,6 +186,10 @@ class IMServerManager final : public IMServerManagerInterface,
     bool isReachable_ = false;
     bool isLogined_ = false;
     bool isTryLogin_ = false;
+    bool isBrokerConnected_ = false;
+    bool toldDisconnected_ = false;
+    std::shared_ptr<os::Timer> loginRetry_;
+    double loginRetryDelay_ = kFirstLoginRetrySeconds;
     // The account whose chat this is, from its chat login until it leaves chat.
     std::optional<AccountScope> chatAccount_;
     // Its end logs the account out of chat, which forgets the identity that stamps its messages.
@@ -175,6 +203,7 @@ class IMServerManager final : public IMServerManagerInterface,
     std::map<std::uint64_t, std::weak_ptr<ADTChatMessage>> pendingSends_;
     int currentActionType_ = 0;
     net::Reachability::ObserverToken reachabilityObserver_;
+    os::ObserverToken foregroundObserver_;
 };
 
 }  // namespace lumesca

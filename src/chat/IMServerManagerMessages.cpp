@@ -27,6 +27,8 @@ namespace lumesca {
 namespace {
 
 constexpr const char* kImServerDefaultSound = "UILocalNotificationDefaultSoundName";
+// The kind of sqliteADO::queryAllMessages that reads the conversations' messages.
+constexpr int kImServerConversationMessages = 8;
 
 std::string imServerText(const std::optional<std::string>& text) { return text.value_or(""); }
 
@@ -211,6 +213,17 @@ void IMServerManager::failPendingSends() {
         LOG_INFO("message {} had not gone out when its account left", id);
         sqliteADO::updateMsgStatusTo_withCid(ChatMessageStatus::SendFailed, std::to_string(id));
         markKeptRow(kept, ChatMessageStatus::SendFailed);
+    }
+}
+
+void IMServerManager::failSendsOfEndedRuns() {
+    // Called before the account's first chat login of this run, when nothing of this run can be on its way
+    // for it: a send needs the login, and leaving chat fails what waits.
+    for (const auto& row : sqliteADO::queryAllMessages(kImServerConversationMessages).value_or(ChatMessages{})) {
+        if (row->m_isFromSelf == 1 && row->m_messageStatus == ChatMessageStatus::Sending) {
+            LOG_INFO("message {} was still being sent when its run ended", row->m_idInDB);
+            sqliteADO::updateMsgStatusTo_withCid(ChatMessageStatus::SendFailed, row->m_idInDB);
+        }
     }
 }
 

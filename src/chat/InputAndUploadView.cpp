@@ -1,6 +1,7 @@
 #include "chat/InputAndUploadView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/InputContentInChatViewManger.h"
 #include "foundation/Log.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "widgets/ChatBgScrollerView.h"
-#include "widgets/EmojiPositionKeeper.h"
 #include "widgets/PubllicMaskViewHelper.h"
 
 namespace lumesca {
@@ -43,9 +43,18 @@ void InputAndUploadView::init() {
     setBorderWidth(0.5);
     setBorderColor(ui::Color::gray());
     buildButtons();
-    // A new bar starts empty: emoji another editor left unsent must neither count here nor go out with this
-    // chat's first message.
-    InputContentInChatViewManger::sharedInstance().clearInputConten();
+}
+
+void InputAndUploadView::didMoveToWindow() {
+    ui::ImageView::didMoveToWindow();
+    if (window() && !holdsEmojiInput_) {
+        // What another editor left unsent must neither count here nor go out with this bar's message.
+        holdsEmojiInput_ = true;
+        EmojiPositionKeeper::restoreDraft(std::exchange(draft_, {}));
+    } else if (!window() && holdsEmojiInput_) {
+        holdsEmojiInput_ = false;
+        draft_ = EmojiPositionKeeper::takeDraft();
+    }
 }
 
 void InputAndUploadView::buildButtons() {

@@ -6,6 +6,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/sdk/RichTextView.h"
 #include "widgets/CommentInputView.h"
+#include "widgets/EmojiPositionKeeper.h"
 
 namespace ui {
 class Button;
@@ -32,7 +33,9 @@ class InputAndUploadViewDelegate : public CommentInputViewDelegate {
 // The input bar of a chat: a text view with emoji and a send button, a voice button that swaps the text
 // for a hold-to-talk button, and a more button for the host's panel. It keeps the typed text with the
 // shared emoji input manager, whose emoji EmojiPositionKeeper moves with every edit, and reports everything
-// to its delegate. Main thread only.
+// to its delegate. The manager holds the bar's text and emoji while the bar is on screen; off screen (another
+// chat opened over it) the bar keeps them to itself, so that what it sends is what it shows when it is back,
+// and a bar that comes on screen starts without what another editor left. Main thread only.
 class InputAndUploadView : public ui::ImageView, public sdk::RichTextViewDelegate {
   public:
     enum class Form { Chat, TextAndAudio, OnlyText };
@@ -43,6 +46,7 @@ class InputAndUploadView : public ui::ImageView, public sdk::RichTextViewDelegat
     static std::shared_ptr<InputAndUploadView> initWithFrame(ui::Rect frame, Form form = Form::Chat);
     InputAndUploadView(ui::Rect frame, Form form) : ui::ImageView(frame), form_(form) {}
     void init() override;
+    void didMoveToWindow() override;
 
     bool audioBtnState() const;
     void setAudioBtnState(bool on);
@@ -104,6 +108,9 @@ class InputAndUploadView : public ui::ImageView, public sdk::RichTextViewDelegat
     std::shared_ptr<ui::Button> sendBtn_;
     std::int32_t oldLen_ = 0;
     std::int32_t addCount_ = 0;
+    // Whether the manager holds this bar's text and emoji; while it does not, they wait in `draft_`.
+    bool holdsEmojiInput_ = false;
+    EmojiPositionKeeper::Draft draft_;
 };
 
 }  // namespace lumesca

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "halyard/MosquittoInternal.h"
+
 namespace halyard {
 namespace {
 
@@ -160,6 +162,10 @@ unsigned MosquittoClient::publishData_toTopic_QOS_retain(std::span<const std::ui
         return static_cast<unsigned>(mid);
     }
     return 0;
+}
+
+void MosquittoClient::withdrawPublish(unsigned messageId) {
+    _mosquitto_message_delete(mosq_.get(), static_cast<std::uint16_t>(messageId), mosquitto_msg_direction::out);
 }
 
 void MosquittoClient::subscribe(const std::string& topic) {

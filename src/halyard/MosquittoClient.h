@@ -64,6 +64,9 @@ class MosquittoClient {
     // is down is kept by the engine and sent after the next reconnect: it is taken, and gets its id.
     unsigned publishData_toTopic_QOS_retain(std::span<const std::uint8_t> payload, const std::string& topic, int qos,
                                             bool retain);
+    // Takes back a QoS 1 publish that waits for its PUBACK: it is never sent again, on this connection or
+    // the next.
+    void withdrawPublish(unsigned messageId);
     void subscribe(const std::string& topic);
     void subscribe_withQos(const std::string& topic, unsigned qos);
     void unsubscribe(const std::string& topic);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ctime>
 #include <thread>
+#include <vector>
 
 #include "halyard/IMLog.h"
 #include "halyard/MosquittoClient.h"
@@ -18,6 +19,7 @@ constexpr double kSessionServiceInterval = 1.0;
 constexpr double kSessionBackgroundServiceInterval = 5.0;
 constexpr double kSessionRunInterval = 0.5;
 constexpr int kSessionConnackWaitTicks = 10;
+static_assert(TGSession::kLinkWaitSeconds == (kSessionConnackWaitTicks + 1) * kSessionServiceInterval);
 
 std::atomic<std::int32_t> sessionTokenCounter{0};
 std::atomic<std::uint16_t> sessionSeqidCounter{0};
@@ -86,6 +88,7 @@ void TGSession::start() {
     });
     serviceTimer_ = TGTimer::make(kSessionServiceInterval, true, [weak] {
         if (auto self = weak.lock()) {
+            self->failOverdue();
             self->checkIfNeedToConnect();
         }
     }, networkQueue_);
@@ -94,7 +97,10 @@ void TGSession::start() {
             self->sendIfAny();
         }
     }, networkQueue_);
-    networkQueue_.sync([this] { serviceTimer_->start(); });
+    networkQueue_.sync([this] {
+        linkUpAt_ = os::now();
+        serviceTimer_->start();
+    });
     startMonitoringNetworkReachability();
 }
 
@@ -142,6 +148,7 @@ void TGSession::go() {
             self.failWaiting();
         }
         self.needsConnection_ = true;
+        self.linkUpAt_ = os::now();
         if (!self.runTimer_->isScheduled()) {
             self.runTimer_->start();
         }
@@ -181,6 +188,44 @@ void TGSession::failWaiting() {
     auto waiting = std::move(requestQueue_);
     requestQueue_.clear();
     for (auto& request : waiting) {
+        SendMsgResult_Success(request, false);
+    }
+}
+
+void TGSession::failOverdue() {
+    const double now = os::now();
+    if (!isWaitingForFirstData_) {
+        linkUpAt_ = now;
+    }
+    if (now - linkUpAt_ < kLinkWaitSeconds) {
+        return;
+    }
+    const auto isOverdue = [now](const std::shared_ptr<TGRPCRequest>& request) {
+        return now - request->runningStartTime >= kLinkWaitSeconds;
+    };
+    std::vector<std::shared_ptr<TGRPCRequest>> overdue;
+    for (auto waiting = requestQueue_.begin(); waiting != requestQueue_.end();) {
+        if (isOverdue(*waiting)) {
+            overdue.push_back(*waiting);
+            waiting = requestQueue_.erase(waiting);
+        } else {
+            ++waiting;
+        }
+    }
+    for (auto running = runningDic_.begin(); running != runningDic_.end();) {
+        if (isOverdue(running->second)) {
+            if (mqttClient_) {
+                mqttClient_->withdrawPublish(running->first);
+            }
+            overdue.push_back(running->second);
+            running = runningDic_.erase(running);
+        } else {
+            ++running;
+        }
+    }
+    for (const auto& request : overdue) {
+        IMLog("Request {} not acknowledged while the link was down for {} s: failed", request->token,
+              kLinkWaitSeconds);
         SendMsgResult_Success(request, false);
     }
 }
@@ -229,6 +274,7 @@ std::int32_t TGSession::performRpc_completionBlock_quickAckBlock_requiresComplet
     pending->completionBlock = std::move(completion);
     pending->quickAckBlock = std::move(quickAck);
     pending->requiresCompletion = requiresCompletion;
+    pending->runningStartTime = os::now();
     runOnNetworkQueueWeakly([pending](TGSession& self) { self.requestQueue_.push_back(pending); });
     return token;
 }

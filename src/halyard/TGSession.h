@@ -34,8 +34,9 @@ using TGActionObject = std::variant<std::int32_t, std::span<const std::uint8_t>>
 using TGActionMessageBlock = std::function<void(const std::string& name, const TGActionObject& object)>;
 
 // The chat kit's one MQTT session: decides when to connect and try again, follows reachability and the
-// application's background and foreground, publishes the requests handed to it with QoS 1 and matches each
-// to its PUBACK, and turns the client's events into action messages for the facade.
+// application's background and foreground, publishes the requests handed to it with QoS 1, matches each to
+// its PUBACK, fails what waits for a link down for kLinkWaitSeconds, and turns the client's events into
+// action messages for the facade.
 //
 // Threads: all state lives on the network queue (a serial os::DispatchQueue) and its two timers; the
 // service tick (1 s, 5 s in the background) connects, the run tick (0.5 s) publishes. The client's loop
@@ -50,6 +51,13 @@ class TGSession final : public MosquittoClientDelegate, public std::enable_share
     static constexpr std::int32_t kNetworkWiFi = 2;
 
     static constexpr std::int32_t kDefaultPort = 2443;
+    // How long a request may wait for the broker's acknowledgement without the broker accepting the session:
+    // as long as the session waits for a CONNACK before it tries again (ten service ticks counted, the
+    // eleventh tries). Once both the request and the link have waited that long, the request fails and never
+    // goes out (the client takes back what it carries of it), so its sender learns that it did not reach the
+    // chat server while the app runs, not only at logout. While the broker accepts the session, a request
+    // waits for its acknowledgement however long a backlog takes.
+    static constexpr double kLinkWaitSeconds = 11.0;
     static constexpr const char* kDefaultHost = "10.0.0.1";
 
     // The process's session, made on first use and never destroyed.
@@ -157,6 +165,9 @@ class TGSession final : public MosquittoClientDelegate, public std::enable_share
     void failRunning();
     // Fails the requests not yet handed to a client.
     void failWaiting();
+    // With no session the broker accepted for kLinkWaitSeconds: fails the requests, published or not, that
+    // have waited that long.
+    void failOverdue();
     void runOnNetworkQueueWeakly(std::function<void(TGSession&)> task);
 
     os::DispatchQueue networkQueue_;
@@ -185,6 +196,8 @@ class TGSession final : public MosquittoClientDelegate, public std::enable_share
     std::deque<std::shared_ptr<TGRPCRequest>> requestQueue_;
     std::map<unsigned, std::shared_ptr<TGRPCRequest>> runningDic_;
     int retrySkipCount_ = 0;
+    // When the broker last had the session accepted (or the session last started).
+    double linkUpAt_ = 0;
     // The user the last `go` connected for.
     std::string servedUserId_;
 

@@ -203,6 +203,27 @@ TEST_F(ChatListTest, RebuiltRowsShowTheTimeTextOfTheMomentOfTheRebuild) {
     }
 }
 
+// While chat is not connected for the teacher (its login turned away, its link down), the message tab says so
+// over its rows; the line goes once the broker has accepted her again.
+TEST_F(ChatListTest, TheTabSaysChatIsNotConnectedWhileItIsNot) {
+    chatServer.script(LoopbackChatServer::kLogin, {ChatServerReply::json({{"result", 3}})});
+    manager().loginIM();
+    showList();
+    const auto saysNotConnected = [&] {
+        return driver->findByText(ChatListViewController::kChatDisconnectedText) != nullptr;
+    };
+    ASSERT_TRUE(driveUntil([&] { return !manager().isTryLogin(); }));
+    EXPECT_TRUE(saysNotConnected());
+
+    ASSERT_TRUE(driveUntil([&] { return manager().isImLogined() && broker.isConnected(kTeacherAccount); }));
+    ASSERT_TRUE(driveUntil([&] { return !saysNotConnected(); }));
+
+    broker.setOffline(true);
+    ASSERT_TRUE(driveUntil(saysNotConnected));
+    broker.setOffline(false);
+    ASSERT_TRUE(driveUntil([&] { return !saysNotConnected(); }));
+}
+
 TEST_F(ChatListTest, AReceivedMessageRebuildsTheListWithItsChatFirst) {
     store(kParentAccount, 0, ChatContentType::Text, "旧消息", "2016-05-04 09:00:00");
     store(kSecondParentAccount, 0, ChatContentType::Text, "较新", "2016-05-04 10:00:00");

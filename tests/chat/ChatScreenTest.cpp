@@ -263,6 +263,48 @@ TEST_F(ChatScreenTest, EmojiLeftInOneChatsBarNeverGoOutWithTheNextChatsMessage) 
     EXPECT_EQ(second->m_mainView()->m_arrMsg()[0]->m_strMessageBody, "你好啊");
 }
 
+// The teacher types in the group chat, looks at a parent's chat and comes back: what her bar shows goes out,
+// with or without an emoji, and the parent's chat sent only its own text.
+TEST_F(ChatScreenTest, TextLeftInAChatsBarIsSentAfterAnotherChatWasOpened) {
+    const ScopedEmojiBarTable emoji;
+    loginToChat();
+    struct Case {
+        const char* typed;
+        bool withEmoji;
+        const char* sent;
+    };
+    for (const auto& left : {Case{"明天见", false, "明天见"}, Case{"辛苦了", true, "辛苦了[#微笑]"}}) {
+        SCOPED_TRACE(left.sent);
+        broker.clearRecords();
+        auto group = openGroupChatHoldingMainLoop();
+        driver->runPending();
+        const auto& bar = group->m_mainView()->m_input();
+        ASSERT_TRUE(driver->type(bar->m_comment(), left.typed));
+        if (left.withEmoji) {
+            pickEmoji(*group->m_mainView(), kEmojiBarSmile);
+        }
+        const std::string shown = bar->m_comment()->text();
+
+        auto other = openChat(kOtherParentAccount);
+        typeAndSend(*other, "收到");
+        ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 1; }));
+        EXPECT_EQ(broker.received()[0].payload.find("[#"), std::string::npos) << "none of the first bar's emoji";
+        navigation->popViewController(false);
+        driver->runPending();
+        ASSERT_EQ(bar->m_comment()->text(), shown);
+
+        ASSERT_TRUE(driver->tap(bar->send_btn()));
+        EXPECT_FALSE(driver->findByText(InputAndUploadView::kEmptyInputTip));
+        ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 2; }));
+        EXPECT_NE(broker.received()[1].payload.find(left.sent), std::string::npos);
+        ASSERT_FALSE(group->m_mainView()->m_arrMsg().empty());
+        EXPECT_EQ(group->m_mainView()->m_arrMsg().back()->m_strMessageBody, left.sent);
+        EXPECT_EQ(bar->m_comment()->text(), "");
+        navigation->popViewController(false);
+        driver->runPending();
+    }
+}
+
 TEST_F(ChatScreenTest, AnOwnTextTheChatKitFailsShowsItsFailedMarkAtOnce) {
     loginToChat();
     auto screen = openChat(kParentAccount);
@@ -288,6 +330,41 @@ TEST_F(ChatScreenTest, AnOwnTextTheChatKitFailsShowsItsFailedMarkAtOnce) {
         << "the open chat shows the failure as it happens";
     EXPECT_TRUE(shownCell()->m_activiView()->isHidden());
     EXPECT_EQ(screen->m_mainView()->m_arrMsg()[0]->m_messageStatus, ChatMessageStatus::SendFailed);
+}
+
+// The link is down when the teacher sends: her text shows as she wrote it, and once the chat kit has waited
+// for a connection as long as it waits for the broker to accept one, it shows its failed mark in the open
+// chat and never goes out by itself; with the link back she sends it again.
+TEST_F(ChatScreenTest, ATextSentWhileTheLinkIsDownShowsItsFailedMarkInTheSessionAndCanBeSentAgain) {
+    loginToChat();
+    auto screen = openChat(kParentAccount);
+    broker.setOffline(true);
+    ASSERT_TRUE(driveUntil([&] { return !broker.isConnected(kTeacherAccount); }));
+    typeAndSend(*screen, "明天八点集合");
+    settle();
+    ASSERT_EQ(screen->m_mainView()->m_arrMsg().size(), 1u);
+    const auto row = screen->m_mainView()->m_arrMsg()[0];
+    const auto shownCell = [&] { return visibleTextCell(*screen, row->m_idInDB); };
+    ASSERT_TRUE(shownCell());
+    EXPECT_TRUE(shownCell()->m_sendFailedIcon()->isHidden()) << "it may still go out";
+
+    ASSERT_TRUE(driveUntil([&] {
+        const auto rows = storedRows(kParentAccount);
+        return rows.size() == 1 && rows[0]->m_messageStatus == ChatMessageStatus::SendFailed;
+    }));
+    ASSERT_TRUE(shownCell());
+    EXPECT_FALSE(shownCell()->m_sendFailedIcon()->isHidden());
+    EXPECT_EQ(row->m_messageStatus, ChatMessageStatus::SendFailed);
+    EXPECT_TRUE(broker.received().empty());
+
+    broker.setOffline(false);
+    ASSERT_TRUE(driveUntil([&] { return broker.isConnected(kTeacherAccount) && !session->isWaitingForFirstData(); }));
+    screen->reSendFailedMsg(*row);
+    ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 1; }));
+    EXPECT_NE(broker.received()[0].payload.find("明天八点集合"), std::string::npos);
+    const auto rows = storedRows(kParentAccount);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->m_messageStatus, ChatMessageStatus::Sent);
 }
 
 // A text, a picture and a voice message go out and the link drops before the broker acknowledges any of them:
@@ -321,6 +398,40 @@ TEST_F(ChatScreenTest, EveryKindOfOwnMessageTheChatKitFailsShowsTheSameFailedMar
         ASSERT_TRUE(cell);
         EXPECT_FALSE(cell->m_sendFailedIcon()->isHidden()) << "the open chat shows the failure as it happens";
         EXPECT_EQ(row->m_messageStatus, ChatMessageStatus::SendFailed);
+    }
+}
+
+// The app was closed while a picture and a voice note were going out. In the next run each shows the failed
+// mark in its chat, not a spinner that never stops or no mark at all, and is stored as failed.
+TEST_F(ChatScreenTest, WhatWasStillGoingOutWhenTheLastRunEndedShowsFailedInTheNextRun) {
+    const auto leftGoingOut = [](const std::string& key, int contentType) {
+        ADTChatMessage row;
+        row.m_idInDB = key;
+        row.m_msgid = key;
+        row.m_chatId = kParentAccount;
+        row.m_oppositeChaterId = kParentAccount;
+        row.m_isFromSelf = 1;
+        row.m_contentType = contentType;
+        row.m_messageStatus = ChatMessageStatus::Sending;
+        row.m_strTime = LocalTimeUtil::getCurrentTime();
+        row.m_strMediaPath = contentType == ChatContentType::Audio ? "upload/1.opus" : "1.jpg";
+        row.m_duration = 3;
+        ASSERT_TRUE(sqliteADO::insertMessage(row));
+    };
+    leftGoingOut("9001", ChatContentType::Picture);
+    leftGoingOut("9002", ChatContentType::Audio);
+
+    loginToChat();
+    auto screen = openChat(kParentAccount);
+    for (const char* key : {"9001", "9002"}) {
+        SCOPED_TRACE(key);
+        const auto cell = visibleCell(*screen, key);
+        ASSERT_TRUE(cell);
+        EXPECT_FALSE(cell->m_sendFailedIcon()->isHidden());
+        EXPECT_TRUE(cell->m_activiView()->isHidden());
+    }
+    for (const auto& row : storedRows(kParentAccount)) {
+        EXPECT_EQ(row->m_messageStatus, ChatMessageStatus::SendFailed) << row->m_idInDB;
     }
 }
 

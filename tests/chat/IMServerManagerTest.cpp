@@ -14,6 +14,8 @@
 #include "halyard/VYMessageFile.h"
 #include "halyard/VYMessageText.h"
 #include "halyard/VYMessageVoice.h"
+#include "platform/net/Reachability.h"
+#include "platform/os/Clock.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Application.h"
 
@@ -357,6 +359,42 @@ TEST_F(IMServerManagerTest, AfterTheUserLeftANetworkChangeLogsNobodyInAndTheNext
         manager().logoutFromIMServer();
         ASSERT_TRUE(driveUntil([&] { return !broker.isConnected(kParentAccount); }));
     }
+}
+
+// The chat server turns the teacher's chat logins away at first: chat is not given up for the session. It
+// logs in again by itself, waiting twice as long after each failure, and at once when the app comes back to
+// the foreground or the network changes, until the broker accepts it; all the while it says it is not
+// connected.
+TEST_F(IMServerManagerTest, AFailedChatLoginIsTriedAgainBackingOffAndAtOnceInTheForegroundOrOnANetworkChange) {
+    const auto refused = ChatServerReply::json({{"result", 3}});
+    chatServer.script(LoopbackChatServer::kLogin, {refused, refused, refused, refused});
+    const auto logins = [this] { return chatServer.callCount(LoopbackChatServer::kLogin); };
+    manager().loginIM();
+    ASSERT_TRUE(driveUntil([&] { return logins() == 1 && !manager().isTryLogin(); }));
+    EXPECT_FALSE(manager().isImLogined());
+    EXPECT_TRUE(manager().isChatDisconnected());
+
+    for (const double wait : {IMServerManager::kFirstLoginRetrySeconds, 2 * IMServerManager::kFirstLoginRetrySeconds}) {
+        SCOPED_TRACE(wait);
+        const double failedAt = os::now();
+        const auto before = logins();
+        ASSERT_TRUE(driveUntil([&] { return logins() > before; })) << "chat logs in again by itself";
+        EXPECT_GE(os::now() - failedAt, wait);
+        ASSERT_TRUE(driveUntil([&] { return !manager().isTryLogin(); }));
+        EXPECT_TRUE(manager().isChatDisconnected());
+    }
+
+    // Back from the background, and after a change of network, it tries at once, not when its wait is over.
+    ui::Application::shared().deliverEnterBackground();
+    ui::Application::shared().deliverEnterForeground();
+    ASSERT_TRUE(chatServer.waitForCalls(LoopbackChatServer::kLogin, 4));
+    ASSERT_TRUE(waitUntil([&] { return !manager().isTryLogin(); }));
+    net::Reachability::shared().setState(net::NetworkState::none());
+    net::Reachability::shared().setState(net::NetworkState::wifi());
+    ASSERT_TRUE(chatServer.waitForCalls(LoopbackChatServer::kLogin, 5));
+    ASSERT_TRUE(driveUntil([&] { return manager().isImLogined() && broker.isConnected(kTeacherAccount); }));
+    ASSERT_TRUE(driveUntil([&] { return !manager().isChatDisconnected(); }));
+    EXPECT_EQ(logins(), 5u);
 }
 
 TEST_F(IMServerManagerTest, ConnectionEventsFollowTheCodeAndTheNetwork) {
