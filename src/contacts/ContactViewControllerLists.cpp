@@ -37,7 +37,7 @@ void ContactViewController::requestData(bool) {
     switch (m_currentDataType) {
         case 0:
             configClassList();
-            if (!ClassListRequest::shared().hasClassList()) {
+            if (asksForClasses() && !ClassListRequest::shared().hasClassList()) {
                 refreshContacts();
             }
             break;
@@ -74,11 +74,17 @@ void ContactViewController::configClassList() {
     showCurrentClass();
 }
 
+bool ContactViewController::asksForClasses() {
+    return !LoginUserUtil::isVisitor() && !LoginUserUtil::isRegister();
+}
+
 void ContactViewController::showCurrentClass() {
-    if (LoginUserUtil::isVisitor() || LoginUserUtil::isRegister()) {
+    if (!asksForClasses()) {
         return;
     }
     if (m_arrGroup.empty()) {
+        // The pull-down ends here too: it is how the user asks for the classes again.
+        endRefreshing();
         showTip(kNoContactsTip, 2);
         return;
     }

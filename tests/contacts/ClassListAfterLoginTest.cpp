@@ -77,8 +77,10 @@ TEST_F(ClassListAfterLoginTest, APullDownAsksAgainWhileTheClassListIsMissing) {
     ASSERT_TRUE(waitForGatewayCalls("grouplistnew", 2));
     EXPECT_TRUE(driver.findByText(ContactViewController::kNoContactsTip));
 
+    const auto& header = tab->tableView()->_header();
+    ASSERT_TRUE(waitUntil([&] { return !header->isRefreshing(); }));
     classListAnswers_->store(true);
-    tab->tableView()->_header()->beginRefreshing();
+    header->beginRefreshing();
     ASSERT_TRUE(waitUntil([&] { return sectionsOf(*tab) == "T:李老师|W:王"; })) << sectionsOf(*tab);
 }
 
