@@ -81,7 +81,6 @@ class LoginManager : public std::enable_shared_from_this<LoginManager> {
     static void clearGeneralCaches();
     void finishLogin();
     void abandonExpiredLogin();
-    void storeClassContacts(const nlohmann::json& reply, const std::string& userId);
 
     bool passwordIsDigest_ = false;
     // Listens for the session's expiry while the login waits for its contact fetch.

@@ -4,7 +4,7 @@
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "api/SessionExpiry.h"
-#include "contacts/ClassContactStore.h"
+#include "contacts/ClassListRequest.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/GlobalData.h"
 #include "foundation/LocalImageHelper.h"
@@ -13,7 +13,6 @@
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/sqliteADO.h"
-#include "homeschool/NewMsgManager.h"
 #include "platform/os/Device.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
@@ -135,24 +134,8 @@ void LoginManager::getCVContacts() {
                 manager->abandonExpiredLogin();
             }
         });
-    HttpConnctionManager::sharedInstance().getCVContacts_failedBolck(
-        [self, userId = LoginUserUtil::userId()](const nlohmann::json& reply) {
-            if (isReplySuccess(reply)) {
-                self->storeClassContacts(reply, userId);
-            }
-            self->finishLogin();
-        },
-        [self](const ApiOperationPtr&, const ApiError&) { self->finishLogin(); });
-}
-
-void LoginManager::storeClassContacts(const nlohmann::json& reply, const std::string& userId) {
-    ClassContactStore::storeGroupList(reply, userId);
-    // The classes to poll are this user's: read them again now that the tables hold them.
-    NewMsgManager& badges = NewMsgManager::sharedInstance();
-    badges.getAllGroupIds();
-    badges.GetNewMsgTurning();
-    badges.startGetNewMsgTimer();
-    os::NotificationCenter::defaultCenter().post(KEY_NEED_UPDATE_CONTACT);
+    // A list that does not come now is asked again by the screens that need it.
+    ClassListRequest::shared().ask([self](bool) { self->finishLogin(); });
 }
 
 void LoginManager::getClassStatus() {

@@ -11,6 +11,7 @@
 #include "account/RegisterModel.h"
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "api/RequestFailureTip.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageView.h"
@@ -72,7 +73,7 @@ void NewOrderViewController::requestData() {
         },
         [weakSelf](const ApiOperationPtr&, const ApiError& error) {
             if (const auto self = weakSelf.lock()) {
-                self->showTip(error.message, 2);
+                self->showTip(requestFailureTip(error), 2);
             }
         });
 }
@@ -199,7 +200,7 @@ void NewOrderViewController::requsetSchoolNameWithCityID_Info(const std::string&
         },
         [weakSelf](const ApiOperationPtr&, const ApiError& error) {
             if (const auto self = weakSelf.lock()) {
-                self->showTip(error.message, 2);
+                self->showTip(requestFailureTip(error), 2);
             }
         });
 }

@@ -8,6 +8,7 @@
 #include "account/RegisterModel.h"
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "api/RequestFailureTip.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Button.h"
@@ -179,7 +180,7 @@ void ParentOrderViewController::confirmClicked(ui::Control& /*sender*/) {
             [weakSelf](const ApiOperationPtr&, const ApiError& error) {
                 if (const auto self = weakSelf.lock()) {
                     self->removeWaitingView();
-                    self->showTip(error.message, 2);
+                    self->showTip(requestFailureTip(error), 2);
                 }
             });
 }

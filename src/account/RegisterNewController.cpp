@@ -13,6 +13,7 @@
 #include "account/TipViewController.h"
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "api/RequestFailureTip.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
@@ -174,7 +175,7 @@ void RegisterNewController::orderNow() {
         [weakSelf](const ApiOperationPtr&, const ApiError& error) {
             if (const auto self = weakSelf.lock()) {
                 self->removeWaitingView();
-                self->showTip(error.message, 2);
+                self->showTip(requestFailureTip(error), 2);
             }
         });
 }

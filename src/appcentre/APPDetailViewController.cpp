@@ -4,6 +4,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "api/RequestFailureTip.h"
 #include "appcentre/AppButton.h"
 #include "appcentre/AppCentreLabel.h"
 #include "appcentre/AppCentreNotifications.h"
@@ -118,7 +119,7 @@ void APPDetailViewController::askDetails(const std::string& appId, DetailReplyUs
         },
         [weak, ticket](const ApiOperationPtr&, const ApiError& error) {
             if (const auto page = weak.lock(); page && ticket.isLatest()) {
-                page->showTip(error.message, kTipSeconds);
+                page->showTip(requestFailureTip(error), kTipSeconds);
             }
         });
 }

@@ -9,8 +9,10 @@
 #include "chat/IMServerManager.h"
 #include "chat/MessageTableViewCell.h"
 #include "classspace/ClassSpaceScreenEntry.h"
+#include "contacts/ClassListRequest.h"
 #include "foundation/ADTChatMessage.h"
 #include "foundation/ADTIMGroup.h"
+#include "foundation/LoginKeys.h"
 #include "foundation/LoginUserUtil.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/ClassRegistry.h"
@@ -41,6 +43,12 @@ void ChatListViewController::init() {
             screen->showChatConnection();
         }
     });
+    // A class list that came after the login names the class rows and chats.
+    observeNotification(KEY_NEED_UPDATE_CONTACT, [weak](const os::Notification&) {
+        if (const auto screen = weak.lock()) {
+            screen->refreshTableView();
+        }
+    });
     const auto& table = tableView();
     table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(selfAs(this)));
     table->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(selfAs(this)));
@@ -62,6 +70,7 @@ void ChatListViewController::viewWillAppear(bool animated) {
     view()->setBackgroundColor(ui::Color::white());
     showChatConnection();
     becomeChatDelegateAndRefresh();
+    ClassListRequest::shared().askIfMissing();
 }
 
 void ChatListViewController::showChatConnection() {

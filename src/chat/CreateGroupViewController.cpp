@@ -4,6 +4,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "api/RequestFailureTip.h"
 #include "chat/CreateGroupTableViewCell.h"
 #include "chat/CreateGroupViewDelegate.h"
 #include "foundation/ADTIMContacter.h"
@@ -197,7 +198,7 @@ void CreateGroupViewController::sureBtnActionApplyReasonViewDelegate_textViewCon
         },
         [weak](const ApiOperationPtr&, const ApiError& error) {
             if (const auto screen = weak.lock()) {
-                PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(error.message, screen->view(),
+                PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(requestFailureTip(error), screen->view(),
                                                                                 kTipSeconds);
             }
         });

@@ -4,6 +4,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "api/RequestFailureTip.h"
 #include "circles/DisscussCell.h"
 #include "circles/TopicCommentView.h"
 #include "classspace/CSDynamicItem.h"
@@ -71,6 +72,9 @@ void PostDetailViewController::viewWillAppear(bool animated) {
     if (bNeedRefresh) {
         bNeedRefresh = false;
         requestData(true);
+    } else if (detailFailed_) {
+        // The post did not load last time: coming back to it tries again.
+        requestDetail();
     }
 }
 
@@ -105,7 +109,8 @@ void PostDetailViewController::showTip(const std::string& text, int seconds) {
 // ---- Requests ----
 
 void PostDetailViewController::requestData(bool isRefresh) {
-    if (needRefreshDetail) {
+    // A post that never loaded is asked for with every reload, so that a pull-down brings it.
+    if (needRefreshDetail || !detailDict_) {
         requestDetail();
     }
     const auto request = comments_.begin(isRefresh);
@@ -136,6 +141,7 @@ void PostDetailViewController::requestData(bool isRefresh) {
 
 void PostDetailViewController::requestDetail() {
     showWaitingView();
+    detailFailed_ = false;
     const auto ticket = detailRequests_.ask();
     const std::weak_ptr<PostDetailViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getTopicCardDetailWithCardID_successBlock_failedBlock(
@@ -148,16 +154,30 @@ void PostDetailViewController::requestDetail() {
                 if (isReplySuccess(reply) && ticket.isLatest()) {
                     detail->detailDict_ = reply;
                     detail->createDetailViewWithDic(reply);
+                } else if (!isReplySuccess(reply) && ticket.isLatest()) {
+                    const std::string refusal = replyRefusalText(reply);
+                    detail->detailLoadFailed(refusal.empty() ? std::string(kNetworkFailure) : refusal);
                 }
                 detail->reloadDataAndStopIndicator();
             }
         },
-        [weak](const ApiOperationPtr&, const ApiError&) {
+        [weak, ticket](const ApiOperationPtr&, const ApiError& error) {
             if (const auto detail = weak.lock()) {
                 detail->removeWaitingView();
+                if (ticket.isLatest()) {
+                    detail->detailLoadFailed(requestFailureTip(error, kNetworkFailure));
+                }
                 detail->reloadDataAndStopIndicator();
             }
         });
+}
+
+void PostDetailViewController::detailLoadFailed(const std::string& tip) {
+    detailFailed_ = true;
+    // A post already on the screen stays; only one that never came needs saying.
+    if (!detailDict_) {
+        showTip(tip, kDetailFailureTipSeconds);
+    }
 }
 
 // ---- Praise ----

@@ -66,6 +66,7 @@ class PostDetailViewController : public SpeRefreshAndLoadViewController,
     static constexpr const char* kEmptyComment = "内容不能为空";
     static constexpr const char* kNetworkFailure = "网络异常";
     static constexpr const char* kRequestFailed = "请求失败";
+    static constexpr int kDetailFailureTipSeconds = 2;
     static constexpr const char* kShareFailed = "分享失败";
     static constexpr const char* kQQAppId = "1100739846";
     static constexpr double kCommentBarHeight = 55;
@@ -88,6 +89,8 @@ class PostDetailViewController : public SpeRefreshAndLoadViewController,
     // ---- Comments and the post ----
     void requestData(bool isRefresh) override;
     void requestDetail();
+    // A detail that did not come: says so while no post is shown, and marks it to be asked again.
+    void detailLoadFailed(const std::string& tip);
     void createDetailViewWithDic(const nlohmann::json& reply);
     void refreshPreView() override { bNeedRefresh = true; }
 
@@ -177,6 +180,8 @@ class PostDetailViewController : public SpeRefreshAndLoadViewController,
 
     LatestRequest detailRequests_;
     std::optional<nlohmann::json> detailDict_;
+    // The last detail asked for did not come: the next appearance asks again.
+    bool detailFailed_ = false;
     std::int64_t zan_num_ = 0;
     bool is_Zan_ = false;
     std::vector<std::string> imageArray_;

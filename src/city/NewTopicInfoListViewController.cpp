@@ -6,6 +6,7 @@
 
 #include "api/ApiEndpoints.h"
 #include "api/HttpConnctionManager.h"
+#include "api/RequestFailureTip.h"
 #include "city/NewsDetailViewController.h"
 #include "city/NewsTopicListTableViewCell.h"
 #include "foundation/DataGetters.h"
@@ -120,7 +121,7 @@ void NewTopicInfoListViewController::requestData(bool refresh) {
         [weak, ticket](const ApiOperationPtr&, const ApiError& error) {
             if (const auto list = weak.lock(); list && ticket.isLatest()) {
                 list->reloadDeals();
-                PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(error.message, list->view(), 1);
+                PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(requestFailureTip(error), list->view(), 1);
             }
         });
 }

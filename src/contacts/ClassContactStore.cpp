@@ -52,16 +52,12 @@ std::string ClassContactStore::groupIdOfClass(const nlohmann::json& classEntry) 
     return fmt::format("{}{}", kChatAppCode, integerForKey(classEntry, "classid"));
 }
 
-bool ClassContactStore::storeGroupList(const nlohmann::json& reply, std::string_view userId) {
+bool ClassContactStore::storeGroupList(const nlohmann::json& reply) {
     SqliteDataManager& database = SqliteDataManager::sharedInstance();
     {
         SqliteDataManager::Transaction transaction(database);
         if (!transaction.active()) {
             LOG_WARN("the class contacts could not be stored: no transaction");
-            return false;
-        }
-        if (userId.empty() || transaction.scope().userId() != userId) {
-            LOG_INFO("class contacts asked for another user arrived; nothing stored");
             return false;
         }
         if (!database.clearContactTable()) {

@@ -17,10 +17,9 @@ class ClassContactStore {
     ClassContactStore() = delete;
 
     // Replaces the logged-in user's classes and members with the reply's "list", all or nothing: when any
-    // write fails, the tables keep what they held before (logged). Writes nothing when `userId` (the user
-    // the reply was asked for) is no longer the logged-in user. A class without members still stores its
+    // write fails, the tables keep what they held before (logged). A class without members still stores its
     // class row. On success "has_shortdn" goes unchanged to KEY_ISOPEN_LATTICE. Returns whether it stored.
-    static bool storeGroupList(const nlohmann::json& reply, std::string_view userId);
+    static bool storeGroupList(const nlohmann::json& reply);
 
     // The user id in a member's chat id ("1034_<user id>"): what follows the first "_"; the empty text for an
     // id without one.

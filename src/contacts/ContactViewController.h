@@ -91,6 +91,8 @@ class ContactViewController : public SpeRefreshAndLoadViewController,
     void classBtnClicked(ui::Control& sender);
     void textDidChange(ui::SearchBar& searchBar, const std::string& text) override;
     void refreshContacts();
+    // Visitors and self-registered users have no classes: the gate stands where the list would.
+    static bool asksForClasses();
     void updateUserInfo();
 
     // ---- Screen: class bar, title-bar buttons, table ----

@@ -9,6 +9,7 @@
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "contacts/ClassContactStore.h"
+#include "contacts/ClassListRequest.h"
 #include "contacts/ContactGrouping.h"
 #include "contacts/ContactViewController.h"
 #include "foundation/ADTIMGroup.h"
@@ -36,6 +37,9 @@ void ContactViewController::requestData(bool) {
     switch (m_currentDataType) {
         case 0:
             configClassList();
+            if (asksForClasses() && !ClassListRequest::shared().hasClassList()) {
+                refreshContacts();
+            }
             break;
         case 1:
             refreshHistoryContactTableView();
@@ -70,11 +74,17 @@ void ContactViewController::configClassList() {
     showCurrentClass();
 }
 
+bool ContactViewController::asksForClasses() {
+    return !LoginUserUtil::isVisitor() && !LoginUserUtil::isRegister();
+}
+
 void ContactViewController::showCurrentClass() {
-    if (LoginUserUtil::isVisitor() || LoginUserUtil::isRegister()) {
+    if (!asksForClasses()) {
         return;
     }
     if (m_arrGroup.empty()) {
+        // The pull-down ends here too: it is how the user asks for the classes again.
+        endRefreshing();
         showTip(kNoContactsTip, 2);
         return;
     }
@@ -124,20 +134,21 @@ void ContactViewController::textDidChange(ui::SearchBar&, const std::string& tex
 
 void ContactViewController::refreshContacts() {
     const std::weak_ptr<ContactViewController> weak = selfAs(this);
-    // What the server answered is stored whether or not this screen is still there; a reply landing after
-    // the account left never comes (the client drops it).
-    HttpConnctionManager::sharedInstance().getCVContacts_failedBolck(
-        [weak, userId = LoginUserUtil::userId()](const nlohmann::json& reply) {
-            if (integerForKey(reply, "result") != 1 || !ClassContactStore::storeGroupList(reply, userId)) {
-                return;
-            }
-            // The rows redraw from the records they hold, so a changed class-network plan shows at once; new
-            // classes and members come with the next list load.
-            if (const auto screen = weak.lock()) {
-                screen->reloadDeals();
-            }
-        },
-        [](const ApiOperationPtr&, const ApiError&) {});
+    // What the server answered is stored whether or not this screen is still there.
+    ClassListRequest::shared().ask([weak](bool stored) {
+        const auto screen = weak.lock();
+        if (!stored || !screen) {
+            return;
+        }
+        if (screen->m_arrGroup.empty() && screen->m_currentDataType == 0) {
+            // The tab showed no classes because it had none stored: show the ones that came.
+            screen->configClassList();
+            return;
+        }
+        // The rows redraw from the records they hold, so a changed class-network plan shows at once; new
+        // classes and members come with the next list load.
+        screen->reloadDeals();
+    });
 }
 
 void ContactViewController::markGreeted(Contacters members, std::function<void()> next) {

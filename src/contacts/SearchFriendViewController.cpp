@@ -2,6 +2,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "api/RequestFailureTip.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "platform/os/Dispatch.h"
 #include "platform/ui/Application.h"
@@ -129,7 +130,7 @@ void SearchFriendViewController::requestFriendRequests() {
         [weak, reload](const ApiOperationPtr&, const ApiError& error) {
             if (const auto screen = weak.lock(); screen && reload.isLatest()) {
                 screen->endRefreshing();
-                screen->showTip(error.message);
+                screen->showTip(requestFailureTip(error));
             }
         });
 }
@@ -159,7 +160,7 @@ void SearchFriendViewController::queryFriend() {
         [weak, search](const ApiOperationPtr&, const ApiError& error) {
             if (const auto screen = weak.lock(); screen && search.isLatest()) {
                 screen->removeWaitingView();
-                screen->showTip(error.message);
+                screen->showTip(requestFailureTip(error));
             }
         });
 }
@@ -205,7 +206,7 @@ void SearchFriendViewController::confirmRequest(const nlohmann::json& row, bool 
         },
         [weak](const ApiOperationPtr&, const ApiError& error) {
             if (const auto screen = weak.lock()) {
-                screen->showTip(error.message);
+                screen->showTip(requestFailureTip(error));
             }
         });
 }
@@ -228,7 +229,7 @@ void SearchFriendViewController::addFriend(const nlohmann::json& row) {
         },
         [weak](const ApiOperationPtr&, const ApiError& error) {
             if (const auto screen = weak.lock()) {
-                screen->showTip(error.message);
+                screen->showTip(requestFailureTip(error));
             }
         });
 }

@@ -4,6 +4,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "api/RequestFailureTip.h"
 #include "contacts/ServicePlanPopup.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/LoginUserUtil.h"
@@ -133,7 +134,7 @@ void ServicePlanGateView::tipLabel1Tap() {
         [weakHost](const ApiOperationPtr&, const ApiError& error) {
             if (const auto screen = weakHost.lock()) {
                 screen->removeWaitingView();
-                PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(error.message, screen->view(),
+                PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(requestFailureTip(error), screen->view(),
                                                                              kGateFailureTipSeconds);
             }
         });

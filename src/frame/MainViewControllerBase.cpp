@@ -58,6 +58,14 @@ void MainViewControllerBase::viewDidLoad() {
     ResizeControllers();
 }
 
+void MainViewControllerBase::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    // A strip that did not load is asked for again each time the tab comes back, not left blank.
+    if (hotAppsFailed_) {
+        GetHotApps();
+    }
+}
+
 void MainViewControllerBase::buildPage() {
     const auto& screen = ui::Screen::main();
     auto header = ui::make<ui::View>(ui::Rect{0, 0, screen.width(), kHeaderHeight});
@@ -127,7 +135,13 @@ void MainViewControllerBase::requestRollAds() {
 
 void MainViewControllerBase::GetHotApps() {
     std::weak_ptr<MainViewControllerBase> weak = selfAs(this);
-    auto log = [](const std::string& message) { LOG_DEBUG("{}{}", kHotAppsFailureLog, message); };
+    hotAppsFailed_ = false;
+    auto log = [weak](const std::string& message) {
+        LOG_DEBUG("{}{}", kHotAppsFailureLog, message);
+        if (auto tab = weak.lock()) {
+            tab->hotAppsFailed_ = true;
+        }
+    };
     MainViewControllerRequests::getHotApps({
         .accepted =
             [weak](const nlohmann::json& reply) {

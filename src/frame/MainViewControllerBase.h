@@ -58,6 +58,7 @@ class MainViewControllerBase : public BaseViewController,
     // Makes the tab the event manager's delegate.
     void init() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     // The side menu opens only from screens the menu opened: the tab root ignores this.
     void backBtnClicked() override;
@@ -134,6 +135,7 @@ class MainViewControllerBase : public BaseViewController,
     void layoutBelowGridArea();
 
     nlohmann::json arrApps_ = nlohmann::json::array();
+    bool hotAppsFailed_ = false;
     std::shared_ptr<ui::ScrollView> scrbk_;
     std::shared_ptr<CycleScrollView> scrPageView_;
     std::shared_ptr<HotAppsView> hotAppsView_;

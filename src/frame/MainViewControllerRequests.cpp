@@ -6,6 +6,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "api/RequestFailureTip.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/LoginUserUtil.h"
 
@@ -26,7 +27,7 @@ std::pair<SuccessBlock, FailedBlock> mainRequestBlocks(MainViewControllerRequest
     };
     FailedBlock failure = [shared](const ApiOperationPtr&, const ApiError& error) {
         if (shared->failed) {
-            shared->failed(error.message);
+            shared->failed(requestFailureTip(error));
         }
     };
     return {std::move(success), std::move(failure)};

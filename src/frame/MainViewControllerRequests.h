@@ -9,7 +9,7 @@ namespace lumesca {
 
 // The three fetches of the home tabs: banner ads, hot apps and the two featured articles. Each hands its
 // outcome to one of the handlers, on the main loop: an accepted reply ("result" "1" or "ret" "0"), a reply
-// that refuses (with its "msg"), or a failed transport (with the error's description).
+// that refuses (with its "msg"), or a failed transport (with the words a person reads for it, "网络异常").
 class MainViewControllerRequests {
   public:
     struct Handlers {

@@ -3,6 +3,7 @@
 #include "account/AccountScreenEntry.h"
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "api/RequestFailureTip.h"
 #include "foundation/AccountScope.h"
 #include "foundation/LoginUserUtil.h"
 #include "frame/SideslipViewController.h"
@@ -190,7 +191,7 @@ void SideslipViewController::checkPhoneForOrdering() {
         [weak](const ApiOperationPtr&, const ApiError& error) {
             if (auto container = weak.lock()) {
                 container->removeWaitingView();
-                container->showTip(error.message, 2);
+                container->showTip(requestFailureTip(error), 2);
             }
         });
 }

@@ -4,6 +4,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "api/RequestFailureTip.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/LoginUserUtil.h"
 #include "platform/net/URLCache.h"
@@ -87,7 +88,7 @@ void EditDetailViewController::viewDidLoad() {
         },
         [weak](const ApiOperationPtr&, const ApiError& error) {
             if (const auto editor = weak.lock()) {
-                editor->showTip(error.message);
+                editor->showTip(requestFailureTip(error));
             }
         });
 }
@@ -374,7 +375,7 @@ void EditDetailViewController::submit(const JoinedFields& fields) {
             [weak](const ApiOperationPtr&, const ApiError& error) {
                 if (const auto editor = weak.lock()) {
                     editor->removeWaitingView();
-                    editor->showTip(error.message);
+                    editor->showTip(requestFailureTip(error));
                 }
             });
 }

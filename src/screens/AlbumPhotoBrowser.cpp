@@ -7,6 +7,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "api/RequestFailureTip.h"
 #include "foundation/DataGetters.h"
 #include "foundation/LoginUserUtil.h"
 #include "platform/os/NotificationCenter.h"
@@ -162,7 +163,7 @@ void AlbumPhotoBrowser::sendCoverCommand(const ADTAlbumItemInfo& item) {
     };
     auto failed = [weak](const ApiOperationPtr&, const ApiError& error) {
         if (const auto browser = weak.lock()) {
-            browser->showTip(error.message);
+            browser->showTip(requestFailureTip(error));
         }
     };
     auto& api = HttpConnctionManager::sharedInstance();

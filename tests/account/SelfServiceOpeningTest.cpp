@@ -1,5 +1,7 @@
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -127,6 +129,46 @@ class SelfServiceOpeningTest : public test::AccountGatewayFixture {
     test::UiDriver driver{navigation};
     std::shared_ptr<NewOrderViewController> cityScreen;
 };
+
+TEST_F(SelfServiceOpeningTest, ARequestCutOffOrRefusedIsToldInTheAppsOwnWords) {
+    struct Case {
+        const char* name;
+        const char* command;
+        test::LoopbackFault::Kind fault;
+        // Brings the screen that sends `command` up, as the user gets there.
+        std::function<void()> reach;
+    };
+    const auto pushCityScreen = [this] {
+        navigation->pushViewController(
+            ui::ClassRegistry::shared().create<NewOrderViewController>("NewOrderViewController"), false);
+    };
+    const std::vector<Case> cases = {
+        {"the plan order's cities, reset", "getCorvathCity", test::LoopbackFault::Kind::Reset, pushCityScreen},
+        {"the plan order's cities, refused", "getCorvathCity", test::LoopbackFault::Kind::Refuse, pushCityScreen},
+        {"the plan order's schools, reset", "getSchoolList", test::LoopbackFault::Kind::Reset, pushCityScreen},
+        {"the opening itself, reset", "openEducation", test::LoopbackFault::Kind::Reset,
+         [this] {
+             const auto order = walkToOrderScreen();
+             ASSERT_TRUE(order);
+             ASSERT_TRUE(driver.type(order->nameView()->textField(), "小明"));
+             ASSERT_TRUE(driver.tapText("开通Lumesca"));
+         }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        navigation->popToRootViewController(false);
+        servers.gateway.setFaults([command = std::string(test.command), fault = test.fault](
+                                      const test::LoopbackRequest& request) {
+            return test::LoopbackFault{request.field("commandtype") == command ? fault
+                                                                                : test::LoopbackFault::Kind::None};
+        });
+        test.reach();
+        ASSERT_TRUE(waitUntil([&] { return driver.findByText("网络异常") != nullptr; })) << driver.dump();
+        EXPECT_FALSE(driver.findByText("Recv failure: Connection reset by peer"));
+        servers.gateway.setFaults({});
+        advance(3.0);
+    }
+}
 
 TEST_F(SelfServiceOpeningTest, TheOpeningBillsTheFlowsOwnAccountWithWhatTheScreensShow) {
     auto& model = RegisterModel::shared();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -308,6 +309,46 @@ TEST_F(PostDetailTest, TheStripHasOneTimerThatStopsAtEachRebuildAndWithTheScreen
     EXPECT_TRUE(gone.expired()) << "the closed post is freed";
     const auto timer = lastTimer.lock();
     EXPECT_TRUE(!timer || !timer->isValid()) << "no timer outlives the screen";
+}
+
+TEST_F(PostDetailTest, APostThatDidNotLoadSaysSoAndIsAskedForAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(PostDetailViewController&)> again;
+    };
+    const std::vector<Case> cases = {
+        {"pulled down", [](PostDetailViewController& detail) { detail.tableView()->_header()->beginRefreshing(); }},
+        {"shown again",
+         [this](PostDetailViewController&) {
+             navigation->pushViewController(ui::make<ui::ViewController>(), false);
+             driver->runPending();
+             navigation->popViewController(false);
+             driver->runPending();
+         }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        answer("getCardDetail", postReply());
+        servers.gateway.setFaults([](const test::LoopbackRequest& request) {
+            return test::LoopbackFault{request.field("commandtype") == "getCardDetail"
+                                           ? test::LoopbackFault::Kind::Reset
+                                           : test::LoopbackFault::Kind::None};
+        });
+        auto detail = ui::make<PostDetailViewController>();
+        detail->card_id = "card-9";
+        show(detail);
+        ASSERT_TRUE(waitUntil([&] { return tipShown(PostDetailViewController::kNetworkFailure); }))
+            << driver->dump();
+        ASSERT_TRUE(waitUntil([&] { return detail->comments().size() == 3; }));
+        EXPECT_FALSE(detail->detailDict());
+
+        servers.gateway.setFaults({});
+        test.again(*detail);
+        ASSERT_TRUE(waitUntil([&] { return detail->detailDict().has_value(); })) << driver->dump();
+        EXPECT_EQ(detail->zanLabel()->text(), "5");
+        navigation->popToRootViewController(false);
+        driver->advance(3);
+    }
 }
 
 }  // namespace

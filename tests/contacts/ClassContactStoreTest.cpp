@@ -58,23 +58,15 @@ TEST_F(ClassContactStoreTest, AFailingWriteInALaterClassLeavesTheOldTables) {
         "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
 
     EXPECT_FALSE(ClassContactStore::storeGroupList(
-        groupList(Json::array({teacherClass(3, "张"), teacherClass(2, "李")}), 1), "1001"));
+        groupList(Json::array({teacherClass(3, "张"), teacherClass(2, "李")}), 1)));
     EXPECT_EQ(storedClasses(), "10341:李老师,王;");
     EXPECT_EQ(os::UserDefaults::standard()->integerForKey("KEY_ISOPEN_LATTICE"), 0);
-}
-
-TEST_F(ClassContactStoreTest, AReplyAskedForAnotherUserWritesNothing) {
-    logIn("1001", "1");
-    storeClasses(Json::array({teacherClass(1, "王")}));
-    EXPECT_FALSE(ClassContactStore::storeGroupList(groupList(Json::array({teacherClass(2, "李")}), 1), "1002"));
-    EXPECT_FALSE(ClassContactStore::storeGroupList(groupList(Json::array({teacherClass(2, "李")})), ""));
-    EXPECT_EQ(storedClasses(), "10341:李老师,王;");
 }
 
 TEST_F(ClassContactStoreTest, AClassWithoutMembersStillStoresItsClassRow) {
     logIn("1001", "1");
     EXPECT_TRUE(ClassContactStore::storeGroupList(
-        groupList(Json::array({teacherClass(1, "王"), classEntry(2, "空班", Json::array())})), "1001"));
+        groupList(Json::array({teacherClass(1, "王"), classEntry(2, "空班", Json::array())}))));
     EXPECT_TRUE(sqliteADO::isExistedGroupWith("10342"));
     EXPECT_EQ(storedMemberRows("10342"), 0u);
     EXPECT_EQ(storedClasses(), "10341:李老师,王;");

@@ -238,8 +238,10 @@ TEST_F(ContactScreenTest, AnAcceptedInvitationRefreshesTheTables) {
     answerOnGateway("inviteMsg", {{"result", "1"}});
     tab->onInviteClicked(firstParentOf(*tab));
     ASSERT_TRUE(driver.findByText("是否邀请王使用Lumesca客户端?"));
+    const std::size_t before = gatewayCalls("grouplistnew");
     ASSERT_TRUE(driver.tapText("确认"));
-    ASSERT_TRUE(waitForGatewayCalls("grouplistnew", 2));
+    ASSERT_TRUE(waitForGatewayCalls("inviteMsg", 1));
+    ASSERT_TRUE(waitForGatewayCalls("grouplistnew", before + 1));
     EXPECT_EQ(servers.gateway.lastCall("inviteMsg")->field("userid"), "2001");
 }
 

@@ -81,7 +81,7 @@ nlohmann::json ContactsFixture::groupList(const nlohmann::json& classes, int has
 }
 
 void ContactsFixture::storeClasses(const nlohmann::json& classes, int hasShortDn) {
-    ASSERT_TRUE(ClassContactStore::storeGroupList(groupList(classes, hasShortDn), LoginUserUtil::userId()));
+    ASSERT_TRUE(ClassContactStore::storeGroupList(groupList(classes, hasShortDn)));
 }
 
 void ContactsFixture::answerOnGateway(const std::string& command, const nlohmann::json& body) {

@@ -469,5 +469,39 @@ TEST_F(MainViewControllerTest, CampaignEventsComeToTheTab) {
     EXPECT_TRUE(startedRequest(*campaign).body.starts_with("extend="));
 }
 
+TEST_F(MainViewControllerTest, AHotAppsStripThatDidNotLoadComesWhenTheTabAppearsAgain) {
+    logIn({});
+    gateway.setFaults([](const test::LoopbackRequest& request) {
+        return test::LoopbackFault{request.field("commandtype") == "getMyApps" ? test::LoopbackFault::Kind::Reset
+                                                                               : test::LoopbackFault::Kind::None};
+    });
+    const auto tab = showTab("MainViewController", false);
+    ASSERT_TRUE(tab);
+    EXPECT_FALSE(tab->hotAppsView());
+    const auto asked = [this] {
+        std::size_t count = 0;
+        for (const auto& call : gateway.calls()) {
+            count += call.command == "getMyApps" ? 1 : 0;
+        }
+        return count;
+    };
+    const std::size_t first = asked();
+
+    gateway.setFaults({});
+    navigation->pushViewController(ui::make<ui::ViewController>(), false);
+    popToTab();
+    ASSERT_TRUE(waitUntil([&] { return tab->hotAppsView() && tab->hotAppsView()->data().size() == 2; }));
+    EXPECT_TRUE(driver->findByText("大家都在用"));
+
+    // Loaded, the strip is not asked for at every appearance.
+    settleReplies();
+    const std::size_t loaded = asked();
+    EXPECT_GT(loaded, first);
+    navigation->pushViewController(ui::make<ui::ViewController>(), false);
+    popToTab();
+    settleReplies();
+    EXPECT_EQ(asked(), loaded);
+}
+
 }  // namespace
 }  // namespace lumesca

@@ -214,8 +214,7 @@ std::map<std::string, std::function<int(const KillReport&, long long)>> killChil
          [](const KillReport& report, long long first) {
              killChildLogIn();
              return killChildRun(report, first, [](long long generation) {
-                 return lumesca::ClassContactStore::storeGroupList(generations::groupList(generation),
-                                                                   generations::kUserId);
+                 return lumesca::ClassContactStore::storeGroupList(generations::groupList(generation));
              });
          }},
         {"sentrecord",
