@@ -159,7 +159,7 @@ void InputAndUploadView::attachSpeakActions() {
                              bar.speakBtn_->setHighlighted(!bar.speakBtn_->isHighlighted());
                              listener.endRecordAndSend(nullptr);
                          }));
-    speakBtn_->addTarget(this, ui::ControlEvent::TouchUpOutside,
+    speakBtn_->addTarget(this, ui::ControlEvent::TouchUpOutside | ui::ControlEvent::TouchCancel,
                          tell([](InputAndUploadView&, InputAndUploadViewDelegate& listener) {
                              LOG_DEBUG("cancelRecord");
                              listener.cancenRecord();

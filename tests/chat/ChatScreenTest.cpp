@@ -42,6 +42,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/ImageCatalog.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -679,6 +680,25 @@ TEST_F(ChatScreenTest, ACancelledRecordingEndsAndALongOneIsSentAtSixtySeconds) {
     EXPECT_GE(rows[0]->m_duration, 59);
     EXPECT_LE(rows[0]->m_duration, 60);
     EXPECT_FALSE(view->m_tipView()) << "the record tip is gone";
+}
+
+TEST_F(ChatScreenTest, AHoldOnTheSpeakButtonThatTheSystemTakesStopsTheRecordingAndSendsNothing) {
+    speak(16000 * 70);
+    loginToChat();
+    auto screen = openChat(kParentAccount);
+    const auto& bar = screen->m_mainView()->m_input();
+    ASSERT_TRUE(driver->tap(bar->m_audio()));
+    ui::Finger finger(driver->window());
+    auto held = finger.holdDown(bar->m_speakBtn());
+    ASSERT_TRUE(held);
+    settle();
+    advance(2.0);
+    held->cancel();
+    settle();
+    advance(70.0);
+    settle();
+    EXPECT_TRUE(broker.received().empty()) << "a hold never let go sends nothing, not even at sixty seconds";
+    EXPECT_TRUE(storedRows(kParentAccount).empty());
 }
 
 TEST_F(ChatScreenTest, LongPressOnATextOffersCopyAndCopiesTheText) {
