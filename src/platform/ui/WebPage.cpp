@@ -34,7 +34,8 @@ struct WebPage::Engine {
 WebPage::WebPage(const std::string& html, const std::string& baseURL,
                  std::shared_ptr<const WebPagePictureSet> pictures, const std::string& charset)
     : engine_(std::make_unique<Engine>(baseURL, std::move(pictures), charset)) {
-    const std::string bounded = boundedWebPageMarkup(html, {kMaxMarkupBytes, kMaxNesting, kMaxElements});
+    const std::string bounded = boundedWebPageMarkup(
+        html, {kMaxMarkupBytes, kMaxNesting, kMaxElements, kMaxTableNesting, kMaxTableCells, kMaxStyleSteps});
     engine_->document =
         litehtml::document::createFromString(bounded.c_str(), &engine_->container, &engine_->context);
 }

@@ -43,13 +43,22 @@ struct WebPageRefresh {
 // are not run: the page shows as its markup and styles say. Deterministic for one set of installed fonts.
 //
 // A stranger's page cannot freeze the app: the markup handed to the layout engine is cut past kMaxMarkupBytes
-// and holds at most kMaxElements elements nested no deeper than kMaxNesting (see boundedWebPageMarkup).
+// and holds at most kMaxElements elements nested no deeper than kMaxNesting, tables of at most kMaxTableCells
+// grid cells together nested at most kMaxTableNesting deep, and style sheets whose matching takes at most kMaxStyleSteps (see
+// boundedWebPageMarkup).
 class WebPage {
   public:
     static constexpr std::size_t kMaxMarkupBytes = 1024U * 1024U;
     static constexpr std::size_t kMaxNesting = 256;
     static constexpr std::size_t kMaxElements = 10000;
     static constexpr std::size_t kMaxTargets = 2000;
+    // How deep tables may nest: each table around a cell lays it out again, so the work doubles a level.
+    static constexpr std::size_t kMaxTableNesting = 6;
+    // The grid cells of all the page's tables, where a cell spanning many columns or rows counts as many.
+    static constexpr std::size_t kMaxTableCells = 100'000;
+    // The steps matching the page's style sheets may take at worst (see WebPageStyleBudget).
+    // Some 12 million: what the release build matches in about half a second.
+    static constexpr std::size_t kMaxStyleSteps = 12'000'000;
 
     // `baseURL` is what the page's relative addresses are resolved against; `pictures` are those fetched for
     // it, which go with it; `charset` is the character set the page was read in, which its queries and forms

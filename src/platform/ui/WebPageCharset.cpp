@@ -7,64 +7,11 @@
 
 #include "platform/net/TextCharset.h"
 #include "platform/os/AsciiCase.h"
+#include "platform/ui/WebPageMarkupAttributes.h"
 #include "platform/ui/WebPageMarkupBounds.h"
 
 namespace ui {
 namespace {
-
-// Reads a tag's attributes from just past its name to its end.
-class MarkupAttributes {
-  public:
-    MarkupAttributes(std::string_view markup, std::size_t at) : markup_(markup), at_(at) {}
-
-    // The next attribute, its name folded to lower case; nothing at the tag's end.
-    std::optional<std::pair<std::string, std::string>> next() {
-        while (at_ < markup_.size() && (isMarkupSpace(markup_[at_]) || markup_[at_] == '/')) {
-            ++at_;
-        }
-        if (at_ >= markup_.size() || markup_[at_] == '>') {
-            return std::nullopt;
-        }
-        const std::size_t nameStart = at_;
-        while (at_ < markup_.size() && !isMarkupSpace(markup_[at_]) && markup_[at_] != '=' &&
-               markup_[at_] != '>' && (at_ == nameStart || markup_[at_] != '/')) {
-            ++at_;
-        }
-        std::string name = os::asciiLowercase(markup_.substr(nameStart, at_ - nameStart));
-        skipSpaces();
-        if (at_ >= markup_.size() || markup_[at_] != '=') {
-            return std::pair{std::move(name), std::string()};
-        }
-        ++at_;
-        skipSpaces();
-        return std::pair{std::move(name), value()};
-    }
-
-  private:
-    void skipSpaces() {
-        while (at_ < markup_.size() && isMarkupSpace(markup_[at_])) {
-            ++at_;
-        }
-    }
-
-    std::string value() {
-        if (at_ < markup_.size() && (markup_[at_] == '"' || markup_[at_] == '\'')) {
-            const char quote = markup_[at_++];
-            const std::size_t end = std::min(markup_.find(quote, at_), markup_.size());
-            std::string quoted(markup_.substr(at_, end - at_));
-            at_ = std::min(end + 1, markup_.size());
-            return quoted;
-        }
-        const std::size_t start = at_;
-        while (at_ < markup_.size() && !isMarkupSpace(markup_[at_]) && markup_[at_] != '>') {
-            ++at_;
-        }
-        return std::string(markup_.substr(start, at_ - start));
-    }
-
-    std::string_view markup_;
-    std::size_t at_;
-};
 
 // The set a <meta> tag whose attributes start at `at` names; nothing when it names none.
 std::optional<std::string> metaCharset(std::string_view markup, std::size_t at) {
