@@ -1,7 +1,5 @@
 #include "HeadlessPageFetches.h"
 
-#include <algorithm>
-#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -87,6 +85,24 @@ struct HeadlessPageFetches::Fetch {
     std::size_t picturesLeft = 0;
 };
 
+// The fetch's part in the load under way: the fetch goes with it.
+class HeadlessPageFetches::FetchLoading final : public ui::WebPageLoader::Loading {
+  public:
+    FetchLoading(HeadlessPageFetches& owner, const std::shared_ptr<Fetch>& fetch) : owner_(owner), fetch_(fetch) {}
+    FetchLoading(const FetchLoading&) = delete;
+    FetchLoading& operator=(const FetchLoading&) = delete;
+    // A fetch still held is still in its owner's list, so the owner is still there.
+    ~FetchLoading() override {
+        if (const auto fetch = fetch_.lock()) {
+            owner_.forget(fetch);
+        }
+    }
+
+  private:
+    HeadlessPageFetches& owner_;
+    std::weak_ptr<Fetch> fetch_;
+};
+
 HeadlessPageFetches::HeadlessPageFetches(std::shared_ptr<net::HttpClient> client, double pageTimeoutSeconds)
     : client_(std::move(client)), pageTimeoutSeconds_(pageTimeoutSeconds) {
     pictures_.setHttpClient(client_);
@@ -106,19 +122,13 @@ std::shared_ptr<ui::WebView> HeadlessPageFetches::currentView(const Fetch& fetch
     return web;
 }
 
-bool HeadlessPageFetches::fetch(const std::shared_ptr<ui::WebView>& web) {
+std::unique_ptr<ui::WebPageLoader::Loading> HeadlessPageFetches::fetch(const std::shared_ptr<ui::WebView>& web) {
     if (!web->isLoading() || web->loads().empty()) {
-        return false;
+        return nullptr;
     }
     const auto& load = web->loads().back();
     if (load.html || load.data || !headlessPageIsWebAddress(load.request.url)) {
-        return false;
-    }
-    const bool fetching = std::ranges::any_of(fetches_, [&web](const auto& under) {
-        return under->web.lock() == web && under->loadCount == web->loads().size();
-    });
-    if (fetching) {
-        return false;
+        return nullptr;
     }
     auto fetch = std::make_shared<Fetch>();
     fetch->web = web;
@@ -132,16 +142,7 @@ bool HeadlessPageFetches::fetch(const std::shared_ptr<ui::WebView>& web) {
                                         pageArrived(under, response);
                                     }
                                 });
-    return true;
-}
-
-void HeadlessPageFetches::dropStale() {
-    std::vector<std::shared_ptr<Fetch>> stale;
-    std::ranges::copy_if(fetches_, std::back_inserter(stale),
-                         [](const auto& fetch) { return currentView(*fetch) == nullptr; });
-    for (const auto& fetch : stale) {
-        forget(fetch);
-    }
+    return std::make_unique<FetchLoading>(*this, fetch);
 }
 
 void HeadlessPageFetches::pageArrived(const std::shared_ptr<Fetch>& fetch,

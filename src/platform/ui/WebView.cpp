@@ -6,6 +6,7 @@
 
 #include "platform/os/RunLoop.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ScriptContext.h"
@@ -146,7 +147,9 @@ bool WebView::start(Load load, WebNavigationType type, bool remember) {
     if (auto listener = delegate(); listener && !listener->shouldStartLoad(*this, load.request, type)) {
         return false;
     }
+    pageLoading_.reset();
     loads_.push_back(load);
+    const std::size_t loadCount = loads_.size();
     if (remember) {
         history_.push_back(std::move(load));
     }
@@ -158,6 +161,11 @@ bool WebView::start(Load load, WebNavigationType type, bool remember) {
     setNeedsLayout();
     if (auto listener = delegate()) {
         listener->didStartLoad(*this);
+    }
+    // The delegate may have started another load meanwhile, which has its own.
+    if (loading_ && loads_.size() == loadCount) {
+        const auto& loader = Application::shared().webPageLoader();
+        pageLoading_ = loader ? loader->startLoading(keepAlive) : nullptr;
     }
     return true;
 }
@@ -204,6 +212,7 @@ void WebView::reload() {
 
 void WebView::stopLoading() {
     loading_ = false;
+    pageLoading_.reset();
 }
 
 bool WebView::goBack() {

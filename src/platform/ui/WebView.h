@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui/View.h"
+#include "platform/ui/WebPageLoader.h"
 #include "platform/ui/WebPagePictures.h"
 #include "platform/ui/WebRequest.h"
 
@@ -29,10 +30,11 @@ class WebViewDelegate {
     virtual void didFailLoad(WebView&, const std::string& /*error*/) {}
 };
 
-// A web page holder that shows the HTML it is given and fetches nothing itself: loads are recorded and asked
-// of the delegate, the page's progress (finish, fail) comes from the test or from whoever fetches pages (the
-// app's headless run), scripts are answered by a responder the test installs, and each page has a script
-// context of native functions the page can call. An HTML string, or data of type "text/html", is laid out at
+// A web page holder that shows the HTML it is given: loads are recorded and asked of the delegate, and each
+// load it starts goes to the application's page loader (see WebPageLoader), which shows what it fetches and
+// finishes or fails the load; with none installed the page's progress comes from the test. Scripts are
+// answered by a responder the test installs, and each page has a script context of native functions the page
+// can call. An HTML string, or data of type "text/html", is laid out at
 // the view's width and drawn in its frame, scrolled by the scroll view, whose content size is the page's; a
 // page loaded by its address shows nothing until its fetched markup is handed in (showFetchedPage).
 //
@@ -157,6 +159,8 @@ class WebView : public View {
     // Counts the pages shown, so a page's delayed move knows whether it is still shown.
     std::size_t pageGeneration_ = 0;
     std::vector<std::shared_ptr<View>> targetViews_;
+    // The page loader's work for the load under way.
+    std::unique_ptr<WebPageLoader::Loading> pageLoading_;
 };
 
 }  // namespace ui
