@@ -146,6 +146,8 @@ TEST(WebPageStyleBoundsTest, SelectorsThatSearchAncestorsCountForEveryAncestorTh
         {"descendants deep in the page", "span div div div p{color:red}", ""},
         {"one descendant step", "div p{color:red}", "div p{color:red}\n"},
         {"general siblings", "a ~ b ~ i ~ p{color:red}", ""},
+        {"a selector of thousands of parts, which the engine would copy for each",
+         hostileRepeated("<div>", 3000) + "{color:red}p{color:blue}", "p{color:blue}\n"},
         {"spaces inside brackets and parentheses", "p[title='a b c d']:not(a b){color:red}",
          "p[title='a b c d']:not(a b){color:red}\n"},
         {"comments and strings hold no rules", "/* a{ */p{content:\"}\"}", "p{content:\"}\"}\n"},

@@ -14,6 +14,11 @@ constexpr std::size_t kStyleBoundsLargest = std::size_t{1} << 62U;
 // selector that does not match (measured in the release build).
 constexpr std::size_t kStyleBoundsStepsPerDeclaration = 20;
 
+// The engine reads a selector by splitting it at each combinator and copying what lies on either side, so
+// its memory grows with the square of the selector's parts: a longer selector is left out, as no page needs.
+constexpr std::size_t kStyleBoundsMaxSelectorBytes = 1024;
+constexpr std::size_t kStyleBoundsMaxCombinators = 32;
+
 std::size_t styleBoundsProduct(std::size_t a, std::size_t b) {
     return b != 0 && a > kStyleBoundsLargest / b ? kStyleBoundsLargest : a * b;
 }
@@ -131,8 +136,13 @@ class StyleText {
 
 std::size_t webPageSelectorSteps(std::string_view selector, std::size_t declarations, std::size_t elements,
                                  std::size_t depth) {
+    if (selector.size() > kStyleBoundsMaxSelectorBytes) {
+        return kStyleBoundsLargest;
+    }
     std::size_t descendants = 0;
     std::size_t siblings = 0;
+    // The combinators that search no ancestors ("+", ">") and those that search siblings.
+    std::size_t others = 0;
     // Whether a part of the selector has been read and no combinator has followed it yet.
     bool afterPart = false;
     bool spaceAfterPart = false;
@@ -153,6 +163,7 @@ std::size_t webPageSelectorSteps(std::string_view selector, std::size_t declarat
         }
         if (c == '>' || c == '+' || c == '~') {
             siblings += c == '~' ? 1 : 0;
+            ++others;
             afterPart = false;
             spaceAfterPart = false;
             continue;
@@ -162,6 +173,9 @@ std::size_t webPageSelectorSteps(std::string_view selector, std::size_t declarat
         }
         afterPart = true;
         spaceAfterPart = false;
+    }
+    if (descendants + others > kStyleBoundsMaxCombinators) {
+        return kStyleBoundsLargest;
     }
     const std::size_t applying =
         styleBoundsProduct(std::max<std::size_t>(declarations, 1), kStyleBoundsStepsPerDeclaration);

@@ -10,7 +10,8 @@ namespace ui {
 // declarations against every element of a page of `elements` elements nested `depth` deep: each element is
 // tried, and may match and take the rule's declarations, and each descendant combinator (" ") tries every
 // ancestor, each general sibling combinator ("~") every earlier sibling, for the selector's part before it,
-// and again for every part further left.
+// and again for every part further left. A selector longer than the engine reads in little memory (over a
+// kilobyte, or of more than 32 combinators) counts as more than any budget.
 std::size_t webPageSelectorSteps(std::string_view selector, std::size_t declarations, std::size_t elements,
                                  std::size_t depth);
 
