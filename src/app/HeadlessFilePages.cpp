@@ -65,8 +65,10 @@ void HeadlessFilePages::open(ui::WebView& web) {
             web.failLoad(fmt::format("cannot read file: {}", path.string()));
             return;
         }
-        web.showFetchedPage(kind == FilePageKind::Markup ? ui::webPageMarkupText(*bytes)
-                                                         : headlessPlainTextMarkup(*bytes));
+        const ui::WebPageMarkup markup = kind == FilePageKind::Markup
+                                             ? ui::webPageMarkup(*bytes)
+                                             : ui::WebPageMarkup{headlessPlainTextMarkup(*bytes), {}};
+        web.showFetchedPage(markup.text, {}, nullptr, markup.charset);
     }
     web.finishLoad();
 }

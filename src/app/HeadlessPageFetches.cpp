@@ -1,7 +1,5 @@
 #include "HeadlessPageFetches.h"
 
-#include <algorithm>
-#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -46,19 +44,19 @@ std::string headlessPageFailure(const net::HttpError& error) {
 }
 
 // The markup that shows a reply as a phone's web view shows it, whatever its status: markup as it is, in the
-// character set the reply declares or else the one the markup names for itself (see webPageMarkupText), a
+// character set the reply declares or else the one the markup names for itself (see webPageMarkup), a
 // text document as its text, in the set the reply declares (bytes not of that set are shown as they are),
 // and a picture as the picture, put among the page's pictures under the reply's address; nothing for a reply
 // of another kind (a file the page holder does not draw).
-std::optional<std::string> headlessPageMarkup(const net::HttpResponse& response,
+std::optional<ui::WebPageMarkup> headlessPageMarkup(const net::HttpResponse& response,
                                               ui::WebPagePictureSet& pictures) {
     const std::string type = response.mimeType();
     if (type.empty() || type == "text/html" || type == "application/xhtml+xml") {
-        return ui::webPageMarkupText(response.body,
+        return ui::webPageMarkup(response.body,
                                      net::charsetOfContentType(response.contentType()).value_or(""));
     }
     if (type.starts_with("text/")) {
-        return headlessPlainTextMarkup(response.utf8Body().value_or(response.body));
+        return ui::WebPageMarkup{headlessPlainTextMarkup(response.utf8Body().value_or(response.body)), {}};
     }
     if (type.starts_with("image/")) {
         const auto picture = sdk::decodeImage(response.body);
@@ -66,7 +64,7 @@ std::optional<std::string> headlessPageMarkup(const net::HttpResponse& response,
             return std::nullopt;
         }
         pictures[response.url] = picture;
-        return headlessPictureMarkup(response.url);
+        return ui::WebPageMarkup{headlessPictureMarkup(response.url), {}};
     }
     return std::nullopt;
 }
@@ -78,13 +76,31 @@ struct HeadlessPageFetches::Fetch {
     // The web view's count of loads when this one started: a later load makes it stale.
     std::size_t loadCount = 0;
     std::optional<net::RequestId> page;
-    std::string html;
+    ui::WebPageMarkup markup;
     // Where the page's reply came from, after any redirects.
     std::string address;
     // The pictures fetched for the page, which go with it.
     std::shared_ptr<ui::WebPagePictureSet> pictureSet = std::make_shared<ui::WebPagePictureSet>();
     std::vector<sdk::ImageDownloader::Token> pictures;
     std::size_t picturesLeft = 0;
+};
+
+// The fetch's part in the load under way: the fetch goes with it.
+class HeadlessPageFetches::FetchLoading final : public ui::WebPageLoader::Loading {
+  public:
+    FetchLoading(HeadlessPageFetches& owner, const std::shared_ptr<Fetch>& fetch) : owner_(owner), fetch_(fetch) {}
+    FetchLoading(const FetchLoading&) = delete;
+    FetchLoading& operator=(const FetchLoading&) = delete;
+    // A fetch still held is still in its owner's list, so the owner is still there.
+    ~FetchLoading() override {
+        if (const auto fetch = fetch_.lock()) {
+            owner_.forget(fetch);
+        }
+    }
+
+  private:
+    HeadlessPageFetches& owner_;
+    std::weak_ptr<Fetch> fetch_;
 };
 
 HeadlessPageFetches::HeadlessPageFetches(std::shared_ptr<net::HttpClient> client, double pageTimeoutSeconds)
@@ -106,19 +122,13 @@ std::shared_ptr<ui::WebView> HeadlessPageFetches::currentView(const Fetch& fetch
     return web;
 }
 
-bool HeadlessPageFetches::fetch(const std::shared_ptr<ui::WebView>& web) {
+std::unique_ptr<ui::WebPageLoader::Loading> HeadlessPageFetches::fetch(const std::shared_ptr<ui::WebView>& web) {
     if (!web->isLoading() || web->loads().empty()) {
-        return false;
+        return nullptr;
     }
     const auto& load = web->loads().back();
     if (load.html || load.data || !headlessPageIsWebAddress(load.request.url)) {
-        return false;
-    }
-    const bool fetching = std::ranges::any_of(fetches_, [&web](const auto& under) {
-        return under->web.lock() == web && under->loadCount == web->loads().size();
-    });
-    if (fetching) {
-        return false;
+        return nullptr;
     }
     auto fetch = std::make_shared<Fetch>();
     fetch->web = web;
@@ -132,16 +142,7 @@ bool HeadlessPageFetches::fetch(const std::shared_ptr<ui::WebView>& web) {
                                         pageArrived(under, response);
                                     }
                                 });
-    return true;
-}
-
-void HeadlessPageFetches::dropStale() {
-    std::vector<std::shared_ptr<Fetch>> stale;
-    std::ranges::copy_if(fetches_, std::back_inserter(stale),
-                         [](const auto& fetch) { return currentView(*fetch) == nullptr; });
-    for (const auto& fetch : stale) {
-        forget(fetch);
-    }
+    return std::make_unique<FetchLoading>(*this, fetch);
 }
 
 void HeadlessPageFetches::pageArrived(const std::shared_ptr<Fetch>& fetch,
@@ -163,11 +164,11 @@ void HeadlessPageFetches::pageArrived(const std::shared_ptr<Fetch>& fetch,
         web->finishLoad();
         return;
     }
-    fetch->html = std::move(*markup);
+    fetch->markup = std::move(*markup);
     fetch->address = response.url;
     // Shown at once, the pictures it names filling in as they arrive; its load finishes once they are in.
-    web->showFetchedPage(fetch->html, fetch->address, fetch->pictureSet);
-    ui::WebPage page(fetch->html, fetch->address, fetch->pictureSet);
+    web->showFetchedPage(fetch->markup.text, fetch->address, fetch->pictureSet, fetch->markup.charset);
+    ui::WebPage page(fetch->markup.text, fetch->address, fetch->pictureSet, fetch->markup.charset);
     page.layout(web->bounds().size);
     auto missing = page.missingWebPictures();
     if (missing.size() > kMaxPagePictures) {
@@ -201,7 +202,7 @@ void HeadlessPageFetches::pictureArrived(const std::shared_ptr<Fetch>& fetch) {
         return;
     }
     if (--fetch->picturesLeft > 0) {
-        web->showFetchedPage(fetch->html, fetch->address, fetch->pictureSet);
+        web->showFetchedPage(fetch->markup.text, fetch->address, fetch->pictureSet, fetch->markup.charset);
         return;
     }
     showAndFinish(fetch, *web);
@@ -210,7 +211,7 @@ void HeadlessPageFetches::pictureArrived(const std::shared_ptr<Fetch>& fetch) {
 void HeadlessPageFetches::showAndFinish(const std::shared_ptr<Fetch>& fetch, ui::WebView& web) {
     forget(fetch);
     // A picture that could not be had stays out of the page.
-    web.showFetchedPage(fetch->html, fetch->address, fetch->pictureSet);
+    web.showFetchedPage(fetch->markup.text, fetch->address, fetch->pictureSet, fetch->markup.charset);
     web.finishLoad();
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/net/Transport.h"
 #include "platform/sdk/ImageDownloader.h"
+#include "platform/ui/WebPageLoader.h"
 
 namespace net {
 class HttpClient;
@@ -30,7 +31,7 @@ namespace lumesca::app {
 // catalogue: they go when the page goes) and shown as each arrives; then the load finishes, as a phone's does
 // once a page and its pictures are in. Only a page that cannot be had (no connection, a time-out, a reply
 // larger than kMaxPageBytes) fails its load with an error text. A load replaced or stopped before its reply
-// arrives is let go: nothing of its reply is shown.
+// arrives is let go (its loading let go of): nothing of its reply is shown.
 //
 // Page scripts are not run: the page shows as its markup and styles say. Main thread only.
 class HeadlessPageFetches {
@@ -48,15 +49,14 @@ class HeadlessPageFetches {
     HeadlessPageFetches& operator=(const HeadlessPageFetches&) = delete;
     ~HeadlessPageFetches();
 
-    // Starts fetching the load under way in `web` when it is a load by a web address that is not being
-    // fetched yet; false when there is nothing to start.
-    bool fetch(const std::shared_ptr<ui::WebView>& web);
-    // Lets go of the fetches whose load is no longer under way (replaced, stopped, or its view gone).
-    void dropStale();
+    // Starts fetching the load under way in `web` when it is a load by a web address; nothing when there is
+    // nothing to fetch. Letting go of what it gives cancels what the fetch still waits for.
+    std::unique_ptr<ui::WebPageLoader::Loading> fetch(const std::shared_ptr<ui::WebView>& web);
     std::size_t pendingCount() const { return fetches_.size(); }
 
   private:
     struct Fetch;
+    class FetchLoading;
 
     // The fetch's web view while the load it was started for is still the one under way.
     static std::shared_ptr<ui::WebView> currentView(const Fetch& fetch);

@@ -18,7 +18,7 @@
 
 #include "CommandLine.h"
 #include "HeadlessDevices.h"
-#include "HeadlessWebPages.h"
+#include "HeadlessPageLoader.h"
 #include "OutputCopy.h"
 #include "ScreenPrinter.h"
 #include "ScriptedRun.h"
@@ -28,6 +28,7 @@
 #include "chat/IMServerManager.h"
 #include "foundation/Config.h"
 #include "frame/AppDelegate.h"
+#include "platform/net/HttpClient.h"
 #include "platform/os/Files.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/Sandbox.h"
@@ -178,8 +179,9 @@ int main(int argc, char** argv) {
         }
         end();
     });
+    // Installed before launch, so the pages the first screens load are fetched as well.
+    const lumesca::app::InstalledHeadlessPageLoader pageLoader(std::make_shared<net::HttpClient>());
     application.deliverLaunch();
-    const lumesca::app::HeadlessWebPages webPages;
     if (watcher.hasListeners()) {
         watcher.start();
     }

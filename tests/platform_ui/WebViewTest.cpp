@@ -368,8 +368,8 @@ TEST(WebPageCharsetTest, TheMarkupsOwnCharacterSetIsFoundAsABrowsersPrescanFinds
 
 TEST(WebPageCharsetTest, AGb2312PageReadsTheGbkCharactersBrowsersReadInIt) {
     // "镕" is in GBK, not in GB2312; pages labelled gb2312 use it all the same.
-    EXPECT_EQ(ui::webPageMarkupText("<p>\xE9\x46</p>", "gb2312"), "<p>镕</p>");
-    EXPECT_EQ(ui::webPageMarkupText("<p>\xFF\xFF</p>", "GBK").find("\xEF\xBF\xBD"), 3U)
+    EXPECT_EQ(ui::webPageMarkup("<p>\xE9\x46</p>", "gb2312").text, "<p>镕</p>");
+    EXPECT_EQ(ui::webPageMarkup("<p>\xFF\xFF</p>", "GBK").text.find("\xEF\xBF\xBD"), 3U)
         << "bytes not of the set show as U+FFFD";
 }
 

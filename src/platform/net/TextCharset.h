@@ -18,6 +18,11 @@ enum class InvalidCharsetBytes {
 std::optional<std::string> utf8FromCharset(std::string_view bytes, std::string_view charset,
                                            InvalidCharsetBytes invalid = InvalidCharsetBytes::Fail);
 
+// UTF-8 `text` as bytes of `charset` (any name or alias ICU knows), as a browser sends a page's form fields
+// and queries in the page's own set: a character the set cannot hold goes as its HTML reference "&#N;".
+// Text for UTF-8, or for a set ICU does not know, is given back as it is.
+std::string charsetFromUtf8(std::string_view text, std::string_view charset);
+
 // The "charset" parameter of a Content-Type field, without quotes; nothing when it names none.
 std::optional<std::string> charsetOfContentType(std::string_view contentType);
 

@@ -173,6 +173,7 @@ void Application::reset() {
     }
     tasks_.clear();
     delegate_.reset();
+    webPageLoader_.reset();
     state_ = State::Inactive;
     badge_ = 0;
     statusBarStyle_ = StatusBarStyle::Default;

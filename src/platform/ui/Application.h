@@ -16,6 +16,7 @@
 
 namespace ui {
 
+class WebPageLoader;
 class Window;
 
 // Posted on os::NotificationCenter::defaultCenter() when the system runs short of memory.
@@ -103,6 +104,10 @@ class Application {
     void deliverDeviceToken(const std::vector<std::uint8_t>& token);
     void deliverRemoteRegistrationFailure(const std::string& error);
 
+    // What fetches every web view's pages (see WebPageLoader); none until the app installs one.
+    void setWebPageLoader(std::shared_ptr<WebPageLoader> loader) { webPageLoader_ = std::move(loader); }
+    const std::shared_ptr<WebPageLoader>& webPageLoader() const { return webPageLoader_; }
+
     // Back to a fresh application (test fixtures).
     void reset();
 
@@ -132,6 +137,7 @@ class Application {
     std::map<BackgroundTaskId, os::TaskId> tasks_;
     BackgroundTaskId nextTask_ = 1;
     bool backgroundTasksAvailable_ = true;
+    std::shared_ptr<WebPageLoader> webPageLoader_;
 };
 
 }  // namespace ui

@@ -6,6 +6,8 @@
 
 #include <litehtml/litehtml.h>
 
+#include "platform/net/URLResolution.h"
+#include "platform/os/AsciiCase.h"
 #include "platform/ui/WebPageContainer.h"
 #include "platform/ui/WebPageMarkupBounds.h"
 #include "platform/ui/WebPageStyleSheet.h"
@@ -16,8 +18,9 @@ namespace ui {
 // Declared in the order they must be built: the document holds the container and the context it was
 // made with, and gives its fonts back to the container when it goes.
 struct WebPage::Engine {
-    Engine(const std::string& baseURL, std::shared_ptr<const WebPagePictureSet> pictures)
-        : container(baseURL, std::move(pictures)) {
+    Engine(const std::string& baseURL, std::shared_ptr<const WebPagePictureSet> pictures,
+           const std::string& charset)
+        : container(baseURL, std::move(pictures), charset) {
         context.load_master_stylesheet(std::string(webPageStyleSheet()).c_str());
     }
 
@@ -29,9 +32,10 @@ struct WebPage::Engine {
 };
 
 WebPage::WebPage(const std::string& html, const std::string& baseURL,
-                 std::shared_ptr<const WebPagePictureSet> pictures)
-    : engine_(std::make_unique<Engine>(baseURL, std::move(pictures))) {
-    const std::string bounded = boundedWebPageMarkup(html, {kMaxMarkupBytes, kMaxNesting, kMaxElements});
+                 std::shared_ptr<const WebPagePictureSet> pictures, const std::string& charset)
+    : engine_(std::make_unique<Engine>(baseURL, std::move(pictures), charset)) {
+    const std::string bounded = boundedWebPageMarkup(
+        html, {kMaxMarkupBytes, kMaxNesting, kMaxElements, kMaxTableNesting, kMaxTableCells, kMaxStyleSteps});
     engine_->document =
         litehtml::document::createFromString(bounded.c_str(), &engine_->container, &engine_->context);
 }
@@ -87,14 +91,33 @@ std::vector<WebPageTarget> WebPage::targets() const {
     if (!engine_->document || !engine_->laidOutFor) {
         return {};
     }
-    return webPageTargets(engine_->document->root(), engine_->container.pictures().baseURL());
+    return webPageTargets(engine_->document->root(), addressing());
 }
 
 std::optional<WebPageRefresh> WebPage::refresh() const {
     if (!engine_->document) {
         return std::nullopt;
     }
-    return webPageRefresh(engine_->document->root(), engine_->container.pictures().baseURL());
+    return webPageRefresh(engine_->document->root(), addressing());
+}
+
+std::string WebPage::resolvedAddress(const std::string& reference) const {
+    const WebPageAddressing page = addressing();
+    return webPageResolvedAddress(page.baseURL, reference, page.charset);
+}
+
+std::optional<double> WebPage::placeTop(const std::string& fragment) const {
+    if (fragment.empty() || os::asciiLowercase(fragment) == "top") {
+        return 0.0;
+    }
+    if (!engine_->document || !engine_->laidOutFor || !engine_->document->root()) {
+        return std::nullopt;
+    }
+    return webPagePlaceTop(engine_->document->root(), net::percentDecoded(fragment));
+}
+
+WebPageAddressing WebPage::addressing() const {
+    return {engine_->container.pictures().baseURL(), engine_->container.pictures().charset()};
 }
 
 std::size_t WebPage::nestingDepth() const {

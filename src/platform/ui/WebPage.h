@@ -8,6 +8,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/WebPageAddress.h"
 #include "platform/ui/WebPagePictures.h"
 #include "platform/ui/WebRequest.h"
 
@@ -18,8 +19,9 @@ class WebPageContainer;
 // Something on a page that answers a tap: a link, a form's submit button, or an element whose click runs a
 // script (a "javascript:" link or an onclick attribute).
 struct WebPageTarget {
-    // Where it lies on the page, in the page's pixels, as last laid out.
-    Rect box;
+    // The boxes it lies in on the page, in the page's pixels, as last laid out: each box its element and
+    // what it holds lay out (an inline link's one a line, a block link's own, a picture's).
+    std::vector<Rect> boxes;
     // What a person reads on it.
     std::string text;
     // Where a tap leads; nothing for a script.
@@ -41,18 +43,28 @@ struct WebPageRefresh {
 // are not run: the page shows as its markup and styles say. Deterministic for one set of installed fonts.
 //
 // A stranger's page cannot freeze the app: the markup handed to the layout engine is cut past kMaxMarkupBytes
-// and holds at most kMaxElements elements nested no deeper than kMaxNesting (see boundedWebPageMarkup).
+// and holds at most kMaxElements elements nested no deeper than kMaxNesting, tables of at most kMaxTableCells
+// grid cells together nested at most kMaxTableNesting deep, and style sheets whose matching takes at most kMaxStyleSteps (see
+// boundedWebPageMarkup).
 class WebPage {
   public:
     static constexpr std::size_t kMaxMarkupBytes = 1024U * 1024U;
     static constexpr std::size_t kMaxNesting = 256;
     static constexpr std::size_t kMaxElements = 10000;
     static constexpr std::size_t kMaxTargets = 2000;
+    // How deep tables may nest: each table around a cell lays it out again, so the work doubles a level.
+    static constexpr std::size_t kMaxTableNesting = 6;
+    // The grid cells of all the page's tables, where a cell spanning many columns or rows counts as many.
+    static constexpr std::size_t kMaxTableCells = 100'000;
+    // The steps matching the page's style sheets may take at worst (see WebPageStyleBudget).
+    // Some 12 million: what the release build matches in about half a second.
+    static constexpr std::size_t kMaxStyleSteps = 12'000'000;
 
     // `baseURL` is what the page's relative addresses are resolved against; `pictures` are those fetched for
-    // it, which go with it.
+    // it, which go with it; `charset` is the character set the page was read in, which its queries and forms
+    // are sent in (UTF-8 when empty).
     WebPage(const std::string& html, const std::string& baseURL,
-            std::shared_ptr<const WebPagePictureSet> pictures = nullptr);
+            std::shared_ptr<const WebPagePictureSet> pictures = nullptr, const std::string& charset = {});
     ~WebPage();
     WebPage(const WebPage&) = delete;
     WebPage& operator=(const WebPage&) = delete;
@@ -74,6 +86,12 @@ class WebPage {
     std::vector<WebPageTarget> targets() const;
     // Where the page moves on by itself, when it says so.
     std::optional<WebPageRefresh> refresh() const;
+    // `reference`, as the page would write it, resolved as the page resolves its links.
+    std::string resolvedAddress(const std::string& reference) const;
+    // Where the place `fragment` names ("rules" for "#rules": the element of that id, or the link of that
+    // name) begins on the page as last laid out, from its top; nothing when the page has no such place.
+    // An empty fragment, or "top", is the page's top.
+    std::optional<double> placeTop(const std::string& fragment) const;
     // The depth of the deepest element the layout engine holds, the document's root being 1.
     std::size_t nestingDepth() const;
     // Draws the page as last laid out. `page` maps the page's pixels to the canvas (its origin is where the
@@ -82,6 +100,8 @@ class WebPage {
 
   private:
     struct Engine;
+    WebPageAddressing addressing() const;
+
     std::unique_ptr<Engine> engine_;
 };
 

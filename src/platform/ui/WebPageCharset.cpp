@@ -7,64 +7,11 @@
 
 #include "platform/net/TextCharset.h"
 #include "platform/os/AsciiCase.h"
+#include "platform/ui/WebPageMarkupAttributes.h"
 #include "platform/ui/WebPageMarkupBounds.h"
 
 namespace ui {
 namespace {
-
-// Reads a tag's attributes from just past its name to its end.
-class MarkupAttributes {
-  public:
-    MarkupAttributes(std::string_view markup, std::size_t at) : markup_(markup), at_(at) {}
-
-    // The next attribute, its name folded to lower case; nothing at the tag's end.
-    std::optional<std::pair<std::string, std::string>> next() {
-        while (at_ < markup_.size() && (isMarkupSpace(markup_[at_]) || markup_[at_] == '/')) {
-            ++at_;
-        }
-        if (at_ >= markup_.size() || markup_[at_] == '>') {
-            return std::nullopt;
-        }
-        const std::size_t nameStart = at_;
-        while (at_ < markup_.size() && !isMarkupSpace(markup_[at_]) && markup_[at_] != '=' &&
-               markup_[at_] != '>' && (at_ == nameStart || markup_[at_] != '/')) {
-            ++at_;
-        }
-        std::string name = os::asciiLowercase(markup_.substr(nameStart, at_ - nameStart));
-        skipSpaces();
-        if (at_ >= markup_.size() || markup_[at_] != '=') {
-            return std::pair{std::move(name), std::string()};
-        }
-        ++at_;
-        skipSpaces();
-        return std::pair{std::move(name), value()};
-    }
-
-  private:
-    void skipSpaces() {
-        while (at_ < markup_.size() && isMarkupSpace(markup_[at_])) {
-            ++at_;
-        }
-    }
-
-    std::string value() {
-        if (at_ < markup_.size() && (markup_[at_] == '"' || markup_[at_] == '\'')) {
-            const char quote = markup_[at_++];
-            const std::size_t end = std::min(markup_.find(quote, at_), markup_.size());
-            std::string quoted(markup_.substr(at_, end - at_));
-            at_ = std::min(end + 1, markup_.size());
-            return quoted;
-        }
-        const std::size_t start = at_;
-        while (at_ < markup_.size() && !isMarkupSpace(markup_[at_]) && markup_[at_] != '>') {
-            ++at_;
-        }
-        return std::string(markup_.substr(start, at_ - start));
-    }
-
-    std::string_view markup_;
-    std::size_t at_;
-};
 
 // The set a <meta> tag whose attributes start at `at` names; nothing when it names none.
 std::optional<std::string> metaCharset(std::string_view markup, std::size_t at) {
@@ -88,15 +35,22 @@ std::optional<std::string> metaCharset(std::string_view markup, std::size_t at) 
     return std::nullopt;
 }
 
-// The name ICU reads a page's declared set by.
+// The names browsers take for GBK, whichever of its parts they name.
+bool webCharsetIsGbk(std::string_view charset) {
+    static constexpr std::array<std::string_view, 5> kGbkLabels{"gb2312", "gbk", "x-gbk", "csgb2312",
+                                                                "chinese"};
+    return std::ranges::find(kGbkLabels, os::asciiLowercase(charset)) != kGbkLabels.end();
+}
+
+// The name ICU reads a page's declared set by: GBK pages as GB18030, which holds all they use.
 std::string webCharsetForReading(std::string_view charset) {
-    static constexpr std::array<std::string_view, 5> kGb18030Labels{"gb2312", "gbk", "x-gbk", "csgb2312",
-                                                                    "chinese"};
-    const std::string folded = os::asciiLowercase(charset);
-    if (std::ranges::find(kGb18030Labels, folded) != kGb18030Labels.end()) {
-        return "GB18030";
-    }
-    return std::string(charset);
+    return webCharsetIsGbk(charset) ? std::string("GB18030") : std::string(charset);
+}
+
+// The name ICU writes a page's forms and queries in: GBK pages in GBK itself, as browsers send them (a
+// character outside it goes as its reference, never as a four-byte GB18030 sequence).
+std::string webCharsetForSending(std::string_view charset) {
+    return webCharsetIsGbk(charset) ? std::string("GBK") : std::string(charset);
 }
 
 }  // namespace
@@ -129,14 +83,17 @@ std::optional<std::string> webPageMarkupCharset(std::string_view bytes) {
     return std::nullopt;
 }
 
-std::string webPageMarkupText(std::string_view bytes, std::string_view declaredCharset) {
+WebPageMarkup webPageMarkup(std::string_view bytes, std::string_view declaredCharset) {
     const std::optional<std::string> charset =
         declaredCharset.empty() ? webPageMarkupCharset(bytes) : std::string(declaredCharset);
     if (!charset) {
-        return std::string(bytes);
+        return {std::string(bytes), {}};
     }
-    return net::utf8FromCharset(bytes, webCharsetForReading(*charset), net::InvalidCharsetBytes::Replace)
-        .value_or(std::string(bytes));
+    auto text = net::utf8FromCharset(bytes, webCharsetForReading(*charset), net::InvalidCharsetBytes::Replace);
+    if (!text) {
+        return {std::string(bytes), {}};
+    }
+    return {std::move(*text), webCharsetForSending(*charset)};
 }
 
 }  // namespace ui

@@ -23,8 +23,9 @@ namespace ui {
 // viewport and the installed fonts alone, so a page lays out the same every time.
 class WebPageContainer final : public litehtml::document_container {
   public:
-    WebPageContainer(std::string baseURL, std::shared_ptr<const WebPagePictureSet> ownPictures)
-        : pictures_(std::move(baseURL), std::move(ownPictures)) {}
+    WebPageContainer(std::string baseURL, std::shared_ptr<const WebPagePictureSet> ownPictures,
+                     std::string charset)
+        : pictures_(std::move(baseURL), std::move(ownPictures), std::move(charset)) {}
     ~WebPageContainer() = default;
     WebPageContainer(const WebPageContainer&) = delete;
     WebPageContainer& operator=(const WebPageContainer&) = delete;

@@ -4,7 +4,11 @@
 #include <array>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <vector>
+
+#include "platform/ui/WebPageStyleBounds.h"
+#include "platform/ui/WebPageTableBounds.h"
 
 namespace ui {
 
@@ -98,7 +102,12 @@ std::size_t markupFindFolded(std::string_view html, std::string_view wanted, std
 class MarkupBounder {
   public:
     MarkupBounder(std::string_view html, const WebPageMarkupLimits& limits)
-        : html_(html), maxDepth_(limits.maxDepth), maxElements_(limits.maxElements) {
+        : html_(html),
+          maxDepth_(limits.maxDepth),
+          maxElements_(limits.maxElements),
+          maxStyleSteps_(limits.maxStyleSteps),
+          maxTableNesting_(limits.maxTableNesting),
+          tables_(limits.maxTableCells) {
         out_.reserve(html.size());
     }
 
@@ -112,7 +121,7 @@ class MarkupBounder {
             at_ = open;
             readMarkup();
         }
-        return std::move(out_);
+        return boundedStyles();
     }
 
   private:
@@ -145,16 +154,77 @@ class MarkupBounder {
         return name;
     }
 
+    // The style sheets as the page's elements and depth allow them (see WebPageStyleBudget).
+    std::string boundedStyles() {
+        if (styles_.empty()) {
+            return std::move(out_);
+        }
+        // The engine's own html, head and body.
+        static constexpr std::size_t kEngineLevels = 3;
+        WebPageStyleBudget budget(maxStyleSteps_, elements_ + kEngineLevels, deepest_ + kEngineLevels);
+        std::string bounded;
+        bounded.reserve(out_.size());
+        std::size_t copied = 0;
+        for (const auto& [start, end] : styles_) {
+            bounded.append(out_, copied, start - copied);
+            bounded += budget.bounded(std::string_view(out_).substr(start, end - start));
+            copied = end;
+        }
+        bounded.append(out_, copied);
+        return bounded;
+    }
+
+    // Copies the raw text element `name` whose start tag ends at `end`, through its end tag; a style sheet's
+    // text is noted, to be bounded once the page's elements are counted.
+    void copyRawText(const std::string& name, std::size_t end) {
+        const std::size_t close = std::min(markupFindFolded(html_, "</" + name, end), html_.size());
+        copyTo(end);
+        const std::size_t textStart = out_.size();
+        copyTo(close);
+        if (name == "style") {
+            styles_.emplace_back(textStart, out_.size());
+        }
+        if (close < html_.size()) {
+            copyTo(markupTagEnd(html_, close));
+        }
+    }
+
+    void leaveOut(const std::string& name, std::size_t end) {
+        at_ = end;  // left out, its content staying in the deepest element open
+        ++leftOut_[name];
+    }
+
     void readStartTag() {
         const std::string name = nameAt(at_ + 1);
         const std::size_t end = markupTagEnd(html_, at_);
         const bool selfClosed = end >= 2 && html_[end - 2] == '/';
         if (markupListed(name, kMarkupRawTextElements)) {
-            const std::size_t close = markupFindFolded(html_, "</" + name, end);
-            copyTo(close >= html_.size() ? html_.size() : markupTagEnd(html_, close));
+            copyRawText(name, end);
             return;
         }
-        if (markupListed(name, kMarkupSelfClosingSiblings) && !open_.empty() && open_.back() == name) {
+        const bool closesSibling =
+            markupListed(name, kMarkupSelfClosingSiblings) && !open_.empty() && open_.back() == name;
+        const bool opens = !selfClosed && !markupListed(name, kMarkupVoidElements) &&
+                           open_.size() - (closesSibling ? 1 : 0) < maxDepth_ && elements_ < maxElements_;
+        std::optional<std::string> cellTag;
+        if (opens && ((name == "tr" && !tables_.openRow()) ||
+                      (name == "table" && tables_.nesting() >= maxTableNesting_))) {
+            leaveOut(name, end);
+            return;
+        }
+        if (opens && (name == "td" || name == "th")) {
+            const std::string_view attributes = html_.substr(at_ + 1 + name.size(), end - at_ - 1 - name.size());
+            const WebPageCellSpans asked = webPageCellSpans(attributes);
+            const auto spans = tables_.openCell(asked);
+            if (!spans) {
+                leaveOut(name, end);
+                return;
+            }
+            if (*spans != asked || markupFindFolded(attributes, "span", 0) < attributes.size()) {
+                cellTag = webPageCellTag(name, attributes, *spans);
+            }
+        }
+        if (closesSibling) {
             open_.pop_back();
         }
         if (selfClosed || markupListed(name, kMarkupVoidElements)) {
@@ -166,14 +236,22 @@ class MarkupBounder {
             }
             return;
         }
-        if (open_.size() >= maxDepth_ || elements_ >= maxElements_) {
-            at_ = end;  // left out, its content staying in the deepest element open
-            ++leftOut_[name];
+        if (!opens) {
+            leaveOut(name, end);
             return;
         }
         ++elements_;
         open_.push_back(name);
-        copyTo(end);
+        deepest_ = std::max(deepest_, open_.size());
+        if (name == "table") {
+            tables_.openTable(open_.size() - 1);
+        }
+        if (cellTag) {
+            out_ += *cellTag;
+            at_ = end;
+        } else {
+            copyTo(end);
+        }
     }
 
     // The open element an end tag of `name` closes, as the HTML tree builder finds it: the nearest of that
@@ -207,13 +285,20 @@ class MarkupBounder {
             return;
         }
         open_.erase(std::prev(opened.base()), open_.end());
+        tables_.closeTables(open_.size());
         copyTo(end);
     }
 
     std::string_view html_;
     std::size_t maxDepth_;
     std::size_t maxElements_;
+    std::size_t maxStyleSteps_;
+    std::size_t maxTableNesting_;
     std::size_t elements_ = 0;
+    std::size_t deepest_ = 0;
+    WebPageTableGrids tables_;
+    // Where the text of each style sheet lies in what is written.
+    std::vector<std::pair<std::size_t, std::size_t>> styles_;
     std::size_t at_ = 0;
     std::string out_;
     std::vector<std::string> open_;

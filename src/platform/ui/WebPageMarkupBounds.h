@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,12 @@ struct WebPageMarkupLimits {
     std::size_t maxBytes;
     std::size_t maxDepth;
     std::size_t maxElements;
+    // How deep tables may nest: the layout engine lays a table's cells out again for each table around it.
+    std::size_t maxTableNesting = std::numeric_limits<std::size_t>::max();
+    // The grid cells of all the page's tables together (see WebPageTableGrids).
+    std::size_t maxTableCells = std::numeric_limits<std::size_t>::max();
+    // The steps matching the page's style sheets may take (see WebPageStyleBudget).
+    std::size_t maxStyleSteps = std::numeric_limits<std::size_t>::max();
 };
 
 // A stranger's markup cut down to what the layout engine lays out in moments, as browsers bound theirs: the
@@ -23,6 +30,11 @@ struct WebPageMarkupLimits {
 // doctype and the raw text of scripts, styles and titles pass untouched; void elements and self-closed tags
 // open nothing. The depth is counted from the markup's own tags, honouring the implied end tags of repeated
 // paragraphs, list items, options and table cells; the engine adds a few levels of its own (html, body).
+// A cell's column and row spans are clamped as HTML parsers clamp them, and a row or cell that would take the
+// page's table grids past `maxTableCells` is not opened either (a cell first narrowed to one column and row),
+// nor is a table inside `maxTableNesting` others.
+// The rules of the page's <style> elements are kept while matching them may take no more than
+// `maxStyleSteps` for the bounded page's elements and depth.
 std::string boundedWebPageMarkup(std::string_view html, const WebPageMarkupLimits& limits);
 
 }  // namespace ui

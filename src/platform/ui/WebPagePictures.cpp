@@ -5,6 +5,7 @@
 #include <litehtml/url.h>
 
 #include "platform/os/Bundle.h"
+#include "platform/ui/WebPageAddress.h"
 
 namespace ui {
 namespace {
@@ -25,7 +26,8 @@ std::string webPagePicturesResourceName(const std::string& path) {
 
 }  // namespace
 
-std::string WebPagePictures::catalogueName(const std::string& source, const std::string& baseURL) {
+std::string WebPagePictures::catalogueName(const std::string& source, const std::string& baseURL,
+                                           const std::string& charset) {
     if (source.empty()) {
         return {};
     }
@@ -34,7 +36,7 @@ std::string WebPagePictures::catalogueName(const std::string& source, const std:
         return address.has_path() ? webPagePicturesResourceName(address.path()) : std::string();
     }
     if (address.scheme() == "http" || address.scheme() == "https") {
-        return address.string();
+        return webPageResolvedAddress(baseURL, source, charset);
     }
     return {};
 }
@@ -50,7 +52,7 @@ std::vector<std::string> WebPagePictures::missingWebAddresses() const {
 }
 
 ImagePtr WebPagePictures::picture(const std::string& source) {
-    const std::string name = catalogueName(source, baseURL_);
+    const std::string name = catalogueName(source, baseURL_, charset_);
     if (name.empty()) {
         return nullptr;
     }

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <utility>
 
-#include <litehtml/url.h>
-
 #include "platform/net/FormEncoding.h"
+#include "platform/net/TextCharset.h"
 #include "platform/os/AsciiCase.h"
+#include "platform/ui/WebPageAddress.h"
+#include "platform/ui/WebPageRefresh.h"
 
 namespace ui {
 namespace {
@@ -56,31 +56,72 @@ Rect webTargetsUnion(const Rect& a, const Rect& b) {
     return {left, top, std::max(a.maxX(), b.maxX()) - left, std::max(a.maxY(), b.maxY()) - top};
 }
 
-// Where the element shows: the union of the boxes its text and pictures were laid out in (an inline
-// link's own box is empty), or its own box.
-Rect webTargetsBox(const litehtml::element::ptr& element) {
-    std::optional<Rect> box;
-    webTargetsWalk(element, [&box](const litehtml::element::ptr& part) {
-        if (part->get_children_count() > 0 || !part->is_visible()) {
-            return true;
+bool webTargetsContains(const Rect& outer, const Rect& inner) {
+    return inner.minX() >= outer.minX() && inner.minY() >= outer.minY() && inner.maxX() <= outer.maxX() &&
+           inner.maxY() <= outer.maxY();
+}
+
+// The boxes `part` lays out itself, on the page: an inline element's one box a line, a block's border box,
+// a text run's or a picture's own box.
+void webTargetsOwnBoxes(const litehtml::element::ptr& part, std::vector<Rect>& boxes) {
+    const litehtml::position placed = part->get_placement();
+    const litehtml::position& own = part->get_position();
+    std::vector<litehtml::position> laid;
+    if (part->get_children_count() == 0) {
+        laid.push_back(own);
+    } else if (part->get_display() == litehtml::display_inline) {
+        part->get_inline_boxes(laid);
+    } else {
+        litehtml::position border = own;
+        border += part->get_paddings();
+        border += part->get_borders();
+        laid.push_back(border);
+    }
+    // What the engine places is relative to the parent's box; the page is the sum of the parents'.
+    const int parentX = placed.x - own.x;
+    const int parentY = placed.y - own.y;
+    for (const auto& box : laid) {
+        if (box.width > 0 && box.height > 0) {
+            boxes.push_back({static_cast<double>(parentX + box.x), static_cast<double>(parentY + box.y),
+                             static_cast<double>(box.width), static_cast<double>(box.height)});
         }
-        const litehtml::position placed = part->get_placement();
-        if (placed.width > 0 && placed.height > 0) {
-            const Rect rect{static_cast<double>(placed.x), static_cast<double>(placed.y),
-                            static_cast<double>(placed.width), static_cast<double>(placed.height)};
-            box = box ? webTargetsUnion(*box, rect) : rect;
+    }
+}
+
+// Every box the element and what it holds lay out, none inside another already found: a link's words,
+// pictures and its own block all answer a tap, and nothing between a link's lines does. At most
+// kMaxTargetBoxes; what lies past them widens the last.
+std::vector<Rect> webTargetsBoxes(const litehtml::element::ptr& element) {
+    static constexpr std::size_t kMaxTargetBoxes = 32;
+    std::vector<Rect> boxes;
+    std::vector<Rect> found;
+    webTargetsWalk(element, [&](const litehtml::element::ptr& part) {
+        if (!part->is_visible()) {
+            return false;
+        }
+        found.clear();
+        webTargetsOwnBoxes(part, found);
+        for (const Rect& box : found) {
+            if (std::ranges::any_of(boxes, [&box](const Rect& kept) { return webTargetsContains(kept, box); })) {
+                continue;
+            }
+            if (boxes.size() < kMaxTargetBoxes) {
+                boxes.push_back(box);
+            } else {
+                boxes.back() = webTargetsUnion(boxes.back(), box);
+            }
         }
         return true;
     });
-    if (box) {
-        return *box;
+    if (boxes.empty()) {
+        // A form control the engine draws no box for still answers a finger where it stands.
+        static constexpr double kSmallestTapSide = 44;
+        const litehtml::position placed = element->get_placement();
+        boxes.push_back({static_cast<double>(placed.x), static_cast<double>(placed.y),
+                         std::max(kSmallestTapSide, static_cast<double>(placed.width)),
+                         std::max(kSmallestTapSide / 2, static_cast<double>(placed.height))});
     }
-    // A form control the engine draws no box for still answers a finger where it stands.
-    static constexpr double kSmallestTapSide = 44;
-    const litehtml::position placed = element->get_placement();
-    return {static_cast<double>(placed.x), static_cast<double>(placed.y),
-            std::max(kSmallestTapSide, static_cast<double>(placed.width)),
-            std::max(kSmallestTapSide / 2, static_cast<double>(placed.height))};
+    return boxes;
 }
 
 bool webTargetsIsSubmit(const litehtml::element& element, const std::string& tag) {
@@ -126,11 +167,22 @@ net::FormFields webTargetsFormFields(const litehtml::element::ptr& form, const l
     return fields;
 }
 
+// The form's fields encoded as the page's server reads them: in the page's own character set.
+std::string webTargetsFormBody(const net::FormFields& fields, const std::string& charset) {
+    net::FormFields sent;
+    sent.reserve(fields.size());
+    for (const auto& [name, value] : fields) {
+        sent.emplace_back(net::charsetFromUtf8(name, charset), net::charsetFromUtf8(value, charset));
+    }
+    return net::formEncode(sent);
+}
+
 URLRequest webTargetsFormRequest(const litehtml::element::ptr& form, const litehtml::element& pressed,
-                                 const std::string& baseURL) {
+                                 const WebPageAddressing& page) {
     const std::string action = webTargetsAttribute(*form, "action");
-    const std::string address = action.empty() ? baseURL : webPageResolvedAddress(baseURL, action);
-    const std::string encoded = net::formEncode(webTargetsFormFields(form, pressed));
+    const std::string address =
+        action.empty() ? page.baseURL : webPageResolvedAddress(page.baseURL, action, page.charset);
+    const std::string encoded = webTargetsFormBody(webTargetsFormFields(form, pressed), page.charset);
     URLRequest request;
     if (os::asciiLowercase(webTargetsAttribute(*form, "method")) == "post") {
         request.url = address;
@@ -163,11 +215,7 @@ std::string webPageCollapsedText(std::string_view text) {
     return collapsed;
 }
 
-std::string webPageResolvedAddress(const std::string& baseURL, const std::string& reference) {
-    return litehtml::resolve(litehtml::url(baseURL), litehtml::url(reference)).string();
-}
-
-std::vector<WebPageTarget> webPageTargets(const litehtml::element::ptr& root, const std::string& baseURL) {
+std::vector<WebPageTarget> webPageTargets(const litehtml::element::ptr& root, const WebPageAddressing& page) {
     std::vector<WebPageTarget> targets;
     if (!root) {
         return targets;
@@ -191,7 +239,7 @@ std::vector<WebPageTarget> webPageTargets(const litehtml::element::ptr& root, co
             if (os::asciiLowercase(href.substr(0, kScriptScheme.size())) == kScriptScheme) {
                 target.script = href.substr(kScriptScheme.size());
             } else {
-                target.request = URLRequest{webPageResolvedAddress(baseURL, href)};
+                target.request = URLRequest{webPageResolvedAddress(page.baseURL, href, page.charset)};
             }
         } else if (!onclick.empty()) {
             target.script = onclick;
@@ -200,14 +248,14 @@ std::vector<WebPageTarget> webPageTargets(const litehtml::element::ptr& root, co
             for (auto holder = element->parent(); holder; holder = holder->parent()) {
                 const auto form = std::ranges::find(forms, holder.get(), &decltype(forms)::value_type::first);
                 if (form != forms.end()) {
-                    target.request = webTargetsFormRequest(form->second, *element, baseURL);
+                    target.request = webTargetsFormRequest(form->second, *element, page);
                     target.type = WebNavigationType::FormSubmitted;
                     break;
                 }
             }
         }
         if (target.request || !target.script.empty()) {
-            target.box = webTargetsBox(element);
+            target.boxes = webTargetsBoxes(element);
             target.text = tag == "input" ? webTargetsAttribute(*element, "value") : webTargetsText(element);
             targets.push_back(std::move(target));
         }
@@ -216,7 +264,32 @@ std::vector<WebPageTarget> webPageTargets(const litehtml::element::ptr& root, co
     return targets;
 }
 
-std::optional<WebPageRefresh> webPageRefresh(const litehtml::element::ptr& root, const std::string& baseURL) {
+std::optional<double> webPagePlaceTop(const litehtml::element::ptr& root, const std::string& name) {
+    std::optional<double> top;
+    if (!root || name.empty()) {
+        return top;
+    }
+    // An empty anchor lays out no box of its own: the place is where what follows it begins.
+    bool named = false;
+    webTargetsWalk(root, [&](const litehtml::element::ptr& element) {
+        if (top) {
+            return false;
+        }
+        named = named || webTargetsAttribute(*element, "id") == name ||
+                (webTargetsTag(*element) == "a" && webTargetsAttribute(*element, "name") == name);
+        if (named && element->is_visible()) {
+            std::vector<Rect> boxes;
+            webTargetsOwnBoxes(element, boxes);
+            if (!boxes.empty()) {
+                top = boxes.front().minY();
+            }
+        }
+        return true;
+    });
+    return top;
+}
+
+std::optional<WebPageRefresh> webPageRefresh(const litehtml::element::ptr& root, const WebPageAddressing& page) {
     if (!root) {
         return std::nullopt;
     }
@@ -224,20 +297,9 @@ std::optional<WebPageRefresh> webPageRefresh(const litehtml::element::ptr& root,
         if (os::asciiLowercase(webTargetsAttribute(*meta, "http-equiv")) != "refresh") {
             continue;
         }
-        // "5; url=next.html", or "0;URL='next.html'".
-        const std::string content = webTargetsAttribute(*meta, "content");
-        char* end = nullptr;
-        const double seconds = std::strtod(content.c_str(), &end);
-        const std::string lower = os::asciiLowercase(content);
-        const auto named = lower.find("url=");
-        if (end == content.c_str() || seconds < 0 || named == std::string::npos) {
-            continue;
-        }
-        std::string address = content.substr(named + 4);
-        address.erase(0, address.find_first_not_of(" \t'\""));
-        address.erase(address.find_last_not_of(" \t'\"") + 1);
-        if (!address.empty()) {
-            return WebPageRefresh{seconds, webPageResolvedAddress(baseURL, address)};
+        const auto refresh = parsedWebPageRefresh(webTargetsAttribute(*meta, "content"));
+        if (refresh && !refresh->url.empty()) {
+            return WebPageRefresh{refresh->seconds, webPageResolvedAddress(page.baseURL, refresh->url, page.charset)};
         }
     }
     return std::nullopt;

@@ -1,15 +1,18 @@
 #include "platform/ui/WebView.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "platform/os/RunLoop.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ScriptContext.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebPage.h"
+#include "platform/ui/WebPageAddress.h"
 #include "platform/ui/WebPageCharset.h"
 #include "platform/ui/WebPageScriptCall.h"
 
@@ -22,8 +25,8 @@ std::unique_ptr<WebPage> webViewPage(const WebView::Load& load) {
         return std::make_unique<WebPage>(*load.html, load.request.url);
     }
     if (load.data && load.data->mimeType == "text/html") {
-        return std::make_unique<WebPage>(webPageMarkupText(load.data->data, load.data->textEncoding),
-                                         load.request.url);
+        const WebPageMarkup markup = webPageMarkup(load.data->data, load.data->textEncoding);
+        return std::make_unique<WebPage>(markup.text, load.request.url, nullptr, markup.charset);
     }
     return nullptr;
 }
@@ -76,16 +79,19 @@ void WebView::showTargets() {
     if (!page_) {
         return;
     }
-    for (auto& target : page_->targets()) {
-        auto shown = make<WebPageTargetView>(target.box, target.text);
-        shown->addAction(ControlEvent::TouchUpInside,
-                         [weak = std::weak_ptr<WebView>(selfAs(this)), target](Control&) {
-                             if (const auto web = weak.lock()) {
-                                 web->tapTarget(target);
-                             }
-                         });
-        scrollView_->addSubview(shown);
-        targetViews_.push_back(std::move(shown));
+    for (const auto& target : page_->targets()) {
+        const auto shared = std::make_shared<const WebPageTarget>(target);
+        for (const Rect& box : target.boxes) {
+            auto shown = make<WebPageTargetView>(box, target.text);
+            shown->addAction(ControlEvent::TouchUpInside,
+                             [weak = std::weak_ptr<WebView>(selfAs(this)), shared](Control&) {
+                                 if (const auto web = weak.lock()) {
+                                     web->tapTarget(*shared);
+                                 }
+                             });
+            scrollView_->addSubview(shown);
+            targetViews_.push_back(std::move(shown));
+        }
     }
 }
 
@@ -100,8 +106,9 @@ void WebView::tapTarget(const WebPageTarget& target) {
     }
 }
 
-void WebView::showPage(std::unique_ptr<WebPage> page) {
+void WebView::showPage(std::unique_ptr<WebPage> page, std::string address) {
     page_ = std::move(page);
+    pageAddress_ = std::move(address);
     ++pageGeneration_;
     showTargets();
     const auto refresh = page_ ? page_->refresh() : std::nullopt;
@@ -140,18 +147,25 @@ bool WebView::start(Load load, WebNavigationType type, bool remember) {
     if (auto listener = delegate(); listener && !listener->shouldStartLoad(*this, load.request, type)) {
         return false;
     }
+    pageLoading_.reset();
     loads_.push_back(load);
+    const std::size_t loadCount = loads_.size();
     if (remember) {
         history_.push_back(std::move(load));
     }
     loading_ = true;
     context_ = std::make_shared<ScriptContext>();
-    showPage(webViewPage(loads_.back()));
+    showPage(webViewPage(loads_.back()), loads_.back().request.url);
     scrollView_->setContentSize({});
     scrollView_->setContentOffset({0, 0});
     setNeedsLayout();
     if (auto listener = delegate()) {
         listener->didStartLoad(*this);
+    }
+    // The delegate may have started another load meanwhile, which has its own.
+    if (loading_ && loads_.size() == loadCount) {
+        const auto& loader = Application::shared().webPageLoader();
+        pageLoading_ = loader ? loader->startLoading(keepAlive) : nullptr;
     }
     return true;
 }
@@ -169,7 +183,24 @@ bool WebView::loadData(DataContent content, const std::string& baseURL) {
 }
 
 bool WebView::clickLink(const URLRequest& request, WebNavigationType type) {
+    if (page_ && type == WebNavigationType::LinkClicked && request.method == "GET" &&
+        webPageIsPlaceInPage(request.url, pageAddress_)) {
+        return showPlace(request);
+    }
     return start({request, std::nullopt}, type, true);
+}
+
+bool WebView::showPlace(const URLRequest& request) {
+    const auto keepAlive = selfAs(this);
+    if (auto listener = delegate(); listener && !listener->shouldStartLoad(*this, request, WebNavigationType::LinkClicked)) {
+        return false;
+    }
+    layoutPage();
+    if (const auto top = page_->placeTop(request.url.substr(request.url.find('#') + 1))) {
+        const double lowest = scrollView_->maximumContentOffset().y;
+        scrollView_->setContentOffset({scrollView_->contentOffset().x, std::clamp(*top, 0.0, std::max(lowest, 0.0))});
+    }
+    return true;
 }
 
 void WebView::reload() {
@@ -181,6 +212,7 @@ void WebView::reload() {
 
 void WebView::stopLoading() {
     loading_ = false;
+    pageLoading_.reset();
 }
 
 bool WebView::goBack() {
@@ -196,12 +228,13 @@ bool WebView::goBack() {
 }
 
 bool WebView::showFetchedPage(const std::string& html, const std::string& address,
-                              std::shared_ptr<const WebPagePictureSet> pictures) {
+                              std::shared_ptr<const WebPagePictureSet> pictures, const std::string& charset) {
     if (!loading_ || loads_.empty() || loads_.back().html || loads_.back().data) {
         return false;
     }
-    showPage(std::make_unique<WebPage>(html, address.empty() ? loads_.back().request.url : address,
-                                       std::move(pictures)));
+    std::string shownAddress = address.empty() ? loads_.back().request.url : address;
+    auto page = std::make_unique<WebPage>(html, shownAddress, std::move(pictures), charset);
+    showPage(std::move(page), std::move(shownAddress));
     setNeedsLayout();
     layoutPage();
     return true;

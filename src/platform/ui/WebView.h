@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui/View.h"
+#include "platform/ui/WebPageLoader.h"
 #include "platform/ui/WebPagePictures.h"
 #include "platform/ui/WebRequest.h"
 
@@ -29,10 +30,11 @@ class WebViewDelegate {
     virtual void didFailLoad(WebView&, const std::string& /*error*/) {}
 };
 
-// A web page holder that shows the HTML it is given and fetches nothing itself: loads are recorded and asked
-// of the delegate, the page's progress (finish, fail) comes from the test or from whoever fetches pages (the
-// app's headless run), scripts are answered by a responder the test installs, and each page has a script
-// context of native functions the page can call. An HTML string, or data of type "text/html", is laid out at
+// A web page holder that shows the HTML it is given: loads are recorded and asked of the delegate, and each
+// load it starts goes to the application's page loader (see WebPageLoader), which shows what it fetches and
+// finishes or fails the load; with none installed the page's progress comes from the test. Scripts are
+// answered by a responder the test installs, and each page has a script context of native functions the page
+// can call. An HTML string, or data of type "text/html", is laid out at
 // the view's width and drawn in its frame, scrolled by the scroll view, whose content size is the page's; a
 // page loaded by its address shows nothing until its fetched markup is handed in (showFetchedPage).
 //
@@ -97,13 +99,17 @@ class WebView : public View {
     // addresses resolve against it. `pictures` are those fetched for it, which go with the page. Its
     // scripts are not run. Showing it again makes the page look its
     // pictures up again. False, showing nothing, when no load by address is under way.
+    // `charset` is the set the markup was read in (see webPageMarkup), which the page's forms and queries go
+    // out in.
     bool showFetchedPage(const std::string& html, const std::string& address = {},
-                         std::shared_ptr<const WebPagePictureSet> pictures = nullptr);
+                         std::shared_ptr<const WebPagePictureSet> pictures = nullptr,
+                         const std::string& charset = {});
 
     // The page, as the test plays it.
     void finishLoad();
     void failLoad(const std::string& error);
-    // The person tapping a link (or a page script navigating): the delegate decides, as for any load.
+    // The person tapping a link (or a page script navigating): the delegate decides, as for any load. A link
+    // to a place in the shown page (its address but for the fragment) scrolls there, loading nothing.
     bool clickLink(const URLRequest& request, WebNavigationType type = WebNavigationType::LinkClicked);
 
     // Scripts: answered by the responder; unless the responder says otherwise, "navigator.userAgent" answers
@@ -126,8 +132,11 @@ class WebView : public View {
 
   private:
     bool start(Load load, WebNavigationType type, bool remember);
-    // Makes `page` the one shown, and sets off its own move to another address when it names one.
-    void showPage(std::unique_ptr<WebPage> page);
+    // Makes `page`, the page of `address`, the one shown, and sets off its own move to another address when
+    // it names one.
+    void showPage(std::unique_ptr<WebPage> page, std::string address);
+    // Scrolls the shown page to the place the request's fragment names, when the delegate agrees.
+    bool showPlace(const URLRequest& request);
     // Lays the shown page out at the view's size, gives its scroll view the page's size and lays what
     // answers taps over it.
     void layoutPage();
@@ -145,9 +154,13 @@ class WebView : public View {
     std::shared_ptr<ScriptContext> context_;
     // The page drawn, when the load gave its markup.
     std::unique_ptr<WebPage> page_;
+    // The address of the page shown, where its server's reply came from.
+    std::string pageAddress_;
     // Counts the pages shown, so a page's delayed move knows whether it is still shown.
     std::size_t pageGeneration_ = 0;
     std::vector<std::shared_ptr<View>> targetViews_;
+    // The page loader's work for the load under way.
+    std::unique_ptr<WebPageLoader::Loading> pageLoading_;
 };
 
 }  // namespace ui

@@ -4,17 +4,19 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/HeadlessPageFetches.h"
-#include "app/HeadlessWebPages.h"
+#include "app/HeadlessPageLoader.h"
 #include "platform/img/Bitmap.h"
 #include "platform/img/PngCodec.h"
 #include "platform/net/HttpClient.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/sdk/ImageDownloader.h"
 #include "platform/ui/Finger.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
@@ -27,7 +29,7 @@
 namespace {
 
 using lumesca::app::HeadlessPageFetches;
-using lumesca::app::HeadlessWebPages;
+using lumesca::app::InstalledHeadlessPageLoader;
 using lumesca::test::LoopbackApiServer;
 using lumesca::test::LoopbackServer;
 using lumesca::test::ReplyGate;
@@ -54,9 +56,18 @@ ServerReply webPagesPng(int side) {
     return ServerReply::rawText(std::string(bytes->begin(), bytes->end()), "image/png");
 }
 
-class HeadlessWebPagesTest : public lumesca::test::UiFixture {
+// A moment on the main loop: what a page loader does next turn is done.
+constexpr double kMoment = 0.05;
+
+class HeadlessPageLoaderTest : public lumesca::test::UiFixture {
   protected:
+    // Installed once the fixture has made the application fresh.
+    void SetUp() override {
+        UiFixture::SetUp();
+        loader.emplace(client);
+    }
     void TearDown() override {
+        loader.reset();
         server.forgetCommands();
         UiFixture::TearDown();
     }
@@ -82,9 +93,11 @@ class HeadlessWebPagesTest : public lumesca::test::UiFixture {
     std::shared_ptr<net::HttpClient> client = std::make_shared<net::HttpClient>();
     std::shared_ptr<ui::Window> window = ui::make<ui::Window>(ui::Rect{0, 0, 375, 667});
     std::shared_ptr<PageEvents> events = std::make_shared<PageEvents>();
+    // Every web view loads through it, as in a run of the executable.
+    std::optional<InstalledHeadlessPageLoader> loader;
 };
 
-TEST_F(HeadlessWebPagesTest, ShownPagesGivenAsTextFinishOnce) {
+TEST_F(HeadlessPageLoaderTest, ShownPagesGivenAsTextFinishOnce) {
     window->makeKeyAndVisible();
     const auto html = shownWebView();
     ASSERT_TRUE(html->loadHTMLString("<p>家长会</p>"));
@@ -93,29 +106,21 @@ TEST_F(HeadlessWebPagesTest, ShownPagesGivenAsTextFinishOnce) {
     const auto notShown = ui::make<ui::WebView>(ui::Rect{0, 0, 375, 300});
     ASSERT_TRUE(notShown->loadHTMLString("<p>未显示</p>"));
 
-    const HeadlessWebPages pages(client);
     EXPECT_TRUE(html->isLoading()) << "a page finishes a moment after it starts, not within its load call";
-    advance(HeadlessWebPages::kCheckInterval);
+    advance(kMoment);
     EXPECT_FALSE(html->isLoading());
     EXPECT_FALSE(data->isLoading());
-    EXPECT_TRUE(notShown->isLoading());
-    advance(HeadlessWebPages::kCheckInterval * 4);
+    EXPECT_FALSE(notShown->isLoading()) << "a web view in no window loads as any other";
+    advance(kMoment * 4);
     EXPECT_EQ(events->finished, 2) << "each page finishes once";
 
     ASSERT_TRUE(html->loadHTMLString("<p>家长会改期</p>"));
-    advance(HeadlessWebPages::kCheckInterval);
-    EXPECT_EQ(events->finished, 3) << "a page loaded again finishes again";
+    ASSERT_TRUE(html->loadHTMLString("<p>家长会再改期</p>"));
+    advance(kMoment);
+    EXPECT_EQ(events->finished, 3) << "a page loaded again finishes again, a page replaced at once never";
 }
 
-TEST_F(HeadlessWebPagesTest, NothingIsFinishedWithoutAKeyWindow) {
-    const auto web = ui::make<ui::WebView>(ui::Rect{0, 0, 375, 300});
-    window->addSubview(web);
-    ASSERT_TRUE(web->loadHTMLString("<p>家长会</p>"));
-    EXPECT_EQ(HeadlessWebPages::finishTextPages(), 0);
-    EXPECT_TRUE(web->isLoading());
-}
-
-TEST_F(HeadlessWebPagesTest, APageAskedForByAddressShowsWhatItsServerSentWithItsPicturesAndFinishes) {
+TEST_F(HeadlessPageLoaderTest, APageAskedForByAddressShowsWhatItsServerSentWithItsPicturesAndFinishes) {
     constexpr int kPictureSide = 120;
     server.onPath("/ucenter/appsyllabus/appKcb", [](const ServerCall&) {
         return webPagesHtml(
@@ -135,8 +140,7 @@ TEST_F(HeadlessWebPagesTest, APageAskedForByAddressShowsWhatItsServerSentWithIts
          "extend=abc&origin=ios",
          {{"Content-Type", "application/x-www-form-urlencoded"}, {"User-Agent", "Lumesca/4.2"}}}));
 
-    const HeadlessWebPages pages(client);
-    advance(HeadlessWebPages::kCheckInterval);
+    advance(kMoment);
     ASSERT_TRUE(runMainLoopUntil([&] { return !web->isLoading(); }));
     EXPECT_EQ(events->finished, 1);
     EXPECT_TRUE(events->failures.empty());
@@ -158,12 +162,12 @@ TEST_F(HeadlessWebPagesTest, APageAskedForByAddressShowsWhatItsServerSentWithIts
     EXPECT_GT(std::stoi(web->stringByEvaluatingJavaScript("document.body.offsetHeight")), kPictureSide)
         << "the page is laid out with the picture that arrived, a picture that did not is left out";
 
-    advance(HeadlessWebPages::kCheckInterval * 4);
+    advance(kMoment * 4);
     EXPECT_EQ(events->finished, 1) << "a fetched page finishes once";
     EXPECT_EQ(server.callCount(), 3U) << "and is fetched once";
 }
 
-TEST_F(HeadlessWebPagesTest, APageInAnotherCharacterSetShowsItsText) {
+TEST_F(HeadlessPageLoaderTest, APageInAnotherCharacterSetShowsItsText) {
     // "通知" in GBK, the set many of the school's older pages are served in.
     const std::string gbkNotice = "<title>\xCD\xA8\xD6\xAA</title><p>\xCD\xA8\xD6\xAA</p>";
     server.onPath("/gbk", [&gbkNotice](const ServerCall&) {
@@ -172,8 +176,7 @@ TEST_F(HeadlessWebPagesTest, APageInAnotherCharacterSetShowsItsText) {
     window->makeKeyAndVisible();
     const auto web = shownWebView();
     ASSERT_TRUE(web->loadRequest({server.url("/gbk")}));
-    const HeadlessWebPages pages(client);
-    advance(HeadlessWebPages::kCheckInterval);
+    advance(kMoment);
     ASSERT_TRUE(runMainLoopUntil([&] { return !web->isLoading(); }));
     EXPECT_EQ(web->stringByEvaluatingJavaScript("document.title"), "通知");
     EXPECT_EQ(web->displayedText(), "通知");
@@ -186,7 +189,7 @@ struct PageCharsetCase {
     const char* textShown;
 };
 
-TEST_F(HeadlessWebPagesTest, APageReadsInTheSetItsReplyNamesOrElseTheOneItsMarkupNames) {
+TEST_F(HeadlessPageLoaderTest, APageReadsInTheSetItsReplyNamesOrElseTheOneItsMarkupNames) {
     // "通知" in GBK; "镕" is a GBK character GB2312 lacks, which pages labelled gb2312 use all the same.
     const std::string gbkNotice = "\xCD\xA8\xD6\xAA";
     const std::vector<PageCharsetCase> cases{
@@ -201,7 +204,6 @@ TEST_F(HeadlessWebPagesTest, APageReadsInTheSetItsReplyNamesOrElseTheOneItsMarku
          "text/html; charset=utf-8", "通知"},
     };
     window->makeKeyAndVisible();
-    const HeadlessWebPages pages(client);
     int served = 0;
     for (const auto& page : cases) {
         SCOPED_TRACE(page.name);
@@ -210,16 +212,38 @@ TEST_F(HeadlessWebPagesTest, APageReadsInTheSetItsReplyNamesOrElseTheOneItsMarku
             path, [page](const ServerCall&) { return ServerReply::rawText(page.html, page.contentType); });
         const auto web = shownWebView();
         ASSERT_TRUE(web->loadRequest({server.url(path)}));
-        advance(HeadlessWebPages::kCheckInterval);
+        advance(kMoment);
         ASSERT_TRUE(runMainLoopUntil([&] { return !web->isLoading(); }));
         EXPECT_EQ(web->displayedText(), page.textShown);
     }
 }
 
-// The fetching on its own, where a test decides when it starts and can hold the server's replies.
-class HeadlessPageFetchesTest : public HeadlessWebPagesTest {
+// The fetching on its own, with a short time-out, and the fetches under way counted.
+class HeadlessPageFetchesTest : public HeadlessPageLoaderTest {
   protected:
     static constexpr double kShortTimeoutSeconds = 0.5;
+
+    class FetchesOnly final : public ui::WebPageLoader {
+      public:
+        explicit FetchesOnly(HeadlessPageFetches& fetches) : fetches_(fetches) {}
+        std::unique_ptr<Loading> startLoading(const std::shared_ptr<ui::WebView>& web) override {
+            return fetches_.fetch(web);
+        }
+
+      private:
+        HeadlessPageFetches& fetches_;
+    };
+
+    void SetUp() override {
+        HeadlessPageLoaderTest::SetUp();
+        loader.reset();
+        ui::Application::shared().setWebPageLoader(std::make_shared<FetchesOnly>(fetches));
+    }
+    void TearDown() override {
+        ui::Application::shared().setWebPageLoader(nullptr);
+        HeadlessPageLoaderTest::TearDown();
+    }
+
     HeadlessPageFetches fetches{client, kShortTimeoutSeconds};
 };
 
@@ -247,7 +271,7 @@ TEST_F(HeadlessPageFetchesTest, APageThatCannotBeHadFailsItsLoadWithTheReason) {
         events->failures.clear();
         const auto web = shownWebView();
         ASSERT_TRUE(web->loadRequest({failure.address(server, silent)}));
-        ASSERT_TRUE(fetches.fetch(web));
+        ASSERT_EQ(fetches.pendingCount(), 1U);
         ASSERT_TRUE(runMainLoopUntil([&] { return !web->isLoading(); }));
         ASSERT_EQ(events->failures.size(), 1U);
         EXPECT_NE(events->failures.front().find(failure.errorPart), std::string::npos)
@@ -257,15 +281,14 @@ TEST_F(HeadlessPageFetchesTest, APageThatCannotBeHadFailsItsLoadWithTheReason) {
     EXPECT_EQ(events->finished, 0);
 }
 
-TEST_F(HeadlessWebPagesTest, APageReplyPastTheSizeLimitFailsItsLoad) {
+TEST_F(HeadlessPageLoaderTest, APageReplyPastTheSizeLimitFailsItsLoad) {
     server.onPath("/huge", [](const ServerCall&) {
         return webPagesHtml(std::string(HeadlessPageFetches::kMaxPageBytes + 1, 'x'));
     });
     window->makeKeyAndVisible();
     const auto web = shownWebView();
     ASSERT_TRUE(web->loadRequest({server.url("/huge")}));
-    const HeadlessWebPages pages(client);
-    advance(HeadlessWebPages::kCheckInterval);
+    advance(kMoment);
     ASSERT_TRUE(runMainLoopUntil([&] { return !web->isLoading(); }));
     ASSERT_EQ(events->failures.size(), 1U);
     EXPECT_NE(events->failures.front().find("larger than"), std::string::npos) << events->failures.front();
@@ -275,9 +298,7 @@ TEST_F(HeadlessWebPagesTest, APageReplyPastTheSizeLimitFailsItsLoad) {
 struct ReplacedLoadCase {
     const char* name;
     // What happens to the load while its reply is held.
-    std::function<void(const std::shared_ptr<ui::WebView>& web, HeadlessPageFetches& fetches,
-                       LoopbackApiServer& server)>
-        change;
+    std::function<void(const std::shared_ptr<ui::WebView>& web, LoopbackApiServer& server)> change;
     const char* titleShown;
     bool loadingAfter;
     int finishedAfter;
@@ -288,14 +309,11 @@ TEST_F(HeadlessPageFetchesTest, AReplyArrivingAfterItsLoadWasReplacedOrStoppedIs
                   [](const ServerCall&) { return webPagesHtml("<title>新课程表</title><p>新</p>"); });
     const std::vector<ReplacedLoadCase> cases{
         {"replaced by a page given as text",
-         [](const auto& web, auto&, auto&) { web->loadHTMLString("<title>本地</title>"); }, "本地", true, 0},
+         [](const auto& web, auto&) { web->loadHTMLString("<title>本地</title>"); }, "本地", true, 0},
         {"replaced by another address",
-         [](const auto& web, HeadlessPageFetches& under, LoopbackApiServer& loopback) {
-             web->loadRequest({loopback.url("/fast")});
-             under.fetch(web);
-         },
+         [](const auto& web, LoopbackApiServer& loopback) { web->loadRequest({loopback.url("/fast")}); },
          "新课程表", false, 1},
-        {"stopped", [](const auto& web, auto&, auto&) { web->stopLoading(); }, "", false, 0},
+        {"stopped", [](const auto& web, auto&) { web->stopLoading(); }, "", false, 0},
     };
     int held = 0;
     for (const auto& replaced : cases) {
@@ -310,8 +328,8 @@ TEST_F(HeadlessPageFetchesTest, AReplyArrivingAfterItsLoadWasReplacedOrStoppedIs
         });
         const auto web = shownWebView();
         ASSERT_TRUE(web->loadRequest({server.url(slow)}));
-        ASSERT_TRUE(fetches.fetch(web));
-        replaced.change(web, fetches, server);
+        ASSERT_EQ(fetches.pendingCount(), 1U);
+        replaced.change(web, server);
         gate->open();
         ASSERT_TRUE(runMainLoopUntil([&] { return fetches.pendingCount() == 0; }));
         EXPECT_EQ(web->stringByEvaluatingJavaScript("document.title"), replaced.titleShown);
@@ -330,7 +348,7 @@ struct FilePageCase {
     const char* failurePart;
 };
 
-TEST_F(HeadlessWebPagesTest, APageOfAFileOfThePhoneOpensFromTheFileOrFailsNamingIt) {
+TEST_F(HeadlessPageLoaderTest, APageOfAFileOfThePhoneOpensFromTheFileOrFailsNamingIt) {
     const lumesca::test::ScopedSandbox sandbox;
     std::filesystem::create_directories(sandbox.home() / "Documents" / "folder.pdf");
     const std::vector<FilePageCase> cases{
@@ -346,7 +364,6 @@ TEST_F(HeadlessWebPagesTest, APageOfAFileOfThePhoneOpensFromTheFileOrFailsNaming
         {"a folder named as a document", "Documents/folder.pdf", "", "", "no such file"},
     };
     window->makeKeyAndVisible();
-    const HeadlessWebPages pages(client);
     for (const auto& page : cases) {
         SCOPED_TRACE(page.name);
         events->finished = 0;
@@ -357,7 +374,7 @@ TEST_F(HeadlessWebPagesTest, APageOfAFileOfThePhoneOpensFromTheFileOrFailsNaming
         }
         const auto web = shownWebView();
         ASSERT_TRUE(web->loadRequest({"file://" + path.string()}));
-        advance(HeadlessWebPages::kCheckInterval);
+        advance(kMoment);
         EXPECT_FALSE(web->isLoading()) << "a file page does not stay loading";
         EXPECT_EQ(web->displayedText(), page.textShown);
         if (page.failurePart) {
@@ -369,7 +386,7 @@ TEST_F(HeadlessWebPagesTest, APageOfAFileOfThePhoneOpensFromTheFileOrFailsNaming
             EXPECT_TRUE(events->failures.empty());
             EXPECT_EQ(events->finished, 1);
         }
-        advance(HeadlessWebPages::kCheckInterval * 2);
+        advance(kMoment * 2);
         EXPECT_EQ(events->finished + static_cast<int>(events->failures.size()), 1) << "once";
     }
 }
@@ -382,7 +399,7 @@ struct ServerReplyPageCase {
     int bodyHeightAtLeast;
 };
 
-TEST_F(HeadlessWebPagesTest, WhateverTheServerAnswersShowsAsAPhoneShowsItAndTheLoadFinishes) {
+TEST_F(HeadlessPageLoaderTest, WhateverTheServerAnswersShowsAsAPhoneShowsItAndTheLoadFinishes) {
     constexpr int kPictureSide = 90;
     auto notFound = webPagesHtml("<title>找不到</title><p>页面不存在</p>");
     notFound.status = 404;
@@ -396,7 +413,6 @@ TEST_F(HeadlessWebPagesTest, WhateverTheServerAnswersShowsAsAPhoneShowsItAndTheL
         {"a picture shows as the picture", webPagesPng(kPictureSide), "", kPictureSide},
     };
     window->makeKeyAndVisible();
-    const HeadlessWebPages pages(client);
     int served = 0;
     for (const auto& reply : cases) {
         SCOPED_TRACE(reply.name);
@@ -405,7 +421,7 @@ TEST_F(HeadlessWebPagesTest, WhateverTheServerAnswersShowsAsAPhoneShowsItAndTheL
         server.onPath(path, [answer = reply.reply](const ServerCall&) { return answer; });
         const auto web = shownWebView();
         ASSERT_TRUE(web->loadRequest({server.url(path)}));
-        advance(HeadlessWebPages::kCheckInterval);
+        advance(kMoment);
         ASSERT_TRUE(runMainLoopUntil([&] { return !web->isLoading(); }));
         EXPECT_EQ(events->finished, 1);
         EXPECT_TRUE(events->failures.empty());
@@ -415,7 +431,7 @@ TEST_F(HeadlessWebPagesTest, WhateverTheServerAnswersShowsAsAPhoneShowsItAndTheL
     }
 }
 
-TEST_F(HeadlessWebPagesTest, APagesPicturesCarryNoCredentialOfTheAppsAndResolveAgainstWhereItsRedirectsLed) {
+TEST_F(HeadlessPageLoaderTest, APagesPicturesCarryNoCredentialOfTheAppsAndResolveAgainstWhereItsRedirectsLed) {
     // As the app sets the shared downloader up for its own servers' pictures.
     sdk::ImageDownloader::shared().setHeadersHook([] {
         net::HttpHeaders headers;
@@ -432,8 +448,7 @@ TEST_F(HeadlessWebPagesTest, APagesPicturesCarryNoCredentialOfTheAppsAndResolveA
     window->makeKeyAndVisible();
     const auto web = shownWebView();
     ASSERT_TRUE(web->loadRequest({server.url("/ad/42")}));
-    const HeadlessWebPages pages(client);
-    advance(HeadlessWebPages::kCheckInterval);
+    advance(kMoment);
     ASSERT_TRUE(runMainLoopUntil([&] { return !web->isLoading(); }));
     sdk::ImageDownloader::shared().setHeadersHook(nullptr);
 
@@ -446,7 +461,7 @@ TEST_F(HeadlessWebPagesTest, APagesPicturesCarryNoCredentialOfTheAppsAndResolveA
     EXPECT_GE(std::stoi(web->stringByEvaluatingJavaScript("document.body.offsetHeight")), 40);
 }
 
-TEST_F(HeadlessWebPagesTest, APageShowsAtOnceWhileAPictureOnAHostThatDoesNotAnswerIsAwaited) {
+TEST_F(HeadlessPageLoaderTest, APageShowsAtOnceWhileAPictureOnAHostThatDoesNotAnswerIsAwaited) {
     const lumesca::test::SilentServer silent;
     server.onPath("/notice", [&silent](const ServerCall&) {
         return webPagesHtml("<title>通知</title><p>明天放假</p><img src=\"" + silent.url("/slow.png") +
@@ -455,23 +470,21 @@ TEST_F(HeadlessWebPagesTest, APageShowsAtOnceWhileAPictureOnAHostThatDoesNotAnsw
     window->makeKeyAndVisible();
     const auto web = shownWebView();
     ASSERT_TRUE(web->loadRequest({server.url("/notice")}));
-    const HeadlessWebPages pages(client);
-    advance(HeadlessWebPages::kCheckInterval);
+    advance(kMoment);
     ASSERT_TRUE(
         runMainLoopUntil([&] { return web->stringByEvaluatingJavaScript("document.title") == "通知"; }));
     EXPECT_TRUE(web->isLoading()) << "the page shows while its picture is still awaited";
     web->stopLoading();
 }
 
-TEST_F(HeadlessWebPagesTest, EveryWebViewsPageGoesOutWithTheAppsRegisteredUserAgent) {
+TEST_F(HeadlessPageLoaderTest, EveryWebViewsPageGoesOutWithTheAppsRegisteredUserAgent) {
     constexpr const char* kRegistered = "Mozilla/5.0 (iPhone) Mobile/14A346 Tarnwell/v4.2";
     os::UserDefaults::standard()->registerDefaults({{"UserAgent", kRegistered}});
     server.onPath("/city/news", [](const ServerCall&) { return webPagesHtml("<p>新闻</p>"); });
     window->makeKeyAndVisible();
     const auto web = shownWebView();
     ASSERT_TRUE(web->loadRequest({server.url("/city/news")}));
-    const HeadlessWebPages pages(client);
-    advance(HeadlessWebPages::kCheckInterval);
+    advance(kMoment);
     ASSERT_TRUE(runMainLoopUntil([&] { return !web->isLoading(); }));
     os::UserDefaults::standard()->registerDefaults({{"UserAgent", nullptr}});
     const auto asked = callTo("/city/news");
@@ -479,7 +492,7 @@ TEST_F(HeadlessWebPagesTest, EveryWebViewsPageGoesOutWithTheAppsRegisteredUserAg
     EXPECT_EQ(asked->request.header("User-Agent"), kRegistered);
 }
 
-TEST_F(HeadlessWebPagesTest, ALinkTappedOnAFetchedPageAsksTheDelegateAndFetchesWhereItLeads) {
+TEST_F(HeadlessPageLoaderTest, ALinkTappedOnAFetchedPageAsksTheDelegateAndFetchesWhereItLeads) {
     server.onPath("/school/index", [](const ServerCall&) {
         return webPagesHtml(
             "<h3>学校</h3><a href=\"notice?id=3\">家长会通知</a>"
@@ -490,7 +503,6 @@ TEST_F(HeadlessWebPagesTest, ALinkTappedOnAFetchedPageAsksTheDelegateAndFetchesW
     server.onPath("/school/find", [](const ServerCall&) { return webPagesHtml("<p>五年级 一班</p>"); });
     window->makeKeyAndVisible();
     const auto web = shownWebView();
-    const HeadlessWebPages pages(client);
     const ui::Finger finger(window);
     struct Tap {
         const char* text;
@@ -501,10 +513,10 @@ TEST_F(HeadlessWebPagesTest, ALinkTappedOnAFetchedPageAsksTheDelegateAndFetchesW
                           Tap{"查找班级", "/school/find", "五年级 一班"}}) {
         SCOPED_TRACE(tap.text);
         ASSERT_TRUE(web->loadRequest({server.url("/school/index")}));
-        advance(HeadlessWebPages::kCheckInterval);
+        advance(kMoment);
         ASSERT_TRUE(runMainLoopUntil([&] { return !web->isLoading(); }));
         ASSERT_TRUE(ui::Finger(window).tap(finger.finder().findByText(tap.text)));
-        advance(HeadlessWebPages::kCheckInterval);
+        advance(kMoment);
         ASSERT_TRUE(runMainLoopUntil([&] { return !web->isLoading(); }));
         EXPECT_EQ(web->displayedText(), tap.shown);
         ASSERT_TRUE(callTo(tap.path));

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/WebPage.h"
+#include "platform/ui/WebPageMarkupBounds.h"
+#include "platform/ui/WebView.h"
+#include "support/UiFixture.h"
+
+namespace {
+
+std::string hostileRepeated(const std::string& piece, int times) {
+    std::string text;
+    for (int time = 0; time < times; ++time) {
+        text += piece;
+    }
+    return text;
+}
+
+std::size_t hostileCount(const std::string& text, const std::string& piece) {
+    std::size_t count = 0;
+    for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) {
+        ++count;
+    }
+    return count;
+}
+
+// The widest row of the markup's tables, in columns, and its rows: every cell counts for its column span.
+std::pair<std::size_t, std::size_t> hostileGrid(const std::string& markup) {
+    std::size_t widest = 0;
+    std::size_t rows = 0;
+    for (auto row = markup.find("<tr"); row != std::string::npos; row = markup.find("<tr", row + 3)) {
+        ++rows;
+        const std::string cells = markup.substr(row + 3, markup.find("<tr", row + 3) - row - 3);
+        std::size_t columns = 0;
+        for (auto cell = cells.find("<td"); cell != std::string::npos; cell = cells.find("<td", cell + 3)) {
+            const std::string tag = cells.substr(cell, cells.find('>', cell) - cell);
+            const auto span = tag.find("colspan=");
+            columns += span == std::string::npos ? 1 : std::stoul(tag.substr(span + 8 + (tag[span + 8] == '"' ? 1 : 0)));
+        }
+        widest = std::max(widest, columns);
+    }
+    return {widest, rows};
+}
+
+const ui::WebPageMarkupLimits kHostilePageLimits{ui::WebPage::kMaxMarkupBytes, ui::WebPage::kMaxNesting,
+                                                 ui::WebPage::kMaxElements, ui::WebPage::kMaxTableNesting,
+                                                 ui::WebPage::kMaxTableCells,
+                                                 ui::WebPage::kMaxStyleSteps};
+
+struct CellSpanCase {
+    const char* written;
+    const char* handed;
+};
+
+TEST(WebPageTableBoundsTest, ACellsSpansAreClampedAsHtmlParsersClampThem) {
+    const std::vector<CellSpanCase> cases{
+        {"<td colspan=\"2147483647\">x</td>", "<td colspan=\"1000\" rowspan=\"1\">x</td>"},
+        {"<th COLSPAN=1000000 class='a\"b'>x</th>",
+         "<th class=\"a&quot;b\" colspan=\"1000\" rowspan=\"1\">x</th>"},
+        {"<td colspan=0 rowspan=0>x</td>", "<td colspan=\"1\" rowspan=\"0\">x</td>"},
+        {"<td colspan=\" +7px\" rowspan=abc>x</td>", "<td colspan=\"7\" rowspan=\"1\">x</td>"},
+        {"<td rowspan=99999999999999999999 rowspan=2>x</td>", "<td colspan=\"1\" rowspan=\"65534\">x</td>"},
+        {"<td class=plain>x</td>", "<td class=plain>x</td>"},
+    };
+    for (const auto& cell : cases) {
+        SCOPED_TRACE(cell.written);
+        const std::string table = std::string("<table><tr>") + cell.written + "</tr></table>";
+        EXPECT_EQ(ui::boundedWebPageMarkup(table, kHostilePageLimits),
+                  std::string("<table><tr>") + cell.handed + "</tr></table>");
+    }
+}
+
+TEST(WebPageTableBoundsTest, ThePagesTableGridsStayWithinTheirCellsWithAllTheirText) {
+    struct GridCase {
+        const char* name;
+        std::string html;
+    };
+    const std::vector<GridCase> cases{
+        {"a wide row over many rows",
+         "<table><tr>" + hostileRepeated("<td>x", 4000) + "</tr>" + hostileRepeated("<tr><td>y", 4000) +
+             "</table>"},
+        {"cells spanning down and across",
+         "<table>" + hostileRepeated("<tr><td rowspan=65534 colspan=1000>x</td></tr>", 50) + "</table>"},
+        {"many tables", hostileRepeated("<table><tr><td colspan=1000 rowspan=200>x</td></tr></table>", 300)},
+        {"nested tables", hostileRepeated("<table><tr><td colspan=900>", 200) + "z"},
+    };
+    for (const auto& grid : cases) {
+        SCOPED_TRACE(grid.name);
+        const std::string bounded = ui::boundedWebPageMarkup(grid.html, kHostilePageLimits);
+        const auto [widest, rows] = hostileGrid(bounded);
+        EXPECT_LE(std::max<std::size_t>(widest, 1) * std::max<std::size_t>(rows, 1), ui::WebPage::kMaxTableCells)
+            << "no grid larger than the page's cells";
+        for (const char* text : {"x", "y", "z"}) {
+            EXPECT_EQ(hostileCount(bounded, text) > 0, hostileCount(grid.html, text) > 0) << "no text is lost";
+        }
+    }
+}
+
+class WebPageHostileTest : public lumesca::test::UiFixture {
+  protected:
+    std::shared_ptr<ui::WebView> web = ui::make<ui::WebView>(ui::Rect{0, 0, 375, 600});
+};
+
+TEST_F(WebPageHostileTest, ATinyTableAskingForMillionsOfCellsShowsItsText) {
+    for (const char* html : {"<table><tr><td colspan=\"2147483647\">x</td></tr></table>",
+                             "<table><tr><td colspan=\"1000000\">x</td></tr></table>",
+                             "<table><tr><td rowspan=\"2147483647\" colspan=\"2147483647\">x</td></tr></table>"}) {
+        SCOPED_TRACE(html);
+        ASSERT_TRUE(web->loadHTMLString(html));
+        web->finishLoad();
+        web->layoutIfNeeded();
+        EXPECT_EQ(web->displayedText(), "x");
+    }
+}
+
+TEST_F(WebPageHostileTest, AStyleSheetPastTheMatchingBoundKeepsItsFirstRules) {
+    std::string rules = ".tall{height:5000px}";
+    for (int rule = 0; rule < 20000; ++rule) {
+        rules += ".c" + std::to_string(rule) + "{color:red}";
+    }
+    const std::string page = "<style>" + rules + "</style><div class=tall>高</div>" +
+                             hostileRepeated("<div class=c1>字</div>", 4000);
+    const std::string bounded = ui::boundedWebPageMarkup(page, kHostilePageLimits);
+    const std::size_t kept = hostileCount(bounded, "{color:red}");
+    EXPECT_GT(kept, 0U);
+    EXPECT_LE(kept * 4000, ui::WebPage::kMaxStyleSteps) << "each rule is matched against every element";
+
+    ASSERT_TRUE(web->loadHTMLString(page));
+    web->finishLoad();
+    web->layoutIfNeeded();
+    EXPECT_GE(web->scrollView()->contentSize().height, 5000) << "the first rules still apply";
+}
+
+TEST(WebPageStyleBoundsTest, SelectorsThatSearchAncestorsCountForEveryAncestorTheyMayTry) {
+    struct StyleCase {
+        const char* name;
+        std::string css;
+        std::string kept;
+    };
+    const std::string deep = hostileRepeated("<div>", 250) + "x";
+    const std::vector<StyleCase> cases{
+        {"a child combinator searches one parent", "div > div > p{color:red}", "div > div > p{color:red}\n"},
+        {"descendants deep in the page", "span div div div p{color:red}", ""},
+        {"one descendant step", "div p{color:red}", "div p{color:red}\n"},
+        {"general siblings", "a ~ b ~ i ~ p{color:red}", ""},
+        {"a selector of thousands of parts, which the engine would copy for each",
+         hostileRepeated("<div>", 3000) + "{color:red}p{color:blue}", "p{color:blue}\n"},
+        {"spaces inside brackets and parentheses", "p[title='a b c d']:not(a b){color:red}",
+         "p[title='a b c d']:not(a b){color:red}\n"},
+        {"comments and strings hold no rules", "/* a{ */p{content:\"}\"}", "p{content:\"}\"}\n"},
+        {"media blocks count their rules, nested ones are left out",
+         "@media screen{span div div div p{color:red}p{color:blue}@media print{p{x:y}}}",
+         "@media screen{p{color:blue}\n}\n"},
+    };
+    for (const auto& style : cases) {
+        SCOPED_TRACE(style.name);
+        const std::string bounded =
+            ui::boundedWebPageMarkup("<style>" + style.css + "</style>" + deep, kHostilePageLimits);
+        EXPECT_EQ(bounded, "<style>" + style.kept + "</style>" + deep);
+    }
+}
+
+}  // namespace
