@@ -7,6 +7,7 @@
 #include "account/LoginButton.h"
 #include "account/LoginTextView.h"
 #include "account/ParentOrderViewController.h"
+#include "account/PlaceholderInBlack.h"
 #include "account/RegisterModel.h"
 #include "api/HttpConnctionManager.h"
 #include "platform/ui/Button.h"
@@ -28,7 +29,7 @@ constexpr const char* kChooserPicture = "11_03.png";
 std::shared_ptr<LoginTextView> makeChooserRow(ui::Rect frame, const std::string& placeholder) {
     auto row = LoginTextView::createSelectTextViewWithFrame(frame);
     row->setTopLineHidden(true);
-    row->textField()->setPlaceholder(placeholder);
+    setPlaceholderInBlack(*row->textField(), placeholder);
     row->rightButton()->setTitleColor(ui::Color::black());
     return row;
 }

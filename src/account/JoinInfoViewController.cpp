@@ -72,7 +72,6 @@ const std::shared_ptr<LoginTextView>& JoinInfoViewController::selectView() {
             {0, nameView()->frame().maxY(), screen.width(), kJoinInfoRowRatio * screen.height()});
         selectView_->setTopLineHidden(true);
         selectView_->textField()->setPlaceholder(isTeacher_ ? "请选择任课科目" : "请选择您与孩子的称呼");
-        selectView_->rightButton()->setTitleColor(ui::Color::black());
         selectView_->rightButton()->addTarget(selfAs(this), &JoinInfoViewController::selectClicked,
                                               ui::ControlEvent::TouchUpInside);
         view()->addSubview(selectView_);

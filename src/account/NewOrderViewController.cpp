@@ -7,6 +7,7 @@
 #include "account/JoinClassNewViewController.h"
 #include "account/LoginButton.h"
 #include "account/LoginTextView.h"
+#include "account/PlaceholderInBlack.h"
 #include "account/RegisterListModels.h"
 #include "account/RegisterModel.h"
 #include "api/HttpConnctionManager.h"
@@ -143,7 +144,7 @@ void NewOrderViewController::setUI() {
     cityView_ = LoginTextView::createSelectTextViewWithFrame(
         {15, instruction->frame().maxY() + 20, width - 30, rowHeight});
     cityView_->setTopLineHidden(true);
-    cityView_->textField()->setPlaceholder("选择所在地市");
+    setPlaceholderInBlack(*cityView_->textField(), "选择所在地市");
     cityView_->rightButton()->setTitleColor(ui::Color::black());
     cityView_->rightButton()->setTitle(cityNameArray_.empty()
                                            ? std::optional<std::string>()
@@ -157,7 +158,7 @@ void NewOrderViewController::setUI() {
     schoolView_->setTopLineHidden(true);
     schoolView_->setIsHiddenArrow(true);
     const auto& field = schoolView_->textField();
-    field->setPlaceholder("输入所在学校");
+    setPlaceholderInBlack(*field, "输入所在学校");
     field->setUserInteractionEnabled(true);
     field->setDelegate(selfAs<ui::TextFieldDelegate>(this));
     auto fieldFrame = field->frame();

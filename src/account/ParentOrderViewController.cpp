@@ -5,6 +5,7 @@
 #include "account/FormBackgroundTap.h"
 #include "account/LoginButton.h"
 #include "account/LoginTextView.h"
+#include "account/PlaceholderInBlack.h"
 #include "account/RegisterModel.h"
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
@@ -63,20 +64,20 @@ void ParentOrderViewController::viewDidLoad() {
 
     schoolNameLabel_ = ui::make<ui::Label>(ui::Rect{0, logoSide + 104, width, 30});
     schoolNameLabel_->setText(className);
-    // The confirm button's green, which the button's background picture carries.
-    schoolNameLabel_->setTextColor(ui::Color::hex("00A67E"));
+    // The confirm button's green: the plain colour its background picture "loginGreenBtn" is drawn in.
+    schoolNameLabel_->setTextColor(ui::Color::hex("35C3A9"));
     schoolNameLabel_->setFont(ui::Font::system(17));
     schoolNameLabel_->setTextAlignment(ui::TextAlignment::Center);
     view()->addSubview(schoolNameLabel_);
 
     nameView_ = LoginTextView::initWithFrame({0, schoolNameLabel_->frame().maxY() + 10, width, rowHeight});
-    nameView_->textField()->setPlaceholder("请输入您孩子的姓名");
+    setPlaceholderInBlack(*nameView_->textField(), "请输入您孩子的姓名");
     view()->addSubview(nameView_);
 
     selectView_ =
         LoginTextView::createSelectTextViewWithFrame({0, nameView_->frame().maxY(), width, rowHeight});
     selectView_->setTopLineHidden(true);
-    selectView_->textField()->setPlaceholder("请选择您与孩子的关系");
+    setPlaceholderInBlack(*selectView_->textField(), "请选择您与孩子的关系");
     selectView_->rightButton()->setTitleColor(ui::Color::black());
     selectView_->rightButton()->addTarget(selfAs(this), &ParentOrderViewController::selectClicked,
                                           ui::ControlEvent::TouchUpInside);

@@ -1,5 +1,7 @@
 #include "appcentre/APPDetailViewController.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "api/HttpConnctionManager.h"
@@ -37,6 +39,7 @@ LUMESCA_REGISTER_CLASS(APPDetailViewController)
 namespace {
 
 constexpr double kDetailHeaderHeight = 70;
+constexpr double kDetailAboutMaxHeight = 45;
 constexpr double kDetailVersionRowGap = 17;
 constexpr double kDetailOrderedVersionHeight = 55;
 constexpr double kDetailPreviewRatio = 0.97;
@@ -206,7 +209,7 @@ double APPDetailViewController::addHeader(double y) {
                                        ui::Font::system(16), ui::Color::rgb(228, 131, 54)));
     }
     const std::string author = model_->author.value_or("");
-    auto about = ui::make<ui::Label>(ui::Rect{70, 32, width - 180, 45});
+    auto about = ui::make<ui::Label>(ui::Rect{70, 32, width - 180, kDetailAboutMaxHeight});
     about->setFont(ui::Font::system(14));
     about->setTextColor(ui::Color::gray());
     about->setNumberOfLines(0);
@@ -218,11 +221,21 @@ double APPDetailViewController::addHeader(double y) {
         text.addForegroundColor({Utf16::length(author) + 1, Utf16::length(count)}, ui::Color::rgb(53, 195, 169));
         about->setAttributedText(text);
     }
+    // Only as high as its lines, so that a short text stays above the line that closes the header.
+    auto aboutFrame = about->frame();
+    aboutFrame.size.height = std::min(about->sizeThatFits({aboutFrame.width(), kDetailAboutMaxHeight}).height,
+                                      kDetailAboutMaxHeight);
+    about->setFrame(aboutFrame);
     header->addSubview(about);
     if (AppPageOpener::isPresent(model_->invalid_time)) {
         auto expiry = makeAppCentreLabel({width - 160, 32, 150, 20}, *model_->invalid_time + "使用到期", ui::Font::system(12),
                                   ui::Color::lightGray());
         expiry->setTextAlignment(ui::TextAlignment::Right);
+        // A date with its time needs more than the usual width: the label grows to the left, whole.
+        const auto expiryFrame = expiry->frame();
+        const double expiryWidth = std::max(expiryFrame.width(), expiry->sizeThatFits({}).width);
+        expiry->setFrame(
+            {expiryFrame.maxX() - expiryWidth, expiryFrame.minY(), expiryWidth, expiryFrame.height()});
         header->addSubview(expiry);
     }
     detailCloseSection(*header);

@@ -448,8 +448,15 @@ TEST_F(JoinGradeAndClassTest, EveryChooserRowShowsItsChoiceInTheRowsLightGrey) {
     ASSERT_TRUE(driver.tapText("下一步"));
     const auto roleScreen = top<SelectRoleViewController>();
     ASSERT_TRUE(roleScreen && roleScreen != gradeScreen);
+    ASSERT_TRUE(driver.tapText("下一步"));
+    const auto details = waitForTop<JoinInfoViewController>();
+    ASSERT_TRUE(details);
+    EXPECT_EQ(buttonTitle(details->selectView()), "语文");
     const std::vector<std::pair<const char*, std::shared_ptr<LoginTextView>>> rows{
-        {"grade", gradeScreen->gradeView()}, {"class", gradeScreen->classView()}, {"role", roleScreen->roleView()}};
+        {"grade", gradeScreen->gradeView()},
+        {"class", gradeScreen->classView()},
+        {"role", roleScreen->roleView()},
+        {"subject", details->selectView()}};
     for (const auto& [name, row] : rows) {
         row->rightButton()->layoutIfNeeded();
         EXPECT_EQ(row->rightButton()->currentTitleColor(), ui::Color::hex("CFCFD3")) << name;

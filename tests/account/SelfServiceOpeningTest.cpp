@@ -15,11 +15,16 @@
 #include "account/RegisterModel.h"
 #include "account/RegisterNewController.h"
 #include "contacts/ServicePlanGateView.h"
+#include "platform/img/Bitmap.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/GlyphCache.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 #include "screens/BaseViewController.h"
 #include "support/UiDriver.h"
 
@@ -37,6 +42,26 @@ json relations(int count) {
         list.push_back({{"id", 100 + index}, {"name", "关系" + std::to_string(index)}});
     }
     return list;
+}
+
+// The darkest pixel `view` adds to a picture of `window`: the core of its characters' strokes, which shows
+// the colour they are drawn in.
+img::Pixel darkestInkOf(ui::View& view, ui::View& window) {
+    ui::GlyphCache glyphs;
+    const img::Bitmap shown = ui::render(window, 2, glyphs);
+    view.setHidden(true);
+    const img::Bitmap bare = ui::render(window, 2, glyphs);
+    view.setHidden(false);
+    img::Pixel darkest{255, 255, 255, 255};
+    const auto lightness = [](img::Pixel pixel) { return pixel.r + pixel.g + pixel.b; };
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.at(x, y) != bare.at(x, y) && lightness(shown.at(x, y)) < lightness(darkest)) {
+                darkest = shown.at(x, y);
+            }
+        }
+    }
+    return darkest;
 }
 
 class SelfServiceOpeningTest : public test::AccountGatewayFixture {
@@ -227,6 +252,36 @@ TEST_F(SelfServiceOpeningTest, AfterARegistrationTheOpeningsLastButtonReturnsToT
     ASSERT_TRUE(driver.tapText("好的，重新登录"));
     EXPECT_EQ(navigation->topViewController(), home) << "the login screen's stand-in";
     EXPECT_EQ(navigation->viewControllers().size(), 1U);
+}
+
+TEST_F(SelfServiceOpeningTest, EveryPromptOfTheOpeningPagesIsBlackAndTheOrderPagesSchoolIsTheButtonsGreen) {
+    const auto expectBlackPrompts = [this](std::initializer_list<std::pair<const char*, LoginTextView*>> rows) {
+        for (const auto& [prompt, row] : rows) {
+            ASSERT_TRUE(row) << prompt;
+            EXPECT_EQ(row->textField()->placeholder(), prompt);
+            const img::Pixel ink = darkestInkOf(*row->textField(), *driver.window());
+            EXPECT_TRUE(ink.r < 64 && ink.g < 64 && ink.b < 64)
+                << prompt << " drawn in (" << int(ink.r) << ", " << int(ink.g) << ", " << int(ink.b) << ")";
+        }
+    };
+    openCityScreen();
+    expectBlackPrompts({{"选择所在地市", cityScreen->cityView().get()}, {"输入所在学校", cityScreen->schoolView().get()}});
+
+    ASSERT_TRUE(driver.type(cityScreen->schoolView()->textField(), "实验小学"));
+    ASSERT_TRUE(driver.tapText("下一步"));
+    const auto gradeScreen = waitForTop<JoinClassNewViewController>();
+    ASSERT_TRUE(gradeScreen);
+    expectBlackPrompts({{"选择年级", gradeScreen->gradeView().get()}, {"选择班级", gradeScreen->classView().get()}});
+
+    ASSERT_TRUE(driver.tapText("下一步"));
+    const auto orderScreen = waitForTop<ParentOrderViewController>();
+    ASSERT_TRUE(orderScreen);
+    expectBlackPrompts({{"请输入您孩子的姓名", orderScreen->nameView().get()},
+                        {"请选择您与孩子的关系", orderScreen->selectView().get()}});
+    const auto school = driver.findByText("南京 实验小学 一年级 一班");
+    ASSERT_TRUE(school) << driver.dump();
+    EXPECT_EQ(darkestInkOf(*school, *driver.window()), (img::Pixel{0x35, 0xC3, 0xA9, 0xFF}))
+        << "the green of the button's picture";
 }
 
 TEST_F(SelfServiceOpeningTest, WithoutAnAccountOfItsOwnTheFlowBillsTheLoginAccount) {

@@ -15,12 +15,15 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
 #include "screens/WebViewViewController.h"
 #include "support/ReplyFence.h"
+#include "support/TextInk.h"
 #include "widgets/CommonAlertView.h"
 
 namespace lumesca {
@@ -103,6 +106,28 @@ TEST_F(APPDetailViewControllerTest, AGoodReplyWithoutVersionsShowsATipAndLeavesT
     ASSERT_TRUE(waitUntil([&] { return calls("getAppDetails").size() == 4 && driver->findByText("暂无详情"); }));
     EXPECT_EQ(built->scrollBgView(), shown) << "the page is unchanged";
     EXPECT_EQ(built->modelArray().size(), 1u);
+}
+
+TEST_F(APPDetailViewControllerTest, ARunOutPaidAppsUsersAndExpiryShowWholeInsideTheHeader) {
+    openDetail(nlohmann::json::array({version(1, {{"inapp_mode", 1},
+                                                  {"order_mode", 1},
+                                                  {"author", "Lumesca"},
+                                                  {"order_num", 400},
+                                                  {"invalid_time", "2026-11-30 23:59:59"}})}),
+               {{"inapp_mode", 1}, {"order_num", 400}});
+    auto& window = *driver->window();
+    const auto expiry = std::dynamic_pointer_cast<ui::Label>(driver->findByText("2026-11-30 23:59:59使用到期"));
+    ASSERT_TRUE(expiry) << driver->dump();
+    EXPECT_EQ(test::unreadableCharacters(*expiry, window), std::vector<std::size_t>{}) << "no \"…\"";
+
+    const auto about = std::dynamic_pointer_cast<ui::Label>(driver->findByText("Lumesca\n400人在用"));
+    ASSERT_TRUE(about && about->superview()) << driver->dump();
+    // The header's last view is the line that closes it: no line of text reaches down to it.
+    const auto& closingLine = *about->superview()->subviews().back();
+    const double lineTop = closingLine.convertRect(closingLine.bounds(), &window).minY();
+    for (const auto& box : test::characterBoxes(*about, window, 1)) {
+        EXPECT_LE(box.bottom, lineTop) << "character " << static_cast<std::uint32_t>(box.character);
+    }
 }
 
 TEST_F(APPDetailViewControllerTest, TwoPicturesMakeAStripOfTwoHalves) {

@@ -7,11 +7,13 @@
 #include "campaigns/MainEventManager.h"
 #include "campaigns/SignInView.h"
 #include "campaigns/WebTrafficView.h"
+#include "platform/img/Bitmap.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "support/UiDriver.h"
@@ -148,6 +150,22 @@ TEST_F(EventOverlaysTest, TheFreeDataOverlayCoversTheWholeWindow) {
     expectFrame(*overlay->closeButton(), {left + 302 - 13, top - 13, 26, 26}, "close");
     EXPECT_EQ(overlay->joinButton()->currentBackgroundImage()->name(), "JoinEvent");
     EXPECT_EQ(overlay->closeButton()->currentBackgroundImage()->name(), "CloseWindow");
+}
+
+TEST_F(EventOverlaysTest, TheJoinButtonSaysWhatItDoes) {
+    const auto overlay = WebTrafficView::show();
+    ASSERT_TRUE(overlay);
+    // Its picture carries the word: white characters on the button's green.
+    const img::Bitmap button = ui::render(*overlay->joinButton(), 2);
+    ASSERT_FALSE(button.empty());
+    int written = 0;
+    for (int y = 0; y < button.height(); ++y) {
+        for (int x = 0; x < button.width(); ++x) {
+            const img::Pixel pixel = button.at(x, y);
+            written += pixel.a == 255 && pixel.r > 230 && pixel.g > 230 && pixel.b > 230 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(written * 50, button.width() * button.height()) << "a blank bar";
 }
 
 TEST_F(EventOverlaysTest, JoiningRunsTheBlockClosingDoesNot) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,13 +15,18 @@
 #include "circles/PostDetailViewController.h"
 #include "circles/ScreenViewController.h"
 #include "circles/TopicCommentView.h"
+#include "platform/img/Bitmap.h"
 #include "platform/os/Timer.h"
 #include "platform/sdk/RichTextView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GlyphCache.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca {
@@ -33,6 +39,49 @@ nlohmann::json postReply(nlohmann::json changes = nlohmann::json::object()) {
                             {"permit_comment", 1},  {"address", "http://share.example/card/1"}};
     reply.update(changes);
     return reply;
+}
+
+// The pixels a picture adds to a drawing of the window, and how many of them fall outside the picture's own
+// frame.
+struct PostMarkInk {
+    std::vector<img::Pixel> inside;
+    int outside = 0;
+};
+
+PostMarkInk inkOfPicture(ui::View& window, ui::ImageView& picture) {
+    constexpr double scale = 2;
+    ui::GlyphCache glyphs;
+    const img::Bitmap shown = ui::render(window, scale, glyphs);
+    picture.setHidden(true);
+    const img::Bitmap bare = ui::render(window, scale, glyphs);
+    picture.setHidden(false);
+    const ui::Rect box = picture.convertRect(picture.bounds(), &window);
+    PostMarkInk ink;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.at(x, y) == bare.at(x, y)) {
+                continue;
+            }
+            const bool inBox = x >= box.minX() * scale && x < box.maxX() * scale && y >= box.minY() * scale &&
+                               y < box.maxY() * scale;
+            if (inBox) {
+                ink.inside.push_back(shown.at(x, y));
+            } else {
+                ++ink.outside;
+            }
+        }
+    }
+    return ink;
+}
+
+// The picture the screen put in `holder` (a button's own image view shows none here).
+std::shared_ptr<ui::ImageView> firstPictureIn(const ui::View& holder) {
+    for (const auto& view : holder.subviews()) {
+        if (auto picture = std::dynamic_pointer_cast<ui::ImageView>(view); picture && picture->image()) {
+            return picture;
+        }
+    }
+    return nullptr;
 }
 
 class PostDetailTest : public test::CircleFixture {
@@ -120,6 +169,38 @@ TEST_F(PostDetailTest, TheHeaderShowsThePostAndItsTagsWithoutEmptyOnes) {
     EXPECT_EQ(page.field("card_id"), "card-9");
     EXPECT_EQ(page.field("page_size"), "10");
     EXPECT_EQ(callsNamed("getCardDetail").front().field("card_id"), "card-9");
+}
+
+TEST_F(PostDetailTest, TheTagMarkAndTheShareGlyphFitTheirBoxesAndRead) {
+    auto detail = openPost(postReply());
+    const auto tagMark = firstPictureIn(*detail->tipView());
+    ASSERT_TRUE(tagMark);
+    auto& window = *driver->window();
+    const auto tag = inkOfPicture(window, *tagMark);
+    EXPECT_EQ(tag.outside, 0);
+    ASSERT_FALSE(tag.inside.empty());
+    const double boxPixels = tagMark->frame().width() * tagMark->frame().height() * 4;
+    EXPECT_LT(static_cast<double>(tag.inside.size()), boxPixels * 0.75) << "a mark's outline, not a filled blob";
+    for (const auto& pixel : tag.inside) {
+        ASSERT_LT(std::abs(int(pixel.r) - int(pixel.b)), 40) << "grey ink on the white band, not red";
+    }
+
+    std::shared_ptr<ui::Button> share;
+    for (const auto& view : detail->shareView()->subviews()) {
+        if (auto button = std::dynamic_pointer_cast<ui::Button>(view); button && button->currentTitle() == "分享") {
+            share = button;
+        }
+    }
+    ASSERT_TRUE(share);
+    const auto glyph = firstPictureIn(*share);
+    ASSERT_TRUE(glyph);
+    const auto shareInk = inkOfPicture(window, *glyph);
+    EXPECT_EQ(shareInk.outside, 0);
+    int white = 0;
+    for (const auto& pixel : shareInk.inside) {
+        white += pixel.r > 230 && pixel.g > 230 && pixel.b > 230 ? 1 : 0;
+    }
+    EXPECT_GT(white, 10) << "the glyph is white on the green button";
 }
 
 TEST_F(PostDetailTest, APostClosedToCommentsHidesTheBarAndTheTableReachesTheBottom) {

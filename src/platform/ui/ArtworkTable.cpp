@@ -290,7 +290,7 @@ constexpr ArtworkEntry kArtworkTable[] = {
     button("HisMsg_BackgroundView_Normal", kGreen),
     icon("HomePage_ToolBar_AddSend_Normal", 22, "add_circle", kDarkGrey),
     disc("Icon", 40, kGreen, "school", 28),
-    button("JoinEvent", kGreen),
+    labelled("JoinEvent", {234, 40}, kGreen, 0, "立即参加", kWhite),
     wordMark("KXYushou", {30, 15}, kOrange, "预售"),
     icon("Login_account", 24, "person_outline", kDarkGrey),
     icon("Login_code", 24, "verified_user", kDarkGrey),
@@ -528,7 +528,7 @@ constexpr ArtworkEntry kArtworkTable[] = {
     // The base screens' right bar button: where the office list starts a new message. Screens that give the
     // button a title take this picture away.
     icon("setting", 30, "edit", kWhite),
-    icon("share", 22, "share", kDarkGrey),
+    iconIn("share", {10, 16}, "share", kWhite),  // on a circle post's green share button
     icon("share_homeAndschool", 22, "share", kDarkGrey),
     disc("share_sms", 61, kOrange, "sms", 34),
     // The share bars' ground, tiled as a pattern: a light grey the bars' grey words read on.
@@ -564,7 +564,7 @@ constexpr ArtworkEntry kArtworkTable[] = {
     icon("tab_5_on_new", 25, "person", kDarkGrey),
     icon("tab_5_un_new", 25, "person", kGreen),
     icon("tab_message_click", 25, "chat", kGreen),
-    badge("tag", 18),
+    iconIn("tag", {16, 13}, "local_offer", kDarkGrey),
     icon("top_picture", 22, "image", kDarkGrey),
     icon("top_text", 22, "text_fields", kDarkGrey),
     icon("top_voice", 22, "mic", kDarkGrey),
