@@ -114,7 +114,7 @@ TEST_F(SentListsTest, TheHomeworkListPagesItsKindAndOpensItsDetailAndComposer) {
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->dataMarkId, "t2-p1-b");
     navigation->popViewController(false);
-    list->settingBtnClicked();
+    ASSERT_TRUE(tapBarPencil()) << "the pencil shows where it writes a new one";
     driver->advance(1);
     EXPECT_EQ(navigation->topViewController()->className(), "HomeworkViewController");
 }
@@ -236,7 +236,7 @@ TEST_F(SentListsTest, TheOfficeListAsksByTabAndDropsTheOtherTabsLateReply) {
     EXPECT_FALSE(detail->isShowBottomView);
     navigation->popViewController(false);
 
-    list->settingBtnClicked();
+    ASSERT_TRUE(tapBarPencil()) << driver->dump();
     driver->advance(1);
     const auto composer = std::dynamic_pointer_cast<SendOfficeMessageViewController>(navigation->topViewController());
     ASSERT_TRUE(composer);
