@@ -44,14 +44,16 @@ void CommentView::init() {
     inputBk_->setBackgroundColor(ui::Color::rgb(196, 196, 196));
     addSubview(inputBk_);
 
-    placeholder_ = ui::make<ui::Label>(ui::Rect{4, 10, width - 128, 43});
+    const ui::Rect field{4, 10, width - 128, 43};
+    // The hint's words start 4 points inside the field's border, not on it.
+    placeholder_ = ui::make<ui::Label>(ui::Rect{field.x() + 4, field.y(), field.width() - 4, field.height()});
     placeholder_->setText(kCommentPlaceholder);
     placeholder_->setFont(ui::Font::system(18));
     placeholder_->setBackgroundColor(ui::Color::clear());
     placeholder_->setTextColor(ui::Color::darkGray());
     inputBk_->addSubview(placeholder_);
 
-    scroller_ = ui::make<ui::ScrollView>(ui::Rect{4, 10, width - 128, 43});
+    scroller_ = ui::make<ui::ScrollView>(field);
     scroller_->setShowsVerticalScrollIndicator(false);
     scroller_->setBackgroundColor(ui::Color::clear());
     scroller_->setCornerRadius(5);

@@ -21,6 +21,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
+#include "screens/BaseNavigationBar.h"
 #include "widgets/PubllicMaskViewHelper.h"
 #include "widgets/RemoteImageView.h"
 #include "widgets/SpeCommonTableView.h"
@@ -95,7 +96,8 @@ void MainClassSpaceViewController::configureRightButton() {
         return;
     }
     const double width = ui::Screen::main().width();
-    m_rightBtn->setFrame({width - 55, m_rightBtn->frame().y(), 51, 41});
+    m_rightBtn->setFrame({width - 55, 0, 51, 41});
+    BaseNavigationBar::centreOnTitleLine(*m_rightBtn);
     m_rightBtn->setImageEdgeInsets({10, 20, 10, 10});
     m_rightBtn->setBackgroundColor(ui::Color::clear());
     // The button shows its own picture or word: the base's picture would show under either.

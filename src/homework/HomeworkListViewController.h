@@ -11,6 +11,7 @@ namespace lumesca {
 class HomeworkListViewController : public MonthMessageListViewController {
   public:
     void settingBtnClicked() override;
+    bool settingBtnActs() const override { return true; }
 
   protected:
     void sendPageRequest(const std::string& page, SuccessBlock success, FailedBlock failure) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/Button.h"
+#include "screens/BaseNavigationBar.h"
 
 namespace lumesca {
 
@@ -10,6 +11,7 @@ void fitBarButtonToTitle(ui::Button& button) {
     const ui::Rect frame = button.frame();
     const double width = std::max(frame.width(), button.sizeThatFits({}).width);
     button.setFrame({frame.maxX() - width, frame.y(), width, frame.height()});
+    BaseNavigationBar::centreOnTitleLine(button);
 }
 
 }  // namespace lumesca

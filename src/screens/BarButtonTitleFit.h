@@ -6,8 +6,8 @@ class Button;
 
 namespace lumesca {
 
-// Widens a bar button leftwards to its title, so a word set on the bar's 30-point picture button shows
-// whole; a button already wide enough keeps its frame.
+// Fits a word set on the bar's 30-point picture button: the button widens leftwards to its title, so the word
+// shows whole (a button already wide enough keeps its width), and its middle moves onto the bar's title line.
 void fitBarButtonToTitle(ui::Button& button);
 
 }  // namespace lumesca

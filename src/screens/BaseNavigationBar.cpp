@@ -7,6 +7,11 @@
 #include "platform/ui/Screen.h"
 
 namespace lumesca {
+namespace {
+
+constexpr const char* kBaseNavigationBarRightPicture = "setting";
+
+}  // namespace
 
 BaseNavigationBar BaseNavigationBar::buildOn(ui::View& root, const std::string& title) {
     const double screenWidth = ui::Screen::main().width();
@@ -26,7 +31,7 @@ BaseNavigationBar BaseNavigationBar::buildOn(ui::View& root, const std::string& 
     bar.background->addSubview(bar.backButton);
 
     bar.rightButton = ui::make<ui::Button>(ui::Rect{screenWidth - 40, 7, 30, 30});
-    bar.rightButton->setBackgroundImage(ui::Image::named("setting"));
+    bar.rightButton->setBackgroundImage(ui::Image::named(kBaseNavigationBarRightPicture));
     bar.rightButton->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
     bar.rightButton->setTitleColor(ui::Color::white().withAlpha(0.5), ui::ControlState::Highlighted);
     bar.rightButton->setBackgroundColor(ui::Color::clear());
@@ -41,6 +46,18 @@ BaseNavigationBar BaseNavigationBar::buildOn(ui::View& root, const std::string& 
     bar.titleLabel->setText(title);
     bar.background->addSubview(bar.titleLabel);
     return bar;
+}
+
+void BaseNavigationBar::centreOnTitleLine(ui::View& control) {
+    const ui::Rect frame = control.frame();
+    control.setFrame({frame.x(), kTitleLineMiddle - frame.height() / 2, frame.width(), frame.height()});
+}
+
+bool BaseNavigationBar::wearsOnlyItsBarPicture(const ui::Button& rightButton) {
+    const auto picture = rightButton.backgroundImage(ui::ControlState::Normal);
+    return picture && picture->name() == kBaseNavigationBarRightPicture &&
+           rightButton.title(ui::ControlState::Normal).value_or(std::string()).empty() &&
+           !rightButton.attributedTitle(ui::ControlState::Normal) && !rightButton.image(ui::ControlState::Normal);
 }
 
 }  // namespace lumesca

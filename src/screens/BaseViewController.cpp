@@ -55,7 +55,16 @@ void BaseViewController::buildNavigationBar() {
 
 void BaseViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
+    hideRightButtonThatDoesNothing();
     sdk::Analytics::shared().beginLogPageView(className());
+}
+
+void BaseViewController::hideRightButtonThatDoesNothing() {
+    // Left as the bar made it, the button would be a picture that does nothing, lying on whatever control
+    // the screen put at the bar's right end. By now the screen has set the button up as it wants it.
+    if (m_rightBtn && !settingBtnActs() && BaseNavigationBar::wearsOnlyItsBarPicture(*m_rightBtn)) {
+        m_rightBtn->setHidden(true);
+    }
 }
 
 void BaseViewController::viewDidAppear(bool animated) {

@@ -66,6 +66,9 @@ class BaseViewController : public ui::ViewController,
     void backBtnClicked() override;
     // The right button's action; does nothing here.
     virtual void settingBtnClicked() {}
+    // Whether this screen's settingBtnClicked does something. The right button shows the bar's own picture
+    // only then; a screen that gives the button a title or picture of its own shows it as it chose.
+    virtual bool settingBtnActs() const { return false; }
     void removeBackBtn();
     // Turns the back button into the avatar button.
     void setSliderBtn();
@@ -148,6 +151,7 @@ class BaseViewController : public ui::ViewController,
 
     const void* observerKey() const { return static_cast<const BaseViewController*>(this); }
     void buildNavigationBar();
+    void hideRightButtonThatDoesNothing();
     void wireBackButton();
     void showSpinner(const std::string& message, std::optional<double> lifetime);
 

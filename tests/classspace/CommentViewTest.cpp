@@ -11,6 +11,7 @@
 #include "platform/os/Pasteboard.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "support/EmojiBarCases.h"
@@ -124,6 +125,19 @@ TEST_F(CommentViewTest, ModesSetThePlaceholderAndTheSendTitle) {
     EXPECT_EQ(bar->btnSend()->title(ui::ControlState::Normal), "回复");
     bar->Send();
     EXPECT_EQ(listener->sent, (std::vector<std::string>{""})) << "the bar passes an empty text on; its owner judges";
+    bar->setShowisComment_WithReplyTips(true, "");
+
+    // The hint's words start 4 points inside the field's border, as typed words start off it.
+    const ui::Rect field = bar->comment()->superview()->frame();
+    const auto drawn = ui::render(*bar->inputBk(), 2.0);
+    const int row = static_cast<int>(2 * bar->placeholder()->frame().midY());
+    int ink = static_cast<int>(2 * field.minX()) + 2;  // past the border's half point
+    while (ink < 2 * field.maxX() && drawn.at(ink, row).r > 150 && drawn.at(ink, row - 4).r > 150 &&
+           drawn.at(ink, row + 4).r > 150) {
+        ++ink;
+    }
+    EXPECT_GE(ink / 2.0 - field.minX(), 4) << "the hint touches the field's border";
+    EXPECT_LE(ink / 2.0 - field.minX(), 6);
     bar->Touch();
     driver.advance(0.5);
     EXPECT_TRUE(bar->isHidden());

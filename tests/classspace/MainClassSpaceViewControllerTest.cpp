@@ -27,6 +27,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "widgets/RemoteImageView.h"
@@ -581,6 +582,24 @@ TEST_F(MainClassSpaceViewControllerTest, TheMenuSlidesUnderTheBarAndAColumnOutsi
     driver->advance(0.5);
     EXPECT_TRUE(mask->isHidden()) << "a touch on the dimming layer closes the menu";
     EXPECT_FALSE(feed->isMenuOpen());
+}
+
+TEST_F(MainClassSpaceViewControllerTest, TheBarButtonsWordOrPictureSitsOnTheTitleLine) {
+    for (const auto& [tab, shows] : {std::pair{0, "the ⊕"}, std::pair{1, "发图片"}}) {
+        SCOPED_TRACE(shows);
+        const auto feed = openFeed(tab);
+        ASSERT_TRUE(waitForEveryReply());
+        const auto button = feed->menuButton();
+        ASSERT_TRUE(button && !button->isHidden());
+        const auto title = driver->findByText(feed->title());
+        ASSERT_TRUE(title);
+        EXPECT_EQ(button->superview(), title->superview()) << "both in the bar";
+        EXPECT_DOUBLE_EQ(button->frame().midY(), title->frame().midY());
+        EXPECT_EQ(button->frame().width(), 51);
+        EXPECT_EQ(button->frame().maxX(), ui::Screen::main().width() - 4) << "55 points from the right edge";
+        navigation->popViewController(false);
+        driver->runPending();
+    }
 }
 
 TEST_F(MainClassSpaceViewControllerTest, ATeacherChangesTheHeaderPictureFromTheLibrary) {

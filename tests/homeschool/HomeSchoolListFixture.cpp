@@ -20,6 +20,7 @@
 #include "platform/sdk/RefreshBaseView.h"
 #include "platform/sdk/WeChatApi.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "screens/IMServerManagerInterface.h"
@@ -266,6 +267,15 @@ bool HomeSchoolListFixture::answerCommonAlert(int index) {
     }
     return driver->tap(alert->viewWithTag(index == 0 ? CommonAlertView::kCancelButtonTag
                                                      : CommonAlertView::kActionButtonTag));
+}
+
+bool HomeSchoolListFixture::tapBarPencil() {
+    for (const auto& button : driver->findAll<ui::Button>()) {
+        if (const auto picture = button->currentBackgroundImage(); picture && picture->name() == "setting") {
+            return driver->tap(button);
+        }
+    }
+    return false;
 }
 
 bool HomeSchoolListFixture::waitUntil(const std::function<bool()>& done) {

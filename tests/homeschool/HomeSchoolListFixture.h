@@ -81,6 +81,8 @@ class HomeSchoolListFixture : public UiFixture {
 
     // Presses the cancel (0) or action (1) button of the app's alert on screen.
     bool answerCommonAlert(int index);
+    // Taps the bar's pencil, the right button that shows the bar's picture "setting"; false when none shows.
+    bool tapBarPencil();
 
     static bool waitUntil(const std::function<bool()>& done);
     // Waits until a list's refresh indicators are at rest and its rows are `ids`.

@@ -124,10 +124,12 @@ TEST_F(KindListsTest, EachListAsksForItsKindsAndOpensItsOwnScreens) {
             EXPECT_EQ(opened.arguments["initWithBtnTag"], 2001);
             EXPECT_EQ(opened.arguments["setDataMarkId"], "m1-1");
             EXPECT_EQ(opened.arguments["setSmsMEssageType"], "10");
+            navigation->popViewController(false);
+            EXPECT_FALSE(tapBarPencil()) << "no pencil where the button does nothing";
         } else {
             EXPECT_EQ(topArguments(), test.opened);
             navigation->popViewController(false);
-            list->settingBtnClicked();
+            ASSERT_TRUE(tapBarPencil());
             driver->advance(1);
             EXPECT_EQ(topArguments(), test.rightButton);
         }

@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SearchBar.h"
@@ -114,7 +115,7 @@ TEST_F(SentListsTest, TheHomeworkListPagesItsKindAndOpensItsDetailAndComposer) {
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->dataMarkId, "t2-p1-b");
     navigation->popViewController(false);
-    list->settingBtnClicked();
+    ASSERT_TRUE(tapBarPencil()) << "the pencil shows where it writes a new one";
     driver->advance(1);
     EXPECT_EQ(navigation->topViewController()->className(), "HomeworkViewController");
 }
@@ -236,7 +237,7 @@ TEST_F(SentListsTest, TheOfficeListAsksByTabAndDropsTheOtherTabsLateReply) {
     EXPECT_FALSE(detail->isShowBottomView);
     navigation->popViewController(false);
 
-    list->settingBtnClicked();
+    ASSERT_TRUE(tapBarPencil()) << driver->dump();
     driver->advance(1);
     const auto composer = std::dynamic_pointer_cast<SendOfficeMessageViewController>(navigation->topViewController());
     ASSERT_TRUE(composer);
@@ -326,6 +327,25 @@ TEST_F(SentListsTest, TheOfficeListsFirstMessageHeadsTheTable) {
     ASSERT_TRUE(list->searchBar);
     EXPECT_FALSE(list->searchBar->window()) << "the search field shows nowhere";
     EXPECT_NEAR(list->tableView()->rectForRow({0, 0}).y(), 0, 0.001);
+}
+
+TEST_F(SentListsTest, TheOfficeTabHalvesMeetSquareWithNoGroundInTheirCorners) {
+    const auto list = showOfficeList();
+    ASSERT_TRUE(list);
+    const auto drawn = ui::render(*list->bottomView(), 2.0);
+    const auto navy = img::Pixel{0x00, 0x32, 0x65, 0xFF};
+    for (const auto& half : {list->bottomView()->replyBtn(), list->bottomView()->callPhoneBtn()}) {
+        const ui::Rect frame = half->frame();
+        const auto middle = drawn.at(static_cast<int>(2 * frame.midX()), static_cast<int>(2 * frame.maxY()) - 4);
+        EXPECT_NE(middle, navy) << half->currentTitle() << ": the half's own picture";
+        // Half a point inside each corner.
+        for (const auto& [x, y] : {std::pair{frame.minX(), frame.minY()}, std::pair{frame.maxX() - 1, frame.minY()},
+                                   std::pair{frame.minX(), frame.maxY() - 1},
+                                   std::pair{frame.maxX() - 1, frame.maxY() - 1}}) {
+            EXPECT_EQ(drawn.at(static_cast<int>(2 * x) + 1, static_cast<int>(2 * y) + 1), middle)
+                << half->currentTitle() << " at " << x << "," << y;
+        }
+    }
 }
 
 TEST_F(SentListsTest, AnOfficeDeletionRemovesTheDeletedMessageOnlyWhenTheServerTakesIt) {

@@ -103,6 +103,9 @@ TEST_F(EditDetailViewControllerTest, TheAvatarHeadsTheTableAndTheClassesAreTitle
     submit->layoutIfNeeded();
     EXPECT_FALSE(submit->titleLabel()->textLayout().ellipsis) << "the bar's 提交 shows whole, not as \"…\"";
     EXPECT_EQ(submit->frame().maxX(), width - 10) << "its button widened to the left";
+    const auto title = driver.findByText("编辑个人资料");
+    ASSERT_TRUE(title);
+    EXPECT_DOUBLE_EQ(submit->frame().midY(), title->frame().midY()) << "the word sits on the title line";
     EXPECT_EQ(submit->backgroundImage(ui::ControlState::Normal), nullptr) << "no picture under the word";
 }
 

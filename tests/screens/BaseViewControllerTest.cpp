@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,11 +11,13 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Gestures.h"
+#include "platform/ui/Indicators.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/TextField.h"
 #include "screens/BaseViewController.h"
 #include "support/SdkState.h"
@@ -28,6 +32,7 @@ namespace {
 class ProbeScreen : public BaseViewController {
   public:
     void settingBtnClicked() override { events.push_back("setting"); }
+    bool settingBtnActs() const override { return true; }
     void keyboardWillShow(const os::Notification& notification) override {
         events.push_back(notification.userInfo.contains(ui::kKeyboardFrameEndKey)
                              ? "keyboard shows"
@@ -48,6 +53,24 @@ class ProbeScreen : public BaseViewController {
     bool requestPending() const { return isRequest; }
 
     std::vector<std::string> events;
+};
+
+// A screen that gives the bar's right button no action, and may give it a word of its own.
+class QuietScreen : public BaseViewController {
+  public:
+    explicit QuietScreen(std::optional<std::string> word) : word_(std::move(word)) {}
+    void viewDidLoad() override {
+        BaseViewController::viewDidLoad();
+        if (word_) {
+            m_rightBtn->setBackgroundImage(nullptr);
+            m_rightBtn->setTitle(word_);
+        }
+    }
+    const std::shared_ptr<ui::ImageView>& bar() const { return navigationBG; }
+    const std::shared_ptr<ui::Button>& right() const { return m_rightBtn; }
+
+  private:
+    std::optional<std::string> word_;
 };
 
 class Container : public BaseViewControllerDelegate {
@@ -94,6 +117,35 @@ TEST_F(BaseViewControllerTest, TheScreenDrawsItsOwnBarWithBackTitleAndRightButto
 
     EXPECT_TRUE(driver->tap(screen->right()));
     EXPECT_EQ(screen->events, std::vector<std::string>{"setting"});
+}
+
+TEST_F(BaseViewControllerTest, TheRightButtonShowsOnlyWhereTheScreenGivesItAnActionOrALookOfItsOwn) {
+    // Whatever the bar draws inside the right button's frame, other than its own green.
+    const auto drawnInRightButton = [](BaseViewController& shown, const ui::Rect& place) {
+        const auto picture = ui::render(*shown.view(), 1.0);
+        const auto green = picture.at(static_cast<int>(place.minX()) - 5, static_cast<int>(place.midY()));
+        int marks = 0;
+        for (int y = static_cast<int>(place.minY()); y < static_cast<int>(place.maxY()); ++y) {
+            for (int x = static_cast<int>(place.minX()); x < static_cast<int>(place.maxX()); ++x) {
+                marks += picture.at(x, y) != green;
+            }
+        }
+        return marks;
+    };
+
+    EXPECT_FALSE(screen->right()->isHidden()) << "its settingBtnClicked acts";
+    EXPECT_GT(drawnInRightButton(*screen, screen->right()->frame()), 0) << "the bar's own picture shows";
+
+    auto idle = ui::make<QuietScreen>(std::nullopt);
+    navigation->pushViewController(idle, false);
+    const ui::Rect place = idle->right()->frame();
+    EXPECT_TRUE(idle->right()->isHidden()) << "a picture that does nothing would lie on the screen's own controls";
+    EXPECT_EQ(drawnInRightButton(*idle, place), 0) << driver->dump(idle->bar());
+
+    auto worded = ui::make<QuietScreen>("完成");
+    navigation->pushViewController(worded, false);
+    EXPECT_FALSE(worded->right()->isHidden()) << "the word the screen gave it shows";
+    EXPECT_NE(driver->findByText("完成"), nullptr);
 }
 
 TEST_F(BaseViewControllerTest, TheTitleShowsInTheBarWhetherSetBeforeOrAfterTheViewLoads) {
@@ -184,6 +236,40 @@ TEST_F(BaseViewControllerTest, OneSpinnerAtATimeAndRemovingHidesTheNewestOverlay
     EXPECT_TRUE(huds().empty());
     driver->advance(ui::ProgressHUD::kFadeDuration);
     EXPECT_TRUE(driver->tap(screen->right()));
+}
+
+TEST_F(BaseViewControllerTest, TheWaitingSpinnerStandsInTheMiddleOfItsBoxOrAboveItsMessage) {
+    // How far the spinner, and the message under it, lie from the top and the bottom of the newest box.
+    const auto gaps = [this] {
+        const auto hud = huds().back();
+        hud->layoutIfNeeded();
+        const auto& box = hud->subviews().front();
+        std::optional<ui::Rect> spinner;
+        double bottom = 0;
+        for (const auto& part : box->subviews()) {
+            const auto label = std::dynamic_pointer_cast<ui::Label>(part);
+            if (std::dynamic_pointer_cast<ui::ActivityIndicatorView>(part) && !part->isHidden()) {
+                spinner = part->frame();
+            } else if (label && !label->text().empty()) {
+                EXPECT_TRUE(spinner && label->frame().minY() >= spinner->maxY()) << "the text is under the spinner";
+            } else {
+                continue;
+            }
+            bottom = std::max(bottom, part->frame().maxY());
+        }
+        EXPECT_TRUE(spinner) << driver->dump(hud);
+        return std::pair{spinner ? spinner->minY() : 0.0, box->frame().height() - bottom};
+    };
+
+    screen->showWaitingView();
+    const auto [aboveSpinner, belowSpinner] = gaps();
+    EXPECT_DOUBLE_EQ(aboveSpinner, belowSpinner) << "the spinner alone is centred in its 80-point box";
+
+    screen->removeAllWaitingView();
+    driver->advance(ui::ProgressHUD::kFadeDuration);
+    screen->showWaitingViewWithMessage("正在加载");
+    const auto [aboveContent, belowContent] = gaps();
+    EXPECT_DOUBLE_EQ(aboveContent, belowContent) << "the spinner and its message are centred together";
 }
 
 TEST_F(BaseViewControllerTest, TimedSpinnersAndMessagesGoByThemselves) {

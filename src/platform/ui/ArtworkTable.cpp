@@ -479,8 +479,9 @@ constexpr ArtworkEntry kArtworkTable[] = {
     iconIn("noDatadefault", {37, 38}, "inbox", kGrey),
     card("nobuy", {100, 69}, kOrange, "remove_shopping_cart"),  // my bag's panel
     card("note", {100, 69}, kQqBlue, "event_note"),             // my bag's panel
-    outlined("officeMessage_send_recieve_normal", kLightGrey),
-    button("officeMessage_send_recieve_press", kGreen),
+    // The office list's two tab halves, which meet square side by side across the bottom bar.
+    band("officeMessage_send_recieve_normal", {187, 50}, kWhite),
+    band("officeMessage_send_recieve_press", {187, 50}, kGreen),
     icon("order_search", 22, "search", kDarkGrey),
     labelled("ordernow", {75, 25}, kOrange, 0, "立即订购", kWhite),
     tile("package", kRed, "card_giftcard"),  // the course shop grid

@@ -11,6 +11,8 @@ namespace {
 
 // The large white spinner of the phone's waiting box, and the room the box keeps for a spinner or a bar.
 constexpr double kHUDIndicatorSide = 37;
+// The room between the spinner and the texts, one above the other.
+constexpr double kHUDPartSpacing = 4;
 
 }  // namespace
 
@@ -172,24 +174,33 @@ void ProgressHUD::finishHiding() {
     }
 }
 
-Rect ProgressHUD::boxFrame() const {
+ProgressHUD::ContentSizes ProgressHUD::contentSizes() const {
     const double maxTextWidth = bounds().width() - 4 * margin_;
-    const Size labelSize = label_->text().empty() ? Size{} : label_->sizeThatFits({maxTextWidth, 0});
-    Size detailsSize =
-        detailsLabel_->text().empty() ? Size{} : detailsLabel_->sizeThatFits({maxTextWidth, 0});
-    Size indicator{};
+    ContentSizes sizes;
+    sizes.label = label_->text().empty() ? Size{} : label_->sizeThatFits({maxTextWidth, 0});
+    sizes.details = detailsLabel_->text().empty() ? Size{} : detailsLabel_->sizeThatFits({maxTextWidth, 0});
     if (mode_ == HUDMode::Indeterminate || mode_ == HUDMode::Determinate ||
         mode_ == HUDMode::AnnularDeterminate) {
-        indicator = {kHUDIndicatorSide, kHUDIndicatorSide};
+        sizes.indicator = {kHUDIndicatorSide, kHUDIndicatorSide};
     } else if (mode_ == HUDMode::CustomView && customView_) {
-        indicator = customView_->bounds().size;
+        sizes.indicator = customView_->bounds().size;
     }
-    const double contentWidth = std::max({indicator.width, labelSize.width, detailsSize.width});
-    double contentHeight = indicator.height + labelSize.height + detailsSize.height;
-    const int parts = (indicator.height > 0) + (labelSize.height > 0) + (detailsSize.height > 0);
-    contentHeight += parts > 1 ? 4.0 * (parts - 1) : 0.0;
-    const double width = std::max(minSize_.width, contentWidth + 2 * margin_);
-    const double height = std::max(minSize_.height, contentHeight + 2 * margin_);
+    return sizes;
+}
+
+double ProgressHUD::ContentSizes::width() const {
+    return std::max({indicator.width, label.width, details.width});
+}
+
+double ProgressHUD::ContentSizes::height() const {
+    const int parts = (indicator.height > 0) + (label.height > 0) + (details.height > 0);
+    return indicator.height + label.height + details.height + (parts > 1 ? kHUDPartSpacing * (parts - 1) : 0.0);
+}
+
+Rect ProgressHUD::boxFrame() const {
+    const ContentSizes content = contentSizes();
+    const double width = std::max(minSize_.width, content.width() + 2 * margin_);
+    const double height = std::max(minSize_.height, content.height() + 2 * margin_);
     return {(bounds().width() - width) / 2 + xOffset_, (bounds().height() - height) / 2 + yOffset_, width,
             height};
 }
@@ -200,22 +211,25 @@ void ProgressHUD::layoutSubviews() {
     }
     const Rect box = boxFrame();
     box_->setFrame(box);
-    double y = margin_;
+    // The spinner and the texts stand together in the middle of the box, however much larger than them the
+    // box's minimum size makes it.
+    const ContentSizes content = contentSizes();
+    double y = (box.height() - content.height()) / 2;
+    const auto below = [&y](double height) { y += height + (height > 0 ? kHUDPartSpacing : 0.0); };
+    spinner_->setHidden(mode_ != HUDMode::Indeterminate);
     if (mode_ == HUDMode::CustomView && customView_) {
         const Size size = customView_->bounds().size;
         customView_->setFrame({(box.width() - size.width) / 2, y, size.width, size.height});
-        y += size.height + 4;
-    } else if (mode_ != HUDMode::Text) {
-        y += kHUDIndicatorSide + 4;
+    } else {
+        spinner_->setFrame({(box.width() - kHUDIndicatorSide) / 2, y, kHUDIndicatorSide, kHUDIndicatorSide});
     }
-    spinner_->setHidden(mode_ != HUDMode::Indeterminate);
-    spinner_->setFrame(
-        {(box.width() - kHUDIndicatorSide) / 2, margin_, kHUDIndicatorSide, kHUDIndicatorSide});
+    below(content.indicator.height);
     const Size labelSize = label_->sizeThatFits({box.width() - 2 * margin_, 0});
-    label_->setFrame({margin_, y, box.width() - 2 * margin_, labelSize.height});
-    y += labelSize.height + (labelSize.height > 0 ? 4 : 0);
+    label_->setFrame({margin_, y, box.width() - 2 * margin_, content.label.height > 0 ? labelSize.height : 0});
+    below(content.label.height);
     const Size detailsSize = detailsLabel_->sizeThatFits({box.width() - 2 * margin_, 0});
-    detailsLabel_->setFrame({margin_, y, box.width() - 2 * margin_, detailsSize.height});
+    detailsLabel_->setFrame(
+        {margin_, y, box.width() - 2 * margin_, content.details.height > 0 ? detailsSize.height : 0});
 }
 
 }  // namespace ui

@@ -66,6 +66,16 @@ class ProgressHUD : public View {
     void layoutSubviews() override;
 
   private:
+    // What the box holds, one above the other: the spinner, bar or custom view, then the two texts.
+    struct ContentSizes {
+        Size indicator;
+        Size label;
+        Size details;
+        double width() const;
+        double height() const;
+    };
+
+    ContentSizes contentSizes() const;
     void finishHiding();
 
     HUDMode mode_ = HUDMode::Indeterminate;
