@@ -72,15 +72,9 @@ test::ServerReply schoolRegisterInfoNew(const StackRequest& request) {
     // Who joined with a class code sends the code as the class.
     const auto classField = call.field("classid").value_or("");
     const std::string classId = schoolClassOfCode(classField).value_or(classField);
-    const auto child =
-        call.field("type") == kSchoolJoiningParent
-            ? request.school.store.firstOf(
-                  "SELECT id, name, parent_id, class_id FROM children WHERE class_id = ? AND name = ?",
-                  +[](const SqliteStatement& row) {
-                      return SchoolChild{row.text(0), row.text(1), row.text(2), row.text(3)};
-                  },
-                  classId, call.field("name").value_or(""))
-            : std::nullopt;
+    const auto child = call.field("type") == kSchoolJoiningParent
+                           ? request.school.store.childNamed(classId, call.field("name").value_or(""))
+                           : std::nullopt;
     const auto parent = child ? request.school.store.accountOfUser(child->parentId) : std::nullopt;
     if (!parent || parent->account == call.field("tel")) {
         return stackRowReply(request);
