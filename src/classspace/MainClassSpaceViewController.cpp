@@ -108,6 +108,7 @@ void MainClassSpaceViewController::configureRightButton() {
     } else if (hasMenuButton()) {
         m_rightBtn->setImage(ui::Image::named("add_new_topic.png"));
         m_rightBtn->setImage(ui::Image::named("close_add_topic.png"), ui::ControlState::Selected);
+        m_rightBtn->setAccessibilityLabel("发表");
     } else {
         return;
     }

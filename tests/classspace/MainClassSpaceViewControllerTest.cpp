@@ -557,6 +557,8 @@ TEST_F(MainClassSpaceViewControllerTest, TheMenuSlidesUnderTheBarAndAColumnOutsi
     const auto button = feed->menuButton();
     ASSERT_TRUE(button);
     EXPECT_EQ(button->image(ui::ControlState::Normal)->name(), "add_new_topic");
+    EXPECT_EQ(button->accessibilityLabel(), "发表")
+        << "a picture button with no word is read out by its name";
 
     ASSERT_TRUE(driver->tap(button));
     EXPECT_FALSE(mask->isHidden());

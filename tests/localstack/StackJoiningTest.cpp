@@ -88,20 +88,64 @@ TEST_F(StackJoiningTest, TheContactsGiveEachClassTheCodeThatJoinsIt) {
 }
 
 // Registering leaves no session; the carrier question that follows must still be answered, as one the
-// opening screens follow, and so must the same question from someone logged in.
+// opening screens follow, and so must the same question from someone logged in. A number another carrier
+// gave out is another network's, which the client answers with the SMS ordering tip.
 TEST_F(StackJoiningTest, TheCarrierQuestionIsAnsweredWithOrWithoutASession) {
+    struct Case {
+        std::string phone;
+        int expected;
+    };
+    const std::vector<Case> cases{{"13912345678", 0},  {"13800000011", 0},  {"13312345678", -1},
+                                  {"15312345678", -1}, {"18912345678", -1}, {"", 0}};
     for (const bool loggedIn : {true, false}) {
-        SCOPED_TRACE(loggedIn ? "logged in" : "just registered");
         if (!loggedIn) {
             forgetSession();
         }
-        const nlohmann::json reply = replyOf([](Outcome& o) {
-            client().JudgePhoneStringWithPhoneNum_successBlock_failedBolck("13912345678", o.success(), o.failure());
+        for (const Case& one : cases) {
+            SCOPED_TRACE(std::string(loggedIn ? "logged in, " : "just registered, ") + one.phone);
+            const nlohmann::json reply = replyOf([&one](Outcome& o) {
+                client().JudgePhoneStringWithPhoneNum_successBlock_failedBolck(one.phone, o.success(),
+                                                                               o.failure());
+            });
+            EXPECT_TRUE(isReplySuccess(reply)) << reply.dump();
+            ASSERT_TRUE(reply.contains("is_other_net")) << reply.dump();
+            EXPECT_TRUE(reply.at("is_other_net").is_number()) << reply.dump();
+            EXPECT_EQ(reply.at("is_other_net"), one.expected) << reply.dump();
+        }
+    }
+}
+
+// A parent who names a child of the class whom another parent already has is told so, with that parent's
+// number, which is what opens the second parent's code screen; every other join request is accepted.
+TEST_F(StackJoiningTest, AChildWhoAlreadyHasAParentIsNamedWithThatParentsNumber) {
+    forgetSession();
+    struct Case {
+        std::string what;
+        std::string name;
+        std::string type;
+        std::string classId;
+        std::string tel;
+        std::string status;  // empty: accepted without one
+        std::string phone;
+    };
+    const std::vector<Case> cases{
+        {"another parent's child", "张小军", "3", "31", "13912345678", "3", "13800000012"},
+        {"another parent's child in the class of a code", "张小军", "3", "310031", "13912345678", "3",
+         "13800000012"},
+        {"a child of the parent who asks", "张小军", "3", "31", "13800000012", "", ""},
+        {"a child of another class", "张小军", "3", "32", "13912345678", "", ""},
+        {"a child the class does not have", "孙小北", "3", "31", "13912345678", "", ""},
+        {"a teacher named like the child", "张小军", "1", "31", "13912345678", "", ""},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        const nlohmann::json reply = replyOf([&one](Outcome& o) {
+            client().registerInfoNewWithName_itemid_type_classid_tel_successedBlock_failedBolck(
+                one.name, "1", one.type, one.classId, one.tel, o.success(), o.failure());
         });
         EXPECT_TRUE(isReplySuccess(reply)) << reply.dump();
-        ASSERT_TRUE(reply.contains("is_other_net")) << reply.dump();
-        EXPECT_TRUE(reply.at("is_other_net").is_number()) << reply.dump();
-        EXPECT_NE(reply.at("is_other_net"), -1) << "the opening screens, not the SMS tip";
+        EXPECT_EQ(reply.value("status", ""), one.status) << reply.dump();
+        EXPECT_EQ(reply.value("phone", ""), one.phone) << reply.dump();
     }
 }
 

@@ -121,6 +121,11 @@ TEST_F(StackPicturesTest, BannersHeadersAndPreviewsAreDrawnInTheShapeTheyShowIn)
         {"the class feed's header",
          [](Outcome& o) { client().getBackground_successBlock_failedBolck("31", o.success(), o.failure()); },
          "/backgroud", Shape::Wide, stack_->apiServers().gateway.url("/Tarnwell_share/")},
+        {"a featured article's picture",
+         [](Outcome& o) {
+             client().gettopicinfolist_withPages_successedBlock_failedBolck(2, 1, o.success(), o.failure());
+         },
+         "/msglist/0/topic_img", Shape::Wide, stack_->apiServers().gateway.url("/")},
         {"a school app's preview", appDetail("4001"), "/data/0/intro_imgs", Shape::Tall, ""},
         {"the featured writing app's preview", appDetail("3001"), "/data/0/intro_imgs", Shape::Tall, ""},
         {"the logged-in teacher's own head",

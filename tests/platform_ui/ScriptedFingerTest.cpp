@@ -15,6 +15,8 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -512,6 +514,79 @@ TEST_F(ScriptedFingerTest, CaptionsPlaceholdersAndHeldButtonsLeadTheFingerWhereA
     EXPECT_EQ(screen->events, std::vector<std::string>{"down"});
     advance(0.2);
     EXPECT_EQ(screen->events, (std::vector<std::string>{"down", "up"}));
+}
+
+TEST_F(ScriptedFingerTest, APictureButtonAnswersToTheNameItIsReadOutBy) {
+    auto add = ui::make<ui::Button>(ui::Rect{300, 160, 51, 41});
+    add->setImage(ui::Image::named("add_new_topic.png"));
+    add->setAccessibilityLabel("发表");
+    add->addAction(ui::ControlEvent::TouchUpInside,
+                   [this](ui::Control&) { screen->events.push_back("add"); });
+    screen->view()->addSubview(add);
+
+    const auto run = runScript({"tap 发表"}, true);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.reports.empty()) << run.reports.front();
+    EXPECT_EQ(screen->events, std::vector<std::string>{"add"});
+}
+
+// A row of entries drawn as one control, as a menu's: the control is told where the finger let go.
+class ScriptedFingerEntryRow : public ui::Control {
+  public:
+    using Control::Control;
+    std::vector<double> releasedAt;
+
+  protected:
+    void endTracking(ui::Point at, bool inside) override {
+        if (inside) {
+            releasedAt.push_back(at.x);
+        }
+    }
+};
+
+TEST_F(ScriptedFingerTest, AWordInsideAControlIsTouchedWhereItShows) {
+    auto row = ui::make<ScriptedFingerEntryRow>(ui::Rect{0, 100, 300, 60});
+    for (const auto& [word, x] :
+         {std::pair{"文字", 0.0}, std::pair{"图片", 100.0}, std::pair{"声音", 200.0}}) {
+        auto entry = ui::make<ui::Label>(ui::Rect{x, 40, 100, 20});
+        entry->setText(word);
+        row->addSubview(entry);
+    }
+    screen->view()->addSubview(row);
+
+    const auto run = runScript({"tap 声音", "tap 文字"}, true);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.reports.empty()) << run.reports.front();
+    EXPECT_EQ(row->releasedAt, (std::vector<double>{250, 50}));
+}
+
+TEST_F(ScriptedFingerTest, ASwipeOnAWheelsRowTurnsThatWheelOneRowThatWay) {
+    auto picker = ui::make<ui::DatePicker>(ui::Rect{0, 451, 375, 216});
+    picker->setTimeZone("GMT");
+    const double today = picker->date();
+    std::vector<double> picked;
+    picker->addAction(ui::ControlEvent::ValueChanged,
+                      [&picked, &picker](ui::Control&) { picked.push_back(picker->date()); });
+    screen->view()->addSubview(picker);
+
+    // Up brings the next day into the middle, down the day before; "今天" stays on the wheel either way.
+    auto run = runScript({"swipe up 今天", "swipe up 今天", "swipe down 今天"}, true);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.reports.empty()) << run.reports.front();
+    EXPECT_EQ(picked, (std::vector<double>{today + 86400, today + 2 * 86400, today + 86400}));
+
+    run = runScript({"swipe left 今天"}, true);
+    ASSERT_EQ(run.reports.size(), 1u);
+    EXPECT_TRUE(run.reports[0].starts_with("script line 1: swipe left 今天: a wheel turns up or down"))
+        << run.reports[0];
+
+    // A wheel no one sees is no wheel to turn.
+    picker->setHidden(true);
+    run = runScript({"swipe up 今天"}, true);
+    ASSERT_EQ(run.reports.size(), 1u);
+    EXPECT_TRUE(run.reports[0].starts_with("script line 1: swipe up 今天: \"今天\" does not show"))
+        << run.reports[0];
+    EXPECT_EQ(picked.size(), 3u);
 }
 
 TEST_F(ScriptedFingerTest, BackLeavesPresentedScreensAndRefusesAtTheRoot) {

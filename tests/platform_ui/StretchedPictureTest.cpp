@@ -148,7 +148,7 @@ TEST_F(StretchedPictureTest, TheAppsButtonsAndBubblesKeepTheirRoundedCornersWhen
 // into a glyph a person takes for a broken picture.
 TEST_F(StretchedPictureTest, APlaceholderKeepsItsProportionsCentredOnAPlainBand) {
     auto root = stretchWhiteRoot(200, 130);
-    root->addSubview(shownInImageView(ui::Image::named("prettyAppImg.png"), {0, 0, 200, 50}));
+    root->addSubview(shownInImageView(ui::Image::named("pic.png"), {0, 0, 200, 50}));
     root->addSubview(shownInImageView(ui::Image::named("app_one.jpg"), {0, 60, 43, 68}));
     const img::Bitmap drawn = ui::render(*root, 2.0);
     lumesca::test::expectLooksLikeReference(drawn, "stretched_pictures", "placeholders");
@@ -159,7 +159,7 @@ TEST_F(StretchedPictureTest, APlaceholderKeepsItsProportionsCentredOnAPlainBand)
     EXPECT_EQ(stretchColourAt(drawn, 198, 25), ground);
     EXPECT_EQ(stretchColourAt(drawn, 60, 2), ground);
     auto square = stretchWhiteRoot(50, 50);
-    square->addSubview(shownInImageView(ui::Image::named("prettyAppImg.png"), {0, 0, 50, 50}));
+    square->addSubview(shownInImageView(ui::Image::named("pic.png"), {0, 0, 50, 50}));
     const img::Bitmap alone = ui::render(*square, 2.0);
     int differing = 0;
     for (int y = 0; y < alone.height(); ++y) {
@@ -175,10 +175,10 @@ TEST_F(StretchedPictureTest, APlaceholderKeepsItsProportionsCentredOnAPlainBand)
 // image view does.
 TEST_F(StretchedPictureTest, AsAButtonsBackgroundAPlaceholderKeepsItsProportionsToo) {
     auto inImageView = stretchWhiteRoot(200, 50);
-    inImageView->addSubview(shownInImageView(ui::Image::named("prettyAppImg.png"), {0, 0, 200, 50}));
+    inImageView->addSubview(shownInImageView(ui::Image::named("pic.png"), {0, 0, 200, 50}));
     auto inButton = stretchWhiteRoot(200, 50);
     auto button = ui::make<ui::Button>(ui::Rect{0, 0, 200, 50});
-    button->setBackgroundImage(ui::Image::named("prettyAppImg.png"));
+    button->setBackgroundImage(ui::Image::named("pic.png"));
     inButton->addSubview(button);
     const img::Bitmap expected = ui::render(*inImageView, 2.0);
     const img::Bitmap drawn = ui::render(*inButton, 2.0);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/ui/BadgeView.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Indicators.h"
@@ -174,6 +176,55 @@ TEST_F(WidgetTest, DatePickersKeepChoicesWithinBoundsAndOnTheMinuteInterval) {
     picker->pick(start + 7200);
     picker->pick(start + 7200);
     EXPECT_EQ(reported, (std::vector<double>{start + 300, start + 3600}));
+}
+
+// A turned wheel moves its own field: the day wheel goes on through months, an hour or minute wheel turns
+// round within its day or hour, as do the month and day wheels of a date within their year and month.
+TEST_F(WidgetTest, ADateWheelTurnsItsOwnFieldAndLeavesTheOthers) {
+    constexpr double kMonday = 1797291000;  // 2026-12-14 23:30:00 GMT
+    constexpr double kDay = 86400;
+    constexpr double kHour = 3600;
+    struct Case {
+        const char* what;
+        ui::DatePickerMode mode;
+        int wheel;
+        int rows;
+        double expected;
+    };
+    const Case cases[] = {
+        {"the day on", ui::DatePickerMode::DateAndTime, 0, 1, kMonday + kDay},
+        {"the day back across a month", ui::DatePickerMode::DateAndTime, 0, -14, kMonday - 14 * kDay},
+        {"the hour round to midnight of the same day", ui::DatePickerMode::DateAndTime, 1, 1,
+         kMonday - 23 * kHour},
+        {"the minute back", ui::DatePickerMode::DateAndTime, 2, -1, kMonday - 60},
+        {"the year on", ui::DatePickerMode::Date, 0, 1, kMonday + 365 * kDay},
+        {"the month round to January of the same year", ui::DatePickerMode::Date, 1, 1, kMonday - 334 * kDay},
+        {"the hour of a time", ui::DatePickerMode::Time, 0, -2, kMonday - 2 * kHour},
+    };
+    for (const auto& turn : cases) {
+        SCOPED_TRACE(turn.what);
+        auto picker = ui::make<ui::DatePicker>(ui::Rect{0, 0, 320, 216});
+        picker->setTimeZone("GMT");
+        picker->setMode(turn.mode);
+        picker->setDate(kMonday);
+        int changes = 0;
+        picker->addAction(ui::ControlEvent::ValueChanged, [&changes](ui::Control&) { ++changes; });
+        EXPECT_TRUE(picker->turnWheel(turn.wheel, turn.rows));
+        EXPECT_DOUBLE_EQ(picker->date(), turn.expected);
+        EXPECT_EQ(changes, 1);
+        // The chosen row of the turned wheel is the middle one drawn.
+        const auto rows = picker->wheelRows();
+        const auto middle = std::ranges::find_if(rows, [&turn](const ui::DatePicker::WheelRow& row) {
+            return row.wheel == turn.wheel && row.offset == 0;
+        });
+        ASSERT_NE(middle, rows.end());
+        EXPECT_DOUBLE_EQ(middle->frame.midY(), 108);
+    }
+    auto picker = ui::make<ui::DatePicker>(ui::Rect{0, 0, 320, 216});
+    EXPECT_FALSE(picker->turnWheel(3, 1));
+    picker->setMinimumDate(picker->date());
+    EXPECT_TRUE(picker->turnWheel(0, -1));
+    EXPECT_DOUBLE_EQ(picker->date(), *picker->minimumDate());
 }
 
 }  // namespace

@@ -284,10 +284,16 @@ class SchoolCatalogue {
         for (auto& news :
              newsPage(kCatalogueFeaturedNews, schoolPage(call, "pages"),
                       schoolPageSize(call, "pagesize", kCatalogueDefaultPageSize, kCatalogueLargestPage))) {
-            articles.push_back({{"topic_id", news.at("id")},
-                                {"topic_title", news.at("name")},
-                                {"topic_img", news.at("img")},
-                                {"time", news.at("time")}});
+            // The client puts the picture's path after the gateway's address: an article without a picture
+            // of its own gets one drawn for it in the gateway's shared folder.
+            const auto picture = news.at("img").get<std::string>();
+            articles.push_back(
+                {{"topic_id", news.at("id")},
+                 {"topic_title", news.at("name")},
+                 {"topic_img", picture.empty() ? "Tarnwell_share/art/news-" +
+                                                     news.at("id").get<std::string>() + "_360x200.png"
+                                               : picture},
+                 {"time", news.at("time")}});
         }
         return ServerReply::encrypted({{"result", "1"}, {"msglist", articles}});
     }

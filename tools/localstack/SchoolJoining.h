@@ -6,9 +6,9 @@
 
 namespace lumesca::localstack {
 
-// What someone who is not in the school yet asks: whether a typed class code names a class, and whether a
-// phone number is the carrier's own before the service is opened for it. Neither needs a session: the
-// client asks them right after registering, with no token of its own.
+// What someone who is not in the school yet asks: whether a typed class code names a class, whether a
+// phone number is the carrier's own before the service is opened for it, and to join a class. None needs a
+// session: the client asks them right after registering, with no token of its own.
 
 // The code a class's members hand on to invite others in (the client shows and sends it as the class's
 // "newclassid"). Made from the class id as the classroom lists' "cno" is: "31" gives "310031".
@@ -18,7 +18,14 @@ std::string schoolClassCode(const std::string& classId);
 // no class of the school.
 test::ServerReply schoolVerifyClassCode(const StackRequest& request);
 
-// "isOtherNet": every number is the carrier's own ("is_other_net" 0), so the self-service opening follows.
+// "isOtherNet": a number another carrier gave out ("133", "153", "189" first) is another network's
+// ("is_other_net" -1), so the SMS ordering tip follows; any other is the carrier's own (0), so the
+// self-service opening does.
 test::ServerReply schoolIsOtherNet(const StackRequest& request);
+
+// "registerInfoNew": a parent naming a child of the class (its id, or its code for one who joined with the
+// code) whom another parent already has is told so (status "3" and that parent's number in "phone"), and
+// asked for the code that parent receives; any other request is kept and accepted.
+test::ServerReply schoolRegisterInfoNew(const StackRequest& request);
 
 }  // namespace lumesca::localstack

@@ -197,6 +197,13 @@ std::vector<SchoolChild> SchoolStore::childrenOf(const std::string& parentId) co
                   schoolStoreChildOf, parentId);
 }
 
+std::optional<SchoolChild> SchoolStore::childNamed(const std::string& classId,
+                                                   const std::string& name) const {
+    return firstOf(
+        "SELECT id, name, parent_id, class_id FROM children WHERE class_id = ? AND name = ? ORDER BY id",
+        schoolStoreChildOf, classId, name);
+}
+
 std::optional<std::int64_t> SchoolStore::addMessage(const SchoolMessage& message) {
     std::lock_guard lock(mutex_);
     SqliteSavepoint transaction(*connection_);

@@ -91,6 +91,8 @@ class SchoolStore {
     std::vector<SchoolClass> classesOf(const std::string& userId) const;
     std::vector<ClassMember> membersOf(const std::string& classId) const;
     std::vector<SchoolChild> childrenOf(const std::string& parentId) const;
+    // The child of the class with this name; nothing when the class has none.
+    std::optional<SchoolChild> childNamed(const std::string& classId, const std::string& name) const;
     std::optional<SchoolClass> classWithId(const std::string& classId) const;
 
     // Stores the message with a new id and returns it; nothing when it could not be stored.

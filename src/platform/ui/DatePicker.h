@@ -2,9 +2,11 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/os/Clock.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/TextStyle.h"
 
 namespace ui {
 
@@ -32,6 +34,21 @@ class DatePicker : public Control {
 
     // A person turning the wheels to `date`.
     void pick(os::Seconds date);
+
+    // A row of a wheel as drawn: its wheel (from the left), how many rows it lies below the chosen one (above
+    // it when negative), its title and where it shows in the picker.
+    struct WheelRow {
+        int wheel = 0;
+        int offset = 0;
+        std::string title;
+        Rect frame;
+        TextAlignment alignment = TextAlignment::Center;
+    };
+    // The rows the wheels show whole, wheel by wheel from the left, each from the top.
+    std::vector<WheelRow> wheelRows() const;
+    // A person turning one wheel by `rows` (positive: the rows below come to the middle), the others keeping
+    // their values: a wheel of hours or minutes turns round without moving the day. False for no such wheel.
+    bool turnWheel(int wheel, int rows);
 
     // The wheels as the phone draws them, in the picker's zone: for a date and time the day ("今天" for
     // today, else "M月d日 周X"), the hour and the minute; for a date the year, month and day; for a time the

@@ -53,6 +53,18 @@ Point fingerCenterOf(const View& view) {
     return view.bounds().center();
 }
 
+// A touch down and up at `at` in the control; nothing for a control that is not enabled.
+std::function<bool()> fingerTouchInside(std::shared_ptr<Control> control, Point at) {
+    if (!control->isEnabled()) {
+        return nullptr;
+    }
+    return [control = std::move(control), at] {
+        control->touchDown(at);
+        control->touchUp(at);
+        return true;
+    };
+}
+
 }  // namespace
 
 bool Finger::tap(const std::shared_ptr<View>& view) {
@@ -72,14 +84,7 @@ Finger::TapAction Finger::tapAction(const std::shared_ptr<View>& view) const {
         return [input] { return input->focus(); };
     }
     if (auto control = std::dynamic_pointer_cast<Control>(view)) {
-        if (!control->isEnabled()) {
-            return nullptr;
-        }
-        return [control] {
-            control->touchDown(fingerCenterOf(*control));
-            control->touchUp(fingerCenterOf(*control));
-            return true;
-        };
+        return fingerTouchInside(control, fingerCenterOf(*control));
     }
     // A plain view inside a control (a button's label) taps the control, whose own tap comes before a tap
     // recognizer on a view around it, as on the phone; a recognizer around a row takes the tap from the row.
@@ -90,8 +95,11 @@ Finger::TapAction Finger::tapAction(const std::shared_ptr<View>& view) const {
                     recognizer->view()->convertPointFrom(fingerCenterOf(*view), view.get()));
             };
         }
-        if (current != view && std::dynamic_pointer_cast<Control>(current)) {
-            return tapAction(current);
+        if (auto control = current != view ? std::dynamic_pointer_cast<Control>(current) : nullptr) {
+            // The finger lands where the view shows: a control of several parts (a menu's row of entries)
+            // acts on the part under it.
+            const Point at = control->convertPointFrom(fingerCenterOf(*view), view.get());
+            return fingerTouchInside(control, control->bounds().contains(at) ? at : fingerCenterOf(*control));
         }
     }
     for (auto current = view; current; current = current->superview()) {

@@ -14,7 +14,9 @@ namespace ui {
 //   wait-for TEXT [SECONDS]             expect TEXT      shake             screen
 //   shot NAME                           quit
 // TEXT runs to the end of the line; written in double quotes it may start with "#" or "@", keep spaces at
-// its ends or end in a number. Blank lines and lines starting with "#" say nothing.
+// its ends or end in a number. A picture button without text goes by the name it is read out by; a swipe up
+// or down on a row of a date picker's wheel turns that wheel one row. Blank lines and lines starting with
+// "#" say nothing.
 struct ScriptCommand {
     enum class Verb {
         Tap,

@@ -11,6 +11,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
@@ -34,6 +35,31 @@ std::string scriptedFingerScreenTexts(const ViewFinder& finder) {
         listed += fmt::format(" \"{}\"", text);
     }
     return listed;
+}
+
+// A date picker a finger can reach whose wheel shows `title` on one of its rows, and which wheel.
+struct ScriptedFingerWheel {
+    std::shared_ptr<DatePicker> picker;
+    int wheel = 0;
+};
+
+std::optional<ScriptedFingerWheel> scriptedFingerWheelShowing(const ViewFinder& finder,
+                                                              const std::string& title) {
+    if (title.empty()) {
+        return std::nullopt;
+    }
+    for (const auto& view : finder.seenViews()) {
+        auto picker = std::dynamic_pointer_cast<DatePicker>(view);
+        if (!picker || !finder.reachable(picker)) {
+            continue;
+        }
+        for (const auto& row : picker->wheelRows()) {
+            if (row.title == title) {
+                return ScriptedFingerWheel{std::move(picker), row.wheel};
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 std::string scriptedFingerTargetName(const ScriptCommand& command) {
@@ -389,7 +415,11 @@ std::shared_ptr<View> ScriptedFinger::findText(const Finger& finger, const std::
     std::vector<std::shared_ptr<View>> exact;
     std::vector<std::shared_ptr<View>> containing;
     for (const auto& view : finder.seenViews()) {
-        const auto shown = view->displayedText();
+        // A picture button shows no text: a person who cannot see it goes by the name it is read out by.
+        auto shown = view->displayedText();
+        if (shown.empty()) {
+            shown = view->accessibilityLabel();
+        }
         if (shown == text) {
             exact.push_back(view);
         } else if (shown.find(text) != std::string::npos) {
@@ -481,6 +511,14 @@ ScriptedFinger::Outcome ScriptedFinger::focus(const ScriptCommand& command, Fing
 }
 
 ScriptedFinger::Outcome ScriptedFinger::swipe(const ScriptCommand& command, Finger& finger) {
+    if (const auto wheel = scriptedFingerWheelShowing(finger.finder(), command.text)) {
+        // A wheel's rows are drawn, not views: the finger turns the wheel the row lies on by one row.
+        if (command.direction != SwipeDirection::Up && command.direction != SwipeDirection::Down) {
+            return {Outcome::Kind::Failed, "a wheel turns up or down", false};
+        }
+        wheel->picker->turnWheel(wheel->wheel, command.direction == SwipeDirection::Up ? 1 : -1);
+        return {};
+    }
     std::shared_ptr<View> view;
     if (command.text.empty()) {
         // A swipe across the middle of the screen.
