@@ -25,6 +25,8 @@ constexpr int kPostPublishingTipSeconds = 1;
 void styleClassSpaceSendButton(ui::Button& button) {
     button.setFrame({ui::Screen::main().width() - 40, 31, 30, 30});
     button.setTitle("发送");
+    // A titled button: the base's picture would show under its word.
+    button.setBackgroundImage(nullptr);
     button.titleLabel()->setFont(ui::Font::system(13));
     button.setHidden(false);
 }

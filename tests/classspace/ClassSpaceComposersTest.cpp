@@ -177,6 +177,27 @@ TEST_F(ClassSpaceComposersTest, TheFeedOpensEachPostScreenByName) {
 
 // ---- Text ----
 
+TEST_F(ClassSpaceComposersTest, TheSendWordStandsAloneOnTheBar) {
+    const auto sendButtons = [this] {
+        std::vector<std::shared_ptr<ui::Button>> found;
+        for (const auto& button : driver->findAll<ui::Button>()) {
+            if (button->currentTitle() == "发送" && !button->isHidden()) {
+                found.push_back(button);
+            }
+        }
+        return found;
+    };
+    for (const bool text : {true, false}) {
+        SCOPED_TRACE(text ? "the text composer" : "the picture composer");
+        text ? static_cast<void>(openText(false)) : static_cast<void>(openPicture(false, false));
+        const auto buttons = sendButtons();
+        ASSERT_FALSE(buttons.empty());
+        for (const auto& button : buttons) {
+            EXPECT_FALSE(button->currentBackgroundImage()) << "no base picture under the word";
+        }
+    }
+}
+
 TEST_F(ClassSpaceComposersTest, TheNoticeRowFollowsRoleAndTab) {
     const struct {
         std::string role;
