@@ -36,6 +36,12 @@ void MessageDetailFixture::showScreen(const std::shared_ptr<ui::ViewController>&
     driver.emplace(navigation);
 }
 
+void MessageDetailFixture::showRootAgain() {
+    navigation->pushViewController(ui::make<ui::ViewController>(), false);
+    navigation->popViewController(false);
+    driver->runPending();
+}
+
 std::vector<ServerCall> MessageDetailFixture::callsOf(std::string_view command) const {
     std::vector<ServerCall> found;
     for (auto& call : gateway.calls()) {

@@ -30,6 +30,8 @@ class MessageDetailFixture : public HomeSchoolListFixture {
     void answer(const std::string& command, nlohmann::json body);
     // Makes `screen` the root of a navigation stack in the key window and lets it appear.
     void showScreen(const std::shared_ptr<ui::ViewController>& screen);
+    // Covers the root screen with another and goes back, so that it appears again.
+    void showRootAgain();
     std::vector<ServerCall> callsOf(std::string_view command) const;
     bool waitForCalls(std::string_view command, std::size_t count);
     // The texts of the tips on the screen's view, oldest first.

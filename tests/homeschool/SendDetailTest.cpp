@@ -162,14 +162,9 @@ TEST_F(SendDetailTest, ALoadAnsweredAfterALaterOneLeavesTheNewerTotals) {
         }
         return reply;
     });
-    const auto showAgain = [&] {
-        navigation->pushViewController(ui::make<ui::ViewController>(), false);
-        navigation->popViewController(false);
-        driver->runPending();
-    };
-    showAgain();
+    showRootAgain();
     ASSERT_TRUE(waitForCalls("getMessageNewDetail", 2));
-    showAgain();
+    showRootAgain();
     ASSERT_TRUE(waitUntil([&] { return page->iSend == 29; }));
     held->open();
     ASSERT_TRUE(replies.waitForEveryReply());

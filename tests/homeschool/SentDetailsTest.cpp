@@ -174,14 +174,9 @@ TEST_F(MemberStatePagesTest, ALoadAnsweredAfterALaterOneLeavesTheNewerStates) {
         }
         return reply;
     });
-    const auto showAgain = [&] {
-        navigation->pushViewController(ui::make<ui::ViewController>(), false);
-        navigation->popViewController(false);
-        driver->runPending();
-    };
-    showAgain();
+    showRootAgain();
     ASSERT_TRUE(waitForCalls("getMessageUnreadList", 2));
-    showAgain();
+    showRootAgain();
     ASSERT_TRUE(waitForCalls("getMessageUnreadList", 3));
     held->open();
     ASSERT_TRUE(replies.waitForEveryReply());
