@@ -9,6 +9,7 @@
 #include "chat/ChatScreenEntry.h"
 #include "foundation/ADTIMContacter.h"
 #include "foundation/Log.h"
+#include "foundation/LoginKeys.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/sqliteADO.h"
 #include "homeschool/HomeSchoolScreenEntry.h"
@@ -101,7 +102,13 @@ void MainTabBarViewController::viewWillAppear(bool animated) {
     if (!isCheckedLattice_) {
         isCheckedLattice_ = true;
         LatticeProcess();
+        awaitClassListForLattice();
     }
+}
+
+void MainTabBarViewController::viewDidAppear(bool animated) {
+    ui::TabBarController::viewDidAppear(animated);
+    showLateLatticePageIfDue();
 }
 
 void MainTabBarViewController::viewWillDisappear(bool animated) {
@@ -254,43 +261,73 @@ void MainTabBarViewController::pushNotiInfo(const std::optional<nlohmann::json>&
 }
 
 void MainTabBarViewController::LatticeProcess() {
-    if (LoginUserUtil::isTeacher()) {
-        latticeProcessForTeacher();
-    } else {
-        latticeProcessForParent();
+    const char* page = latticePageDue();
+    if (!page || !showLatticePage(page)) {
+        requestEventList();
     }
 }
 
-void MainTabBarViewController::latticeProcessForTeacher() {
+const char* MainTabBarViewController::latticePageDue() const {
+    return LoginUserUtil::isTeacher() ? latticePageDueForTeacher() : latticePageDueForParent();
+}
+
+const char* MainTabBarViewController::latticePageDueForTeacher() const {
     const auto self = sqliteADO::queryChaterWithUserId("1034_" + LoginUserUtil::userId());
     if (!self || self->m_strDn.empty() || os::defaults::integerOf(self->m_strDn) == 0) {
-        requestEventList();
-        return;
+        return nullptr;
     }
     const auto status = LoginUserUtil::LatticeStatus();
     const std::int64_t statusValue = status ? os::defaults::integerOf(*status) : -1;
-    if (statusValue == -1) {
-        requestEventList();
-        return;
+    if (statusValue == -1 || isShowLattice_) {
+        return nullptr;
     }
     if (statusValue != 0) {
-        if (isShowLattice_ || !LoginUserUtil::isShowLatticeTip() ||
-            !showLatticePage("LatticeContentTipViewController")) {
-            requestEventList();
-        }
-        return;
+        return LoginUserUtil::isShowLatticeTip() ? "LatticeContentTipViewController" : nullptr;
     }
-    if (isShowLattice_ || !showLatticePage("LatticeContentInfoViewController")) {
-        requestEventList();
-    }
+    return "LatticeContentInfoViewController";
 }
 
-void MainTabBarViewController::latticeProcessForParent() {
+const char* MainTabBarViewController::latticePageDueForParent() const {
     const auto status = LoginUserUtil::LatticeStatus();
     const bool showsTip = status && os::defaults::integerOf(*status) == 1 && !isShowLattice_ &&
                           LoginUserUtil::isShowLatticeTip();
-    if (!showsTip || !showLatticePage("LatticeContentTipViewController")) {
-        requestEventList();
+    return showsTip ? "LatticeContentTipViewController" : nullptr;
+}
+
+// The plan state comes with the class list; a list lost at login is asked again by the screens that need
+// it, and its arrival is the one moment the first look can be completed.
+void MainTabBarViewController::awaitClassListForLattice() {
+    if (LoginUserUtil::LatticeStatus()) {
+        return;
+    }
+    const std::weak_ptr<MainTabBarViewController> weak = selfAs(this);
+    os::NotificationCenter::defaultCenter().addObserver(
+        static_cast<const void*>(this), KEY_NEED_UPDATE_CONTACT, [weak](const os::Notification&) {
+            if (const auto self = weak.lock()) {
+                self->classListArrivedForLattice();
+            }
+        });
+}
+
+void MainTabBarViewController::classListArrivedForLattice() {
+    if (!LoginUserUtil::LatticeStatus()) {
+        return;
+    }
+    os::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this),
+                                                           KEY_NEED_UPDATE_CONTACT);
+    lateLatticeCheckDue_ = true;
+    showLateLatticePageIfDue();
+}
+
+// The events were asked for at the first look, so a look that finds no page asks nothing more. A page is
+// pushed only over the tab root, never over a screen the user opened from it meanwhile.
+void MainTabBarViewController::showLateLatticePageIfDue() {
+    if (!lateLatticeCheckDue_ || !isVisible()) {
+        return;
+    }
+    lateLatticeCheckDue_ = false;
+    if (const char* page = latticePageDue()) {
+        showLatticePage(page);
     }
 }
 

@@ -25,7 +25,8 @@ namespace lumesca {
 // mine) chosen by the stored role, under the app's own tab bar. When its view loads it logs in to chat,
 // checks for a new version, asks for the microphone and binds the push channel; on its first appearance it
 // may open the class-network plan's notice or offer page, and otherwise asks the campaign manager for its
-// events. Main thread only.
+// events. When that first look finds no plan state (the class list had not come), it looks once more when
+// the class list arrives, and opens a page then, on the tab root, if one is due. Main thread only.
 class MainTabBarViewController : public ui::TabBarController,
                                  public LeftAlignAlertViewDelegate,
                                  public CommonAlertViewDelegate,
@@ -44,6 +45,7 @@ class MainTabBarViewController : public ui::TabBarController,
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
     // Switches to the tab and marks its button on the custom bar.
@@ -91,8 +93,15 @@ class MainTabBarViewController : public ui::TabBarController,
     // Pushes a class-network page made by class name and counts the notice as shown; false when the page
     // cannot be made.
     bool showLatticePage(const char* className);
-    void latticeProcessForTeacher();
-    void latticeProcessForParent();
+    // The class-network page the plan state asks for now, or null.
+    const char* latticePageDue() const;
+    const char* latticePageDueForTeacher() const;
+    const char* latticePageDueForParent() const;
+    // Without a plan state the class list has not come yet: listen for it once.
+    void awaitClassListForLattice();
+    void classListArrivedForLattice();
+    // The look the class list's arrival called for, taken while the tab root shows.
+    void showLateLatticePageIfDue();
     void requestEventList();
     void pushComposer(const char* className, bool showRecipientList = false);
 
@@ -101,6 +110,7 @@ class MainTabBarViewController : public ui::TabBarController,
     std::weak_ptr<MainTabBarViewControllerDelegate> delegate_;
     bool isShowLattice_ = false;
     bool isCheckedLattice_ = false;
+    bool lateLatticeCheckDue_ = false;
     // Tip views per tab; nothing fills it yet.
     std::vector<std::shared_ptr<ui::View>> arrImageView_;
 };

@@ -26,6 +26,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "screens/BaseViewController.h"
+#include "support/RequestFaults.h"
 #include "support/UiDriver.h"
 
 namespace lumesca {
@@ -178,18 +179,20 @@ TEST_F(SelfServiceOpeningTest, ARequestCutOffOrRefusedIsToldInTheAppsOwnWords) {
              ASSERT_TRUE(driver.type(order->nameView()->textField(), "小明"));
              ASSERT_TRUE(driver.tapText("开通Lumesca"));
          }},
+        {"the contacts tab's plan gate, reset", "isOtherNet", test::LoopbackFault::Kind::Reset,
+         [this] {
+             const auto contactsTab = ui::make<BaseViewController>();
+             navigation->pushViewController(contactsTab, false);
+             ASSERT_TRUE(driver.tap(ServicePlanGateView::showOver(contactsTab)->orderLabel()));
+         }},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         navigation->popToRootViewController(false);
-        servers.gateway.setFaults([command = std::string(test.command), fault = test.fault](
-                                      const test::LoopbackRequest& request) {
-            return test::LoopbackFault{request.field("commandtype") == command ? fault
-                                                                                : test::LoopbackFault::Kind::None};
-        });
+        servers.gateway.setFaults(test::faultOnCommand(test.command, test.fault));
         test.reach();
         ASSERT_TRUE(waitUntil([&] { return driver.findByText("网络异常") != nullptr; })) << driver.dump();
-        EXPECT_FALSE(driver.findByText("Recv failure: Connection reset by peer"));
+        EXPECT_FALSE(test::showsHttpLibraryText(driver.dump())) << driver.dump();
         servers.gateway.setFaults({});
         advance(3.0);
     }

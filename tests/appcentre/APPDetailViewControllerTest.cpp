@@ -22,6 +22,7 @@
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "screens/WebViewViewController.h"
+#include "support/RequestFaults.h"
 #include "support/ReplyFence.h"
 #include "support/TextInk.h"
 #include "widgets/CommonAlertView.h"
@@ -86,6 +87,17 @@ TEST_F(APPDetailViewControllerTest, AnAppWithVersionsShowsTheLastOrderedOne) {
     EXPECT_TRUE(driver->findByText("应用版本"));
     EXPECT_FALSE(driver->findByText("选择应用版本"));
     EXPECT_EQ(calls("getAppDetails").front().field("id"), std::to_string(kDetailTestAppId));
+}
+
+TEST_F(APPDetailViewControllerTest, ADetailCutOffIsToldInTheAppsOwnWords) {
+    answer("getAppDetails", goodReply(nlohmann::json::array({version(1, {})})));
+    servers.gateway.setFaults(test::faultOnCommand("getAppDetails"));
+    auto page = ui::ClassRegistry::shared().create<APPDetailViewController>("APPDetailViewController");
+    page->setModel(handedIn());
+    push(page);
+    ASSERT_TRUE(waitUntil([&] { return driver->findByText("网络异常") != nullptr; })) << driver->dump();
+    EXPECT_FALSE(test::showsHttpLibraryText(driver->dump())) << driver->dump();
+    EXPECT_FALSE(page->scrollBgView()) << "nothing built";
 }
 
 TEST_F(APPDetailViewControllerTest, AGoodReplyWithoutVersionsShowsATipAndLeavesThePageAsItWas) {

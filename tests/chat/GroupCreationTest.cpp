@@ -18,6 +18,7 @@
 #include "platform/ui/TextView.h"
 #include "support/LoopbackApiServer.h"
 #include "support/RealTimeWait.h"
+#include "support/RequestFaults.h"
 #include "support/SandboxFixture.h"
 #include "support/UiDriver.h"
 #include "support/UiFixture.h"
@@ -125,16 +126,29 @@ TEST_F(GroupCreationTest, TickedContactsAreSentInStoreOrderWithTheNameWithoutBla
     EXPECT_NE(navigation->topViewController(), screen);
 }
 
-TEST_F(GroupCreationTest, ARefusalShowsItsTextAndKeepsTheChoices) {
+TEST_F(GroupCreationTest, ARefusalOrACutOffShowsItsTextAndKeepsTheChoices) {
+    struct Case {
+        const char* name;
+        LoopbackFault::Kind fault;
+        const char* tip;
+    };
+    const Case cases[] = {{"refused", LoopbackFault::Kind::None, "群组名称已存在"},
+                          {"cut off", LoopbackFault::Kind::Reset, "网络异常"}};
     servers.gateway.onCommand("tempGroupCreate", [](const ServerCall&) {
         return ServerReply::encrypted({{"result", "0"}, {"msg", "群组名称已存在"}});
     });
     tick("安家长");
-    nameAndConfirm("家长群");
-    ASSERT_TRUE(runMainLoopUntil([&] { return driver.findByText("群组名称已存在") != nullptr; }));
-    EXPECT_TRUE(listener->created.empty());
-    EXPECT_EQ(navigation->topViewController(), screen);
-    EXPECT_EQ(screen->strMemberIds(), "1034_6002");
+    for (const auto& failure : cases) {
+        SCOPED_TRACE(failure.name);
+        servers.gateway.setFaults(faultOnCommand("tempGroupCreate", failure.fault));
+        nameAndConfirm("家长群");
+        ASSERT_TRUE(runMainLoopUntil([&] { return driver.findByText(failure.tip) != nullptr; })) << driver.dump();
+        EXPECT_FALSE(showsHttpLibraryText(driver.dump())) << driver.dump();
+        EXPECT_TRUE(listener->created.empty());
+        EXPECT_EQ(navigation->topViewController(), screen);
+        EXPECT_EQ(screen->strMemberIds(), "1034_6002");
+        driver.advance(3);  // the tip goes
+    }
 }
 
 TEST_F(GroupCreationTest, NothingTickedAsksNothingAndASearchDropsTheTicks) {

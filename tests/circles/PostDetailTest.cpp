@@ -27,6 +27,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
+#include "support/RequestFaults.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca {
@@ -410,16 +411,13 @@ TEST_F(PostDetailTest, APostThatDidNotLoadSaysSoAndIsAskedForAgain) {
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         answer("getCardDetail", postReply());
-        servers.gateway.setFaults([](const test::LoopbackRequest& request) {
-            return test::LoopbackFault{request.field("commandtype") == "getCardDetail"
-                                           ? test::LoopbackFault::Kind::Reset
-                                           : test::LoopbackFault::Kind::None};
-        });
+        servers.gateway.setFaults(test::faultOnCommand("getCardDetail"));
         auto detail = ui::make<PostDetailViewController>();
         detail->card_id = "card-9";
         show(detail);
         ASSERT_TRUE(waitUntil([&] { return tipShown(PostDetailViewController::kNetworkFailure); }))
             << driver->dump();
+        EXPECT_FALSE(test::showsHttpLibraryText(driver->dump())) << driver->dump();
         ASSERT_TRUE(waitUntil([&] { return detail->comments().size() == 3; }));
         EXPECT_FALSE(detail->detailDict());
 

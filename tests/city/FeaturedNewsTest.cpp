@@ -24,6 +24,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
 #include "screens/WebViewViewController.h"
+#include "support/RequestFaults.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca {
@@ -174,6 +175,16 @@ TEST_F(FeaturedNewsTest, PagesCountOnlyWhenTheyArriveAndAPullDownStartsAgain) {
     list->tableView()->_header()->beginRefreshing();
     ASSERT_TRUE(waitUntil([&] { return list->articles().size() == 25 && calls("articles").size() == 5; }));
     EXPECT_EQ(fieldOfCalls("articles", "pages"), (std::vector<std::string>{"1", "2", "3", "3", "1"}));
+}
+
+TEST_F(FeaturedNewsTest, APageCutOffIsToldInTheAppsOwnWordsAndKeepsTheRows) {
+    answerArticles(4);
+    const auto list = openList(4);
+    servers.gateway.setFaults(test::faultOnCommand("articles"));
+    list->tableView()->_header()->beginRefreshing();
+    ASSERT_TRUE(waitUntil([&] { return driver->findByText("网络异常") != nullptr; })) << driver->dump();
+    EXPECT_FALSE(test::showsHttpLibraryText(driver->dump())) << driver->dump();
+    EXPECT_EQ(list->articles().size(), 4u);
 }
 
 TEST_F(FeaturedNewsTest, AStoredPushGivesAHeaderThatOpensItsPage) {

@@ -6,9 +6,13 @@
 
 #include "ContactsFixture.h"
 #include "account/LoginManager.h"
+#include "chat/ChatListViewController.h"
+#include "chat/MessageCellModel.h"
 #include "contacts/ContactViewController.h"
+#include "foundation/ADTChatMessage.h"
 #include "foundation/sqliteADO.h"
 #include "homeschool/NewMsgManager.h"
+#include "platform/ui/ClassRegistry.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca::test {
@@ -82,6 +86,37 @@ TEST_F(ClassListAfterLoginTest, APullDownAsksAgainWhileTheClassListIsMissing) {
     classListAnswers_->store(true);
     header->beginRefreshing();
     ASSERT_TRUE(waitUntil([&] { return sectionsOf(*tab) == "T:李老师|W:王"; })) << sectionsOf(*tab);
+}
+
+TEST_F(ClassListAfterLoginTest, TheMessagesTabShowsTheClassesEntriesAndNamesItAskedForAgain) {
+    logInLosingTheClassList();
+    // A parent of the class wrote before: her chat is named from the class list.
+    ADTChatMessage fromParent;
+    fromParent.m_chatId = "1034_2001";
+    fromParent.m_oppositeChaterId = "1034_2001";
+    fromParent.m_chatType = 0;
+    fromParent.m_contentType = ChatContentType::Text;
+    fromParent.m_strMessageBody = "老师好";
+    fromParent.m_messageStatus = ChatMessageStatus::Read;
+    fromParent.m_idInDB = "1001";
+    fromParent.m_strTime = "2016-05-04 09:00:00";
+    ASSERT_TRUE(sqliteADO::insertMessage(fromParent));
+
+    const auto list = std::dynamic_pointer_cast<ChatListViewController>(
+        ui::ClassRegistry::shared().createController("ChatListViewController"));
+    ASSERT_TRUE(list);
+    show(list);
+    const auto rows = [&list] {
+        std::string shown;
+        for (const auto& row : list->arrList) {
+            shown += row.strTitle + "(" + row.strName.value_or("") + ")|";
+        }
+        return shown;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        return rows() == "班级群聊(一小一班)|班级空间(一小一班)|精彩资讯()|话题圈()|王()|";
+    })) << rows();
+    EXPECT_EQ(gatewayCalls("grouplistnew"), 2u);
 }
 
 }  // namespace

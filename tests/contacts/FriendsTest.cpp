@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TableView.h"
+#include "support/RequestFaults.h"
 #include "support/ReplyFence.h"
 #include "widgets/SpeCommonTableView.h"
 
@@ -191,6 +192,7 @@ TEST_F(FriendsTest, ASearchThatFindsNobodyOrIsRefusedOrFailsEndsItsSpinner) {
         std::function<ServerReply(const ServerCall&)> reply;
         int rowsAfter;
         const char* tip;  // nullptr: none expected
+        LoopbackFault::Kind fault = LoopbackFault::Kind::None;
     } cases[] = {
         {"nobody", [](const ServerCall&) { return ServerReply::encrypted({{"ret", "0"}, {"data", Json::array()}}); },
          0, nullptr},
@@ -209,7 +211,9 @@ TEST_F(FriendsTest, ASearchThatFindsNobodyOrIsRefusedOrFailsEndsItsSpinner) {
              return ServerReply::encrypted({{"result", "0"}, {"ret", "1"}, {"msg", nullptr}});
          },
          0, ""},
-        {"failed", [](const ServerCall&) { return ServerReply::httpError(500); }, 1, nullptr},
+        {"failed", [](const ServerCall&) { return ServerReply::httpError(500); }, 1, "网络异常"},
+        {"cut off", [found](const ServerCall&) { return ServerReply::encrypted(found); }, 1, "网络异常",
+         LoopbackFault::Kind::Reset},
     };
     auto search = ui::make<SearchFriendViewController>();
     show(search);
@@ -222,15 +226,18 @@ TEST_F(FriendsTest, ASearchThatFindsNobodyOrIsRefusedOrFailsEndsItsSpinner) {
         ASSERT_TRUE(waitUntil([&] { return !spinning(*search) && search->tableView()->numberOfRows(0) == 1; }));
 
         servers.gateway.onCommand("findFriend", c.reply);
+        servers.gateway.setFaults(faultOnCommand("findFriend", c.fault));
         const std::size_t before = gatewayCalls("findFriend");
         search->input()->setText("");
         ASSERT_TRUE(driver.type(search->input(), "王"));
         search->input()->pressReturn();
         ASSERT_TRUE(waitUntil([&] { return gatewayCalls("findFriend") > before && !spinning(*search); }));
+        servers.gateway.setFaults({});
         EXPECT_EQ(search->tableView()->numberOfRows(0), c.rowsAfter);
         if (c.tip) {
-            EXPECT_TRUE(tipShows(*search, c.tip));
+            EXPECT_TRUE(tipShows(*search, c.tip)) << driver.dump();
         }
+        EXPECT_FALSE(showsHttpLibraryText(driver.dump())) << driver.dump();
         driver.advance(2);  // tips go
     }
 

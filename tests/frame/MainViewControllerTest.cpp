@@ -40,6 +40,7 @@
 #include "screens/MainViewControllerLinks.h"
 #include "screens/WebViewViewController.h"
 #include "support/LogCapture.h"
+#include "support/RequestFaults.h"
 #include "widgets/CommonAlertView.h"
 #include "widgets/CycleScrollView.h"
 #include "widgets/InfoCollectionSectionHeader.h"
@@ -415,6 +416,14 @@ TEST_F(MainViewControllerTest, ARefusedNewsReplyShowsItsMessageWhileBannerAndHot
     EXPECT_FALSE(tab->hotAppsView());
     EXPECT_EQ(tab->prettyAppView()->frame().minY(), tab->collectionView()->frame().maxY() + 10);
     EXPECT_GE(tab->scrbk()->contentSize().height, tab->prettyAppView()->frame().maxY() + 10);
+}
+
+TEST_F(MainViewControllerTest, ANewsReplyCutOffIsToldInTheAppsOwnWords) {
+    gateway.setFaults(test::faultOnCommand("articles"));
+    const auto tab = showTeacherTab({}, false);
+    ASSERT_TRUE(tab);
+    ASSERT_TRUE(waitUntil([&] { return driver->findByText("网络异常") != nullptr; })) << driver->dump();
+    EXPECT_FALSE(test::showsHttpLibraryText(driver->dump())) << driver->dump();
 }
 
 TEST_F(MainViewControllerTest, CampaignEventsComeToTheTab) {

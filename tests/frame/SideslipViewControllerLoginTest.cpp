@@ -1,3 +1,4 @@
+#include <atomic>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -7,7 +8,9 @@
 #include "account/LoginNewController.h"
 #include "account/LoginTextView.h"
 #include "contacts/ContactCall.h"
+#include "contacts/ContactViewController.h"
 #include "foundation/ADTIMContacter.h"
+#include "foundation/LoginKeys.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SkolvaEncrypt.h"
 #include "frame/MainTabBarViewController.h"
@@ -16,6 +19,7 @@
 #include "frame/XTNavigationController.h"
 #include "homeschool/NewMsgManager.h"
 #include "platform/img/Bitmap.h"
+#include "platform/os/NotificationCenter.h"
 #include "platform/os/PropertyList.h"
 #include "platform/os/Sandbox.h"
 #include "platform/os/UserDefaults.h"
@@ -32,6 +36,7 @@
 #include "screens/LaunchImageView.h"
 #include "screens/MainDataModel.h"
 #include "support/ReplyFence.h"
+#include "support/ScopedClassRegistration.h"
 #include "support/SecretWalk.h"
 #include "widgets/CommonAlertView.h"
 
@@ -234,6 +239,97 @@ TEST_F(SideslipViewControllerLoginTest, AnExpiryCodeAnywhereEndsInTheLoginScreen
         EXPECT_EQ(LoginUserUtil::getDicFromCurrentSavedUserPlist()->at("autoLogin"), "0");
         answerOnGateway(expiry.command, {{"result", "0"}});
         answerOnGateway("uploadversion", versionReply({{"versionCode", kInstalledBuild}}));
+    }
+}
+
+struct LateClassListCase {
+    const char* name;
+    // Whether the teacher opens a screen from a tab before the class list comes.
+    bool opensAScreenMeanwhile;
+};
+
+TEST_F(SideslipViewControllerLoginTest, AClassListLostAtLoginStillBringsThePlanNoticeOnceOnTheTabRoot) {
+    // The real contacts tab, which asks for the class list again as it appears.
+    ScopedClassRegistration realContacts("ContactViewController", [] {
+        return std::static_pointer_cast<ui::Object>(ui::make<ContactViewController>());
+    });
+    const LateClassListCase cases[] = {{"the tab root shows when it comes", false},
+                                       {"a screen opened from a tab shows when it comes", true}};
+    int session = 0;
+    for (const auto& late : cases) {
+        SCOPED_TRACE(late.name);
+        answerLogin(kSideslipLoginTeacher, "tok-" + std::to_string(++session));
+        const auto classListComes = std::make_shared<std::atomic<bool>>(false);
+        const auto classListGate = std::make_shared<ReplyGate>();
+        servers.gateway.onCommand("grouplistnew", [classListComes, classListGate](const ServerCall&) {
+            if (!classListComes->load()) {
+                return ServerReply::httpError(500);
+            }
+            auto reply = ServerReply::encrypted(
+                {{"result", "1"},
+                 {"has_shortdn", "1"},
+                 {"list", nlohmann::json::array({{{"classid", 31},
+                                                  {"name", "一年级1班"},
+                                                  {"role", "1"},
+                                                  {"memberlist", nlohmann::json::array({{{"userid", "5001"},
+                                                                                         {"name", "王老师"},
+                                                                                         {"type", "2"},
+                                                                                         {"role", "2"},
+                                                                                         {"dn", "13800000001"}}})}}})}});
+            reply.gate = classListGate;
+            return reply;
+        });
+        const auto planPages = [this] {
+            return made("LatticeContentTipViewController").size() + made("LatticeContentInfoViewController").size();
+        };
+        const auto pagesBefore = planPages();
+        const auto eventRequests = gatewayCalls("getEvensNew");
+        const auto classListAsks = gatewayCalls("grouplistnew");
+
+        const auto shown = logIn();
+        ASSERT_TRUE(shown);
+        const auto tabRoot = shown->tabbarControl();
+        const auto& mainStack = shown->mainControl();
+        ASSERT_TRUE(waitForGatewayCalls("getEvensNew", eventRequests + 1));
+        EXPECT_FALSE(LoginUserUtil::LatticeStatus());
+        EXPECT_EQ(planPages(), pagesBefore);
+
+        // The class list answers now; the contacts tab asks for it as it appears.
+        classListComes->store(true);
+        if (!late.opensAScreenMeanwhile) {
+            classListGate->open();
+        }
+        ASSERT_TRUE(driver.tap(tabRoot->m_tabbar()->m_arrBGButton()[2]->btn()));
+        ASSERT_TRUE(waitForGatewayCalls("grouplistnew", classListAsks + 2));
+        const auto detail = ui::make<ui::ViewController>();
+        if (late.opensAScreenMeanwhile) {
+            mainStack->pushViewController(detail, false);
+            runPending();
+            classListGate->open();
+            ASSERT_TRUE(waitUntil([] { return LoginUserUtil::LatticeStatus().has_value(); }));
+            runPending();
+            EXPECT_EQ(mainStack->topViewController(), detail) << "nothing is pushed over the screen she opened";
+            EXPECT_EQ(planPages(), pagesBefore);
+            mainStack->popViewController(false);
+            runPending();
+        }
+        ASSERT_TRUE(waitUntil([&] { return planPages() == pagesBefore + 1; }));
+        const auto notice = std::dynamic_pointer_cast<TabRootScreenStandIn>(mainStack->topViewController());
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(notice->madeAs, "LatticeContentTipViewController");
+        EXPECT_TRUE(tabRoot->m_isShowLattice());
+
+        // Back on the tab root, and the classes are refreshed again: the notice does not come back.
+        mainStack->popViewController(false);
+        runPending();
+        os::NotificationCenter::defaultCenter().post(KEY_NEED_UPDATE_CONTACT);
+        runPending();
+        EXPECT_EQ(mainStack->topViewController(), tabRoot);
+        EXPECT_EQ(planPages(), pagesBefore + 1);
+
+        shown->popToLogin();
+        advance(1.0);
+        NewMsgManager::sharedInstance().endTimer();
     }
 }
 

@@ -27,6 +27,7 @@
 #include "screens/MainDataModel.h"
 #include "screens/MainTabBarVersionCheck.h"
 #include "screens/WebViewViewController.h"
+#include "support/RequestFaults.h"
 #include "widgets/CommonAlertView.h"
 
 namespace lumesca::test {
@@ -531,6 +532,8 @@ struct OrderingCase {
     const char* name;
     nlohmann::json reply;
     const char* pushed;
+    const char* tip = nullptr;  // nullptr: none looked for
+    test::LoopbackFault::Kind fault = test::LoopbackFault::Kind::None;
 };
 
 TEST_F(SideslipViewControllerTest, OrderingChecksThePhoneAndOpensTheCarriersTipOrTheOpeningScreens) {
@@ -539,6 +542,7 @@ TEST_F(SideslipViewControllerTest, OrderingChecksThePhoneAndOpensTheCarriersTipO
         {"own network", {{"result", "1"}, {"is_other_net", 0}}, "NewOrderViewController"},
         {"other network as text", {{"ret", "0"}, {"is_other_net", "-1"}}, "NewOrderViewController"},
         {"refused", {{"result", "0"}, {"msg", "失败"}}, nullptr},
+        {"cut off", {{"result", "1"}, {"is_other_net", 0}}, nullptr, "网络异常", test::LoopbackFault::Kind::Reset},
     };
     for (const auto& ordering : cases) {
         SCOPED_TRACE(ordering.name);
@@ -546,6 +550,7 @@ TEST_F(SideslipViewControllerTest, OrderingChecksThePhoneAndOpensTheCarriersTipO
         storeLogin("3");
         os::UserDefaults::standard()->setObject("account", "13800000003");
         answerOnGateway("isOtherNet", ordering.reply);
+        servers.gateway.setFaults(test::faultOnCommand("isOtherNet", ordering.fault));
         auto manager = std::make_shared<LoginManager>();
         manager->user_type = "3";
         manager->parent_statu = "5";
@@ -554,12 +559,18 @@ TEST_F(SideslipViewControllerTest, OrderingChecksThePhoneAndOpensTheCarriersTipO
         ASSERT_TRUE(driver.tapText("现在订购"));
         ASSERT_TRUE(waitForGatewayCalls("isOtherNet", calls + 1));
         EXPECT_EQ(servers.gateway.lastCall("isOtherNet")->field("phone"), "13800000003");
-        // The reply takes the spinner down first, so its end marks the reply as handled, pushed or not.
+        // The reply takes the spinner down first (a failure turns it into its tip), so its end marks the
+        // reply as handled, pushed or not.
         ASSERT_TRUE(waitUntil([&] {
             const auto spinner = ui::ProgressHUD::forView(container->view());
-            return !spinner || !spinner->isShowing();
+            return !spinner || !spinner->isShowing() || spinner->mode() != ui::HUDMode::Indeterminate;
         }));
         runPending();
+        if (ordering.tip) {
+            EXPECT_TRUE(driver.findByText(ordering.tip)) << driver.dump();
+        }
+        EXPECT_FALSE(test::showsHttpLibraryText(driver.dump())) << driver.dump();
+        servers.gateway.setFaults({});
 
         const auto top = topStandIn();
         EXPECT_EQ(top ? top->madeAs : "", ordering.pushed ? ordering.pushed : "");

@@ -12,6 +12,7 @@
 #include "platform/ui/TextView.h"
 #include "profile/EditDetailViewController.h"
 #include "profile/EditdetailCell.h"
+#include "support/RequestFaults.h"
 #include "widgets/CommonAlertView.h"
 
 namespace lumesca::test {
@@ -107,6 +108,32 @@ TEST_F(EditDetailViewControllerTest, TheAvatarHeadsTheTableAndTheClassesAreTitle
     ASSERT_TRUE(title);
     EXPECT_DOUBLE_EQ(submit->frame().midY(), title->frame().midY()) << "the word sits on the title line";
     EXPECT_EQ(submit->backgroundImage(ui::ControlState::Normal), nullptr) << "no picture under the word";
+}
+
+TEST_F(EditDetailViewControllerTest, ALoadOrASubmitCutOffIsToldInTheAppsOwnWords) {
+    struct Case {
+        const char* name;
+        const char* command;
+    };
+    const Case cases[] = {{"the settings' load", "getUserSetting"}, {"the submit", "updateUserSettingNew"}};
+    for (const auto& cut : cases) {
+        SCOPED_TRACE(cut.name);
+        storeUser("1");
+        answerOnGateway("getUserSetting", kTeacherSettings);
+        servers.gateway.setFaults(faultOnCommand(cut.command));
+        auto editor = ui::make<EditDetailViewController>();
+        show(editor);
+        if (std::string(cut.command) == "updateUserSettingNew") {
+            ASSERT_TRUE(waitUntil([&] { return !editor->arrData().empty(); }));
+            closeReminder();
+            editor->settingBtnClicked();
+        }
+        ASSERT_TRUE(waitUntil([&] { return driver.findByText("网络异常") != nullptr; })) << driver.dump();
+        EXPECT_FALSE(showsHttpLibraryText(driver.dump())) << driver.dump();
+        servers.gateway.setFaults({});
+        advance(3.0);
+        navigation->popToRootViewController(false);
+    }
 }
 
 TEST_F(EditDetailViewControllerTest, ATeachersClassesAreSentJoinedInSectionOrder) {
