@@ -17,11 +17,14 @@
 #include "circles/PostViewController.h"
 #include "circles/TopicCircleMainViewController.h"
 #include "classspace/CSDynamicItem.h"
+#include "platform/img/Bitmap.h"
 #include "platform/sdk/PhotoBrowser.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/WebView.h"
@@ -101,6 +104,29 @@ TEST_F(CircleScreensTest, TheFirstPostStartsBelowTheLabelStrip) {
     const ui::Rect firstPost = table.convertRect(table.rectForRow({0, 0}), &window);
     EXPECT_GE(firstPost.minY(), strip.maxY());
     EXPECT_LT(firstPost.minY(), strip.maxY() + 5) << "with no empty band between them";
+}
+
+TEST_F(CircleScreensTest, ThePublishBarsPencilReadsOnItsGreen) {
+    const auto posts = openPostList();
+    auto& button = *posts->publicButton();
+    std::shared_ptr<ui::ImageView> pencil;
+    for (const auto& view : button.subviews()) {
+        if (auto picture = std::dynamic_pointer_cast<ui::ImageView>(view); picture && picture->image()) {
+            pencil = picture;
+        }
+    }
+    ASSERT_TRUE(pencil);
+    constexpr double scale = 2;
+    const img::Bitmap drawn = ui::render(button, scale);
+    const ui::Rect box = pencil->frame();
+    int light = 0;
+    for (int y = static_cast<int>(box.minY() * scale); y < static_cast<int>(box.maxY() * scale); ++y) {
+        for (int x = static_cast<int>(box.minX() * scale); x < static_cast<int>(box.maxX() * scale); ++x) {
+            const img::Pixel pixel = drawn.at(x, y);
+            light += pixel.r > 230 && pixel.g > 230 && pixel.b > 230 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(light, 10) << "the pencil is drawn in the title's white, not a grey lost on the green";
 }
 
 TEST_F(CircleScreensTest, TheFilterAndOrderInForceStayMarkedWhenTheScreenComesBack) {

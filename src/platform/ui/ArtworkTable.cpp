@@ -487,7 +487,7 @@ constexpr ArtworkEntry kArtworkTable[] = {
     tile("package", kRed, "card_giftcard"),  // the course shop grid
     band("packagePic", {375, 125}, kGreen),  // the bag's header, under the white name and phone number
     icon("parent_leave_view_arrow_image", 22, "chevron_right", kDarkGrey),
-    icon("pencil", 22, "edit", kDarkGrey),
+    icon("pencil", 22, "edit", kWhite),  // on the circle posts' green publish button, beside its white title
     // The contacts list's mark beside a teacher's name.
     wordMark("person_c", {20, 20}, kGreen, "师"),
     photo("pic"),
