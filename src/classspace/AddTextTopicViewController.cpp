@@ -47,7 +47,7 @@ void AddTextTopicViewController::viewDidLoad() {
                                                  textHeight, 80, ClassSpaceThemes::shared().themeOf(strClassId_));
     view()->addSubview(textArea_);
 
-    const double separatorTop = kTextTopicTop + textArea_->bottom() + 10;
+    const double separatorTop = kTextTopicTop + textArea_->counterBottom() + 10;
     auto separator = ui::make<ui::View>(ui::Rect{0, separatorTop, width, 0.5});
     separator->setBackgroundColor(ui::Color::hex("E6E6E6"));
     view()->addSubview(separator);

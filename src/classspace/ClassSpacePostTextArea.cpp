@@ -88,8 +88,8 @@ void ClassSpacePostTextArea::init() {
     addSubview(lengthLimitLabel_);
 }
 
-double ClassSpacePostTextArea::bottom() const {
-    return std::max(lengthLimitLabel_->frame().maxY(), btnFace_->frame().maxY());
+double ClassSpacePostTextArea::counterBottom() const {
+    return lengthLimitLabel_->frame().maxY();
 }
 
 std::string ClassSpacePostTextArea::postContent() const {

@@ -44,8 +44,8 @@ class ClassSpacePostTextArea : public ui::View, public sdk::RichTextViewDelegate
 
     // The text the post carries: emoji as codes, white space trimmed at both ends.
     std::string postContent() const;
-    // Where the counter ends, in the area's coordinates.
-    double bottom() const;
+    // Where the counter ends, in the area's coordinates; the emoji button reaches 10 points lower.
+    double counterBottom() const;
 
     const std::shared_ptr<ui::Label>& m_placeholder() const { return placeholder_; }
     const std::shared_ptr<ui::ScrollView>& textScrollView() const { return textScrollView_; }

@@ -198,6 +198,14 @@ TEST_F(ClassSpaceComposersTest, TheSendWordStandsAloneOnTheBar) {
     }
 }
 
+TEST_F(ClassSpaceComposersTest, TheTextComposersNoticeRowStandsTenPointsUnderTheCounterLine) {
+    const auto composer = openText(false);
+    const auto& area = *composer->textArea();
+    const double counterBottom = area.frame().minY() + area.lengthLimitLabel()->frame().maxY();
+    // The separator (half a point) is 10 below the counter, and the label 10 below the separator.
+    EXPECT_DOUBLE_EQ(composer->noticeRow().label->frame().minY(), counterBottom + 10 + 0.5 + 10);
+}
+
 TEST_F(ClassSpaceComposersTest, TheNoticeRowFollowsRoleAndTab) {
     const struct {
         std::string role;
