@@ -20,6 +20,7 @@
 #include "screens/AlbumPhotoBrowser.h"
 #include "support/LoopbackApiServer.h"
 #include "support/RealTimeWait.h"
+#include "support/RequestFaults.h"
 #include "support/UiDriver.h"
 
 namespace lumesca {
@@ -162,6 +163,18 @@ TEST_F(AlbumPhotoBrowserTest, TheCoverGoesToThePhotoInViewAndOnlyASuccessIsAnnou
     ASSERT_TRUE(confirmCover(*browser));
     ASSERT_TRUE(waitUntil([&] { return coversSet == 1; }));
     EXPECT_TRUE(driver->findByText("设置成功"));
+}
+
+TEST_F(AlbumPhotoBrowserTest, ACoverRequestCutOffIsToldInTheAppsOwnWords) {
+    servers.legacyInterfaces.setFaults(test::faultOnCommand("updatecover"));
+    auto browser = show(1, [](AlbumPhotoBrowser& b) {
+        b.isMyself = true;
+        b.m_arrItemData = {albumItem("ph0", "1001", false)};
+    });
+    ASSERT_TRUE(confirmCover(*browser));
+    ASSERT_TRUE(waitUntil([&] { return driver->findByText("网络异常") != nullptr; })) << driver->dump();
+    EXPECT_FALSE(test::showsHttpLibraryText(driver->dump())) << driver->dump();
+    EXPECT_EQ(coversSet, 0);
 }
 
 TEST_F(AlbumPhotoBrowserTest, ConfirmingBeforeAnyPagingActsOnTheStartPhotoOfAPersonalAlbum) {
