@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ClassFeed.h"
 #include "SchoolSeed.h"
@@ -11,6 +12,7 @@
 #include "ScriptedDayFixture.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/SqliteStatement.h"
+#include "platform/os/Files.h"
 #include "support/DatabaseIntegrity.h"
 
 namespace lumesca::test {
@@ -25,6 +27,17 @@ constexpr const char* kFaultyDayChatLine = "李小明今天作业完成得很好
 // screen (the login, the sends, the lists the day waits for) fail at none of their first four tries. The
 // stack's "fault:" lines name where each fault fell, for choosing again when the day's requests change.
 constexpr const char* kFaultyDaySeed = "9377";
+// A seed under which examples/timeouts.rates.json holds the home tab's first news request ("articles") 63 s
+// halfway through its reply, past the client's 60 s time-out, while the requests a user cannot get round from
+// the screen (the login, the class list, the recipients, the sends, the feed, the chat login) fail at none of
+// their first four tries and meet no pause. The rest meet a refusal (the hot fix), cuts (a statistics batch,
+// an avatar), a reset (a web page) and a short stall (the theme). Few seeds give this: about one in
+// half a million, found by replaying the day's requests against the fault plan.
+constexpr const char* kTimeOutDaySeed = "820185";
+// What the HTTP library says when a request fails: a person must never read it, whatever failed.
+const std::vector<std::string> kHttpLibraryWords = {"Recv failure", "Connection", "timed out",
+                                                    "Timeout",      "Operation",  "Failure when receiving",
+                                                    "SSL",          "resolve"};
 
 // The teacher's day against a stack that misbehaves from a fixed seed.
 class FaultyTeacherDayTest : public ScriptedDayFixture {
@@ -84,6 +97,35 @@ class FaultyTeacherDayTest : public ScriptedDayFixture {
         return found;
     }
 
+    // What every day under faults must end with, however its requests fared: the notice, the comment and the
+    // chat line kept once each (none lost, none sent twice), and every database of the stack and the client
+    // whole.
+    void expectTheDaysWorkKeptOnceAndEveryDatabaseWhole() const {
+        EXPECT_EQ(noticesReading(kFaultyDayNotice), 1u);
+        EXPECT_EQ(teacherCommentsReading(kFaultyDayComment), 1u);
+        EXPECT_EQ(keptChatMessagesCarrying(scratch() / "teacher", kFaultyDayChatLine), 1u);
+
+        const auto problems = sqliteIntegrityProblemsUnder(scratch());
+        EXPECT_TRUE(problems.empty()) << problems;
+    }
+
+    // The longest pause of a delay or a stall the stack named on its log, in milliseconds.
+    static long longestPauseIn(const std::string& output) {
+        long longest = 0;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.starts_with("fault: delay ") && !line.starts_with("fault: stall ")) {
+                continue;
+            }
+            const auto end = line.rfind(" ms");
+            const auto start = line.rfind(' ', end - 1);
+            if (end != std::string::npos && start != std::string::npos) {
+                longest = std::max(longest, std::stol(line.substr(start + 1, end - start - 1)));
+            }
+        }
+        return longest;
+    }
+
     // The kinds of fault the stack named on its log.
     static std::set<std::string> faultKindsIn(const std::string& output) {
         std::set<std::string> kinds;
@@ -110,12 +152,26 @@ TEST_F(FaultyTeacherDayTest, TheDayGetsThroughAFaultMixWithNothingLostOrSentTwic
         EXPECT_TRUE(kinds.contains(kind)) << kind << " never happened:\n" << stoppedStackOutput();
     }
 
-    EXPECT_EQ(noticesReading(kFaultyDayNotice), 1u);
-    EXPECT_EQ(teacherCommentsReading(kFaultyDayComment), 1u);
-    EXPECT_EQ(keptChatMessagesCarrying(scratch() / "teacher", kFaultyDayChatLine), 1u);
+    expectTheDaysWorkKeptOnceAndEveryDatabaseWhole();
+}
 
-    const auto problems = sqliteIntegrityProblemsUnder(scratch());
-    EXPECT_TRUE(problems.empty()) << problems;
+TEST_F(FaultyTeacherDayTest, AReplyPastTheClientsTimeOutIsToldInTheAppsWordsAndTheDayStillEndsWell) {
+    startStack({"--faults", kTimeOutDaySeed, "--fault-rates", example("timeouts.rates.json").string()});
+    allowFailedRequests();
+    failOn(kHttpLibraryWords);
+    // The shipped day, waiting on the home tab for the tip its stalled news request ends in. The tip takes
+    // touches for its second, as a phone's does: a person reads it, then goes on.
+    auto day = os::readFile(example("teacher-day.script")).value_or("");
+    const auto loggedIn = day.find("wait-for 首页 ");
+    ASSERT_NE(loggedIn, std::string::npos);
+    day.insert(day.find('\n', loggedIn) + 1, "wait-for 网络异常 150\nwait 2\n");
+    const auto run = runScriptText(day, "teacher");
+    ASSERT_TRUE(stopStack());
+    EXPECT_EQ(run.status, 0) << run.output;
+
+    EXPECT_GT(longestPauseIn(stoppedStackOutput()), 60'000) << "no reply outlasted the client's time-out:\n"
+                                                            << stoppedStackOutput();
+    expectTheDaysWorkKeptOnceAndEveryDatabaseWhole();
 }
 
 }  // namespace

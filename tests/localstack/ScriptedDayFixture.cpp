@@ -65,6 +65,9 @@ ScriptedDay ScriptedDayFixture::runScriptFile(const std::filesystem::path& scrip
     if (failOnRequestFailure_) {
         line.insert(line.end(), {"--fail-on", kRequestFailed});
     }
+    for (const auto& text : failingTexts_) {
+        line.insert(line.end(), {"--fail-on", text});
+    }
     // A developer's own settings must not decide where the run looks or sends.
     const auto run = ChildProcess::start("/bin/sh", line,
                                          {{"LUMESCA_HOME", ""},

@@ -46,6 +46,10 @@ class ScriptedDayFixture : public ::testing::Test {
     // From now on a screen that says a request failed does not fail the run: against a stack that fails
     // requests on purpose, saying so is what the app should do.
     void allowFailedRequests() { failOnRequestFailure_ = false; }
+    // From now on a screen that shows one of `texts` fails the run, even for a moment during a wait.
+    void failOn(const std::vector<std::string>& texts) {
+        failingTexts_.insert(failingTexts_.end(), texts.begin(), texts.end());
+    }
 
     // Runs a script file, or a script's text, in the sandbox `home`, to its end.
     ScriptedDay runScriptFile(const std::filesystem::path& script, const std::string& home);
@@ -64,6 +68,7 @@ class ScriptedDayFixture : public ::testing::Test {
     std::string stoppedStackOutput_;
     int scripts_ = 0;
     bool failOnRequestFailure_ = true;
+    std::vector<std::string> failingTexts_;
 };
 
 }  // namespace lumesca::test

@@ -103,9 +103,9 @@ TEST_F(TeacherDayTest, TheShippedDaysEndWellAndTheTeachersNoticeOutlivesARestart
     EXPECT_EQ(noticesWithAttachments().size(), 1u);
     // The shipped day's login, then the outbox.
     const auto shipped = os::readFile(example("teacher-day.script")).value_or("");
-    const std::string loggedIn = "wait-for 首页 30\n";
-    ASSERT_NE(shipped.find(loggedIn), std::string::npos);
-    const auto again = runScriptText(shipped.substr(0, shipped.find(loggedIn) + loggedIn.size()) +
+    const auto loggedIn = shipped.find("wait-for 首页 ");
+    ASSERT_NE(loggedIn, std::string::npos);
+    const auto again = runScriptText(shipped.substr(0, shipped.find('\n', loggedIn) + 1) +
                                          "tap 家校互动\nwait-for 发件箱 30\ntap 发件箱\nwait-for " + kTeacherDayNotice +
                                          " 30\nquit\n",
                                      "teacher-again");
