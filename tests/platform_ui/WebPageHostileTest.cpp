@@ -134,6 +134,53 @@ TEST_F(WebPageHostileTest, AStyleSheetPastTheMatchingBoundKeepsItsFirstRules) {
     EXPECT_GE(web->scrollView()->contentSize().height, 5000) << "the first rules still apply";
 }
 
+// Boxes that the engine lays out again for each layout of the box around them, nested in one another.
+TEST(WebPageLayoutBoundsTest, BoxesLaidOutAgainInsideOneAnotherStayWithinTheLayoutBoundWithAllTheirText) {
+    struct NestedCase {
+        const char* name;
+        std::string html;
+    };
+    std::string fullTables = "w";
+    for (int level = 0; level < 6; ++level) {
+        fullTables = "<table>" + hostileRepeated("<tr><td>x y<td>x y<td>x y</tr>", 2) + "<tr><td>x y<td>" +
+                     fullTables + "<td>x y</tr></table>";
+    }
+    const std::vector<NestedCase> cases{
+        {"floats", hostileRepeated("<div style=\"float:left\">w ", 250) + "x y z"},
+        {"inline blocks", hostileRepeated("<span style=\"display:inline-block\">w ", 250) + "x y z"},
+        {"table cells a style sheet makes",
+         "<style>div{display:table-cell}</style>" + hostileRepeated("<div>w ", 250) + "x y z"},
+        {"tables full of cells", fullTables + "x y z"},
+    };
+    for (const auto& nested : cases) {
+        SCOPED_TRACE(nested.name);
+        ui::WebPage page(nested.html, "https://edu.example/");
+        ASSERT_LE(page.layoutWork(), ui::WebPage::kMaxBoxLayouts);
+        page.layout({375, 667});
+        EXPECT_LE(page.layoutWork(), ui::WebPage::kMaxBoxLayouts);
+        EXPECT_TRUE(page.text().ends_with("x y z")) << page.text().substr(0, 80);
+    }
+}
+
+TEST(WebPageLayoutBoundsTest, BoxesAStyleForAWiderViewportMakesStayWithinTheLayoutBound) {
+    const std::string html = "<style>@media (min-width: 300px){div{float:left}}</style>" +
+                             hostileRepeated("<div>w ", 18) + "x y z";
+    ui::WebPage page(html, "https://edu.example/");
+    page.layout({200, 667});
+    page.layout({375, 667});
+    EXPECT_LE(page.layoutWork(), ui::WebPage::kMaxBoxLayouts);
+}
+
+TEST(WebPageLayoutBoundsTest, AFloatWithinTheBoundStillFloats) {
+    ui::WebPage page("<a href=a.html style=\"float:left;width:100px\">a</a><a href=b.html>b</a>",
+                     "https://edu.example/");
+    page.layout({375, 667});
+    const auto targets = page.targets();
+    ASSERT_EQ(targets.size(), 2U);
+    ASSERT_FALSE(targets[1].boxes.empty());
+    EXPECT_GE(targets[1].boxes.front().minX(), 100);
+}
+
 TEST(WebPageStyleBoundsTest, SelectorsThatSearchAncestorsCountForEveryAncestorTheyMayTry) {
     struct StyleCase {
         const char* name;

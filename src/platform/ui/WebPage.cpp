@@ -9,6 +9,7 @@
 #include "platform/net/URLResolution.h"
 #include "platform/os/AsciiCase.h"
 #include "platform/ui/WebPageContainer.h"
+#include "platform/ui/WebPageLayoutBounds.h"
 #include "platform/ui/WebPageMarkupBounds.h"
 #include "platform/ui/WebPageStyleSheet.h"
 #include "platform/ui/WebPageTargets.h"
@@ -38,6 +39,9 @@ WebPage::WebPage(const std::string& html, const std::string& baseURL,
         html, {kMaxMarkupBytes, kMaxNesting, kMaxElements, kMaxTableNesting, kMaxTableCells, kMaxStyleSteps});
     engine_->document =
         litehtml::document::createFromString(bounded.c_str(), &engine_->container, &engine_->context);
+    if (engine_->document) {
+        boundWebPageLayout(engine_->document->root(), kMaxBoxLayouts);
+    }
 }
 
 WebPage::~WebPage() = default;
@@ -50,7 +54,10 @@ Size WebPage::layout(Size viewport) {
         return engine_->size;
     }
     engine_->container.setViewport(viewport);
-    engine_->document->media_changed();
+    // Styles read again for the new viewport may make boxes that lay out their content again.
+    if (engine_->document->media_changed()) {
+        boundWebPageLayout(engine_->document->root(), kMaxBoxLayouts);
+    }
     engine_->document->render(static_cast<int>(std::lround(viewport.width)));
     engine_->laidOutFor = viewport;
     engine_->size = {std::max(viewport.width, static_cast<double>(engine_->document->width())),
@@ -118,6 +125,10 @@ std::optional<double> WebPage::placeTop(const std::string& fragment) const {
 
 WebPageAddressing WebPage::addressing() const {
     return {engine_->container.pictures().baseURL(), engine_->container.pictures().charset()};
+}
+
+std::size_t WebPage::layoutWork() const {
+    return engine_->document ? WebPageLayoutWork::of(engine_->document->root()) : 0;
 }
 
 std::size_t WebPage::nestingDepth() const {

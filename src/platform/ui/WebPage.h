@@ -45,7 +45,8 @@ struct WebPageRefresh {
 // A stranger's page cannot freeze the app: the markup handed to the layout engine is cut past kMaxMarkupBytes
 // and holds at most kMaxElements elements nested no deeper than kMaxNesting, tables of at most kMaxTableCells
 // grid cells together nested at most kMaxTableNesting deep, and style sheets whose matching takes at most kMaxStyleSteps (see
-// boundedWebPageMarkup).
+// boundedWebPageMarkup); once its styles are known, tables, floats and inline blocks nested in one another lay
+// out no more than kMaxBoxLayouts boxes (see boundWebPageLayout).
 class WebPage {
   public:
     static constexpr std::size_t kMaxMarkupBytes = 1024U * 1024U;
@@ -59,6 +60,9 @@ class WebPage {
     // The steps matching the page's style sheets may take at worst (see WebPageStyleBudget).
     // Some 12 million: what the release build matches in about half a second.
     static constexpr std::size_t kMaxStyleSteps = 12'000'000;
+    // The boxes one layout may lay out, counting each time a table, float or inline block around one lays it
+    // out again (see boundWebPageLayout).
+    static constexpr std::size_t kMaxBoxLayouts = 100'000;
 
     // `baseURL` is what the page's relative addresses are resolved against; `pictures` are those fetched for
     // it, which go with it; `charset` is the character set the page was read in, which its queries and forms
@@ -92,6 +96,9 @@ class WebPage {
     // name) begins on the page as last laid out, from its top; nothing when the page has no such place.
     // An empty fragment, or "top", is the page's top.
     std::optional<double> placeTop(const std::string& fragment) const;
+    // The boxes one layout of the page lays out, counting each time the engine lays one out again (see
+    // WebPageLayoutWork): within kMaxBoxLayouts unless the page's boxes, each laid out once, are more.
+    std::size_t layoutWork() const;
     // The depth of the deepest element the layout engine holds, the document's root being 1.
     std::size_t nestingDepth() const;
     // Draws the page as last laid out. `page` maps the page's pixels to the canvas (its origin is where the

@@ -1,0 +1,160 @@
+#include "platform/ui/WebPageLayoutBounds.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ui {
+namespace {
+
+constexpr std::size_t kLayoutBoundsLargest = std::size_t{1} << 62U;
+
+std::size_t layoutBoundsProduct(std::size_t a, std::size_t b) {
+    return b != 0 && a > kLayoutBoundsLargest / b ? kLayoutBoundsLargest : a * b;
+}
+
+std::size_t layoutBoundsSum(std::size_t a, std::size_t b) {
+    return std::min(kLayoutBoundsLargest, a + b);
+}
+
+std::vector<litehtml::element::ptr> layoutBoundsChildren(const litehtml::element& element) {
+    std::vector<litehtml::element::ptr> children;
+    children.reserve(element.get_children_count());
+    for (std::size_t child = 0; child < element.get_children_count(); ++child) {
+        children.push_back(element.get_child(static_cast<int>(child)));
+    }
+    return children;
+}
+
+// What laying out one box costs, in boxes at the top of the page: the engine looks for floats, widths and
+// inherited styles up through every box around it, so a box deep in the page costs more (measured in the
+// release build: a box 250 boxes deep some eight times one at the top).
+std::size_t layoutBoundsBoxCost(std::size_t depth) {
+    static constexpr std::size_t kLayoutBoundsDepthPerBox = 32;
+    return 1 + depth / kLayoutBoundsDepthPerBox;
+}
+
+struct LayoutBoundsBox {
+    litehtml::element::ptr element;
+    // Where the box around it lies among the page's boxes (itself for the root).
+    std::size_t parent = 0;
+    std::size_t cost = 1;
+    // The cost of laying out once every box it holds (itself not included).
+    std::size_t inside = 0;
+};
+
+// The boxes under `root` (itself included) in tree order, each after the box around it.
+std::vector<LayoutBoundsBox> layoutBoundsBoxes(const litehtml::element::ptr& root) {
+    std::vector<LayoutBoundsBox> boxes;
+    std::vector<std::size_t> depths;
+    std::vector<std::pair<litehtml::element::ptr, std::size_t>> pending{{root, 0}};
+    while (!pending.empty()) {
+        litehtml::element::ptr element = pending.back().first;
+        const std::size_t parent = pending.back().second;
+        pending.pop_back();
+        const std::size_t index = boxes.size();
+        const std::size_t depth = index == 0 ? 0 : depths[parent] + 1;
+        auto children = layoutBoundsChildren(*element);
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            pending.emplace_back(std::move(*child), index);
+        }
+        boxes.push_back({std::move(element), parent, layoutBoundsBoxCost(depth)});
+        depths.push_back(depth);
+    }
+    for (std::size_t index = boxes.size(); index-- > 1;) {
+        auto& parent = boxes[boxes[index].parent];
+        parent.inside = layoutBoundsSum(parent.inside, layoutBoundsSum(boxes[index].inside, boxes[index].cost));
+    }
+    return boxes;
+}
+
+// Lays `element` out as a plain block from now on: its own style wins over the page's style sheets, and is
+// read again whenever the page's styles are.
+void layoutBoundsMakePlainBlock(litehtml::element& element) {
+    const char* const written = element.get_attr("style");
+    std::string style = written ? std::string(written) + ";" : std::string();
+    style += "display:block !important;float:none !important";
+    element.set_attr("style", style.c_str());
+}
+
+// Reads `element`'s own styles again, without those of what it holds: the engine reads a box's styles with all
+// it holds, and what a box holds inherits neither its display nor its float, so reading them again for every
+// box made plain would only cost as much again as reading the page.
+void layoutBoundsReadOwnStyles(litehtml::element& element) {
+    const std::vector<litehtml::element::ptr> children = layoutBoundsChildren(element);
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        element.removeChild(*child);
+    }
+    element.parse_styles();
+    for (const auto& child : children) {
+        element.appendChild(child);
+    }
+}
+
+}  // namespace
+
+std::size_t WebPageLayoutWork::repeats(const litehtml::element& element) {
+    const litehtml::style_display display = element.get_display();
+    if (display == litehtml::display_table || display == litehtml::display_inline_table) {
+        return 3;
+    }
+    if (display == litehtml::display_inline_block || element.get_float() != litehtml::float_none) {
+        return 2;
+    }
+    return 1;
+}
+
+std::size_t WebPageLayoutWork::of(const litehtml::element::ptr& root) {
+    if (!root) {
+        return 0;
+    }
+    const std::vector<LayoutBoundsBox> boxes = layoutBoundsBoxes(root);
+    // What laying out what each box holds costs, repeats and all, gathered from the innermost out.
+    std::vector<std::size_t> inside(boxes.size(), 0);
+    for (std::size_t index = boxes.size(); index-- > 0;) {
+        const std::size_t work =
+            layoutBoundsSum(boxes[index].cost, layoutBoundsProduct(repeats(*boxes[index].element), inside[index]));
+        if (index == 0) {
+            return work;
+        }
+        inside[boxes[index].parent] = layoutBoundsSum(inside[boxes[index].parent], work);
+    }
+    return 0;
+}
+
+bool boundWebPageLayout(const litehtml::element::ptr& root, std::size_t maxBoxLayouts) {
+    if (!root) {
+        return false;
+    }
+    const std::vector<LayoutBoundsBox> boxes = layoutBoundsBoxes(root);
+    // The cost of one layout as decided so far, each box not yet reached counted as laid out once.
+    std::size_t work = layoutBoundsSum(boxes.front().cost, boxes.front().inside);
+    // How many times one layout lays each box out, and what it holds.
+    std::vector<std::size_t> layouts(boxes.size(), 1);
+    std::vector<std::size_t> innerLayouts(boxes.size(), 1);
+    bool madePlain = false;
+    for (std::size_t index = 0; index < boxes.size(); ++index) {
+        const auto& box = boxes[index];
+        if (index > 0) {
+            layouts[index] = innerLayouts[box.parent];
+        }
+        innerLayouts[index] = layouts[index];
+        const std::size_t repeats = WebPageLayoutWork::repeats(*box.element);
+        if (repeats == 1) {
+            continue;
+        }
+        const std::size_t more = layoutBoundsProduct(layoutBoundsProduct(repeats - 1, layouts[index]), box.inside);
+        if (layoutBoundsSum(work, more) <= maxBoxLayouts) {
+            work += more;
+            innerLayouts[index] = layoutBoundsProduct(layouts[index], repeats);
+            continue;
+        }
+        layoutBoundsMakePlainBlock(*box.element);
+        layoutBoundsReadOwnStyles(*box.element);
+        madePlain = true;
+    }
+    return madePlain;
+}
+
+}  // namespace ui
