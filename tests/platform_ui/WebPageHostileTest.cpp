@@ -187,7 +187,7 @@ TEST(WebPageStyleBoundsTest, SelectorsThatSearchAncestorsCountForEveryAncestorTh
         std::string css;
         std::string kept;
     };
-    const std::string deep = hostileRepeated("<div>", 250) + "x";
+    const std::string deep = hostileRepeated("<div>", 120) + "x";
     const std::vector<StyleCase> cases{
         {"a child combinator searches one parent", "div > div > p{color:red}", "div > div > p{color:red}\n"},
         {"descendants deep in the page", "span div div div p{color:red}", ""},

@@ -50,7 +50,10 @@ struct WebPageRefresh {
 class WebPage {
   public:
     static constexpr std::size_t kMaxMarkupBytes = 1024U * 1024U;
-    static constexpr std::size_t kMaxNesting = 256;
+    // The engine reads each box's inherited styles and floats up through every box around it, so a box's
+    // work grows with its depth: 128 is far past real pages, and keeps a page of thousands of boxes that deep
+    // within moments.
+    static constexpr std::size_t kMaxNesting = 128;
     static constexpr std::size_t kMaxElements = 10000;
     static constexpr std::size_t kMaxTargets = 2000;
     // How deep tables may nest: each table around a cell lays it out again, so the work doubles a level.

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include <litehtml/html_tag.h>
+
 namespace ui {
 namespace {
 
@@ -18,15 +20,6 @@ std::size_t layoutBoundsSum(std::size_t a, std::size_t b) {
     return std::min(kLayoutBoundsLargest, a + b);
 }
 
-std::vector<litehtml::element::ptr> layoutBoundsChildren(const litehtml::element& element) {
-    std::vector<litehtml::element::ptr> children;
-    children.reserve(element.get_children_count());
-    for (std::size_t child = 0; child < element.get_children_count(); ++child) {
-        children.push_back(element.get_child(static_cast<int>(child)));
-    }
-    return children;
-}
-
 // What laying out one box costs, in boxes at the top of the page: the engine looks for floats, widths and
 // inherited styles up through every box around it, so a box deep in the page costs more (measured in the
 // release build: a box 250 boxes deep some eight times one at the top).
@@ -35,31 +28,31 @@ std::size_t layoutBoundsBoxCost(std::size_t depth) {
     return 1 + depth / kLayoutBoundsDepthPerBox;
 }
 
+// Raw pointers: the page's tree owns every element while its boxes are weighed, and there may be a million.
 struct LayoutBoundsBox {
-    litehtml::element::ptr element;
+    litehtml::element* element;
     // Where the box around it lies among the page's boxes (itself for the root).
     std::size_t parent = 0;
     std::size_t cost = 1;
+    std::size_t repeats = 1;
     // The cost of laying out once every box it holds (itself not included).
     std::size_t inside = 0;
 };
 
 // The boxes under `root` (itself included) in tree order, each after the box around it.
-std::vector<LayoutBoundsBox> layoutBoundsBoxes(const litehtml::element::ptr& root) {
+std::vector<LayoutBoundsBox> layoutBoundsBoxes(litehtml::element& root) {
     std::vector<LayoutBoundsBox> boxes;
     std::vector<std::size_t> depths;
-    std::vector<std::pair<litehtml::element::ptr, std::size_t>> pending{{root, 0}};
+    std::vector<std::pair<litehtml::element*, std::size_t>> pending{{&root, 0}};
     while (!pending.empty()) {
-        litehtml::element::ptr element = pending.back().first;
-        const std::size_t parent = pending.back().second;
+        const auto [element, parent] = pending.back();
         pending.pop_back();
         const std::size_t index = boxes.size();
         const std::size_t depth = index == 0 ? 0 : depths[parent] + 1;
-        auto children = layoutBoundsChildren(*element);
-        for (auto child = children.rbegin(); child != children.rend(); ++child) {
-            pending.emplace_back(std::move(*child), index);
+        for (std::size_t child = element->get_children_count(); child-- > 0;) {
+            pending.emplace_back(element->get_child(static_cast<int>(child)).get(), index);
         }
-        boxes.push_back({std::move(element), parent, layoutBoundsBoxCost(depth)});
+        boxes.push_back({element, parent, layoutBoundsBoxCost(depth), WebPageLayoutWork::repeats(*element)});
         depths.push_back(depth);
     }
     for (std::size_t index = boxes.size(); index-- > 1;) {
@@ -82,14 +75,15 @@ void layoutBoundsMakePlainBlock(litehtml::element& element) {
 // it holds, and what a box holds inherits neither its display nor its float, so reading them again for every
 // box made plain would only cost as much again as reading the page.
 void layoutBoundsReadOwnStyles(litehtml::element& element) {
-    const std::vector<litehtml::element::ptr> children = layoutBoundsChildren(element);
-    for (auto child = children.rbegin(); child != children.rend(); ++child) {
-        element.removeChild(*child);
+    auto* const tag = dynamic_cast<litehtml::html_tag*>(&element);
+    if (!tag) {
+        element.parse_styles();
+        return;
     }
-    element.parse_styles();
-    for (const auto& child : children) {
-        element.appendChild(child);
-    }
+    litehtml::elements_vector children;
+    children.swap(tag->children());
+    tag->parse_styles();
+    children.swap(tag->children());
 }
 
 }  // namespace
@@ -109,12 +103,12 @@ std::size_t WebPageLayoutWork::of(const litehtml::element::ptr& root) {
     if (!root) {
         return 0;
     }
-    const std::vector<LayoutBoundsBox> boxes = layoutBoundsBoxes(root);
+    const std::vector<LayoutBoundsBox> boxes = layoutBoundsBoxes(*root);
     // What laying out what each box holds costs, repeats and all, gathered from the innermost out.
     std::vector<std::size_t> inside(boxes.size(), 0);
     for (std::size_t index = boxes.size(); index-- > 0;) {
         const std::size_t work =
-            layoutBoundsSum(boxes[index].cost, layoutBoundsProduct(repeats(*boxes[index].element), inside[index]));
+            layoutBoundsSum(boxes[index].cost, layoutBoundsProduct(boxes[index].repeats, inside[index]));
         if (index == 0) {
             return work;
         }
@@ -127,7 +121,7 @@ bool boundWebPageLayout(const litehtml::element::ptr& root, std::size_t maxBoxLa
     if (!root) {
         return false;
     }
-    const std::vector<LayoutBoundsBox> boxes = layoutBoundsBoxes(root);
+    const std::vector<LayoutBoundsBox> boxes = layoutBoundsBoxes(*root);
     // The cost of one layout as decided so far, each box not yet reached counted as laid out once.
     std::size_t work = layoutBoundsSum(boxes.front().cost, boxes.front().inside);
     // How many times one layout lays each box out, and what it holds.
@@ -140,7 +134,7 @@ bool boundWebPageLayout(const litehtml::element::ptr& root, std::size_t maxBoxLa
             layouts[index] = innerLayouts[box.parent];
         }
         innerLayouts[index] = layouts[index];
-        const std::size_t repeats = WebPageLayoutWork::repeats(*box.element);
+        const std::size_t repeats = box.repeats;
         if (repeats == 1) {
             continue;
         }
