@@ -34,6 +34,7 @@ struct WebPageTarget {
 // The page's own move to another address after a while (<meta http-equiv="refresh">).
 struct WebPageRefresh {
     double seconds = 0;
+    // Empty when the page names no address: it loads itself again.
     std::string url;
 };
 
