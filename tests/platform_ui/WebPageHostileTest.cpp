@@ -134,6 +134,40 @@ TEST_F(WebPageHostileTest, AStyleSheetPastTheMatchingBoundKeepsItsFirstRules) {
     EXPECT_GE(web->scrollView()->contentSize().height, 5000) << "the first rules still apply";
 }
 
+// The engine makes a box of every word and every white-space character: a megabyte of text is a million boxes.
+TEST(WebPageWordBoundsTest, AMegabyteOfTextKeepsItsFirstWordsWithinTheWordBound) {
+    struct TextCase {
+        const char* name;
+        std::string html;
+        const char* begins;
+    };
+    const std::vector<TextCase> cases{
+        {"short words", hostileRepeated("w ", 512 * 1024), "w w w"},
+        {"white space between paragraphs", "<p>x</p>" + hostileRepeated(" ", 1024 * 1024) + "<p>y</p>", "x"},
+        {"white space inside a paragraph", "<p>x" + hostileRepeated(" \n", 340 * 1024), "x"},
+        {"Chinese, whose lines break at every character", hostileRepeated("字", 340 * 1024), "字字字"},
+        {"spaces written as entities", "<p>x" + hostileRepeated("&#32;", 200 * 1024), "x"},
+        {"a text area", "<textarea>" + hostileRepeated("w ", 500 * 1024) + "</textarea>", "w w w"},
+    };
+    for (const auto& text : cases) {
+        SCOPED_TRACE(text.name);
+        const ui::WebPage page(text.html, "https://edu.example/");
+        EXPECT_LE(page.textBoxes(), ui::WebPage::kMaxWords);
+        EXPECT_GE(page.textBoxes(), ui::WebPage::kMaxWords / 4) << "the text up to the bound is kept";
+        EXPECT_TRUE(page.text().starts_with(text.begins)) << page.text().substr(0, 80);
+    }
+}
+
+TEST(WebPageWordBoundsTest, ALongArticleKeepsAllItsWords) {
+    std::string article;
+    for (int paragraph = 0; paragraph < 200; ++paragraph) {
+        article += "<p>五年级的同学们今天学习了第" + std::to_string(paragraph) +
+                   "课，and the class read the whole lesson aloud, twice, before the bell.</p>\n";
+    }
+    ui::WebPage page(article + "<p>全文完 the end</p>", "https://edu.example/");
+    EXPECT_TRUE(page.text().ends_with("全文完 the end")) << page.text().substr(page.text().size() - 80);
+}
+
 // Boxes that the engine lays out again for each layout of the box around them, nested in one another.
 TEST(WebPageLayoutBoundsTest, BoxesLaidOutAgainInsideOneAnotherStayWithinTheLayoutBoundWithAllTheirText) {
     struct NestedCase {

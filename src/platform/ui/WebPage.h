@@ -45,9 +45,10 @@ struct WebPageRefresh {
 //
 // A stranger's page cannot freeze the app: the markup handed to the layout engine is cut past kMaxMarkupBytes
 // and holds at most kMaxElements elements nested no deeper than kMaxNesting, tables of at most kMaxTableCells
-// grid cells together nested at most kMaxTableNesting deep, and style sheets whose matching takes at most kMaxStyleSteps (see
-// boundedWebPageMarkup); once its styles are known, tables, floats and inline blocks nested in one another lay
-// out no more than kMaxBoxLayouts boxes (see boundWebPageLayout).
+// grid cells together nested at most kMaxTableNesting deep, style sheets whose matching takes at most
+// kMaxStyleSteps, and text of at most kMaxWords words (see boundedWebPageMarkup); once its styles are known,
+// tables, floats and inline blocks nested in one another lay out no more than kMaxBoxLayouts boxes (see
+// boundWebPageLayout).
 class WebPage {
   public:
     static constexpr std::size_t kMaxMarkupBytes = 1024U * 1024U;
@@ -64,6 +65,10 @@ class WebPage {
     // The steps matching the page's style sheets may take at worst (see WebPageStyleBudget).
     // Some 12 million: what the release build matches in about half a second.
     static constexpr std::size_t kMaxStyleSteps = 12'000'000;
+    // The words of the page's text, each white-space character counted as one: the engine makes a box of each,
+    // as of an element. A long news article has a few thousand; 1 MB of short words would hold the app for
+    // seconds.
+    static constexpr std::size_t kMaxWords = 100'000;
     // The boxes one layout may lay out, counting each time a table, float or inline block around one lays it
     // out again (see boundWebPageLayout).
     static constexpr std::size_t kMaxBoxLayouts = 100'000;
@@ -105,6 +110,8 @@ class WebPage {
     std::size_t layoutWork() const;
     // The depth of the deepest element the layout engine holds, the document's root being 1.
     std::size_t nestingDepth() const;
+    // The boxes the layout engine holds for the page's text: one for each word and each white-space character.
+    std::size_t textBoxes() const;
     // Draws the page as last laid out. `page` maps the page's pixels to the canvas (its origin is where the
     // page's top-left corner lands) and clips to what may show.
     void draw(Canvas& canvas, const Canvas::State& page);
