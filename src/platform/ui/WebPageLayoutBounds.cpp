@@ -33,27 +33,37 @@ struct LayoutBoundsBox {
     litehtml::element* element;
     // Where the box around it lies among the page's boxes (itself for the root).
     std::size_t parent = 0;
+    std::size_t depth = 0;
     std::size_t cost = 1;
     std::size_t repeats = 1;
+    // The cost of laying out once the boxes it holds that hold nothing themselves (its words, mostly).
+    std::size_t leaves = 0;
     // The cost of laying out once every box it holds (itself not included).
     std::size_t inside = 0;
 };
 
-// The boxes under `root` (itself included) in tree order, each after the box around it.
+// The boxes under `root` (itself included) that hold others, in tree order, each after the box around it. A box
+// that holds nothing lays out once whatever it is, so it only counts in the cost of the box around it: a page's
+// words are most of its boxes.
 std::vector<LayoutBoundsBox> layoutBoundsBoxes(litehtml::element& root) {
     std::vector<LayoutBoundsBox> boxes;
-    std::vector<std::size_t> depths;
     std::vector<std::pair<litehtml::element*, std::size_t>> pending{{&root, 0}};
     while (!pending.empty()) {
         const auto [element, parent] = pending.back();
         pending.pop_back();
         const std::size_t index = boxes.size();
-        const std::size_t depth = index == 0 ? 0 : depths[parent] + 1;
+        const std::size_t depth = index == 0 ? 0 : boxes[parent].depth + 1;
+        boxes.push_back({element, parent, depth, layoutBoundsBoxCost(depth), WebPageLayoutWork::repeats(*element)});
+        const std::size_t leafCost = layoutBoundsBoxCost(depth + 1);
         for (std::size_t child = element->get_children_count(); child-- > 0;) {
-            pending.emplace_back(element->get_child(static_cast<int>(child)).get(), index);
+            litehtml::element* const held = element->get_child(static_cast<int>(child)).get();
+            if (held->get_children_count() == 0) {
+                boxes.back().leaves = layoutBoundsSum(boxes.back().leaves, leafCost);
+            } else {
+                pending.emplace_back(held, index);
+            }
         }
-        boxes.push_back({element, parent, layoutBoundsBoxCost(depth), WebPageLayoutWork::repeats(*element)});
-        depths.push_back(depth);
+        boxes.back().inside = boxes.back().leaves;
     }
     for (std::size_t index = boxes.size(); index-- > 1;) {
         auto& parent = boxes[boxes[index].parent];
@@ -105,7 +115,11 @@ std::size_t WebPageLayoutWork::of(const litehtml::element::ptr& root) {
     }
     const std::vector<LayoutBoundsBox> boxes = layoutBoundsBoxes(*root);
     // What laying out what each box holds costs, repeats and all, gathered from the innermost out.
-    std::vector<std::size_t> inside(boxes.size(), 0);
+    std::vector<std::size_t> inside;
+    inside.reserve(boxes.size());
+    for (const auto& box : boxes) {
+        inside.push_back(box.leaves);
+    }
     for (std::size_t index = boxes.size(); index-- > 0;) {
         const std::size_t work =
             layoutBoundsSum(boxes[index].cost, layoutBoundsProduct(boxes[index].repeats, inside[index]));
