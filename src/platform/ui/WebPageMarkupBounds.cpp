@@ -135,7 +135,7 @@ class MarkupBounder {
     void copyText(std::size_t end) {
         const std::string_view text = html_.substr(at_, end - at_);
         at_ = end;
-        if (words_ >= maxWords_) {
+        if (text.empty() || words_ >= maxWords_) {
             return;
         }
         std::size_t kept = text.size();
