@@ -1,7 +1,8 @@
 // Stranger's pages at the web view's bounds, each parsed and laid out at a phone's width as a web view shows
-// it: a table asking for more grid cells than the page may have, tables nested as deep as they may be, style
-// sheets of thousands of rules over thousands of elements (rules that match every element, rules that match
-// none, rules that search every ancestor). Each must show within a second; PlainPage and DeepPlainPage, the
+// it: a table asking for more grid cells than the page may have, tables nested as deep as they may be, floats
+// and table cells a style sheet makes nested hundreds deep, style sheets of thousands of rules over thousands
+// of elements (rules that match every element, rules that match none, rules that search every ancestor), a
+// megabyte of short words or of white space. Each must show within a second; PlainPage and DeepPlainPage, the
 // same elements with no style and no table (the latter as deep as the rules that search ancestors lay them),
 // are there for scale. Unpaired: no other engine lays these pages out here.
 
@@ -72,6 +73,24 @@ void NestedTables(benchmark::State& state) {
     webBenchLayOut(state, webBenchRepeated("<table><tr><td>x", 300));
 }
 
+void NestedFloats(benchmark::State& state) {
+    webBenchLayOut(state, webBenchRepeated("<div style=\"float:left\">w ", 250));
+}
+
+void NestedStyleTableCells(benchmark::State& state) {
+    webBenchLayOut(state, "<style>div{display:table-cell}</style>" + webBenchRepeated("<div>w ", 250));
+}
+
+void ShortWords(benchmark::State& state) {
+    webBenchLayOut(state, webBenchRepeated("w ", 512 * 1024));
+}
+
+void WhiteSpace(benchmark::State& state) {
+    webBenchLayOut(state, "<p>x" + webBenchRepeated(" ", 1024 * 1024 - 8) + "</p>");
+}
+
+BENCHMARK(ShortWords)->Name("WebPageAtTheBounds/ShortWords")->Unit(benchmark::kMillisecond);
+BENCHMARK(WhiteSpace)->Name("WebPageAtTheBounds/WhiteSpace")->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainPage)->Name("WebPageAtTheBounds/PlainPage")->Unit(benchmark::kMillisecond);
 BENCHMARK(RulesMatchingEveryElement)->Name("WebPageAtTheBounds/RulesMatchingEveryElement")->Unit(benchmark::kMillisecond);
 BENCHMARK(RulesMatchingNone)->Name("WebPageAtTheBounds/RulesMatchingNone")->Unit(benchmark::kMillisecond);
@@ -79,6 +98,8 @@ BENCHMARK(RulesSearchingAncestors)->Name("WebPageAtTheBounds/RulesSearchingAnces
 BENCHMARK(DeepPlainPage)->Name("WebPageAtTheBounds/DeepPlainPage")->Unit(benchmark::kMillisecond);
 BENCHMARK(WideTallTable)->Name("WebPageAtTheBounds/WideTallTable")->Unit(benchmark::kMillisecond);
 BENCHMARK(NestedTables)->Name("WebPageAtTheBounds/NestedTables")->Unit(benchmark::kMillisecond);
+BENCHMARK(NestedFloats)->Name("WebPageAtTheBounds/NestedFloats")->Unit(benchmark::kMillisecond);
+BENCHMARK(NestedStyleTableCells)->Name("WebPageAtTheBounds/NestedStyleTableCells")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

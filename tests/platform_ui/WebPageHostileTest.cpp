@@ -134,13 +134,94 @@ TEST_F(WebPageHostileTest, AStyleSheetPastTheMatchingBoundKeepsItsFirstRules) {
     EXPECT_GE(web->scrollView()->contentSize().height, 5000) << "the first rules still apply";
 }
 
+// The engine makes a box of every word and every white-space character: a megabyte of text is a million boxes.
+TEST(WebPageWordBoundsTest, AMegabyteOfTextKeepsItsFirstWordsWithinTheWordBound) {
+    struct TextCase {
+        const char* name;
+        std::string html;
+        const char* begins;
+    };
+    const std::vector<TextCase> cases{
+        {"short words", hostileRepeated("w ", 512 * 1024), "w w w"},
+        {"white space between paragraphs", "<p>x</p>" + hostileRepeated(" ", 1024 * 1024) + "<p>y</p>", "x"},
+        {"white space inside a paragraph", "<p>x" + hostileRepeated(" \n", 340 * 1024), "x"},
+        {"Chinese, whose lines break at every character", hostileRepeated("字", 340 * 1024), "字字字"},
+        {"spaces written as entities", "<p>x" + hostileRepeated("&#32;", 200 * 1024), "x"},
+        {"a text area", "<textarea>" + hostileRepeated("w ", 500 * 1024) + "</textarea>", "w w w"},
+    };
+    for (const auto& text : cases) {
+        SCOPED_TRACE(text.name);
+        const ui::WebPage page(text.html, "https://edu.example/");
+        EXPECT_LE(page.textBoxes(), ui::WebPage::kMaxWords);
+        EXPECT_GE(page.textBoxes(), ui::WebPage::kMaxWords / 4) << "the text up to the bound is kept";
+        EXPECT_TRUE(page.text().starts_with(text.begins)) << page.text().substr(0, 80);
+    }
+}
+
+TEST(WebPageWordBoundsTest, ALongArticleKeepsAllItsWords) {
+    std::string article;
+    for (int paragraph = 0; paragraph < 200; ++paragraph) {
+        article += "<p>五年级的同学们今天学习了第" + std::to_string(paragraph) +
+                   "课，and the class read the whole lesson aloud, twice, before the bell.</p>\n";
+    }
+    ui::WebPage page(article + "<p>全文完 the end</p>", "https://edu.example/");
+    EXPECT_TRUE(page.text().ends_with("全文完 the end")) << page.text().substr(page.text().size() - 80);
+}
+
+// Boxes that the engine lays out again for each layout of the box around them, nested in one another.
+TEST(WebPageLayoutBoundsTest, BoxesLaidOutAgainInsideOneAnotherStayWithinTheLayoutBoundWithAllTheirText) {
+    struct NestedCase {
+        const char* name;
+        std::string html;
+    };
+    std::string fullTables = "w";
+    for (int level = 0; level < 6; ++level) {
+        fullTables = "<table>" + hostileRepeated("<tr><td>x y<td>x y<td>x y</tr>", 2) + "<tr><td>x y<td>" +
+                     fullTables + "<td>x y</tr></table>";
+    }
+    const std::vector<NestedCase> cases{
+        {"floats", hostileRepeated("<div style=\"float:left\">w ", 250) + "x y z"},
+        {"inline blocks", hostileRepeated("<span style=\"display:inline-block\">w ", 250) + "x y z"},
+        {"table cells a style sheet makes",
+         "<style>div{display:table-cell}</style>" + hostileRepeated("<div>w ", 250) + "x y z"},
+        {"tables full of cells", fullTables + "x y z"},
+    };
+    for (const auto& nested : cases) {
+        SCOPED_TRACE(nested.name);
+        ui::WebPage page(nested.html, "https://edu.example/");
+        ASSERT_LE(page.layoutWork(), ui::WebPage::kMaxBoxLayouts);
+        page.layout({375, 667});
+        EXPECT_LE(page.layoutWork(), ui::WebPage::kMaxBoxLayouts);
+        EXPECT_TRUE(page.text().ends_with("x y z")) << page.text().substr(0, 80);
+    }
+}
+
+TEST(WebPageLayoutBoundsTest, BoxesAStyleForAWiderViewportMakesStayWithinTheLayoutBound) {
+    const std::string html = "<style>@media (min-width: 300px){div{float:left}}</style>" +
+                             hostileRepeated("<div>w ", 18) + "x y z";
+    ui::WebPage page(html, "https://edu.example/");
+    page.layout({200, 667});
+    page.layout({375, 667});
+    EXPECT_LE(page.layoutWork(), ui::WebPage::kMaxBoxLayouts);
+}
+
+TEST(WebPageLayoutBoundsTest, AFloatWithinTheBoundStillFloats) {
+    ui::WebPage page("<a href=a.html style=\"float:left;width:100px\">a</a><a href=b.html>b</a>",
+                     "https://edu.example/");
+    page.layout({375, 667});
+    const auto targets = page.targets();
+    ASSERT_EQ(targets.size(), 2U);
+    ASSERT_FALSE(targets[1].boxes.empty());
+    EXPECT_GE(targets[1].boxes.front().minX(), 100);
+}
+
 TEST(WebPageStyleBoundsTest, SelectorsThatSearchAncestorsCountForEveryAncestorTheyMayTry) {
     struct StyleCase {
         const char* name;
         std::string css;
         std::string kept;
     };
-    const std::string deep = hostileRepeated("<div>", 250) + "x";
+    const std::string deep = hostileRepeated("<div>", 120) + "x";
     const std::vector<StyleCase> cases{
         {"a child combinator searches one parent", "div > div > p{color:red}", "div > div > p{color:red}\n"},
         {"descendants deep in the page", "span div div div p{color:red}", ""},

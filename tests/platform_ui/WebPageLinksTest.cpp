@@ -167,7 +167,7 @@ TEST_F(WebPageLinksTest, APageMovesOnInEveryFormOfRefreshHtmlReads) {
     struct Case {
         const char* content;
         double seconds;
-        const char* next;  // empty: the page stays
+        const char* next;  // empty: the page stays; "index.html": the page loads itself again
     };
     const std::vector<Case> cases{
         {"5; next.html", 5, "next.html"},
@@ -179,7 +179,8 @@ TEST_F(WebPageLinksTest, APageMovesOnInEveryFormOfRefreshHtmlReads) {
         {"1; url='a.html' b", 1, "a.html"},
         {"next.html", 0, ""},
         {"-1; url=next.html", 0, ""},
-        {"5", 5, ""},
+        {"5", 5, "index.html"},
+        {" 2 ; ", 2, "index.html"},
     };
     for (const auto& refresh : cases) {
         SCOPED_TRACE(refresh.content);
@@ -195,6 +196,11 @@ TEST_F(WebPageLinksTest, APageMovesOnInEveryFormOfRefreshHtmlReads) {
         } else {
             ASSERT_EQ(web->loads().size(), loads + 1);
             EXPECT_EQ(web->loads().back().request.url, std::string("https://edu.example/school/") + refresh.next);
+            if (web->loads().back().html) {
+                web->finishLoad();
+                settle();
+                EXPECT_EQ(web->displayedText(), "稍候页尾") << "the page it shows again";
+            }
         }
     }
 }

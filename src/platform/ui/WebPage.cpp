@@ -2,18 +2,41 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <litehtml/litehtml.h>
+// After litehtml.h, which declares what it builds on.
+#include <litehtml/el_text.h>
 
 #include "platform/net/URLResolution.h"
 #include "platform/os/AsciiCase.h"
 #include "platform/ui/WebPageContainer.h"
+#include "platform/ui/WebPageLayoutBounds.h"
 #include "platform/ui/WebPageMarkupBounds.h"
 #include "platform/ui/WebPageStyleSheet.h"
 #include "platform/ui/WebPageTargets.h"
 
 namespace ui {
+namespace {
+
+// Calls `visit` with every element under `root` (itself included) and its depth, `root` being 1.
+void webPageVisitElements(const litehtml::element::ptr& root,
+                          const std::function<void(const litehtml::element&, std::size_t)>& visit) {
+    std::vector<std::pair<litehtml::element::ptr, std::size_t>> pending{{root, 1}};
+    while (!pending.empty()) {
+        const auto [element, depth] = std::move(pending.back());
+        pending.pop_back();
+        visit(*element, depth);
+        for (std::size_t child = 0; child < element->get_children_count(); ++child) {
+            pending.emplace_back(element->get_child(static_cast<int>(child)), depth + 1);
+        }
+    }
+}
+
+}  // namespace
 
 // Declared in the order they must be built: the document holds the container and the context it was
 // made with, and gives its fonts back to the container when it goes.
@@ -35,9 +58,13 @@ WebPage::WebPage(const std::string& html, const std::string& baseURL,
                  std::shared_ptr<const WebPagePictureSet> pictures, const std::string& charset)
     : engine_(std::make_unique<Engine>(baseURL, std::move(pictures), charset)) {
     const std::string bounded = boundedWebPageMarkup(
-        html, {kMaxMarkupBytes, kMaxNesting, kMaxElements, kMaxTableNesting, kMaxTableCells, kMaxStyleSteps});
+        html, {kMaxMarkupBytes, kMaxNesting, kMaxElements, kMaxTableNesting, kMaxTableCells, kMaxStyleSteps,
+               kMaxWords});
     engine_->document =
         litehtml::document::createFromString(bounded.c_str(), &engine_->container, &engine_->context);
+    if (engine_->document) {
+        boundWebPageLayout(engine_->document->root(), kMaxBoxLayouts);
+    }
 }
 
 WebPage::~WebPage() = default;
@@ -50,7 +77,10 @@ Size WebPage::layout(Size viewport) {
         return engine_->size;
     }
     engine_->container.setViewport(viewport);
-    engine_->document->media_changed();
+    // Styles read again for the new viewport may make boxes that lay out their content again.
+    if (engine_->document->media_changed()) {
+        boundWebPageLayout(engine_->document->root(), kMaxBoxLayouts);
+    }
     engine_->document->render(static_cast<int>(std::lround(viewport.width)));
     engine_->laidOutFor = viewport;
     engine_->size = {std::max(viewport.width, static_cast<double>(engine_->document->width())),
@@ -120,21 +150,31 @@ WebPageAddressing WebPage::addressing() const {
     return {engine_->container.pictures().baseURL(), engine_->container.pictures().charset()};
 }
 
+std::size_t WebPage::layoutWork() const {
+    return engine_->document ? WebPageLayoutWork::of(engine_->document->root()) : 0;
+}
+
 std::size_t WebPage::nestingDepth() const {
     if (!engine_->document || !engine_->document->root()) {
         return 0;
     }
     std::size_t deepest = 0;
-    std::vector<std::pair<litehtml::element::ptr, std::size_t>> pending{{engine_->document->root(), 1}};
-    while (!pending.empty()) {
-        const auto [element, depth] = std::move(pending.back());
-        pending.pop_back();
-        deepest = std::max(deepest, depth);
-        for (std::size_t child = 0; child < element->get_children_count(); ++child) {
-            pending.emplace_back(element->get_child(static_cast<int>(child)), depth + 1);
-        }
-    }
+    webPageVisitElements(engine_->document->root(),
+                         [&deepest](const litehtml::element& /*element*/, std::size_t depth) {
+                             deepest = std::max(deepest, depth);
+                         });
     return deepest;
+}
+
+std::size_t WebPage::textBoxes() const {
+    if (!engine_->document || !engine_->document->root()) {
+        return 0;
+    }
+    std::size_t boxes = 0;
+    webPageVisitElements(engine_->document->root(), [&boxes](const litehtml::element& element, std::size_t) {
+        boxes += dynamic_cast<const litehtml::el_text*>(&element) != nullptr ? 1 : 0;
+    });
+    return boxes;
 }
 
 std::vector<std::string> WebPage::missingWebPictures() const {

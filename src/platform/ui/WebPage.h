@@ -34,6 +34,7 @@ struct WebPageTarget {
 // The page's own move to another address after a while (<meta http-equiv="refresh">).
 struct WebPageRefresh {
     double seconds = 0;
+    // Empty when the page names no address: it loads itself again.
     std::string url;
 };
 
@@ -44,12 +45,17 @@ struct WebPageRefresh {
 //
 // A stranger's page cannot freeze the app: the markup handed to the layout engine is cut past kMaxMarkupBytes
 // and holds at most kMaxElements elements nested no deeper than kMaxNesting, tables of at most kMaxTableCells
-// grid cells together nested at most kMaxTableNesting deep, and style sheets whose matching takes at most kMaxStyleSteps (see
-// boundedWebPageMarkup).
+// grid cells together nested at most kMaxTableNesting deep, style sheets whose matching takes at most
+// kMaxStyleSteps, and text of at most kMaxWords words (see boundedWebPageMarkup); once its styles are known,
+// tables, floats and inline blocks nested in one another lay out no more than kMaxBoxLayouts boxes (see
+// boundWebPageLayout).
 class WebPage {
   public:
     static constexpr std::size_t kMaxMarkupBytes = 1024U * 1024U;
-    static constexpr std::size_t kMaxNesting = 256;
+    // The engine reads each box's inherited styles and floats up through every box around it, so a box's
+    // work grows with its depth: 128 is far past real pages, and keeps a page of thousands of boxes that deep
+    // within moments.
+    static constexpr std::size_t kMaxNesting = 128;
     static constexpr std::size_t kMaxElements = 10000;
     static constexpr std::size_t kMaxTargets = 2000;
     // How deep tables may nest: each table around a cell lays it out again, so the work doubles a level.
@@ -59,6 +65,13 @@ class WebPage {
     // The steps matching the page's style sheets may take at worst (see WebPageStyleBudget).
     // Some 12 million: what the release build matches in about half a second.
     static constexpr std::size_t kMaxStyleSteps = 12'000'000;
+    // The words of the page's text, each white-space character counted as one: the engine makes a box of each,
+    // as of an element. A long news article has a few thousand; 1 MB of short words would hold the app for
+    // seconds.
+    static constexpr std::size_t kMaxWords = 100'000;
+    // The boxes one layout may lay out, counting each time a table, float or inline block around one lays it
+    // out again (see boundWebPageLayout).
+    static constexpr std::size_t kMaxBoxLayouts = 100'000;
 
     // `baseURL` is what the page's relative addresses are resolved against; `pictures` are those fetched for
     // it, which go with it; `charset` is the character set the page was read in, which its queries and forms
@@ -92,8 +105,13 @@ class WebPage {
     // name) begins on the page as last laid out, from its top; nothing when the page has no such place.
     // An empty fragment, or "top", is the page's top.
     std::optional<double> placeTop(const std::string& fragment) const;
+    // The boxes one layout of the page lays out, counting each time the engine lays one out again (see
+    // WebPageLayoutWork): within kMaxBoxLayouts unless the page's boxes, each laid out once, are more.
+    std::size_t layoutWork() const;
     // The depth of the deepest element the layout engine holds, the document's root being 1.
     std::size_t nestingDepth() const;
+    // The boxes the layout engine holds for the page's text: one for each word and each white-space character.
+    std::size_t textBoxes() const;
     // Draws the page as last laid out. `page` maps the page's pixels to the canvas (its origin is where the
     // page's top-left corner lands) and clips to what may show.
     void draw(Canvas& canvas, const Canvas::State& page);

@@ -9,6 +9,7 @@
 
 #include "platform/ui/WebPageStyleBounds.h"
 #include "platform/ui/WebPageTableBounds.h"
+#include "platform/ui/WebPageWords.h"
 
 namespace ui {
 
@@ -107,18 +108,18 @@ class MarkupBounder {
           maxElements_(limits.maxElements),
           maxStyleSteps_(limits.maxStyleSteps),
           maxTableNesting_(limits.maxTableNesting),
+          maxWords_(limits.maxWords),
           tables_(limits.maxTableCells) {
         out_.reserve(html.size());
     }
 
     std::string run() {
         while (at_ < html_.size()) {
-            const std::size_t open = html_.find('<', at_);
-            out_.append(html_.substr(at_, open - at_));
-            if (open == std::string_view::npos) {
+            const std::size_t open = std::min(html_.find('<', at_), html_.size());
+            copyText(open);
+            if (open == html_.size()) {
                 break;
             }
-            at_ = open;
             readMarkup();
         }
         return boundedStyles();
@@ -128,6 +129,40 @@ class MarkupBounder {
     void copyTo(std::size_t end) {
         out_.append(html_.substr(at_, end - at_));
         at_ = end;
+    }
+
+    // Copies the text up to `end` as far as the page's words stay within their bound; the rest is left out.
+    void copyText(std::size_t end) {
+        const std::string_view text = html_.substr(at_, end - at_);
+        at_ = end;
+        if (text.empty() || words_ >= maxWords_) {
+            return;
+        }
+        std::size_t kept = text.size();
+        const auto count = [&](std::string_view piece) {
+            if (kept != text.size()) {
+                return;
+            }
+            // An entity may be a space or a character lines break at, and cut the word it stands in two: the
+            // piece is cut before the entity that takes it past the bound.
+            std::size_t words = 1;
+            std::size_t cut = 0;
+            for (std::size_t entity = piece.find('&');; entity = piece.find('&', entity + 1)) {
+                if (words_ + words > maxWords_) {
+                    kept = static_cast<std::size_t>(piece.data() - text.data()) + cut;
+                    words_ = maxWords_;
+                    return;
+                }
+                if (entity == std::string_view::npos) {
+                    break;
+                }
+                cut = entity;
+                words += 2;
+            }
+            words_ += words;
+        };
+        splitter_.split(text, count, count);
+        out_.append(text.substr(0, kept));
     }
 
     void readMarkup() {
@@ -142,7 +177,7 @@ class MarkupBounder {
         } else if (rest.size() > 1 && std::isalpha(static_cast<unsigned char>(rest[1]))) {
             readStartTag();
         } else {
-            copyTo(at_ + 1);
+            copyText(at_ + 1);
         }
     }
 
@@ -180,7 +215,7 @@ class MarkupBounder {
         const std::size_t close = std::min(markupFindFolded(html_, "</" + name, end), html_.size());
         copyTo(end);
         const std::size_t textStart = out_.size();
-        copyTo(close);
+        copyText(close);
         if (name == "style") {
             styles_.emplace_back(textStart, out_.size());
         }
@@ -294,7 +329,10 @@ class MarkupBounder {
     std::size_t maxElements_;
     std::size_t maxStyleSteps_;
     std::size_t maxTableNesting_;
+    std::size_t maxWords_;
     std::size_t elements_ = 0;
+    std::size_t words_ = 0;
+    WebPageWords splitter_;
     std::size_t deepest_ = 0;
     WebPageTableGrids tables_;
     // Where the text of each style sheet lies in what is written.

@@ -20,6 +20,8 @@ struct WebPageMarkupLimits {
     std::size_t maxTableCells = std::numeric_limits<std::size_t>::max();
     // The steps matching the page's style sheets may take (see WebPageStyleBudget).
     std::size_t maxStyleSteps = std::numeric_limits<std::size_t>::max();
+    // The words of the page's text, each white-space character counted as one (see WebPageWords).
+    std::size_t maxWords = std::numeric_limits<std::size_t>::max();
 };
 
 // A stranger's markup cut down to what the layout engine lays out in moments, as browsers bound theirs: the
@@ -33,6 +35,9 @@ struct WebPageMarkupLimits {
 // A cell's column and row spans are clamped as HTML parsers clamp them, and a row or cell that would take the
 // page's table grids past `maxTableCells` is not opened either (a cell first narrowed to one column and row),
 // nor is a table inside `maxTableNesting` others.
+// The engine makes a box of every word and every white-space character of the text, the raw text of scripts and
+// styles included: text past `maxWords` of them is left out. An entity counts as the words it may make (itself,
+// and the word it cuts in two), so the count never falls short of the engine's.
 // The rules of the page's <style> elements are kept while matching them may take no more than
 // `maxStyleSteps` for the bounded page's elements and depth.
 std::string boundedWebPageMarkup(std::string_view html, const WebPageMarkupLimits& limits);

@@ -68,53 +68,57 @@ class StyleText {
     // Moves to the first of `stops` outside comments, strings, brackets and parentheses (the end when none).
     void skipTo(std::string_view stops) {
         std::size_t nesting = 0;
-        while (!atEnd()) {
-            const char c = text_[at_];
+        skipUntil([&](char c) {
             if (nesting == 0 && stops.find(c) != std::string_view::npos) {
-                return;
-            }
-            if (c == '"' || c == '\'') {
-                skipString(c);
-                continue;
-            }
-            if (text_.substr(at_, 2) == "/*") {
-                skipComment();
-                continue;
+                return true;
             }
             if (c == '(' || c == '[') {
                 ++nesting;
             } else if ((c == ')' || c == ']') && nesting > 0) {
                 --nesting;
             }
-            ++at_;
-        }
+            return false;
+        });
     }
 
     // Moves past the block whose "{" is at the reading point, to just after its "}" (the end when unclosed).
     void skipBlock() {
         std::size_t depth = 0;
-        while (!atEnd()) {
-            const char c = text_[at_];
-            if (c == '"' || c == '\'') {
-                skipString(c);
-                continue;
+        bool closed = false;
+        skipUntil([&](char c) {
+            if (closed) {
+                return true;
             }
-            if (text_.substr(at_, 2) == "/*") {
-                skipComment();
-                continue;
-            }
-            ++at_;
             if (c == '{') {
                 ++depth;
-            } else if (c == '}' && --depth == 0) {
-                return;
+            } else if (c == '}' && depth > 0 && --depth == 0) {
+                closed = true;
             }
-        }
+            return false;
+        });
     }
 
     void advance() { ++at_; }
 
   private:
+    // Moves on, past comments and strings whole, to the first character outside them that `stopsAt` (shown
+    // every such character in turn) stops at; the end when none.
+    void skipUntil(auto&& stopsAt) {
+        while (!atEnd()) {
+            const char c = text_[at_];
+            if (stopsAt(c)) {
+                return;
+            }
+            if (c == '"' || c == '\'') {
+                skipString(c);
+            } else if (text_.substr(at_, 2) == "/*") {
+                skipComment();
+            } else {
+                ++at_;
+            }
+        }
+    }
+
     void skipComment() {
         const std::size_t end = text_.find("*/", at_ + 2);
         at_ = end == std::string_view::npos ? text_.size() : end + 2;

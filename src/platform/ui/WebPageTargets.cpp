@@ -297,9 +297,13 @@ std::optional<WebPageRefresh> webPageRefresh(const litehtml::element::ptr& root,
         if (os::asciiLowercase(webTargetsAttribute(*meta, "http-equiv")) != "refresh") {
             continue;
         }
-        const auto refresh = parsedWebPageRefresh(webTargetsAttribute(*meta, "content"));
-        if (refresh && !refresh->url.empty()) {
-            return WebPageRefresh{refresh->seconds, webPageResolvedAddress(page.baseURL, refresh->url, page.charset)};
+        auto refresh = parsedWebPageRefresh(webTargetsAttribute(*meta, "content"));
+        if (refresh) {
+            // One that names no address loads the page itself again.
+            if (!refresh->url.empty()) {
+                refresh->url = webPageResolvedAddress(page.baseURL, refresh->url, page.charset);
+            }
+            return refresh;
         }
     }
     return std::nullopt;

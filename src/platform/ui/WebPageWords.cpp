@@ -48,8 +48,10 @@ WebPageWords::~WebPageWords() = default;
 
 void WebPageWords::split(std::string_view text, const Piece& word, const Piece& space) {
     UErrorCode status = U_ZERO_ERROR;
+    // On the stack: a page splits every run of its text, and a text opened on nothing is one allocation more.
+    UText utf8Text = UTEXT_INITIALIZER;
     const std::unique_ptr<UText, WebPageWordsTextCloser> utf8(
-        utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status));
+        utext_openUTF8(&utf8Text, text.data(), static_cast<int64_t>(text.size()), &status));
     if (lines_) {
         lines_->setText(utf8.get(), status);
     }

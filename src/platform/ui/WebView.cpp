@@ -119,7 +119,11 @@ void WebView::showPage(std::unique_ptr<WebPage> page, std::string address) {
                                           shown = pageGeneration_, url = refresh->url] {
         // Only while the page that asked for it is still the one shown.
         if (const auto web = weak.lock(); web && web->pageGeneration_ == shown) {
-            web->start({URLRequest{url}, std::nullopt}, WebNavigationType::Other, true);
+            if (url.empty()) {
+                web->reload();
+            } else {
+                web->start({URLRequest{url}, std::nullopt}, WebNavigationType::Other, true);
+            }
         }
     });
 }

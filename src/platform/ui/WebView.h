@@ -43,7 +43,7 @@ class WebViewDelegate {
 // asks the delegate (link clicked, form submitted) and loads when it agrees; a click script that calls one
 // of the script context's native functions with literal arguments calls it, and any other script is not
 // run. A page that moves on by itself (meta refresh) does so after its delay, asking the delegate as any
-// load (other).
+// load (other); one that names no address to move to loads itself again (a reload).
 class WebView : public View {
   public:
     // Bytes handed to the page as they are, with the type and text encoding they are read in.
