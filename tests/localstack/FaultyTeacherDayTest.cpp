@@ -14,6 +14,7 @@
 #include "platform/db/SqliteStatement.h"
 #include "platform/os/Files.h"
 #include "support/DatabaseIntegrity.h"
+#include "support/HttpLibraryWords.h"
 
 namespace lumesca::test {
 namespace {
@@ -34,10 +35,6 @@ constexpr const char* kFaultyDaySeed = "9377";
 // an avatar), a reset (a web page) and a short stall (the theme). Few seeds give this: about one in
 // half a million, found by replaying the day's requests against the fault plan.
 constexpr const char* kTimeOutDaySeed = "820185";
-// What the HTTP library says when a request fails: a person must never read it, whatever failed.
-const std::vector<std::string> kHttpLibraryWords = {"Recv failure", "Connection", "timed out",
-                                                    "Timeout",      "Operation",  "Failure when receiving",
-                                                    "SSL",          "resolve"};
 
 // The teacher's day against a stack that misbehaves from a fixed seed.
 class FaultyTeacherDayTest : public ScriptedDayFixture {
@@ -158,7 +155,7 @@ TEST_F(FaultyTeacherDayTest, TheDayGetsThroughAFaultMixWithNothingLostOrSentTwic
 TEST_F(FaultyTeacherDayTest, AReplyPastTheClientsTimeOutIsToldInTheAppsWordsAndTheDayStillEndsWell) {
     startStack({"--faults", kTimeOutDaySeed, "--fault-rates", example("timeouts.rates.json").string()});
     allowFailedRequests();
-    failOn(kHttpLibraryWords);
+    failOn({kHttpLibraryWords.begin(), kHttpLibraryWords.end()});
     // The shipped day, waiting on the home tab for the tip its stalled news request ends in. The tip takes
     // touches for its second, as a phone's does: a person reads it, then goes on.
     auto day = os::readFile(example("teacher-day.script")).value_or("");

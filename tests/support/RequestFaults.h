@@ -1,10 +1,9 @@
 #pragma once
 
-#include <array>
 #include <string>
-#include <string_view>
 #include <utility>
 
+#include "support/HttpLibraryWords.h"
 #include "support/LoopbackServer.h"
 
 namespace lumesca::test {
@@ -20,19 +19,6 @@ inline LoopbackServer::FaultPicker faultOnCommand(std::string command,
                            request.path.ends_with("/" + command);
         return LoopbackFault{named ? kind : LoopbackFault::Kind::None};
     };
-}
-
-// Whether a printed view tree holds the HTTP library's words for a failed request (a reset, a transfer cut
-// off, an error status), which are for the log only.
-inline bool showsHttpLibraryText(std::string_view viewTree) {
-    constexpr std::array<std::string_view, 4> kLibraryWords{"Recv failure", "Connection reset", "transfer closed",
-                                                            "Request failed"};
-    for (const auto words : kLibraryWords) {
-        if (viewTree.find(words) != std::string_view::npos) {
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace lumesca::test
