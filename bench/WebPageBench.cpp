@@ -1,6 +1,7 @@
 // Stranger's pages at the web view's bounds, each parsed and laid out at a phone's width as a web view shows
 // it: a table asking for more grid cells than the page may have, tables nested as deep as they may be, floats
-// and table cells a style sheet makes nested hundreds deep, style sheets of thousands of rules over thousands
+// and table cells a style sheet makes nested hundreds deep, table parts a style sheet makes among thousands of
+// words (a table holding them, cells between them) or nested in one another, style sheets of thousands of rules over thousands
 // of elements (rules that match every element, rules that match none, rules that search every ancestor), a
 // megabyte of short words or of white space. Each must show within a second; PlainPage and DeepPlainPage, the
 // same elements with no style and no table (the latter as deep as the rules that search ancestors lay them),
@@ -81,6 +82,19 @@ void NestedStyleTableCells(benchmark::State& state) {
     webBenchLayOut(state, "<style>div{display:table-cell}</style>" + webBenchRepeated("<div>w ", 250));
 }
 
+void StyleTableOfWords(benchmark::State& state) {
+    webBenchLayOut(state, "<p style=\"display:table\">" + webBenchRepeated("w ", 50000));
+}
+
+void FlatStyleCells(benchmark::State& state) {
+    webBenchLayOut(state, "<style>div{display:table-cell}</style>" + webBenchRepeated("<div>w</div>w ", 9000));
+}
+
+void NestedStyleTables(benchmark::State& state) {
+    webBenchLayOut(state, "<style>div{display:table-cell}p{display:table}</style>" +
+                              webBenchRepeated("<div>w <p>v ", 330));
+}
+
 void ShortWords(benchmark::State& state) {
     webBenchLayOut(state, webBenchRepeated("w ", 512 * 1024));
 }
@@ -100,6 +114,9 @@ BENCHMARK(WideTallTable)->Name("WebPageAtTheBounds/WideTallTable")->Unit(benchma
 BENCHMARK(NestedTables)->Name("WebPageAtTheBounds/NestedTables")->Unit(benchmark::kMillisecond);
 BENCHMARK(NestedFloats)->Name("WebPageAtTheBounds/NestedFloats")->Unit(benchmark::kMillisecond);
 BENCHMARK(NestedStyleTableCells)->Name("WebPageAtTheBounds/NestedStyleTableCells")->Unit(benchmark::kMillisecond);
+BENCHMARK(StyleTableOfWords)->Name("WebPageAtTheBounds/StyleTableOfWords")->Unit(benchmark::kMillisecond);
+BENCHMARK(FlatStyleCells)->Name("WebPageAtTheBounds/FlatStyleCells")->Unit(benchmark::kMillisecond);
+BENCHMARK(NestedStyleTables)->Name("WebPageAtTheBounds/NestedStyleTables")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -174,10 +174,12 @@ TEST_F(KXCourseViewControllerTest, TwoReloadsAfterBagChangesShowWhatTheLaterFoun
         reply.gate = reloads.at(reload);
         return reply;
     });
-    for (int change = 0; change < 2; ++change) {
+    // Each change once the server holds the reload before it: two requests out at once may reach the server
+    // in either order, and the server numbers them as they come.
+    for (std::size_t change = 0; change < 2; ++change) {
         os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kCourseUpdate);
+        ASSERT_TRUE(waitForCalls("getCombo", 2 + change));
     }
-    ASSERT_TRUE(waitForCalls("getCombo", 3));
 
     reloads[0]->open();
     ASSERT_TRUE(

@@ -215,6 +215,87 @@ TEST(WebPageLayoutBoundsTest, AFloatWithinTheBoundStillFloats) {
     EXPECT_GE(targets[1].boxes.front().minX(), 100);
 }
 
+// A page's root has nothing around it to hold the boxes the engine gives a table part.
+TEST(WebPageTableBoxesTest, ARootAStyleMakesATablePartIsLaidOutAsABlock) {
+    for (const char* html : {"<style>html{display:table-cell}</style>x", "<style>:root{display:table-row!important}</style>x",
+                             "<style>html{display:table-header-group}</style>x", "<style>*{display:table-cell}</style><b>x</b>",
+                             "<html style=\"display:table-row-group\">x"}) {
+        SCOPED_TRACE(html);
+        ui::WebPage page(html, "https://edu.example/");
+        page.layout({375, 667});
+        EXPECT_EQ(page.text(), "x");
+        EXPECT_GE(page.tablePartsMadePlain(), 1U);
+    }
+}
+
+TEST(WebPageTableBoxesTest, StyleMadeTablePartsThatAskTheSquareOfWhatTheirParentsHoldStayWithinTheBoundWithAllTheirText) {
+    struct PartsCase {
+        const char* name;
+        std::string html;
+    };
+    const std::vector<PartsCase> cases{
+        {"a table holding its words", "<p style=\"display:table\">" + hostileRepeated("w ", 15000) + "x y z"},
+        {"a row holding its words", "<style>p{display:table-row}</style><p>" + hostileRepeated("w ", 15000) + "x y z"},
+        {"cells between words", "<style>b{display:table-cell}</style><p>" + hostileRepeated("<b>w</b>w ", 3000) + "x y z"},
+        {"rows between words", "<style>i{display:table-row}</style>" + hostileRepeated("<i>w</i>w ", 3000) + "x y z"},
+        {"cells and tables nested to the depth bound",
+         "<style>div{display:table-cell}p{display:table}</style>" + hostileRepeated("<div>w <p>v ", 330) + "x y z"},
+    };
+    for (const auto& parts : cases) {
+        SCOPED_TRACE(parts.name);
+        ui::WebPage page(parts.html, "https://edu.example/");
+        EXPECT_LE(page.tableBoxWork(), ui::WebPage::kMaxTableBoxWork);
+        EXPECT_GT(page.tablePartsMadePlain(), 0U);
+        page.layout({375, 667});
+        EXPECT_TRUE(page.text().ends_with("x y z")) << page.text().substr(page.text().size() - 80);
+    }
+}
+
+TEST(WebPageTableBoxesTest, TablesAStyleSheetMakesNestNoDeeperThanTheMarkupsWithThemCounted) {
+    ui::WebPage cells("<style>div{display:table-cell}</style>" + hostileRepeated("<div>w ", 100) + "x y z",
+                      "https://edu.example/");
+    EXPECT_GT(cells.tablePartsMadePlain(), 0U);
+    // Each cell kept stands in a row, a row group and a table of its own.
+    EXPECT_LE(cells.nestingDepth(), 100 + 4 * ui::WebPage::kMaxTableNesting + 4);
+    EXPECT_TRUE(cells.text().ends_with("x y z"));
+
+    const auto inMarkupTables = [](std::size_t tables) {
+        return ui::WebPage(hostileRepeated("<table><tr><td>", static_cast<int>(tables)) +
+                               "<div style=\"display:table-cell\">x y z</div>",
+                           "https://edu.example/")
+            .tablePartsMadePlain();
+    };
+    EXPECT_EQ(inMarkupTables(ui::WebPage::kMaxTableNesting - 1), 0U) << "its own table is the deepest there may be";
+    EXPECT_EQ(inMarkupTables(ui::WebPage::kMaxTableNesting), 1U);
+}
+
+TEST(WebPageTableBoxesTest, TheTablesOfAnOrdinaryPageKeepEveryPart) {
+    std::string rows;
+    for (int row = 0; row < 20; ++row) {
+        rows += "<div class=r>\n<span class=c><a href=a" + std::to_string(row) + ".html>语文</a></span>\n<span class=c>" +
+                "<a href=b.html>数学</a></span> <span class=c>英语 and more</span>\n</div>\n";
+    }
+    std::string heading;
+    for (int row = 0; row < 300; ++row) {
+        heading += "<tr><th>周" + std::to_string(row) + "</th><td>课</td></tr>\n";
+    }
+    const std::string html =
+        "<style>.t{display:table;width:100%}.r{display:table-row}.c{display:table-cell;width:33%}"
+        ".clear:after{content:\"\";display:table;clear:both}.inline{display:inline-table}</style>"
+        "<div class=t>" + rows + "</div>" + hostileRepeated("<div class=clear>通知 <b>x</b></div>", 200) +
+        "<span class=inline>一 二</span><table><thead>" + heading + "</thead><tbody><tr><td>末</td></tr></tbody></table>";
+    ui::WebPage page(html, "https://edu.example/");
+    EXPECT_EQ(page.tablePartsMadePlain(), 0U);
+    EXPECT_LE(page.tableBoxWork(), ui::WebPage::kMaxTableBoxWork / 50) << "far within the bound";
+    page.layout({375, 667});
+    const auto targets = page.targets();
+    ASSERT_EQ(targets.size(), 40U);
+    ASSERT_FALSE(targets[0].boxes.empty());
+    ASSERT_FALSE(targets[1].boxes.empty());
+    EXPECT_GT(targets[1].boxes.front().minX(), targets[0].boxes.front().maxX()) << "a row's cells side by side";
+    EXPECT_EQ(targets[1].boxes.front().minY(), targets[0].boxes.front().minY());
+}
+
 TEST(WebPageStyleBoundsTest, SelectorsThatSearchAncestorsCountForEveryAncestorTheyMayTry) {
     struct StyleCase {
         const char* name;

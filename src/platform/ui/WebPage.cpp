@@ -16,6 +16,7 @@
 #include "platform/ui/WebPageContainer.h"
 #include "platform/ui/WebPageLayoutBounds.h"
 #include "platform/ui/WebPageMarkupBounds.h"
+#include "platform/ui/WebPageRoot.h"
 #include "platform/ui/WebPageStyleSheet.h"
 #include "platform/ui/WebPageTargets.h"
 
@@ -36,6 +37,11 @@ void webPageVisitElements(const litehtml::element::ptr& root,
     }
 }
 
+WebPageTableBoxWork webPageTableBoxWork(const litehtml::document::ptr& document) {
+    const auto* const root = document ? dynamic_cast<const WebPageRoot*>(document->root().get()) : nullptr;
+    return root ? root->tableBoxWork() : WebPageTableBoxWork{};
+}
+
 }  // namespace
 
 // Declared in the order they must be built: the document holds the container and the context it was
@@ -43,7 +49,7 @@ void webPageVisitElements(const litehtml::element::ptr& root,
 struct WebPage::Engine {
     Engine(const std::string& baseURL, std::shared_ptr<const WebPagePictureSet> pictures,
            const std::string& charset)
-        : container(baseURL, std::move(pictures), charset) {
+        : container(baseURL, std::move(pictures), charset, {kMaxTableBoxWork, kMaxTableNesting}) {
         context.load_master_stylesheet(std::string(webPageStyleSheet()).c_str());
     }
 
@@ -152,6 +158,14 @@ WebPageAddressing WebPage::addressing() const {
 
 std::size_t WebPage::layoutWork() const {
     return engine_->document ? WebPageLayoutWork::of(engine_->document->root()) : 0;
+}
+
+std::size_t WebPage::tableBoxWork() const {
+    return webPageTableBoxWork(engine_->document).work;
+}
+
+std::size_t WebPage::tablePartsMadePlain() const {
+    return webPageTableBoxWork(engine_->document).madePlain;
 }
 
 std::size_t WebPage::nestingDepth() const {

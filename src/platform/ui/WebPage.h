@@ -47,6 +47,8 @@ struct WebPageRefresh {
 // and holds at most kMaxElements elements nested no deeper than kMaxNesting, tables of at most kMaxTableCells
 // grid cells together nested at most kMaxTableNesting deep, style sheets whose matching takes at most
 // kMaxStyleSteps, and text of at most kMaxWords words (see boundedWebPageMarkup); once its styles are known,
+// the boxes the engine makes for table parts take at most kMaxTableBoxWork and nest no deeper than
+// kMaxTableNesting (see boundWebPageTableBoxes), and
 // tables, floats and inline blocks nested in one another lay out no more than kMaxBoxLayouts boxes (see
 // boundWebPageLayout).
 class WebPage {
@@ -58,7 +60,8 @@ class WebPage {
     static constexpr std::size_t kMaxNesting = 128;
     static constexpr std::size_t kMaxElements = 10000;
     static constexpr std::size_t kMaxTargets = 2000;
-    // How deep tables may nest: each table around a cell lays it out again, so the work doubles a level.
+    // How deep tables may nest, whether the markup writes them or the engine makes them around table parts a
+    // style sheet makes: each table around a cell lays it out again, so the work doubles a level.
     static constexpr std::size_t kMaxTableNesting = 6;
     // The grid cells of all the page's tables, where a cell spanning many columns or rows counts as many.
     static constexpr std::size_t kMaxTableCells = 100'000;
@@ -72,6 +75,10 @@ class WebPage {
     // The boxes one layout may lay out, counting each time a table, float or inline block around one lays it
     // out again (see boundWebPageLayout).
     static constexpr std::size_t kMaxBoxLayouts = 100'000;
+    // The work the engine may do to give the page's table parts the boxes around and inside them that the page
+    // did not write, in boxes moved (see boundWebPageTableBoxes): some 0.05 s in the release build. The
+    // style-made tables of an ordinary page ask a hundredth of it.
+    static constexpr std::size_t kMaxTableBoxWork = 200'000'000;
 
     // `baseURL` is what the page's relative addresses are resolved against; `pictures` are those fetched for
     // it, which go with it; `charset` is the character set the page was read in, which its queries and forms
@@ -108,6 +115,12 @@ class WebPage {
     // The boxes one layout of the page lays out, counting each time the engine lays one out again (see
     // WebPageLayoutWork): within kMaxBoxLayouts unless the page's boxes, each laid out once, are more.
     std::size_t layoutWork() const;
+    // The work the engine was left to give the page's table parts the boxes around and inside them that the page
+    // did not write (see boundWebPageTableBoxes): within kMaxTableBoxWork, unless the part around one made plain
+    // would have asked more.
+    std::size_t tableBoxWork() const;
+    // The table parts the page's styles made that are laid out as plain blocks to keep that work within bounds.
+    std::size_t tablePartsMadePlain() const;
     // The depth of the deepest element the layout engine holds, the document's root being 1.
     std::size_t nestingDepth() const;
     // The boxes the layout engine holds for the page's text: one for each word and each white-space character.

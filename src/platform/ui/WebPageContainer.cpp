@@ -11,6 +11,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebPageLineBreak.h"
 #include "platform/ui/WebPagePainting.h"
+#include "platform/ui/WebPageRoot.h"
 
 namespace ui {
 namespace {
@@ -202,8 +203,12 @@ std::shared_ptr<litehtml::element> WebPageContainer::create_element(
     const litehtml::tchar_t* tag_name, const litehtml::string_map& /*attributes*/,
     const std::shared_ptr<litehtml::document>& doc) {
     // The parser gives tag names in lower case.
-    if (tag_name != nullptr && std::string_view(tag_name) == "br") {
+    const std::string_view name = tag_name != nullptr ? tag_name : "";
+    if (name == "br") {
         return std::make_shared<WebPageLineBreak>(doc);
+    }
+    if (name == "html") {
+        return std::make_shared<WebPageRoot>(doc, tableBoxes_);
     }
     return nullptr;
 }

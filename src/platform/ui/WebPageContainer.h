@@ -12,6 +12,7 @@
 #include "platform/ui/Geometry.h"
 #include "platform/ui/WebPageFonts.h"
 #include "platform/ui/WebPagePictures.h"
+#include "platform/ui/WebPageTableBoxes.h"
 #include "platform/ui/WebPageWords.h"
 
 namespace ui {
@@ -23,9 +24,10 @@ namespace ui {
 // viewport and the installed fonts alone, so a page lays out the same every time.
 class WebPageContainer final : public litehtml::document_container {
   public:
+    // `tableBoxes` bounds the boxes the engine makes for the page's table parts (see WebPageRoot).
     WebPageContainer(std::string baseURL, std::shared_ptr<const WebPagePictureSet> ownPictures,
-                     std::string charset)
-        : pictures_(std::move(baseURL), std::move(ownPictures), std::move(charset)) {}
+                     std::string charset, const WebPageTableBoxLimits& tableBoxes)
+        : pictures_(std::move(baseURL), std::move(ownPictures), std::move(charset)), tableBoxes_(tableBoxes) {}
     ~WebPageContainer() = default;
     WebPageContainer(const WebPageContainer&) = delete;
     WebPageContainer& operator=(const WebPageContainer&) = delete;
@@ -82,6 +84,7 @@ class WebPageContainer final : public litehtml::document_container {
 
     WebPageFonts fonts_;
     WebPagePictures pictures_;
+    WebPageTableBoxLimits tableBoxes_;
     WebPageWords words_;
     std::string caption_;
     Size viewport_;

@@ -1,24 +1,14 @@
 #include "platform/ui/WebPageLayoutBounds.h"
 
 #include <algorithm>
-#include <string>
 #include <utility>
 #include <vector>
 
-#include <litehtml/html_tag.h>
+#include "platform/ui/WebPagePlainBlock.h"
+#include "platform/ui/WebPageWorkCount.h"
 
 namespace ui {
 namespace {
-
-constexpr std::size_t kLayoutBoundsLargest = std::size_t{1} << 62U;
-
-std::size_t layoutBoundsProduct(std::size_t a, std::size_t b) {
-    return b != 0 && a > kLayoutBoundsLargest / b ? kLayoutBoundsLargest : a * b;
-}
-
-std::size_t layoutBoundsSum(std::size_t a, std::size_t b) {
-    return std::min(kLayoutBoundsLargest, a + b);
-}
 
 // What laying out one box costs, in boxes at the top of the page: the engine looks for floats, widths and
 // inherited styles up through every box around it, so a box deep in the page costs more (measured in the
@@ -58,7 +48,7 @@ std::vector<LayoutBoundsBox> layoutBoundsBoxes(litehtml::element& root) {
         for (std::size_t child = element->get_children_count(); child-- > 0;) {
             litehtml::element* const held = element->get_child(static_cast<int>(child)).get();
             if (held->get_children_count() == 0) {
-                boxes.back().leaves = layoutBoundsSum(boxes.back().leaves, leafCost);
+                boxes.back().leaves = webPageWorkSum(boxes.back().leaves, leafCost);
             } else {
                 pending.emplace_back(held, index);
             }
@@ -67,33 +57,9 @@ std::vector<LayoutBoundsBox> layoutBoundsBoxes(litehtml::element& root) {
     }
     for (std::size_t index = boxes.size(); index-- > 1;) {
         auto& parent = boxes[boxes[index].parent];
-        parent.inside = layoutBoundsSum(parent.inside, layoutBoundsSum(boxes[index].inside, boxes[index].cost));
+        parent.inside = webPageWorkSum(parent.inside, webPageWorkSum(boxes[index].inside, boxes[index].cost));
     }
     return boxes;
-}
-
-// Lays `element` out as a plain block from now on: its own style wins over the page's style sheets, and is
-// read again whenever the page's styles are.
-void layoutBoundsMakePlainBlock(litehtml::element& element) {
-    const char* const written = element.get_attr("style");
-    std::string style = written ? std::string(written) + ";" : std::string();
-    style += "display:block !important;float:none !important";
-    element.set_attr("style", style.c_str());
-}
-
-// Reads `element`'s own styles again, without those of what it holds: the engine reads a box's styles with all
-// it holds, and what a box holds inherits neither its display nor its float, so reading them again for every
-// box made plain would only cost as much again as reading the page.
-void layoutBoundsReadOwnStyles(litehtml::element& element) {
-    auto* const tag = dynamic_cast<litehtml::html_tag*>(&element);
-    if (!tag) {
-        element.parse_styles();
-        return;
-    }
-    litehtml::elements_vector children;
-    children.swap(tag->children());
-    tag->parse_styles();
-    children.swap(tag->children());
 }
 
 }  // namespace
@@ -122,11 +88,11 @@ std::size_t WebPageLayoutWork::of(const litehtml::element::ptr& root) {
     }
     for (std::size_t index = boxes.size(); index-- > 0;) {
         const std::size_t work =
-            layoutBoundsSum(boxes[index].cost, layoutBoundsProduct(boxes[index].repeats, inside[index]));
+            webPageWorkSum(boxes[index].cost, webPageWorkProduct(boxes[index].repeats, inside[index]));
         if (index == 0) {
             return work;
         }
-        inside[boxes[index].parent] = layoutBoundsSum(inside[boxes[index].parent], work);
+        inside[boxes[index].parent] = webPageWorkSum(inside[boxes[index].parent], work);
     }
     return 0;
 }
@@ -137,7 +103,7 @@ bool boundWebPageLayout(const litehtml::element::ptr& root, std::size_t maxBoxLa
     }
     const std::vector<LayoutBoundsBox> boxes = layoutBoundsBoxes(*root);
     // The cost of one layout as decided so far, each box not yet reached counted as laid out once.
-    std::size_t work = layoutBoundsSum(boxes.front().cost, boxes.front().inside);
+    std::size_t work = webPageWorkSum(boxes.front().cost, boxes.front().inside);
     // How many times one layout lays each box out, and what it holds.
     std::vector<std::size_t> layouts(boxes.size(), 1);
     std::vector<std::size_t> innerLayouts(boxes.size(), 1);
@@ -152,14 +118,13 @@ bool boundWebPageLayout(const litehtml::element::ptr& root, std::size_t maxBoxLa
         if (repeats == 1) {
             continue;
         }
-        const std::size_t more = layoutBoundsProduct(layoutBoundsProduct(repeats - 1, layouts[index]), box.inside);
-        if (layoutBoundsSum(work, more) <= maxBoxLayouts) {
+        const std::size_t more = webPageWorkProduct(webPageWorkProduct(repeats - 1, layouts[index]), box.inside);
+        if (webPageWorkSum(work, more) <= maxBoxLayouts) {
             work += more;
-            innerLayouts[index] = layoutBoundsProduct(layouts[index], repeats);
+            innerLayouts[index] = webPageWorkProduct(layouts[index], repeats);
             continue;
         }
-        layoutBoundsMakePlainBlock(*box.element);
-        layoutBoundsReadOwnStyles(*box.element);
+        makeWebPagePlainBlock(*box.element);
         madePlain = true;
     }
     return madePlain;

@@ -14,9 +14,10 @@ std::optional<std::pair<std::string, std::string>> MarkupAttributes::next() {
     if (at_ >= markup_.size() || markup_[at_] == '>') {
         return std::nullopt;
     }
-    const std::size_t nameStart = at_;
+    // A name's first character is its own whatever it is, an "=" too.
+    const std::size_t nameStart = at_++;
     while (at_ < markup_.size() && !isMarkupSpace(markup_[at_]) && markup_[at_] != '=' && markup_[at_] != '>' &&
-           (at_ == nameStart || markup_[at_] != '/')) {
+           markup_[at_] != '/') {
         ++at_;
     }
     std::string name = os::asciiLowercase(markup_.substr(nameStart, at_ - nameStart));
@@ -27,6 +28,12 @@ std::optional<std::pair<std::string, std::string>> MarkupAttributes::next() {
     ++at_;
     skipSpaces();
     return std::pair{std::move(name), value()};
+}
+
+std::size_t MarkupAttributes::tagEnd() {
+    while (next()) {
+    }
+    return std::min(at_ + 1, markup_.size());
 }
 
 void MarkupAttributes::skipSpaces() {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ui/WebPageMarkupAttributes.h"
 #include "platform/ui/WebPageStyleBounds.h"
 #include "platform/ui/WebPageTableBounds.h"
 #include "platform/ui/WebPageWords.h"
@@ -64,31 +65,35 @@ std::size_t markupCutPoint(std::string_view html, std::size_t limit) {
     return limit;
 }
 
-// The end of the tag opened at `start` (one past its ">"), skipping ">" inside quoted attribute values; the
-// end of the text when it is not closed. As the HTML tokenizer reads a tag, a quote opens a value only right
-// after an "=" (spaces between allowed): one inside a name or an unquoted value is a character of it, and a
-// page read otherwise would hide its tags from the bounds while the engine still opens them.
+// The end of the tag opened at `start` (one past its ">"), as HTML's tokenizer finds it; the end of the text when
+// it is not closed. A page read otherwise would hide its tags from the bounds while the engine still opens them.
 std::size_t markupTagEnd(std::string_view html, std::size_t start) {
-    bool valueMayStart = false;
-    for (std::size_t at = start; at < html.size(); ++at) {
-        const char c = html[at];
-        if (c == '>') {
-            return at + 1;
-        }
-        if (valueMayStart && (c == '"' || c == '\'')) {
-            const std::size_t close = html.find(c, at + 1);
-            if (close == std::string_view::npos) {
-                return html.size();
-            }
-            at = close;
-            valueMayStart = false;
-        } else if (c == '=') {
-            valueMayStart = true;
-        } else if (!isMarkupSpace(c)) {
-            valueMayStart = false;
+    std::size_t at = start + 1;
+    if (at < html.size() && html[at] == '/') {
+        ++at;
+    }
+    while (at < html.size() && markupIsNameCharacter(html[at])) {
+        ++at;
+    }
+    return MarkupAttributes(html, at).tagEnd();
+}
+
+// The end of the comment, doctype or processing instruction opened at `start`: a comment at its "-->" or "--!>",
+// or at once when it starts "<!-->" or "<!--->"; anything else at its first ">", quotes or not.
+std::size_t markupDeclarationEnd(std::string_view html, std::size_t start) {
+    const auto after = [&html](std::size_t found, std::size_t length) {
+        return found == std::string_view::npos ? html.size() : found + length;
+    };
+    if (html.substr(start, 4) != "<!--") {
+        return after(html.find('>', start), 1);
+    }
+    const std::size_t text = start + 4;
+    for (const std::string_view abrupt : {">", "->"}) {
+        if (html.substr(text, abrupt.size()) == abrupt) {
+            return text + abrupt.size();
         }
     }
-    return html.size();
+    return std::min(after(html.find("-->", text), 3), after(html.find("--!>", text), 4));
 }
 
 std::size_t markupFindFolded(std::string_view html, std::string_view wanted, std::size_t from) {
@@ -167,11 +172,8 @@ class MarkupBounder {
 
     void readMarkup() {
         const std::string_view rest = html_.substr(at_);
-        if (rest.starts_with("<!--")) {
-            const std::size_t close = html_.find("-->", at_ + 4);
-            copyTo(close == std::string_view::npos ? html_.size() : close + 3);
-        } else if (rest.starts_with("<!") || rest.starts_with("<?")) {
-            copyTo(markupTagEnd(html_, at_));
+        if (rest.starts_with("<!") || rest.starts_with("<?")) {
+            copyTo(markupDeclarationEnd(html_, at_));
         } else if (rest.size() > 2 && rest[1] == '/' && std::isalpha(static_cast<unsigned char>(rest[2]))) {
             readEndTag();
         } else if (rest.size() > 1 && std::isalpha(static_cast<unsigned char>(rest[1]))) {

@@ -4,11 +4,10 @@
 #include <cctype>
 
 #include "platform/os/AsciiCase.h"
+#include "platform/ui/WebPageWorkCount.h"
 
 namespace ui {
 namespace {
-
-constexpr std::size_t kStyleBoundsLargest = std::size_t{1} << 62U;
 
 // Applying a matched rule's declaration to an element takes the engine some twenty times as long as trying a
 // selector that does not match (measured in the release build).
@@ -19,14 +18,6 @@ constexpr std::size_t kStyleBoundsStepsPerDeclaration = 20;
 constexpr std::size_t kStyleBoundsMaxSelectorBytes = 1024;
 constexpr std::size_t kStyleBoundsMaxCombinators = 32;
 
-std::size_t styleBoundsProduct(std::size_t a, std::size_t b) {
-    return b != 0 && a > kStyleBoundsLargest / b ? kStyleBoundsLargest : a * b;
-}
-
-std::size_t styleBoundsSum(std::size_t a, std::size_t b) {
-    return std::min(kStyleBoundsLargest, a + b);
-}
-
 // The most ancestors a match through `combinators` descendant combinators visits among `depth`: every choice
 // of up to that many of them.
 std::size_t styleBoundsAncestorChoices(std::size_t depth, std::size_t combinators) {
@@ -34,8 +25,8 @@ std::size_t styleBoundsAncestorChoices(std::size_t depth, std::size_t combinator
     std::size_t choices = 1;
     for (std::size_t taken = 1; taken <= combinators && taken <= depth; ++taken) {
         // C(depth, taken) from C(depth, taken - 1), kept whole by dividing after multiplying.
-        choices = styleBoundsProduct(choices, depth - taken + 1) / taken;
-        total = styleBoundsSum(total, choices);
+        choices = webPageWorkProduct(choices, depth - taken + 1) / taken;
+        total = webPageWorkSum(total, choices);
     }
     return total;
 }
@@ -141,7 +132,7 @@ class StyleText {
 std::size_t webPageSelectorSteps(std::string_view selector, std::size_t declarations, std::size_t elements,
                                  std::size_t depth) {
     if (selector.size() > kStyleBoundsMaxSelectorBytes) {
-        return kStyleBoundsLargest;
+        return kWebPageWorkLargest;
     }
     std::size_t descendants = 0;
     std::size_t siblings = 0;
@@ -179,14 +170,14 @@ std::size_t webPageSelectorSteps(std::string_view selector, std::size_t declarat
         spaceAfterPart = false;
     }
     if (descendants + others > kStyleBoundsMaxCombinators) {
-        return kStyleBoundsLargest;
+        return kWebPageWorkLargest;
     }
     const std::size_t applying =
-        styleBoundsProduct(std::max<std::size_t>(declarations, 1), kStyleBoundsStepsPerDeclaration);
-    std::size_t steps = styleBoundsProduct(std::max<std::size_t>(elements, 1),
-                                           styleBoundsSum(applying, styleBoundsAncestorChoices(depth, descendants)));
+        webPageWorkProduct(std::max<std::size_t>(declarations, 1), kStyleBoundsStepsPerDeclaration);
+    std::size_t steps = webPageWorkProduct(std::max<std::size_t>(elements, 1),
+                                           webPageWorkSum(applying, styleBoundsAncestorChoices(depth, descendants)));
     for (std::size_t sibling = 0; sibling < siblings; ++sibling) {
-        steps = styleBoundsProduct(steps, std::max<std::size_t>(elements, 1));
+        steps = webPageWorkProduct(steps, std::max<std::size_t>(elements, 1));
     }
     return steps;
 }
@@ -198,7 +189,7 @@ std::size_t WebPageStyleBudget::ruleSteps(std::string_view selectors, std::strin
     while (!text.atEnd()) {
         const std::size_t start = text.at();
         text.skipTo(",");
-        steps = styleBoundsSum(
+        steps = webPageWorkSum(
             steps, webPageSelectorSteps(text.between(start, text.at()), declarations, elements_, depth_));
         if (!text.atEnd()) {
             text.advance();

@@ -5,6 +5,7 @@
 
 #include "platform/ui/WebPageMarkupAttributes.h"
 #include "platform/ui/WebPageMarkupBounds.h"
+#include "platform/ui/WebPageWorkCount.h"
 
 namespace ui {
 namespace {
@@ -28,11 +29,6 @@ std::optional<std::size_t> tableBoundsNumber(std::string_view text) {
         number = std::min(kLargest, number * 10 + static_cast<std::size_t>(text[at] - '0'));
     }
     return number;
-}
-
-std::size_t tableBoundsSaturatedProduct(std::size_t a, std::size_t b) {
-    static constexpr std::size_t kLargest = std::size_t{1} << 62U;
-    return b != 0 && a > kLargest / b ? kLargest : a * b;
 }
 
 }  // namespace
@@ -82,7 +78,7 @@ std::size_t WebPageTableGrids::Grid::carried() const {
 
 std::size_t WebPageTableGrids::Grid::cellsWith(std::size_t rowCount, std::size_t reachDown,
                                                std::size_t width) {
-    return tableBoundsSaturatedProduct(std::max({rowCount, reachDown, std::size_t{1}}), width);
+    return webPageWorkProduct(std::max({rowCount, reachDown, std::size_t{1}}), width);
 }
 
 bool WebPageTableGrids::fits(std::size_t innermostCells) const {

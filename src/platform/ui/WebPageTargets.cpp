@@ -226,8 +226,10 @@ std::vector<WebPageTarget> webPageTargets(const litehtml::element::ptr& root, co
             return false;
         }
         const std::string tag = webTargetsTag(*element);
+        // Untagged are the page's words and the boxes the engine puts around table parts, which hold what the
+        // page wrote.
         if (tag.empty() || !element->is_visible()) {
-            return !tag.empty();
+            return true;
         }
         const std::string onclick = webTargetsAttribute(*element, "onclick");
         const std::string href = webTargetsAttribute(*element, "href");
