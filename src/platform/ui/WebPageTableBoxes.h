@@ -16,6 +16,13 @@ struct WebPageTableBoxWork {
     std::size_t madePlain = 0;
 };
 
+struct WebPageTableBoxLimits {
+    // The work the page's table parts may ask, in boxes moved.
+    std::size_t maxWork;
+    // How deep tables may nest, those the engine makes around table parts counted with the page's own.
+    std::size_t maxNesting;
+};
+
 // Once a page's styles are known, the layout engine gives each of its table parts the boxes around and inside
 // it that the page did not write, as CSS requires: a cell whose parent is no row gets a row, a row group and a
 // table around it, and a table, row group or row a box around each run of what it holds that is not the part it
@@ -25,13 +32,6 @@ struct WebPageTableBoxWork {
 // its words would hold the app for seconds. (A table the markup writes comes whole from the parser and asks
 // next to nothing.)
 //
-struct WebPageTableBoxLimits {
-    // The work the page's table parts may ask, in boxes moved.
-    std::size_t maxWork;
-    // How deep tables may nest, those the engine makes around table parts counted with the page's own.
-    std::size_t maxNesting;
-};
-
 // Called once the styles of the tree under `root` are known and before the engine makes those boxes: the
 // work each table part asks (boxes moved, a new box counting as many as reading its styles takes) is weighed in
 // tree order, and a part is laid out as a plain block instead, its text kept, when its work would take the page
