@@ -426,6 +426,26 @@ TEST_F(ScriptedFingerTest, CoveredViewsAndAnAlertsMissingButtonAreNotPressed) {
     EXPECT_TRUE(screen->events.empty());
 }
 
+TEST_F(ScriptedFingerTest, ATapWaitsForACoverThatGoesByItselfButNotForOneThatStays) {
+    // A tip over the button for a second, as a failure's tip lies over a screen: a person waits for it to go.
+    auto tip = ui::make<ui::View>(ui::Rect{0, 190, 375, 80});
+    tip->setBackgroundColor(ui::Color::white(0, 0.4));
+    screen->view()->addSubview(tip);
+    os::RunLoop::main().postAfter(1.0, [tip] { tip->removeFromSuperview(); });
+    auto run = runScript({"tap 发送"}, true);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.reports.empty()) << run.reports.front();
+    EXPECT_EQ(screen->events, std::vector<std::string>{"send"});
+
+    screen->view()->addSubview(tip);
+    run = runScript({"tap 发送"}, ui::ScriptedFinger::Options{.strict = true, .longestCover = 1});
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.reports.size(), 1u);
+    EXPECT_TRUE(run.reports[0].starts_with("script line 1: tap 发送: \"发送\" shows, but something covers it"))
+        << run.reports[0];
+    EXPECT_EQ(screen->events, std::vector<std::string>{"send"});
+}
+
 TEST_F(ScriptedFingerTest, WhatAnOpaqueViewCoversOrTheScreenLeavesOutIsNotSeen) {
     // A drawer behind the screen's opaque panel, a label pushed off the screen, and one under a veil a
     // person can see through.

@@ -461,28 +461,62 @@ std::shared_ptr<View> ScriptedFinger::findTarget(const ScriptCommand& command, c
     return findText(finger, command.text);
 }
 
-ScriptedFinger::Outcome ScriptedFinger::tap(const ScriptCommand& command, Finger& finger) {
+std::shared_ptr<View> ScriptedFinger::tapTarget(const ScriptCommand& command, const Finger& finger) const {
     auto view = findTarget(command, finger);
-    if (!view) {
-        return {Outcome::Kind::Failed, fmt::format("{} does not show", scriptedFingerTargetName(command)),
-                true};
-    }
     // A caption under an icon button, or a form field's label, names a button: a person taps that.
-    if (!finger.answersTap(view) ||
-        (scriptedFingerIsFieldLabel(*view) && !dynamic_cast<const Control*>(view.get()))) {
+    if (view && (!finger.answersTap(view) ||
+                 (scriptedFingerIsFieldLabel(*view) && !dynamic_cast<const Control*>(view.get())))) {
         if (auto captioned = scriptedFingerCaptionedControl(view)) {
             view = std::move(captioned);
         }
     }
-    if (!finger.finder().reachable(view)) {
-        return {Outcome::Kind::Failed,
-                fmt::format("{} shows, but something covers it", scriptedFingerTargetName(command)), true};
+    return view;
+}
+
+ScriptedFinger::Outcome ScriptedFinger::tap(const ScriptCommand& command, Finger& finger) {
+    const auto view = tapTarget(command, finger);
+    if (!view) {
+        return {Outcome::Kind::Failed, fmt::format("{} does not show", scriptedFingerTargetName(command)),
+                true};
     }
+    if (!finger.finder().reachable(view)) {
+        return tapOnceUncovered(command);
+    }
+    return tapUncovered(command, finger, view);
+}
+
+ScriptedFinger::Outcome ScriptedFinger::tapUncovered(const ScriptCommand& command, Finger& finger,
+                                                     const std::shared_ptr<View>& view) {
     if (!finger.tap(view)) {
         return {Outcome::Kind::Failed,
                 fmt::format("{} does not answer a tap", scriptedFingerTargetName(command)), false};
     }
     return {};
+}
+
+ScriptedFinger::Outcome ScriptedFinger::tapOnceUncovered(const ScriptCommand& command) {
+    const double deadline = os::now() + options_.longestCover;
+    timer_ = os::Timer::scheduled(options_.pollInterval, true, [this, deadline, command](os::Timer& timer) {
+        Finger finger(Window::keyWindow());
+        const auto view = tapTarget(command, finger);
+        Outcome outcome;
+        if (auto problem = failingTextShown(finger)) {
+            outcome = {Outcome::Kind::Failed, std::move(*problem), false};
+        } else if (!view) {
+            outcome = {Outcome::Kind::Failed,
+                       fmt::format("{} does not show", scriptedFingerTargetName(command)), true};
+        } else if (finger.finder().reachable(view)) {
+            outcome = tapUncovered(command, finger, view);
+        } else if (os::now() >= deadline) {
+            outcome = {Outcome::Kind::Failed,
+                       fmt::format("{} shows, but something covers it", scriptedFingerTargetName(command)), true};
+        } else {
+            return;
+        }
+        timer.invalidate();
+        resume(outcome);
+    });
+    return {Outcome::Kind::Waiting, {}, false};
 }
 
 ScriptedFinger::Outcome ScriptedFinger::focus(const ScriptCommand& command, Finger& finger) {

@@ -51,6 +51,9 @@ class ScriptedFinger {
         // goes on after `longestSettle` seconds whatever still moves.
         double settlePollInterval = 0.02;
         double longestSettle = 10;
+        // A person waits for what covers the control she means to press to go (a tip over it for its second):
+        // a tap on a covered control looks again every `pollInterval` for up to `longestCover` seconds.
+        double longestCover = 3;
         // What else the screen still waits on (replies in flight, pictures on their way): while it holds, the
         // next command waits too, within the same bound. Nothing: only what moves counts.
         std::function<bool()> awaiting;
@@ -96,6 +99,10 @@ class ScriptedFinger {
     void step();
     Outcome run(const ScriptCommand& command);
     Outcome tap(const ScriptCommand& command, Finger& finger);
+    // What a tap meant by `command` presses: the view named, or the control its caption or label names.
+    std::shared_ptr<View> tapTarget(const ScriptCommand& command, const Finger& finger) const;
+    Outcome tapUncovered(const ScriptCommand& command, Finger& finger, const std::shared_ptr<View>& view);
+    Outcome tapOnceUncovered(const ScriptCommand& command);
     Outcome focus(const ScriptCommand& command, Finger& finger);
     Outcome swipe(const ScriptCommand& command, Finger& finger);
     Outcome longPress(const ScriptCommand& command, Finger& finger);
