@@ -1,11 +1,11 @@
 // Stranger's pages at the web view's bounds, each parsed and laid out at a phone's width as a web view shows
 // it: a table asking for more grid cells than the page may have, tables nested as deep as they may be, floats
-// and table cells a style sheet makes nested hundreds deep, table parts a style sheet makes among thousands of
-// words (a table holding them, cells between them) or nested in one another, style sheets of thousands of rules over thousands
-// of elements (rules that match every element, rules that match none, rules that search every ancestor), a
-// megabyte of short words or of white space. Each must show within a second; PlainPage and DeepPlainPage, the
-// same elements with no style and no table (the latter as deep as the rules that search ancestors lay them),
-// are there for scale. Unpaired: no other engine lays these pages out here.
+// and table cells a style sheet makes nested hundreds deep, table parts a style sheet makes among thousands
+// of words (a table holding them, cells between them) or nested in one another, style sheets of thousands of
+// rules over thousands of elements (rules that match every element, rules that match none, rules that search
+// every ancestor), a megabyte of short words or of white space. Each must show within a second; PlainPage and
+// DeepPlainPage, the same elements with no style and no table (the latter as deep as the rules that search
+// ancestors lay them), are there for scale. Unpaired: no other engine lays these pages out here.
 
 #include <string>
 
@@ -87,7 +87,8 @@ void StyleTableOfWords(benchmark::State& state) {
 }
 
 void FlatStyleCells(benchmark::State& state) {
-    webBenchLayOut(state, "<style>div{display:table-cell}</style>" + webBenchRepeated("<div>w</div>w ", 9000));
+    webBenchLayOut(state,
+                   "<style>div{display:table-cell}</style>" + webBenchRepeated("<div>w</div>w ", 9000));
 }
 
 void NestedStyleTables(benchmark::State& state) {

@@ -441,7 +441,8 @@ TEST_F(ScriptedFingerTest, ATapWaitsForACoverThatGoesByItselfButNotForOneThatSta
     run = runScript({"tap 发送"}, ui::ScriptedFinger::Options{.strict = true, .longestCover = 1});
     EXPECT_EQ(run.status, 1);
     ASSERT_EQ(run.reports.size(), 1u);
-    EXPECT_TRUE(run.reports[0].starts_with("script line 1: tap 发送: \"发送\" shows, but something covers it"))
+    EXPECT_TRUE(
+        run.reports[0].starts_with("script line 1: tap 发送: \"发送\" shows, but something covers it"))
         << run.reports[0];
     EXPECT_EQ(screen->events, std::vector<std::string>{"send"});
 }

@@ -217,9 +217,10 @@ TEST(WebPageLayoutBoundsTest, AFloatWithinTheBoundStillFloats) {
 
 // A page's root has nothing around it to hold the boxes the engine gives a table part.
 TEST(WebPageTableBoxesTest, ARootAStyleMakesATablePartIsLaidOutAsABlock) {
-    for (const char* html : {"<style>html{display:table-cell}</style>x", "<style>:root{display:table-row!important}</style>x",
-                             "<style>html{display:table-header-group}</style>x", "<style>*{display:table-cell}</style><b>x</b>",
-                             "<html style=\"display:table-row-group\">x"}) {
+    for (const char* html :
+         {"<style>html{display:table-cell}</style>x", "<style>:root{display:table-row!important}</style>x",
+          "<style>html{display:table-header-group}</style>x", "<style>*{display:table-cell}</style><b>x</b>",
+          "<html style=\"display:table-row-group\">x"}) {
         SCOPED_TRACE(html);
         ui::WebPage page(html, "https://edu.example/");
         page.layout({375, 667});
@@ -228,18 +229,23 @@ TEST(WebPageTableBoxesTest, ARootAStyleMakesATablePartIsLaidOutAsABlock) {
     }
 }
 
-TEST(WebPageTableBoxesTest, StyleMadeTablePartsThatAskTheSquareOfWhatTheirParentsHoldStayWithinTheBoundWithAllTheirText) {
+TEST(WebPageTableBoxesTest,
+     StyleMadeTablePartsThatAskTheSquareOfWhatTheirParentsHoldStayWithinTheBoundWithAllTheirText) {
     struct PartsCase {
         const char* name;
         std::string html;
     };
     const std::vector<PartsCase> cases{
         {"a table holding its words", "<p style=\"display:table\">" + hostileRepeated("w ", 15000) + "x y z"},
-        {"a row holding its words", "<style>p{display:table-row}</style><p>" + hostileRepeated("w ", 15000) + "x y z"},
-        {"cells between words", "<style>b{display:table-cell}</style><p>" + hostileRepeated("<b>w</b>w ", 3000) + "x y z"},
-        {"rows between words", "<style>i{display:table-row}</style>" + hostileRepeated("<i>w</i>w ", 3000) + "x y z"},
+        {"a row holding its words",
+         "<style>p{display:table-row}</style><p>" + hostileRepeated("w ", 15000) + "x y z"},
+        {"cells between words",
+         "<style>b{display:table-cell}</style><p>" + hostileRepeated("<b>w</b>w ", 3000) + "x y z"},
+        {"rows between words",
+         "<style>i{display:table-row}</style>" + hostileRepeated("<i>w</i>w ", 3000) + "x y z"},
         {"cells and tables nested to the depth bound",
-         "<style>div{display:table-cell}p{display:table}</style>" + hostileRepeated("<div>w <p>v ", 330) + "x y z"},
+         "<style>div{display:table-cell}p{display:table}</style>" + hostileRepeated("<div>w <p>v ", 330) +
+             "x y z"},
     };
     for (const auto& parts : cases) {
         SCOPED_TRACE(parts.name);
@@ -265,14 +271,16 @@ TEST(WebPageTableBoxesTest, TablesAStyleSheetMakesNestNoDeeperThanTheMarkupsWith
                            "https://edu.example/")
             .tablePartsMadePlain();
     };
-    EXPECT_EQ(inMarkupTables(ui::WebPage::kMaxTableNesting - 1), 0U) << "its own table is the deepest there may be";
+    EXPECT_EQ(inMarkupTables(ui::WebPage::kMaxTableNesting - 1), 0U)
+        << "its own table is the deepest there may be";
     EXPECT_EQ(inMarkupTables(ui::WebPage::kMaxTableNesting), 1U);
 }
 
 TEST(WebPageTableBoxesTest, TheTablesOfAnOrdinaryPageKeepEveryPart) {
     std::string rows;
     for (int row = 0; row < 20; ++row) {
-        rows += "<div class=r>\n<span class=c><a href=a" + std::to_string(row) + ".html>语文</a></span>\n<span class=c>" +
+        rows += "<div class=r>\n<span class=c><a href=a" + std::to_string(row) +
+                ".html>语文</a></span>\n<span class=c>" +
                 "<a href=b.html>数学</a></span> <span class=c>英语 and more</span>\n</div>\n";
     }
     std::string heading;
@@ -282,8 +290,10 @@ TEST(WebPageTableBoxesTest, TheTablesOfAnOrdinaryPageKeepEveryPart) {
     const std::string html =
         "<style>.t{display:table;width:100%}.r{display:table-row}.c{display:table-cell;width:33%}"
         ".clear:after{content:\"\";display:table;clear:both}.inline{display:inline-table}</style>"
-        "<div class=t>" + rows + "</div>" + hostileRepeated("<div class=clear>通知 <b>x</b></div>", 200) +
-        "<span class=inline>一 二</span><table><thead>" + heading + "</thead><tbody><tr><td>末</td></tr></tbody></table>";
+        "<div class=t>" +
+        rows + "</div>" + hostileRepeated("<div class=clear>通知 <b>x</b></div>", 200) +
+        "<span class=inline>一 二</span><table><thead>" + heading +
+        "</thead><tbody><tr><td>末</td></tr></tbody></table>";
     ui::WebPage page(html, "https://edu.example/");
     EXPECT_EQ(page.tablePartsMadePlain(), 0U);
     EXPECT_LE(page.tableBoxWork(), ui::WebPage::kMaxTableBoxWork / 50) << "far within the bound";
@@ -292,7 +302,8 @@ TEST(WebPageTableBoxesTest, TheTablesOfAnOrdinaryPageKeepEveryPart) {
     ASSERT_EQ(targets.size(), 40U);
     ASSERT_FALSE(targets[0].boxes.empty());
     ASSERT_FALSE(targets[1].boxes.empty());
-    EXPECT_GT(targets[1].boxes.front().minX(), targets[0].boxes.front().maxX()) << "a row's cells side by side";
+    EXPECT_GT(targets[1].boxes.front().minX(), targets[0].boxes.front().maxX())
+        << "a row's cells side by side";
     EXPECT_EQ(targets[1].boxes.front().minY(), targets[0].boxes.front().minY());
 }
 

@@ -205,17 +205,20 @@ TEST_F(WebPageLinksTest, APageMovesOnInEveryFormOfRefreshHtmlReads) {
     }
 }
 
-// The engine puts boxes of its own around table parts that lack a table, row or cell around them; what they hold
-// is the page's all the same.
+// The engine puts boxes of its own around table parts that lack a table, row or cell around them; what they
+// hold is the page's all the same.
 TEST_F(WebPageLinksTest, ALinkInsideTheBoxesTheEngineAddsToATableAnswersATap) {
     struct Case {
         const char* name;
         const char* html;
     };
     const std::vector<Case> cases{
-        {"a row in a table's heading", "<table><thead><tr><td><a href=\"/week\">课表</a></td></tr></thead></table>"},
-        {"a cell a style sheet makes", "<div><span style=\"display:table-cell\"><a href=\"/week\">课表</a></span></div>"},
-        {"words in a row a style sheet makes", "<div style=\"display:table-row\"><a href=\"/week\">课表</a></div>"},
+        {"a row in a table's heading",
+         "<table><thead><tr><td><a href=\"/week\">课表</a></td></tr></thead></table>"},
+        {"a cell a style sheet makes",
+         "<div><span style=\"display:table-cell\"><a href=\"/week\">课表</a></span></div>"},
+        {"words in a row a style sheet makes",
+         "<div style=\"display:table-row\"><a href=\"/week\">课表</a></div>"},
     };
     for (const auto& table : cases) {
         SCOPED_TRACE(table.name);

@@ -509,7 +509,8 @@ ScriptedFinger::Outcome ScriptedFinger::tapOnceUncovered(const ScriptCommand& co
             outcome = tapUncovered(command, finger, view);
         } else if (os::now() >= deadline) {
             outcome = {Outcome::Kind::Failed,
-                       fmt::format("{} shows, but something covers it", scriptedFingerTargetName(command)), true};
+                       fmt::format("{} shows, but something covers it", scriptedFingerTargetName(command)),
+                       true};
         } else {
             return;
         }

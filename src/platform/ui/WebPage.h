@@ -75,8 +75,8 @@ class WebPage {
     // The boxes one layout may lay out, counting each time a table, float or inline block around one lays it
     // out again (see boundWebPageLayout).
     static constexpr std::size_t kMaxBoxLayouts = 100'000;
-    // The work the engine may do to give the page's table parts the boxes around and inside them that the page
-    // did not write, in boxes moved (see boundWebPageTableBoxes): some 0.05 s in the release build. The
+    // The work the engine may do to give the page's table parts the boxes around and inside them that the
+    // page did not write, in boxes moved (see boundWebPageTableBoxes): some 0.05 s in the release build. The
     // style-made tables of an ordinary page ask a hundredth of it.
     static constexpr std::size_t kMaxTableBoxWork = 200'000'000;
 
@@ -115,11 +115,12 @@ class WebPage {
     // The boxes one layout of the page lays out, counting each time the engine lays one out again (see
     // WebPageLayoutWork): within kMaxBoxLayouts unless the page's boxes, each laid out once, are more.
     std::size_t layoutWork() const;
-    // The work the engine was left to give the page's table parts the boxes around and inside them that the page
-    // did not write (see boundWebPageTableBoxes): within kMaxTableBoxWork, unless the part around one made plain
-    // would have asked more.
+    // The work the engine was left to give the page's table parts the boxes around and inside them that the
+    // page did not write (see boundWebPageTableBoxes): within kMaxTableBoxWork, unless the part around one
+    // made plain would have asked more.
     std::size_t tableBoxWork() const;
-    // The table parts the page's styles made that are laid out as plain blocks to keep that work within bounds.
+    // The table parts the page's styles made that are laid out as plain blocks to keep that work within
+    // bounds.
     std::size_t tablePartsMadePlain() const;
     // The depth of the deepest element the layout engine holds, the document's root being 1.
     std::size_t nestingDepth() const;

@@ -27,7 +27,8 @@ class WebPageContainer final : public litehtml::document_container {
     // `tableBoxes` bounds the boxes the engine makes for the page's table parts (see WebPageRoot).
     WebPageContainer(std::string baseURL, std::shared_ptr<const WebPagePictureSet> ownPictures,
                      std::string charset, const WebPageTableBoxLimits& tableBoxes)
-        : pictures_(std::move(baseURL), std::move(ownPictures), std::move(charset)), tableBoxes_(tableBoxes) {}
+        : pictures_(std::move(baseURL), std::move(ownPictures), std::move(charset)),
+          tableBoxes_(tableBoxes) {}
     ~WebPageContainer() = default;
     WebPageContainer(const WebPageContainer&) = delete;
     WebPageContainer& operator=(const WebPageContainer&) = delete;

@@ -118,7 +118,8 @@ bool boundWebPageLayout(const litehtml::element::ptr& root, std::size_t maxBoxLa
         if (repeats == 1) {
             continue;
         }
-        const std::size_t more = webPageWorkProduct(webPageWorkProduct(repeats - 1, layouts[index]), box.inside);
+        const std::size_t more =
+            webPageWorkProduct(webPageWorkProduct(repeats - 1, layouts[index]), box.inside);
         if (webPageWorkSum(work, more) <= maxBoxLayouts) {
             work += more;
             innerLayouts[index] = webPageWorkProduct(layouts[index], repeats);

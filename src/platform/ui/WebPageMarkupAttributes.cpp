@@ -16,8 +16,8 @@ std::optional<std::pair<std::string, std::string>> MarkupAttributes::next() {
     }
     // A name's first character is its own whatever it is, an "=" too.
     const std::size_t nameStart = at_++;
-    while (at_ < markup_.size() && !isMarkupSpace(markup_[at_]) && markup_[at_] != '=' && markup_[at_] != '>' &&
-           markup_[at_] != '/') {
+    while (at_ < markup_.size() && !isMarkupSpace(markup_[at_]) && markup_[at_] != '=' &&
+           markup_[at_] != '>' && markup_[at_] != '/') {
         ++at_;
     }
     std::string name = os::asciiLowercase(markup_.substr(nameStart, at_ - nameStart));

@@ -8,9 +8,9 @@
 
 namespace ui {
 
-// Reads a tag's attributes from just past its name to its end, as HTML's tokenizer reads them: a quote opens a
-// value only where a value begins (after "=" and any white space); inside a name or an unquoted value it is a
-// character of it, and an unquoted value ends at white space or ">".
+// Reads a tag's attributes from just past its name to its end, as HTML's tokenizer reads them: a quote opens
+// a value only where a value begins (after "=" and any white space); inside a name or an unquoted value it is
+// a character of it, and an unquoted value ends at white space or ">".
 class MarkupAttributes {
   public:
     MarkupAttributes(std::string_view markup, std::size_t at) : markup_(markup), at_(at) {}

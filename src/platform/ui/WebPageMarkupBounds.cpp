@@ -65,8 +65,9 @@ std::size_t markupCutPoint(std::string_view html, std::size_t limit) {
     return limit;
 }
 
-// The end of the tag opened at `start` (one past its ">"), as HTML's tokenizer finds it; the end of the text when
-// it is not closed. A page read otherwise would hide its tags from the bounds while the engine still opens them.
+// The end of the tag opened at `start` (one past its ">"), as HTML's tokenizer finds it; the end of the text
+// when it is not closed. A page read otherwise would hide its tags from the bounds while the engine still
+// opens them.
 std::size_t markupTagEnd(std::string_view html, std::size_t start) {
     std::size_t at = start + 1;
     if (at < html.size() && html[at] == '/') {
@@ -78,8 +79,8 @@ std::size_t markupTagEnd(std::string_view html, std::size_t start) {
     return MarkupAttributes(html, at).tagEnd();
 }
 
-// The end of the comment, doctype or processing instruction opened at `start`: a comment at its "-->" or "--!>",
-// or at once when it starts "<!-->" or "<!--->"; anything else at its first ">", quotes or not.
+// The end of the comment, doctype or processing instruction opened at `start`: a comment at its "-->" or
+// "--!>", or at once when it starts "<!-->" or "<!--->"; anything else at its first ">", quotes or not.
 std::size_t markupDeclarationEnd(std::string_view html, std::size_t start) {
     const auto after = [&html](std::size_t found, std::size_t length) {
         return found == std::string_view::npos ? html.size() : found + length;

@@ -14,8 +14,8 @@
 namespace ui {
 
 // A page's root element (<html>), which sees the page's styles known before the layout engine builds on them:
-// each time they are read, it keeps the boxes the engine then makes for the page's table parts within `limits`
-// (see boundWebPageTableBoxes).
+// each time they are read, it keeps the boxes the engine then makes for the page's table parts within
+// `limits` (see boundWebPageTableBoxes).
 class WebPageRoot final : public litehtml::html_tag {
   public:
     WebPageRoot(const std::shared_ptr<litehtml::document>& document, const WebPageTableBoxLimits& limits)

@@ -174,8 +174,9 @@ std::size_t webPageSelectorSteps(std::string_view selector, std::size_t declarat
     }
     const std::size_t applying =
         webPageWorkProduct(std::max<std::size_t>(declarations, 1), kStyleBoundsStepsPerDeclaration);
-    std::size_t steps = webPageWorkProduct(std::max<std::size_t>(elements, 1),
-                                           webPageWorkSum(applying, styleBoundsAncestorChoices(depth, descendants)));
+    std::size_t steps =
+        webPageWorkProduct(std::max<std::size_t>(elements, 1),
+                           webPageWorkSum(applying, styleBoundsAncestorChoices(depth, descendants)));
     for (std::size_t sibling = 0; sibling < siblings; ++sibling) {
         steps = webPageWorkProduct(steps, std::max<std::size_t>(elements, 1));
     }

@@ -12,9 +12,9 @@
 namespace ui {
 namespace {
 
-// Moving a part's neighbours to put a box around it takes some nine times as long as moving one of the boxes a
-// table holds out of its list; making a new box as long as moving some 30,000, and 2,500 more for each box around
-// it whose styles it reads (measured in the release build).
+// Moving a part's neighbours to put a box around it takes some nine times as long as moving one of the boxes
+// a table holds out of its list; making a new box as long as moving some 30,000, and 2,500 more for each box
+// around it whose styles it reads (measured in the release build).
 constexpr std::size_t kTableBoxesNeighbourWeight = 9;
 constexpr std::size_t kTableBoxesNewBoxWeight = 30'000;
 constexpr std::size_t kTableBoxesNewBoxWeightPerDepth = 2'500;
@@ -22,7 +22,8 @@ constexpr std::size_t kTableBoxesNewBoxWeightPerDepth = 2'500;
 // The work of making `count` boxes `depth` boxes deep.
 std::size_t tableBoxesNewBoxes(std::size_t count, std::size_t depth) {
     return webPageWorkProduct(
-        count, webPageWorkSum(kTableBoxesNewBoxWeight, webPageWorkProduct(kTableBoxesNewBoxWeightPerDepth, depth)));
+        count,
+        webPageWorkSum(kTableBoxesNewBoxWeight, webPageWorkProduct(kTableBoxesNewBoxWeightPerDepth, depth)));
 }
 
 enum class TablePart { None, Table, Group, Row, Cell };
@@ -166,18 +167,20 @@ class TableBoxesBound {
 
     // Whether the part `child` of `holder`, which holds `siblings` boxes, stays a part, given the boxes the
     // engine would put `around` it (none when it goes in those made around the part before it).
-    bool decide(litehtml::element& child, TablePart part, const TableBoxesHolder& holder, std::size_t siblings,
-                const TableBoxesAround& around) {
+    bool decide(litehtml::element& child, TablePart part, const TableBoxesHolder& holder,
+                std::size_t siblings, const TableBoxesAround& around) {
         const std::size_t depth = holder.depth + 1;
         const std::size_t own = webPageWorkSum(
-            webPageWorkProduct(around.boxes, webPageWorkSum(webPageWorkProduct(kTableBoxesNeighbourWeight, siblings),
-                                                            tableBoxesNewBoxes(1, depth))),
+            webPageWorkProduct(around.boxes,
+                               webPageWorkSum(webPageWorkProduct(kTableBoxesNeighbourWeight, siblings),
+                                              tableBoxesNewBoxes(1, depth))),
             insideWork(child, part, depth + around.boxes));
         // Made plain, a part its parent should hold is one the parent must put a box around.
         const TablePart holderPart = tableBoxesPart(holder.element->get_display());
         const std::size_t plainWork =
             part == tableBoxesHeld(holderPart)
-                ? webPageWorkProduct(tableBoxesInside(holderPart), webPageWorkSum(siblings, tableBoxesNewBoxes(1, depth)))
+                ? webPageWorkProduct(tableBoxesInside(holderPart),
+                                     webPageWorkSum(siblings, tableBoxesNewBoxes(1, depth)))
                 : 0;
         // Each table around another lays it out again, and the boxes made for each read their styles up
         // through every one around them.
@@ -193,9 +196,9 @@ class TableBoxesBound {
         return kept;
     }
 
-    // The work of putting boxes around the runs of what the part `element` of kind `part`, `depth` boxes deep,
-    // holds that is not the part it should hold: each box of a run is moved out of the list on its own, and the
-    // box made for the run does as much again for each level inside.
+    // The work of putting boxes around the runs of what the part `element` of kind `part`, `depth` boxes
+    // deep, holds that is not the part it should hold: each box of a run is moved out of the list on its own,
+    // and the box made for the run does as much again for each level inside.
     static std::size_t insideWork(const litehtml::element& element, TablePart part, std::size_t depth) {
         const TablePart held = tableBoxesHeld(part);
         if (held == TablePart::None) {
