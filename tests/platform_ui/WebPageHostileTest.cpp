@@ -132,6 +132,12 @@ TEST_F(WebPageHostileTest, AStyleSheetPastTheMatchingBoundKeepsItsFirstRules) {
     web->finishLoad();
     web->layoutIfNeeded();
     EXPECT_GE(web->scrollView()->contentSize().height, 5000) << "the first rules still apply";
+
+    // The parser reads on past "</stylex>" to the next "</style>": so do the bounds.
+    const std::string hidden = "<style>x{}</stylex>" + rules + "<style></style>" +
+                               hostileRepeated("<div class=c1>字</div>", 4000);
+    EXPECT_LE(hostileCount(ui::boundedWebPageMarkup(hidden, kHostilePageLimits), "{color:red}") * 4000,
+              ui::WebPage::kMaxStyleSteps);
 }
 
 // The engine makes a box of every word and every white-space character: a megabyte of text is a million boxes.

@@ -106,6 +106,21 @@ std::size_t markupFindFolded(std::string_view html, std::string_view wanted, std
     return static_cast<std::size_t>(found - html.begin());
 }
 
+// Where the raw text of the element `name` that starts at `from` ends: at its end tag, "</" and its name
+// followed by white space, "/" or ">" as the tokenizer reads one ("</styles>" ends no style sheet); the end
+// of the markup when it has none.
+std::size_t markupRawTextEnd(std::string_view html, std::string_view name, std::size_t from) {
+    const std::string endTag = "</" + std::string(name);
+    for (std::size_t close = markupFindFolded(html, endTag, from); close < html.size();
+         close = markupFindFolded(html, endTag, close + 1)) {
+        const std::size_t after = close + endTag.size();
+        if (after < html.size() && (isMarkupSpace(html[after]) || html[after] == '/' || html[after] == '>')) {
+            return close;
+        }
+    }
+    return html.size();
+}
+
 class MarkupBounder {
   public:
     MarkupBounder(std::string_view html, const WebPageMarkupLimits& limits)
@@ -215,7 +230,7 @@ class MarkupBounder {
     // Copies the raw text element `name` whose start tag ends at `end`, through its end tag; a style sheet's
     // text is noted, to be bounded once the page's elements are counted.
     void copyRawText(const std::string& name, std::size_t end) {
-        const std::size_t close = std::min(markupFindFolded(html_, "</" + name, end), html_.size());
+        const std::size_t close = markupRawTextEnd(html_, name, end);
         copyTo(end);
         const std::size_t textStart = out_.size();
         copyText(close);
