@@ -106,6 +106,7 @@ class WebPageHostileTest : public lumesca::test::UiFixture {
 
 TEST_F(WebPageHostileTest, ATinyTableAskingForMillionsOfCellsShowsItsText) {
     for (const char* html : {"<table><tr><td colspan=\"2147483647\">x</td></tr></table>",
+                             "<svg><style><table><tr><td colspan=\"2147483647\">w</td></tr></table></style></svg>x",
                              "<table><tr><td colspan=\"1000000\">x</td></tr></table>",
                              "<table><tr><td rowspan=\"2147483647\" colspan=\"2147483647\">x</td></tr></table>"}) {
         SCOPED_TRACE(html);

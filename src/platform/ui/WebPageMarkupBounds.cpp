@@ -234,12 +234,33 @@ class MarkupBounder {
         copyTo(end);
         const std::size_t textStart = out_.size();
         copyText(close);
+        if (inForeignContent()) {
+            escapeTagsFrom(textStart);
+        }
         if (name == "style") {
             styles_.emplace_back(textStart, out_.size());
         }
         if (close < html_.size()) {
             copyTo(markupTagEnd(html_, close));
         }
+    }
+
+    // Inside an SVG picture or a MathML formula the parser reads a style sheet's or a script's content as
+    // markup (HTML tags in it even end the picture), except where the picture holds HTML again: the bounds
+    // cannot tell which everywhere.
+    bool inForeignContent() const {
+        return std::ranges::any_of(open_, [](const std::string& open) { return open == "svg" || open == "math"; });
+    }
+
+    // Makes every "<" written from `start` on a character, so that raw text opens nothing however the parser
+    // reads it: a character reference where it reads markup, and where it reads raw text, where a tag could
+    // not open anyway, the reference's own characters.
+    void escapeTagsFrom(std::size_t start) {
+        std::string escaped;
+        for (std::size_t at = start; at < out_.size(); ++at) {
+            escaped += out_[at] == '<' ? std::string_view("&lt;") : std::string_view(&out_[at], 1);
+        }
+        out_.replace(start, std::string::npos, escaped);
     }
 
     void leaveOut(const std::string& name, std::size_t end) {
