@@ -48,9 +48,8 @@ struct WebPageRefresh {
 // grid cells together nested at most kMaxTableNesting deep, style sheets whose matching takes at most
 // kMaxStyleSteps, and text of at most kMaxWords words (see boundedWebPageMarkup); once its styles are known,
 // the boxes the engine makes for table parts take at most kMaxTableBoxWork and nest no deeper than
-// kMaxTableNesting (see boundWebPageTableBoxes), and
-// tables, floats and inline blocks nested in one another lay out no more than kMaxBoxLayouts boxes (see
-// boundWebPageLayout).
+// kMaxTableNesting (see boundWebPageTableBoxes), and tables, floats and inline blocks nested in one another
+// lay out no more than kMaxBoxLayouts boxes (see boundWebPageLayout).
 class WebPage {
   public:
     static constexpr std::size_t kMaxMarkupBytes = 1024U * 1024U;

@@ -114,7 +114,7 @@ std::size_t markupRawTextEnd(std::string_view html, std::string_view name, std::
     for (std::size_t close = markupFindFolded(html, endTag, from); close < html.size();
          close = markupFindFolded(html, endTag, close + 1)) {
         const std::size_t after = close + endTag.size();
-        if (after < html.size() && (isMarkupSpace(html[after]) || html[after] == '/' || html[after] == '>')) {
+        if (after < html.size() && !markupIsNameCharacter(html[after])) {
             return close;
         }
     }
@@ -257,8 +257,12 @@ class MarkupBounder {
     // not open anyway, the reference's own characters.
     void escapeTagsFrom(std::size_t start) {
         std::string escaped;
-        for (std::size_t at = start; at < out_.size(); ++at) {
-            escaped += out_[at] == '<' ? std::string_view("&lt;") : std::string_view(&out_[at], 1);
+        for (const char c : std::string_view(out_).substr(start)) {
+            if (c == '<') {
+                escaped += "&lt;";
+            } else {
+                escaped += c;
+            }
         }
         out_.replace(start, std::string::npos, escaped);
     }
