@@ -495,29 +495,21 @@ ScriptedFinger::Outcome ScriptedFinger::tapUncovered(const ScriptCommand& comman
 }
 
 ScriptedFinger::Outcome ScriptedFinger::tapOnceUncovered(const ScriptCommand& command) {
-    const double deadline = os::now() + options_.longestCover;
-    timer_ = os::Timer::scheduled(options_.pollInterval, true, [this, deadline, command](os::Timer& timer) {
-        Finger finger(Window::keyWindow());
-        const auto view = tapTarget(command, finger);
-        Outcome outcome;
-        if (auto problem = failingTextShown(finger)) {
-            outcome = {Outcome::Kind::Failed, std::move(*problem), false};
-        } else if (!view) {
-            outcome = {Outcome::Kind::Failed,
-                       fmt::format("{} does not show", scriptedFingerTargetName(command)), true};
-        } else if (finger.finder().reachable(view)) {
-            outcome = tapUncovered(command, finger, view);
-        } else if (os::now() >= deadline) {
-            outcome = {Outcome::Kind::Failed,
-                       fmt::format("{} shows, but something covers it", scriptedFingerTargetName(command)),
-                       true};
-        } else {
-            return;
-        }
-        timer.invalidate();
-        resume(outcome);
-    });
-    return {Outcome::Kind::Waiting, {}, false};
+    return lookAgainUntil(
+        options_.longestCover,
+        [this, command](Finger& finger) -> std::optional<Outcome> {
+            const auto view = tapTarget(command, finger);
+            if (!view) {
+                return Outcome{Outcome::Kind::Failed,
+                               fmt::format("{} does not show", scriptedFingerTargetName(command)), true};
+            }
+            if (finger.finder().reachable(view)) {
+                return tapUncovered(command, finger, view);
+            }
+            return std::nullopt;
+        },
+        {Outcome::Kind::Failed,
+         fmt::format("{} shows, but something covers it", scriptedFingerTargetName(command)), true});
 }
 
 ScriptedFinger::Outcome ScriptedFinger::focus(const ScriptCommand& command, Finger& finger) {
@@ -642,22 +634,35 @@ ScriptedFinger::Outcome ScriptedFinger::waitFor(const ScriptCommand& command) {
             return {};
         }
     }
-    const double deadline = os::now() + command.seconds;
     const std::string text = command.text;
-    const double seconds = command.seconds;
-    timer_ =
-        os::Timer::scheduled(options_.pollInterval, true, [this, deadline, text, seconds](os::Timer& timer) {
-            const Finger finger(Window::keyWindow());
+    return lookAgainUntil(
+        command.seconds,
+        [this, text](Finger& finger) -> std::optional<Outcome> {
+            return findText(finger, text) ? std::optional<Outcome>(Outcome{}) : std::nullopt;
+        },
+        {Outcome::Kind::Failed, fmt::format("\"{}\" did not show within {:g} s", text, command.seconds), true});
+}
+
+ScriptedFinger::Outcome ScriptedFinger::lookAgainUntil(double seconds,
+                                                       std::function<std::optional<Outcome>(Finger&)> look,
+                                                       Outcome late) {
+    const double deadline = os::now() + seconds;
+    timer_ = os::Timer::scheduled(
+        options_.pollInterval, true,
+        [this, deadline, look = std::move(look), late = std::move(late)](os::Timer& timer) {
+            Finger finger(Window::keyWindow());
+            std::optional<Outcome> outcome;
             if (auto problem = failingTextShown(finger)) {
+                outcome = Outcome{Outcome::Kind::Failed, std::move(*problem), false};
+            } else {
+                outcome = look(finger);
+            }
+            if (!outcome && os::now() >= deadline) {
+                outcome = late;
+            }
+            if (outcome) {
                 timer.invalidate();
-                resume({Outcome::Kind::Failed, std::move(*problem), false});
-            } else if (findText(finger, text)) {
-                timer.invalidate();
-                resume({});
-            } else if (os::now() >= deadline) {
-                timer.invalidate();
-                resume({Outcome::Kind::Failed,
-                        fmt::format("\"{}\" did not show within {:g} s", text, seconds), true});
+                resume(*outcome);
             }
         });
     return {Outcome::Kind::Waiting, {}, false};

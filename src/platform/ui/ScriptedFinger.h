@@ -108,6 +108,9 @@ class ScriptedFinger {
     Outcome longPress(const ScriptCommand& command, Finger& finger);
     Outcome back(Finger& finger);
     Outcome waitFor(const ScriptCommand& command);
+    // Waits on the line: every `pollInterval` the finger looks again, and the line ends with what `look` finds
+    // once it finds anything, failed when a failing text shows first, or as `late` after `seconds`.
+    Outcome lookAgainUntil(double seconds, std::function<std::optional<Outcome>(Finger&)> look, Outcome late);
     // The first of the failing texts the finger's window shows, quoted as a problem; nothing when none shows.
     std::optional<std::string> failingTextShown(const Finger& finger) const;
     // The first shown view with this text (else containing it), front-most first, preferring one a finger
