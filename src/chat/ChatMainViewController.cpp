@@ -190,13 +190,12 @@ bool ChatMainViewController::sendMsgWith(const ADTChatMessage& message) {
     auto row = std::make_shared<ADTChatMessage>(message);
     row->m_chatType = group_ ? 1 : 0;
     row->m_contentType = ChatContentType::Text;
+    // Being sent until the broker acknowledges it: the kit's result marks it sent or failed.
     row->m_messageStatus = ChatMessageStatus::Sending;
     stampNow(*row);
     restoreConversation();
     const bool sent = IMServerManager::sharedInstance().sendMessage(*row);
     if (sent) {
-        // Being sent until the broker acknowledges it: the kit's result marks it sent or failed.
-        row->m_messageStatus = ChatMessageStatus::Sending;
         sqliteADO::insertMessage(*row);
         mainView_->addNewMsg(row);
     }
