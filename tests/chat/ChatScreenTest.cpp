@@ -48,6 +48,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/ImageCatalog.h"
+#include "platform/ui/Indicators.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
