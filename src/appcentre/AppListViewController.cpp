@@ -100,7 +100,11 @@ void AppListViewController::requestData(bool refresh) {
         reloadDeals();
         return;
     }
-    const PageRequest request{refresh ? pages_.ask() : pages_.askAfter(dataList_.size()), refresh, requested};
+    auto ticket = pages_.askPage(refresh, dataList_.size());
+    if (!ticket) {
+        return;  // the footer waits for the first page on its way, whose landing ends it
+    }
+    const PageRequest request{std::move(*ticket), refresh, requested};
     sift();
     const std::weak_ptr<AppListViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance()

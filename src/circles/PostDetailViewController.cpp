@@ -113,30 +113,32 @@ void PostDetailViewController::requestData(bool isRefresh) {
     if (needRefreshDetail || !detailDict_) {
         requestDetail();
     }
-    const auto request = comments_.begin(isRefresh);
+    const auto asked = comments_.begin(isRefresh);
+    if (!asked) {
+        return;  // the footer waits for the refresh on its way
+    }
+    const auto& request = *asked;
     showWaitingView();
     const std::weak_ptr<PostDetailViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getTopicCardCommentListWithCardID_PageSize_Page_successBlock_failedBlock(
         card_id, kPageSize, comments_.pageText(request),
-        [weak, request](const nlohmann::json& reply) {
-            const auto detail = weak.lock();
-            if (!detail || !detail->comments_.isCurrent(request)) {
-                return;
+        request.ticket.bind(weak, [request](PostDetailViewController& detail, const nlohmann::json& reply) {
+            if (!detail.comments_.isCurrent(request)) {
+                return;  // rows changed since it was asked
             }
-            detail->removeWaitingView();
+            detail.removeWaitingView();
             if (isReplySuccess(reply)) {
-                detail->comments_.accept(request, CommentModel::listFrom(reply.value("data", nlohmann::json())));
+                detail.comments_.accept(request, CommentModel::listFrom(reply.value("data", nlohmann::json())));
             }
-            detail->reloadDataAndStopIndicator();
-        },
-        [weak, request](const ApiOperationPtr&, const ApiError&) {
-            const auto detail = weak.lock();
-            if (!detail || !detail->comments_.isCurrent(request)) {
-                return;
+            detail.reloadDataAndStopIndicator();
+        }),
+        request.ticket.bind(weak, [request](PostDetailViewController& detail, const ApiOperationPtr&, const ApiError&) {
+            if (!detail.comments_.isCurrent(request)) {
+                return;  // rows changed since it was asked
             }
-            detail->removeWaitingView();
-            detail->reloadDataAndStopIndicator();
-        });
+            detail.removeWaitingView();
+            detail.reloadDataAndStopIndicator();
+        }));
 }
 
 void PostDetailViewController::requestDetail() {
