@@ -12,6 +12,7 @@
 #include "classspace/CommentTableViewCell.h"
 #include "classspace/CommentView.h"
 #include "classspace/TopicDetailViewController.h"
+#include "foundation/AccountScope.h"
 #include "foundation/InputContentInChatViewManger.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SqliteDataManager.h"
@@ -315,6 +316,27 @@ TEST_F(TopicDetailViewControllerTest, ABottomReachWhileAPageIsOutAsksNothingAndA
     ASSERT_EQ(record->arrCommentList.size(), 10u) << "c5 came again and is listed once";
     EXPECT_EQ(record->arrCommentList[4].strCommentId, "c5");
     EXPECT_EQ(record->arrCommentList[5].strCommentId, "c6");
+}
+
+// The account leaves while a page of comments is out: its reply is dropped, and the next bottom-reach asks
+// again instead of waiting for an answer that never comes.
+TEST_F(TopicDetailViewControllerTest, ACommentPageWhoseReplyIsDroppedDoesNotStopTheNext) {
+    auto gate = std::make_shared<test::ReplyGate>();
+    servers.gateway.onCommand("getCommentList", [gate](const test::ServerCall&) {
+        auto reply = test::ServerReply::encrypted({{"ret", "0"}, {"commentlist", commentsJson(6, 10)}});
+        reply.gate = gate;
+        return reply;
+    });
+    auto record = post({{"commentnum", 30}, {"commentlist", commentsJson(1, 5)}});
+    auto page = openDetail(record);
+    ASSERT_TRUE(waitUntil([&] { return callsOf("getCommentList") == 1; }));
+    AccountScope::end();
+    logInAs("1");
+    gate->open();
+    ASSERT_TRUE(waitForEveryReply());
+    ASSERT_TRUE(waitUntil([&] { return !page->isFetchingComments(); })) << "the dropped page freed the next";
+    reachBottom(*page);
+    ASSERT_TRUE(waitUntil([&] { return callsOf("getCommentList") == 2; }));
 }
 
 TEST_F(TopicDetailViewControllerTest, APostWithoutLoadedCommentsAsksForNoPage) {
