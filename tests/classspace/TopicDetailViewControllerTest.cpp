@@ -82,6 +82,19 @@ class TopicDetailViewControllerTest : public test::ClassFeedFixture {
     }
 
     // The page made by its class name, as the feed makes it, and pushed.
+    // `record` (five of its 30 comments loaded) opened; the page after them (c5 and c6) is asked at once and
+    // its answer held by `gate`.
+    std::shared_ptr<TopicDetailViewController> openAskingForMoreComments(const std::shared_ptr<CSDynamicItem>& record,
+                                                                          const std::shared_ptr<test::ReplyGate>& gate) {
+        servers.gateway.onCommand("getCommentList", [gate](const test::ServerCall&) {
+            auto reply = test::ServerReply::encrypted({{"ret", "0"}, {"commentlist", commentsJson(5, 6)}});
+            reply.gate = gate;
+            return reply;
+        });
+        auto page = openDetail(record);
+        EXPECT_TRUE(waitUntil([&] { return callsOf("getCommentList") == 1; }));
+        return page;
+    }
     std::shared_ptr<TopicDetailViewController> openDetail(const std::shared_ptr<CSDynamicItem>& record) {
         auto screen = ui::ClassRegistry::shared().createController("TopicDetailViewController");
         auto entry = std::dynamic_pointer_cast<ClassSpacePostScreenEntry>(screen);
@@ -299,14 +312,8 @@ TEST_F(TopicDetailViewControllerTest, TheTableMakesRoomBelowItsRowsWhileThePageW
 
 TEST_F(TopicDetailViewControllerTest, ABottomReachWhileAPageIsOutAsksNothingAndARepeatedCommentIsListedOnce) {
     auto gate = std::make_shared<test::ReplyGate>();
-    servers.gateway.onCommand("getCommentList", [gate](const test::ServerCall&) {
-        auto reply = test::ServerReply::encrypted({{"ret", "0"}, {"commentlist", commentsJson(5, 6)}});
-        reply.gate = gate;
-        return reply;
-    });
     auto record = post({{"commentnum", 30}, {"commentlist", commentsJson(1, 5)}});
-    auto page = openDetail(record);
-    ASSERT_TRUE(waitUntil([&] { return callsOf("getCommentList") == 1; }));
+    auto page = openAskingForMoreComments(record, gate);
     ASSERT_TRUE(page->isFetchingComments());
     reachBottom(*page);
     reachBottom(*page);
@@ -322,14 +329,7 @@ TEST_F(TopicDetailViewControllerTest, ABottomReachWhileAPageIsOutAsksNothingAndA
 // again instead of waiting for an answer that never comes.
 TEST_F(TopicDetailViewControllerTest, ACommentPageWhoseReplyIsDroppedDoesNotStopTheNext) {
     auto gate = std::make_shared<test::ReplyGate>();
-    servers.gateway.onCommand("getCommentList", [gate](const test::ServerCall&) {
-        auto reply = test::ServerReply::encrypted({{"ret", "0"}, {"commentlist", commentsJson(6, 10)}});
-        reply.gate = gate;
-        return reply;
-    });
-    auto record = post({{"commentnum", 30}, {"commentlist", commentsJson(1, 5)}});
-    auto page = openDetail(record);
-    ASSERT_TRUE(waitUntil([&] { return callsOf("getCommentList") == 1; }));
+    auto page = openAskingForMoreComments(post({{"commentnum", 30}, {"commentlist", commentsJson(1, 5)}}), gate);
     AccountScope::end();
     logInAs("1");
     gate->open();
