@@ -12,6 +12,7 @@
 #include "classspace/CommentTableViewCell.h"
 #include "classspace/CommentView.h"
 #include "classspace/TopicDetailViewController.h"
+#include "foundation/AccountScope.h"
 #include "foundation/InputContentInChatViewManger.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SqliteDataManager.h"
@@ -81,6 +82,19 @@ class TopicDetailViewControllerTest : public test::ClassFeedFixture {
     }
 
     // The page made by its class name, as the feed makes it, and pushed.
+    // `record` (five of its 30 comments loaded) opened; the page after them (c5 and c6) is asked at once and
+    // its answer held by `gate`.
+    std::shared_ptr<TopicDetailViewController> openAskingForMoreComments(const std::shared_ptr<CSDynamicItem>& record,
+                                                                          const std::shared_ptr<test::ReplyGate>& gate) {
+        servers.gateway.onCommand("getCommentList", [gate](const test::ServerCall&) {
+            auto reply = test::ServerReply::encrypted({{"ret", "0"}, {"commentlist", commentsJson(5, 6)}});
+            reply.gate = gate;
+            return reply;
+        });
+        auto page = openDetail(record);
+        EXPECT_TRUE(waitUntil([&] { return callsOf("getCommentList") == 1; }));
+        return page;
+    }
     std::shared_ptr<TopicDetailViewController> openDetail(const std::shared_ptr<CSDynamicItem>& record) {
         auto screen = ui::ClassRegistry::shared().createController("TopicDetailViewController");
         auto entry = std::dynamic_pointer_cast<ClassSpacePostScreenEntry>(screen);
@@ -298,14 +312,8 @@ TEST_F(TopicDetailViewControllerTest, TheTableMakesRoomBelowItsRowsWhileThePageW
 
 TEST_F(TopicDetailViewControllerTest, ABottomReachWhileAPageIsOutAsksNothingAndARepeatedCommentIsListedOnce) {
     auto gate = std::make_shared<test::ReplyGate>();
-    servers.gateway.onCommand("getCommentList", [gate](const test::ServerCall&) {
-        auto reply = test::ServerReply::encrypted({{"ret", "0"}, {"commentlist", commentsJson(5, 6)}});
-        reply.gate = gate;
-        return reply;
-    });
     auto record = post({{"commentnum", 30}, {"commentlist", commentsJson(1, 5)}});
-    auto page = openDetail(record);
-    ASSERT_TRUE(waitUntil([&] { return callsOf("getCommentList") == 1; }));
+    auto page = openAskingForMoreComments(record, gate);
     ASSERT_TRUE(page->isFetchingComments());
     reachBottom(*page);
     reachBottom(*page);
@@ -315,6 +323,20 @@ TEST_F(TopicDetailViewControllerTest, ABottomReachWhileAPageIsOutAsksNothingAndA
     ASSERT_EQ(record->arrCommentList.size(), 10u) << "c5 came again and is listed once";
     EXPECT_EQ(record->arrCommentList[4].strCommentId, "c5");
     EXPECT_EQ(record->arrCommentList[5].strCommentId, "c6");
+}
+
+// The account leaves while a page of comments is out: its reply is dropped, and the next bottom-reach asks
+// again instead of waiting for an answer that never comes.
+TEST_F(TopicDetailViewControllerTest, ACommentPageWhoseReplyIsDroppedDoesNotStopTheNext) {
+    auto gate = std::make_shared<test::ReplyGate>();
+    auto page = openAskingForMoreComments(post({{"commentnum", 30}, {"commentlist", commentsJson(1, 5)}}), gate);
+    AccountScope::end();
+    logInAs("1");
+    gate->open();
+    ASSERT_TRUE(waitForEveryReply());
+    ASSERT_TRUE(waitUntil([&] { return !page->isFetchingComments(); })) << "the dropped page freed the next";
+    reachBottom(*page);
+    ASSERT_TRUE(waitUntil([&] { return callsOf("getCommentList") == 2; }));
 }
 
 TEST_F(TopicDetailViewControllerTest, APostWithoutLoadedCommentsAsksForNoPage) {
