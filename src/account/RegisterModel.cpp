@@ -8,7 +8,8 @@ namespace lumesca {
 RegisterModel& RegisterModel::shared() {
     static RegisterModel instance;
     static const AccountLeftovers::Registration forgottenWithTheAccount =
-        AccountLeftovers::shared().whenAccountEnds(AccountLeftover::FlowAccount, [] { instance.forgetAccount(); });
+        AccountLeftovers::shared().whenAccountEnds(AccountLeftover::FlowAccount,
+                                                   [] { instance.forgetAccount(); });
     return instance;
 }
 

@@ -18,7 +18,8 @@ void AccountScope::leaveToLogin() {
     LoginUserUtil::forgetSessionToken();
     const auto window = ui::Window::keyWindow();
     if (const auto root =
-            window ? std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController()) : nullptr) {
+            window ? std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController())
+                   : nullptr) {
         root->popToRootViewController(true);
     }
 }

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "frame/MainTabBarViewControllerDelegate.h"
 #include "foundation/AccountLeftovers.h"
+#include "frame/MainTabBarViewControllerDelegate.h"
 #include "frame/TabbarButtonsBGView.h"
 #include "platform/ui/TabBarController.h"
 #include "screens/BaseViewControllerDelegate.h"

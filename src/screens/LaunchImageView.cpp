@@ -111,7 +111,9 @@ void LaunchImageView::setup() {
                 // The splash went before the server answered; the picture is still the next launch's.
                 downloadPicture({}, storedPicKey(), key, url);
             },
-            [](const ApiOperationPtr&, const ApiError& error) { LOG_DEBUG("广告页请求失败{}", error.message); });
+            [](const ApiOperationPtr&, const ApiError& error) {
+                LOG_DEBUG("广告页请求失败{}", error.message);
+            });
     });
 
     os::dispatch_after(kMinimumDisplaySeconds, [weak] {
@@ -136,21 +138,22 @@ bool LaunchImageView::downloadPicture(const std::weak_ptr<LaunchImageView>& show
         return false;
     }
     AccountScope::sendUnbound(AccountScope::Unbound::LaunchPicture, [&shownIn, &key, &url] {
-        sdk::ImageDownloader::shared().download(url, [shownIn, key](const sdk::ImageDownloader::Result& result) {
-            if (!result.image) {
-                LOG_DEBUG("splash picture not downloaded: {}", result.error.value_or(""));
-                return;
-            }
-            // On a slow network the picture comes after the splash has gone: it is kept all the same, or
-            // the next launch would download it again.
-            const bool stored = storePicture(key, result.image);
-            if (auto view = shownIn.lock()) {
-                view->setImage(result.image);
-                if (stored) {
-                    view->picKey_ = key;
+        sdk::ImageDownloader::shared().download(
+            url, [shownIn, key](const sdk::ImageDownloader::Result& result) {
+                if (!result.image) {
+                    LOG_DEBUG("splash picture not downloaded: {}", result.error.value_or(""));
+                    return;
                 }
-            }
-        });
+                // On a slow network the picture comes after the splash has gone: it is kept all the same, or
+                // the next launch would download it again.
+                const bool stored = storePicture(key, result.image);
+                if (auto view = shownIn.lock()) {
+                    view->setImage(result.image);
+                    if (stored) {
+                        view->picKey_ = key;
+                    }
+                }
+            });
     });
     return true;
 }

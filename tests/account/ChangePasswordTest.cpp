@@ -136,7 +136,7 @@ TEST_F(ChangePasswordTest, AChangeAcceptedAfterAnAccountSwitchStoresTheDigestFor
     logInAs(kOtherAccount, "2002");
     os::UserDefaults::standard()->setObject("password", othersDigest);
     const json othersRecord{{"userName", kOtherAccount}, {"passWord", othersDigest}, {"autoLogin", "1"},
-                            {"isLogined", "1"},          {"userType", "2"},         {"isSkolva", "0"}};
+                            {"isLogined", "1"},          {"userType", "2"},          {"isSkolva", "0"}};
     ASSERT_TRUE(LoginUserUtil::saveUserToAutoPlist(othersRecord));
     ASSERT_TRUE(sqliteADO::insertUserTB_withPassword_withUserId_withUserType(kOtherAccount, othersDigest,
                                                                              "2002", "2"));

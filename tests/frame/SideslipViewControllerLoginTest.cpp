@@ -347,7 +347,8 @@ struct SideslipLoginRoadOut {
     std::function<void(SideslipViewController& shown)> take;
 };
 
-TEST_F(SideslipViewControllerLoginTest, EveryRoadBackToTheLoginScreenEndsTheAccountAndTheNextLoginStartsClean) {
+TEST_F(SideslipViewControllerLoginTest,
+       EveryRoadBackToTheLoginScreenEndsTheAccountAndTheNextLoginStartsClean) {
     const SideslipLoginRoadOut roads[] = {
         {"the side menu's 帐号切换",
          [this](SideslipViewController& shown) {
@@ -415,13 +416,16 @@ TEST_F(SideslipViewControllerLoginTest, EveryRoadBackToTheLoginScreenEndsTheAcco
                                           {"parent_statu", "5"},
                                           {"user_role", "3"},
                                           {"user_type", "3"}});
-        servers.gateway.onCommand("grouplistnew", [](const ServerCall&) { return ServerReply::httpError(500); });
+        servers.gateway.onCommand("grouplistnew",
+                                  [](const ServerCall&) { return ServerReply::httpError(500); });
         const auto polls = gatewayCalls("getNewNotice");
         shown = logInOnTheLoginScreen("13900000002", "parent-pw2");
         ASSERT_TRUE(shown);
-        EXPECT_TRUE(driver.findByText("现在订购")) << "the container got the parent's login and its plan notice";
+        EXPECT_TRUE(driver.findByText("现在订购"))
+            << "the container got the parent's login and its plan notice";
         advance(NewMsgManager::kPollInterval + 1);
-        EXPECT_EQ(gatewayCalls("getNewNotice"), polls) << "nothing polls the teacher's classes for the parent";
+        EXPECT_EQ(gatewayCalls("getNewNotice"), polls)
+            << "nothing polls the teacher's classes for the parent";
 
         if (driver.findByText("暂不")) {
             ASSERT_TRUE(driver.tapText("暂不"));

@@ -53,8 +53,9 @@ TEST_F(TwoAccountsTest, AfterEachSwitchNothingOfTheAccountThatLeftShowsOnTheNext
 
     using enum TwoAccountsWalk;
     // Every tab shows the side menu with the person's name and role. The teacher (王老师, 教师, with her
-    // experience points) teaches 一年级1班 and 二年级2班 and has a 教学 tab; the parent (李妈妈, 家长) has the
-    // children 李小明 and 李小红 in 一年级1班 and a 学习 tab. Each sees the other's name in chats and contacts.
+    // experience points) teaches 一年级1班 and 二年级2班 and has a 教学 tab; the parent (李妈妈, 家长) has
+    // the children 李小明 and 李小红 in 一年级1班 and a 学习 tab. Each sees the other's name in chats and
+    // contacts.
     const std::vector<std::string> teachersOwn{"教师", "经验值:120", "二年级2班", "教学"};
     const std::vector<std::string> parentsOwn{"家长", "李小明", "学习"};
     const TwoAccountsMarkers cases[] = {

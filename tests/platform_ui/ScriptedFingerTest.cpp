@@ -440,7 +440,8 @@ TEST_F(ScriptedFingerTest, ClearEmptiesTheNamedInputKeyByKeyThroughItsDelegate) 
     run = runScript({"clear 王老师"}, true);
     EXPECT_EQ(run.status, 1);
     ASSERT_EQ(run.reports.size(), 1u);
-    EXPECT_TRUE(run.reports[0].starts_with("script line 1: clear 王老师: the input at \"王老师\" cannot be emptied"))
+    EXPECT_TRUE(
+        run.reports[0].starts_with("script line 1: clear 王老师: the input at \"王老师\" cannot be emptied"))
         << run.reports[0];
     EXPECT_EQ(screen->name->text(), "王");
     EXPECT_EQ(keeper->edits, 3) << "one press a character, none past the one it keeps";

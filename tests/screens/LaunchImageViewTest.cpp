@@ -131,9 +131,9 @@ TEST_F(LaunchImageViewTest, APictureThatArrivesAfterTheSplashHasGoneIsShownOnThe
     // As the launch wires the app's picture downloads: each belongs to the scope it was asked in.
     sdk::ImageDownloader::shared().setStillWantedHook(
         [] { return [owner = RequestOwner::now()] { return owner.stillWanted(); }; });
-    for (const Case& c : {Case{"the offer", true, false}, Case{"the picture", false, false},
-                          Case{"the offer, past a login", true, true},
-                          Case{"the picture, past a login", false, true}}) {
+    for (const Case& c :
+         {Case{"the offer", true, false}, Case{"the picture", false, false},
+          Case{"the offer, past a login", true, true}, Case{"the picture, past a login", false, true}}) {
         SCOPED_TRACE(c.late);
         os::UserDefaults::standard()->removeObjectForKey(LaunchImageView::kPicKeyDefaultsKey);
         std::filesystem::remove(os::Sandbox::documents() / LaunchImageView::kStoredPictureFile);

@@ -17,8 +17,8 @@ namespace ui {
 // TEXT runs to the end of the line; written in double quotes it may start with "#" or "@", keep spaces at
 // its ends or end in a number. A picture button without text goes by the name it is read out by; a swipe up
 // or down on a row of a date picker's wheel turns that wheel one row. Clear empties the input found as a tap
-// finds its target (by the text it shows, its placeholder or a label on it), as a person deletes it. Blank lines and lines starting with
-// "#" say nothing.
+// finds its target (by the text it shows, its placeholder or a label on it), as a person deletes it. Blank
+// lines and lines starting with "#" say nothing.
 struct ScriptCommand {
     enum class Verb {
         Tap,

@@ -542,12 +542,15 @@ ScriptedFinger::Outcome ScriptedFinger::focus(const ScriptCommand& command, Fing
 ScriptedFinger::Outcome ScriptedFinger::clear(const ScriptCommand& command, Finger& finger) {
     const auto shown = findTarget(command, finger);
     if (!shown) {
-        return {Outcome::Kind::Failed, fmt::format("{} does not show", scriptedFingerTargetName(command)), true};
+        return {Outcome::Kind::Failed, fmt::format("{} does not show", scriptedFingerTargetName(command)),
+                true};
     }
-    const auto input =
-        dynamic_cast<TextInput*>(shown.get()) ? shown : scriptedFingerInputUnder(*finger.finder().window(), shown);
+    const auto input = dynamic_cast<TextInput*>(shown.get())
+                           ? shown
+                           : scriptedFingerInputUnder(*finger.finder().window(), shown);
     if (!input) {
-        return {Outcome::Kind::Failed, fmt::format("{} is in no input", scriptedFingerTargetName(command)), true};
+        return {Outcome::Kind::Failed, fmt::format("{} is in no input", scriptedFingerTargetName(command)),
+                true};
     }
     if (!finger.clear(input)) {
         return {Outcome::Kind::Failed,
