@@ -4,6 +4,7 @@
 #include "account/SavedPasswordDigest.h"
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "foundation/AccountScope.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SkolvaEncrypt.h"
 #include "platform/os/RunLoop.h"
@@ -119,32 +120,38 @@ void ChangePwdViewController::requestChange(const std::string& oldPassword, cons
     // The password changed is the one of the account logged in when the change is sent.
     const std::string account = LoginUserUtil::accountOfCurrentLoginer().value_or("");
     std::weak_ptr<ChangePwdViewController> weakSelf = selfAs(this);
-    HttpConnctionManager::sharedInstance().modifyPassword_oldPwd_successedBlock_failedBolck(
-        newDigest, SkolvaEncrypt::Skolvamd5(oldPassword),
-        [weakSelf, newDigest, account](const nlohmann::json& reply) {
-            const bool accepted = isReplySuccess(reply);
-            // The server now checks the new password: the saved one must follow, also when the user has
-            // already left this screen, or the next automatic login is refused.
-            if (accepted) {
-                replaceSavedPasswordDigest(account, newDigest);
-            }
-            const auto self = weakSelf.lock();
-            if (!self) {
-                return;
-            }
-            if (accepted) {
-                self->changeAccepted();
-            } else {
-                PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
-                    registerStringForKey(reply, "msg"), self->view(), kChangeTipSeconds);
-            }
-        },
-        [weakSelf](const ApiOperationPtr&, const ApiError&) {
-            if (const auto self = weakSelf.lock()) {
-                PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration("修改失败", self->view(),
-                                                                                kChangeTipSeconds);
-            }
-        });
+    const AccountScope asker = AccountScope::current();
+    // Answered whoever is logged in when the reply lands: the saved digest is written for `account`, and
+    // only the asker's screen hears of it.
+    AccountScope::sendUnbound(AccountScope::Unbound::PasswordChange, [&] {
+        HttpConnctionManager::sharedInstance().modifyPassword_oldPwd_successedBlock_failedBolck(
+            newDigest, SkolvaEncrypt::Skolvamd5(oldPassword),
+            [weakSelf, newDigest, account, asker](const nlohmann::json& reply) {
+                const bool accepted = isReplySuccess(reply);
+                // The server now checks the new password: the saved one must follow, also when the user
+                // has already left this screen or the account, or picking the account later sends the old
+                // one.
+                if (accepted) {
+                    replaceSavedPasswordDigest(account, newDigest);
+                }
+                const auto self = weakSelf.lock();
+                if (!self || !asker.isCurrent()) {
+                    return;
+                }
+                if (accepted) {
+                    self->changeAccepted();
+                } else {
+                    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
+                        registerStringForKey(reply, "msg"), self->view(), kChangeTipSeconds);
+                }
+            },
+            [weakSelf, asker](const ApiOperationPtr&, const ApiError&) {
+                if (const auto self = weakSelf.lock(); self && asker.isCurrent()) {
+                    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration("修改失败", self->view(),
+                                                                                    kChangeTipSeconds);
+                }
+            });
+    });
 }
 
 void ChangePwdViewController::changeAccepted() {

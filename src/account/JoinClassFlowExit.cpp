@@ -1,6 +1,7 @@
 #include "account/JoinClassFlowExit.h"
 
 #include "account/RegisterModel.h"
+#include "foundation/AccountScope.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 
@@ -10,7 +11,7 @@ bool leaveJoinClassFlowToItsOpener(ui::NavigationController& navigation) {
     switch (RegisterModel::shared().modelClass()) {
         case RegisterModel::Registration:
             os::NotificationCenter::defaultCenter().post(os::Notification{kRegisterSuccessNotification});
-            navigation.popToRootViewController(true);
+            AccountScope::leaveToLogin();
             return true;
         case RegisterModel::SelfServiceOpening:
             if (navigation.viewControllers().size() > 1) {

@@ -477,9 +477,12 @@ void LoginNewController::startLogin() {
     loginManager_->setPasswordIsDigest(password && passwordHoldsStoredDigest_);
     showLoginWaitingView();
     std::weak_ptr<LoginNewController> weak = selfAs(this);
-    loginManager_->startLoginWithAccount_password_login_type_loginCompletion(
+    // The transaction goes to the container from here: the login ends a scope on its way, and what the
+    // screen keeps may be emptied with it.
+    const auto transaction = loginManager_;
+    transaction->startLoginWithAccount_password_login_type_loginCompletion(
         accountView_->text(), secret, password ? LoginManager::kPasswordLogin : LoginManager::kSmsCodeLogin,
-        [weak](bool success, const std::string& message) {
+        [weak, transaction](bool success, const std::string& message) {
             auto screen = weak.lock();
             if (!screen) {
                 return;
@@ -487,21 +490,21 @@ void LoginNewController::startLogin() {
             screen->removeWaitingView();
             screen->abandonAutoLogin();
             if (success) {
-                screen->loginSucceeded();
+                screen->loginSucceeded(transaction);
             } else {
                 screen->showTip(message);
             }
         });
 }
 
-void LoginNewController::loginSucceeded() {
+void LoginNewController::loginSucceeded(const std::shared_ptr<LoginManager>& transaction) {
     showAvatar(LoginUserUtil::headUrl().value_or(std::string()));
     auto& registry = ui::ClassRegistry::shared();
     auto tabRoot = registry.createController("MainTabBarViewController");
     auto container = registry.createController("SideslipViewController");
     if (auto loggedIn = std::dynamic_pointer_cast<LoggedInContainer>(container)) {
         loggedIn->setMainViewController(tabRoot);
-        loggedIn->setLoginManager(loginManager_);
+        loggedIn->setLoginManager(transaction);
     }
     if (container) {
         if (auto navigation = navigationController()) {

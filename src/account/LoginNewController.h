@@ -102,7 +102,7 @@ class LoginNewController : public BaseViewController,
     void startVerifyAccount();
     void verifyAccepted(const nlohmann::json& reply);
     void startLogin();
-    void loginSucceeded();
+    void loginSucceeded(const std::shared_ptr<LoginManager>& transaction);
     // Ends an automatic attempt: the saved record is no longer being used, and the screen takes input.
     void abandonAutoLogin();
     void showTip(const std::string& text);

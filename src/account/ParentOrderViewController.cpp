@@ -10,14 +10,12 @@
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "api/RequestFailureTip.h"
-#include "platform/os/NotificationCenter.h"
+#include "foundation/AccountScope.h"
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Window.h"
 #include "widgets/CommonAlertView.h"
 #include "widgets/PubllicMaskViewHelper.h"
 
@@ -202,22 +200,8 @@ void ParentOrderViewController::orderReply(const nlohmann::json& reply) {
 
 void ParentOrderViewController::alertView_clickButtonWithIndex(CommonAlertView& /*alertView*/,
                                                                int /*index*/) {
-    // The plan is open and the user logs in again: the flow is over.
-    RegisterModel::shared().forgetAccount();
-    // A logged-in user's side-menu container answers this by going back to the login screen.
-    os::NotificationCenter::defaultCenter().post(os::Notification{kPopToLoginNotification});
-    // After a registration nobody has logged in and no container hears it: the login screen is the root
-    // of the window's stack, which this flow was pushed on, so go back there directly.
-    returnToLoginScreen();
-}
-
-void ParentOrderViewController::returnToLoginScreen() {
-    const auto window = ui::Window::keyWindow();
-    const auto root =
-        window ? std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController()) : nullptr;
-    if (root) {
-        root->popToRootViewController(true);
-    }
+    // The plan is open and the user logs in again: whoever was logged in leaves, and the flow is over.
+    AccountScope::leaveToLogin();
 }
 
 }  // namespace lumesca

@@ -26,8 +26,6 @@ class ParentOrderViewController : public BaseViewController, public CommonAlertV
   public:
     // The relation shown as chosen at first, when the list is long enough to have it.
     static constexpr std::size_t kPreselectedRelation = 4;
-    static constexpr const char* kPopToLoginNotification = "PoPToLogin";
-
     explicit ParentOrderViewController(std::vector<ItemInfoModel> infoList = {});
     static std::shared_ptr<ParentOrderViewController> initWithInfoList(std::vector<ItemInfoModel> infoList);
 
@@ -52,8 +50,6 @@ class ParentOrderViewController : public BaseViewController, public CommonAlertV
     // A touch outside the form ends editing and puts the screen back where the keyboard found it.
     void closeKeyboard();
     void orderReply(const nlohmann::json& reply);
-    // Pops the window's stack, whose root is the login screen, back to that screen.
-    void returnToLoginScreen();
     void showTip(const std::string& text, int seconds);
 
     std::vector<ItemInfoModel> infoList_;

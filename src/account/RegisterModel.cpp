@@ -1,11 +1,15 @@
 #include "account/RegisterModel.h"
 
+#include "foundation/AccountLeftovers.h"
 #include "foundation/LoginUserUtil.h"
 
 namespace lumesca {
 
 RegisterModel& RegisterModel::shared() {
     static RegisterModel instance;
+    static const AccountLeftovers::Registration forgottenWithTheAccount =
+        AccountLeftovers::shared().whenAccountEnds(AccountLeftover::FlowAccount,
+                                                   [] { instance.forgetAccount(); });
     return instance;
 }
 

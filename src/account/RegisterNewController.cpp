@@ -14,6 +14,7 @@
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "api/RequestFailureTip.h"
+#include "foundation/AccountScope.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
@@ -140,9 +141,7 @@ void RegisterNewController::registered(const nlohmann::json& reply) {
 void RegisterNewController::alertView_clickButtonWithIndex(CommonAlertView& /*alertView*/, int index) {
     if (index == 0) {
         os::NotificationCenter::defaultCenter().post(os::Notification{kRegisterSuccessNotification});
-        if (const auto navigation = navigationController()) {
-            navigation->popToRootViewController(true);
-        }
+        AccountScope::leaveToLogin();
         return;
     }
     orderNow();

@@ -24,6 +24,12 @@ enum class AccountLeftover {
     ClassThemes,          // the class feed's themes, by class
     AvatarChange,         // a profile avatar change under way
     ComposerSends,        // a homework, notice or office send under way
+    // What an account runs, stopped when it leaves (each registered by whoever starts it):
+    NewMessagePoll,       // the new-message poll and its classes, or it asks for the last account's
+                          // classes with the next account's token
+    ChatLogin,            // the chat server's login, which would keep taking the last account's messages
+    FlowAccount,          // the number and password a registration, joining or opening flow was about,
+                          // which would bill or name that account in the next session
     ChatStore,            // the chat kit's open store of the account's conversations and messages
 };
 

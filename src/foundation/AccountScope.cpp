@@ -13,7 +13,7 @@ void AccountScope::end() {
     AccountLeftovers::shared().forgetAll();
 }
 
-void AccountScope::sendUnbound(const std::function<void()>& send) {
+void AccountScope::sendUnbound(Unbound /*why*/, const std::function<void()>& send) {
     GlobalData& data = GlobalData::getInstance();
     data.changeUnboundSendDepth(+1);
     struct Restore {

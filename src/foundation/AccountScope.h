@@ -17,16 +17,30 @@ class AccountScope {
   public:
     // The scope of the account logged in now.
     static AccountScope current();
-    // Ends the scope running now and empties what the account left behind (AccountLeftovers); a logout and
-    // a login call it before anything else of theirs.
+    // Ends the scope running now, stops what the account runs and empties what it left behind
+    // (AccountLeftovers); the road out below and a login call it before anything else of theirs.
     static void end();
+    // The one road back to the login screen, whoever takes it (a logout, an account switch, an ended
+    // session, a flow that asks the person to log in again): ends the scope, which stops what the account
+    // registered as running and empties what it left; turns the saved login's automatic login off (not for
+    // a visitor); forgets the session token; and pops the window's root stack to the login screen. Nothing
+    // else pops to the login root, so no way out can leave part of an account behind.
+    static void leaveToLogin();
 
     bool isCurrent() const { return *this == current(); }
     bool operator==(const AccountScope&) const = default;
 
-    // Runs `send`: the requests it sends are answered whatever account is current when their replies land,
-    // for the few whose end must be seen whatever happens (a logout's own call).
-    static void sendUnbound(const std::function<void()>& send);
+    // The requests answered whatever account is current when their replies land: each is the phone's own,
+    // or writes its account's own record keyed by that account. This is the whole list; a request joins it
+    // here, with why, and says which it is where it is sent.
+    enum class Unbound {
+        LaunchPicture,   // the splash picture's address and the picture: the phone's, shown at every launch
+        VersionCheck,    // whether the installed build is the newest: a fact about the phone's app
+        PasswordChange,  // the server took a new password: the saved digest of the account that changed it
+                         // follows, under that account's number, or picking it later sends the old one
+    };
+    // Runs `send`: the requests it sends are answered whatever account is current when their replies land.
+    static void sendUnbound(Unbound why, const std::function<void()>& send);
 
   private:
     explicit AccountScope(std::uint64_t session) : session_(session) {}

@@ -14,7 +14,6 @@
 #include "foundation/sqliteADO.h"
 #include "homeschool/HomeSchoolScreenEntry.h"
 #include "platform/av/MicrophonePermission.h"
-#include "platform/os/Bundle.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/URLOpener.h"
 #include "platform/os/UserDefaults.h"
@@ -183,6 +182,16 @@ void MainTabBarViewController::setTabbarHide(bool hide) {
 void MainTabBarViewController::refreshIMContactsAndConnectServer() {
     if (auto* chat = IMServerManagerInterface::sharedInstance()) {
         chat->loginIM();
+        // Once: a later end of a scope (the next login's) finds no chat of this account to log out.
+        std::weak_ptr<MainTabBarViewController> weak = selfAs(this);
+        chatLoginEnds_ = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ChatLogin, [weak] {
+            if (auto* loggedIn = IMServerManagerInterface::sharedInstance()) {
+                loggedIn->logoutFromIMServer();
+            }
+            if (const auto self = weak.lock()) {
+                self->chatLoginEnds_ = {};
+            }
+        });
     } else {
         LOG_DEBUG("no chat manager installed; chat login skipped");
     }
@@ -190,24 +199,21 @@ void MainTabBarViewController::refreshIMContactsAndConnectServer() {
 
 void MainTabBarViewController::checkVersionUpdate() {
     std::weak_ptr<MainTabBarViewController> weak = selfAs(this);
-    HttpConnctionManager::sharedInstance().checkVersionSuccessedBlock_failedBolck(
-        [weak](const nlohmann::json& reply) {
-            auto self = weak.lock();
-            const auto offer = versionUpdateOfferFromReply(reply, os::Bundle::main().build());
-            if (!self || !offer) {
-                return;
-            }
-            self->trackViewURL_ = offer->url;
-            if (!offer->isNewVersion) {
-                return;
-            }
-            if (offer->forceUpdate) {
-                self->showVersionAlert(offer->alertContents("请升级？"), true);
-            } else if (offer->update) {
-                self->showVersionAlert(offer->alertContents("请升级？"), false);
-            }
-        },
-        [](const ApiOperationPtr&, const ApiError&) {});
+    askForVersionUpdate([weak](const VersionUpdateOffer& offer) {
+        auto self = weak.lock();
+        if (!self) {
+            return;
+        }
+        self->trackViewURL_ = offer.url;
+        if (!offer.isNewVersion) {
+            return;
+        }
+        if (offer.forceUpdate) {
+            self->showVersionAlert(offer.alertContents("请升级？"), true);
+        } else if (offer.update) {
+            self->showVersionAlert(offer.alertContents("请升级？"), false);
+        }
+    });
 }
 
 void MainTabBarViewController::showVersionAlert(const std::string& contents, bool forced) {

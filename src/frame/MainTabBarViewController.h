@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "foundation/AccountLeftovers.h"
 #include "frame/MainTabBarViewControllerDelegate.h"
 #include "frame/TabbarButtonsBGView.h"
 #include "platform/ui/TabBarController.h"
@@ -54,7 +55,8 @@ class MainTabBarViewController : public ui::TabBarController,
     // Hides or shows the system tab bar and the custom one together.
     void setTabbarHide(bool hide) override;
 
-    static void refreshIMContactsAndConnectServer();
+    // Logs in to chat; the chat login ends with the account, whichever way it leaves.
+    void refreshIMContactsAndConnectServer();
     void checkVersionUpdate();
     static void checkRecordPermission();
     // The class-network step of the first appearance.
@@ -113,6 +115,7 @@ class MainTabBarViewController : public ui::TabBarController,
     bool lateLatticeCheckDue_ = false;
     // Tip views per tab; nothing fills it yet.
     std::vector<std::shared_ptr<ui::View>> arrImageView_;
+    AccountLeftovers::Registration chatLoginEnds_;
 };
 
 }  // namespace lumesca

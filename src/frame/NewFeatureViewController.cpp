@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
+
+#include "foundation/AccountScope.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
@@ -101,9 +103,7 @@ void NewFeatureViewController::scrollViewDidEndDragging(ui::ScrollView& scrollVi
     const double width = ui::Screen::main().width();
     if (static_cast<long>(scrollView.contentOffset().x) > static_cast<long>(width * 2 + 20)) {
         markIntroductionSeen();
-        if (auto navigation = navigationController()) {
-            navigation->popToRootViewController(false);
-        }
+        AccountScope::leaveToLogin();
     }
 }
 

@@ -125,11 +125,8 @@ class SideslipViewController : public BaseViewController,
 
     // ---- Alerts and leaving ----
     void alertView_clickButtonWithIndex(CommonAlertView& alertView, int index) override;
-    // Chat logout, the saved login's automatic login off (not for visitors), the badge poll stopped, the
-    // session's token forgotten, and back to the login screen.
+    // Leaves the account by the one road back to the login screen (AccountScope::leaveToLogin).
     void logoutToLoginView();
-    static void resetAccountPlist();
-    void popToLogin();
     static void exitApplication();
     void forceLogout();
     void forceLogoutForTokenTimeout();

@@ -7,8 +7,6 @@
 #include "foundation/AccountScope.h"
 #include "foundation/LoginUserUtil.h"
 #include "frame/SideslipViewController.h"
-#include "homeschool/HomeSchoolScreenEntry.h"
-#include "platform/os/Bundle.h"
 #include "platform/os/ProcessExit.h"
 #include "platform/os/URLOpener.h"
 #include "platform/os/UserDefaults.h"
@@ -97,27 +95,7 @@ void SideslipViewController::alertView_clickButtonWithIndex(CommonAlertView& ale
 // ---- Back to the login screen ----
 
 void SideslipViewController::logoutToLoginView() {
-    AccountScope::end();
-    sideslipLogoutFromChat();
-    endNewMsgTimer();
-    if (!LoginUserUtil::isVisitor()) {
-        resetAccountPlist();
-    }
-    LoginUserUtil::forgetSessionToken();
-    popToLogin();
-}
-
-void SideslipViewController::resetAccountPlist() {
-    LoginUserUtil::turnOffAutoLogin();
-}
-
-// Every logout, account switch and ended session comes back here: an account a flow of the session held
-// must not outlive it.
-void SideslipViewController::popToLogin() {
-    forgetJoiningAccount();
-    if (auto root = navigationController()) {
-        root->popToRootViewController(true);
-    }
+    AccountScope::leaveToLogin();
 }
 
 void SideslipViewController::exitApplication() {
@@ -200,30 +178,26 @@ void SideslipViewController::checkPhoneForOrdering() {
 
 void SideslipViewController::checkVersionUpdate() {
     std::weak_ptr<SideslipViewController> weak = selfAs(this);
-    HttpConnctionManager::sharedInstance().checkVersionSuccessedBlock_failedBolck(
-        [weak](const nlohmann::json& reply) {
-            auto container = weak.lock();
-            const auto offer = versionUpdateOfferFromReply(reply, os::Bundle::main().build());
-            if (!container || !offer) {
-                return;
-            }
-            container->trackViewURL_ = offer->url;
-            if (!offer->isNewVersion) {
-                return;
-            }
-            if (offer->forceUpdate) {
-                container->showAlert(VersionUpdateOffer::kAlertTitle, offer->alertContents("请升级？"),
-                                     VersionUpdateOffer::kUpgradeNowTitle, std::nullopt,
-                                     kForcedUpdateAlertTag);
-            } else if (offer->update) {
-                container->showAlert(VersionUpdateOffer::kAlertTitle, offer->alertContents("是否升级？"),
-                                     VersionUpdateOffer::kUpgradeLaterTitle,
-                                     VersionUpdateOffer::kUpgradeNowTitle, kOptionalUpdateAlertTag);
-            } else {
-                container->showTip(VersionUpdateOffer::kLatestVersionTip, 1);
-            }
-        },
-        [](const ApiOperationPtr&, const ApiError&) {});
+    askForVersionUpdate([weak](const VersionUpdateOffer& offer) {
+        auto container = weak.lock();
+        if (!container) {
+            return;
+        }
+        container->trackViewURL_ = offer.url;
+        if (!offer.isNewVersion) {
+            return;
+        }
+        if (offer.forceUpdate) {
+            container->showAlert(VersionUpdateOffer::kAlertTitle, offer.alertContents("请升级？"),
+                                 VersionUpdateOffer::kUpgradeNowTitle, std::nullopt, kForcedUpdateAlertTag);
+        } else if (offer.update) {
+            container->showAlert(VersionUpdateOffer::kAlertTitle, offer.alertContents("是否升级？"),
+                                 VersionUpdateOffer::kUpgradeLaterTitle, VersionUpdateOffer::kUpgradeNowTitle,
+                                 kOptionalUpdateAlertTag);
+        } else {
+            container->showTip(VersionUpdateOffer::kLatestVersionTip, 1);
+        }
+    });
 }
 
 }  // namespace lumesca

@@ -30,7 +30,4 @@ class HomeSchoolScreenEntry {
                                              const std::string& /*isCancle*/) {}
 };
 
-// Stops asking for new messages, when the user leaves the session.
-void endNewMsgTimer();
-
 }  // namespace lumesca

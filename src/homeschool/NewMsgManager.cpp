@@ -41,6 +41,12 @@ NewMsgManager& NewMsgManager::sharedInstance() {
 
 NewMsgManager::NewMsgManager() {
     getAllGroupIds();
+    // The classes are the account's: kept, a poll of the next session would ask for them with its token.
+    pollEndsWithAccount_ =
+        AccountLeftovers::shared().whenAccountEnds(AccountLeftover::NewMessagePoll, [this] {
+            endTimer();
+            arrGroupIds_.clear();
+        });
 }
 
 NewMsgManager::~NewMsgManager() {

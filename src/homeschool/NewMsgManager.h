@@ -11,6 +11,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "foundation/AccountLeftovers.h"
 #include "foundation/NewMsgModel.h"
 
 namespace os {
@@ -69,6 +70,7 @@ class NewMsgManager {
     std::uint64_t lastEvent_ = 0;
     // When each counter ("type", "classid") was last marked seen.
     std::map<std::pair<std::string, std::string>, std::uint64_t> markedAt_;
+    AccountLeftovers::Registration pollEndsWithAccount_;
 };
 
 }  // namespace lumesca

@@ -6,7 +6,6 @@
 #include "campaigns/MainEventManager.h"
 #include "foundation/AccountScope.h"
 #include "foundation/LoginUserUtil.h"
-#include "homeschool/NewMsgManager.h"
 #include "platform/os/Bundle.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/URLOpener.h"
@@ -24,7 +23,6 @@
 #include "profile/Myitem.h"
 #include "profile/ProfileAvatarChange.h"
 #include "profile/ProfileScreenEntry.h"
-#include "screens/IMServerManagerInterface.h"
 #include "screens/MainTabBarVersionCheck.h"
 #include "screens/WebViewViewController.h"
 #include "widgets/CommonAlertView.h"
@@ -223,15 +221,11 @@ std::shared_ptr<Myitem> MyViewComtroller::rowWithTag(int tag) const {
 
 void MyViewComtroller::checkVersionUpdate() {
     const std::weak_ptr<MyViewComtroller> weak = selfAs(this);
-    HttpConnctionManager::sharedInstance().checkVersionSuccessedBlock_failedBolck(
-        [weak](const nlohmann::json& reply) {
-            auto tab = weak.lock();
-            const auto offer = versionUpdateOfferFromReply(reply, os::Bundle::main().build());
-            if (tab && offer) {
-                tab->versionAnswered(*offer);
-            }
-        },
-        [](const ApiOperationPtr&, const ApiError&) {});
+    askForVersionUpdate([weak](const VersionUpdateOffer& offer) {
+        if (const auto tab = weak.lock()) {
+            tab->versionAnswered(offer);
+        }
+    });
 }
 
 void MyViewComtroller::versionAnswered(const VersionUpdateOffer& offer) {
@@ -380,20 +374,8 @@ void MyViewComtroller::alertView_clickButtonWithIndex(CommonAlertView& alertView
     }
 }
 
-// The badge poll ends with the session it polls for: left running, it would keep asking for the user who
-// left.
 void MyViewComtroller::switchAccount() {
-    AccountScope::end();
-    if (auto* chat = IMServerManagerInterface::sharedInstance()) {
-        chat->logoutFromIMServer();
-    }
-    if (!LoginUserUtil::isVisitor()) {
-        LoginUserUtil::turnOffAutoLogin();
-    }
-    NewMsgManager::sharedInstance().endTimer();
-    // The session ends with the account: its token is not left behind for the next one to find.
-    LoginUserUtil::forgetSessionToken();
-    os::NotificationCenter::defaultCenter().post("PoPToLogin");
+    AccountScope::leaveToLogin();
 }
 
 void MyViewComtroller::signBtnClick() {

@@ -4,6 +4,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "foundation/AccountScope.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/Log.h"
 #include "platform/img/PngCodec.h"
@@ -93,22 +94,27 @@ void LaunchImageView::setup() {
     }
 
     std::weak_ptr<LaunchImageView> weak = selfAs(this);
-    HttpConnctionManager::sharedInstance().getLoginPicWithType_successBlock_failedBlock(
-        picType(),
-        [weak](const nlohmann::json& reply) {
-            if (!isReplySuccess(reply)) {
-                return;
-            }
-            const std::string key = stringForKey(reply, "pic_key");
-            const std::string url = stringForKey(reply, "pic_path");
-            if (auto view = weak.lock()) {
-                view->UPdateLaunchImg_URL(key, url);
-                return;
-            }
-            // The splash went before the server answered; the picture is still the next launch's.
-            downloadPicture({}, storedPicKey(), key, url);
-        },
-        [](const ApiOperationPtr&, const ApiError& error) { LOG_DEBUG("广告页请求失败{}", error.message); });
+    // The automatic login ends the launch's scope while this is on its way.
+    AccountScope::sendUnbound(AccountScope::Unbound::LaunchPicture, [this, weak] {
+        HttpConnctionManager::sharedInstance().getLoginPicWithType_successBlock_failedBlock(
+            picType(),
+            [weak](const nlohmann::json& reply) {
+                if (!isReplySuccess(reply)) {
+                    return;
+                }
+                const std::string key = stringForKey(reply, "pic_key");
+                const std::string url = stringForKey(reply, "pic_path");
+                if (auto view = weak.lock()) {
+                    view->UPdateLaunchImg_URL(key, url);
+                    return;
+                }
+                // The splash went before the server answered; the picture is still the next launch's.
+                downloadPicture({}, storedPicKey(), key, url);
+            },
+            [](const ApiOperationPtr&, const ApiError& error) {
+                LOG_DEBUG("广告页请求失败{}", error.message);
+            });
+    });
 
     os::dispatch_after(kMinimumDisplaySeconds, [weak] {
         if (auto view = weak.lock()) {
@@ -131,20 +137,23 @@ bool LaunchImageView::downloadPicture(const std::weak_ptr<LaunchImageView>& show
     if (key == currentKey || url.empty()) {
         return false;
     }
-    sdk::ImageDownloader::shared().download(url, [shownIn, key](const sdk::ImageDownloader::Result& result) {
-        if (!result.image) {
-            LOG_DEBUG("splash picture not downloaded: {}", result.error.value_or(""));
-            return;
-        }
-        // On a slow network the picture comes after the splash has gone: it is kept all the same, or the
-        // next launch would download it again.
-        const bool stored = storePicture(key, result.image);
-        if (auto view = shownIn.lock()) {
-            view->setImage(result.image);
-            if (stored) {
-                view->picKey_ = key;
-            }
-        }
+    AccountScope::sendUnbound(AccountScope::Unbound::LaunchPicture, [&shownIn, &key, &url] {
+        sdk::ImageDownloader::shared().download(
+            url, [shownIn, key](const sdk::ImageDownloader::Result& result) {
+                if (!result.image) {
+                    LOG_DEBUG("splash picture not downloaded: {}", result.error.value_or(""));
+                    return;
+                }
+                // On a slow network the picture comes after the splash has gone: it is kept all the same, or
+                // the next launch would download it again.
+                const bool stored = storePicture(key, result.image);
+                if (auto view = shownIn.lock()) {
+                    view->setImage(result.image);
+                    if (stored) {
+                        view->picKey_ = key;
+                    }
+                }
+            });
     });
     return true;
 }

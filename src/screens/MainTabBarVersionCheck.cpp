@@ -2,9 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "foundation/AccountScope.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/StringReplace.h"
+#include "platform/os/Bundle.h"
 #include "platform/os/UserDefaultsConversions.h"
 
 namespace lumesca {
@@ -34,6 +37,18 @@ std::optional<VersionUpdateOffer> versionUpdateOfferFromReply(const nlohmann::js
     offer.description = stringForKey(data, "description");
     StringReplace::replaceEverywhere(offer.description, "##", "\r\n");
     return offer;
+}
+
+void askForVersionUpdate(std::function<void(const VersionUpdateOffer&)> answered) {
+    AccountScope::sendUnbound(AccountScope::Unbound::VersionCheck, [&answered] {
+        HttpConnctionManager::sharedInstance().checkVersionSuccessedBlock_failedBolck(
+            [answered = std::move(answered)](const nlohmann::json& reply) {
+                if (const auto offer = versionUpdateOfferFromReply(reply, os::Bundle::main().build())) {
+                    answered(*offer);
+                }
+            },
+            [](const ApiOperationPtr&, const ApiError&) {});
+    });
 }
 
 }  // namespace lumesca

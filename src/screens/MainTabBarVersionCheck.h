@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,5 +37,9 @@ struct VersionUpdateOffer {
 // integer value is compared with data "versionCode".
 std::optional<VersionUpdateOffer> versionUpdateOfferFromReply(const nlohmann::json& reply,
                                                               std::string_view installedBuild);
+
+// Sends "uploadversion" unbound (the answer is about the phone's app, whoever is logged in when it lands) and
+// hands `answered` the offer of an accepted reply, read against the bundle's build; nothing otherwise.
+void askForVersionUpdate(std::function<void(const VersionUpdateOffer&)> answered);
 
 }  // namespace lumesca

@@ -100,7 +100,9 @@ void AccountGatewayFixture::runEarlierFlow(EarlierFlow flow, ui::NavigationContr
         }
     }
     ASSERT_TRUE(waitUntil([&] { return navigation.topViewController() == start; }));
-    ASSERT_EQ(RegisterModel::shared().account(), number);
+    // A registration ends on the road back to the login screen, which forgets the flow's number once the
+    // login screen has taken it into its form; a password recovery comes back holding it.
+    ASSERT_EQ(RegisterModel::shared().account(), flow == EarlierFlow::Registration ? "" : number);
 }
 
 void AccountGatewayFixture::answerOnGateway(const std::string& command, const nlohmann::json& body) {

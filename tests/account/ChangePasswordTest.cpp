@@ -7,6 +7,7 @@
 
 #include "AccountGatewayFixture.h"
 #include "account/ChangePwdViewController.h"
+#include "foundation/AccountScope.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SkolvaEncrypt.h"
 #include "foundation/sqliteADO.h"
@@ -114,6 +115,45 @@ TEST_F(ChangePasswordTest, AChangeAcceptedAfterTheUserLeftStillStoresTheNewDiges
     EXPECT_EQ(LoginUserUtil::getDicFromCurrentSavedUserPlist()->value("passWord", ""), newDigest);
     EXPECT_EQ(LoginUserUtil::pwdOfCurrentLoginer(), newDigest);
     EXPECT_EQ(navigation->topViewController(), home);
+}
+
+TEST_F(ChangePasswordTest, AChangeAcceptedAfterAnAccountSwitchStoresTheDigestForTheAccountThatChangedIt) {
+    test::ReplyFence replies;
+    const auto acceptance = std::make_shared<test::ReplyGate>();
+    servers.gateway.onCommand("updatePassword", [acceptance](const test::ServerCall&) {
+        auto reply = test::ServerReply::encrypted({{"result", "1"}, {"msg", "ok"}});
+        reply.gate = acceptance;
+        return reply;
+    });
+    fill(kOldPassword, kNewPassword, kNewPassword);
+    ASSERT_TRUE(driver.tapText("确定"));
+    ASSERT_TRUE(waitForGatewayCalls("updatePassword", 1));
+
+    // 帐号切换 before the server answers, and another account saved on the phone logs in.
+    AccountScope::leaveToLogin();
+    constexpr const char* kOtherAccount = "13900000002";
+    const std::string othersDigest = SkolvaEncrypt::Skolvamd5("others-secret-3");
+    logInAs(kOtherAccount, "2002");
+    os::UserDefaults::standard()->setObject("password", othersDigest);
+    const json othersRecord{{"userName", kOtherAccount}, {"passWord", othersDigest}, {"autoLogin", "1"},
+                            {"isLogined", "1"},          {"userType", "2"},          {"isSkolva", "0"}};
+    ASSERT_TRUE(LoginUserUtil::saveUserToAutoPlist(othersRecord));
+    ASSERT_TRUE(sqliteADO::insertUserTB_withPassword_withUserId_withUserType(kOtherAccount, othersDigest,
+                                                                             "2002", "2"));
+    acceptance->open();
+    ASSERT_TRUE(replies.waitForEveryReply());
+
+    EXPECT_EQ(savedTablePassword(), SkolvaEncrypt::Skolvamd5(kNewPassword)) << "the changed account's row";
+    const auto accounts = sqliteADO::queryAllUser();
+    ASSERT_TRUE(accounts);
+    for (const auto& row : *accounts) {
+        if (row.value("userName", "") == kOtherAccount) {
+            EXPECT_EQ(row.value("passWord", ""), othersDigest) << "the other account's row";
+        }
+    }
+    EXPECT_EQ(LoginUserUtil::getDicFromCurrentSavedUserPlist(), othersRecord);
+    EXPECT_EQ(LoginUserUtil::pwdOfCurrentLoginer(), othersDigest);
+    EXPECT_FALSE(driver.findByText("修改成功")) << "the next account hears nothing of it";
 }
 
 TEST_F(ChangePasswordTest, RefusalsAndFailuresKeepTheScreenAndTheStoredDigest) {

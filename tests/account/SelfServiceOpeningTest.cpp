@@ -226,17 +226,14 @@ TEST_F(SelfServiceOpeningTest, TheOpeningBillsTheFlowsOwnAccountWithWhatTheScree
     EXPECT_EQ(call->field("relationship_id"), "105");
     EXPECT_EQ(call->field("childname"), "小明");
 
-    int popsToLogin = 0;
-    const auto observer = os::NotificationCenter::defaultCenter().observe(
-        ParentOrderViewController::kPopToLoginNotification, [&](const os::Notification&) { ++popsToLogin; });
     ASSERT_TRUE(waitUntil([&] { return driver.findByText("开通成功，请关注手机短信提醒") != nullptr; }));
     ASSERT_TRUE(driver.tapText("好的，重新登录"));
-    EXPECT_EQ(popsToLogin, 1);
+    EXPECT_EQ(navigation->topViewController(), home) << "the login screen's stand-in";
     EXPECT_EQ(model.account(), "") << "the flow is over: nothing later may bill its number";
 }
 
 TEST_F(SelfServiceOpeningTest, AfterARegistrationTheOpeningsLastButtonReturnsToTheLoginScreen) {
-    // Nobody has logged in yet: no side-menu container exists to hear "PoPToLogin".
+    // Nobody has logged in yet: the way back is the same.
     answerOnGateway("registerNew", {{"result", "1"}});
     answerOnGateway("isOtherNet", {{"result", "1"}, {"is_other_net", 0}});
     const auto registration = ui::make<RegisterNewController>();

@@ -104,7 +104,7 @@ TEST_F(ReplyOwnerTest, ARequestSentUnboundIsAnsweredWhoeverIsLoggedIn) {
     for (const Request& request : requests()) {
         SCOPED_TRACE(request.name);
         Outcome outcome;
-        AccountScope::sendUnbound([&] { request.send(outcome); });
+        AccountScope::sendUnbound(AccountScope::Unbound::VersionCheck, [&] { request.send(outcome); });
         AccountScope::end();
         ASSERT_TRUE(waitForEveryReply());
         EXPECT_EQ(outcome.calls, 1);

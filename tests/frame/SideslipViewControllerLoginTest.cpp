@@ -1,5 +1,6 @@
 #include <atomic>
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -7,9 +8,12 @@
 #include "account/LoginButton.h"
 #include "account/LoginNewController.h"
 #include "account/LoginTextView.h"
+#include "account/ParentOrderViewController.h"
+#include "account/RegisterModel.h"
 #include "contacts/ContactCall.h"
 #include "contacts/ContactViewController.h"
 #include "foundation/ADTIMContacter.h"
+#include "foundation/AccountScope.h"
 #include "foundation/LoginKeys.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SkolvaEncrypt.h"
@@ -33,6 +37,8 @@
 #include "platform/ui/ScriptedFinger.h"
 #include "platform/ui/TextField.h"
 #include "profile/LatticeContentInfoViewController.h"
+#include "profile/MyViewComtroller.h"
+#include "profile/Myitem.h"
 #include "screens/LaunchImageView.h"
 #include "screens/MainDataModel.h"
 #include "support/ReplyFence.h"
@@ -159,7 +165,7 @@ TEST_F(SideslipViewControllerLoginTest, ATeacherAndAParentGetTheirTabsAndThePush
         EXPECT_EQ(report->token(), "tok-5001");
 
         // Back to the login screen for the next role.
-        shown->popToLogin();
+        shown->logoutToLoginView();
         advance(1.0);
         chat->logins = 0;
         NewMsgManager::sharedInstance().endTimer();
@@ -327,9 +333,106 @@ TEST_F(SideslipViewControllerLoginTest, AClassListLostAtLoginStillBringsThePlanN
         EXPECT_EQ(mainStack->topViewController(), tabRoot);
         EXPECT_EQ(planPages(), pagesBefore + 1);
 
-        shown->popToLogin();
+        shown->logoutToLoginView();
         advance(1.0);
         NewMsgManager::sharedInstance().endTimer();
+    }
+}
+
+// ---- Every way back to the login screen ----
+
+struct SideslipLoginRoadOut {
+    const char* name;
+    // Takes the teacher logged in on the container back to the login screen, as a person does.
+    std::function<void(SideslipViewController& shown)> take;
+};
+
+TEST_F(SideslipViewControllerLoginTest,
+       EveryRoadBackToTheLoginScreenEndsTheAccountAndTheNextLoginStartsClean) {
+    const SideslipLoginRoadOut roads[] = {
+        {"the side menu's 帐号切换",
+         [this](SideslipViewController& shown) {
+             shown.logoutBtnClicked();
+             ASSERT_TRUE(driver.tapText("确定"));
+         }},
+        {"the 我的 tab's 帐号切换",
+         [this](SideslipViewController& shown) {
+             const auto tab = ui::make<MyViewComtroller>();
+             shown.mainControl()->pushViewController(tab, false);
+             runPending();
+             ASSERT_TRUE(driver.tap(tab->rowWithTag(3001)));
+             ASSERT_TRUE(driver.tapText("确认"));
+         }},
+        {"an expired session",
+         [this](SideslipViewController&) {
+             os::NotificationCenter::defaultCenter().post("TOKEN_OUTDATE");
+             ASSERT_TRUE(driver.tapText("好"));
+         }},
+        {"the account used on another device",
+         [this](SideslipViewController&) {
+             os::NotificationCenter::defaultCenter().post("KEY_RELOGIN_ACCOUNT_USED");
+             ASSERT_TRUE(driver.tapText("好"));
+         }},
+        {"the self-service opening's 好的，重新登录",
+         [this](SideslipViewController&) {
+             answerOnGateway("openEducation", {{"result", 1}});
+             const auto opening = ui::make<ParentOrderViewController>();
+             root->pushViewController(opening, false);
+             runPending();
+             // The relation the opening's earlier page chose.
+             RegisterModel::shared().setInfoId("105");
+             ASSERT_TRUE(driver.type(opening->nameView()->textField(), "小明"));
+             ASSERT_TRUE(driver.tapText("开通Lumesca"));
+             ASSERT_TRUE(waitUntil([this] { return driver.findByText("好的，重新登录") != nullptr; }));
+             ASSERT_TRUE(driver.tapText("好的，重新登录"));
+         }},
+        {"PoPToLogin",
+         [](SideslipViewController&) { os::NotificationCenter::defaultCenter().post("PoPToLogin"); }},
+    };
+    int session = 0;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        answerLogin(kSideslipLoginTeacher, "tok-t" + std::to_string(++session));
+        auto shown = session == 1 ? logIn() : logInOnTheLoginScreen("13800000001", "secret-pw1");
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(waitUntil([] { return NewMsgManager::sharedInstance().isTimerRunning(); }));
+        const AccountScope teachers = AccountScope::current();
+        const int chatLogouts = chat->logouts;
+
+        ASSERT_NO_FATAL_FAILURE(road.take(*shown));
+        advance(1.0);
+        EXPECT_EQ(root->topViewController(), loginScreen);
+        EXPECT_FALSE(teachers.isCurrent()) << "the teacher's scope has ended";
+        EXPECT_FALSE(NewMsgManager::sharedInstance().isTimerRunning());
+        EXPECT_EQ(chat->logouts, chatLogouts + 1);
+        EXPECT_EQ(loginScreen->passwordView()->text(), "") << "the teacher's password is gone from the form";
+        EXPECT_EQ(LoginUserUtil::getDicFromCurrentSavedUserPlist()->value("autoLogin", ""), "0");
+        shown.reset();
+
+        // A parent whose plan waits for her order logs in next; her class list does not come.
+        answerLogin(kSideslipLoginParent, "tok-p" + std::to_string(session), "6001", "李家长");
+        answerOnGateway("verifyAccount", {{"result", "1"},
+                                          {"teacher_statu", "1"},
+                                          {"parent_statu", "5"},
+                                          {"user_role", "3"},
+                                          {"user_type", "3"}});
+        servers.gateway.onCommand("grouplistnew",
+                                  [](const ServerCall&) { return ServerReply::httpError(500); });
+        const auto polls = gatewayCalls("getNewNotice");
+        shown = logInOnTheLoginScreen("13900000002", "parent-pw2");
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(driver.findByText("现在订购"))
+            << "the container got the parent's login and its plan notice";
+        advance(NewMsgManager::kPollInterval + 1);
+        EXPECT_EQ(gatewayCalls("getNewNotice"), polls)
+            << "nothing polls the teacher's classes for the parent";
+
+        if (driver.findByText("暂不")) {
+            ASSERT_TRUE(driver.tapText("暂不"));
+        }
+        shown->logoutToLoginView();
+        advance(1.0);
+        ASSERT_EQ(root->topViewController(), loginScreen);
     }
 }
 

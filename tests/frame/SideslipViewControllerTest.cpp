@@ -328,7 +328,7 @@ TEST_F(SideslipViewControllerTest, AnEndedLoginAsksOnceAndOkReturnsToTheLoginScr
     }
 }
 
-TEST_F(SideslipViewControllerTest, PopToLoginOnlyReturnsToTheLoginScreenAndEndsTheJoiningFlow) {
+TEST_F(SideslipViewControllerTest, PopToLoginLeavesTheAccountAndEndsTheJoiningFlow) {
     storeLogin("1");
     saveAutoLogin();
     const auto container = showContainer();
@@ -336,8 +336,8 @@ TEST_F(SideslipViewControllerTest, PopToLoginOnlyReturnsToTheLoginScreenAndEndsT
     os::NotificationCenter::defaultCenter().post("PoPToLogin");
     advance(1.0);
     EXPECT_EQ(root->topViewController(), loginScreen);
-    EXPECT_EQ(chat->logouts, 0);
-    EXPECT_EQ(autoLoginFlag(), "1");
+    EXPECT_EQ(chat->logouts, 1);
+    EXPECT_EQ(autoLoginFlag(), "0");
     EXPECT_EQ(RegisterModel::shared().account(), "");
 }
 

@@ -54,6 +54,9 @@ TEST(ScriptCommandTest, ReadsEachVerbAndItsArgument) {
         {"tap \"#12\"", Verb::Tap, Target::Text, "#12", 0, 0, ui::SwipeDirection::Left},
         {"type \" a b \"", Verb::Type, Target::Text, " a b ", 0, 0, ui::SwipeDirection::Left},
         {"focus 请输入密码", Verb::Focus, Target::Text, "请输入密码", 0, 0, ui::SwipeDirection::Left},
+        {"clear 13800000001", Verb::Clear, Target::Text, "13800000001", 0, 0, ui::SwipeDirection::Left},
+        {"clear #7", Verb::Clear, Target::Tag, "#7", 7, 0, ui::SwipeDirection::Left},
+        {"clear @TextField", Verb::Clear, Target::ClassName, "TextField", 0, 0, ui::SwipeDirection::Left},
         {"swipe up", Verb::Swipe, Target::Text, "", 0, 0, ui::SwipeDirection::Up},
         {"swipe right 第一条 通知", Verb::Swipe, Target::Text, "第一条 通知", 0, 0,
          ui::SwipeDirection::Right},
@@ -104,6 +107,7 @@ TEST(ScriptCommandTest, BlankLinesAndCommentsSayNothingAndMistakesAreNamed) {
         {"tap @", "@ is followed by a class name"},
         {"tap \"登录", "a quoted text needs its closing quote"},
         {"tap \"登录\" 注册", "tap takes one text; \"注册\" follows it"},
+        {"clear", "clear needs a text"},
         {"back now", "back takes nothing after it"},
         {"swipe sideways", "swipe needs a direction: left, right, up or down"},
         {"wait", "wait needs a number of seconds from 0 to 600"},
@@ -383,6 +387,8 @@ TEST_F(ScriptedFingerTest, WhatAPersonCouldNotDoIsReportedWithItsReason) {
         {"tap #99", "a view tagged 99 does not show"},
         {"type 你好", "no input has the focus (focus one first)"},
         {"focus 发送", "no input shows \"发送\""},
+        {"clear 发送", "\"发送\" is in no input"},
+        {"clear 登录成功", "\"登录成功\" does not show"},
         {"swipe right 作业", "nothing there moves that way"},
         {"long-press 说明 1", "\"说明\" does not answer a long press"},
         {"alert 确定", "no alert shows"},
@@ -398,6 +404,47 @@ TEST_F(ScriptedFingerTest, WhatAPersonCouldNotDoIsReportedWithItsReason) {
             << run.reports[0];
     }
     EXPECT_TRUE(screen->events.empty());
+}
+
+// Keeps the first character of what it holds: a person's delete key stops there.
+class ScriptedFingerFirstCharacterKeeper : public ui::TextFieldDelegate {
+  public:
+    bool shouldChangeCharacters(ui::TextField&, ui::TextRange range, const std::string&) override {
+        ++edits;
+        return range.location > 0;
+    }
+    int edits = 0;
+};
+
+TEST_F(ScriptedFingerTest, ClearEmptiesTheNamedInputKeyByKeyThroughItsDelegate) {
+    // As the login screen keeps the last number in its account row.
+    screen->name->setText("13800000001");
+    screen->name->setTag(31);
+    auto run = runScript({"clear 13800000001", "type 13800000011"}, true);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.reports.empty()) << run.reports.front();
+    EXPECT_EQ(screen->name->text(), "13800000011");
+
+    screen->name->setText("王老师");
+    const auto keeper = std::make_shared<ScriptedFingerFirstCharacterKeeper>();
+    for (const char* line : {"clear #31", "clear @TextField"}) {
+        SCOPED_TRACE(line);
+        screen->name->setText("王老师");
+        run = runScript({line}, true);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(screen->name->text(), "");
+    }
+
+    screen->name->setText("王老师");
+    screen->name->setDelegate(keeper);
+    run = runScript({"clear 王老师"}, true);
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.reports.size(), 1u);
+    EXPECT_TRUE(
+        run.reports[0].starts_with("script line 1: clear 王老师: the input at \"王老师\" cannot be emptied"))
+        << run.reports[0];
+    EXPECT_EQ(screen->name->text(), "王");
+    EXPECT_EQ(keeper->edits, 3) << "one press a character, none past the one it keeps";
 }
 
 TEST_F(ScriptedFingerTest, ATextShownTwiceTapsTheViewThatAnswersATap) {

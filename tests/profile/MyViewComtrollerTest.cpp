@@ -2,6 +2,7 @@
 
 #include "ProfileScreenFixture.h"
 #include "campaigns/MainEventManager.h"
+#include "foundation/AccountScope.h"
 #include "foundation/LoginUserUtil.h"
 #include "homeschool/NewMsgManager.h"
 #include "platform/os/Bundle.h"
@@ -206,19 +207,13 @@ struct MyTabSwitchCase {
     const char* autoLoginAfter;
 };
 
-TEST_F(MyViewComtrollerTest, SwitchingAccountsLeavesChatStopsTheBadgePollAndReturnsToLogin) {
+TEST_F(MyViewComtrollerTest, SwitchingAccountsEndsTheAccountStopsTheBadgePollAndReturnsToLogin) {
     const MyTabSwitchCase cases[] = {{"user", false, "0"}, {"visitor", true, "1"}};
     for (const auto& account : cases) {
         SCOPED_TRACE(account.name);
         storeUser("1");
         LoginUserUtil::setIsVisitor(account.visitor);
         LoginUserUtil::saveUserToAutoPlist({{"account", "13800000000"}, {"autoLogin", "1"}});
-        chat->logouts = 0;
-        int popsToLogin = 0;
-        auto token = os::NotificationCenter::defaultCenter().observe("PoPToLogin", [&](const os::Notification&) {
-            ++popsToLogin;
-            navigation->popToRootViewController(false);
-        });
         const auto tab = openTab();
         ASSERT_TRUE(tab);
         NewMsgManager::sharedInstance().startGetNewMsgTimer();
@@ -227,14 +222,15 @@ TEST_F(MyViewComtrollerTest, SwitchingAccountsLeavesChatStopsTheBadgePollAndRetu
         MainDataModel::sharedInstance().setArrHideGroup(nlohmann::json::array({{{"class_id", "31"}}}));
         ASSERT_TRUE(driver.tap(tab->rowWithTag(3001)));
         ASSERT_TRUE(driver.findByText("确认要切换帐号吗?"));
+        const AccountScope leaving = AccountScope::current();
         ASSERT_TRUE(driver.tapText("确认"));
-        runPending();
+        advance(1.0);
         EXPECT_EQ(MainDataModel::sharedInstance().arrHideGroup(), nlohmann::json::array())
             << "the account's hidden classes leave with it";
 
-        EXPECT_EQ(chat->logouts, 1);
+        // The chat login ends with the account too: its end is registered by the tab root that logs in.
+        EXPECT_FALSE(leaving.isCurrent());
         EXPECT_FALSE(NewMsgManager::sharedInstance().isTimerRunning());
-        EXPECT_EQ(popsToLogin, 1);
         EXPECT_EQ(navigation->topViewController(), loginScreen);
         const auto saved = LoginUserUtil::getDicFromCurrentSavedUserPlist();
         ASSERT_TRUE(saved);

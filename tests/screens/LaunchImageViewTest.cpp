@@ -9,6 +9,7 @@
 
 #include "account/LoginNewController.h"
 #include "api/HttpConnctionManager.h"
+#include "foundation/AccountScope.h"
 #include "foundation/SqliteDataManager.h"
 #include "platform/img/Bitmap.h"
 #include "platform/img/PngCodec.h"
@@ -123,8 +124,16 @@ TEST_F(LaunchImageViewTest, APictureThatArrivesAfterTheSplashHasGoneIsShownOnThe
     struct Case {
         const char* late;
         bool offerLate;  // the server's answer naming the picture, else only the picture itself
+        // Whether a login ends the launch's account scope meanwhile, as the automatic login of a saved
+        // account does: the picture is the phone's, not the launch's.
+        bool loginMeanwhile;
     };
-    for (const Case& c : {Case{"the offer", true}, Case{"the picture", false}}) {
+    // As the launch wires the app's picture downloads: each belongs to the scope it was asked in.
+    sdk::ImageDownloader::shared().setStillWantedHook(
+        [] { return [owner = RequestOwner::now()] { return owner.stillWanted(); }; });
+    for (const Case& c :
+         {Case{"the offer", true, false}, Case{"the picture", false, false},
+          Case{"the offer, past a login", true, true}, Case{"the picture, past a login", false, true}}) {
         SCOPED_TRACE(c.late);
         os::UserDefaults::standard()->removeObjectForKey(LaunchImageView::kPicKeyDefaultsKey);
         std::filesystem::remove(os::Sandbox::documents() / LaunchImageView::kStoredPictureFile);
@@ -145,6 +154,9 @@ TEST_F(LaunchImageViewTest, APictureThatArrivesAfterTheSplashHasGoneIsShownOnThe
         }));
         advance(LaunchImageView::kMinimumDisplaySeconds);
         ASSERT_FALSE(first->launchImageView()) << "the splash has gone before anything came";
+        if (c.loginMeanwhile) {
+            AccountScope::end();
+        }
         offerGate->open();
         pictureGate->open();
         ASSERT_TRUE(replies.waitForEveryReply());

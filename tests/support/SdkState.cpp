@@ -29,6 +29,7 @@ void resetStandIns() {
     sdk::ImageCache::shared().setMaxAge(sdk::ImageCache::kDefaultMaxAge);
     sdk::ImageDownloader::shared().setHttpClient(nullptr);
     sdk::ImageDownloader::shared().setHeadersHook({});
+    sdk::ImageDownloader::shared().setStillWantedHook({});
     sdk::Cache::shared().removeAllFromMemory();
     net::NetworkActivity::shared().setObserver({});
 }

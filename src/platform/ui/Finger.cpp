@@ -9,7 +9,9 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TextInput.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -307,6 +309,32 @@ bool Finger::typeIntoFocused(std::string_view text) {
         return false;
     }
     input->typeText(text);
+    return true;
+}
+
+bool Finger::clear(const std::shared_ptr<View>& input) {
+    auto target = std::dynamic_pointer_cast<TextInput>(input);
+    if (!target || !finder_.reachable(input) || !target->focus()) {
+        return false;
+    }
+    const auto textLeft = [&input]() -> std::string {
+        if (const auto* field = dynamic_cast<const TextField*>(input.get())) {
+            return field->text();
+        }
+        if (const auto* textView = dynamic_cast<const TextView*>(input.get())) {
+            return textView->text();
+        }
+        return {};
+    };
+    // A person stops pressing once a press deletes nothing (the input refuses it).
+    for (std::string left = textLeft(); !left.empty();) {
+        target->deleteBackward();
+        std::string now = textLeft();
+        if (now == left) {
+            return false;
+        }
+        left = std::move(now);
+    }
     return true;
 }
 

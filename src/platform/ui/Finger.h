@@ -60,6 +60,9 @@ class Finger {
     bool type(const std::shared_ptr<View>& input, std::string_view text);
     // Types into the input that has the focus.
     bool typeIntoFocused(std::string_view text);
+    // Focuses a text field or text view and deletes its text character by character, through its delegate,
+    // as a person holding the delete key; false when it does not take the focus or keeps some text.
+    bool clear(const std::shared_ptr<View>& input);
     // The first responder, or the top screen when nothing has the focus, feels the device shake.
     void shake();
     // The halves of a shake, for screens that act between its start and its end.

@@ -26,6 +26,7 @@ const std::map<std::string, ScriptVerbRule, std::less<>>& scriptVerbRules() {
         {"tap", {Verb::Tap, ScriptArgument::Target}},
         {"type", {Verb::Type, ScriptArgument::Text}},
         {"focus", {Verb::Focus, ScriptArgument::Text}},
+        {"clear", {Verb::Clear, ScriptArgument::Target}},
         {"swipe", {Verb::Swipe, ScriptArgument::Direction}},
         {"long-press", {Verb::LongPress, ScriptArgument::TextAndSeconds}},
         {"alert", {Verb::Alert, ScriptArgument::Text}},

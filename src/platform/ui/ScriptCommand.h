@@ -10,18 +10,21 @@ namespace ui {
 
 // One line of a finger script, read. A line holds a verb and its argument:
 //   tap TEXT | tap #TAG | tap @Class     type TEXT        focus TEXT        swipe left|right|up|down [TEXT]
+//   clear TEXT | clear #TAG | clear @Class
 //   long-press TEXT SECONDS             alert BUTTON     back              wait SECONDS
 //   wait-for TEXT [SECONDS]             expect TEXT      shake             screen
 //   shot NAME                           quit
 // TEXT runs to the end of the line; written in double quotes it may start with "#" or "@", keep spaces at
 // its ends or end in a number. A picture button without text goes by the name it is read out by; a swipe up
-// or down on a row of a date picker's wheel turns that wheel one row. Blank lines and lines starting with
-// "#" say nothing.
+// or down on a row of a date picker's wheel turns that wheel one row. Clear empties the input found as a tap
+// finds its target (by the text it shows, its placeholder or a label on it), as a person deletes it. Blank
+// lines and lines starting with "#" say nothing.
 struct ScriptCommand {
     enum class Verb {
         Tap,
         Type,
         Focus,
+        Clear,
         Swipe,
         LongPress,
         Alert,

@@ -355,6 +355,8 @@ ScriptedFinger::Outcome ScriptedFinger::run(const ScriptCommand& command) {
             return {};
         case Verb::Focus:
             return focus(command, finger);
+        case Verb::Clear:
+            return clear(command, finger);
         case Verb::Swipe:
             return swipe(command, finger);
         case Verb::LongPress:
@@ -533,6 +535,26 @@ ScriptedFinger::Outcome ScriptedFinger::focus(const ScriptCommand& command, Fing
     if (!finger.tap(input)) {
         return {Outcome::Kind::Failed, fmt::format("the input \"{}\" does not take the focus", command.text),
                 false};
+    }
+    return {};
+}
+
+ScriptedFinger::Outcome ScriptedFinger::clear(const ScriptCommand& command, Finger& finger) {
+    const auto shown = findTarget(command, finger);
+    if (!shown) {
+        return {Outcome::Kind::Failed, fmt::format("{} does not show", scriptedFingerTargetName(command)),
+                true};
+    }
+    const auto input = dynamic_cast<TextInput*>(shown.get())
+                           ? shown
+                           : scriptedFingerInputUnder(*finger.finder().window(), shown);
+    if (!input) {
+        return {Outcome::Kind::Failed, fmt::format("{} is in no input", scriptedFingerTargetName(command)),
+                true};
+    }
+    if (!finger.clear(input)) {
+        return {Outcome::Kind::Failed,
+                fmt::format("the input at {} cannot be emptied", scriptedFingerTargetName(command)), false};
     }
     return {};
 }

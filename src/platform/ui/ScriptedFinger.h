@@ -104,6 +104,7 @@ class ScriptedFinger {
     Outcome tapUncovered(const ScriptCommand& command, Finger& finger, const std::shared_ptr<View>& view);
     Outcome tapOnceUncovered(const ScriptCommand& command);
     Outcome focus(const ScriptCommand& command, Finger& finger);
+    Outcome clear(const ScriptCommand& command, Finger& finger);
     Outcome swipe(const ScriptCommand& command, Finger& finger);
     Outcome longPress(const ScriptCommand& command, Finger& finger);
     Outcome back(Finger& finger);
