@@ -7,7 +7,6 @@
 #include "classspace/ClassSpaceThemes.h"
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
-#include "foundation/DataGetters.h"
 #include "platform/img/Bitmap.h"
 #include "platform/img/JpegCodec.h"
 #include "platform/ui/AlertView.h"
@@ -298,14 +297,8 @@ void AddPictureTopicViewController::SendImageTopic() {
             [weak, batch, index](const nlohmann::json& reply) {
                 if (const auto composer = weak.lock()) {
                     // A photo is up only when the server says so and names where it keeps it.
-                    std::optional<std::string> path;
-                    if (isReplySuccess(reply)) {
-                        path = dtoStringForKey(reply, "path");
-                    }
-                    if (path && path->empty()) {
-                        path.reset();
-                    }
-                    composer->uploadAnswered(batch, index, std::move(path));
+                    composer->uploadAnswered(batch, index,
+                                             isReplySuccess(reply) ? uploadedPath(reply) : std::nullopt);
                 }
             },
             [weak, batch, index](const ApiOperationPtr&, const ApiError&) {
