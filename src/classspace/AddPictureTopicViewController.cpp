@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "api/HttpConnctionManager.h"
+#include "api/ReplyStatus.h"
 #include "classspace/ClassSpacePostPublishing.h"
 #include "classspace/ClassSpacePostTextArea.h"
 #include "classspace/ClassSpaceThemes.h"
-#include "api/HttpConnctionManager.h"
-#include "api/ReplyStatus.h"
+#include "foundation/ImageCSExtensions.h"
 #include "platform/img/Bitmap.h"
 #include "platform/img/JpegCodec.h"
 #include "platform/ui/AlertView.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/ScrollView.h"
 #include "widgets/CommonAlertView.h"
 #include "widgets/PubllicMaskViewHelper.h"
-#include "foundation/ImageCSExtensions.h"
 
 namespace lumesca {
 

@@ -711,7 +711,8 @@ TEST_F(DiscussionsTest, APictureTakenWithNoNameIsAFailedUploadAndNothingIsAttach
     LocalImageHelper::createUploadFileInDocument();
     auto composer = openComposer();
     const auto& view = *composer->m_mainView();
-    const json replies[] = {{{"result", "1"}}, {{"result", "1"}, {"picname", ""}}, {{"result", "1"}, {"picname", nullptr}}};
+    const json replies[] = {
+        {{"result", "1"}}, {{"result", "1"}, {"picname", ""}}, {{"result", "1"}, {"picname", nullptr}}};
     for (const auto& reply : replies) {
         SCOPED_TRACE(reply.dump());
         answer("discusspic", reply);

@@ -134,8 +134,10 @@ TEST_F(ParentDetailTest, ADetailOpenedForAnotherChildAsksMarksRepliesAndVotesAsT
     for (const char* command : {"getMessageDetail", "messageRead"}) {
         SCOPED_TRACE(command);
         const auto calls = callsOf(command);
-        EXPECT_TRUE(std::ranges::any_of(calls, [](const ServerCall& call) { return call.field("id") == "78"; }));
-        EXPECT_TRUE(std::ranges::all_of(calls, [](const ServerCall& call) { return call.field("studentid") == "c2"; }));
+        EXPECT_TRUE(
+            std::ranges::any_of(calls, [](const ServerCall& call) { return call.field("id") == "78"; }));
+        EXPECT_TRUE(std::ranges::all_of(
+            calls, [](const ServerCall& call) { return call.field("studentid") == "c2"; }));
     }
     homework->replyBtnActionDelegate(*ui::make<ui::Button>());
     ASSERT_TRUE(waitForCalls("messageReplied", 2));

@@ -185,9 +185,9 @@ TEST_F(ParentInboxTest, ColumnsAskForTheirKindsFromPageOneAndRowsOpenTheirDetail
     const auto opened = pushedScreens();
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0].className, "PHomeworkDetailViewController");
-    EXPECT_EQ(opened[0].arguments, (json{{"initWithBtnTag", 2001},
-                                         {"setDataMarkId", "2,14@201604/1/hw"},
-                                         {"setChildrenId", "c1"}}));
+    EXPECT_EQ(
+        opened[0].arguments,
+        (json{{"initWithBtnTag", 2001}, {"setDataMarkId", "2,14@201604/1/hw"}, {"setChildrenId", "c1"}}));
     EXPECT_EQ(opened[1].className, "PNotificationDetailViewController");
     EXPECT_EQ(opened[1].arguments, (json{{"initWithBtnTag", 2001},
                                          {"setDataMarkId", "2,14@201604/1/score"},

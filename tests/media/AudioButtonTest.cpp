@@ -241,8 +241,9 @@ TEST_F(AudioButtonTest, AVoiceAnsweredWithNothingOrAPageIsNotKeptAndTheNextTapFe
         test::LoopbackApiServer downloads{test::LoopbackServer::Scheme::Http};
         auto servesVoice = std::make_shared<std::atomic<bool>>(false);
         downloads.onPath("/voice.spx", [&note, &c, servesVoice](const test::ServerCall&) {
-            return *servesVoice ? test::ServerReply::rawText(std::string(note.begin(), note.end()), "audio/ogg")
-                                : test::ServerReply::rawText(c.body, c.type);
+            return *servesVoice
+                       ? test::ServerReply::rawText(std::string(note.begin(), note.end()), "audio/ogg")
+                       : test::ServerReply::rawText(c.body, c.type);
         });
         const auto cell = ui::make<MainClassSpaceTableViewCell>();
         const auto button = ui::make<AudioButton>();
@@ -252,9 +253,11 @@ TEST_F(AudioButtonTest, AVoiceAnsweredWithNothingOrAPageIsNotKeptAndTheNextTapFe
 
         // The download streams into a file beside the voice's name from before it is sent, and lands under
         // that name: once it was asked for, no file bearing the name means it was taken away.
-        const std::string kept = std::filesystem::path(LocalImageHelper::getFinalPathForAddress(address)).filename();
+        const std::string kept =
+            std::filesystem::path(LocalImageHelper::getFinalPathForAddress(address)).filename();
         const auto keptAnywhere = [&kept] {
-            for (const auto& entry : std::filesystem::directory_iterator(LocalImageHelper::getStoredFilePath())) {
+            for (const auto& entry :
+                 std::filesystem::directory_iterator(LocalImageHelper::getStoredFilePath())) {
                 if (entry.path().filename().string().find(kept) != std::string::npos) {
                     return true;
                 }

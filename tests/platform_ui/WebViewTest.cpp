@@ -236,14 +236,16 @@ TEST_F(WebViewTapTest, AFormSendsItsChoiceListsAsABrowserDoes) {
     } cases[] = {
         {"an option marked chosen",
          "<select name=grade><option value=4>四年级<option value=5 selected>五年级</select>", "grade=5&go=1"},
-        {"none marked: the first",
-         "<select name=grade><option value=4>四年级<option value=5>五年级</select>", "grade=4&go=1"},
-        {"an option without a value: its text",
-         "<select name=grade><option>  五 年级 </option></select>", "grade=%E4%BA%94+%E5%B9%B4%E7%BA%A7&go=1"},
+        {"none marked: the first", "<select name=grade><option value=4>四年级<option value=5>五年级</select>",
+         "grade=4&go=1"},
+        {"an option without a value: its text", "<select name=grade><option>  五 年级 </option></select>",
+         "grade=%E4%BA%94+%E5%B9%B4%E7%BA%A7&go=1"},
         {"two marked: the last",
-         "<select name=grade><option value=3 selected>三<option value=4 selected>四</select>", "grade=4&go=1"},
+         "<select name=grade><option value=3 selected>三<option value=4 selected>四</select>",
+         "grade=4&go=1"},
         {"the first is disabled: the first that is not",
-         "<select name=grade><option value=3 disabled>三<optgroup label=高><option value=4>四</optgroup></select>",
+         "<select name=grade><option value=3 disabled>三"
+         "<optgroup label=高><option value=4>四</optgroup></select>",
          "grade=4&go=1"},
         {"a list that takes several",
          "<select name=day multiple><option value=1 selected>一<option value=2>二<option value=3 selected>三"

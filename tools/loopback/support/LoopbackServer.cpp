@@ -63,7 +63,8 @@ LoopbackFields formFieldsOf(const httplib::Request& request) {
     if (const std::size_t query = target.find('?'); query != std::string_view::npos) {
         appendFormPairs(target.substr(query + 1), fields);
     }
-    if (os::asciiLowercase(request.get_header_value("Content-Type")).starts_with("application/x-www-form-urlencoded")) {
+    if (os::asciiLowercase(request.get_header_value("Content-Type"))
+            .starts_with("application/x-www-form-urlencoded")) {
         appendFormPairs(request.body, fields);
     }
     return fields;
