@@ -20,6 +20,7 @@
 #include "homework/HomeworkTextView.h"
 #include "homework/HomeworkViewController.h"
 #include "platform/img/Bitmap.h"
+#include "platform/os/Sandbox.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/DatePicker.h"
@@ -141,7 +142,7 @@ TEST_F(ComposerTest, AnUploadTakenWithNoPlaceNamedSendsNothingAndKeepsTheCompose
         {"the voice, a null path", 0, true, 1, json::array()},
         {"the voice after a photo, no path", 1, true, 2, nullptr},
     };
-    const std::filesystem::path voiceFile = std::filesystem::temp_directory_path() / "composer-voice.spx";
+    const std::filesystem::path voiceFile = os::Sandbox::tmp() / "composer-voice.spx";
     std::ofstream(voiceFile, std::ios::binary) << "OggS voice";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
