@@ -24,7 +24,7 @@ struct ApiError {
         Status,       // a reply outside 200-299
         ContentType,  // a reply labelled with a type the client does not accept
         Parse,        // a reply that is not JSON after decryption
-        MissingFile,  // an upload given no file data, or a file that cannot be read
+        MissingFile,  // an upload given no file data, a file that cannot be read, or one taken nowhere named
         NotOffered,   // a command the client keeps but does not offer: nothing was sent
     };
 

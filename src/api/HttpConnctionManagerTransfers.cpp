@@ -7,6 +7,7 @@
 #include "api/HttpConnctionManager.h"
 #include "api/HttpConnctionManagerClients.h"
 #include "api/HttpConnctionManagerDelegate.h"
+#include "api/ReplyStatus.h"
 #include "api/RequestSignature.h"
 #include "foundation/AccountScope.h"
 #include "foundation/ChatServiceUtil.h"
@@ -44,10 +45,16 @@ std::filesystem::path transfersTimeNamedTarget() {
     return LocalImageHelper::getFinalPath_With(LocalImageHelper::getAudioNameFromCurrentTime());
 }
 
+// Whether a file holds something: an empty one is never a picture, a voice or a document.
+bool transfersHoldsBytes(const std::filesystem::path& file) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(file, error) && std::filesystem::file_size(file, error) > 0;
+}
+
 // Gives back the name claimed for a download that saved nothing: the empty file claiming it goes.
 void transfersReleaseTarget(const std::filesystem::path& target) {
     std::error_code error;
-    if (std::filesystem::is_regular_file(target, error) && std::filesystem::file_size(target, error) == 0) {
+    if (std::filesystem::is_regular_file(target, error) && !transfersHoldsBytes(target)) {
         std::filesystem::remove(target, error);
     }
 }
@@ -223,11 +230,17 @@ void HttpConnctionManager::uploadFile_withIsPicType(const std::filesystem::path&
     Pending pending;
     pending.form = ReplyForm::EncryptedOnly;
     pending.topLevel = ReplyDecoder::TopLevel::ContainersOnly;
-    pending.success = [delegate, path, isPicture](const nlohmann::json& reply) {
-        nlohmann::json returned = nlohmann::json::object();
-        if (reply.is_object() && reply.contains("path")) {
-            returned["url"] = reply["path"];
+    pending.success = [delegate, path, isPicture, reportFailure](const nlohmann::json& reply) {
+        const auto uploaded = uploadedPath(reply);
+        if (!uploaded) {
+            LOG_ERROR("attachment {} was taken with no place named for it", path);
+            reportFailure(ApiError{.kind = ApiError::Kind::MissingFile,
+                                   .message = "the server named no place for the file",
+                                   .status = 0,
+                                   .transport = std::nullopt});
+            return;
         }
+        const nlohmann::json returned{{"url", *uploaded}};
         callDelegate(delegate, [&](HttpConnctionManagerDelegate& receiver) {
             if (isPicture) {
                 receiver.uploadPicSucceed_returnedDic(path, returned);
@@ -268,6 +281,15 @@ void HttpConnctionManager::download(const std::string& url, std::filesystem::pat
             if (!response.succeeded() || response.downloadedFile.empty()) {
                 LOG_DEBUG("download of {} failed: status {}, {}", url, response.status,
                           response.error ? response.error->message : std::string("not saved"));
+                done(std::nullopt);
+                return;
+            }
+            // An empty answer kept under the name would stand for the file from now on, and the next ask
+            // would find it there instead of fetching again.
+            if (!transfersHoldsBytes(response.downloadedFile)) {
+                LOG_WARN("download of {} answered with nothing; not kept", url);
+                std::error_code error;
+                std::filesystem::remove(response.downloadedFile, error);
                 done(std::nullopt);
                 return;
             }
@@ -350,9 +372,9 @@ void HttpConnctionManager::downloadPictureFiel_successedBlock(const std::string&
                                                               DownloadDictionaryBlock callback) {
     LocalImageHelper::createUploadFileInDocument();
     const std::string target = LocalImageHelper::getFinalPathForAddress(url);
-    std::error_code error;
-    // A download only ever lands complete (renamed from its temporary file), so a copy there is whole.
-    if (std::filesystem::is_regular_file(target, error)) {
+    // A download only ever lands complete (renamed from its temporary file) and never empty, so a copy
+    // there with bytes is whole.
+    if (transfersHoldsBytes(target)) {
         os::dispatch_main([callback = std::move(callback), target, owner = RequestOwner::now()] {
             if (callback && owner.stillWanted()) {
                 callback(nlohmann::json{{"path", target}});

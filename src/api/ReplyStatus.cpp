@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/DataGetters.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/ValueText.h"
 
@@ -26,6 +27,14 @@ bool isReplySuccess(const nlohmann::json& reply) {
 
 std::string replyRefusalText(const nlohmann::json& reply) {
     return stringForKey(reply, "msg");
+}
+
+std::optional<std::string> uploadedPath(const nlohmann::json& reply, std::string_view key) {
+    auto path = dtoStringForKey(reply, key);
+    if (path && path->empty()) {
+        path.reset();
+    }
+    return path;
 }
 
 }  // namespace lumesca

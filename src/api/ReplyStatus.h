@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -11,5 +13,10 @@ bool isReplySuccess(const nlohmann::json& reply);
 
 // The server's own text of a refusal ("msg"), empty when the reply carries none or null.
 std::string replyRefusalText(const nlohmann::json& reply);
+
+// Where an upload's reply says the server keeps the file: the text under `key` ("path" for most uploads),
+// nothing when it is absent, null or empty. An upload whose reply names no place has not landed anywhere a
+// message could point to, whatever its codes say: it counts as failed.
+std::optional<std::string> uploadedPath(const nlohmann::json& reply, std::string_view key = "path");
 
 }  // namespace lumesca

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "api/HttpConnctionManager.h"
-#include "foundation/DictionaryValueCheck.h"
+#include "api/ReplyStatus.h"
 #include "foundation/ServerManager.h"
 
 namespace lumesca {
@@ -30,7 +30,11 @@ void UploadHelper::start(Batch uploadArr, UploadFinishBlock finished, UploadFail
                 modal->isFinish = true;
                 const nlohmann::json body =
                     reply.is_object() ? reply.value("body", nlohmann::json()) : nullptr;
-                modal->urlStr = ServerManager::Edu_server1() + "/Tarnwellapi" + stringForKey(body, "url");
+                if (const auto url = uploadedPath(body, "url")) {
+                    modal->urlStr = ServerManager::Edu_server1() + "/Tarnwellapi" + *url;
+                } else {
+                    self->isFailed_ = true;
+                }
                 self->finish();
             },
             [self = shared_from_this(), modal](const ApiOperationPtr&, const ApiError&) {

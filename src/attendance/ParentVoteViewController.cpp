@@ -90,8 +90,8 @@ void ParentVoteViewController::submitBrnAction(ui::Control& /*sender*/) {
         return;
     }
     showWaitingView();
-    const std::string childId =
-        os::UserDefaults::standard()->stringForKey(KEY_CURRENT_CHILERENID).value_or(std::string());
+    const std::string childId = childrenId_.value_or(
+        os::UserDefaults::standard()->stringForKey(KEY_CURRENT_CHILERENID).value_or(std::string()));
     const std::weak_ptr<ParentVoteViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().sendVote_voteOption_childrenId_successBlock_failedBolck(
         messageId_, *voteOptionStr_, childId,

@@ -37,6 +37,7 @@ class ParentVoteViewController : public SpeRefreshAndLoadViewController,
 
     void setVoteOptionArr(std::vector<std::shared_ptr<MessageDetailVoteJsonHomeAndSchoolDTO>> options) override;
     void setMessageId(const std::string& messageId) override { messageId_ = messageId; }
+    void setChildrenId(const std::string& childId) override { childrenId_ = childId; }
 
     void joinBtnActionParentVoteTableViewCellDelegate(const std::string& voteOption) override;
     void submitBrnAction(ui::Control& sender);
@@ -58,6 +59,7 @@ class ParentVoteViewController : public SpeRefreshAndLoadViewController,
 
     std::vector<std::shared_ptr<MessageDetailVoteJsonHomeAndSchoolDTO>> voteOptionArr_;
     std::string messageId_;
+    std::optional<std::string> childrenId_;
     std::optional<std::string> voteOptionStr_;
     std::shared_ptr<ui::Button> submitBrn_;
 };

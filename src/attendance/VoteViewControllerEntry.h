@@ -37,6 +37,8 @@ class VoteViewControllerEntry {
     // "ParentVoteViewController": the options of a message a parent votes on, and the message.
     virtual void setVoteOptionArr(std::vector<std::shared_ptr<MessageDetailVoteJsonHomeAndSchoolDTO>> /*options*/) {}
     virtual void setMessageId(const std::string& /*messageId*/) {}
+    // The child the opening page serves, whose vote it is; without one, the app-wide current child's.
+    virtual void setChildrenId(const std::string& /*childId*/) {}
     // "VoteDetailViewController": one option of a sent notice and the parents who chose it.
     virtual void setMessageDetailVoteJsonHomeAndSchoolDto(
         std::shared_ptr<MessageDetailVoteJsonHomeAndSchoolDTO> /*option*/) {}

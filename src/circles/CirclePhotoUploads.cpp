@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "api/HttpConnctionManager.h"
+#include "api/ReplyStatus.h"
 #include "foundation/DataImage.h"
 #include "foundation/Log.h"
 #include "platform/img/JpegCodec.h"
@@ -36,13 +37,9 @@ void CirclePhotoUploads::start(const std::vector<ui::ImagePtr>& photos, Finished
         HttpConnctionManager::sharedInstance().sendCircleAttachment_successBlock_failedBolck(
             uploadBytes(photos[place]),
             [weak, send, place](const nlohmann::json& reply) {
-                std::optional<std::string> path;
-                if (reply.is_object() && reply.contains("path") && reply["path"].is_string() &&
-                    !reply["path"].get<std::string>().empty()) {
-                    path = reply["path"].get<std::string>();
-                }
+                // The reply is not judged by its codes: the place it names is the photo's.
                 if (const auto uploads = weak.lock()) {
-                    uploads->answered(send, place, std::move(path));
+                    uploads->answered(send, place, uploadedPath(reply));
                 }
             },
             [weak, send, place](const ApiOperationPtr&, const ApiError&) {

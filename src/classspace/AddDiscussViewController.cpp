@@ -194,11 +194,13 @@ void AddDiscussViewController::uploadPicture(const img::Bitmap& picture) {
                 return;
             }
             composer->removeWaitingView();
-            if (!isReplySuccess(reply)) {
+            // A picture taken with no name to send it by would go out as a discussion without it.
+            const auto uploaded = isReplySuccess(reply) ? uploadedPath(reply, "picname") : std::nullopt;
+            if (!uploaded) {
                 composer->showTip("上传图片失败");
                 return;
             }
-            composer->message_->m_ImgUrl = dtoStringForKey(reply, "picname").value_or("");
+            composer->message_->m_ImgUrl = *uploaded;
             composer->mainView_->UpdateFileSelectedImg(discussComposerLastComponent(composer->message_->m_ImgUrl));
         },
         [weak](const ApiOperationPtr&, const ApiError&) {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "api/HttpConnctionManager.h"
+#include "api/ReplyStatus.h"
 #include "classspace/ClassSpacePostPublishing.h"
 #include "classspace/ClassSpacePostTextArea.h"
 #include "classspace/ClassSpaceThemes.h"
-#include "api/HttpConnctionManager.h"
-#include "api/ReplyStatus.h"
-#include "foundation/DataGetters.h"
+#include "foundation/ImageCSExtensions.h"
 #include "platform/img/Bitmap.h"
 #include "platform/img/JpegCodec.h"
 #include "platform/ui/AlertView.h"
@@ -20,7 +20,6 @@
 #include "platform/ui/ScrollView.h"
 #include "widgets/CommonAlertView.h"
 #include "widgets/PubllicMaskViewHelper.h"
-#include "foundation/ImageCSExtensions.h"
 
 namespace lumesca {
 
@@ -298,14 +297,8 @@ void AddPictureTopicViewController::SendImageTopic() {
             [weak, batch, index](const nlohmann::json& reply) {
                 if (const auto composer = weak.lock()) {
                     // A photo is up only when the server says so and names where it keeps it.
-                    std::optional<std::string> path;
-                    if (isReplySuccess(reply)) {
-                        path = dtoStringForKey(reply, "path");
-                    }
-                    if (path && path->empty()) {
-                        path.reset();
-                    }
-                    composer->uploadAnswered(batch, index, std::move(path));
+                    composer->uploadAnswered(batch, index,
+                                             isReplySuccess(reply) ? uploadedPath(reply) : std::nullopt);
                 }
             },
             [weak, batch, index](const ApiOperationPtr&, const ApiError&) {

@@ -123,6 +123,9 @@ class HomeSchoolMessageListViewController : public SpeRefreshAndLoadViewControll
     virtual MessageShareSheet::TextForm shareTextForm() const = 0;
     // A decoded row before it is listed.
     virtual void prepareRecord(HomeworkListOutboxListDTO& /*record*/) {}
+    // The child a row's reply mark goes as: "0" for a teacher, else the app-wide current child. A list that
+    // serves a child of its own says which.
+    virtual std::string childIdOfRows();
 
     // What the list shows changes (a column, month, search, tab or child): the rows and the replies on their
     // way go at once, so until the new first page arrives the list shows none of what it left. The caller

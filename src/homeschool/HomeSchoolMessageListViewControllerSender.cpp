@@ -65,18 +65,20 @@ void HomeSchoolMessageListViewController::dial(const HomeworkListOutboxListDTO& 
     PhoneCall::dial(shortNumber);
 }
 
+std::string HomeSchoolMessageListViewController::childIdOfRows() {
+    return LoginUserUtil::isTeacher()
+               ? std::string("0")
+               : os::UserDefaults::standard()->stringForKey(KEY_CURRENT_CHILERENID).value_or(std::string());
+}
+
 void HomeSchoolMessageListViewController::replayBtnActionHomeworkListTableViewCellDelegate_indexPath(
     ui::Control&, const ui::IndexPath& indexPath) {
     const auto record = recordAt(indexPath.section);
     if (!record) {
         return;
     }
-    const std::string childrenId =
-        LoginUserUtil::isTeacher()
-            ? std::string("0")
-            : os::UserDefaults::standard()->stringForKey(KEY_CURRENT_CHILERENID).value_or(std::string());
     HttpConnctionManager::sharedInstance().messageReplied_userChildrenId_successBlock_failedBolck(
-        record->dataMarkId.value_or(std::string()), childrenId, [](const nlohmann::json&) {},
+        record->dataMarkId.value_or(std::string()), childIdOfRows(), [](const nlohmann::json&) {},
         [](const ApiOperationPtr&, const ApiError&) {});
 
     const auto contact = senderContactOf(*record);

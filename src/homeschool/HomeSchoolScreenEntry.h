@@ -24,6 +24,9 @@ class HomeSchoolScreenEntry {
     virtual void setDataMarkId(const std::string& /*messageId*/) {}
     virtual void setSmsMEssageType(const std::string& /*kind*/) {}
     virtual void setType(const std::string& /*listType*/) {}
+    // The child the opening list serves (a parent's inbox opened for one child): every request of the detail
+    // and of what it opens goes as that child's. Without one, as the app-wide current child's.
+    virtual void setChildrenId(const std::string& /*childId*/) {}
     // "SendDetailViewController": the detail of a sent message, with its kind and whether its timed send
     // can still be cancelled ("1").
     virtual void initWithMessage_Type_Cancel(const std::string& /*messageId*/, const std::string& /*kind*/,

@@ -173,11 +173,14 @@ void PHomeAndeSchoolViewController::fillCell(HomeworkListTableViewCell& cell, co
 void PHomeAndeSchoolViewController::openRecord(const HomeworkListOutboxListDTO& record) {
     const std::string messageId = record.dataMarkId.value_or(std::string());
     const std::string kind = record.messageType.value_or(std::string());
+    // The detail is the served child's message: it asks, marks read, replies and votes as that child.
+    const std::string childId = childrenIdForRequest();
     if (kind == MessageKinds::kHomework) {
         pushScreen("PHomeworkDetailViewController", [&](ui::ViewController& screen) {
             if (auto* entry = dynamic_cast<HomeworkScreenEntry*>(&screen)) {
                 entry->initWithBtnTag(kSecondColumnTag);
                 entry->setDataMarkId(messageId);
+                entry->setChildrenId(childId);
             }
         });
         return;
@@ -187,6 +190,7 @@ void PHomeAndeSchoolViewController::openRecord(const HomeworkListOutboxListDTO& 
             entry->initWithBtnTag(kSecondColumnTag);
             entry->setDataMarkId(messageId);
             entry->setSmsMEssageType(kind);
+            entry->setChildrenId(childId);
         }
     });
 }

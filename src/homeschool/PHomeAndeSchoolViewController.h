@@ -50,6 +50,8 @@ class PHomeAndeSchoolViewController : public HomeSchoolMessageListViewController
                   std::shared_ptr<HomeworkListOutboxListDTO> record) override;
     void openRecord(const HomeworkListOutboxListDTO& record) override;
     MessageShareSheet::TextForm shareTextForm() const override { return MessageShareSheet::TextForm::Parent; }
+    // The child the inbox serves, not the app-wide one: opened for a second child, its rows are that child's.
+    std::string childIdOfRows() override { return childrenIdForRequest(); }
 
   private:
     void takeChildren(std::vector<std::shared_ptr<LoginUserChildrenInfoDTO>> children,

@@ -76,6 +76,7 @@ void PNotificationDetailViewController::joinVoteBtnActionDelegate(ui::Control&) 
     if (auto* entry = dynamic_cast<VoteViewControllerEntry*>(vote.get())) {
         entry->setVoteOptionArr(shownDetail().voteJson);
         entry->setMessageId(dataMarkId);
+        entry->setChildrenId(childIdForRequests(false));
     }
     navigation->pushViewController(vote, true);
 }

@@ -22,6 +22,7 @@ class PNotificationDetailViewController : public ReceivedMessageDetailViewContro
     void setDataMarkId(const std::string& messageId) override { dataMarkId = messageId; }
     void setSmsMEssageType(const std::string& kind) override { smsMEssageType = kind; }
     void setType(const std::string& listType) override { type = listType; }
+    void setChildrenId(const std::string& childId) override { serveChild(childId); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

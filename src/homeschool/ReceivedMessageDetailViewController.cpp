@@ -40,8 +40,12 @@ void ReceivedMessageDetailViewController::applyBtnTag(int btnTag) {
     setShareHidden(btnTag == kTeacherInboxTag);
 }
 
+std::string ReceivedMessageDetailViewController::childIdForRequests(bool teacherAsZero) const {
+    return childrenId_ ? *childrenId_ : currentChildId(teacherAsZero);
+}
+
 void ReceivedMessageDetailViewController::sendDetailRequest(SuccessBlock success, FailedBlock failure) {
-    const std::string childId = currentChildId(true);
+    const std::string childId = childIdForRequests(true);
     auto& api = HttpConnctionManager::sharedInstance();
     api.getParentMessageDetail_type_smsMessageType_childrenId_successBlock_failedBolck(
         dataMarkId, std::string(MessageKinds::kListParentInbox), detailKind(), childId, std::move(success),
@@ -105,7 +109,7 @@ std::shared_ptr<ui::TableViewCell> ReceivedMessageDetailViewController::cellForR
 void ReceivedMessageDetailViewController::replyBtnActionDelegate(ui::Control&) {
     const std::weak_ptr<ReceivedMessageDetailViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().messageReplied_userChildrenId_successBlock_failedBolck(
-        dataMarkId, currentChildId(false),
+        dataMarkId, childIdForRequests(false),
         [weak](const nlohmann::json& reply) {
             if (const auto page = weak.lock(); page && !isReplySuccess(reply)) {
                 page->showTip(stringForKey(reply, "msg"));

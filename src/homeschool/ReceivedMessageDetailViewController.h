@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "homeschool/MessageDetailViewController.h"
@@ -37,12 +38,19 @@ class ReceivedMessageDetailViewController : public MessageDetailViewController,
     std::string type;
 
   protected:
+    // The child the page was opened for: its requests go as that child's rather than the current child's.
+    void serveChild(const std::string& childId) { childrenId_ = childId; }
+    // The child the page's requests go as: the one it was opened for, else as currentChildId gives it.
+    std::string childIdForRequests(bool teacherAsZero) const;
     // The kind the detail request names.
     virtual std::string detailKind() const = 0;
     void sendDetailRequest(SuccessBlock success, FailedBlock failure) override;
     void applyBtnTag(int btnTag);
     // After the reply mark was sent.
     virtual void didMarkReplied() {}
+
+  private:
+    std::optional<std::string> childrenId_;
 };
 
 }  // namespace lumesca

@@ -15,6 +15,9 @@ class HomeworkScreenEntry {
     virtual void setDataMarkId(const std::string& /*messageId*/) {}
     virtual void setSmsMEssageType(const std::string& /*kind*/) {}
     virtual void setType(const std::string& /*listType*/) {}
+    // The child the opening list serves: the detail asks, marks read and replies as that child's. Without
+    // one, as the app-wide current child's.
+    virtual void setChildrenId(const std::string& /*childId*/) {}
 };
 
 }  // namespace lumesca

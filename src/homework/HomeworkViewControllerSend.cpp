@@ -5,7 +5,6 @@
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
-#include "foundation/DictionaryValueCheck.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/Utf16.h"
 #include "foundation/sqliteADO.h"
@@ -129,8 +128,13 @@ void HomeworkViewController::sendHomeAndSchoolPhotoRequest_number(std::vector<ui
 
 void HomeworkViewController::parseImageReturnData_imageArr(const nlohmann::json& reply,
                                                            std::vector<ui::ImagePtr> remaining) {
-    const std::string path = stringForKey(reply, "path");
-    imageStr += (imageStr.empty() ? "" : ",") + path;
+    // A photo taken with no place named would go out as a notice whose picture is missing.
+    const auto path = uploadedPath(reply);
+    if (!path) {
+        failSend(kRequestFailed);
+        return;
+    }
+    imageStr += (imageStr.empty() ? "" : ",") + *path;
     if (!remaining.empty()) {
         sendHomeAndSchoolPhotoRequest_number(std::move(remaining), 0);
     } else if (audioFilePath && !audioFilePath->empty()) {
@@ -166,7 +170,13 @@ void HomeworkViewController::postSendMessageVoiceRequest() {
 }
 
 void HomeworkViewController::parseVoiceReturnData(const nlohmann::json& reply) {
-    voiceStr = stringForKey(reply, "path");
+    // Without a place named, the message would carry a voice length and no voice.
+    const auto path = uploadedPath(reply);
+    if (!path) {
+        failSend(kRequestFailed);
+        return;
+    }
+    voiceStr = *path;
     postSendMessageRequest();
 }
 

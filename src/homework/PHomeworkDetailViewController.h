@@ -21,6 +21,7 @@ class PHomeworkDetailViewController : public ReceivedMessageDetailViewController
     void setDataMarkId(const std::string& messageId) override { dataMarkId = messageId; }
     void setSmsMEssageType(const std::string& kind) override { smsMEssageType = kind; }
     void setType(const std::string& listType) override { type = listType; }
+    void setChildrenId(const std::string& childId) override { serveChild(childId); }
 
     void viewDidLoad() override;
 

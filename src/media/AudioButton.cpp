@@ -6,8 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "api/HttpConnctionManager.h"
+#include "foundation/LocalImageHelper.h"
 #include "media/AudioButtonDelegate.h"
 #include "media/PlayerManager.h"
+#include "media/voicenote/VoiceNoteReader.h"
 #include "platform/os/Dispatch.h"
 #include "platform/ui/Gestures.h"
 #include "platform/ui/Screen.h"
@@ -25,6 +27,14 @@ constexpr double kAudioButtonBubbleTopCap = 23;
 
 bool audioButtonFileIsReadable(const std::string& path) {
     return !path.empty() && std::ifstream(path, std::ios::binary).good();
+}
+
+// Whether a fetched file is a voice this button can play: an error page or a truncated answer served as the
+// voice is not, and kept it would stand for the voice from then on.
+bool audioButtonHoldsVoice(const std::string& path) {
+    VoiceNoteReader reader(path);
+    const auto bytes = reader.readFile();
+    return bytes && reader.convertOggToPCMWithData(*bytes).pcmBytes > 0;
 }
 
 }  // namespace
@@ -175,7 +185,13 @@ void AudioButton::downloadVoice(const std::string& address, std::function<void(A
                 return;
             }
             // Download results arrive on the main loop.
-            button->m_path_ = reply["path"].get<std::string>();
+            const std::string saved = reply["path"].get<std::string>();
+            if (!audioButtonHoldsVoice(saved)) {
+                // Not kept, so the next tap fetches the voice again.
+                LocalImageHelper::deleteCurrentFile(saved);
+                return;
+            }
+            button->m_path_ = saved;
             stored(*button);
         });
 }

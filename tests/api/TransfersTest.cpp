@@ -153,14 +153,29 @@ TEST_F(TransfersTest, ChatAttachmentGoesToTheGatewayFolderAndReportsThePath) {
     EXPECT_EQ(call->request.part("fileupload")->contentType, "audio/spx");
 }
 
-TEST_F(TransfersTest, AttachmentReplyWithoutPathGivesAnEmptyDictionary) {
-    servers.gateway.onCommand("sendMessageAttachment", answer(ServerReply::encrypted({{"result", "1"}})));
+TEST_F(TransfersTest, AnAttachmentTakenWithNoPlaceNamedIsAFailedUpload) {
+    const struct {
+        const char* name;
+        json reply;
+        bool picture;
+        const char* event;
+    } cases[] = {
+        {"no path, a picture", {{"result", "1"}}, true, "picture failed"},
+        {"a null path, a voice", {{"result", "1"}, {"path", nullptr}}, false, "audio failed"},
+        {"an empty path, a voice", {{"result", "1"}, {"path", ""}}, false, "audio failed"},
+    };
     const std::filesystem::path file = os::Sandbox::tmp() / "p.jpg";
     ASSERT_TRUE(os::writeFileAtomically(file, "jpeg"));
-    client().uploadFile_withIsPicType(file, true);
-    ASSERT_TRUE(waitForEvent());
-    EXPECT_EQ(delegate->events, std::vector<std::string>{"picture uploaded"});
-    EXPECT_EQ(delegate->returned, json::object());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        servers.gateway.onCommand("sendMessageAttachment", answer(ServerReply::encrypted(c.reply)));
+        delegate->events.clear();
+        delegate->returned = nullptr;
+        client().uploadFile_withIsPicType(file, c.picture);
+        ASSERT_TRUE(waitForEvent());
+        EXPECT_EQ(delegate->events, std::vector<std::string>{c.event});
+        EXPECT_EQ(delegate->returned, nullptr) << "nothing is reported as uploaded";
+    }
 }
 
 TEST_F(TransfersTest, MissingFileDataFailsInsteadOfStayingSilent) {
@@ -229,6 +244,9 @@ TEST_F(TransfersTest, BatchReportsOnceAfterTheLastUploadEnds) {
     servers.fileHost.onPath("/attachment/upload", [&uploads](const test::ServerCall& call) {
         ++uploads;
         const std::string name = call.request.part("file")->content;
+        if (name.empty()) {
+            return ServerReply::encrypted({{"body", json::object()}});
+        }
         return ServerReply::encrypted({{"body", {{"url", "/" + name}}}});
     });
     const auto batchOf = [](std::vector<std::optional<std::string>> files) {
@@ -257,12 +275,22 @@ TEST_F(TransfersTest, BatchReportsOnceAfterTheLastUploadEnds) {
     EXPECT_EQ(finished, 0);
     EXPECT_TRUE(std::ranges::all_of(broken, [](const auto& modal) { return modal->isFinish; }));
     EXPECT_EQ(uploads.load(), 5);
+
+    // A file the host took without naming where it keeps it has no address to hand on.
+    failed = 0;
+    UploadHelper::Batch nowhere = batchOf({"a", "", "c"});
+    UploadHelper::uploadFile_successedBlock_failedBolck(
+        nowhere, [&](const UploadHelper::Batch&) { ++finished; }, [&] { ++failed; });
+    ASSERT_TRUE(waitUntil([&] { return finished + failed > 0; }));
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(finished, 0);
 }
 
 TEST_F(TransfersTest, DownloadsKeepOnlySuccessfulRepliesInTheUserFolder) {
     LocalImageHelper::createUploadFileInDocument();
     servers.downloads.onPath("/v.spx", answer(ServerReply::rawText("OggS voice", "audio/ogg")));
     servers.downloads.onPath("/missing.spx", answer(ServerReply::httpError(404)));
+    servers.downloads.onPath("/empty.spx", answer(ServerReply::rawText("", "audio/ogg")));
 
     client().downloadAudioFiel(servers.downloads.url("/v.spx"));
     ASSERT_TRUE(waitForEvent());
@@ -270,11 +298,21 @@ TEST_F(TransfersTest, DownloadsKeepOnlySuccessfulRepliesInTheUserFolder) {
     EXPECT_EQ(std::filesystem::path(delegate->path).parent_path(), LocalImageHelper::getStoredFilePath());
     EXPECT_EQ(os::readFile(delegate->path), "OggS voice");
 
-    delegate->events.clear();
-    clock().advance(1.0);  // another time name
-    client().downloadAudioFiel(servers.downloads.url("/missing.spx"));
-    ASSERT_TRUE(waitForEvent());
-    EXPECT_EQ(delegate->events, std::vector<std::string>{"audio download failed"});
+    for (const char* failing : {"/missing.spx", "/empty.spx"}) {
+        SCOPED_TRACE(failing);
+        delegate->events.clear();
+        clock().advance(1.0);  // another time name
+        client().downloadAudioFiel(servers.downloads.url(failing));
+        ASSERT_TRUE(waitForEvent());
+        EXPECT_EQ(delegate->events, std::vector<std::string>{"audio download failed"});
+    }
+    // Named by the caller, an empty answer is not kept under the name either.
+    std::optional<std::optional<std::string>> named;
+    client().downloadAudioFile_url_downFileSuccessedBlock(
+        "empty.spx", servers.downloads.url("/empty.spx"),
+        [&named](const std::optional<std::string>& saved) { named = saved; });
+    ASSERT_TRUE(waitUntil([&] { return named.has_value(); }));
+    EXPECT_FALSE(*named);
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry :
          std::filesystem::directory_iterator(LocalImageHelper::getStoredFilePath())) {

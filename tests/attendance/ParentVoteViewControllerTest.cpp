@@ -104,6 +104,23 @@ TEST_F(ParentVoteViewControllerTest, TheLastTappedOptionGoesOutOnTheTerminalClie
     EXPECT_TRUE(driver.findByText("谢谢参与投票"));
 }
 
+TEST_F(ParentVoteViewControllerTest, AVoteOpenedForAnotherChildGoesAsThatChild) {
+    answerOnGateway("sendVote", {{"result", 1}, {"msg", "投票成功"}});
+    auto vote = std::dynamic_pointer_cast<ParentVoteViewController>(
+        ui::ClassRegistry::shared().createController("ParentVoteViewController"));
+    ASSERT_TRUE(vote);
+    auto* entry = static_cast<VoteViewControllerEntry*>(vote.get());
+    entry->setVoteOptionArr(options);
+    entry->setMessageId("m-43");
+    entry->setChildrenId("7002");
+    show(vote);
+    ASSERT_TRUE(driver.tap(optionButton(*vote, 1)));
+    submit(*vote);
+    ASSERT_TRUE(waitForGatewayCalls("sendVote", 1));
+    EXPECT_EQ(servers.gateway.lastCall("sendVote")->field("studentid"), "7002")
+        << "not the app-wide current child, 7001";
+}
+
 struct VoteReplyCase {
     const char* name;
     nlohmann::json reply;

@@ -712,6 +712,25 @@ TEST_F(DiscussionsTest, TheComposerSendsTextWithTheUploadedPictureAndPops) {
     ASSERT_TRUE(waitUntil([&] { return callsOf("getdiscusslist") == 2; })) << "the list reloads as it shows again";
 }
 
+TEST_F(DiscussionsTest, APictureTakenWithNoNameIsAFailedUploadAndNothingIsAttached) {
+    LocalImageHelper::createUploadFileInDocument();
+    auto composer = openComposer();
+    const auto& view = *composer->m_mainView();
+    const json replies[] = {
+        {{"result", "1"}}, {{"result", "1"}, {"picname", ""}}, {{"result", "1"}, {"picname", nullptr}}};
+    for (const auto& reply : replies) {
+        SCOPED_TRACE(reply.dump());
+        answer("discusspic", reply);
+        composer->uploadPicture(img::Bitmap(8, 8));
+        ASSERT_TRUE(waitUntil([&] { return driver->findByText("上传图片失败") != nullptr; }));
+        EXPECT_EQ(composer->m_currentMsg()->m_ImgUrl, "");
+        EXPECT_EQ(view.m_FileName()->text(), "");
+        for (int step = 0; step < 10 && driver->findByText("上传图片失败"); ++step) {
+            advance(0.5);
+        }
+    }
+}
+
 TEST_F(DiscussionsTest, TheComposerSendsARecordingByItsPathAndDropsAShortOne) {
     LocalImageHelper::createUploadFileInDocument();
     auto composer = openComposer();

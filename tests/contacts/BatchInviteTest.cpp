@@ -98,6 +98,23 @@ TEST_F(BatchInviteTest, AnAcceptedInvitationMarksThePickedContactsAndCloses) {
     EXPECT_EQ(loginTypeOf("2002"), "0");
 }
 
+TEST_F(BatchInviteTest, TwoParentsInvitedTogetherPassTheSignatureWithBothOfTheirPairs) {
+    answerOnGateway("batchInviteMsg", {{"result", 1}});
+    const auto screen = openInvite();
+    ASSERT_TRUE(screen->table()->tapRow({1, 0}));
+    ASSERT_TRUE(screen->table()->tapRow({1, 1}));
+    inviteConfirmed(*screen);
+    ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() == opener; }))
+        << "two identical \"usertype\" pairs are both signed and both arrive";
+    const auto call = servers.gateway.lastCall("batchInviteMsg");
+    ASSERT_TRUE(call);
+    EXPECT_TRUE(call->signatureValid);
+    EXPECT_EQ(call->values("memberlist[][userid]"), (std::vector<std::string>{"2002", "2004"}));
+    EXPECT_EQ(call->values("memberlist[][usertype]"), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(loginTypeOf("2002"), "1");
+    EXPECT_EQ(loginTypeOf("2004"), "1");
+}
+
 TEST_F(BatchInviteTest, ARefusedOrFailedInvitationKeepsScreenSelectionAndTables) {
     const struct {
         const char* name;

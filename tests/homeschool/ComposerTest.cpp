@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "homework/HomeworkTextView.h"
 #include "homework/HomeworkViewController.h"
 #include "platform/img/Bitmap.h"
+#include "platform/os/Sandbox.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/DatePicker.h"
@@ -124,20 +127,65 @@ TEST_F(ComposerTest, ARefusedSecondPhotoSendsNothingAndARetryUploadsEveryPhotoAg
     EXPECT_EQ(callsOf("sendMessage").front().field("picUrls"), "pic-3,pic-4");
 }
 
-TEST_F(ComposerTest, APhotoAcceptedWithANullAddressSendsNoNullAddress) {
-    auto photosTaken = std::make_shared<std::atomic<int>>(0);
-    gateway.onCommand("sendMessageAttachment", [photosTaken](const ServerCall&) {
-        const int taken = ++*photosTaken;
-        const json path = taken == 1 ? json(nullptr) : json("pic-2");
-        return ServerReply::encrypted({{"result", "1"}, {"path", path}});
-    });
-    auto composer = open<HomeworkViewController>("HomeworkViewController");
-    composer->classRoomIdsStr = "100";
-    typeBody(*composer, "正文");
-    composer->imageContView->imageArr() = {photo(10, 10), photo(12, 12)};
-    ASSERT_TRUE(pressSendAndConfirm());
-    ASSERT_TRUE(waitUntil([&] { return !callsOf("sendMessage").empty(); }));
-    EXPECT_EQ(callsOf("sendMessage").front().field("picUrls"), "pic-2");
+// An upload the server takes without naming where it keeps the file is a failed upload: the notice would
+// reach the parents without its picture, or with a voice length and no voice.
+TEST_F(ComposerTest, AnUploadTakenWithNoPlaceNamedSendsNothingAndKeepsTheComposer) {
+    const struct {
+        const char* name;
+        int photos;
+        bool voice;
+        int placeless;  // which upload is answered without a place
+        json path;      // what that answer holds under "path"; null: no "path" at all
+    } cases[] = {
+        {"the first photo, no path", 2, false, 1, nullptr},
+        {"the second photo, an empty path", 2, false, 2, ""},
+        {"the voice, a null path", 0, true, 1, json::array()},
+        {"the voice after a photo, no path", 1, true, 2, nullptr},
+    };
+    const std::filesystem::path voiceFile = os::Sandbox::tmp() / "composer-voice.spx";
+    std::ofstream(voiceFile, std::ios::binary) << "OggS voice";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto taken = std::make_shared<std::atomic<int>>(0);
+        gateway.onCommand("sendMessageAttachment", [taken, c](const ServerCall&) {
+            const int number = ++*taken;
+            json reply{{"result", "1"}};
+            if (number != c.placeless) {
+                reply["path"] = "up-" + std::to_string(number);
+            } else if (c.path.is_array()) {
+                reply["path"] = nullptr;
+            } else if (!c.path.is_null()) {
+                reply["path"] = c.path;
+            }
+            return ServerReply::encrypted(reply);
+        });
+        const std::size_t sentBefore = callsOf("sendMessage").size();
+        auto composer = open<HomeworkViewController>("HomeworkViewController");
+        composer->classRoomIdsStr = "100";
+        typeBody(*composer, "正文");
+        for (int index = 0; index < c.photos; ++index) {
+            composer->imageContView->imageArr().push_back(photo(10 + index, 10));
+        }
+        if (c.voice) {
+            composer->audioFilePath = voiceFile.string();
+            composer->m_duration = 3;
+        }
+        ASSERT_TRUE(pressSendAndConfirm());
+        ASSERT_TRUE(waitUntil([&] { return driver->findByText("请求失败") != nullptr; }));
+        EXPECT_EQ(*taken, c.placeless) << "nothing is uploaded after the placeless one";
+        EXPECT_EQ(callsOf("sendMessage").size(), sentBefore);
+        EXPECT_EQ(navigation->topViewController(), composer);
+        advance(2.0);
+
+        *taken = 100;  // every later upload names its place
+        ASSERT_TRUE(pressSendAndConfirm()) << "发送 is back";
+        ASSERT_TRUE(waitUntil([&] { return callsOf("sendMessage").size() > sentBefore; }));
+        const auto sent = callsOf("sendMessage").back();
+        EXPECT_EQ(sent.field("picUrls").value_or("").empty(), c.photos == 0);
+        EXPECT_EQ(sent.field("voiceUrl").value_or("").empty(), !c.voice);
+        advance(2.0);
+        driver->runPending();
+    }
 }
 
 TEST_F(ComposerTest, AKeptRecordingWhoseFileIsGoneFailsTheSendInsteadOfSendingAnEmptyPart) {

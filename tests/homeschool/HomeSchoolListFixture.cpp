@@ -45,6 +45,7 @@ class HomeSchoolStandInScreen : public ui::ViewController,
     void setDataMarkId(const std::string& messageId) override { opened.arguments["setDataMarkId"] = messageId; }
     void setSmsMEssageType(const std::string& kind) override { opened.arguments["setSmsMEssageType"] = kind; }
     void setType(const std::string& listType) override { opened.arguments["setType"] = listType; }
+    void setChildrenId(const std::string& childId) override { opened.arguments["setChildrenId"] = childId; }
     void initWithMessage_Type_Cancel(const std::string& messageId, const std::string& kind,
                                      const std::string& isCancle) override {
         opened.arguments["initWithMessage_Type_Cancel"] = {messageId, kind, isCancle};

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,8 +39,10 @@ class ParentDetailVoteStandIn : public ui::ViewController, public VoteViewContro
         }
     }
     void setMessageId(const std::string& id) override { messageId = id; }
+    void setChildrenId(const std::string& childId) override { childrenId = childId; }
     std::vector<std::string> contents;
     std::string messageId;
+    std::string childrenId = "<none>";
 };
 
 // A received notice from 张三 opened by a parent whose chosen child is "c1".
@@ -87,6 +90,58 @@ TEST_F(ParentDetailTest, EachAppearanceFetchesAsTheChildAndMarksRead) {
     navigation->popViewController(false);
     EXPECT_TRUE(waitForCalls("messageRead", 2)) << "coming back marks it read again";
     EXPECT_TRUE(waitForCalls("getMessageDetail", 2));
+}
+
+// Opened from an inbox that serves the second child while the app-wide child is the first: the detail,
+// the read mark, 回复 and the vote all go as the second child's.
+TEST_F(ParentDetailTest, ADetailOpenedForAnotherChildAsksMarksRepliesAndVotesAsThatChild) {
+    std::shared_ptr<ParentDetailVoteStandIn> vote;
+    ScopedClassRegistration voteScreen("ParentVoteViewController", [&vote] {
+        vote = ui::make<ParentDetailVoteStandIn>();
+        return vote;
+    });
+    data["voteStatus"] = "0";
+    data["voteJson"] = json::array({{{"voteOption", "A"}, {"voteContent", "去"}}});
+    answer("getMessageDetail", success(data));
+    const auto page = ui::make<PNotificationDetailViewController>();
+    HomeSchoolScreenEntry& entry = *page;
+    entry.initWithBtnTag(2001);
+    entry.setDataMarkId("77");
+    entry.setSmsMEssageType("2");
+    entry.setChildrenId("c2");
+    showScreen(page);
+    ASSERT_TRUE(waitUntil([&] { return page->messageDetailHomeAndSchoolDto != nullptr; }));
+    ASSERT_TRUE(waitForCalls("messageRead", 1));
+    EXPECT_EQ(callsOf("getMessageDetail").at(0).field("studentid"), "c2");
+    EXPECT_EQ(callsOf("messageRead").at(0).field("studentid"), "c2");
+
+    ASSERT_TRUE(driver->tapText("回复"));
+    ASSERT_TRUE(waitForCalls("messageReplied", 1));
+    EXPECT_EQ(callsOf("messageReplied").at(0).field("studentid"), "c2");
+
+    ASSERT_TRUE(driver->tapText("参与投票"));
+    ASSERT_TRUE(vote);
+    EXPECT_EQ(vote->childrenId, "c2");
+    navigation->popViewController(false);
+
+    const auto homework = ui::make<PHomeworkDetailViewController>();
+    HomeworkScreenEntry& homeworkEntry = *homework;
+    homeworkEntry.initWithBtnTag(2001);
+    homeworkEntry.setDataMarkId("78");
+    homeworkEntry.setChildrenId("c2");
+    showScreen(homework);
+    ASSERT_TRUE(waitForCalls("messageRead", 3) && waitForCalls("getMessageDetail", 3));
+    for (const char* command : {"getMessageDetail", "messageRead"}) {
+        SCOPED_TRACE(command);
+        const auto calls = callsOf(command);
+        EXPECT_TRUE(
+            std::ranges::any_of(calls, [](const ServerCall& call) { return call.field("id") == "78"; }));
+        EXPECT_TRUE(std::ranges::all_of(
+            calls, [](const ServerCall& call) { return call.field("studentid") == "c2"; }));
+    }
+    homework->replyBtnActionDelegate(*ui::make<ui::Button>());
+    ASSERT_TRUE(waitForCalls("messageReplied", 2));
+    EXPECT_EQ(callsOf("messageReplied").back().field("studentid"), "c2");
 }
 
 TEST_F(ParentDetailTest, ATeacherFetchesAsChildZeroAndTheTeacherInboxOffersNoSharing) {

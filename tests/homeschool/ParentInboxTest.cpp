@@ -88,6 +88,32 @@ TEST_F(ParentInboxTest, AChildGivenByTheHomeTabIsTheOnlyOneServed) {
     EXPECT_EQ(markedCounters(), std::set<std::string>{"1:302"});
 }
 
+// The home tab opens the inbox for the second child while the app-wide child is the first: a row's reply
+// mark and the details its rows open go as the second child's, so the teacher's lists credit that child.
+TEST_F(ParentInboxTest, AnInboxOpenedForTheSecondChildRepliesAndOpensRowsAsThatChild) {
+    logInParent({first, second});
+    os::UserDefaults::standard()->setObject(KEY_CURRENT_CHILERENID, "c1");
+    const auto inbox = showInbox(childRecord(second), true);
+    ASSERT_TRUE(waitForRows(*inbox, {"41", "42"}));
+
+    // The row's reply, as the row's cell hands it to the inbox.
+    inbox->replayBtnActionHomeworkListTableViewCellDelegate_indexPath(*ui::make<ui::Button>(), {0, 0});
+    ASSERT_TRUE(waitUntil([this] { return gateway.lastCall("messageReplied").has_value(); }));
+    EXPECT_EQ(gateway.lastCall("messageReplied")->field("studentid"), "c2");
+
+    ASSERT_TRUE(inbox->tableView()->tapRow({0, 0}));
+    ASSERT_TRUE(inbox->tableView()->tapRow({1, 0}));
+    std::vector<std::string> childrenOfOpened;
+    for (const auto& opened : pushedScreens()) {
+        if (opened.className != "ChatMainViewController") {
+            childrenOfOpened.push_back(opened.arguments.value("setChildrenId", "<none>"));
+        }
+    }
+    EXPECT_EQ(childrenOfOpened, (std::vector<std::string>{"c2", "c2"}));
+    EXPECT_EQ(os::UserDefaults::standard()->stringForKey(KEY_CURRENT_CHILERENID), "c1")
+        << "the app-wide child stays as it was";
+}
+
 TEST_F(ParentInboxTest, WithoutAGivenChildOneChildIsServedAloneAndNoneSendsNoId) {
     logInParent({first});
     auto inbox = showInbox(nullptr, true);
@@ -159,10 +185,14 @@ TEST_F(ParentInboxTest, ColumnsAskForTheirKindsFromPageOneAndRowsOpenTheirDetail
     const auto opened = pushedScreens();
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0].className, "PHomeworkDetailViewController");
-    EXPECT_EQ(opened[0].arguments, (json{{"initWithBtnTag", 2001}, {"setDataMarkId", "2,14@201604/1/hw"}}));
+    EXPECT_EQ(
+        opened[0].arguments,
+        (json{{"initWithBtnTag", 2001}, {"setDataMarkId", "2,14@201604/1/hw"}, {"setChildrenId", "c1"}}));
     EXPECT_EQ(opened[1].className, "PNotificationDetailViewController");
-    EXPECT_EQ(opened[1].arguments,
-              (json{{"initWithBtnTag", 2001}, {"setDataMarkId", "2,14@201604/1/score"}, {"setSmsMEssageType", "4"}}));
+    EXPECT_EQ(opened[1].arguments, (json{{"initWithBtnTag", 2001},
+                                         {"setDataMarkId", "2,14@201604/1/score"},
+                                         {"setSmsMEssageType", "4"},
+                                         {"setChildrenId", "c1"}}));
 }
 
 // "成绩评语" whose first page fails shows no rows, not the notices and homework of "作业通知".

@@ -147,6 +147,8 @@ TEST_F(SendDetailTest, ShowsRecipientsTotalsPhotosAndPlaysItsVoiceToTheEnd) {
 // The page loads again each time it shows: a load answered after a later one has shown newer totals does
 // not bring back the older ones.
 TEST_F(SendDetailTest, ALoadAnsweredAfterALaterOneLeavesTheNewerTotals) {
+    // A whole voice, fetched once and kept: what is waited for below is the loads alone.
+    makeVoiceNote();
     ReplyFence replies;
     const auto page = open();
     auto held = std::make_shared<ReplyGate>();

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -223,6 +224,62 @@ TEST_F(AudioButtonTest, AVoiceFetchedAfterAnotherWasTappedIsKeptButDoesNotPlay) 
     EXPECT_EQ(downloads.callCount(), 1u);
 }
 
+// An answer that is not the voice (nothing at all, or a page in its place) is not kept: the tap plays
+// nothing, and the next tap fetches the voice again and plays it.
+TEST_F(AudioButtonTest, AVoiceAnsweredWithNothingOrAPageIsNotKeptAndTheNextTapFetchesAgain) {
+    const auto note = test::readBytes(voiceNote("served", 60));
+    const struct {
+        const char* name;
+        std::string body;
+        const char* type;
+    } cases[] = {
+        {"an empty body", "", "audio/ogg"},
+        {"a page in place of the voice", "<html><body>维护中</body></html>", "text/html"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LoopbackApiServer downloads{test::LoopbackServer::Scheme::Http};
+        auto servesVoice = std::make_shared<std::atomic<bool>>(false);
+        downloads.onPath("/voice.spx", [&note, &c, servesVoice](const test::ServerCall&) {
+            return *servesVoice
+                       ? test::ServerReply::rawText(std::string(note.begin(), note.end()), "audio/ogg")
+                       : test::ServerReply::rawText(c.body, c.type);
+        });
+        const auto cell = ui::make<MainClassSpaceTableViewCell>();
+        const auto button = ui::make<AudioButton>();
+        button->setDelegate(cell);
+        const std::string address = downloads.url("/voice.spx");
+        button->setDirection_WithFilePath({0, 0, 100, 30}, address);
+
+        // The download streams into a file beside the voice's name from before it is sent, and lands under
+        // that name: once it was asked for, no file bearing the name means it was taken away.
+        const std::string kept =
+            std::filesystem::path(LocalImageHelper::getFinalPathForAddress(address)).filename();
+        const auto keptAnywhere = [&kept] {
+            for (const auto& entry :
+                 std::filesystem::directory_iterator(LocalImageHelper::getStoredFilePath())) {
+                if (entry.path().filename().string().find(kept) != std::string::npos) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        button->selfClicked();
+        ASSERT_TRUE(test::runMainLoopUntil([&] { return downloads.callCount() == 1 && !keptAnywhere(); }))
+            << "nothing is kept in the voice's name";
+        EXPECT_FALSE(button->isAnimating());
+        EXPECT_EQ(button->path(), address) << "the address still stands for the voice";
+
+        *servesVoice = true;
+        button->selfClicked();
+        ASSERT_TRUE(test::runMainLoopUntil([&] { return button->isAnimating(); }));
+        EXPECT_EQ(downloads.callCount(), 2u);
+        ASSERT_TRUE(passUntil([&] { return !button->isAnimating(); }));
+        PlayerManager::sharedManager().stopPlaying();
+        runPending();
+    }
+}
+
 TEST_F(AudioButtonTest, ClassSpaceVoicePlaysForAUserWhoseFolderIsIncomplete) {
     test::LoopbackApiServer downloads{test::LoopbackServer::Scheme::Http};
     const auto note = test::readBytes(voiceNote("served", 60));
@@ -258,18 +315,22 @@ TEST_F(AudioButtonTest, ClassSpaceVoicePlaysForAUserWhoseFolderIsIncomplete) {
 
 TEST_F(AudioButtonTest, ConcurrentDownloadsLandOnTheirOwnButtons) {
     test::LoopbackApiServer downloads{test::LoopbackServer::Scheme::Http};
-    downloads.onPath(
-        "/a.spx", [](const test::ServerCall&) { return test::ServerReply::rawText("voice A", "audio/ogg"); });
-    downloads.onPath(
-        "/b.spx", [](const test::ServerCall&) { return test::ServerReply::rawText("voice B", "audio/ogg"); });
+    const auto noteA = test::readBytes(voiceNote("a", 30));
+    const auto noteB = test::readBytes(voiceNote("b", 40));
+    downloads.onPath("/a.spx", [&](const test::ServerCall&) {
+        return test::ServerReply::rawText(std::string(noteA.begin(), noteA.end()), "audio/ogg");
+    });
+    downloads.onPath("/b.spx", [&](const test::ServerCall&) {
+        return test::ServerReply::rawText(std::string(noteB.begin(), noteB.end()), "audio/ogg");
+    });
     const auto first = ui::make<AudioButton>();
     const auto second = ui::make<AudioButton>();
     first->setDirection_withFrame_WithUrl(false, {0, 0, 80, 40}, downloads.url("/a.spx"));
     clock().advance(0.001);  // a time name of its own
     second->setDirection_withFrame_WithUrl(true, {0, 50, 80, 40}, downloads.url("/b.spx"));
     ASSERT_TRUE(test::runMainLoopUntil([&] { return !first->path().empty() && !second->path().empty(); }));
-    EXPECT_EQ(test::readBytes(first->path()), (test::Bytes{'v', 'o', 'i', 'c', 'e', ' ', 'A'}));
-    EXPECT_EQ(test::readBytes(second->path()), (test::Bytes{'v', 'o', 'i', 'c', 'e', ' ', 'B'}));
+    EXPECT_EQ(test::readBytes(first->path()), noteA);
+    EXPECT_EQ(test::readBytes(second->path()), noteB);
     EXPECT_EQ(audioButtonTestImage(second->image(ui::ControlState::Normal)), "chat_out_voice_playing_f3");
 }
 

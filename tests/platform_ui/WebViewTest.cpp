@@ -226,6 +226,47 @@ TEST_F(WebViewTapTest, ATapOnALinkOrAFormButtonAsksTheDelegateAndLoadsWhenItAgre
         << "the form's fields go with it, a checkbox only when checked";
 }
 
+// A choice list sends what a browser sends: the chosen option, else the first; its text when it has no
+// value; every chosen one of a list that takes several; nothing of a disabled list or option.
+TEST_F(WebViewTapTest, AFormSendsItsChoiceListsAsABrowserDoes) {
+    const struct {
+        const char* name;
+        const char* lists;
+        const char* body;
+    } cases[] = {
+        {"an option marked chosen",
+         "<select name=grade><option value=4>四年级<option value=5 selected>五年级</select>", "grade=5&go=1"},
+        {"none marked: the first", "<select name=grade><option value=4>四年级<option value=5>五年级</select>",
+         "grade=4&go=1"},
+        {"an option without a value: its text", "<select name=grade><option>  五 年级 </option></select>",
+         "grade=%E4%BA%94+%E5%B9%B4%E7%BA%A7&go=1"},
+        {"two marked: the last",
+         "<select name=grade><option value=3 selected>三<option value=4 selected>四</select>",
+         "grade=4&go=1"},
+        {"the first is disabled: the first that is not",
+         "<select name=grade><option value=3 disabled>三"
+         "<optgroup label=高><option value=4>四</optgroup></select>",
+         "grade=4&go=1"},
+        {"a list that takes several",
+         "<select name=day multiple><option value=1 selected>一<option value=2>二<option value=3 selected>三"
+         "</select>",
+         "day=1&day=3&go=1"},
+        {"a disabled list", "<select name=grade disabled><option value=4>四</select>", "go=1"},
+        {"between other fields, in order",
+         "<input name=a value=x><select name=grade><option value=5>五</select><textarea name=b>y</textarea>",
+         "a=x&grade=5&b=y&go=1"},
+    };
+    for (const auto& form : cases) {
+        SCOPED_TRACE(form.name);
+        show(std::string("<form method=post action=\"/find\">") + form.lists +
+             "<input type=submit name=go value=1></form><p>学校</p>");
+        const auto loadsBefore = web->loads().size();
+        ASSERT_TRUE(driver.tapText("1")) << driver.dump();
+        ASSERT_EQ(web->loads().size(), loadsBefore + 1);
+        EXPECT_EQ(web->loads().back().request.body, form.body);
+    }
+}
+
 TEST_F(WebViewTapTest, AClickScriptReachesOnlyTheAppsNativeFunctions) {
     std::vector<std::string> received;
     show(

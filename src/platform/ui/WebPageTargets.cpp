@@ -132,6 +132,58 @@ bool webTargetsIsSubmit(const litehtml::element& element, const std::string& tag
     return tag == "input" && (type == "submit" || type == "image");
 }
 
+// An option's value as a form sends it: its "value", else its text with the spaces collapsed.
+std::string webTargetsOptionValue(const litehtml::element::ptr& option) {
+    return webTargetsHasAttribute(*option, "value") ? webTargetsAttribute(*option, "value")
+                                                    : webTargetsText(option);
+}
+
+// What a choice list sends, as a browser sends it: every chosen option of a list that takes several; of one
+// that takes one, the last option marked chosen, else the first that is not disabled. A disabled option, or
+// one in a disabled group, sends nothing.
+void webTargetsAppendChoices(const litehtml::element::ptr& select, const std::string& name,
+                             net::FormFields& fields) {
+    struct Option {
+        litehtml::element::ptr element;
+        bool disabled = false;
+    };
+    std::vector<Option> options;
+    webTargetsWalk(select, [&options, &select](const litehtml::element::ptr& element) {
+        const std::string tag = webTargetsTag(*element);
+        if (tag == "option") {
+            bool disabled = webTargetsHasAttribute(*element, "disabled");
+            const auto group = element->parent();
+            if (group && group != select && webTargetsTag(*group) == "optgroup") {
+                disabled = disabled || webTargetsHasAttribute(*group, "disabled");
+            }
+            options.push_back({element, disabled});
+            return false;
+        }
+        return element == select || tag == "optgroup";
+    });
+    if (webTargetsHasAttribute(*select, "multiple")) {
+        for (const auto& option : options) {
+            if (!option.disabled && webTargetsHasAttribute(*option.element, "selected")) {
+                fields.emplace_back(name, webTargetsOptionValue(option.element));
+            }
+        }
+        return;
+    }
+    const auto chosen = std::ranges::find_if(options.rbegin(), options.rend(), [](const Option& option) {
+        return webTargetsHasAttribute(*option.element, "selected");
+    });
+    if (chosen != options.rend()) {
+        if (!chosen->disabled) {
+            fields.emplace_back(name, webTargetsOptionValue(chosen->element));
+        }
+        return;
+    }
+    const auto first = std::ranges::find_if(options, [](const Option& option) { return !option.disabled; });
+    if (first != options.end()) {
+        fields.emplace_back(name, webTargetsOptionValue(first->element));
+    }
+}
+
 // The fields a form sends, in tree order, with the submit button that was pressed.
 net::FormFields webTargetsFormFields(const litehtml::element::ptr& form, const litehtml::element& pressed) {
     net::FormFields fields;
@@ -161,8 +213,10 @@ net::FormFields webTargetsFormFields(const litehtml::element::ptr& form, const l
             litehtml::tstring text;
             element->get_text(text);
             fields.emplace_back(name, text);
+        } else if (tag == "select") {
+            webTargetsAppendChoices(element, name, fields);
         }
-        return tag != "textarea";
+        return tag != "textarea" && tag != "select";
     });
     return fields;
 }

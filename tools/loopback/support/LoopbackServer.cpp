@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/net/URLResolution.h"
+#include "platform/os/AsciiCase.h"
 #include "support/LoopbackWorkers.h"
 #include "support/RealTimeWait.h"
 
@@ -29,11 +31,50 @@ std::optional<std::string> lookUp(const LoopbackFields& list, std::string_view n
     return found == list.end() ? std::nullopt : std::optional<std::string>(found->second);
 }
 
+// One "name=value&..." text as a form sends it, every pair in its order, a repeated one as often as it was
+// sent: a signature covers them all. A "+" is a space, as in every form body.
+void appendFormPairs(std::string_view text, LoopbackFields& fields) {
+    const auto decoded = [](std::string_view component) {
+        std::string spaced(component);
+        std::ranges::replace(spaced, '+', ' ');
+        return net::percentDecoded(spaced);
+    };
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('&'), text.size());
+        const std::string_view pair = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (pair.empty()) {
+            continue;
+        }
+        const std::size_t equals = pair.find('=');
+        if (equals == std::string_view::npos) {
+            fields.emplace_back(decoded(pair), std::string());
+        } else {
+            fields.emplace_back(decoded(pair.substr(0, equals)), decoded(pair.substr(equals + 1)));
+        }
+    }
+}
+
+// The query's fields, then a form body's: the library's own parsed fields are sorted by name and keep one
+// of two identical pairs.
+LoopbackFields formFieldsOf(const httplib::Request& request) {
+    LoopbackFields fields;
+    const std::string_view target = request.target;
+    if (const std::size_t query = target.find('?'); query != std::string_view::npos) {
+        appendFormPairs(target.substr(query + 1), fields);
+    }
+    if (os::asciiLowercase(request.get_header_value("Content-Type"))
+            .starts_with("application/x-www-form-urlencoded")) {
+        appendFormPairs(request.body, fields);
+    }
+    return fields;
+}
+
 LoopbackRequest viewOf(const httplib::Request& request) {
     LoopbackRequest view{
         .method = request.method, .path = request.path, .target = request.target, .body = request.body};
     view.headers.assign(request.headers.begin(), request.headers.end());
-    view.fields.assign(request.params.begin(), request.params.end());
+    view.fields = formFieldsOf(request);
     for (const auto& [name, part] : request.files) {
         view.parts.push_back({part.name, part.filename, part.content_type, part.content});
     }
