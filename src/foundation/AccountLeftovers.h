@@ -24,6 +24,10 @@ enum class AccountLeftover {
     ClassThemes,          // the class feed's themes, by class
     AvatarChange,         // a profile avatar change under way
     ComposerSends,        // a homework, notice or office send under way
+    // Work an account started that must not run on for the next person: each stops at the end.
+    DocumentDownloads,    // the document library's transfers, running or paused, and their unfinished files
+    VoicePlayback,        // the voice note playing
+    VoiceRecording,       // the voice note being recorded
 };
 
 class AccountLeftovers {
