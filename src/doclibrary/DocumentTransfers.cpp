@@ -46,6 +46,7 @@ void DocumentTransfers::stopAll() {
             std::error_code ignored;
             std::filesystem::remove(net::ResumableDownload::partialFile(*path), ignored);
         }
+        // A row still showing it goes back to a document not downloaded, with no "下载失败": nothing failed.
         if (const auto observer = transfer.observer.lock()) {
             observer->documentTransferEnded(false);
         }
