@@ -28,6 +28,7 @@ enum class AccountLeftover {
     DocumentDownloads,    // the document library's transfers, running or paused, and their unfinished files
     VoicePlayback,        // the voice note playing
     VoiceRecording,       // the voice note being recorded
+    VideoPlayback,        // the video playing full screen, and its stream
     ApiRequests,          // the API client's requests under way: uploads, downloads into the user's folder
 };
 
