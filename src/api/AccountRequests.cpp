@@ -22,7 +22,8 @@ std::shared_ptr<AccountRequests::Running> AccountRequests::take() {
     return request;
 }
 
-void AccountRequests::sent(const std::shared_ptr<Running>& running, net::HttpClient& client, net::RequestId id) {
+void AccountRequests::sent(const std::shared_ptr<Running>& running, net::HttpClient& client,
+                           net::RequestId id) {
     if (running) {
         *running = {&client, id};
     }

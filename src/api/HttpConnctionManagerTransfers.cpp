@@ -261,7 +261,8 @@ void HttpConnctionManager::download(const std::string& url, std::filesystem::pat
     const auto running = clients_->forTheAccount.take();
     const auto id = clients_->direct->send(
         std::move(request),
-        [done = std::move(done), url, owner = RequestOwner::now(), running](const net::HttpResponse& response) {
+        [done = std::move(done), url, owner = RequestOwner::now(),
+         running](const net::HttpResponse& response) {
             if (!owner.stillWanted()) {
                 LOG_DEBUG("download of {} dropped: the account that asked has left", url);
                 return;

@@ -23,8 +23,8 @@ void DocumentTransfers::resetForTesting() {
 }
 
 DocumentTransfers::DocumentTransfers()
-    : stoppedWithTheAccount_(
-          AccountLeftovers::shared().whenAccountEnds(AccountLeftover::DocumentDownloads, [this] { stopAll(); })) {}
+    : stoppedWithTheAccount_(AccountLeftovers::shared().whenAccountEnds(AccountLeftover::DocumentDownloads,
+                                                                        [this] { stopAll(); })) {}
 
 DocumentTransfers::Transfer* DocumentTransfers::find(const std::string& docId) {
     const auto found = transfers_.find(docId);

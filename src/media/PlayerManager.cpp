@@ -32,8 +32,8 @@ void PlayerManager::init() {
                 manager->sensorStateChange();
             }
         });
-    stoppedWithTheAccount_ = AccountLeftovers::shared().whenAccountEnds(
-        AccountLeftover::VoicePlayback, [weak = weak_from_this()] {
+    stoppedWithTheAccount_ =
+        AccountLeftovers::shared().whenAccountEnds(AccountLeftover::VoicePlayback, [weak = weak_from_this()] {
             if (const auto manager = weak.lock(); manager && manager->playing_) {
                 manager->stopPlaying();
             }

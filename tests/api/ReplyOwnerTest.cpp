@@ -142,19 +142,20 @@ TEST_F(AccountEndTest, WhatAnAccountHasUnderWayIsCancelledWhenItEnds) {
     const Case cases[] = {
         {"a command", false, [] { client().getSubjectList_failedBolck(nullptr, nullptr); }},
         {"an upload", false,
-         [] { client().uploadFile_withIsPicType_successedBlock_failedBolck("jpeg", true, nullptr, nullptr); }},
+         [] {
+             client().uploadFile_withIsPicType_successedBlock_failedBolck("jpeg", true, nullptr, nullptr);
+         }},
         {"a voice download", false,
          [ignore] {
-             client().downloadAudioFile_url_downFileSuccessedBlock("voice-left.spx", "http://127.0.0.1:9/v.spx",
-                                                                   ignore);
+             client().downloadAudioFile_url_downFileSuccessedBlock("voice-left.spx",
+                                                                   "http://127.0.0.1:9/v.spx", ignore);
          }},
         {"a picture download", false,
          [] { client().downloadPictureFiel_successedBlock("http://127.0.0.1:9/p.jpg", nullptr); }},
-        {"a picture download for a delegate", false, [] { client().downloadPictureFiel("http://127.0.0.1:9/q.jpg"); }},
+        {"a picture download for a delegate", false,
+         [] { client().downloadPictureFiel("http://127.0.0.1:9/q.jpg"); }},
         {"a command sent unbound", true,
-         [] {
-             AccountScope::sendUnbound([] { client().getSubjectList_failedBolck(nullptr, nullptr); });
-         }},
+         [] { AccountScope::sendUnbound([] { client().getSubjectList_failedBolck(nullptr, nullptr); }); }},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/LocalImageHelper.h"
 #include "foundation/AccountScope.h"
+#include "foundation/LocalImageHelper.h"
 #include "media/RecorderManager.h"
 #include "media/RecordingDelegate.h"
 #include "media/voicenote/EncapsulatingOperation.h"
