@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/AccountLeftovers.h"
+#include "foundation/AccountScope.h"
 #include "platform/net/Transport.h"
 
 namespace net {
@@ -24,6 +25,7 @@ namespace lumesca {
 class AccountRequests {
   public:
     struct Running {
+        RequestOwner owner;
         net::HttpClient* client = nullptr;
         net::RequestId id = 0;
     };

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ApiFixture.h"
+#include "foundation/AccountLeftovers.h"
 #include "foundation/AccountScope.h"
 #include "platform/net/RecordingTransport.h"
 #include "support/ReplyFence.h"
@@ -165,6 +166,19 @@ TEST_F(AccountEndTest, WhatAnAccountHasUnderWayIsCancelledWhenItEnds) {
         AccountScope::end();
         EXPECT_EQ(transport_->heldCount(), testCase.unbound ? heldBefore + 1 : heldBefore);
     }
+}
+
+// What the end itself sets off for the next session (an emptier asking afresh) is that session's and runs.
+TEST_F(AccountEndTest, ARequestTheEndSendsForTheNextSessionRuns) {
+    // Registered before the client exists, so it runs before the client's own step of the end.
+    HttpConnctionManager::resetForTesting();
+    const auto asksAfresh = AccountLeftovers::shared().whenAccountEnds(
+        AccountLeftover::ClassThemes, [] { client().getSubjectList_failedBolck(nullptr, nullptr); });
+    HttpConnctionManager::useTransportForTesting(transport_);
+    client().getSubjectList_failedBolck(nullptr, nullptr);
+    ASSERT_EQ(transport_->heldCount(), 1u);
+    AccountScope::end();
+    EXPECT_EQ(transport_->heldCount(), 1u) << "the leaving account's request went, the next session's runs";
 }
 
 }  // namespace
