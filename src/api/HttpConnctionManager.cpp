@@ -106,10 +106,12 @@ ApiOperationPtr HttpConnctionManager::send(net::HttpRequest request, bool queued
     net::HttpClient& client = queued ? *clients_->queued : *clients_->direct;
     // Decoding runs on the processing queue and touches nothing but the reply; the callbacks then run on
     // the main loop.
+    // Held by the completion: until it has run, the end of the account cancels the request.
+    const auto running = clients_->forTheAccount.take();
     const auto id = client.send(
         std::move(request),
         // Runs once: the callbacks move on to the main loop, so whatever they hold is released there.
-        [pending = std::move(pending), expiry = expiry_](net::HttpResponse response) mutable {
+        [pending = std::move(pending), expiry = expiry_, running](net::HttpResponse response) mutable {
             auto [value, error] = decodeReply(pending, response);
             os::dispatch_main([pending = std::move(pending), expiry = std::move(expiry),
                                value = std::move(value), error = std::move(error)]() mutable {
@@ -118,6 +120,7 @@ ApiOperationPtr HttpConnctionManager::send(net::HttpRequest request, bool queued
         },
         net::CompletionTarget::queue(*clients_->processing));
     operation->id = id;
+    AccountRequests::sent(running, client, id);
     return operation;
 }
 

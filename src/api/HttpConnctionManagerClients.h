@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "api/AccountRequests.h"
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyDecoder.h"
 #include "foundation/AccountScope.h"
@@ -22,6 +23,8 @@ struct HttpConnctionManager::Clients {
     std::unique_ptr<net::HttpClient> queued;
     // GETs, downloads and the uploads on a client of their own: not held back by the queue.
     std::unique_ptr<net::HttpClient> direct;
+    // What the clients have under way for the account logged in, cancelled when it ends.
+    AccountRequests forTheAccount{AccountLeftover::ApiRequests};
 
     static constexpr std::size_t kDirectLimit = 64;
 

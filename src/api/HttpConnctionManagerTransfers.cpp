@@ -271,9 +271,11 @@ void HttpConnctionManager::download(const std::string& url, std::filesystem::pat
                                     std::function<void(const std::optional<std::string>& savedPath)> done) {
     net::HttpRequest request = net::HttpRequest::download(url, target);
     request.timeoutSeconds = timeoutInterval_;
-    clients_->direct->send(
+    const auto running = clients_->forTheAccount.take();
+    const auto id = clients_->direct->send(
         std::move(request),
-        [done = std::move(done), url, owner = RequestOwner::now()](const net::HttpResponse& response) {
+        [done = std::move(done), url, owner = RequestOwner::now(),
+         running](const net::HttpResponse& response) {
             if (!owner.stillWanted()) {
                 LOG_DEBUG("download of {} dropped: the account that asked has left", url);
                 return;
@@ -296,6 +298,7 @@ void HttpConnctionManager::download(const std::string& url, std::filesystem::pat
             done(response.downloadedFile.string());
         },
         net::CompletionTarget::mainLoop());
+    AccountRequests::sent(running, *clients_->direct, id);
 }
 
 void HttpConnctionManager::downloadAudioFiel(const std::string& url) {
@@ -341,9 +344,10 @@ void HttpConnctionManager::downloadPictureFiel(const std::string& url) {
     // The picture is decoded and saved on the processing queue; the delegate hears of it on the main loop.
     net::HttpRequest request = net::HttpRequest::get(url);
     request.timeoutSeconds = timeoutInterval_;
-    clients_->direct->send(
+    const auto running = clients_->forTheAccount.take();
+    const auto id = clients_->direct->send(
         std::move(request),
-        [delegate, owner = RequestOwner::now()](const net::HttpResponse& response) {
+        [delegate, owner = RequestOwner::now(), running](const net::HttpResponse& response) {
             std::optional<std::string> saved;
             if (response.succeeded()) {
                 const auto decoded = img::decode(
@@ -366,6 +370,7 @@ void HttpConnctionManager::downloadPictureFiel(const std::string& url) {
             });
         },
         net::CompletionTarget::queue(*clients_->processing));
+    AccountRequests::sent(running, *clients_->direct, id);
 }
 
 void HttpConnctionManager::downloadPictureFiel_successedBlock(const std::string& url,

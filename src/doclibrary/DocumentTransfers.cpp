@@ -1,5 +1,7 @@
 #include "doclibrary/DocumentTransfers.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -20,16 +22,35 @@ void DocumentTransfers::resetForTesting() {
     shared().transfers_.clear();
 }
 
+DocumentTransfers::DocumentTransfers()
+    : stoppedWithTheAccount_(AccountLeftovers::shared().whenAccountEnds(AccountLeftover::DocumentDownloads,
+                                                                        [this] { stopAll(); })) {}
+
 DocumentTransfers::Transfer* DocumentTransfers::find(const std::string& docId) {
     const auto found = transfers_.find(docId);
-    if (found == transfers_.end()) {
-        return nullptr;
+    return found == transfers_.end() ? nullptr : &found->second;
+}
+
+void DocumentTransfers::stopAll() {
+    std::map<std::string, Transfer> stopped;
+    stopped.swap(transfers_);
+    for (auto& entry : stopped) {
+        Transfer& transfer = entry.second;
+        // Letting go of the transfer cancels its request: no byte more is written and the file never takes
+        // its name.
+        transfer.download.reset();
+        if (!DBManager::isExists(transfer.model)) {
+            DirectoryManager::deleteDoc(transfer.model);
+        } else if (const auto path = DirectoryManager::getDocPath(transfer.model)) {
+            // A document recorded as downloaded keeps its file: the transfer only wrote beside it.
+            std::error_code ignored;
+            std::filesystem::remove(net::ResumableDownload::partialFile(*path), ignored);
+        }
+        // A row still showing it goes back to a document not downloaded, with no "下载失败": nothing failed.
+        if (const auto observer = transfer.observer.lock()) {
+            observer->documentTransferEnded(false);
+        }
     }
-    if (!found->second.scope.isCurrent()) {
-        transfers_.erase(found);  // its end would be heard by nobody: the client drops it
-        return nullptr;
-    }
-    return &found->second;
 }
 
 void DocumentTransfers::start(const DocModel& model, net::ResumableDownload::Start start,

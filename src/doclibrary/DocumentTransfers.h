@@ -6,7 +6,7 @@
 #include <string>
 
 #include "doclibrary/DocModel.h"
-#include "foundation/AccountScope.h"
+#include "foundation/AccountLeftovers.h"
 #include "platform/net/ResumableDownload.h"
 
 namespace lumesca {
@@ -24,8 +24,9 @@ class DocumentTransferObserver {
 // list that started it closes, and its end is recorded whoever still shows it: a whole document goes into
 // the downloads table and the free-download quota is asked anew; a failed one loses its row and its file,
 // and "下载失败" says so. A row made later for the same document finds its state here and hears the rest.
-// A transfer belongs to the account that started it and is let go once that account has left. Main thread
-// only.
+// A transfer belongs to the account that started it: when that account ends, every transfer, running or
+// paused, stops and its unfinished file goes, so nothing of it is renamed whole later without its record or
+// offered to the next person to continue. Main thread only.
 class DocumentTransfers {
   public:
     struct State {
@@ -53,16 +54,16 @@ class DocumentTransfers {
         std::shared_ptr<net::ResumableDownload> download;
         std::weak_ptr<DocumentTransferObserver> observer;
         double fraction = 0;
-        AccountScope scope = AccountScope::current();
     };
 
-    DocumentTransfers() = default;
-    // The account's own transfer of the document; one another account left behind is let go here.
+    DocumentTransfers();
     Transfer* find(const std::string& docId);
+    void stopAll();
     void progressed(const std::string& docId, double fraction);
     void ended(const std::string& docId, bool complete);
 
     std::map<std::string, Transfer> transfers_;
+    AccountLeftovers::Registration stoppedWithTheAccount_;
 };
 
 }  // namespace lumesca

@@ -18,6 +18,13 @@ namespace lumesca {
 // a manager's cache, the chat kit's identity) registers an emptier under its name in the list, held for as
 // long as its owner lives. Main thread only.
 enum class AccountLeftover {
+    // Work an account started that must not run on for the next person: each stops at the end.
+    DocumentDownloads,    // the document library's transfers, running or paused, and their unfinished files
+    VoicePlayback,        // the voice note playing
+    VoiceRecording,       // the voice note being recorded
+    VideoPlayback,        // the video playing full screen, and its stream
+    ApiRequests,          // the API client's requests under way: uploads, downloads into the user's folder
+    // What an account leaves behind, emptied at the end.
     LoginFormSecrets,     // the login screen's password and code rows and its stored-digest flag
     ChatIdentity,         // the chat kit's user id and topic prefix, which stamp every outgoing message
     DocumentQuota,        // the document library's free-download count

@@ -56,6 +56,8 @@ class RequestOwner {
     static RequestOwner now();
 
     bool stillWanted() const { return !scope_ || scope_->isCurrent(); }
+    // Whether the request was sent for an account, whose end then stops it; not when sent unbound.
+    bool endsWithTheAccount() const { return scope_.has_value(); }
 
   private:
     explicit RequestOwner(std::optional<AccountScope> scope) : scope_(std::move(scope)) {}

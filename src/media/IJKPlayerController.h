@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/AccountLeftovers.h"
 #include "platform/ui/ViewController.h"
 #include "screens/VideoPlayerEntry.h"
 
@@ -36,7 +37,8 @@ std::string ijkTimeText(double seconds);
 // The full-screen landscape video player: the video over black, a control layer with a top bar (back
 // button, title) and a bottom row (play/pause, progress slider, time). The layer hides itself 5 s after it
 // shows and a tap toggles it; the time and slider refresh every 0.5 s while the video plays and the layer is
-// not hidden. Other screens open it by class name through VideoPlayerEntry.
+// not hidden. Other screens open it by class name through VideoPlayerEntry. A video playing when its account
+// ends shuts down.
 class IJKPlayerController : public ui::ViewController, public VideoPlayerEntry {
   public:
     IJKPlayerController() = default;
@@ -105,6 +107,7 @@ class IJKPlayerController : public ui::ViewController, public VideoPlayerEntry {
     double duration_ = 0;
     bool isSliderDragging_ = false;
     bool fading_ = false;
+    AccountLeftovers::Registration shutDownWithTheAccount_;
 };
 
 }  // namespace lumesca

@@ -32,6 +32,12 @@ void PlayerManager::init() {
                 manager->sensorStateChange();
             }
         });
+    stoppedWithTheAccount_ =
+        AccountLeftovers::shared().whenAccountEnds(AccountLeftover::VoicePlayback, [weak = weak_from_this()] {
+            if (const auto manager = weak.lock(); manager && manager->playing_) {
+                manager->stopPlaying();
+            }
+        });
 }
 
 void PlayerManager::playAudioWithFileName_delegate(const std::optional<std::string>& fileName,

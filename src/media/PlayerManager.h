@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/AccountLeftovers.h"
 #include "foundation/LatestRequest.h"
 #include "media/DecapsulatingDelegate.h"
 #include "platform/os/NotificationCenter.h"
@@ -15,7 +16,8 @@ class PlayingDelegate;
 
 // The application's one voice-note player: one file at a time, for one delegate, through the loudspeaker,
 // or through the earpiece while the phone is held to the ear. A new file stops the one playing (its delegate
-// hears `playingStoped` first); the end of a file reaches its delegate on the main thread.
+// hears `playingStoped` first); the end of a file reaches its delegate on the main thread. A voice note
+// playing when its account ends stops there, as a stop.
 //
 // Threads: main thread only; the reader's end report is carried there.
 class PlayerManager : public DecapsulatingDelegate, public std::enable_shared_from_this<PlayerManager> {
@@ -56,6 +58,7 @@ class PlayerManager : public DecapsulatingDelegate, public std::enable_shared_fr
     std::shared_ptr<PlayingDelegate> delegate_;
     LatestRequest voiceAsks_;
     os::ObserverToken proximityObserver_;
+    AccountLeftovers::Registration stoppedWithTheAccount_;
 };
 
 }  // namespace lumesca

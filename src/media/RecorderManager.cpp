@@ -61,6 +61,12 @@ void RecorderManager::init() {
     if (const auto status = session.setActive(true); status != av::AudioStatus::Ok) {
         spdlog::error("AudioSessionSetActive (true) failed: {}", av::code(status));
     }
+    cancelledWithTheAccount_ =
+        AccountLeftovers::shared().whenAccountEnds(AccountLeftover::VoiceRecording, [weak] {
+            if (const auto manager = weak.lock(); manager && manager->recording_) {
+                manager->cancelRecording();
+            }
+        });
 }
 
 void RecorderManager::setDelegate(std::weak_ptr<RecordingDelegate> delegate) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/AccountLeftovers.h"
 #include "media/AQRecorder.h"
 #include "media/voicenote/EncapsulatingDelegate.h"
 #include "platform/av/LevelMeter.h"
@@ -27,7 +28,8 @@ class RecordingDelegate;
 // its start time; the delegate hears the level every 0.1 s, one time-out after 60 s, and the finished file.
 //
 // Every recording has a writer of its own, which may still be draining when the next recording starts; its
-// finished report names its own path and the time recorded between its own start and stop.
+// finished report names its own path and the time recorded between its own start and stop. A recording
+// running when its account ends is cancelled.
 //
 // Threads: start, stop, cancel, the timers and the audio session's events on the main thread; the finished
 // report comes on the recording's writer thread.
@@ -95,6 +97,7 @@ class RecorderManager : public EncapsulatingDelegate, public std::enable_shared_
     std::optional<av::LevelMeterState> levelMeter_;
     os::ObserverToken interruptionObserver_;
     os::ObserverToken routeChangeObserver_;
+    AccountLeftovers::Registration cancelledWithTheAccount_;
 
     mutable std::mutex sharedMutex_;  // guards delegate_ and finishing_, which the writer threads read
     std::weak_ptr<RecordingDelegate> delegate_;

@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "ApiFixture.h"
+#include "foundation/AccountLeftovers.h"
 #include "foundation/AccountScope.h"
+#include "platform/net/RecordingTransport.h"
 #include "support/ReplyFence.h"
 
 namespace lumesca {
@@ -114,6 +116,69 @@ TEST_F(ReplyOwnerTest, ARequestSentUnboundIsAnsweredWhoeverIsLoggedIn) {
     AccountScope::end();
     ASSERT_TRUE(waitForEveryReply());
     EXPECT_EQ(bound.calls, 0) << "only what was sent inside is unbound";
+}
+
+// The end of an account stops the work behind its requests, not only their replies: an upload sends no
+// more of the person's file and a download writes nothing into her folder for the next person's session.
+// A request sent unbound runs on.
+class AccountEndTest : public test::ApiFixture {
+  protected:
+    void SetUp() override {
+        ApiFixture::SetUp();
+        logIn("tok-1001");
+        transport_->setHandler([](const net::HttpRequest&) { return std::nullopt; });  // holds every request
+        HttpConnctionManager::useTransportForTesting(transport_);
+    }
+
+    std::shared_ptr<net::RecordingTransport> transport_ = std::make_shared<net::RecordingTransport>();
+};
+
+TEST_F(AccountEndTest, WhatAnAccountHasUnderWayIsCancelledWhenItEnds) {
+    struct Case {
+        const char* name;
+        bool unbound;
+        std::function<void()> send;
+    };
+    const auto ignore = [](const std::optional<std::string>&) {};
+    const Case cases[] = {
+        {"a command", false, [] { client().getSubjectList_failedBolck(nullptr, nullptr); }},
+        {"an upload", false,
+         [] {
+             client().uploadFile_withIsPicType_successedBlock_failedBolck("jpeg", true, nullptr, nullptr);
+         }},
+        {"a voice download", false,
+         [ignore] {
+             client().downloadAudioFile_url_downFileSuccessedBlock("voice-left.spx",
+                                                                   "http://127.0.0.1:9/v.spx", ignore);
+         }},
+        {"a picture download", false,
+         [] { client().downloadPictureFiel_successedBlock("http://127.0.0.1:9/p.jpg", nullptr); }},
+        {"a picture download for a delegate", false,
+         [] { client().downloadPictureFiel("http://127.0.0.1:9/q.jpg"); }},
+        {"a command sent unbound", true,
+         [] { AccountScope::sendUnbound([] { client().getSubjectList_failedBolck(nullptr, nullptr); }); }},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const std::size_t heldBefore = transport_->heldCount();
+        testCase.send();
+        ASSERT_EQ(transport_->heldCount(), heldBefore + 1) << "the request is under way";
+        AccountScope::end();
+        EXPECT_EQ(transport_->heldCount(), testCase.unbound ? heldBefore + 1 : heldBefore);
+    }
+}
+
+// What the end itself sets off for the next session (an emptier asking afresh) is that session's and runs.
+TEST_F(AccountEndTest, ARequestTheEndSendsForTheNextSessionRuns) {
+    // Registered before the client exists, so it runs before the client's own step of the end.
+    HttpConnctionManager::resetForTesting();
+    const auto asksAfresh = AccountLeftovers::shared().whenAccountEnds(
+        AccountLeftover::ClassThemes, [] { client().getSubjectList_failedBolck(nullptr, nullptr); });
+    HttpConnctionManager::useTransportForTesting(transport_);
+    client().getSubjectList_failedBolck(nullptr, nullptr);
+    ASSERT_EQ(transport_->heldCount(), 1u);
+    AccountScope::end();
+    EXPECT_EQ(transport_->heldCount(), 1u) << "the leaving account's request went, the next session's runs";
 }
 
 }  // namespace

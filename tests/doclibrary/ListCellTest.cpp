@@ -12,8 +12,11 @@
 #include "DocLibraryFixture.h"
 #include "doclibrary/DBManager.h"
 #include "doclibrary/DirectoryManager.h"
+#include "doclibrary/HttpRequestManager.h"
 #include "doclibrary/ListCell.h"
 #include "doclibrary/RestTimesLabel.h"
+#include "foundation/AccountScope.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/ResumableDownload.h"
 #include "platform/os/Sandbox.h"
 #include "platform/ui/Button.h"
@@ -263,6 +266,54 @@ TEST_F(ListCellDownloadTest, ATicketedDocumentWaitsForTheQuotaThenAsksOrRefuses)
     EXPECT_EQ(takeAlert(), "温馨提示/尊贵的Lumesca用户，您的免费下载次数权益已用完，无法下载该文档");
     EXPECT_FALSE(cell->startButton()->isHidden());
     EXPECT_EQ(calls("download").size(), 1u);
+}
+
+// A parent's download, running or paused, when her account ends: the transfer stops and takes its file with
+// it, so the next person finds the document as never downloaded, not whole on the disk without a downloads
+// row, shown as "继续下载" and fetched again from its first byte.
+TEST_F(ListCellDownloadTest, ADownloadOfAnAccountThatLeftStopsAndLeavesNothing) {
+    struct Case {
+        const char* name;
+        bool pausedFirst;
+    };
+    const Case cases[] = {{"running", false}, {"paused", true}};
+    // One exchange at a time: a request sent after the end is answered only once the download's own
+    // exchange is over, and its answer lands after whatever that download did on its end.
+    HttpRequestManager::sharedClient()->setMaxConcurrentRequests(1);
+    const std::size_t half = source.size() / 2;
+    serveDocument(half);
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        gate = std::make_shared<ReplyGate>();
+        const auto document = model(std::string("left-") + testCase.name);
+        const std::size_t downloadsBefore = calls("download").size();
+        show(document);
+        press(cell->startButton());
+        ASSERT_TRUE(waitUntil([&] { return cell->progressBar()->progress() * source.size() >= half - 0.5; }));
+        if (testCase.pausedFirst) {
+            press(cell->pauseButton());
+        }
+        cell.reset();
+
+        AccountScope::end();
+        gate->open();
+        bool answered = false;
+        HttpRequestManager::requestRestTimes([&](const nlohmann::json&) { answered = true; },
+                                             [&] { answered = true; });
+        ASSERT_TRUE(waitUntil([&] { return answered; }));
+
+        EXPECT_FALSE(std::filesystem::exists(fileOf(*document))) << "no whole document without its row";
+        EXPECT_FALSE(std::filesystem::exists(net::ResumableDownload::partialFile(fileOf(*document))));
+        EXPECT_FALSE(DBManager::isExists(*document));
+        EXPECT_EQ(takeAlert(), "none") << "nothing failed that the next person should hear of";
+        show(document);
+        EXPECT_FALSE(cell->startButton()->isHidden());
+        EXPECT_EQ(cell->startButton()->currentImage()->name(), "download");
+        EXPECT_TRUE(cell->continueLabel()->text().empty()) << "no \"继续下载\" for the next person";
+        EXPECT_TRUE(cell->readButton()->isHidden());
+        EXPECT_EQ(calls("download").size(), downloadsBefore + 1);
+        cell.reset();
+    }
 }
 
 TEST_F(ListCellDownloadTest, APartialFileLeftByAnEarlierRunResumesFromItsLength) {

@@ -117,6 +117,7 @@ TEST_F(ComposerAccountTest, ASendUnderWayWhenTheAccountChangesSendsAndStoresNoth
                 composer->imageContView->imageArr() = {photo(40, 30)};
             }
             const std::size_t sentBefore = callCountOf(kind.sendCommand);
+            const std::size_t heldBefore = callCountOf(heldCommand);
 
             ASSERT_TRUE(driver->tapText("发送"));
             if (when.stage == Stage::BeforeTheConfirmation) {
@@ -124,7 +125,8 @@ TEST_F(ComposerAccountTest, ASendUnderWayWhenTheAccountChangesSendsAndStoresNoth
                 ASSERT_TRUE(answerCommonAlert(1));
             } else {
                 ASSERT_TRUE(answerCommonAlert(1));
-                ASSERT_TRUE(waitUntil([&] { return gateway.lastCall(heldCommand).has_value(); }));
+                // The end of the account cancels what has not reached the server yet: hand over once it has.
+                ASSERT_TRUE(waitUntil([&] { return callCountOf(heldCommand) > heldBefore; }));
                 handOverToTheSecondTeacher();
                 gate->open();
             }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/AccountScope.h"
 #include "media/IJKNotificationTool.h"
 #include "media/IJKPlayerController.h"
 #include "platform/av/VideoPlayer.h"
@@ -219,6 +220,19 @@ TEST_F(IJKPlayerControllerTest, TheControlLayerHidesItselfAfterFiveSecondsAndTap
     EXPECT_EQ(layer->alpha(), 0.0);
     advance(10.0);
     EXPECT_EQ(layer->alpha(), 0.0) << "an explicit hide cancels the pending one";
+}
+
+// A video still playing when its account ends stops there instead of playing on for the next person.
+TEST_F(IJKPlayerControllerTest, AVideoPlayingWhenTheAccountEndsShutsDown) {
+    const auto screen = open(server.url("/clip.flv"));
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waitUntil([&] { return screen->player()->isPlaying(); }));
+    AccountScope::end();
+    EXPECT_FALSE(screen->player()->isPlaying());
+    EXPECT_EQ(screen->player()->playbackState(), av::VideoPlaybackState::Stopped);
+    const double stoppedAt = screen->player()->currentPlaybackTime();
+    advance(1.0);
+    EXPECT_EQ(screen->player()->currentPlaybackTime(), stoppedAt);
 }
 
 TEST_F(IJKPlayerControllerTest, LeavingWhileLoadingShutsThePlayerDownAndTheToolLogsTheExit) {

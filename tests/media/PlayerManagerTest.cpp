@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/AccountScope.h"
 #include "media/PlayerManager.h"
 #include "media/PlayingDelegate.h"
 #include "media/voicenote/VoiceNoteReader.h"
@@ -103,6 +104,20 @@ TEST_F(PlayerManagerTest, SecondFileStopsTheFirstBeforeItStarts) {
     advance(20);
     EXPECT_EQ(first_->events, (std::vector<std::string>{"stopped"}));
     EXPECT_EQ(second_->events, (std::vector<std::string>{"stopped"}));
+}
+
+// A parent's voice note still playing when her account ends does not play on for the next person.
+TEST_F(PlayerManagerTest, AVoiceNotePlayingWhenTheAccountEndsStopsThere) {
+    const auto path = note("note", 500);
+    player().playAudioWithFileName_delegate(path.string(), first_);
+    ASSERT_TRUE(playUntil([] { return !av::AudioOutput::shared().bytesPlayed().empty(); }));
+
+    AccountScope::end();
+    EXPECT_FALSE(player().isPlaying());
+    EXPECT_EQ(first_->events, (std::vector<std::string>{"stopped"}));
+    EXPECT_FALSE(av::ProximitySensor::shared().isMonitoringEnabled());
+    advance(20);
+    EXPECT_EQ(first_->events, (std::vector<std::string>{"stopped"})) << "told once";
 }
 
 TEST_F(PlayerManagerTest, HoldingThePhoneToTheEarMovesTheSoundToTheEarpiece) {

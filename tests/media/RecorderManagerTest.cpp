@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/AccountScope.h"
 #include "foundation/LocalImageHelper.h"
 #include "media/RecorderManager.h"
 #include "media/RecordingDelegate.h"
@@ -203,6 +204,20 @@ TEST_F(RecorderManagerTest, CancelReportsOnlyTheStopAndTheNextRecordingStillWork
     EXPECT_NE(cancelled, next);
     // The partial file stays for the caller to delete.
     EXPECT_TRUE(std::filesystem::exists(cancelled));
+}
+
+// A voice note being recorded when the account ends is cancelled: the microphone stops and no finished
+// note is handed to anyone.
+TEST_F(RecorderManagerTest, ARecordingWhenTheAccountEndsIsCancelled) {
+    recorder().startRecording();
+    advance(0.5);
+    AccountScope::end();
+    EXPECT_FALSE(recorder().isRecording());
+    EXPECT_EQ(delegate_->kinds(), (std::vector<std::string>{"stopped"}));
+    const std::size_t levelsAtTheEnd = delegate_->levels().size();
+    advance(RecorderManager::kTimeout + 1);
+    EXPECT_EQ(delegate_->levels().size(), levelsAtTheEnd) << "the level is no longer read";
+    EXPECT_EQ(delegate_->kinds(), (std::vector<std::string>{"stopped"})) << "no time-out, no finished note";
 }
 
 TEST_F(RecorderManagerTest, StartWhileTheLastFileDrainsLeavesTwoIntactFiles) {
