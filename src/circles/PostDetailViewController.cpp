@@ -113,7 +113,12 @@ void PostDetailViewController::requestData(bool isRefresh) {
     if (needRefreshDetail || !detailDict_) {
         requestDetail();
     }
+    requestComments(isRefresh);
+}
+
+void PostDetailViewController::requestComments(bool isRefresh) {
     const auto request = comments_.begin(isRefresh);
+    commentsRefreshOut_ = isRefresh;
     showWaitingView();
     const std::weak_ptr<PostDetailViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getTopicCardCommentListWithCardID_PageSize_Page_successBlock_failedBlock(
@@ -123,6 +128,7 @@ void PostDetailViewController::requestData(bool isRefresh) {
             if (!detail || !detail->comments_.isCurrent(request)) {
                 return;
             }
+            detail->commentsRefreshOut_ = false;
             detail->removeWaitingView();
             if (isReplySuccess(reply)) {
                 detail->comments_.accept(request, CommentModel::listFrom(reply.value("data", nlohmann::json())));
@@ -134,6 +140,7 @@ void PostDetailViewController::requestData(bool isRefresh) {
             if (!detail || !detail->comments_.isCurrent(request)) {
                 return;
             }
+            detail->commentsRefreshOut_ = false;
             detail->removeWaitingView();
             detail->reloadDataAndStopIndicator();
         });
@@ -220,6 +227,14 @@ void PostDetailViewController::praiseAnswered(bool accepted, const std::shared_p
 
 // ---- Comments ----
 
+void PostDetailViewController::commentPraiseAccepted() {
+    // The comments asked for before the praise would show it undone, and the next press would take it back
+    // on the server while the row shows one added: ask anew, which makes their answer stale.
+    if (commentsRefreshOut_) {
+        requestComments(true);
+    }
+}
+
 void PostDetailViewController::topicCommentViewCommit(const std::string& text) {
     if (text.empty()) {
         showTip(kEmptyComment, 3);
@@ -268,6 +283,11 @@ std::shared_ptr<ui::TableViewCell> PostDetailViewController::cellForRow(ui::Tabl
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     cell->setModel(comments_.items()[static_cast<std::size_t>(indexPath.row)]);
     cell->delegate.reset();
+    cell->onPraiseAccepted = [weak = std::weak_ptr<PostDetailViewController>(selfAs(this))] {
+        if (const auto detail = weak.lock()) {
+            detail->commentPraiseAccepted();
+        }
+    };
     return cell;
 }
 

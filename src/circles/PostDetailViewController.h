@@ -174,6 +174,8 @@ class PostDetailViewController : public SpeRefreshAndLoadViewController,
     void stopStripTimer();
     void praiseAnswered(bool accepted, const std::shared_ptr<ui::Button>& button);
     void commentAnswered(const nlohmann::json& reply);
+    void requestComments(bool isRefresh);
+    void commentPraiseAccepted();
     void showTip(const std::string& text, int seconds);
     void shareToWechatScene(sdk::WeChatScene scene);
     std::string detailText(const char* key) const;
@@ -189,6 +191,7 @@ class PostDetailViewController : public SpeRefreshAndLoadViewController,
     std::int64_t timeCount_ = 0;
     std::shared_ptr<os::Timer> stripTimer_;
     CirclePageList<std::shared_ptr<CommentModel>> comments_;
+    bool commentsRefreshOut_ = false;  // a refresh of the comments is on its way
     std::vector<std::string> arrBigImage_;
     std::shared_ptr<sdk::BrowserPhoto> expandPhoto_;
 
