@@ -75,7 +75,7 @@ class CourseHeaderView : public ui::View {
     void layoutLines();
     void rebuildYearButtons(const CourseModel& model);
     void showTip(const std::string& text);
-    void addedToBag(const nlohmann::json& reply);
+    void addedToBag(const nlohmann::json& reply, const std::string& courseId);
 
     std::shared_ptr<ui::Label> titleLabel_;
     std::shared_ptr<RemoteImageView> icon_;
@@ -90,6 +90,7 @@ class CourseHeaderView : public ui::View {
     std::shared_ptr<ui::Button> introButton_;
     std::vector<std::shared_ptr<YearButton>> yearButtonList_;
     std::int64_t mybag_num_ = 0;
+    bool bagRequestOut_ = false;  // an add to the bag is on its way
     std::string courseId_;
     bool isHideYear_ = true;
 };
