@@ -66,14 +66,16 @@ void NewOrderViewController::showTip(const std::string& text, int seconds) {
 
 void NewOrderViewController::requestData() {
     std::weak_ptr<NewOrderViewController> weakSelf = selfAs(this);
+    // The city row and the search icon ask again while no city came: only the latest answer is taken.
+    const auto ticket = citySearch_.ask();
     HttpConnctionManager::sharedInstance().getCorvathCityWithsuccessBlock_failedBolck(
-        [weakSelf](const nlohmann::json& reply) {
-            if (const auto self = weakSelf.lock()) {
+        [weakSelf, ticket](const nlohmann::json& reply) {
+            if (const auto self = weakSelf.lock(); self && ticket.isLatest()) {
                 self->cityReply(reply);
             }
         },
-        [weakSelf](const ApiOperationPtr&, const ApiError& error) {
-            if (const auto self = weakSelf.lock()) {
+        [weakSelf, ticket](const ApiOperationPtr&, const ApiError& error) {
+            if (const auto self = weakSelf.lock(); self && ticket.isLatest()) {
                 self->showTip(requestFailureTip(error), 2);
             }
         });
@@ -192,15 +194,16 @@ void NewOrderViewController::setUI() {
 void NewOrderViewController::requsetSchoolNameWithCityID_Info(const std::string& cityId,
                                                               const std::string& info) {
     std::weak_ptr<NewOrderViewController> weakSelf = selfAs(this);
+    const auto ticket = schoolSearch_.ask();
     HttpConnctionManager::sharedInstance().getSchoolListWithCityID_Info_successBlock_failedBolck(
         cityId, info,
-        [weakSelf, cityId, ticket = schoolSearch_.ask()](const nlohmann::json& reply) {
+        [weakSelf, cityId, ticket](const nlohmann::json& reply) {
             if (const auto self = weakSelf.lock(); self && ticket.isLatest()) {
                 self->schoolReply(reply, cityId);
             }
         },
-        [weakSelf](const ApiOperationPtr&, const ApiError& error) {
-            if (const auto self = weakSelf.lock()) {
+        [weakSelf, ticket](const ApiOperationPtr&, const ApiError& error) {
+            if (const auto self = weakSelf.lock(); self && ticket.isLatest()) {
                 self->showTip(requestFailureTip(error), 2);
             }
         });

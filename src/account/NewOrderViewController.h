@@ -84,6 +84,7 @@ class NewOrderViewController : public BaseViewController,
     std::vector<std::string> cityNameArray_;
     std::vector<std::string> schoolNameArray_;
     std::string schoolCityID_;  // the city the school list was asked for
+    LatestRequest citySearch_;
     LatestRequest schoolSearch_;
 };
 
