@@ -69,16 +69,10 @@ void NewOrderViewController::requestData() {
     // The city row and the search icon ask again while no city came: only the latest answer is taken.
     const auto ticket = citySearch_.ask();
     HttpConnctionManager::sharedInstance().getCorvathCityWithsuccessBlock_failedBolck(
-        [weakSelf, ticket](const nlohmann::json& reply) {
-            if (const auto self = weakSelf.lock(); self && ticket.isLatest()) {
-                self->cityReply(reply);
-            }
-        },
-        [weakSelf, ticket](const ApiOperationPtr&, const ApiError& error) {
-            if (const auto self = weakSelf.lock(); self && ticket.isLatest()) {
-                self->showTip(requestFailureTip(error), 2);
-            }
-        });
+        ticket.bind(weakSelf, [](NewOrderViewController& self, const nlohmann::json& reply) { self.cityReply(reply); }),
+        ticket.bind(weakSelf, [](NewOrderViewController& self, const ApiOperationPtr&, const ApiError& error) {
+            self.showTip(requestFailureTip(error), 2);
+        }));
 }
 
 void NewOrderViewController::cityReply(const nlohmann::json& reply) {
@@ -197,16 +191,12 @@ void NewOrderViewController::requsetSchoolNameWithCityID_Info(const std::string&
     const auto ticket = schoolSearch_.ask();
     HttpConnctionManager::sharedInstance().getSchoolListWithCityID_Info_successBlock_failedBolck(
         cityId, info,
-        [weakSelf, cityId, ticket](const nlohmann::json& reply) {
-            if (const auto self = weakSelf.lock(); self && ticket.isLatest()) {
-                self->schoolReply(reply, cityId);
-            }
-        },
-        [weakSelf, ticket](const ApiOperationPtr&, const ApiError& error) {
-            if (const auto self = weakSelf.lock(); self && ticket.isLatest()) {
-                self->showTip(requestFailureTip(error), 2);
-            }
-        });
+        ticket.bind(weakSelf, [cityId](NewOrderViewController& self, const nlohmann::json& reply) {
+            self.schoolReply(reply, cityId);
+        }),
+        ticket.bind(weakSelf, [](NewOrderViewController& self, const ApiOperationPtr&, const ApiError& error) {
+            self.showTip(requestFailureTip(error), 2);
+        }));
 }
 
 void NewOrderViewController::schoolReply(const nlohmann::json& reply, const std::string& cityId) {

@@ -241,7 +241,7 @@ void APPAuthorizeViewController::appauthorityButtonClick() {
 }
 
 void APPAuthorizeViewController::alertView_clickButtonWithIndex(CommonAlertView&, int index) {
-    if (index == 1 && !orderInFlight_) {
+    if (index == 1) {
         sendOrder();
     }
     closeAlert();
@@ -255,27 +255,22 @@ void APPAuthorizeViewController::closeAlert() {
 }
 
 void APPAuthorizeViewController::sendOrder() {
-    orderInFlight_ = true;
+    const auto press = ordering_.press();
+    if (!press) {
+        return;  // one order at a time
+    }
     const std::weak_ptr<APPAuthorizeViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getCompanyAppGrantWithAppID_Type_serviceID_recommendCode_successBlock_failedBlock(
         model && model->appId ? std::to_string(*model->appId) : std::string(), kOrderType,
         model ? model->serviceId.value_or("") : std::string(), codeTextField_->text(),
-        [weak](const nlohmann::json& reply) {
-            if (const auto page = weak.lock()) {
-                page->handleReply(reply);
-            }
-        },
-        [weak](const ApiOperationPtr&, const ApiError&) {
-            if (const auto page = weak.lock()) {
-                page->orderInFlight_ = false;
-                PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kNetworkFailure, page->view(),
-                                                                                kAuthorizeFailureSeconds);
-            }
-        });
+        press->bind(weak, [](APPAuthorizeViewController& page, const nlohmann::json& reply) { page.handleReply(reply); }),
+        press->bind(weak, [](APPAuthorizeViewController& page, const ApiOperationPtr&, const ApiError&) {
+            PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kNetworkFailure, page.view(),
+                                                                            kAuthorizeFailureSeconds);
+        }));
 }
 
 void APPAuthorizeViewController::handleReply(const nlohmann::json& reply) {
-    orderInFlight_ = false;
     // Only an accepted order is announced; a refusal reaches the user as the server's own text.
     if (isReplySuccess(reply)) {
         AppCentreNotifications::postAddOrder();

@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "appcentre/APPAuthorizeViewControllerDelegate.h"
+#include "foundation/OnePress.h"
 #include "platform/ui/TextField.h"
 #include "screens/BaseViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
@@ -84,7 +85,7 @@ class APPAuthorizeViewController : public BaseViewController,
     std::shared_ptr<ui::TextField> codeTextField_;
     std::shared_ptr<ui::Button> appauthorityButton_;
     std::shared_ptr<CommonAlertView> alert_;
-    bool orderInFlight_ = false;
+    OnePress ordering_;
 };
 
 }  // namespace lumesca

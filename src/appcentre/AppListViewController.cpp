@@ -99,24 +99,20 @@ void AppListViewController::ownAppsChanged() {
     const std::weak_ptr<AppListViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getMyAppListWithAppType_SuccessBlock_failedBlock(
         ApplicationViewController::kMyAppsType,
-        [weak, ticket](const nlohmann::json& reply) {
-            if (const auto list = weak.lock(); list && ticket.isLatest()) {
-                list->removeWaitingView();
-                if (!isReplySuccess(reply)) {
-                    list->showTip(AppCentreReply::message(reply));
-                    return;
-                }
-                const auto apps = AppCentreReply::data(reply);
-                list->dataDic_ = apps.is_array() ? apps : nlohmann::json::array();
-                list->requestData(true);
+        ticket.bind(weak, [](AppListViewController& list, const nlohmann::json& reply) {
+            list.removeWaitingView();
+            if (!isReplySuccess(reply)) {
+                list.showTip(AppCentreReply::message(reply));
+                return;
             }
-        },
-        [weak, ticket](const ApiOperationPtr&, const ApiError&) {
-            if (const auto list = weak.lock(); list && ticket.isLatest()) {
-                list->removeWaitingView();
-                list->showTip(kNetworkFailure);
-            }
-        });
+            const auto apps = AppCentreReply::data(reply);
+            list.dataDic_ = apps.is_array() ? apps : nlohmann::json::array();
+            list.requestData(true);
+        }),
+        ticket.bind(weak, [](AppListViewController& list, const ApiOperationPtr&, const ApiError&) {
+            list.removeWaitingView();
+            list.showTip(kNetworkFailure);
+        }));
 }
 
 void AppListViewController::requestData(bool refresh) {
@@ -133,7 +129,11 @@ void AppListViewController::requestData(bool refresh) {
         reloadDeals();
         return;
     }
-    const PageRequest request{refresh ? pages_.ask() : pages_.askAfter(dataList_.size()), refresh, requested};
+    auto ticket = pages_.askPage(refresh, dataList_.size());
+    if (!ticket) {
+        return;  // the footer waits for the first page on its way, whose landing ends it
+    }
+    const PageRequest request{std::move(*ticket), refresh, requested};
     sift();
     const std::weak_ptr<AppListViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance()

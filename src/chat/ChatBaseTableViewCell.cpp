@@ -28,6 +28,7 @@ void ChatBaseTableViewCell::init() {
     contentView()->addSubview(headView_);
     sendFailedIcon_ = ui::make<ui::ImageView>(ui::Image::named("msg_state_fail_resend.png"));
     sendFailedIcon_->setHidden(true);
+    sendFailedIcon_->setUserInteractionEnabled(true);
     contentView()->addSubview(sendFailedIcon_);
     timeLab_ = ui::make<TimeHeaderView>(ui::Rect{0, 10, ui::Screen::main().width(), 15});
     contentView()->addSubview(timeLab_);
@@ -47,6 +48,14 @@ void ChatBaseTableViewCell::init() {
                                                                 self->receiverReciption(notification);
                                                             }
                                                         });
+    auto failedMarkTap = ui::make<ui::TapGestureRecognizer>();
+    failedMarkTap->addTarget(this, [weak](ui::GestureRecognizer&) {
+        const auto self = weak.lock();
+        if (const auto listener = self ? self->delegate.lock() : nullptr) {
+            listener->sendFailedMarkTapped(*self);
+        }
+    });
+    sendFailedIcon_->addGestureRecognizer(failedMarkTap);
     auto press = ui::make<ui::LongPressGestureRecognizer>();
     press->addTarget(this, [weak](ui::GestureRecognizer& recognizer) {
         if (auto self = weak.lock()) {

@@ -18,6 +18,8 @@ class ChatBaseTableViewCellDelegate {
     virtual ~ChatBaseTableViewCellDelegate() = default;
     // The avatar of another member in a group chat: the sender's id.
     virtual void headClicked(const std::string& /*userId*/) {}
+    // The failed mark beside an own message that did not go out.
+    virtual void sendFailedMarkTapped(ChatBaseTableViewCell& /*cell*/) {}
 };
 
 class ChatTextTableViewCellDelegate {

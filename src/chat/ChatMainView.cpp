@@ -612,6 +612,12 @@ void ChatMainView::headClicked(const std::string& userId) {
     }
 }
 
+void ChatMainView::sendFailedMarkTapped(ChatBaseTableViewCell& cell) {
+    if (const auto listener = m_delegate.lock()) {
+        listener->sendFailedMarkTapped(cell);
+    }
+}
+
 void ChatMainView::ChatTextTableViewCellLongPressed(ChatTextTableViewCell& cell) {
     if (const auto listener = m_delegate.lock()) {
         listener->ChatTextTableViewLongPressed(cell);

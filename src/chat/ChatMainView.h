@@ -93,6 +93,7 @@ class ChatMainView : public ui::View,
 
     // ---- Cells ----
     void headClicked(const std::string& userId) override;
+    void sendFailedMarkTapped(ChatBaseTableViewCell& cell) override;
     void ChatTextTableViewCellLongPressed(ChatTextTableViewCell& cell) override;
     void ChatAudioTableViewCellLongPressed(ChatAudioTableViewCell& cell) override;
     void ChatPictureTableViewCellLongPressed(ChatPictureTableViewCell& cell) override;

@@ -190,12 +190,12 @@ bool ChatMainViewController::sendMsgWith(const ADTChatMessage& message) {
     auto row = std::make_shared<ADTChatMessage>(message);
     row->m_chatType = group_ ? 1 : 0;
     row->m_contentType = ChatContentType::Text;
-    row->m_messageStatus = ChatMessageStatus::Sent;
+    // Being sent until the broker acknowledges it: the kit's result marks it sent or failed.
+    row->m_messageStatus = ChatMessageStatus::Sending;
     stampNow(*row);
     restoreConversation();
     const bool sent = IMServerManager::sharedInstance().sendMessage(*row);
     if (sent) {
-        row->m_messageStatus = ChatMessageStatus::Sent;
         sqliteADO::insertMessage(*row);
         mainView_->addNewMsg(row);
     }
@@ -373,13 +373,8 @@ bool ChatMainViewController::Msg_SendStatus_Progress(const halyard::VYMessagePtr
         return true;
     }
     const std::string key = std::to_string(message->msgID);
-    sqliteADO::updateMsgStatusTo_withCid(status, key);
+    markRow(key, status);
     mainView_->updateCelllWithCid_WithStatus(key, status);
-    for (auto& row : mainView_->mutableMessages()) {
-        if (row->m_idInDB == key) {
-            row->m_messageStatus = status;
-        }
-    }
     if (message->mType == halyard::VYMessage::kTypeImage) {
         if (const auto* picture = dynamic_cast<const halyard::VYMessageFile*>(message.get())) {
             const std::string url = picture->remoteUrl.value_or("");
@@ -395,7 +390,24 @@ bool ChatMainViewController::Msg_SendStatus_Progress(const halyard::VYMessagePtr
     return true;
 }
 
+void ChatMainViewController::markRow(const std::string& key, int status) {
+    sqliteADO::updateMsgStatusTo_withCid(status, key);
+    for (auto& row : mainView_->mutableMessages()) {
+        if (row->m_idInDB == key) {
+            row->m_messageStatus = status;
+        }
+    }
+}
+
 // ---- Navigation and cells ----
+
+void ChatMainViewController::sendFailedMarkTapped(ChatBaseTableViewCell& cell) {
+    if (cell.m_currentMsg().m_contentType != ChatContentType::Text) {
+        return;
+    }
+    reSendCell_ = std::dynamic_pointer_cast<ChatBaseTableViewCell>(cell.weak_from_this().lock());
+    reSendFailedMsg(cell.m_currentMsg());
+}
 
 void ChatMainViewController::backBtnClicked() {
     if (const auto navigation = navigationController()) {

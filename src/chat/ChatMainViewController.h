@@ -91,6 +91,8 @@ class ChatMainViewController : public BaseViewController,
     void onSeeCurrentImageIdBigPic(const std::string& path) override;
     void onSeeCurrentImageIdBigPicArray_andIndex(const std::vector<std::string>& paths, std::size_t index) override;
     void headClicked(const std::string& userId) override;
+    // A failed text is sent again; the other kinds have no way back to what they sent.
+    void sendFailedMarkTapped(ChatBaseTableViewCell& cell) override;
 
     // ---- Chat manager ----
     bool showsConversation(const halyard::VYConversation& conversation) const override;
@@ -146,6 +148,8 @@ class ChatMainViewController : public BaseViewController,
     // Now, and the time line when no row of the minute shows one yet.
     void stampNow(ADTChatMessage& row) const;
     void removeEmptyHint();
+    // Stores the row's status and sets it on the row the list shows.
+    void markRow(const std::string& key, int status);
     // A picture or voice row: sent through the manager, then stored and shown as being sent.
     void sendMedia(const ADTChatMessage& message);
     void stopRecordingCap();

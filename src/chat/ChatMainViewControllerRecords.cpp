@@ -130,14 +130,14 @@ void ChatMainViewController::reSendFailedMsg(const ADTChatMessage& message) {
         return;
     }
     isResendFile_ = false;
-    const std::string previousKey = message.m_idInDB;
-    ADTChatMessage again = message;
     restoreConversation();
-    if (IMServerManager::sharedInstance().sendMessage(again)) {
-        sqliteADO::updateMsgStatusTo_withCid(ChatMessageStatus::Sent, previousKey);
+    if (IMServerManager::sharedInstance().resendText(message)) {
+        // Its own row is being sent again: the spinner until the kit's result, as for a new text.
+        markRow(message.m_idInDB, ChatMessageStatus::Sending);
         if (const auto cell = reSendCell_.lock()) {
             cell->reSendSucceed();
         }
+        mainView_->reloadView();
     }
 }
 

@@ -34,6 +34,8 @@ class ChatMainViewDelegate : public InputBarListener {
     virtual void onSeeCurrentImageIdBigPicArray_andIndex(const std::vector<std::string>& /*paths*/,
                                                          std::size_t /*index*/) {}
     virtual void headClicked(const std::string& /*userId*/) {}
+    // The failed mark of an own message: the person asks to send it again.
+    virtual void sendFailedMarkTapped(ChatBaseTableViewCell& /*cell*/) {}
 };
 
 }  // namespace lumesca

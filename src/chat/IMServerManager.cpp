@@ -9,6 +9,7 @@
 #include "foundation/Log.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/ServerEndpoints.h"
+#include "halyard/MTDatabase.h"
 #include "halyard/MosquittoClient.h"
 #include "halyard/VYChatManager.h"
 #include "halyard/VYImKit.h"
@@ -91,6 +92,12 @@ void IMServerManager::start() {
         if (auto self = weak.lock()) {
             self->logoutFromIMServer();
         }
+    });
+    chatStore_ = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ChatStore, [weak] {
+        if (auto self = weak.lock()) {
+            self->conversation_.reset();
+        }
+        halyard::MTDatabase::destroy();
     });
 }
 
@@ -191,13 +198,8 @@ void IMServerManager::loginIM() {
             if (!self) {
                 return;
             }
-            self->isTryLogin_ = false;
             LOG_INFO("loginIM result = {}", result);
-            self->isLogined_ = result == 0;
-            if (!self->isLogined_) {
-                self->scheduleLoginRetry();
-            }
-            self->tellConnectionChange();
+            self->loginEnded(result);
             const auto broker = serverEndpoint(ServerRole::ChatBroker);
             if (!broker) {
                 LOG_ERROR("no chat broker configured");
@@ -205,6 +207,34 @@ void IMServerManager::loginIM() {
             }
             self->kit_->connectHost_Port_ConnectDelegate(broker->host, broker->port, self);
         });
+}
+
+void IMServerManager::loginEnded(std::int32_t result) {
+    isTryLogin_ = false;
+    isLogined_ = result == 0;
+    if (!isLogined_) {
+        scheduleLoginRetry();
+    }
+    tellConnectionChange();
+}
+
+void IMServerManager::willLoginAgain() {
+    if (!isChatWanted()) {
+        return;
+    }
+    LOG_INFO("the chat kit logs in again: the broker refused its session");
+    cancelLoginRetry();
+    isLogined_ = false;
+    isTryLogin_ = true;
+    setBrokerConnected(false);
+}
+
+void IMServerManager::didLoginAgain(int result) {
+    if (!isChatWanted()) {
+        return;
+    }
+    LOG_INFO("the chat kit's repeated login: {}", result);
+    loginEnded(result);
 }
 
 void IMServerManager::logoutFromIMServer() {

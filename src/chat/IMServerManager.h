@@ -87,6 +87,8 @@ class IMServerManager final : public IMServerManagerInterface,
     void applicationWillEnterForeground();
     void didConnect(int code) override;
     void didDisConnect(int code) override;
+    void willLoginAgain() override;
+    void didLoginAgain(int result) override;
 
     // ---- Delegate and conversation ----
     void setIMDelegate(const std::shared_ptr<IMServerManagerDelegate>& delegate);
@@ -110,6 +112,9 @@ class IMServerManager final : public IMServerManagerInterface,
     // The same for a row the caller keeps: a picture's or voice's upload then marks it sent (1) or failed
     // (-1) when it ends, before the kit's send result (which may set it again).
     bool sendMessage(const std::shared_ptr<ADTChatMessage>& message);
+    // Sends an own text again as the message it was, under its id: its result lands on its row, and a
+    // recipient whose server already had it keeps one copy. False when not logged in or for another kind.
+    bool resendText(const ADTChatMessage& row);
     // Fetches the messages of the current conversation newer than `newestShownId` (0: one newest page) that
     // the app has not stored; they reach the delegate's OnGetHistoryMessages if the delegate then shows that
     // conversation, and to nobody otherwise (that chat's screen asks again on its next load).
@@ -155,6 +160,8 @@ class IMServerManager final : public IMServerManagerInterface,
     // Whether chat should log in now, at a network change or the return to the foreground: it is wanted, and
     // neither logged in nor logging in.
     bool needsLogin() const;
+    // A chat login ended, the manager's own or the kit's repeat: a failed one is tried again with the back-off.
+    void loginEnded(std::int32_t result);
     void scheduleLoginRetry();
     void cancelLoginRetry();
     void setBrokerConnected(bool connected);
@@ -194,6 +201,9 @@ class IMServerManager final : public IMServerManagerInterface,
     std::optional<AccountScope> chatAccount_;
     // Its end logs the account out of chat, which forgets the identity that stamps its messages.
     AccountLeftovers::Registration chatIdentity_;
+    // Its end closes the account's chat store: until the next account's chat login opens hers, the chat
+    // screens read and file nothing, rather than the last account's conversations as if they were hers.
+    AccountLeftovers::Registration chatStore_;
     halyard::VYConversationPtr conversation_;
     std::weak_ptr<IMServerManagerDelegate> delegate_;
     const IMServerManagerDelegate* delegateIdentity_ = nullptr;  // compared only, never used

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "foundation/Log.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/sqliteADO.h"
+#include "halyard/VYChatManager.h"
 #include "halyard/VYImKit.h"
 #include "halyard/VYMessageFile.h"
 #include "halyard/VYMessageText.h"
@@ -206,6 +208,32 @@ bool IMServerManager::sendRow(ADTChatMessage& message, const std::weak_ptr<ADTCh
         return true;
     }
     return false;
+}
+
+bool IMServerManager::resendText(const ADTChatMessage& row) {
+    if (!isLogined_ || row.m_contentType != ChatContentType::Text || row.m_isFromSelf != 1) {
+        return false;
+    }
+    const std::uint64_t id = std::strtoull(row.m_idInDB.c_str(), nullptr, 10);
+    if (id == 0) {
+        return false;
+    }
+    // The message that went out first, as the kit filed it: sent again it is the same frame, so a recipient
+    // whose server had it already drops the copy, and its result lands on the same row.
+    auto text = std::dynamic_pointer_cast<halyard::VYMessageText>(halyard::VYChatManagerShared().getMessageByMid(id));
+    if (!text) {
+        if (!conversation_) {
+            LOG_ERROR("no conversation to send to");
+            return false;
+        }
+        text = halyard::VYMessageText::initWithChatType_ToId_MessageText(row.m_chatType != 0 ? 1 : 0,
+                                                                         conversation_->conversationId,
+                                                                         row.m_strMessageBody);
+        text->msgID = id;
+    }
+    kit_->sendeMessage(text);
+    pendingSends_[id] = {};
+    return true;
 }
 
 void IMServerManager::failPendingSends() {

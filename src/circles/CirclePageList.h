@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,11 +27,13 @@ class CirclePageList {
         bool isHeader = true;
     };
 
-    Request begin(bool refresh) {
-        if (refresh) {
-            return Request{requests_.ask(), 1, true};
+    // None for a load-more while a refresh is out: the footer waits for the refresh, whose landing ends it.
+    std::optional<Request> begin(bool refresh) {
+        auto ticket = requests_.askPage(refresh, items_.size());
+        if (!ticket) {
+            return std::nullopt;
         }
-        return Request{requests_.askAfter(items_.size()), loadedPage_ + 1, false};
+        return Request{std::move(*ticket), refresh ? 1 : loadedPage_ + 1, refresh};
     }
     // The page number of a request as the commands send it.
     static std::string pageText(const Request& request) { return std::to_string(request.page); }
@@ -57,6 +60,9 @@ class CirclePageList {
         loadedPage_ = 0;
         items_.clear();
     }
+
+    // Whether a refresh is on its way: its rows will replace every row shown.
+    bool refreshOut() const { return requests_.firstPageOut(); }
 
     const std::vector<Item>& items() const { return items_; }
     // The last page accepted; 0 before any.

@@ -66,36 +66,38 @@ void CircleSearchViewController::myButtonClicked() {
 }
 
 void CircleSearchViewController::requestData(bool isRefresh) {
-    const auto request = results_.begin(isRefresh);
+    const auto asked = results_.begin(isRefresh);
+    if (!asked) {
+        return;  // the footer waits for the refresh on its way
+    }
+    const auto& request = *asked;
     showWaitingView();
     const std::weak_ptr<CircleSearchViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance()
         .getTopicListWithTopicID_OrderState_LabelName_Search_PageSize_Page_successBlock_failedBlock(
             topicID, "", "", searchText_, kPageSize, results_.pageText(request),
-            [weak, request](const nlohmann::json& reply) {
-                const auto search = weak.lock();
-                if (!search || !search->results_.isCurrent(request)) {
-                    return;
+            request.ticket.bind(weak, [request](CircleSearchViewController& search, const nlohmann::json& reply) {
+                if (!search.results_.isCurrent(request)) {
+                    return;  // rows changed since it was asked
                 }
-                search->removeWaitingView();
+                search.removeWaitingView();
                 if (isReplySuccess(reply)) {
-                    search->results_.accept(request,
+                    search.results_.accept(request,
                                             CircleSecondModel::listFrom(reply.value("data", nlohmann::json())));
-                    if (search->results_.items().empty()) {
-                        search->tipLabel_->setText(kNoResult);
+                    if (search.results_.items().empty()) {
+                        search.tipLabel_->setText(kNoResult);
                     }
                 }
-                search->reloadDataAndStopIndicator();
-            },
-            [weak, request](const ApiOperationPtr&, const ApiError&) {
-                const auto search = weak.lock();
-                if (!search || !search->results_.isCurrent(request)) {
-                    return;
+                search.reloadDataAndStopIndicator();
+            }),
+            request.ticket.bind(weak, [request](CircleSearchViewController& search, const ApiOperationPtr&, const ApiError&) {
+                if (!search.results_.isCurrent(request)) {
+                    return;  // rows changed since it was asked
                 }
-                search->removeWaitingView();
-                search->reloadDataAndStopIndicator();
-                PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kSearchFailed, search->view(), 1);
-            });
+                search.removeWaitingView();
+                search.reloadDataAndStopIndicator();
+                PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kSearchFailed, search.view(), 1);
+            }));
 }
 
 int CircleSearchViewController::numberOfRows(ui::TableView&, int) {

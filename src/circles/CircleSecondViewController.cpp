@@ -107,31 +107,33 @@ void CircleSecondViewController::viewDidDisappear(bool animated) {
 }
 
 void CircleSecondViewController::requestData(bool isRefresh) {
-    const auto request = posts_.begin(isRefresh);
+    const auto asked = posts_.begin(isRefresh);
+    if (!asked) {
+        return;  // the footer waits for the refresh on its way
+    }
+    const auto& request = *asked;
     showWaitingView();
     const std::weak_ptr<CircleSecondViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance()
         .getTopicListWithTopicID_OrderState_LabelName_Search_PageSize_Page_successBlock_failedBlock(
             topicID, orderState_, selecteName_, "", kPageSize, posts_.pageText(request),
-            [weak, request](const nlohmann::json& reply) {
-                const auto list = weak.lock();
-                if (!list || !list->posts_.isCurrent(request)) {
-                    return;
+            request.ticket.bind(weak, [request](CircleSecondViewController& list, const nlohmann::json& reply) {
+                if (!list.posts_.isCurrent(request)) {
+                    return;  // rows changed since it was asked
                 }
-                list->removeWaitingView();
+                list.removeWaitingView();
                 if (isReplySuccess(reply)) {
-                    list->posts_.accept(request, CircleSecondModel::listFrom(reply.value("data", nlohmann::json())));
+                    list.posts_.accept(request, CircleSecondModel::listFrom(reply.value("data", nlohmann::json())));
                 }
-                list->reloadDataAndStopIndicator();
-            },
-            [weak, request](const ApiOperationPtr&, const ApiError&) {
-                const auto list = weak.lock();
-                if (!list || !list->posts_.isCurrent(request)) {
-                    return;
+                list.reloadDataAndStopIndicator();
+            }),
+            request.ticket.bind(weak, [request](CircleSecondViewController& list, const ApiOperationPtr&, const ApiError&) {
+                if (!list.posts_.isCurrent(request)) {
+                    return;  // rows changed since it was asked
                 }
-                list->removeWaitingView();
-                list->reloadDataAndStopIndicator();
-            });
+                list.removeWaitingView();
+                list.reloadDataAndStopIndicator();
+            }));
 }
 
 int CircleSecondViewController::numberOfRows(ui::TableView&, int) {

@@ -43,34 +43,36 @@ struct MyCardsPages<MyReplyModel> : MyCardsPagesTypes<MyReplyModel> {
 template <class Model, class Screen>
 void loadMyCardsPage(Screen& screen, CirclePageList<std::shared_ptr<Model>> Screen::*list, const std::string& search,
                      bool isRefresh, std::type_identity_t<std::function<void(Screen&)>> accepted) {
-    const auto request = (screen.*list).begin(isRefresh);
+    const auto asked = (screen.*list).begin(isRefresh);
+    if (!asked) {
+        return;  // the footer waits for the refresh on its way
+    }
+    const auto& request = *asked;
     screen.showWaitingView();
     const std::weak_ptr<Screen> weak = std::static_pointer_cast<Screen>(screen.shared_from_this());
     MyCardsPages<Model>::request(
         search, CirclePageList<std::shared_ptr<Model>>::pageText(request),
-        [weak, list, request, accepted](const auto& records) {
-            const auto shown = weak.lock();
-            if (!shown || !((*shown).*list).isCurrent(request)) {
-                return;
+        request.ticket.bind(weak, [list, request, accepted](Screen& shown, const auto& records) {
+            if (!(shown.*list).isCurrent(request)) {
+                return;  // rows changed since it was asked
             }
-            shown->removeWaitingView();
+            shown.removeWaitingView();
             if (records) {
-                ((*shown).*list).accept(request, *records);
+                (shown.*list).accept(request, *records);
                 if (accepted) {
-                    accepted(*shown);
+                    accepted(shown);
                 }
             }
-            shown->reloadDeals();
-        },
-        [weak, list, request] {
-            const auto shown = weak.lock();
-            if (!shown || !((*shown).*list).isCurrent(request)) {
-                return;
+            shown.reloadDeals();
+        }),
+        request.ticket.bind(weak, [list, request](Screen& shown) {
+            if (!(shown.*list).isCurrent(request)) {
+                return;  // rows changed since it was asked
             }
-            shown->removeWaitingView();
-            shown->reloadDeals();
-            PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration("请求失败", shown->view(), 1);
-        });
+            shown.removeWaitingView();
+            shown.reloadDeals();
+            PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration("请求失败", shown.view(), 1);
+        }));
 }
 
 }  // namespace lumesca

@@ -117,33 +117,32 @@ void PostDetailViewController::requestData(bool isRefresh) {
 }
 
 void PostDetailViewController::requestComments(bool isRefresh) {
-    const auto request = comments_.begin(isRefresh);
-    commentsRefreshOut_ = isRefresh;
+    const auto asked = comments_.begin(isRefresh);
+    if (!asked) {
+        return;  // the footer waits for the refresh on its way
+    }
+    const auto& request = *asked;
     showWaitingView();
     const std::weak_ptr<PostDetailViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getTopicCardCommentListWithCardID_PageSize_Page_successBlock_failedBlock(
         card_id, kPageSize, comments_.pageText(request),
-        [weak, request](const nlohmann::json& reply) {
-            const auto detail = weak.lock();
-            if (!detail || !detail->comments_.isCurrent(request)) {
-                return;
+        request.ticket.bind(weak, [request](PostDetailViewController& detail, const nlohmann::json& reply) {
+            if (!detail.comments_.isCurrent(request)) {
+                return;  // rows changed since it was asked
             }
-            detail->commentsRefreshOut_ = false;
-            detail->removeWaitingView();
+            detail.removeWaitingView();
             if (isReplySuccess(reply)) {
-                detail->comments_.accept(request, CommentModel::listFrom(reply.value("data", nlohmann::json())));
+                detail.comments_.accept(request, CommentModel::listFrom(reply.value("data", nlohmann::json())));
             }
-            detail->reloadDataAndStopIndicator();
-        },
-        [weak, request](const ApiOperationPtr&, const ApiError&) {
-            const auto detail = weak.lock();
-            if (!detail || !detail->comments_.isCurrent(request)) {
-                return;
+            detail.reloadDataAndStopIndicator();
+        }),
+        request.ticket.bind(weak, [request](PostDetailViewController& detail, const ApiOperationPtr&, const ApiError&) {
+            if (!detail.comments_.isCurrent(request)) {
+                return;  // rows changed since it was asked
             }
-            detail->commentsRefreshOut_ = false;
-            detail->removeWaitingView();
-            detail->reloadDataAndStopIndicator();
-        });
+            detail.removeWaitingView();
+            detail.reloadDataAndStopIndicator();
+        }));
 }
 
 void PostDetailViewController::requestDetail() {
@@ -230,7 +229,7 @@ void PostDetailViewController::praiseAnswered(bool accepted, const std::shared_p
 void PostDetailViewController::commentPraiseAccepted() {
     // The comments asked for before the praise would show it undone, and the next press would take it back
     // on the server while the row shows one added: ask anew, which makes their answer stale.
-    if (commentsRefreshOut_) {
+    if (comments_.refreshOut()) {
         requestComments(true);
     }
 }

@@ -191,7 +191,6 @@ class PostDetailViewController : public SpeRefreshAndLoadViewController,
     std::int64_t timeCount_ = 0;
     std::shared_ptr<os::Timer> stripTimer_;
     CirclePageList<std::shared_ptr<CommentModel>> comments_;
-    bool commentsRefreshOut_ = false;  // a refresh of the comments is on its way
     std::vector<std::string> arrBigImage_;
     std::shared_ptr<sdk::BrowserPhoto> expandPhoto_;
 

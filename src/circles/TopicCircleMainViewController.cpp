@@ -49,31 +49,33 @@ void TopicCircleMainViewController::viewWillAppear(bool animated) {
 }
 
 void TopicCircleMainViewController::requestData(bool isRefresh) {
-    const auto request = circles_.begin(isRefresh);
+    const auto asked = circles_.begin(isRefresh);
+    if (!asked) {
+        return;  // the footer waits for the refresh on its way
+    }
+    const auto& request = *asked;
     showWaitingView();
     const std::weak_ptr<TopicCircleMainViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getTopicGroup_Page_successBlock_failedBlock(
         kPageSize, circles_.pageText(request),
-        [weak, request](const nlohmann::json& reply) {
-            const auto list = weak.lock();
-            if (!list || !list->circles_.isCurrent(request)) {
-                return;
+        request.ticket.bind(weak, [request](TopicCircleMainViewController& list, const nlohmann::json& reply) {
+            if (!list.circles_.isCurrent(request)) {
+                return;  // rows changed since it was asked
             }
-            list->removeWaitingView();
+            list.removeWaitingView();
             if (isReplySuccess(reply)) {
-                list->circles_.accept(request, TopCircleModel::listFrom(reply.value("data", nlohmann::json())));
+                list.circles_.accept(request, TopCircleModel::listFrom(reply.value("data", nlohmann::json())));
             }
-            list->reloadDataAndStopIndicator();
-        },
-        [weak, request](const ApiOperationPtr&, const ApiError&) {
-            const auto list = weak.lock();
-            if (!list || !list->circles_.isCurrent(request)) {
-                return;
+            list.reloadDataAndStopIndicator();
+        }),
+        request.ticket.bind(weak, [request](TopicCircleMainViewController& list, const ApiOperationPtr&, const ApiError&) {
+            if (!list.circles_.isCurrent(request)) {
+                return;  // rows changed since it was asked
             }
-            list->removeWaitingView();
-            list->reloadDataAndStopIndicator();
-            PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kRequestFailed, list->view(), 1);
-        });
+            list.removeWaitingView();
+            list.reloadDataAndStopIndicator();
+            PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kRequestFailed, list.view(), 1);
+        }));
 }
 
 int TopicCircleMainViewController::numberOfSections(ui::TableView&) {

@@ -49,23 +49,25 @@ void CityPagedListViewController::requestData(bool refresh) {
         showTip(endTip(), kEndTipSeconds);
         return;
     }
-    const std::int64_t page = pager_.nextPage();
     const auto ticket = pages_.askAfter(succeedResultArr_.size());
+    if (!ticket) {
+        removeWaitingView();
+        return;  // the footer waits for the first page on its way, whose landing ends it
+    }
+    const std::int64_t page = pager_.nextPage();
     const std::weak_ptr<CityPagedListViewController> weak = selfAs(this);
     sendPage(
         CityPager::pageText(page),
-        [weak, page, ticket](const nlohmann::json& reply) {
+        [weak, page, ticket = *ticket](const nlohmann::json& reply) {
             if (const auto list = weak.lock()) {
                 list->showPage(reply, page, ticket);
             }
         },
-        [weak, ticket](const ApiOperationPtr&, const ApiError&) {
-            if (const auto list = weak.lock(); list && ticket.isLatest()) {
-                list->removeWaitingView();
-                list->reloadDataAndStopIndicator();
-                list->showTip(list->failureTip(), kFailureTipSeconds);
-            }
-        });
+        ticket->bind(weak, [](CityPagedListViewController& list, const ApiOperationPtr&, const ApiError&) {
+            list.removeWaitingView();
+            list.reloadDataAndStopIndicator();
+            list.showTip(list.failureTip(), kFailureTipSeconds);
+        }));
 }
 
 void CityPagedListViewController::showPage(const nlohmann::json& reply, std::int64_t page,

@@ -116,23 +116,19 @@ void LocalResourceListViewController::requestResourceWithGradeID(const std::stri
     const std::weak_ptr<LocalResourceListViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getResourceListWithCityID_WithGradeID_successedBlock_failedBolck(
         CityChannel::cityId(), gradeId,
-        [weak, ticket](const nlohmann::json& reply) {
-            const auto list = weak.lock();
-            if (!list) {
-                return;
+        // Its landing ends the indicators whatever it says: a pull-up meanwhile waits for it.
+        ticket.bind(weak, [](LocalResourceListViewController& list, const nlohmann::json& reply) {
+            list.removeWaitingView();
+            if (isReplySuccess(reply)) {
+                list.praseResourceListWithArray(dtoArrayForKey(reply, "subject").value_or(nlohmann::json::array()));
             }
-            list->removeWaitingView();
-            if (ticket.isLatest() && isReplySuccess(reply)) {
-                list->praseResourceListWithArray(dtoArrayForKey(reply, "subject").value_or(nlohmann::json::array()));
-            }
-        },
-        [weak, ticket](const ApiOperationPtr&, const ApiError&) {
-            if (const auto list = weak.lock(); list && ticket.isLatest()) {
-                list->removeWaitingView();
-                list->reloadDeals();
-                list->showTip(CityChannel::kRequestFailed, 1);
-            }
-        });
+            list.reloadDeals();
+        }),
+        ticket.bind(weak, [](LocalResourceListViewController& list, const ApiOperationPtr&, const ApiError&) {
+            list.removeWaitingView();
+            list.reloadDeals();
+            list.showTip(CityChannel::kRequestFailed, 1);
+        }));
 }
 
 void LocalResourceListViewController::praseResourceListWithArray(const nlohmann::json& subjects) {
@@ -316,25 +312,27 @@ void LocalResourceListViewController::requestData(bool) {
     }
     const std::string subjectId = subjectIDArray_[*position];
     const std::string subjectName = titleArray_[*position];
-    const std::int64_t page = pager->second.nextPage();
     const auto ticket = pages_.askAfter(rows().size());
+    if (!ticket) {
+        removeWaitingView();
+        return;  // the footer waits for the grade on its way, whose landing ends it
+    }
+    const std::int64_t page = pager->second.nextPage();
     const std::weak_ptr<LocalResourceListViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance()
         .getNewResourceListWithCityID_WithGradeID_WithSubjectID_WithPage_WithPageSize_successedBlock_failedBolck(
             CityChannel::cityId(), gradeID_, subjectId, CityPager::pageText(page),
             CityPager::pageText(CityPager::kPageSize),
-            [weak, subjectId, subjectName, page, ticket](const nlohmann::json& reply) {
+            [weak, subjectId, subjectName, page, ticket = *ticket](const nlohmann::json& reply) {
                 if (const auto list = weak.lock()) {
                     list->appendPage(subjectId, subjectName, page, reply, ticket);
                 }
             },
-            [weak, ticket](const ApiOperationPtr&, const ApiError&) {
-                if (const auto list = weak.lock(); list && ticket.isLatest()) {
-                    list->removeWaitingView();
-                    list->reloadDeals();
-                    list->showTip(CityChannel::kRequestFailed, 1);
-                }
-            });
+            ticket->bind(weak, [](LocalResourceListViewController& list, const ApiOperationPtr&, const ApiError&) {
+                list.removeWaitingView();
+                list.reloadDeals();
+                list.showTip(CityChannel::kRequestFailed, 1);
+            }));
 }
 
 void LocalResourceListViewController::appendPage(const std::string& subjectId, const std::string& subjectName,

@@ -109,21 +109,21 @@ void NewTopicInfoListViewController::headBtnAction() {
 
 void NewTopicInfoListViewController::requestData(bool refresh) {
     const std::int64_t requested = refresh ? 1 : page_ + 1;
-    const auto ticket = refresh ? pages_.ask() : pages_.askAfter(articles_.size());
+    const auto ticket = pages_.askPage(refresh, articles_.size());
+    if (!ticket) {
+        return;  // the footer waits for the first page on its way, whose landing ends it
+    }
     const std::weak_ptr<NewTopicInfoListViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().gettopicinfolist_withPages_successedBlock_failedBolck(
         kPageSize, requested,
-        [weak, refresh, requested, ticket](const nlohmann::json& reply) {
-            if (const auto list = weak.lock()) {
-                list->showPage(reply, refresh, requested, ticket);
-            }
-        },
-        [weak, ticket](const ApiOperationPtr&, const ApiError& error) {
-            if (const auto list = weak.lock(); list && ticket.isLatest()) {
-                list->reloadDeals();
-                PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(requestFailureTip(error), list->view(), 1);
-            }
-        });
+        ticket->bind(weak, [refresh, requested, ticket = *ticket](NewTopicInfoListViewController& list,
+                                                                  const nlohmann::json& reply) {
+            list.showPage(reply, refresh, requested, ticket);
+        }),
+        ticket->bind(weak, [](NewTopicInfoListViewController& list, const ApiOperationPtr&, const ApiError& error) {
+            list.reloadDeals();
+            PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(requestFailureTip(error), list.view(), 1);
+        }));
 }
 
 void NewTopicInfoListViewController::showPage(const nlohmann::json& reply, bool refresh,

@@ -95,28 +95,23 @@ void ClassSpaceViewController::requestData(bool isHeader) {
     }
     // A next page goes after the rows it was asked from, and only while the list still ends there.
     const bool fromTop = !cursor;
-    const auto ticket = fromTop ? pages_.ask() : pages_.askAfter(rows_.size());
+    const auto ticket = pages_.askPage(fromTop, rows_.size());
+    if (!ticket) {
+        return;  // the footer waits for the refresh on its way: the discussions the person pulled down for
+    }
     const std::weak_ptr<ClassSpaceViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getCVClassSpaceList_msgId_successBlock_failedBolck(
         group_ ? group_->m_strId : std::string(), cursor,
-        [weak, ticket, fromTop](const nlohmann::json& reply) {
-            const auto list = weak.lock();
-            if (!list || !ticket.isLatest()) {
-                return;
+        ticket->bind(weak, [ticket = *ticket, fromTop](ClassSpaceViewController& list, const nlohmann::json& reply) {
+            if (isReplySuccess(reply) && ticket.continues(list.rows_.size())) {
+                list.showPage(list.parseGetDiscussListResponse(reply), fromTop);
             }
-            if (isReplySuccess(reply) && ticket.continues(list->rows_.size())) {
-                list->showPage(list->parseGetDiscussListResponse(reply), fromTop);
-            }
-            list->reloadDeals();
-        },
-        [weak, ticket](const ApiOperationPtr&, const ApiError&) {
-            const auto list = weak.lock();
-            if (!list || !ticket.isLatest()) {
-                return;
-            }
-            list->reloadDeals();
-            PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration("请求失败", list->view(), 1);
-        });
+            list.reloadDeals();
+        }),
+        ticket->bind(weak, [](ClassSpaceViewController& list, const ApiOperationPtr&, const ApiError&) {
+            list.reloadDeals();
+            PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration("请求失败", list.view(), 1);
+        }));
 }
 
 std::vector<std::shared_ptr<ADTDiscussMsg>> ClassSpaceViewController::parseGetDiscussListResponse(

@@ -178,24 +178,22 @@ void MainClassSpaceViewController::requestData(bool isHeader) {
     const bool fromTop = isHeader || posts_.empty();
     // A reload makes every page asked before it void, and a next page goes only after the row it was asked
     // from.
-    const auto ticket = fromTop ? pages_.ask() : pages_.askAfter(posts_.size());
+    const auto ticket = pages_.askPage(fromTop, posts_.size());
+    if (!ticket) {
+        return;  // the footer waits for the reload on its way, whose landing ends it
+    }
     const std::string cursor = fromTop ? "0" : posts_.back()->strId;
     const std::weak_ptr<MainClassSpaceViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getClassSpaceList_itemId_itemType_successBlock_failedBolck(
         classId(), cursor, strType_,
-        [weak, ticket, fromTop](const nlohmann::json& reply) {
-            if (const auto feed = weak.lock(); feed && ticket.isLatest()) {
-                feed->mergePage(ticket, fromTop, reply);
-            }
-        },
-        [weak, ticket](const ApiOperationPtr&, const ApiError&) {
-            const auto feed = weak.lock();
-            if (!feed || !ticket.isLatest()) {
-                return;
-            }
-            feed->reloadDataAndStopIndicator();
-            feed->showTip("请求失败");
-        });
+        ticket->bind(weak, [ticket = *ticket, fromTop](MainClassSpaceViewController& feed,
+                                                       const nlohmann::json& reply) {
+            feed.mergePage(ticket, fromTop, reply);
+        }),
+        ticket->bind(weak, [](MainClassSpaceViewController& feed, const ApiOperationPtr&, const ApiError&) {
+            feed.reloadDataAndStopIndicator();
+            feed.showTip("请求失败");
+        }));
 }
 
 void MainClassSpaceViewController::mergePage(const LatestRequest::Ticket& ticket, bool fromTop,

@@ -17,6 +17,7 @@
 #include "classspace/MainClassSpaceTableViewCell.h"
 #include "classspace/RectViewForMessage.h"
 #include "foundation/LatestRequest.h"
+#include "foundation/OnePress.h"
 #include "platform/sdk/ImagePickerController.h"
 #include "platform/sdk/PhotoBrowser.h"
 #include "platform/ui/TableViewProtocols.h"
@@ -125,7 +126,6 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
     void loadHeaderPicture();
     void loadTheme();
     // While a comment or reply is out, the bar sends nothing more.
-    void setCommentSending(bool sending);
     // The latest page's reply: a first page replaces the posts, a next page follows them.
     void mergePage(const LatestRequest::Ticket& ticket, bool fromTop, const nlohmann::json& reply);
     void showTip(const std::string& text);
@@ -153,7 +153,8 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
     // goes by the post, not by the row.
     std::shared_ptr<const CSDynamicItem> commentedPost_;
     bool bIsComment_ = true;
-    bool commentSending_ = false;
+    // The bar's send button: one comment at a time, the button disabled while it is out.
+    OnePress commenting_;
     std::optional<CSCommentItem> beReplyItem_;
     std::vector<std::string> arrBigImage_;
     // Each shown post's row layout at the width it was worked out for. Entries go with their posts: a first

@@ -230,7 +230,7 @@ void MainClassSpaceViewController::openCommentBar(std::int64_t row, bool isComme
 }
 
 void MainClassSpaceViewController::EndComment_withText(CommentView& /*bar*/, const std::string& text) {
-    if (commentSending_) {
+    if (commenting_.isOut()) {
         return;
     }
     const std::string content = StringCleaning::stringByTrimmingBlank(text);
@@ -246,39 +246,30 @@ void MainClassSpaceViewController::EndComment_withText(CommentView& /*bar*/, con
     const std::string userId = isComment ? std::string() : beReplyItem_->strUserId;
     const std::weak_ptr<MainClassSpaceViewController> weak = selfAs(this);
     const std::weak_ptr<CommentView> weakBar = commentV_;
-    setCommentSending(true);
+    const auto press = commenting_.press([weakBar] {
+        if (const auto bar = weakBar.lock()) {
+            bar->btnSend()->setEnabled(true);
+        }
+    });
+    commentV_->btnSend()->setEnabled(false);
     HttpConnctionManager::sharedInstance()
         .sendDynamicMsg_classId_userId_type_role_content_uploadImage_photoSync_noticSync_successBlock_failedBolck(
             targetId, classId(), userId, isComment ? "4" : "5", classSpacePostRole(), content, std::string(), "-1",
             "-1",
-            [weak, weakBar, isComment](const nlohmann::json& reply) {
-                const auto feed = weak.lock();
-                if (!feed) {
-                    return;
-                }
-                feed->setCommentSending(false);
+            press->bind(weak, [weakBar, isComment](MainClassSpaceViewController& feed, const nlohmann::json& reply) {
                 if (!isReplySuccess(reply)) {
-                    feed->showTip((isComment ? "评论失败," : "回复失败,") +
-                                  dtoStringForKey(reply, "desc").value_or(""));
+                    feed.showTip((isComment ? "评论失败," : "回复失败,") + dtoStringForKey(reply, "desc").value_or(""));
                     return;
                 }
                 if (const auto sent = weakBar.lock()) {
                     sent->clearInput();
                     sent->showMenuWithBool_complete(false, [] {});
                 }
-                feed->requestData(true);
-            },
-            [weak, isComment](const ApiOperationPtr&, const ApiError&) {
-                if (const auto feed = weak.lock()) {
-                    feed->setCommentSending(false);
-                    feed->showTip(isComment ? "评论失败，请稍后再试。" : "回复失败，请稍后再试。");
-                }
-            });
-}
-
-void MainClassSpaceViewController::setCommentSending(bool sending) {
-    commentSending_ = sending;
-    commentV_->btnSend()->setEnabled(!sending);
+                feed.requestData(true);
+            }),
+            press->bind(weak, [isComment](MainClassSpaceViewController& feed, const ApiOperationPtr&, const ApiError&) {
+                feed.showTip(isComment ? "评论失败，请稍后再试。" : "回复失败，请稍后再试。");
+            }));
 }
 
 void MainClassSpaceViewController::hideMoreComments(const std::shared_ptr<CSDynamicItem>& post) {

@@ -12,6 +12,7 @@
 #include "classspace/ClassSpacePostScreenEntry.h"
 #include "classspace/ClassSpacePraiseLineHighlight.h"
 #include "classspace/CommentViewDelegate.h"
+#include "foundation/OnePress.h"
 #include "platform/sdk/PhotoBrowser.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "platform/ui/WebView.h"
@@ -104,7 +105,7 @@ class TopicDetailViewController : public BaseViewController,
     const std::shared_ptr<CSDynamicItem>& dynamic() const { return dynamic_; }
     const std::string& strClassId() const { return strClassId_; }
     std::int64_t iShowComments() const { return iShowComments_; }
-    bool isFetchingComments() const { return fetchingComments_; }
+    bool isFetchingComments() const { return fetchingComments_.isOut(); }
     double scrollViewHeight() const { return scrollViewHeight_; }
     const std::vector<std::string>& arrBigImage() const { return arrBigImage_; }
     const std::shared_ptr<ui::ScrollView>& bgScrollView() const { return bgScrollView_; }
@@ -169,7 +170,7 @@ class TopicDetailViewController : public BaseViewController,
     std::vector<std::string> arrBigImage_;
     bool bIsComment_ = true;
     std::optional<CSCommentItem> beReplyItem_;
-    bool fetchingComments_ = false;
+    OnePress fetchingComments_;
     // The last comment the server sent, after which the next page starts; the user's own comments are
     // listed after it without moving it, so the older ones still to load are asked for all the same.
     std::optional<std::string> commentCursor_;

@@ -66,27 +66,20 @@ void TopicDetailViewController::GetCommentListAndRefresh() {
     if (static_cast<std::int64_t>(loadedComments()) >= iShowComments_ || !commentCursor_) {
         return;
     }
-    // Bottom-reach fires on every scroll event; one page at a time.
-    if (fetchingComments_) {
+    // Bottom-reach fires on every scroll event; one page at a time, and a dropped page never stops the next.
+    const auto press = fetchingComments_.press();
+    if (!press) {
         return;
     }
-    fetchingComments_ = true;
     const std::weak_ptr<TopicDetailViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getCommentList_classId_CommentId_PageSize_successBlock_failedBolck(
         dynamic_->strId, strClassId_, *commentCursor_, kCommentPageSize,
-        [weak](const nlohmann::json& reply) {
-            if (const auto page = weak.lock()) {
-                page->fetchingComments_ = false;
-                if (isReplySuccess(reply)) {
-                    page->mergeCommentPage(reply);
-                }
+        press->bind(weak, [](TopicDetailViewController& page, const nlohmann::json& reply) {
+            if (isReplySuccess(reply)) {
+                page.mergeCommentPage(reply);
             }
-        },
-        [weak](const ApiOperationPtr&, const ApiError&) {
-            if (const auto page = weak.lock()) {
-                page->fetchingComments_ = false;
-            }
-        });
+        }),
+        press->bind(weak, [](TopicDetailViewController&, const ApiOperationPtr&, const ApiError&) {}));
 }
 
 void TopicDetailViewController::mergeCommentPage(const nlohmann::json& reply) {

@@ -267,7 +267,8 @@ void ContactDetailViewController::fillRow(ContacterDetailCell& cell, int row) {
         cell.publicSwitch = ui::make<ui::Switch>(ui::Rect{labelFrame.origin.x, labelFrame.origin.y - 25, 51, 31});
         cell.publicSwitch->setOn(open);
         cell.publicSwitch->setTag(kSwitchTagBase + row);
-        cell.publicSwitch->setEnabled(!publicStatePending_.contains(row));
+        const auto press = publicStatePresses_.find(row);
+        cell.publicSwitch->setEnabled(press == publicStatePresses_.end() || !press->second.isOut());
         cell.publicSwitch->addTarget(selfAs(this), &ContactDetailViewController::switchValueChanged,
                                      ui::ControlEvent::ValueChanged);
         panel->addSubview(cell.publicSwitch);

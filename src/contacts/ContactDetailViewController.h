@@ -2,11 +2,11 @@
 
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "contacts/ContactsScreenEntry.h"
+#include "foundation/OnePress.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "screens/BaseViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
@@ -123,6 +123,8 @@ class ContactDetailViewController : public BaseViewController,
     std::string classIdOfRow(std::size_t row) const;
     // The switch and its row's texts showing `on`.
     void showPublicState(ContacterDetailCell& cell, bool on);
+    // The row's switch takes taps again (its change was answered, or its answer dropped).
+    void enablePublicSwitch(int row);
     void publicStateAnswered(int row, bool on, bool accepted, const std::string& refusal);
     void sendInvitation();
     void openChat();
@@ -133,8 +135,8 @@ class ContactDetailViewController : public BaseViewController,
     std::shared_ptr<ui::View> headerView_;
     std::shared_ptr<ui::Label> smallLabel_;
     std::map<int, std::shared_ptr<ui::Label>> actionLabels_;
-    // Rows whose public-phone change the server has not answered yet.
-    std::set<int> publicStatePending_;
+    // Each row's public-phone switch: one change at a time, the switch disabled while it is out.
+    std::map<int, OnePress> publicStatePresses_;
 };
 
 }  // namespace lumesca

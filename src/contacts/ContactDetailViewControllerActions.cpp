@@ -115,22 +115,26 @@ void ContactDetailViewController::switchValueChanged(ui::Control& sender) {
         return;
     }
     const std::weak_ptr<ContactDetailViewController> weak = selfAs(this);
-    // One change at a time per class: the switch takes no taps until the server has answered, so the answer
-    // that shows is the one to the last change the server took.
-    publicStatePending_.insert(row);
+    // One change at a time per class: the switch takes no taps until the server has answered (or its answer
+    // was dropped), so the answer that shows is the one to the last change the server took.
+    const auto press = publicStatePresses_[row].press([weak, row] {
+        if (const auto screen = weak.lock()) {
+            screen->enablePublicSwitch(row);
+        }
+    });
+    if (!press) {
+        toggle->setOn(!on);
+        return;
+    }
     toggle->setEnabled(false);
     HttpConnctionManager::sharedInstance().publicTelWithClassID_Type_successBlock_failedBlock(
         rowClassId, on ? "1" : "0",
-        [weak, row, on](const nlohmann::json& reply) {
-            if (const auto screen = weak.lock()) {
-                screen->publicStateAnswered(row, on, isReplySuccess(reply), stringForKey(reply, "desc"));
-            }
-        },
-        [weak, row, on](const ApiOperationPtr&, const ApiError&) {
-            if (const auto screen = weak.lock()) {
-                screen->publicStateAnswered(row, on, false, std::string());
-            }
-        });
+        press->bind(weak, [row, on](ContactDetailViewController& screen, const nlohmann::json& reply) {
+            screen.publicStateAnswered(row, on, isReplySuccess(reply), stringForKey(reply, "desc"));
+        }),
+        press->bind(weak, [row, on](ContactDetailViewController& screen, const ApiOperationPtr&, const ApiError&) {
+            screen.publicStateAnswered(row, on, false, std::string());
+        }));
 }
 
 void ContactDetailViewController::publicStateAnswered(int row, bool on, bool accepted, const std::string& refusal) {
@@ -141,13 +145,16 @@ void ContactDetailViewController::publicStateAnswered(int row, bool on, bool acc
     } else {
         showTip(refusal.empty() ? kSwitchFailedText : refusal, kDetailActionTipSeconds);
     }
-    publicStatePending_.erase(row);
     auto* cell = dynamic_cast<ContacterDetailCell*>(tableView_->cellForRow({0, row}).get());
     if (cell && cell->contacter == record) {
         showPublicState(*cell, accepted ? on : record->m_isOpen_phone);
-        if (cell->publicSwitch) {
-            cell->publicSwitch->setEnabled(true);
-        }
+    }
+}
+
+void ContactDetailViewController::enablePublicSwitch(int row) {
+    auto* cell = dynamic_cast<ContacterDetailCell*>(tableView_->cellForRow({0, row}).get());
+    if (cell && cell->publicSwitch) {
+        cell->publicSwitch->setEnabled(true);
     }
 }
 

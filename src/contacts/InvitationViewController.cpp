@@ -164,16 +164,12 @@ void InvitationViewController::inviteButtonClicked_classId_className(std::int64_
     const std::weak_ptr<InvitationViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getShareInfo_successedBlock_failedBlock(
         classCode,
-        [weak, channel, share](const nlohmann::json& reply) {
-            if (const auto screen = weak.lock(); screen && share.isLatest()) {
-                screen->shareAnswered(channel, reply, share);
-            }
-        },
-        [weak, share](const ApiOperationPtr&, const ApiError&) {
-            if (const auto screen = weak.lock(); screen && share.isLatest()) {
-                screen->showTip(kNetworkFailed);
-            }
-        });
+        share.bind(weak, [channel, share](InvitationViewController& screen, const nlohmann::json& reply) {
+            screen.shareAnswered(channel, reply, share);
+        }),
+        share.bind(weak, [](InvitationViewController& screen, const ApiOperationPtr&, const ApiError&) {
+            screen.showTip(kNetworkFailed);
+        }));
     if (channel == 2) {
         openSmsComposer();
     }

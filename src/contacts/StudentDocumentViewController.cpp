@@ -43,11 +43,7 @@ void StudentDocumentViewController::requestData() {
     const std::weak_ptr<StudentDocumentViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getStudentDocumentsListWithClassID_successBlock_failedBlock(
         classID,
-        [weak, latest = listRequests_.ask()](const nlohmann::json& reply) {
-            const auto screen = weak.lock();
-            if (!screen || !latest.isLatest()) {
-                return;
-            }
+        listRequests_.ask().bind(weak, [](StudentDocumentViewController& screen, const nlohmann::json& reply) {
             // Whatever the result code, the list the reply holds is shown: the last appearance's alone, so
             // two appearances in quick succession neither list every student twice nor end on the older list.
             std::vector<StudentDocumentModel> students;
@@ -57,9 +53,9 @@ void StudentDocumentViewController::requestData() {
                     students.push_back(StudentDocumentModel::fromDictionary(element));
                 }
             }
-            screen->dataList = std::move(students);
-            screen->setUI();
-        },
+            screen.dataList = std::move(students);
+            screen.setUI();
+        }),
         [](const ApiOperationPtr&, const ApiError&) {});
 }
 

@@ -56,16 +56,12 @@ void ComboMainViewController::requestData(bool) {
     const std::weak_ptr<ComboMainViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getIndexDataWithType_zhyjyear_successBlock_failedBlock(
         type_, "",
-        [weak, ticket](const nlohmann::json& reply) {
-            const auto list = weak.lock();
-            if (!list || !ticket.isLatest()) {
-                return;
-            }
-            list->removeAllWaitingView();
+        ticket.bind(weak, [weak](ComboMainViewController& list, const nlohmann::json& reply) {
+            list.removeAllWaitingView();
             if (isReplySuccess(reply)) {
-                list->dataList_ = KXComboModel::parsingModelWithResultDict(reply)->lastsaies;
+                list.dataList_ = KXComboModel::parsingModelWithResultDict(reply)->lastsaies;
             } else {
-                list->showTip(stringForKey(reply, "desc"));
+                list.showTip(stringForKey(reply, "desc"));
                 if (integerForKey(reply, "result") == kComboListClosingResult) {
                     os::dispatch_after(kCloseDelay, [weak] {
                         const auto closing = weak.lock();
@@ -76,14 +72,12 @@ void ComboMainViewController::requestData(bool) {
                     });
                 }
             }
-            list->reloadDeals();
-        },
-        [weak, ticket](const ApiOperationPtr&, const ApiError&) {
-            if (const auto list = weak.lock(); list && ticket.isLatest()) {
-                list->removeAllWaitingView();
-                list->showTip(kNetworkFailure);
-            }
-        });
+            list.reloadDeals();
+        }),
+        ticket.bind(weak, [](ComboMainViewController& list, const ApiOperationPtr&, const ApiError&) {
+            list.removeAllWaitingView();
+            list.showTip(kNetworkFailure);
+        }));
 }
 
 void ComboMainViewController::showTip(const std::string& text) {

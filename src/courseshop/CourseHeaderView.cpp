@@ -316,28 +316,22 @@ void CourseHeaderView::bagClicked() {
         return;
     }
     // One add at a time: a second press while the first is out would add the course twice.
-    if (bagRequestOut_) {
+    const auto press = adding_.press();
+    if (!press) {
         return;
     }
-    bagRequestOut_ = true;
     const std::weak_ptr<CourseHeaderView> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().deleteNobuyWithNId_flag_successBlock_failedBlock(
         courseId_, kAddToBagFlag,
-        [weak, asked = courseId_](const nlohmann::json& reply) {
-            if (const auto header = weak.lock()) {
-                header->addedToBag(reply, asked);
-            }
-        },
-        [weak](const ApiOperationPtr&, const ApiError&) {
-            if (const auto header = weak.lock()) {
-                header->bagRequestOut_ = false;
-                header->showTip(kNetworkFailure);
-            }
-        });
+        press->bind(weak, [asked = courseId_](CourseHeaderView& header, const nlohmann::json& reply) {
+            header.addedToBag(reply, asked);
+        }),
+        press->bind(weak, [](CourseHeaderView& header, const ApiOperationPtr&, const ApiError&) {
+            header.showTip(kNetworkFailure);
+        }));
 }
 
 void CourseHeaderView::addedToBag(const nlohmann::json& reply, const std::string& courseId) {
-    bagRequestOut_ = false;
     showTip(stringForKey(reply, "desc"));
     if (!isReplySuccess(reply)) {
         return;

@@ -8,6 +8,7 @@
 #include "courseshop/CourseDetailDelegates.h"
 #include "courseshop/CourseRecords.h"
 #include "courseshop/YearButton.h"
+#include "foundation/OnePress.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -90,7 +91,7 @@ class CourseHeaderView : public ui::View {
     std::shared_ptr<ui::Button> introButton_;
     std::vector<std::shared_ptr<YearButton>> yearButtonList_;
     std::int64_t mybag_num_ = 0;
-    bool bagRequestOut_ = false;  // an add to the bag is on its way
+    OnePress adding_;  // the add to the bag on its way
     std::string courseId_;
     bool isHideYear_ = true;
 };

@@ -168,16 +168,19 @@ void KXComboCell::setLastTopicStateWithType(int state) {
 }
 
 void KXComboCell::bagClicked() {
-    if (!bagButton_ || bagButton_->isSelected() || !model_ || model_->bagRequestInFlight) {
+    if (!bagButton_ || bagButton_->isSelected() || !model_) {
         return;
     }
     const auto requested = model_;
-    requested->bagRequestInFlight = true;
+    const auto press = requested->bagPress->press();
+    if (!press) {
+        return;
+    }
     const std::weak_ptr<KXComboCell> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().deleteNobuyWithNId_flag_successBlock_failedBlock(
         requested->res_id, "0",
-        [weak, requested](const nlohmann::json& reply) {
-            requested->bagRequestInFlight = false;
+        [weak, requested, press = *press](const nlohmann::json& reply) {
+            press.end();
             if (isReplySuccess(reply)) {
                 requested->inmybag = 1;
             }
@@ -191,8 +194,8 @@ void KXComboCell::bagClicked() {
             PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(stringForKey(reply, "desc"), cell,
                                                                             kComboTipSeconds);
         },
-        [weak, requested](const ApiOperationPtr&, const ApiError&) {
-            requested->bagRequestInFlight = false;
+        [weak, press = *press](const ApiOperationPtr&, const ApiError&) {
+            press.end();
             if (const auto cell = weak.lock()) {
                 PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kNetworkFailure, cell,
                                                                                 kComboTipSeconds);

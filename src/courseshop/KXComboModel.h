@@ -8,6 +8,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "foundation/OnePress.h"
+
 namespace lumesca {
 
 // One sellable resource of a package or last-lecture list.
@@ -26,8 +28,8 @@ class ComboResModel {
     std::int64_t inmybag = 0;
     std::int64_t isbuy = 0;
     std::optional<std::string> purchase_num;
-    // An add-to-bag request for this resource is out; not from the reply.
-    bool bagRequestInFlight = false;
+    // The add-to-bag button of this resource, whichever row shows it: one add at a time.
+    std::shared_ptr<OnePress> bagPress = std::make_shared<OnePress>();
 
     static std::vector<Ptr> parsingModelsWithList(const nlohmann::json& list);
 };

@@ -168,12 +168,10 @@ void KXCourseFreeViewController::requestCourseData(const std::string& resId,
                 }
                 page->showEdition(resId, reply);
             },
-            [weak, ticket](const ApiOperationPtr&, const ApiError&) {
-                if (const auto page = weak.lock(); page && ticket.isLatest()) {
-                    page->removeAllWaitingView();
-                    page->showTip(kNetworkFailure);
-                }
-            });
+            ticket.bind(weak, [](KXCourseFreeViewController& page, const ApiOperationPtr&, const ApiError&) {
+                page.removeAllWaitingView();
+                page.showTip(kNetworkFailure);
+            }));
 }
 
 void KXCourseFreeViewController::stopAskingForEdition() {

@@ -138,23 +138,22 @@ void KXTableViewController::requestData(bool isHeader) {
         reloadDeals();
         return;
     }
+    const auto ticket = pages_.askPage(isHeader, dataList_.size());
+    if (!ticket) {
+        return;  // the footer waits for the search on its way: its first page is what the person asked last
+    }
     const std::int64_t requested = isHeader ? 1 : page_ + 1;
-    const auto ticket = isHeader ? pages_.ask() : pages_.askAfter(dataList_.size());
     const std::weak_ptr<KXTableViewController> weak = selfAs(this);
-    const auto failed = [weak, ticket](const ApiOperationPtr&, const ApiError&) {
-        if (const auto list = weak.lock()) {
-            list->requestFailed(ticket);
-        }
-    };
+    const auto failed = ticket->bind(weak, [ticket = *ticket](KXTableViewController& list, const ApiOperationPtr&,
+                                                              const ApiError&) { list.requestFailed(ticket); });
     auto& server = HttpConnctionManager::sharedInstance();
     if (tableStyle_ == kFreeTrialStyle) {
         server.getFreeWatchListWithPage_successBlock_failedBlock(
             std::to_string(requested),
-            [weak, isHeader, requested, ticket](const nlohmann::json& reply) {
-                if (const auto list = weak.lock()) {
-                    list->showFreeTrialPage(reply, isHeader, requested, ticket);
-                }
-            },
+            ticket->bind(weak, [isHeader, requested, ticket = *ticket](KXTableViewController& list,
+                                                                       const nlohmann::json& reply) {
+                list.showFreeTrialPage(reply, isHeader, requested, ticket);
+            }),
             failed);
         return;
     }
@@ -163,11 +162,10 @@ void KXTableViewController::requestData(bool isHeader) {
     }
     server.getAllTopicListWithKey_Size_Page_successBlock_failedBlock(
         searchText_, kPageSize, requested,
-        [weak, isHeader, requested, ticket](const nlohmann::json& reply) {
-            if (const auto list = weak.lock()) {
-                list->showSearchPage(reply, isHeader, requested, ticket);
-            }
-        },
+        ticket->bind(weak, [isHeader, requested, ticket = *ticket](KXTableViewController& list,
+                                                                   const nlohmann::json& reply) {
+            list.showSearchPage(reply, isHeader, requested, ticket);
+        }),
         failed);
 }
 

@@ -123,19 +123,22 @@ void BaiduMainViewController::startSearch(bool refresh) {
 }
 
 void BaiduMainViewController::askForPage(bool refresh, bool switched) {
+    const auto ticket = pageRequests_.askPage(refresh, documents_.size());
+    if (!ticket) {
+        return;  // the footer waits for the search on its way, whose landing ends it
+    }
     showWaitingView();
     const std::int64_t first = isCategory_ ? 1 : 0;
     const std::int64_t page = refresh || !page_ ? first : *page_ + 1;
-    const auto ticket = refresh ? pageRequests_.ask() : pageRequests_.askAfter(documents_.size());
     HttpRequestManager::requestSearchResults_isCategory_pn_schoolType_completion(
         searchWord_, isCategory_, std::to_string(page), schoolType_,
-        [weak = std::weak_ptr<BaiduMainViewController>(selfAs(this)), refresh, switched, page, ticket](
-            bool success, const std::optional<nlohmann::json>& reply) {
-            const auto screen = weak.lock();
-            if (screen && ticket.continues(screen->documents_.size())) {
-                screen->showPage(reply, success, refresh, switched, page);
-            }
-        });
+        ticket->bind(std::weak_ptr<BaiduMainViewController>(selfAs(this)),
+                     [refresh, switched, page, ticket = *ticket](BaiduMainViewController& screen, bool success,
+                                                                 const std::optional<nlohmann::json>& reply) {
+                         if (ticket.continues(screen.documents_.size())) {
+                             screen.showPage(reply, success, refresh, switched, page);
+                         }
+                     }));
     if (RestTimesLabel::label()->text().empty()) {
         RestTimesLabel::showRestTimes();
     }

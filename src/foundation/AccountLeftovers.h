@@ -24,6 +24,7 @@ enum class AccountLeftover {
     ClassThemes,          // the class feed's themes, by class
     AvatarChange,         // a profile avatar change under way
     ComposerSends,        // a homework, notice or office send under way
+    ChatStore,            // the chat kit's open store of the account's conversations and messages
 };
 
 class AccountLeftovers {

@@ -85,6 +85,8 @@ void MTDatabase::destroy() {
     if (store) {
         store->closeDatabase();
     }
+    // What was read from the closed store (the conversation list's cache) belongs to nobody now.
+    ++storeOpenGeneration();
 }
 
 std::uint64_t MTDatabase::openGeneration() { return storeOpenGeneration().load(); }

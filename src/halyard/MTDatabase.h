@@ -41,9 +41,10 @@ class MTDatabase {
     static void initDatabaseWithName(const std::optional<std::string>& name);
     // The shared store; nothing before the first initDatabaseWithName.
     static std::shared_ptr<MTDatabase> instance();
-    // Closes the shared store (waiting) and forgets it.
+    // Closes the shared store (waiting) and forgets it: until the next initDatabaseWithName the kit reads and
+    // writes no store, and what it cached of the closed one is stale.
     static void destroy();
-    // Counts the openings of the process: work of an earlier store's user can tell it is stale.
+    // Counts the openings and closings of the process: work of an earlier store's user can tell it is stale.
     static std::uint64_t openGeneration();
 
     static bool isCurrentQueueDatabaseQueue();

@@ -30,10 +30,4 @@ bool RecentDeliveries::rememberAndCheckSeen(std::string_view topic, std::span<co
     return false;
 }
 
-void RecentDeliveries::remember(std::string_view topic, std::span<const std::uint8_t> payload) {
-    const std::size_t digest = digestOf(topic, payload);
-    std::lock_guard lock(mutex_);
-    rememberDigest(digest);
-}
-
 }  // namespace halyard

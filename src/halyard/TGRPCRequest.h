@@ -33,6 +33,7 @@ struct TGRPCRequest {
     QuickAck quickAckBlock;
     std::int64_t runningMessageId = 0;
     double runningStartTime = 0;  // when the kit handed the request over, on the process clock
+    double publishedAt = 0;       // when a client last took it to send, on the process clock
     double runningMinStartTime = 0;
 
     void addRespondMessageId(std::int64_t messageId) { respondsToMessageIds.insert(messageId); }

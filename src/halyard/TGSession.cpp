@@ -89,6 +89,7 @@ void TGSession::start() {
     serviceTimer_ = TGTimer::make(kSessionServiceInterval, true, [weak] {
         if (auto self = weak.lock()) {
             self->failOverdue();
+            self->failUnacknowledged();
             self->checkIfNeedToConnect();
         }
     }, networkQueue_);
@@ -163,6 +164,7 @@ void TGSession::dropClient() {
     mqttClient_.reset();
     // What the dropped client still carried can never be acknowledged now.
     failRunning();
+    lateAcks_.clear();
 }
 
 void TGSession::failRunning() {
@@ -226,6 +228,24 @@ void TGSession::failOverdue() {
     for (const auto& request : overdue) {
         IMLog("Request {} not acknowledged while the link was down for {} s: failed", request->token,
               kLinkWaitSeconds);
+        SendMsgResult_Success(request, false);
+    }
+}
+
+void TGSession::failUnacknowledged() {
+    const double now = os::now();
+    std::vector<std::shared_ptr<TGRPCRequest>> overdue;
+    for (auto running = runningDic_.begin(); running != runningDic_.end();) {
+        if (now - running->second->publishedAt >= kAckWaitSeconds) {
+            overdue.push_back(running->second);
+            lateAcks_[running->first] = running->second;
+            running = runningDic_.erase(running);
+        } else {
+            ++running;
+        }
+    }
+    for (const auto& request : overdue) {
+        IMLog("Request {} not acknowledged for {} s: failed", request->token, kAckWaitSeconds);
         SendMsgResult_Success(request, false);
     }
 }
@@ -333,6 +353,9 @@ void TGSession::sendIfAny() {
         if (messageId == 0) {
             SendMsgResult_Success(request, false);
         } else {
+            // The client reuses an id only once it holds nothing under it.
+            lateAcks_.erase(messageId);
+            request->publishedAt = os::now();
             runningDic_[messageId] = request;
         }
     }
@@ -501,29 +524,37 @@ void TGSession::didPublish(unsigned messageId) {
     IMLog("didPublish {}", messageId);
     runOnNetworkQueueWeakly([messageId](TGSession& self) {
         const auto found = self.runningDic_.find(messageId);
-        if (found == self.runningDic_.end()) {
-            // No request waits for it (it was failed by a refused CONNACK); it completes nothing later.
+        if (found != self.runningDic_.end()) {
+            auto request = found->second;
+            self.runningDic_.erase(found);
+            self.SendMsgResult_Success(request, true);
             return;
         }
-        auto request = found->second;
-        self.runningDic_.erase(found);
-        self.SendMsgResult_Success(request, true);
+        const auto late = self.lateAcks_.find(messageId);
+        if (late != self.lateAcks_.end()) {
+            auto request = late->second;
+            self.lateAcks_.erase(late);
+            IMLog("Request {} acknowledged after it was reported failed", request->token);
+            self.SendMsgResult_Success(request, true);
+        }
+        // Otherwise no request waits for it (it was failed by a refused CONNACK); it completes nothing.
     });
 }
 
 void TGSession::didReceiveMessage(std::span<const std::uint8_t> payload, const std::string& topic) {
-    IMLog("didReceiveMessage {}: {}", topic, payload.size());
-    recentDeliveries_.remember(topic, payload);
-    sendActionMessage_Object(kActionMessageRecieveMessage, payload);
-}
-
-void TGSession::didReceiveResentMessage(std::span<const std::uint8_t> payload, const std::string& topic) {
+    // A sender whose acknowledgement was lost sends the very same frame again (its own message, not a new
+    // one), which the broker hands over as a new delivery.
     if (recentDeliveries_.rememberAndCheckSeen(topic, payload)) {
-        IMLog("didReceiveMessage {}: {}, sent again after a lost acknowledgement; kept once", topic, payload.size());
+        IMLog("didReceiveMessage {}: {}, a message sent again; kept once", topic, payload.size());
         return;
     }
     IMLog("didReceiveMessage {}: {}", topic, payload.size());
     sendActionMessage_Object(kActionMessageRecieveMessage, payload);
+}
+
+void TGSession::didReceiveResentMessage(std::span<const std::uint8_t> payload, const std::string& topic) {
+    // A copy the broker sends again after a lost acknowledgement is known the same way.
+    didReceiveMessage(payload, topic);
 }
 
 void TGSession::didSeeLog(const char* line) {

@@ -35,8 +35,8 @@ using TGActionMessageBlock = std::function<void(const std::string& name, const T
 
 // The chat kit's one MQTT session: decides when to connect and try again, follows reachability and the
 // application's background and foreground, publishes the requests handed to it with QoS 1, matches each to
-// its PUBACK, fails what waits for a link down for kLinkWaitSeconds, and turns the client's events into
-// action messages for the facade.
+// its PUBACK, fails what waits for a link down for kLinkWaitSeconds and what waits for its PUBACK for
+// kAckWaitSeconds, and turns the client's events into action messages for the facade.
 //
 // Threads: all state lives on the network queue (a serial os::DispatchQueue) and its two timers; the
 // service tick (1 s, 5 s in the background) connects, the run tick (0.5 s) publishes. The client's loop
@@ -58,6 +58,13 @@ class TGSession final : public MosquittoClientDelegate, public std::enable_share
     // chat server while the app runs, not only at logout. While the broker accepts the session, a request
     // waits for its acknowledgement however long a backlog takes.
     static constexpr double kLinkWaitSeconds = 11.0;
+    // How long a published request waits for its acknowledgement, even while the link looks up: a link that
+    // died without a reset looks up until the keep-alive (600 s) finds out. A working link acknowledges
+    // within a round trip, a second or two on a poor cellular link and a few more behind a busy broker;
+    // half a minute is far beyond that, and about as long as a person watches a message being sent before
+    // they want to know it did not go. The request then fails, but stays with the client, which sends it
+    // again on its next connection: an acknowledgement that comes later still reports it successful.
+    static constexpr double kAckWaitSeconds = 30.0;
     static constexpr const char* kDefaultHost = "10.0.0.1";
 
     // The process's session, made on first use and never destroyed.
@@ -168,6 +175,9 @@ class TGSession final : public MosquittoClientDelegate, public std::enable_share
     // With no session the broker accepted for kLinkWaitSeconds: fails the requests, published or not, that
     // have waited that long.
     void failOverdue();
+    // Fails the published requests whose acknowledgement has not come for kAckWaitSeconds, keeping each
+    // for an acknowledgement that comes later.
+    void failUnacknowledged();
     void runOnNetworkQueueWeakly(std::function<void(TGSession&)> task);
 
     os::DispatchQueue networkQueue_;
@@ -195,6 +205,9 @@ class TGSession final : public MosquittoClientDelegate, public std::enable_share
     std::shared_ptr<TGTimer> runTimer_;
     std::deque<std::shared_ptr<TGRPCRequest>> requestQueue_;
     std::map<unsigned, std::shared_ptr<TGRPCRequest>> runningDic_;
+    // Published requests reported failed for want of an acknowledgement, by message id, while the client
+    // that carries them lives: a late acknowledgement reports them successful after all.
+    std::map<unsigned, std::shared_ptr<TGRPCRequest>> lateAcks_;
     int retrySkipCount_ = 0;
     // When the broker last had the session accepted (or the session last started).
     double linkUpAt_ = 0;

@@ -282,21 +282,21 @@ void VYImKit::actionMessage_Object(const std::string& name, const TGActionObject
             std::lock_guard lock(userMutex_);
             reloginDelay_ = kFirstReloginDelaySeconds;
         }
-        notifyConnectListener(true, *code);
+        notifyConnectListener([code = *code](HalyardConnectDelegate& listener) { listener.didConnect(code); });
     } else if (name == kActionMessageDidDisConnect) {
-        notifyConnectListener(false, *code);
+        notifyConnectListener([code = *code](HalyardConnectDelegate& listener) { listener.didDisConnect(code); });
     }
 }
 
-void VYImKit::notifyConnectListener(bool connected, int code) const {
-    std::weak_ptr<HalyardConnectDelegate> listener;
-    {
-        std::lock_guard lock(userMutex_);
-        listener = connectListener_;
-    }
-    os::dispatch_main([listener, connected, code] {
+std::weak_ptr<HalyardConnectDelegate> VYImKit::connectListener() const {
+    std::lock_guard lock(userMutex_);
+    return connectListener_;
+}
+
+void VYImKit::notifyConnectListener(std::function<void(HalyardConnectDelegate&)> call) const {
+    os::dispatch_main([listener = connectListener(), call = std::move(call)] {
         if (auto alive = listener.lock()) {
-            connected ? alive->didConnect(code) : alive->didDisConnect(code);
+            call(*alive);
         }
     });
 }
@@ -316,13 +316,25 @@ void VYImKit::scheduleRelogin() {
         login = loginGeneration_;
     }
     IMLog("Broker refused the session; logging in again in {} s", delay);
+    // The listener counts chat as logging in from now: its own retries wait for this login's end, and
+    // retry it when it fails, which the kit does not.
+    notifyConnectListener([](HalyardConnectDelegate& listener) { listener.willLoginAgain(); });
     auto self = shared_from_this();
     sendFileDispatchQueue().asyncAfter(delay, [self, login] {
         // A logout or another login meanwhile ended the session that was refused.
         if (!self->isCurrentLogin(login)) {
             return;
         }
-        self->startLogin(nullptr, true);
+        std::weak_ptr<VYImKit> weak = self;
+        self->startLogin(
+            // Completions run on the main loop, where the listener is told.
+            [weak](std::int32_t result) {
+                const auto kit = weak.lock();
+                if (const auto listener = kit ? kit->connectListener().lock() : nullptr) {
+                    listener->didLoginAgain(result);
+                }
+            },
+            true);
     });
 }
 

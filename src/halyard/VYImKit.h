@@ -45,7 +45,8 @@ class VYImKit : public std::enable_shared_from_this<VYImKit> {
     // A clock reply whose round trip took this long says nothing about the server's clock.
     static constexpr std::int32_t kClockRoundTripLimitSeconds = 60;
     // CONNACK's "not authorised": the session id has gone stale, so the kit logs in again, first after
-    // kFirstReloginDelaySeconds, then after twice as long each time up to the cap, until CONNACK 0.
+    // kFirstReloginDelaySeconds, then after twice as long each time up to the cap, until CONNACK 0. The
+    // connection listener hears of each such login and of its end: a login that fails is its to retry.
     static constexpr int kConnackNotAuthorised = 5;
     static constexpr double kFirstReloginDelaySeconds = 1.0;
     static constexpr double kMaxReloginDelaySeconds = 64.0;
@@ -175,7 +176,9 @@ class VYImKit : public std::enable_shared_from_this<VYImKit> {
     void scheduleRelogin();
     // Send-file queue: the teardown of the session that a logout ended.
     void endSession();
-    void notifyConnectListener(bool connected, int code) const;
+    std::weak_ptr<HalyardConnectDelegate> connectListener() const;
+    // Calls the connection listener alive then, on the main loop.
+    void notifyConnectListener(std::function<void(HalyardConnectDelegate&)> call) const;
 
     void sendResult(std::int32_t token, const VYMessagePtr& message, bool success);
     // A message that never left the phone: marked failed, its sender told, nothing stored.

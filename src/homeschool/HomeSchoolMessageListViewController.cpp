@@ -1,5 +1,7 @@
 #include "homeschool/HomeSchoolMessageListViewController.h"
 
+#include <algorithm>
+
 #include "api/ReplyStatus.h"
 #include "foundation/DataGetters.h"
 #include "foundation/DateExtensions.h"
@@ -83,21 +85,32 @@ void HomeSchoolMessageListViewController::layOutBars() {
 // ---- Pages ----
 
 void HomeSchoolMessageListViewController::requestData(bool isHeader) {
+    const std::size_t shown = homeworkListArr.size();
+    const auto asked = pages_.askPage(isHeader, shown);
+    if (!asked) {
+        return;  // the footer waits for the first page on its way, whose landing ends it
+    }
+    const auto& ticket = *asked;
     showWaitingView();
-    const LatestRequest::Ticket ticket = isHeader ? pages_.ask() : pages_.askAfter(homeworkListArr.size());
-    const int page = isHeader ? 1 : currentPage + 1;
+    // A next page goes on where the shown rows end on the server, not at the page after the last: each
+    // deletion moved the server's list up by one, so the page holding the next row may begin with rows
+    // the list shows already.
+    const std::size_t pagesRows = static_cast<std::size_t>(std::max(currentPage, 0)) * kRowsPerPage;
+    const std::size_t nextRow = pagesRows - std::min(rowsRemoved_, pagesRows);
+    const int page = isHeader ? 1 : static_cast<int>(nextRow / kRowsPerPage) + 1;
+    const std::size_t alreadyShown = isHeader ? 0 : nextRow % kRowsPerPage;
     smsMessageTypeStr = filterOfColumn(btnTagNumber);
     const std::weak_ptr<HomeSchoolMessageListViewController> weak = selfAs(this);
     sendPageRequest(
         std::to_string(page),
-        [weak, ticket, isHeader, page](const nlohmann::json& reply) {
+        [weak, ticket, isHeader, page, alreadyShown](const nlohmann::json& reply) {
             const auto list = weak.lock();
             if (!list) {
                 return;
             }
             list->removeWaitingView();
             if (ticket.continues(list->homeworkListArr.size())) {
-                list->handlePage(reply, isHeader, page);
+                list->handlePage(reply, isHeader, page, alreadyShown);
             }
             list->reloadDeals();
         },
@@ -119,10 +132,12 @@ void HomeSchoolMessageListViewController::forgetShownRows() {
     pages_.dropAll();
     homeworkListArr.clear();
     currentPage = 0;
+    rowsRemoved_ = 0;
     tableView()->reloadData();
 }
 
-void HomeSchoolMessageListViewController::handlePage(const nlohmann::json& reply, bool isHeader, int page) {
+void HomeSchoolMessageListViewController::handlePage(const nlohmann::json& reply, bool isHeader, int page,
+                                                     std::size_t alreadyShown) {
     if (!isReplySuccess(reply)) {
         PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
             dtoStringForKey(reply, "msg").value_or(std::string()), view(), kTipSeconds);
@@ -131,9 +146,18 @@ void HomeSchoolMessageListViewController::handlePage(const nlohmann::json& reply
     if (isHeader) {
         parseHomeworkListData(reply);
     } else {
-        parseHomeworkListLoadData(reply);
+        appendRows(reply, alreadyShown);
     }
     currentPage = page;
+    rowsRemoved_ = 0;
+}
+
+void HomeSchoolMessageListViewController::removeRecordAt(std::size_t index) {
+    if (index >= homeworkListArr.size()) {
+        return;
+    }
+    homeworkListArr.erase(homeworkListArr.begin() + static_cast<std::ptrdiff_t>(index));
+    ++rowsRemoved_;  // a next page on its way no longer continues the rows: it is dropped when it comes
 }
 
 void HomeSchoolMessageListViewController::parseHomeworkListData(const nlohmann::json& reply) {
@@ -145,9 +169,13 @@ void HomeSchoolMessageListViewController::parseHomeworkListData(const nlohmann::
 }
 
 void HomeSchoolMessageListViewController::parseHomeworkListLoadData(const nlohmann::json& reply) {
+    appendRows(reply, 0);
+}
+
+void HomeSchoolMessageListViewController::appendRows(const nlohmann::json& reply, std::size_t alreadyShown) {
     if (const nlohmann::json* rows = dtoArrayInPlaceForKey(reply, "data")) {
-        homeworkListArr.reserve(homeworkListArr.size() + rows->size());
-        for (const auto& row : *rows) {
+        for (std::size_t at = alreadyShown; at < rows->size(); ++at) {
+            const auto& row = (*rows)[at];
             if (!row.is_object()) {
                 continue;
             }

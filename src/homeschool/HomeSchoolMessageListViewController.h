@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,10 +24,11 @@ class HomeworkListTableViewCell;
 // messages, ten to a page, with pull-down reload and pull-up load-more; card rows; the call, the reply by
 // chat and the share sheet of a row.
 //
-// Pages: a reload asks for page 1 and load-more for the page after the last one loaded; the page counts
-// as loaded only when its reply succeeds, so a failed page is asked for again. Only the latest request's
-// reply is applied, and a next page only while the list still ends where it was asked: an older reply's
-// waiting view and refresh indicators still end, but the rows stay. Rows are drawn and opened as what the
+// Pages: a reload asks for page 1 and load-more for the page holding the row after the rows shown (a
+// deletion moves the server's list up), appending only what is not shown yet; a page counts as loaded only
+// when its reply succeeds, so a failed page is asked for again. No load-more is asked while a reload is
+// out. Only the latest request's reply is applied, and a next page only while the list still ends where it
+// was asked: an older reply's waiting view and refresh indicators still end, but the rows stay. Rows are drawn and opened as what the
 // list shows (its column, month, search, tab or child), so a switch empties them until its own first page
 // arrives: a failed switch shows an empty list, never the rows of what it left.
 //
@@ -45,6 +47,8 @@ class HomeSchoolMessageListViewController : public SpeRefreshAndLoadViewControll
     static constexpr double kBarHeight = 40;
     static constexpr double kSectionGap = 20;
     static constexpr int kTipSeconds = 1;
+    // The rows a page of the list commands holds.
+    static constexpr std::size_t kRowsPerPage = 10;
     static constexpr const char* kRequestFailed = "请求失败";
     static constexpr const char* kNoNumber = "号码不存在 无法拨打对方电话";
     static constexpr const char* kUpdateUseImage = "UpdateUseImage";
@@ -94,7 +98,7 @@ class HomeSchoolMessageListViewController : public SpeRefreshAndLoadViewControll
     int btnTagNumber = kFirstColumnTag;
     std::vector<std::shared_ptr<HomeworkListOutboxListDTO>> homeworkListArr;
     std::string currentSelectDate;
-    // The last page loaded, from 1.
+    // The last page loaded, from 1 (the next page is told from the rows shown).
     int currentPage = 1;
     std::string keyValueStr;
     std::string smsMessageTypeStr;
@@ -124,12 +128,16 @@ class HomeSchoolMessageListViewController : public SpeRefreshAndLoadViewControll
     // way go at once, so until the new first page arrives the list shows none of what it left. The caller
     // asks for that page.
     void forgetShownRows();
+    // A row the server deleted leaves the list; the next page then goes on where the rows end.
+    void removeRecordAt(std::size_t index);
     // Pushes a screen made by class name, configured first; false when the name makes nothing.
     bool pushScreen(std::string_view className, const std::function<void(ui::ViewController&)>& configure);
     std::shared_ptr<HomeworkListOutboxListDTO> recordAt(int section) const;
 
   private:
-    void handlePage(const nlohmann::json& reply, bool isHeader, int page);
+    // `alreadyShown`: how many of a next page's first rows the list shows already.
+    void handlePage(const nlohmann::json& reply, bool isHeader, int page, std::size_t alreadyShown);
+    void appendRows(const nlohmann::json& reply, std::size_t alreadyShown);
     void showMonth(os::Seconds date);
     void layOutBars();
     void showAlert(const std::string& title, const std::string& message) const;
@@ -137,6 +145,8 @@ class HomeSchoolMessageListViewController : public SpeRefreshAndLoadViewControll
 
     std::shared_ptr<MessageShareSheet> shareSheet_;
     LatestRequest pages_;
+    // Rows removed since the last page came: the server's list moved up by as many.
+    std::size_t rowsRemoved_ = 0;
     // The row whose sender the open call question is about, taken when it opened.
     std::shared_ptr<HomeworkListOutboxListDTO> callRecord_;
 };

@@ -208,7 +208,7 @@ void MonthMessageListViewController::removeMessage(const std::string& messageId)
         return;
     }
     const int row = static_cast<int>(found - homeworkListArr.begin());
-    homeworkListArr.erase(found);
+    removeRecordAt(static_cast<std::size_t>(row));
     tableView()->deleteRows({{0, row}});
 }
 

@@ -39,7 +39,11 @@ void TemplateRowsViewController::viewDidLoad() {
 // ---- Pages ----
 
 void TemplateRowsViewController::loadPage(bool isHeader, const PageSender& send) {
-    const LatestRequest::Ticket ticket = isHeader ? pages_.ask() : pages_.askAfter(templateListArr.size());
+    const auto asked = pages_.askPage(isHeader, templateListArr.size());
+    if (!asked) {
+        return;  // the footer waits for the first page on its way, whose landing ends it
+    }
+    const auto& ticket = *asked;
     const int page = isHeader ? 1 : loadedPage_ + 1;
     requestPage = page;
     showWaitingView();

@@ -22,12 +22,15 @@
 #include "chat/TimeHeaderView.h"
 #include "foundation/ADTChatMessage.h"
 #include "foundation/ADTIMGroup.h"
+#include "foundation/AccountScope.h"
 #include "foundation/DES3Util.h"
 #include "foundation/FontSizeUtil.h"
 #include "foundation/InputContentInChatViewManger.h"
 #include "foundation/LocalTimeUtil.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/sqliteADO.h"
+#include "halyard/MTDatabase.h"
+#include "halyard/TGSession.h"
 #include "media/RoecordTimeTooShortTipView.h"
 #include "platform/av/Microphone.h"
 #include "platform/av/MicrophonePermission.h"
@@ -36,6 +39,7 @@
 #include "platform/img/Bitmap.h"
 #include "platform/img/JpegCodec.h"
 #include "platform/net/RecordingTransport.h"
+#include "platform/os/Clock.h"
 #include "platform/os/Files.h"
 #include "platform/os/Pasteboard.h"
 #include "platform/os/Sandbox.h"
@@ -44,6 +48,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/ImageCatalog.h"
+#include "platform/ui/Indicators.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -400,6 +405,129 @@ TEST_F(ChatScreenTest, EveryKindOfOwnMessageTheChatKitFailsShowsTheSameFailedMar
         EXPECT_FALSE(cell->m_sendFailedIcon()->isHidden()) << "the open chat shows the failure as it happens";
         EXPECT_EQ(row->m_messageStatus, ChatMessageStatus::SendFailed);
     }
+}
+
+// The link dies on the way without a reset: the teacher's text shows as being sent while the link still looks
+// up, and with its failed mark once it has waited the bound for its acknowledgement; a tap on the mark sends
+// it again as the message it was, which then shows sent, in its one row.
+TEST_F(ChatScreenTest, ATextTheLinkSwallowedShowsSendingThenFailedAndATapOnItsMarkSendsItAgain) {
+    loginToChat();
+    auto screen = openChat(kParentAccount);
+    broker.setSwallowsPublishes(true);
+    const auto publishes = [&] { return broker.packetsOfType(0x30).size(); };
+    const auto published = publishes();
+    typeAndSend(*screen, "明天八点集合");
+    ASSERT_TRUE(driveUntil([&] { return publishes() > published; }));
+    ASSERT_EQ(screen->m_mainView()->m_arrMsg().size(), 1u);
+    const std::string key = screen->m_mainView()->m_arrMsg()[0]->m_idInDB;
+    const auto storedStatus = [&] {
+        const auto rows = storedRows(kParentAccount);
+        return rows.size() == 1 ? rows[0]->m_messageStatus : -100;
+    };
+    const auto shownCell = [&] { return visibleTextCell(*screen, key); };
+    ASSERT_TRUE(shownCell());
+    EXPECT_EQ(storedStatus(), ChatMessageStatus::Sending);
+    EXPECT_FALSE(shownCell()->m_activiView()->isHidden()) << "being sent";
+    EXPECT_TRUE(shownCell()->m_sendFailedIcon()->isHidden());
+
+    const double sentBy = os::now();
+    ASSERT_TRUE(driveUntil([&] { return storedStatus() == ChatMessageStatus::SendFailed; }));
+    EXPECT_GE(os::now() - sentBy, halyard::TGSession::kAckWaitSeconds - 1.0);
+    EXPECT_TRUE(broker.isConnected(kTeacherAccount)) << "the link looked up all along";
+    ASSERT_TRUE(shownCell());
+    EXPECT_FALSE(shownCell()->m_sendFailedIcon()->isHidden());
+    EXPECT_TRUE(shownCell()->m_activiView()->isHidden());
+
+    broker.setSwallowsPublishes(false);
+    ASSERT_TRUE(driver->tap(shownCell()->m_sendFailedIcon()));
+    ASSERT_TRUE(shownCell());
+    EXPECT_FALSE(shownCell()->m_activiView()->isHidden()) << "being sent again";
+    EXPECT_TRUE(shownCell()->m_sendFailedIcon()->isHidden());
+    ASSERT_TRUE(driveUntil([&] { return storedStatus() == ChatMessageStatus::Sent; }));
+    // The client may also have sent its own copy again by now: every copy is the same message.
+    const auto received = broker.received();
+    ASSERT_FALSE(received.empty());
+    for (const auto& copy : received) {
+        EXPECT_EQ(copy.payload, received[0].payload);
+    }
+    EXPECT_NE(received[0].payload.find("明天八点集合"), std::string::npos);
+    EXPECT_EQ(storedRows(kParentAccount)[0]->m_idInDB, key);
+    ASSERT_TRUE(shownCell());
+    EXPECT_TRUE(shownCell()->m_sendFailedIcon()->isHidden());
+    EXPECT_TRUE(shownCell()->m_activiView()->isHidden());
+}
+
+// The broker takes the text and withholds its acknowledgement: it shows failed after the bound. Sent again by
+// a tap, it goes out as the same frame, which the parent's kit keeps once; when the acknowledgements come at
+// last, it shows sent.
+TEST_F(ChatScreenTest, ATextWhoseAcknowledgementComesLateShowsSentAndItsResendIsTheSameMessage) {
+    loginToChat();
+    auto screen = openChat(kParentAccount);
+    broker.setAckMode(LoopbackBroker::AckMode::Held);
+    typeAndSend(*screen, "收到请回复");
+    ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 1; }));
+    const std::string key = screen->m_mainView()->m_arrMsg().at(0)->m_idInDB;
+    const auto storedStatus = [&] {
+        const auto rows = storedRows(kParentAccount);
+        return rows.size() == 1 ? rows[0]->m_messageStatus : -100;
+    };
+    const auto shownCell = [&] { return visibleTextCell(*screen, key); };
+    ASSERT_TRUE(driveUntil([&] { return storedStatus() == ChatMessageStatus::SendFailed; }));
+    ASSERT_TRUE(shownCell());
+    EXPECT_FALSE(shownCell()->m_sendFailedIcon()->isHidden());
+
+    // The client sends its unacknowledged copy again now and then (marked DUP); the tap sends a new one.
+    const auto notDup = [&] {
+        const auto received = broker.received();
+        return std::count_if(received.begin(), received.end(), [](const BrokerMessage& copy) { return !copy.dup; });
+    };
+    ASSERT_TRUE(driver->tap(shownCell()->m_sendFailedIcon()));
+    ASSERT_TRUE(driveUntil([&] { return notDup() == 2; }));
+    for (const auto& copy : broker.received()) {
+        EXPECT_EQ(copy.topic, broker.received()[0].topic);
+        EXPECT_EQ(copy.payload, broker.received()[0].payload) << "the message it was, which its recipient keeps once";
+    }
+
+    broker.releaseHeldAcks();
+    ASSERT_TRUE(driveUntil([&] { return storedStatus() == ChatMessageStatus::Sent; }));
+    ASSERT_TRUE(shownCell());
+    EXPECT_TRUE(shownCell()->m_sendFailedIcon()->isHidden());
+    EXPECT_TRUE(shownCell()->m_activiView()->isHidden());
+    EXPECT_EQ(screen->m_mainView()->m_arrMsg().size(), 1u);
+}
+
+// The teacher's chat store holds a parent's message she has not opened yet. She leaves, and the next
+// teacher's chat login is refused at first: her chat with that parent shows nothing and files nothing, and
+// once her own store is open it still holds nothing of the teacher's.
+TEST_F(ChatScreenTest, TheNextAccountsChatReadsNothingOfTheStoreOfTheAccountThatLeft) {
+    constexpr const char* kNextTeacherId = "5877";
+    loginToChat();
+    fileWhileNobodyListens([&] { deliverFromParent(parentText("孩子今天发烧了，请假一天")); }, 1);
+
+    AccountScope::end();
+    ASSERT_TRUE(LoginUserUtil::writeDictionaryToPlist(
+        {{"userId", kNextTeacherId}, {"token", "tok-next"}, {"userType", "1"}, {"userName", "李老师"}}));
+    chatServer.addAccountUser(IMServerManager::chatAccountOf(kNextTeacherId), 5877);
+    chatServer.script(LoopbackChatServer::kLogin, {ChatServerReply::json({{"result", 3}})});
+    manager().loginIM();
+    ASSERT_TRUE(driveUntil([&] { return !manager().isTryLogin(); }));
+    ASSERT_FALSE(manager().isImLogined());
+    EXPECT_EQ(halyard::MTDatabase::instance(), nullptr) << "no store is open until hers";
+
+    auto screen = openChat(kParentAccount);
+    settle();
+    EXPECT_TRUE(screen->m_mainView()->m_arrMsg().empty());
+    EXPECT_TRUE(storedRows(kParentAccount).empty());
+
+    ASSERT_TRUE(driveUntil([&] { return manager().isImLogined(); }));
+    const auto store = halyard::MTDatabase::instance();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->databasePath().filename(), "MQTTIM5877.db");
+    navigation->popViewController(false);
+    screen = openChat(kParentAccount);
+    settle();
+    EXPECT_TRUE(screen->m_mainView()->m_arrMsg().empty());
+    EXPECT_TRUE(storedRows(kParentAccount).empty());
 }
 
 // The app was closed while a picture and a voice note were going out. In the next run each shows the failed
@@ -1066,6 +1194,7 @@ TEST_F(ChatScreenTest, AFailedTextIsResentUnderItsKeyAndRowsAndTheChatCanBeDelet
     screen->reSendFailedMsg(first);
     ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 3; }));
     EXPECT_FALSE(screen->m_isResendFile());
+    ASSERT_TRUE(driveUntil([&] { return storedRows(kParentAccount).at(0)->m_messageStatus == ChatMessageStatus::Sent; }));
     auto rows = storedRows(kParentAccount);
     ASSERT_EQ(rows.size(), 2u) << "a resent text keeps its one row";
     EXPECT_EQ(rows[0]->m_idInDB, first.m_idInDB);

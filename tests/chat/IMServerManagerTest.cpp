@@ -397,6 +397,58 @@ TEST_F(IMServerManagerTest, AFailedChatLoginIsTriedAgainBackingOffAndAtOnceInThe
     EXPECT_EQ(logins(), 5u);
 }
 
+// The broker turns the teacher's stale chat session away and the chat kit logs in again by itself, but the
+// chat server refuses that login: chat is not given up. The manager counts chat as not logged in from the
+// kit's repeat on, and tries again as after any failed login, with its back-off or at once on a change of
+// network, until the broker accepts her.
+TEST_F(IMServerManagerTest, AFailedRepeatLoginOfTheChatKitIsTriedAgainAsAnyFailedLogin) {
+    struct Case {
+        const char* how;
+        bool networkChanges;
+    };
+    loginToChat();
+    for (const auto& retry : {Case{"after the back-off", false}, Case{"on a change of network", true}}) {
+        SCOPED_TRACE(retry.how);
+        const auto logins = [this] { return chatServer.callCount(LoopbackChatServer::kLogin); };
+        const auto before = logins();
+        chatServer.script(LoopbackChatServer::kLogin, {ChatServerReply::json({{"result", 3}})});
+        broker.forceConnackCode(5);
+        broker.dropClient(kTeacherAccount);
+        ASSERT_TRUE(driveUntil([&] { return logins() == before + 1 && !broker.isConnected(kTeacherAccount); }));
+        ASSERT_TRUE(driveUntil([&] { return !manager().isTryLogin() && !manager().isImLogined(); }))
+            << "the kit's failed login is the manager's news";
+        EXPECT_TRUE(manager().isChatDisconnected());
+        broker.forceConnackCode(std::nullopt);
+
+        if (retry.networkChanges) {
+            net::Reachability::shared().setState(net::NetworkState::none());
+            net::Reachability::shared().setState(net::NetworkState::wifi());
+            ASSERT_TRUE(chatServer.waitForCalls(LoopbackChatServer::kLogin, before + 2)) << "at once";
+        }
+        ASSERT_TRUE(driveUntil([&] { return manager().isImLogined() && broker.isConnected(kTeacherAccount); }));
+        ASSERT_TRUE(driveUntil([&] { return !manager().isChatDisconnected(); }));
+        EXPECT_EQ(logins(), before + 2);
+    }
+}
+
+// A sender whose acknowledgement was lost sends the very message again, and its server hands it over twice:
+// the teacher stores and hears of it once.
+TEST_F(IMServerManagerTest, AMessageItsSenderSentAgainIsKeptOnce) {
+    auto delegate = std::make_shared<RecordingManagerDelegate>();
+    manager().setIMDelegate(delegate);
+    loginToChat();
+    const auto twice = parentText("明天孩子请假");
+    deliverFromParent(twice);
+    deliverFromParent(twice);
+    deliverFromParent(parentText("谢谢老师", true), true);
+    ASSERT_TRUE(driveUntil([&] { return storedRows(kGroupId).size() == 1; }));
+    settle();
+    const auto rows = storedRows(kParentAccount);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->m_strMessageBody, "明天孩子请假");
+    EXPECT_EQ(delegate->received.size(), 2u);
+}
+
 TEST_F(IMServerManagerTest, ConnectionEventsFollowTheCodeAndTheNetwork) {
     countPosts("KEY_RELOGIN_ACCOUNT_USED");
     loginToChat();

@@ -272,6 +272,7 @@ TEST_P(CirclePagingTest, AFailedRefreshKeepsTheRowsAndTheNextLoadMoreContinuesTh
     GetParam().refresh(*screen);
     if (screen->tableView()->_header()) {
         ASSERT_TRUE(waitUntil([&] { return pages().size() == before + 1 && atRest(*screen); }));
+        ASSERT_TRUE(waitForEveryReply()) << "a pull-up while the refresh is out waits for it";
         EXPECT_EQ(GetParam().ids(*screen), numbered(1, 20)) << "the rows stay until a page 1 is accepted";
         pullUp(*screen);
         ASSERT_TRUE(waitUntil([&] { return GetParam().ids(*screen) == numbered(1, 30); }));
@@ -295,6 +296,7 @@ TEST_P(CirclePagingTest, ALoadMoreOvertakenByARefreshIsDropped) {
     ASSERT_TRUE(waitUntil([&] { return pages().size() == 3 && atRest(*screen); }));
     ASSERT_TRUE(waitUntil([&] { return GetParam().ids(*screen) == numbered(1, 10); }));
     late->open();
+    ASSERT_TRUE(waitForEveryReply());
     // The next page goes out after the late one; once it is in, the late one has had its turn.
     pullUp(*screen);
     ASSERT_TRUE(waitUntil([&] { return pages().size() == 4 && GetParam().ids(*screen).size() >= 20; }));

@@ -299,16 +299,24 @@ TEST_F(PostDetailTest, ACommentPageAskedBeforeAnAcceptedCommentPraiseDoesNotUndo
                               {"is_zan", mine ? 1 : 0}};
     });
     auto detail = openPost(postReply());
+    // The praise is out when the person pulls down; the server takes it after it has answered the page.
+    const auto praiseLate = std::make_shared<test::ReplyGate>();
+    servers.gateway.onCommand("pushZan", [praiseLate](const test::ServerCall&) {
+        auto reply = test::ServerReply::encrypted({{"result", "1"}});
+        reply.gate = praiseLate;
+        return reply;
+    });
+    const auto row = std::dynamic_pointer_cast<DisscussCell>(detail->tableView()->cellForRow({0, 0}));
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(driver->tap(row->praisedButton()));
+    ASSERT_TRUE(waitUntil([&] { return callsNamed("pushZan").size() == 1; }));
     const auto asked = circles.pagesAsked("getComments").size();
     const auto beforePraise = circles.hold("getComments", 1);
     detail->tableView()->_header()->beginRefreshing();
     ASSERT_TRUE(waitUntil([&] { return circles.pagesAsked("getComments").size() == asked + 1; }));
 
-    answer("pushZan", {{"result", "1"}});
-    const auto row = std::dynamic_pointer_cast<DisscussCell>(detail->tableView()->cellForRow({0, 0}));
-    ASSERT_TRUE(row);
     praised->store(true);
-    ASSERT_TRUE(driver->tap(row->praisedButton()));
+    praiseLate->open();
     ASSERT_TRUE(waitUntil([&] { return detail->comments().front()->commentIs_zan; }));
     beforePraise->open();
     ASSERT_TRUE(waitForEveryReply());

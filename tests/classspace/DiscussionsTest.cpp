@@ -304,18 +304,18 @@ TEST_F(DiscussionsTest, TheListPagesAfterItsLastRowAndRefreshesFromTheTop) {
     EXPECT_EQ(ids(*list), (std::vector<std::int64_t>{200, 199}));
 }
 
-// A pull-down and a pull-up out together: only the one asked last shows, the first page in place of the rows
-// or the next page after them, whatever order their answers come in.
-TEST_F(DiscussionsTest, OfAPullDownAndAPullUpOutTogetherOnlyTheOneAskedLastShows) {
+// A pull-down and a pull-up together: the pull-down shows the newest discussions, whatever order their
+// answers come in. A pull-up asked while the pull-down is out waits for it (the footer spins until the
+// pull-down lands) instead of making it stale; a pull-up out before the pull-down is the one made stale.
+TEST_F(DiscussionsTest, APullDownIsNeverLostToAPullUp) {
     struct Case {
         const char* name;
         bool pullUpFirst;
-        std::int64_t firstShown;
-        std::int64_t lastShown;
+        std::size_t pagesAsked;
     };
     const Case cases[] = {
-        {"pull-down, then pull-up", false, 100, 53},
-        {"pull-up, then pull-down answered first", true, 124, 101},
+        {"pull-down, then pull-up", false, 1},
+        {"pull-up, then pull-down answered first", true, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -335,19 +335,24 @@ TEST_F(DiscussionsTest, OfAPullDownAndAPullUpOutTogetherOnlyTheOneAskedLastShows
             return reply;
         });
         const std::size_t asked = callsOf("getdiscusslist");
-        list->requestData(!c.pullUpFirst);
+        const auto pullDown = [&] { list->tableView()->_header()->beginRefreshing(); };
+        const auto pullUp = [&] { list->tableView()->_footer()->beginRefreshing(); };
+        c.pullUpFirst ? pullUp() : pullDown();
         ASSERT_TRUE(waitUntil([&] { return callsOf("getdiscusslist") == asked + 1; }));
-        list->requestData(c.pullUpFirst);
-        ASSERT_TRUE(waitUntil([&] { return callsOf("getdiscusslist") == asked + 2; }));
+        c.pullUpFirst ? pullDown() : pullUp();
         if (c.pullUpFirst) {
             ASSERT_TRUE(waitUntil([&] { return list->discussions().front()->m_MsgId == 124; }));
         }
         firstGate->open();
         ASSERT_TRUE(waitForEveryReply());
+        ASSERT_TRUE(waitUntil([&] {
+            return !list->tableView()->_header()->isRefreshing() && !list->tableView()->_footer()->isRefreshing();
+        })) << "the pull-down's landing ends both controls";
+        EXPECT_EQ(callsOf("getdiscusslist"), asked + c.pagesAsked);
         const auto shown = ids(*list);
-        EXPECT_EQ(shown.size(), static_cast<std::size_t>(c.firstShown - c.lastShown + 1));
-        EXPECT_EQ(shown.front(), c.firstShown);
-        EXPECT_EQ(shown.back(), c.lastShown);
+        ASSERT_EQ(shown.size(), 24u);
+        EXPECT_EQ(shown.front(), 124);
+        EXPECT_EQ(shown.back(), 101) << "the newest discussions the person pulled down for";
         EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend()) &&
                     std::adjacent_find(shown.begin(), shown.end()) == shown.end())
             << "newest first, each discussion once";

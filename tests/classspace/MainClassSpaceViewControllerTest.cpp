@@ -17,6 +17,7 @@
 #include "classspace/CommentView.h"
 #include "classspace/MainClassSpaceTableViewCell.h"
 #include "classspace/MainClassSpaceViewController.h"
+#include "foundation/AccountScope.h"
 #include "foundation/InputContentInChatViewManger.h"
 #include "platform/img/Bitmap.h"
 #include "platform/net/HttpClient.h"
@@ -94,6 +95,23 @@ class MainClassSpaceViewControllerTest : public test::ClassFeedFixture {
         EXPECT_TRUE(waitUntil([&] { return feed->posts().size() == 25; }));
         EXPECT_TRUE(waitForEveryReply());
         return feed;
+    }
+    // "写得好" sent from the comment bar of the feed's second post, its answer held by `gate`.
+    std::shared_ptr<CommentView> sendHeldComment(const MainClassSpaceViewController& feed,
+                                                 const std::shared_ptr<test::ReplyGate>& gate) {
+        servers.gateway.onCommand("senddynamicmsg", [gate](const test::ServerCall&) {
+            auto reply = test::ServerReply::encrypted({{"ret", "0"}});
+            reply.gate = gate;
+            return reply;
+        });
+        const auto row = std::dynamic_pointer_cast<MainClassSpaceTableViewCell>(feed.tableView()->cellForRow({0, 1}));
+        EXPECT_TRUE(row && driver->tap(row->commentButton));
+        driver->advance(0.5);
+        const auto& bar = feed.commentV();
+        EXPECT_TRUE(driver->type(bar->comment(), "写得好"));
+        EXPECT_TRUE(driver->tap(bar->btnSend()));
+        EXPECT_TRUE(waitUntil([&] { return callsOf("senddynamicmsg") == 1; }));
+        return bar;
     }
     bool tipShown(const std::string& text) const { return driver->findByText(text) != nullptr; }
     std::string topTitle() const { return navigation->topViewController()->title(); }
@@ -190,20 +208,7 @@ TEST_F(MainClassSpaceViewControllerTest, AThemeAnsweredLateIsOfferedOnlyInItsOwn
 TEST_F(MainClassSpaceViewControllerTest, ACommentIsSentOnceWhateverTheTapsWhileItIsOut) {
     auto feed = openWithFirstPage();
     auto gate = std::make_shared<test::ReplyGate>();
-    servers.gateway.onCommand("senddynamicmsg", [gate](const test::ServerCall&) {
-        auto reply = test::ServerReply::encrypted({{"ret", "0"}});
-        reply.gate = gate;
-        return reply;
-    });
-    const auto& table = feed->tableView();
-    const auto row = std::dynamic_pointer_cast<MainClassSpaceTableViewCell>(table->cellForRow({0, 1}));
-    ASSERT_TRUE(row);
-    ASSERT_TRUE(driver->tap(row->commentButton));
-    driver->advance(0.5);
-    const auto& bar = feed->commentV();
-    ASSERT_TRUE(driver->type(bar->comment(), "写得好"));
-    ASSERT_TRUE(driver->tap(bar->btnSend()));
-    ASSERT_TRUE(waitUntil([&] { return callsOf("senddynamicmsg") == 1; }));
+    const auto bar = sendHeldComment(*feed, gate);
     EXPECT_FALSE(bar->btnSend()->isEnabled());
     driver->tap(bar->btnSend());
     feed->EndComment_withText(*bar, "写得好");
@@ -213,6 +218,24 @@ TEST_F(MainClassSpaceViewControllerTest, ACommentIsSentOnceWhateverTheTapsWhileI
     driver->advance(0.5);
     EXPECT_TRUE(bar->isHidden());
     EXPECT_TRUE(bar->btnSend()->isEnabled()) << "the next comment can be sent";
+}
+
+// The account leaves while a comment is out: its reply is dropped, and the bar is not left dead by it.
+TEST_F(MainClassSpaceViewControllerTest, ACommentWhoseReplyIsDroppedLeavesTheBarReadyToSend) {
+    auto feed = openWithFirstPage();
+    auto gate = std::make_shared<test::ReplyGate>();
+    const auto bar = sendHeldComment(*feed, gate);
+    EXPECT_FALSE(bar->btnSend()->isEnabled());
+
+    AccountScope::end();
+    logInAs("1");
+    gate->open();
+    ASSERT_TRUE(waitForEveryReply());
+    ASSERT_TRUE(waitUntil([&] { return bar->btnSend()->isEnabled(); })) << "the dropped reply freed the button";
+    servers.gateway.onCommand("senddynamicmsg",
+                              [](const test::ServerCall&) { return test::ServerReply::encrypted({{"ret", "0"}}); });
+    feed->EndComment_withText(*bar, "写得好");
+    ASSERT_TRUE(waitUntil([&] { return callsOf("senddynamicmsg") == 2; })) << "the next comment goes out";
 }
 
 TEST_F(MainClassSpaceViewControllerTest, APullUpSendsTheLastPostIdAndAppends) {

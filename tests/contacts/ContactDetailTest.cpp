@@ -9,6 +9,7 @@
 #include "contacts/ContactViewController.h"
 #include "contacts/ContacterDetailCell.h"
 #include "foundation/ADTChatMessage.h"
+#include "foundation/AccountScope.h"
 #include "foundation/ADTIMContacter.h"
 #include "foundation/GlobalData.h"
 #include "foundation/sqliteADO.h"
@@ -52,6 +53,19 @@ class DetailChatScreenStandIn : public ui::ViewController, public ChatScreenEntr
 
 class ContactDetailTest : public ContactsFixture {
   protected:
+    // The teacher's own detail, its first row's switch tapped and the server's answer held by the gate.
+    std::shared_ptr<ContactDetailViewController> tapSwitchHeld(const std::shared_ptr<ReplyGate>& gate) {
+        servers.gateway.onCommand("isOpenPhone", [gate](const ServerCall&) {
+            auto reply = ServerReply::encrypted({{"result", "1"}});
+            reply.gate = gate;
+            return reply;
+        });
+        auto detail = showOwnDetail();
+        EXPECT_TRUE(driver.tap(rowAt(*detail, 0)->publicSwitch));
+        EXPECT_TRUE(waitForGatewayCalls("isOpenPhone", 1));
+        EXPECT_FALSE(rowAt(*detail, 0)->publicSwitch->isEnabled());
+        return detail;
+    }
     std::shared_ptr<ContactDetailViewController> showDetail(std::shared_ptr<ADTIMContacter> person,
                                                             std::vector<std::shared_ptr<ADTIMContacter>> rows = {},
                                                             std::vector<std::string> classNames = {},
@@ -268,15 +282,7 @@ TEST_F(ContactDetailTest, TheSwitchSendsOneChangeAtATime) {
     ReplyFence replies;
     logIn("1001", "1");
     auto gate = std::make_shared<ReplyGate>();
-    servers.gateway.onCommand("isOpenPhone", [gate](const ServerCall&) {
-        auto reply = ServerReply::encrypted({{"result", "1"}});
-        reply.gate = gate;
-        return reply;
-    });
-    const auto detail = showOwnDetail();
-    ASSERT_TRUE(driver.tap(rowAt(*detail, 0)->publicSwitch));
-    ASSERT_TRUE(waitForGatewayCalls("isOpenPhone", 1));
-    EXPECT_FALSE(rowAt(*detail, 0)->publicSwitch->isEnabled());
+    const auto detail = tapSwitchHeld(gate);
     driver.tap(rowAt(*detail, 0)->publicSwitch);
     detail->tableView()->reloadData();
     driver.tap(rowAt(*detail, 0)->publicSwitch);
@@ -294,6 +300,23 @@ TEST_F(ContactDetailTest, TheSwitchSendsOneChangeAtATime) {
     ASSERT_EQ(gatewayCalls("isOpenPhone"), 2u);
     EXPECT_EQ(servers.gateway.lastCall("isOpenPhone")->field("type"), "0");
     EXPECT_FALSE(rowAt(*detail, 0)->publicSwitch->isOn());
+}
+
+// The account leaves while a change is out: its answer is dropped, and the switch is not left dead by it.
+TEST_F(ContactDetailTest, ASwitchWhoseAnswerIsDroppedTakesTapsAgain) {
+    ReplyFence replies;
+    logIn("1001", "1");
+    auto gate = std::make_shared<ReplyGate>();
+    const auto detail = tapSwitchHeld(gate);
+
+    AccountScope::end();
+    logIn("1001", "1");
+    gate->open();
+    ASSERT_TRUE(replies.waitForEveryReply());
+    ASSERT_TRUE(waitUntil([&] { return rowAt(*detail, 0)->publicSwitch->isEnabled(); }))
+        << "the dropped answer freed the switch";
+    ASSERT_TRUE(driver.tap(rowAt(*detail, 0)->publicSwitch));
+    ASSERT_TRUE(waitForGatewayCalls("isOpenPhone", 2)) << "the next change goes out";
 }
 
 TEST_F(ContactDetailTest, EachSwitchActsOnItsOwnClassWhenTwoClassesShareAName) {

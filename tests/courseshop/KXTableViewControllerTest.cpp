@@ -143,6 +143,55 @@ TEST_F(KXTableViewControllerTest, ALateReplyOfAnEarlierSearchChangesNothing) {
     }
 }
 
+// A pull-up while a new search's first page is on its way waits for that page: the search the person asked
+// for last shows, and no page of it lands under the rows of the search it replaced.
+TEST_F(KXTableViewControllerTest, APullUpWhileANewSearchIsOutWaitsForItsFirstPage) {
+    auto gate = std::make_shared<test::ReplyGate>();
+    servers.gateway.onCommand("search", [gate](const test::ServerCall& call) {
+        const std::string key = call.field("key").value_or("?");
+        const std::string page = call.field("page").value_or("?");
+        auto reply = test::ServerReply::encrypted(
+            {{"result", "1"}, {"list", {{{"id", "5" + page}, {"title", key + "-" + page}}}}});
+        if (key == "方程" && page == "1") {
+            reply.gate = gate;
+        }
+        return reply;
+    });
+    const auto list = openList(KXTableViewController::kSearchStyle);
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1 && !refreshing(*list); }));
+    const auto search = [&](const std::string& text) {
+        list->searchField()->setText("");
+        driver->type(list->searchField(), text);
+        list->searchClicked();
+    };
+    const auto titles = [&] {
+        std::vector<std::string> shown;
+        for (const auto& row : list->dataList()) {
+            shown.push_back(row->title.value_or(""));
+        }
+        return shown;
+    };
+    search("函数");
+    ASSERT_TRUE(waitUntil([&] { return titles() == std::vector<std::string>{"函数-1"}; }));
+    list->tableView()->_footer()->beginRefreshing();
+    ASSERT_TRUE(waitUntil([&] { return titles() == std::vector<std::string>{"函数-1", "函数-2"}; }));
+    ASSERT_TRUE(waitUntil([&] { return !refreshing(*list); }));
+
+    search("方程");
+    ASSERT_TRUE(waitUntil([&] { return calls("search").back().field("key") == "方程"; }));
+    list->tableView()->_footer()->beginRefreshing();
+    driver->runPending();
+    gate->open();
+    ASSERT_TRUE(waitForEveryReply());
+    ASSERT_TRUE(waitUntil([&] { return !refreshing(*list); })) << "the first page's landing ends the footer";
+    EXPECT_EQ(titles(), std::vector<std::string>{"方程-1"});
+
+    list->tableView()->_footer()->beginRefreshing();
+    ASSERT_TRUE(waitUntil([&] { return titles().size() == 2; }));
+    EXPECT_EQ(titles(), (std::vector<std::string>{"方程-1", "方程-2"}));
+    EXPECT_EQ(calls("search").back().field("page"), "2");
+}
+
 TEST_F(KXTableViewControllerTest, HistoryKeepsTheTwentyNewestAndOpensTheParentPage) {
     for (int resId = 1; resId <= 25; ++resId) {
         KXDataModel model;

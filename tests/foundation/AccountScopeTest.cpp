@@ -1,4 +1,3 @@
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -6,7 +5,6 @@
 
 #include "foundation/AccountLeftovers.h"
 #include "foundation/AccountScope.h"
-#include "foundation/LatestRequest.h"
 #include "platform/os/UserDefaults.h"
 #include "support/SandboxFixture.h"
 
@@ -49,36 +47,6 @@ TEST(AccountScopedTest, AValueReadsAsEmptyOnceItsAccountHasLeft) {
     EXPECT_EQ(quota.get(), "");
     quota.set("2");
     EXPECT_EQ(quota.get(), "2") << "the next account writes its own";
-}
-
-TEST(LatestRequestTest, OnlyTheLatestRequestsReplyApplies) {
-    LatestRequest list;
-    const auto first = list.ask();
-    EXPECT_TRUE(first.isLatest());
-    const auto second = list.ask();
-    EXPECT_FALSE(first.isLatest()) << "a switch makes the earlier reply stale";
-    EXPECT_TRUE(second.isLatest());
-    list.dropAll();
-    EXPECT_FALSE(second.isLatest());
-}
-
-TEST(LatestRequestTest, ANextPageContinuesOnlyTheRowsItWasAskedAfter) {
-    LatestRequest list;
-    const auto more = list.askAfter(20);
-    EXPECT_TRUE(more.continues(20));
-    EXPECT_FALSE(more.continues(19)) << "a row removed meanwhile";
-    const auto refresh = list.ask();
-    EXPECT_FALSE(more.continues(20)) << "a pull-down asked while the pull-up was out";
-    EXPECT_TRUE(refresh.continues(0)) << "a first page replaces whatever is shown";
-}
-
-TEST(LatestRequestTest, ATicketOutlivingItsListIsStale) {
-    std::optional<LatestRequest::Ticket> ticket;
-    {
-        LatestRequest list;
-        ticket = list.ask();
-    }
-    EXPECT_FALSE(ticket->isLatest());
 }
 
 }  // namespace

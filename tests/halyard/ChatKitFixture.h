@@ -20,17 +20,19 @@ namespace lumesca::test {
 class RecordingKitListener : public halyard::HalyardDelegate, public halyard::HalyardConnectDelegate {
   public:
     struct Event {
-        std::string kind;  // "receive", "sent", "connect", "disconnect"
+        std::string kind;  // "receive", "sent", "connect", "disconnect", "login again", "logged in again"
         halyard::VYMessagePtr message;
         std::int32_t status = -1;  // the message's status at the call
         bool stored = false;
-        int code = -1;
+        int code = -1;  // connection codes and login results
     };
 
     void recevieMessage(const halyard::VYMessagePtr& message) override;
     void completionSendMessage(const halyard::VYMessagePtr& message) override;
     void didConnect(int code) override;
     void didDisConnect(int code) override;
+    void willLoginAgain() override;
+    void didLoginAgain(int result) override;
 
     std::vector<Event> events() const;
     std::vector<Event> eventsOf(const std::string& kind) const;

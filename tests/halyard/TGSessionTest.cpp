@@ -9,6 +9,7 @@
 #include "halyard/MosquittoInternal.h"
 #include "halyard/TGTimer.h"
 #include "platform/net/Reachability.h"
+#include "platform/os/Clock.h"
 #include "platform/os/Files.h"
 #include "platform/os/NotificationCenter.h"
 
@@ -197,6 +198,25 @@ TEST_F(TGSessionTest, AnUnclaimedAcknowledgementCompletesNothingLater) {
     broker.sendRaw(kUserId, lumesca::test::mqttWithMid(0x40, 1));
     ASSERT_TRUE(driveUntil([&] { return outcomeCount() == 1; }));
     EXPECT_EQ(outcomesOf(token), std::vector<bool>{true});
+}
+
+// A link that looks up and carries nothing back: a published request fails once it has waited the bound for
+// its acknowledgement, the connection still accepted; an acknowledgement that comes after that still
+// completes it, as a success.
+TEST_F(TGSessionTest, AnUnacknowledgedPublishFailsAfterTheBoundWhileTheLinkLooksUpAndALateAckStillCounts) {
+    connect();
+    broker.setAckMode(LoopbackBroker::AckMode::Held);
+    const std::int32_t token = send("its answer is late");
+    ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 1; }));
+    const double publishedBy = os::now();
+    ASSERT_TRUE(driveUntil([&] { return !outcomesOf(token).empty(); }));
+    EXPECT_EQ(outcomesOf(token), std::vector<bool>{false});
+    EXPECT_GE(os::now() - publishedBy, halyard::TGSession::kAckWaitSeconds - 1.0);
+    EXPECT_FALSE(session->isWaitingForFirstData()) << "the link looked up all along";
+
+    broker.releaseHeldAcks();
+    ASSERT_TRUE(driveUntil([&] { return outcomesOf(token).size() == 2; }));
+    EXPECT_EQ(outcomesOf(token), (std::vector<bool>{false, true}));
 }
 
 TEST_F(TGSessionTest, APublishMadeAsTheLinkFallsStaysPendingAndSucceedsAfterTheReconnect) {

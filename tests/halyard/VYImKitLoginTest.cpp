@@ -215,7 +215,13 @@ TEST_F(VYImKitLoginTest, ARefusedSessionLogsInAgainWithTheSameHashUnderBackOff) 
     for (const auto& call : logins) {
         EXPECT_EQ(call.field("userpwd"), logins[0].field("userpwd"));
     }
-    EXPECT_TRUE(listener->eventsOf("connect").empty()) << "refusals as not authorised stay inside the kit";
+    EXPECT_TRUE(listener->eventsOf("connect").empty()) << "refusals as not authorised are no connection news";
+    // Each repeat is its listener's news, from its start to its result: its chat is logging in meanwhile.
+    ASSERT_TRUE(driveUntil([&] { return listener->eventsOf("logged in again").size() >= logins.size() - 1; }));
+    EXPECT_GE(listener->eventsOf("login again").size(), logins.size() - 1);
+    for (const auto& result : listener->eventsOf("logged in again")) {
+        EXPECT_EQ(result.code, 0);
+    }
 
     broker.forceConnackCode(std::nullopt);
     ASSERT_TRUE(driveUntil([&] {

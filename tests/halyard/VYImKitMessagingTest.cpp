@@ -237,7 +237,9 @@ TEST_F(VYImKitMessagingTest, CancellingFailsAPublishNotYetSentAndLeavesASentOneA
     EXPECT_TRUE(broker.received().size() == 1 && broker.received()[0].payload == frameText(*sent));
 }
 
-TEST_F(VYImKitMessagingTest, FramesAreStoredAndDeliveredEachTimeTheyComeAndBadOnesAreDropped) {
+// A frame names no message id: the same frame again (the same sender, recipient, second and content) is its
+// sender's resend of one message, kept once; the same text written a second later is another message.
+TEST_F(VYImKitMessagingTest, FramesAreStoredAndDeliveredOnceEachAndBadOnesAreDropped) {
     loginAndConnect();
     const std::string good = frameText(*peerText("hello"));
     const MessagePackValue version1(std::int32_t{1});
@@ -256,11 +258,14 @@ TEST_F(VYImKitMessagingTest, FramesAreStoredAndDeliveredEachTimeTheyComeAndBadOn
     }
     broker.publishTo(kIdentification, "u/m/a1_4711/a1_2002", good, 1);
     broker.publishTo(kIdentification, "u/m/a1_4711/a1_2002", good, 1);
+    clock().advance(1);
+    broker.publishTo(kIdentification, "u/m/a1_4711/a1_2002", frameText(*peerText("hello")), 1);
     ASSERT_TRUE(waitForEvents("receive", 2));
     settle();
 
     const auto received = listener->eventsOf("receive");
-    ASSERT_EQ(received.size(), 2u) << "no bad frame reached the listener";
+    ASSERT_EQ(received.size(), 2u) << "no bad frame and no copy reached the listener";
+    EXPECT_EQ(received[1].message->mTime, received[0].message->mTime + 1);
     EXPECT_NE(received[0].message->msgID, received[1].message->msgID);
     for (const auto& event : received) {
         EXPECT_TRUE(event.stored);

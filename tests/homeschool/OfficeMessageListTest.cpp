@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -388,6 +390,56 @@ TEST_F(SentListsTest, AnOfficeDeletionRemovesTheDeletedMessageOnlyWhenTheServerT
     ASSERT_TRUE(waitUntil([&] { return list->homeworkListArr.size() == 2; }));
     EXPECT_EQ(rowIds(*list), (std::vector<std::string>{"new", "t2-p1-a"}));
     EXPECT_TRUE(driver->findByText("删除成功"));
+}
+
+// The server's list moves up by one at each deletion it takes, and pages by ten: the next page goes on
+// after the rows shown, so no message is skipped however many were deleted before the pull-up.
+TEST_F(SentListsTest, ANextPageAfterDeletionsShowsEveryMessageOnce) {
+    const auto serverRows = std::make_shared<std::vector<std::string>>();
+    for (int n = 1; n <= 25; ++n) {
+        serverRows->push_back("m" + std::to_string(n));
+    }
+    const auto serverLock = std::make_shared<std::mutex>();
+    gateway.onCommand("getOfficeMessageList", [serverRows, serverLock](const ServerCall& call) {
+        const std::scoped_lock lock(*serverLock);
+        const std::size_t first = (std::stoul(call.field("page").value_or("1")) - 1) * 10;
+        std::vector<json> rows;
+        for (std::size_t at = first; at < std::min(first + 10, serverRows->size()); ++at) {
+            rows.push_back(row((*serverRows)[at], "1", "办公"));
+        }
+        return ServerReply::encrypted(page_(std::move(rows)));
+    });
+    gateway.onCommand("deleteMessage", [serverRows, serverLock](const ServerCall& call) {
+        const std::scoped_lock lock(*serverLock);
+        std::erase(*serverRows, call.field("id").value_or(""));
+        return ServerReply::encrypted({{"ret", "0"}, {"msg", "删除成功"}});
+    });
+    auto list = ui::ClassRegistry::shared().create<OfficeMessageListViewController>("OfficeMessageListViewController");
+    ASSERT_TRUE(list);
+    navigation = ui::make<ui::NavigationController>(list);
+    driver.emplace(navigation);
+    ASSERT_TRUE(waitUntil([&] { return list->homeworkListArr.size() == 10; }));
+    loadMore(*list);
+    ASSERT_TRUE(waitUntil([&] { return list->homeworkListArr.size() == 20 && !list->tableView()->_footer()->isRefreshing(); }));
+
+    for (const int row : {4, 11}) {  // m5, then m13
+        const std::size_t before = list->homeworkListArr.size();
+        ASSERT_TRUE(list->tableView()->pressRowAction({0, row}, "删除"));
+        ASSERT_TRUE(waitUntil([&] { return list->homeworkListArr.size() == before - 1; }));
+    }
+    for (std::size_t before = 0; before != list->homeworkListArr.size();) {  // pull up until a page adds nothing
+        before = list->homeworkListArr.size();
+        loadMore(*list);
+        ASSERT_TRUE(waitUntil([&] { return !list->tableView()->_footer()->isRefreshing(); }));
+        driver->runPending();
+    }
+    std::vector<std::string> expected;
+    for (int n = 1; n <= 25; ++n) {
+        if (n != 5 && n != 13) {
+            expected.push_back("m" + std::to_string(n));
+        }
+    }
+    EXPECT_EQ(rowIds(*list), expected);
 }
 
 // ---- Detail ----

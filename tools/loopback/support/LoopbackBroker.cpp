@@ -125,6 +125,7 @@ struct LoopbackBroker::State {
     bool answersPings = true;
     std::map<std::string, std::vector<std::string>> groups;
     AckMode ackMode = AckMode::InOrder;
+    bool swallowsPublishes = false;
     std::size_t outOfOrderBatch = 2;
     std::vector<HeldAck> held;
     bool oneByte = false;
@@ -382,6 +383,9 @@ struct LoopbackBroker::State {
         message.payload = reader.rest();
         if (!reader.ok() || message.topic.empty() || message.qos == 3) {
             drop(connection);
+            return;
+        }
+        if (swallowsPublishes) {
             return;
         }
         if (recording) {
@@ -677,6 +681,11 @@ void LoopbackBroker::setAckMode(AckMode mode, std::size_t outOfOrderBatch) {
     std::lock_guard lock(state_->mutex);
     state_->ackMode = mode;
     state_->outOfOrderBatch = std::max<std::size_t>(outOfOrderBatch, 1);
+}
+
+void LoopbackBroker::setSwallowsPublishes(bool swallows) {
+    std::lock_guard lock(state_->mutex);
+    state_->swallowsPublishes = swallows;
 }
 
 void LoopbackBroker::releaseHeldAcks() {

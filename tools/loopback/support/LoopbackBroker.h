@@ -60,7 +60,7 @@ struct BrokerKeeper {
 //   connected wait for it; messages a client has not acknowledged are sent again with DUP when it comes back.
 // - QoS 0, 1 and 2 both ways; PINGREQ gets PINGRESP (unless switched off).
 // - Scripts: acknowledgements of the clients' publishes in order, out of order (held in batches and
-//   released newest first), held until released, or never; one-byte writes; several packets in one write;
+//   released newest first), held until released, or never; publishes swallowed whole; one-byte writes; several packets in one write;
 //   raw bytes; drops of a client now, after a number of packets, at random points of a seeded generator, or
 //   wherever a picker says.
 // - Records every packet both ways, and every publish it received.
@@ -93,6 +93,9 @@ class LoopbackBroker {
     void setAckMode(AckMode mode, std::size_t outOfOrderBatch = 2);
     // Sends the acknowledgements held back so far, in the order they were held.
     void releaseHeldAcks();
+    // Swallows the clients' publishes: read off the link and then neither recorded as received, routed nor
+    // acknowledged, as when a link dies on the way without a reset. The connection stays up.
+    void setSwallowsPublishes(bool swallows);
 
     void setOneByteWrites(bool oneByte);
     // Packets made while handling one read are written together in one write.
