@@ -116,16 +116,11 @@ void APPDetailViewController::askDetails(const std::string& appId) {
     const std::weak_ptr<APPDetailViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getAppDetailWithAppID_successBlock_failedBlock(
         appId,
-        [weak, ticket](const nlohmann::json& reply) {
-            if (const auto page = weak.lock(); page && ticket.isLatest()) {
-                page->handleDetails(reply);
-            }
-        },
-        [weak, ticket](const ApiOperationPtr&, const ApiError& error) {
-            if (const auto page = weak.lock(); page && ticket.isLatest()) {
-                page->showTip(requestFailureTip(error), kTipSeconds);
-            }
-        });
+        ticket.bind(weak,
+                    [](APPDetailViewController& page, const nlohmann::json& reply) { page.handleDetails(reply); }),
+        ticket.bind(weak, [](APPDetailViewController& page, const ApiOperationPtr&, const ApiError& error) {
+            page.showTip(requestFailureTip(error), kTipSeconds);
+        }));
 }
 
 void APPDetailViewController::handleDetails(const nlohmann::json& reply) {

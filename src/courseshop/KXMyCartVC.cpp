@@ -55,14 +55,16 @@ void KXMyCartVC::viewDidLoad() {
 }
 
 void KXMyCartVC::requestNobuyList() {
+    const auto ticket = cartRequest_.ask();
+    const std::weak_ptr<KXMyCartVC> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getNobuyList_failedBlock(
-        [weak = std::weak_ptr<KXMyCartVC>(selfAs(this)),
-         ticket = cartRequest_.ask()](const nlohmann::json& reply) {
-            if (const auto cart = weak.lock(); cart && ticket.isLatest() && isReplySuccess(reply)) {
-                cart->showCart(reply);
-            }
-        },
-        [](const ApiOperationPtr&, const ApiError&) {});
+        ticket.bind(weak,
+                    [](KXMyCartVC& cart, const nlohmann::json& reply) {
+                        if (isReplySuccess(reply)) {
+                            cart.showCart(reply);
+                        }
+                    }),
+        ticket.bind(weak, [](KXMyCartVC&, const ApiOperationPtr&, const ApiError&) {}));
 }
 
 void KXMyCartVC::showCart(const nlohmann::json& reply) {
