@@ -66,17 +66,13 @@ void NewOrderViewController::showTip(const std::string& text, int seconds) {
 
 void NewOrderViewController::requestData() {
     std::weak_ptr<NewOrderViewController> weakSelf = selfAs(this);
+    // The city row and the search icon ask again while no city came: only the latest answer is taken.
+    const auto ticket = citySearch_.ask();
     HttpConnctionManager::sharedInstance().getCorvathCityWithsuccessBlock_failedBolck(
-        [weakSelf](const nlohmann::json& reply) {
-            if (const auto self = weakSelf.lock()) {
-                self->cityReply(reply);
-            }
-        },
-        [weakSelf](const ApiOperationPtr&, const ApiError& error) {
-            if (const auto self = weakSelf.lock()) {
-                self->showTip(requestFailureTip(error), 2);
-            }
-        });
+        ticket.bind(weakSelf, [](NewOrderViewController& self, const nlohmann::json& reply) { self.cityReply(reply); }),
+        ticket.bind(weakSelf, [](NewOrderViewController& self, const ApiOperationPtr&, const ApiError& error) {
+            self.showTip(requestFailureTip(error), 2);
+        }));
 }
 
 void NewOrderViewController::cityReply(const nlohmann::json& reply) {
@@ -192,21 +188,18 @@ void NewOrderViewController::setUI() {
 void NewOrderViewController::requsetSchoolNameWithCityID_Info(const std::string& cityId,
                                                               const std::string& info) {
     std::weak_ptr<NewOrderViewController> weakSelf = selfAs(this);
+    const auto ticket = schoolSearch_.ask();
     HttpConnctionManager::sharedInstance().getSchoolListWithCityID_Info_successBlock_failedBolck(
         cityId, info,
-        [weakSelf](const nlohmann::json& reply) {
-            if (const auto self = weakSelf.lock()) {
-                self->schoolReply(reply);
-            }
-        },
-        [weakSelf](const ApiOperationPtr&, const ApiError& error) {
-            if (const auto self = weakSelf.lock()) {
-                self->showTip(requestFailureTip(error), 2);
-            }
-        });
+        ticket.bind(weakSelf, [cityId](NewOrderViewController& self, const nlohmann::json& reply) {
+            self.schoolReply(reply, cityId);
+        }),
+        ticket.bind(weakSelf, [](NewOrderViewController& self, const ApiOperationPtr&, const ApiError& error) {
+            self.showTip(requestFailureTip(error), 2);
+        }));
 }
 
-void NewOrderViewController::schoolReply(const nlohmann::json& reply) {
+void NewOrderViewController::schoolReply(const nlohmann::json& reply, const std::string& cityId) {
     if (!isReplySuccess(reply)) {
         return;
     }
@@ -216,6 +209,7 @@ void NewOrderViewController::schoolReply(const nlohmann::json& reply) {
         return;
     }
     praseSchoolNameWithArray(nlohmann::json(schools));
+    schoolCityID_ = cityId;
     redTipLabel_->setText(" ");
     if (isClick_) {
         auto chooser =
@@ -224,6 +218,10 @@ void NewOrderViewController::schoolReply(const nlohmann::json& reply) {
         chooser->setDelegate(selfAs<CommonAlertViewDelegate>(this));
         chooser->show();
     }
+}
+
+bool NewOrderViewController::schoolsAreOfChosenCity() const {
+    return !schoolCityID_.empty() && schoolCityID_ == citySelectID_;
 }
 
 void NewOrderViewController::selectClicked(ui::Control& /*sender*/) {
@@ -254,7 +252,12 @@ void NewOrderViewController::chooseCity(std::size_t index) {
     if (index >= cityArr_.size()) {
         return;
     }
-    citySelectID_ = registerStringForKey(cityArr_[index], "city_id");
+    const std::string chosen = registerStringForKey(cityArr_[index], "city_id");
+    if (chosen != citySelectID_) {
+        // A school list on its way was asked for the city left: it must not open nor fill the chooser.
+        schoolSearch_.dropAll();
+    }
+    citySelectID_ = chosen;
     RegisterModel::shared().setCityId(citySelectID_);
     cityView_->rightButton()->setTitle(cityNameArray_[index]);
 }
@@ -266,7 +269,7 @@ void NewOrderViewController::alertView_itemSelectWithIndex(CommonAlertView& aler
     const auto position = static_cast<std::size_t>(index);
     if (alertView.tag() == kCityChooserTag) {
         chooseCity(position);
-    } else if (alertView.tag() == kSchoolChooserTag && position < schoolArr_.size()) {
+    } else if (alertView.tag() == kSchoolChooserTag && position < schoolArr_.size() && schoolsAreOfChosenCity()) {
         schoolView_->setText(schoolNameArray_[position]);
         schoolSelectID_ = registerStringForKey(schoolArr_[position], "school_id");
         schoolSelectName_ = schoolNameArray_[position];
@@ -280,7 +283,8 @@ void NewOrderViewController::nextBtnClick(ui::Control& /*sender*/) {
         return;
     }
     const auto match = std::find(schoolNameArray_.begin(), schoolNameArray_.end(), typed);
-    isFind_ = match != schoolNameArray_.end();
+    // Another city's list keeps its names until the next search, but none of its schools is in this city.
+    isFind_ = match != schoolNameArray_.end() && schoolsAreOfChosenCity();
     if (!isFind_) {
         showTip("找不到您输入的学校名称，请点击查询按钮查询正确的学校名称", 2);
         return;
@@ -293,9 +297,9 @@ void NewOrderViewController::nextBtnClick(ui::Control& /*sender*/) {
     std::weak_ptr<NewOrderViewController> weakSelf = selfAs(this);
     HttpConnctionManager::sharedInstance().queryGradeAndClassWithSchool_id_successedBlock_failedBolck(
         schoolSelectID_,
-        [weakSelf](const nlohmann::json& reply) {
+        [weakSelf, schoolId = schoolSelectID_, schoolName = schoolSelectName_](const nlohmann::json& reply) {
             if (const auto self = weakSelf.lock()) {
-                self->gradesReply(reply);
+                self->gradesReply(reply, schoolId, schoolName);
             }
         },
         [weakSelf](const ApiOperationPtr&, const ApiError&) {
@@ -306,15 +310,17 @@ void NewOrderViewController::nextBtnClick(ui::Control& /*sender*/) {
         });
 }
 
-void NewOrderViewController::gradesReply(const nlohmann::json& reply) {
+void NewOrderViewController::gradesReply(const nlohmann::json& reply, const std::string& schoolId,
+                                         const std::string& schoolName) {
     removeWaitingView();
     if (!isReplySuccess(reply)) {
         showTip(registerStringForKey(reply, "msg"), 1);
         return;
     }
     auto& model = RegisterModel::shared();
-    model.setSchoolId(schoolSelectID_);
-    model.setSchoolName(schoolSelectName_);
+    // The grades are the school's they were asked for, whatever the row was changed to meanwhile.
+    model.setSchoolId(schoolId);
+    model.setSchoolName(schoolName);
     auto grades = GradeListModel::parsingGradeListWithList(reply.value("gradeList", nlohmann::json()));
     if (grades.empty()) {
         showTip("该校没有年级", 1);
@@ -323,7 +329,7 @@ void NewOrderViewController::gradesReply(const nlohmann::json& reply) {
     auto next = JoinClassNewViewController::initWithGradeList(std::move(grades));
     next->delegate = selfAs<JoinClassViewConreollerDelegate>(this);
     next->className =
-        cityView_->rightButton()->title(ui::ControlState::Normal).value_or("") + " " + schoolSelectName_;
+        cityView_->rightButton()->title(ui::ControlState::Normal).value_or("") + " " + schoolName;
     if (const auto navigation = navigationController()) {
         navigation->pushViewController(next, true);
     }

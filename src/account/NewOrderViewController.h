@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "account/JoinClassViewConreollerDelegate.h"
+#include "foundation/LatestRequest.h"
 #include "platform/ui/TextField.h"
 #include "screens/BaseViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
@@ -22,7 +23,9 @@ class LoginButton;
 class LoginTextView;
 
 // First step of the self-service opening: the city, then the school, found by name. Each opening starts
-// afresh: the earlier pass's choices in the joining record are cleared when the screen loads.
+// afresh: the earlier pass's choices in the joining record are cleared when the screen loads. A school
+// list belongs to the city it was asked for: only the latest search's answer is taken, choosing another
+// city drops the one on its way, and a school is chosen or matched only from the chosen city's list.
 class NewOrderViewController : public BaseViewController,
                                public ui::TextFieldDelegate,
                                public CommonAlertViewDelegate,
@@ -57,8 +60,10 @@ class NewOrderViewController : public BaseViewController,
 
   private:
     void cityReply(const nlohmann::json& reply);
-    void schoolReply(const nlohmann::json& reply);
-    void gradesReply(const nlohmann::json& reply);
+    void schoolReply(const nlohmann::json& reply, const std::string& cityId);
+    void gradesReply(const nlohmann::json& reply, const std::string& schoolId, const std::string& schoolName);
+    // Whether the school list shown is the chosen city's.
+    bool schoolsAreOfChosenCity() const;
     // Chooses the first city, shown on the city row, when none is chosen yet; false when the list has none.
     bool ensureCity();
     void chooseCity(std::size_t index);
@@ -78,6 +83,9 @@ class NewOrderViewController : public BaseViewController,
     std::vector<nlohmann::json> schoolArr_;
     std::vector<std::string> cityNameArray_;
     std::vector<std::string> schoolNameArray_;
+    std::string schoolCityID_;  // the city the school list was asked for
+    LatestRequest citySearch_;
+    LatestRequest schoolSearch_;
 };
 
 }  // namespace lumesca

@@ -102,32 +102,28 @@ void APPDetailViewController::requestData() {
     if (appButtonView_) {
         appButtonView_->setUserInteractionEnabled(true);
     }
-    askDetails(appID_, DetailReplyUse::BuildOnce);
+    askDetails(appID_);
 }
 
 void APPDetailViewController::onOpenNewWindow() {
     enableTouches();
-    askDetails(std::to_string(model_->appId.value_or(0)), DetailReplyUse::Rebuild);
+    rebuildDue_ = true;
+    askDetails(std::to_string(model_->appId.value_or(0)));
 }
 
-void APPDetailViewController::askDetails(const std::string& appId, DetailReplyUse use) {
+void APPDetailViewController::askDetails(const std::string& appId) {
     const auto ticket = detailRequest_.ask();
     const std::weak_ptr<APPDetailViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getAppDetailWithAppID_successBlock_failedBlock(
         appId,
-        [weak, use, ticket](const nlohmann::json& reply) {
-            if (const auto page = weak.lock(); page && ticket.isLatest()) {
-                page->handleDetails(reply, use);
-            }
-        },
-        [weak, ticket](const ApiOperationPtr&, const ApiError& error) {
-            if (const auto page = weak.lock(); page && ticket.isLatest()) {
-                page->showTip(requestFailureTip(error), kTipSeconds);
-            }
-        });
+        ticket.bind(weak,
+                    [](APPDetailViewController& page, const nlohmann::json& reply) { page.handleDetails(reply); }),
+        ticket.bind(weak, [](APPDetailViewController& page, const ApiOperationPtr&, const ApiError& error) {
+            page.showTip(requestFailureTip(error), kTipSeconds);
+        }));
 }
 
-void APPDetailViewController::handleDetails(const nlohmann::json& reply, DetailReplyUse use) {
+void APPDetailViewController::handleDetails(const nlohmann::json& reply) {
     if (!isReplySuccess(reply)) {
         showTip(AppCentreReply::message(reply), kTipSeconds);
         return;
@@ -142,7 +138,7 @@ void APPDetailViewController::handleDetails(const nlohmann::json& reply, DetailR
     if (modelArray_.size() == 1) {
         model_ = modelArray_.front();
     }
-    if (use == DetailReplyUse::Rebuild || !built_ || isRemove_) {
+    if (rebuildDue_ || !built_ || isRemove_) {
         setUI();
     }
 }
@@ -169,6 +165,7 @@ void APPDetailViewController::setUI() {
         appButtonView_->removeFromSuperview();
     }
     built_ = true;
+    rebuildDue_ = false;
     selectIndex_ = 0;
     radioButtons_.clear();
     appExpenses_.reset();

@@ -29,7 +29,7 @@ namespace lumesca {
 // "应用详情": one app with its versions, pictures and introduction, and the bottom bar whose two buttons
 // carry the order flow (open, order, try, renew, unsubscribe). The page asks for the details each time it
 // comes into view and builds itself from the first good reply; an order, an unsubscription or a page load
-// of the app's own page rebuilds it. Main thread only.
+// of the app's own page rebuilds it from the latest answer, whichever request it answers. Main thread only.
 class APPDetailViewController : public BaseViewController,
                                 public AppCentreScreenEntry,
                                 public APPAuthorizeViewControllerDelegate,
@@ -93,9 +93,8 @@ class APPDetailViewController : public BaseViewController,
     const std::shared_ptr<ui::Button>& useHelpBtn() const { return useHelpBtn_; }
 
   private:
-    enum class DetailReplyUse { BuildOnce, Rebuild };
-    void askDetails(const std::string& appId, DetailReplyUse use);
-    void handleDetails(const nlohmann::json& reply, DetailReplyUse use);
+    void askDetails(const std::string& appId);
+    void handleDetails(const nlohmann::json& reply);
     void enableTouches();
     // The version shown after a build: the first, or for an app with versions the last one ordered.
     void chooseShownVersion();
@@ -123,6 +122,9 @@ class APPDetailViewController : public BaseViewController,
     std::int64_t selectIndex_ = 0;
     bool isRemove_ = false;
     bool built_ = false;
+    // An order, an unsubscription or the app's own page changed what the page shows: the next good answer
+    // rebuilds it, even one to a later request that made the rebuild's own stale (the page appearing again).
+    bool rebuildDue_ = false;
     // Appearing, ordering and unsubscribing each ask for the details again: only the last answer says
     // whether the app is the user's.
     LatestRequest detailRequest_;

@@ -161,6 +161,7 @@ void APPDetailViewController::handleUnsubscribeReply(const nlohmann::json& reply
         scrollBgView_->removeFromSuperview();
     }
     isRemove_ = true;
+    rebuildDue_ = true;
     AppCentreNotifications::postCancelOrder();
 }
 

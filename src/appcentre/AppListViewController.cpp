@@ -7,6 +7,7 @@
 #include "appcentre/AppCentreScreenEntry.h"
 #include "appcentre/AppListCell.h"
 #include "appcentre/AppSiftViewController.h"
+#include "appcentre/ApplicationViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Font.h"
@@ -40,7 +41,7 @@ void AppListViewController::init() {
     for (const char* name : {AppCentreNotifications::kAddOrder, AppCentreNotifications::kCancelOrder}) {
         observeNotification(name, [weak](const os::Notification&) {
             if (const auto list = weak.lock()) {
-                list->requestNotification();
+                list->ownAppsChanged();
             }
         });
     }
@@ -84,6 +85,34 @@ void AppListViewController::settingBtnClicked() {
 void AppListViewController::requestNotification() {
     showWaitingView();
     requestData(true);
+}
+
+void AppListViewController::ownAppsChanged() {
+    if (!isFromMyApps_) {
+        requestNotification();
+        return;
+    }
+    // The array handed in is what the tab had when it opened the list: an app ordered or unsubscribed since
+    // joins or leaves it only as the server says, as it does the tab.
+    showWaitingView();
+    const auto ticket = pages_.ask();
+    const std::weak_ptr<AppListViewController> weak = selfAs(this);
+    HttpConnctionManager::sharedInstance().getMyAppListWithAppType_SuccessBlock_failedBlock(
+        ApplicationViewController::kMyAppsType,
+        ticket.bind(weak, [](AppListViewController& list, const nlohmann::json& reply) {
+            list.removeWaitingView();
+            if (!isReplySuccess(reply)) {
+                list.showTip(AppCentreReply::message(reply));
+                return;
+            }
+            const auto apps = AppCentreReply::data(reply);
+            list.dataDic_ = apps.is_array() ? apps : nlohmann::json::array();
+            list.requestData(true);
+        }),
+        ticket.bind(weak, [](AppListViewController& list, const ApiOperationPtr&, const ApiError&) {
+            list.removeWaitingView();
+            list.showTip(kNetworkFailure);
+        }));
 }
 
 void AppListViewController::requestData(bool refresh) {

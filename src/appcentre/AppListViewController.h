@@ -20,8 +20,9 @@ namespace lumesca {
 class AppSiftViewController;
 
 // The paged list of every app ("全部应用", ten a page, filtered by the screen behind "筛选"), or, in
-// my-apps mode, the fixed list of the user's own apps handed in, which never asks the server. Any order or
-// unsubscription reloads it from the first page. Main thread only.
+// my-apps mode, the list of the user's own apps handed in, which pages and pull-downs never ask the server
+// for. Any order or unsubscription reloads it from the first page; in my-apps mode the user's apps are asked
+// for again, as the tab does. Main thread only.
 class AppListViewController : public SpeRefreshAndLoadViewController,
                               public AppCentreScreenEntry,
                               public ui::TableViewDataSource,
@@ -44,6 +45,8 @@ class AppListViewController : public SpeRefreshAndLoadViewController,
     void requestData(bool refresh) override;
     // Reloads from the first page with the waiting view.
     void requestNotification();
+    // An app was ordered or unsubscribed: reloads with what the server now holds.
+    void ownAppsChanged();
     void settingBtnClicked() override;
 
     int numberOfRows(ui::TableView&, int section) override;

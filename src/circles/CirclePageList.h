@@ -61,6 +61,9 @@ class CirclePageList {
         items_.clear();
     }
 
+    // Whether a refresh is on its way: its rows will replace every row shown.
+    bool refreshOut() const { return requests_.firstPageOut(); }
+
     const std::vector<Item>& items() const { return items_; }
     // The last page accepted; 0 before any.
     int page() const { return loadedPage_; }

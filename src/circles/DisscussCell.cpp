@@ -139,6 +139,9 @@ void DisscussCell::praiseAccepted(const std::shared_ptr<CommentModel>& praised) 
         zan_num_ = count;
         zanNumLabel_->setText(std::to_string(zan_num_));
     }
+    if (onPraiseAccepted) {
+        onPraiseAccepted();
+    }
 }
 
 }  // namespace lumesca

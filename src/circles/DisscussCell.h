@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "circles/CommentModel.h"
@@ -28,7 +29,8 @@ class DisscussCellDelegate {
 // A comment row of the post detail: round avatar, nick, time, the comment with its emoji on a grey panel,
 // and a praise button with the count. The praise goes straight to the server; an accepted answer toggles
 // the comment's praised flag and its count, in the row and in the model, so a row filled again from the
-// model shows what the person last saw.
+// model shows what the person last saw. The list holding the row learns of each accepted praise, since a
+// page it asked before would bring the comment back as it was.
 class DisscussCell : public ui::TableViewCell {
   public:
     static constexpr const char* kReuseId = "DisscussCell";
@@ -47,6 +49,8 @@ class DisscussCell : public ui::TableViewCell {
     const std::shared_ptr<CommentModel>& model() const { return model_; }
     std::int64_t zan_num() const { return zan_num_; }
     std::weak_ptr<DisscussCellDelegate> delegate;
+    // Runs after the server accepted a praise of the row's comment.
+    std::function<void()> onPraiseAccepted;
 
     const std::shared_ptr<ui::View>& topView() const { return topView_; }
     const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }

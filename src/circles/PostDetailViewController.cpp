@@ -113,6 +113,10 @@ void PostDetailViewController::requestData(bool isRefresh) {
     if (needRefreshDetail || !detailDict_) {
         requestDetail();
     }
+    requestComments(isRefresh);
+}
+
+void PostDetailViewController::requestComments(bool isRefresh) {
     const auto asked = comments_.begin(isRefresh);
     if (!asked) {
         return;  // the footer waits for the refresh on its way
@@ -222,6 +226,14 @@ void PostDetailViewController::praiseAnswered(bool accepted, const std::shared_p
 
 // ---- Comments ----
 
+void PostDetailViewController::commentPraiseAccepted() {
+    // The comments asked for before the praise would show it undone, and the next press would take it back
+    // on the server while the row shows one added: ask anew, which makes their answer stale.
+    if (comments_.refreshOut()) {
+        requestComments(true);
+    }
+}
+
 void PostDetailViewController::topicCommentViewCommit(const std::string& text) {
     if (text.empty()) {
         showTip(kEmptyComment, 3);
@@ -270,6 +282,11 @@ std::shared_ptr<ui::TableViewCell> PostDetailViewController::cellForRow(ui::Tabl
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     cell->setModel(comments_.items()[static_cast<std::size_t>(indexPath.row)]);
     cell->delegate.reset();
+    cell->onPraiseAccepted = [weak = std::weak_ptr<PostDetailViewController>(selfAs(this))] {
+        if (const auto detail = weak.lock()) {
+            detail->commentPraiseAccepted();
+        }
+    };
     return cell;
 }
 

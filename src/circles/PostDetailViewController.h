@@ -174,6 +174,8 @@ class PostDetailViewController : public SpeRefreshAndLoadViewController,
     void stopStripTimer();
     void praiseAnswered(bool accepted, const std::shared_ptr<ui::Button>& button);
     void commentAnswered(const nlohmann::json& reply);
+    void requestComments(bool isRefresh);
+    void commentPraiseAccepted();
     void showTip(const std::string& text, int seconds);
     void shareToWechatScene(sdk::WeChatScene scene);
     std::string detailText(const char* key) const;

@@ -20,17 +20,26 @@ ClassListRequest& ClassListRequest::shared() {
 void ClassListRequest::ask(Done done) {
     asking_.set(true);
     auto shared = std::make_shared<Done>(std::move(done));
+    const auto ticket = asked_.ask();
     HttpConnctionManager::sharedInstance().getCVContacts_failedBolck(
-        [this, shared](const nlohmann::json& reply) {
+        [this, shared, ticket](const nlohmann::json& reply) {
+            if (!ticket.isLatest()) {
+                if (*shared) {
+                    (*shared)(false);
+                }
+                return;
+            }
             const bool stored = isReplySuccess(reply) && ClassContactStore::storeGroupList(reply);
             replied(stored);
             if (*shared) {
                 (*shared)(stored);
             }
         },
-        [this, shared](const ApiOperationPtr&, const ApiError& error) {
+        [this, shared, ticket](const ApiOperationPtr&, const ApiError& error) {
             LOG_INFO("the class list did not come: {}", error.message);
-            replied(false);
+            if (ticket.isLatest()) {
+                replied(false);
+            }
             if (*shared) {
                 (*shared)(false);
             }

@@ -315,28 +315,32 @@ void CourseHeaderView::bagClicked() {
         showTip(kAlreadyInBag);
         return;
     }
+    // One add at a time: a second press while the first is out would add the course twice.
+    const auto press = adding_.press();
+    if (!press) {
+        return;
+    }
     const std::weak_ptr<CourseHeaderView> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().deleteNobuyWithNId_flag_successBlock_failedBlock(
         courseId_, kAddToBagFlag,
-        [weak](const nlohmann::json& reply) {
-            if (const auto header = weak.lock()) {
-                header->addedToBag(reply);
-            }
-        },
-        [weak](const ApiOperationPtr&, const ApiError&) {
-            if (const auto header = weak.lock()) {
-                header->showTip(kNetworkFailure);
-            }
-        });
+        press->bind(weak, [asked = courseId_](CourseHeaderView& header, const nlohmann::json& reply) {
+            header.addedToBag(reply, asked);
+        }),
+        press->bind(weak, [](CourseHeaderView& header, const ApiOperationPtr&, const ApiError&) {
+            header.showTip(kNetworkFailure);
+        }));
 }
 
-void CourseHeaderView::addedToBag(const nlohmann::json& reply) {
+void CourseHeaderView::addedToBag(const nlohmann::json& reply, const std::string& courseId) {
     showTip(stringForKey(reply, "desc"));
     if (!isReplySuccess(reply)) {
         return;
     }
-    setMybag_num(mybag_num_ + 1);
-    bagButton_->setSelected(true);
+    // The edition shown may be another by now: its own state and count stay; the reload brings what changed.
+    if (courseId == courseId_) {
+        setMybag_num(mybag_num_ + 1);
+        bagButton_->setSelected(true);
+    }
     os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kCourseUpdate);
 }
 

@@ -8,6 +8,7 @@
 #include "courseshop/CourseDetailDelegates.h"
 #include "courseshop/CourseRecords.h"
 #include "courseshop/YearButton.h"
+#include "foundation/OnePress.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -75,7 +76,7 @@ class CourseHeaderView : public ui::View {
     void layoutLines();
     void rebuildYearButtons(const CourseModel& model);
     void showTip(const std::string& text);
-    void addedToBag(const nlohmann::json& reply);
+    void addedToBag(const nlohmann::json& reply, const std::string& courseId);
 
     std::shared_ptr<ui::Label> titleLabel_;
     std::shared_ptr<RemoteImageView> icon_;
@@ -90,6 +91,7 @@ class CourseHeaderView : public ui::View {
     std::shared_ptr<ui::Button> introButton_;
     std::vector<std::shared_ptr<YearButton>> yearButtonList_;
     std::int64_t mybag_num_ = 0;
+    OnePress adding_;  // the add to the bag on its way
     std::string courseId_;
     bool isHideYear_ = true;
 };

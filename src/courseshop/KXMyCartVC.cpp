@@ -55,14 +55,16 @@ void KXMyCartVC::viewDidLoad() {
 }
 
 void KXMyCartVC::requestNobuyList() {
+    const auto ticket = cartRequest_.ask();
+    const std::weak_ptr<KXMyCartVC> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getNobuyList_failedBlock(
-        [weak = std::weak_ptr<KXMyCartVC>(selfAs(this)),
-         ticket = cartRequest_.ask()](const nlohmann::json& reply) {
-            if (const auto cart = weak.lock(); cart && ticket.isLatest() && isReplySuccess(reply)) {
-                cart->showCart(reply);
-            }
-        },
-        [](const ApiOperationPtr&, const ApiError&) {});
+        ticket.bind(weak,
+                    [](KXMyCartVC& cart, const nlohmann::json& reply) {
+                        if (isReplySuccess(reply)) {
+                            cart.showCart(reply);
+                        }
+                    }),
+        ticket.bind(weak, [](KXMyCartVC&, const ApiOperationPtr&, const ApiError&) {}));
 }
 
 void KXMyCartVC::showCart(const nlohmann::json& reply) {
@@ -201,15 +203,18 @@ void KXMyCartVC::Delete() {
     }
     showWaitingView();
     const std::weak_ptr<KXMyCartVC> weak = selfAs(this);
+    auto removing = chosenIds();
+    const std::string joined = cartJoinedIds(removing);
     HttpConnctionManager::sharedInstance().deleteNobuyWithNId_flag_successBlock_failedBlock(
-        cartJoinedIds(chosenIds()), "1",
-        [weak](const nlohmann::json& reply) {
+        joined, "1",
+        [weak, removing = std::move(removing)](const nlohmann::json& reply) {
             const auto cart = weak.lock();
             if (!cart) {
                 return;
             }
             cart->removeWaitingView();
             if (isReplySuccess(reply)) {
+                cart->removedFromCart(removing);
                 os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kCourseUpdate);
             } else {
                 cart->showTip(stringForKey(reply, "desc"));
@@ -221,6 +226,15 @@ void KXMyCartVC::Delete() {
                 cart->showTip(kNetworkFailure);
             }
         });
+}
+
+void KXMyCartVC::removedFromCart(const std::vector<std::string>& ids) {
+    // The server no longer has them: they leave the rows, the price and the choice now, not when (or
+    // whether) the reload comes, so that nothing removed can be paid for.
+    removeCartItems(ids);
+    nChooseItermNum_ = static_cast<int>(chosenIds().size());
+    enableActions(nChooseItermNum_ >= 1);
+    setTipsString();
 }
 
 void KXMyCartVC::showTip(const std::string& text) {

@@ -17,8 +17,9 @@ class Label;
 namespace lumesca {
 
 // The cart: the resources put in the bag but not bought, by subject. The user chooses items, sees what they
-// cost after the coupons, pays for them on the school's payment page or removes them in one step. Every
-// reload (its own, after a removal, after a purchase elsewhere) drops the choices. Main thread only.
+// cost after the coupons, pays for them on the school's payment page or removes them in one step. A removal
+// the server confirmed leaves the cart at once; every reload (its own, after a removal, after a purchase
+// elsewhere) drops the choices. Main thread only.
 class KXMyCartVC : public MyBagListViewController {
   public:
     static constexpr const char* kTitle = "待购买的资源";
@@ -62,6 +63,7 @@ class KXMyCartVC : public MyBagListViewController {
     void buildBottomBar();
     void enableActions(bool enabled);
     std::vector<std::string> chosenIds() const;
+    void removedFromCart(const std::vector<std::string>& ids);
     void popToBagThenShowBought();
     void showTip(const std::string& text);
 

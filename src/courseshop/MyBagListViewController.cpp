@@ -1,5 +1,7 @@
 #include "courseshop/MyBagListViewController.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "courseshop/KXWebViewController.h"
@@ -23,6 +25,17 @@ void MyBagListViewController::showReply(const nlohmann::json& reply, int kind, d
     const auto& screen = ui::Screen::main();
     tableView_->setFrame(ui::Rect{0, kNavigationBarHeight, screen.width(),
                                   screen.height() - kNavigationBarHeight - bottomInset});
+    tableView_->reloadData();
+}
+
+void MyBagListViewController::removeCartItems(const std::vector<std::string>& ids) {
+    const auto removed = [&ids](const CartModel::Ptr& item) {
+        return std::find(ids.begin(), ids.end(), item->strId) != ids.end();
+    };
+    for (const auto& group : arrData_) {
+        std::erase_if(group->carts, removed);
+    }
+    std::erase_if(arrData_, [](const SubjectModel::Ptr& group) { return group->itemCount() == 0; });
     tableView_->reloadData();
 }
 

@@ -40,6 +40,8 @@ class MyBagListViewController : public BaseViewController,
     void showReply(const nlohmann::json& reply, int kind, double bottomInset = 0);
     void openResourcePage(const nlohmann::json& resId, const std::string& title);
     const SubjectModel& groupAt(int section) const { return *arrData_.at(static_cast<std::size_t>(section)); }
+    // Takes the cart items of those ids out of the groups shown (a group left empty goes) and redraws.
+    void removeCartItems(const std::vector<std::string>& ids);
 
   private:
     std::vector<SubjectModel::Ptr> arrData_;

@@ -26,6 +26,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "screens/BaseViewController.h"
+#include "support/ReplyFence.h"
 #include "support/RequestFaults.h"
 #include "support/UiDriver.h"
 
@@ -343,6 +344,68 @@ TEST_F(SelfServiceOpeningTest, SchoolNamesMustMatchAndTheChooserOpensOnlyAfterAS
     ASSERT_TRUE(driver.tapText("育才小学"));
     EXPECT_EQ(cityScreen->schoolView()->text(), "育才小学");
     EXPECT_EQ(cityScreen->schoolSelectID(), "s2");
+}
+
+// Both cities have a "第一中学": a school list is only ever the chosen city's, however late it lands.
+TEST_F(SelfServiceOpeningTest, ASchoolListAskedForAnotherCityNeverChoosesTheSchoolSent) {
+    struct Case {
+        const char* name;
+        bool searchedInTheNewCity;  // the person searched again after choosing 苏州
+    };
+    const std::vector<Case> cases = {{"searched again in 苏州", true}, {"苏州 chosen, no search yet", false}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        navigation->popToRootViewController(false);
+        RegisterModel::shared().clearChoices();
+        test::ReplyFence replies;
+        const auto nanjingLate = std::make_shared<test::ReplyGate>();
+        servers.gateway.onCommand("getSchoolList", [nanjingLate](const test::ServerCall& call) {
+            const bool nanjing = call.field("city_id") == "c1";
+            auto reply = test::ServerReply::encrypted(
+                {{"result", "1"},
+                 {"list", {{{"school_id", nanjing ? "s-nanjing" : "s-suzhou"}, {"school_name", "第一中学"}}}}});
+            if (nanjing && call.field("info") == "第一") {
+                reply.gate = nanjingLate;
+            }
+            return reply;
+        });
+        const std::size_t gradesAskedBefore = gatewayCalls("queryGradeAndClass");
+        openCityScreen();
+
+        ASSERT_TRUE(driver.type(cityScreen->schoolView()->textField(), "第一"));
+        ASSERT_TRUE(driver.tap(cityScreen->schoolView()->rightButton()));
+        ASSERT_TRUE(waitUntil([&] {
+            const auto last = servers.gateway.lastCall("getSchoolList");
+            return last && last->field("info") == "第一";
+        }));
+        ASSERT_TRUE(driver.tap(cityScreen->cityView()->rightButton()));
+        ASSERT_TRUE(driver.tapText("苏州"));
+        if (test.searchedInTheNewCity) {
+            ASSERT_TRUE(driver.tap(cityScreen->schoolView()->rightButton()));
+            ASSERT_TRUE(waitUntil([&] { return driver.findByText("选择学校") != nullptr; }));
+            ASSERT_TRUE(driver.tapText("第一中学"));
+        }
+        nanjingLate->open();
+        ASSERT_TRUE(replies.waitForEveryReply());
+        EXPECT_FALSE(driver.findByText("选择学校")) << "南京's schools offered while 苏州 is chosen";
+        if (!test.searchedInTheNewCity) {
+            ASSERT_TRUE(driver.type(cityScreen->schoolView()->textField(), "中学"));
+        }
+
+        cityScreen->nextBtnClick(*cityScreen->schoolView()->rightButton());
+        if (test.searchedInTheNewCity) {
+            ASSERT_TRUE(waitForGatewayCalls("queryGradeAndClass", gradesAskedBefore + 1));
+            EXPECT_EQ(servers.gateway.lastCall("queryGradeAndClass")->field("school_id"), "s-suzhou");
+            ASSERT_TRUE(waitUntil([&] { return RegisterModel::shared().schoolId() == "s-suzhou"; }));
+        } else {
+            // The only list there is belongs to 南京: the person is sent to search in 苏州.
+            EXPECT_TRUE(driver.findByText("找不到您输入的学校名称，请点击查询按钮查询正确的学校名称"));
+            ASSERT_TRUE(replies.waitForEveryReply());
+            EXPECT_EQ(gatewayCalls("queryGradeAndClass"), gradesAskedBefore);
+        }
+        EXPECT_EQ(RegisterModel::shared().cityId(), "c2");
+        advance(3.0);
+    }
 }
 
 TEST_F(SelfServiceOpeningTest, AnEmptyCityListSendsNoSchoolSearchWithoutACity) {

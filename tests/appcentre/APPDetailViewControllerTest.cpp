@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScriptContext.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
@@ -283,6 +285,40 @@ TEST_F(APPDetailViewControllerTest,
     ASSERT_TRUE(page->okBtn()->currentImage());
     EXPECT_EQ(page->okBtn()->currentImage()->name(), "ordernow")
         << "the app is offered, not shown as ordered";
+}
+
+// After a paid order the page asks for the details to rebuild, and, shown again as the payment page leaves,
+// asks once more: the latest answer is the one shown, whether the page was built before or not.
+TEST_F(APPDetailViewControllerTest, AfterAnAcceptedOrderThePageShowsTheAppOwned) {
+    test::ReplyFence replies;
+    const auto page = openDetail(nlohmann::json::array(
+        {version(5, {{"source_id", 2}, {"inapp_mode", 1}, {"order_mode", 2}, {"url", "http://192.0.2.5/try"}})}));
+    ASSERT_EQ(page->okBtn()->currentImage()->name(), "ordernow");
+    ASSERT_EQ(page->cancelBtn()->currentImage()->name(), "freetryon");
+    ASSERT_TRUE(driver->tap(page->okBtn()));
+    const auto payment = std::dynamic_pointer_cast<APPPayWebViewController>(top());
+    ASSERT_TRUE(payment);
+
+    const auto owned = nlohmann::json::array({version(5, {{"source_id", 2}, {"inapp_mode", 1}, {"order_mode", 1}})});
+    const auto rebuildLate = std::make_shared<test::ReplyGate>();
+    const auto asked = std::make_shared<std::atomic<int>>(0);
+    servers.gateway.onCommand("getAppDetails", [rebuildLate, asked, owned](const test::ServerCall&) {
+        auto reply = test::ServerReply::encrypted(goodReply(owned));
+        if (asked->fetch_add(1) == 0) {
+            reply.gate = rebuildLate;
+        }
+        return reply;
+    });
+    const auto before = calls("getAppDetails").size();
+    payment->webView()->scriptContext()->call("order_success", {});
+    ASSERT_EQ(top(), page);
+    ASSERT_TRUE(waitForCalls("getAppDetails", before + 2));
+    rebuildLate->open();
+    ASSERT_TRUE(replies.waitForEveryReply());
+    ASSERT_TRUE(page->okBtn()->currentImage());
+    EXPECT_NE(page->okBtn()->currentImage()->name(), "ordernow") << "offered again after paying";
+    EXPECT_FALSE(page->cancelBtn()->currentImage() && page->cancelBtn()->currentImage()->name() == "freetryon");
+    EXPECT_EQ(page->model()->order_mode, 1);
 }
 
 }  // namespace

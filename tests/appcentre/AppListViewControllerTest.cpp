@@ -252,7 +252,7 @@ TEST_F(AppListViewControllerTest, FilterTagsStoreTheirValues) {
     EXPECT_EQ(sift->period() + sift->userType() + sift->payState(), "000");
 }
 
-TEST_F(AppListViewControllerTest, AnOrderReloadsTheFirstPageAndMyAppsModeRefillsFromItsArray) {
+TEST_F(AppListViewControllerTest, AnOrderReloadsTheFirstPageAndMyAppsModeAsksForTheUsersApps) {
     const auto list = openList();
     ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
     AppCentreNotifications::postCancelOrder();
@@ -265,10 +265,13 @@ TEST_F(AppListViewControllerTest, AnOrderReloadsTheFirstPageAndMyAppsModeRefills
     ASSERT_TRUE(waitUntil([&] { return mine->dataList().size() == 3; }));
     EXPECT_EQ(mine->title(), "我的应用");
     EXPECT_TRUE(mine->filterButton()->isHidden());
+    EXPECT_TRUE(calls("getMyApps").empty()) << "opening shows the apps handed in";
+    answer("getMyApps", goodReply(apps(4)));
     AppCentreNotifications::postAddOrder();
     ASSERT_TRUE(waitForCalls("getAllApps", 3)) << "the list below reloads";
-    EXPECT_EQ(mine->dataList().size(), 3u);
-    EXPECT_EQ(calls("getAllApps").size(), 3u) << "my-apps mode sends nothing";
+    ASSERT_TRUE(waitUntil([&] { return mine->dataList().size() == 4; }));
+    EXPECT_EQ(calls("getMyApps").back().field("type"), "2");
+    EXPECT_EQ(calls("getAllApps").size(), 3u) << "my-apps mode never asks for every app";
 }
 
 TEST_F(AppListViewControllerTest, RowBadgesFollowTheBadgeRule) {

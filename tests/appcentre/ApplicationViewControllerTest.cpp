@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "AppCentreFixture.h"
 #include "appcentre/AppButton.h"
@@ -21,6 +22,7 @@
 #include "screens/WebViewViewController.h"
 #include "support/ReplyFence.h"
 #include "widgets/CommonAlertView.h"
+#include "widgets/SpeCommonTableView.h"
 
 namespace lumesca {
 namespace {
@@ -97,6 +99,43 @@ TEST_F(ApplicationViewControllerTest, NineOwnAppsShowEightWithMoreWhichOpensTheL
     EXPECT_EQ(list->dataList().size(), 9u);
     EXPECT_EQ(list->title(), "我的应用");
     EXPECT_TRUE(calls("getAllApps").empty()) << "my-apps mode asks nothing";
+}
+
+// "我的应用" opened from 更多> holds the apps the tab had then: an app unsubscribed or ordered since leaves
+// or joins it as it does the tab, never listed as the user's once the server says it is not.
+TEST_F(ApplicationViewControllerTest, MyAppsOpenedFromMoreFollowAConfirmedOrderOrUnsubscription) {
+    struct Case {
+        const char* name;
+        int appsAfter;
+        void (*post)();
+    };
+    const std::vector<Case> cases = {{"unsubscribed", 9, AppCentreNotifications::postCancelOrder},
+                                     {"ordered", 11, AppCentreNotifications::postAddOrder}};
+    logInAs("1");
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        answerSections(apps(10), apps(4));
+        const auto tab = openTab();
+        ASSERT_TRUE(driver->tap(tab->myAppsView()->topView()->moreButton()));
+        const auto list = std::dynamic_pointer_cast<AppListViewController>(top());
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 10U; }));
+
+        answerSections(apps(test.appsAfter), apps(4));
+        test.post();
+        ASSERT_TRUE(waitUntil([&] {
+            return tab->dataSourceOfAppsView(*tab->myAppsView()).size() == static_cast<std::size_t>(test.appsAfter);
+        }));
+        ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == static_cast<std::size_t>(test.appsAfter); }))
+            << list->dataList().size();
+        EXPECT_EQ(list->title(), "我的应用");
+        EXPECT_TRUE(calls("getAllApps").empty()) << "never the list of every app";
+
+        list->tableView()->_header()->beginRefreshing();
+        driver->runPending();
+        EXPECT_EQ(list->dataList().size(), static_cast<std::size_t>(test.appsAfter)) << "a pull-down keeps it";
+        navigation->popToRootViewController(false);
+    }
 }
 
 TEST_F(ApplicationViewControllerTest, ExactlyEightOwnAppsShowNoMore) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -12,6 +13,7 @@
 
 #include "CircleFixture.h"
 #include "circles/CommentModel.h"
+#include "circles/DisscussCell.h"
 #include "circles/PostDetailViewController.h"
 #include "circles/ScreenViewController.h"
 #include "circles/TopicCommentView.h"
@@ -284,6 +286,46 @@ TEST_F(PostDetailTest, ADetailAskedBeforeAnAcceptedPraiseDoesNotUndoIt) {
     ASSERT_TRUE(waitForEveryReply());
     EXPECT_EQ(detail->detailDict()->value("read_num", ""), "89");
     EXPECT_TRUE(detail->is_Zan());
+}
+
+// A pull-down asked before a comment's praise was accepted would bring the row back unpraised, and the next
+// press would take the praise back on the server while the row shows one added: the rows show what the
+// server holds since the praise.
+TEST_F(PostDetailTest, ACommentPageAskedBeforeAnAcceptedCommentPraiseDoesNotUndoIt) {
+    const auto praised = std::make_shared<std::atomic<bool>>(false);
+    circles.serve("getComments", 3, [praised](int n) {
+        const bool mine = n == 1 && praised->load();
+        return nlohmann::json{{"id", n}, {"content", "评论" + std::to_string(n)}, {"zan_num", mine ? 3 : 2},
+                              {"is_zan", mine ? 1 : 0}};
+    });
+    auto detail = openPost(postReply());
+    // The praise is out when the person pulls down; the server takes it after it has answered the page.
+    const auto praiseLate = std::make_shared<test::ReplyGate>();
+    servers.gateway.onCommand("pushZan", [praiseLate](const test::ServerCall&) {
+        auto reply = test::ServerReply::encrypted({{"result", "1"}});
+        reply.gate = praiseLate;
+        return reply;
+    });
+    const auto row = std::dynamic_pointer_cast<DisscussCell>(detail->tableView()->cellForRow({0, 0}));
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(driver->tap(row->praisedButton()));
+    ASSERT_TRUE(waitUntil([&] { return callsNamed("pushZan").size() == 1; }));
+    const auto asked = circles.pagesAsked("getComments").size();
+    const auto beforePraise = circles.hold("getComments", 1);
+    detail->tableView()->_header()->beginRefreshing();
+    ASSERT_TRUE(waitUntil([&] { return circles.pagesAsked("getComments").size() == asked + 1; }));
+
+    praised->store(true);
+    praiseLate->open();
+    ASSERT_TRUE(waitUntil([&] { return detail->comments().front()->commentIs_zan; }));
+    beforePraise->open();
+    ASSERT_TRUE(waitForEveryReply());
+    EXPECT_TRUE(detail->comments().front()->commentIs_zan) << "the praise shows undone";
+    EXPECT_EQ(detail->comments().front()->commentZan_num, "3");
+    const auto shown = std::dynamic_pointer_cast<DisscussCell>(detail->tableView()->cellForRow({0, 0}));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->zanNumLabel()->text(), "3");
+    EXPECT_FALSE(detail->tableView()->_header()->isRefreshing()) << "the pull-down ends";
 }
 
 TEST_F(PostDetailTest, ACommentIsSentAcceptedRefusedOrLost) {

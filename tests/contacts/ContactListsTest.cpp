@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+
 #include "ContactsFixture.h"
 #include "contacts/ContactGrouping.h"
 #include "contacts/ContactViewController.h"
@@ -11,6 +14,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SearchBar.h"
+#include "platform/ui/ViewController.h"
+#include "support/ReplyFence.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca::test {
@@ -183,6 +188,37 @@ TEST_F(ContactListsTest, TheRefreshRedrawsTheSameRowsAndThePullDownShowsTheNewTa
     pullDown(*tab);
     EXPECT_EQ(sectionsOf(*tab), "T:李老师|L:李|W:王");
     EXPECT_EQ(tab->classNameArray, (std::vector<std::string>{"一小一班", "一小二班"}));
+}
+
+TEST_F(ContactListsTest, AnEarlierClassListLandingLastNeverReplacesTheNewerOne) {
+    storeClasses(Json::array({classEntry(1, "一班", Json::array({me()}))}));
+    ReplyFence replies;
+    // The tab's first refresh is slow and answers what the server held then; the next one, asked when the
+    // tab comes back, answers at once with the class added since.
+    const auto firstIsLate = std::make_shared<ReplyGate>();
+    const auto asked = std::make_shared<std::atomic<int>>(0);
+    servers.gateway.onCommand("grouplistnew", [firstIsLate, asked](const ServerCall&) {
+        if (asked->fetch_add(1) == 0) {
+            ServerReply earlier =
+                ServerReply::encrypted(groupList(Json::array({classEntry(1, "一班", Json::array({me()}))}), 0));
+            earlier.gate = firstIsLate;
+            return earlier;
+        }
+        return ServerReply::encrypted(groupList(
+            Json::array({classEntry(1, "一班", Json::array({me()})), classEntry(2, "二班", Json::array({me()}))}),
+            1));
+    });
+    const auto tab = showTab();
+    ASSERT_TRUE(waitForGatewayCalls("grouplistnew", 1));
+    navigation->pushViewController(ui::make<ui::ViewController>(), false);
+    navigation->popViewController(false);
+    ASSERT_TRUE(waitUntil([] { return os::UserDefaults::standard()->integerForKey("KEY_ISOPEN_LATTICE") == 1; }));
+
+    firstIsLate->open();
+    ASSERT_TRUE(replies.waitForEveryReply());
+    pullDown(*tab);
+    EXPECT_EQ(tab->classNameArray, (std::vector<std::string>{"一小一班", "一小二班"}));
+    EXPECT_EQ(os::UserDefaults::standard()->integerForKey("KEY_ISOPEN_LATTICE"), 1);
 }
 
 TEST_F(ContactListsTest, OneClassGivesOneFullWidthButtonThatTakesNoTouches) {

@@ -189,6 +189,51 @@ TEST_F(KXCourseViewControllerTest, TwoReloadsAfterBagChangesShowWhatTheLaterFoun
     EXPECT_EQ(bagText(), "加入书包 4");
 }
 
+// "加入书包" sends one add at a time, and its answer is the edition's it was asked for: the edition shown
+// when it lands keeps its own state and count, and can still be added.
+TEST_F(KXCourseViewControllerTest, AnAddToTheBagIsSentOnceAndLandsOnTheEditionItWasAskedFor) {
+    thirdOnSale = true;
+    const auto page = openCourse();
+    const auto& header = page->headerView();
+    const auto addLate = std::make_shared<test::ReplyGate>();
+    servers.gateway.onCommand("deleteNobuy", [addLate](const test::ServerCall& call) {
+        auto reply = test::ServerReply::encrypted({{"result", "1"}, {"desc", "加入成功"}});
+        if (call.field("id") == "10") {
+            reply.gate = addLate;
+        }
+        return reply;
+    });
+    ASSERT_TRUE(driver->tap(header->bagButton()));
+    ASSERT_TRUE(driver->tap(header->bagButton()));
+    ASSERT_TRUE(waitForCalls("deleteNobuy", 1));
+
+    page->headerView()->yearClicked(*year(*page, 1));
+    ASSERT_TRUE(waitUntil([&] { return page->resId() == "20"; }));
+    // The reload that follows the add is slow: until it comes, the page shows what the add left.
+    const auto reloadLate = std::make_shared<test::ReplyGate>();
+    servers.gateway.onCommand("getCombo", [this, reloadLate](const test::ServerCall& call) {
+        auto reply = test::ServerReply::encrypted(edition(call));
+        reply.gate = reloadLate;
+        return reply;
+    });
+    const auto loads = calls("getCombo").size();
+    addLate->open();
+    ASSERT_TRUE(waitForText("加入成功"));
+    ASSERT_TRUE(waitForCalls("getCombo", loads + 1));
+    EXPECT_EQ(calls("deleteNobuy").size(), 1U) << "the second press sent a second add";
+    EXPECT_EQ(calls("deleteNobuy").front().field("id"), "10");
+    EXPECT_EQ(page->resId(), "20");
+    EXPECT_FALSE(header->bagButton()->isSelected()) << "edition 20 shown as in the bag";
+    EXPECT_EQ(header->bagButton()->attributedTitle(ui::ControlState::Normal)->string(), "加入书包 2");
+
+    reloadLate->open();
+    ASSERT_TRUE(waitForEveryReply());
+    driver->advance(1.1);  // the tip goes
+    ASSERT_TRUE(driver->tap(header->bagButton()));
+    ASSERT_TRUE(waitForCalls("deleteNobuy", 2)) << "edition 20's own add refused";
+    EXPECT_EQ(calls("deleteNobuy").back().field("id"), "20");
+}
+
 TEST_F(KXCourseViewControllerTest, AFailedEditionLoadKeepsOrderingTheEditionShown) {
     const auto page = openCourse();
     answer("getCombo", {{"result", "0"}, {"desc", "资源已下架"}});

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -261,7 +263,8 @@ TEST_F(KXMyCartVCTest, TwoQuickRemovalsLeaveTheCartOfTheLastReloadWhicheverLands
     choose(*cart, 0, 0);
     ASSERT_TRUE(driver->tap(cart->btnDelete()));
     ASSERT_TRUE(waitForCalls("getNobuyList", 2));
-    choose(*cart, 0, 1);
+    ASSERT_EQ(cart->arrData().at(0)->carts.at(0)->strId, "12") << "the confirmed removal leaves at once";
+    choose(*cart, 0, 0);
     ASSERT_TRUE(driver->tap(cart->btnDelete()));
     ASSERT_TRUE(waitUntil([&] { return cart->arrData().at(0)->carts.size() == 1; }));
 
@@ -272,6 +275,57 @@ TEST_F(KXMyCartVCTest, TwoQuickRemovalsLeaveTheCartOfTheLastReloadWhicheverLands
     EXPECT_EQ(left[0]->strId, "13");
     choose(*cart, 0, 0);
     EXPECT_EQ(cart->nTotal(), 1000) << "only what is still in the cart is paid for";
+}
+
+// What the server confirmed removed leaves the cart, its price and the choice at once, whatever becomes of
+// the reload that follows: "付款" never sends a removed item.
+TEST_F(KXMyCartVCTest, AConfirmedRemovalLeavesTheCartWhateverTheReloadDoes) {
+    struct Case {
+        const char* name;
+        std::function<test::ServerReply()> reload;
+    };
+    const auto slow = std::make_shared<test::ReplyGate>();
+    const std::vector<Case> cases = {
+        {"reload fails", [] { return test::ServerReply::httpError(500); }},
+        {"reload refused", [] { return test::ServerReply::encrypted({{"result", "0"}, {"desc", "系统繁忙"}}); }},
+        {"reload slow",
+         [slow] {
+             auto reply = test::ServerReply::encrypted(cartWithCoupon());
+             reply.gate = slow;
+             return reply;
+         }},
+    };
+    answer("deleteNobuy", {{"result", "1"}});
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto asked = std::make_shared<std::atomic<int>>(0);
+        servers.gateway.onCommand("getNobuyList", [asked, reload = test.reload](const test::ServerCall&) {
+            return asked->fetch_add(1) == 0 ? test::ServerReply::encrypted(cartWithCoupon()) : reload();
+        });
+        const auto reloads = calls("getNobuyList").size();
+        const auto cart = openCart(reloads + 1);
+        choose(*cart, 0, 0);
+        choose(*cart, 1, 0);
+        ASSERT_TRUE(driver->tap(cart->btnDelete()));
+        ASSERT_TRUE(waitForCalls("getNobuyList", reloads + 2));
+        ASSERT_TRUE(waitUntil([&] { return cart->nChooseItermNum() == 0; })) << "the removed stay chosen";
+        ASSERT_EQ(cart->arrData().size(), 1U);
+        ASSERT_EQ(cart->arrData()[0]->carts.size(), 1U);
+        EXPECT_EQ(cart->arrData()[0]->carts[0]->strId, "12");
+        EXPECT_EQ(cart->nTotal(), 0);
+        EXPECT_FALSE(cart->btnPay()->isEnabled());
+
+        choose(*cart, 0, 0);
+        EXPECT_EQ(cart->nTotal(), 5000);
+        ASSERT_TRUE(driver->tap(cart->btnPay()));
+        driver->runPending();
+        const auto payment = std::dynamic_pointer_cast<KXWebViewController>(top());
+        ASSERT_TRUE(payment);
+        EXPECT_EQ(extendOf(payment->url()), "1001,12");
+        navigation->popToRootViewController(false);
+        driver->runPending();
+    }
+    slow->open();
 }
 
 }  // namespace
