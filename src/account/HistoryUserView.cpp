@@ -99,6 +99,7 @@ std::shared_ptr<ui::TableViewCell> HistoryUserView::cellForRow(ui::TableView& ta
         cell->contentView()->addSubview(name);
         auto remove = ui::make<ui::Button>(ui::Rect{width - 40, 5, 30, 30});
         remove->setImage(ui::Image::named("login_delete@2x"));
+        remove->setAccessibilityLabel("删除");
         remove->addTarget(selfAs(this), &HistoryUserView::deleteBtnClicked, ui::ControlEvent::TouchUpInside);
         cell->contentView()->addSubview(remove);
     }

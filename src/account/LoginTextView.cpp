@@ -35,6 +35,7 @@ std::shared_ptr<LoginTextView> LoginTextView::createAccountTextViewWithFrame(ui:
     auto row = initWithFrame_iconImage_buttonImage_selectedButtonImage_placeholder(
         frame, ui::Image::named("Login_account"), ui::Image::named("Login_downList"), nullptr,
         "Lumesca(原Skolva)帐号/手机号码");
+    row->rightButton()->setAccessibilityLabel("历史帐号");
     row->textField()->setKeyboardType(ui::KeyboardType::ASCIICapable);
     return row;
 }
@@ -46,6 +47,7 @@ std::shared_ptr<LoginTextView> LoginTextView::createPasswordTextViewWithFrame(ui
     row->textField()->setSecureTextEntry(true);
     row->textField()->setKeyboardType(ui::KeyboardType::ASCIICapable);
     row->setTopLineHidden(true);
+    row->rightButton()->setAccessibilityLabel("显示密码");
     row->rightButton()->addTarget(row, &LoginTextView::passwordChange, ui::ControlEvent::TouchUpInside);
     return row;
 }

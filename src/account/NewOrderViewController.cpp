@@ -164,6 +164,7 @@ void NewOrderViewController::setUI() {
     search->setFrame({width - 30 - 5 - 18, (rowHeight - 18) / 2, 18, 18});
     search->setTitle(std::nullopt);
     search->setImage(ui::Image::named("order_search.png"));
+    search->setAccessibilityLabel("搜索");
     search->addTarget(selfAs(this), &NewOrderViewController::searchClicked, ui::ControlEvent::TouchUpInside);
     view()->addSubview(schoolView_);
 

@@ -120,8 +120,9 @@ void ParentOrderViewController::configDatalist() {
     selectedIndex_ = 0;
     // A shorter list has no usual choice to offer: the user picks, and the order asks for one until then.
     RegisterModel::shared().setInfoId("");
+    // The usual choice shows on the row; the chooser keeps its tick on the first row until the person picks.
     if (infoList_.size() > kPreselectedRelation) {
-        chooseRelation(kPreselectedRelation);
+        showRelation(kPreselectedRelation);
     }
 }
 
@@ -130,6 +131,10 @@ void ParentOrderViewController::chooseRelation(std::size_t index) {
         return;
     }
     selectedIndex_ = static_cast<int>(index);
+    showRelation(index);
+}
+
+void ParentOrderViewController::showRelation(std::size_t index) {
     RegisterModel::shared().setInfoId(infoList_[index].infoId);
     selectView_->rightButton()->setTitle(infoList_[index].infoDesc);
 }

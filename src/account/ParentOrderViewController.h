@@ -47,6 +47,8 @@ class ParentOrderViewController : public BaseViewController, public CommonAlertV
 
   private:
     void chooseRelation(std::size_t index);
+    // Puts a relation on the row and into the joining record, leaving the chooser's tick where it is.
+    void showRelation(std::size_t index);
     // A touch outside the form ends editing and puts the screen back where the keyboard found it.
     void closeKeyboard();
     void orderReply(const nlohmann::json& reply);

@@ -298,6 +298,7 @@ double APPDetailViewController::addPreview(double y) {
             ui::Rect{static_cast<double>(index) * (half + 6), 0, pictureWidth, pictureWidth * kDetailPictureAspect},
             ui::Image::named(AppButton::kPlaceholderImageName));
         picture->setTag(kFirstPictureTag + static_cast<int>(index));
+        picture->setAccessibilityLabel("预览图");
         picture->setImageForAllSDK_withDefaultImage(net::URL::withString(imagesArr_[index]),
                                                     ui::Image::named(AppButton::kPlaceholderImageName));
         picture->setUserInteractionEnabled(true);
@@ -342,6 +343,7 @@ void APPDetailViewController::addBottomBar() {
     const std::weak_ptr<APPDetailViewController> weak = selfAs(this);
     useHelpBtn_ = ui::make<ui::Button>(ui::Rect{10, 7, 60, 25});
     useHelpBtn_->setImage(ui::Image::named("usehelp.png"));
+    useHelpBtn_->setAccessibilityLabel("使用帮助");
     useHelpBtn_->setHidden(!AppPageOpener::isPresent(model_->help_url));
     useHelpBtn_->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
         if (const auto page = weak.lock()) {

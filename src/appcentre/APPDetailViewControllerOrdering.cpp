@@ -27,6 +27,7 @@ void orderingApplyLook(ui::Button& button, const AppOrderFlow::ButtonLook& look)
     button.setImage(look.image ? ui::Image::named(*look.image) : nullptr);
     button.setBackgroundImage(look.backgroundImage ? ui::Image::named(*look.backgroundImage) : nullptr);
     button.setTitle(look.title);
+    button.setAccessibilityLabel(look.spokenName);
     button.setUserInteractionEnabled(!look.ignoresTouches);
 }
 

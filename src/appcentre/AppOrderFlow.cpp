@@ -10,8 +10,8 @@ bool orderFlowIsPaid(const AppModel& version) {
     return version.inapp_mode == 1 || version.inapp_mode == 2;
 }
 
-ButtonLook orderFlowImage(const char* image) {
-    return ButtonLook{.image = image};
+ButtonLook orderFlowImage(const char* image, const char* spokenName) {
+    return ButtonLook{.image = image, .spokenName = spokenName};
 }
 
 ButtonLook orderFlowBlankIgnoringTouches() {
@@ -24,24 +24,25 @@ ButtonStates buttonStates(const AppModel& version) {
     const auto source = version.source_id;
     if (source == 1 || source == 2) {
         if (version.inapp_mode == 0) {
-            return {orderFlowImage(kEnterImage), orderFlowBlankIgnoringTouches()};
+            return {orderFlowImage(kEnterImage, "进入"), orderFlowBlankIgnoringTouches()};
         }
         if (!orderFlowIsPaid(version)) {
             return {};
         }
         if (version.order_mode == 2) {
-            return {orderFlowImage(kOrderImage), orderFlowImage(kFreeTrialImage)};
+            return {orderFlowImage(kOrderImage, "立即订购"), orderFlowImage(kFreeTrialImage, "免费试用")};
         }
         if (version.order_mode == 1) {
             if (AppPageOpener::isPresent(version.invalid_time)) {
-                return {orderFlowImage(kEnterImage), ButtonLook{.backgroundImage = kRenewBackground, .title = kRenewTitle}};
+                return {orderFlowImage(kEnterImage, "进入"),
+                        ButtonLook{.backgroundImage = kRenewBackground, .title = kRenewTitle}};
             }
-            return {orderFlowImage(kEnterImage), orderFlowImage(kUnsubscribeImage)};
+            return {orderFlowImage(kEnterImage, "进入"), orderFlowImage(kUnsubscribeImage, "退订")};
         }
         return {};
     }
     if (source == 3) {
-        return {orderFlowImage(kEnterImage), orderFlowBlankIgnoringTouches()};
+        return {orderFlowImage(kEnterImage, "进入"), orderFlowBlankIgnoringTouches()};
     }
     return {};
 }

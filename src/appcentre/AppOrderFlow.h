@@ -16,6 +16,8 @@ struct ButtonLook {
     std::optional<std::string> backgroundImage;
     std::optional<std::string> title;
     bool ignoresTouches = false;
+    // What a screen reader says for a button that shows only its picture.
+    std::string spokenName;
 };
 
 struct ButtonStates {

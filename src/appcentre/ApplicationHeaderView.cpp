@@ -14,6 +14,7 @@ void ApplicationHeaderView::init() {
 
 void ApplicationHeaderView::setRollAdsModel(const MainDataModel& model) {
     carousel_->setImageUrlNames({});
+    carousel_->setPageNames(model.adTitles());
     carousel_->setImageUrlNames_animationDuration(model.arrImgList(), kPagingInterval);
 }
 

@@ -66,6 +66,7 @@ void VoteTableViewCell::init() {
                                                     (kRowHeight - kVoteCellFieldHeight) / 2, kVoteCellDeleteWidth,
                                                     kVoteCellFieldHeight});
     deleteOptionBtn->setImage(ui::Image::named("Vote_Delete_Option"));
+    deleteOptionBtn->setAccessibilityLabel("删除选项");
     deleteOptionBtn->setHidden(true);
     deleteOptionBtn->addTarget(selfAs(this), &VoteTableViewCell::deleteTapped, ui::ControlEvent::TouchUpInside);
     contentView()->addSubview(deleteOptionBtn);

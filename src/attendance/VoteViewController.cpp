@@ -216,6 +216,7 @@ std::shared_ptr<ui::View> VoteViewController::viewForFooter(ui::TableView& table
     }
     auto add = ui::make<ui::Button>(ui::Rect{kVoteAddButtonX, buttonY, kVoteAddButtonSize, kVoteAddButtonSize});
     add->setImage(ui::Image::named("HomePage_ToolBar_AddSend_Normal"));
+    add->setAccessibilityLabel("添加选项");
     add->addTarget(selfAs(this), &VoteViewController::addVoteOptionBtnAction, ui::ControlEvent::TouchUpInside);
     footer->addSubview(add);
     return footer;

@@ -87,6 +87,7 @@ void ActivityDetailViewController::viewDidLoad() {
         // A titled button: the base's picture would show under its word.
         m_rightBtn->setBackgroundImage(nullptr);
         m_rightBtn->setImage(ui::Image::named("wx_share@2x"));
+        m_rightBtn->setAccessibilityLabel("分享");
         m_rightBtn->setFrame({width - 80, 27, 70, 30});
         m_rightBtn->titleLabel()->setFont(ui::Font::system(17));
         m_rightBtn->setHidden(false);

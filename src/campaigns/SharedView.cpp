@@ -11,6 +11,9 @@ namespace {
 
 constexpr std::array<const char*, SharedView::kTargetCount> kSharedViewTargetImages{"weixin", "weixin_friend",
                                                                                     "qq@2x", "qq_zone@2x"};
+// What a screen reader says for each picture above, in the same order.
+constexpr std::array<const char*, SharedView::kTargetCount> kSharedViewTargetNames{"微信好友", "朋友圈",
+                                                                                   "QQ好友", "QQ空间"};
 
 }  // namespace
 
@@ -37,6 +40,7 @@ void SharedView::initialization() {
         const double x = label->frame().maxX() + 20 + kButtonSpacing * index;
         auto button = ui::make<ui::Button>(ui::Rect{x, 5, kButtonSide, kButtonSide});
         button->setImage(ui::Image::named(kSharedViewTargetImages[static_cast<std::size_t>(index)]));
+        button->setAccessibilityLabel(kSharedViewTargetNames[static_cast<std::size_t>(index)]);
         button->setTag(kFirstButtonTag + index);
         button->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control& sender) {
             if (const auto panel = weak.lock()) {

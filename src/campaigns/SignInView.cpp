@@ -59,6 +59,7 @@ void SignInView::init() {
 
     closeButton_ = ui::make<ui::Button>();
     closeButton_->setImage(ui::Image::named("sign_off"));
+    closeButton_->setAccessibilityLabel("关闭");
     closeButton_->setImageEdgeInsets(
         {kSignInCloseInset, kSignInCloseInset, kSignInCloseInset, kSignInCloseInset});
 

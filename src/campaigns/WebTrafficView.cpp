@@ -44,12 +44,14 @@ void WebTrafficView::init() {
                  picture.origin.y + kImageHeight - kWebTrafficJoinAboveBottom - kWebTrafficJoinHeight,
                  kWebTrafficJoinWidth, kWebTrafficJoinHeight});
     joinButton_->setBackgroundImage(ui::Image::named("JoinEvent"));
+    joinButton_->setAccessibilityLabel("参加活动");
     addSubview(joinButton_);
 
     closeButton_ = ui::make<ui::Button>(ui::Rect{picture.origin.x + kImageWidth - kWebTrafficCloseSide / 2,
                                                  picture.origin.y - kWebTrafficCloseSide / 2,
                                                  kWebTrafficCloseSide, kWebTrafficCloseSide});
     closeButton_->setBackgroundImage(ui::Image::named("CloseWindow"));
+    closeButton_->setAccessibilityLabel("关闭");
     addSubview(closeButton_);
 
     const auto self = selfAs(this);

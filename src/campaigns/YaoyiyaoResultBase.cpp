@@ -25,6 +25,7 @@ void YaoyiyaoResultBase::buildParts(const Layout& layout) {
 
     btnClose_ = ui::make<ui::Button>(ui::Rect{picture.maxX(), 0, layout.closeSide, layout.closeSide});
     btnClose_->setImage(ui::Image::named("closeicon2@2x"));
+    btnClose_->setAccessibilityLabel("关闭");
     btnClose_->addTarget(selfAs(this), &YaoyiyaoResultBase::closeView, ui::ControlEvent::TouchUpInside);
     viewMainResult_->addSubview(btnClose_);
 

@@ -160,6 +160,7 @@ void ChatMainView::buildBar(bool group) {
         titleLabel_->setFrame({80, (kChatViewBarHeight - titleHeight) / 2, width - 160, titleHeight});
         membersButton_ = ui::make<ui::Button>(ui::Rect{width - 50, 7, 40, 30});
         membersButton_->setImage(ui::Image::named("group_chat_numbers@2x"));
+        membersButton_->setAccessibilityLabel("群成员");
         membersButton_->setImage(ui::Image::named("group_chat_numbers@2x"), ui::ControlState::Highlighted);
         membersButton_->addTarget(std::static_pointer_cast<ChatMainView>(selfAs(this)), &ChatMainView::clearHistoryMsg,
                                   ui::ControlEvent::TouchUpInside);

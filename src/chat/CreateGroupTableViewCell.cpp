@@ -17,6 +17,7 @@ void CreateGroupTableViewCell::init() {
 
     checkBox_ = ui::make<ui::Button>(ui::Rect{width - 40, 20, 20, 20});
     checkBox_->setImage(ui::Image::named("Add_Recipient_Image_Nomarl@2x"), ui::ControlState::Normal);
+    checkBox_->setAccessibilityLabel("选择");
     checkBox_->setImage(ui::Image::named("Add_Recipient_Image_Press@2x"), ui::ControlState::Selected);
     checkBox_->setSelected(false);
     contentView()->addSubview(checkBox_);

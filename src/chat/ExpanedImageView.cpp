@@ -48,6 +48,7 @@ void ExpanedImageView::init() {
     titleBar->addSubview(title);
     auto close = ui::make<ui::Button>(ui::Rect{0, 0, kTitleBarHeight, kTitleBarHeight});
     close->setImage(ui::Image::named("news_back"), ui::ControlState::Normal);
+    close->setAccessibilityLabel("返回");
     close->setImage(ui::Image::named("news_back"), ui::ControlState::Highlighted);
     close->setBackgroundColor(ui::Color::clear());
     std::weak_ptr<ExpanedImageView> weak = selfAs(this);

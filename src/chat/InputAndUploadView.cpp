@@ -22,8 +22,10 @@ constexpr std::int64_t kInputBarGrowthLength = 17;
 
 ui::Color inputBarGrey(double level) { return ui::Color::rgb(level, level, level); }
 
-std::shared_ptr<ui::Button> inputBarImageButton(ui::Rect frame, const char* image, const char* selected) {
+std::shared_ptr<ui::Button> inputBarImageButton(ui::Rect frame, const char* image, const char* selected,
+                                                const char* spokenName) {
     auto button = ui::make<ui::Button>(frame);
+    button->setAccessibilityLabel(spokenName);
     button->setImage(ui::Image::named(image));
     button->setImage(ui::Image::named(selected), ui::ControlState::Selected);
     return button;
@@ -63,17 +65,19 @@ void InputAndUploadView::buildButtons() {
     const double buttonY = (height - kInputBarButtonSize) / 2 - 10;
     ui::Rect scrollerFrame{80, 10, width - 140, 43};
     if (form_ != Form::OnlyText) {
-        audio_ = inputBarImageButton({8, buttonY, kInputBarButtonSize, kInputBarButtonSize}, "ic_voice", "ic_menu");
+        audio_ = inputBarImageButton({8, buttonY, kInputBarButtonSize, kInputBarButtonSize}, "ic_voice",
+                                     "ic_menu", "语音");
         audio_->addTarget(selfAs(this), &InputAndUploadView::audioBtnClicked, ui::ControlEvent::TouchUpInside);
         addSubview(audio_);
     }
     if (form_ == Form::Chat) {
-        pic_ = inputBarImageButton({audio_->frame().maxX() + 4, buttonY, kInputBarButtonSize, kInputBarButtonSize},
-                                   "ic_more", "ic_more");
+        pic_ = inputBarImageButton(
+            {audio_->frame().maxX() + 4, buttonY, kInputBarButtonSize, kInputBarButtonSize}, "ic_more",
+            "ic_more", "更多");
     } else if (form_ == Form::OnlyText) {
-        pic_ = inputBarImageButton({4, (height - kInputBarButtonSize) / 2 - 5, kInputBarButtonSize,
-                                    kInputBarButtonSize},
-                                   "more_face", "more_face");
+        pic_ = inputBarImageButton(
+            {4, (height - kInputBarButtonSize) / 2 - 5, kInputBarButtonSize, kInputBarButtonSize},
+            "more_face", "more_face", "表情");
     }
     if (pic_) {
         pic_->addTarget(selfAs(this), &InputAndUploadView::picBtnClicked, ui::ControlEvent::TouchUpInside);
@@ -120,6 +124,7 @@ void InputAndUploadView::buildButtons() {
         speakBtn_->setHidden(true);
         auto label = ui::make<ui::Label>(ui::Rect{0, 0, scrollerFrame.width(), scrollerFrame.height()});
         label->setText("按住 说话");
+        speakBtn_->setAccessibilityLabel(label->text());
         label->setTextAlignment(ui::TextAlignment::Center);
         label->setTextColor(ui::Color::black());
         label->setFont(ui::Font::system(14));

@@ -18,6 +18,7 @@ void ReceivedImageview::init() {
     setUserInteractionEnabled(true);
     btn_ = ui::make<ui::Button>(ui::Rect{0, 0, frame().width(), frame().height()});
     btn_->setBackgroundColor(ui::Color::clear());
+    btn_->setAccessibilityLabel("图片");
     std::weak_ptr<ReceivedImageview> weak = selfAs(this);
     auto tap = ui::make<ui::TapGestureRecognizer>();
     tap->addTarget(this, [weak](ui::GestureRecognizer&) {

@@ -57,6 +57,7 @@ void SelectFileView::init() {
         auto button = ButtonInSelectFileView::initWithFrame_WithImg(facts.image, {left + facts.offset, 5, 52, 52});
         button->m_delegate = std::dynamic_pointer_cast<ButtonInSelectFileViewDelegate>(selfAs(this));
         button->setTag(static_cast<int>(index));
+        button->setAccessibilityLabel(facts.label);
         button->addTarget(selfAs(this), &SelectFileView::btnClicked, ui::ControlEvent::TouchUpInside);
         auto label = ui::make<ui::Label>(ui::Rect{0, 55, 52, 20});
         label->setBackgroundColor(ui::Color::clear());

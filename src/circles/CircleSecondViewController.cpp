@@ -37,6 +37,7 @@ void CircleSecondViewController::init() {
     const std::weak_ptr<CircleSecondViewController> weak = self;
 
     m_rightBtn->setImage(ui::Image::named("my_circle"));
+    m_rightBtn->setAccessibilityLabel("我的帖子");
     m_rightBtn->setBackgroundImage(nullptr);
     m_rightBtn->setFrame({width - 40, 27, 26, 26});
     m_rightBtn->titleLabel()->setFont(ui::Font::system(17));
@@ -49,6 +50,7 @@ void CircleSecondViewController::init() {
 
     searchButton_ = ui::make<ui::Button>(ui::Rect{width - 80, 27, 26, 26});
     searchButton_->setImage(ui::Image::named("search_circle"));
+    searchButton_->setAccessibilityLabel("搜索");
     searchButton_->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
         if (const auto list = weak.lock()) {
             list->searchButtonClicked();

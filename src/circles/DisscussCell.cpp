@@ -63,6 +63,7 @@ void DisscussCell::setUI() {
 
     praisedButton_ = ui::make<ui::Button>(ui::Rect{width - 55, 65, 15, 13});
     praisedButton_->setImage(ui::Image::named("like.png"));
+    praisedButton_->setAccessibilityLabel("赞");
     const std::weak_ptr<DisscussCell> weak = selfAs(this);
     praisedButton_->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
         if (const auto row = weak.lock()) {

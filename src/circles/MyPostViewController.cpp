@@ -41,6 +41,7 @@ void MyPostViewController::buildTabs() {
     const double width = ui::Screen::main().width();
     const std::weak_ptr<MyPostViewController> weak = selfAs(this);
     m_rightBtn->setImage(ui::Image::named("search_circle"));
+    m_rightBtn->setAccessibilityLabel("搜索");
     m_rightBtn->setBackgroundImage(nullptr);
     m_rightBtn->setFrame({width - 40, 27, 26, 26});
     m_rightBtn->setHidden(false);

@@ -169,6 +169,7 @@ void PostDetailViewController::buildStrip() {
     for (std::size_t i = 0; i < count; ++i) {
         auto page = ui::make<ui::ImageView>(ui::Rect{static_cast<double>(i) * width, 0, width - 20, kStripHeight});
         page->setTag(kFirstStripTag + static_cast<int>(i));
+        page->setAccessibilityLabel("图片");
         page->setContentMode(ui::ContentMode::ScaleToFill);
         page->setUserInteractionEnabled(false);
         auto tap = ui::make<ui::TapGestureRecognizer>();

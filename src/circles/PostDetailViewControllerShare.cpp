@@ -75,6 +75,7 @@ void PostDetailViewController::createShareView() {
         const double x = 30 + i * ((width - 243) / 2 + 61);
         auto channel = ui::make<ui::Button>(ui::Rect{x, 45, 61, 61});
         channel->setBackgroundImage(ui::Image::named(kPostShareChannels[i].image));
+        channel->setAccessibilityLabel(kPostShareChannels[i].caption);
         channel->setTag(kFirstShareTag + i);
         channel->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control& sender) {
             if (const auto detail = weak.lock()) {

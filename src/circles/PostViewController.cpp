@@ -31,6 +31,8 @@ namespace {
 
 constexpr double kPostFormTop = 69;
 constexpr double kPostContentFieldHeight = 100;
+// Between the title field's rounded border and what is typed in it.
+constexpr double kPostTitleMargin = 5;
 
 // The title's placeholder keeps its dark grey each time it is put back, like the content's placeholder label.
 ui::AttributedString postTitlePlaceholder() {
@@ -107,6 +109,8 @@ void PostViewController::buildForm() {
     titleField_->setCornerRadius(5);
     titleField_->setBorderWidth(0.5);
     titleField_->setBorderColor(ui::Color::lightGray());
+    // The rounded border is the field's own edge: what is typed starts a little inside it.
+    titleField_->setLeftView(ui::make<ui::View>(ui::Rect{0, 0, kPostTitleMargin, 35}));
     titleField_->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(selfAs(this)));
     scrBK_->addSubview(titleField_);
 
@@ -140,6 +144,7 @@ void PostViewController::buildForm() {
 
     btnFace_ = ui::make<ui::Button>(ui::Rect{10, descView_->frame().maxY() + 10, 36, 36});
     btnFace_->setImage(ui::Image::named("biaoqing2@2x"));
+    btnFace_->setAccessibilityLabel("表情");
     btnFace_->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
         if (const auto composer = weak.lock()) {
             composer->ShowEmoji();
@@ -148,6 +153,7 @@ void PostViewController::buildForm() {
     scrBK_->addSubview(btnFace_);
     btnPic_ = ui::make<ui::Button>(ui::Rect{btnFace_->frame().maxX() + 10, btnFace_->frame().y(), 36, 36});
     btnPic_->setImage(ui::Image::named("insertPic2@2x"));
+    btnPic_->setAccessibilityLabel("图片");
     btnPic_->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
         if (const auto composer = weak.lock()) {
             composer->addPic();

@@ -100,6 +100,7 @@ void TopicCommentView::buildButtonRow() {
     const std::weak_ptr<TopicCommentView> weak = selfAs(this);
     emojiButton_ = ui::make<ui::Button>(ui::Rect{0, 0, kButtonRow, kButtonRow});
     emojiButton_->setImage(ui::Image::named("biaoqing"));
+    emojiButton_->setAccessibilityLabel("表情");
     emojiButton_->setImageEdgeInsets({2, 2, 2, 2});
     emojiButton_->setBackgroundColor(ui::Color::white());
     emojiButton_->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {

@@ -115,6 +115,7 @@ void LocalCityDetailView::createShareView() {
         const double x = 30 + static_cast<double>(i) * step;
         auto button = ui::make<ui::Button>(ui::Rect{x, 45, 61, 61});
         button->setImage(ui::Image::named(target.picture));
+        button->setAccessibilityLabel(target.caption);
         button->setTag(target.tag);
         button->addAction(ui::ControlEvent::TouchUpInside,
                           [weak = std::weak_ptr<LocalCityDetailView>(selfAs(this))](ui::Control& sender) {

@@ -47,6 +47,7 @@ std::shared_ptr<RemoteImageView> localMainPicture(ui::Rect frame, const nlohmann
                                                   const char* placeholder) {
     auto picture = CityViews::picture(frame, stringForKey(record, "img"), placeholder);
     picture->setUserInteractionEnabled(true);
+    picture->setAccessibilityLabel(stringForKey(record, "name"));
     return picture;
 }
 
@@ -108,13 +109,16 @@ CycleScrollView& LocalMainViewController::makeCycAdsView() {
 
 void LocalMainViewController::parseRollAds(const nlohmann::json& reply) {
     std::vector<std::string> pictures;
+    std::vector<std::string> titles;
     for (const auto& element : localMainList(reply, "data")) {
         auto ad = std::make_shared<LocalRollAdsDto>();
         ad->encodeFromDictionary(element);
         pictures.push_back(ad->adsUrl);
+        titles.push_back(ad->adsTitle);
         arrSmallAds_.push_back(std::move(ad));
     }
     if (!pictures.empty()) {
+        makeCycAdsView().setPageNames(std::move(titles));
         makeCycAdsView().setImageUrlNames_animationDuration(pictures, 2.0);
     }
 }

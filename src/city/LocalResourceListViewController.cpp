@@ -71,6 +71,7 @@ void LocalResourceListViewController::viewDidLoad() {
     m_rightBtn->setTitle(std::nullopt);
     m_rightBtn->setBackgroundImage(nullptr);
     m_rightBtn->setImage(ui::Image::named("search_circle"));
+    m_rightBtn->setAccessibilityLabel("搜索");
     m_rightBtn->setHidden(false);
     m_rightBtn->addAction(ui::ControlEvent::TouchUpInside,
                           [weak = std::weak_ptr<LocalResourceListViewController>(selfAs(this))](ui::Control&) {

@@ -44,13 +44,14 @@ struct NewsDetailShareButton {
     int tag;
     const char* image;
     const char* selectedImage;
+    const char* spokenName;
 };
 
 constexpr NewsDetailShareButton kNewsDetailShareButtons[] = {
-    {NewsDetailViewController::kWeChatTag, "weixin", "weixin_selected.png"},
-    {NewsDetailViewController::kMomentsTag, "weixin_friend", "weixin_friend_selected.png"},
-    {NewsDetailViewController::kQQTag, "qq@2x", "qq_selected.png"},
-    {NewsDetailViewController::kQZoneTag, "qq_zone@2x", "zone_selected.png"},
+    {NewsDetailViewController::kWeChatTag, "weixin", "weixin_selected.png", "微信好友"},
+    {NewsDetailViewController::kMomentsTag, "weixin_friend", "weixin_friend_selected.png", "朋友圈"},
+    {NewsDetailViewController::kQQTag, "qq@2x", "qq_selected.png", "QQ好友"},
+    {NewsDetailViewController::kQZoneTag, "qq_zone@2x", "zone_selected.png", "QQ空间"},
 };
 
 }  // namespace
@@ -135,6 +136,7 @@ void NewsDetailViewController::createShareView() {
         button->setTag(entry.tag);
         button->setImage(ui::Image::named(entry.image));
         button->setImage(ui::Image::named(entry.selectedImage), ui::ControlState::Selected);
+        button->setAccessibilityLabel(entry.spokenName);
         button->addAction(ui::ControlEvent::TouchUpInside,
                           [weak = std::weak_ptr<NewsDetailViewController>(selfAs(this))](ui::Control& sender) {
                               if (const auto page = weak.lock()) {

@@ -86,6 +86,7 @@ void AddVoiceViewController::viewDidLoad() {
     const double side = (barBottom + height / 3 - 50) / 3;
     btnSpeaker_ = ui::make<ui::Button>(ui::Rect{(width - side) / 2, viewSpeaker_->frame().maxY() + side / 2, side, side});
     btnSpeaker_->setBackgroundImage(ui::Image::named("voice_image_btn.png"));
+    btnSpeaker_->setAccessibilityLabel("按住说话");
     const auto on = [weak](void (AddVoiceViewController::*action)()) {
         return [weak, action](ui::Control&) {
             if (const auto composer = weak.lock()) {

@@ -20,6 +20,8 @@ namespace {
 
 constexpr double kPostTextAreaMinimumTextHeight = 20;
 constexpr double kPostTextAreaPickerBottomGap = 20;
+// The counter is this much narrower than the area, wherever its left edge is: its count ends that far in.
+constexpr double kPostTextAreaCounterNarrowing = 90;
 
 std::int64_t postTextAreaUnits(std::string_view text) {
     return static_cast<std::int64_t>(Utf16::length(text));
@@ -59,6 +61,7 @@ void ClassSpacePostTextArea::init() {
     const double buttonsTop = textHeight_ + 15;
     btnFace_ = ui::make<ui::Button>(ui::Rect{0, buttonsTop, kButtonSide, kButtonSide});
     btnFace_->setImage(ui::Image::named("chatting_biaoqing_btn_normal@2x"));
+    btnFace_->setAccessibilityLabel("表情");
     btnFace_->setImage(ui::Image::named("chatting_biaoqing_btn_enable@2x"), ui::ControlState::Selected);
     btnFace_->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
         if (const auto area = weak.lock()) {
@@ -80,7 +83,8 @@ void ClassSpacePostTextArea::init() {
         addSubview(btnTheme_);
     }
 
-    lengthLimitLabel_ = ui::make<ui::Label>(ui::Rect{counterLeft_, textHeight_ + 26, width - counterLeft_, 15});
+    lengthLimitLabel_ = ui::make<ui::Label>(
+        ui::Rect{counterLeft_, textHeight_ + 26, width - kPostTextAreaCounterNarrowing, 15});
     lengthLimitLabel_->setTextAlignment(ui::TextAlignment::Right);
     lengthLimitLabel_->setFont(ui::Font::system(14));
     lengthLimitLabel_->setTextColor(ui::Color::lightGray());

@@ -20,6 +20,7 @@ ClassSpaceSyncRow ClassSpaceSyncRow::make(ui::View& parent, const std::string& t
 
     row.checkbox = ui::make<ui::Button>(ui::Rect{row.label->frame().maxX() + 10, top, 30, 30});
     row.checkbox->setImage(ui::Image::named("bj_unchecked"));
+    row.checkbox->setAccessibilityLabel(text);
     row.checkbox->setImage(ui::Image::named("bj_checked"), ui::ControlState::Highlighted);
     row.checkbox->setImage(ui::Image::named("bj_checked"), ui::ControlState::Selected);
     row.checkbox->addAction(ui::ControlEvent::TouchUpInside, [toggle = std::move(toggle)](ui::Control&) {

@@ -62,6 +62,7 @@ void ClassSpaceViewController::viewDidLoad() {
     m_rightBtn->setTitle(std::nullopt);
     m_rightBtn->setBackgroundImage(nullptr);
     m_rightBtn->setImage(ui::Image::named("add_btn.png"));
+    m_rightBtn->setAccessibilityLabel("发表");
     m_rightBtn->setHidden(false);
     const std::weak_ptr<ClassSpaceViewController> weak = selfAs(this);
     m_rightBtn->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {

@@ -32,6 +32,7 @@ void CommentView::init() {
     auto background = ui::make<ui::Button>(bounds());
     background->setBackgroundColor(bgColor);
     background->setAlpha(0.1);
+    background->setAccessibilityLabel("收起键盘");
     const std::weak_ptr<CommentView> weak = selfAs(this);
     background->addTarget(this, ui::ControlEvent::AllEvents, [weak](ui::Control&) {
         if (const auto bar = weak.lock()) {
@@ -73,6 +74,7 @@ void CommentView::init() {
     // Placed by the text box's right edge as the scroller measures it.
     emojiButton_ = ui::make<ui::Button>(ui::Rect{comment_->frame().maxX() + 10, scroller_->frame().y(), 40, 43});
     emojiButton_->setImage(ui::Image::named("chatting_biaoqing_btn_normal@2x"));
+    emojiButton_->setAccessibilityLabel("表情");
     emojiButton_->setImage(ui::Image::named("chatting_biaoqing_btn_enable@2x"), ui::ControlState::Selected);
     emojiButton_->setCornerRadius(4);
     emojiButton_->setBorderWidth(0.5);

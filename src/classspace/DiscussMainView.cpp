@@ -285,6 +285,7 @@ bool DiscussMainView::uploadComment(const std::string& text) {
 void DiscussMainView::UpdateFileSelectedImg(const std::string& name) {
     fileName_->setText("上传图片: " + name);
     btnDelFile_->setImage(ui::Image::named("delete_account"));
+    btnDelFile_->setAccessibilityLabel("删除图片");
 }
 
 void DiscussMainView::DeleteFile() {

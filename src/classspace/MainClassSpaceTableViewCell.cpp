@@ -241,6 +241,7 @@ void MainClassSpaceTableViewCell::drawRectWithDynamic(const std::shared_ptr<CSDy
     nameLabel->setNumberOfLines(0);
     nameLabel->setLineBreakMode(ui::LineBreakMode::CharWrap);
     nameLabel->setText(post->strName);
+    userHeaderImageView->setAccessibilityLabel(post->strName);
     auto nameFrame = nameLabel->frame();
     nameFrame.size.width = layout_.nameWidth;
     nameLabel->setFrame(nameFrame);
@@ -333,6 +334,7 @@ void MainClassSpaceTableViewCell::addPhotoTap(ui::View& view, std::size_t index)
         }
     });
     view.setTag(static_cast<int>(index));
+    view.setAccessibilityLabel("图片");
     view.setUserInteractionEnabled(true);
     view.addGestureRecognizer(tap);
 }

@@ -131,6 +131,7 @@ void MainClassSpaceViewController::loadHeaderPicture() {
         }
     });
     picAds_->setUserInteractionEnabled(true);
+    picAds_->setAccessibilityLabel("班级封面");
     picAds_->addGestureRecognizer(tap);
     auto showDefault = [weak] {
         if (const auto feed = weak.lock()) {

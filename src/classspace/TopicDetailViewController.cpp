@@ -177,6 +177,7 @@ void TopicDetailViewController::buildHeader() {
 
     deleteButton_ = ui::make<ui::Button>(ui::Rect{width - 55, 10, 20, 20});
     deleteButton_->setImage(ui::Image::named("delete_normal_ios@2x"));
+    deleteButton_->setAccessibilityLabel("删除");
     deleteButton_->setHidden(dynamic_->strUserId.empty() || dynamic_->strUserId != LoginUserUtil::userId());
     const std::weak_ptr<TopicDetailViewController> weak = selfAs(this);
     deleteButton_->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {

@@ -186,6 +186,7 @@ const std::shared_ptr<ui::Button>& ContactViewController::searchButton() {
     if (!searchButton_) {
         searchButton_ = ui::make<ui::Button>();
         searchButton_->setImage(ui::Image::named("search"));
+        searchButton_->setAccessibilityLabel("搜索");
         const std::weak_ptr<ContactViewController> weak = selfAs(this);
         searchButton_->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
             if (const auto screen = weak.lock()) {

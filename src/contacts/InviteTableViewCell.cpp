@@ -16,6 +16,7 @@ void InviteTableViewCell::init() {
     const double width = ui::Screen::main().width();
     checkbox_ = ui::make<ui::Button>(ui::Rect{width - 40, 20, 20, 20});
     checkbox_->setImage(ui::Image::named(kUncheckedImage));
+    checkbox_->setAccessibilityLabel("选择");
     checkbox_->setImage(ui::Image::named(kCheckedImage), ui::ControlState::Selected);
     addSubview(checkbox_);
     invitedLabel_ = ui::make<ui::Label>(ui::Rect{width - 70, 20, 50, 20});

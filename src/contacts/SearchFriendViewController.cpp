@@ -47,6 +47,7 @@ void SearchFriendViewController::init() {
         table->setBackgroundColor(ui::Color::clear());
         addButton_ = ui::make<ui::Button>(ui::Rect{ui::Screen::main().width() - 40, 27, 30, 30});
         addButton_->setImage(ui::Image::named("nav_add_normal"));
+        addButton_->setAccessibilityLabel("添加");
         const std::weak_ptr<SearchFriendViewController> weak = selfAs(this);
         addButton_->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
             if (const auto screen = weak.lock()) {

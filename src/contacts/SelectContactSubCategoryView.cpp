@@ -38,6 +38,7 @@ void SelectContactSubCategoryView::init() {
     bar->addSubview(divider);
     auto close = ui::make<ui::Button>(ui::Rect{width - 40, 0, 40, 40});
     close->setImage(ui::Image::named("icon_arrow_top"));
+    close->setAccessibilityLabel("收起");
     close->setImageEdgeInsets({10, 10, 10, 10});
     const std::weak_ptr<SelectContactSubCategoryView> weak = selfAs(this);
     close->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {

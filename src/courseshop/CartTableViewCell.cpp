@@ -28,6 +28,7 @@ void CartTableViewCell::init() {
     btnButton()->setFrame({kMargin, (kHeight - kCartCheckSide) / 2, kCartCheckSide, kCartCheckSide});
     btnButton()->setImage(ui::Image::named("login_unselected"));
     btnButton()->setImage(ui::Image::named("login_selected"), ui::ControlState::Selected);
+    btnButton()->setAccessibilityLabel("选择");
     const double pictureX = 2 * kMargin + kCartCheckSide;
     picture_ = addPicture(content, {pictureX, kMargin, kCartPictureWidth, kHeight - 2 * kMargin});
     const double left = pictureX + kCartPictureWidth + kMargin;

@@ -124,6 +124,7 @@ std::shared_ptr<ui::View> GatelegSectionTableView::viewForHeader(ui::TableView& 
                                                kGatelegArrowSide});
     arrow->setImage(ui::Image::named(kUnfoldedArrow));
     arrow->setImage(ui::Image::named(kFoldedArrow), ui::ControlState::Selected);
+    arrow->setAccessibilityLabel("展开");
     arrow->setTag(section);
     arrow->setSelected(GetSectionStatus(section));
     arrow->addAction(ui::ControlEvent::TouchUpInside,

@@ -73,10 +73,12 @@ void KXCourseViewController::viewDidLoad() {
     SpeRefreshAndLoadViewController::viewDidLoad();
     view()->setBackgroundColor(ui::Color::rgb(243, 244, 246));
     const double width = ui::Screen::main().width();
-    const auto barIcon = [this](const char* image, double x, void (KXCourseViewController::*action)()) {
+    const auto barIcon = [this](const char* image, const char* spokenName, double x,
+                                void (KXCourseViewController::*action)()) {
         auto button =
             ui::make<ui::Button>(ui::Rect{x, kCourseBarIconTop, kCourseBarIconSide, kCourseBarIconSide});
         button->setImage(ui::Image::named(image));
+        button->setAccessibilityLabel(spokenName);
         button->addAction(ui::ControlEvent::TouchUpInside,
                           [weak = std::weak_ptr<KXCourseViewController>(selfAs(this)), action](ui::Control&) {
                               if (const auto page = weak.lock()) {
@@ -86,10 +88,10 @@ void KXCourseViewController::viewDidLoad() {
         navigationBG->addSubview(button);
         return button;
     };
-    homeButton_ =
-        barIcon("kxshopping", width - kCourseBarIconSide - 10, &KXCourseViewController::homeClicked);
-    searchButton_ =
-        barIcon("search", width - 2 * kCourseBarIconSide - 25, &KXCourseViewController::searchClicked);
+    homeButton_ = barIcon("kxshopping", "我的书包", width - kCourseBarIconSide - 10,
+                          &KXCourseViewController::homeClicked);
+    searchButton_ = barIcon("search", "搜索", width - 2 * kCourseBarIconSide - 25,
+                            &KXCourseViewController::searchClicked);
 }
 
 const std::shared_ptr<CourseHeaderView>& KXCourseViewController::headerView() {

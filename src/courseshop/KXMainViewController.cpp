@@ -26,10 +26,11 @@ void KXMainViewController::viewDidLoad() {
     setTitle(kTitle);
     view()->setBackgroundColor(ColorExpanded::colorWithHexString("#DEDEDE").value_or(ui::Color::lightGray()));
     const double width = ui::Screen::main().width();
-    homeButton_ = addBarButton("kxshopping", width - kPagerBarButtonInset - kBarButtonSide,
+    homeButton_ = addBarButton("kxshopping", "我的书包", width - kPagerBarButtonInset - kBarButtonSide,
                                &KXMainViewController::homeClicked);
-    searchButton_ = addBarButton("search", homeButton_->frame().x() - kPagerBarButtonInset - kBarButtonSide,
-                                 &KXMainViewController::searchClicked);
+    searchButton_ =
+        addBarButton("search", "搜索", homeButton_->frame().x() - kPagerBarButtonInset - kBarButtonSide,
+                     &KXMainViewController::searchClicked);
     sliderView_ = ui::make<ui::ScrollView>();
     sliderView_->setPagingEnabled(true);
     sliderView_->setBounces(false);
@@ -50,11 +51,13 @@ void KXMainViewController::viewDidLoad() {
     layoutPages();
 }
 
-std::shared_ptr<ui::Button> KXMainViewController::addBarButton(const char* image, double x,
+std::shared_ptr<ui::Button> KXMainViewController::addBarButton(const char* image, const char* spokenName,
+                                                               double x,
                                                                void (KXMainViewController::*action)()) {
     auto button = ui::make<ui::Button>(
         ui::Rect{x, (kNavigationBarHeight + 20 - kBarButtonSide) / 2, kBarButtonSide, kBarButtonSide});
     button->setImage(ui::Image::named(image));
+    button->setAccessibilityLabel(spokenName);
     button->addAction(ui::ControlEvent::TouchUpInside,
                       [weak = std::weak_ptr<KXMainViewController>(selfAs(this)), action](ui::Control&) {
                           if (const auto pager = weak.lock()) {

@@ -44,7 +44,7 @@ class KXMainViewController : public BaseViewController, public ui::ScrollViewDel
 
   private:
     void setPage(int position, std::shared_ptr<ui::ViewController> page);
-    std::shared_ptr<ui::Button> addBarButton(const char* image, double x,
+    std::shared_ptr<ui::Button> addBarButton(const char* image, const char* spokenName, double x,
                                              void (KXMainViewController::*action)());
     void layoutPages();
 

@@ -101,20 +101,21 @@ void KXMyBagMainVC::buildButtonPanel() {
     scrbk_->addSubview(viewChoose_);
     const double right = width / 2 + kBagMargin;
     const double lower = 2 * kBagMargin + buttonHeight;
-    addPanelButton("bought.jpg", kBoughtTag, {kBagMargin, kBagMargin, buttonWidth, buttonHeight},
-                   &KXMyBagMainVC::btnBought);
-    addPanelButton("nobuy.jpg", kNoBuyTag, {right, kBagMargin, buttonWidth, buttonHeight},
+    addPanelButton("bought.jpg", "已购买的资源", kBoughtTag,
+                   {kBagMargin, kBagMargin, buttonWidth, buttonHeight}, &KXMyBagMainVC::btnBought);
+    addPanelButton("nobuy.jpg", "待购买的资源", kNoBuyTag, {right, kBagMargin, buttonWidth, buttonHeight},
                    &KXMyBagMainVC::btnNoBuy);
-    addPanelButton("note.jpg", kNoteTag, {kBagMargin, lower, buttonWidth, buttonHeight},
+    addPanelButton("note.jpg", "我的笔记", kNoteTag, {kBagMargin, lower, buttonWidth, buttonHeight},
                    &KXMyBagMainVC::btnNote);
-    addPanelButton("treasure.jpg", kFavoriteTag, {right, lower, buttonWidth, buttonHeight},
+    addPanelButton("treasure.jpg", "我的收藏", kFavoriteTag, {right, lower, buttonWidth, buttonHeight},
                    &KXMyBagMainVC::btnFavorite);
 }
 
-void KXMyBagMainVC::addPanelButton(const char* picture, int tag, ui::Rect frame,
+void KXMyBagMainVC::addPanelButton(const char* picture, const char* spokenName, int tag, ui::Rect frame,
                                    void (KXMyBagMainVC::*action)()) {
     auto button = ui::make<ui::Button>(frame);
     button->setImage(ui::Image::named(picture));
+    button->setAccessibilityLabel(spokenName);
     button->setTag(tag);
     button->addAction(ui::ControlEvent::TouchUpInside,
                       [weak = std::weak_ptr<KXMyBagMainVC>(selfAs(this)), action](ui::Control&) {

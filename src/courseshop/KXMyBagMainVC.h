@@ -60,7 +60,8 @@ class KXMyBagMainVC : public BaseViewController,
   private:
     void buildHeader();
     void buildButtonPanel();
-    void addPanelButton(const char* picture, int tag, ui::Rect frame, void (KXMyBagMainVC::*action)());
+    void addPanelButton(const char* picture, const char* spokenName, int tag, ui::Rect frame,
+                        void (KXMyBagMainVC::*action)());
     void openForUser(const std::shared_ptr<ui::ViewController>& screen);
 
     std::shared_ptr<ui::ScrollView> scrbk_;

@@ -109,12 +109,14 @@ void KXNewMainViewController::parseRollAds(const nlohmann::json& reply) {
     std::vector<std::shared_ptr<RollAdsDataDTO>> big;
     std::vector<std::shared_ptr<RollAdsDataDTO>> small;
     std::vector<std::string> pictures;
+    std::vector<std::string> titles;
     const auto data = reply.is_object() ? reply.value("data", nlohmann::json()) : nlohmann::json();
     for (const auto& entry : data.is_array() ? data : nlohmann::json::array()) {
         auto ad = std::make_shared<RollAdsDataDTO>();
         ad->encodeFromDictionary(entry);
         if (ad->adsPosition == kBigAdsPosition) {
             pictures.push_back(ad->adsUrl);
+            titles.push_back(ad->adsTitle);
             big.push_back(std::move(ad));
         } else {
             small.push_back(std::move(ad));
@@ -122,6 +124,7 @@ void KXNewMainViewController::parseRollAds(const nlohmann::json& reply) {
     }
     arrBigAds_ = std::move(big);
     arrSmallAds_ = std::move(small);
+    cycleView_->setPageNames(std::move(titles));
     cycleView_->setImageUrlNames_animationDuration(pictures, kAdsPagingInterval);
 }
 

@@ -94,6 +94,7 @@ void BaiduMainViewController::buildBarButtons() {
     });
     downloadListButton_ = ui::make<ui::Button>(ui::Rect{width - 100, kBaiduBarButtonY, 40, 30});
     downloadListButton_->setImage(ui::Image::named("下载"));
+    downloadListButton_->setAccessibilityLabel("下载列表");
     downloadListButton_->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
         if (const auto page = weak.lock()) {
             page->downloadListClicked();

@@ -70,6 +70,7 @@ void ListCell::setUIframe() {
     startButton_ = ui::make<ui::Button>(buttonFrame);
     startButton_->setImageEdgeInsets(insets);
     startButton_->setImage(ui::Image::named("download"));
+    startButton_->setAccessibilityLabel("下载");
     pauseButton_ = ui::make<ui::Button>(buttonFrame);
     pauseButton_->titleLabel()->setFont(ui::Font::system(12));
     pauseButton_->setTitleColor(ui::Color::hex(kHighlight));

@@ -110,6 +110,7 @@ std::shared_ptr<HeadIcon> MainParentViewController::makeAvatar(const LoginUserCh
     auto avatar = ui::make<HeadIcon>(ui::Rect{0, 0, kAvatarSize, kAvatarSize});
     avatar->setPlaceholderImage(std::string(kAvatarPlaceholder));
     avatar->setImageUrl(child.childHeadImgUrl);
+    avatar->setAccessibilityLabel(child.childrenName);
     avatar->setBorderWidth(kAvatarBorderWidth);
     const std::weak_ptr<MainParentViewController> weak = selfAs(this);
     avatar->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control& sender) {

@@ -124,6 +124,7 @@ void MainViewControllerBase::requestRollAds() {
             [weak](const nlohmann::json& reply) {
                 auto& model = MainDataModel::sharedInstance();
                 if (auto tab = weak.lock(); tab && model.parseRollAds(reply)) {
+                    tab->scrPageView_->setPageNames(model.adTitles());
                     tab->scrPageView_->setImageUrlNames_animationDuration(model.arrImgList(),
                                                                           kBannerDuration);
                 }
@@ -207,13 +208,15 @@ void MainViewControllerBase::layoutBelowGridArea() {
     double bottom = gridAreaBottom() + kHotAppsGap;
     if (hotAppsView_) {
         const auto strip = hotAppsAsView(hotAppsView_);
-        strip->setFrame({0, bottom, width, strip->frame().height()});
+        // One row of apps fills 130 points; the strip keeps the 140 it was made with.
+        strip->setFrame({0, bottom, width, kHotAppsHeight});
         bottom = strip->frame().maxY();
     }
 
     if (!prettyAppView_) {
         prettyAppView_ = ui::make<ui::ImageView>(ui::Image::named(kPromotionImage));
         prettyAppView_->setUserInteractionEnabled(true);
+        prettyAppView_->setAccessibilityLabel("精品推荐");
         auto tap = ui::make<ui::TapGestureRecognizer>();
         tap->addTarget(this, [weak = std::weak_ptr(selfAs(this))](ui::GestureRecognizer&) {
             if (auto tab = weak.lock()) {

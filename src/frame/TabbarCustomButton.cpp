@@ -17,6 +17,7 @@ TabbarCustomButton::TabbarCustomButton(ui::Rect frame, std::string title, std::s
 void TabbarCustomButton::init() {
     ui::Button::init();
     btn_ = ui::make<ui::Button>();
+    btn_->setAccessibilityLabel(tabTitle_);
     if (tabTitle_.empty() && LoginUserUtil::isTeacher()) {
         buildIconOnly();
     } else {

@@ -38,6 +38,7 @@ void AddSendViewController::viewDidLoad() {
     backPreviousView =
         ui::make<ui::Button>(ui::Rect{0, height - kCloseButtonHeight, width, kCloseButtonHeight});
     backPreviousView->setImage(ui::Image::named("Add_Send_Back_Btn_Image"));
+    backPreviousView->setAccessibilityLabel("关闭");
     backPreviousView->addAction(ui::ControlEvent::TouchUpInside,
                                 [weak = std::weak_ptr(selfAs(this))](ui::Control&) {
                                     if (const auto menu = weak.lock()) {

@@ -77,12 +77,14 @@ void HeadView::turnArrows() {
 void HeadView::setFriendGroup(std::shared_ptr<FriendGroup> group) {
     friendGroup_ = std::move(group);
     titleLabel_->setText(friendGroup_ ? friendGroup_->group_name : std::string());
+    bgButton_->setAccessibilityLabel(titleLabel_->text());
     turnArrows();
 }
 
 void HeadView::setClassroomGroup(std::shared_ptr<ClassroomGroupDTO> group) {
     classroomGroup_ = std::move(group);
     titleLabel_->setText(classroomGroup_ ? classroomGroup_->className : std::string());
+    bgButton_->setAccessibilityLabel(titleLabel_->text());
     accessoryArrowImageView();
     turnArrows();
 }

@@ -110,6 +110,7 @@ void HomeworkListTableViewCell::placeShareButton(const CardLayout& layout, bool 
     if (!shareBtn_) {
         shareBtn_ = ui::make<ui::Button>();
         shareBtn_->setImage(ui::Image::named("share_homeAndschool"));
+        shareBtn_->setAccessibilityLabel("分享");
         shareBtn_->addTarget(selfAs(this), &HomeworkListTableViewCell::shareBtnClick, ui::ControlEvent::TouchUpInside);
     }
     shareBtn_->setFrame({layout.width - 64, layout.separatorBottom + 3, 24, 24});

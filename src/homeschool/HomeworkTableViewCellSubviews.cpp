@@ -78,6 +78,7 @@ ui::Label& HomeworkTableViewCell::ensureRecipientPersonsName() {
 ui::Button& HomeworkTableViewCell::ensureAddRecipientBtn() {
     return composeSubviewOnce(addRecipientBtn, *contentView(), [](ui::Button& button) {
         button.setImage(ui::Image::named("Add_Linkman_Image"));
+        button.setAccessibilityLabel("添加联系人");
         button.setTitleColor(ui::Color::black());
     });
 }

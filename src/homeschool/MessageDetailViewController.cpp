@@ -19,6 +19,12 @@
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca {
+namespace {
+
+// A row's margin between the copy mask's white box and its left-aligned title.
+constexpr double kMessageDetailCopyTitleMargin = 15;
+
+}  // namespace
 
 MessageDetailViewController::MessageDetailViewController(Options options, Loading loading)
     : SpeRefreshAndLoadViewController(options),
@@ -150,6 +156,8 @@ void MessageDetailViewController::longPressGr(ui::GestureRecognizer& recognizer)
     copy->setTitle(std::string("复制"));
     copy->setTitleColor(ui::Color::black());
     copy->setContentHorizontalAlignment(ui::ControlContentHorizontalAlignment::Left);
+    // Left-aligned, but not pressed against the white box's edge.
+    copy->setContentEdgeInsets({0, kMessageDetailCopyTitleMargin, 0, 0});
     copy->addTarget(selfAs(this), &MessageDetailViewController::copyBtnClicked, ui::ControlEvent::TouchUpInside);
     maskView_->addSubview(copy);
     view()->addSubview(maskView_);

@@ -158,6 +158,7 @@ std::shared_ptr<ui::Button> MessageShareSheet::addShareButton(int index, const s
     auto button = ui::make<ui::Button>(ui::Rect{x, kShareSheetButtonsTop, kShareSheetButtonSide, kShareSheetButtonSide});
     button->setTag(kWeChatTag + index);
     button->setBackgroundImage(ui::Image::named(imageName));
+    button->setAccessibilityLabel(caption);
     button->addTarget(shared_from_this(), &MessageShareSheet::shareBtnClicked, ui::ControlEvent::TouchUpInside);
     shareBtnView_->addSubview(button);
 

@@ -65,6 +65,7 @@ void RecipientListTableViewCell::creatRecipientListCellItem_indexPath_isOfficeMe
     selectBtn->setHidden(false);
     selectBtn->setBackgroundImage(
         ui::Image::named(friendInfoR_->isSelsected ? kRecipientRowChosenImage : kRecipientRowFreeImage));
+    selectBtn->setAccessibilityLabel("选择");
     friendHeadImage->setFrame({55, 5, 30, 30});
     friendHeadImage->setCornerRadius(15);
     friendHeadImage->setImageURL(net::URL::withString(friendInfoR_->head_image));

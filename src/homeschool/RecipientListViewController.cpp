@@ -63,6 +63,7 @@ void RecipientListViewController::viewDidLoad() {
     selectAllGroupBackgroundView->setBackgroundColor(ui::Color::white());
     selectAllGroupBtn = ui::make<ui::Button>(ui::Rect{15, 5, 30, 30});
     selectAllGroupBtn->setImage(ui::Image::named(kFreeImage));
+    selectAllGroupBtn->setAccessibilityLabel("全选");
     selectAllGroupBtn->setImage(ui::Image::named(kChosenImage), ui::ControlState::Selected);
     selectAllGroupBtn->addTarget(selfAs(this), &RecipientListViewController::selectAllGroupBtnAction,
                                  ui::ControlEvent::TouchUpInside);
@@ -162,6 +163,7 @@ std::shared_ptr<ui::View> RecipientListViewController::viewForHeader(ui::TableVi
     auto wholeGroup = ui::make<ui::Button>(ui::Rect{15, 5, 30, 30});
     wholeGroup->setTag(section);
     wholeGroup->setBackgroundImage(ui::Image::named(group->isSelectAll ? kChosenImage : kFreeImage));
+    wholeGroup->setAccessibilityLabel("全选");
     wholeGroup->addTarget(selfAs(this), &RecipientListViewController::selectAllFriendBtnAction,
                           ui::ControlEvent::TouchUpInside);
     header->addSubview(wholeGroup);

@@ -24,6 +24,9 @@ void toolBarView::creatToolBarViewItem() {
 
         auto button = ui::make<ui::Button>(ui::Rect{0, 0, itemWidth, height - 13});
         button->setTag(static_cast<int>(index));
+        // The caption under the picture is what the button is called.
+        button->setAccessibilityLabel(position < toolBarBtnNames.size() ? toolBarBtnNames[position]
+                                                                        : std::string());
         if (position < toolBarBtnImageArr.size()) {
             button->setImage(toolBarBtnImageArr[position]);
         }

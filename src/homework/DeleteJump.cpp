@@ -52,6 +52,7 @@ void DeleteJump::buildBar() {
 
     auto back = ui::make<ui::Button>(ui::Rect{0, 20, 51, 41});
     back->setImage(ui::Image::named("news_back@2x.png"), ui::ControlState::Normal);
+    back->setAccessibilityLabel("返回");
     back->setImage(ui::Image::named("news_back@2x.png"), ui::ControlState::Highlighted);
     back->addTarget(selfAs(this), &DeleteJump::backBtnClicked, ui::ControlEvent::TouchUpInside);
     bar->addSubview(back);

@@ -103,6 +103,7 @@ void HomeworkModeViewController::buildSearchHeader() {
     searchLabel = ui::make<ui::Label>(ui::Rect{groupLeft + kModeListSearchIconSide + kModeListSearchGap, 0,
                                                kModeListSearchLabelWidth, kModeListSearchButtonHeight});
     searchLabel->setText("搜索");
+    searchBackgroundBtn->setAccessibilityLabel(searchLabel->text());
     searchLabel->setTextColor(ui::Color::lightGray());
     searchLabel->setTextAlignment(ui::TextAlignment::Left);
     searchBackgroundBtn->addSubview(searchLabel);

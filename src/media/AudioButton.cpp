@@ -51,6 +51,7 @@ AudioButton::~AudioButton() {
 
 void AudioButton::init() {
     ui::Button::init();
+    setAccessibilityLabel("语音");
     const std::weak_ptr<AudioButton> weak = selfAs(this);
     auto press = ui::make<ui::LongPressGestureRecognizer>();
     press->addTarget(this, [weak](ui::GestureRecognizer& recognizer) {

@@ -175,6 +175,7 @@ const std::shared_ptr<ui::Button>& IJKPlayerController::backButton() {
     if (!backButton_) {
         backButton_ = ui::make<ui::Button>(ui::Rect{15, 0, 40, 40});
         backButton_->setImage(ijkBundleImage("ba_back"));
+        backButton_->setAccessibilityLabel("返回");
         backButton_->addTarget(selfAs(this), &IJKPlayerController::backBtnClick, ui::ControlEvent::TouchUpInside);
         topView()->addSubview(backButton_);
     }
@@ -196,6 +197,7 @@ const std::shared_ptr<ui::Button>& IJKPlayerController::playButton() {
     if (!playButton_) {
         playButton_ = ui::make<ui::Button>(ui::Rect{15, landscapeHeight() - 40, 30, 30});
         playButton_->setBackgroundImage(ijkBundleImage("pauseBtn"));
+        playButton_->setAccessibilityLabel("播放");
         playButton_->addTarget(selfAs(this), &IJKPlayerController::playClicked, ui::ControlEvent::TouchUpInside);
         backView()->addSubview(playButton_);
     }

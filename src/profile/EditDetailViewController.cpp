@@ -162,6 +162,7 @@ std::shared_ptr<ui::View> EditDetailViewController::makeAvatarHeader() {
             net::URL::withString(LoginUserUtil::headUrl().value_or("")), ui::Image::named("avatar_default@2x.png"));
     }
     userHeaderImageView_->setUserInteractionEnabled(true);
+    userHeaderImageView_->setAccessibilityLabel("头像");
     auto tap = ui::make<ui::TapGestureRecognizer>();
     tap->addTarget(this, [weak = std::weak_ptr(selfAs(this))](ui::GestureRecognizer&) {
         if (auto editor = weak.lock()) {

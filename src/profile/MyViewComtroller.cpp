@@ -97,6 +97,7 @@ void MyViewComtroller::buildHeader() {
     iconHead_->setImageForAllSDK_withDefaultImage(net::URL::withString(LoginUserUtil::headUrl().value_or("")),
                                                   ui::Image::named("avatar_default@2x.png"));
     iconHead_->setUserInteractionEnabled(true);
+    iconHead_->setAccessibilityLabel("头像");
     auto avatarTap = ui::make<ui::TapGestureRecognizer>();
     avatarTap->addTarget(this, [weak = std::weak_ptr(selfAs(this))](ui::GestureRecognizer&) {
         if (auto tab = weak.lock()) {
@@ -125,6 +126,7 @@ void MyViewComtroller::buildHeader() {
 
     signBtn_ = ui::make<ui::Button>(ui::Rect{width - 95, avatarTop + 5, 81, 44});
     signBtn_->setBackgroundImage(ui::Image::named("my_sign"));
+    signBtn_->setAccessibilityLabel("签到");
     signBtn_->setHidden(!myTabSignInUrl().has_value());
     signBtn_->addAction(ui::ControlEvent::TouchUpInside, [weak = std::weak_ptr(selfAs(this))](ui::Control&) {
         if (auto tab = weak.lock()) {

@@ -81,6 +81,7 @@ void MyViewComtroller::createShareView() {
         const double centre = quarter * (static_cast<double>(i) + 0.5);
         auto button = ui::make<ui::Button>(ui::Rect{centre - 26.5, 45, 53, 53});
         button->setImage(ui::Image::named(target.picture));
+        button->setAccessibilityLabel(target.label);
         button->setTag(target.tag);
         button->addAction(ui::ControlEvent::TouchUpInside, [weak = std::weak_ptr(selfAs(this))](ui::Control& sender) {
             if (auto tab = weak.lock()) {

@@ -27,6 +27,7 @@ BaseNavigationBar BaseNavigationBar::buildOn(ui::View& root, const std::string& 
     bar.backButton->setImageEdgeInsets({10, 20, 10, 10});
     bar.backButton->setBackgroundColor(ui::Color::clear());
     bar.backButton->setImage(ui::Image::named("news_back@2x.png"), ui::ControlState::Normal);
+    bar.backButton->setAccessibilityLabel("返回");
     bar.backButton->setImage(ui::Image::named("news_back@2x.png"), ui::ControlState::Highlighted);
     bar.background->addSubview(bar.backButton);
 

@@ -55,15 +55,24 @@ void BaseViewController::buildNavigationBar() {
 
 void BaseViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
-    hideRightButtonThatDoesNothing();
+    settleBarPencil();
     sdk::Analytics::shared().beginLogPageView(className());
 }
 
-void BaseViewController::hideRightButtonThatDoesNothing() {
+void BaseViewController::settleBarPencil() {
     // Left as the bar made it, the button would be a picture that does nothing, lying on whatever control
     // the screen put at the bar's right end. By now the screen has set the button up as it wants it.
-    if (m_rightBtn && !settingBtnActs() && BaseNavigationBar::wearsOnlyItsBarPicture(*m_rightBtn)) {
+    if (!m_rightBtn || !BaseNavigationBar::wearsOnlyItsBarPicture(*m_rightBtn)) {
+        return;
+    }
+    if (!settingBtnActs()) {
         m_rightBtn->setHidden(true);
+        return;
+    }
+    // Where the pencil writes a new message it stands on the title's line, as the bar's word buttons do.
+    BaseNavigationBar::centreOnTitleLine(*m_rightBtn);
+    if (m_rightBtn->accessibilityLabel().empty()) {
+        m_rightBtn->setAccessibilityLabel("新建");
     }
 }
 
@@ -114,6 +123,7 @@ void BaseViewController::setSliderBtn() {
     }
     backBtn->setImage(ui::Image::named("user_person"), ui::ControlState::Normal);
     backBtn->setImage(ui::Image::named("user_person"), ui::ControlState::Highlighted);
+    backBtn->setAccessibilityLabel("菜单");
     backBtn->titleLabel()->setFont(ui::Font::system(8));
 }
 
@@ -131,6 +141,7 @@ void BaseViewController::resetBackBtnImage() {
     backBtn->setFrame({10, 20, 46, 46});
     backBtn->setImage(ui::Image::named("news_back"), ui::ControlState::Normal);
     backBtn->setImage(ui::Image::named("news_back"), ui::ControlState::Highlighted);
+    backBtn->setAccessibilityLabel("返回");
     wireBackButton();
 }
 

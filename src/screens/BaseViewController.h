@@ -151,7 +151,7 @@ class BaseViewController : public ui::ViewController,
 
     const void* observerKey() const { return static_cast<const BaseViewController*>(this); }
     void buildNavigationBar();
-    void hideRightButtonThatDoesNothing();
+    void settleBarPencil();
     void wireBackButton();
     void showSpinner(const std::string& message, std::optional<double> lifetime);
 

@@ -118,6 +118,7 @@ const std::shared_ptr<ui::Button>& BaseViewController::hiddenKeyboardBtn() {
     if (!hiddenKeyboardBtn_) {
         hiddenKeyboardBtn_ = ui::make<ui::Button>();
         hiddenKeyboardBtn_->setHidden(true);
+        hiddenKeyboardBtn_->setAccessibilityLabel("收起键盘");
         hiddenKeyboardBtn_->addTarget(selfAs(this), &BaseViewController::hiddenKeyboardBtnAction,
                                       ui::ControlEvent::TouchUpInside);
         view()->addSubview(hiddenKeyboardBtn_);

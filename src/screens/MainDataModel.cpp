@@ -47,6 +47,15 @@ bool MainDataModel::parseRollAds(const nlohmann::json& reply) {
     return true;
 }
 
+std::vector<std::string> MainDataModel::adTitles() const {
+    std::vector<std::string> titles;
+    titles.reserve(arrAdsList_.size());
+    for (const auto& advertisement : arrAdsList_) {
+        titles.push_back(advertisement ? advertisement->adsTitle : std::string());
+    }
+    return titles;
+}
+
 bool MainDataModel::parseInfo(const nlohmann::json& reply) {
     auto section = std::make_shared<InfoCollectionManager>();
     section->infoSectionTitle = kNewsSectionTitle;

@@ -46,6 +46,8 @@ class MainDataModel {
     const std::vector<std::string>& arrImgList() const { return arrImgList_; }
     // Element i belongs to image i of arrImgList.
     const std::vector<std::shared_ptr<RollAdsDataDTO>>& arrAdsList() const { return arrAdsList_; }
+    // The advertisements' titles in the same order: what a screen reader says for each picture.
+    std::vector<std::string> adTitles() const;
     // The class-status list of the account logged in: entries with "class_id" whose class group chat is
     // hidden. Empty from the moment that account logs out or another logs in, until its own list is set.
     const nlohmann::json& arrHideGroup() const { return arrHideGroup_.get(); }

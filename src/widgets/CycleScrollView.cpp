@@ -70,6 +70,7 @@ void CycleScrollView::makeImageViews() {
     for (int page = 0; page < 3; ++page) {
         auto imageView = ui::make<ui::ImageView>(ui::Rect{page * size.width, 0, size.width, size.height});
         imageView->setUserInteractionEnabled(true);
+        imageView->setAccessibilityLabel(kUnnamedPage);
         auto tap = ui::make<ui::TapGestureRecognizer>();
         tap->addTarget(self, &CycleScrollView::imageViewTapAction);
         imageView->addGestureRecognizer(tap);
@@ -184,6 +185,24 @@ void CycleScrollView::refreshContentImageUrls() {
     contentImageUrls_ = {imageUrls_[static_cast<std::size_t>(previous)],
                          imageUrls_[static_cast<std::size_t>(currentPageIndex_)],
                          imageUrls_[static_cast<std::size_t>(next)]};
+    refreshPageNames({previous, currentPageIndex_, next});
+}
+
+void CycleScrollView::setPageNames(std::vector<std::string> names) {
+    pageNames_ = std::move(names);
+    if (!imageUrls_.empty()) {
+        refreshContentImageUrls();
+    }
+}
+
+void CycleScrollView::refreshPageNames(const std::array<int, 3>& shown) {
+    for (std::size_t page = 0; page < imageViews_.size(); ++page) {
+        const auto index = static_cast<std::size_t>(shown[page]);
+        const bool named = index < pageNames_.size() && !pageNames_[index].empty();
+        if (imageViews_[page]) {
+            imageViews_[page]->setAccessibilityLabel(named ? pageNames_[index] : std::string(kUnnamedPage));
+        }
+    }
 }
 
 void CycleScrollView::refreshImageView() {

@@ -38,6 +38,7 @@ class CycleScrollViewDelegate {
 class CycleScrollView : public ui::View, public ui::ScrollViewDelegate {
   public:
     static constexpr const char* kPlaceholderImageName = "app_one.jpg";
+    static constexpr const char* kUnnamedPage = "广告";
     static constexpr double kRearmDelay = 2.0;
     static constexpr double kPageControlHeight = 8;
     static constexpr double kPageControlBottomMargin = 5;
@@ -53,6 +54,9 @@ class CycleScrollView : public ui::View, public ui::ScrollViewDelegate {
     // A new list without touching the page timer. A text that is not a URL keeps its page, with the
     // placeholder, so that page numbers still match the list the caller holds.
     void setImageUrlNames(const std::vector<std::string>& urls);
+    // What a screen reader says for each picture of the list (an advertisement's title), in the list's
+    // order; a picture without one is read out as "广告".
+    void setPageNames(std::vector<std::string> names);
 
     void pauseTime();
     void startTime();
@@ -83,6 +87,8 @@ class CycleScrollView : public ui::View, public ui::ScrollViewDelegate {
     void setupPage();
     void refreshImage();
     void refreshContentImageUrls();
+    // Names the left, middle and right pictures after the list's pages `shown`.
+    void refreshPageNames(const std::array<int, 3>& shown);
     void refreshImageView();
     // Loads the picture of one page (0 left, 1 middle, 2 right); `then` runs when the load has ended, if
     // the carousel is still there.
@@ -98,6 +104,7 @@ class CycleScrollView : public ui::View, public ui::ScrollViewDelegate {
     int currentPageIndex_ = 0;
     std::vector<std::string> imageUrls_;
     std::array<std::string, 3> contentImageUrls_;
+    std::vector<std::string> pageNames_;
     std::shared_ptr<os::Timer> time_;
 };
 

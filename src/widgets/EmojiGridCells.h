@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/Color.h"
@@ -22,6 +23,9 @@ class EmojiGridCells {
     static ui::Color backgroundColor();
     // The entry at `index`, or the empty text where the list has none.
     static const std::string& entryAt(const std::vector<std::string>& entries, int index);
+    // What a screen reader says for an emoji's button: its code without the brackets it travels in
+    // ("(#微笑)" and "[微笑]" both say "微笑").
+    static std::string spokenName(std::string_view code);
 
   private:
     double width_;

@@ -24,6 +24,7 @@ void FloatView::init() {
 
     closeButton_ = ui::make<ui::Button>(ui::Rect{width - iconWidth_, 0, iconWidth_, iconWidth_});
     closeButton_->setImage(ui::Image::named(iconImageName_));
+    closeButton_->setAccessibilityLabel("关闭");
     closeButton_->addTarget(this, ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
         if (const auto view = weak.lock()) {
             view->closeView();

@@ -82,6 +82,7 @@ void ImageContentView::creatPhotoBtnItem(int count) {
         if (static_cast<std::size_t>(index) == images_.size()) {
             auto add = ui::make<ui::Button>(frame);
             add->setBackgroundImage(ui::Image::named(kAddImageName));
+            add->setAccessibilityLabel("添加图片");
             add->setTag(index + kButtonTagBase);
             add->setBackgroundColor(ui::Color::clear());
             add->addTarget(self, &ImageContentView::addPhotoBtnAction, ui::ControlEvent::TouchUpInside);

@@ -28,6 +28,7 @@ const std::shared_ptr<ui::Button>& ProfileButton::deleteVideoBtn() {
     if (!deleteVideoBtn_) {
         deleteVideoBtn_ = ui::make<ui::Button>();
         deleteVideoBtn_->setImage(ui::Image::named("Add_Send_Back_Btn_Image"));
+        deleteVideoBtn_->setAccessibilityLabel("删除视频");
         deleteVideoBtn_->setBackgroundColor(ui::Color::clear());
         deleteVideoBtn_->addAction(ui::ControlEvent::TouchUpInside,
                                    [weak = std::weak_ptr<ProfileButton>(selfAs(this))](ui::Control&) {

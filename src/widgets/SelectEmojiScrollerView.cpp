@@ -38,6 +38,7 @@ void SelectEmojiScrollerView::makeButtons() {
         auto button = ui::make<ui::Button>(cells.buttonFrame(index));
         button->setTag(index);
         button->setBackgroundImage(ui::Image::named(EmojiGridCells::entryAt(imageNames_, index)));
+        button->setAccessibilityLabel(EmojiGridCells::spokenName(EmojiGridCells::entryAt(codes_, index)));
         button->addTarget(self, &SelectEmojiScrollerView::emojiBtnClicked, ui::ControlEvent::TouchUpInside);
         addSubview(button);
     }

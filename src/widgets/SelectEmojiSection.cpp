@@ -23,6 +23,7 @@ void SelectEmojiSection::init() {
 
     btnFace_ = ui::make<ui::Button>(ui::Rect{0, size.height - kTabHeight, kTabWidth, kTabHeight});
     btnFace_->setImage(ui::Image::named("[42]@2x"));
+    btnFace_->setAccessibilityLabel("表情");
     btnFace_->setImageEdgeInsets({2, 17, 2, 17});
     btnFace_->addAction(ui::ControlEvent::TouchUpInside,
                         [weak = std::weak_ptr<SelectEmojiSection>(self)](ui::Control&) {

@@ -36,6 +36,7 @@ void SelectJSEmojiView::makeButtons() {
         auto button = ui::make<ui::Button>(cells.buttonFrame(index));
         button->setTag(index);
         button->setBackgroundImage(ui::Image::named(imageNames_[static_cast<std::size_t>(index)]));
+        button->setAccessibilityLabel(EmojiGridCells::spokenName(EmojiGridCells::entryAt(codes_, index)));
         button->addTarget(self, &SelectJSEmojiView::emojiBtnClicked, ui::ControlEvent::TouchUpInside);
         addSubview(button);
     }

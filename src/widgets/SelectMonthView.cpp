@@ -24,6 +24,7 @@ void SelectMonthView::creatSelectMonthViewItem() {
     previousMonthBtn_ = ui::make<ui::Button>(ui::Rect{0, 0, kButtonWidth, height});
     previousMonthBtn_->setBackgroundColor(ui::Color::white());
     previousMonthBtn_->setImage(ui::Image::named("select_month_left"));
+    previousMonthBtn_->setAccessibilityLabel("上个月");
     previousMonthBtn_->setImageEdgeInsets({10, 30, 10, 0});
     previousMonthBtn_->addAction(ui::ControlEvent::TouchUpInside,
                                  [weak = std::weak_ptr<SelectMonthView>(self)](ui::Control&) {
@@ -42,6 +43,7 @@ void SelectMonthView::creatSelectMonthViewItem() {
         ui::make<ui::Button>(ui::Rect{currentShowMonth_->frame().maxX(), 0, kButtonWidth, height});
     nextMonthBtn_->setBackgroundColor(ui::Color::white());
     nextMonthBtn_->setImage(ui::Image::named("select_month_right"));
+    nextMonthBtn_->setAccessibilityLabel("下个月");
     nextMonthBtn_->setImageEdgeInsets({10, 0, 10, 30});
     nextMonthBtn_->setHidden(true);
     nextMonthBtn_->addAction(ui::ControlEvent::TouchUpInside,

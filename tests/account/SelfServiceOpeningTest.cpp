@@ -29,6 +29,7 @@
 #include "support/ReplyFence.h"
 #include "support/RequestFaults.h"
 #include "support/UiDriver.h"
+#include "widgets/CommonAlertView.h"
 
 namespace lumesca {
 namespace {
@@ -307,6 +308,27 @@ TEST_F(SelfServiceOpeningTest, AShortRelationListPreselectsNothingAndTheOrderAsk
     ASSERT_TRUE(driver.tapText("开通Lumesca"));
     ASSERT_TRUE(waitForGatewayCalls("openEducation", 1));
     EXPECT_EQ(servers.gateway.lastCall("openEducation")->field("relationship_id"), "103");
+}
+
+TEST_F(SelfServiceOpeningTest, TheRelationChooserTicksItsFirstRowUntilThePersonPicksOne) {
+    const auto orderScreen = walkToOrderScreen();
+    ASSERT_TRUE(orderScreen);
+    const auto openChooser = [&] {
+        orderScreen->selectView()->rightButton()->sendActionsForControlEvents(
+            ui::ControlEvent::TouchUpInside);
+        return driver.find<CommonAlertView>();
+    };
+    // The row offers the usual fifth relation, but the chooser's tick has not moved to it.
+    const auto first = openChooser();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(orderScreen->selectView()->rightButton()->title(ui::ControlState::Normal), "关系5");
+    EXPECT_EQ(first->selectedIndex(), 0);
+
+    ASSERT_TRUE(driver.tapText("关系3"));
+    ASSERT_TRUE(waitUntil([&] { return driver.find<CommonAlertView>() == nullptr; }));
+    const auto second = openChooser();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->selectedIndex(), 2);
 }
 
 TEST_F(SelfServiceOpeningTest, AGradeWithoutClassesSendsNoStaleClass) {

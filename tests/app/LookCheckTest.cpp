@@ -3,12 +3,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "../../src/app/ViewTreeRecord.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Gestures.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
@@ -34,9 +36,10 @@ std::shared_ptr<ui::View> lookPanel(ui::Rect frame, ui::Color colour) {
     return panel;
 }
 
-std::shared_ptr<ui::Button> lookButton(ui::Rect frame) {
+std::shared_ptr<ui::Button> lookButton(ui::Rect frame, std::string spokenName = "选择") {
     auto button = ui::make<ui::Button>(frame);
     button->setBackgroundColor(ui::Color::hex("#35C3A9"));
+    button->setAccessibilityLabel(std::move(spokenName));
     return button;
 }
 
@@ -69,7 +72,9 @@ const std::vector<LookCase>& lookCases() {
          },
          {{Kind::TextOverText, "王老师"}}},
         {"white text on white",
-         [](ui::View& screen) { screen.addSubview(lookLabel({20, 300, 200, 20}, "提交", ui::Color::white(1.0))); },
+         [](ui::View& screen) {
+             screen.addSubview(lookLabel({20, 300, 200, 20}, "提交", ui::Color::white(1.0)));
+         },
          {{Kind::FaintText, "提交"}}},
         {"yellow text on pale grey",
          [](ui::View& screen) {
@@ -82,6 +87,43 @@ const std::vector<LookCase>& lookCases() {
              screen.addSubview(ui::make<ui::ImageView>(ui::Image::named("no_such_picture_drawn_anywhere")));
          },
          {{Kind::PictureWithoutArtwork, "no_such_picture_drawn_anywhere"}}},
+        {"a picture button with no name, beside a titled one, a named one and a hidden one",
+         [](ui::View& screen) {
+             screen.addSubview(lookButton({20, 100, 40, 40}, ""));
+             auto titled = lookButton({80, 100, 80, 40}, "");
+             titled->setTitle("发送");
+             screen.addSubview(titled);
+             screen.addSubview(lookButton({180, 100, 40, 40}, "表情"));
+             auto hidden = lookButton({240, 100, 40, 40}, "");
+             hidden->setHidden(true);
+             screen.addSubview(hidden);
+             // A clear tap area over a row draws nothing of its own: the row's text is what a person finds.
+             auto area = ui::make<ui::Button>(ui::Rect{0, 200, 375, 44});
+             screen.addSubview(area);
+         },
+         {{Kind::UnnamedControl, "(20, 100, 40, 40)"}}},
+        {"a picture that answers a tap, with and without a name, beside one that does not answer",
+         [](ui::View& screen) {
+             for (const auto& [x, tappable, spokenName] :
+                  {std::tuple{20.0, true, ""}, std::tuple{80.0, true, "孙小北"},
+                   std::tuple{140.0, false, ""}}) {
+                 auto face = ui::make<ui::ImageView>(ui::Rect{x, 300, 40, 40});
+                 face->setBackgroundColor(ui::Color::hex("#35C3A9"));
+                 face->setUserInteractionEnabled(true);
+                 if (tappable) {
+                     face->addGestureRecognizer(ui::make<ui::TapGestureRecognizer>());
+                 }
+                 face->setAccessibilityLabel(spokenName);
+                 screen.addSubview(face);
+             }
+         },
+         {{Kind::UnnamedControl, "(20, 300, 40, 40)"}}},
+        {"a picture button under an opaque panel is not seen",
+         [](ui::View& screen) {
+             screen.addSubview(lookButton({20, 100, 40, 40}, ""));
+             screen.addSubview(lookPanel({0, 80, 375, 100}, ui::Color::hex("#F3F4F6")));
+         },
+         {}},
         {"a readable screen: text on a row's button, a tight frame, white on green",
          [](ui::View& screen) {
              screen.addSubview(lookButton({0, 100, 375, 44}));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/TextField.h"
 
 namespace lumesca {
@@ -141,6 +143,26 @@ TEST_F(PostComposerTest, TheTitlePlaceholderIsDarkGreyAndStaysSoAfterAnEdit) {
     EXPECT_EQ(field->placeholder(), "") << "cleared while the title is edited";
     ASSERT_TRUE(field->resignFirstResponder());
     EXPECT_EQ(placeholderColour(), ui::Color::darkGray()) << "put back in its dark grey";
+}
+
+// The field's rounded grey border is its left edge: a typed title starts a few points inside it, not on it.
+TEST_F(PostComposerTest, TheTypedTitleStartsInsideTheFieldsBorder) {
+    auto composer = openComposer();
+    const auto& field = composer->titleField();
+    ASSERT_TRUE(driver->type(field, "周末读书会"));
+    ASSERT_TRUE(field->resignFirstResponder());
+    const auto drawn = ui::render(*field, 2.0);
+    int leftmost = drawn.width();
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const auto pixel = drawn.at(x, y);
+            // Black strokes; the clear ground outside the rounded corners is no stroke.
+            if (pixel.a == 255 && pixel.r < 80 && pixel.g < 80 && pixel.b < 80) {
+                leftmost = std::min(leftmost, x);
+            }
+        }
+    }
+    EXPECT_GE(leftmost / 2.0, 4.0) << "the title's first stroke, in points from the border";
 }
 
 TEST_F(PostComposerTest, TheTitleKeepsTwentyUnitsCutOnWholeCharacters) {

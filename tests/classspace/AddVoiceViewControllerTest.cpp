@@ -22,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
 #include "support/AvState.h"
 #include "support/ChildProcess.h"
 
@@ -110,6 +111,35 @@ class AddVoiceViewControllerTest : public test::ClassFeedFixture {
     nlohmann::json uploadReply = {{"ret", "0"}};
     std::optional<test::LoopbackPart> uploaded;
 };
+
+// On the dark panel the record button reads as a button (a filled disc of the app's green) and the level
+// above it as a light meter, not as a second copy of the button's picture.
+TEST_F(AddVoiceViewControllerTest, TheRecordButtonStandsOutFromTheLevelPictureOnTheDarkPanel) {
+    const auto composer = openVoice(false);
+    ASSERT_TRUE(composer);
+    const auto drawn = ui::render(*composer->view(), 1.0);
+    const auto shares = [&](const ui::View& view) {
+        const auto area = view.convertRect(view.bounds(), composer->view().get());
+        int all = 0;
+        int green = 0;
+        int light = 0;
+        for (int y = static_cast<int>(area.minY()); y < static_cast<int>(area.maxY()); ++y) {
+            for (int x = static_cast<int>(area.minX()); x < static_cast<int>(area.maxX()); ++x) {
+                const auto pixel = drawn.at(x, y);
+                ++all;
+                green += pixel.g > 150 && pixel.r < 120 && pixel.b > 120 && pixel.b < 200 ? 1 : 0;
+                light += pixel.r > 200 && pixel.g > 200 && pixel.b > 200 ? 1 : 0;
+            }
+        }
+        return std::pair{static_cast<double>(green) / all, static_cast<double>(light) / all};
+    };
+    const auto [buttonGreen, buttonLight] = shares(*composer->btnSpeaker());
+    const auto [levelGreen, levelLight] = shares(*composer->viewSpeaker());
+    EXPECT_GT(buttonGreen, 0.4) << "the button is a green disc";
+    EXPECT_GT(buttonLight, 0.02) << "with its white microphone";
+    EXPECT_EQ(levelGreen, 0) << "the level is no second button";
+    EXPECT_GT(levelLight, 0.02) << "the level's meter shows light on the dark panel";
+}
 
 TEST_F(AddVoiceViewControllerTest, ARecordingIsUploadedAsThePostAndTheScreenCloses) {
     auto composer = openVoice(false);

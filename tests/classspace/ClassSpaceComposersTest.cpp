@@ -206,6 +206,33 @@ TEST_F(ClassSpaceComposersTest, TheTextComposersNoticeRowStandsTenPointsUnderThe
     EXPECT_DOUBLE_EQ(composer->noticeRow().label->frame().minY(), counterBottom + 10 + 0.5 + 10);
 }
 
+// Both composers' counters stand 90 points into the text area and are 90 points narrower than it, so the
+// right-aligned count ends 90 points before the area does (on the 375-point screen).
+TEST_F(ClassSpaceComposersTest, TheCounterIsNinetyPointsNarrowerThanTheTextArea) {
+    const auto text = openText(false);
+    const auto picture = openPicture(false, false);
+    const struct {
+        const char* composer;
+        ui::ViewController* screen;
+        const ClassSpacePostTextArea* area;
+        ui::Rect counter;
+    } cases[] = {
+        {"text", text.get(), text->textArea().get(), {90, 74 + (667.0 / 3 - 20 - 44 - 10) + 26, 265, 15}},
+        {"picture", picture.get(), picture->textArea().get(), {100, 0, 265, 15}},
+    };
+    for (const auto& composer : cases) {
+        SCOPED_TRACE(composer.composer);
+        const auto& label = *composer.area->lengthLimitLabel();
+        const auto shown = label.convertRect(label.bounds(), composer.screen->view().get());
+        EXPECT_DOUBLE_EQ(shown.x(), composer.counter.x());
+        EXPECT_DOUBLE_EQ(shown.width(), composer.counter.width());
+        EXPECT_DOUBLE_EQ(shown.height(), composer.counter.height());
+        if (composer.counter.y() > 0) {
+            EXPECT_NEAR(shown.y(), composer.counter.y(), 0.01);
+        }
+    }
+}
+
 TEST_F(ClassSpaceComposersTest, TheNoticeRowFollowsRoleAndTab) {
     const struct {
         std::string role;

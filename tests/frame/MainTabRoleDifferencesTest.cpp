@@ -6,6 +6,7 @@
 
 #include "MainViewControllerFixture.h"
 #include "api/HttpConnctionManager.h"
+#include "appcentre/HotAppsView.h"
 #include "frame/MainViewControllerBase.h"
 #include "platform/net/RecordingTransport.h"
 #include "platform/ui/Button.h"
@@ -48,6 +49,14 @@ class MainTabRoleDifferencesTest : public test::MainViewControllerFixture,
         return commands;
     }
 
+    // Logs in as the case's role and shows its home tab, filled.
+    std::shared_ptr<MainViewControllerBase> showRoleTab() {
+        Account account;
+        account.userType = GetParam().userType;
+        logIn(account);
+        return showTab(GetParam().tabClass);
+    }
+
     std::shared_ptr<net::RecordingTransport> transport = std::make_shared<net::RecordingTransport>();
 };
 
@@ -68,10 +77,7 @@ TEST_P(MainTabRoleDifferencesTest, TheTabAsksForItsBannersNewsAndHotAppsInItsOwn
 }
 
 TEST_P(MainTabRoleDifferencesTest, ANoticeTextOpensTheStripBelowThePromotionImage) {
-    Account account;
-    account.userType = GetParam().userType;
-    logIn(account);
-    const auto tab = showTab(GetParam().tabClass);
+    const auto tab = showRoleTab();
     ASSERT_TRUE(tab);
     const double width = ui::Screen::main().width();
     const double promotionBottom = tab->prettyAppView()->frame().maxY();
@@ -84,6 +90,18 @@ TEST_P(MainTabRoleDifferencesTest, ANoticeTextOpensTheStripBelowThePromotionImag
     MainDataModel::sharedInstance().setStrInfo({});
     tab->ResizeControllers();
     EXPECT_EQ(tab->viewLabInfo()->frame(), (ui::Rect{0, promotionBottom, width, 0}));
+}
+
+// The strip is made 140 high; one row of apps fills 130 of it, and the promotion image still starts below
+// the whole strip.
+TEST_P(MainTabRoleDifferencesTest, TheHotAppsStripKeepsItsHeightAndThePromotionImageStartsBelowIt) {
+    const auto tab = showRoleTab();
+    ASSERT_TRUE(tab);
+    ASSERT_TRUE(tab->hotAppsView());
+    ASSERT_FALSE(tab->hotAppsView()->data().empty());
+    const auto strip = tab->hotAppsView()->frame();
+    EXPECT_EQ(strip.height(), MainViewControllerBase::kHotAppsHeight);
+    EXPECT_EQ(tab->prettyAppView()->frame().minY(), strip.minY() + 140);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -331,6 +331,24 @@ TEST_F(SentListsTest, TheOfficeListsFirstMessageHeadsTheTable) {
     EXPECT_NEAR(list->tableView()->rectForRow({0, 0}).y(), 0, 0.001);
 }
 
+// The pencil that writes a new message stands on the title's line, as the bar's word buttons do, and a
+// screen reader names it.
+TEST_F(SentListsTest, TheListsPencilSitsOnTheTitleLineAndHasAName) {
+    const auto list = showOfficeList();
+    ASSERT_TRUE(list);
+    std::shared_ptr<ui::Button> pencil;
+    for (const auto& button : driver->findAll<ui::Button>()) {
+        if (const auto picture = button->currentBackgroundImage(); picture && picture->name() == "setting") {
+            pencil = button;
+        }
+    }
+    ASSERT_TRUE(pencil);
+    ASSERT_FALSE(pencil->isHidden());
+    // The bar's title label is 34 high from y 25.
+    EXPECT_DOUBLE_EQ(pencil->convertRect(pencil->bounds(), nullptr).midY(), 25 + 34 / 2.0);
+    EXPECT_FALSE(pencil->accessibilityLabel().empty());
+}
+
 TEST_F(SentListsTest, TheOfficeTabHalvesMeetSquareWithNoGroundInTheirCorners) {
     const auto list = showOfficeList();
     ASSERT_TRUE(list);

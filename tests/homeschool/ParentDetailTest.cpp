@@ -241,12 +241,13 @@ TEST_F(ParentDetailTest, ALongPressOnTheTextOpensOneCopyOverlayThatCopiesTheText
     const auto mask = page->maskView();
     driver->longPress(text, 1);  // the overlay covers the row now
     EXPECT_EQ(page->maskView(), mask) << "a second press opens no second overlay";
-    // Its title is left-aligned: it starts at the button's left edge, 20 points in from the screen's.
+    // Its title is left-aligned, a row's margin inside the white box (which stands 20 points in from the
+    // screen's edge), not pressed against the box's edge.
     const auto copy = std::dynamic_pointer_cast<ui::Button>(driver->findByText("复制"));
     ASSERT_TRUE(copy);
     driver->window()->layoutIfNeeded();
     const auto& title = *copy->titleLabel();
-    EXPECT_EQ(title.convertRect(title.bounds(), nullptr).x(), 20);
+    EXPECT_EQ(title.convertRect(title.bounds(), nullptr).x(), 20 + 15);
     EXPECT_EQ(title.text(), "复制");
     ASSERT_TRUE(driver->tapText("复制"));
     EXPECT_TRUE(mask->isHidden());

@@ -50,6 +50,8 @@ TEST_F(SchoolCatalogueTest, TheHomeTabsAdsAppsAndNewsComeFromTheSchool) {
         });
     };
     EXPECT_EQ(valuesOf(ads("2"), "data", "title"), (std::vector<std::string>{"教师节快乐", "亲子阅读月"}));
+    EXPECT_EQ(valuesOf(ads("5"), "data", "action"), std::vector<std::string>{"activity"})
+        << "the parent's one banner opens the shake campaign and stays in view";
     EXPECT_EQ(valuesOf(ads("16,17"), "data", "position"), (std::vector<std::string>{"16", "17"}));
     EXPECT_EQ(valuesOf(ads("3,6"), "data", "title"),
               (std::vector<std::string>{"新学期教学资源", "寒假好书推荐"}));

@@ -311,6 +311,46 @@ TEST_F(TextRenderingTest, AnAttributedPlaceholderShowsInItsOwnColourAndAPlainOne
     EXPECT_GT(count(placeholderGrey), 50);
 }
 
+// A field's text, its placeholder and its caret start where its left view (a magnifier, a margin) ends, so
+// that nothing typed is drawn under the picture or on the field's border.
+TEST_F(TextRenderingTest, AFieldsTextStartsWhereItsLeftViewEnds) {
+    const struct {
+        const char* name;
+        double leftViewWidth;  // 0: none
+        bool hidden;
+        int firstInk;  // the leftmost column the text may reach, in points
+    } cases[] = {
+        {"no left view", 0, false, 0},
+        {"a 30-point margin", 30, false, 30},
+        {"a hidden margin", 30, true, 0},
+    };
+    for (const auto& fieldCase : cases) {
+        SCOPED_TRACE(fieldCase.name);
+        auto field = ui::make<ui::TextField>(ui::Rect{0, 0, 200, 36});
+        field->setBackgroundColor(ui::Color::white());
+        field->setFont(ui::Font::system(15));
+        field->setTextColor(ui::Color::red());
+        field->setText("138");
+        if (fieldCase.leftViewWidth > 0) {
+            auto margin = ui::make<ui::View>(ui::Rect{0, 0, fieldCase.leftViewWidth, 36});
+            margin->setHidden(fieldCase.hidden);
+            field->setLeftView(margin);
+        }
+        const auto drawn = ui::render(*field, 1.0);
+        int leftmost = drawn.width();
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const auto pixel = drawn.at(x, y);
+                if (pixel.r > 200 && pixel.g < 150 && pixel.b < 150) {
+                    leftmost = std::min(leftmost, x);
+                }
+            }
+        }
+        EXPECT_GE(leftmost, fieldCase.firstInk);
+        EXPECT_LT(leftmost, fieldCase.firstInk + 5) << "the text starts right there";
+    }
+}
+
 TEST_F(TextRenderingTest, TheCaretShowsAfterTheTextOnlyWhileTheFieldHasTheFocus) {
     auto screen = ui::make<ui::ViewController>();
     lumesca::test::UiDriver driver{screen};

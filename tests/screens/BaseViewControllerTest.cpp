@@ -107,7 +107,8 @@ TEST_F(BaseViewControllerTest, TheScreenDrawsItsOwnBarWithBackTitleAndRightButto
     EXPECT_EQ(screen->back()->frame(), (ui::Rect{0, 20, 51, 41}));
     EXPECT_EQ(screen->back()->imageEdgeInsets(), (ui::EdgeInsets{10, 20, 10, 10}));
     EXPECT_EQ(screen->back()->currentImage()->name(), "news_back");
-    EXPECT_EQ(screen->right()->frame(), (ui::Rect{335, 7, 30, 30}));
+    // Made at (335, 7); where the pencil acts it stands on the title's line, as the bar's word buttons do.
+    EXPECT_EQ(screen->right()->frame(), (ui::Rect{335, 27, 30, 30}));
     EXPECT_EQ(screen->right()->currentBackgroundImage()->name(), "setting");
     EXPECT_EQ(screen->barTitle()->frame(), (ui::Rect{61, 25, 264, 34}));
     EXPECT_EQ(screen->barTitle()->font(), ui::Font::boldSystem(19));

@@ -66,6 +66,9 @@ struct LookView {
     ui::Rect clip;
     std::optional<ui::Color> background;
     bool drawnControl = false;
+    // Only what a person taps carries a spoken name in the record: buttons and tappable pictures.
+    std::optional<std::string> spokenName;
+    bool control = false;
     std::string screen;
     std::string text;
     std::optional<ui::Color> textColour;
@@ -85,7 +88,11 @@ std::vector<LookView> lookViews(const nlohmann::json& record) {
         view.frame = lookRect(entry.value("frame", nlohmann::json()));
         view.clip = lookRect(entry.value("clip", nlohmann::json()));
         view.background = ui::Color::fromHex(entry.value("background", ""));
-        view.drawnControl = entry.value("control", false) && entry.value("drawn", false);
+        view.control = entry.value("control", false);
+        view.drawnControl = view.control && entry.value("drawn", false);
+        if (entry.contains("name")) {
+            view.spokenName = entry.value("name", "");
+        }
         view.text = entry.value("text", "");
         view.textColour = ui::Color::fromHex(entry.value("textColor", ""));
         view.textFrame = lookRect(entry.value("textFrame", nlohmann::json()));
@@ -224,6 +231,13 @@ std::vector<LookFinding> checkLook(const nlohmann::json& record, const img::Bitm
                 add(LookFinding::Kind::PictureWithoutArtwork, at,
                     fmt::format("the picture \"{}\" has no artwork", image.value("name", "")));
             }
+        }
+        const auto& view = views[index];
+        // A clear button over a row draws nothing of its own: the row's text is what a person finds.
+        const bool shows = view.drawnControl || !view.control;
+        if (shows && view.spokenName && lookBlank(*view.spokenName) && lookHasArea(view.visible())) {
+            add(LookFinding::Kind::UnnamedControl, at,
+                "a screen reader has no name for it: it has neither a title nor an accessibility label");
         }
     }
 

@@ -27,6 +27,7 @@ struct LookFinding {
         TextOverText,
         FaintText,
         PictureWithoutArtwork,
+        UnnamedControl,
         Unreadable
     };
     Kind kind;
@@ -41,7 +42,9 @@ struct LookFinding {
 // - text drawn past its view's frame;
 // - text drawn over another visible control, or over another view's text;
 // - text whose colour is too close to what lies behind it in the picture to be read;
-// - a named picture the app has no artwork for.
+// - a named picture the app has no artwork for;
+// - a button or a tappable picture a person sees that a screen reader has no name for (neither title nor
+//   accessibility label).
 // Text that an opaque view drawn later covers entirely is not seen, so it is not judged.
 std::vector<LookFinding> checkLook(const nlohmann::json& record, const img::Bitmap& picture);
 

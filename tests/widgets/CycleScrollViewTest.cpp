@@ -132,6 +132,29 @@ TEST_F(CycleScrollViewTest, SwipesTurnBothWaysWithoutAnEndAndHoldTheTimerMeanwhi
     EXPECT_EQ(listener->changes.size(), reported);
 }
 
+// Each picture is read out by its advertisement's title, whichever page it has turned to; a picture whose
+// advertisement has none still has a name, so that no tappable picture is silent.
+TEST_F(CycleScrollViewTest, EachPictureIsReadOutByItsOwnTitleAsThePagesTurn) {
+    const auto carousel = makeCarousel();
+    carousel->setPageNames({"教师节快乐", "", "冬日摇一摇"});
+    carousel->setImageUrlNames_animationDuration(adPictures(3), 2.0);
+    answerAllPictures();
+    const auto names = [&carousel] {
+        std::array<std::string, 3> spoken;
+        for (std::size_t page = 0; page < spoken.size(); ++page) {
+            spoken[page] = carousel->imageViews()[page]->accessibilityLabel();
+        }
+        return spoken;
+    };
+    EXPECT_EQ(names(), (std::array<std::string, 3>{"冬日摇一摇", "教师节快乐", "广告"}));
+    ASSERT_TRUE(swipe(*carousel, +1));
+    answerAllPictures();
+    EXPECT_EQ(names(), (std::array<std::string, 3>{"教师节快乐", "广告", "冬日摇一摇"}));
+    ASSERT_TRUE(swipe(*carousel, +1));
+    answerAllPictures();
+    EXPECT_EQ(names()[1], "冬日摇一摇");
+}
+
 TEST_F(CycleScrollViewTest, ThePageIndicatorIsALightGreyPillCentredAtTheBottom) {
     const auto carousel = makeCarousel();
     carousel->setImageUrlNames_animationDuration(adPictures(3), 2.0);

@@ -64,6 +64,8 @@ struct SeedAd {
     std::string_view position;
     std::string_view title;
     std::string_view picture;
+    // What a tap opens: "activity" the shake campaign's page, empty the picture's own page.
+    std::string_view action = "";
 };
 
 struct SeedCourse {
@@ -147,7 +149,8 @@ std::string catalogueAppPreviews(std::int64_t appId) {
 constexpr std::array kCatalogueSeedAds{
     SeedAd{11, "2", "1", "教师节快乐", "{art}ad-11_750x460.png"},
     SeedAd{12, "2", "1", "亲子阅读月", "{art}ad-12_750x460.png"},
-    SeedAd{13, "5", "1", "亲子阅读月", "{art}ad-13_750x460.png"},
+    // The parent's only banner stays in view: it opens the shake campaign's page.
+    SeedAd{13, "5", "1", "冬日摇一摇", "{art}ad-13_750x460.png", "activity"},
     SeedAd{14, "3", "1", "新学期教学资源", "{art}ad-14_750x330.png"},
     SeedAd{15, "6", "1", "寒假好书推荐", "{art}ad-15_750x330.png"},
     SeedAd{16, "16", "16", "寒假课程上新", "{art}ad-16_750x316.png"},
@@ -400,8 +403,8 @@ bool seedSchoolCatalogue(SqliteConnection& connection) {
     }
     for (const auto& ad : kCatalogueSeedAds) {
         if (!connection.run(
-                "INSERT INTO ads(id, ads_type, position, title, url, action) VALUES(?, ?, ?, ?, ?, '')",
-                ad.id, ad.adsType, ad.position, ad.title, ad.picture)) {
+                "INSERT INTO ads(id, ads_type, position, title, url, action) VALUES(?, ?, ?, ?, ?, ?)", ad.id,
+                ad.adsType, ad.position, ad.title, ad.picture, ad.action)) {
             return false;
         }
     }

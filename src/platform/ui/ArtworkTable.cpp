@@ -582,8 +582,9 @@ constexpr ArtworkEntry kArtworkTable[] = {
     badge("unread_bg", 18),
     icon("usehelp", 22, "help_outline", kDarkGrey),
     avatar("user_person"),
-    icon("voice_image_btn", 22, "mic", kDarkGrey),
-    icon("voice_image_fly0", 22, "mic", kDarkGrey),
+    // The voice composer's record button reads as a button on its dark panel; the level above it is a meter.
+    disc("voice_image_btn", 60, kGreen, "mic", 34),
+    icon("voice_image_fly0", 22, "graphic_eq", kWhite),
     icon("voice_to_short", 22, "error_outline", kDarkGrey),
     disc("wechat", 61, kWeChatGreen, "chat", 34),
     disc("weixin", 61, kWeChatGreen, "chat", 34),
@@ -676,7 +677,7 @@ constexpr ArtworkEntry kArtworkTable[] = {
     icon("tabbar_bottom1_un", 30, "home", kGrey),
     icon("tabbar_bottom3_un", 30, "call", kGrey),
     icon("tabbar_bottom4_un", 30, "school", kGrey),
-    icon("voice_image_fly*", 22, "mic", kDarkGrey),
+    icon("voice_image_fly*", 22, "graphic_eq", kWhite),
     page("welcome_*", "school"),
     // The introduction's three pages: talking with the school, homework, the class's own space.
     introduction("welcome_*_1", kGreen, "forum"),

@@ -1,5 +1,7 @@
 #include "platform/ui/TextField.h"
 
+#include <algorithm>
+
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Keyboard.h"
@@ -172,7 +174,12 @@ Rect TextField::drawBorder(Canvas& canvas) const {
 }
 
 void TextField::drawContent(Canvas& canvas) const {
-    const Rect area = drawBorder(canvas);
+    Rect area = drawBorder(canvas);
+    // The text starts where the left view (a magnifier, a margin) ends, as the phone's text rect does.
+    if (leftView_ && !leftView_->isHidden()) {
+        const double start = std::clamp(leftView_->frame().maxX(), area.minX(), area.maxX());
+        area = {start, area.y(), area.maxX() - start, area.height()};
+    }
     const bool showsPlaceholder = text_.empty();
     const Color color = showsPlaceholder ? Color::rgb(199, 199, 205) : textColor_;
     const auto layout =
