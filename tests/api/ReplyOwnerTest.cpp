@@ -156,7 +156,10 @@ TEST_F(AccountEndTest, WhatAnAccountHasUnderWayIsCancelledWhenItEnds) {
         {"a picture download for a delegate", false,
          [] { client().downloadPictureFiel("http://127.0.0.1:9/q.jpg"); }},
         {"a command sent unbound", true,
-         [] { AccountScope::sendUnbound([] { client().getSubjectList_failedBolck(nullptr, nullptr); }); }},
+         [] {
+             AccountScope::sendUnbound(AccountScope::Unbound::VersionCheck,
+                                       [] { client().getSubjectList_failedBolck(nullptr, nullptr); });
+         }},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
