@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <vector>
 
 #include "SdkFixture.h"
@@ -39,6 +40,26 @@ class PickerTest : public SdkFixture {
     void present(const std::shared_ptr<Picker>& picker) {
         screen->presentViewController(picker, true);
         advance(ui::ViewController::kTransitionDuration);
+    }
+
+    // A phone's album as the pickers show it: photos, a video and an item without a picture.
+    static void fillAlbum() {
+        for (int index = 0; index < 5; ++index) {
+            PhotoLibrary::shared().addAsset(
+                {AssetKind::Photo, picture(10 + index, 10), "photo-" + std::to_string(index)});
+        }
+        PhotoLibrary::shared().addAsset({AssetKind::Video, picture(4, 4), "video-5"});
+        PhotoLibrary::shared().addAsset({AssetKind::Photo, nullptr, "photo-6-without-image"});
+    }
+
+    // The grid cell a screen reader reads out as `name`: how a person who cannot see the pictures finds one.
+    std::shared_ptr<AssetCell> cellNamed(std::string_view name) const {
+        for (const auto& cell : driver.findAll<AssetCell>()) {
+            if (cell->accessibilityLabel() == name) {
+                return cell;
+            }
+        }
+        return nullptr;
     }
 
     std::shared_ptr<Choosing> screen = ui::make<Choosing>();
@@ -100,16 +121,42 @@ TEST_F(PickerTest, ACancelWithoutItsOwnHandlingDismissesThePicker) {
     EXPECT_EQ(screen->presentedViewController(), nullptr);
 }
 
+TEST_F(PickerTest, APersonPicksAnAlbumPhotoByTappingItsNamedCell) {
+    fillAlbum();
+    auto library = ui::make<ImagePickerController>();
+    library->setDelegate(screen);
+    present(library);
+
+    EXPECT_EQ(library->shownPhotos(), (std::vector<std::size_t>{0, 1, 2, 3, 4}))
+        << "a video or an item without a picture cannot be picked as a photo";
+    EXPECT_EQ(cellNamed("照片6"), nullptr);
+    EXPECT_EQ(cellNamed("照片7"), nullptr);
+    ASSERT_TRUE(driver.tap(cellNamed("照片3")));
+    ASSERT_EQ(screen->picked.size(), 1u);
+    EXPECT_EQ(screen->picked[0].referenceURL, "photo-2");
+    EXPECT_EQ(screen->picked[0].originalImage->size().width, 12) << "the full-size picture";
+    advance(ui::ViewController::kTransitionDuration);
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+}
+
+TEST_F(PickerTest, ThePickersBarCancelsAndTheCameraShowsNoAlbum) {
+    fillAlbum();
+    auto camera = ui::make<ImagePickerController>();
+    camera->setSourceType(ImagePickerSourceType::Camera);
+    camera->setDelegate(screen);
+    present(camera);
+    EXPECT_EQ(cellNamed("照片1"), nullptr);
+    ASSERT_TRUE(driver.tapText("取消"));
+    advance(ui::ViewController::kTransitionDuration);
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_TRUE(screen->picked.empty());
+}
+
 class AssetPickerTest : public PickerTest {
   protected:
     void SetUp() override {
         PickerTest::SetUp();
-        for (int index = 0; index < 5; ++index) {
-            PhotoLibrary::shared().addAsset(
-                {AssetKind::Photo, picture(10 + index, 10), "photo-" + std::to_string(index)});
-        }
-        PhotoLibrary::shared().addAsset({AssetKind::Video, picture(4, 4), "video-5"});
-        PhotoLibrary::shared().addAsset({AssetKind::Photo, nullptr, "photo-6-without-image"});
+        fillAlbum();
     }
 
     std::shared_ptr<AssetPickerController> picker() {
@@ -152,6 +199,17 @@ TEST_F(AssetPickerTest, TheFilterHidesVideosAndItemsWithoutPicturesStillCount) {
     EXPECT_TRUE(chooser->select(6));
     ASSERT_TRUE(chooser->finish());
     EXPECT_EQ(screen->finished[0][0].fullImage, nullptr) << "the caller decides what to do with it";
+}
+
+TEST_F(AssetPickerTest, ACellTappedByItsNameSelectsThatPhoto) {
+    auto chooser = picker();
+    ASSERT_TRUE(driver.tap(cellNamed("照片2")));
+    ASSERT_TRUE(driver.tap(cellNamed("照片5")));
+    EXPECT_EQ(chooser->selection(), (std::vector<std::size_t>{1, 4}));
+    ASSERT_TRUE(driver.tap(cellNamed("照片2")));
+    EXPECT_EQ(chooser->selection(), (std::vector<std::size_t>{4})) << "a second tap deselects";
+    ASSERT_TRUE(driver.tapText("完成"));
+    EXPECT_EQ(references(screen->finished.at(0)), (std::vector<std::string>{"photo-4"}));
 }
 
 TEST_F(AssetPickerTest, AFinishTheScreenRefusesLeavesThePickerOpen) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sdk/AssetGrid.h"
 #include "platform/sdk/PhotoLibrary.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ViewController.h"
@@ -14,16 +15,6 @@ namespace sdk {
 enum class AssetsFilter { AllAssets, AllPhotos, AllVideos };
 
 class AssetPickerController;
-
-// One item of the picker's grid: its picture, framed while selected.
-class AssetCell : public ui::Button {
-  public:
-    AssetCell(ui::Rect frame, std::size_t albumIndex) : ui::Button(frame), albumIndex_(albumIndex) {}
-    std::size_t albumIndex() const { return albumIndex_; }
-
-  private:
-    std::size_t albumIndex_;
-};
 
 // Told of the person's choice. Without a cancel operation the picker dismisses itself on cancel; a finish
 // leaves it open until the delegate dismisses it (it may refuse the choice and keep it open).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -72,6 +73,13 @@ class ImagePickerController : public ui::ViewController {
     // does not offer still images.
     bool pick(ui::ImagePtr photo, ui::ImagePtr edited = nullptr, std::string referenceURL = {});
     bool cancel();
+
+    // What a person sees: "取消" and the title "照片" above the album's photos, one AssetCell each, which a
+    // tap picks. The camera shows no album.
+    void viewDidLoad() override;
+
+    // The album photos the library offers, by their index in the album: none for the camera.
+    std::vector<std::size_t> shownPhotos() const;
 
   private:
     ImagePickerSourceType sourceType_ = ImagePickerSourceType::PhotoLibrary;
