@@ -40,8 +40,8 @@ TEST_F(SchoolStoreTest, TheSeededSchoolHasItsClassesPeopleAndChildren) {
     const auto teacher = store->accountNamed(localstack::kSeedTeacherAccount);
     ASSERT_TRUE(teacher);
     EXPECT_EQ(teacher->userType, "1");
-    EXPECT_EQ(store->classesOf(teacher->userId).size(), 2U);
-    EXPECT_EQ(store->accounts().size(), 6U);
+    EXPECT_EQ(store->classesOf(teacher->userId).size(), 2U) << "the senior class is not the teacher's";
+    EXPECT_EQ(store->accounts().size(), 7U);
 
     // The parent with two children in one class is in that class once.
     const auto children = store->childrenOf(localstack::kSeedParentId);
@@ -110,7 +110,7 @@ TEST_F(SchoolStoreTest, WhatIsStoredOutlivesReopeningAndResetSeedsAfresh) {
         EXPECT_EQ(contents(store->messagesFor(localstack::kSeedTeacherId, {.pageSize = 1})),
                   std::vector<std::string>{"留下来"});
         EXPECT_EQ(store->userOfToken(token), localstack::kSeedTeacherId);
-        EXPECT_EQ(store->accounts().size(), 6U);  // not seeded twice
+        EXPECT_EQ(store->accounts().size(), 7U);  // not seeded twice
     }
     const auto reset = open(true);
     ASSERT_NE(reset, nullptr);

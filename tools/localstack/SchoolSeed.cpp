@@ -27,6 +27,7 @@ struct SeedClass {
     std::string_view name;
     std::string_view schoolName;
     std::string_view gradeId;
+    bool taughtBySeedTeacher = true;
 };
 
 struct SeedChild {
@@ -54,11 +55,14 @@ constexpr std::array kSeedAccounts{
     SeedAccount{kSeedBothRolesAccount, "5002", "0", "赵老师"},
     // Has never logged in and set no password: the login offers to set one first.
     SeedAccount{kSeedNewcomerAccount, "6004", "3", "刘爸爸"},
+    // A child old enough for the course shop, which opens from a grade the primary classes are below.
+    SeedAccount{kSeedSeniorParentAccount, "6005", "3", "周妈妈"},
 };
 
 constexpr std::array kSeedClasses{
     SeedClass{"31", "一年级1班", "实验小学", "1"},
     SeedClass{"32", "二年级2班", "实验小学", "2"},
+    SeedClass{"33", "高二1班", "实验中学", "11", false},
 };
 
 constexpr std::array kSeedChildren{
@@ -68,6 +72,7 @@ constexpr std::array kSeedChildren{
     SeedChild{"7004", "陈小雨", "6003", "32"},
     SeedChild{"7011", "赵小宝", "5002", "32"},
     SeedChild{"7012", "刘小天", "6004", "32"},
+    SeedChild{"7013", "周小雅", "6005", "33"},
 };
 
 constexpr std::array kSeedMessages{
@@ -114,8 +119,9 @@ bool seedSchoolPeople(SqliteConnection& connection) {
     for (const auto& schoolClass : kSeedClasses) {
         if (!connection.run("INSERT INTO classes(id, name, school_name) VALUES(?, ?, ?)", schoolClass.id,
                             schoolClass.name, schoolClass.schoolName) ||
-            !connection.run("INSERT INTO teaching(user_id, class_id) VALUES(?, ?)", kSeedTeacherId,
-                            schoolClass.id)) {
+            (schoolClass.taughtBySeedTeacher &&
+             !connection.run("INSERT INTO teaching(user_id, class_id) VALUES(?, ?)", kSeedTeacherId,
+                             schoolClass.id))) {
             return false;
         }
     }
@@ -138,7 +144,8 @@ std::string seedGradeOfClass(std::string_view classId) {
 SeedChildGrade seedChildGradeOfClass(std::string_view classId) {
     // The phone's list counts on from the kindergarten years: the first school grade is its fifth entry.
     constexpr int kFirstGradeEntry = 5;
-    constexpr std::array<std::string_view, 6> kGradeNames{"一年级", "二年级", "三年级", "四年级", "五年级", "六年级"};
+    constexpr std::array<std::string_view, 12> kGradeNames{"一年级", "二年级", "三年级", "四年级", "五年级", "六年级",
+                                                           "初一",   "初二",   "初三",   "高一",   "高二",   "高三"};
     const std::string grade = seedGradeOfClass(classId);
     int number = 0;
     const auto [end, error] = std::from_chars(grade.data(), grade.data() + grade.size(), number);

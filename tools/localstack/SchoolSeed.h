@@ -17,6 +17,7 @@ inline constexpr const char* kSeedParentAccount = "13800000011";  // two childre
 inline constexpr const char* kSeedParentId = "6001";
 inline constexpr const char* kSeedBothRolesAccount = "13800000020";  // user type "0": teaches and has a child
 inline constexpr const char* kSeedNewcomerAccount = "13800000014";   // no password set yet
+inline constexpr const char* kSeedSeniorParentAccount = "13800000015";  // a child in the course shop's grades
 
 // The grade ("1", "2", ...) a seeded class is in, as the grade and class lists give it; empty for another class.
 std::string seedGradeOfClass(std::string_view classId);
@@ -29,8 +30,8 @@ struct SeedChildGrade {
 };
 SeedChildGrade seedChildGradeOfClass(std::string_view classId);
 
-// Writes the seeded school into the gateway's empty tables: two classes, two teachers (one a parent too), four
-// parents with six children, and a few messages of each kind. Whether every row went in; the caller holds the transaction.
+// Writes the seeded school into the gateway's empty tables: two primary classes and a senior one, two teachers
+// (one a parent too), five parents with seven children, and a few messages of each kind. Whether every row went in; the caller holds the transaction.
 bool seedSchool(SqliteConnection& connection);
 
 }  // namespace lumesca::localstack
