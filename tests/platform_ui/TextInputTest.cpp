@@ -225,3 +225,38 @@ TEST_F(TextInputTest, SearchBarsReportTypingSearchAndCancel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The left view (a magnifier, a margin) stands centred on the field's height, wherever it was placed and
+// whenever the field or the view is resized.
+TEST_F(TextInputTest, TheLeftViewIsCentredOnTheFieldsHeight) {
+    struct Case {
+        const char* what;
+        ui::Rect fieldFrame;
+        ui::Rect leftFrame;
+        double resizedHeight;
+        double expectedY;
+    };
+    const Case cases[] = {
+        {"a magnifier placed at the top", {10, 10, 300, 44}, {5, 0, 20, 20}, 44, 12},
+        {"a magnifier placed below the middle", {0, 0, 300, 30}, {0, 25, 16, 16}, 30, 7},
+        {"a margin as high as the field", {0, 0, 300, 35}, {0, 0, 10, 35}, 35, 0},
+        {"a field grown after the view was set", {0, 0, 300, 30}, {0, 0, 20, 20}, 60, 20},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        auto field = ui::make<ui::TextField>(testCase.fieldFrame);
+        auto left = ui::make<ui::View>(testCase.leftFrame);
+        field->setLeftView(left, ui::TextFieldViewMode::Always);
+        field->layoutIfNeeded();
+        field->setFrame({testCase.fieldFrame.x(), testCase.fieldFrame.y(), testCase.fieldFrame.width(),
+                         testCase.resizedHeight});
+        field->layoutIfNeeded();
+        EXPECT_DOUBLE_EQ(left->frame().y(), testCase.expectedY);
+        EXPECT_DOUBLE_EQ(left->frame().x(), testCase.leftFrame.x()) << "only the height is centred";
+        EXPECT_EQ(left->frame().size, testCase.leftFrame.size);
+    }
+}
+
+}  // namespace

@@ -24,6 +24,15 @@ void TextField::setLeftView(std::shared_ptr<View> view, TextFieldViewMode) {
     leftView_ = std::move(view);
     if (leftView_) {
         addSubview(leftView_);
+        setNeedsLayout();
+    }
+}
+
+void TextField::layoutSubviews() {
+    View::layoutSubviews();
+    if (leftView_) {
+        const Rect own = leftView_->frame();
+        leftView_->setFrame({own.x(), (bounds().height() - own.height()) / 2, own.width(), own.height()});
     }
 }
 

@@ -104,6 +104,8 @@ class TextField : public Control, public TextInput {
     // or the placeholder in its own colours or the phone's placeholder grey; while editing, the caret after
     // the text (before the placeholder).
     void drawContent(Canvas& canvas) const override;
+    // The left view stands centred on the field's height, as the phone's text field places it.
+    void layoutSubviews() override;
 
   protected:
     void didBecomeFirstResponder() override;
