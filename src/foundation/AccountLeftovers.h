@@ -24,6 +24,7 @@ enum class AccountLeftover {
     VoiceRecording,       // the voice note being recorded
     VideoPlayback,        // the video playing full screen, and its stream
     ApiRequests,          // the API client's requests under way: uploads, downloads into the user's folder
+    PictureDownloads,     // the remote pictures the account's screens asked for
     // What an account leaves behind, emptied at the end.
     LoginFormSecrets,     // the login screen's password and code rows and its stored-digest flag
     ChatIdentity,         // the chat kit's user id and topic prefix, which stamp every outgoing message
