@@ -44,7 +44,7 @@ class ChatManagerStandIn final : public IMServerManagerInterface {
     static ChatManagerStandIn& shared();
     // Logs itself out when the account ends, as the chat manager does.
     ChatManagerStandIn()
-        : loggedOutWithTheAccount_(AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ChatIdentity,
+        : loggedOutWithTheAccount_(AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ChatLogin,
                                                                               [this] { logoutFromIMServer(); })) {}
     void loginIM() override {}
     void logoutFromIMServer() override { ++logouts; }

@@ -61,7 +61,7 @@ class TabRootChatStandIn final : public IMServerManagerInterface {
   public:
     // Logs itself out when the account ends, as the chat manager does.
     TabRootChatStandIn()
-        : loggedOutWithTheAccount_(AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ChatIdentity,
+        : loggedOutWithTheAccount_(AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ChatLogin,
                                                                               [this] { logoutFromIMServer(); })) {}
     void loginIM() override { ++logins; }
     void logoutFromIMServer() override { ++logouts; }
