@@ -1,5 +1,7 @@
 #include "api/AccountRequests.h"
 
+#include <utility>
+
 #include "platform/net/HttpClient.h"
 
 namespace lumesca {
@@ -7,7 +9,7 @@ namespace lumesca {
 AccountRequests::AccountRequests(AccountLeftover what)
     : cancelledWithTheAccount_(AccountLeftovers::shared().whenAccountEnds(what, [this] { cancelAll(); })) {}
 
-std::shared_ptr<AccountRequests::Running> AccountRequests::take() {
+std::shared_ptr<AccountRequests::Running> AccountRequests::take(std::function<void()> tidyWhenCancelled) {
     const RequestOwner owner = RequestOwner::now();
     if (!owner.endsWithTheAccount()) {
         return nullptr;
@@ -17,7 +19,7 @@ std::shared_ptr<AccountRequests::Running> AccountRequests::take() {
         std::erase_if(running_, [](const std::weak_ptr<Running>& request) { return request.expired(); });
         sweptSize_ = running_.size();
     }
-    auto request = std::make_shared<Running>(Running{owner});
+    auto request = std::make_shared<Running>(Running{owner, nullptr, 0, std::move(tidyWhenCancelled)});
     running_.push_back(request);
     return request;
 }
@@ -41,8 +43,8 @@ void AccountRequests::cancelAll() {
         // One that another part of the same ending sent already belongs to the next session and stays.
         if (request->owner.stillWanted()) {
             running_.push_back(weak);
-        } else if (request->client) {
-            request->client->cancel(request->id);
+        } else if (request->client && request->client->cancel(request->id) && request->tidyWhenCancelled) {
+            request->tidyWhenCancelled();
         }
     }
     sweptSize_ = running_.size();

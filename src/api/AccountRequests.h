@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,9 @@ class AccountRequests {
         RequestOwner owner;
         net::HttpClient* client = nullptr;
         net::RequestId id = 0;
+        // Tidies what the request claimed before it was sent (the empty file a download will fill), which
+        // its completion would have tidied: a cancelled request's completion never runs.
+        std::function<void()> tidyWhenCancelled;
     };
 
     explicit AccountRequests(AccountLeftover what);
@@ -35,7 +39,7 @@ class AccountRequests {
     AccountRequests& operator=(const AccountRequests&) = delete;
 
     // For a request about to be sent, for its completion to hold: nothing when it is sent unbound.
-    std::shared_ptr<Running> take();
+    std::shared_ptr<Running> take(std::function<void()> tidyWhenCancelled = {});
     // The request `running` was taken for has been given `id` by `client`.
     static void sent(const std::shared_ptr<Running>& running, net::HttpClient& client, net::RequestId id);
 

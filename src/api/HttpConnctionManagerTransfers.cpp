@@ -271,13 +271,15 @@ void HttpConnctionManager::download(const std::string& url, std::filesystem::pat
                                     std::function<void(const std::optional<std::string>& savedPath)> done) {
     net::HttpRequest request = net::HttpRequest::download(url, target);
     request.timeoutSeconds = timeoutInterval_;
-    const auto running = clients_->forTheAccount.take();
+    // A name claimed with an empty file goes with a download that ends without filling it.
+    const auto running = clients_->forTheAccount.take([target] { transfersReleaseTarget(target); });
     const auto id = clients_->direct->send(
         std::move(request),
-        [done = std::move(done), url, owner = RequestOwner::now(),
+        [done = std::move(done), url, target, owner = RequestOwner::now(),
          running](const net::HttpResponse& response) {
             if (!owner.stillWanted()) {
                 LOG_DEBUG("download of {} dropped: the account that asked has left", url);
+                transfersReleaseTarget(target);
                 return;
             }
             if (!response.succeeded() || response.downloadedFile.empty()) {

@@ -88,7 +88,7 @@ void IMServerManager::start() {
                 self->applicationWillEnterForeground();
             }
         });
-    chatIdentity_ = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ChatIdentity, [weak] {
+    chatLogin_ = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ChatLogin, [weak] {
         if (auto self = weak.lock()) {
             self->logoutFromIMServer();
         }

@@ -200,7 +200,7 @@ class IMServerManager final : public IMServerManagerInterface,
     // The account whose chat this is, from its chat login until it leaves chat.
     std::optional<AccountScope> chatAccount_;
     // Its end logs the account out of chat, which forgets the identity that stamps its messages.
-    AccountLeftovers::Registration chatIdentity_;
+    AccountLeftovers::Registration chatLogin_;
     // Its end closes the account's chat store: until the next account's chat login opens hers, the chat
     // screens read and file nothing, rather than the last account's conversations as if they were hers.
     AccountLeftovers::Registration chatStore_;

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/AccountLeftovers.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/UserNotificationCenter.h"
@@ -159,6 +160,7 @@ class AppDelegate : public ui::ApplicationDelegate,
     ui::Application::BackgroundTaskId backgroundTask_ = ui::Application::kInvalidBackgroundTask;
     std::weak_ptr<sdk::WeChatDelegate> WXdelegate_;
     BindBlock bindBlock_;
+    AccountLeftovers::Registration pictureDownloadsEnd_;
 };
 
 }  // namespace lumesca

@@ -141,6 +141,9 @@ void AppDelegate::wireImageRequests() {
     downloader.setHeadersHook([] { return HttpConnctionManager::imageRequestHeaders(); });
     // A picture belongs to the account that asked for it: once that account has left, it is nobody's.
     downloader.setStillWantedHook([] { return [owner = RequestOwner::now()] { return owner.stillWanted(); }; });
+    // ...and its download stops when that account ends; the phone's own (asked unbound) run on.
+    pictureDownloadsEnd_ = AccountLeftovers::shared().whenAccountEnds(
+        AccountLeftover::PictureDownloads, [] { sdk::ImageDownloader::shared().cancelUnwanted(); });
 }
 
 // The status bar shows the activity indicator while any request of the app is on its way.

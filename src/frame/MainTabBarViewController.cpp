@@ -181,17 +181,9 @@ void MainTabBarViewController::setTabbarHide(bool hide) {
 
 void MainTabBarViewController::refreshIMContactsAndConnectServer() {
     if (auto* chat = IMServerManagerInterface::sharedInstance()) {
+        // The manager logs itself out when the account ends, before its store closes: a second logout
+        // from here would come after the store had gone.
         chat->loginIM();
-        // Once: a later end of a scope (the next login's) finds no chat of this account to log out.
-        std::weak_ptr<MainTabBarViewController> weak = selfAs(this);
-        chatLoginEnds_ = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ChatLogin, [weak] {
-            if (auto* loggedIn = IMServerManagerInterface::sharedInstance()) {
-                loggedIn->logoutFromIMServer();
-            }
-            if (const auto self = weak.lock()) {
-                self->chatLoginEnds_ = {};
-            }
-        });
     } else {
         LOG_DEBUG("no chat manager installed; chat login skipped");
     }

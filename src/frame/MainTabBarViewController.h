@@ -8,7 +8,6 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "foundation/AccountLeftovers.h"
 #include "frame/MainTabBarViewControllerDelegate.h"
 #include "frame/TabbarButtonsBGView.h"
 #include "platform/ui/TabBarController.h"
@@ -115,7 +114,6 @@ class MainTabBarViewController : public ui::TabBarController,
     bool lateLatticeCheckDue_ = false;
     // Tip views per tab; nothing fills it yet.
     std::vector<std::shared_ptr<ui::View>> arrImageView_;
-    AccountLeftovers::Registration chatLoginEnds_;
 };
 
 }  // namespace lumesca

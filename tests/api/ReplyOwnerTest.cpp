@@ -1,6 +1,8 @@
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -8,6 +10,7 @@
 #include "ApiFixture.h"
 #include "foundation/AccountLeftovers.h"
 #include "foundation/AccountScope.h"
+#include "foundation/LocalImageHelper.h"
 #include "platform/net/RecordingTransport.h"
 #include "support/ReplyFence.h"
 
@@ -169,6 +172,24 @@ TEST_F(AccountEndTest, WhatAnAccountHasUnderWayIsCancelledWhenItEnds) {
         AccountScope::end();
         EXPECT_EQ(transport_->heldCount(), testCase.unbound ? heldBefore + 1 : heldBefore);
     }
+}
+
+// A download cancelled with its account leaves nothing in the user's folder: neither the part it wrote nor
+// the empty file that claimed its name.
+TEST_F(AccountEndTest, ADownloadCancelledWithItsAccountLeavesNoFileBehind) {
+    LocalImageHelper::createUploadFileInDocument();
+    const auto ignore = [](const std::optional<std::string>&) {};
+    client().downloadAudioFiel("http://127.0.0.1:9/left.spx");
+    client().downloadAudioFile_url_downFileSuccessedBlock("left.spx", "http://127.0.0.1:9/named.spx", ignore);
+    client().downloadPictureFiel_successedBlock("http://127.0.0.1:9/left.jpg", nullptr);
+    ASSERT_EQ(transport_->heldCount(), 3u);
+    AccountScope::end();  // the transport reports each cancelled at once
+    ASSERT_EQ(transport_->heldCount(), 0u);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(LocalImageHelper::getStoredFilePath())) {
+        left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{});
 }
 
 // What the end itself sets off for the next session (an emptier asking afresh) is that session's and runs.

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/AccountLeftovers.h"
 #include "frame/AppDelegate.h"
 #include "platform/net/RecordingTransport.h"
 #include "platform/ui/ViewController.h"
@@ -41,11 +42,18 @@ class LoginScreenStandIn : public ui::ViewController {};
 class ChatManagerStandIn final : public IMServerManagerInterface {
   public:
     static ChatManagerStandIn& shared();
+    // Logs itself out when the account ends, as the chat manager does.
+    ChatManagerStandIn()
+        : loggedOutWithTheAccount_(AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ChatLogin,
+                                                                              [this] { logoutFromIMServer(); })) {}
     void loginIM() override {}
     void logoutFromIMServer() override { ++logouts; }
     void createCoversation_withChatType(const std::string&, int) override {}
     void PlayAudio_withMsgId_StatusBlock(const std::string&, std::int64_t, PlayAudioStatusBlock) override {}
     int logouts = 0;
+
+  private:
+    AccountLeftovers::Registration loggedOutWithTheAccount_;
 };
 
 // The application on a manual clock in a fresh sandbox, with every outside service played by the test: the

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AppLaunchFixture.h"
+#include "foundation/AccountScope.h"
 #include "foundation/InputContentInChatViewManger.h"
 #include "foundation/ServerManager.h"
 #include "frame/HotPatchLoader.h"
@@ -111,6 +112,35 @@ TEST_F(AppLaunchTest, RemotePicturesCarryTheChatSessionOfTheMomentTheyAreAskedFo
     const auto headers = pictures->requests()[0].headers;
     EXPECT_EQ(headers.get("sessionid"), "session-7");
     EXPECT_EQ(headers.get("userid"), "1034_20001");
+}
+
+// A picture an account's screen asked for stops downloading when that account ends; one the phone asked
+// for itself, or that a phone's own caller shares, runs on.
+TEST_F(AppLaunchTest, PictureDownloadsOfAnAccountStopWhenItEndsAndThePhonesOwnRunOn) {
+    launch();
+    auto pictures = std::make_shared<net::RecordingTransport>();
+    pictures->setHandler([](const net::HttpRequest&) { return std::optional<net::HttpResponse>(); });
+    sdk::ImageDownloader::shared().setHttpClient(std::make_shared<net::HttpClient>(pictures));
+    auto& downloader = sdk::ImageDownloader::shared();
+    int heard = 0;
+    const auto hear = [&heard](const sdk::ImageDownloader::Result&) { ++heard; };
+    downloader.download("http://img.test/account.png", hear);
+    downloader.download("http://img.test/shared.png", hear);
+    AccountScope::sendUnbound(AccountScope::Unbound::LaunchPicture, [&] {
+        downloader.download("http://img.test/shared.png", hear);
+        downloader.download("http://img.test/launch.png", hear);
+    });
+    ASSERT_TRUE(waitUntil([&] { return pictures->heldCount() == 3; }));
+
+    AccountScope::end();
+    ASSERT_TRUE(waitUntil([&] { return pictures->heldCount() == 2; }));
+    EXPECT_EQ(downloader.activeDownloads(), 2u);
+    net::HttpResponse missing;
+    missing.status = 404;
+    while (pictures->answerHeld(missing)) {
+    }
+    ASSERT_TRUE(waitUntil([&] { return heard == 2; })) << "the phone's own callers hear of theirs";
+    EXPECT_EQ(downloader.activeDownloads(), 0u);
 }
 
 TEST_F(AppLaunchTest, TheNetworkActivityIndicatorShowsWhileARequestIsOnItsWay) {

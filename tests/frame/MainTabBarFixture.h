@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "chat/ChatScreenEntry.h"
+#include "foundation/AccountLeftovers.h"
 #include "courseshop/CourseShopScreenEntry.h"
 #include "homeschool/HomeSchoolScreenEntry.h"
 #include "profile/ProfileScreenEntry.h"
@@ -58,6 +59,10 @@ class TabRootScreenStandIn : public BaseViewController,
 // The chat manager the chat subsystem will install; counts what it is asked.
 class TabRootChatStandIn final : public IMServerManagerInterface {
   public:
+    // Logs itself out when the account ends, as the chat manager does.
+    TabRootChatStandIn()
+        : loggedOutWithTheAccount_(AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ChatLogin,
+                                                                              [this] { logoutFromIMServer(); })) {}
     void loginIM() override { ++logins; }
     void logoutFromIMServer() override { ++logouts; }
     void createCoversation_withChatType(const std::string&, int) override {}
@@ -65,6 +70,9 @@ class TabRootChatStandIn final : public IMServerManagerInterface {
 
     int logins = 0;
     int logouts = 0;
+
+  private:
+    AccountLeftovers::Registration loggedOutWithTheAccount_;
 };
 
 // The logged-in frame on the manual clock: a fresh sandbox and UI, the SDK stand-ins, every server on

@@ -4,6 +4,7 @@
 #include "campaigns/MainEventManager.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/sqliteADO.h"
+#include "foundation/AccountScope.h"
 #include "frame/MainTabBarViewController.h"
 #include "frame/TabbarButtonsBGView.h"
 #include "frame/TabbarCustomButton.h"
@@ -160,6 +161,25 @@ TEST_F(MainTabBarViewControllerTest, LoadingLogsInToChatAsksForTheMicrophoneAndR
     EXPECT_EQ(chat->logins, 1);
     EXPECT_EQ(gatewayCalls("push_login"), 1u);
     EXPECT_EQ(gatewayCalls("uploadversion"), 1u);
+}
+
+// The chat manager logs itself out when the account ends; the tab root that logged it in adds no second
+// logout, and the next account's tab root logs chat in again.
+TEST_F(MainTabBarViewControllerTest, LeavingTheAccountLogsChatOutOnceAndTheNextAccountLogsInAgain) {
+    storeLogin("1");
+    auto tabRoot = showTabRoot();
+    settle();
+    ASSERT_EQ(chat->logins, 1);
+
+    AccountScope::end();
+    EXPECT_EQ(chat->logouts, 1);
+
+    storeLogin("2", "5002");
+    tabRoot = showTabRoot();
+    settle();
+    EXPECT_EQ(chat->logins, 2);
+    AccountScope::end();
+    EXPECT_EQ(chat->logouts, 2);
 }
 
 TEST_F(MainTabBarViewControllerTest, AFailedPushBindIsStillReportedWithTheChannelThePushServiceHolds) {

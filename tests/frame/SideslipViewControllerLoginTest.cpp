@@ -222,9 +222,10 @@ TEST_F(SideslipViewControllerLoginTest, AnExpiryCodeAnywhereEndsInTheLoginScreen
         answerLogin(kSideslipLoginTeacher, "tok-" + std::to_string(++session));
         answerOnGateway(expiry.command, expiry.reply);
         const auto calls = gatewayCalls(expiry.command);
-        const int logouts = chat->logouts;
         const auto shown = logIn();
         ASSERT_TRUE(shown);
+        // The login's own end of the scope before it logged the chat manager out already.
+        const int logouts = chat->logouts;
         ASSERT_TRUE(NewMsgManager::sharedInstance().isTimerRunning());
         ASSERT_EQ(LoginUserUtil::getDicFromCurrentSavedUserPlist()->at("autoLogin"), "1");
         ASSERT_TRUE(waitForGatewayCalls(expiry.command, calls + 1));

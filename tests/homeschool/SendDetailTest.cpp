@@ -176,6 +176,33 @@ TEST_F(SendDetailTest, ALoadAnsweredAfterALaterOneLeavesTheNewerTotals) {
     EXPECT_EQ(totals->labSend->attributedText()->string(), "成功29人");
 }
 
+// An empty voice is not kept, so each load of the page fetches it again: a load held back while such a
+// fetch starts still ends once it is let go.
+TEST_F(SendDetailTest, ALoadHeldWhileAnEmptyVoiceIsFetchedAgainStillEnds) {
+    ReplyFence replies;
+    const auto page = open();
+    auto held = std::make_shared<ReplyGate>();
+    json older = data;
+    older["successNum"] = "20";
+    json newer = data;
+    newer["successNum"] = "29";
+    auto answered = std::make_shared<std::atomic<int>>(0);
+    gateway.onCommand("getMessageNewDetail", [=](const ServerCall&) {
+        ServerReply reply = ServerReply::encrypted(success(++*answered == 1 ? older : newer));
+        if (*answered == 1) {
+            reply.gate = held;
+        }
+        return reply;
+    });
+    showRootAgain();
+    ASSERT_TRUE(waitForCalls("getMessageNewDetail", 2));
+    showRootAgain();
+    ASSERT_TRUE(waitUntil([&] { return page->iSend == 29; }));
+    held->open();
+    ASSERT_TRUE(replies.waitForEveryReply());
+    EXPECT_EQ(page->iSend, 29);
+}
+
 TEST_F(SendDetailTest, SharesWithTheLinkAndHidesSharingWhileATimedSendIsPending) {
     answer("isHaveAttachment", {{"result", "1"}, {"attachment", 1}, {"url", "http://pages.test/88"}});
     const auto page = open();

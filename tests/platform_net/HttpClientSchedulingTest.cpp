@@ -3,11 +3,13 @@
 
 #include <atomic>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "HandlerGate.h"
 #include "LoopbackClientFixture.h"
+#include "platform/net/CurlTransport.h"
 #include "platform/os/DispatchQueue.h"
 #include "support/RealTimeWait.h"
 
@@ -85,6 +87,33 @@ TEST_F(HttpClientSchedulingTest, CancelledRequestsCallNoCompletionWhetherQueuedO
     EXPECT_FALSE(queuedCompleted);
     EXPECT_EQ(fastRequests.load(), 1) << "the cancelled queued request never reached the server";
     EXPECT_FALSE(client.cancel(12345));
+}
+
+// Clients may share a transport (the API client's two do under a test's transport): each request is its
+// own there, so none takes the place of another client's, and a cancel stops only its own.
+TEST_F(HttpClientSchedulingTest, ClientsSharingATransportEachFinishTheirOwnRequests) {
+    const auto shared = std::make_shared<CurlTransport>();
+    HttpClient first(shared);
+    HttpClient second(shared);
+    std::optional<HttpResponse> firstReply;
+    bool secondCompleted = false;
+    first.send(slow(), [&](HttpResponse response) { firstReply = std::move(response); });
+    const RequestId cancelled = second.send(slow(), [&](const HttpResponse&) { secondCompleted = true; });
+    runUntil([&] { return gate.inside() == 2; });
+
+    EXPECT_TRUE(second.cancel(cancelled));
+    std::optional<HttpResponse> secondFollowUp;
+    second.send(fast(), [&](HttpResponse response) { secondFollowUp = std::move(response); });
+    runUntil([&] { return secondFollowUp.has_value(); });
+    EXPECT_TRUE(secondFollowUp->succeeded());
+
+    gate.open();
+    runUntil([&] { return firstReply.has_value(); });
+    ASSERT_TRUE(firstReply);
+    EXPECT_TRUE(firstReply->succeeded());
+    EXPECT_EQ(firstReply->body, "slow");
+    os::RunLoop::main().runPending();
+    EXPECT_FALSE(secondCompleted);
 }
 
 TEST_F(HttpClientSchedulingTest, TimeOutEndsTheExchangeWithATimeoutError) {

@@ -100,6 +100,11 @@ class CurlTransport::Worker {
 
     void begin(TransportJob job) {
         auto transfer = std::make_unique<CurlTransfer>(std::move(job));
+        // A second job under a running one's id would take its place: the first would never finish.
+        if (transfers_.contains(transfer->id())) {
+            transfer->finish(HttpError{HttpErrorKind::Other, "a job with this id is already running"});
+            return;
+        }
         if (!transfer->configure()) {
             transfer->finish(HttpError{HttpErrorKind::Other, transfer->failure()});
             return;
@@ -110,7 +115,7 @@ class CurlTransport::Worker {
             return;
         }
         const RequestId id = transfer->id();
-        transfers_.insert_or_assign(id, std::move(transfer));
+        transfers_.emplace(id, std::move(transfer));
     }
 
     void abort(RequestId id) {

@@ -19,7 +19,7 @@ RequestId RequestScheduler::submit(HttpRequest request, Completion completion, C
     std::shared_ptr<Exchange> exchange;
     {
         std::lock_guard lock(mutex_);
-        const RequestId id = nextId_++;
+        const RequestId id = transport_.issueRequestId();
         exchange =
             std::make_shared<Exchange>(id, std::move(request), std::move(completion), target, !immediate,
                                        std::move(sink), std::move(progress));

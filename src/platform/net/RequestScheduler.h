@@ -54,7 +54,6 @@ class RequestScheduler : public std::enable_shared_from_this<RequestScheduler> {
     std::size_t runningCounted_ = 0;
     std::size_t limit_;
     std::filesystem::path extraCertificateAuthority_;
-    RequestId nextId_ = 1;
     bool closed_ = false;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -46,7 +47,7 @@ struct TransportJob {
 // Where HttpClient sends its requests. The production transport speaks HTTP through libcurl
 // (CurlTransport); tests may answer from memory (RecordingTransport).
 //
-// start() and abort() may be called from any thread. A transport calls a job's onBody and onFinished from one
+// start(), abort() and issueRequestId() may be called from any thread. A transport calls a job's onBody and onFinished from one
 // thread at a time, and calls onFinished for every job it was given, aborted ones included. It may finish a
 // job before start() returns.
 class Transport {
@@ -56,6 +57,14 @@ class Transport {
     virtual void start(TransportJob job) = 0;
     // Stops a job early; its onFinished then reports HttpErrorKind::Cancelled. Unknown ids are ignored.
     virtual void abort(RequestId id) = 0;
+
+    // The id for a job about to be started here. Several clients may share one transport, and a transport
+    // knows its jobs by id alone: ids each client counted for itself would name two jobs alike, and the
+    // later would take the earlier's place, which then never finished (or was aborted for the other).
+    RequestId issueRequestId() { return nextRequestId_.fetch_add(1, std::memory_order_relaxed); }
+
+  private:
+    std::atomic<RequestId> nextRequestId_{1};
 };
 
 }  // namespace net

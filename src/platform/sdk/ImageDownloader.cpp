@@ -16,7 +16,7 @@ std::string imageDownloaderNotWebAddress(const std::string& url) {
 }  // namespace
 
 void ImageDownloader::Waiter::hear(const Result& result) const {
-    if (completion && (!stillWanted || stillWanted())) {
+    if (completion && wanted()) {
         completion(result);
     }
 }
@@ -117,6 +117,24 @@ void ImageDownloader::cancel(Token token) {
     if (pending->second.waiters.empty()) {
         client().cancel(pending->second.request);
         pending_.erase(pending);
+    }
+}
+
+void ImageDownloader::cancelUnwanted() {
+    for (auto pending = pending_.begin(); pending != pending_.end();) {
+        std::erase_if(pending->second.waiters, [this](const Waiter& waiter) {
+            if (waiter.wanted()) {
+                return false;
+            }
+            tokens_.erase(waiter.token);
+            return true;
+        });
+        if (pending->second.waiters.empty()) {
+            client().cancel(pending->second.request);
+            pending = pending_.erase(pending);
+        } else {
+            ++pending;
+        }
     }
 }
 

@@ -58,6 +58,10 @@ class ImageDownloader {
     Token download(const std::string& url, Completion completion);
     // The caller no longer hears of it; the download stops when no one is left waiting.
     void cancel(Token token);
+    // Forgets every caller the still-wanted hook's predicate now turns away (the app calls it when an
+    // account ends), and stops the downloads no one is left waiting for. A caller without a predicate, or
+    // one that still wants its picture, keeps its download.
+    void cancelUnwanted();
     // Downloads `url` at once, past the queue, blocking the calling thread until the answer or the time-out,
     // for the few callers that cannot wait for a loop turn. Shares nothing with downloads under way.
     Result downloadNow(const std::string& url);
@@ -71,6 +75,7 @@ class ImageDownloader {
 
         // Runs the completion while the caller still wants it.
         void hear(const Result& result) const;
+        bool wanted() const { return !stillWanted || stillWanted(); }
     };
     struct Pending {
         std::uint64_t serial = 0;  // tells this download from an earlier one of the same URL
