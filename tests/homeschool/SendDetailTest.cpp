@@ -91,6 +91,33 @@ class SendDetailTest : public MessageDetailFixture {
         ASSERT_FALSE(voiceNote->empty());
     }
 
+    // Shows the page twice more with its first reload's reply held back, lets the second show its totals,
+    // then lets the first reply go: that reply must end, and must not bring back its older totals.
+    std::shared_ptr<SendDetailViewController> holdAReloadBehindALaterOne() {
+        ReplyFence replies;
+        const auto page = open();
+        auto held = std::make_shared<ReplyGate>();
+        json older = data;
+        older["successNum"] = "20";
+        json newer = data;
+        newer["successNum"] = "29";
+        auto answered = std::make_shared<std::atomic<int>>(0);
+        gateway.onCommand("getMessageNewDetail", [=](const ServerCall&) {
+            ServerReply reply = ServerReply::encrypted(success(++*answered == 1 ? older : newer));
+            if (*answered == 1) {
+                reply.gate = held;
+            }
+            return reply;
+        });
+        showRootAgain();
+        EXPECT_TRUE(waitForCalls("getMessageNewDetail", 2));
+        showRootAgain();
+        EXPECT_TRUE(waitUntil([&] { return page->iSend == 29; }));
+        held->open();
+        EXPECT_TRUE(replies.waitForEveryReply());
+        return page;
+    }
+
     ScratchDirectory scratch{"lumesca-send-detail"};
     std::shared_ptr<std::string> voiceNote = std::make_shared<std::string>();
     json data;
@@ -147,29 +174,9 @@ TEST_F(SendDetailTest, ShowsRecipientsTotalsPhotosAndPlaysItsVoiceToTheEnd) {
 // The page loads again each time it shows: a load answered after a later one has shown newer totals does
 // not bring back the older ones.
 TEST_F(SendDetailTest, ALoadAnsweredAfterALaterOneLeavesTheNewerTotals) {
-    // A whole voice, fetched once and kept: what is waited for below is the loads alone.
+    // A whole voice, fetched once and kept: what is waited for is the loads alone.
     makeVoiceNote();
-    ReplyFence replies;
-    const auto page = open();
-    auto held = std::make_shared<ReplyGate>();
-    json older = data;
-    older["successNum"] = "20";
-    json newer = data;
-    newer["successNum"] = "29";
-    auto answered = std::make_shared<std::atomic<int>>(0);
-    gateway.onCommand("getMessageNewDetail", [=](const ServerCall&) {
-        ServerReply reply = ServerReply::encrypted(success(++*answered == 1 ? older : newer));
-        if (*answered == 1) {
-            reply.gate = held;
-        }
-        return reply;
-    });
-    showRootAgain();
-    ASSERT_TRUE(waitForCalls("getMessageNewDetail", 2));
-    showRootAgain();
-    ASSERT_TRUE(waitUntil([&] { return page->iSend == 29; }));
-    held->open();
-    ASSERT_TRUE(replies.waitForEveryReply());
+    const auto page = holdAReloadBehindALaterOne();
     EXPECT_EQ(page->iSend, 29);
     const auto totals = std::dynamic_pointer_cast<SendStatusCell>(cellOf(*page, 1, 0));
     ASSERT_TRUE(totals);
@@ -177,29 +184,9 @@ TEST_F(SendDetailTest, ALoadAnsweredAfterALaterOneLeavesTheNewerTotals) {
 }
 
 // An empty voice is not kept, so each load of the page fetches it again: a load held back while such a
-// fetch starts still ends once it is let go.
+// fetch starts beside it still ends once it is let go.
 TEST_F(SendDetailTest, ALoadHeldWhileAnEmptyVoiceIsFetchedAgainStillEnds) {
-    ReplyFence replies;
-    const auto page = open();
-    auto held = std::make_shared<ReplyGate>();
-    json older = data;
-    older["successNum"] = "20";
-    json newer = data;
-    newer["successNum"] = "29";
-    auto answered = std::make_shared<std::atomic<int>>(0);
-    gateway.onCommand("getMessageNewDetail", [=](const ServerCall&) {
-        ServerReply reply = ServerReply::encrypted(success(++*answered == 1 ? older : newer));
-        if (*answered == 1) {
-            reply.gate = held;
-        }
-        return reply;
-    });
-    showRootAgain();
-    ASSERT_TRUE(waitForCalls("getMessageNewDetail", 2));
-    showRootAgain();
-    ASSERT_TRUE(waitUntil([&] { return page->iSend == 29; }));
-    held->open();
-    ASSERT_TRUE(replies.waitForEveryReply());
+    const auto page = holdAReloadBehindALaterOne();
     EXPECT_EQ(page->iSend, 29);
 }
 
