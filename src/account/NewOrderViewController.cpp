@@ -69,10 +69,10 @@ void NewOrderViewController::requestData() {
     // The city row and the search icon ask again while no city came: only the latest answer is taken.
     const auto ticket = citySearch_.ask();
     HttpConnctionManager::sharedInstance().getCorvathCityWithsuccessBlock_failedBolck(
-        ticket.bind(weakSelf, [](NewOrderViewController& self, const nlohmann::json& reply) { self.cityReply(reply); }),
-        ticket.bind(weakSelf, [](NewOrderViewController& self, const ApiOperationPtr&, const ApiError& error) {
-            self.showTip(requestFailureTip(error), 2);
-        }));
+        ticket.bind(weakSelf,
+                    [](NewOrderViewController& self, const nlohmann::json& reply) { self.cityReply(reply); }),
+        ticket.bind(weakSelf, [](NewOrderViewController& self, const ApiOperationPtr&,
+                                 const ApiError& error) { self.showTip(requestFailureTip(error), 2); }));
 }
 
 void NewOrderViewController::cityReply(const nlohmann::json& reply) {
@@ -192,12 +192,10 @@ void NewOrderViewController::requsetSchoolNameWithCityID_Info(const std::string&
     const auto ticket = schoolSearch_.ask();
     HttpConnctionManager::sharedInstance().getSchoolListWithCityID_Info_successBlock_failedBolck(
         cityId, info,
-        ticket.bind(weakSelf, [cityId](NewOrderViewController& self, const nlohmann::json& reply) {
-            self.schoolReply(reply, cityId);
-        }),
-        ticket.bind(weakSelf, [](NewOrderViewController& self, const ApiOperationPtr&, const ApiError& error) {
-            self.showTip(requestFailureTip(error), 2);
-        }));
+        ticket.bind(weakSelf, [cityId](NewOrderViewController& self,
+                                       const nlohmann::json& reply) { self.schoolReply(reply, cityId); }),
+        ticket.bind(weakSelf, [](NewOrderViewController& self, const ApiOperationPtr&,
+                                 const ApiError& error) { self.showTip(requestFailureTip(error), 2); }));
 }
 
 void NewOrderViewController::schoolReply(const nlohmann::json& reply, const std::string& cityId) {
@@ -270,7 +268,8 @@ void NewOrderViewController::alertView_itemSelectWithIndex(CommonAlertView& aler
     const auto position = static_cast<std::size_t>(index);
     if (alertView.tag() == kCityChooserTag) {
         chooseCity(position);
-    } else if (alertView.tag() == kSchoolChooserTag && position < schoolArr_.size() && schoolsAreOfChosenCity()) {
+    } else if (alertView.tag() == kSchoolChooserTag && position < schoolArr_.size() &&
+               schoolsAreOfChosenCity()) {
         schoolView_->setText(schoolNameArray_[position]);
         schoolSelectID_ = registerStringForKey(schoolArr_[position], "school_id");
         schoolSelectName_ = schoolNameArray_[position];

@@ -260,14 +260,16 @@ void APPAuthorizeViewController::sendOrder() {
         return;  // one order at a time
     }
     const std::weak_ptr<APPAuthorizeViewController> weak = selfAs(this);
-    HttpConnctionManager::sharedInstance().getCompanyAppGrantWithAppID_Type_serviceID_recommendCode_successBlock_failedBlock(
-        model && model->appId ? std::to_string(*model->appId) : std::string(), kOrderType,
-        model ? model->serviceId.value_or("") : std::string(), codeTextField_->text(),
-        press->bind(weak, [](APPAuthorizeViewController& page, const nlohmann::json& reply) { page.handleReply(reply); }),
-        press->bind(weak, [](APPAuthorizeViewController& page, const ApiOperationPtr&, const ApiError&) {
-            PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kNetworkFailure, page.view(),
-                                                                            kAuthorizeFailureSeconds);
-        }));
+    HttpConnctionManager::sharedInstance()
+        .getCompanyAppGrantWithAppID_Type_serviceID_recommendCode_successBlock_failedBlock(
+            model && model->appId ? std::to_string(*model->appId) : std::string(), kOrderType,
+            model ? model->serviceId.value_or("") : std::string(), codeTextField_->text(),
+            press->bind(weak, [](APPAuthorizeViewController& page,
+                                 const nlohmann::json& reply) { page.handleReply(reply); }),
+            press->bind(weak, [](APPAuthorizeViewController& page, const ApiOperationPtr&, const ApiError&) {
+                PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kNetworkFailure, page.view(),
+                                                                                kAuthorizeFailureSeconds);
+            }));
 }
 
 void APPAuthorizeViewController::handleReply(const nlohmann::json& reply) {

@@ -116,8 +116,8 @@ void APPDetailViewController::askDetails(const std::string& appId) {
     const std::weak_ptr<APPDetailViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getAppDetailWithAppID_successBlock_failedBlock(
         appId,
-        ticket.bind(weak,
-                    [](APPDetailViewController& page, const nlohmann::json& reply) { page.handleDetails(reply); }),
+        ticket.bind(weak, [](APPDetailViewController& page,
+                             const nlohmann::json& reply) { page.handleDetails(reply); }),
         ticket.bind(weak, [](APPDetailViewController& page, const ApiOperationPtr&, const ApiError& error) {
             page.showTip(requestFailureTip(error), kTipSeconds);
         }));

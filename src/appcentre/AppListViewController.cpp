@@ -99,16 +99,17 @@ void AppListViewController::ownAppsChanged() {
     const std::weak_ptr<AppListViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getMyAppListWithAppType_SuccessBlock_failedBlock(
         ApplicationViewController::kMyAppsType,
-        ticket.bind(weak, [](AppListViewController& list, const nlohmann::json& reply) {
-            list.removeWaitingView();
-            if (!isReplySuccess(reply)) {
-                list.showTip(AppCentreReply::message(reply));
-                return;
-            }
-            const auto apps = AppCentreReply::data(reply);
-            list.dataDic_ = apps.is_array() ? apps : nlohmann::json::array();
-            list.requestData(true);
-        }),
+        ticket.bind(weak,
+                    [](AppListViewController& list, const nlohmann::json& reply) {
+                        list.removeWaitingView();
+                        if (!isReplySuccess(reply)) {
+                            list.showTip(AppCentreReply::message(reply));
+                            return;
+                        }
+                        const auto apps = AppCentreReply::data(reply);
+                        list.dataDic_ = apps.is_array() ? apps : nlohmann::json::array();
+                        list.requestData(true);
+                    }),
         ticket.bind(weak, [](AppListViewController& list, const ApiOperationPtr&, const ApiError&) {
             list.removeWaitingView();
             list.showTip(kNetworkFailure);

@@ -160,7 +160,8 @@ class IMServerManager final : public IMServerManagerInterface,
     // Whether chat should log in now, at a network change or the return to the foreground: it is wanted, and
     // neither logged in nor logging in.
     bool needsLogin() const;
-    // A chat login ended, the manager's own or the kit's repeat: a failed one is tried again with the back-off.
+    // A chat login ended, the manager's own or the kit's repeat: a failed one is tried again with the
+    // back-off.
     void loginEnded(std::int32_t result);
     void scheduleLoginRetry();
     void cancelLoginRetry();

@@ -220,15 +220,15 @@ bool IMServerManager::resendText(const ADTChatMessage& row) {
     }
     // The message that went out first, as the kit filed it: sent again it is the same frame, so a recipient
     // whose server had it already drops the copy, and its result lands on the same row.
-    auto text = std::dynamic_pointer_cast<halyard::VYMessageText>(halyard::VYChatManagerShared().getMessageByMid(id));
+    auto text =
+        std::dynamic_pointer_cast<halyard::VYMessageText>(halyard::VYChatManagerShared().getMessageByMid(id));
     if (!text) {
         if (!conversation_) {
             LOG_ERROR("no conversation to send to");
             return false;
         }
-        text = halyard::VYMessageText::initWithChatType_ToId_MessageText(row.m_chatType != 0 ? 1 : 0,
-                                                                         conversation_->conversationId,
-                                                                         row.m_strMessageBody);
+        text = halyard::VYMessageText::initWithChatType_ToId_MessageText(
+            row.m_chatType != 0 ? 1 : 0, conversation_->conversationId, row.m_strMessageBody);
         text->msgID = id;
     }
     kit_->sendeMessage(text);

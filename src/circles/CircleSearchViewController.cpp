@@ -76,28 +76,32 @@ void CircleSearchViewController::requestData(bool isRefresh) {
     HttpConnctionManager::sharedInstance()
         .getTopicListWithTopicID_OrderState_LabelName_Search_PageSize_Page_successBlock_failedBlock(
             topicID, "", "", searchText_, kPageSize, results_.pageText(request),
-            request.ticket.bind(weak, [request](CircleSearchViewController& search, const nlohmann::json& reply) {
-                if (!search.results_.isCurrent(request)) {
-                    return;  // rows changed since it was asked
-                }
-                search.removeWaitingView();
-                if (isReplySuccess(reply)) {
-                    search.results_.accept(request,
-                                            CircleSecondModel::listFrom(reply.value("data", nlohmann::json())));
-                    if (search.results_.items().empty()) {
-                        search.tipLabel_->setText(kNoResult);
+            request.ticket.bind(
+                weak,
+                [request](CircleSearchViewController& search, const nlohmann::json& reply) {
+                    if (!search.results_.isCurrent(request)) {
+                        return;  // rows changed since it was asked
                     }
-                }
-                search.reloadDataAndStopIndicator();
-            }),
-            request.ticket.bind(weak, [request](CircleSearchViewController& search, const ApiOperationPtr&, const ApiError&) {
-                if (!search.results_.isCurrent(request)) {
-                    return;  // rows changed since it was asked
-                }
-                search.removeWaitingView();
-                search.reloadDataAndStopIndicator();
-                PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kSearchFailed, search.view(), 1);
-            }));
+                    search.removeWaitingView();
+                    if (isReplySuccess(reply)) {
+                        search.results_.accept(
+                            request, CircleSecondModel::listFrom(reply.value("data", nlohmann::json())));
+                        if (search.results_.items().empty()) {
+                            search.tipLabel_->setText(kNoResult);
+                        }
+                    }
+                    search.reloadDataAndStopIndicator();
+                }),
+            request.ticket.bind(
+                weak, [request](CircleSearchViewController& search, const ApiOperationPtr&, const ApiError&) {
+                    if (!search.results_.isCurrent(request)) {
+                        return;  // rows changed since it was asked
+                    }
+                    search.removeWaitingView();
+                    search.reloadDataAndStopIndicator();
+                    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kSearchFailed,
+                                                                                    search.view(), 1);
+                }));
 }
 
 int CircleSearchViewController::numberOfRows(ui::TableView&, int) {

@@ -119,23 +119,26 @@ void CircleSecondViewController::requestData(bool isRefresh) {
     HttpConnctionManager::sharedInstance()
         .getTopicListWithTopicID_OrderState_LabelName_Search_PageSize_Page_successBlock_failedBlock(
             topicID, orderState_, selecteName_, "", kPageSize, posts_.pageText(request),
-            request.ticket.bind(weak, [request](CircleSecondViewController& list, const nlohmann::json& reply) {
-                if (!list.posts_.isCurrent(request)) {
-                    return;  // rows changed since it was asked
-                }
-                list.removeWaitingView();
-                if (isReplySuccess(reply)) {
-                    list.posts_.accept(request, CircleSecondModel::listFrom(reply.value("data", nlohmann::json())));
-                }
-                list.reloadDataAndStopIndicator();
-            }),
-            request.ticket.bind(weak, [request](CircleSecondViewController& list, const ApiOperationPtr&, const ApiError&) {
-                if (!list.posts_.isCurrent(request)) {
-                    return;  // rows changed since it was asked
-                }
-                list.removeWaitingView();
-                list.reloadDataAndStopIndicator();
-            }));
+            request.ticket.bind(weak,
+                                [request](CircleSecondViewController& list, const nlohmann::json& reply) {
+                                    if (!list.posts_.isCurrent(request)) {
+                                        return;  // rows changed since it was asked
+                                    }
+                                    list.removeWaitingView();
+                                    if (isReplySuccess(reply)) {
+                                        list.posts_.accept(request, CircleSecondModel::listFrom(reply.value(
+                                                                        "data", nlohmann::json())));
+                                    }
+                                    list.reloadDataAndStopIndicator();
+                                }),
+            request.ticket.bind(
+                weak, [request](CircleSecondViewController& list, const ApiOperationPtr&, const ApiError&) {
+                    if (!list.posts_.isCurrent(request)) {
+                        return;  // rows changed since it was asked
+                    }
+                    list.removeWaitingView();
+                    list.reloadDataAndStopIndicator();
+                }));
 }
 
 int CircleSecondViewController::numberOfRows(ui::TableView&, int) {

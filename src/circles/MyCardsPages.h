@@ -52,19 +52,20 @@ void loadMyCardsPage(Screen& screen, CirclePageList<std::shared_ptr<Model>> Scre
     const std::weak_ptr<Screen> weak = std::static_pointer_cast<Screen>(screen.shared_from_this());
     MyCardsPages<Model>::request(
         search, CirclePageList<std::shared_ptr<Model>>::pageText(request),
-        request.ticket.bind(weak, [list, request, accepted](Screen& shown, const auto& records) {
-            if (!(shown.*list).isCurrent(request)) {
-                return;  // rows changed since it was asked
-            }
-            shown.removeWaitingView();
-            if (records) {
-                (shown.*list).accept(request, *records);
-                if (accepted) {
-                    accepted(shown);
-                }
-            }
-            shown.reloadDeals();
-        }),
+        request.ticket.bind(weak,
+                            [list, request, accepted](Screen& shown, const auto& records) {
+                                if (!(shown.*list).isCurrent(request)) {
+                                    return;  // rows changed since it was asked
+                                }
+                                shown.removeWaitingView();
+                                if (records) {
+                                    (shown.*list).accept(request, *records);
+                                    if (accepted) {
+                                        accepted(shown);
+                                    }
+                                }
+                                shown.reloadDeals();
+                            }),
         request.ticket.bind(weak, [list, request](Screen& shown) {
             if (!(shown.*list).isCurrent(request)) {
                 return;  // rows changed since it was asked

@@ -124,25 +124,29 @@ void PostDetailViewController::requestComments(bool isRefresh) {
     const auto& request = *asked;
     showWaitingView();
     const std::weak_ptr<PostDetailViewController> weak = selfAs(this);
-    HttpConnctionManager::sharedInstance().getTopicCardCommentListWithCardID_PageSize_Page_successBlock_failedBlock(
-        card_id, kPageSize, comments_.pageText(request),
-        request.ticket.bind(weak, [request](PostDetailViewController& detail, const nlohmann::json& reply) {
-            if (!detail.comments_.isCurrent(request)) {
-                return;  // rows changed since it was asked
-            }
-            detail.removeWaitingView();
-            if (isReplySuccess(reply)) {
-                detail.comments_.accept(request, CommentModel::listFrom(reply.value("data", nlohmann::json())));
-            }
-            detail.reloadDataAndStopIndicator();
-        }),
-        request.ticket.bind(weak, [request](PostDetailViewController& detail, const ApiOperationPtr&, const ApiError&) {
-            if (!detail.comments_.isCurrent(request)) {
-                return;  // rows changed since it was asked
-            }
-            detail.removeWaitingView();
-            detail.reloadDataAndStopIndicator();
-        }));
+    HttpConnctionManager::sharedInstance()
+        .getTopicCardCommentListWithCardID_PageSize_Page_successBlock_failedBlock(
+            card_id, kPageSize, comments_.pageText(request),
+            request.ticket.bind(weak,
+                                [request](PostDetailViewController& detail, const nlohmann::json& reply) {
+                                    if (!detail.comments_.isCurrent(request)) {
+                                        return;  // rows changed since it was asked
+                                    }
+                                    detail.removeWaitingView();
+                                    if (isReplySuccess(reply)) {
+                                        detail.comments_.accept(request, CommentModel::listFrom(reply.value(
+                                                                             "data", nlohmann::json())));
+                                    }
+                                    detail.reloadDataAndStopIndicator();
+                                }),
+            request.ticket.bind(
+                weak, [request](PostDetailViewController& detail, const ApiOperationPtr&, const ApiError&) {
+                    if (!detail.comments_.isCurrent(request)) {
+                        return;  // rows changed since it was asked
+                    }
+                    detail.removeWaitingView();
+                    detail.reloadDataAndStopIndicator();
+                }));
 }
 
 void PostDetailViewController::requestDetail() {

@@ -58,17 +58,20 @@ void TopicCircleMainViewController::requestData(bool isRefresh) {
     const std::weak_ptr<TopicCircleMainViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getTopicGroup_Page_successBlock_failedBlock(
         kPageSize, circles_.pageText(request),
-        request.ticket.bind(weak, [request](TopicCircleMainViewController& list, const nlohmann::json& reply) {
-            if (!list.circles_.isCurrent(request)) {
-                return;  // rows changed since it was asked
-            }
-            list.removeWaitingView();
-            if (isReplySuccess(reply)) {
-                list.circles_.accept(request, TopCircleModel::listFrom(reply.value("data", nlohmann::json())));
-            }
-            list.reloadDataAndStopIndicator();
-        }),
-        request.ticket.bind(weak, [request](TopicCircleMainViewController& list, const ApiOperationPtr&, const ApiError&) {
+        request.ticket.bind(weak,
+                            [request](TopicCircleMainViewController& list, const nlohmann::json& reply) {
+                                if (!list.circles_.isCurrent(request)) {
+                                    return;  // rows changed since it was asked
+                                }
+                                list.removeWaitingView();
+                                if (isReplySuccess(reply)) {
+                                    list.circles_.accept(request, TopCircleModel::listFrom(
+                                                                      reply.value("data", nlohmann::json())));
+                                }
+                                list.reloadDataAndStopIndicator();
+                            }),
+        request.ticket.bind(weak, [request](TopicCircleMainViewController& list, const ApiOperationPtr&,
+                                            const ApiError&) {
             if (!list.circles_.isCurrent(request)) {
                 return;  // rows changed since it was asked
             }

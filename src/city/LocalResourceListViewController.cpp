@@ -118,13 +118,15 @@ void LocalResourceListViewController::requestResourceWithGradeID(const std::stri
     HttpConnctionManager::sharedInstance().getResourceListWithCityID_WithGradeID_successedBlock_failedBolck(
         CityChannel::cityId(), gradeId,
         // Its landing ends the indicators whatever it says: a pull-up meanwhile waits for it.
-        ticket.bind(weak, [](LocalResourceListViewController& list, const nlohmann::json& reply) {
-            list.removeWaitingView();
-            if (isReplySuccess(reply)) {
-                list.praseResourceListWithArray(dtoArrayForKey(reply, "subject").value_or(nlohmann::json::array()));
-            }
-            list.reloadDeals();
-        }),
+        ticket.bind(weak,
+                    [](LocalResourceListViewController& list, const nlohmann::json& reply) {
+                        list.removeWaitingView();
+                        if (isReplySuccess(reply)) {
+                            list.praseResourceListWithArray(
+                                dtoArrayForKey(reply, "subject").value_or(nlohmann::json::array()));
+                        }
+                        list.reloadDeals();
+                    }),
         ticket.bind(weak, [](LocalResourceListViewController& list, const ApiOperationPtr&, const ApiError&) {
             list.removeWaitingView();
             list.reloadDeals();
@@ -329,11 +331,12 @@ void LocalResourceListViewController::requestData(bool) {
                     list->appendPage(subjectId, subjectName, page, reply, ticket);
                 }
             },
-            ticket->bind(weak, [](LocalResourceListViewController& list, const ApiOperationPtr&, const ApiError&) {
-                list.removeWaitingView();
-                list.reloadDeals();
-                list.showTip(CityChannel::kRequestFailed, 1);
-            }));
+            ticket->bind(weak,
+                         [](LocalResourceListViewController& list, const ApiOperationPtr&, const ApiError&) {
+                             list.removeWaitingView();
+                             list.reloadDeals();
+                             list.showTip(CityChannel::kRequestFailed, 1);
+                         }));
 }
 
 void LocalResourceListViewController::appendPage(const std::string& subjectId, const std::string& subjectName,

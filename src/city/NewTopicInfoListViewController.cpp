@@ -116,14 +116,17 @@ void NewTopicInfoListViewController::requestData(bool refresh) {
     const std::weak_ptr<NewTopicInfoListViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().gettopicinfolist_withPages_successedBlock_failedBolck(
         kPageSize, requested,
-        ticket->bind(weak, [refresh, requested, ticket = *ticket](NewTopicInfoListViewController& list,
-                                                                  const nlohmann::json& reply) {
-            list.showPage(reply, refresh, requested, ticket);
-        }),
-        ticket->bind(weak, [](NewTopicInfoListViewController& list, const ApiOperationPtr&, const ApiError& error) {
-            list.reloadDeals();
-            PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(requestFailureTip(error), list.view(), 1);
-        }));
+        ticket->bind(weak,
+                     [refresh, requested, ticket = *ticket](NewTopicInfoListViewController& list,
+                                                            const nlohmann::json& reply) {
+                         list.showPage(reply, refresh, requested, ticket);
+                     }),
+        ticket->bind(weak,
+                     [](NewTopicInfoListViewController& list, const ApiOperationPtr&, const ApiError& error) {
+                         list.reloadDeals();
+                         PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
+                             requestFailureTip(error), list.view(), 1);
+                     }));
 }
 
 void NewTopicInfoListViewController::showPage(const nlohmann::json& reply, bool refresh,

@@ -103,12 +103,14 @@ void ClassSpaceViewController::requestData(bool isHeader) {
     const std::weak_ptr<ClassSpaceViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getCVClassSpaceList_msgId_successBlock_failedBolck(
         group_ ? group_->m_strId : std::string(), cursor,
-        ticket->bind(weak, [ticket = *ticket, fromTop](ClassSpaceViewController& list, const nlohmann::json& reply) {
-            if (isReplySuccess(reply) && ticket.continues(list.rows_.size())) {
-                list.showPage(list.parseGetDiscussListResponse(reply), fromTop);
-            }
-            list.reloadDeals();
-        }),
+        ticket->bind(
+            weak,
+            [ticket = *ticket, fromTop](ClassSpaceViewController& list, const nlohmann::json& reply) {
+                if (isReplySuccess(reply) && ticket.continues(list.rows_.size())) {
+                    list.showPage(list.parseGetDiscussListResponse(reply), fromTop);
+                }
+                list.reloadDeals();
+            }),
         ticket->bind(weak, [](ClassSpaceViewController& list, const ApiOperationPtr&, const ApiError&) {
             list.reloadDeals();
             PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration("请求失败", list.view(), 1);

@@ -187,10 +187,9 @@ void MainClassSpaceViewController::requestData(bool isHeader) {
     const std::weak_ptr<MainClassSpaceViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getClassSpaceList_itemId_itemType_successBlock_failedBolck(
         classId(), cursor, strType_,
-        ticket->bind(weak, [ticket = *ticket, fromTop](MainClassSpaceViewController& feed,
-                                                       const nlohmann::json& reply) {
-            feed.mergePage(ticket, fromTop, reply);
-        }),
+        ticket->bind(weak, [ticket = *ticket, fromTop](
+                               MainClassSpaceViewController& feed,
+                               const nlohmann::json& reply) { feed.mergePage(ticket, fromTop, reply); }),
         ticket->bind(weak, [](MainClassSpaceViewController& feed, const ApiOperationPtr&, const ApiError&) {
             feed.reloadDataAndStopIndicator();
             feed.showTip("请求失败");

@@ -11,8 +11,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "classspace/CSCommentItem.h"
-#include "classspace/ClassSpaceScreenEntry.h"
 #include "classspace/ClassSpaceRowLayout.h"
+#include "classspace/ClassSpaceScreenEntry.h"
 #include "classspace/CommentViewDelegate.h"
 #include "classspace/MainClassSpaceTableViewCell.h"
 #include "classspace/RectViewForMessage.h"

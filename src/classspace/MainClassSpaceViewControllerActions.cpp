@@ -254,20 +254,24 @@ void MainClassSpaceViewController::EndComment_withText(CommentView& /*bar*/, con
     commentV_->btnSend()->setEnabled(false);
     HttpConnctionManager::sharedInstance()
         .sendDynamicMsg_classId_userId_type_role_content_uploadImage_photoSync_noticSync_successBlock_failedBolck(
-            targetId, classId(), userId, isComment ? "4" : "5", classSpacePostRole(), content, std::string(), "-1",
-            "-1",
-            press->bind(weak, [weakBar, isComment](MainClassSpaceViewController& feed, const nlohmann::json& reply) {
-                if (!isReplySuccess(reply)) {
-                    feed.showTip((isComment ? "评论失败," : "回复失败,") + dtoStringForKey(reply, "desc").value_or(""));
-                    return;
-                }
-                if (const auto sent = weakBar.lock()) {
-                    sent->clearInput();
-                    sent->showMenuWithBool_complete(false, [] {});
-                }
-                feed.requestData(true);
-            }),
-            press->bind(weak, [isComment](MainClassSpaceViewController& feed, const ApiOperationPtr&, const ApiError&) {
+            targetId, classId(), userId, isComment ? "4" : "5", classSpacePostRole(), content, std::string(),
+            "-1", "-1",
+            press->bind(
+                weak,
+                [weakBar, isComment](MainClassSpaceViewController& feed, const nlohmann::json& reply) {
+                    if (!isReplySuccess(reply)) {
+                        feed.showTip((isComment ? "评论失败," : "回复失败,") +
+                                     dtoStringForKey(reply, "desc").value_or(""));
+                        return;
+                    }
+                    if (const auto sent = weakBar.lock()) {
+                        sent->clearInput();
+                        sent->showMenuWithBool_complete(false, [] {});
+                    }
+                    feed.requestData(true);
+                }),
+            press->bind(weak, [isComment](MainClassSpaceViewController& feed, const ApiOperationPtr&,
+                                          const ApiError&) {
                 feed.showTip(isComment ? "评论失败，请稍后再试。" : "回复失败，请稍后再试。");
             }));
 }

@@ -74,11 +74,12 @@ void TopicDetailViewController::GetCommentListAndRefresh() {
     const std::weak_ptr<TopicDetailViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getCommentList_classId_CommentId_PageSize_successBlock_failedBolck(
         dynamic_->strId, strClassId_, *commentCursor_, kCommentPageSize,
-        press->bind(weak, [](TopicDetailViewController& page, const nlohmann::json& reply) {
-            if (isReplySuccess(reply)) {
-                page.mergeCommentPage(reply);
-            }
-        }),
+        press->bind(weak,
+                    [](TopicDetailViewController& page, const nlohmann::json& reply) {
+                        if (isReplySuccess(reply)) {
+                            page.mergeCommentPage(reply);
+                        }
+                    }),
         press->bind(weak, [](TopicDetailViewController&, const ApiOperationPtr&, const ApiError&) {}));
 }
 

@@ -129,12 +129,15 @@ void ContactDetailViewController::switchValueChanged(ui::Control& sender) {
     toggle->setEnabled(false);
     HttpConnctionManager::sharedInstance().publicTelWithClassID_Type_successBlock_failedBlock(
         rowClassId, on ? "1" : "0",
-        press->bind(weak, [row, on](ContactDetailViewController& screen, const nlohmann::json& reply) {
-            screen.publicStateAnswered(row, on, isReplySuccess(reply), stringForKey(reply, "desc"));
-        }),
-        press->bind(weak, [row, on](ContactDetailViewController& screen, const ApiOperationPtr&, const ApiError&) {
-            screen.publicStateAnswered(row, on, false, std::string());
-        }));
+        press->bind(weak,
+                    [row, on](ContactDetailViewController& screen, const nlohmann::json& reply) {
+                        screen.publicStateAnswered(row, on, isReplySuccess(reply),
+                                                   stringForKey(reply, "desc"));
+                    }),
+        press->bind(weak,
+                    [row, on](ContactDetailViewController& screen, const ApiOperationPtr&, const ApiError&) {
+                        screen.publicStateAnswered(row, on, false, std::string());
+                    }));
 }
 
 void ContactDetailViewController::publicStateAnswered(int row, bool on, bool accepted, const std::string& refusal) {

@@ -99,9 +99,8 @@ void ContactSearchViewController::searchClicked() {
     const std::weak_ptr<ContactSearchViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().SearchContactWithKey_successBlock_failedBlock(
         searchText,
-        searches_.ask().bind(weak, [](ContactSearchViewController& screen, const nlohmann::json& reply) {
-            screen.showResults(reply);
-        }),
+        searches_.ask().bind(weak, [](ContactSearchViewController& screen,
+                                      const nlohmann::json& reply) { screen.showResults(reply); }),
         [](const ApiOperationPtr&, const ApiError&) { LOG_INFO("搜索失败"); });
 }
 

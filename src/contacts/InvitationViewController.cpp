@@ -164,9 +164,10 @@ void InvitationViewController::inviteButtonClicked_classId_className(std::int64_
     const std::weak_ptr<InvitationViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getShareInfo_successedBlock_failedBlock(
         classCode,
-        share.bind(weak, [channel, share](InvitationViewController& screen, const nlohmann::json& reply) {
-            screen.shareAnswered(channel, reply, share);
-        }),
+        share.bind(weak,
+                   [channel, share](InvitationViewController& screen, const nlohmann::json& reply) {
+                       screen.shareAnswered(channel, reply, share);
+                   }),
         share.bind(weak, [](InvitationViewController& screen, const ApiOperationPtr&, const ApiError&) {
             screen.showTip(kNetworkFailed);
         }));

@@ -112,22 +112,25 @@ void SearchFriendViewController::requestFriendRequests() {
     const std::weak_ptr<SearchFriendViewController> weak = selfAs(this);
     const auto reload = rowRequests_.ask();
     HttpConnctionManager::sharedInstance().getUnCheckedFriends_failedBolck(
-        reload.bind(weak, [](SearchFriendViewController& screen, const nlohmann::json& reply) {
-            if (integerForKey(reply, "result") == 1) {
-                const auto list = reply.find("new_friend_list");
-                // An empty list may come as a message text: no rows.
-                screen.rows = list != reply.end() && list->is_array() ? *list : nlohmann::json::array();
-                screen.reloadDataAndStopIndicator();
-                return;
-            }
-            screen.rows = nlohmann::json::array();
-            screen.reloadDataAndStopIndicator();
-            screen.showTip(stringForKey(reply, "msg"));
-        }),
-        reload.bind(weak, [](SearchFriendViewController& screen, const ApiOperationPtr&, const ApiError& error) {
-            screen.endRefreshing();
-            screen.showTip(requestFailureTip(error));
-        }));
+        reload.bind(weak,
+                    [](SearchFriendViewController& screen, const nlohmann::json& reply) {
+                        if (integerForKey(reply, "result") == 1) {
+                            const auto list = reply.find("new_friend_list");
+                            // An empty list may come as a message text: no rows.
+                            screen.rows =
+                                list != reply.end() && list->is_array() ? *list : nlohmann::json::array();
+                            screen.reloadDataAndStopIndicator();
+                            return;
+                        }
+                        screen.rows = nlohmann::json::array();
+                        screen.reloadDataAndStopIndicator();
+                        screen.showTip(stringForKey(reply, "msg"));
+                    }),
+        reload.bind(weak,
+                    [](SearchFriendViewController& screen, const ApiOperationPtr&, const ApiError& error) {
+                        screen.endRefreshing();
+                        screen.showTip(requestFailureTip(error));
+                    }));
 }
 
 void SearchFriendViewController::queryFriend() {
@@ -146,14 +149,16 @@ void SearchFriendViewController::queryFriend() {
     const auto search = rowRequests_.ask();
     HttpConnctionManager::sharedInstance().findFriend_successedBlock_failedBolck(
         text,
-        search.bind(weak, [](SearchFriendViewController& screen, const nlohmann::json& reply) {
-            screen.removeWaitingView();
-            screen.showFoundUsers(reply);
-        }),
-        search.bind(weak, [](SearchFriendViewController& screen, const ApiOperationPtr&, const ApiError& error) {
-            screen.removeWaitingView();
-            screen.showTip(requestFailureTip(error));
-        }));
+        search.bind(weak,
+                    [](SearchFriendViewController& screen, const nlohmann::json& reply) {
+                        screen.removeWaitingView();
+                        screen.showFoundUsers(reply);
+                    }),
+        search.bind(weak,
+                    [](SearchFriendViewController& screen, const ApiOperationPtr&, const ApiError& error) {
+                        screen.removeWaitingView();
+                        screen.showTip(requestFailureTip(error));
+                    }));
 }
 
 void SearchFriendViewController::showFoundUsers(const nlohmann::json& reply) {

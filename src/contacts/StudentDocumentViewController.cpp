@@ -43,19 +43,22 @@ void StudentDocumentViewController::requestData() {
     const std::weak_ptr<StudentDocumentViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getStudentDocumentsListWithClassID_successBlock_failedBlock(
         classID,
-        listRequests_.ask().bind(weak, [](StudentDocumentViewController& screen, const nlohmann::json& reply) {
-            // Whatever the result code, the list the reply holds is shown: the last appearance's alone, so
-            // two appearances in quick succession neither list every student twice nor end on the older list.
-            std::vector<StudentDocumentModel> students;
-            const auto list = reply.find("list");
-            if (reply.is_object() && list != reply.end() && list->is_array()) {
-                for (const auto& element : *list) {
-                    students.push_back(StudentDocumentModel::fromDictionary(element));
-                }
-            }
-            screen.dataList = std::move(students);
-            screen.setUI();
-        }),
+        listRequests_.ask().bind(weak,
+                                 [](StudentDocumentViewController& screen, const nlohmann::json& reply) {
+                                     // Whatever the result code, the list the reply holds is shown: the last
+                                     // appearance's alone, so two appearances in quick succession neither
+                                     // list every student twice nor end on the older list.
+                                     std::vector<StudentDocumentModel> students;
+                                     const auto list = reply.find("list");
+                                     if (reply.is_object() && list != reply.end() && list->is_array()) {
+                                         for (const auto& element : *list) {
+                                             students.push_back(
+                                                 StudentDocumentModel::fromDictionary(element));
+                                         }
+                                     }
+                                     screen.dataList = std::move(students);
+                                     screen.setUI();
+                                 }),
         [](const ApiOperationPtr&, const ApiError&) {});
 }
 

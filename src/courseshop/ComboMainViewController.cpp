@@ -56,24 +56,26 @@ void ComboMainViewController::requestData(bool) {
     const std::weak_ptr<ComboMainViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getIndexDataWithType_zhyjyear_successBlock_failedBlock(
         type_, "",
-        ticket.bind(weak, [weak](ComboMainViewController& list, const nlohmann::json& reply) {
-            list.removeAllWaitingView();
-            if (isReplySuccess(reply)) {
-                list.dataList_ = KXComboModel::parsingModelWithResultDict(reply)->lastsaies;
-            } else {
-                list.showTip(stringForKey(reply, "desc"));
-                if (integerForKey(reply, "result") == kComboListClosingResult) {
-                    os::dispatch_after(kCloseDelay, [weak] {
-                        const auto closing = weak.lock();
-                        const auto navigation = closing ? closing->navigationController() : nullptr;
-                        if (navigation && navigation->topViewController() == closing) {
-                            navigation->popViewController(true);
+        ticket.bind(weak,
+                    [weak](ComboMainViewController& list, const nlohmann::json& reply) {
+                        list.removeAllWaitingView();
+                        if (isReplySuccess(reply)) {
+                            list.dataList_ = KXComboModel::parsingModelWithResultDict(reply)->lastsaies;
+                        } else {
+                            list.showTip(stringForKey(reply, "desc"));
+                            if (integerForKey(reply, "result") == kComboListClosingResult) {
+                                os::dispatch_after(kCloseDelay, [weak] {
+                                    const auto closing = weak.lock();
+                                    const auto navigation =
+                                        closing ? closing->navigationController() : nullptr;
+                                    if (navigation && navigation->topViewController() == closing) {
+                                        navigation->popViewController(true);
+                                    }
+                                });
+                            }
                         }
-                    });
-                }
-            }
-            list.reloadDeals();
-        }),
+                        list.reloadDeals();
+                    }),
         ticket.bind(weak, [](ComboMainViewController& list, const ApiOperationPtr&, const ApiError&) {
             list.removeAllWaitingView();
             list.showTip(kNetworkFailure);

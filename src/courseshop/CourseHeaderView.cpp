@@ -323,9 +323,10 @@ void CourseHeaderView::bagClicked() {
     const std::weak_ptr<CourseHeaderView> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().deleteNobuyWithNId_flag_successBlock_failedBlock(
         courseId_, kAddToBagFlag,
-        press->bind(weak, [asked = courseId_](CourseHeaderView& header, const nlohmann::json& reply) {
-            header.addedToBag(reply, asked);
-        }),
+        press->bind(weak,
+                    [asked = courseId_](CourseHeaderView& header, const nlohmann::json& reply) {
+                        header.addedToBag(reply, asked);
+                    }),
         press->bind(weak, [](CourseHeaderView& header, const ApiOperationPtr&, const ApiError&) {
             header.showTip(kNetworkFailure);
         }));

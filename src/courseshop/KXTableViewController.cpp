@@ -144,16 +144,18 @@ void KXTableViewController::requestData(bool isHeader) {
     }
     const std::int64_t requested = isHeader ? 1 : page_ + 1;
     const std::weak_ptr<KXTableViewController> weak = selfAs(this);
-    const auto failed = ticket->bind(weak, [ticket = *ticket](KXTableViewController& list, const ApiOperationPtr&,
-                                                              const ApiError&) { list.requestFailed(ticket); });
+    const auto failed =
+        ticket->bind(weak, [ticket = *ticket](KXTableViewController& list, const ApiOperationPtr&,
+                                              const ApiError&) { list.requestFailed(ticket); });
     auto& server = HttpConnctionManager::sharedInstance();
     if (tableStyle_ == kFreeTrialStyle) {
         server.getFreeWatchListWithPage_successBlock_failedBlock(
             std::to_string(requested),
-            ticket->bind(weak, [isHeader, requested, ticket = *ticket](KXTableViewController& list,
-                                                                       const nlohmann::json& reply) {
-                list.showFreeTrialPage(reply, isHeader, requested, ticket);
-            }),
+            ticket->bind(weak,
+                         [isHeader, requested, ticket = *ticket](KXTableViewController& list,
+                                                                 const nlohmann::json& reply) {
+                             list.showFreeTrialPage(reply, isHeader, requested, ticket);
+                         }),
             failed);
         return;
     }
@@ -162,10 +164,11 @@ void KXTableViewController::requestData(bool isHeader) {
     }
     server.getAllTopicListWithKey_Size_Page_successBlock_failedBlock(
         searchText_, kPageSize, requested,
-        ticket->bind(weak, [isHeader, requested, ticket = *ticket](KXTableViewController& list,
-                                                                   const nlohmann::json& reply) {
-            list.showSearchPage(reply, isHeader, requested, ticket);
-        }),
+        ticket->bind(weak,
+                     [isHeader, requested, ticket = *ticket](KXTableViewController& list,
+                                                             const nlohmann::json& reply) {
+                         list.showSearchPage(reply, isHeader, requested, ticket);
+                     }),
         failed);
 }
 

@@ -133,13 +133,14 @@ void BaiduMainViewController::askForPage(bool refresh, bool switched) {
     const std::int64_t page = refresh || !page_ ? first : *page_ + 1;
     HttpRequestManager::requestSearchResults_isCategory_pn_schoolType_completion(
         searchWord_, isCategory_, std::to_string(page), schoolType_,
-        ticket->bind(std::weak_ptr<BaiduMainViewController>(selfAs(this)),
-                     [refresh, switched, page, ticket = *ticket](BaiduMainViewController& screen, bool success,
-                                                                 const std::optional<nlohmann::json>& reply) {
-                         if (ticket.continues(screen.documents_.size())) {
-                             screen.showPage(reply, success, refresh, switched, page);
-                         }
-                     }));
+        ticket->bind(
+            std::weak_ptr<BaiduMainViewController>(selfAs(this)),
+            [refresh, switched, page, ticket = *ticket](BaiduMainViewController& screen, bool success,
+                                                        const std::optional<nlohmann::json>& reply) {
+                if (ticket.continues(screen.documents_.size())) {
+                    screen.showPage(reply, success, refresh, switched, page);
+                }
+            }));
     if (RestTimesLabel::label()->text().empty()) {
         RestTimesLabel::showRestTimes();
     }

@@ -19,27 +19,27 @@ namespace lumesca {
 // long as its owner lives. Main thread only.
 enum class AccountLeftover {
     // Work an account started that must not run on for the next person: each stops at the end.
-    DocumentDownloads,    // the document library's transfers, running or paused, and their unfinished files
-    VoicePlayback,        // the voice note playing
-    VoiceRecording,       // the voice note being recorded
-    VideoPlayback,        // the video playing full screen, and its stream
-    ApiRequests,          // the API client's requests under way: uploads, downloads into the user's folder
-    PictureDownloads,     // the remote pictures the account's screens asked for
+    DocumentDownloads,  // the document library's transfers, running or paused, and their unfinished files
+    VoicePlayback,      // the voice note playing
+    VoiceRecording,     // the voice note being recorded
+    VideoPlayback,      // the video playing full screen, and its stream
+    ApiRequests,        // the API client's requests under way: uploads, downloads into the user's folder
+    PictureDownloads,   // the remote pictures the account's screens asked for
     // What an account leaves behind, emptied at the end.
-    LoginFormSecrets,     // the login screen's password and code rows and its stored-digest flag
-    DocumentQuota,        // the document library's free-download count
-    ClassThemes,          // the class feed's themes, by class
-    AvatarChange,         // a profile avatar change under way
-    ComposerSends,        // a homework, notice or office send under way
+    LoginFormSecrets,  // the login screen's password and code rows and its stored-digest flag
+    DocumentQuota,     // the document library's free-download count
+    ClassThemes,       // the class feed's themes, by class
+    AvatarChange,      // a profile avatar change under way
+    ComposerSends,     // a homework, notice or office send under way
     // What an account runs, stopped when it leaves (each registered by whoever starts it):
-    NewMessagePoll,       // the new-message poll and its classes, or it asks for the last account's
-                          // classes with the next account's token
-    ChatLogin,            // the chat server's login, which would keep taking the last account's messages,
-                          // and the kit's user id and topic prefix, which stamp every outgoing message: the
-                          // chat manager logs itself out, once, before its store closes
-    FlowAccount,          // the number and password a registration, joining or opening flow was about,
-                          // which would bill or name that account in the next session
-    ChatStore,            // the chat kit's open store of the account's conversations and messages
+    NewMessagePoll,  // the new-message poll and its classes, or it asks for the last account's
+                     // classes with the next account's token
+    ChatLogin,       // the chat server's login, which would keep taking the last account's messages,
+                     // and the kit's user id and topic prefix, which stamp every outgoing message: the
+                     // chat manager logs itself out, once, before its store closes
+    FlowAccount,     // the number and password a registration, joining or opening flow was about,
+                     // which would bill or name that account in the next session
+    ChatStore,       // the chat kit's open store of the account's conversations and messages
 };
 
 class AccountLeftovers {

@@ -19,7 +19,7 @@ namespace lumesca {
 // callbacks are destroyed where its transfer ends; what was to run when it ended then runs on the main loop.
 class InFlight {
     struct State {
-        std::uint64_t begun = 0;  // main thread only
+        std::uint64_t begun = 0;            // main thread only
         std::atomic<std::uint64_t> out{0};  // the serial of the request on its way, 0 when none is
     };
 

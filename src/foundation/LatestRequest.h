@@ -57,8 +57,8 @@ class LatestRequest {
 
       private:
         friend class LatestRequest;
-        Ticket(std::weak_ptr<const std::uint64_t> latest, std::uint64_t serial, std::optional<std::size_t> after,
-               std::optional<InFlight::Handle> landing)
+        Ticket(std::weak_ptr<const std::uint64_t> latest, std::uint64_t serial,
+               std::optional<std::size_t> after, std::optional<InFlight::Handle> landing)
             : latest_(std::move(latest)), serial_(serial), after_(after), landing_(std::move(landing)) {}
 
         // A copy that only checks, so that holding it keeps no first page out.

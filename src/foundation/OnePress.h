@@ -29,7 +29,8 @@ class OnePress {
         template <typename Owner, typename Handler>
         auto bind(std::weak_ptr<Owner> owner, Handler handler) const {
             return bindToLivingOwner(
-                std::move(owner), [handle = handle_] { handle.end(); }, [] { return true; }, std::move(handler));
+                std::move(owner), [handle = handle_] { handle.end(); }, [] { return true; },
+                std::move(handler));
         }
         template <typename Owner, typename Handler>
         auto bind(const std::shared_ptr<Owner>& owner, Handler handler) const {
@@ -44,7 +45,8 @@ class OnePress {
     };
 
     // The press to carry in the request's callbacks; none while an earlier press's request is out.
-    // `whenFree` runs once when this press's request is over, handled or dropped (to enable the button again).
+    // `whenFree` runs once when this press's request is over, handled or dropped (to enable the button
+    // again).
     std::optional<Press> press(std::function<void()> whenFree = {}) {
         if (out_.isOut()) {
             return std::nullopt;

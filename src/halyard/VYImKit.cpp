@@ -282,9 +282,11 @@ void VYImKit::actionMessage_Object(const std::string& name, const TGActionObject
             std::lock_guard lock(userMutex_);
             reloginDelay_ = kFirstReloginDelaySeconds;
         }
-        notifyConnectListener([code = *code](HalyardConnectDelegate& listener) { listener.didConnect(code); });
+        notifyConnectListener(
+            [code = *code](HalyardConnectDelegate& listener) { listener.didConnect(code); });
     } else if (name == kActionMessageDidDisConnect) {
-        notifyConnectListener([code = *code](HalyardConnectDelegate& listener) { listener.didDisConnect(code); });
+        notifyConnectListener(
+            [code = *code](HalyardConnectDelegate& listener) { listener.didDisConnect(code); });
     }
 }
 

@@ -28,9 +28,9 @@ class HomeworkListTableViewCell;
 // deletion moves the server's list up), appending only what is not shown yet; a page counts as loaded only
 // when its reply succeeds, so a failed page is asked for again. No load-more is asked while a reload is
 // out. Only the latest request's reply is applied, and a next page only while the list still ends where it
-// was asked: an older reply's waiting view and refresh indicators still end, but the rows stay. Rows are drawn and opened as what the
-// list shows (its column, month, search, tab or child), so a switch empties them until its own first page
-// arrives: a failed switch shows an empty list, never the rows of what it left.
+// was asked: an older reply's waiting view and refresh indicators still end, but the rows stay. Rows are
+// drawn and opened as what the list shows (its column, month, search, tab or child), so a switch empties them
+// until its own first page arrives: a failed switch shows an empty list, never the rows of what it left.
 //
 // The subclass names its columns, sends the list command, fills the rows and opens a row's detail.
 // Main thread only.

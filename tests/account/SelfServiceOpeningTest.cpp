@@ -385,7 +385,8 @@ TEST_F(SelfServiceOpeningTest, ASchoolListAskedForAnotherCityNeverChoosesTheScho
             const bool nanjing = call.field("city_id") == "c1";
             auto reply = test::ServerReply::encrypted(
                 {{"result", "1"},
-                 {"list", {{{"school_id", nanjing ? "s-nanjing" : "s-suzhou"}, {"school_name", "第一中学"}}}}});
+                 {"list",
+                  {{{"school_id", nanjing ? "s-nanjing" : "s-suzhou"}, {"school_name", "第一中学"}}}}});
             if (nanjing && call.field("info") == "第一") {
                 reply.gate = nanjingLate;
             }

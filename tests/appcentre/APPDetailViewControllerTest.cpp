@@ -24,8 +24,8 @@
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "screens/WebViewViewController.h"
-#include "support/RequestFaults.h"
 #include "support/ReplyFence.h"
+#include "support/RequestFaults.h"
 #include "support/TextInk.h"
 #include "widgets/CommonAlertView.h"
 
@@ -291,15 +291,16 @@ TEST_F(APPDetailViewControllerTest,
 // asks once more: the latest answer is the one shown, whether the page was built before or not.
 TEST_F(APPDetailViewControllerTest, AfterAnAcceptedOrderThePageShowsTheAppOwned) {
     test::ReplyFence replies;
-    const auto page = openDetail(nlohmann::json::array(
-        {version(5, {{"source_id", 2}, {"inapp_mode", 1}, {"order_mode", 2}, {"url", "http://192.0.2.5/try"}})}));
+    const auto page = openDetail(nlohmann::json::array({version(
+        5, {{"source_id", 2}, {"inapp_mode", 1}, {"order_mode", 2}, {"url", "http://192.0.2.5/try"}})}));
     ASSERT_EQ(page->okBtn()->currentImage()->name(), "ordernow");
     ASSERT_EQ(page->cancelBtn()->currentImage()->name(), "freetryon");
     ASSERT_TRUE(driver->tap(page->okBtn()));
     const auto payment = std::dynamic_pointer_cast<APPPayWebViewController>(top());
     ASSERT_TRUE(payment);
 
-    const auto owned = nlohmann::json::array({version(5, {{"source_id", 2}, {"inapp_mode", 1}, {"order_mode", 1}})});
+    const auto owned =
+        nlohmann::json::array({version(5, {{"source_id", 2}, {"inapp_mode", 1}, {"order_mode", 1}})});
     const auto rebuildLate = std::make_shared<test::ReplyGate>();
     const auto asked = std::make_shared<std::atomic<int>>(0);
     servers.gateway.onCommand("getAppDetails", [rebuildLate, asked, owned](const test::ServerCall&) {
@@ -317,7 +318,8 @@ TEST_F(APPDetailViewControllerTest, AfterAnAcceptedOrderThePageShowsTheAppOwned)
     ASSERT_TRUE(replies.waitForEveryReply());
     ASSERT_TRUE(page->okBtn()->currentImage());
     EXPECT_NE(page->okBtn()->currentImage()->name(), "ordernow") << "offered again after paying";
-    EXPECT_FALSE(page->cancelBtn()->currentImage() && page->cancelBtn()->currentImage()->name() == "freetryon");
+    EXPECT_FALSE(page->cancelBtn()->currentImage() &&
+                 page->cancelBtn()->currentImage()->name() == "freetryon");
     EXPECT_EQ(page->model()->order_mode, 1);
 }
 

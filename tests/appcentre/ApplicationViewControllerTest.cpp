@@ -124,16 +124,19 @@ TEST_F(ApplicationViewControllerTest, MyAppsOpenedFromMoreFollowAConfirmedOrderO
         answerSections(apps(test.appsAfter), apps(4));
         test.post();
         ASSERT_TRUE(waitUntil([&] {
-            return tab->dataSourceOfAppsView(*tab->myAppsView()).size() == static_cast<std::size_t>(test.appsAfter);
+            return tab->dataSourceOfAppsView(*tab->myAppsView()).size() ==
+                   static_cast<std::size_t>(test.appsAfter);
         }));
-        ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == static_cast<std::size_t>(test.appsAfter); }))
-            << list->dataList().size();
+        ASSERT_TRUE(waitUntil([&] {
+            return list->dataList().size() == static_cast<std::size_t>(test.appsAfter);
+        })) << list->dataList().size();
         EXPECT_EQ(list->title(), "我的应用");
         EXPECT_TRUE(calls("getAllApps").empty()) << "never the list of every app";
 
         list->tableView()->_header()->beginRefreshing();
         driver->runPending();
-        EXPECT_EQ(list->dataList().size(), static_cast<std::size_t>(test.appsAfter)) << "a pull-down keeps it";
+        EXPECT_EQ(list->dataList().size(), static_cast<std::size_t>(test.appsAfter))
+            << "a pull-down keeps it";
         navigation->popToRootViewController(false);
     }
 }

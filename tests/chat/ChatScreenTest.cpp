@@ -53,11 +53,11 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
-#include "widgets/ChatBgScrollerView.h"
 #include "support/EmojiBarCases.h"
 #include "support/EmojiPanelFinger.h"
 #include "support/UiDriver.h"
 #include "support/WavWriter.h"
+#include "widgets/ChatBgScrollerView.h"
 #include "widgets/ClassIconImageView.h"
 #include "widgets/CommonAlertView.h"
 #include "widgets/RemoteImageView.h"
@@ -479,13 +479,15 @@ TEST_F(ChatScreenTest, ATextWhoseAcknowledgementComesLateShowsSentAndItsResendIs
     // The client sends its unacknowledged copy again now and then (marked DUP); the tap sends a new one.
     const auto notDup = [&] {
         const auto received = broker.received();
-        return std::count_if(received.begin(), received.end(), [](const BrokerMessage& copy) { return !copy.dup; });
+        return std::count_if(received.begin(), received.end(),
+                             [](const BrokerMessage& copy) { return !copy.dup; });
     };
     ASSERT_TRUE(driver->tap(shownCell()->m_sendFailedIcon()));
     ASSERT_TRUE(driveUntil([&] { return notDup() == 2; }));
     for (const auto& copy : broker.received()) {
         EXPECT_EQ(copy.topic, broker.received()[0].topic);
-        EXPECT_EQ(copy.payload, broker.received()[0].payload) << "the message it was, which its recipient keeps once";
+        EXPECT_EQ(copy.payload, broker.received()[0].payload)
+            << "the message it was, which its recipient keeps once";
     }
 
     broker.releaseHeldAcks();
@@ -1194,7 +1196,8 @@ TEST_F(ChatScreenTest, AFailedTextIsResentUnderItsKeyAndRowsAndTheChatCanBeDelet
     screen->reSendFailedMsg(first);
     ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 3; }));
     EXPECT_FALSE(screen->m_isResendFile());
-    ASSERT_TRUE(driveUntil([&] { return storedRows(kParentAccount).at(0)->m_messageStatus == ChatMessageStatus::Sent; }));
+    ASSERT_TRUE(driveUntil(
+        [&] { return storedRows(kParentAccount).at(0)->m_messageStatus == ChatMessageStatus::Sent; }));
     auto rows = storedRows(kParentAccount);
     ASSERT_EQ(rows.size(), 2u) << "a resent text keeps its one row";
     EXPECT_EQ(rows[0]->m_idInDB, first.m_idInDB);

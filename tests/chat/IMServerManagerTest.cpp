@@ -414,7 +414,8 @@ TEST_F(IMServerManagerTest, AFailedRepeatLoginOfTheChatKitIsTriedAgainAsAnyFaile
         chatServer.script(LoopbackChatServer::kLogin, {ChatServerReply::json({{"result", 3}})});
         broker.forceConnackCode(5);
         broker.dropClient(kTeacherAccount);
-        ASSERT_TRUE(driveUntil([&] { return logins() == before + 1 && !broker.isConnected(kTeacherAccount); }));
+        ASSERT_TRUE(
+            driveUntil([&] { return logins() == before + 1 && !broker.isConnected(kTeacherAccount); }));
         ASSERT_TRUE(driveUntil([&] { return !manager().isTryLogin() && !manager().isImLogined(); }))
             << "the kit's failed login is the manager's news";
         EXPECT_TRUE(manager().isChatDisconnected());
@@ -425,7 +426,8 @@ TEST_F(IMServerManagerTest, AFailedRepeatLoginOfTheChatKitIsTriedAgainAsAnyFaile
             net::Reachability::shared().setState(net::NetworkState::wifi());
             ASSERT_TRUE(chatServer.waitForCalls(LoopbackChatServer::kLogin, before + 2)) << "at once";
         }
-        ASSERT_TRUE(driveUntil([&] { return manager().isImLogined() && broker.isConnected(kTeacherAccount); }));
+        ASSERT_TRUE(
+            driveUntil([&] { return manager().isImLogined() && broker.isConnected(kTeacherAccount); }));
         ASSERT_TRUE(driveUntil([&] { return !manager().isChatDisconnected(); }));
         EXPECT_EQ(logins(), before + 2);
     }

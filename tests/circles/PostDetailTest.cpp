@@ -295,7 +295,9 @@ TEST_F(PostDetailTest, ACommentPageAskedBeforeAnAcceptedCommentPraiseDoesNotUndo
     const auto praised = std::make_shared<std::atomic<bool>>(false);
     circles.serve("getComments", 3, [praised](int n) {
         const bool mine = n == 1 && praised->load();
-        return nlohmann::json{{"id", n}, {"content", "评论" + std::to_string(n)}, {"zan_num", mine ? 3 : 2},
+        return nlohmann::json{{"id", n},
+                              {"content", "评论" + std::to_string(n)},
+                              {"zan_num", mine ? 3 : 2},
                               {"is_zan", mine ? 1 : 0}};
     });
     auto detail = openPost(postReply());

@@ -346,7 +346,8 @@ TEST_F(DiscussionsTest, APullDownIsNeverLostToAPullUp) {
         firstGate->open();
         ASSERT_TRUE(waitForEveryReply());
         ASSERT_TRUE(waitUntil([&] {
-            return !list->tableView()->_header()->isRefreshing() && !list->tableView()->_footer()->isRefreshing();
+            return !list->tableView()->_header()->isRefreshing() &&
+                   !list->tableView()->_footer()->isRefreshing();
         })) << "the pull-down's landing ends both controls";
         EXPECT_EQ(callsOf("getdiscusslist"), asked + c.pagesAsked);
         const auto shown = ids(*list);

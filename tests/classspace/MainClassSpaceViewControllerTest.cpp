@@ -25,11 +25,11 @@
 #include "platform/sdk/ImageDownloader.h"
 #include "platform/sdk/ImagePickerController.h"
 #include "platform/ui/Alert.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "widgets/RemoteImageView.h"
 #include "widgets/SpeCommonTableView.h"
@@ -104,7 +104,8 @@ class MainClassSpaceViewControllerTest : public test::ClassFeedFixture {
             reply.gate = gate;
             return reply;
         });
-        const auto row = std::dynamic_pointer_cast<MainClassSpaceTableViewCell>(feed.tableView()->cellForRow({0, 1}));
+        const auto row =
+            std::dynamic_pointer_cast<MainClassSpaceTableViewCell>(feed.tableView()->cellForRow({0, 1}));
         EXPECT_TRUE(row && driver->tap(row->commentButton));
         driver->advance(0.5);
         const auto& bar = feed.commentV();
@@ -231,9 +232,11 @@ TEST_F(MainClassSpaceViewControllerTest, ACommentWhoseReplyIsDroppedLeavesTheBar
     logInAs("1");
     gate->open();
     ASSERT_TRUE(waitForEveryReply());
-    ASSERT_TRUE(waitUntil([&] { return bar->btnSend()->isEnabled(); })) << "the dropped reply freed the button";
-    servers.gateway.onCommand("senddynamicmsg",
-                              [](const test::ServerCall&) { return test::ServerReply::encrypted({{"ret", "0"}}); });
+    ASSERT_TRUE(waitUntil([&] { return bar->btnSend()->isEnabled(); }))
+        << "the dropped reply freed the button";
+    servers.gateway.onCommand("senddynamicmsg", [](const test::ServerCall&) {
+        return test::ServerReply::encrypted({{"ret", "0"}});
+    });
     feed->EndComment_withText(*bar, "写得好");
     ASSERT_TRUE(waitUntil([&] { return callsOf("senddynamicmsg") == 2; })) << "the next comment goes out";
 }

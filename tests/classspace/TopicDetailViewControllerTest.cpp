@@ -84,8 +84,8 @@ class TopicDetailViewControllerTest : public test::ClassFeedFixture {
     // The page made by its class name, as the feed makes it, and pushed.
     // `record` (five of its 30 comments loaded) opened; the page after them (c5 and c6) is asked at once and
     // its answer held by `gate`.
-    std::shared_ptr<TopicDetailViewController> openAskingForMoreComments(const std::shared_ptr<CSDynamicItem>& record,
-                                                                          const std::shared_ptr<test::ReplyGate>& gate) {
+    std::shared_ptr<TopicDetailViewController> openAskingForMoreComments(
+        const std::shared_ptr<CSDynamicItem>& record, const std::shared_ptr<test::ReplyGate>& gate) {
         servers.gateway.onCommand("getCommentList", [gate](const test::ServerCall&) {
             auto reply = test::ServerReply::encrypted({{"ret", "0"}, {"commentlist", commentsJson(5, 6)}});
             reply.gate = gate;
@@ -329,7 +329,8 @@ TEST_F(TopicDetailViewControllerTest, ABottomReachWhileAPageIsOutAsksNothingAndA
 // again instead of waiting for an answer that never comes.
 TEST_F(TopicDetailViewControllerTest, ACommentPageWhoseReplyIsDroppedDoesNotStopTheNext) {
     auto gate = std::make_shared<test::ReplyGate>();
-    auto page = openAskingForMoreComments(post({{"commentnum", 30}, {"commentlist", commentsJson(1, 5)}}), gate);
+    auto page =
+        openAskingForMoreComments(post({{"commentnum", 30}, {"commentlist", commentsJson(1, 5)}}), gate);
     AccountScope::end();
     logInAs("1");
     gate->open();

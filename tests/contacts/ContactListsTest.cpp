@@ -199,20 +199,21 @@ TEST_F(ContactListsTest, AnEarlierClassListLandingLastNeverReplacesTheNewerOne) 
     const auto asked = std::make_shared<std::atomic<int>>(0);
     servers.gateway.onCommand("grouplistnew", [firstIsLate, asked](const ServerCall&) {
         if (asked->fetch_add(1) == 0) {
-            ServerReply earlier =
-                ServerReply::encrypted(groupList(Json::array({classEntry(1, "一班", Json::array({me()}))}), 0));
+            ServerReply earlier = ServerReply::encrypted(
+                groupList(Json::array({classEntry(1, "一班", Json::array({me()}))}), 0));
             earlier.gate = firstIsLate;
             return earlier;
         }
-        return ServerReply::encrypted(groupList(
-            Json::array({classEntry(1, "一班", Json::array({me()})), classEntry(2, "二班", Json::array({me()}))}),
-            1));
+        return ServerReply::encrypted(groupList(Json::array({classEntry(1, "一班", Json::array({me()})),
+                                                             classEntry(2, "二班", Json::array({me()}))}),
+                                                1));
     });
     const auto tab = showTab();
     ASSERT_TRUE(waitForGatewayCalls("grouplistnew", 1));
     navigation->pushViewController(ui::make<ui::ViewController>(), false);
     navigation->popViewController(false);
-    ASSERT_TRUE(waitUntil([] { return os::UserDefaults::standard()->integerForKey("KEY_ISOPEN_LATTICE") == 1; }));
+    ASSERT_TRUE(
+        waitUntil([] { return os::UserDefaults::standard()->integerForKey("KEY_ISOPEN_LATTICE") == 1; }));
 
     firstIsLate->open();
     ASSERT_TRUE(replies.waitForEveryReply());

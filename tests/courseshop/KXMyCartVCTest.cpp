@@ -287,7 +287,10 @@ TEST_F(KXMyCartVCTest, AConfirmedRemovalLeavesTheCartWhateverTheReloadDoes) {
     const auto slow = std::make_shared<test::ReplyGate>();
     const std::vector<Case> cases = {
         {"reload fails", [] { return test::ServerReply::httpError(500); }},
-        {"reload refused", [] { return test::ServerReply::encrypted({{"result", "0"}, {"desc", "系统繁忙"}}); }},
+        {"reload refused",
+         [] {
+             return test::ServerReply::encrypted({{"result", "0"}, {"desc", "系统繁忙"}});
+         }},
         {"reload slow",
          [slow] {
              auto reply = test::ServerReply::encrypted(cartWithCoupon());

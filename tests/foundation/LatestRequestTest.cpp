@@ -52,8 +52,9 @@ TEST(LatestRequestTest, ATicketOutlivingItsListIsStale) {
 // However a first page's reply ends (handled, failed, dropped on its way, the list let go), the footer's
 // next page is asked once it has; until then no pull-up can make the refresh stale.
 TEST(LatestRequestTest, ANextPageWaitsUntilTheFirstPageHasLanded) {
-    const std::vector<std::pair<std::string, std::function<void(LatestRequest&, std::optional<LatestRequestReply>&,
-                                                                 std::optional<LatestRequestReply>&)>>>
+    const std::vector<
+        std::pair<std::string, std::function<void(LatestRequest&, std::optional<LatestRequestReply>&,
+                                                  std::optional<LatestRequestReply>&)>>>
         endings = {
             {"its reply handled", [](LatestRequest&, auto& success, auto&) { (*success)("page 1"); }},
             {"its failure handled", [](LatestRequest&, auto&, auto& failure) { (*failure)("failed"); }},
@@ -72,9 +73,8 @@ TEST(LatestRequestTest, ANextPageWaitsUntilTheFirstPageHasLanded) {
         std::optional<LatestRequestReply> failure;
         {
             const auto ticket = pages.ask();
-            success = ticket.bind(screen, [](LatestRequestList& list, const std::string& row) {
-                list.shown = {row};
-            });
+            success = ticket.bind(
+                screen, [](LatestRequestList& list, const std::string& row) { list.shown = {row}; });
             failure = ticket.bind(screen, [](LatestRequestList&, const std::string&) {});
         }
         EXPECT_TRUE(pages.firstPageOut());
@@ -88,7 +88,8 @@ TEST(LatestRequestTest, ANextPageWaitsUntilTheFirstPageHasLanded) {
 TEST(LatestRequestTest, AnEarlierFirstPageLandingLateDoesNotEndTheNewerOnesWait) {
     LatestRequest pages;
     const auto screen = std::make_shared<LatestRequestList>();
-    auto slow = std::optional<LatestRequestReply>(pages.ask().bind(screen, [](LatestRequestList&, const std::string&) {}));
+    auto slow = std::optional<LatestRequestReply>(
+        pages.ask().bind(screen, [](LatestRequestList&, const std::string&) {}));
     const LatestRequestReply newer = pages.ask().bind(screen, [](LatestRequestList&, const std::string&) {});
     (*slow)("old");
     slow.reset();
@@ -102,16 +103,14 @@ TEST(LatestRequestTest, ABoundHandlerRunsOnlyForItsLivingOwnerAndTheLatestTicket
     const auto stale = pages.ask().bind(screen, [](LatestRequestList& list, const std::string& row) {
         list.shown.push_back("stale " + row);
     });
-    const auto latest = pages.ask().bind(screen, [](LatestRequestList& list, const std::string& row) {
-        list.shown.push_back(row);
-    });
+    const auto latest = pages.ask().bind(
+        screen, [](LatestRequestList& list, const std::string& row) { list.shown.push_back(row); });
     stale("a");
     latest("b");
     EXPECT_EQ(screen->shown, std::vector<std::string>{"b"});
 
-    const auto orphan = pages.ask().bind(screen, [](LatestRequestList& list, const std::string&) {
-        list.shown.clear();
-    });
+    const auto orphan =
+        pages.ask().bind(screen, [](LatestRequestList& list, const std::string&) { list.shown.clear(); });
     const std::weak_ptr<LatestRequestList> gone = screen;
     screen.reset();
     orphan("c");  // the screen closed: nothing to run on, and nothing may crash
@@ -123,10 +122,11 @@ TEST(LatestRequestTest, AFirstPagesHandlerMayAskTheNextPageAtOnce) {
     LatestRequest pages;
     const auto screen = std::make_shared<LatestRequestList>();
     std::optional<LatestRequest::Ticket> next;
-    const auto reply = pages.ask().bind(screen, [&pages, &next](LatestRequestList& list, const std::string& row) {
-        list.shown = {row};
-        next = pages.askAfter(list.shown.size());  // a short first page fills the screen
-    });
+    const auto reply =
+        pages.ask().bind(screen, [&pages, &next](LatestRequestList& list, const std::string& row) {
+            list.shown = {row};
+            next = pages.askAfter(list.shown.size());  // a short first page fills the screen
+        });
     reply("page 1");
     ASSERT_TRUE(next);
     EXPECT_TRUE(next->continues(1));

@@ -21,12 +21,13 @@ using OnePressReply = std::function<void(const std::string&)>;
 // A press is out from the tap until its request ends, whichever way it ends; until then a second tap sends
 // nothing, and afterwards the button takes presses again and is told so once.
 TEST(OnePressTest, ASecondPressIsIgnoredUntilTheRequestEnds) {
-    const std::vector<std::pair<std::string, std::function<void(std::optional<OnePressReply>&,
-                                                                 std::optional<OnePressReply>&)>>>
+    const std::vector<std::pair<
+        std::string, std::function<void(std::optional<OnePressReply>&, std::optional<OnePressReply>&)>>>
         endings = {
             {"its reply handled", [](auto& success, auto&) { (*success)("done"); }},
             {"its failure handled", [](auto&, auto& failure) { (*failure)("failed"); }},
-            {"its reply dropped", [](auto& success, auto& failure) {
+            {"its reply dropped",
+             [](auto& success, auto& failure) {
                  success.reset();
                  failure.reset();
              }},
@@ -66,7 +67,8 @@ TEST(OnePressTest, AnOldPressLetGoLateDoesNotFreeTheNewerPress) {
     int firstFreed = 0;
     int secondFreed = 0;
     auto first = sending.press([&firstFreed] { ++firstFreed; });
-    auto firstFailure = std::optional<OnePressReply>(first->bind(screen, [](OnePressButton&, const std::string&) {}));
+    auto firstFailure =
+        std::optional<OnePressReply>(first->bind(screen, [](OnePressButton&, const std::string&) {}));
     first->end();  // its reply was handled; its failure callback still lives in the finished request
     first.reset();
     const auto second = sending.press([&secondFreed] { ++secondFreed; });
@@ -81,9 +83,8 @@ TEST(OnePressTest, AnOldPressLetGoLateDoesNotFreeTheNewerPress) {
 TEST(OnePressTest, AnAnswerForAClosedScreenRunsNothingAndFreesThePress) {
     OnePress sending;
     auto screen = std::make_shared<OnePressButton>();
-    const auto reply = sending.press()->bind(screen, [](OnePressButton& button, const std::string& answer) {
-        button.answers.push_back(answer);
-    });
+    const auto reply = sending.press()->bind(
+        screen, [](OnePressButton& button, const std::string& answer) { button.answers.push_back(answer); });
     const std::weak_ptr<OnePressButton> gone = screen;
     screen.reset();
     reply("late");

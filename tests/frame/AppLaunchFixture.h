@@ -44,8 +44,8 @@ class ChatManagerStandIn final : public IMServerManagerInterface {
     static ChatManagerStandIn& shared();
     // Logs itself out when the account ends, as the chat manager does.
     ChatManagerStandIn()
-        : loggedOutWithTheAccount_(AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ChatLogin,
-                                                                              [this] { logoutFromIMServer(); })) {}
+        : loggedOutWithTheAccount_(AccountLeftovers::shared().whenAccountEnds(
+              AccountLeftover::ChatLogin, [this] { logoutFromIMServer(); })) {}
     void loginIM() override {}
     void logoutFromIMServer() override { ++logouts; }
     void createCoversation_withChatType(const std::string&, int) override {}

@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "chat/ChatScreenEntry.h"
-#include "foundation/AccountLeftovers.h"
 #include "courseshop/CourseShopScreenEntry.h"
+#include "foundation/AccountLeftovers.h"
 #include "homeschool/HomeSchoolScreenEntry.h"
 #include "profile/ProfileScreenEntry.h"
 #include "screens/BaseViewController.h"
@@ -61,8 +61,8 @@ class TabRootChatStandIn final : public IMServerManagerInterface {
   public:
     // Logs itself out when the account ends, as the chat manager does.
     TabRootChatStandIn()
-        : loggedOutWithTheAccount_(AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ChatLogin,
-                                                                              [this] { logoutFromIMServer(); })) {}
+        : loggedOutWithTheAccount_(AccountLeftovers::shared().whenAccountEnds(
+              AccountLeftover::ChatLogin, [this] { logoutFromIMServer(); })) {}
     void loginIM() override { ++logins; }
     void logoutFromIMServer() override { ++logouts; }
     void createCoversation_withChatType(const std::string&, int) override {}

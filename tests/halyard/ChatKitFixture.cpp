@@ -30,8 +30,12 @@ void RecordingKitListener::completionSendMessage(const halyard::VYMessagePtr& me
 
 void RecordingKitListener::didConnect(int code) { record({"connect", nullptr, -1, false, code}); }
 void RecordingKitListener::didDisConnect(int code) { record({"disconnect", nullptr, -1, false, code}); }
-void RecordingKitListener::willLoginAgain() { record({"login again", nullptr, -1, false}); }
-void RecordingKitListener::didLoginAgain(int result) { record({"logged in again", nullptr, -1, false, result}); }
+void RecordingKitListener::willLoginAgain() {
+    record({"login again", nullptr, -1, false});
+}
+void RecordingKitListener::didLoginAgain(int result) {
+    record({"logged in again", nullptr, -1, false, result});
+}
 
 std::vector<RecordingKitListener::Event> RecordingKitListener::events() const {
     std::lock_guard lock(mutex_);

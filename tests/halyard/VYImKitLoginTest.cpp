@@ -217,7 +217,8 @@ TEST_F(VYImKitLoginTest, ARefusedSessionLogsInAgainWithTheSameHashUnderBackOff) 
     }
     EXPECT_TRUE(listener->eventsOf("connect").empty()) << "refusals as not authorised are no connection news";
     // Each repeat is its listener's news, from its start to its result: its chat is logging in meanwhile.
-    ASSERT_TRUE(driveUntil([&] { return listener->eventsOf("logged in again").size() >= logins.size() - 1; }));
+    ASSERT_TRUE(
+        driveUntil([&] { return listener->eventsOf("logged in again").size() >= logins.size() - 1; }));
     EXPECT_GE(listener->eventsOf("login again").size(), logins.size() - 1);
     for (const auto& result : listener->eventsOf("logged in again")) {
         EXPECT_EQ(result.code, 0);

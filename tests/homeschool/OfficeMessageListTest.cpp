@@ -432,20 +432,23 @@ TEST_F(SentListsTest, ANextPageAfterDeletionsShowsEveryMessageOnce) {
         std::erase(*serverRows, call.field("id").value_or(""));
         return ServerReply::encrypted({{"ret", "0"}, {"msg", "删除成功"}});
     });
-    auto list = ui::ClassRegistry::shared().create<OfficeMessageListViewController>("OfficeMessageListViewController");
+    auto list = ui::ClassRegistry::shared().create<OfficeMessageListViewController>(
+        "OfficeMessageListViewController");
     ASSERT_TRUE(list);
     navigation = ui::make<ui::NavigationController>(list);
     driver.emplace(navigation);
     ASSERT_TRUE(waitUntil([&] { return list->homeworkListArr.size() == 10; }));
     loadMore(*list);
-    ASSERT_TRUE(waitUntil([&] { return list->homeworkListArr.size() == 20 && !list->tableView()->_footer()->isRefreshing(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return list->homeworkListArr.size() == 20 && !list->tableView()->_footer()->isRefreshing(); }));
 
     for (const int row : {4, 11}) {  // m5, then m13
         const std::size_t before = list->homeworkListArr.size();
         ASSERT_TRUE(list->tableView()->pressRowAction({0, row}, "删除"));
         ASSERT_TRUE(waitUntil([&] { return list->homeworkListArr.size() == before - 1; }));
     }
-    for (std::size_t before = 0; before != list->homeworkListArr.size();) {  // pull up until a page adds nothing
+    for (std::size_t before = 0;
+         before != list->homeworkListArr.size();) {  // pull up until a page adds nothing
         before = list->homeworkListArr.size();
         loadMore(*list);
         ASSERT_TRUE(waitUntil([&] { return !list->tableView()->_footer()->isRefreshing(); }));

@@ -19,9 +19,10 @@ constexpr std::array kAtlasKnownFaults{
     AtlasKnownFault{Kind::FaintText, "ContactDetailViewController", "\"家长\"",
                     "the role is in the screen's own light grey, #DEDEDE, on its white"},
     // Lines the screens' own numbers put on each other.
-    AtlasKnownFault{Kind::TextOverText, "MyPostViewController", "lies over the text of Label \"2026-",
-                    "the post row's 13-point name is a 13-point-high line at y 5 and its time starts at y 18, "
-                    "so the name's line box reaches into the time's"},
+    AtlasKnownFault{
+        Kind::TextOverText, "MyPostViewController", "lies over the text of Label \"2026-",
+        "the post row's 13-point name is a 13-point-high line at y 5 and its time starts at y 18, "
+        "so the name's line box reaches into the time's"},
 };
 
 }  // namespace

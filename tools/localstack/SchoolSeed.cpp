@@ -66,12 +66,9 @@ constexpr std::array kSeedClasses{
 };
 
 constexpr std::array kSeedChildren{
-    SeedChild{"7001", "李小明", kSeedParentId, "31"},
-    SeedChild{"7002", "李小红", kSeedParentId, "31"},
-    SeedChild{"7003", "张小军", "6002", "31"},
-    SeedChild{"7004", "陈小雨", "6003", "32"},
-    SeedChild{"7011", "赵小宝", "5002", "32"},
-    SeedChild{"7012", "刘小天", "6004", "32"},
+    SeedChild{"7001", "李小明", kSeedParentId, "31"}, SeedChild{"7002", "李小红", kSeedParentId, "31"},
+    SeedChild{"7003", "张小军", "6002", "31"},        SeedChild{"7004", "陈小雨", "6003", "32"},
+    SeedChild{"7011", "赵小宝", "5002", "32"},        SeedChild{"7012", "刘小天", "6004", "32"},
     SeedChild{"7013", "周小雅", "6005", "33"},
 };
 
@@ -144,8 +141,9 @@ std::string seedGradeOfClass(std::string_view classId) {
 SeedChildGrade seedChildGradeOfClass(std::string_view classId) {
     // The phone's list counts on from the kindergarten years: the first school grade is its fifth entry.
     constexpr int kFirstGradeEntry = 5;
-    constexpr std::array<std::string_view, 12> kGradeNames{"一年级", "二年级", "三年级", "四年级", "五年级", "六年级",
-                                                           "初一",   "初二",   "初三",   "高一",   "高二",   "高三"};
+    constexpr std::array<std::string_view, 12> kGradeNames{"一年级", "二年级", "三年级", "四年级",
+                                                           "五年级", "六年级", "初一",   "初二",
+                                                           "初三",   "高一",   "高二",   "高三"};
     const std::string grade = seedGradeOfClass(classId);
     int number = 0;
     const auto [end, error] = std::from_chars(grade.data(), grade.data() + grade.size(), number);

@@ -30,8 +30,9 @@ struct SeedChildGrade {
 };
 SeedChildGrade seedChildGradeOfClass(std::string_view classId);
 
-// Writes the seeded school into the gateway's empty tables: two primary classes and a senior one, two teachers
-// (one a parent too), five parents with seven children, and a few messages of each kind. Whether every row went in; the caller holds the transaction.
+// Writes the seeded school into the gateway's empty tables: two primary classes and a senior one, two
+// teachers (one a parent too), five parents with seven children, and a few messages of each kind. Whether
+// every row went in; the caller holds the transaction.
 bool seedSchool(SqliteConnection& connection);
 
 }  // namespace lumesca::localstack

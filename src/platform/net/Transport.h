@@ -47,9 +47,9 @@ struct TransportJob {
 // Where HttpClient sends its requests. The production transport speaks HTTP through libcurl
 // (CurlTransport); tests may answer from memory (RecordingTransport).
 //
-// start(), abort() and issueRequestId() may be called from any thread. A transport calls a job's onBody and onFinished from one
-// thread at a time, and calls onFinished for every job it was given, aborted ones included. It may finish a
-// job before start() returns.
+// start(), abort() and issueRequestId() may be called from any thread. A transport calls a job's onBody and
+// onFinished from one thread at a time, and calls onFinished for every job it was given, aborted ones
+// included. It may finish a job before start() returns.
 class Transport {
   public:
     virtual ~Transport() = default;

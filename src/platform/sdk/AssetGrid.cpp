@@ -15,11 +15,12 @@ constexpr int kAssetPickerColumns = 4;
 constexpr double kAssetPickerSpacing = 4;
 
 std::shared_ptr<ui::Button> assetPickerBarButton(const char* title, double x, std::function<void()> pressed) {
-    auto button = ui::make<ui::Button>(
-        ui::Rect{x, kAssetPickerBarHeight - 44, kAssetPickerBarButtonWidth, 44});
+    auto button =
+        ui::make<ui::Button>(ui::Rect{x, kAssetPickerBarHeight - 44, kAssetPickerBarButtonWidth, 44});
     button->setTitle(title);
     button->setTitleColor(ui::Color::hex("#007AFF"));
-    button->addAction(ui::ControlEvent::TouchUpInside, [pressed = std::move(pressed)](ui::Control&) { pressed(); });
+    button->addAction(ui::ControlEvent::TouchUpInside,
+                      [pressed = std::move(pressed)](ui::Control&) { pressed(); });
     return button;
 }
 
@@ -61,9 +62,10 @@ std::shared_ptr<ui::ScrollView> assetPickerGrid(const std::vector<std::size_t>& 
     for (std::size_t place = 0; place < shown.size(); ++place) {
         const auto column = static_cast<double>(place % kAssetPickerColumns);
         const auto row = static_cast<double>(place / kAssetPickerColumns);
-        auto cell = ui::make<AssetCell>(ui::Rect{kAssetPickerSpacing + column * (side + kAssetPickerSpacing),
-                                                 kAssetPickerSpacing + row * (side + kAssetPickerSpacing), side, side},
-                                        shown[place]);
+        auto cell = ui::make<AssetCell>(
+            ui::Rect{kAssetPickerSpacing + column * (side + kAssetPickerSpacing),
+                     kAssetPickerSpacing + row * (side + kAssetPickerSpacing), side, side},
+            shown[place]);
         cell->setImage(assets[shown[place]].fullImage);
         cell->setBorderColor(ui::Color::hex("#007AFF"));
         const std::weak_ptr<AssetCell> weakCell = cell;

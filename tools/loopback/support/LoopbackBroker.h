@@ -60,9 +60,9 @@ struct BrokerKeeper {
 //   connected wait for it; messages a client has not acknowledged are sent again with DUP when it comes back.
 // - QoS 0, 1 and 2 both ways; PINGREQ gets PINGRESP (unless switched off).
 // - Scripts: acknowledgements of the clients' publishes in order, out of order (held in batches and
-//   released newest first), held until released, or never; publishes swallowed whole; one-byte writes; several packets in one write;
-//   raw bytes; drops of a client now, after a number of packets, at random points of a seeded generator, or
-//   wherever a picker says.
+//   released newest first), held until released, or never; publishes swallowed whole; one-byte writes;
+//   several packets in one write; raw bytes; drops of a client now, after a number of packets, at random
+//   points of a seeded generator, or wherever a picker says.
 // - Records every packet both ways, and every publish it received.
 class LoopbackBroker {
   public:
