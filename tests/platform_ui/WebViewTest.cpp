@@ -267,6 +267,51 @@ TEST_F(WebViewTapTest, AFormSendsItsChoiceListsAsABrowserDoes) {
     }
 }
 
+// Radios, fieldsets and text areas send what a browser sends: of radios of one name only the last marked
+// checked; nothing of a disabled fieldset but what its first legend holds; a text area's breaks as CR LF.
+TEST_F(WebViewTapTest, AFormSendsItsRadiosFieldsetsAndTextAreasAsABrowserDoes) {
+    const struct {
+        const char* name;
+        const char* fields;
+        const char* body;
+    } cases[] = {
+        {"two radios of one name checked: the last",
+         "<input type=radio name=grade value=4 checked><input type=radio name=grade value=5 checked>",
+         "grade=5&go=1"},
+        {"radios of two names: one each",
+         "<input type=radio name=a value=x checked><input type=radio name=b value=y checked>"
+         "<input type=radio name=a value=z>",
+         "a=x&b=y&go=1"},
+        {"the last checked is disabled: nothing of its name",
+         "<input type=radio name=grade value=4 checked><input type=radio name=grade value=5 checked disabled>",
+         "go=1"},
+        {"a disabled fieldset: nothing of it",
+         "<fieldset disabled><input name=a value=x><textarea name=b>y</textarea>"
+         "<select name=c><option value=z>z</select></fieldset>",
+         "go=1"},
+        {"a disabled fieldset: what its first legend holds",
+         "<fieldset disabled><legend><input name=a value=x></legend><legend><input name=b value=y></legend>"
+         "<input name=c value=z></fieldset>",
+         "a=x&go=1"},
+        {"a fieldset inside a disabled one",
+         "<fieldset disabled><legend>说明</legend><fieldset><input name=a value=x></fieldset></fieldset>",
+         "go=1"},
+        {"a fieldset that is not disabled", "<fieldset><legend>说明</legend><input name=a value=x></fieldset>",
+         "a=x&go=1"},
+        {"a text area's lines", "<textarea name=b>one\ntwo\r\nthree\rfour</textarea>",
+         "b=one%0D%0Atwo%0D%0Athree%0D%0Afour&go=1"},
+    };
+    for (const auto& form : cases) {
+        SCOPED_TRACE(form.name);
+        show(std::string("<form method=post action=\"/find\">") + form.fields +
+             "<input type=submit name=go value=1></form><p>学校</p>");
+        const auto loadsBefore = web->loads().size();
+        ASSERT_TRUE(driver.tapText("1")) << driver.dump();
+        ASSERT_EQ(web->loads().size(), loadsBefore + 1);
+        EXPECT_EQ(web->loads().back().request.body, form.body);
+    }
+}
+
 TEST_F(WebViewTapTest, AClickScriptReachesOnlyTheAppsNativeFunctions) {
     std::vector<std::string> received;
     show(

@@ -184,13 +184,87 @@ void webTargetsAppendChoices(const litehtml::element::ptr& select, const std::st
     }
 }
 
+// Whether `child` is the first legend of `fieldset`: what it holds stays usable when the fieldset is disabled.
+bool webTargetsIsFirstLegend(const litehtml::element& fieldset, const litehtml::element::ptr& child) {
+    for (int index = 0; index < static_cast<int>(fieldset.get_children_count()); ++index) {
+        const auto candidate = fieldset.get_child(index);
+        if (webTargetsTag(*candidate) == "legend") {
+            return candidate == child;
+        }
+    }
+    return false;
+}
+
+// Disabled as a browser takes it: by its own mark, or inside a disabled fieldset anywhere above it, save what
+// lies in that fieldset's first legend.
+bool webTargetsIsDisabled(const litehtml::element::ptr& element) {
+    if (webTargetsHasAttribute(*element, "disabled")) {
+        return true;
+    }
+    auto child = element;
+    for (auto holder = element->parent(); holder; child = holder, holder = holder->parent()) {
+        if (webTargetsTag(*holder) == "fieldset" && webTargetsHasAttribute(*holder, "disabled") &&
+            !webTargetsIsFirstLegend(*holder, child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool webTargetsIsRadio(const litehtml::element& element) {
+    return webTargetsTag(element) == "input" && os::asciiLowercase(webTargetsAttribute(element, "type")) == "radio";
+}
+
+// Of the radios of one name in a form, a page can mark several checked; a browser keeps the last of them, as
+// each one checked unchecks the others of its group.
+std::vector<const litehtml::element*> webTargetsCheckedRadios(const litehtml::element::ptr& form) {
+    std::vector<std::pair<std::string, const litehtml::element*>> lastByName;
+    webTargetsWalk(form, [&lastByName](const litehtml::element::ptr& element) {
+        if (webTargetsIsRadio(*element) && webTargetsHasAttribute(*element, "checked")) {
+            const std::string name = webTargetsAttribute(*element, "name");
+            const auto group = std::ranges::find(lastByName, name, &decltype(lastByName)::value_type::first);
+            if (group == lastByName.end()) {
+                lastByName.emplace_back(name, element.get());
+            } else {
+                group->second = element.get();
+            }
+        }
+        return true;
+    });
+    std::vector<const litehtml::element*> checked;
+    checked.reserve(lastByName.size());
+    for (const auto& [name, radio] : lastByName) {
+        checked.push_back(radio);
+    }
+    return checked;
+}
+
+// A text area's lines go out as a browser sends them, each break as CR LF whichever the page wrote.
+std::string webTargetsWithCrLfBreaks(const std::string& text) {
+    std::string sent;
+    sent.reserve(text.size());
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const char character = text[index];
+        if (character == '\r' || character == '\n') {
+            sent += "\r\n";
+            if (character == '\r' && index + 1 < text.size() && text[index + 1] == '\n') {
+                ++index;
+            }
+        } else {
+            sent += character;
+        }
+    }
+    return sent;
+}
+
 // The fields a form sends, in tree order, with the submit button that was pressed.
 net::FormFields webTargetsFormFields(const litehtml::element::ptr& form, const litehtml::element& pressed) {
     net::FormFields fields;
-    webTargetsWalk(form, [&fields, &pressed](const litehtml::element::ptr& element) {
+    const auto checkedRadios = webTargetsCheckedRadios(form);
+    webTargetsWalk(form, [&fields, &pressed, &checkedRadios](const litehtml::element::ptr& element) {
         const std::string tag = webTargetsTag(*element);
         const std::string name = webTargetsAttribute(*element, "name");
-        if (name.empty() || webTargetsHasAttribute(*element, "disabled")) {
+        if (name.empty() || webTargetsIsDisabled(element)) {
             return true;
         }
         if (tag == "input") {
@@ -200,8 +274,12 @@ net::FormFields webTargetsFormFields(const litehtml::element::ptr& form, const l
                 if (element.get() == &pressed) {
                     fields.emplace_back(name, webTargetsAttribute(*element, "value"));
                 }
-            } else if (type == "checkbox" || type == "radio") {
+            } else if (type == "checkbox") {
                 if (webTargetsHasAttribute(*element, "checked")) {
+                    fields.emplace_back(name, element->get_attr("value", "on"));
+                }
+            } else if (type == "radio") {
+                if (std::ranges::find(checkedRadios, element.get()) != checkedRadios.end()) {
                     fields.emplace_back(name, element->get_attr("value", "on"));
                 }
             } else {
@@ -212,7 +290,7 @@ net::FormFields webTargetsFormFields(const litehtml::element::ptr& form, const l
         } else if (tag == "textarea") {
             litehtml::tstring text;
             element->get_text(text);
-            fields.emplace_back(name, text);
+            fields.emplace_back(name, webTargetsWithCrLfBreaks(text));
         } else if (tag == "select") {
             webTargetsAppendChoices(element, name, fields);
         }
