@@ -29,6 +29,8 @@ void ChatBaseTableViewCell::init() {
     sendFailedIcon_ = ui::make<ui::ImageView>(ui::Image::named("msg_state_fail_resend.png"));
     sendFailedIcon_->setHidden(true);
     sendFailedIcon_->setUserInteractionEnabled(true);
+    // A tap on the mark sends the text again: a screen reader names it by what it does.
+    sendFailedIcon_->setAccessibilityLabel(kSendFailedMarkName);
     contentView()->addSubview(sendFailedIcon_);
     timeLab_ = ui::make<TimeHeaderView>(ui::Rect{0, 10, ui::Screen::main().width(), 15});
     contentView()->addSubview(timeLab_);

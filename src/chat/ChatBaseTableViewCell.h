@@ -30,6 +30,7 @@ class ChatBaseTableViewCell : public ui::TableViewCell, public ClassIconImageVie
   public:
     static constexpr double kAvatarSize = 40;
     static constexpr const char* kReceiptNotification = "KEY_RECIPTION_SEND";
+    static constexpr const char* kSendFailedMarkName = "重发";
 
     using ui::TableViewCell::TableViewCell;
     ~ChatBaseTableViewCell() override;

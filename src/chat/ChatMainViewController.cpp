@@ -1,5 +1,7 @@
 #include "chat/ChatMainViewController.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "chat/ChatBaseTableViewCell.h"
@@ -118,7 +120,28 @@ void ChatMainViewController::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     restoreConversation();
     IMServerManager::sharedInstance().setIMDelegate(std::dynamic_pointer_cast<IMServerManagerDelegate>(selfAs(this)));
+    if (hasAppeared_) {
+        showWhatChangedWhileHidden();
+    }
+    hasAppeared_ = true;
     sqliteADO::updateMsgStatusTo_withChatid(ChatMessageStatus::Sent, chatId());
+}
+
+void ChatMainViewController::showWhatChangedWhileHidden() {
+    const auto stored = sqliteADO::queryAllMessagesWithChatId(chatId()).value_or(ChatMessages{});
+    const auto& shown = mainView_->m_arrMsg();
+    // A received row's read mark is the store's alone: the list keeps showing what it was handed.
+    const bool same = std::ranges::equal(stored, shown, [](const auto& kept, const auto& listed) {
+        return kept->m_idInDB == listed->m_idInDB &&
+               (kept->m_isFromSelf != 1 || kept->m_messageStatus == listed->m_messageStatus);
+    });
+    if (same) {
+        return;
+    }
+    refreshView();
+    if (!mainView_->m_arrMsg().empty()) {
+        removeEmptyHint();
+    }
 }
 
 std::string ChatMainViewController::chatId() const {

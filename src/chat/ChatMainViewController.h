@@ -148,6 +148,9 @@ class ChatMainViewController : public BaseViewController,
     // Now, and the time line when no row of the minute shows one yet.
     void stampNow(ADTChatMessage& row) const;
     void removeEmptyHint();
+    // A chat shown again: another screen heard the chat manager meanwhile, so rows that arrived and the
+    // marks the kit gave this chat's sends reached only the store. The list loads again when it differs.
+    void showWhatChangedWhileHidden();
     // Stores the row's status and sets it on the row the list shows.
     void markRow(const std::string& key, int status);
     // A picture or voice row: sent through the manager, then stored and shown as being sent.
@@ -170,6 +173,7 @@ class ChatMainViewController : public BaseViewController,
     int duration_ = 0;
     std::shared_ptr<CommonAlertView> clearAlert_;
     bool isRecording_ = false;
+    bool hasAppeared_ = false;
 };
 
 }  // namespace lumesca

@@ -21,6 +21,9 @@ constexpr double kTimeHeaderRuleWidth = 58;
 
 void TimeHeaderView::init() {
     ui::View::init();
+    // The header spans the row's width even where it shows no time, over the failed mark of a text that is
+    // not the first of its minute: it only shows, and leaves every touch to what lies beneath.
+    setUserInteractionEnabled(false);
     const double width = ui::Screen::main().width();
     auto background = ui::make<ui::ImageView>(ui::Rect{0, 0, width, 20});
     background->setBackgroundColor(ui::Color::clear());

@@ -48,6 +48,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/ImageCatalog.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Indicators.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -110,6 +111,29 @@ class ChatScreenTest : public ChatManagerFixture {
         const auto group = sqliteADO::queryGroupWith(kGroupId);
         EXPECT_TRUE(group);
         return openScreen([&group](ChatScreenEntry& entry) { entry.initWithGroup(group); });
+    }
+
+    struct GroupAndMember {
+        std::shared_ptr<ChatMainViewController> group;
+        std::shared_ptr<ChatMainViewController> member;
+    };
+    // The class group's chat, and over it the chat of the parent whose head its one row shows, opened by a tap
+    // on that head while the group's history is still on its way.
+    GroupAndMember openParentsChatFromTheGroup() {
+        GroupAndMember opened;
+        opened.group = openGroupChatHoldingMainLoop();
+        settleHoldingMainLoop();
+        const auto cells = driver->findAll<ChatTextTableViewCell>();
+        EXPECT_EQ(cells.size(), 1u) << driver->dump();
+        if (cells.size() != 1 || !driver->tap(cells[0]->m_headView()->classIconBtn())) {
+            ADD_FAILURE() << "no head to tap";
+            return opened;
+        }
+        opened.member = std::dynamic_pointer_cast<ChatMainViewController>(navigation->topViewController());
+        EXPECT_TRUE(opened.member && opened.member != opened.group);
+        EXPECT_EQ(opened.member ? opened.member->m_currentMsg()->m_chatId : std::string(), kParentAccount);
+        settle();
+        return opened;
     }
 
     std::shared_ptr<ChatMainViewController> openScreen(
@@ -498,6 +522,47 @@ TEST_F(ChatScreenTest, ATextWhoseAcknowledgementComesLateShowsSentAndItsResendIs
     EXPECT_EQ(screen->m_mainView()->m_arrMsg().size(), 1u);
 }
 
+// Two texts of one minute failed in an earlier run. Only the first shows the minute's time line, yet the
+// second's failed mark answers a finger as the first's does, and a screen reader finds both marks by name:
+// a tap on the second sends it again.
+TEST_F(ChatScreenTest, TheFailedMarkOfATextThatIsNotTheFirstOfItsMinuteSendsItAgain) {
+    const std::string minute = LocalTimeUtil::getCurrentTime();
+    const auto failedText = [&](const std::string& key, const std::string& text) {
+        ADTChatMessage row;
+        row.m_idInDB = key;
+        row.m_msgid = key;
+        row.m_chatId = kParentAccount;
+        row.m_oppositeChaterId = kParentAccount;
+        row.m_isFromSelf = 1;
+        row.m_contentType = ChatContentType::Text;
+        row.m_messageStatus = ChatMessageStatus::SendFailed;
+        row.m_strTime = minute;
+        row.m_strMessageBody = text;
+        row.m_strShiftedMsg = text;
+        ASSERT_TRUE(sqliteADO::insertMessage(row));
+    };
+    failedText("9101", "第一条");
+    failedText("9102", "第二条");
+
+    loginToChat();
+    auto screen = openChat(kParentAccount);
+    const auto second = visibleTextCell(*screen, "9102");
+    ASSERT_TRUE(second);
+    ASSERT_NE(visibleTextCell(*screen, "9101")->m_stateTimeLab(), 0) << "the first shows the minute";
+    ASSERT_EQ(second->m_stateTimeLab(), 0) << "the second shows no time line";
+    ASSERT_FALSE(second->m_sendFailedIcon()->isHidden());
+    std::size_t named = 0;
+    for (const auto& view : driver->findAll<ui::ImageView>()) {
+        named += view->accessibilityLabel() == ChatBaseTableViewCell::kSendFailedMarkName ? 1 : 0;
+    }
+    EXPECT_EQ(named, 2u) << "each failed mark has its name";
+
+    ASSERT_TRUE(driver->tap(second->m_sendFailedIcon())) << "nothing lies over the mark";
+    ASSERT_TRUE(driveUntil([&] { return !broker.received().empty(); }));
+    EXPECT_NE(broker.received()[0].payload.find("第二条"), std::string::npos);
+    EXPECT_EQ(broker.received()[0].payload.find("第一条"), std::string::npos);
+}
+
 // The teacher's chat store holds a parent's message she has not opened yet. She leaves, and the next
 // teacher's chat login is refused at first: her chat with that parent shows nothing and files nothing, and
 // once her own store is open it still holds nothing of the teacher's.
@@ -768,15 +833,10 @@ TEST_F(ChatScreenTest, AMembersChatOpenedFromAHeadAsTheGroupOpensKeepsTheGroupsH
         },
         2);
 
-    auto group = openGroupChatHoldingMainLoop();
-    settleHoldingMainLoop();
-    const auto cells = driver->findAll<ChatTextTableViewCell>();
-    ASSERT_EQ(cells.size(), 1u) << driver->dump();
-    ASSERT_TRUE(driver->tap(cells[0]->m_headView()->classIconBtn()));
-    auto member = std::dynamic_pointer_cast<ChatMainViewController>(navigation->topViewController());
-    ASSERT_TRUE(member && member != group);
-    EXPECT_EQ(member->m_currentMsg()->m_chatId, kParentAccount);
-    settle();
+    const auto opened = openParentsChatFromTheGroup();
+    const auto& group = opened.group;
+    const auto& member = opened.member;
+    ASSERT_TRUE(member);
     EXPECT_EQ(bodies(*member), std::vector<std::string>{});
 
     // The group's own screen gets them with its next load.
@@ -787,6 +847,33 @@ TEST_F(ChatScreenTest, AMembersChatOpenedFromAHeadAsTheGroupOpensKeepsTheGroupsH
     settle();
     EXPECT_EQ(bodies(*group), (std::vector<std::string>{"家长会几点？", "下午三点", "在礼堂"}));
     EXPECT_EQ(storedRows(kGroupId).size(), 3u);
+}
+
+// The teacher opens a parent's chat from the class group and comes back: what the group wrote meanwhile, which
+// only the parent's chat on top heard, shows in the group, and the group counts it unread only until then.
+TEST_F(ChatScreenTest, AGroupShownAgainShowsWhatItsMembersWroteWhileAMembersChatWasOnTop) {
+    loginToChat();
+    deliverFromParent(parentText("家长会几点？", true), true);
+    ASSERT_TRUE(driveUntil([&] { return storedRows(kGroupId).size() == 1; }));
+    const auto opened = openParentsChatFromTheGroup();
+    const auto& group = opened.group;
+    const auto& member = opened.member;
+    ASSERT_TRUE(member);
+
+    deliverFromParent(parentText("下午三点", true), true);
+    deliverFromParent(parentText("在礼堂", true), true);
+    ASSERT_TRUE(driveUntil([&] { return storedRows(kGroupId).size() == 3; }));
+    const auto groupRow = storedRows(kGroupId).back();
+    EXPECT_EQ(sqliteADO::numOfUnreadedMessageWithMsg(groupRow.get()), 2) << "nobody has seen them yet";
+    EXPECT_EQ(bodies(*member), std::vector<std::string>{});
+
+    navigation->popViewController(false);
+    driver->runPending();
+    settle();
+    EXPECT_EQ(bodies(*group), (std::vector<std::string>{"家长会几点？", "下午三点", "在礼堂"}));
+    EXPECT_EQ(driver->findAll<ChatTextTableViewCell>().size(), 3u) << driver->dump();
+    EXPECT_EQ(sqliteADO::numOfUnreadedMessageWithMsg(groupRow.get()), 0) << "shown, they are read";
+    EXPECT_EQ(storedRows(kGroupId).size(), 3u) << "each kept once";
 }
 
 TEST_F(ChatScreenTest, ACancelledRecordingEndsAndALongOneIsSentAtSixtySeconds) {
