@@ -80,7 +80,7 @@ void EditDetailViewController::viewDidLoad() {
                 return;
             }
             if (!isReplySuccess(reply)) {
-                editor->showTip(stringForKey(reply, "msg"));
+                editor->showTip(replyRefusalText(reply));
                 return;
             }
             editor->parseUserSettings(reply);
@@ -384,7 +384,7 @@ void EditDetailViewController::submit(const JoinedFields& fields) {
 void EditDetailViewController::submitAnswered(const nlohmann::json& reply) {
     removeWaitingView();
     if (!isReplySuccess(reply)) {
-        showTip(stringForKey(reply, "msg"));
+        showTip(replyRefusalText(reply));
         return;
     }
     auto& center = os::NotificationCenter::defaultCenter();
@@ -393,7 +393,10 @@ void EditDetailViewController::submitAnswered(const nlohmann::json& reply) {
     }
     arrNameChange_.clear();
     const std::weak_ptr<EditDetailViewController> weak = selfAs(this);
-    const std::string message = stringForKey(reply, "msg");
+    // The other details went in; a picture sent with them that was given no place did not, and the save
+    // is told as failed so that it is sent again.
+    const bool pictureLost = imageData_ && !ProfileAvatarChange::placedPicture(reply);
+    const std::string message = pictureLost ? ProfileAvatarChange::kSaveFailedTip : stringForKey(reply, "msg");
     ProfileAvatarChange::applySavedAvatarLink(reply, [weak, message] {
         if (const auto editor = weak.lock()) {
             editor->showTip(message);

@@ -109,7 +109,7 @@ void EditPhoneViewController::codeCliced(ui::Control& /*sender*/) {
                      phone, kSmsType, std::move(success), std::move(failure));
              },
          .isAccepted = isReplySuccess,
-         .messageOf = [](const nlohmann::json& reply) { return stringForKey(reply, "msg"); },
+         .messageOf = [](const nlohmann::json& reply) { return replyRefusalText(reply); },
          .waitTitleForward = "重新发送(",
          .waitTitleBackward = "s)"});
 }
@@ -134,7 +134,7 @@ void EditPhoneViewController::confirmClicked(ui::Control& /*sender*/) {
             }
             screen->removeWaitingView();
             if (!isReplySuccess(reply)) {
-                screen->showTip(stringForKey(reply, "msg"));
+                screen->showTip(replyRefusalText(reply));
                 return;
             }
             if (screen->editPhoneBlock_) {

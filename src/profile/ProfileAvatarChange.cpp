@@ -45,13 +45,18 @@ void avatarChangeSaveDetails(const std::optional<std::string>& picture, const nl
             picture, details.name, sexCodeOf(details.sex), details.birthday, details.email,
             [tipView](const nlohmann::json& saved) {
                 if (!isReplySuccess(saved)) {
-                    avatarChangeTip(tipView, stringForKey(saved, "msg"));
+                    avatarChangeTip(tipView, replyRefusalText(saved));
+                    return;
+                }
+                if (!placedPicture(saved)) {
+                    LOG_ERROR("the avatar was taken with no place named for it");
+                    avatarChangeTip(tipView, kSaveFailedTip);
                     return;
                 }
                 applySavedAvatarLink(saved, {});
                 avatarChangeTip(tipView, stringForKey(saved, "msg"));
             },
-            [tipView](const ApiOperationPtr&, const ApiError&) { avatarChangeTip(tipView, "保存失败"); });
+            [tipView](const ApiOperationPtr&, const ApiError&) { avatarChangeTip(tipView, kSaveFailedTip); });
 }
 
 // A saved link waiting for the image cache to let go of the old picture. An account that leaves meanwhile
@@ -73,6 +78,10 @@ std::shared_ptr<AvatarChangeLinkToStore> avatarChangeLinkToStore() {
 }
 
 }  // namespace
+
+bool placedPicture(const nlohmann::json& reply) {
+    return uploadedPath(reply, "data").has_value();
+}
 
 bool refuseVisitor() {
     if (!LoginUserUtil::isVisitor()) {

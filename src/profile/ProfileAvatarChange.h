@@ -33,6 +33,11 @@ inline constexpr double kSide = 120;
 inline constexpr double kJpegQuality = 0.5;
 inline constexpr const char* kHeadImageUrlKey = ProfileScreenEntry::kHeadImageUrlKey;
 inline constexpr const char* kNotForVisitorsText = "本功能仅对Lumesca用户开放，暂无法体验，谢谢！";
+inline constexpr const char* kSaveFailedTip = "保存失败";
+
+// Whether a save that carried a picture put it somewhere: the reply names the picture's place under "data".
+// One that names none has not landed, whatever its codes say, and is told as a failure.
+bool placedPicture(const nlohmann::json& reply);
 
 // For a visitor: shows the refusal alert and answers true.
 bool refuseVisitor();

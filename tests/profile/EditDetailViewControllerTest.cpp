@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "ProfileScreenFixture.h"
+#include "platform/img/Bitmap.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/sdk/ImagePickerController.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
@@ -12,6 +15,7 @@
 #include "platform/ui/TextView.h"
 #include "profile/EditDetailViewController.h"
 #include "profile/EditdetailCell.h"
+#include "profile/ProfileAvatarChange.h"
 #include "support/RequestFaults.h"
 #include "widgets/CommonAlertView.h"
 
@@ -240,6 +244,30 @@ TEST_F(EditDetailViewControllerTest, ANameHoldingACommaIsRefused) {
 }
 
 // Users without class sections have no subject, form of address or child to give: name and phone suffice.
+// A picture chosen in the editor goes with the submit. Saved only when the reply names the picture's place:
+// without one the save is told as failed, and the picture goes again with the next submit.
+TEST_F(EditDetailViewControllerTest, ASubmitWithAPictureIsToldSavedOnlyWhenItsReplyNamesThePicturesPlace) {
+    const auto editor = openEditor("1", kTeacherSettings);
+    editor->tapGestureRecognizerAction();
+    ASSERT_TRUE(driver.answerAlert("相册"));
+    runPending();
+    const auto picker = std::dynamic_pointer_cast<sdk::ImagePickerController>(navigation->presentedViewController());
+    ASSERT_TRUE(picker && picker->pick(ui::Image::withBitmap(std::make_shared<img::Bitmap>(100, 100))));
+    advance(1.0);
+    ASSERT_TRUE(editor->imageData());
+
+    ASSERT_TRUE(submit(*editor).request.part("fileupload"));
+    ASSERT_TRUE(waitUntil([&] { return driver.findByText(ProfileAvatarChange::kSaveFailedTip) != nullptr; }));
+    EXPECT_FALSE(driver.findByText("保存成功"));
+    advance(2.0);
+
+    answerOnGateway("updateUserSettingNew",
+                    {{"result", "1"}, {"data", "https://files.test/avatar-new.png"}, {"msg", "保存成功"}});
+    ASSERT_TRUE(submit(*editor).request.part("fileupload")) << "the picture goes again";
+    ASSERT_TRUE(waitUntil([&] { return driver.findByText("保存成功") != nullptr; }));
+    EXPECT_FALSE(driver.findByText(ProfileAvatarChange::kSaveFailedTip));
+}
+
 TEST_F(EditDetailViewControllerTest, UsersWithoutClassesCanSave) {
     os::UserDefaults::standard()->setObject("KEY_ORGIN", "1");
     storeUser("3");

@@ -97,6 +97,36 @@ TEST_F(ProfileAvatarChangeTest, ANewAvatarIsSentWithTheUsersOwnDetailsScaledDown
     EXPECT_TRUE(driver.findByText("保存成功"));
 }
 
+// A save answered as done whose reply names no place for the picture has put it nowhere: it is told as failed,
+// and the avatar and its stored link stay as they were.
+TEST_F(ProfileAvatarChangeTest, ASaveWhoseReplyNamesNoPlaceForThePictureIsToldAsFailed) {
+    const struct {
+        const char* name;
+        nlohmann::json reply;
+    } cases[] = {
+        {"no place", {{"result", "1"}, {"msg", "保存成功"}}},
+        {"an empty place", {{"result", "1"}, {"data", ""}, {"msg", "保存成功"}}},
+        {"a null place", {{"result", "1"}, {"data", nullptr}, {"msg", "保存成功"}}},
+    };
+    answerDetails({{"name", "王老师"}});
+    const auto linkBefore = os::UserDefaults::standard()->stringForKey(ProfileAvatarChange::kHeadImageUrlKey);
+    int imageUpdates = 0;
+    auto token = os::NotificationCenter::defaultCenter().observe("UpdateUseImage",
+                                                                 [&](const os::Notification&) { ++imageUpdates; });
+    for (const auto& save : cases) {
+        SCOPED_TRACE(save.name);
+        answerOnGateway("updateUserInfo", save.reply);
+        const std::size_t before = gatewayCalls("updateUserInfo");
+        ASSERT_TRUE(pickPhoto(100, 100));
+        ASSERT_TRUE(waitForGatewayCalls("updateUserInfo", before + 1));
+        ASSERT_TRUE(waitUntil([&] { return driver.findByText(ProfileAvatarChange::kSaveFailedTip) != nullptr; }));
+        EXPECT_FALSE(driver.findByText("保存成功"));
+        EXPECT_EQ(imageUpdates, 0);
+        EXPECT_EQ(os::UserDefaults::standard()->stringForKey(ProfileAvatarChange::kHeadImageUrlKey), linkBefore);
+        advance(2.0);
+    }
+}
+
 // A record without a sex used to go back as "2", so a new avatar made the user female.
 TEST_F(ProfileAvatarChangeTest, ARecordWithoutASexSendsTheSexEmpty) {
     answerDetails({{"name", "王老师"}, {"brith", "1990-01-02"}});
