@@ -142,7 +142,7 @@ void ChangePwdViewController::requestChange(const std::string& oldPassword, cons
                     self->changeAccepted();
                 } else {
                     PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
-                        registerStringForKey(reply, "msg"), self->view(), kChangeTipSeconds);
+                        replyRefusalText(reply), self->view(), kChangeTipSeconds);
                 }
             },
             [weakSelf, asker](const ApiOperationPtr&, const ApiError&) {

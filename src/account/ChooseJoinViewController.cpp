@@ -75,7 +75,7 @@ void ChooseJoinViewController::requestModelWithSchool_id_school_name(const std::
 void ChooseJoinViewController::gradesReply(const nlohmann::json& reply) {
     removeWaitingView();
     if (!isReplySuccess(reply)) {
-        showTip(registerStringForKey(reply, "msg"));
+        showTip(replyRefusalText(reply));
         return;
     }
     auto& model = RegisterModel::shared();

@@ -124,7 +124,7 @@ void GetPasswordViewController::checkCode() {
             if (isReplySuccess(reply)) {
                 self->setIsSettingNewPwd(true);
             } else {
-                self->showTip(registerStringForKey(reply, "msg"));
+                self->showTip(replyRefusalText(reply));
             }
         },
         [weakSelf](const ApiOperationPtr&, const ApiError&) {
@@ -167,7 +167,7 @@ void GetPasswordViewController::setNewPassword() {
             if (isReplySuccess(reply)) {
                 self->passwordAccepted();
             } else {
-                self->showTip(registerStringForKey(reply, "msg"));
+                self->showTip(replyRefusalText(reply));
             }
         },
         [weakSelf](const ApiOperationPtr&, const ApiError&) {

@@ -195,7 +195,7 @@ void JoinClassNewViewController::confirmClicked(ui::Control& /*sender*/) {
 void JoinClassNewViewController::relationsReply(const nlohmann::json& reply) {
     removeWaitingView();
     if (!isReplySuccess(reply)) {
-        showTip(registerStringForKey(reply, "desc"), 1);
+        showTip(replyRefusalText(reply, "desc"), 1);
         return;
     }
     auto relations = ItemInfoModel::parsingItemInfoListWithList(reply.value("list", nlohmann::json()));

@@ -165,7 +165,7 @@ void JoinInfoViewController::joinReply(const nlohmann::json& reply) {
     removeWaitingView();
     if (!isReplySuccess(reply)) {
         if (isTeacher_) {
-            showTip(registerStringForKey(reply, "msg"));
+            showTip(replyRefusalText(reply));
         } else {
             errorLabel()->setHidden(false);
         }

@@ -81,7 +81,7 @@ void LoginManager::startLoginWithAccount_password_login_type_loginCompletion(con
             [self, completion](const nlohmann::json& reply) {
                 if (!isReplySuccess(reply)) {
                     if (completion) {
-                        completion(false, stringForKey(reply, "msg"));
+                        completion(false, replyRefusalText(reply));
                     }
                     return;
                 }

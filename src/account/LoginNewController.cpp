@@ -425,7 +425,7 @@ void LoginNewController::startVerifyAccount() {
                 screen->removeWaitingView();
                 if (!isReplySuccess(reply)) {
                     screen->abandonAutoLogin();
-                    screen->showTip(stringForKey(reply, "msg"));
+                    screen->showTip(replyRefusalText(reply));
                     return;
                 }
                 screen->verifyAccepted(reply);
@@ -544,7 +544,7 @@ void LoginNewController::codeClicked() {
                      account, "1", std::move(success), std::move(failure));
              },
          .isAccepted = isReplySuccess,
-         .messageOf = [](const nlohmann::json& reply) { return stringForKey(reply, "msg"); }});
+         .messageOf = [](const nlohmann::json& reply) { return replyRefusalText(reply); }});
 }
 
 void LoginNewController::getPasswordClicked() {

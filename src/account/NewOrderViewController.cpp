@@ -314,7 +314,7 @@ void NewOrderViewController::gradesReply(const nlohmann::json& reply, const std:
                                          const std::string& schoolName) {
     removeWaitingView();
     if (!isReplySuccess(reply)) {
-        showTip(registerStringForKey(reply, "msg"), 1);
+        showTip(replyRefusalText(reply), 1);
         return;
     }
     auto& model = RegisterModel::shared();

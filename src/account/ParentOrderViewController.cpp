@@ -194,7 +194,7 @@ void ParentOrderViewController::orderReply(const nlohmann::json& reply) {
     const auto result = reply.is_object() ? reply.find("result") : reply.end();
     const bool opened = result != reply.end() && result->is_number() && *result == 1;
     if (!isReplySuccess(reply) || !opened) {
-        showTip(registerStringForKey(reply, "desc"), 2);
+        showTip(replyRefusalText(reply, "desc"), 2);
         return;
     }
     auto alert = CommonAlertView::initWithTitle_Contents_CanCelButton_buttonTitle(

@@ -54,7 +54,7 @@ void askForSmsCode(const std::shared_ptr<BaseViewController>& screen, const Phon
                      phone, sendType, std::move(success), std::move(failure));
              },
          .isAccepted = isReplySuccess,
-         .messageOf = [](const nlohmann::json& reply) { return registerStringForKey(reply, "msg"); }});
+         .messageOf = [](const nlohmann::json& reply) { return replyRefusalText(reply); }});
 }
 
 }  // namespace lumesca

@@ -122,7 +122,7 @@ void RegisterNewController::registerClicked(ui::Control& /*sender*/) {
 void RegisterNewController::registered(const nlohmann::json& reply) {
     removeWaitingView();
     if (!isReplySuccess(reply)) {
-        showTip(registerStringForKey(reply, "msg"));
+        showTip(replyRefusalText(reply));
         return;
     }
     // Held in memory only, for the login screen to log the new account in with.

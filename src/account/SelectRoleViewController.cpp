@@ -272,7 +272,7 @@ void SelectRoleViewController::requestItemInfoList() {
 void SelectRoleViewController::itemInfoReply(const nlohmann::json& reply) {
     removeWaitingView();
     if (!isReplySuccess(reply)) {
-        showTip(registerStringForKey(reply, "desc"));
+        showTip(replyRefusalText(reply, "desc"));
         return;
     }
     auto entries = ItemInfoModel::parsingItemInfoListWithList(

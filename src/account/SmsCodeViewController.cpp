@@ -253,7 +253,7 @@ void SmsCodeViewController::registerSecondParent() {
 void SmsCodeViewController::secondParentRegistrationReply(const nlohmann::json& reply) {
     removeWaitingView();
     if (!isReplySuccess(reply)) {
-        showTip(registerStringForKey(reply, "msg"));
+        showTip(replyRefusalText(reply));
         return;
     }
     if (const auto navigation = navigationController()) {

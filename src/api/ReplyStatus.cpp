@@ -25,8 +25,13 @@ bool isReplySuccess(const nlohmann::json& reply) {
     return replyFieldReads(reply, "result", "1") || replyFieldReads(reply, "ret", "0");
 }
 
-std::string replyRefusalText(const nlohmann::json& reply) {
-    return stringForKey(reply, "msg");
+std::string replyRefusalText(const nlohmann::json& reply, std::string_view key) {
+    std::string text = stringForKey(reply, key);
+    return text.empty() ? std::string(kRefusalWithoutText) : text;
+}
+
+std::string replyTipText(const nlohmann::json& reply, std::string_view key) {
+    return isReplySuccess(reply) ? stringForKey(reply, key) : replyRefusalText(reply, key);
 }
 
 std::optional<std::string> uploadedPath(const nlohmann::json& reply, std::string_view key) {

@@ -11,8 +11,15 @@ namespace lumesca {
 // Whether a gateway reply reports success: "result" reads "1" or "ret" reads "0", as text or number.
 bool isReplySuccess(const nlohmann::json& reply);
 
-// The server's own text of a refusal ("msg"), empty when the reply carries none or null.
-std::string replyRefusalText(const nlohmann::json& reply);
+// What a person reads when a request was refused: the server's own text under `key` ("msg", or "desc" where
+// a command writes its reason there), else "请求失败". A reply may carry no text at all (an upload answered
+// with an empty body, an error page), and a failure is never told with an empty tip.
+inline constexpr std::string_view kRefusalWithoutText = "请求失败";
+std::string replyRefusalText(const nlohmann::json& reply, std::string_view key = "msg");
+
+// The text of a tip that tells either outcome from the reply: the server's own under `key`; for a refusal that
+// carries none, "请求失败" (replyRefusalText).
+std::string replyTipText(const nlohmann::json& reply, std::string_view key = "msg");
 
 // Where an upload's reply says the server keeps the file: the text under `key` ("path" for most uploads),
 // nothing when it is absent, null or empty. An upload whose reply names no place has not landed anywhere a

@@ -131,7 +131,7 @@ void APPDetailViewController::handleDetails(const nlohmann::json& reply) {
     auto versions = AppModel::parsingWithArray(AppCentreReply::data(reply)).value_or(AppModel::List{});
     // A page is built from its first version: a reply without any cannot be shown, so it counts as failed.
     if (versions.empty()) {
-        showTip(AppCentreReply::message(reply), kTipSeconds);
+        showTip(replyRefusalText(reply), kTipSeconds);
         return;
     }
     modelArray_ = std::move(versions);

@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/DictionaryValueCheck.h"
+#include "api/ReplyStatus.h"
 
 namespace lumesca::AppCentreReply {
 
 std::string message(const nlohmann::json& reply) {
-    return stringForKey(reply, "msg");
+    return replyTipText(reply);
 }
 
 const nlohmann::json& data(const nlohmann::json& reply) {

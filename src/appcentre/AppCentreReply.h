@@ -6,7 +6,7 @@
 
 namespace lumesca::AppCentreReply {
 
-// The reply's "msg" as the screens show it; the empty text when it is missing or null.
+// The reply's "msg" as the screens show it; a refusal without one reads "请求失败".
 std::string message(const nlohmann::json& reply);
 // The reply's "data", or null when it has none.
 const nlohmann::json& data(const nlohmann::json& reply);

@@ -154,7 +154,7 @@ void PCheckInViewController::requestThisMonthKaoQinData() {
             if (isReplySuccess(reply)) {
                 page->parseCheckInData(reply);
             } else {
-                page->showTip(stringForKey(reply, "msg"));
+                page->showTip(replyRefusalText(reply));
             }
         },
         [weak](const ApiOperationPtr&, const ApiError&) {
@@ -195,7 +195,7 @@ void PCheckInViewController::cancelLeaveRequest(const std::string& day) {
                 page->requestThisMonthKaoQinData();
             }
             page->removeWaitingView();
-            page->showTip(stringForKey(reply, "msg"));
+            page->showTip(replyTipText(reply));
         },
         [weak](const ApiOperationPtr&, const ApiError&) {
             if (const auto page = weak.lock()) {

@@ -337,7 +337,7 @@ void ParentLeaveViewController::settingBtnClicked() {
 void ParentLeaveViewController::leaveAnswered(const nlohmann::json& reply) {
     removeWaitingView();
     if (!isReplySuccess(reply)) {
-        showTip(stringForKey(reply, "msg"));
+        showTip(replyRefusalText(reply));
         return;
     }
     auto alert = ui::make<ui::AlertView>("提示", "请假成功", std::string("确定"), std::vector<std::string>{});

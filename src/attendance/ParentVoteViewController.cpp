@@ -110,7 +110,7 @@ void ParentVoteViewController::submitBrnAction(ui::Control& /*sender*/) {
 
 void ParentVoteViewController::voteAnswered(const nlohmann::json& reply) {
     removeWaitingView();
-    showTip(stringForKey(reply, "msg"));
+    showTip(replyTipText(reply));
     if (!isReplySuccess(reply)) {
         return;
     }

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/DataGetters.h"
+#include "api/ReplyStatus.h"
 #include "foundation/Utf16.h"
 #include "platform/ui/TextField.h"
 
@@ -46,7 +46,7 @@ bool acceptsFieldEdit(Form form, const ui::TextField& field, const ui::TextField
 }
 
 std::string refusalText(const nlohmann::json& reply, std::string_view key) {
-    return reply.is_object() ? dtoStringForKey(reply, key).value_or("") : std::string();
+    return replyRefusalText(reply, key);
 }
 
 }  // namespace lumesca::PhoneCheckRules

@@ -45,7 +45,7 @@ bool acceptsEdit(Form form, std::size_t maxLength, std::string_view current, ui:
 // and any other field every edit.
 bool acceptsFieldEdit(Form form, const ui::TextField& field, const ui::TextField* phone,
                       const ui::TextField* code, ui::TextRange range, std::string_view replacement);
-// The server's text of a refusal: the reply's value under `key` ("msg" or "desc") as text, empty when it
+// The server's text of a refusal: the reply's value under `key` ("msg" or "desc") as text, "请求失败" when it
 // has none.
 std::string refusalText(const nlohmann::json& reply, std::string_view key);
 

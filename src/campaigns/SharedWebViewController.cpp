@@ -115,7 +115,7 @@ void SharedWebViewController::shareToClass(const std::string& classId) {
             if (!page || isReplySuccess(reply)) {
                 return;
             }
-            page->showTip(stringForKey(reply, "msg"));
+            page->showTip(replyRefusalText(reply));
         },
         [weak](const ApiOperationPtr&, const ApiError&) {
             if (const auto page = weak.lock()) {

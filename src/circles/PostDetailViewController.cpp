@@ -165,8 +165,7 @@ void PostDetailViewController::requestDetail() {
                     detail->detailDict_ = reply;
                     detail->createDetailViewWithDic(reply);
                 } else if (!isReplySuccess(reply) && ticket.isLatest()) {
-                    const std::string refusal = replyRefusalText(reply);
-                    detail->detailLoadFailed(refusal.empty() ? std::string(kNetworkFailure) : refusal);
+                    detail->detailLoadFailed(replyRefusalText(reply));
                 }
                 detail->reloadDataAndStopIndicator();
             }

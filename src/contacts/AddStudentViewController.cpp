@@ -83,7 +83,7 @@ void AddStudentViewController::requestKinships() {
 
 void AddStudentViewController::parseList(const nlohmann::json& reply) {
     if (!isReplySuccess(reply)) {
-        showTip(stringForKey(reply, "msg"), 1);
+        showTip(replyRefusalText(reply), 1);
         return;
     }
     dicList = nlohmann::json::object();
@@ -197,7 +197,7 @@ void AddStudentViewController::submit() {
                 const auto navigation = screen->navigationController();
                 // The tip goes to the screen that stays in view.
                 const auto shownOn = isReplySuccess(reply) && navigation ? navigation->view() : screen->view();
-                PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(stringForKey(reply, "msg"), shownOn,
+                PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(replyTipText(reply), shownOn,
                                                                                 2);
                 if (isReplySuccess(reply) && navigation) {
                     navigation->popViewController(true);

@@ -204,7 +204,7 @@ void ContactDetailViewController::sendInvitation() {
                     screen->smallLabel_->setText(kInviteSentText);
                 }
             } else {
-                screen->showTip(stringForKey(reply, "desc"), kDetailActionTipSeconds);
+                screen->showTip(replyRefusalText(reply, "desc"), kDetailActionTipSeconds);
             }
         },
         [weak](const ApiOperationPtr&, const ApiError&) {

@@ -84,7 +84,7 @@ void ContactViewController::inviteConfirmed() {
                 screen->showTip("邀请成功", kRowActionTipSeconds);
                 screen->refreshContacts();
             } else {
-                screen->showTip(stringForKey(reply, "desc"), kRowActionTipSeconds);
+                screen->showTip(replyRefusalText(reply, "desc"), kRowActionTipSeconds);
             }
         },
         [weak](const ApiOperationPtr&, const ApiError&) {
@@ -149,7 +149,7 @@ void ContactViewController::EndComment_withText(SendSMSBlessingView& panel, cons
             }
             if (!isReplySuccess(reply)) {
                 screen->removeAllWaitingView();
-                screen->showTip(stringForKey(reply, "msg"), kRowActionTipSeconds);
+                screen->showTip(replyRefusalText(reply), kRowActionTipSeconds);
                 return;
             }
             if (const auto shown = sentFrom.lock()) {

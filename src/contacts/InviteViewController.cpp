@@ -142,7 +142,7 @@ void InviteViewController::sendInvitation() {
                 return;
             }
             if (!accepted) {
-                screen->showTip(stringForKey(reply, "desc"), 1);
+                screen->showTip(replyRefusalText(reply, "desc"), 1);
                 return;
             }
             if (const auto navigation = screen->navigationController()) {

@@ -124,7 +124,7 @@ void SearchFriendViewController::requestFriendRequests() {
                         }
                         screen.rows = nlohmann::json::array();
                         screen.reloadDataAndStopIndicator();
-                        screen.showTip(stringForKey(reply, "msg"));
+                        screen.showTip(replyRefusalText(reply));
                     }),
         reload.bind(weak,
                     [](SearchFriendViewController& screen, const ApiOperationPtr&, const ApiError& error) {
@@ -195,7 +195,7 @@ void SearchFriendViewController::confirmRequest(const nlohmann::json& row, bool 
             if (!screen) {
                 return;
             }
-            screen->showTip(stringForKey(reply, "desc"));
+            screen->showTip(replyTipText(reply, "desc"));
             if (integerForKey(reply, "result") != 0) {
                 screen->requestData(true);
             }
@@ -216,7 +216,7 @@ void SearchFriendViewController::addFriend(const nlohmann::json& row) {
             if (!screen) {
                 return;
             }
-            screen->showTip(stringForKey(reply, "desc"));
+            screen->showTip(replyTipText(reply, "desc"));
             os::dispatch_after(kAddFriendRefreshDelay, [weak] {
                 if (const auto later = weak.lock()) {
                     later->addFriendSuccessRequestData();

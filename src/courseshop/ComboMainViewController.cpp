@@ -62,7 +62,7 @@ void ComboMainViewController::requestData(bool) {
                         if (isReplySuccess(reply)) {
                             list.dataList_ = KXComboModel::parsingModelWithResultDict(reply)->lastsaies;
                         } else {
-                            list.showTip(stringForKey(reply, "desc"));
+                            list.showTip(replyRefusalText(reply, "desc"));
                             if (integerForKey(reply, "result") == kComboListClosingResult) {
                                 os::dispatch_after(kCloseDelay, [weak] {
                                     const auto closing = weak.lock();

@@ -333,7 +333,7 @@ void CourseHeaderView::bagClicked() {
 }
 
 void CourseHeaderView::addedToBag(const nlohmann::json& reply, const std::string& courseId) {
-    showTip(stringForKey(reply, "desc"));
+    showTip(replyTipText(reply, "desc"));
     if (!isReplySuccess(reply)) {
         return;
     }

@@ -191,7 +191,7 @@ void KXComboCell::bagClicked() {
             if (isReplySuccess(reply) && cell->model_ == requested) {
                 cell->setLastTopicStateWithType(kInBag);
             }
-            PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(stringForKey(reply, "desc"), cell,
+            PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(replyTipText(reply, "desc"), cell,
                                                                             kComboTipSeconds);
         },
         [weak, press = *press](const ApiOperationPtr&, const ApiError&) {

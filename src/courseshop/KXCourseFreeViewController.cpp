@@ -121,7 +121,7 @@ void KXCourseFreeViewController::requestCouse() {
                 return;
             }
             if (!isReplySuccess(reply)) {
-                page->showTip(stringForKey(reply, "msg"));
+                page->showTip(replyRefusalText(reply));
                 return;
             }
             const auto resources = reply.value("resources", nlohmann::json());
@@ -160,7 +160,7 @@ void KXCourseFreeViewController::requestCourseData(const std::string& resId,
                 }
                 page->removeAllWaitingView();
                 if (!isReplySuccess(reply)) {
-                    page->showTip(stringForKey(reply, "desc"));
+                    page->showTip(replyRefusalText(reply, "desc"));
                     return;
                 }
                 if (subject) {

@@ -127,7 +127,7 @@ void KXCourseViewController::requestCourseData(const std::string& resId) {
                 page->pendingResId_.reset();
                 page->removeAllWaitingView();
                 if (!isReplySuccess(reply)) {
-                    page->showTip(stringForKey(reply, "desc"));
+                    page->showTip(replyRefusalText(reply, "desc"));
                     return;
                 }
                 auto model = CourseModel::creatModelWithDictonary(reply);

@@ -109,7 +109,7 @@ void KXMutiViewController::requestData(bool) {
 
 void KXMutiViewController::showReply(const nlohmann::json& reply, const Variant& asked) {
     if (!isReplySuccess(reply)) {
-        showTip(stringForKey(reply, "desc"));
+        showTip(replyRefusalText(reply, "desc"));
         return;
     }
     auto model = CourseModel::creatModelWithDictonary(reply);

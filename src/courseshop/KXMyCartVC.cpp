@@ -217,7 +217,7 @@ void KXMyCartVC::Delete() {
                 cart->removedFromCart(removing);
                 os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kCourseUpdate);
             } else {
-                cart->showTip(stringForKey(reply, "desc"));
+                cart->showTip(replyRefusalText(reply, "desc"));
             }
         },
         [weak](const ApiOperationPtr&, const ApiError&) {

@@ -64,7 +64,7 @@ void KXNewMainViewController::viewDidLoad() {
             if (isReplySuccess(reply)) {
                 page->parseGetInfoData(reply);
             } else {
-                page->showTip(stringForKey(reply, "desc"));
+                page->showTip(replyRefusalText(reply, "desc"));
             }
         },
         [weak](const ApiOperationPtr&, const ApiError&) {

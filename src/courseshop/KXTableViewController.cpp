@@ -194,7 +194,7 @@ void KXTableViewController::showSearchPage(const nlohmann::json& reply, bool isH
         }
         page_ = requested;
     } else {
-        showTip(stringForKey(reply, "desc"));
+        showTip(replyRefusalText(reply, "desc"));
     }
     reloadDeals();
 }
@@ -223,7 +223,7 @@ void KXTableViewController::showFreeTrialPage(const nlohmann::json& reply, bool 
         }
         page_ = requested;
     } else {
-        showTip(stringForKey(reply, "desc"));
+        showTip(replyRefusalText(reply, "desc"));
     }
     reloadDeals();
 }

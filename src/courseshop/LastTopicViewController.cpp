@@ -53,7 +53,7 @@ void LastTopicViewController::requestData(bool) {
 
 void LastTopicViewController::showReply(const nlohmann::json& reply, const std::string& askedYear) {
     if (!isReplySuccess(reply)) {
-        showTip(stringForKey(reply, "desc"));
+        showTip(replyRefusalText(reply, "desc"));
         return;
     }
     const auto model = KXComboModel::parsingModelWithResultDict(reply);

@@ -149,7 +149,7 @@ void SingleCoachViewController::placeSection(double top) {
 }
 
 void SingleCoachViewController::handleRefusal(const nlohmann::json& reply) {
-    showTip(stringForKey(reply, "desc"));
+    showTip(replyRefusalText(reply, "desc"));
 }
 
 void SingleCoachViewController::showTip(const std::string& text) {

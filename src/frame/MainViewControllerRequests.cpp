@@ -22,7 +22,7 @@ std::pair<SuccessBlock, FailedBlock> mainRequestBlocks(MainViewControllerRequest
                 shared->accepted(reply);
             }
         } else if (shared->refused) {
-            shared->refused(stringForKey(reply, "msg"));
+            shared->refused(replyRefusalText(reply));
         }
     };
     FailedBlock failure = [shared](const ApiOperationPtr&, const ApiError& error) {

@@ -140,7 +140,7 @@ void HomeSchoolMessageListViewController::handlePage(const nlohmann::json& reply
                                                      std::size_t alreadyShown) {
     if (!isReplySuccess(reply)) {
         PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
-            dtoStringForKey(reply, "msg").value_or(std::string()), view(), kTipSeconds);
+            replyRefusalText(reply), view(), kTipSeconds);
         return;
     }
     if (isHeader) {

@@ -65,7 +65,7 @@ void MemberStateListViewController::requestMembers() {
                 page->parseMembers(reply);
                 page->tableView()->reloadData();
             } else {
-                page->showTip(stringForKey(reply, "msg"));
+                page->showTip(replyRefusalText(reply));
             }
         },
         [weak, ticket](const ApiOperationPtr&, const ApiError&) {

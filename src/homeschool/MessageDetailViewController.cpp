@@ -76,8 +76,7 @@ void MessageDetailViewController::requestDetail() {
             if (isReplySuccess(reply)) {
                 page->parseHomeworkDetailData(reply);
             } else {
-                const auto msg = reply.is_object() ? reply.find("msg") : reply.end();
-                page->showTip(msg != reply.end() && msg->is_string() ? msg->get<std::string>() : std::string());
+                page->showTip(replyRefusalText(reply));
             }
             page->reloadDeals();
         },

@@ -112,7 +112,7 @@ void ReceivedMessageDetailViewController::replyBtnActionDelegate(ui::Control&) {
         dataMarkId, childIdForRequests(false),
         [weak](const nlohmann::json& reply) {
             if (const auto page = weak.lock(); page && !isReplySuccess(reply)) {
-                page->showTip(stringForKey(reply, "msg"));
+                page->showTip(replyRefusalText(reply));
             }
         },
         [weak](const ApiOperationPtr&, const ApiError&) {

@@ -86,7 +86,7 @@ void SendStatusViewController::requestList() {
             if (isReplySuccess(reply)) {
                 page->parseMessageStutasListData(reply);
             } else {
-                page->showTip(stringForKey(reply, "msg"));
+                page->showTip(replyRefusalText(reply));
             }
             page->tableView()->reloadData();
         },
@@ -220,7 +220,7 @@ void SendStatusViewController::resendMessageTo(const std::string& receiverId) {
         messageId, receiverId,
         [weak](const nlohmann::json& reply) {
             if (const auto page = weak.lock(); page && !isReplySuccess(reply)) {
-                page->showTip(stringForKey(reply, "msg"));
+                page->showTip(replyRefusalText(reply));
             }
         },
         [weak](const ApiOperationPtr&, const ApiError&) {

@@ -105,7 +105,7 @@ void DeleteJump::sendDeletion(const std::string& templateId) {
                 return;
             }
             PubllicMaskViewHelper::showTipViewWith_WhenChattingWithCenter_withDuration(
-                dtoStringForKey(reply, "msg").value_or(std::string()), 0, kFailureTipSeconds);
+                replyRefusalText(reply), 0, kFailureTipSeconds);
         },
         [](const ApiOperationPtr&, const ApiError&) {
             PubllicMaskViewHelper::showTipViewWith_WhenChattingWithCenter_withDuration(kRequestFailed, 0,

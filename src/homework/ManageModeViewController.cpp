@@ -44,7 +44,8 @@ void ManageModeViewController::commitEditingStyle(ui::TableView&, ui::TableViewC
                 return;
             }
             PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
-                dtoStringForKey(reply, "msg").value_or(std::string()), screen->view(), kTipSeconds);
+                isReplySuccess(reply) ? dtoStringForKey(reply, "msg").value_or(std::string()) : replyRefusalText(reply),
+                screen->view(), kTipSeconds);
             if (isReplySuccess(reply)) {
                 screen->removeTemplate(templateId);
             }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "api/HttpConnctionManager.h"
+#include "api/ReplyStatus.h"
 #include "foundation/DataGetters.h"
 #include "homeschool/HomeworkListTableViewCell.h"
 #include "homeschool/MessageKinds.h"
@@ -177,9 +178,11 @@ void MonthMessageListViewController::commitEditingStyle(ui::TableView&, ui::Tabl
             }
             // The waiting views go first: taking them away afterwards would take the answer's tip too.
             list->removeAllWaitingView();
+            const bool deleted = dtoStringForKey(reply, "ret") == "0";
             PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
-                dtoStringForKey(reply, "msg").value_or(std::string()), list->view(), kTipSeconds);
-            if (dtoStringForKey(reply, "ret") == "0") {
+                deleted ? dtoStringForKey(reply, "msg").value_or(std::string()) : replyRefusalText(reply),
+                list->view(), kTipSeconds);
+            if (deleted) {
                 list->removeMessage(messageId);
             }
         },

@@ -83,7 +83,7 @@ void TemplateRowsViewController::loadPage(bool isHeader, const PageSender& send)
 void TemplateRowsViewController::applyPage(const nlohmann::json& reply, bool isHeader, int page) {
     if (!isReplySuccess(reply)) {
         PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
-            dtoStringForKey(reply, "msg").value_or(std::string()), tipParentForPage(isHeader), kTipSeconds);
+            replyRefusalText(reply), tipParentForPage(isHeader), kTipSeconds);
         return;
     }
     if (isHeader) {

@@ -159,7 +159,7 @@ void AlbumPhotoBrowser::sendCoverCommand(const ADTAlbumItemInfo& item) {
         if (isReplySuccess(reply)) {
             os::NotificationCenter::defaultCenter().post(kCoverSetNotification, nlohmann::json::object());
         }
-        browser->showTip(dtoStringForKey(reply, "msg").value_or(""));
+        browser->showTip(isReplySuccess(reply) ? dtoStringForKey(reply, "msg").value_or("") : replyRefusalText(reply));
     };
     auto failed = [weak](const ApiOperationPtr&, const ApiError& error) {
         if (const auto browser = weak.lock()) {

@@ -210,7 +210,7 @@ TEST_F(FriendsTest, ASearchThatFindsNobodyOrIsRefusedOrFailsEndsItsSpinner) {
          [](const ServerCall&) {
              return ServerReply::encrypted({{"result", "0"}, {"ret", "1"}, {"msg", nullptr}});
          },
-         0, ""},
+         0, "请求失败"},
         {"failed", [](const ServerCall&) { return ServerReply::httpError(500); }, 1, "网络异常"},
         {"cut off", [found](const ServerCall&) { return ServerReply::encrypted(found); }, 1, "网络异常",
          LoopbackFault::Kind::Reset},

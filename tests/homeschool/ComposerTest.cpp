@@ -228,6 +228,11 @@ TEST_F(ComposerTest, AFailedSendShowsWhyForItsWholeSecondWithNoSpinnerLeft) {
          HomeworkViewController::kRequestFailed},
         {"HomeworkViewController", false, "sendMessage",
          ServerReply::encrypted({{"result", "0"}, {"msg", "对方拒收"}}), "对方拒收"},
+        // Nothing of the server's to show: never an empty tip.
+        {"HomeworkViewController", true, "sendMessageAttachment", ServerReply::rawText("", "text/html"),
+         HomeworkViewController::kRequestFailed},
+        {"HomeworkViewController", false, "sendMessage", ServerReply::encrypted({{"result", "0"}}),
+         HomeworkViewController::kRequestFailed},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(std::string(entry.composer) + " failing at " + entry.failingCommand);
