@@ -70,7 +70,7 @@ ClassSpacePublishAnswer classSpacePublishAnswer(const std::weak_ptr<BaseViewCont
                     screen->removeWaitingView();
                     if (!isReplySuccess(reply)) {
                         PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
-                            dtoStringForKey(reply, "desc").value_or(""), screen->view(), kPostPublishingTipSeconds);
+                            replyRefusalText(reply, "desc"), screen->view(), kPostPublishingTipSeconds);
                         return;
                     }
                     if (clearsEmojiInput) {

@@ -51,7 +51,7 @@ void toggleDiscussPraise(const std::shared_ptr<ADTDiscussMsg>& message,
                 return;
             }
             if (!isReplySuccess(reply)) {
-                done(dtoStringForKey(reply, "desc").value_or(""));
+                done(replyRefusalText(reply, "desc"));
                 return;
             }
             // The server's yes holds the state this press asked for: a second press sent before the first

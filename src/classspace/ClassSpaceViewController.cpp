@@ -201,7 +201,7 @@ void ClassSpaceViewController::deleteDiscussion(std::int64_t discussId) {
             }
             if (!isReplySuccess(reply)) {
                 PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
-                    dtoStringForKey(reply, "desc").value_or(""), list->view(), 1);
+                    replyRefusalText(reply, "desc"), list->view(), 1);
                 return;
             }
             std::erase_if(list->rows_, [discussId](const auto& message) { return message->m_MsgId == discussId; });

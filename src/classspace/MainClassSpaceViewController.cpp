@@ -205,6 +205,7 @@ void MainClassSpaceViewController::mergePage(const LatestRequest::Ticket& ticket
                 page.push_back(std::make_shared<CSDynamicItem>(CSDynamicItem::initWithDic(entry)));
             }
         }
+        takenComments_.keepIn(page);
         if (fromTop) {
             // The posts are new records, whatever their addresses, and their days are told from now.
             rowLayouts_.clear();

@@ -11,6 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "classspace/CSCommentItem.h"
+#include "classspace/ClassFeedTakenComments.h"
 #include "classspace/ClassSpaceRowLayout.h"
 #include "classspace/ClassSpaceScreenEntry.h"
 #include "classspace/CommentViewDelegate.h"
@@ -129,6 +130,8 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
     // The latest page's reply: a first page replaces the posts, a next page follows them.
     void mergePage(const LatestRequest::Ticket& ticket, bool fromTop, const nlohmann::json& reply);
     void showTip(const std::string& text);
+    // What the server took from the comment bar, on its post in the rows shown.
+    void showTakenComments();
     void configureCell(MainClassSpaceTableViewCell& cell, int row);
     void pushDetail(const std::shared_ptr<CSDynamicItem>& post);
     void pushComposer(const std::string& className, int index);
@@ -156,6 +159,7 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
     // The bar's send button: one comment at a time, the button disabled while it is out.
     OnePress commenting_;
     std::optional<CSCommentItem> beReplyItem_;
+    ClassFeedTakenComments takenComments_;
     std::vector<std::string> arrBigImage_;
     // Each shown post's row layout at the width it was worked out for. Entries go with their posts: a first
     // page replaces them all.

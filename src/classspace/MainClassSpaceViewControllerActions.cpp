@@ -4,6 +4,7 @@
 #include "api/ReplyStatus.h"
 #include "classspace/CSDynamicItem.h"
 #include "classspace/ClassSpaceImageURL.h"
+#include "classspace/ClassSpaceOwnComment.h"
 #include "classspace/ClassSpacePostPublishing.h"
 #include "classspace/ClassSpacePostScreenEntry.h"
 #include "classspace/CommentView.h"
@@ -205,7 +206,7 @@ void MainClassSpaceViewController::praiseTalkWith_andisLove(std::int64_t row, bo
                 return;
             }
             restoreButtons();
-            feed->showTip(dtoStringForKey(reply, "msg").value_or(""));
+            feed->showTip(replyRefusalText(reply));
         },
         [weak, restoreButtons](const ApiOperationPtr&, const ApiError&) {
             if (const auto feed = weak.lock()) {
@@ -242,6 +243,8 @@ void MainClassSpaceViewController::EndComment_withText(CommentView& /*bar*/, con
         return;
     }
     const bool isComment = bIsComment_;
+    const std::string postId = commentedPost_->strId;
+    const CSCommentItem replied = isComment ? CSCommentItem{} : *beReplyItem_;
     const std::string targetId = isComment ? commentedPost_->strId : beReplyItem_->strCommentId;
     const std::string userId = isComment ? std::string() : beReplyItem_->strUserId;
     const std::weak_ptr<MainClassSpaceViewController> weak = selfAs(this);
@@ -258,7 +261,8 @@ void MainClassSpaceViewController::EndComment_withText(CommentView& /*bar*/, con
             "-1", "-1",
             press->bind(
                 weak,
-                [weakBar, isComment](MainClassSpaceViewController& feed, const nlohmann::json& reply) {
+                [weakBar, isComment, postId, replied, content](MainClassSpaceViewController& feed,
+                                                                const nlohmann::json& reply) {
                     if (!isReplySuccess(reply)) {
                         feed.showTip((isComment ? "评论失败," : "回复失败,") +
                                      dtoStringForKey(reply, "desc").value_or(""));
@@ -268,12 +272,29 @@ void MainClassSpaceViewController::EndComment_withText(CommentView& /*bar*/, con
                         sent->clearInput();
                         sent->showMenuWithBool_complete(false, [] {});
                     }
+                    if (isComment) {
+                        feed.takenComments_.tookComment(postId, classSpaceOwnComment(content, reply));
+                    } else {
+                        feed.takenComments_.tookReply(postId, classSpaceOwnReply(replied, content, reply));
+                    }
+                    feed.showTakenComments();
                     feed.requestData(true);
                 }),
             press->bind(weak, [isComment](MainClassSpaceViewController& feed, const ApiOperationPtr&,
                                           const ApiError&) {
                 feed.showTip(isComment ? "评论失败，请稍后再试。" : "回复失败，请稍后再试。");
             }));
+}
+
+void MainClassSpaceViewController::showTakenComments() {
+    std::vector<const CSDynamicItem*> changed;
+    if (!takenComments_.showIn(posts_, &changed)) {
+        return;
+    }
+    for (const auto* post : changed) {
+        rowLayouts_.erase(post);
+    }
+    redrawRows();
 }
 
 void MainClassSpaceViewController::hideMoreComments(const std::shared_ptr<CSDynamicItem>& post) {
@@ -334,7 +355,7 @@ void MainClassSpaceViewController::uploadHeaderPicture(const img::Bitmap& pictur
             }
             // The header changes only when the server took the picture.
             if (!isReplySuccess(reply)) {
-                feed->showTip(dtoStringForKey(reply, "desc").value_or(""));
+                feed->showTip(replyRefusalText(reply, "desc"));
                 return;
             }
             if (feed->picAds_) {

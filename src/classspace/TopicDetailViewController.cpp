@@ -105,7 +105,7 @@ bool TopicDetailViewController::acceptReply(const nlohmann::json& reply) {
     if (isReplySuccess(reply)) {
         return true;
     }
-    showTip(dtoStringForKey(reply, "desc").value_or(""));
+    showTip(replyRefusalText(reply, "desc"));
     return false;
 }
 

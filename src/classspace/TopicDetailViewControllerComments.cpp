@@ -9,16 +9,15 @@
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "classspace/CSDynamicItem.h"
+#include "classspace/ClassSpaceOwnComment.h"
 #include "classspace/ClassSpacePostPublishing.h"
 #include "classspace/CommentTableViewCell.h"
 #include "classspace/CommentView.h"
 #include "classspace/TopicDetailViewController.h"
-#include "foundation/ADTIMContacter.h"
 #include "foundation/DataGetters.h"
 #include "foundation/FontSizeUtil.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/StringCleaning.h"
-#include "foundation/sqliteADO.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Gestures.h"
 #include "platform/ui/Image.h"
@@ -47,11 +46,6 @@ double topicCommentLineHeight(const std::string& line) {
                                                          static_cast<std::int32_t>(topicCommentWidth()))
                .height +
            10;
-}
-
-// The chat address of a user: the application code, an underscore and the user id.
-std::string topicCommentChatId(const std::string& userId) {
-    return "1034_" + userId;
 }
 
 }  // namespace
@@ -330,16 +324,7 @@ void TopicDetailViewController::EndComment_withText(CommentView& bar, const std:
 }
 
 void TopicDetailViewController::addOwnComment(const std::string& text, const nlohmann::json& reply) {
-    const std::string me = LoginUserUtil::userId();
-    CSCommentItem comment;
-    comment.strUserId = me;
-    // The user's own contact row names them as the class knows them; without one, the login name does.
-    const auto own = sqliteADO::queryChaterWithUserId(topicCommentChatId(me));
-    comment.strUserName = own && !own->m_strName.empty() ? own->m_strName
-                                                         : LoginUserUtil::nameOfCurrentLoginer().value_or("");
-    comment.strCommentId = dtoStringForKey(reply, "comment_id").value_or("");
-    comment.strContent = text;
-    dynamic_->arrCommentList.push_back(std::move(comment));
+    dynamic_->arrCommentList.push_back(classSpaceOwnComment(text, reply));
     ++dynamic_->iCommentNum;
     const auto loaded = static_cast<std::int64_t>(loadedComments());
     if (loaded <= kTopicCommentsShownInFeed) {
@@ -393,7 +378,7 @@ void TopicDetailViewController::alertView_clickButtonWithIndex(CommonAlertView& 
                 return;
             }
             if (!isReplySuccess(reply)) {
-                page->showTip(dtoStringForKey(reply, "desc").value_or(""));
+                page->showTip(replyRefusalText(reply, "desc"));
                 return;
             }
             if (tag == kDeleteCommentTag) {

@@ -453,6 +453,79 @@ TEST_F(MainClassSpaceViewControllerTest, CommentsAndRepliesSendTheirFieldsAndAFa
     EXPECT_FALSE(bar->isHidden());
 }
 
+// The server took a comment and a reply to another parent's comment: both show on their post at once and stay
+// whatever the reload after them does, lost or answered from before them; a reload that carries them shows
+// each once.
+TEST_F(MainClassSpaceViewControllerTest, WhatTheServerTookFromTheCommentBarStaysWhateverTheReloadAfterItDoes) {
+    const nlohmann::json theirs{{"c_id", "c1"}, {"user_id", "1002"}, {"user_name", "李妈妈"}, {"content", "很好"}};
+    const auto pageWith = [](const nlohmann::json& comments) {
+        auto page = pageJson(1, 3);
+        page["list"][1]["commentnum"] = comments.size();
+        page["list"][1]["commentlist"] = comments;
+        return page;
+    };
+    const auto before = pageWith(nlohmann::json::array({theirs}));
+    auto answered = theirs;
+    answered["ocommentlist"] = nlohmann::json::array(
+        {{{"oc_id", "c1"}, {"ouser_id", "1002"}, {"ouser_name", "李妈妈"}, {"c_id", "c78"}, {"user_id", "1001"},
+          {"user_name", "王老师"}, {"content", "谢谢"}}});
+    const auto after = pageWith(nlohmann::json::array(
+        {answered, {{"c_id", "c77"}, {"user_id", "1001"}, {"user_name", "王老师"}, {"content", "写得好"}}}));
+    const struct {
+        const char* name;
+        std::optional<nlohmann::json> reload;  // none: the reload is lost
+    } cases[] = {{"the reload is lost", std::nullopt},
+                 {"the reload answers from before them", before},
+                 {"the reload carries them", after}};
+    for (const auto& reload : cases) {
+        SCOPED_TRACE(reload.name);
+        answer("getClassSpaceListnew", before);
+        auto feed = openFeed(0);
+        ASSERT_TRUE(waitUntil([&] { return feed->posts().size() == 3; }));
+        ASSERT_TRUE(waitForEveryReply());
+        if (reload.reload) {
+            answer("getClassSpaceListnew", *reload.reload);
+        } else {
+            servers.gateway.onCommand("getClassSpaceListnew",
+                                      [](const test::ServerCall&) { return test::ServerReply::httpError(500); });
+        }
+        const auto& bar = feed->commentV();
+        const auto send = [&](const std::string& text, const std::string& id) {
+            answer("senddynamicmsg", {{"ret", "0"}, {"comment_id", id}});
+            const auto pages = callsOf("getClassSpaceListnew");
+            driver->advance(0.5);
+            ASSERT_TRUE(driver->type(bar->comment(), text));
+            ASSERT_TRUE(driver->tap(bar->btnSend()));
+            ASSERT_TRUE(waitUntil([&] { return callsOf("getClassSpaceListnew") > pages; }));
+            ASSERT_TRUE(waitForEveryReply());
+            driver->advance(1.5);
+        };
+        const auto row = std::dynamic_pointer_cast<MainClassSpaceTableViewCell>(feed->tableView()->cellForRow({0, 1}));
+        ASSERT_TRUE(row && driver->tap(row->commentButton));
+        send("写得好", "c77");
+        feed->openCommentBar(1, false, feed->posts()[1]->arrCommentList.at(0));
+        send("谢谢", "c78");
+
+        const auto& post = *feed->posts()[1];
+        ASSERT_EQ(post.strId, "2");
+        std::vector<std::string> comments;
+        for (const auto& comment : post.arrCommentList) {
+            comments.push_back(comment.strCommentId + " " + comment.strContent);
+        }
+        EXPECT_EQ(comments, (std::vector<std::string>{"c1 很好", "c77 写得好"}));
+        EXPECT_EQ(post.iCommentNum, 2);
+        EXPECT_EQ(post.shownCommentCount(), 2u) << "both show in the row";
+        ASSERT_EQ(post.arrCommentList[0].arrOCommentList.size(), 1u);
+        const auto& reply = post.arrCommentList[0].arrOCommentList[0];
+        EXPECT_EQ(reply.strReplyContent, "谢谢");
+        EXPECT_EQ(reply.strReplyUserId, "1001");
+        EXPECT_EQ(reply.strOUserName, "李妈妈");
+        EXPECT_TRUE(bar->isHidden());
+        navigation->popViewController(false);
+        driver->runPending();
+    }
+}
+
 TEST_F(MainClassSpaceViewControllerTest, ACommentGoesToItsPostWhenAReloadShiftsTheRowsUnderTheOpenBar) {
     auto feed = openWithFirstPage();
     // The praise's reload is slow and brings a new post on top, which moves every post one row down.
