@@ -140,6 +140,18 @@ class WebViewTapTest : public WebViewTest {
         web->layoutIfNeeded();
     }
 
+    // What a form holding `fields` and the submit button "go" sends when the button is tapped.
+    std::optional<std::string> submittedBody(const std::string& fields) {
+        show("<form method=post action=\"/find\">" + fields +
+             "<input type=submit name=go value=1></form><p>学校</p>");
+        const auto loadsBefore = web->loads().size();
+        if (!driver.tapText("1") || web->loads().size() != loadsBefore + 1) {
+            ADD_FAILURE() << driver.dump();
+            return std::nullopt;
+        }
+        return web->loads().back().request.body;
+    }
+
     std::shared_ptr<ui::ViewController> screen = ui::make<ui::ViewController>();
     lumesca::test::UiDriver driver{screen};
 };
@@ -258,12 +270,7 @@ TEST_F(WebViewTapTest, AFormSendsItsChoiceListsAsABrowserDoes) {
     };
     for (const auto& form : cases) {
         SCOPED_TRACE(form.name);
-        show(std::string("<form method=post action=\"/find\">") + form.lists +
-             "<input type=submit name=go value=1></form><p>学校</p>");
-        const auto loadsBefore = web->loads().size();
-        ASSERT_TRUE(driver.tapText("1")) << driver.dump();
-        ASSERT_EQ(web->loads().size(), loadsBefore + 1);
-        EXPECT_EQ(web->loads().back().request.body, form.body);
+        EXPECT_EQ(submittedBody(form.lists), form.body);
     }
 }
 
@@ -303,12 +310,7 @@ TEST_F(WebViewTapTest, AFormSendsItsRadiosFieldsetsAndTextAreasAsABrowserDoes) {
     };
     for (const auto& form : cases) {
         SCOPED_TRACE(form.name);
-        show(std::string("<form method=post action=\"/find\">") + form.fields +
-             "<input type=submit name=go value=1></form><p>学校</p>");
-        const auto loadsBefore = web->loads().size();
-        ASSERT_TRUE(driver.tapText("1")) << driver.dump();
-        ASSERT_EQ(web->loads().size(), loadsBefore + 1);
-        EXPECT_EQ(web->loads().back().request.body, form.body);
+        EXPECT_EQ(submittedBody(form.fields), form.body);
     }
 }
 
