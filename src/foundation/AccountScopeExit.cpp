@@ -1,4 +1,7 @@
 #include "foundation/AccountScope.h"
+
+#include <nlohmann/json.hpp>
+
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/LoginUserUtil.h"
 
