@@ -1,8 +1,7 @@
 #include "account/JoinClassFlowExit.h"
 
 #include "account/RegisterModel.h"
-#include "foundation/AccountScope.h"
-#include "platform/os/NotificationCenter.h"
+#include "account/RegisteredAccountHandover.h"
 #include "platform/ui/NavigationController.h"
 
 namespace lumesca {
@@ -10,8 +9,7 @@ namespace lumesca {
 bool leaveJoinClassFlowToItsOpener(ui::NavigationController& navigation) {
     switch (RegisterModel::shared().modelClass()) {
         case RegisterModel::Registration:
-            os::NotificationCenter::defaultCenter().post(os::Notification{kRegisterSuccessNotification});
-            AccountScope::leaveToLogin();
+            leaveToLoginWithTheRegisteredAccount(AccountScope::Road::JoinedAfterRegistering);
             return true;
         case RegisterModel::SelfServiceOpening:
             if (navigation.viewControllers().size() > 1) {

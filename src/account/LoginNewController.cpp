@@ -11,6 +11,7 @@
 #include "account/LoginManager.h"
 #include "account/LoginTextView.h"
 #include "account/RegisterModel.h"
+#include "account/ReplyWait.h"
 #include "account/SavedPasswordDigest.h"
 #include "account/SmsCodeCountdown.h"
 #include "api/HttpConnctionManager.h"
@@ -418,9 +419,18 @@ void LoginNewController::autoLogin() {
 void LoginNewController::startVerifyAccount() {
     showLoginWaitingView();
     std::weak_ptr<LoginNewController> weak = selfAs(this);
+    // The screen outlives the account it asks in: when that account ends first, the screen waits for
+    // nothing and takes input again, with no tip.
+    const ReplyWait wait([weak] {
+        if (auto screen = weak.lock()) {
+            screen->removeWaitingView();
+            screen->abandonAutoLogin();
+        }
+    });
     HttpConnctionManager::sharedInstance().verifyLoginAccount_successedBlock_failedBolck(
         accountView_->text(),
-        [weak](const nlohmann::json& reply) {
+        [weak, wait](const nlohmann::json& reply) {
+            wait.replied();
             if (auto screen = weak.lock()) {
                 screen->removeWaitingView();
                 if (!isReplySuccess(reply)) {
@@ -431,7 +441,8 @@ void LoginNewController::startVerifyAccount() {
                 screen->verifyAccepted(reply);
             }
         },
-        [weak](const ApiOperationPtr&, const ApiError&) {
+        [weak, wait](const ApiOperationPtr&, const ApiError&) {
+            wait.replied();
             if (auto screen = weak.lock()) {
                 screen->removeWaitingView();
                 screen->abandonAutoLogin();

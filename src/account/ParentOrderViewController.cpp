@@ -206,7 +206,7 @@ void ParentOrderViewController::orderReply(const nlohmann::json& reply) {
 void ParentOrderViewController::alertView_clickButtonWithIndex(CommonAlertView& /*alertView*/,
                                                                int /*index*/) {
     // The plan is open and the user logs in again: whoever was logged in leaves, and the flow is over.
-    AccountScope::leaveToLogin();
+    AccountScope::leaveToLogin(AccountScope::Road::PopToLogin);
 }
 
 }  // namespace lumesca

@@ -10,12 +10,11 @@
 #include "account/PhoneCodeForm.h"
 #include "account/RegisterListModels.h"
 #include "account/RegisterModel.h"
+#include "account/RegisteredAccountHandover.h"
 #include "account/TipViewController.h"
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "api/RequestFailureTip.h"
-#include "foundation/AccountScope.h"
-#include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
@@ -140,8 +139,7 @@ void RegisterNewController::registered(const nlohmann::json& reply) {
 
 void RegisterNewController::alertView_clickButtonWithIndex(CommonAlertView& /*alertView*/, int index) {
     if (index == 0) {
-        os::NotificationCenter::defaultCenter().post(os::Notification{kRegisterSuccessNotification});
-        AccountScope::leaveToLogin();
+        leaveToLoginWithTheRegisteredAccount(AccountScope::Road::RegistrationDeclined);
         return;
     }
     orderNow();

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "account/ReplyWait.h"
 #include "foundation/ButtonExpand.h"
 #include "platform/ui/Button.h"
 #include "screens/BaseViewController.h"
@@ -32,9 +33,15 @@ void sendSmsCodeThenCountDown(const std::shared_ptr<BaseViewController>& screen,
     std::weak_ptr<ui::Button> weakButton = codeButton;
     auto isAccepted = std::move(request.isAccepted);
     auto messageOf = std::move(request.messageOf);
+    const ReplyWait wait([weakScreen] {
+        if (const auto strong = weakScreen.lock()) {
+            strong->removeWaitingView();
+        }
+    });
     request.send(
-        [weakScreen, weakButton, isAccepted, messageOf, forward = std::move(request.waitTitleForward),
+        [weakScreen, weakButton, isAccepted, messageOf, wait, forward = std::move(request.waitTitleForward),
          backward = std::move(request.waitTitleBackward)](const nlohmann::json& reply) {
+            wait.replied();
             const auto strong = weakScreen.lock();
             if (!strong) {
                 return;
@@ -49,7 +56,8 @@ void sendSmsCodeThenCountDown(const std::shared_ptr<BaseViewController>& screen,
             }
             smsCodeCountdownTip(*strong, messageOf ? messageOf(reply) : std::string());
         },
-        [weakScreen](const ApiOperationPtr&, const ApiError&) {
+        [weakScreen, wait](const ApiOperationPtr&, const ApiError&) {
+            wait.replied();
             if (const auto strong = weakScreen.lock()) {
                 strong->removeWaitingView();
                 smsCodeCountdownTip(*strong, "网络异常");

@@ -29,8 +29,9 @@ struct SmsCodeCountdownRequest {
 
 // The "send SMS code, then count down" step of the account screens: the screen's waiting view while the
 // request runs, then on an accepted reply the code button counts down 60 s (the request's texts around
-// the seconds), on a refusal the reply's message as a 1 s tip, on a transport failure "网络异常". The screen and the
-// button are held weakly: a reply after the screen went does nothing.
+// the seconds), on a refusal the reply's message as a 1 s tip, on a transport failure "网络异常". The screen
+// and the button are held weakly: a reply after the screen went does nothing. A request the end of its
+// account cancels ends the waiting view without a tip (ReplyWait).
 void sendSmsCodeThenCountDown(const std::shared_ptr<BaseViewController>& screen,
                               const std::shared_ptr<ui::Button>& codeButton, SmsCodeCountdownRequest request);
 

@@ -40,6 +40,8 @@ enum class AccountLeftover {
     FlowAccount,     // the number and password a registration, joining or opening flow was about,
                      // which would bill or name that account in the next session
     ChatStore,       // the chat kit's open store of the account's conversations and messages
+    ReplyWaits,      // what a screen that outlives the account (the login screen) shows while a request
+                     // of the account is out: the end cancels the request, and the wait ends quietly
 };
 
 class AccountLeftovers {

@@ -20,12 +20,46 @@ class AccountScope {
     // Ends the scope running now, stops what the account runs and empties what it left behind
     // (AccountLeftovers); the road out below and a login call it before anything else of theirs.
     static void end();
-    // The one road back to the login screen, whoever takes it (a logout, an account switch, an ended
-    // session, a flow that asks the person to log in again): ends the scope, which stops what the account
-    // registered as running and empties what it left; turns the saved login's automatic login off (not for
-    // a visitor); forgets the session token; and pops the window's root stack to the login screen. Nothing
-    // else pops to the login root, so no way out can leave part of an account behind.
-    static void leaveToLogin();
+    // The ways out of an account. Each keeps of the saved login what its own screen keeps (kRoads, in
+    // AccountScopeRoads.cpp, is the one table of it).
+    enum class Road {
+        AccountSwitch,           // the side menu's 帐号切换, confirmed
+        Logout,                  // the 我的 tab's 帐号切换, confirmed
+        Exit,                    // 退出: the application ends
+        Expiry,                  // 好 on 当前账户过期
+        UsedElsewhere,           // 好 on 当前账户已在其它设备登录
+        PopToLogin,              // "PoPToLogin": a flow asks the same person to log in again
+        RegistrationDeclined,    // 暂不 on the plan offered after a registration
+        JoinedAfterRegistering,  // 立即登录 at the end of a joining that followed a registration
+        FirstLaunchPagesDone,    // the first-launch pages swiped past their last
+    };
+    // What a road does with the saved login's "autoLogin". A visitor's record is never theirs to change.
+    enum class AutoLoginOnTheRoad { TurnedOff, KeptAsItIs };
+    // What a road does with the saved account (the saved login's number and password, and the accounts the
+    // login screen offers): the next login overwrites what it needs.
+    enum class SavedAccountOnTheRoad { Kept };
+    // Where the road leads once the account has ended.
+    enum class RoadEnd { LoginScreen, ApplicationEnds };
+    struct RoadRow {
+        Road road;
+        AutoLoginOnTheRoad autoLogin;
+        SavedAccountOnTheRoad savedAccount;
+        RoadEnd leadsTo;
+    };
+    static const RoadRow& row(Road road);
+
+    // The one road back to the login screen, whoever takes it: ends the scope, which stops what the account
+    // registered as running and empties what it left; does to the saved login what the road's row says;
+    // forgets the session token; closes what the account put on the window (the screens it presented, its
+    // alerts, pickers, sheets and full-window views) and pops the window's root stack to the login screen.
+    // Nothing else pops to the login root, so no way out can leave part of an account behind.
+    //
+    // `inTheNextScope` runs last, once the account has ended: what a screen that outlives the account (the
+    // login screen) is handed then, and what it asks, belongs to the next scope.
+    static void leaveToLogin(Road road, const std::function<void()>& inTheNextScope = {});
+    // The road out of the application (退出): ends the scope and does to the saved login what its row says;
+    // the window is left as it is for the application's closing.
+    static void leaveTheApplication();
 
     bool isCurrent() const { return *this == current(); }
     bool operator==(const AccountScope&) const = default;
@@ -43,6 +77,12 @@ class AccountScope {
     static void sendUnbound(Unbound why, const std::function<void()>& send);
 
   private:
+    // Ends the scope and does to the saved login what the road's row says.
+    static void endBy(Road road);
+    // Takes off the key window everything the account put on it (AccountScopeWindow.cpp), leaving the
+    // login screen on top.
+    static void closeTheAccountsWindow();
+
     explicit AccountScope(std::uint64_t session) : session_(session) {}
 
     std::uint64_t session_;

@@ -1,27 +1,37 @@
 #include "foundation/AccountScope.h"
+
+#include <nlohmann/json.hpp>
+
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/LoginUserUtil.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Window.h"
 
 namespace lumesca {
 
-void AccountScope::leaveToLogin() {
+void AccountScope::endBy(Road road) {
     const bool visitor = LoginUserUtil::isVisitor();
     end();
+    if (row(road).autoLogin != AutoLoginOnTheRoad::TurnedOff || visitor) {
+        return;
+    }
     // Before anyone has logged in on this phone (its first-launch pages, a registration) there is no saved
     // login to turn off, and none is made.
     const auto saved = LoginUserUtil::getDicFromCurrentSavedUserPlist();
-    if (!visitor && saved && saved->is_object() && stringForKey(*saved, "autoLogin") == "1") {
+    if (saved && saved->is_object() && stringForKey(*saved, "autoLogin") == "1") {
         LoginUserUtil::turnOffAutoLogin();
     }
+}
+
+void AccountScope::leaveToLogin(Road road, const std::function<void()>& inTheNextScope) {
+    endBy(road);
     LoginUserUtil::forgetSessionToken();
-    const auto window = ui::Window::keyWindow();
-    if (const auto root =
-            window ? std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController())
-                   : nullptr) {
-        root->popToRootViewController(true);
+    closeTheAccountsWindow();
+    if (inTheNextScope) {
+        inTheNextScope();
     }
+}
+
+void AccountScope::leaveTheApplication() {
+    endBy(Road::Exit);
 }
 
 }  // namespace lumesca

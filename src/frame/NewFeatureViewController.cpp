@@ -103,7 +103,7 @@ void NewFeatureViewController::scrollViewDidEndDragging(ui::ScrollView& scrollVi
     const double width = ui::Screen::main().width();
     if (static_cast<long>(scrollView.contentOffset().x) > static_cast<long>(width * 2 + 20)) {
         markIntroductionSeen();
-        AccountScope::leaveToLogin();
+        AccountScope::leaveToLogin(AccountScope::Road::FirstLaunchPagesDone);
     }
 }
 

@@ -99,7 +99,7 @@ void SideslipViewController::setMainViewController(std::shared_ptr<ui::ViewContr
 void SideslipViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     observeNotification("UpdateUseImage", [this](const os::Notification&) { updateUserImageMethod(); });
-    observeNotification("PoPToLogin", [this](const os::Notification&) { logoutToLoginView(); });
+    observeNotification("PoPToLogin", [this](const os::Notification&) { popToLogin(); });
     observeNotification("KEY_RELOGIN_ACCOUNT_USED", [this](const os::Notification&) { forceLogout(); });
     observeNotification("TOKEN_OUTDATE", [this](const os::Notification&) { forceLogoutForTokenTimeout(); });
     view()->setBackgroundColor(ui::Color::rgb(244, 244, 246));

@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "account/LoggedInContainer.h"
+#include "foundation/AccountScope.h"
 #include "frame/MainTabBarViewControllerDelegate.h"
 #include "frame/sideslipViewDelegate.h"
 #include "platform/sdk/ImagePickerController.h"
@@ -125,8 +126,10 @@ class SideslipViewController : public BaseViewController,
 
     // ---- Alerts and leaving ----
     void alertView_clickButtonWithIndex(CommonAlertView& alertView, int index) override;
-    // Leaves the account by the one road back to the login screen (AccountScope::leaveToLogin).
+    // Leaves the account by the one road back to the login screen (AccountScope::leaveToLogin): 帐号切换.
     void logoutToLoginView();
+    // "PoPToLogin": the same road, keeping the automatic login as it is.
+    void popToLogin();
     static void exitApplication();
     void forceLogout();
     void forceLogoutForTokenTimeout();
@@ -153,10 +156,13 @@ class SideslipViewController : public BaseViewController,
     void removeMainViewCover();
     void pushFromMenu(const std::string& className, bool fromSide);
     void showTip(const std::string& text, int seconds);
+    std::shared_ptr<CommonAlertView> makeAlert(const std::string& title, const std::string& contents,
+                                               const std::string& cancelTitle,
+                                               const std::optional<std::string>& buttonTitle, int tag);
     std::shared_ptr<CommonAlertView> showAlert(const std::string& title, const std::string& contents,
                                                const std::string& cancelTitle,
                                                const std::optional<std::string>& buttonTitle, int tag);
-    void showLoginEndedAlert(const std::string& title);
+    void showLoginEndedAlert(const std::string& title, AccountScope::Road road);
     void checkPhoneForOrdering();
 
     void updateUseName(const os::Notification& notification);
@@ -189,6 +195,8 @@ class SideslipViewController : public BaseViewController,
     ui::ImagePtr userImage_;
     // Several expired replies end the session at about the same time: one alert is enough.
     std::weak_ptr<CommonAlertView> loginEndedAlert_;
+    // Which end of the session the alert above says.
+    AccountScope::Road loginEndedRoad_ = AccountScope::Road::Expiry;
 };
 
 }  // namespace lumesca

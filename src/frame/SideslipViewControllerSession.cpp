@@ -14,7 +14,6 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
-#include "screens/IMServerManagerInterface.h"
 #include "screens/MainTabBarVersionCheck.h"
 #include "widgets/CommonAlertView.h"
 
@@ -27,21 +26,22 @@ constexpr const char* kSideslipOrderPlanText =
     "畅享！";
 constexpr const char* kSideslipReloginText = "请重新登录";
 
-void sideslipLogoutFromChat() {
-    if (auto* chat = IMServerManagerInterface::sharedInstance()) {
-        chat->logoutFromIMServer();
-    }
-}
-
 }  // namespace
 
-std::shared_ptr<CommonAlertView> SideslipViewController::showAlert(
+std::shared_ptr<CommonAlertView> SideslipViewController::makeAlert(
     const std::string& title, const std::string& contents, const std::string& cancelTitle,
     const std::optional<std::string>& buttonTitle, int tag) {
     auto alert = CommonAlertView::initWithTitle_Contents_CanCelButton_buttonTitle(title, contents,
                                                                                   cancelTitle, buttonTitle);
     alert->setTag(tag);
     alert->setDelegate(std::weak_ptr<CommonAlertViewDelegate>(selfAs(this)));
+    return alert;
+}
+
+std::shared_ptr<CommonAlertView> SideslipViewController::showAlert(
+    const std::string& title, const std::string& contents, const std::string& cancelTitle,
+    const std::optional<std::string>& buttonTitle, int tag) {
+    auto alert = makeAlert(title, contents, cancelTitle, buttonTitle, tag);
     alert->show();
     return alert;
 }
@@ -71,12 +71,13 @@ void SideslipViewController::alertView_clickButtonWithIndex(CommonAlertView& ale
             break;
         case kLoginEndedAlertTag:
             if (index == 0) {
-                logoutToLoginView();
+                AccountScope::leaveToLogin(loginEndedRoad_);
             }
             break;
         case kExitAlertTag:
             if (index == 1) {
-                sideslipLogoutFromChat();
+                // Ending the account logs it out of chat, as every other road does.
+                AccountScope::leaveTheApplication();
                 exitApplication();
             } else if (index == 0) {
                 alertView.removeFromSuperview();
@@ -95,7 +96,11 @@ void SideslipViewController::alertView_clickButtonWithIndex(CommonAlertView& ale
 // ---- Back to the login screen ----
 
 void SideslipViewController::logoutToLoginView() {
-    AccountScope::leaveToLogin();
+    AccountScope::leaveToLogin(AccountScope::Road::AccountSwitch);
+}
+
+void SideslipViewController::popToLogin() {
+    AccountScope::leaveToLogin(AccountScope::Road::PopToLogin);
 }
 
 void SideslipViewController::exitApplication() {
@@ -109,22 +114,26 @@ void SideslipViewController::exitApplication() {
         [](bool) { os::exitProcess(0); });
 }
 
-void SideslipViewController::showLoginEndedAlert(const std::string& title) {
+void SideslipViewController::showLoginEndedAlert(const std::string& title, AccountScope::Road road) {
     if (auto showing = loginEndedAlert_.lock(); showing && showing->superview()) {
         return;
     }
-    loginEndedAlert_ = showAlert(title, kSideslipReloginText, "好", std::nullopt, kLoginEndedAlertTag);
+    loginEndedRoad_ = road;
+    // Over everything the account put on the window, so that 好 can always be reached.
+    auto alert = makeAlert(title, kSideslipReloginText, "好", std::nullopt, kLoginEndedAlertTag);
+    alert->showInFront();
+    loginEndedAlert_ = alert;
 }
 
 void SideslipViewController::forceLogoutForTokenTimeout() {
-    showLoginEndedAlert("当前账户过期");
+    showLoginEndedAlert("当前账户过期", AccountScope::Road::Expiry);
 }
 
 void SideslipViewController::forceLogout() {
     if (LoginUserUtil::isVisitor() && !LoginUserUtil::isRegister()) {
         return;
     }
-    showLoginEndedAlert("当前账户已在其它设备登录");
+    showLoginEndedAlert("当前账户已在其它设备登录", AccountScope::Road::UsedElsewhere);
 }
 
 // ---- Plan-status notices of the login ----

@@ -377,7 +377,7 @@ void MyViewComtroller::alertView_clickButtonWithIndex(CommonAlertView& alertView
 }
 
 void MyViewComtroller::switchAccount() {
-    AccountScope::leaveToLogin();
+    AccountScope::leaveToLogin(AccountScope::Road::Logout);
 }
 
 void MyViewComtroller::signBtnClick() {

@@ -70,6 +70,16 @@ bool CommonAlertView::show() {
     return true;
 }
 
+bool CommonAlertView::showInFront() {
+    const auto window = ui::Window::keyWindow();
+    if (!window || window->subviews().empty()) {
+        return false;
+    }
+    window->addSubviewInFront(selfAs(this));
+    creatShowAnimation();
+    return true;
+}
+
 void CommonAlertView::creatShowAnimation() {
     alertView_->setCenter(bounds().center());
     alertView_->setTransform(ui::AffineTransform::scale(kPopInScale, kPopInScale));

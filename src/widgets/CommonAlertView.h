@@ -64,6 +64,9 @@ class CommonAlertView : public ui::View, public ui::TextViewDelegate {
     // Lays the alert over the view of the key window's root screen, the panel in the middle of the screen,
     // and pops it in. False when there is no key window with a root view to show it on.
     bool show();
+    // Shows it over everything on the key window, and keeps it there until it is answered: for a question
+    // nothing else on the window may cover (the end of a session).
+    bool showInFront();
 
     const std::shared_ptr<ui::ImageView>& alertView() const { return alertView_; }
     const std::shared_ptr<ui::ImageView>& titleView() const { return titleView_; }

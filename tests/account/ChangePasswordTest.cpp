@@ -130,7 +130,7 @@ TEST_F(ChangePasswordTest, AChangeAcceptedAfterAnAccountSwitchStoresTheDigestFor
     ASSERT_TRUE(waitForGatewayCalls("updatePassword", 1));
 
     // 帐号切换 before the server answers, and another account saved on the phone logs in.
-    AccountScope::leaveToLogin();
+    AccountScope::leaveToLogin(AccountScope::Road::AccountSwitch);
     constexpr const char* kOtherAccount = "13900000002";
     const std::string othersDigest = SkolvaEncrypt::Skolvamd5("others-secret-3");
     logInAs(kOtherAccount, "2002");

@@ -6,12 +6,14 @@
 
 #include "LoginFixture.h"
 #include "account/HistoryUserView.h"
+#include "account/JoinSuccessViewController.h"
 #include "account/LoggedInContainer.h"
 #include "account/LoginButton.h"
 #include "account/LoginManager.h"
 #include "account/LoginNewController.h"
 #include "account/LoginTextView.h"
 #include "account/RegisterModel.h"
+#include "account/RegisterNewController.h"
 #include "foundation/AccountScope.h"
 #include "foundation/GlobalData.h"
 #include "foundation/LoginUserUtil.h"
@@ -842,6 +844,98 @@ TEST_F(LoginScreenTest, WithoutAnAvatarAddressTheDefaultHeadShows) {
     EXPECT_EQ(shown(), head->name()) << "while the picked account's picture loads";
     screen->onSelectContactWith_withPwd_withUrl("13800000002", "", "");
     EXPECT_EQ(shown(), head->name()) << "a saved account without a picture";
+}
+
+// ---- The end of a registration ----
+
+// A new number registers and leaves the flow the way its Part gives, on a fresh phone or after someone
+// else logged in and left: the login screen verifies the new account in its own session, shows it
+// verified, and logs it in with the password chosen.
+TEST_F(LoginScreenTest, AfterARegistrationTheLoginScreenVerifiesTheNewAccountAndLogsInWithTheChosenPassword) {
+    constexpr const char* kRegistered = "13800000077";
+    constexpr const char* kChosen = "chosen-pw7";
+    gateway.onCommand("registerNew", [](const ServerCall&) {
+        return ServerReply::encrypted({{"result", "1"}, {"msg", "ok"}});
+    });
+    enum class Before { FirstLaunchPages, ATeacherLoggedInAndLeft };
+    enum class End { PlanDeclined, JoinedThenLogIn };
+    struct Case {
+        const char* name;
+        Before before;
+        End end;
+    };
+    const Case cases[] = {
+        {"a fresh phone, the plan declined", Before::FirstLaunchPages, End::PlanDeclined},
+        {"after a teacher, the plan declined", Before::ATeacherLoggedInAndLeft, End::PlanDeclined},
+        {"a fresh phone, 立即登录 after joining", Before::FirstLaunchPages, End::JoinedThenLogIn},
+        {"after a teacher, 立即登录 after joining", Before::ATeacherLoggedInAndLeft, End::JoinedThenLogIn},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        RegisterModel::resetForTesting();
+        std::shared_ptr<LoginNewController> screen;
+        if (test.before == Before::FirstLaunchPages) {
+            os::UserDefaults::standard()->removeObjectForKey("IS_FIRST_LAUNCH");
+            screen = launch();
+            const auto pages =
+                std::dynamic_pointer_cast<NewFeatureViewController>(navigation->topViewController());
+            ASSERT_TRUE(pages);
+            pages->scroller()->setContentOffset({ui::Screen::main().width() * 2 + 21, 0});
+            pages->scrollViewDidEndDragging(*pages->scroller(), false);
+        } else {
+            screen = launchPastSplash();
+            ASSERT_NO_FATAL_FAILURE(submitAccountAndPassword(screen));
+            ASSERT_TRUE(waitUntil([&] { return pushedContainer() != nullptr; }));
+            AccountScope::leaveToLogin(AccountScope::Road::AccountSwitch);
+            os::RunLoop::main().advance(1);
+        }
+        ASSERT_EQ(navigation->topViewController(), screen);
+
+        const auto verifications = [&] {
+            const auto calls = gateway.calls();
+            return std::count_if(calls.begin(), calls.end(),
+                                 [](const ServerCall& call) { return call.command == "verifyAccount"; });
+        };
+        const auto verificationsBefore = verifications();
+        if (test.end == End::PlanDeclined) {
+            screen->registerClicked();
+            os::RunLoop::main().advance(1);
+            const auto registration =
+                std::dynamic_pointer_cast<RegisterNewController>(navigation->topViewController());
+            ASSERT_TRUE(registration);
+            ASSERT_TRUE(driver.type(registration->phoneView()->textField(), kRegistered));
+            ASSERT_TRUE(driver.type(registration->codeView()->textField(), "123456"));
+            ASSERT_TRUE(driver.type(registration->passwordView()->textField(), kChosen));
+            ASSERT_TRUE(driver.tap(registration->registerButton()));
+            ASSERT_TRUE(waitUntil([&] { return driver.findByText("现在订购") != nullptr; }));
+            ASSERT_TRUE(driver.tapText("暂不"));
+        } else {
+            // The joining record as the registration left it, and the joining's screens above the login.
+            auto& model = RegisterModel::shared();
+            model.setAccount(kRegistered);
+            model.setPassword(kChosen);
+            model.setModelClass(RegisterModel::Registration);
+            navigation->pushViewController(ui::make<ui::ViewController>(), false);
+            navigation->pushViewController(JoinSuccessViewController::initWithIsPassAudit(true), false);
+            ASSERT_TRUE(driver.tapText("立即登录")) << driver.dump();
+        }
+
+        ASSERT_TRUE(waitUntil([&] { return screen->isAccountVerified(); })) << driver.dump();
+        EXPECT_EQ(navigation->topViewController(), screen);
+        EXPECT_EQ(verifications(), verificationsBefore + 1);
+        EXPECT_EQ(gateway.lastCall("verifyAccount")->field("account"), kRegistered);
+        EXPECT_EQ(screen->accountView()->text(), kRegistered);
+        EXPECT_EQ(screen->confrimButton()->currentTitle(), "登录");
+        EXPECT_FALSE(ui::ProgressHUD::forView(screen->view())) << "no waiting view is left over the form";
+        ASSERT_TRUE(driver.tap(screen->confrimButton()));
+        ASSERT_TRUE(waitUntil([&] { return pushedContainer() != nullptr; })) << driver.dump();
+        EXPECT_EQ(gateway.lastCall("loginNew")->field("account"), kRegistered);
+        EXPECT_EQ(gateway.lastCall("loginNew")->field("password"), SkolvaEncrypt::Skolvamd5(kChosen));
+
+        AccountScope::leaveToLogin(AccountScope::Road::AccountSwitch);
+        os::RunLoop::main().advance(1);
+        navigation.reset();
+    }
 }
 
 }  // namespace

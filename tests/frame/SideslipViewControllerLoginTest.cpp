@@ -10,6 +10,7 @@
 #include "account/LoginTextView.h"
 #include "account/ParentOrderViewController.h"
 #include "account/RegisterModel.h"
+#include "chat/ReceivedImageview.h"
 #include "contacts/ContactCall.h"
 #include "contacts/ContactViewController.h"
 #include "foundation/ADTIMContacter.h"
@@ -135,6 +136,15 @@ class SideslipViewControllerLoginTest : public MainTabBarFixture {
             advance(0.1);
         }
         return status == 0;
+    }
+
+    // 帐号切换 on the 我的 tab, confirmed.
+    void switchAccountOnTheMyTab(SideslipViewController& shown) {
+        const auto tab = ui::make<MyViewComtroller>();
+        shown.mainControl()->pushViewController(tab, false);
+        runPending();
+        ASSERT_TRUE(driver.tap(tab->rowWithTag(3001)));
+        ASSERT_TRUE(driver.tapText("确认"));
     }
 
     std::shared_ptr<LoginNewController> loginScreen;
@@ -346,6 +356,8 @@ struct SideslipLoginRoadOut {
     const char* name;
     // Takes the teacher logged in on the container back to the login screen, as a person does.
     std::function<void(SideslipViewController& shown)> take;
+    // The saved login's "autoLogin" afterwards: a flow that asks the same person to log in again keeps it.
+    const char* autoLoginAfter = "0";
 };
 
 TEST_F(SideslipViewControllerLoginTest,
@@ -357,13 +369,7 @@ TEST_F(SideslipViewControllerLoginTest,
              ASSERT_TRUE(driver.tapText("确定"));
          }},
         {"the 我的 tab's 帐号切换",
-         [this](SideslipViewController& shown) {
-             const auto tab = ui::make<MyViewComtroller>();
-             shown.mainControl()->pushViewController(tab, false);
-             runPending();
-             ASSERT_TRUE(driver.tap(tab->rowWithTag(3001)));
-             ASSERT_TRUE(driver.tapText("确认"));
-         }},
+         [this](SideslipViewController& shown) { switchAccountOnTheMyTab(shown); }},
         {"an expired session",
          [this](SideslipViewController&) {
              os::NotificationCenter::defaultCenter().post("TOKEN_OUTDATE");
@@ -386,9 +392,10 @@ TEST_F(SideslipViewControllerLoginTest,
              ASSERT_TRUE(driver.tapText("开通Lumesca"));
              ASSERT_TRUE(waitUntil([this] { return driver.findByText("好的，重新登录") != nullptr; }));
              ASSERT_TRUE(driver.tapText("好的，重新登录"));
-         }},
+         },
+         "1"},
         {"PoPToLogin",
-         [](SideslipViewController&) { os::NotificationCenter::defaultCenter().post("PoPToLogin"); }},
+         [](SideslipViewController&) { os::NotificationCenter::defaultCenter().post("PoPToLogin"); }, "1"},
     };
     int session = 0;
     for (const auto& road : roads) {
@@ -407,7 +414,8 @@ TEST_F(SideslipViewControllerLoginTest,
         EXPECT_FALSE(NewMsgManager::sharedInstance().isTimerRunning());
         EXPECT_EQ(chat->logouts, chatLogouts + 1);
         EXPECT_EQ(loginScreen->passwordView()->text(), "") << "the teacher's password is gone from the form";
-        EXPECT_EQ(LoginUserUtil::getDicFromCurrentSavedUserPlist()->value("autoLogin", ""), "0");
+        EXPECT_EQ(LoginUserUtil::getDicFromCurrentSavedUserPlist()->value("autoLogin", ""),
+                  road.autoLoginAfter);
         shown.reset();
 
         // A parent whose plan waits for her order logs in next; her class list does not come.
@@ -434,6 +442,101 @@ TEST_F(SideslipViewControllerLoginTest,
         shown->logoutToLoginView();
         advance(1.0);
         ASSERT_EQ(root->topViewController(), loginScreen);
+    }
+}
+
+// ---- What the account opened on the window goes with it ----
+
+struct SideslipLoginOpened {
+    const char* name;
+    // Opens something of the account over the container, as a person or the account's work does.
+    std::function<void(SideslipViewController& shown)> open;
+};
+
+struct SideslipLoginRoadKeeping {
+    const char* name;
+    std::function<void(SideslipViewController& shown)> take;
+    // The saved login's "autoLogin" afterwards: off where the person left or the server ended the session,
+    // as it was where a flow asks the same person to log in again.
+    const char* autoLoginAfter;
+    // Taken by the app whatever is open, not by the person's tap on the container.
+    bool takenOverAnything;
+};
+
+TEST_F(SideslipViewControllerLoginTest,
+       AfterEachRoadOutOnlyTheLoginScreenShowsAndTheSavedLoginIsAsItsRoadKeepsIt) {
+    const SideslipLoginOpened opened[] = {
+        {"nothing", [](SideslipViewController&) {}},
+        {"the avatar picker",
+         [this](SideslipViewController& shown) {
+             ui::Button avatarButton;
+             shown.changeImageBtnActionSideslipViewDelegate(avatarButton);
+             ASSERT_TRUE(driver.answerAlert("相册"));
+             runPending();
+             ASSERT_TRUE(root->presentedViewController());
+         }},
+        {"the 帐号切换 question", [](SideslipViewController& shown) { shown.logoutBtnClicked(); }},
+        {"a chat picture opened full-window",
+         [](SideslipViewController&) {
+             const auto picture = ui::make<ReceivedImageview>(ui::Rect{0, 0, 80, 80});
+             picture->setImage(ui::Image::withBitmap(std::make_shared<img::Bitmap>(8, 8)));
+             picture->expandImage();
+         }},
+    };
+    const SideslipLoginRoadKeeping roads[] = {
+        {"the side menu's 帐号切换",
+         [this](SideslipViewController& shown) {
+             shown.logoutBtnClicked();
+             ASSERT_TRUE(driver.tapText("确定"));
+         },
+         "0", false},
+        {"the 我的 tab's 帐号切换", [this](SideslipViewController& shown) { switchAccountOnTheMyTab(shown); },
+         "0", false},
+        {"an expired session",
+         [this](SideslipViewController&) {
+             os::NotificationCenter::defaultCenter().post("TOKEN_OUTDATE");
+             ASSERT_TRUE(driver.tapText("好")) << driver.dump();
+         },
+         "0", true},
+        {"the account used on another device",
+         [this](SideslipViewController&) {
+             os::NotificationCenter::defaultCenter().post("KEY_RELOGIN_ACCOUNT_USED");
+             ASSERT_TRUE(driver.tapText("好")) << driver.dump();
+         },
+         "0", true},
+        {"PoPToLogin",
+         [](SideslipViewController&) { os::NotificationCenter::defaultCenter().post("PoPToLogin"); }, "1",
+         true},
+    };
+    bool loggedInBefore = false;
+    for (const auto& road : roads) {
+        for (const auto& open : opened) {
+            if (!road.takenOverAnything && std::string_view(open.name) != "nothing") {
+                continue;
+            }
+            SCOPED_TRACE(std::string(road.name) + " over " + open.name);
+            answerLogin(kSideslipLoginTeacher);
+            const auto shown = std::exchange(loggedInBefore, true)
+                                   ? logInOnTheLoginScreen("13800000001", "secret-pw1")
+                                   : logIn();
+            ASSERT_TRUE(shown);
+            ASSERT_EQ(LoginUserUtil::getDicFromCurrentSavedUserPlist()->value("autoLogin", ""), "1");
+            ASSERT_NO_FATAL_FAILURE(open.open(*shown));
+            ASSERT_NO_FATAL_FAILURE(road.take(*shown));
+            advance(1.0);
+
+            EXPECT_EQ(root->topViewController(), loginScreen);
+            EXPECT_FALSE(root->presentedViewController());
+            EXPECT_EQ(driver.window()->subviews(), std::vector<std::shared_ptr<ui::View>>{root->view()})
+                << "nothing of the account lies over the login screen\n"
+                << driver.dump();
+            for (const auto& laid : root->view()->subviews()) {
+                EXPECT_TRUE(laid == loginScreen->view() || laid == root->navigationBar()) << driver.dump();
+            }
+            EXPECT_FALSE(driver.findByText("确认要切换帐号吗？"));
+            EXPECT_EQ(LoginUserUtil::getDicFromCurrentSavedUserPlist()->value("autoLogin", ""),
+                      road.autoLoginAfter);
+        }
     }
 }
 

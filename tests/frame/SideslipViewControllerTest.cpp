@@ -337,7 +337,7 @@ TEST_F(SideslipViewControllerTest, PopToLoginLeavesTheAccountAndEndsTheJoiningFl
     advance(1.0);
     EXPECT_EQ(root->topViewController(), loginScreen);
     EXPECT_EQ(chat->logouts, 1);
-    EXPECT_EQ(autoLoginFlag(), "0");
+    EXPECT_EQ(autoLoginFlag(), "1") << "the same person is asked to log in again: the automatic login stays";
     EXPECT_EQ(RegisterModel::shared().account(), "");
 }
 

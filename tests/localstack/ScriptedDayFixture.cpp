@@ -3,6 +3,9 @@
 #include "ScriptedDayFixture.h"
 
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "support/ChildProcess.h"
 #include "support/RealTimeWait.h"
@@ -86,6 +89,24 @@ ScriptedDay ScriptedDayFixture::runScriptText(const std::string& text, const std
     const auto script = scratch() / ("script-" + std::to_string(++scripts_) + ".script");
     std::ofstream(script) << text;
     return runScriptFile(script, home);
+}
+
+std::vector<std::string> ScriptedDayFixture::printedScreens(const std::string& output) {
+    std::vector<std::string> screens;
+    std::istringstream lines(output);
+    bool inScreen = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("screen: ")) {
+            screens.emplace_back();
+            inScreen = true;
+        } else if (line.empty()) {
+            inScreen = false;
+        }
+        if (inScreen) {
+            screens.back() += line + "\n";
+        }
+    }
+    return screens;
 }
 
 }  // namespace lumesca::test

@@ -61,6 +61,8 @@ class ScriptedDayFixture : public ::testing::Test {
     std::filesystem::path scratch() const { return scratch_.path(); }
     // A file of the repository's examples folder.
     static std::filesystem::path example(const std::string& name);
+    // The screens a run printed ("screen: <class>" up to the empty line that ends each), in order.
+    static std::vector<std::string> printedScreens(const std::string& output);
 
   private:
     ScratchDirectory scratch_{"lumesca-scripted-day"};

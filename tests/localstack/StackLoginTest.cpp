@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "StackFixture.h"
+#include "api/ReplyStatus.h"
 
 namespace lumesca::test {
 namespace {
@@ -49,6 +50,46 @@ TEST_F(StackLoginTest, TheSeededAccountsLeadTheLoginToEachOfItsQuestions) {
         EXPECT_EQ(reply.value("parent_statu", ""), one.parentStatus);
         EXPECT_EQ(reply.value("is_first_install", ""), one.firstInstall);
     }
+}
+
+// A number that is no user registers with a code and the digest of its password, is a parent from then on
+// and logs in with that password; a registration without a code, or of a number that has an account, is
+// refused and registers nothing.
+TEST_F(StackLoginTest, ANewNumberRegistersAndLogsInWithItsPassword) {
+    constexpr const char* kNewNumber = "13911113333";
+    struct Case {
+        std::string what;
+        std::string number;
+        std::string code;
+        std::string refusal;  // empty: registered
+    };
+    const std::vector<Case> cases{
+        {"no code", kNewNumber, "", "请输入验证码"},
+        {"a code", kNewNumber, "5521", ""},
+        {"the same number again", kNewNumber, "5521", "该手机号已注册"},
+        {"a seeded number", localstack::kSeedTeacherAccount, "5521", "该手机号已注册"},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        Outcome outcome;
+        client().registerNewWithTel_code_password_successedBlock_failedBolck(
+            one.number, one.code, "new-pw3", outcome.success(), outcome.failure());
+        ASSERT_TRUE(waitFor(outcome));
+        ASSERT_TRUE(outcome.reply);
+        EXPECT_EQ(isReplySuccess(*outcome.reply), one.refusal.empty()) << outcome.reply->dump();
+        if (!one.refusal.empty()) {
+            EXPECT_EQ(replyRefusalText(*outcome.reply), one.refusal);
+        }
+    }
+    EXPECT_EQ(verify(kNewNumber).value("parent_statu", ""), "1");
+
+    Outcome login;
+    client().loginNewWithAccount_pwdCode_login_type_user_type_successedBlock_failedBolck(
+        kNewNumber, SkolvaEncrypt::Skolvamd5("new-pw3"), "1", "3", login.success(), login.failure());
+    ASSERT_TRUE(waitFor(login));
+    ASSERT_TRUE(login.reply);
+    EXPECT_TRUE(isReplySuccess(*login.reply)) << login.reply->dump();
+    EXPECT_EQ(login.reply->at("data").value("userType", 0), 3);
 }
 
 // An account of both roles logs in as the role chosen, and sees that role's side of the school.

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,25 +9,6 @@
 
 namespace lumesca::test {
 namespace {
-
-// The screens the script prints ("screen: <class>" up to the empty line that ends each), in order.
-std::vector<std::string> twoAccountsPrintedScreens(const std::string& output) {
-    std::vector<std::string> screens;
-    std::istringstream lines(output);
-    bool inScreen = false;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with("screen: ")) {
-            screens.emplace_back();
-            inScreen = true;
-        } else if (line.empty()) {
-            inScreen = false;
-        }
-        if (inScreen) {
-            screens.back() += line + "\n";
-        }
-    }
-    return screens;
-}
 
 // Who walked the tabs, in the script's order: each prints its five tabs.
 enum class TwoAccountsWalk { Teacher, Parent, TeacherAgain };
@@ -48,7 +28,7 @@ TEST_F(TwoAccountsTest, AfterEachSwitchNothingOfTheAccountThatLeftShowsOnTheNext
     startStack();
     const auto run = runScriptFile(example("two-accounts.script"), "phone");
     ASSERT_EQ(run.status, 0) << run.output;
-    const auto screens = twoAccountsPrintedScreens(run.output);
+    const auto screens = printedScreens(run.output);
     ASSERT_EQ(screens.size(), 3 * kTwoAccountsTabs) << run.output;
 
     using enum TwoAccountsWalk;

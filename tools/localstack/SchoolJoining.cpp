@@ -67,6 +67,25 @@ test::ServerReply schoolIsOtherNet(const StackRequest& request) {
          {"is_other_net", otherCarrier ? kSchoolJoiningOtherCarrier : kSchoolJoiningSameCarrier}});
 }
 
+test::ServerReply schoolRegisterNew(const StackRequest& request) {
+    const auto& call = request.call;
+    const std::string number = call.field("tel").value_or("");
+    const std::string digest = call.field("password").value_or("");
+    if (call.field("code").value_or("").empty()) {
+        return schoolRefusal("请输入验证码");
+    }
+    if (number.empty() || digest.empty()) {
+        return schoolRefusal("请输入正确手机号");
+    }
+    if (request.school.store.accountNamed(number)) {
+        return schoolRefusal("该手机号已注册");
+    }
+    if (!request.school.store.registerParent(number, digest)) {
+        return test::ServerReply::httpError(500);
+    }
+    return test::ServerReply::encrypted({{"result", "1"}, {"ret", "0"}, {"msg", "注册成功"}});
+}
+
 test::ServerReply schoolRegisterInfoNew(const StackRequest& request) {
     const auto& call = request.call;
     // Who joined with a class code sends the code as the class.

@@ -23,6 +23,11 @@ test::ServerReply schoolVerifyClassCode(const StackRequest& request);
 // self-service opening does.
 test::ServerReply schoolIsOtherNet(const StackRequest& request);
 
+// "registerNew": a number with no account registers as a parent with the password digest it sends, and
+// logs in with it from then on; a number that has an account already is refused. The stack sends no text
+// message, so whatever code the person types is taken; a registration without one is refused.
+test::ServerReply schoolRegisterNew(const StackRequest& request);
+
 // "registerInfoNew": a parent naming a child of the class (its id, or its code for one who joined with the
 // code) whom another parent already has is told so (status "3" and that parent's number in "phone"), and
 // asked for the code that parent receives; any other request is kept and accepted.

@@ -160,6 +160,39 @@ std::vector<SchoolAccount> SchoolStore::accounts() const {
                   schoolStoreAccountOf);
 }
 
+std::optional<SchoolAccount> SchoolStore::registerParent(const std::string& account,
+                                                         const std::string& passwordDigest) {
+    std::optional<SchoolAccount> registered;
+    const bool stored = transaction([&](SqliteConnection& connection) {
+        bool numberTaken = false;
+        std::int64_t lastUserId = 0;
+        if (!connection.query(
+                "SELECT 1 FROM accounts WHERE account = ?",
+                [&numberTaken](const SqliteStatement&) {
+                    numberTaken = true;
+                    return false;
+                },
+                account) ||
+            numberTaken ||
+            !connection.query("SELECT COALESCE(MAX(CAST(user_id AS INTEGER)), 0) FROM accounts",
+                              [&lastUserId](const SqliteStatement& row) {
+                                  lastUserId = row.integer(0);
+                                  return false;
+                              })) {
+            return false;
+        }
+        SchoolAccount made{account, passwordDigest, std::to_string(lastUserId + 1), "3", account};
+        if (!connection.run("INSERT INTO accounts(account, password_digest, user_id, user_type, name) "
+                            "VALUES(?, ?, ?, ?, ?)",
+                            made.account, made.passwordDigest, made.userId, made.userType, made.name)) {
+            return false;
+        }
+        registered = std::move(made);
+        return true;
+    });
+    return stored ? registered : std::nullopt;
+}
+
 std::optional<std::string> SchoolStore::startSession(const std::string& userId) {
     std::random_device entropy;
     const std::string token = fmt::format("{:08x}{:08x}{:08x}{:08x}", entropy(), entropy(), entropy(), entropy());

@@ -82,6 +82,10 @@ class SchoolStore {
     std::optional<SchoolAccount> accountNamed(const std::string& account) const;
     std::optional<SchoolAccount> accountOfUser(const std::string& userId) const;
     std::vector<SchoolAccount> accounts() const;
+    // A parent's account for a number that registered itself, with the next free user id and the number as
+    // its name; nothing when the number has an account already or the store cannot be written.
+    std::optional<SchoolAccount> registerParent(const std::string& account,
+                                                const std::string& passwordDigest);
 
     // A new session token for the user; userOfToken() finds it in later runs too.
     std::optional<std::string> startSession(const std::string& userId);

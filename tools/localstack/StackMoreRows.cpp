@@ -115,7 +115,7 @@ std::vector<StackRow> stackMoreRows() {
              "sendUserName":"王老师"}]})json"},
 
         // Self-registration and opening the service, before any session.
-        {.name = "registerNew", .session = None},
+        {.name = "registerNew", .reply = schoolRegisterNew, .session = None},
         {.name = "registerInfo", .session = None},
         {.name = "registerInfoNew", .reply = schoolRegisterInfoNew, .session = None},
         {.name = "registerSecondParent", .session = None},

@@ -1,5 +1,7 @@
 #include "platform/ui/Window.h"
 
+#include <algorithm>
+
 #include "platform/ui/ViewController.h"
 
 namespace ui {
@@ -86,6 +88,33 @@ std::vector<std::shared_ptr<ViewController>> Window::shownScreens() const {
         screen = presented ? std::move(presented) : screen->shownChildScreen();
     }
     return shown;
+}
+
+void Window::addSubviewInFront(const std::shared_ptr<View>& view) {
+    if (!view) {
+        return;
+    }
+    std::erase_if(inFront_, [&view](const std::weak_ptr<View>& kept) {
+        const auto front = kept.lock();
+        return !front || front == view;
+    });
+    inFront_.push_back(view);
+    addSubview(view);
+}
+
+void Window::didAddSubview(View& subview) {
+    const auto isSubview = [&subview](const std::weak_ptr<View>& kept) {
+        return kept.lock().get() == &subview;
+    };
+    // One kept in front was just laid last, over the others.
+    if (std::any_of(inFront_.begin(), inFront_.end(), isSubview)) {
+        return;
+    }
+    for (const auto& kept : inFront_) {
+        if (const auto front = kept.lock(); front && front->superview().get() == this) {
+            bringSubviewToFront(front);
+        }
+    }
 }
 
 void Window::clearFirstResponder() {

@@ -36,6 +36,14 @@ class Window : public View {
 
     std::shared_ptr<Responder> firstResponder() const { return firstResponder_.lock(); }
 
+    // Lays `view` on the window above everything on it, and keeps it there while it stays: whatever is laid
+    // on the window later (a presented screen, a full-window picture) goes under it. For what must be
+    // answered before anything else on the window can be reached.
+    void addSubviewInFront(const std::shared_ptr<View>& view);
+
+  protected:
+    void didAddSubview(View& subview) override;
+
   private:
     friend class Responder;
     friend class View;
@@ -49,6 +57,7 @@ class Window : public View {
     std::shared_ptr<ViewController> root_;
     bool visible_ = false;
     std::weak_ptr<Responder> firstResponder_;
+    std::vector<std::weak_ptr<View>> inFront_;
 };
 
 }  // namespace ui

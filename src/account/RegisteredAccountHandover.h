@@ -1,0 +1,13 @@
+#pragma once
+
+#include "foundation/AccountScope.h"
+
+namespace lumesca {
+
+// The end of a registration (its 暂不, or the joining that followed it): back to the login screen, which
+// fills in the number and password just registered (kRegisterSuccessNotification) and verifies the
+// account. The road ends the account first and hands the login screen the number and password after, so
+// that the verification is asked in the next scope and is not cancelled with the one that ended.
+void leaveToLoginWithTheRegisteredAccount(AccountScope::Road road);
+
+}  // namespace lumesca
