@@ -22,7 +22,9 @@ SentMessageMarks::Verdict SentMessageMarks::copyEnded(std::uint64_t messageId, b
     return Verdict::Failed;
 }
 
-void SentMessageMarks::cancelled(std::uint64_t messageId) { unacknowledged_.erase(messageId); }
+void SentMessageMarks::cancelled(std::uint64_t messageId) {
+    unacknowledged_.erase(messageId);
+}
 
 std::vector<VYMessagePtr> SentMessageMarks::unacknowledged() const {
     std::vector<VYMessagePtr> waiting;
@@ -33,6 +35,8 @@ std::vector<VYMessagePtr> SentMessageMarks::unacknowledged() const {
     return waiting;
 }
 
-void SentMessageMarks::forgetUnacknowledged() { unacknowledged_.clear(); }
+void SentMessageMarks::forgetUnacknowledged() {
+    unacknowledged_.clear();
+}
 
 }  // namespace halyard

@@ -390,7 +390,9 @@ void VYImKit::endSession() {
     marks_.forgetUnacknowledged();
 }
 
-std::string VYImKit::storeNameOf(std::int32_t userid) { return fmt::format("MQTTIM{}", userid); }
+std::string VYImKit::storeNameOf(std::int32_t userid) {
+    return fmt::format("MQTTIM{}", userid);
+}
 
 bool VYImKit::badge() const {
     std::lock_guard lock(userMutex_);

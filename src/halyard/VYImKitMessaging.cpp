@@ -171,13 +171,15 @@ void VYImKit::publishUnacknowledged() {
 
 void VYImKit::sendResult(std::int32_t token, const VYMessagePtr& message, bool success, std::int32_t sender) {
     sendMessage_.erase(token);
-    const SentMessageMarks::Verdict verdict = marks_.copyEnded(message->msgID, success, hasCopyOut(message->msgID));
+    const SentMessageMarks::Verdict verdict =
+        marks_.copyEnded(message->msgID, success, hasCopyOut(message->msgID));
     if (verdict == SentMessageMarks::Verdict::Unchanged) {
         IMLog("Message {}: a copy {}, its mark stays", static_cast<std::int64_t>(message->msgID),
               success ? "acknowledged" : "lost");
         return;
     }
-    message->mStatus = verdict == SentMessageMarks::Verdict::Sent ? VYMessage::kStatusDone : VYMessage::kStatusFailed;
+    message->mStatus =
+        verdict == SentMessageMarks::Verdict::Sent ? VYMessage::kStatusDone : VYMessage::kStatusFailed;
     message->isUnread = false;
     auto self = shared_from_this();
     if (sender != userid()) {

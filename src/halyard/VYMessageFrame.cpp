@@ -33,8 +33,8 @@ const char* frameKindName(const MessagePackValue& value) {
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> VYMessageFrame::write(const VYMessage& message) {
-    // The version, the six common elements, a kind's own array and the message's id: room for all of them from the start, so
-    // filling the frame never moves what it already holds.
+    // The version, the six common elements, a kind's own array and the message's id: room for all of them
+    // from the start, so filling the frame never moves what it already holds.
     constexpr std::size_t kLongestFrame = 9;
     MessagePackValue::Array frame;
     frame.reserve(kLongestFrame);

@@ -368,7 +368,8 @@ TEST_F(ChatScreenTest, ATextSentWhileTheLinkIsDownShowsItsFailedMarkInTheSession
     screen->reSendFailedMsg(*row);
     ASSERT_TRUE(driveUntil([&] {
         const auto rows = storedRows(kParentAccount);
-        return !broker.received().empty() && !rows.empty() && rows[0]->m_messageStatus == ChatMessageStatus::Sent;
+        return !broker.received().empty() && !rows.empty() &&
+               rows[0]->m_messageStatus == ChatMessageStatus::Sent;
     }));
     settle();
     // The kit publishes it again by itself when the session is back, and the tap may add a copy: each is the

@@ -169,6 +169,7 @@ TEST_F(IMServerManagerTest, AnOwnGroupMessageHandedBackIsStoredOnceLiveAndInHist
     ASSERT_TRUE(sqliteADO::insertMessage(row));
 
     // The broker hands the group's message back to its sender; it carries the id the kit stored it under.
+    ASSERT_TRUE(driveUntil([&] { return !broker.received().empty() && broker.pendingFor(kTeacherAccount) == 0; }));
     ASSERT_TRUE(waitForLogged("came again; kept once"));
     settle();
     EXPECT_TRUE(listener->eventsOf("receive").empty()) << "the kit keeps the copy once";

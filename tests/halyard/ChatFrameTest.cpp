@@ -110,8 +110,8 @@ TEST_F(ChatFrameTest, IntegersTakeTheirShortestForm) {
     message->remoteUrl = "";
     for (const auto& [size, bytes] : cases) {
         message->fileSize = size;
-        EXPECT_EQ(frameHex(*message), std::string("99 01 03 00 a4 31 30 30 31 a4 31 30 30 32 a0 ") + kFrameTime +
-                                          " 93 a0 a0 " + bytes + " " + kFrameId)
+        EXPECT_EQ(frameHex(*message), std::string("99 01 03 00 a4 31 30 30 31 a4 31 30 30 32 a0 ") +
+                                          kFrameTime + " 93 a0 a0 " + bytes + " " + kFrameId)
             << size;
     }
 }
@@ -126,12 +126,13 @@ TEST_F(ChatFrameTest, VoiceFrameCarriesTheWholeFile) {
     message->duration = 12;
 
     const std::vector<std::uint8_t> frame = *VYMessageFrame::write(*message);
-    const std::string head = std::string("99 01 01 00 a4 31 30 30 31 a4 31 30 30 32 a0 ") + kFrameTime +
-                             " 92 0c db 00 01 11 70";
+    const std::string head =
+        std::string("99 01 01 00 a4 31 30 30 31 a4 31 30 30 32 a0 ") + kFrameTime + " 92 0c db 00 01 11 70";
     EXPECT_EQ(toHex(std::vector<std::uint8_t>(frame.begin(), frame.begin() + static_cast<long>(hexBytes(head).size()))),
               head);
     EXPECT_EQ(frame.size(), hexBytes(head).size() + content.size() + hexBytes(kFrameId).size());
-    EXPECT_EQ(toHex(std::vector<std::uint8_t>(frame.end() - static_cast<long>(hexBytes(kFrameId).size()), frame.end())),
+    EXPECT_EQ(toHex(std::vector<std::uint8_t>(frame.end() - static_cast<long>(hexBytes(kFrameId).size()),
+                                              frame.end())),
               kFrameId);
 
     const halyard::VYMessagePtr read = VYMessageFrame::read(frame);
