@@ -268,6 +268,12 @@ void IMServerManager::completionSendMessage(const halyard::VYMessagePtr& message
         return;
     }
     pendingSends_.erase(message->msgID);
+    if (!isOwnSender(message->fromid)) {
+        // The result of a message of an account that has ended: the kit wrote it into that account's store,
+        // and the rows open now are another account's.
+        LOG_INFO("message {} of an ended account: {}", message->msgID, status);
+        return;
+    }
     const std::string key = std::to_string(message->msgID);
     const auto delegate = delegate_.lock();
     if (!delegate || !delegate->Msg_SendStatus_Progress(message, status, 1.0F)) {

@@ -89,6 +89,23 @@ void MTDatabase::destroy() {
     ++storeOpenGeneration();
 }
 
+void MTDatabase::updateMessageInStoreNamed(const std::string& name, const VYMessagePtr& message) {
+    dispatchOnDatabaseThread_synchronous(
+        [path = pathForName(name), message] {
+            if (std::shared_ptr<MTDatabase> open = instance(); open && open->databasePath() == path) {
+                open->updateMessage(message);
+                return;
+            }
+            // Opened aside: the open store, its maps and the list read from it stay as they are.
+            MTDatabase aside(Token{}, path);
+            if (aside.openConnection()) {
+                aside.upgradeTables();
+                aside.updateMessage(message);
+            }
+        },
+        false);
+}
+
 std::uint64_t MTDatabase::openGeneration() { return storeOpenGeneration().load(); }
 
 bool MTDatabase::isCurrentQueueDatabaseQueue() { return storeDatabaseQueue().isCurrent(); }
@@ -169,7 +186,7 @@ void MTDatabase::upgradeTables() {
         return;
     }
     for (int version : {kSchemaVersion - 2, kSchemaVersion - 1, kSchemaVersion + 1}) {
-        for (const char* table : {"message_v", "converstion_v", "media_v"}) {
+        for (const char* table : {"message_v", "converstion_v", "media_v", "message_identity_v"}) {
             database_->execute("DROP TABLE IF EXISTS " + std::string(table) + std::to_string(version));
         }
     }
@@ -177,6 +194,8 @@ void MTDatabase::upgradeTables() {
     database_->execute(store_sql::kCreateMessages);
     database_->execute(store_sql::kCreateMessageIndex);
     database_->execute(store_sql::kCreateMedia);
+    database_->execute(store_sql::kCreateIdentities);
+    database_->execute(store_sql::kCreateIdentityIndex);
 }
 
 void MTDatabase::raiseIdFloor() {
@@ -246,6 +265,7 @@ void MTDatabase::dropDatabase_(bool removeFile) {
                 database_->execute(std::string("DROP TABLE IF EXISTS ") + store_sql::kMessageTable);
                 database_->execute(std::string("DROP TABLE IF EXISTS ") + store_sql::kConversationTable);
                 database_->execute(std::string("DROP TABLE IF EXISTS ") + store_sql::kMediaTable);
+                database_->execute(std::string("DROP TABLE IF EXISTS ") + store_sql::kIdentityTable);
             }
             if (cleanupEverythingBlock_) {
                 cleanupEverythingBlock_();

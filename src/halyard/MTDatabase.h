@@ -20,7 +20,8 @@ class SqliteConnection;
 namespace halyard {
 
 // The chat kit's store: one SQLite file per user, Documents/"<name>.db", holding conversations, every
-// message sent or received (as its keyed archive) and a media list, schema version 30.
+// message sent or received (as its keyed archive), a media list and who sent each message under which id,
+// schema version 30.
 //
 // All SQL runs on one serial database queue. Reads wait for their result; writes are queued and the caller
 // goes on; either runs at once when the caller is already on the queue, so work on the queue may call the
@@ -44,6 +45,9 @@ class MTDatabase {
     // Closes the shared store (waiting) and forgets it: until the next initDatabaseWithName the kit reads and
     // writes no store, and what it cached of the closed one is stale.
     static void destroy();
+    // Queued: writes the message's rows into the named store, the open one or, when another user's is open
+    // or none, the named file on its own: the mark of a message whose account has ended lands in its store.
+    static void updateMessageInStoreNamed(const std::string& name, const VYMessagePtr& message);
     // Counts the openings and closings of the process: work of an earlier store's user can tell it is stale.
     static std::uint64_t openGeneration();
 
@@ -73,6 +77,9 @@ class MTDatabase {
                                                                       std::uint64_t firstId);
     std::vector<VYMessagePtr> getMediaListByConversationId(const std::string& key);
     VYMessagePtr getMessageByMid(std::uint64_t mid);
+    // Waits: whether a message of the key with that sender and sender's id is stored (one received before,
+    // or this phone's own when the sender is this user).
+    bool hasMessageWithIdentity(const std::string& key, const VYMessage::Identity& identity);
     // Waits: deletes the key's message rows and its media rows together.
     void deleteMessageByConversationId(const std::string& key);
     // Queued: clears the key's read flags and its stored unread count.

@@ -131,13 +131,37 @@ void MTDatabase::updateMessage(const VYMessagePtr& message) {
     const auto mid = static_cast<std::int64_t>(message->msgID);
     dispatchOnDatabaseThread_synchronous(
         [this, mid, key = message->dbConversationId(), unread = message->isUnread, status = message->mStatus,
-         time = message->mTime, direct = message->mDirect, data = std::move(*archive)] {
+         time = message->mTime, direct = message->mDirect, data = std::move(*archive),
+         identity = message->identity()] {
             if (database_) {
                 database_->run(store_sql::kReplaceMessage, mid, key, unread, status, time, data, direct);
                 database_->run(store_sql::kReplaceMedia, mid, key, time, data);
+                // A message read back from its archive no longer knows its sender's id: its row keeps it.
+                if (identity) {
+                    database_->run(store_sql::kReplaceIdentity, mid, key, identity->sender,
+                                   static_cast<std::int64_t>(identity->id));
+                }
             }
         },
         false);
+}
+
+bool MTDatabase::hasMessageWithIdentity(const std::string& key, const VYMessage::Identity& identity) {
+    bool found = false;
+    dispatchOnDatabaseThread_synchronous(
+        [&] {
+            if (database_) {
+                database_->query(
+                    store_sql::kStoredIdentity,
+                    [&found](const SqliteStatement&) {
+                        found = true;
+                        return false;
+                    },
+                    key, identity.sender, static_cast<std::int64_t>(identity.id));
+            }
+        },
+        true);
+    return found;
 }
 
 std::vector<VYMessagePtr> MTDatabase::getMessageByConversationId_Limit_FistId(const std::string& key,
@@ -208,6 +232,7 @@ void MTDatabase::deleteMessageByConversationId(const std::string& key) {
         if (database_) {
             database_->run(store_sql::kDeleteMessages, key);
             database_->run(store_sql::kDeleteMedia, key);
+            database_->run(store_sql::kDeleteIdentities, key);
         }
     });
 }

@@ -17,6 +17,21 @@ inline constexpr const char* kCreateMessageIndex = "CREATE INDEX IF NOT EXISTS u
 inline constexpr const char* kCreateMedia =
     "CREATE TABLE IF NOT EXISTS media_v30 (mid BIGINTEGER PRIMARY KEY NOT NULL,uid TEXT, date INTEGER, data BLOB)";
 
+// Who sent each message and the id the sender gave it, beside the message's own row: a copy of a message
+// already stored is known by it.
+inline constexpr const char* kIdentityTable = "message_identity_v30";
+inline constexpr const char* kCreateIdentities =
+    "CREATE TABLE IF NOT EXISTS message_identity_v30 (mid BIGINTEGER PRIMARY KEY NOT NULL,uid TEXT,sender "
+    "TEXT,sent_id BIGINTEGER)";
+inline constexpr const char* kCreateIdentityIndex =
+    "CREATE INDEX IF NOT EXISTS identity ON message_identity_v30 (uid, sender, sent_id)";
+inline constexpr const char* kReplaceIdentity =
+    "REPLACE INTO message_identity_v30 (mid, uid, sender, sent_id) VALUES (?,?,?,?)";
+inline constexpr const char* kStoredIdentity =
+    "SELECT i.mid FROM message_identity_v30 AS i JOIN message_v30 AS m ON m.mid = i.mid "
+    "WHERE i.uid=? AND i.sender=? AND i.sent_id=? LIMIT 1";
+inline constexpr const char* kDeleteIdentities = "DELETE FROM message_identity_v30 WHERE uid=?";
+
 inline constexpr const char* kConversationPage =
     "SELECT conversationid, d.date as date, last_mid, data,unreadcount FROM converstion_v30 as d,message_v30 as m "
     "where d.last_mid = m.mid group by conversationid ORDER BY last_mid DESC limit ? offset ?";

@@ -542,18 +542,13 @@ void TGSession::didPublish(unsigned messageId) {
 }
 
 void TGSession::didReceiveMessage(std::span<const std::uint8_t> payload, const std::string& topic) {
-    // A sender whose acknowledgement was lost sends the very same frame again (its own message, not a new
-    // one), which the broker hands over as a new delivery.
-    if (recentDeliveries_.rememberAndCheckSeen(topic, payload)) {
-        IMLog("didReceiveMessage {}: {}, a message sent again; kept once", topic, payload.size());
-        return;
-    }
     IMLog("didReceiveMessage {}: {}", topic, payload.size());
     sendActionMessage_Object(kActionMessageRecieveMessage, payload);
 }
 
 void TGSession::didReceiveResentMessage(std::span<const std::uint8_t> payload, const std::string& topic) {
-    // A copy the broker sends again after a lost acknowledgement is known the same way.
+    // A copy the broker sends again after a lost acknowledgement carries its message's id like the first: the
+    // kit knows it by that id in the user's store.
     didReceiveMessage(payload, topic);
 }
 

@@ -13,7 +13,6 @@
 
 #include "halyard/MosquittoClientDelegate.h"
 #include "halyard/OstraRequest.h"
-#include "halyard/RecentDeliveries.h"
 #include "halyard/TGRPCRequest.h"
 #include "platform/net/Reachability.h"
 #include "platform/os/DispatchQueue.h"
@@ -213,10 +212,6 @@ class TGSession final : public MosquittoClientDelegate, public std::enable_share
     double linkUpAt_ = 0;
     // The user the last `go` connected for.
     std::string servedUserId_;
-
-    // Kept across connections and clients: a copy comes on the connection after the one that lost its
-    // acknowledgement.
-    RecentDeliveries recentDeliveries_;
 
     net::Reachability::ObserverToken reachabilityObserver_;
     os::ObserverToken backgroundObserver_;

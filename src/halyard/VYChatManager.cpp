@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "halyard/IMLog.h"
 #include "halyard/MTDatabase.h"
 
 namespace halyard {
@@ -78,25 +79,51 @@ void VYChatManager::addMessage_onCompleate(const VYMessagePtr& message, Completi
     }
     MTDatabase::dispatchOnDatabaseThread_synchronous(
         [this, message, completion = std::move(completion)] {
-            VYConversationPtr conversation =
-                findOnQueue(message->conversationId().value_or(""), message->chatType);
-            std::erase(conversations_, conversation);
-            conversations_.insert(conversations_.begin(), conversation);
-            ++conversation->unReadCount;
-            conversation->lastMid = message->msgID;
-            conversation->date = message->mTime;
-            conversation->message = message;
-            if (std::shared_ptr<MTDatabase> store = MTDatabase::instance()) {
-                store->transaction([&] {
-                    store->updateConversation(conversation);
-                    store->updateMessage(message);
-                });
-            }
+            fileOnQueue(message);
             if (completion) {
                 completion();
             }
         },
         false);
+}
+
+void VYChatManager::addReceivedMessage_onCompleate(const VYMessagePtr& message, Completion completion) {
+    if (!message) {
+        return;
+    }
+    MTDatabase::dispatchOnDatabaseThread_synchronous(
+        [this, message, completion = std::move(completion)] {
+            // Looked up and filed in one piece of work on the store's queue: of two copies arriving together,
+            // the second finds the first.
+            const std::optional<VYMessage::Identity> identity = message->identity();
+            std::shared_ptr<MTDatabase> store = MTDatabase::instance();
+            if (identity && store && store->hasMessageWithIdentity(message->dbConversationId(), *identity)) {
+                IMLog("Message {} of {} came again; kept once", static_cast<std::int64_t>(identity->id),
+                      identity->sender);
+                return;
+            }
+            fileOnQueue(message);
+            if (completion) {
+                completion();
+            }
+        },
+        false);
+}
+
+void VYChatManager::fileOnQueue(const VYMessagePtr& message) {
+    VYConversationPtr conversation = findOnQueue(message->conversationId().value_or(""), message->chatType);
+    std::erase(conversations_, conversation);
+    conversations_.insert(conversations_.begin(), conversation);
+    ++conversation->unReadCount;
+    conversation->lastMid = message->msgID;
+    conversation->date = message->mTime;
+    conversation->message = message;
+    if (std::shared_ptr<MTDatabase> store = MTDatabase::instance()) {
+        store->transaction([&] {
+            store->updateConversation(conversation);
+            store->updateMessage(message);
+        });
+    }
 }
 
 void VYChatManager::deleteConversation_ChatType_onCompleate(const std::string& targetId, std::int32_t chatType,

@@ -29,6 +29,9 @@ class VYChatManager {
     // Queued: moves the message's conversation to the front, counts the message and stores both in one
     // transaction, then calls the completion.
     void addMessage_onCompleate(const VYMessagePtr& message, Completion completion);
+    // The same for a message that arrived, unless the store already holds one of its conversation with the
+    // same sender and sender's id (a copy sent again): then nothing is filed and the completion never runs.
+    void addReceivedMessage_onCompleate(const VYMessagePtr& message, Completion completion);
     // Queued: removes the conversation from the list and its rows, messages and media from the store.
     void deleteConversation_ChatType_onCompleate(const std::string& targetId, std::int32_t chatType,
                                                  Completion completion);
@@ -41,6 +44,8 @@ class VYChatManager {
   private:
     // On the database queue.
     void forgetEarlierStore();
+    // Moves the message's conversation to the front, counts the message and stores both.
+    void fileOnQueue(const VYMessagePtr& message);
     VYConversationPtr findOnQueue(const std::string& targetId, std::int32_t chatType);
     bool isListed(const std::string& key) const;
 

@@ -244,7 +244,7 @@ void VYImKit::applyLoginReply(const nlohmann::json* reply, bool relogin, std::ui
         }
     }
     if (login.result == 0) {
-        MTDatabase::initDatabaseWithName(fmt::format("MQTTIM{}", login.userid));
+        MTDatabase::initDatabaseWithName(storeNameOf(login.userid));
         session_->setUserId(login.identification);
         session_->setSessionId(login.sessionid);
         // After a refusal the session waits for this go, and connects anew with the new session id.
@@ -279,8 +279,11 @@ void VYImKit::actionMessage_Object(const std::string& name, const TGActionObject
             return;
         }
         if (*code == 0) {
-            std::lock_guard lock(userMutex_);
-            reloginDelay_ = kFirstReloginDelaySeconds;
+            {
+                std::lock_guard lock(userMutex_);
+                reloginDelay_ = kFirstReloginDelaySeconds;
+            }
+            dispatchOnSendFileQueue([self = shared_from_this()] { self->publishUnacknowledged(); });
         }
         notifyConnectListener(
             [code = *code](HalyardConnectDelegate& listener) { listener.didConnect(code); });
@@ -384,6 +387,11 @@ void VYImKit::endSession() {
     MosquittoClient::destroy();
     sendMessage_.clear();
     delayedSendMessage_.clear();
+    marks_.forgetUnacknowledged();
+}
+
+std::string VYImKit::storeNameOf(std::int32_t userid) {
+    return fmt::format("MQTTIM{}", userid);
 }
 
 bool VYImKit::badge() const {

@@ -17,6 +17,7 @@
 #include "halyard/HalyardDelegate.h"
 #include "halyard/MQHttpRquestManager.h"
 #include "halyard/OstraVoiceMsgEngine.h"
+#include "halyard/SentMessageMarks.h"
 #include "halyard/TGSession.h"
 #include "halyard/VYMessage.h"
 #include "platform/os/DispatchQueue.h"
@@ -180,7 +181,13 @@ class VYImKit : public std::enable_shared_from_this<VYImKit> {
     // Calls the connection listener alive then, on the main loop.
     void notifyConnectListener(std::function<void(HalyardConnectDelegate&)> call) const;
 
-    void sendResult(std::int32_t token, const VYMessagePtr& message, bool success);
+    // A copy's result; `sender` is the user id the copy was sent under (0 when nobody was logged in).
+    void sendResult(std::int32_t token, const VYMessagePtr& message, bool success, std::int32_t sender);
+    bool hasCopyOut(std::uint64_t messageId) const;
+    // Send-file queue: publishes again, with their ids, the user's texts no copy of which was acknowledged.
+    void publishUnacknowledged();
+    // The name of a user's store ("MQTTIM" and the user id).
+    static std::string storeNameOf(std::int32_t userid);
     // A message that never left the phone: marked failed, its sender told, nothing stored.
     void failUnsent(const VYMessagePtr& message, const MessageCallback& failure);
     void uploadFinished(std::uint64_t messageId, const nlohmann::json* reply, const MessageCallback& success,
@@ -217,6 +224,7 @@ class VYImKit : public std::enable_shared_from_this<VYImKit> {
     std::map<std::int32_t, VYMessagePtr> sendMessage_;
     std::map<std::uint64_t, MQHttpRequsetPtr> requestDict_;
     std::map<std::uint64_t, VYMessagePtr> delayedSendMessage_;
+    SentMessageMarks marks_;
 };
 
 // The process's kit over the process's session, made on first use.

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -118,42 +120,76 @@ void VYImKit::sendRealMessage(const VYMessagePtr& message) {
         return;
     }
     message->mStatus = VYMessage::kStatusSending;
+    const std::int32_t sender = userid();
     std::optional<std::vector<std::uint8_t>> frame = VYMessageFrame::write(*message);
     if (!frame) {
         // A message that cannot travel ends like one the broker never took, so its sender hears of it.
         IMLog("sendMessage: {} makes no frame", imKitDescribeMessage(*message, 0));
-        sendResult(0, message, false);
+        sendResult(0, message, false, sender);
         return;
     }
     IMLog("sendMessage: {}", imKitDescribeMessage(*message, frame->size()));
+    // Kept in its account's store from the start, so a result that comes after the account ended finds it
+    // there.
+    if (auto store = MTDatabaseShared()) {
+        store->updateMessage(message);
+    }
     auto request = std::make_shared<OstraRequest>();
     request->topic = topicFor(*message);
     request->data = std::move(*frame);
     std::weak_ptr<VYImKit> weak = weak_from_this();
     const std::int32_t token = session_->performRpc_completionBlock(
         std::move(request),
-        [weak, message](std::int32_t token, std::int64_t, const std::optional<TGRPCError>& error) {
-            dispatchOnSendFileQueue([weak, message, token, success = !error.has_value()] {
+        [weak, message, sender](std::int32_t token, std::int64_t, const std::optional<TGRPCError>& error) {
+            dispatchOnSendFileQueue([weak, message, token, sender, success = !error.has_value()] {
                 if (auto self = weak.lock()) {
-                    self->sendResult(token, message, success);
+                    self->sendResult(token, message, success, sender);
                 }
             });
         });
     sendMessage_[token] = message;
+    marks_.published(message);
 }
 
-void VYImKit::sendResult(std::int32_t token, const VYMessagePtr& message, bool success) {
-    message->mStatus = success ? VYMessage::kStatusDone : VYMessage::kStatusFailed;
-    message->isUnread = false;
+bool VYImKit::hasCopyOut(std::uint64_t messageId) const {
+    return std::any_of(sendMessage_.begin(), sendMessage_.end(),
+                       [messageId](const auto& pending) { return pending.second->msgID == messageId; });
+}
+
+void VYImKit::publishUnacknowledged() {
+    const std::string sender = userIdf();
+    for (const VYMessagePtr& message : marks_.unacknowledged()) {
+        if (sender.empty() || message->fromid != sender) {
+            continue;
+        }
+        if (!hasCopyOut(message->msgID)) {
+            IMLog("Message {} was not acknowledged: sent again", static_cast<std::int64_t>(message->msgID));
+            sendRealMessage(message);
+        }
+    }
+}
+
+void VYImKit::sendResult(std::int32_t token, const VYMessagePtr& message, bool success, std::int32_t sender) {
     sendMessage_.erase(token);
-    const std::string userIdfNow = userIdf();
-    if (!userIdfNow.empty() && message->fromid != userIdfNow) {
-        // Another account's login failed what its predecessor left waiting: the store open now is not the
-        // sender's.
+    const SentMessageMarks::Verdict verdict =
+        marks_.copyEnded(message->msgID, success, hasCopyOut(message->msgID));
+    if (verdict == SentMessageMarks::Verdict::Unchanged) {
+        IMLog("Message {}: a copy {}, its mark stays", static_cast<std::int64_t>(message->msgID),
+              success ? "acknowledged" : "lost");
+        return;
+    }
+    message->mStatus =
+        verdict == SentMessageMarks::Verdict::Sent ? VYMessage::kStatusDone : VYMessage::kStatusFailed;
+    message->isUnread = false;
+    auto self = shared_from_this();
+    if (sender != userid()) {
+        // Its account has ended: its own store keeps the mark, whichever store is open now.
+        if (sender != 0) {
+            MTDatabase::updateMessageInStoreNamed(storeNameOf(sender), message);
+        }
         notifyListeners(&HalyardDelegate::completionSendMessage, message);
         return;
     }
-    auto self = shared_from_this();
     VYChatManagerShared().addMessage_onCompleate(
         message, [self, message] { self->notifyListeners(&HalyardDelegate::completionSendMessage, message); });
 }
@@ -247,6 +283,7 @@ void VYImKit::cancelMessage(const VYMessagePtr& message) {
                 return;
             }
         }
+        self->marks_.cancelled(message->msgID);
         for (const auto& [token, pending] : self->sendMessage_) {
             if (pending == message) {
                 self->session_->cancelRpc_notifyServer(token, true);
@@ -263,7 +300,7 @@ void VYImKit::receiveMessage(std::span<const std::uint8_t> payload) {
     }
     IMLog("MQTT msg: {}", imKitDescribeMessage(*message, payload.size()));
     auto self = shared_from_this();
-    VYChatManagerShared().addMessage_onCompleate(
+    VYChatManagerShared().addReceivedMessage_onCompleate(
         message, [self, message] { self->notifyListeners(&HalyardDelegate::recevieMessage, message); });
 }
 

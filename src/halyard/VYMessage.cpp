@@ -40,6 +40,14 @@ std::string VYMessage::conversationKey(std::int32_t type, std::string_view targe
     return key;
 }
 
+std::optional<VYMessage::Identity> VYMessage::identity() const {
+    const std::optional<std::uint64_t> id = mDirect == 1 ? std::optional(msgID) : sentID;
+    if (!id || !fromid || fromid->empty()) {
+        return std::nullopt;
+    }
+    return Identity{*fromid, *id};
+}
+
 std::string VYMessage::dbConversationId() const { return conversationKey(chatType, conversationId().value_or("")); }
 
 bool VYMessage::pickerToMutableArray(MessagePackValue::Array& frame) const {

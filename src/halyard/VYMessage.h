@@ -50,6 +50,9 @@ class VYMessage {
     std::int64_t mTime = 0;  // seconds since 1970 by the kit's standard clock
     bool isUnread = true;
     std::uint64_t msgID = 0;
+    // The id its sender gave a received message, as its frame carried it; none when the frame carried none
+    // (a client that writes none) and for messages made on this device.
+    std::optional<std::uint64_t> sentID;
 
     // A new id from the process's generator, at the kit's standard time.
     static std::uint64_t createMsgID();
@@ -58,6 +61,14 @@ class VYMessage {
     std::optional<std::string> conversationId() const;
     // "u" or "g" and the conversation id: the key of the conversation in the store.
     std::string dbConversationId() const;
+
+    // What names this message among every message of its conversation, on each phone that holds it: its
+    // sender and the id the sender gave it. None for a received message whose frame carried no id.
+    struct Identity {
+        std::string sender;
+        std::uint64_t id = 0;
+    };
+    std::optional<Identity> identity() const;
 
     // The class name the archive records.
     virtual std::string_view className() const = 0;

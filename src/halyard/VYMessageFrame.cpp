@@ -33,9 +33,9 @@ const char* frameKindName(const MessagePackValue& value) {
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> VYMessageFrame::write(const VYMessage& message) {
-    // The version, the six common elements and a kind's own array: room for all of them from the start, so
-    // filling the frame never moves what it already holds.
-    constexpr std::size_t kLongestFrame = 8;
+    // The version, the six common elements, a kind's own array and the message's id: room for all of them
+    // from the start, so filling the frame never moves what it already holds.
+    constexpr std::size_t kLongestFrame = 9;
     MessagePackValue::Array frame;
     frame.reserve(kLongestFrame);
     frame.emplace_back(kWrittenVersion);
@@ -43,6 +43,9 @@ std::optional<std::vector<std::uint8_t>> VYMessageFrame::write(const VYMessage& 
         IMLog("Message {} lacks what its frame needs", static_cast<std::int64_t>(message.msgID));
         return std::nullopt;
     }
+    // After the layout, where every reader stops: a copy sent again carries the same id, so its receiver
+    // knows it from a second message with the same content.
+    frame.emplace_back(message.msgID);
     return MessagePackPacker::pack(MessagePackValue(std::move(frame)));
 }
 
@@ -79,6 +82,10 @@ VYMessagePtr VYMessageFrame::read(std::span<const std::uint8_t> payload) {
     if (!message->disPickerToMessage_fromArray(elements)) {
         IMLog("Dropped a {} frame that does not follow its layout", message->className());
         return nullptr;
+    }
+    // What the layout left is what later writers put after it: the sender's id of the message comes first.
+    if (!elements.empty() && elements.front().isInteger() && elements.front().toInt64() > 0) {
+        message->sentID = static_cast<std::uint64_t>(elements.front().toInt64());
     }
     message->mStatus = VYMessage::kStatusDone;
     return message;

@@ -10,7 +10,8 @@
 namespace halyard {
 
 // The payload every client of the chat service exchanges: one classic MessagePack array of the version,
-// the six common elements and, for voice, picture and file, the kind's own array.
+// the six common elements and, for voice, picture and file, the kind's own array; then the message's id,
+// which readers of the layout alone leave unread.
 class VYMessageFrame {
   public:
     VYMessageFrame() = delete;
@@ -21,7 +22,8 @@ class VYMessageFrame {
 
     // The message's frame; nothing when a value it needs is missing (see VYMessage::pickerToMutableArray).
     static std::optional<std::vector<std::uint8_t>> write(const VYMessage& message);
-    // A new received message (its own new id, status 1, incoming) from a payload; nothing, with a log line,
+    // A new received message (its own new id, the sender's in sentID when the frame has one, status 1,
+    // incoming) from a payload; nothing, with a log line,
     // when the payload is no frame this client reads. Voice files and thumbnails are stored as it reads.
     static VYMessagePtr read(std::span<const std::uint8_t> payload);
 };

@@ -26,8 +26,16 @@ void ChatPeerFixture::SetUp() {
     ChatManagerFixture::SetUp();
     chatServer.addAccountUser(kParentAccount, std::stoi(kParentId));
     broker.registerGroup(kGroupId, {kTeacherAccount, kParentAccount});
+    startParent();
+    loginToChat();
+    ASSERT_TRUE(parentLine("ready")) << parent->output();
+    driver.emplace();
+}
+
+void ChatPeerFixture::startParent() {
     const auto parentHome = home() / "parent";
     std::filesystem::create_directories(parentHome);
+    takenLines_.clear();
     parent = ChildProcess::startWithInput(
         LUMESCA_CHAT_PEER,
         {"--home", parentHome.string(), "--user", kParentId, "--name", kParentName, "--chat-http",
@@ -36,9 +44,13 @@ void ChatPeerFixture::SetUp() {
          kGroupName},
         {{"LUMESCA_HOME", parentHome.string()}});
     ASSERT_TRUE(parent) << "the parent's program did not start";
-    loginToChat();
+}
+
+void ChatPeerFixture::restartParent() {
+    tellParent("quit");
+    ASSERT_EQ(parent->wait(kRealTimeCeilingSeconds), 0) << parent->output();
+    startParent();
     ASSERT_TRUE(parentLine("ready")) << parent->output();
-    driver.emplace();
 }
 
 void ChatPeerFixture::TearDown() {

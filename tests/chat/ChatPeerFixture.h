@@ -28,6 +28,9 @@ class ChatPeerFixture : public ChatManagerFixture {
     void SetUp() override;
     void TearDown() override;
 
+    // Quits the parent's program and starts it again on the same sandbox, as a phone restarted; waits until
+    // it is back in chat. Its lines start over.
+    void restartParent();
     // A command for the parent's program.
     void tellParent(const std::string& command);
     // The first line of the parent's program that starts with `prefix` and no earlier call took, its
@@ -45,6 +48,8 @@ class ChatPeerFixture : public ChatManagerFixture {
     std::optional<UiDriver> driver;
 
   private:
+    void startParent();
+
     std::set<std::size_t> takenLines_;
 };
 

@@ -199,9 +199,11 @@ TEST_F(ChatScenarioTest, AGroupChatOpenedFromItsGroupSendsToTheGroup) {
     ASSERT_TRUE(driver->tap(bar->send_btn()));
     ASSERT_TRUE(driveUntil([&] { return !broker.received().empty(); }));
     EXPECT_EQ(broker.received()[0].topic, std::string("g/m/") + kGroupId + "/" + kTeacherAccount);
-    // The broker hands a group's message to every member, the sender too: the copy adds no second row.
-    ASSERT_TRUE(driveUntil([&] { return listener->eventsOf("receive").size() == 1; }));
+    // The broker hands a group's message to every member, the sender too: the copy carries the id the
+    // sender's store holds it under, and adds no second row.
+    ASSERT_TRUE(waitForLogged("came again; kept once"));
     settle();
+    EXPECT_TRUE(listener->eventsOf("receive").empty());
     const auto rows = storedRows(kGroupId);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]->m_messageStatus, ChatMessageStatus::Sent);

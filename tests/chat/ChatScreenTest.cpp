@@ -390,8 +390,19 @@ TEST_F(ChatScreenTest, ATextSentWhileTheLinkIsDownShowsItsFailedMarkInTheSession
     broker.setOffline(false);
     ASSERT_TRUE(driveUntil([&] { return broker.isConnected(kTeacherAccount) && !session->isWaitingForFirstData(); }));
     screen->reSendFailedMsg(*row);
-    ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 1; }));
-    EXPECT_NE(broker.received()[0].payload.find("明天八点集合"), std::string::npos);
+    ASSERT_TRUE(driveUntil([&] {
+        const auto rows = storedRows(kParentAccount);
+        return !broker.received().empty() && !rows.empty() &&
+               rows[0]->m_messageStatus == ChatMessageStatus::Sent;
+    }));
+    settle();
+    // The kit publishes it again by itself when the session is back, and the tap may add a copy: each is the
+    // same frame, the same message under the same id.
+    const auto published = broker.received();
+    EXPECT_NE(published[0].payload.find("明天八点集合"), std::string::npos);
+    for (const auto& copy : published) {
+        EXPECT_EQ(copy.payload, published[0].payload);
+    }
     const auto rows = storedRows(kParentAccount);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]->m_messageStatus, ChatMessageStatus::Sent);

@@ -168,10 +168,11 @@ TEST_F(IMServerManagerTest, AnOwnGroupMessageHandedBackIsStoredOnceLiveAndInHist
     ASSERT_TRUE(manager().sendMessage(row));
     ASSERT_TRUE(sqliteADO::insertMessage(row));
 
-    // The broker hands the group's message back to its sender; the kit files it under a new id.
-    ASSERT_TRUE(driveUntil([&] { return listener->eventsOf("receive").size() == 1; }));
+    // The broker hands the group's message back to its sender; it carries the id the kit stored it under.
+    ASSERT_TRUE(driveUntil([&] { return !broker.received().empty() && broker.pendingFor(kTeacherAccount) == 0; }));
+    ASSERT_TRUE(waitForLogged("came again; kept once"));
     settle();
-    EXPECT_NE(std::to_string(listener->eventsOf("receive")[0].message->msgID), row.m_idInDB);
+    EXPECT_TRUE(listener->eventsOf("receive").empty()) << "the kit keeps the copy once";
     EXPECT_TRUE(delegate->received.empty()) << "the copy is not announced";
     ASSERT_EQ(storedRows(kGroupId).size(), 1u);
 

@@ -19,6 +19,10 @@ using halyard::MessagePackValue;
 using halyard::VYMessage;
 using halyard::VYMessageFrame;
 
+// The id of a message made at 1,500,000,000 seconds, as the frame carries it after the layout.
+constexpr std::uint64_t kFrameMessageId = std::uint64_t{1500000000} << 16;
+constexpr const char* kFrameId = "cf 00 00 59 68 2f 00 00 00";
+
 class ChatFrameTest : public ChatStoreFixture {
   protected:
     template <class Message>
@@ -28,6 +32,7 @@ class ChatFrameTest : public ChatStoreFixture {
         message.toid = std::move(toId);
         message.mTime = 1500000000;
         message.mDirect = 1;
+        message.msgID = kFrameMessageId;
     }
 
     static std::string frameHex(const VYMessage& message) {
@@ -64,21 +69,23 @@ TEST_F(ChatFrameTest, TextFramesMatchTheServiceByteForByte) {
     } cases[] = {{"hi", "a2"}, {"", "a0"}, {std::string(31, 'x'), "bf"}, {std::string(32, 'x'), "da 00 20"}};
     for (const auto& [text, header] : cases) {
         message->messageText = text;
-        std::vector<std::uint8_t> expected = hexBytes(std::string("97 01 ") + kFrameHead + " " + header);
+        // The seven elements of the layout, then the id: an array of eight.
+        std::vector<std::uint8_t> expected = hexBytes(std::string("98 01 ") + kFrameHead + " " + header);
         expected.insert(expected.end(), text.begin(), text.end());
-        const std::vector<std::uint8_t> time = hexBytes(kFrameTime);
+        const std::vector<std::uint8_t> time = hexBytes(std::string(kFrameTime) + " " + kFrameId);
         expected.insert(expected.end(), time.begin(), time.end());
         EXPECT_EQ(frameHex(*message), toHex(expected)) << text.size();
     }
     message->messageText = "hi";
-    EXPECT_EQ(VYMessageFrame::write(*message)->size(), 26u);
+    EXPECT_EQ(VYMessageFrame::write(*message)->size(), 26u + hexBytes(kFrameId).size());
 }
 
 TEST_F(ChatFrameTest, GroupFrameCarriesTheGroupAndReadsBackIntoItsConversation) {
     auto message = halyard::VYMessageText::init();
     route(*message, 1, "55");
     message->messageText = "hi";
-    EXPECT_EQ(frameHex(*message), std::string("97 01 00 01 a4 31 30 30 31 a2 35 35 a2 68 69 ") + kFrameTime);
+    EXPECT_EQ(frameHex(*message),
+              std::string("98 01 00 01 a4 31 30 30 31 a2 35 35 a2 68 69 ") + kFrameTime + " " + kFrameId);
 
     const halyard::VYMessagePtr read = VYMessageFrame::read(*VYMessageFrame::write(*message));
     ASSERT_TRUE(read);
@@ -103,8 +110,8 @@ TEST_F(ChatFrameTest, IntegersTakeTheirShortestForm) {
     message->remoteUrl = "";
     for (const auto& [size, bytes] : cases) {
         message->fileSize = size;
-        EXPECT_EQ(frameHex(*message),
-                  std::string("98 01 03 00 a4 31 30 30 31 a4 31 30 30 32 a0 ") + kFrameTime + " 93 a0 a0 " + bytes)
+        EXPECT_EQ(frameHex(*message), std::string("99 01 03 00 a4 31 30 30 31 a4 31 30 30 32 a0 ") +
+                                          kFrameTime + " 93 a0 a0 " + bytes + " " + kFrameId)
             << size;
     }
 }
@@ -119,11 +126,14 @@ TEST_F(ChatFrameTest, VoiceFrameCarriesTheWholeFile) {
     message->duration = 12;
 
     const std::vector<std::uint8_t> frame = *VYMessageFrame::write(*message);
-    const std::string head = std::string("98 01 01 00 a4 31 30 30 31 a4 31 30 30 32 a0 ") + kFrameTime +
-                             " 92 0c db 00 01 11 70";
+    const std::string head =
+        std::string("99 01 01 00 a4 31 30 30 31 a4 31 30 30 32 a0 ") + kFrameTime + " 92 0c db 00 01 11 70";
     EXPECT_EQ(toHex(std::vector<std::uint8_t>(frame.begin(), frame.begin() + static_cast<long>(hexBytes(head).size()))),
               head);
-    EXPECT_EQ(frame.size(), hexBytes(head).size() + content.size());
+    EXPECT_EQ(frame.size(), hexBytes(head).size() + content.size() + hexBytes(kFrameId).size());
+    EXPECT_EQ(toHex(std::vector<std::uint8_t>(frame.end() - static_cast<long>(hexBytes(kFrameId).size()),
+                                              frame.end())),
+              kFrameId);
 
     const halyard::VYMessagePtr read = VYMessageFrame::read(frame);
     const auto* voice = dynamic_cast<const halyard::VYMessageVoice*>(read.get());

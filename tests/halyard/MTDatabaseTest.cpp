@@ -48,9 +48,12 @@ TEST_F(MTDatabaseTest, AFreshFileGetsTheCurrentTablesAndOpensWithSqlite3) {
     store("8", "hi");
     MTDatabase::destroy();
     const std::filesystem::path file = storeFile("MQTTIM7");
-    EXPECT_EQ(tables(file),
-              "table|converstion_v30\ntable|media_v30\ntable|message_v30\nindex|sqlite_autoindex_converstion_v30_1\n"
-              "index|sqlite_autoindex_media_v30_1\nindex|sqlite_autoindex_message_v30_1\nindex|uid\n");
+    EXPECT_EQ(
+        tables(file),
+        "table|converstion_v30\nindex|identity\ntable|media_v30\ntable|message_identity_v30\ntable|message_"
+        "v30\n"
+        "index|sqlite_autoindex_converstion_v30_1\nindex|sqlite_autoindex_media_v30_1\n"
+        "index|sqlite_autoindex_message_identity_v30_1\nindex|sqlite_autoindex_message_v30_1\nindex|uid\n");
     EXPECT_EQ(sqlite3(file, "SELECT uid, read_state, send_state, out FROM message_v30;"), "u8|0|0|1\n");
     EXPECT_EQ(sqlite3(file, "PRAGMA journal_mode;"), "wal\n");
 }
@@ -62,7 +65,7 @@ TEST_F(MTDatabaseTest, NeighbouringSchemaVersionsAreDroppedAndOthersKept) {
         auto connection = SqliteConnection::open(file, error);
         ASSERT_TRUE(connection) << error;
         for (int version : {27, 28, 29, 31, 32}) {
-            for (const char* table : {"message_v", "converstion_v", "media_v"}) {
+            for (const char* table : {"message_v", "converstion_v", "media_v", "message_identity_v"}) {
                 ASSERT_TRUE(connection->execute("CREATE TABLE " + std::string(table) + std::to_string(version) + " (x)"));
             }
         }
@@ -71,9 +74,10 @@ TEST_F(MTDatabaseTest, NeighbouringSchemaVersionsAreDroppedAndOthersKept) {
     MTDatabase::destroy();
     const std::string names = sqlite3(file, "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master "
                                             "WHERE type='table' ORDER BY name);");
-    EXPECT_EQ(names,
-              "converstion_v27 converstion_v30 converstion_v32 media_v27 media_v30 media_v32 message_v27 message_v30 "
-              "message_v32\n");
+    EXPECT_EQ(
+        names,
+        "converstion_v27 converstion_v30 converstion_v32 media_v27 media_v30 media_v32 message_identity_v27 "
+        "message_identity_v30 message_identity_v32 message_v27 message_v30 message_v32\n");
 }
 
 TEST_F(MTDatabaseTest, ReopeningKeepsEverythingAndIdsStayAboveStoredOnes) {

@@ -66,6 +66,32 @@ bool SessionFixture::driveUntil(const std::function<bool()>& done, double realSe
     return true;
 }
 
+std::size_t SessionFixture::progress() const {
+    std::lock_guard lock(mutex_);
+    std::size_t count = actions_.size();
+    for (const auto& [token, results] : outcomes_) {
+        count += results.size();
+    }
+    return count;
+}
+
+bool SessionFixture::driveBehindTheBroker(const std::function<bool()>& done, double realSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    settle();
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return done();
+        }
+        const std::size_t before = progress();
+        settle();
+        if (progress() != before) {
+            continue;  // the broker is still answering: the clock waits for it
+        }
+        tick(0.5);
+    }
+    return true;
+}
+
 void SessionFixture::connect() {
     session->setHost("127.0.0.1");
     session->setPort(broker.port());

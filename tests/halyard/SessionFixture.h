@@ -37,6 +37,10 @@ class SessionFixture : public HalyardFixture {
     void settle();
     // Settles, then ticks half a second at a time until `done` holds or `realSeconds` of real time pass.
     bool driveUntil(const std::function<bool()>& done, double realSeconds = 120.0);
+    // Like driveUntil, but the clock never runs ahead of the broker: it moves only after a whole settle in
+    // which nothing came (no outcome, no action), so while the broker is still answering, however slowly on a
+    // busy machine, the session's bounds do not run. For runs whose broker always answers in the end.
+    bool driveBehindTheBroker(const std::function<bool()>& done, double realSeconds = 120.0);
     // Sets the broker's address and the credentials, calls go, and drives until CONNACK 0 came.
     void connect();
 
@@ -53,6 +57,9 @@ class SessionFixture : public HalyardFixture {
     std::shared_ptr<halyard::TGSession> session;
 
   private:
+    // Outcomes and actions so far: grows whenever the session hears from the broker.
+    std::size_t progress() const;
+
     mutable std::mutex mutex_;  // guards the two records below
     std::vector<Action> actions_;
     std::map<std::int32_t, std::vector<bool>> outcomes_;

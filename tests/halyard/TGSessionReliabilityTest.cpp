@@ -33,13 +33,19 @@ TEST_F(TGSessionReliabilityTest, TenThousandRequestsThroughRandomDropsEachComple
     broker.setRandomDrops(seed, 0.001);
     std::vector<std::int32_t> tokens;
     tokens.reserve(kRequests);
+    // The broker answers in real time on its own thread; the session's clock moves only while the session
+    // waits for it, never while an acknowledgement is on its way, so no request meets the acknowledgement
+    // bound however slow the machine. Each request then completes once, as a success.
+    const auto sentSoFar = [&] { return outcomeCount() >= tokens.size(); };
     for (int i = 0; i < kRequests; ++i) {
         tokens.push_back(send("payload-" + std::to_string(i)));
         if (i % 500 == 499) {
-            tick(0.5);
+            ASSERT_TRUE(driveBehindTheBroker(sentSoFar, 240.0))
+                << outcomeCount() << " of " << tokens.size() << " completed, " << broker.dropCount()
+                << " drops";
         }
     }
-    ASSERT_TRUE(driveUntil([&] { return outcomeCount() >= kRequests; }, 240.0))
+    ASSERT_TRUE(driveBehindTheBroker([&] { return outcomeCount() >= kRequests; }, 240.0))
         << outcomeCount() << " of " << kRequests << " completed, " << broker.dropCount() << " drops";
     broker.setRandomDrops(seed, 0);
 

@@ -75,8 +75,8 @@ TEST_F(VYImKitMessagingTest, TextGoesOutOnTheUserAndGroupTopicsAndIsStoredBefore
     kit->sendeMessage(toUser);
     kit->sendeMessage(toGroup);
     ASSERT_TRUE(waitForEvents("sent", 2));
-    // The group's copy comes back to its sender, and is taken like any other message.
-    ASSERT_TRUE(waitForEvents("receive", 1));
+    // The group's copy comes back to its sender, who holds that message under its id already.
+    ASSERT_TRUE(waitForLogged("came again; kept once"));
 
     EXPECT_EQ(toUser->fromid, "4711");
     const auto received = broker.received();
@@ -91,10 +91,11 @@ TEST_F(VYImKitMessagingTest, TextGoesOutOnTheUserAndGroupTopicsAndIsStoredBefore
         EXPECT_TRUE(sent.stored) << "stored before the listener hears";
         EXPECT_FALSE(sent.message->isUnread);
     }
-    const auto echo = listener->eventsOf("receive").at(0);
-    EXPECT_TRUE(echo.stored);
-    EXPECT_EQ(echo.message->fromid, "4711");
-    EXPECT_NE(echo.message->msgID, toGroup->msgID);
+    settle();
+    EXPECT_TRUE(listener->eventsOf("receive").empty());
+    const auto groupRows = halyard::MTDatabaseShared()->getMessageByConversationId_Limit_FistId("g88", 20, 0);
+    ASSERT_EQ(groupRows.size(), 1u);
+    EXPECT_EQ(groupRows[0]->msgID, toGroup->msgID);
     // The log shows what went out, never the text itself.
     halyard::IMLogFlush();
     const auto log = os::readFile(os::Sandbox::documents() / "application-0.log");

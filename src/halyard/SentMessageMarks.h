@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "halyard/VYMessage.h"
+
+namespace halyard {
+
+// The mark of each message this phone sends, however many copies of it go out: sent as soon as the broker
+// acknowledged any copy, and from then on whatever happens to the others; failed only while no copy was
+// acknowledged and none is still out. Texts no copy of which was acknowledged are kept to be published
+// again when the session comes back, as the protocol sends its unacknowledged publications again.
+//
+// Not locked: the kit keeps it on its send-file queue.
+class SentMessageMarks {
+  public:
+    enum class Verdict { Sent, Failed, Unchanged };
+
+    // A copy of the message was handed to the session.
+    void published(const VYMessagePtr& message);
+    // A copy's result: what the message's mark becomes. `anotherCopyOut` tells whether the session still
+    // carries another copy of it, which may yet be acknowledged.
+    Verdict copyEnded(std::uint64_t messageId, bool acknowledged, bool anotherCopyOut);
+    // The person stopped the message: it is not published again.
+    void cancelled(std::uint64_t messageId);
+    // The texts still waiting for an acknowledgement of any copy, oldest first.
+    std::vector<VYMessagePtr> unacknowledged() const;
+    // The account ended: what it left unacknowledged stays failed and never goes out under another.
+    void forgetUnacknowledged();
+
+  private:
+    std::map<std::uint64_t, VYMessagePtr> unacknowledged_;
+    // Ids are this phone's own and never reused, so the set holds across logins.
+    std::set<std::uint64_t> acknowledged_;
+};
+
+}  // namespace halyard
