@@ -40,6 +40,7 @@ enum class AccountLeftover {
     FlowAccount,     // the number and password a registration, joining or opening flow was about,
                      // which would bill or name that account in the next session
     ChatStore,       // the chat kit's open store of the account's conversations and messages
+    ActionPresses,   // the orders and adds on their way, one per item: the next person presses at once
 };
 
 class AccountLeftovers {
