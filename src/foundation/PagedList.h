@@ -53,6 +53,9 @@ class PagedList {
         int number() const { return number_; }
         std::string numberText() const { return std::to_string(number_); }
         const Key& key() const { return key_; }
+        // For a list paged by its last row rather than by number: the id of the row a next page follows
+        // (empty for a first page).
+        const std::string& afterId() const { return afterId_; }
 
         // Whether its reply would still land: it is the list's latest request, and for a next page no row
         // was removed since it was asked.
@@ -63,6 +66,10 @@ class PagedList {
             const auto marks = marks_.lock();
             return first_ || (marks && marks->removals == removalsAtAsk_);
         }
+
+        // Whether no request of the list was asked since: a reply that is latest but no longer current was
+        // made stale by a removal, and no newer request will end what the screen showed for it.
+        bool isLatest() const { return ticket_.isLatest(); }
 
         // `handler(owner, args...)` wrapped to run only while `owner` lives and this page is current. A
         // reply that comes too late runs `whenDropped(owner)` instead, for what the screen showed while it
@@ -92,13 +99,14 @@ class PagedList {
       private:
         friend class PagedList;
         Page(LatestRequest::Ticket ticket, std::weak_ptr<const Marks> marks, std::uint64_t removalsAtAsk,
-             bool first, int number, Key key)
+             bool first, int number, Key key, std::string afterId)
             : ticket_(std::move(ticket)),
               marks_(std::move(marks)),
               removalsAtAsk_(removalsAtAsk),
               first_(first),
               number_(number),
-              key_(std::move(key)) {}
+              key_(std::move(key)),
+              afterId_(std::move(afterId)) {}
 
         LatestRequest::Ticket ticket_;
         std::weak_ptr<const Marks> marks_;
@@ -106,6 +114,7 @@ class PagedList {
         bool first_;
         int number_;
         Key key_;
+        std::string afterId_;
     };
 
     // `pageSize`: the rows a full page holds, as the list's request asks for them. `idOf`: a row's id.
@@ -155,7 +164,9 @@ class PagedList {
         auto ticket = first ? requests_.ask() : *requests_.askAfter(0);
         removedSince_.clear();
         arrivedSince_.clear();
-        return Page(std::move(ticket), marks_, marks_->removals, first, first ? 1 : nextPageNumber(), key_);
+        auto afterId = first || rows_.empty() ? std::string() : idOf_(rows_.back());
+        return Page(std::move(ticket), marks_, marks_->removals, first, first ? 1 : nextPageNumber(), key_,
+                    std::move(afterId));
     }
 
     // The rows of a page's good reply, as the server listed them. False, and nothing changes, when the page

@@ -54,6 +54,7 @@ TEST(PagedListTest, PagesGoOnWhereTheServersRowsEnd) {
     EXPECT_FALSE(next->isFirst());
     EXPECT_EQ(next->number(), 2);
     EXPECT_EQ(next->numberText(), "2");
+    EXPECT_EQ(next->afterId(), "r3") << "for a list paged by its last row";
     screen->success (*next)(Rows{"r4", "r5"});
     EXPECT_EQ(screen->list.rows(), (Rows{"r1", "r2", "r3", "r4", "r5"}));
     EXPECT_TRUE(screen->list.atEnd()) << "a short page ends the list";
