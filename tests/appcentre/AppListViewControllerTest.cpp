@@ -2,11 +2,7 @@
 
 #include <atomic>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
-#include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +23,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "support/KeyedServerRows.h"
 #include "support/ReplyFence.h"
 #include "support/TextInk.h"
 #include "widgets/SpeCommonTableView.h"
@@ -242,68 +239,19 @@ TEST_F(AppListViewControllerTest, ALatePageOfTheListBeforeARestartIsDropped) {
     }
 }
 
-// The apps of each filter on the server, 25 of them, paged ten at a time; a filter's pages may fail, and an
-// app may arrive on top of a filter's list.
-class FilteredApps {
-  public:
-    // The ids of the page asked for, none when the filter's pages fail.
-    std::optional<std::vector<int>> page(const test::ServerCall& call) {
-        const std::scoped_lock lock(mutex_);
-        const std::string period = call.field("period").value_or("0");
-        if (failing_.count(period) != 0) {
-            return std::nullopt;
-        }
-        const auto& rows = rowsOf(period);
-        const auto start = static_cast<std::size_t>(std::stoi(call.field("page").value_or("1")) - 1) * 10;
-        std::vector<int> ids;
-        for (std::size_t at = start; at < rows.size() && at < start + 10; ++at) {
-            ids.push_back(rows[at]);
-        }
-        return ids;
-    }
-    void fail(const std::string& period, bool failing) {
-        const std::scoped_lock lock(mutex_);
-        if (failing) {
-            failing_.insert(period);
-        } else {
-            failing_.erase(period);
-        }
-    }
-    void putOnTop(const std::string& period, int id) {
-        const std::scoped_lock lock(mutex_);
-        auto& rows = rowsOf(period);
-        rows.insert(rows.begin(), id);
-    }
-
-  private:
-    std::vector<int>& rowsOf(const std::string& period) {
-        auto& rows = rows_[period];
-        if (rows.empty()) {
-            for (int row = 1; row <= 25; ++row) {
-                rows.push_back(100 * std::stoi(period) + row);
-            }
-        }
-        return rows;
-    }
-
-    std::mutex mutex_;  // guards the members below: the server's thread reads them, the test changes them
-    std::map<std::string, std::vector<int>> rows_;
-    std::set<std::string> failing_;
-};
-
 // A filter, its apps and where its next page starts are one list: a filter whose first page fails shows
 // nothing of the last filter's apps, and the next pull-up asks the new filter's first page; an app that
 // arrived on top while the list was paged is not listed twice by the next page.
 TEST_F(AppListViewControllerTest, AFilterItsAppsAndItsNextPageChangeTogether) {
     struct Case {
         const char* name;
-        std::function<void(AppListViewController&, FilteredApps&)> between;
+        std::function<void(AppListViewController&, test::KeyedServerRows&)> between;
         std::vector<std::string> pagesAsked;
         std::vector<std::int64_t> shown;
     };
     const std::vector<Case> cases{
         {"a filter whose first page fails, then a pull-up",
-         [&](AppListViewController& list, FilteredApps& server) {
+         [&](AppListViewController& list, test::KeyedServerRows& server) {
              server.fail("3", true);
              list.settingBtnClicked();
              ASSERT_TRUE(driver->tap(driver->findByTag(13)));
@@ -315,22 +263,32 @@ TEST_F(AppListViewControllerTest, AFilterItsAppsAndItsNextPageChangeTogether) {
          {"0:1", "3:1", "3:1"},
          idsFrom(301, 10)},
         {"an app arriving on top, then a pull-up",
-         [](AppListViewController&, FilteredApps& server) { server.putOnTop("0", 999); },
+         [](AppListViewController&, test::KeyedServerRows& server) { server.putOnTop("0", "999"); },
          {"0:1", "0:2"},
          idsFrom(1, 19)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::ReplyFence replies;
-        const auto server = std::make_shared<FilteredApps>();
+        // 25 apps of each period: 100 × period + 1 onwards.
+        const auto server = std::make_shared<test::KeyedServerRows>([](const std::string& period) {
+            std::vector<std::string> ids;
+            for (int row = 1; row <= 25; ++row) {
+                ids.push_back(std::to_string(100 * std::stoi(period) + row));
+            }
+            return ids;
+        });
         servers.gateway.onCommand("getAllApps", [server](const test::ServerCall& call) {
-            const auto rows = server->page(call);
+            const auto start = static_cast<std::size_t>(std::stoi(call.field("page").value_or("1")) - 1) *
+                               AppListViewController::kPageSize;
+            const auto rows =
+                server->page(call.field("period").value_or("0"), start, AppListViewController::kPageSize);
             if (!rows) {
                 return test::ServerReply::httpError(500);
             }
             nlohmann::json apps = nlohmann::json::array();
-            for (const int id : *rows) {
-                apps.push_back(app(id));
+            for (const auto& id : *rows) {
+                apps.push_back(app(std::stoi(id)));
             }
             return test::ServerReply::encrypted(goodReply(apps));
         });
