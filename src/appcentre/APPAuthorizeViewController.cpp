@@ -8,6 +8,7 @@
 #include "appcentre/AppCentreLabel.h"
 #include "appcentre/AppCentreNotifications.h"
 #include "appcentre/AppCentreReply.h"
+#include "appcentre/AppGrantPress.h"
 #include "appcentre/AppModel.h"
 #include "appcentre/AppPageOpener.h"
 #include "appcentre/AppPrice.h"
@@ -255,17 +256,27 @@ void APPAuthorizeViewController::closeAlert() {
 }
 
 void APPAuthorizeViewController::sendOrder() {
-    const auto press = ordering_.press();
+    const std::string appId = model && model->appId ? std::to_string(*model->appId) : std::string();
+    // One order of the app at a time, even from this page opened anew while the first is out.
+    const auto press = pressToChangeAppGrant(appId);
     if (!press) {
-        return;  // one order at a time
+        return;
     }
     const std::weak_ptr<APPAuthorizeViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance()
         .getCompanyAppGrantWithAppID_Type_serviceID_recommendCode_successBlock_failedBlock(
-            model && model->appId ? std::to_string(*model->appId) : std::string(), kOrderType,
-            model ? model->serviceId.value_or("") : std::string(), codeTextField_->text(),
-            press->bind(weak, [](APPAuthorizeViewController& page,
-                                 const nlohmann::json& reply) { page.handleReply(reply); }),
+            appId, kOrderType, model ? model->serviceId.value_or("") : std::string(), codeTextField_->text(),
+            [press = *press, weak](const nlohmann::json& reply) {
+                press.end();
+                // Only an accepted order is announced, whether or not this page still shows: the lists and
+                // the detail page show the new grant. A refusal reaches the user as the server's own words.
+                if (isReplySuccess(reply)) {
+                    AppCentreNotifications::postAddOrder();
+                }
+                if (const auto page = weak.lock()) {
+                    page->handleReply(reply);
+                }
+            },
             press->bind(weak, [](APPAuthorizeViewController& page, const ApiOperationPtr&, const ApiError&) {
                 PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kNetworkFailure, page.view(),
                                                                                 kAuthorizeFailureSeconds);
@@ -273,10 +284,6 @@ void APPAuthorizeViewController::sendOrder() {
 }
 
 void APPAuthorizeViewController::handleReply(const nlohmann::json& reply) {
-    // Only an accepted order is announced; a refusal reaches the user as the server's own text.
-    if (isReplySuccess(reply)) {
-        AppCentreNotifications::postAddOrder();
-    }
     const auto navigation = navigationController();
     if (const auto listener = delegate.lock()) {
         listener->refreshWithTip(AppCentreReply::message(reply));

@@ -7,7 +7,6 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "appcentre/APPAuthorizeViewControllerDelegate.h"
-#include "foundation/OnePress.h"
 #include "platform/ui/TextField.h"
 #include "screens/BaseViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
@@ -28,7 +27,8 @@ class CommonAlertView;
 
 // "应用授权": what an app may read about the user, the version and its price, and a recommend code; the
 // order button asks for confirmation, then orders the version. The delegate hears the server's answer and
-// the page closes. One order is sent per confirmation, and none while one is on its way. Main thread only.
+// the page closes. One order is sent per confirmation, and none while an order of the app is on its way
+// from any page. Main thread only.
 class APPAuthorizeViewController : public BaseViewController,
                                    public CommonAlertViewDelegate,
                                    public ui::TextFieldDelegate {
@@ -85,7 +85,6 @@ class APPAuthorizeViewController : public BaseViewController,
     std::shared_ptr<ui::TextField> codeTextField_;
     std::shared_ptr<ui::Button> appauthorityButton_;
     std::shared_ptr<CommonAlertView> alert_;
-    OnePress ordering_;
 };
 
 }  // namespace lumesca

@@ -8,6 +8,7 @@
 #include "appcentre/APPPayWebViewController.h"
 #include "appcentre/AppCentreNotifications.h"
 #include "appcentre/AppCentreReply.h"
+#include "appcentre/AppGrantPress.h"
 #include "appcentre/AppOrderFlow.h"
 #include "appcentre/AppPageOpener.h"
 #include "foundation/LocalTimeUtil.h"
@@ -134,19 +135,29 @@ void APPDetailViewController::alertView_clickButtonWithIndex(CommonAlertView& al
 }
 
 void APPDetailViewController::unsubscribe() {
+    // One change of the app's grant at a time, from whichever page: a second unsubscribe asked while the
+    // first is out would be refused or undo an order placed meanwhile.
+    const auto press = pressToChangeAppGrant(orderingAppId(*model_));
+    if (!press) {
+        return;
+    }
     const std::weak_ptr<APPDetailViewController> weak = selfAs(this);
-    HttpConnctionManager::sharedInstance().getCompanyAppGrantWithAppID_Type_serviceID_recommendCode_successBlock_failedBlock(
-        orderingAppId(*model_), kUnsubscribeType, model_->serviceId.value_or(""), kUnsubscribeCode,
-        [weak](const nlohmann::json& reply) {
-            if (const auto page = weak.lock()) {
-                page->handleUnsubscribeReply(reply);
-            }
-        },
-        [weak](const ApiOperationPtr&, const ApiError&) {
-            if (const auto page = weak.lock()) {
-                page->showTip(kUnsubscribeFailure, kUnsubscribeTipSeconds);
-            }
-        });
+    HttpConnctionManager::sharedInstance()
+        .getCompanyAppGrantWithAppID_Type_serviceID_recommendCode_successBlock_failedBlock(
+            orderingAppId(*model_), kUnsubscribeType, model_->serviceId.value_or(""), kUnsubscribeCode,
+            [press = *press, weak](const nlohmann::json& reply) {
+                press.end();
+                if (const auto page = weak.lock()) {
+                    page->handleUnsubscribeReply(reply);
+                }
+                // The lists and the tab drop the app whether or not this page still shows.
+                if (isReplySuccess(reply)) {
+                    AppCentreNotifications::postCancelOrder();
+                }
+            },
+            press->bind(weak, [](APPDetailViewController& page, const ApiOperationPtr&, const ApiError&) {
+                page.showTip(kUnsubscribeFailure, kUnsubscribeTipSeconds);
+            }));
 }
 
 void APPDetailViewController::handleUnsubscribeReply(const nlohmann::json& reply) {
@@ -163,7 +174,6 @@ void APPDetailViewController::handleUnsubscribeReply(const nlohmann::json& reply
     }
     isRemove_ = true;
     rebuildDue_ = true;
-    AppCentreNotifications::postCancelOrder();
 }
 
 void APPDetailViewController::refreshWithTip(const std::string& text) {

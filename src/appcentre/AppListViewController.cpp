@@ -95,7 +95,7 @@ void AppListViewController::ownAppsChanged() {
     // The array handed in is what the tab had when it opened the list: an app ordered or unsubscribed since
     // joins or leaves it only as the server says, as it does the tab.
     showWaitingView();
-    const auto ticket = pages_.ask();
+    const auto ticket = myApps_.ask();
     const std::weak_ptr<AppListViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getMyAppListWithAppType_SuccessBlock_failedBlock(
         ApplicationViewController::kMyAppsType,
@@ -117,57 +117,54 @@ void AppListViewController::ownAppsChanged() {
 }
 
 void AppListViewController::requestData(bool refresh) {
-    // A page counts as shown only once it arrives, so a failed load-more asks for the same page again.
-    const std::int64_t requested = refresh ? 1 : page_ + 1;
     if (isFromMyApps_) {
-        page_ = requested;
         setTitle(kMyAppsTitle);
         m_rightBtn->setHidden(true);
         if (refresh) {
-            dataList_ = AppModel::parsingWithArray(dataDic_).value_or(AppModel::List{});
+            // The apps handed in are the one page of this list.
+            if (const auto page = apps_.ask(true)) {
+                apps_.land(*page, AppModel::parsingWithArray(dataDic_).value_or(AppModel::List{}));
+            }
         }
         removeWaitingView();
         reloadDeals();
         return;
     }
-    auto ticket = pages_.askPage(refresh, dataList_.size());
-    if (!ticket) {
+    if (apps_.switchTo(filterKey())) {
+        // Another filter: the apps of the last one go at once, whatever its first page does.
+        reloadDeals();
+    }
+    const auto page = apps_.ask(refresh);
+    if (!page) {
         return;  // the footer waits for the first page on its way, whose landing ends it
     }
-    const PageRequest request{std::move(*ticket), refresh, requested};
-    sift();
     const std::weak_ptr<AppListViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance()
         .getAppListNewWithPage_period_user_type_pay_state_successBlock_failedBlock(
-            std::to_string(requested), siftVC_->period(), siftVC_->userType(), siftVC_->payState(),
-            [weak, request](const nlohmann::json& reply) {
-                if (const auto list = weak.lock(); list && list->isCurrent(request)) {
-                    list->showPage(reply, request);
-                }
-            },
-            [weak, request](const ApiOperationPtr&, const ApiError&) {
-                if (const auto list = weak.lock(); list && list->isCurrent(request)) {
-                    list->reloadDeals();
-                    list->removeWaitingView();
-                    list->showTip(kNetworkFailure);
-                }
-            });
+            page->numberText(), siftVC_->period(), siftVC_->userType(), siftVC_->payState(),
+            page->bind(
+                weak,
+                [page = *page](AppListViewController& list, const nlohmann::json& reply) {
+                    list.showPage(reply, page);
+                },
+                // A reply of a list shown no more ends only the waiting view it was asked with.
+                [](AppListViewController& list) { list.removeWaitingView(); }),
+            page->bind(weak, [](AppListViewController& list, const ApiOperationPtr&, const ApiError&) {
+                list.reloadDeals();
+                list.removeWaitingView();
+                list.showTip(kNetworkFailure);
+            }));
 }
 
-bool AppListViewController::isCurrent(const PageRequest& request) const {
-    return request.ticket.continues(dataList_.size());
+std::string AppListViewController::filterKey() {
+    const auto& filter = sift();
+    return filter.period() + "/" + filter.userType() + "/" + filter.payState();
 }
 
-void AppListViewController::showPage(const nlohmann::json& reply, const PageRequest& request) {
+void AppListViewController::showPage(const nlohmann::json& reply, const AppPages::Page& page) {
     removeWaitingView();
     if (isReplySuccess(reply)) {
-        if (request.refresh) {
-            dataList_.clear();
-        }
-        for (auto& app : AppModel::parsingWithArray(AppCentreReply::data(reply)).value_or(AppModel::List{})) {
-            dataList_.push_back(std::move(app));
-        }
-        page_ = request.page;
+        apps_.land(page, AppModel::parsingWithArray(AppCentreReply::data(reply)).value_or(AppModel::List{}));
     } else {
         showTip(AppCentreReply::message(reply));
     }
@@ -187,8 +184,8 @@ void AppListViewController::showEmptyState() {
         emptyLabel_->setText(kEmptyText);
         view()->addSubview(emptyLabel_);
     }
-    emptyLabel_->setHidden(!dataList_.empty());
-    tableView()->setScrollEnabled(!dataList_.empty());
+    emptyLabel_->setHidden(!apps_.rows().empty());
+    tableView()->setScrollEnabled(!apps_.rows().empty());
 }
 
 void AppListViewController::showTip(const std::string& text) {
@@ -196,13 +193,13 @@ void AppListViewController::showTip(const std::string& text) {
 }
 
 int AppListViewController::numberOfRows(ui::TableView&, int) {
-    return static_cast<int>(dataList_.size());
+    return static_cast<int>(apps_.rows().size());
 }
 
 std::shared_ptr<ui::TableViewCell> AppListViewController::cellForRow(ui::TableView& table,
                                                                      const ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<AppListCell>(table.dequeueReusableCell(AppListCell::kReuseId, indexPath));
-    cell->setModel(*dataList_.at(static_cast<std::size_t>(indexPath.row)));
+    cell->setModel(*apps_.rows().at(static_cast<std::size_t>(indexPath.row)));
     return cell;
 }
 
@@ -212,7 +209,7 @@ std::optional<double> AppListViewController::heightForRow(ui::TableView&, const 
 
 void AppListViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {
     table.deselectRow(indexPath, true);
-    openAppCentreApp(*this, dataList_.at(static_cast<std::size_t>(indexPath.row)));
+    openAppCentreApp(*this, apps_.rows().at(static_cast<std::size_t>(indexPath.row)));
 }
 
 }  // namespace lumesca

@@ -1,13 +1,15 @@
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <memory>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "appcentre/AppCentreScreenEntry.h"
 #include "appcentre/AppModel.h"
 #include "foundation/LatestRequest.h"
+#include "foundation/PagedList.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "screens/SpeRefreshAndLoadViewController.h"
 
@@ -34,6 +36,8 @@ class AppListViewController : public SpeRefreshAndLoadViewController,
     static constexpr const char* kEmptyText = "暂未查找到您需要的应用";
     static constexpr const char* kNetworkFailure = "网络异常";
     static constexpr int kTipSeconds = 1;
+    // The apps a page holds, as the request asks for them.
+    static constexpr std::size_t kPageSize = 10;
 
     AppListViewController();
     ~AppListViewController() override;
@@ -54,35 +58,29 @@ class AppListViewController : public SpeRefreshAndLoadViewController,
     std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath&) override;
     void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
 
-    // The number of the last page shown, counted from 1.
-    std::int64_t page() const { return page_; }
-    const AppModel::List& dataList() const { return dataList_; }
+    const AppModel::List& dataList() const { return apps_.rows(); }
     const std::shared_ptr<AppSiftViewController>& siftVC() const { return siftVC_; }
     const std::shared_ptr<ui::Label>& emptyLabel() const { return emptyLabel_; }
     const std::shared_ptr<ui::Button>& filterButton() const { return m_rightBtn; }
 
   private:
-    // What a page request was asked for: the list it belongs to (each filter, notification or pull-down
-    // starts another) and the page.
-    struct PageRequest {
-        LatestRequest::Ticket ticket;
-        bool refresh = false;
-        std::int64_t page = 0;
-    };
+    using AppPages = PagedList<std::shared_ptr<AppModel>>;
 
-    // Whether a reply still belongs to the list shown: a page of an earlier list, or a load-more page that is
-    // no longer the next one, is dropped.
-    bool isCurrent(const PageRequest& request) const;
-    void showPage(const nlohmann::json& reply, const PageRequest& request);
+    // The filter chosen now: the key of the list shown.
+    std::string filterKey();
+    void showPage(const nlohmann::json& reply, const AppPages::Page& page);
     void showEmptyState();
     void showTip(const std::string& text);
     AppSiftViewController& sift();
 
     bool isFromMyApps_ = false;
     nlohmann::json dataDic_;
-    AppModel::List dataList_;
-    std::int64_t page_ = 0;
-    LatestRequest pages_;
+    // Every app, a filter's pages, or the user's own apps handed in (one page that never asks the server).
+    AppPages apps_{kPageSize, [](const std::shared_ptr<AppModel>& app) {
+                       return app && app->appId ? std::to_string(*app->appId) : std::string();
+                   }};
+    // The user's own apps asked again after an order.
+    LatestRequest myApps_;
     std::shared_ptr<AppSiftViewController> siftVC_;
     std::shared_ptr<ui::Label> emptyLabel_;
 };

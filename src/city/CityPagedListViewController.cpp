@@ -37,50 +37,51 @@ void CityPagedListViewController::showTip(const std::string& text, int seconds) 
 
 void CityPagedListViewController::requestData(bool refresh) {
     if (refresh) {
-        pages_.dropAll();  // the rows are gone: so is every page on its way
-        pager_.reset();
-        succeedResultArr_ = nlohmann::json::array();
+        records_.startOver();  // the rows are gone: so is every page on its way
         clearRows();
     }
     showWaitingView();
-    if (pager_.atEnd()) {
+    if (records_.atEnd()) {
         removeWaitingView();
         reloadDataAndStopIndicator();
         showTip(endTip(), kEndTipSeconds);
         return;
     }
-    const auto ticket = pages_.askAfter(succeedResultArr_.size());
-    if (!ticket) {
+    const auto page = records_.ask(refresh);
+    if (!page) {
         removeWaitingView();
         return;  // the footer waits for the first page on its way, whose landing ends it
     }
-    const std::int64_t page = pager_.nextPage();
     const std::weak_ptr<CityPagedListViewController> weak = selfAs(this);
-    sendPage(
-        CityPager::pageText(page),
-        [weak, page, ticket = *ticket](const nlohmann::json& reply) {
-            if (const auto list = weak.lock()) {
-                list->showPage(reply, page, ticket);
-            }
-        },
-        ticket->bind(weak, [](CityPagedListViewController& list, const ApiOperationPtr&, const ApiError&) {
-            list.removeWaitingView();
-            list.reloadDataAndStopIndicator();
-            list.showTip(list.failureTip(), kFailureTipSeconds);
-        }));
+    sendPage(page->numberText(),
+             page->bind(
+                 weak,
+                 [page = *page](CityPagedListViewController& list, const nlohmann::json& reply) {
+                     list.showPage(reply, page);
+                 },
+                 // A page of a list started again ends only what it showed while it was out.
+                 [](CityPagedListViewController& list) {
+                     list.removeWaitingView();
+                     list.reloadDataAndStopIndicator();
+                 }),
+             page->bind(weak, [](CityPagedListViewController& list, const ApiOperationPtr&, const ApiError&) {
+                 list.removeWaitingView();
+                 list.reloadDataAndStopIndicator();
+                 list.showTip(list.failureTip(), kFailureTipSeconds);
+             }));
 }
 
-void CityPagedListViewController::showPage(const nlohmann::json& reply, std::int64_t page,
-                                           const LatestRequest::Ticket& ticket) {
+void CityPagedListViewController::showPage(const nlohmann::json& reply, const RecordPages::Page& page) {
     removeWaitingView();
-    if (!ticket.continues(succeedResultArr_.size()) || !isReplySuccess(reply)) {
+    if (!isReplySuccess(reply)) {
         reloadDataAndStopIndicator();
         return;
     }
     const auto records = dtoArrayForKey(reply, recordsKey()).value_or(nlohmann::json::array());
-    pager_.accept(page, records.size());
-    for (const auto& record : records) {
-        succeedResultArr_.push_back(record);
+    records_.land(page, std::vector<nlohmann::json>(records.begin(), records.end()));
+    // The rows follow the records kept, none twice.
+    clearRows();
+    for (const auto& record : records_.rows()) {
         appendRow(record);
     }
     reloadDataAndStopIndicator();
@@ -88,7 +89,7 @@ void CityPagedListViewController::showPage(const nlohmann::json& reply, std::int
 }
 
 int CityPagedListViewController::numberOfRows(ui::TableView&, int) {
-    return static_cast<int>(succeedResultArr_.size());
+    return static_cast<int>(records_.rows().size());
 }
 
 std::optional<double> CityPagedListViewController::heightForRow(ui::TableView&, const ui::IndexPath&) {
@@ -98,8 +99,8 @@ std::optional<double> CityPagedListViewController::heightForRow(ui::TableView&, 
 void CityPagedListViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {
     table.deselectRow(indexPath, true);
     const auto row = static_cast<std::size_t>(indexPath.row);
-    if (row < succeedResultArr_.size()) {
-        LocalCityDetailView::pushFor(*this, detailKind(), succeedResultArr_[row]);
+    if (row < records_.rows().size()) {
+        LocalCityDetailView::pushFor(*this, detailKind(), records_.rows()[row]);
     }
 }
 

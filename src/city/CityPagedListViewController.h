@@ -1,24 +1,26 @@
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "api/ApiTypes.h"
 #include "city/CityChannel.h"
 #include "city/CityPager.h"
-#include "foundation/LatestRequest.h"
+#include "foundation/PagedList.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace lumesca {
 
 // The page cycle the city channel's paged lists share: a pull-down asks for page 1 and empties the rows, a
-// load-more asks for the page after the last that arrived, ten records a page, with the waiting view up
-// while a page is out. A list whose last page was short is at its end: a load-more then sends nothing and
-// shows the list's end tip for 2 s. A page counts only when a good reply brings it, so a failed or refused
-// load-more asks for the same page again; a page asked for before the latest pull-down is dropped.
+// load-more asks for the page after the records shown, ten records a page, with the waiting view up while a
+// page is out. A list whose last page was short is at its end: a load-more then sends nothing and shows the
+// list's end tip for 2 s. A page counts only when a good reply brings it, so a failed or refused load-more
+// asks for the same page again; a page asked for before the latest pull-down is dropped, and a page adds
+// only records not shown (one that moved down when another arrived on top is not listed twice).
 // Subclasses send the request and turn records into rows. Main thread only.
 class CityPagedListViewController : public SpeRefreshAndLoadViewController,
                                     public ui::TableViewDataSource,
@@ -38,9 +40,8 @@ class CityPagedListViewController : public SpeRefreshAndLoadViewController,
     std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath&) override;
     void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
 
-    // The records of every page, as they came, in row order.
-    const nlohmann::json& succeedResultArr() const { return succeedResultArr_; }
-    const CityPager& pager() const { return pager_; }
+    // The records of every page, in row order.
+    const std::vector<nlohmann::json>& succeedResultArr() const { return records_.rows(); }
     // When set, the next appearance reloads from page 1.
     bool bNeedRefresh = false;
 
@@ -61,12 +62,14 @@ class CityPagedListViewController : public SpeRefreshAndLoadViewController,
     void showTip(const std::string& text, int seconds);
 
   private:
-    void showPage(const nlohmann::json& reply, std::int64_t page, const LatestRequest::Ticket& ticket);
+    using RecordPages = PagedList<nlohmann::json>;
 
-    nlohmann::json succeedResultArr_ = nlohmann::json::array();
-    CityPager pager_;
-    // A page asked for before the latest one is not appended after it.
-    LatestRequest pages_;
+    void showPage(const nlohmann::json& reply, const RecordPages::Page& page);
+
+    RecordPages records_{static_cast<std::size_t>(CityPager::kPageSize), [](const nlohmann::json& record) {
+                             const auto id = record.find("id");
+                             return id == record.end() || id->is_null() ? std::string() : id->dump();
+                         }};
 };
 
 }  // namespace lumesca

@@ -305,6 +305,11 @@ const std::vector<ResourceModel>& LocalResourceListViewController::rows() const 
 
 void LocalResourceListViewController::requestData(bool) {
     showWaitingView();
+    if (titleArray_.empty() && !pages_.firstPageOut()) {
+        // No page of the grade shown has come (its load failed): its first page is the one to ask.
+        requestResourceWithGradeID(gradeID_);
+        return;
+    }
     const auto position = shownPosition();
     auto pager = position ? subjectPagers_.find(subjectIDArray_[*position]) : subjectPagers_.end();
     if (pager == subjectPagers_.end() || pager->second.atEnd()) {
@@ -366,6 +371,17 @@ void LocalResourceListViewController::RefreshViewWithSubjectID_andGradeID(const 
     if (tagView_) {
         tagView_->removeFromSuperview();
     }
+    if (tabRow_) {
+        tabRow_->removeFromSuperview();
+    }
+    // Another grade: the last grade's subjects and pages go at once, whatever its load does, so a pull-up
+    // never pages one grade under another's resources.
+    pages_.dropAll();
+    titleArray_.clear();
+    subjectIDArray_.clear();
+    subjectResourceDic_.clear();
+    subjectPagers_.clear();
+    reloadDeals();
     requestResourceWithGradeID(gradeID_);
     needRefresh_ = false;
 }

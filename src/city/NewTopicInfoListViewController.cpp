@@ -108,41 +108,31 @@ void NewTopicInfoListViewController::headBtnAction() {
 // ---- Pages ----
 
 void NewTopicInfoListViewController::requestData(bool refresh) {
-    const std::int64_t requested = refresh ? 1 : page_ + 1;
-    const auto ticket = pages_.askPage(refresh, articles_.size());
-    if (!ticket) {
+    const auto page = articles_.ask(refresh);
+    if (!page) {
         return;  // the footer waits for the first page on its way, whose landing ends it
     }
     const std::weak_ptr<NewTopicInfoListViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().gettopicinfolist_withPages_successedBlock_failedBolck(
-        kPageSize, requested,
-        ticket->bind(weak,
-                     [refresh, requested, ticket = *ticket](NewTopicInfoListViewController& list,
-                                                            const nlohmann::json& reply) {
-                         list.showPage(reply, refresh, requested, ticket);
-                     }),
-        ticket->bind(weak,
-                     [](NewTopicInfoListViewController& list, const ApiOperationPtr&, const ApiError& error) {
-                         list.reloadDeals();
-                         PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
-                             requestFailureTip(error), list.view(), 1);
-                     }));
+        kPageSize, page->number(),
+        page->bind(weak, [page = *page](NewTopicInfoListViewController& list,
+                                        const nlohmann::json& reply) { list.showPage(reply, page); }),
+        page->bind(weak,
+                   [](NewTopicInfoListViewController& list, const ApiOperationPtr&, const ApiError& error) {
+                       list.reloadDeals();
+                       PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
+                           requestFailureTip(error), list.view(), 1);
+                   }));
 }
 
-void NewTopicInfoListViewController::showPage(const nlohmann::json& reply, bool refresh,
-                                              std::int64_t requested, const LatestRequest::Ticket& ticket) {
-    if (!ticket.continues(articles_.size())) {
-        return;
-    }
-    if (refresh) {
-        articles_.clear();
-    }
+void NewTopicInfoListViewController::showPage(const nlohmann::json& reply, const ArticlePages::Page& page) {
+    std::vector<InfoItem> articles;
     if (const auto list = dtoArrayForKey(reply, "msglist")) {
         for (const auto& element : *list) {
-            articles_.push_back(articleOf(element));
+            articles.push_back(articleOf(element));
         }
     }
-    page_ = requested;
+    articles_.land(page, std::move(articles));
     reloadDeals();
 }
 
@@ -153,13 +143,14 @@ std::size_t NewTopicInfoListViewController::articleIndex(const ui::IndexPath& in
 }
 
 int NewTopicInfoListViewController::numberOfSections(ui::TableView&) {
-    return static_cast<int>((articles_.size() + kGroupSize - 1) / kGroupSize);
+    return static_cast<int>((articles().size() + kGroupSize - 1) / kGroupSize);
 }
 
 int NewTopicInfoListViewController::numberOfRows(ui::TableView&, int section) {
     const std::size_t first = static_cast<std::size_t>(kGroupSize * section);
-    return first < articles_.size() ? static_cast<int>(std::min<std::size_t>(kGroupSize, articles_.size() - first))
-                                    : 0;
+    return first < articles().size()
+               ? static_cast<int>(std::min<std::size_t>(kGroupSize, articles().size() - first))
+               : 0;
 }
 
 std::shared_ptr<ui::TableViewCell> NewTopicInfoListViewController::cellForRow(ui::TableView& table,
@@ -167,8 +158,8 @@ std::shared_ptr<ui::TableViewCell> NewTopicInfoListViewController::cellForRow(ui
     auto cell = std::dynamic_pointer_cast<NewsTopicListTableViewCell>(
         table.dequeueReusableCell(NewsTopicListTableViewCell::kReuseId, indexPath));
     const std::size_t index = articleIndex(indexPath);
-    if (index < articles_.size()) {
-        cell->topicview_index(articles_[index], indexPath.row);
+    if (index < articles().size()) {
+        cell->topicview_index(articles()[index], indexPath.row);
     }
     return cell;
 }
@@ -194,8 +185,8 @@ std::shared_ptr<ui::View> NewTopicInfoListViewController::viewForHeader(ui::Tabl
     label->setFont(ui::Font::system(12));
     label->setTextAlignment(ui::TextAlignment::Center);
     const std::size_t first = static_cast<std::size_t>(kGroupSize * section);
-    if (first < articles_.size()) {
-        label->setText(articles_[first].itemDesc);
+    if (first < articles().size()) {
+        label->setText(articles()[first].itemDesc);
     }
     header->addSubview(label);
     return header;
@@ -204,10 +195,10 @@ std::shared_ptr<ui::View> NewTopicInfoListViewController::viewForHeader(ui::Tabl
 void NewTopicInfoListViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {
     table.deselectRow(indexPath, false);
     const std::size_t index = articleIndex(indexPath);
-    if (index >= articles_.size()) {
+    if (index >= articles().size()) {
         return;
     }
-    const InfoItem item = articles_[index];
+    const InfoItem item = articles()[index];
     auto page = ui::make<NewsDetailViewController>();
     page->initWithInfo(item);
     if (const auto navigation = navigationController()) {

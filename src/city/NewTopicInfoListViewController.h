@@ -7,7 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "foundation/InfoItem.h"
-#include "foundation/LatestRequest.h"
+#include "foundation/PagedList.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "screens/SpeRefreshAndLoadViewController.h"
 
@@ -50,21 +50,19 @@ class NewTopicInfoListViewController : public SpeRefreshAndLoadViewController,
     std::shared_ptr<ui::View> viewForHeader(ui::TableView&, int section) override;
     void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
 
-    const std::vector<InfoItem>& articles() const { return articles_; }
-    // The last page that arrived.
-    std::int64_t page() const { return page_; }
+    const std::vector<InfoItem>& articles() const { return articles_.rows(); }
     const std::shared_ptr<ui::Button>& headButton() const { return headButton_; }
 
   private:
     void buildHeader();
-    void showPage(const nlohmann::json& reply, bool refresh, std::int64_t requested,
-                  const LatestRequest::Ticket& ticket);
+    using ArticlePages = PagedList<InfoItem>;
+
+    void showPage(const nlohmann::json& reply, const ArticlePages::Page& page);
     std::size_t articleIndex(const ui::IndexPath& indexPath) const;
 
-    std::vector<InfoItem> articles_;
-    std::int64_t page_ = 0;
-    // A page asked for before the latest refresh is not appended after it.
-    LatestRequest pages_;
+    // The articles by id and where the next page starts: a page adds only articles not shown.
+    ArticlePages articles_{static_cast<std::size_t>(kPageSize),
+                           [](const InfoItem& item) { return item.itemId; }};
     std::shared_ptr<ui::Button> headButton_;
 };
 

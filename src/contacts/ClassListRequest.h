@@ -27,6 +27,8 @@ class ClassListRequest {
     void askIfMissing();
     // Whether this login has stored its class list.
     bool hasClassList() const { return stored_.get(); }
+    // Whether an asking of this login is on its way: a screen with no classes waits for it before it says so.
+    bool isAsking() const { return asking_.get(); }
 
   private:
     void replied(bool stored);

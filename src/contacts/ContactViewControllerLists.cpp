@@ -36,10 +36,11 @@ void ContactViewController::requestData(bool) {
     m_isShowParent = true;
     switch (m_currentDataType) {
         case 0:
-            configClassList();
+            // Asked first, so that a tab with no classes yet knows they are on their way.
             if (asksForClasses() && !ClassListRequest::shared().hasClassList()) {
                 refreshContacts();
             }
+            configClassList();
             break;
         case 1:
             refreshHistoryContactTableView();
@@ -85,7 +86,10 @@ void ContactViewController::showCurrentClass() {
     if (m_arrGroup.empty()) {
         // The pull-down ends here too: it is how the user asks for the classes again.
         endRefreshing();
-        showTip(kNoContactsTip, 2);
+        // Telling the person to log out is for a failure: classes on their way are waited for.
+        if (!ClassListRequest::shared().isAsking()) {
+            showTip(kNoContactsTip, 2);
+        }
         return;
     }
     if (!currentGroup()) {
@@ -137,10 +141,18 @@ void ContactViewController::refreshContacts() {
     // What the server answered is stored whether or not this screen is still there.
     ClassListRequest::shared().ask([weak](bool stored) {
         const auto screen = weak.lock();
-        if (!stored || !screen) {
+        if (!screen) {
             return;
         }
-        if (screen->m_arrGroup.empty() && screen->m_currentDataType == 0) {
+        const bool waitedForClasses = screen->m_arrGroup.empty() && screen->m_currentDataType == 0;
+        if (!stored) {
+            // The classes the tab waited for did not come (unless a later asking is still out).
+            if (waitedForClasses && asksForClasses() && !ClassListRequest::shared().isAsking()) {
+                screen->showTip(kNoContactsTip, 2);
+            }
+            return;
+        }
+        if (waitedForClasses) {
             // The tab showed no classes because it had none stored: show the ones that came.
             screen->configClassList();
             return;

@@ -6,6 +6,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "courseshop/BagAddPress.h"
 #include "courseshop/CourseShopNotifications.h"
 #include "courseshop/CourseVisitorGuard.h"
 #include "courseshop/KXCourseViewModel.h"
@@ -315,18 +316,24 @@ void CourseHeaderView::bagClicked() {
         showTip(kAlreadyInBag);
         return;
     }
-    // One add at a time: a second press while the first is out would add the course twice.
-    const auto press = adding_.press();
+    // One add of a course at a time, even from this course's page opened anew: a second would add it twice.
+    const auto press = pressToAddToBag(courseId_);
     if (!press) {
         return;
     }
     const std::weak_ptr<CourseHeaderView> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().deleteNobuyWithNId_flag_successBlock_failedBlock(
         courseId_, kAddToBagFlag,
-        press->bind(weak,
-                    [asked = courseId_](CourseHeaderView& header, const nlohmann::json& reply) {
-                        header.addedToBag(reply, asked);
-                    }),
+        [press = *press, weak, asked = courseId_](const nlohmann::json& reply) {
+            press.end();
+            if (const auto header = weak.lock()) {
+                header->addedToBag(reply, asked);
+            }
+            // The bag changed whether or not the page still shows: the cart and the lists reload on it.
+            if (isReplySuccess(reply)) {
+                os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kCourseUpdate);
+            }
+        },
         press->bind(weak, [](CourseHeaderView& header, const ApiOperationPtr&, const ApiError&) {
             header.showTip(kNetworkFailure);
         }));
@@ -334,15 +341,11 @@ void CourseHeaderView::bagClicked() {
 
 void CourseHeaderView::addedToBag(const nlohmann::json& reply, const std::string& courseId) {
     showTip(replyTipText(reply, "desc"));
-    if (!isReplySuccess(reply)) {
-        return;
-    }
     // The edition shown may be another by now: its own state and count stay; the reload brings what changed.
-    if (courseId == courseId_) {
+    if (isReplySuccess(reply) && courseId == courseId_) {
         setMybag_num(mybag_num_ + 1);
         bagButton_->setSelected(true);
     }
-    os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kCourseUpdate);
 }
 
 }  // namespace lumesca

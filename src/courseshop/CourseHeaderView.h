@@ -8,7 +8,6 @@
 #include "courseshop/CourseDetailDelegates.h"
 #include "courseshop/CourseRecords.h"
 #include "courseshop/YearButton.h"
-#include "foundation/OnePress.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -91,7 +90,6 @@ class CourseHeaderView : public ui::View {
     std::shared_ptr<ui::Button> introButton_;
     std::vector<std::shared_ptr<YearButton>> yearButtonList_;
     std::int64_t mybag_num_ = 0;
-    OnePress adding_;  // the add to the bag on its way
     std::string courseId_;
     bool isHideYear_ = true;
 };

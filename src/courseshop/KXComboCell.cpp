@@ -4,6 +4,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "courseshop/BagAddPress.h"
 #include "courseshop/KXCourseViewModel.h"
 #include "foundation/ColorExpanded.h"
 #include "foundation/DictionaryValueCheck.h"
@@ -172,7 +173,7 @@ void KXComboCell::bagClicked() {
         return;
     }
     const auto requested = model_;
-    const auto press = requested->bagPress->press();
+    const auto press = pressToAddToBag(requested->res_id);
     if (!press) {
         return;
     }

@@ -8,8 +8,6 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "foundation/OnePress.h"
-
 namespace lumesca {
 
 // One sellable resource of a package or last-lecture list.
@@ -28,8 +26,6 @@ class ComboResModel {
     std::int64_t inmybag = 0;
     std::int64_t isbuy = 0;
     std::optional<std::string> purchase_num;
-    // The add-to-bag button of this resource, whichever row shows it: one add at a time.
-    std::shared_ptr<OnePress> bagPress = std::make_shared<OnePress>();
 
     static std::vector<Ptr> parsingModelsWithList(const nlohmann::json& list);
 };

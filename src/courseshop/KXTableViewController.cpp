@@ -129,7 +129,7 @@ void KXTableViewController::requestDataList() {
         KXDBManager::deleteHistoryModelArray(oldest);
         history.resize(kHistoryLimit);
     }
-    dataList_ = std::move(history);
+    history_ = std::move(history);
     reloadDeals();
 }
 
@@ -138,72 +138,53 @@ void KXTableViewController::requestData(bool isHeader) {
         reloadDeals();
         return;
     }
-    const auto ticket = pages_.askPage(isHeader, dataList_.size());
-    if (!ticket) {
-        return;  // the footer waits for the search on its way: its first page is what the person asked last
-    }
-    const std::int64_t requested = isHeader ? 1 : page_ + 1;
-    const std::weak_ptr<KXTableViewController> weak = selfAs(this);
-    const auto failed =
-        ticket->bind(weak, [ticket = *ticket](KXTableViewController& list, const ApiOperationPtr&,
-                                              const ApiError&) { list.requestFailed(ticket); });
-    auto& server = HttpConnctionManager::sharedInstance();
-    if (tableStyle_ == kFreeTrialStyle) {
-        server.getFreeWatchListWithPage_successBlock_failedBlock(
-            std::to_string(requested),
-            ticket->bind(weak,
-                         [isHeader, requested, ticket = *ticket](KXTableViewController& list,
-                                                                 const nlohmann::json& reply) {
-                             list.showFreeTrialPage(reply, isHeader, requested, ticket);
-                         }),
-            failed);
-        return;
-    }
     if (tableStyle_ == kMoreStyle) {
         searchText_.clear();
     }
+    if (videos_.switchTo(searchText_)) {
+        // Another search: the last one's videos go at once, whatever its first page does.
+        reloadDeals();
+    }
+    const auto page = videos_.ask(isHeader);
+    if (!page) {
+        return;  // the footer waits for the search on its way: its first page is what the person asked last
+    }
+    const std::weak_ptr<KXTableViewController> weak = selfAs(this);
+    const auto failed = page->bind(weak, [](KXTableViewController& list, const ApiOperationPtr&,
+                                            const ApiError&) { list.requestFailed(); });
+    auto& server = HttpConnctionManager::sharedInstance();
+    if (tableStyle_ == kFreeTrialStyle) {
+        server.getFreeWatchListWithPage_successBlock_failedBlock(
+            page->numberText(),
+            page->bind(weak,
+                       [page = *page](KXTableViewController& list, const nlohmann::json& reply) {
+                           list.showFreeTrialPage(reply, page);
+                       }),
+            failed);
+        return;
+    }
     server.getAllTopicListWithKey_Size_Page_successBlock_failedBlock(
-        searchText_, kPageSize, requested,
-        ticket->bind(weak,
-                     [isHeader, requested, ticket = *ticket](KXTableViewController& list,
-                                                             const nlohmann::json& reply) {
-                         list.showSearchPage(reply, isHeader, requested, ticket);
-                     }),
+        searchText_, kPageSize, page->number(),
+        page->bind(weak, [page = *page](KXTableViewController& list,
+                                        const nlohmann::json& reply) { list.showSearchPage(reply, page); }),
         failed);
 }
 
-void KXTableViewController::requestFailed(const LatestRequest::Ticket& ticket) {
-    if (!ticket.continues(dataList_.size())) {
-        return;
-    }
+void KXTableViewController::requestFailed() {
     showTip(kNetworkFailure);
     reloadDeals();
 }
 
-void KXTableViewController::showSearchPage(const nlohmann::json& reply, bool isHeader, std::int64_t requested,
-                                           const LatestRequest::Ticket& ticket) {
-    if (!ticket.continues(dataList_.size())) {
-        return;
-    }
+void KXTableViewController::showSearchPage(const nlohmann::json& reply, const VideoPages::Page& page) {
     if (isReplySuccess(reply)) {
-        if (isHeader) {
-            dataList_.clear();
-        }
-        for (auto& record : KXDataModel::parsingDataWithResult(reply)) {
-            dataList_.push_back(std::move(record));
-        }
-        page_ = requested;
+        videos_.land(page, KXDataModel::parsingDataWithResult(reply));
     } else {
         showTip(replyRefusalText(reply, "desc"));
     }
     reloadDeals();
 }
 
-void KXTableViewController::showFreeTrialPage(const nlohmann::json& reply, bool isHeader,
-                                              std::int64_t requested, const LatestRequest::Ticket& ticket) {
-    if (!ticket.continues(dataList_.size())) {
-        return;
-    }
+void KXTableViewController::showFreeTrialPage(const nlohmann::json& reply, const VideoPages::Page& page) {
     if (isReplySuccess(reply)) {
         if (!headLabel_) {
             headLabel_ =
@@ -215,13 +196,7 @@ void KXTableViewController::showFreeTrialPage(const nlohmann::json& reply, bool 
             tableView()->setTableHeaderView(headLabel_);
         }
         headLabel_->setText("  " + stringForKey(reply, "count") + "个视频可免费试看");
-        if (isHeader) {
-            dataList_.clear();
-        }
-        for (auto& record : KXDataModel::parsingFreeWatchWithResult(reply)) {
-            dataList_.push_back(std::move(record));
-        }
-        page_ = requested;
+        videos_.land(page, KXDataModel::parsingFreeWatchWithResult(reply));
     } else {
         showTip(replyRefusalText(reply, "desc"));
     }
@@ -265,7 +240,7 @@ bool KXTableViewController::textFieldShouldReturn(ui::TextField& field) {
 // ---- Rows ----
 
 int KXTableViewController::numberOfRows(ui::TableView&, int) {
-    return static_cast<int>(dataList_.size());
+    return static_cast<int>(dataList().size());
 }
 
 std::shared_ptr<ui::TableViewCell> KXTableViewController::cellForRow(ui::TableView& table,
@@ -277,7 +252,7 @@ std::shared_ptr<ui::TableViewCell> KXTableViewController::cellForRow(ui::TableVi
                                                                    tableStyle_);
     }
     cell->delegate = std::weak_ptr<KXCellDelegate>(selfAs(this));
-    cell->setModel(dataList_.at(static_cast<std::size_t>(indexPath.row)));
+    cell->setModel(dataList().at(static_cast<std::size_t>(indexPath.row)));
     return cell;
 }
 
@@ -287,7 +262,7 @@ std::optional<double> KXTableViewController::heightForRow(ui::TableView&, const 
 
 void KXTableViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {
     table.deselectRow(indexPath, false);
-    const auto& record = dataList_.at(static_cast<std::size_t>(indexPath.row));
+    const auto& record = dataList().at(static_cast<std::size_t>(indexPath.row));
     const std::int64_t id =
         tableStyle_ == kHistoryStyle ? KXDBManager::pageIdOf(*record) : record->resId.value_or(0);
     const auto page = KXWebViewController::initWithResId_type(id, KXWebViewController::kResourcePage);

@@ -10,7 +10,7 @@
 
 #include "courseshop/KXDataModel.h"
 #include "courseshop/KXTableViewCell.h"
-#include "foundation/LatestRequest.h"
+#include "foundation/PagedList.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "platform/ui/TextField.h"
 #include "screens/SpeRefreshAndLoadViewController.h"
@@ -69,27 +69,30 @@ class KXTableViewController : public SpeRefreshAndLoadViewController,
     bool textFieldShouldReturn(ui::TextField& field) override;
 
     int tableStyle() const { return tableStyle_; }
-    std::int64_t page() const { return page_; }
-    const std::vector<KXDataModel::Ptr>& dataList() const { return dataList_; }
+    // The history's rows, or the videos of the search (or list) shown.
+    const std::vector<KXDataModel::Ptr>& dataList() const {
+        return tableStyle_ == kHistoryStyle ? history_ : videos_.rows();
+    }
     const std::shared_ptr<ui::TextField>& searchField() const { return searchField_; }
     const std::shared_ptr<ui::Label>& headLabel() const { return headLabel_; }
 
   private:
     void buildSearchField();
-    void showSearchPage(const nlohmann::json& reply, bool isHeader, std::int64_t requested,
-                        const LatestRequest::Ticket& ticket);
-    void showFreeTrialPage(const nlohmann::json& reply, bool isHeader, std::int64_t requested,
-                           const LatestRequest::Ticket& ticket);
-    void requestFailed(const LatestRequest::Ticket& ticket);
+    using VideoPages = PagedList<KXDataModel::Ptr>;
+
+    void showSearchPage(const nlohmann::json& reply, const VideoPages::Page& page);
+    void showFreeTrialPage(const nlohmann::json& reply, const VideoPages::Page& page);
+    void requestFailed();
     void showTip(const std::string& text);
 
     int tableStyle_;
     bool plainCreation_;
-    std::vector<KXDataModel::Ptr> dataList_;
-    std::int64_t page_ = 0;
+    std::vector<KXDataModel::Ptr> history_;
     std::string searchText_;
-    // Searches, pull-downs and pull-ups: a late page of an earlier one is not shown under the current.
-    LatestRequest pages_;
+    // The videos of the search shown (its text is the key), their ids and where the next page starts.
+    VideoPages videos_{kPageSize, [](const KXDataModel::Ptr& video) {
+                           return video && video->resId ? std::to_string(*video->resId) : std::string();
+                       }};
     std::shared_ptr<ui::TextField> searchField_;
     std::shared_ptr<ui::Label> headLabel_;
 };

@@ -1,5 +1,7 @@
 #include "doclibrary/BaiduMainViewController.h"
 
+#include <algorithm>
+
 #include "doclibrary/BWWebViewController.h"
 #include "doclibrary/CategoryViewController.h"
 #include "doclibrary/DownloadListViewController.h"
@@ -120,10 +122,14 @@ void BaiduMainViewController::requestData(bool refresh) {
 }
 
 void BaiduMainViewController::startSearch(bool refresh) {
-    askForPage(refresh, false);
+    askForPage(refresh);
 }
 
-void BaiduMainViewController::askForPage(bool refresh, bool switched) {
+std::string BaiduMainViewController::searchKey() const {
+    return (isCategory_ ? "category:" : "word:") + searchWord_.value_or("");
+}
+
+void BaiduMainViewController::askForPage(bool refresh) {
     const auto ticket = pageRequests_.askPage(refresh, documents_.size());
     if (!ticket) {
         return;  // the footer waits for the search on its way, whose landing ends it
@@ -131,31 +137,33 @@ void BaiduMainViewController::askForPage(bool refresh, bool switched) {
     showWaitingView();
     const std::int64_t first = isCategory_ ? 1 : 0;
     const std::int64_t page = refresh || !page_ ? first : *page_ + 1;
+    const std::string key = searchKey();
     HttpRequestManager::requestSearchResults_isCategory_pn_schoolType_completion(
         searchWord_, isCategory_, std::to_string(page), schoolType_,
-        ticket->bind(
-            std::weak_ptr<BaiduMainViewController>(selfAs(this)),
-            [refresh, switched, page, ticket = *ticket](BaiduMainViewController& screen, bool success,
-                                                        const std::optional<nlohmann::json>& reply) {
-                if (ticket.continues(screen.documents_.size())) {
-                    screen.showPage(reply, success, refresh, switched, page);
-                }
-            }));
+        ticket->bind(std::weak_ptr<BaiduMainViewController>(selfAs(this)),
+                     [refresh, key, page, ticket = *ticket](BaiduMainViewController& screen, bool success,
+                                                            const std::optional<nlohmann::json>& reply) {
+                         if (ticket.continues(screen.documents_.size())) {
+                             screen.showPage(reply, success, refresh, key, page);
+                         }
+                     }));
     if (RestTimesLabel::label()->text().empty()) {
         RestTimesLabel::showRestTimes();
     }
 }
 
 void BaiduMainViewController::showPage(const std::optional<nlohmann::json>& reply, bool success, bool refresh,
-                                       bool switched, std::int64_t page) {
+                                       const std::string& key, std::int64_t page) {
     removeWaitingView();
+    // The rows and page of a search left behind are not the new search's, whether or not its page came
+    // (a pull-down during a switch asks the new search too).
+    if (key != shownKey_) {
+        documents_.clear();
+        page_.reset();
+        shownKey_ = key;
+    }
     if (!success) {
         PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kFailedTip, view(), kBaiduTipSeconds);
-        if (switched) {
-            // The rows and page of the search left behind are not the new search's.
-            documents_.clear();
-            page_.reset();
-        }
         reloadDataAndStopIndicator();
         return;
     }
@@ -164,7 +172,13 @@ void BaiduMainViewController::showPage(const std::optional<nlohmann::json>& repl
         documents_.clear();
     }
     for (auto& document : DocModel::parsingDataWithResult(reply.value_or(nlohmann::json()))) {
-        documents_.push_back(std::move(document));
+        // A document that moved down when another arrived on top is shown once.
+        const bool shown = std::any_of(documents_.begin(), documents_.end(), [&](const DocModel::Ptr& row) {
+            return row && document && row->doc_id == document->doc_id;
+        });
+        if (!shown) {
+            documents_.push_back(std::move(document));
+        }
     }
     if (documents_.empty()) {
         PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kNothingFoundTip, view(), kBaiduTipSeconds);
@@ -189,7 +203,7 @@ void BaiduMainViewController::configSearchWithSearchWord_isCategory(const std::o
     if (!word || isCategory) {
         searchTextField_->setText("");
     }
-    askForPage(true, true);
+    askForPage(true);
 }
 
 void BaiduMainViewController::categorySearchWithSearchWord_isSuccess(const std::optional<std::string>& word,

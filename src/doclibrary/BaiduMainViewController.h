@@ -90,10 +90,11 @@ class BaiduMainViewController : public SpeRefreshAndLoadViewController,
     void buildHeadView();
     void buildBarButtons();
     void closeKeyboard();
-    // `switched`: a new search word, category or the default list, rather than a reload of the one shown.
-    void askForPage(bool refresh, bool switched);
-    void showPage(const std::optional<nlohmann::json>& reply, bool success, bool refresh, bool switched,
-                  std::int64_t page);
+    // The search asked for now: its word and whether it is a category's.
+    std::string searchKey() const;
+    void askForPage(bool refresh);
+    void showPage(const std::optional<nlohmann::json>& reply, bool success, bool refresh,
+                  const std::string& key, std::int64_t page);
 
     std::string schoolType_;
     std::optional<std::string> searchWord_;
@@ -101,6 +102,8 @@ class BaiduMainViewController : public SpeRefreshAndLoadViewController,
     std::optional<std::int64_t> page_;
     LatestRequest pageRequests_;
     std::vector<DocModel::Ptr> documents_;
+    // The search whose documents are shown: a page of another search never lands under them.
+    std::string shownKey_ = searchKey();
     std::shared_ptr<ui::TextField> searchTextField_;
     std::shared_ptr<CategoryViewController> categoryVC_;
     std::shared_ptr<ui::Button> categotyButton_;

@@ -42,6 +42,7 @@ enum class AccountLeftover {
     ChatStore,       // the chat kit's open store of the account's conversations and messages
     ReplyWaits,      // what a screen that outlives the account (the login screen) shows while a request
                      // of the account is out: the end cancels the request, and the wait ends quietly
+    ActionPresses,   // the orders and adds on their way, one per item: the next person presses at once
 };
 
 class AccountLeftovers {

@@ -54,6 +54,19 @@ class LatestRequest {
         auto bind(const std::shared_ptr<Owner>& owner, Handler handler) const {
             return bind(std::weak_ptr<Owner>(owner), std::move(handler));
         }
+        // As `bind`, but the handler runs for every reply while `owner` lives, latest or not: for an owner
+        // that decides itself what a reply is still good for (a paged list that also knows its removals).
+        template <typename Owner, typename Handler>
+        auto bindEveryReply(std::weak_ptr<Owner> owner, Handler handler) const {
+            return bindToLivingOwner(
+                std::move(owner),
+                [landing = landing_] {
+                    if (landing) {
+                        landing->end();
+                    }
+                },
+                [] { return true; }, std::move(handler));
+        }
 
       private:
         friend class LatestRequest;

@@ -12,14 +12,15 @@
 #include "foundation/Bytes.h"
 #include "foundation/CipherEngine.h"
 #include "foundation/Config.h"
-#include "platform/os/Base64.h"
 #include "foundation/ServerEndpoints.h"
+#include "platform/os/Base64.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScriptContext.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/WebView.h"
+#include "support/ReplyFence.h"
 #include "widgets/CommonAlertView.h"
 
 namespace lumesca {
@@ -142,6 +143,42 @@ TEST_F(APPAuthorizeAndPayTest, TwoQuickConfirmationsSendOneOrder) {
     ASSERT_TRUE(waitUntil([&] { return top() == opener; }));
     EXPECT_EQ(calls("companyAppGrantNew").size(), 1u);
     EXPECT_EQ(addOrders, 1);
+}
+
+// An order belongs to the account, not to its page: the app's authorisation page opened anew while the first
+// order is out sends no second one, and the accepted order is announced though the page that asked is gone.
+TEST_F(APPAuthorizeAndPayTest, AnOrderOutlivesItsPageAndIsSentOnceForTheApp) {
+    test::ReplyFence replies;
+    const auto gate = std::make_shared<test::ReplyGate>();
+    servers.gateway.onCommand("companyAppGrantNew", [gate](const test::ServerCall&) {
+        auto reply = test::ServerReply::encrypted({{"result", "1"}, {"msg", "订购成功"}});
+        reply.gate = gate;
+        return reply;
+    });
+    std::weak_ptr<APPAuthorizeViewController> closed;
+    {
+        const auto first = openAuthorisation("123");
+        ASSERT_TRUE(driver->tap(first->appauthorityButton()));
+        ASSERT_TRUE(driver->tapText("确定"));
+        ASSERT_TRUE(waitForCalls("companyAppGrantNew", 1));
+        closed = first;
+        navigation->popViewController(false);
+    }
+    ASSERT_TRUE(waitUntil([&] { return closed.expired(); }));
+
+    const auto reopened = openAuthorisation("123");
+    ASSERT_TRUE(driver->tap(reopened->appauthorityButton()));
+    ASSERT_TRUE(driver->tapText("确定"));
+    gate->open();
+    ASSERT_TRUE(replies.waitForEveryReply());
+    EXPECT_EQ(calls("companyAppGrantNew").size(), 1u) << "a second order of the app while the first was out";
+    EXPECT_EQ(addOrders, 1);
+    EXPECT_EQ(top(), reopened) << "the reply of the closed page took nothing of the new one's";
+
+    answer("companyAppGrantNew", {{"result", "1"}, {"msg", "订购成功"}});
+    ASSERT_TRUE(driver->tap(reopened->appauthorityButton()));
+    ASSERT_TRUE(driver->tapText("确定"));
+    ASSERT_TRUE(waitForCalls("companyAppGrantNew", 2)) << "the app takes orders again once the first is over";
 }
 
 TEST_F(APPAuthorizeAndPayTest, ThePaymentAddressCarriesTheSixFieldsEncrypted) {

@@ -251,6 +251,39 @@ TEST_F(APPDetailViewControllerTest, AGoodUnsubscribeEmptiesThePageAnnouncesItAnd
     EXPECT_EQ(notificationsOf(AppCentreNotifications::kAddOrder), 0u);
 }
 
+// An unsubscribe belongs to the account, not to its page: the app's page opened anew while the first is out
+// sends no second one, and the accepted unsubscribe is announced though the page that asked is gone.
+TEST_F(APPDetailViewControllerTest, AnUnsubscribeOutlivesItsPageAndIsSentOnceForTheApp) {
+    test::ReplyFence replies;
+    countNotifications();
+    const auto ordered =
+        nlohmann::json::array({version(4, {{"source_id", 2}, {"inapp_mode", 1}, {"order_mode", 1}})});
+    const auto gate = std::make_shared<test::ReplyGate>();
+    servers.gateway.onCommand("companyAppGrantNew", [gate](const test::ServerCall&) {
+        auto reply = test::ServerReply::encrypted({{"ret", "0"}, {"msg", "退订成功"}});
+        reply.gate = gate;
+        return reply;
+    });
+    std::weak_ptr<APPDetailViewController> closed;
+    {
+        const auto first = openDetail(ordered);
+        ASSERT_TRUE(driver->tap(first->cancelBtn()));
+        ASSERT_TRUE(driver->tapText("确定"));
+        ASSERT_TRUE(waitForCalls("companyAppGrantNew", 1));
+        closed = first;
+        navigation->popViewController(false);
+    }
+    ASSERT_TRUE(waitUntil([&] { return closed.expired(); }));
+
+    const auto reopened = openDetail(ordered);
+    ASSERT_TRUE(driver->tap(reopened->cancelBtn()));
+    ASSERT_TRUE(driver->tapText("确定"));
+    gate->open();
+    ASSERT_TRUE(replies.waitForEveryReply());
+    EXPECT_EQ(calls("companyAppGrantNew").size(), 1u) << "a second unsubscribe while the first was out";
+    EXPECT_EQ(cancelOrders, 1u) << "the lists never hear of the unsubscribe of a page closed";
+}
+
 TEST_F(APPDetailViewControllerTest,
        ADetailAskedBeforeAnUnsubscribeAndAnsweredAfterItDoesNotShowTheAppOrdered) {
     test::ReplyFence replies;

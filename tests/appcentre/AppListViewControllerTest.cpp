@@ -23,6 +23,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "support/KeyedServerRows.h"
 #include "support/ReplyFence.h"
 #include "support/TextInk.h"
 #include "widgets/SpeCommonTableView.h"
@@ -35,14 +36,30 @@ class AppListViewControllerTest : public test::AppCentreFixture {
     void SetUp() override {
         AppCentreFixture::SetUp();
         logInAs("1");
-        // Each page holds one app numbered after the page asked for; page "9" is refused.
+        // Each page is full: page n holds apps 10n-9 to 10n; page "9" is refused.
         answerWith("getAllApps", [](const test::ServerCall& call) -> nlohmann::json {
             const std::string page = call.field("page").value_or("?");
             if (page == "9") {
                 return {{"result", "0"}, {"msg", "查询失败"}};
             }
-            return goodReply(nlohmann::json::array({app(std::stoi(page))}));
+            return goodReply(fullPage(10 * std::stoi(page) - 9));
         });
+    }
+    // A full page of apps numbered from `first`.
+    static nlohmann::json fullPage(int first) {
+        nlohmann::json page = nlohmann::json::array();
+        for (int id = first; id < first + static_cast<int>(AppListViewController::kPageSize); ++id) {
+            page.push_back(app(id));
+        }
+        return page;
+    }
+    // The ids of `count` apps numbered from `first`.
+    static std::vector<std::int64_t> idsFrom(std::int64_t first, std::int64_t count) {
+        std::vector<std::int64_t> found;
+        for (std::int64_t id = first; id < first + count; ++id) {
+            found.push_back(id);
+        }
+        return found;
     }
     std::shared_ptr<AppListViewController> openList() {
         auto list = ui::ClassRegistry::shared().create<AppListViewController>("AppListViewController");
@@ -68,7 +85,7 @@ class AppListViewControllerTest : public test::AppCentreFixture {
 
 TEST_F(AppListViewControllerTest, PagesAdvanceOneAtATimeAndAPullDownStartsAgain) {
     const auto list = openList();
-    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 10; }));
     const auto first = calls("getAllApps").front();
     EXPECT_EQ(first.field("page"), "1");
     EXPECT_EQ(first.field("page_size"), "10");
@@ -77,19 +94,18 @@ TEST_F(AppListViewControllerTest, PagesAdvanceOneAtATimeAndAPullDownStartsAgain)
         EXPECT_EQ(first.field(filter), "0") << filter;
     }
     list->requestData(false);
-    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 20; }));
     list->requestData(false);
-    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 30; }));
     list->tableView()->_header()->beginRefreshing();
-    ASSERT_TRUE(waitUntil([&] { return calls("getAllApps").size() == 4 && list->dataList().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return calls("getAllApps").size() == 4 && list->dataList().size() == 10; }));
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "3", "1"}));
-    EXPECT_EQ(ids(*list), std::vector<std::int64_t>{1});
+    EXPECT_EQ(ids(*list), idsFrom(1, 10));
 }
 
 TEST_F(AppListViewControllerTest, BetweenRowsShowsOnlyEachRowsOwnLine) {
+    answer("getAllApps", goodReply(nlohmann::json::array({app(1), app(2)})));
     const auto list = openList();
-    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
-    list->requestData(false);
     ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 2; }));
     auto& table = *list->tableView();
     table.layoutIfNeeded();
@@ -104,33 +120,33 @@ TEST_F(AppListViewControllerTest, BetweenRowsShowsOnlyEachRowsOwnLine) {
 
 TEST_F(AppListViewControllerTest, AFailedLoadMoreAsksForTheSamePageAgain) {
     const auto list = openList();
-    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 10; }));
     servers.gateway.onCommand("getAllApps", [](const test::ServerCall&) { return test::ServerReply::httpError(500); });
     list->requestData(false);
     ASSERT_TRUE(waitForCalls("getAllApps", 2));
     ASSERT_TRUE(waitUntil([&] { return driver->findByText("网络异常") != nullptr; }));
-    EXPECT_EQ(list->page(), 1);
+    EXPECT_EQ(list->dataList().size(), 10u);
     answerWith("getAllApps", [](const test::ServerCall& call) {
-        return goodReply(nlohmann::json::array({app(std::stoi(call.field("page").value_or("0")))}));
+        return goodReply(fullPage(10 * std::stoi(call.field("page").value_or("0")) - 9));
     });
     list->requestData(false);
-    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 20; }));
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "2"}));
-    EXPECT_EQ(ids(*list), (std::vector<std::int64_t>{1, 2}));
+    EXPECT_EQ(ids(*list), idsFrom(1, 20));
 }
 
 TEST_F(AppListViewControllerTest, ARefusedRefreshKeepsTheRowsAndShowsTheServersText) {
     const auto list = openList();
-    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 10; }));
     answer("getAllApps", {{"result", "0"}, {"msg", "查询失败"}});
     list->requestNotification();
     ASSERT_TRUE(waitUntil([&] { return driver->findByText("查询失败") != nullptr; }));
-    EXPECT_EQ(ids(*list), std::vector<std::int64_t>{1});
+    EXPECT_EQ(ids(*list), idsFrom(1, 10));
 }
 
 TEST_F(AppListViewControllerTest, FilterChoicesAreSentAndResetConfirmSendsZeros) {
     const auto list = openList();
-    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 10; }));
     list->settingBtnClicked();
     const auto sift = std::dynamic_pointer_cast<AppSiftViewController>(top());
     ASSERT_TRUE(sift);
@@ -183,8 +199,8 @@ TEST_F(AppListViewControllerTest, ALatePageOfTheListBeforeARestartIsDropped) {
         SCOPED_TRACE(c.name);
         HttpConnctionManager::resetForTesting();
         test::ReplyFence replies;
-        // App 100 × period + 10 × n + page, on the n-th list asked for from its first page; the first page 2
-        // waits for the gate.
+        // A full page from app 1000 × period + 100 × n + 10 × page, on the n-th list asked for from its first
+        // page; the first page 2 waits for the gate.
         auto gate = std::make_shared<test::ReplyGate>();
         auto listsAsked = std::make_shared<std::atomic<int>>(0);
         auto secondPagesAsked = std::make_shared<std::atomic<int>>(0);
@@ -193,8 +209,8 @@ TEST_F(AppListViewControllerTest, ALatePageOfTheListBeforeARestartIsDropped) {
                 const int page = std::stoi(call.field("page").value_or("0"));
                 const int period = std::stoi(call.field("period").value_or("0"));
                 const int list = page == 1 ? ++*listsAsked : listsAsked->load();
-                auto reply = test::ServerReply::encrypted(
-                    goodReply(nlohmann::json::array({app(100 * period + 10 * list + page)})));
+                auto reply =
+                    test::ServerReply::encrypted(goodReply(fullPage(1000 * period + 100 * list + 10 * page)));
                 if (page == 2 && (*secondPagesAsked)++ == 0) {
                     reply.gate = gate;
                 }
@@ -202,20 +218,94 @@ TEST_F(AppListViewControllerTest, ALatePageOfTheListBeforeARestartIsDropped) {
             });
         const std::size_t before = calls("getAllApps").size();
         const auto list = openList();
-        ASSERT_TRUE(waitUntil([&] { return ids(*list) == std::vector<std::int64_t>{11}; }));
+        ASSERT_TRUE(waitUntil([&] { return ids(*list) == idsFrom(110, 10); }));
         list->requestData(false);
         ASSERT_TRUE(waitForCalls("getAllApps", before + 2));
         c.restart(*list);
-        const std::int64_t restarted = 100 * c.period + 21;
-        ASSERT_TRUE(waitUntil([&] { return ids(*list) == std::vector<std::int64_t>{restarted}; }));
+        const std::int64_t restarted = 1000 * c.period + 210;
+        ASSERT_TRUE(waitUntil([&] { return ids(*list) == idsFrom(restarted, 10); }));
         gate->open();
         ASSERT_TRUE(replies.waitForEveryReply());
-        EXPECT_EQ(ids(*list), std::vector<std::int64_t>{restarted})
-            << "the earlier list's page 2 is not shown";
+        EXPECT_EQ(ids(*list), idsFrom(restarted, 10)) << "the earlier list's page 2 is not shown";
         list->requestData(false);
         ASSERT_TRUE(replies.waitForEveryReply());
         EXPECT_EQ(calls("getAllApps").back().field("page"), "2");
-        EXPECT_EQ(ids(*list), (std::vector<std::int64_t>{restarted, restarted + 1}));
+        auto both = idsFrom(restarted, 10);
+        const auto second = idsFrom(restarted + 10, 10);
+        both.insert(both.end(), second.begin(), second.end());
+        EXPECT_EQ(ids(*list), both);
+        navigation->popToRootViewController(false);
+        driver->runPending();
+    }
+}
+
+// A filter, its apps and where its next page starts are one list: a filter whose first page fails shows
+// nothing of the last filter's apps, and the next pull-up asks the new filter's first page; an app that
+// arrived on top while the list was paged is not listed twice by the next page.
+TEST_F(AppListViewControllerTest, AFilterItsAppsAndItsNextPageChangeTogether) {
+    struct Case {
+        const char* name;
+        std::function<void(AppListViewController&, test::KeyedServerRows&)> between;
+        std::vector<std::string> pagesAsked;
+        std::vector<std::int64_t> shown;
+    };
+    const std::vector<Case> cases{
+        {"a filter whose first page fails, then a pull-up",
+         [&](AppListViewController& list, test::KeyedServerRows& server) {
+             server.fail("3", true);
+             list.settingBtnClicked();
+             ASSERT_TRUE(driver->tap(driver->findByTag(13)));
+             ASSERT_TRUE(driver->tapText("确定"));
+             ASSERT_TRUE(waitUntil([&] { return driver->findByText("网络异常") != nullptr; }));
+             EXPECT_TRUE(list.dataList().empty()) << "the last filter's apps under the new filter";
+             server.fail("3", false);
+         },
+         {"0:1", "3:1", "3:1"},
+         idsFrom(301, 10)},
+        {"an app arriving on top, then a pull-up",
+         [](AppListViewController&, test::KeyedServerRows& server) { server.putOnTop("0", "999"); },
+         {"0:1", "0:2"},
+         idsFrom(1, 19)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ReplyFence replies;
+        // 25 apps of each period: 100 × period + 1 onwards.
+        const auto server = std::make_shared<test::KeyedServerRows>([](const std::string& period) {
+            std::vector<std::string> ids;
+            for (int row = 1; row <= 25; ++row) {
+                ids.push_back(std::to_string(100 * std::stoi(period) + row));
+            }
+            return ids;
+        });
+        servers.gateway.onCommand("getAllApps", [server](const test::ServerCall& call) {
+            const auto start = static_cast<std::size_t>(std::stoi(call.field("page").value_or("1")) - 1) *
+                               AppListViewController::kPageSize;
+            const auto rows =
+                server->page(call.field("period").value_or("0"), start, AppListViewController::kPageSize);
+            if (!rows) {
+                return test::ServerReply::httpError(500);
+            }
+            nlohmann::json apps = nlohmann::json::array();
+            for (const auto& id : *rows) {
+                apps.push_back(app(std::stoi(id)));
+            }
+            return test::ServerReply::encrypted(goodReply(apps));
+        });
+        const std::size_t before = calls("getAllApps").size();
+        const auto list = openList();
+        ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 10; }));
+        c.between(*list, *server);
+        list->requestData(false);
+        ASSERT_TRUE(replies.waitForEveryReply());
+        std::vector<std::string> asked;
+        const auto sent = calls("getAllApps");
+        for (std::size_t at = before; at < sent.size(); ++at) {
+            asked.push_back(sent[at].field("period").value_or("?") + ":" +
+                            sent[at].field("page").value_or("?"));
+        }
+        EXPECT_EQ(asked, c.pagesAsked);
+        EXPECT_EQ(ids(*list), c.shown);
         navigation->popToRootViewController(false);
         driver->runPending();
     }
@@ -224,7 +314,7 @@ TEST_F(AppListViewControllerTest, ALatePageOfTheListBeforeARestartIsDropped) {
 // Every title on the filter screen reads against its button, the options as well as reset and confirm.
 TEST_F(AppListViewControllerTest, TheFilterScreensButtonTitlesAreReadable) {
     const auto list = openList();
-    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 10; }));
     list->settingBtnClicked();
     ASSERT_TRUE(std::dynamic_pointer_cast<AppSiftViewController>(top()));
     driver->advance(1);  // the list's waiting view fades out
@@ -254,7 +344,7 @@ TEST_F(AppListViewControllerTest, FilterTagsStoreTheirValues) {
 
 TEST_F(AppListViewControllerTest, AnOrderReloadsTheFirstPageAndMyAppsModeAsksForTheUsersApps) {
     const auto list = openList();
-    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 10; }));
     AppCentreNotifications::postCancelOrder();
     ASSERT_TRUE(waitForCalls("getAllApps", 2));
     EXPECT_EQ(calls("getAllApps").back().field("page"), "1");

@@ -168,7 +168,7 @@ TEST_F(FeaturedNewsTest, PagesCountOnlyWhenTheyArriveAndAPullDownStartsAgain) {
     list->requestData(false);
     ASSERT_TRUE(waitForCalls("articles", 3));
     settle();
-    EXPECT_EQ(list->page(), 2);
+    EXPECT_EQ(list->articles().size(), 50u);
     answerArticles(25);
     list->requestData(false);
     ASSERT_TRUE(waitUntil([&] { return list->articles().size() == 75; }));

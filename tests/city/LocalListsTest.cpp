@@ -14,6 +14,7 @@
 #include "city/RunningActivityCard.h"
 #include "platform/sdk/RefreshBaseView.h"
 #include "platform/ui/Gestures.h"
+#include "support/KeyedServerRows.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca {
@@ -74,7 +75,8 @@ TEST_F(LocalListsTest, AFullPageLetsTheNextOneComeAndAnEmptyOneEndsTheList) {
     const auto list = openNews();
     ASSERT_TRUE(waitUntil([&] { return list->rows().size() == 10; }));
     list->requestData(false);
-    ASSERT_TRUE(waitUntil([&] { return list->pager().page() == 2; }));
+    ASSERT_TRUE(waitForCalls("getLocalNews", 2));
+    settle();
     EXPECT_EQ(list->rows().size(), 10u);
     list->requestData(false);
     EXPECT_TRUE(driver->findByText("没有更多资讯了"));
@@ -94,12 +96,44 @@ TEST_F(LocalListsTest, AFailedOrRefusedLoadMoreAsksForTheSamePageAgain) {
     list->requestData(false);
     ASSERT_TRUE(waitForCalls("getLocalNews", 3));
     settle();
-    EXPECT_EQ(list->pager().page(), 1);
+    EXPECT_EQ(list->rows().size(), 10u);
     answerWith("getLocalNews", [](const test::ServerCall& call) { return cityNewsPage(call, 10); });
     list->requestData(false);
     ASSERT_TRUE(waitUntil([&] { return list->rows().size() == 20; }));
     EXPECT_EQ(fieldOfCalls("getLocalNews", "page"), (std::vector<std::string>{"1", "2", "2", "2"}));
     EXPECT_EQ(ids(list->succeedResultArr())[10], "201");
+}
+
+// A news item that arrived on top while the list was paged moves every item down one: the next page's
+// first item is already shown and is not listed twice.
+TEST_F(LocalListsTest, AnItemArrivingOnTopIsNotListedTwiceByTheNextPage) {
+    const auto server = std::make_shared<test::KeyedServerRows>([](const std::string&) {
+        std::vector<std::string> ids;
+        for (int id = 1; id <= 25; ++id) {
+            ids.push_back(std::to_string(id));
+        }
+        return ids;
+    });
+    servers.gateway.onCommand("getLocalNews", [server](const test::ServerCall& call) {
+        const auto start = static_cast<std::size_t>(std::stoi(call.field("page").value_or("1")) - 1) * 10;
+        json news = json::array();
+        for (const auto& id : server->page("", start, 10).value_or(std::vector<std::string>{})) {
+            news.push_back({{"id", std::stoi(id)}, {"title", "资讯" + id}});
+        }
+        return test::ServerReply::encrypted(good("data", news));
+    });
+    const auto list = openNews();
+    ASSERT_TRUE(waitUntil([&] { return list->rows().size() == 10; }));
+    server->putOnTop("", "99");
+    list->requestData(false);
+    ASSERT_TRUE(waitForCalls("getLocalNews", 2));
+    settle();
+    std::vector<std::string> expected;
+    for (int id = 1; id <= 19; ++id) {
+        expected.push_back(std::to_string(id));
+    }
+    EXPECT_EQ(ids(list->succeedResultArr()), expected);
+    EXPECT_EQ(list->tableView()->numberOfRows(0), 19);
 }
 
 TEST_F(LocalListsTest, APullDownStartsAgainAndRowsOpenTheNewFirstPage) {

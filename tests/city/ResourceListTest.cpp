@@ -257,6 +257,34 @@ TEST_F(ResourceListTest, APickedGradeAndSubjectReloadTheListOnce) {
     EXPECT_EQ(calls("getResourceList").size(), 2u);
 }
 
+// A grade and its subjects' pages are one list: a grade picked whose load fails shows none of the last
+// grade's resources, and the next pull-up asks the new grade again, never a page of the new grade under
+// the last one's subjects.
+TEST_F(ResourceListTest, AGradeWhoseLoadFailsShowsNoneOfTheLastGradeAndIsAskedAgain) {
+    const auto list = openList();
+    ASSERT_TRUE(tapTab(*list, 1));
+    ASSERT_EQ(list->rows().size(), 10u);
+    servers.gateway.onCommand("getResourceList",
+                              [](const test::ServerCall&) { return test::ServerReply::httpError(500); });
+    list->RefreshViewWithSubjectID_andGradeID("1", "11");
+    ASSERT_TRUE(waitForCalls("getResourceList", 2));
+    settle();
+    EXPECT_TRUE(list->rows().empty()) << "grade 5's resources under grade 11";
+    EXPECT_TRUE(list->titleArray().empty());
+
+    answerWith("getResourceList", [](const test::ServerCall&) {
+        return good("subject",
+                    json::array({{{"name", "语文"}, {"id", 1}, {"recourse", resourceRecords(10, 500)}}}));
+    });
+    list->requestData(false);
+    ASSERT_TRUE(waitForCalls("getResourceList", 3));
+    settle();
+    EXPECT_TRUE(calls("getNewResourceList").empty()) << "a page asked under grade 5's subjects";
+    EXPECT_EQ(calls("getResourceList").back().field("gradeid"), "11");
+    EXPECT_EQ(names(list->rows()).front(), "500");
+    EXPECT_EQ(list->rows().size(), 10u);
+}
+
 TEST_F(ResourceListTest, WatchAndDownloadGoOnlyToWebAddresses) {
     answerWith("getResourceList", [](const test::ServerCall&) {
         return good("subject",

@@ -79,7 +79,8 @@ TEST_F(ClassListAfterLoginTest, APullDownAsksAgainWhileTheClassListIsMissing) {
     classListAnswers_->store(false);
     const auto tab = showTab();
     ASSERT_TRUE(waitForGatewayCalls("grouplistnew", 2));
-    EXPECT_TRUE(driver.findByText(ContactViewController::kNoContactsTip));
+    EXPECT_TRUE(
+        waitUntil([&] { return driver.findByText(ContactViewController::kNoContactsTip) != nullptr; }));
 
     const auto& header = tab->tableView()->_header();
     ASSERT_TRUE(waitUntil([&] { return !header->isRefreshing(); }));

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "ContactsFixture.h"
 #include "contacts/ContactGrouping.h"
@@ -234,7 +236,54 @@ TEST_F(ContactListsTest, OneClassGivesOneFullWidthButtonThatTakesNoTouches) {
 
 TEST_F(ContactListsTest, NoStoredClassShowsTheTip) {
     const auto tab = showTab();
-    EXPECT_TRUE(driver.findByText(ContactViewController::kNoContactsTip));
+    EXPECT_TRUE(
+        waitUntil([&] { return driver.findByText(ContactViewController::kNoContactsTip) != nullptr; }));
+}
+
+// The tip tells the person to log out: it is for classes that did not come, never for classes on their way.
+TEST_F(ContactListsTest, TheNoContactsTipIsForAFailureNotForTheWait) {
+    struct Case {
+        const char* what;
+        std::function<ServerReply()> answer;
+        bool tip;
+        const char* sections;
+    };
+    const std::vector<Case> cases{
+        {"the server fails", [] { return ServerReply::httpError(500); }, true, "T:"},
+        {"the server refuses",
+         [] {
+             return ServerReply::encrypted({{"result", "0"}});
+         },
+         true, "T:"},
+        {"the classes come",
+         [] {
+             return ServerReply::encrypted(groupList(
+                 Json::array({classEntry(1, "一班", Json::array({me(), member("2001", "王", "1")}))})));
+         },
+         false, "T:李老师|W:王"},
+    };
+    for (const auto& [what, answer, tip, sections] : cases) {
+        SCOPED_TRACE(what);
+        ReplyFence replies;
+        const auto firstList = std::make_shared<ReplyGate>();
+        servers.gateway.onCommand("grouplistnew", [firstList, answer = answer](const ServerCall&) {
+            auto reply = answer();
+            reply.gate = firstList;
+            return reply;
+        });
+        const auto asked = gatewayCalls("grouplistnew");
+        const auto tab = showTab();
+        ASSERT_TRUE(waitForGatewayCalls("grouplistnew", asked + 1));
+        EXPECT_FALSE(driver.findByText(ContactViewController::kNoContactsTip))
+            << "while the classes are on their way";
+
+        firstList->open();
+        ASSERT_TRUE(replies.waitForEveryReply());
+        EXPECT_EQ(driver.findByText(ContactViewController::kNoContactsTip) != nullptr, tip);
+        EXPECT_EQ(sectionsOf(*tab), sections);
+        navigation->popViewController(false);
+        runPending();
+    }
 }
 
 }  // namespace

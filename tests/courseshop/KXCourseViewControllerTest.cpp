@@ -12,6 +12,8 @@
 #include "courseshop/CourseSectionView.h"
 #include "courseshop/CourseShopNotifications.h"
 #include "courseshop/CourseTextCell.h"
+#include "courseshop/KXComboCell.h"
+#include "courseshop/KXComboModel.h"
 #include "courseshop/KXCourseViewController.h"
 #include "courseshop/KXDBManager.h"
 #include "courseshop/KXTableViewController.h"
@@ -232,6 +234,44 @@ TEST_F(KXCourseViewControllerTest, AnAddToTheBagIsSentOnceAndLandsOnTheEditionIt
     ASSERT_TRUE(driver->tap(header->bagButton()));
     ASSERT_TRUE(waitForCalls("deleteNobuy", 2)) << "edition 20's own add refused";
     EXPECT_EQ(calls("deleteNobuy").back().field("id"), "20");
+}
+
+// An add belongs to the account, not to its page: while it is out, the course's page opened anew and a
+// last-lecture row of the course send no second one, and the accepted add is announced (the cart and the
+// package lists reload) though the page that asked is gone.
+TEST_F(KXCourseViewControllerTest, AnAddToTheBagOutlivesItsPageAndIsSentOnceForTheCourse) {
+    const auto addLate = std::make_shared<test::ReplyGate>();
+    servers.gateway.onCommand("deleteNobuy", [addLate](const test::ServerCall&) {
+        auto reply = test::ServerReply::encrypted({{"result", "1"}, {"desc", "加入成功"}});
+        reply.gate = addLate;
+        return reply;
+    });
+    int announced = 0;
+    const auto listening = os::NotificationCenter::defaultCenter().observe(
+        CourseShopNotifications::kCourseUpdate, [&announced](const os::Notification&) { ++announced; });
+    std::weak_ptr<KXCourseViewController> closed;
+    {
+        const auto first = openCourse();
+        ASSERT_TRUE(driver->tap(first->headerView()->bagButton()));
+        ASSERT_TRUE(waitForCalls("deleteNobuy", 1));
+        closed = first;
+        navigation->popViewController(false);
+    }
+    ASSERT_TRUE(waitUntil([&] { return closed.expired(); }));
+
+    const auto reopened = openCourse();
+    ASSERT_TRUE(driver->tap(reopened->headerView()->bagButton()));
+    const auto row = KXComboCell::initWithType_reuseIdentifier("2", "LT_CELL_ID");
+    row->setModel(ComboResModel::parsingModelsWithList(nlohmann::json::array({{{"res_id", "10"}}})).at(0));
+    row->bagClicked();
+    addLate->open();
+    ASSERT_TRUE(waitForEveryReply());
+    EXPECT_EQ(calls("deleteNobuy").size(), 1U) << "a second add of the course while the first was out";
+    EXPECT_EQ(announced, 1) << "the bag changed and nobody was told";
+
+    answer("deleteNobuy", {{"result", "1"}, {"desc", "加入成功"}});
+    row->bagClicked();
+    ASSERT_TRUE(waitForCalls("deleteNobuy", 2)) << "the course takes adds again once the first is over";
 }
 
 TEST_F(KXCourseViewControllerTest, AFailedEditionLoadKeepsOrderingTheEditionShown) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,17 +19,27 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "support/KeyedServerRows.h"
 #include "widgets/SpeCommonTableView.h"
 #include "widgets/labelInHomeworkCell.h"
 
 namespace lumesca {
 namespace {
 
-nlohmann::json videoListPage(const std::string& page) {
-    return {{"result", "1"},
-            {"count", 12},
-            {"list", {{{"id", "3" + page}, {"title", "第" + page + "页"}, {"author", "王"}}}},
-            {"trylist", {{{"res_id", 4}, {"title", "试看"}, {"path", "http://v.example/4.flv"}}}}};
+// A full page of the video lists: ten videos, each titled after its page and the search it answers.
+nlohmann::json videoListPage(const std::string& page, const std::string& titlePrefix = "第",
+                             const std::string& titleSuffix = "页") {
+    nlohmann::json list = nlohmann::json::array();
+    nlohmann::json tryList = nlohmann::json::array();
+    for (int video = 0; video < KXTableViewController::kPageSize; ++video) {
+        list.push_back({{"id", page + std::to_string(video)},
+                        {"title", titlePrefix + page + titleSuffix},
+                        {"author", "王"}});
+        tryList.push_back({{"res_id", (std::stoi(page) - 1) * KXTableViewController::kPageSize + video + 4},
+                           {"title", "试看"},
+                           {"path", "http://v.example/4.flv"}});
+    }
+    return {{"result", "1"}, {"count", 12}, {"list", list}, {"trylist", tryList}};
 }
 
 class KXTableViewControllerTest : public test::CourseShopFixture {
@@ -55,31 +68,33 @@ TEST_F(KXTableViewControllerTest, AFailedLoadMoreAsksForTheSamePageAgain) {
                [](const test::ServerCall& call) { return videoListPage(call.field("page").value_or("?")); });
     const auto list = openList(KXTableViewController::kMoreStyle);
     EXPECT_EQ(list->title(), "更多资源");
-    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 10; }));
     servers.gateway.onCommand("search",
                               [](const test::ServerCall&) { return test::ServerReply::httpError(500); });
     list->requestData(false);
     ASSERT_TRUE(waitForText("网络异常"));
-    EXPECT_EQ(list->page(), 1);
+    EXPECT_EQ(list->dataList().size(), 10U);
     EXPECT_FALSE(refreshing(*list));
     answerWith("search",
                [](const test::ServerCall& call) { return videoListPage(call.field("page").value_or("?")); });
     list->requestData(false);
-    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 20; }));
     list->requestData(false);
-    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 30; }));
     EXPECT_EQ(pagesAsked("search", "page"), (std::vector<std::string>{"1", "2", "2", "3"}));
-    EXPECT_EQ(list->dataList()[2]->title, "第3页");
+    EXPECT_EQ(list->dataList()[20]->title, "第3页");
     EXPECT_EQ(calls("search").front().field("size"), "10");
     EXPECT_EQ(calls("search").front().field("key"), "");
 }
 
-TEST_F(KXTableViewControllerTest, ARefusedSearchEndsItsIndicatorsAndKeepsThePage) {
+// A refused search ends its indicators, and the list is the new search's, empty: never the last search's
+// videos under the new search.
+TEST_F(KXTableViewControllerTest, ARefusedSearchEndsItsIndicatorsAndShowsNoneOfTheLastSearch) {
     answerWith("search",
                [](const test::ServerCall& call) { return videoListPage(call.field("page").value_or("?")); });
     const auto list = openList(KXTableViewController::kSearchStyle);
     ASSERT_TRUE(list->searchField());
-    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 10; }));
     EXPECT_EQ(calls("search").front().field("key"), "") << "the search style asks before anything is typed";
     answer("search", {{"result", "0"}, {"desc", "没有找到"}});
     driver->type(list->searchField(), "函数");
@@ -87,7 +102,7 @@ TEST_F(KXTableViewControllerTest, ARefusedSearchEndsItsIndicatorsAndKeepsThePage
     ASSERT_TRUE(waitForText("没有找到"));
     EXPECT_EQ(calls("search").back().field("key"), "函数");
     EXPECT_FALSE(refreshing(*list));
-    EXPECT_EQ(list->dataList().size(), 1U) << "a refused search keeps the rows";
+    EXPECT_TRUE(list->dataList().empty()) << "the last search's videos under the new search";
 }
 
 TEST_F(KXTableViewControllerTest, ALateReplyOfAnEarlierSearchChangesNothing) {
@@ -103,15 +118,14 @@ TEST_F(KXTableViewControllerTest, ALateReplyOfAnEarlierSearchChangesNothing) {
         servers.gateway.onCommand("search", [gate, held](const test::ServerCall& call) {
             const std::string key = call.field("key").value_or("?");
             const std::string page = call.field("page").value_or("?");
-            auto reply = test::ServerReply::encrypted(
-                {{"result", "1"}, {"list", {{{"id", "5" + page}, {"title", key + "第" + page + "页"}}}}});
+            auto reply = test::ServerReply::encrypted(videoListPage(page, key + "第"));
             if (key == "函数" && page == held) {
                 reply.gate = gate;
             }
             return reply;
         });
         const auto list = openList(KXTableViewController::kSearchStyle);
-        ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 10; }));
         const auto search = [&](const std::string& text) {
             list->searchField()->setText("");
             driver->type(list->searchField(), text);
@@ -131,12 +145,12 @@ TEST_F(KXTableViewControllerTest, ALateReplyOfAnEarlierSearchChangesNothing) {
         ASSERT_TRUE(waitUntil([&] { return list->dataList().front()->title == "方程第1页"; }));
         gate->open();
         ASSERT_TRUE(waitForEveryReply());
-        ASSERT_EQ(list->dataList().size(), 1U);
+        ASSERT_EQ(list->dataList().size(), 10U);
         EXPECT_EQ(list->dataList().front()->title, "方程第1页");
-        EXPECT_EQ(list->page(), 1);
+        EXPECT_EQ(list->dataList().back()->title, "方程第1页");
 
         list->requestData(false);
-        ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 2; }));
+        ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 20; }));
         EXPECT_EQ(list->dataList().back()->title, "方程第2页") << "the new search's second page is the next";
         navigation->popViewController(false);
         driver->runPending();
@@ -150,24 +164,26 @@ TEST_F(KXTableViewControllerTest, APullUpWhileANewSearchIsOutWaitsForItsFirstPag
     servers.gateway.onCommand("search", [gate](const test::ServerCall& call) {
         const std::string key = call.field("key").value_or("?");
         const std::string page = call.field("page").value_or("?");
-        auto reply = test::ServerReply::encrypted(
-            {{"result", "1"}, {"list", {{{"id", "5" + page}, {"title", key + "-" + page}}}}});
+        auto reply = test::ServerReply::encrypted(videoListPage(page, key + "-", ""));
         if (key == "方程" && page == "1") {
             reply.gate = gate;
         }
         return reply;
     });
     const auto list = openList(KXTableViewController::kSearchStyle);
-    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1 && !refreshing(*list); }));
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 10 && !refreshing(*list); }));
     const auto search = [&](const std::string& text) {
         list->searchField()->setText("");
         driver->type(list->searchField(), text);
         list->searchClicked();
     };
+    // The titles of the pages shown: every video of a page bears its page's title.
     const auto titles = [&] {
         std::vector<std::string> shown;
         for (const auto& row : list->dataList()) {
-            shown.push_back(row->title.value_or(""));
+            if (shown.empty() || shown.back() != row->title.value_or("")) {
+                shown.push_back(row->title.value_or(""));
+            }
         }
         return shown;
     };
@@ -190,6 +206,85 @@ TEST_F(KXTableViewControllerTest, APullUpWhileANewSearchIsOutWaitsForItsFirstPag
     ASSERT_TRUE(waitUntil([&] { return titles().size() == 2; }));
     EXPECT_EQ(titles(), (std::vector<std::string>{"方程-1", "方程-2"}));
     EXPECT_EQ(calls("search").back().field("page"), "2");
+}
+
+// A search, its videos and where its next page starts are one list: a search whose first page fails shows
+// nothing of the last search's videos, and the next pull-up asks the new search's first page (never 函数-1
+// 函数-2 then 方程-3 under them); a video that arrived on top while the list was paged is not listed twice.
+TEST_F(KXTableViewControllerTest, ASearchItsVideosAndItsNextPageChangeTogether) {
+    struct Case {
+        const char* name;
+        std::function<void(KXTableViewController&, test::KeyedServerRows&)> between;
+        std::vector<std::string> pagesAsked;
+        std::vector<std::string> shown;
+    };
+    const auto idsOf = [](const std::string& key, int first, int last) {
+        std::vector<std::string> ids;
+        for (int row = first; row <= last; ++row) {
+            ids.push_back(key + "-" + std::to_string(row));
+        }
+        return ids;
+    };
+    const std::vector<Case> cases{
+        {"a search whose first page fails, then a pull-up",
+         [&](KXTableViewController& list, test::KeyedServerRows& server) {
+             server.fail("方程", true);
+             list.searchField()->setText("方程");
+             list.searchClicked();
+             ASSERT_TRUE(waitForText("网络异常"));
+             EXPECT_TRUE(list.dataList().empty()) << "the last search's videos under the new search";
+             server.fail("方程", false);
+         },
+         {":1", "函数:1", "方程:1", "方程:1"},
+         idsOf("方程", 1, 10)},
+        {"a video arriving on top, then a pull-up",
+         [](KXTableViewController&, test::KeyedServerRows& server) { server.putOnTop("函数", "函数-new"); },
+         {":1", "函数:1", "函数:2"},
+         idsOf("函数", 1, 19)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto server = std::make_shared<test::KeyedServerRows>(
+            [&idsOf](const std::string& key) { return idsOf(key, 1, 25); });
+        servers.gateway.onCommand("search", [server](const test::ServerCall& call) {
+            const std::string key = call.field("key").value_or("");
+            const auto start = static_cast<std::size_t>(std::stoi(call.field("page").value_or("1")) - 1) *
+                               KXTableViewController::kPageSize;
+            const auto rows = server->page(key, start, KXTableViewController::kPageSize);
+            if (!rows) {
+                return test::ServerReply::httpError(500);
+            }
+            nlohmann::json list = nlohmann::json::array();
+            for (const auto& id : *rows) {
+                // A video's id is a number: one made from its title, which names it.
+                list.push_back({{"id", static_cast<std::int64_t>(std::hash<std::string>{}(id) % 1000000007)},
+                                {"title", id}});
+            }
+            return test::ServerReply::encrypted({{"result", "1"}, {"list", list}});
+        });
+        const std::size_t before = calls("search").size();
+        const auto list = openList(KXTableViewController::kSearchStyle);
+        ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 10; }));
+        list->searchField()->setText("函数");
+        list->searchClicked();
+        ASSERT_TRUE(waitUntil([&] { return list->dataList().front()->title == "函数-1"; }));
+        c.between(*list, *server);
+        list->requestData(false);
+        ASSERT_TRUE(waitForEveryReply());
+        std::vector<std::string> asked;
+        const auto sent = calls("search");
+        for (std::size_t at = before; at < sent.size(); ++at) {
+            asked.push_back(sent[at].field("key").value_or("?") + ":" + sent[at].field("page").value_or("?"));
+        }
+        EXPECT_EQ(asked, c.pagesAsked);
+        std::vector<std::string> shown;
+        for (const auto& video : list->dataList()) {
+            shown.push_back(video->title.value_or(""));
+        }
+        EXPECT_EQ(shown, c.shown);
+        navigation->popViewController(false);
+        driver->runPending();
+    }
 }
 
 TEST_F(KXTableViewControllerTest, HistoryKeepsTheTwentyNewestAndOpensTheParentPage) {
@@ -259,7 +354,7 @@ TEST_F(KXTableViewControllerTest, FreeTrialRowsPlayAndJoinTheHistory) {
     auto list = ui::make<KXTableViewController>();
     push(list);
     EXPECT_EQ(list->title(), "免费试看");
-    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 10; }));
     EXPECT_EQ(calls("gettrylist").front().field("pages"), "1");
     ASSERT_TRUE(list->headLabel());
     EXPECT_EQ(list->headLabel()->text(), "  12个视频可免费试看");
@@ -280,7 +375,7 @@ TEST_F(KXTableViewControllerTest, FreeTrialRowsPlayAndJoinTheHistory) {
                               [](const test::ServerCall&) { return test::ServerReply::httpError(500); });
     list->requestData(false);
     ASSERT_TRUE(waitForText("网络异常"));
-    EXPECT_EQ(list->page(), 1);
+    EXPECT_EQ(list->dataList().size(), 10U);
     EXPECT_FALSE(refreshing(*list));
 }
 

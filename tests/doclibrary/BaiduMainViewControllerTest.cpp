@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,6 +131,62 @@ TEST_F(BaiduMainViewControllerTest, OnlyTheLastPageAskedIsShownAndAFailedSearchL
     ASSERT_TRUE(waitUntil([&] { return pageIs(0); }));
     EXPECT_EQ(fieldOfCalls("search", "pn").back(), "0");
     EXPECT_EQ(docIds(), (std::vector<std::string>{"k0-0", "k0-1"}));
+}
+
+// A search and its documents are one list: a pull-down during a new keyword's first page asks that keyword
+// too, and when it fails nothing of the list the keyword replaced stays, nor is paged under it; a document
+// that moved down when another arrived on top is listed once.
+TEST_F(BaiduMainViewControllerTest, ASearchAndItsDocumentsChangeTogether) {
+    ASSERT_TRUE(waitUntil([&] { return pageIs(0); }));
+    ReplyFence replies;
+    HttpRequestManager::useTransportForTesting(replies.transport());
+    struct Case {
+        const char* name;
+        std::function<void()> between;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases{
+        {"a pull-down while a new keyword's first page is out, both failing",
+         [this, &replies] {
+             answerWith("search", [](const ServerCall&) {
+                 return ServerReply::plain({{"status", {{"code", 5}}}, {"ret", 1}});
+             });
+             page->searchTextField()->setText("方程");
+             page->searchClickd();
+             page->requestData(true);
+             ASSERT_TRUE(replies.waitForEveryReply());
+             EXPECT_TRUE(page->documents().empty()) << "the grade word's documents under \"方程\"";
+             answerWith("search", [](const ServerCall& call) {
+                 const std::string prefix = call.field("word") == "方程" ? "k" : "g";
+                 return ServerReply::plain(docPage(prefix + call.field("pn").value_or("?") + "-", 2));
+             });
+         },
+         {"k0-0", "k0-1"}},
+        {"a document arriving on top, then a pull-up",
+         [this] {
+             // Everything moved down one: page 1 starts with the last document of page 0.
+             answerWith("search", [](const ServerCall& call) {
+                 auto page = docPage("g" + call.field("pn").value_or("?") + "-", 2);
+                 page["data"]["docinfo"][0]["doc_id"] = "g0-1";
+                 return ServerReply::plain(page);
+             });
+         },
+         {"g0-0", "g0-1", "g1-1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->configSearchWithSearchWord_isCategory(std::nullopt, false);
+        ASSERT_TRUE(waitUntil([&] { return docIds() == std::vector<std::string>{"g0-0", "g0-1"}; }));
+        c.between();
+        ASSERT_TRUE(replies.waitForEveryReply());
+        page->requestData(false);
+        ASSERT_TRUE(replies.waitForEveryReply());
+        EXPECT_EQ(docIds(), c.shown);
+        answerWith("search", [](const ServerCall& call) {
+            const std::string prefix = call.field("word") == "方程" ? "k" : "g";
+            return ServerReply::plain(docPage(prefix + call.field("pn").value_or("?") + "-", 2));
+        });
+    }
 }
 
 TEST_F(BaiduMainViewControllerTest, CategoryPagesCountFromOne) {

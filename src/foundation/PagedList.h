@@ -1,0 +1,281 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "foundation/LatestRequest.h"
+
+namespace lumesca {
+
+// One paged list as one value: what it shows (its key: a search, a filter, a grade, a class, a month), the
+// rows of that key by id, and where its next page starts on the server.
+//
+// - The key changes when the person switches (`switchTo`): the rows go at once with every page on its way,
+//   so a first page of the new key that fails or is refused leaves the list empty under the new key, and
+//   the next pull-up asks that key's first page again. Pages of one key never land under rows of another.
+// - Rows and the next page's start change only when a page of the key shown lands (`land`), through the
+//   page's own request: only the latest request of the list lands, and no next page is asked while a first
+//   page is out (the footer waits for it).
+// - A page adds only rows whose ids are not shown, so a row that moved down on the server (something
+//   arrived on top) is never listed twice. A row with no id is always added.
+// - A removal makes a next page on its way stale (it was asked where the rows ended before): its reply is
+//   dropped and the next pull-up asks again. A first page on its way leaves out what was removed since it
+//   was asked, and keeps on top what arrived since, so nothing removed comes back and nothing that arrived
+//   goes.
+// - The next page is the one holding the row after those the server gave, less those removed since; its
+//   rows the list shows already are left out as above.
+//
+// Keep one as a member of the screen that owns the list; a request's callbacks go through `Page::bind`.
+// Main thread only.
+template <class Row, class Key = std::string>
+class PagedList {
+    // What makes a next page on its way stale besides a newer request.
+    struct Marks {
+        std::uint64_t removals = 0;
+    };
+
+  public:
+    using IdOf = std::function<std::string(const Row&)>;
+
+    // One request of the list: which page to ask for, of which key, and the ticket its reply lands with.
+    class Page {
+      public:
+        bool isFirst() const { return first_; }
+        // The page number as the commands count them, from 1.
+        int number() const { return number_; }
+        std::string numberText() const { return std::to_string(number_); }
+        const Key& key() const { return key_; }
+        // For a list paged by its last row rather than by number: the id of the row a next page follows
+        // (empty for a first page).
+        const std::string& afterId() const { return afterId_; }
+
+        // Whether its reply would still land: it is the list's latest request, and for a next page no row
+        // was removed since it was asked.
+        bool isCurrent() const {
+            if (!ticket_.isLatest()) {
+                return false;
+            }
+            const auto marks = marks_.lock();
+            return first_ || (marks && marks->removals == removalsAtAsk_);
+        }
+
+        // Whether no request of the list was asked since: a reply that is latest but no longer current was
+        // made stale by a removal, and no newer request will end what the screen showed for it.
+        bool isLatest() const { return ticket_.isLatest(); }
+
+        // `handler(owner, args...)` wrapped to run only while `owner` lives and this page is current. A
+        // reply that comes too late runs `whenDropped(owner)` instead, for what the screen showed while it
+        // was out (a waiting view, the indicators); it changes no row. Either way a first page is no longer
+        // out once the wrapper is called. Bind each of the request's callbacks this way.
+        template <typename Owner, typename Handler, typename Dropped>
+        auto bind(std::weak_ptr<Owner> owner, Handler handler, Dropped whenDropped) const {
+            return ticket_.bindEveryReply(
+                std::move(owner), [page = *this, handler = std::move(handler),
+                                   whenDropped = std::move(whenDropped)](Owner& held, auto&&... args) {
+                    if (page.isCurrent()) {
+                        handler(held, std::forward<decltype(args)>(args)...);
+                    } else {
+                        whenDropped(held);
+                    }
+                });
+        }
+        template <typename Owner, typename Handler>
+        auto bind(std::weak_ptr<Owner> owner, Handler handler) const {
+            return bind(std::move(owner), std::move(handler), [](Owner&) {});
+        }
+        template <typename Owner, typename... Handlers>
+        auto bind(const std::shared_ptr<Owner>& owner, Handlers... handlers) const {
+            return bind(std::weak_ptr<Owner>(owner), std::move(handlers)...);
+        }
+
+      private:
+        friend class PagedList;
+        Page(LatestRequest::Ticket ticket, std::weak_ptr<const Marks> marks, std::uint64_t removalsAtAsk,
+             bool first, int number, Key key, std::string afterId)
+            : ticket_(std::move(ticket)),
+              marks_(std::move(marks)),
+              removalsAtAsk_(removalsAtAsk),
+              first_(first),
+              number_(number),
+              key_(std::move(key)),
+              afterId_(std::move(afterId)) {}
+
+        LatestRequest::Ticket ticket_;
+        std::weak_ptr<const Marks> marks_;
+        std::uint64_t removalsAtAsk_;
+        bool first_;
+        int number_;
+        Key key_;
+        std::string afterId_;
+    };
+
+    // `pageSize`: the rows a full page holds, as the list's request asks for them. `idOf`: a row's id.
+    PagedList(std::size_t pageSize, IdOf idOf, Key key = Key())
+        : pageSize_(std::max<std::size_t>(pageSize, 1)), idOf_(std::move(idOf)), key_(std::move(key)) {}
+    PagedList(const PagedList&) = delete;
+    PagedList& operator=(const PagedList&) = delete;
+
+    const Key& key() const { return key_; }
+    const std::vector<Row>& rows() const { return rows_; }
+    bool shows(const std::string& id) const { return !id.empty() && ids_.count(id) != 0; }
+    // Whether a first page (a pull-down, a switch) is on its way.
+    bool firstPageOut() const { return requests_.firstPageOut(); }
+    // Whether the last page that landed was short: the server had no more rows then.
+    bool atEnd() const { return atEnd_; }
+    // The page the next pull-up asks for.
+    int nextPageNumber() const { return static_cast<int>(nextStart_ / pageSize_) + 1; }
+
+    // The person switched what the list shows: false (and nothing changes) when it already shows `key`.
+    bool switchTo(Key key) {
+        if (key == key_) {
+            return false;
+        }
+        key_ = std::move(key);
+        startOver();
+        return true;
+    }
+    // The rows go, with every page on its way; the next request asks for the first page.
+    void startOver() {
+        requests_.dropAll();
+        rows_.clear();
+        ids_.clear();
+        nextStart_ = 0;
+        landed_ = false;
+        atEnd_ = false;
+        removedSince_.clear();
+        arrivedSince_.clear();
+    }
+
+    // The first page when `fromTop` (or while no page of the key has landed), else the next page. None for a
+    // next page while a first page is out: the footer waits for it, whose landing ends it.
+    std::optional<Page> ask(bool fromTop) {
+        if (!fromTop && requests_.firstPageOut()) {
+            return std::nullopt;
+        }
+        const bool first = fromTop || !landed_;
+        auto ticket = first ? requests_.ask() : *requests_.askAfter(0);
+        removedSince_.clear();
+        arrivedSince_.clear();
+        auto afterId = first || rows_.empty() ? std::string() : idOf_(rows_.back());
+        return Page(std::move(ticket), marks_, marks_->removals, first, first ? 1 : nextPageNumber(), key_,
+                    std::move(afterId));
+    }
+
+    // The rows of a page's good reply, as the server listed them. False, and nothing changes, when the page
+    // is no longer current. A first page replaces the rows, a next page adds to them; either adds only ids
+    // not listed yet and leaves out ids removed since it was asked.
+    bool land(const Page& page, std::vector<Row> pageRows) {
+        if (!page.isCurrent()) {
+            return false;
+        }
+        const std::size_t returned = pageRows.size();
+        std::size_t leftOut = 0;
+        if (page.isFirst()) {
+            auto kept = std::move(rows_);
+            rows_.clear();
+            ids_.clear();
+            leftOut = append(std::move(pageRows));
+            keepArrivalsOnTop(kept);
+        } else {
+            leftOut = append(std::move(pageRows));
+        }
+        const std::size_t pageStart = static_cast<std::size_t>(page.number() - 1) * pageSize_;
+        nextStart_ = pageStart + returned - std::min(leftOut, pageStart + returned);
+        landed_ = true;
+        atEnd_ = returned < pageSize_;
+        removedSince_.clear();
+        arrivedSince_.clear();
+        return true;
+    }
+
+    // A row the server removed leaves the list (when shown), and no page on its way brings it back.
+    bool remove(const std::string& id) {
+        ++marks_->removals;
+        removedSince_.insert(id);
+        const auto at =
+            std::find_if(rows_.begin(), rows_.end(), [&](const Row& row) { return idOf_(row) == id; });
+        if (id.empty() || at == rows_.end()) {
+            return false;
+        }
+        rows_.erase(at);
+        ids_.erase(id);
+        nextStart_ -= std::min<std::size_t>(nextStart_, 1);
+        return true;
+    }
+    // A row that arrived on top of the server's list goes on top, once; a page on its way does not undo it.
+    bool arrive(Row row) {
+        const auto id = idOf_(row);
+        if (shows(id)) {
+            return false;
+        }
+        rows_.insert(rows_.begin(), std::move(row));
+        if (!id.empty()) {
+            ids_.insert(id);
+            arrivedSince_.push_back(id);
+        }
+        ++nextStart_;
+        return true;
+    }
+
+  private:
+    // Adds the rows not shown yet and not removed since the request; how many were left out as removed.
+    std::size_t append(std::vector<Row> pageRows) {
+        std::size_t removed = 0;
+        for (auto& row : pageRows) {
+            auto id = idOf_(row);
+            if (removedSince_.count(id) != 0) {
+                ++removed;
+                continue;
+            }
+            if (shows(id)) {
+                continue;
+            }
+            if (!id.empty()) {
+                ids_.insert(std::move(id));
+            }
+            rows_.push_back(std::move(row));
+        }
+        return removed;
+    }
+    // The rows that arrived while a first page was out, and that it does not hold, stay on top of it.
+    void keepArrivalsOnTop(std::vector<Row>& before) {
+        std::vector<Row> arrivals;
+        for (auto id = arrivedSince_.rbegin(); id != arrivedSince_.rend(); ++id) {
+            if (shows(*id)) {
+                continue;
+            }
+            const auto row = std::find_if(before.begin(), before.end(),
+                                          [&](const Row& shown) { return idOf_(shown) == *id; });
+            if (row != before.end()) {
+                ids_.insert(*id);
+                arrivals.push_back(std::move(*row));
+            }
+        }
+        rows_.insert(rows_.begin(), std::make_move_iterator(arrivals.begin()),
+                     std::make_move_iterator(arrivals.end()));
+    }
+
+    const std::size_t pageSize_;
+    const IdOf idOf_;
+    Key key_;
+    LatestRequest requests_;
+    const std::shared_ptr<Marks> marks_ = std::make_shared<Marks>();
+    std::vector<Row> rows_;
+    std::unordered_set<std::string> ids_;
+    std::size_t nextStart_ = 0;  // the server's index of the row after those the list holds
+    bool landed_ = false;        // a page of the key has landed
+    bool atEnd_ = false;
+    // Since the latest request was asked, in order.
+    std::unordered_set<std::string> removedSince_;
+    std::vector<std::string> arrivedSince_;
+};
+
+}  // namespace lumesca

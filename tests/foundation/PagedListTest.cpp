@@ -1,0 +1,219 @@
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/PagedList.h"
+
+namespace lumesca {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+// A list screen over rows that are their own ids, three a page, keyed by a search text; its handlers write
+// what happened so a test sees whether a reply landed or was dropped.
+struct PagedScreen : std::enable_shared_from_this<PagedScreen> {
+    PagedList<std::string> list{3, [](const std::string& row) { return row; }, "a"};
+    std::vector<std::string> heard;
+
+    // The bound success of a page: its rows land.
+    std::function<void(const Rows&)> success(const PagedList<std::string>::Page& page) {
+        return page.bind(
+            weak_from_this(),
+            [page](PagedScreen& screen, const Rows& rows) {
+                screen.list.land(page, rows);
+                screen.heard.push_back("landed");
+            },
+            [](PagedScreen& screen) { screen.heard.push_back("dropped"); });
+    }
+    std::function<void()> failure(const PagedList<std::string>::Page& page) {
+        return page.bind(
+            weak_from_this(), [](PagedScreen& screen) { screen.heard.push_back("failed"); },
+            [](PagedScreen& screen) { screen.heard.push_back("dropped"); });
+    }
+    void showPage(bool fromTop, const Rows& rows) {
+        const auto page = list.ask(fromTop);
+        ASSERT_TRUE(page);
+        success (*page)(rows);
+    }
+};
+
+std::shared_ptr<PagedScreen> screenShowing(const Rows& firstPage) {
+    auto screen = std::make_shared<PagedScreen>();
+    screen->showPage(true, firstPage);
+    return screen;
+}
+
+TEST(PagedListTest, PagesGoOnWhereTheServersRowsEnd) {
+    const auto screen = screenShowing({"r1", "r2", "r3"});
+    const auto next = screen->list.ask(false);
+    ASSERT_TRUE(next);
+    EXPECT_FALSE(next->isFirst());
+    EXPECT_EQ(next->number(), 2);
+    EXPECT_EQ(next->numberText(), "2");
+    EXPECT_EQ(next->afterId(), "r3") << "for a list paged by its last row";
+    screen->success (*next)(Rows{"r4", "r5"});
+    EXPECT_EQ(screen->list.rows(), (Rows{"r1", "r2", "r3", "r4", "r5"}));
+    EXPECT_TRUE(screen->list.atEnd()) << "a short page ends the list";
+    EXPECT_EQ(screen->list.nextPageNumber(), 2)
+        << "a pull-up at the end asks the short page again for new rows";
+    screen->showPage(false, {"r4", "r5", "r6"});
+    EXPECT_EQ(screen->list.rows(), (Rows{"r1", "r2", "r3", "r4", "r5", "r6"}));
+    EXPECT_FALSE(screen->list.atEnd());
+}
+
+// Whichever way a switch's first page ends without rows, the list is the new key's, empty, and the next
+// pull-up asks that key's first page: never a page of one key under the rows of another.
+TEST(PagedListTest, ASwitchWhoseFirstPageFailsLeavesOnlyTheNewKey) {
+    struct Ending {
+        const char* name;
+        std::function<void(PagedScreen&, const PagedList<std::string>::Page&)> end;
+    };
+    const std::vector<Ending> endings = {
+        {"failed", [](PagedScreen& screen, const auto& page) { screen.failure(page)(); }},
+        {"refused", [](PagedScreen& screen,
+                       const auto& page) { page.bind(screen.weak_from_this(), [](PagedScreen&) {})(); }},
+        {"dropped on its way", [](PagedScreen&, const auto&) {}},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        const auto screen = screenShowing({"a1", "a2", "a3"});
+        const auto oldNext = screen->list.ask(false);
+        ASSERT_TRUE(oldNext);
+        EXPECT_TRUE(screen->list.switchTo("b"));
+        EXPECT_TRUE(screen->list.rows().empty()) << "the old key's rows go with the switch";
+        auto first = screen->list.ask(true);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->key(), "b");
+        ending.end(*screen, *first);
+        first.reset();  // its request is over: nothing holds it any more
+        screen->success (*oldNext)(Rows{"a4", "a5", "a6"});
+        EXPECT_TRUE(screen->list.rows().empty()) << "the old key's page came late";
+
+        const auto pullUp = screen->list.ask(false);
+        ASSERT_TRUE(pullUp) << "the failed first page no longer holds the footer";
+        EXPECT_TRUE(pullUp->isFirst());
+        EXPECT_EQ(pullUp->number(), 1);
+        EXPECT_EQ(pullUp->key(), "b");
+        screen->success (*pullUp)(Rows{"b1", "b2", "b3"});
+        EXPECT_EQ(screen->list.rows(), (Rows{"b1", "b2", "b3"}));
+    }
+    const auto screen = screenShowing({"a1"});
+    EXPECT_FALSE(screen->list.switchTo("a")) << "the key shown: nothing to switch";
+    EXPECT_EQ(screen->list.rows(), Rows{"a1"});
+}
+
+// What arrives on top pushes the server's pages down: the next page then begins with rows already shown.
+TEST(PagedListTest, AnArrivalNeverShowsARowTwice) {
+    {
+        SCOPED_TRACE("arrived on the server only");
+        const auto screen = screenShowing({"m9", "m8", "m7"});
+        screen->showPage(false, {"m7", "m6", "m5"});
+        EXPECT_EQ(screen->list.rows(), (Rows{"m9", "m8", "m7", "m6", "m5"}));
+    }
+    {
+        SCOPED_TRACE("arrived on the phone too");
+        const auto screen = screenShowing({"m9", "m8", "m7"});
+        EXPECT_TRUE(screen->list.arrive("m10"));
+        EXPECT_FALSE(screen->list.arrive("m10")) << "told twice";
+        EXPECT_EQ(screen->list.nextPageNumber(), 2);
+        screen->showPage(false, {"m7", "m6", "m5"});
+        screen->showPage(false, {"m6", "m5", "m4"});
+        EXPECT_EQ(screen->list.rows(), (Rows{"m10", "m9", "m8", "m7", "m6", "m5", "m4"}));
+    }
+    {
+        SCOPED_TRACE("arrived while a pull-down was out");
+        const auto screen = screenShowing({"m9", "m8", "m7"});
+        const auto refresh = screen->list.ask(true);
+        screen->list.arrive("m10");
+        screen->list.arrive("m11");
+        screen->success (*refresh)(Rows{"m10", "m9", "m8"});
+        EXPECT_EQ(screen->list.rows(), (Rows{"m11", "m10", "m9", "m8"}))
+            << "the page answered before m11 came";
+    }
+    {
+        SCOPED_TRACE("one page repeats a row");
+        const auto screen = screenShowing({"m9", "m9", "m8"});
+        EXPECT_EQ(screen->list.rows(), (Rows{"m9", "m8"}));
+    }
+}
+
+TEST(PagedListTest, ARemovalIsNotUndoneByAPageOnItsWay) {
+    {
+        SCOPED_TRACE("a pull-down asked before the removal");
+        const auto screen = screenShowing({"d1", "d2", "d3"});
+        const auto refresh = screen->list.ask(true);
+        EXPECT_TRUE(screen->list.remove("d2"));
+        EXPECT_EQ(screen->list.rows(), (Rows{"d1", "d3"}));
+        screen->success (*refresh)(Rows{"d1", "d2", "d3"});
+        EXPECT_EQ(screen->list.rows(), (Rows{"d1", "d3"}));
+        EXPECT_EQ(screen->heard.back(), "landed");
+    }
+    {
+        SCOPED_TRACE("a removal of a row not shown yet");
+        const auto screen = screenShowing({"d1", "d2", "d3"});
+        const auto refresh = screen->list.ask(true);
+        EXPECT_FALSE(screen->list.remove("d4"));
+        screen->success (*refresh)(Rows{"d1", "d4", "d5"});
+        EXPECT_EQ(screen->list.rows(), (Rows{"d1", "d5"}));
+    }
+    {
+        SCOPED_TRACE("a pull-up asked before the removal");
+        const auto screen = screenShowing({"d1", "d2", "d3"});
+        const auto next = screen->list.ask(false);
+        screen->list.remove("d1");
+        screen->success (*next)(Rows{"d5", "d6", "d7"});
+        EXPECT_EQ(screen->heard.back(), "dropped")
+            << "asked where the rows ended before: d4 would be skipped";
+        EXPECT_EQ(screen->list.rows(), (Rows{"d2", "d3"}));
+        const auto again = screen->list.ask(false);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->number(), 1) << "the server's list moved up by one";
+        screen->success (*again)(Rows{"d2", "d3", "d4"});
+        EXPECT_EQ(screen->list.rows(), (Rows{"d2", "d3", "d4"}));
+    }
+}
+
+TEST(PagedListTest, OnlyTheLatestRequestLands) {
+    const auto screen = screenShowing({"r1", "r2", "r3"});
+    const auto next = screen->list.ask(false);
+    const auto refresh = screen->list.ask(true);
+    EXPECT_FALSE(next->isCurrent());
+    EXPECT_FALSE(screen->list.ask(false)) << "no next page while a first page is out";
+    screen->success (*next)(Rows{"r4", "r5", "r6"});
+    EXPECT_EQ(screen->heard.back(), "dropped");
+    EXPECT_FALSE(screen->list.land(*next, {"r4"}));
+    screen->success (*refresh)(Rows{"s1", "s2", "s3"});
+    EXPECT_EQ(screen->list.rows(), (Rows{"s1", "s2", "s3"}));
+    EXPECT_TRUE(screen->list.ask(false));
+
+    screen->list.startOver();
+    EXPECT_TRUE(screen->list.rows().empty());
+    EXPECT_EQ(screen->list.key(), "a");
+}
+
+TEST(PagedListTest, AFirstPageHoldsTheFooterOnlyUntilItsReplyEnds) {
+    const auto screen = std::make_shared<PagedScreen>();
+    {
+        auto failure = screen->failure(*screen->list.ask(true));
+        EXPECT_TRUE(screen->list.firstPageOut());
+        EXPECT_FALSE(screen->list.ask(false));
+    }
+    EXPECT_FALSE(screen->list.firstPageOut()) << "its callbacks went unheard: nothing waits for them";
+    const auto page = screen->list.ask(true);
+    const auto success = screen->success(*page);
+    screen->heard.clear();
+    auto orphan = std::make_shared<PagedScreen>();
+    const auto orphanSuccess = orphan->success(*orphan->list.ask(true));
+    orphan.reset();
+    orphanSuccess(Rows{"x"});  // its screen closed: nothing runs
+    success(Rows{"r1"});
+    EXPECT_EQ(screen->heard, Rows{"landed"});
+    EXPECT_FALSE(screen->list.firstPageOut());
+}
+
+}  // namespace
+}  // namespace lumesca
