@@ -1,5 +1,6 @@
 #include "platform/ui/Window.h"
 
+#include "platform/ui/TextInput.h"
 #include "platform/ui/ViewController.h"
 
 namespace ui {
@@ -86,6 +87,18 @@ std::vector<std::shared_ptr<ViewController>> Window::shownScreens() const {
         screen = presented ? std::move(presented) : screen->shownChildScreen();
     }
     return shown;
+}
+
+void Window::coverFocusedInput(const View& cover) {
+    const auto responder = firstResponder();
+    const auto input = std::dynamic_pointer_cast<View>(responder);
+    if (!input || !std::dynamic_pointer_cast<TextInput>(responder) || input->isDescendantOf(cover)) {
+        return;
+    }
+    // The covered input's consent does not count: a person cannot go on typing into it.
+    if (!responder->resignFirstResponder()) {
+        clearFirstResponder();
+    }
 }
 
 void Window::clearFirstResponder() {
