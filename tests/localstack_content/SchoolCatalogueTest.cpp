@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -140,6 +141,26 @@ TEST_F(SchoolCatalogueTest, TheCourseShopAndTheCityChannelServeTheirRows) {
     });
     EXPECT_EQ(valuesOf(courses, "recommendations", "res_name"),
               (std::vector<std::string>{"三年级数学思维训练", "小学英语自然拼读", "作文入门十讲"}));
+    // The coaching and deciphering pages open on a banner over one course of each subject; the other pages
+    // of the shop read neither.
+    for (const char* type : {"1", "3", "2"}) {
+        SCOPED_TRACE(type);
+        const bool subjectPage = std::string_view(type) != "2";
+        const auto combos = ask([type](SuccessBlock success, FailedBlock failure) {
+            catalogueApi().getIndexDataWithType_zhyjyear_successBlock_failedBlock(
+                type, "", std::move(success), std::move(failure));
+        });
+        ASSERT_TRUE(accepted(combos));
+        EXPECT_EQ(
+            valuesOf(combos, "resources", "subject"),
+            subjectPage ? (std::vector<std::string>{"语文", "数学", "英语"}) : std::vector<std::string>{});
+        EXPECT_EQ(
+            valuesOf(combos, "resources", "res_id"),
+            subjectPage ? (std::vector<std::string>{"c103", "c101", "c102"}) : std::vector<std::string>{});
+        const std::string banner = combos->value("pic_path", "");
+        EXPECT_EQ(banner.find("/art/") != std::string::npos && banner.ends_with(".png"), subjectPage)
+            << banner;
+    }
 
     const auto localNews = [&](const std::string& page, const std::string& pageSize) {
         return valuesOf(

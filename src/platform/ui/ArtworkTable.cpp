@@ -440,6 +440,18 @@ constexpr ArtworkEntry kArtworkTable[] = {
     button("kxbought", kOrange),
     button("kxboughtSe", kGrey),
     button("kxorder", kOrange),
+    // The coaching page's subjects, as the course shop's settings name their icons.
+    tile("kx_subject_biology", kWeChatGreen, "local_florist"),
+    tile("kx_subject_chemistry", kQqBlue, "colorize"),
+    tile("kx_subject_chinese", kRed, "book"),
+    tile("kx_subject_english", kOrange, "translate"),
+    tile("kx_subject_general", kGreen, "lightbulb_outline"),
+    tile("kx_subject_geography", kDarkGreen, "public"),
+    tile("kx_subject_history", kQzoneYellow, "history"),
+    tile("kx_subject_math", kQqBlue, "functions"),
+    tile("kx_subject_physics", kDarkGrey, "flash_on"),
+    tile("kx_subject_politics", kRed, "account_balance"),
+    tile("kx_subject_science", kGreen, "bubble_chart"),
     avatar("laoshi_03"),
     tile("lastClass", kOrange, "history_edu"),  // the course shop grid
     outlined("left", kLightGrey),
