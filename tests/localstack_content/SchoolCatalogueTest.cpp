@@ -229,6 +229,36 @@ TEST_F(SchoolCatalogueTest, TheBagHoldsTheCartTheBoughtCoursesAndTheNotesByUserA
     EXPECT_EQ(valuesOf(bag("bought"), "list", "retitle"), std::vector<std::string>{"数学"});
     EXPECT_FALSE(accepted(remove("")));
 
+    // The course page's bag button adds with the flag "0"; the page then shows the course in the bag.
+    const auto coursePage = [](const std::string& id) {
+        return ask([&id](SuccessBlock success, FailedBlock failure) {
+            catalogueApi().getComboWithType_resId_subject_id_sub_combo_type_successBlock_failedBlock(
+                "1", id, "", "", std::move(success), std::move(failure));
+        });
+    };
+    const auto add = [](const std::string& ids) {
+        return ask([&ids](SuccessBlock success, FailedBlock failure) {
+            catalogueApi().deleteNobuyWithNId_flag_successBlock_failedBlock(ids, "0", std::move(success),
+                                                                            std::move(failure));
+        });
+    };
+    const auto before = coursePage("c103");
+    ASSERT_TRUE(accepted(before));
+    EXPECT_EQ(before->value("title", ""), "作文入门十讲");
+    EXPECT_EQ(before->value("inmybag", -1), 0);
+    EXPECT_EQ(before->at("knowledges").size(), 2U);
+    EXPECT_TRUE(accepted(add("c103")));
+    EXPECT_TRUE(accepted(add("c103"))) << "a course already in the bag stays there once";
+    EXPECT_EQ(valuesOf(bag("cart"), "list", "retitle"), (std::vector<std::string>{"语文", "英语"}));
+    const auto after = coursePage("c103");
+    ASSERT_TRUE(accepted(after));
+    EXPECT_EQ(after->value("inmybag", -1), 1);
+    EXPECT_EQ(after->value("mybag_num", ""), "1");
+    EXPECT_EQ(coursePage("c101")->value("isbuy", -1), 1) << "a bought course is bought";
+    EXPECT_FALSE(accepted(add("c999"))) << "a course the shop does not have";
+    EXPECT_FALSE(accepted(coursePage("c999")));
+    ASSERT_TRUE(accepted(remove("c103")));
+
     restart();
     ASSERT_TRUE(logIn("13800000012", "3"));
     EXPECT_TRUE(valuesOf(bag("cart"), "list", "retitle").empty()) << "another family's bag is its own";
