@@ -41,6 +41,8 @@ void CreateGroupViewController::init() {
     table_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(selfAs(this)));
     table_->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(selfAs(this)));
     table_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    table_->setSectionIndexColor(ui::Color::rgb(134, 134, 134));
+    table_->setSectionIndexBackgroundColor(ui::Color::clear());
     view()->addSubview(table_);
 
     data_ = SqliteDataManager::sharedInstance().queryAllContact();

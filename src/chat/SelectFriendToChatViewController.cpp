@@ -36,6 +36,8 @@ void SelectFriendToChatViewController::init() {
     table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(selfAs(this)));
     table->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(selfAs(this)));
     table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    table->setSectionIndexColor(ui::Color::rgb(134, 134, 134));
+    table->setSectionIndexBackgroundColor(ui::Color::clear());
 }
 
 void SelectFriendToChatViewController::initWithGroup(std::shared_ptr<ADTIMGroup> group) {

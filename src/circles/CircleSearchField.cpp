@@ -1,11 +1,21 @@
 #include "circles/CircleSearchField.h"
 
+#include "platform/ui/AttributedString.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 
 namespace lumesca {
+namespace {
+
+// The platform's placeholder grey is lost on the field's green: the hint is white, like the typed text.
+ui::AttributedString circleSearchPlaceholder() {
+    return ui::AttributedString(CircleSearchField::kPlaceholder,
+                                {.font = ui::Font::system(15), .foregroundColor = ui::Color::white()});
+}
+
+}  // namespace
 
 void CircleSearchField::init() {
     ui::TextField::init();
@@ -14,7 +24,7 @@ void CircleSearchField::init() {
     setCornerRadius(4);
     setClipsToBounds(true);
     setFont(ui::Font::system(15));
-    setPlaceholder(kPlaceholder);
+    setAttributedPlaceholder(circleSearchPlaceholder());
     setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
     auto magnifier = ui::make<ui::ImageView>(ui::Rect{0, 0, 18, 18});
     magnifier->setImage(ui::Image::named("search.png"));
@@ -27,7 +37,7 @@ void CircleSearchField::textFieldDidBeginEditing(ui::TextField& field) {
 }
 
 void CircleSearchField::textFieldDidEndEditing(ui::TextField& field) {
-    field.setPlaceholder(kPlaceholder);
+    field.setAttributedPlaceholder(circleSearchPlaceholder());
 }
 
 bool CircleSearchField::textFieldShouldReturn(ui::TextField& field) {

@@ -31,6 +31,8 @@ const std::shared_ptr<ui::TableView>& ContactListViewController::tableContact() 
         tableContact_ = ui::make<ui::TableView>(ui::Screen::main().bounds(), ui::TableViewStyle::Grouped);
         tableContact_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(selfAs(this)));
         tableContact_->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(selfAs(this)));
+        tableContact_->setSectionIndexColor(ui::Color::white(0.53));
+        tableContact_->setSectionIndexBackgroundColor(ui::Color::clear());
         view()->addSubview(tableContact_);
     }
     return tableContact_;

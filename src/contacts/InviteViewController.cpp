@@ -46,6 +46,8 @@ void InviteViewController::init() {
     m_table_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(selfAs(this)));
     m_table_->setTableDelegate(std::static_pointer_cast<ui::TableViewDelegate>(selfAs(this)));
     m_table_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    m_table_->setSectionIndexColor(ui::Color::rgb(134, 134, 134));
+    m_table_->setSectionIndexBackgroundColor(ui::Color::clear());
     view()->addSubview(m_table_);
     m_noInvite_ = ui::make<ui::Label>(frame);
     m_noInvite_->setText(kEmptyText);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,14 +17,18 @@
 #include "campaigns/YaoyiyaoSucView.h"
 #include "foundation/LoginUserUtil.h"
 #include "platform/av/SystemSound.h"
+#include "platform/img/Bitmap.h"
 #include "platform/os/Device.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/sdk/MarqueeLabel.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
 
 namespace lumesca::test {
 namespace {
@@ -281,6 +287,54 @@ TEST_F(ShakePageTest, TheTipLineShowsTheDayOrTheCountersAndTheMarqueeFollowsTheC
     os::UserDefaults::standard()->setObject("newhuodong", json{{"content", "今晚八点加抽一轮"}});
     os::NotificationCenter::defaultCenter().post(YaoHongBaoView::kMarqueeNotification);
     EXPECT_EQ(marquee->text(), "今晚八点加抽一轮");
+}
+
+// The page's artwork reads as clearly as the rest of the app's on its red: each picture drawn at about the
+// size the page shows it (not a small icon blown up into pixel blocks), in the page's colours rather than
+// the icons' greys, and the slogan picture in words.
+TEST_F(ShakePageTest, TheArtworkIsDrawnAtItsSizeInColourAndTheSloganInWords) {
+    openPage();
+    constexpr double scale = 2;
+    auto& shakeView = *page->yaoHongbao();
+    const img::Bitmap drawn = ui::render(shakeView, scale);
+    const auto isGrey = [](const img::Pixel& pixel) {
+        const int spread = std::max({pixel.r, pixel.g, pixel.b}) - std::min({pixel.r, pixel.g, pixel.b});
+        return spread < 24 && pixel.r > 40 && pixel.r < 215;
+    };
+    std::vector<std::string> seen;
+    for (const auto& subview : shakeView.subviews()) {
+        const auto art = std::dynamic_pointer_cast<ui::ImageView>(subview);
+        if (!art || !art->image() || art->image()->name().find("yaoyiyao") == std::string::npos) {
+            continue;
+        }
+        const auto& picture = *art->image();
+        SCOPED_TRACE(picture.name());
+        seen.push_back(picture.name());
+        const ui::Rect frame = art->frame();
+        if (picture.capInsets() != ui::EdgeInsets{}) {
+            continue;  // the tip's pill stretches round the words laid on it
+        }
+        EXPECT_GE(picture.size().width, frame.width() / 2);
+        EXPECT_GE(picture.size().height, frame.height() / 2);
+        int grey = 0;
+        int gold = 0;
+        int area = 0;
+        for (int y = static_cast<int>(frame.minY() * scale); y < static_cast<int>(frame.maxY() * scale);
+             ++y) {
+            for (int x = static_cast<int>(frame.minX() * scale); x < static_cast<int>(frame.maxX() * scale);
+                 ++x) {
+                const img::Pixel pixel = drawn.at(x, y);
+                ++area;
+                grey += isGrey(pixel) ? 1 : 0;
+                gold += pixel.r > 220 && pixel.g > 180 && pixel.b < 120 ? 1 : 0;
+            }
+        }
+        EXPECT_LT(grey, area / 100) << "no grey artwork on the red";
+        if (picture.name().find("yaoyiyaotext") != std::string::npos) {
+            EXPECT_GT(gold, 500) << "the slogan says its words in gold";
+        }
+    }
+    EXPECT_EQ(seen.size(), 5U) << "the disc, the phone, the slogan, the tip's pill and the clouds";
 }
 
 TEST_F(ShakePageTest, TheLinksOpenTheRulesAndThePrizeList) {

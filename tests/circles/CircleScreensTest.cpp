@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "widgets/SpeCommonTableView.h"
@@ -127,6 +129,55 @@ TEST_F(CircleScreensTest, ThePublishBarsPencilReadsOnItsGreen) {
         }
     }
     EXPECT_GT(light, 10) << "the pencil is drawn in the title's white, not a grey lost on the green";
+}
+
+// White pixels of the keyword field right of its magnifier: the placeholder reads on the green only in white.
+int whiteHintPixels(ui::TextField& field) {
+    constexpr double scale = 2;
+    const img::Bitmap drawn = ui::render(field, scale);
+    int white = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = static_cast<int>(30 * scale); x < drawn.width(); ++x) {
+            const img::Pixel pixel = drawn.at(x, y);
+            white += pixel.r > 230 && pixel.g > 230 && pixel.b > 230 ? 1 : 0;
+        }
+    }
+    return white;
+}
+
+TEST_F(CircleScreensTest, BothKeywordSearchesShowTheirPlaceholderInWhiteOnTheGreen) {
+    struct Search {
+        const char* name;
+        std::function<std::shared_ptr<ui::TextField>()> open;
+    };
+    const Search searches[] = {
+        {"the circle search",
+         [this] {
+             auto search = ui::make<CircleSearchViewController>();
+             search->topicID = "7";
+             show(search);
+             return std::static_pointer_cast<ui::TextField>(search->searchField());
+         }},
+        {"my posts' search",
+         [this] {
+             auto search = ui::make<MyPostSearchViewController>();
+             search->type = "1";
+             show(search);
+             return std::static_pointer_cast<ui::TextField>(search->searchField());
+         }},
+    };
+    for (const auto& search : searches) {
+        SCOPED_TRACE(search.name);
+        const auto field = search.open();
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->placeholder(), CircleSearchField::kPlaceholder);
+        EXPECT_GT(whiteHintPixels(*field), 20) << "the placeholder is white, not the platform's grey";
+        ASSERT_TRUE(driver->tap(field));
+        EXPECT_EQ(field->placeholder(), "") << "hidden while the keyword is edited";
+        ASSERT_TRUE(field->resignFirstResponder());
+        EXPECT_EQ(field->placeholder(), CircleSearchField::kPlaceholder);
+        EXPECT_GT(whiteHintPixels(*field), 20) << "put back in white";
+    }
 }
 
 TEST_F(CircleScreensTest, TheFilterAndOrderInForceStayMarkedWhenTheScreenComesBack) {

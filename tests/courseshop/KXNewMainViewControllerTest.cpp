@@ -10,8 +10,10 @@
 #include "courseshop/SingleCoachCollectionViewCell.h"
 #include "courseshop/ZXMainCollectionCell.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Indicators.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "widgets/CycleScrollView.h"
 
 namespace lumesca {
 namespace {
@@ -117,6 +119,25 @@ TEST_F(KXNewMainViewControllerTest, RecommendationsAndSmallAdsOpenTheCoursePage)
     page = std::dynamic_pointer_cast<KXWebViewController>(top());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->title(), "小2");
+}
+
+TEST_F(KXNewMainViewControllerTest, TheCarouselShowsNoPageDotForOneBigAdNorForSeveral) {
+    for (const int bigAds : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << bigAds << " big ads");
+        auto ads = nlohmann::json::array();
+        for (int ad = 1; ad <= bigAds; ++ad) {
+            ads.push_back({{"position", "16"},
+                           {"id", std::to_string(ad)},
+                           {"url", "http://ads/" + std::to_string(ad) + ".jpg"},
+                           {"title", "大" + std::to_string(ad)}});
+        }
+        answer("getRollAds", {{"result", "1"}, {"data", ads}});
+        const auto main = openMain();
+        ASSERT_TRUE(waitUntil([&] { return main->arrBigAds().size() == static_cast<std::size_t>(bigAds); }));
+        EXPECT_EQ(main->cycleView()->scrollPage()->numberOfPages(), bigAds);
+        EXPECT_TRUE(main->cycleView()->scrollPage()->isHidden());
+        navigation->popViewController(false);
+    }
 }
 
 TEST_F(KXNewMainViewControllerTest, ARefusedRecommendationShowsItsTextAndNoSection) {

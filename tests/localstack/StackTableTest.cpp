@@ -40,6 +40,7 @@ constexpr std::array kStackRefusedOperations{
     StackRefusal{"userTemplateDelete", "模板不存在"},
     StackRefusal{"getAppDetail", "应用不存在"},
     StackRefusal{"getAppDetails", "应用不存在"},
+    StackRefusal{"getCombo", "课程不存在"},
     StackRefusal{"getClassSpaceListnew from the start", "你不在这个班级"},
     StackRefusal{"getClassSpaceListnew from an item", "你不在这个班级"},
     StackRefusal{"senddynamicmsg, a text post", "你不在这个班级"},

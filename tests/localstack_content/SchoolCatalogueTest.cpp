@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -140,6 +141,26 @@ TEST_F(SchoolCatalogueTest, TheCourseShopAndTheCityChannelServeTheirRows) {
     });
     EXPECT_EQ(valuesOf(courses, "recommendations", "res_name"),
               (std::vector<std::string>{"三年级数学思维训练", "小学英语自然拼读", "作文入门十讲"}));
+    // The coaching and deciphering pages open on a banner over one course of each subject; the other pages
+    // of the shop read neither.
+    for (const char* type : {"1", "3", "2"}) {
+        SCOPED_TRACE(type);
+        const bool subjectPage = std::string_view(type) != "2";
+        const auto combos = ask([type](SuccessBlock success, FailedBlock failure) {
+            catalogueApi().getIndexDataWithType_zhyjyear_successBlock_failedBlock(
+                type, "", std::move(success), std::move(failure));
+        });
+        ASSERT_TRUE(accepted(combos));
+        EXPECT_EQ(
+            valuesOf(combos, "resources", "subject"),
+            subjectPage ? (std::vector<std::string>{"语文", "数学", "英语"}) : std::vector<std::string>{});
+        EXPECT_EQ(
+            valuesOf(combos, "resources", "res_id"),
+            subjectPage ? (std::vector<std::string>{"c103", "c101", "c102"}) : std::vector<std::string>{});
+        const std::string banner = combos->value("pic_path", "");
+        EXPECT_EQ(banner.find("/art/") != std::string::npos && banner.ends_with(".png"), subjectPage)
+            << banner;
+    }
 
     const auto localNews = [&](const std::string& page, const std::string& pageSize) {
         return valuesOf(
@@ -207,6 +228,36 @@ TEST_F(SchoolCatalogueTest, TheBagHoldsTheCartTheBoughtCoursesAndTheNotesByUserA
     EXPECT_EQ(valuesOf(bag("cart"), "list", "retitle"), std::vector<std::string>{"英语"});
     EXPECT_EQ(valuesOf(bag("bought"), "list", "retitle"), std::vector<std::string>{"数学"});
     EXPECT_FALSE(accepted(remove("")));
+
+    // The course page's bag button adds with the flag "0"; the page then shows the course in the bag.
+    const auto coursePage = [](const std::string& id) {
+        return ask([&id](SuccessBlock success, FailedBlock failure) {
+            catalogueApi().getComboWithType_resId_subject_id_sub_combo_type_successBlock_failedBlock(
+                "1", id, "", "", std::move(success), std::move(failure));
+        });
+    };
+    const auto add = [](const std::string& ids) {
+        return ask([&ids](SuccessBlock success, FailedBlock failure) {
+            catalogueApi().deleteNobuyWithNId_flag_successBlock_failedBlock(ids, "0", std::move(success),
+                                                                            std::move(failure));
+        });
+    };
+    const auto before = coursePage("c103");
+    ASSERT_TRUE(accepted(before));
+    EXPECT_EQ(before->value("title", ""), "作文入门十讲");
+    EXPECT_EQ(before->value("inmybag", -1), 0);
+    EXPECT_EQ(before->at("knowledges").size(), 2U);
+    EXPECT_TRUE(accepted(add("c103")));
+    EXPECT_TRUE(accepted(add("c103"))) << "a course already in the bag stays there once";
+    EXPECT_EQ(valuesOf(bag("cart"), "list", "retitle"), (std::vector<std::string>{"语文", "英语"}));
+    const auto after = coursePage("c103");
+    ASSERT_TRUE(accepted(after));
+    EXPECT_EQ(after->value("inmybag", -1), 1);
+    EXPECT_EQ(after->value("mybag_num", ""), "1");
+    EXPECT_EQ(coursePage("c101")->value("isbuy", -1), 1) << "a bought course is bought";
+    EXPECT_FALSE(accepted(add("c999"))) << "a course the shop does not have";
+    EXPECT_FALSE(accepted(coursePage("c999")));
+    ASSERT_TRUE(accepted(remove("c103")));
 
     restart();
     ASSERT_TRUE(logIn("13800000012", "3"));

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 
+#include "platform/img/Bitmap.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "support/UiFixture.h"
@@ -366,6 +370,59 @@ TEST_F(TableViewTest, TappingAnIndexTitleScrollsItsSectionToTheTop) {
             EXPECT_TRUE(table->cellForRow({tap.section, 0})) << "the section's first row is on screen";
         }
     }
+}
+
+// Pixels of `ink` inside `area` (table points, relative to what is in view) of a picture drawn at `scale`.
+int inkInside(const img::Bitmap& drawn, double scale, const ui::Rect& area, const ui::Color& ink) {
+    int count = 0;
+    for (int y = static_cast<int>(area.minY() * scale); y < static_cast<int>(area.maxY() * scale); ++y) {
+        for (int x = static_cast<int>(area.minX() * scale); x < static_cast<int>(area.maxX() * scale); ++x) {
+            const img::Pixel pixel = drawn.at(x, y);
+            count += std::abs(pixel.r - ink.red8()) < 30 && std::abs(pixel.g - ink.green8()) < 30 &&
+                             std::abs(pixel.b - ink.blue8()) < 30
+                         ? 1
+                         : 0;
+        }
+    }
+    return count;
+}
+
+// The member picker's letters: drawn down the right edge in the index colour, where a tap finds them, and
+// still there when the rows scroll under them.
+TEST_F(TableViewTest, TheSectionIndexTitlesAreDrawnDownTheRightEdgeOverTheRows) {
+    constexpr double scale = 2;
+    const ui::Color grey = ui::Color::rgb(134, 134, 134);
+    rows->sections = {std::vector<std::string>(10, "a"), std::vector<std::string>(10, "b")};
+    rows->index = {"L", "Z"};
+    table->setBackgroundColor(ui::Color::white());
+    table->setSectionIndexColor(grey);
+    table->reloadData();
+    table->layoutIfNeeded();
+    for (const double offset : {0.0, 44.0 * 5}) {
+        SCOPED_TRACE(testing::Message() << "scrolled " << offset);
+        table->setContentOffset({0, offset});
+        const img::Bitmap drawn = ui::render(*table, scale);
+        const ui::Point origin = table->bounds().origin;
+        std::optional<ui::Rect> previous;
+        for (std::size_t title = 0; title < rows->index.size(); ++title) {
+            const auto place = table->rectForSectionIndexTitle(title);
+            ASSERT_TRUE(place) << rows->index[title];
+            const ui::Rect inView = place->offsetBy(-origin.x, -origin.y);
+            EXPECT_GE(inView.minX(), 320 - ui::TableView::kSectionIndexWidth) << "at the right edge";
+            EXPECT_GT(inView.minY(), 50) << "centred down the table";
+            EXPECT_LT(inView.maxY(), 150) << "centred down the table";
+            if (previous) {
+                EXPECT_DOUBLE_EQ(inView.minY(), previous->maxY()) << "one under the other";
+            }
+            previous = inView;
+            EXPECT_GT(inkInside(drawn, scale, inView, grey), 4) << rows->index[title] << " is drawn";
+        }
+        EXPECT_EQ(inkInside(drawn, scale, {320 - ui::TableView::kSectionIndexWidth, 0, 15, 50}, grey), 0)
+            << "nothing above the titles";
+    }
+    rows->index.clear();
+    table->reloadData();
+    EXPECT_FALSE(table->rectForSectionIndexTitle(0)) << "no index, nothing drawn";
 }
 
 TEST_F(TableViewTest, SwipingOffersTheDeleteButtonThatCommitsTheEdit) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/SearchBar.h"
@@ -103,6 +108,73 @@ TEST_F(TextInputTest, FocusShowsTheKeyboardAndMovingFocusDoesNotHideItInBetween)
     EXPECT_TRUE(screen->view()->endEditing(true));
     EXPECT_EQ(keyboard, std::vector<std::string>{ui::kKeyboardWillHideNotification});
     EXPECT_FALSE(ui::Keyboard::shared().isVisible());
+}
+
+// Holds on to the focus, as a composer that refuses to end editing while it has text.
+class KeepsEditing : public ui::TextFieldDelegate, public ui::TextViewDelegate {
+  public:
+    bool textFieldShouldEndEditing(ui::TextField&) override { return false; }
+    bool textViewShouldEndEditing(ui::TextView&) override { return false; }
+};
+
+// A composer's text being typed, then the photo album opened over the whole screen: the covered input gives
+// up the focus and the keyboard goes down, even an input that would refuse to end editing; an input of the
+// covering screen keeps it.
+TEST_F(TextInputTest, AScreenPresentedOverTheWholeScreenTakesTheKeyboardFromTheCoveredInput) {
+    const auto keeps = std::make_shared<KeepsEditing>();
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<ui::View>(ui::View& parent)> make;
+    };
+    const Case inputs[] = {
+        {"a text field",
+         [](ui::View& parent) {
+             auto field = ui::make<ui::TextField>(ui::Rect{10, 100, 200, 30});
+             parent.addSubview(field);
+             return std::static_pointer_cast<ui::View>(field);
+         }},
+        {"a text view",
+         [](ui::View& parent) {
+             auto text = ui::make<ui::TextView>(ui::Rect{10, 100, 200, 60});
+             parent.addSubview(text);
+             return std::static_pointer_cast<ui::View>(text);
+         }},
+        {"a text field that will not end editing",
+         [&keeps](ui::View& parent) {
+             auto field = ui::make<ui::TextField>(ui::Rect{10, 100, 200, 30});
+             field->setDelegate(std::weak_ptr<ui::TextFieldDelegate>(keeps));
+             parent.addSubview(field);
+             return std::static_pointer_cast<ui::View>(field);
+         }},
+        {"a text view that will not end editing",
+         [&keeps](ui::View& parent) {
+             auto text = ui::make<ui::TextView>(ui::Rect{10, 100, 200, 60});
+             text->setTextViewDelegate(keeps);
+             parent.addSubview(text);
+             return std::static_pointer_cast<ui::View>(text);
+         }},
+    };
+    for (const auto& row : inputs) {
+        SCOPED_TRACE(row.name);
+        const auto covered = row.make(*screen->view());
+        ASSERT_TRUE(driver.type(covered, "作业"));
+        ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+        keyboard.clear();
+
+        auto album = ui::make<ui::ViewController>();
+        screen->presentViewController(album, false);
+        EXPECT_FALSE(covered->isFirstResponder());
+        EXPECT_FALSE(ui::Keyboard::shared().isVisible());
+        EXPECT_EQ(keyboard, std::vector<std::string>{ui::kKeyboardWillHideNotification});
+        EXPECT_FALSE(driver.type(covered, "x")) << "no key reaches the covered input";
+
+        const auto own = row.make(*album->view());
+        EXPECT_TRUE(driver.type(own, "图")) << "the covering screen's own input takes the keyboard";
+        EXPECT_TRUE(ui::Keyboard::shared().isVisible());
+        album->view()->endEditing(true);
+        album->dismissViewController(false);
+        covered->removeFromSuperview();
+    }
 }
 
 TEST_F(TextInputTest, AnInputOutsideAWindowCannotTakeTheKeyboard) {

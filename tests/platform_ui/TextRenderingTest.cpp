@@ -263,6 +263,60 @@ TEST_F(TextRenderingTest, ARunsBackgroundFillsItsCharactersFromTheTopOfTheLineTo
     EXPECT_GT(whiteInk, 50) << "the run's white words read on their grey";
 }
 
+// Where the ink of a drawn stroke stands across the picture, in the top and the bottom third of its rows.
+struct InkLean {
+    double top = 0;
+    double bottom = 0;
+};
+
+InkLean inkLeanOf(const img::Bitmap& drawn) {
+    int firstRow = drawn.height();
+    int lastRow = -1;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (drawn.at(x, y).r < 128) {
+                firstRow = std::min(firstRow, y);
+                lastRow = std::max(lastRow, y);
+            }
+        }
+    }
+    const auto centreOfRows = [&drawn](int from, int to) {
+        double sum = 0;
+        int count = 0;
+        for (int y = from; y <= to; ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (drawn.at(x, y).r < 128) {
+                    sum += x;
+                    ++count;
+                }
+            }
+        }
+        return count > 0 ? sum / count : -1.0;
+    };
+    const int third = (lastRow - firstRow + 1) / 3;
+    return {centreOfRows(firstRow, firstRow + third - 1), centreOfRows(lastRow - third + 1, lastRow)};
+}
+
+// The faces have no italic: an italic font leans the regular glyphs right from their baseline, as a phone
+// does, and keeps their place on the line.
+TEST_F(TextRenderingTest, AnItalicFontIsTheRegularFaceSlantedFromItsBaseline) {
+    const auto drawnIn = [](const ui::Font& font) {
+        auto label = whiteLabel({0, 0, 40, 30});
+        label->setFont(font);
+        label->setTextColor(ui::Color::black());
+        label->setText("l");
+        return ui::render(*label, 2.0);
+    };
+    const InkLean upright = inkLeanOf(drawnIn(ui::Font::system(16)));
+    const InkLean slanted = inkLeanOf(drawnIn(ui::Font::italicSystem(16)));
+    const InkLean named = inkLeanOf(drawnIn(ui::Font::named("Helvetica-Oblique", 16)));
+    ASSERT_GE(upright.top, 0);
+    EXPECT_NEAR(upright.top, upright.bottom, 1.0) << "the regular face stands upright";
+    EXPECT_GT(slanted.top - slanted.bottom, 3.0) << "the italic leans right";
+    EXPECT_NEAR(slanted.bottom, upright.bottom, 2.0) << "its foot stays where the upright one stands";
+    EXPECT_GT(named.top - named.bottom, 3.0) << "a named oblique face leans too";
+}
+
 TEST_F(TextRenderingTest, ATextFieldShowsItsPlaceholderInGreyUntilTextIsTyped) {
     auto field = ui::make<ui::TextField>(ui::Rect{0, 0, 200, 36});
     field->setBackgroundColor(ui::Color::white());

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "GestureScreen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Gestures.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ViewFinder.h"
 #include "support/UiDriver.h"
@@ -77,6 +82,54 @@ TEST_F(UiDriverTest, AButtonInsideAViewWithATapRecognizerTakesItsOwnTap) {
     EXPECT_TRUE(screen->events.empty()) << "the card's recognizer hears neither";
     EXPECT_TRUE(driver.tapText("作业"));
     EXPECT_EQ(screen->events, std::vector<std::string>{"tap"}) << "the card's own words still reach it";
+}
+
+// A chat picture's clear button answers a tap recognizer of its own: the finger's tap reaches it as a phone's
+// does, the button seeing its touch begin and then cancelled, unless the recognizer leaves the touches to it
+// or its delegate refuses to begin.
+class TapRefusal : public ui::GestureRecognizerDelegate {
+  public:
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer&) override { return false; }
+};
+
+TEST_F(UiDriverTest, AControlsOwnTapRecognizerTakesTheFingersTap) {
+    const auto refusal = std::make_shared<TapRefusal>();
+    struct Case {
+        const char* name;
+        bool cancelsTouches;
+        bool refused;
+        bool enabled;
+        std::vector<std::string> heard;
+    };
+    for (const auto& row : {
+             Case{"the recognizer cancels the touch", true, false, true, {"down", "tap", "cancel"}},
+             Case{"the recognizer leaves the touch", false, false, true, {"down", "tap", "up inside"}},
+             Case{"the recognizer is refused", true, true, true, {"down", "up inside"}},
+             Case{"a disabled button", true, false, false, {}},
+         }) {
+        SCOPED_TRACE(row.name);
+        auto screen = ui::make<ui::ViewController>();
+        lumesca::test::UiDriver driver(screen);
+        auto picture = ui::make<ui::Button>(ui::Rect{20, 100, 120, 90});
+        std::vector<std::string> heard;
+        picture->addAction(ui::ControlEvent::TouchDown, [&heard](ui::Control&) { heard.push_back("down"); });
+        picture->addAction(ui::ControlEvent::TouchUpInside,
+                           [&heard](ui::Control&) { heard.push_back("up inside"); });
+        picture->addAction(ui::ControlEvent::TouchCancel,
+                           [&heard](ui::Control&) { heard.push_back("cancel"); });
+        auto tap = ui::make<ui::TapGestureRecognizer>();
+        tap->addTarget(&heard, [&heard](ui::GestureRecognizer&) { heard.push_back("tap"); });
+        tap->setCancelsTouchesInView(row.cancelsTouches);
+        if (row.refused) {
+            tap->setDelegate(refusal);
+        }
+        picture->addGestureRecognizer(tap);
+        picture->setEnabled(row.enabled);
+        screen->view()->addSubview(picture);
+
+        EXPECT_EQ(driver.tap(picture), row.enabled);
+        EXPECT_EQ(heard, row.heard);
+    }
 }
 
 TEST_F(UiDriverTest, NothingReachesViewsUnderAHud) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/ui/BadgeView.h"
 #include "platform/ui/DatePicker.h"
@@ -108,6 +109,34 @@ TEST_F(WidgetTest, IndicatorsKeepTheirValuesInRange) {
     dots->setNumberOfPages(1);
     EXPECT_TRUE(dots->isHidden());
     EXPECT_EQ(dots->currentPage(), 0);
+}
+
+// Hiding for a single page is the control's own: it never shows again what its owner hid.
+TEST_F(WidgetTest, APageControlShowsAgainOnlyWhatItHidForASinglePage) {
+    struct Case {
+        const char* name;
+        bool hiddenByOwner;
+        bool hidesForSinglePage;
+        std::vector<int> pages;
+        bool hidden;
+    };
+    for (const auto& row : {
+             Case{"hidden by its owner, one page", true, false, {1}, true},
+             Case{"hidden by its owner, pages come and go", true, false, {3, 1, 0, 2}, true},
+             Case{"hidden by its owner, hiding for one page", true, true, {1, 3}, true},
+             Case{"hiding for one page", false, true, {1}, true},
+             Case{"hiding for one page, then more", false, true, {1, 3}, false},
+             Case{"shown, one page", false, false, {1}, false},
+         }) {
+        SCOPED_TRACE(row.name);
+        auto dots = ui::make<ui::PageControl>(ui::Rect{0, 0, 100, 20});
+        dots->setHidden(row.hiddenByOwner);
+        dots->setHidesForSinglePage(row.hidesForSinglePage);
+        for (const int pages : row.pages) {
+            dots->setNumberOfPages(pages);
+        }
+        EXPECT_EQ(dots->isHidden(), row.hidden);
+    }
 }
 
 class Grades : public ui::PickerViewDataSource, public ui::PickerViewDelegate {

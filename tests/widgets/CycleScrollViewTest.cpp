@@ -188,6 +188,19 @@ TEST_F(CycleScrollViewTest, OnePictureStaysAndNeverTurnsByItself) {
     }
 }
 
+// A screen that hides the dots (the course shop's one-picture carousel) keeps them hidden through every new
+// list of pictures the carousel is given.
+TEST_F(CycleScrollViewTest, DotsTheScreenHidStayHiddenWhateverTheListOfPictures) {
+    const auto carousel = makeCarousel();
+    carousel->scrollPage()->setHidden(true);
+    for (const int count : {1, 3, 0, 1}) {
+        SCOPED_TRACE(testing::Message() << count << " pictures");
+        carousel->setImageUrlNames_animationDuration(adPictures(count), 2.0);
+        answerAllPictures();
+        EXPECT_TRUE(carousel->scrollPage()->isHidden());
+    }
+}
+
 TEST_F(CycleScrollViewTest, AnEmptyListLoadsNothingAndKeepsTheIndexInsideTheList) {
     const auto carousel = makeCarousel();
     carousel->setImageUrlNames_animationDuration({}, 2.0);

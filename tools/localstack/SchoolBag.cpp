@@ -119,8 +119,64 @@ class SchoolBag {
         return ServerReply::encrypted({{"result", "1"}, {"list", bagGroups(rows, "video_note")}});
     }
 
-    // Takes the listed courses ("c101,c102") out of the user's cart; bought courses stay.
-    ServerReply removeFromCart(const std::string& userId, const ServerCall& call) const {
+    // One course's page as the course page reads it: what it is, its price, whether the user has it in the
+    // bag or bought it, how many bags hold it, and its lectures. A course the shop does not have is refused.
+    ServerReply course(const std::string& userId, const ServerCall& call) const {
+        const auto id = call.field("id").value_or("");
+        auto found = store_.firstOf(
+            "SELECT c.id, c.name, c.author, c.picture, c.price, "
+            "(SELECT COUNT(*) FROM course_bag b WHERE b.course_id = c.id), "
+            "(SELECT COUNT(*) FROM course_bag b WHERE b.course_id = c.id AND b.user_id = ? AND b.bought = "
+            "0), "
+            "(SELECT COUNT(*) FROM course_bag b WHERE b.course_id = c.id AND b.user_id = ? AND b.bought = 1) "
+            "FROM courses c WHERE c.id = ?",
+            +[](const SqliteStatement& row) {
+                const std::string courseId = row.text(0);
+                json lectures = json::array();
+                for (int lecture = 1; lecture <= 2; ++lecture) {
+                    const std::string lectureId = courseId + "-" + std::to_string(lecture);
+                    lectures.push_back(
+                        {{"id", lectureId},
+                         {"name", "第" + std::string(lecture == 1 ? "一" : "二") + "讲"},
+                         {"isbuy", row.integer(7)},
+                         {"attachments", json::array({{{"id", lectureId + "-v"},
+                                                       {"name", "课堂视频"},
+                                                       {"file_type", -1},
+                                                       {"file_path", "{art}lecture-" + lectureId + ".png"},
+                                                       {"trysee", lecture == 1 ? 1 : 0},
+                                                       {"free_download", 0}},
+                                                      {{"id", lectureId + "-d"},
+                                                       {"name", "课后练习"},
+                                                       {"file_type", 1},
+                                                       {"file_path", "{files}lecture-" + lectureId + ".pdf"},
+                                                       {"trysee", 0},
+                                                       {"free_download", 0}}})}});
+                }
+                return json{{"result", "1"},
+                            {"ret", "0"},
+                            {"id", courseId},
+                            {"title", row.text(1)},
+                            {"author", row.text(2)},
+                            {"pic_path", row.text(3)},
+                            {"introduce", row.text(1) + "，共两讲，每讲配课后练习。"},
+                            {"price", row.text(4)},
+                            {"due", row.text(4)},
+                            {"isbuy", row.integer(7)},
+                            {"inmybag", row.integer(6)},
+                            {"mybag_num", std::to_string(row.integer(5))},
+                            {"presale", 0},
+                            {"purchase_num", "0"},
+                            {"res_num", "2"},
+                            {"knowledges", lectures}};
+            },
+            userId, userId, id);
+        return found ? ServerReply::encrypted(std::move(*found)) : schoolRefusal("课程不存在");
+    }
+
+    // The bag's "deleteNobuy": flag "0" puts the listed courses ("c101,c102") in the user's bag (a course
+    // already there or bought stays as it is), any other flag takes them out of the cart (bought courses
+    // stay). A course the shop does not have is refused.
+    ServerReply changeCart(const std::string& userId, const ServerCall& call) const {
         std::vector<std::string> ids;
         const auto list = call.field("id").value_or("");
         for (std::size_t start = 0; start <= list.size();) {
@@ -133,11 +189,27 @@ class SchoolBag {
         if (ids.empty()) {
             return ServerReply::encrypted({{"result", "0"}, {"desc", "请选择课程"}});
         }
+        const bool adding = call.field("flag").value_or("") == "0";
+        if (adding) {
+            for (const auto& id : ids) {
+                if (!store_.firstOf(
+                        "SELECT id FROM courses WHERE id = ?",
+                        +[](const SqliteStatement& row) { return row.text(0); }, id)) {
+                    return schoolRefusal("课程不存在");
+                }
+            }
+        }
         const bool done = store_.transaction([&](SqliteConnection& connection) {
             for (const auto& id : ids) {
-                if (!connection.run(
-                        "DELETE FROM course_bag WHERE user_id = ? AND course_id = ? AND bought = 0", userId,
-                        id)) {
+                const bool changed =
+                    adding ? connection.run(
+                                 "INSERT OR IGNORE INTO course_bag(user_id, course_id, bought) "
+                                 "VALUES(?, ?, 0)",
+                                 userId, id)
+                           : connection.run(
+                                 "DELETE FROM course_bag WHERE user_id = ? AND course_id = ? AND bought = 0",
+                                 userId, id);
+                if (!changed) {
                     return false;
                 }
             }
@@ -191,8 +263,14 @@ std::vector<StackRow> schoolBagRows() {
         {.name = "deleteNobuy",
          .reply =
              [](const StackRequest& r) {
-                 return stackPictured(r.school, SchoolBag(r.school.store).removeFromCart(r.userId, r.call));
+                 return stackPictured(r.school, SchoolBag(r.school.store).changeCart(r.userId, r.call));
              }},
+        {.name = "getCombo",
+         .reply =
+             [](const StackRequest& r) {
+                 return stackPictured(r.school, SchoolBag(r.school.store).course(r.userId, r.call));
+             },
+         .reads = {"/title", "/due", "/mybag_num", "/inmybag", "/knowledges"}},
     };
 }
 

@@ -259,7 +259,7 @@ class SchoolCatalogue {
     }
 
     // The course shop's recommended courses, and the same courses as the lectures of any year asked for.
-    ServerReply courses() const {
+    ServerReply courses(const ServerCall& call) const {
         json resources = json::array();
         for (auto& course : store_.rowsOf(
                  "SELECT id, name, author, picture, price FROM courses ORDER BY id",
@@ -277,8 +277,24 @@ class SchoolCatalogue {
                  })) {
             resources.push_back(std::move(course));
         }
-        return ServerReply::encrypted(
-            {{"result", "1"}, {"recommendations", resources}, {"lastsaies", resources}});
+        json reply{{"result", "1"}, {"recommendations", resources}, {"lastsaies", resources}};
+        // The coaching and deciphering pages (types "1" and "3") open on a banner over their subjects, one
+        // course each, named by the subject the course shop's settings give an icon.
+        const auto type = call.field("type").value_or("");
+        if (type == "1" || type == "3") {
+            reply["pic_path"] = "{art}combo-banner-" + type + "_750x300.png";
+            reply["resources"] = json::array();
+            for (auto& subject : store_.rowsOf(
+                     "SELECT c.id, c.name, COALESCE(s.name, '') FROM courses c LEFT JOIN subjects s "
+                     "ON s.id = c.subject_id ORDER BY CAST(c.subject_id AS INTEGER), c.id",
+                     +[](const SqliteStatement& row) {
+                         return json{
+                             {"res_id", row.text(0)}, {"res_name", row.text(1)}, {"subject", row.text(2)}};
+                     })) {
+                reply["resources"].push_back(std::move(subject));
+            }
+        }
+        return ServerReply::encrypted(std::move(reply));
     }
 
     // The home tab's featured articles, a page of `pagesize` from page `pages`.
@@ -485,9 +501,9 @@ std::vector<StackRow> schoolCatalogueRows() {
         {.name = "getComboPager",
          .reply =
              [](const StackRequest& r) {
-                 return stackPictured(r.school, SchoolCatalogue(r.school.store).courses());
+                 return stackPictured(r.school, SchoolCatalogue(r.school.store).courses(r.call));
              },
-         .reads = {"/recommendations", "/lastsaies"}},
+         .reads = {"/recommendations", "/lastsaies", "/resources", "/pic_path"}},
         {.name = "articles",
          .reply =
              [](const StackRequest& r) {

@@ -83,14 +83,6 @@ std::vector<StackRow> stackShopCityRows() {
     const std::vector<StackKeptField> content{{"content", "content", true}};
     return {
         // The course shop.
-        {.name = "getCombo",
-         .reads = {"/name", "/list"},
-         .content =
-             R"json({"result":"1","ret":"0","desc":"成功","id":"c101","type":"1","name":"一年级数学思维训练",
-             "title":"一年级数学思维训练","author":"王老师","price":"19.9","pic_path":"{art}course-math.png",
-             "intro":"十讲带孩子学会画图解题，每讲十五分钟。","buy_num":"1260","isbuy":"0","isinbag":"0",
-             "list":[{"id":"c101-1","title":"第一讲 数一数","video_path":"{art}course-math-1.png","time":"15:20","istry":"1"},
-                     {"id":"c101-2","title":"第二讲 画图法","video_path":"{art}course-math-2.png","time":"14:05","istry":"0"}]})json"},
         {.name = "gettrylist",
          .reads = {"/count", "/trylist"},
          .content = R"json({"result":"1","ret":"0","count":"2","trylist":[

@@ -24,6 +24,9 @@ constexpr std::uint32_t kDarkGreen = 0x2A9C87FF;    // a green button held down
 constexpr std::uint32_t kWeChatGreen = 0x2DC100FF;  // share channels, in their services' own hues
 constexpr std::uint32_t kQqBlue = 0x12B7F5FF;
 constexpr std::uint32_t kQzoneYellow = 0xFBB829FF;
+constexpr std::uint32_t kGold = 0xF3D246FF;  // the shake page's words on its red
+constexpr std::uint32_t kPaleGold = 0xFFF1C9FF;
+constexpr std::uint32_t kShakeRed = 0xD83B3BFF;
 
 // A glyph alone, `side` points square.
 constexpr ArtworkEntry icon(std::string_view name, double side, std::string_view glyph,
@@ -437,6 +440,18 @@ constexpr ArtworkEntry kArtworkTable[] = {
     button("kxbought", kOrange),
     button("kxboughtSe", kGrey),
     button("kxorder", kOrange),
+    // The coaching page's subjects, as the course shop's settings name their icons.
+    tile("kx_subject_biology", kWeChatGreen, "local_florist"),
+    tile("kx_subject_chemistry", kQqBlue, "colorize"),
+    tile("kx_subject_chinese", kRed, "book"),
+    tile("kx_subject_english", kOrange, "translate"),
+    tile("kx_subject_general", kGreen, "lightbulb_outline"),
+    tile("kx_subject_geography", kDarkGreen, "public"),
+    tile("kx_subject_history", kQzoneYellow, "history"),
+    tile("kx_subject_math", kQqBlue, "functions"),
+    tile("kx_subject_physics", kDarkGrey, "flash_on"),
+    tile("kx_subject_politics", kRed, "account_balance"),
+    tile("kx_subject_science", kGreen, "bubble_chart"),
     avatar("laoshi_03"),
     tile("lastClass", kOrange, "history_edu"),  // the course shop grid
     outlined("left", kLightGrey),
@@ -595,12 +610,35 @@ constexpr ArtworkEntry kArtworkTable[] = {
     icon("write", 22, "edit", kDarkGrey),
     icon("wx_share", 22, "share", kDarkGrey),
     icon("yaohongbao", 22, "redeem", kRed),
-    icon("yaoyiyao", 22, "vibration", kDarkGrey),
-    page("yaoyiyaobg", "school"),
+    // The shake page on its red: a pale gold disc behind a shaking phone, the slogan in gold words, the tip
+    // line on a pale pill and light clouds at the foot, each at the size the page shows it.
+    {.name = "yaoyiyao",
+     .size = {156, 170},
+     .glyph = "vibration",
+     .glyphColour = kShakeRed,
+     .glyphSize = 120},
+    {.name = "yaoyiyaobg",
+     .size = {204, 207},
+     .shape = ArtworkShape::RoundedRect,
+     .fill = kPaleGold,
+     .radius = 102},
     button("yaoyiyaobutton", kGreen),
-    button("yaoyiyaobutton_normal", kLightGrey),
-    icon("yaoyiyaocloud", 22, "cloud", kDarkGrey),
-    icon("yaoyiyaotext", 22, "text_fields", kDarkGrey),
+    {.name = "yaoyiyaobutton_normal",
+     .size = {40, 40},
+     .shape = ArtworkShape::RoundedRect,
+     .fill = kPaleGold,
+     .radius = 10,
+     .caps = {10, 10, 10, 10}},
+    {.name = "yaoyiyaocloud",
+     .size = {375, 150},
+     .glyph = "cloud",
+     .glyphColour = 0xFFFFFF8C,
+     .glyphSize = 130},
+    {.name = "yaoyiyaotext",
+     .size = {305, 85},
+     .caption = "摇一摇 抢红包",
+     .captionColour = kGold,
+     .captionSize = 40},
     icon("yaoyiyaoyes", 22, "check_circle", kDarkGrey),
     icon("ziyuan_15", 22, "folder", kGreen),
     icon("ziyuan_16", 22, "folder_open", kGreen),

@@ -85,23 +85,41 @@ Finger::TapAction Finger::tapAction(const std::shared_ptr<View>& view) const {
     if (auto input = std::dynamic_pointer_cast<TextInput>(view)) {
         return [input] { return input->focus(); };
     }
-    if (auto control = std::dynamic_pointer_cast<Control>(view)) {
-        return fingerTouchInside(control, fingerCenterOf(*control));
-    }
-    // A plain view inside a control (a button's label) taps the control, whose own tap comes before a tap
-    // recognizer on a view around it, as on the phone; a recognizer around a row takes the tap from the row.
+    // The touch goes to the view and the recognizers of the views around it, as on the phone: a tap
+    // recognizer nearest the finger takes the tap, except that a control's own tap comes before a recognizer
+    // on a view around it (a plain view inside a control, a button's label, taps the control). A recognizer
+    // on the control itself (a chat picture's button) takes the tap from the control, which then sees its
+    // touch cancelled unless the recognizer leaves the touches to it. A recognizer around a row takes the
+    // tap from the row.
     for (auto current = view; current; current = current->superview()) {
-        if (auto recognizer = fingerRecognizerOn<TapGestureRecognizer>(*current, fingerIsSingleTap)) {
+        auto control = std::dynamic_pointer_cast<Control>(current);
+        // The finger lands where the view shows: a control of several parts (a menu's row of entries) acts on
+        // the part under it.
+        const Point at = control ? control->convertPointFrom(fingerCenterOf(*view), view.get()) : Point{};
+        const Point inControl = control && control->bounds().contains(at) ? at : fingerCenterOf(*current);
+        auto recognizer = !control || control->isEnabled()
+                              ? fingerRecognizerOn<TapGestureRecognizer>(*current, fingerIsSingleTap)
+                              : nullptr;
+        if (recognizer && control) {
+            return [recognizer, control, inControl] {
+                control->touchDown(inControl);
+                const bool recognized = recognizer->simulateTap(inControl);
+                if (recognized && recognizer->cancelsTouchesInView()) {
+                    control->touchCancelled();
+                } else {
+                    control->touchUp(inControl);
+                }
+                return true;
+            };
+        }
+        if (recognizer) {
             return [recognizer, view] {
                 return recognizer->simulateTap(
                     recognizer->view()->convertPointFrom(fingerCenterOf(*view), view.get()));
             };
         }
-        if (auto control = current != view ? std::dynamic_pointer_cast<Control>(current) : nullptr) {
-            // The finger lands where the view shows: a control of several parts (a menu's row of entries)
-            // acts on the part under it.
-            const Point at = control->convertPointFrom(fingerCenterOf(*view), view.get());
-            return fingerTouchInside(control, control->bounds().contains(at) ? at : fingerCenterOf(*control));
+        if (control) {
+            return fingerTouchInside(control, inControl);
         }
     }
     for (auto current = view; current; current = current->superview()) {

@@ -6,6 +6,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include "platform/img/Bitmap.h"
 #include "platform/img/Scaling.h"
@@ -32,15 +33,15 @@ void glyphCacheCopyRows(const FT_Bitmap& bitmap, int bytesPerPixel, PixelCopy co
 std::size_t GlyphCache::KeyHash::operator()(const Key& key) const {
     const std::size_t size = std::hash<std::int64_t>{}(key.size);
     const std::size_t character = std::hash<char32_t>{}(key.character);
-    return (size * 31 + character) * 4 + static_cast<std::size_t>(key.typeface);
+    return ((size * 31 + character) * 4 + static_cast<std::size_t>(key.typeface)) * 2 + (key.slanted ? 1 : 0);
 }
 
 GlyphCache::GlyphCache(FaceRequests faces) : faces_(std::move(faces)) {}
 
 GlyphCache::~GlyphCache() = default;
 
-const RasterGlyph* GlyphCache::glyph(Typeface typeface, double pixelSize, char32_t character) {
-    const Key key{typeface, std::llround(pixelSize * 64), character};
+const RasterGlyph* GlyphCache::glyph(Typeface typeface, double pixelSize, char32_t character, bool slanted) {
+    const Key key{typeface, std::llround(pixelSize * 64), character, slanted};
     if (const auto found = glyphs_.find(key); found != glyphs_.end()) {
         return &found->second;
     }
@@ -52,16 +53,25 @@ const RasterGlyph* GlyphCache::glyph(Typeface typeface, double pixelSize, char32
     if (key.size <= 0) {
         return nullptr;
     }
-    RasterGlyph raster = FT_HAS_COLOR(chosen.face) ? picture(chosen, key.size) : outline(chosen, key.size);
+    RasterGlyph raster =
+        FT_HAS_COLOR(chosen.face) ? picture(chosen, key.size) : outline(chosen, key.size, slanted);
     return &glyphs_.emplace(key, std::move(raster)).first->second;
 }
 
-RasterGlyph GlyphCache::outline(FaceGlyph chosen, std::int64_t size) {
+RasterGlyph GlyphCache::outline(FaceGlyph chosen, std::int64_t size, bool slanted) {
     RasterGlyph glyph;
     FT_Face face = chosen.face;
     if (FT_Set_Char_Size(face, 0, size, 72, 72) != 0 ||
-        FT_Load_Glyph(face, chosen.index, FT_LOAD_TARGET_LIGHT) != 0 ||
-        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+        FT_Load_Glyph(face, chosen.index, FT_LOAD_TARGET_LIGHT) != 0) {
+        return glyph;
+    }
+    if (slanted && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+        // The shear keeps the baseline where it is, so the slanted glyph keeps its advance and its place.
+        const FT_Matrix shear{0x10000, static_cast<FT_Fixed>(std::lround(kItalicSlant * 0x10000)), 0,
+                              0x10000};
+        FT_Outline_Transform(&face->glyph->outline, &shear);
+    }
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
         return glyph;
     }
     const FT_GlyphSlot slot = face->glyph;

@@ -40,8 +40,13 @@ class GlyphCache {
 
     // The glyph of `character` in `typeface` at `pixelSize`, the em: an emoji picture is scaled from the
     // face's largest size to it. The face is the one FaceLibrary::glyph chooses. Nothing when a face is not
-    // installed: takeError() then says which, and which package brings it.
-    const RasterGlyph* glyph(Typeface typeface, double pixelSize, char32_t character);
+    // installed: takeError() then says which, and which package brings it. A `slanted` outline leans right
+    // by kItalicSlant, as a phone draws the italic of a face that has none (emoji pictures stay upright).
+    const RasterGlyph* glyph(Typeface typeface, double pixelSize, char32_t character, bool slanted = false);
+
+    // The shear of a slanted glyph: how far right it leans per unit of height above the baseline (about 12
+    // degrees, the slant a phone gives a face without an italic).
+    static constexpr double kItalicSlant = 0.2126;
 
     // Why a glyph asked for since the last call could not be drawn (a face is missing), and forgets it.
     std::optional<std::string> takeError() { return std::exchange(error_, std::nullopt); }
@@ -51,13 +56,14 @@ class GlyphCache {
         Typeface typeface;
         std::int64_t size;  // 1/64 pixel
         char32_t character;
+        bool slanted;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         std::size_t operator()(const Key& key) const;
     };
 
-    static RasterGlyph outline(FaceGlyph glyph, std::int64_t size);
+    static RasterGlyph outline(FaceGlyph glyph, std::int64_t size, bool slanted);
     static RasterGlyph picture(FaceGlyph glyph, std::int64_t size);
 
     FaceLibrary faces_;

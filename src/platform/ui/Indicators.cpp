@@ -82,7 +82,16 @@ void PageControl::drawContent(Canvas& canvas) const {
 }
 
 void PageControl::updateVisibility() {
-    setHidden(hidesForSinglePage_ && pages_ <= 1);
+    // Only what the control hid for a single page comes back with more pages: a control its owner hid
+    // stays hidden whatever its pages.
+    const bool single = hidesForSinglePage_ && pages_ <= 1;
+    if (single && !isHidden()) {
+        setHidden(true);
+        hiddenForSinglePage_ = true;
+    } else if (!single && hiddenForSinglePage_) {
+        hiddenForSinglePage_ = false;
+        setHidden(false);
+    }
 }
 
 void PageControl::endTracking(Point location, bool inside) {

@@ -60,6 +60,8 @@ class PageControl : public Control {
     void setNumberOfPages(int pages);
     int currentPage() const { return current_; }
     void setCurrentPage(int page);
+    // Hides the control while it has one page or none; it shows again with more pages only when it was the
+    // one that hid it.
     bool hidesForSinglePage() const { return hidesForSinglePage_; }
     void setHidesForSinglePage(bool hides);
     // The dots' colours: the other pages' and the current page's.
@@ -82,6 +84,7 @@ class PageControl : public Control {
     int pages_ = 0;
     int current_ = 0;
     bool hidesForSinglePage_ = false;
+    bool hiddenForSinglePage_ = false;  // hidden by the control itself, not by its owner
     Color pageTint_ = Color::white(1, 0.2);
     Color currentPageTint_ = Color::white();
 };

@@ -92,6 +92,18 @@ class TableView : public ScrollView {
     int numberOfSections() const { return static_cast<int>(sections_.size()); }
     int numberOfRows(int section) const;
     std::vector<std::string> sectionIndexTitles() const { return indexTitles_; }
+    // The section index down the right edge, over the rows and still while they scroll: its titles one under
+    // the other, centred in the part of the table in view, in bold 11 of `sectionIndexColor` (the phone's
+    // blue by default) on `sectionIndexBackgroundColor` (clear by default). Titles that do not fit in the
+    // height are left out from the end.
+    static constexpr double kSectionIndexWidth = 15;
+    const Color& sectionIndexColor() const { return sectionIndexColor_; }
+    void setSectionIndexColor(const Color& color) { sectionIndexColor_ = color; }
+    const Color& sectionIndexBackgroundColor() const { return sectionIndexBackgroundColor_; }
+    void setSectionIndexBackgroundColor(const Color& color) { sectionIndexBackgroundColor_ = color; }
+    // Where the title at `index` of the section index is drawn, in the table's coordinates; nothing when it
+    // is not drawn.
+    std::optional<Rect> rectForSectionIndexTitle(std::size_t index) const;
 
     Rect rectForRow(const IndexPath& indexPath) const;
     Rect rectForHeader(int section) const;
@@ -152,12 +164,16 @@ class TableView : public ScrollView {
     double defaultHeaderHeight(int section, bool hasContent) const;
     double defaultFooterHeight(bool hasContent) const;
     bool selectsManyRows() const;
+    void drawSeparators(Canvas& canvas) const;
+    void drawSectionIndex(Canvas& canvas) const;
 
     TableViewStyle style_;
     std::weak_ptr<TableViewDataSource> dataSource_;
     TableViewCellSeparatorStyle separatorStyle_ = TableViewCellSeparatorStyle::SingleLine;
     Color separatorColor_ = Color::rgb(200, 199, 204);
     EdgeInsets separatorInset_{0, 15, 0, 0};
+    Color sectionIndexColor_ = Color::rgb(0, 122, 255);
+    Color sectionIndexBackgroundColor_ = Color::clear();
     double rowHeight_ = 44;
     double sectionHeaderHeight_ = -1;
     double sectionFooterHeight_ = -1;

@@ -1,4 +1,4 @@
-// The lines a table draws between its rows.
+// What a table draws over its rows: the lines between them (the section index is in TableViewSectionIndex).
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TableView.h"
@@ -7,6 +7,11 @@
 namespace ui {
 
 void TableView::drawAboveSubviews(Canvas& canvas) const {
+    drawSeparators(canvas);
+    drawSectionIndex(canvas);
+}
+
+void TableView::drawSeparators(Canvas& canvas) const {
     if (separatorStyle_ == TableViewCellSeparatorStyle::None) {
         return;
     }

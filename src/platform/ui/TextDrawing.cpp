@@ -44,8 +44,10 @@ void drawCharacter(Canvas& canvas, const TextMetrics::Glyph& glyph, Point pen, c
         textDrawingBox(canvas, pen, glyph.advance, font, color);
         return;
     }
-    const RasterGlyph* raster = glyphs->glyph(TextMetrics::typeface(glyph.character, font),
-                                              font.pointSize() * canvas.scale(), glyph.character);
+    // No face here has an italic: an italic font is its regular face slanted, as on a phone.
+    const RasterGlyph* raster =
+        glyphs->glyph(TextMetrics::typeface(glyph.character, font), font.pointSize() * canvas.scale(),
+                      glyph.character, font.isItalic());
     if (raster == nullptr) {
         return;
     }

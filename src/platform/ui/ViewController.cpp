@@ -156,6 +156,7 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     const auto shown = controller->view();
     shown->setFrame(window->bounds());
     window->addSubview(shown);
+    window->coverFocusedInput(*shown);
     const bool onScreen =
         host->appearance_ == Appearance::Appeared || host->appearance_ == Appearance::Appearing;
     if (onScreen) {

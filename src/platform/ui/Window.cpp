@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/TextInput.h"
 #include "platform/ui/ViewController.h"
 
 namespace ui {
@@ -114,6 +115,18 @@ void Window::didAddSubview(View& subview) {
         if (const auto front = kept.lock(); front && front->superview().get() == this) {
             bringSubviewToFront(front);
         }
+    }
+}
+
+void Window::coverFocusedInput(const View& cover) {
+    const auto responder = firstResponder();
+    const auto input = std::dynamic_pointer_cast<View>(responder);
+    if (!input || !std::dynamic_pointer_cast<TextInput>(responder) || input->isDescendantOf(cover)) {
+        return;
+    }
+    // The covered input's consent does not count: a person cannot go on typing into it.
+    if (!responder->resignFirstResponder()) {
+        clearFirstResponder();
     }
 }
 

@@ -35,6 +35,10 @@ class Window : public View {
     std::vector<std::shared_ptr<ViewController>> shownScreens() const;
 
     std::shared_ptr<Responder> firstResponder() const { return firstResponder_.lock(); }
+    // A view laid over the whole window (a presented screen) covers the text input that has the focus: the
+    // input gives the focus up and the keyboard goes down, as on a phone, so keys typed then cannot reach a
+    // screen no one sees. An input inside `cover` keeps it.
+    void coverFocusedInput(const View& cover);
 
     // Lays `view` on the window above everything on it, and keeps it there while it stays: whatever is laid
     // on the window later (a presented screen, a full-window picture) goes under it. For what must be
