@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -844,6 +845,67 @@ TEST_F(LoginScreenTest, WithoutAnAvatarAddressTheDefaultHeadShows) {
     EXPECT_EQ(shown(), head->name()) << "while the picked account's picture loads";
     screen->onSelectContactWith_withPwd_withUrl("13800000002", "", "");
     EXPECT_EQ(shown(), head->name()) << "a saved account without a picture";
+}
+
+// ---- A request the end of its account cancels ----
+
+// The login screen outlives the account its request was asked in: when that account ends first, the request
+// is cancelled without a reply, and what the screen showed for it goes with it, with no tip.
+TEST_F(LoginScreenTest, ARequestTheEndOfItsAccountCancelsTakesItsWaitingViewAlongQuietly) {
+    struct Case {
+        const char* command;
+        // From the screen's start to the request, in the state the command needs.
+        std::function<void(LoginNewController&)> ask;
+    };
+    const Case cases[] = {
+        {"verifyAccount",
+         [this](LoginNewController& screen) {
+             ASSERT_TRUE(driver.type(screen.accountView()->textField(), "13800000001"));
+             ASSERT_TRUE(driver.tap(screen.confrimButton()));
+         }},
+        {"sendSMSCode",
+         [this](LoginNewController& screen) {
+             ASSERT_TRUE(driver.type(screen.accountView()->textField(), "13800000001"));
+             ASSERT_TRUE(driver.tap(screen.confrimButton()));
+             ASSERT_TRUE(waitUntil([&] { return screen.isAccountVerified(); }));
+             ASSERT_TRUE(driver.tap(screen.changeTypeButton()));
+             ASSERT_TRUE(driver.tap(screen.codeView()->rightButton()));
+         }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.command);
+        auto gate = std::make_shared<ReplyGate>();
+        gateway.onCommand(test.command, [gate](const ServerCall&) {
+            ServerReply reply = ServerReply::encrypted({{"result", "1"},
+                                                        {"teacher_statu", "1"},
+                                                        {"parent_statu", "6"},
+                                                        {"user_role", "1"},
+                                                        {"user_type", "1"}});
+            reply.gate = gate;
+            return reply;
+        });
+        auto screen = launchPastSplash();
+        ASSERT_NO_FATAL_FAILURE(test.ask(*screen));
+        ASSERT_TRUE(waitUntil([&] { return gateway.lastCall(test.command).has_value(); }));
+        ASSERT_TRUE(ui::ProgressHUD::forView(screen->view()));
+
+        AccountScope::end();
+        os::RunLoop::main().advance(1);
+        EXPECT_FALSE(ui::ProgressHUD::forView(screen->view())) << "the waiting view went with its request";
+        gate->open();
+        os::RunLoop::main().advance(1);
+        EXPECT_FALSE(driver.findByText("网络异常")) << driver.dump();
+        EXPECT_EQ(screen->codeView()->rightButton()->currentTitle(), "获取验证码")
+            << "no countdown was started";
+        gateway.onCommand(test.command, [](const ServerCall&) {
+            return ServerReply::encrypted({{"result", "1"},
+                                           {"teacher_statu", "1"},
+                                           {"parent_statu", "6"},
+                                           {"user_role", "1"},
+                                           {"user_type", "1"}});
+        });
+        navigation.reset();
+    }
 }
 
 // ---- The end of a registration ----

@@ -201,6 +201,34 @@ TEST_F(ControllerTest, PresentAndDismissCoverTheWholeStack) {
     EXPECT_EQ(modal->viewIfLoaded()->superview(), nullptr);
 }
 
+// A view laid in front of the window stays over whatever is laid there later, a presentation or a plain
+// view, until it leaves; another laid in front later goes over it.
+TEST_F(ControllerTest, AViewLaidInFrontOfTheWindowStaysOverWhatComesLater) {
+    auto navigation = ui::make<ui::NavigationController>(screen("A"));
+    lumesca::test::UiDriver driver(navigation);
+    const auto window = driver.window();
+    const auto question = ui::make<ui::View>(window->bounds());
+    window->addSubviewInFront(question);
+    const auto picture = ui::make<ui::View>(window->bounds());
+    window->addSubview(picture);
+    auto modal = screen("M");
+    navigation->presentViewController(modal, false);
+    EXPECT_EQ(window->subviews(),
+              (std::vector<std::shared_ptr<ui::View>>{navigation->view(), picture, modal->view(), question}));
+
+    const auto later = ui::make<ui::View>(window->bounds());
+    window->addSubviewInFront(later);
+    window->addSubview(ui::make<ui::View>(window->bounds()));
+    EXPECT_EQ(window->subviews().back(), later);
+    EXPECT_EQ(window->subviews()[window->subviews().size() - 2], question);
+
+    question->removeFromSuperview();
+    later->removeFromSuperview();
+    const auto last = ui::make<ui::View>(window->bounds());
+    window->addSubview(last);
+    EXPECT_EQ(window->subviews().back(), last) << "what left the window is not brought back";
+}
+
 TEST_F(ControllerTest, TheInteractivePopGestureAsksItsDelegate) {
     class Gate : public ui::GestureRecognizerDelegate {
       public:
