@@ -66,46 +66,38 @@ void CircleSearchViewController::myButtonClicked() {
 }
 
 void CircleSearchViewController::requestData(bool isRefresh) {
-    const auto asked = results_.begin(isRefresh);
+    const auto asked = results_.ask(isRefresh);
     if (!asked) {
         return;  // the footer waits for the refresh on its way
     }
-    const auto& request = *asked;
+    const auto& page = *asked;
     showWaitingView();
     const std::weak_ptr<CircleSearchViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance()
         .getTopicListWithTopicID_OrderState_LabelName_Search_PageSize_Page_successBlock_failedBlock(
-            topicID, "", "", searchText_, kPageSize, results_.pageText(request),
-            request.ticket.bind(
-                weak,
-                [request](CircleSearchViewController& search, const nlohmann::json& reply) {
-                    if (!search.results_.isCurrent(request)) {
-                        return;  // rows changed since it was asked
-                    }
-                    search.removeWaitingView();
-                    if (isReplySuccess(reply)) {
-                        search.results_.accept(
-                            request, CircleSecondModel::listFrom(reply.value("data", nlohmann::json())));
-                        if (search.results_.items().empty()) {
-                            search.tipLabel_->setText(kNoResult);
-                        }
-                    }
-                    search.reloadDataAndStopIndicator();
-                }),
-            request.ticket.bind(
-                weak, [request](CircleSearchViewController& search, const ApiOperationPtr&, const ApiError&) {
-                    if (!search.results_.isCurrent(request)) {
-                        return;  // rows changed since it was asked
-                    }
-                    search.removeWaitingView();
-                    search.reloadDataAndStopIndicator();
-                    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kSearchFailed,
-                                                                                    search.view(), 1);
-                }));
+            topicID, "", "", searchText_, kPageSize, page.numberText(),
+            page.bind(weak,
+                      [page](CircleSearchViewController& search, const nlohmann::json& reply) {
+                          search.removeWaitingView();
+                          if (isReplySuccess(reply)) {
+                              search.results_.land(
+                                  page, CircleSecondModel::listFrom(reply.value("data", nlohmann::json())));
+                              if (search.results_.rows().empty()) {
+                                  search.tipLabel_->setText(kNoResult);
+                              }
+                          }
+                          search.reloadDataAndStopIndicator();
+                      }),
+            page.bind(weak, [](CircleSearchViewController& search, const ApiOperationPtr&, const ApiError&) {
+                search.removeWaitingView();
+                search.reloadDataAndStopIndicator();
+                PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kSearchFailed, search.view(),
+                                                                                1);
+            }));
 }
 
 int CircleSearchViewController::numberOfRows(ui::TableView&, int) {
-    return static_cast<int>(results_.items().size());
+    return static_cast<int>(results_.rows().size());
 }
 
 std::shared_ptr<ui::TableViewCell> CircleSearchViewController::cellForRow(ui::TableView& table,
@@ -114,7 +106,7 @@ std::shared_ptr<ui::TableViewCell> CircleSearchViewController::cellForRow(ui::Ta
     if (!cell) {
         cell = ui::make<CircleSecondCell>(ui::TableViewCellStyle::Default, "CircleSecondCell");
     }
-    cell->setModel(results_.items()[static_cast<std::size_t>(indexPath.row)]);
+    cell->setModel(results_.rows()[static_cast<std::size_t>(indexPath.row)]);
     return cell;
 }
 
@@ -128,10 +120,11 @@ std::optional<double> CircleSearchViewController::heightForHeader(ui::TableView&
 
 void CircleSearchViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {
     table.deselectRow(indexPath, true);
-    if (indexPath.row >= static_cast<int>(results_.items().size())) {
+    if (indexPath.row >= static_cast<int>(results_.rows().size())) {
         return;
     }
-    PostDetailViewController::openFrom(*this, results_.items()[static_cast<std::size_t>(indexPath.row)]->topicID);
+    PostDetailViewController::openFrom(*this,
+                                       results_.rows()[static_cast<std::size_t>(indexPath.row)]->topicID);
 }
 
 }  // namespace lumesca

@@ -48,8 +48,7 @@ class CircleSearchViewController : public SpeRefreshAndLoadViewController,
     std::string topicTip;
 
     const std::string& searchText() const { return searchText_; }
-    const std::vector<std::shared_ptr<CircleSecondModel>>& results() const { return results_.items(); }
-    int nPage() const { return results_.page(); }
+    const std::vector<std::shared_ptr<CircleSecondModel>>& results() const { return results_.rows(); }
     const std::shared_ptr<CircleSearchField>& searchField() const { return searchField_; }
     const std::shared_ptr<ui::Label>& tipLabel() const { return tipLabel_; }
 

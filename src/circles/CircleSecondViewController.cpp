@@ -109,40 +109,33 @@ void CircleSecondViewController::viewDidDisappear(bool animated) {
 }
 
 void CircleSecondViewController::requestData(bool isRefresh) {
-    const auto asked = posts_.begin(isRefresh);
+    const auto asked = posts_.ask(isRefresh);
     if (!asked) {
         return;  // the footer waits for the refresh on its way
     }
-    const auto& request = *asked;
+    const auto& page = *asked;
     showWaitingView();
     const std::weak_ptr<CircleSecondViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance()
         .getTopicListWithTopicID_OrderState_LabelName_Search_PageSize_Page_successBlock_failedBlock(
-            topicID, orderState_, selecteName_, "", kPageSize, posts_.pageText(request),
-            request.ticket.bind(weak,
-                                [request](CircleSecondViewController& list, const nlohmann::json& reply) {
-                                    if (!list.posts_.isCurrent(request)) {
-                                        return;  // rows changed since it was asked
-                                    }
-                                    list.removeWaitingView();
-                                    if (isReplySuccess(reply)) {
-                                        list.posts_.accept(request, CircleSecondModel::listFrom(reply.value(
-                                                                        "data", nlohmann::json())));
-                                    }
-                                    list.reloadDataAndStopIndicator();
-                                }),
-            request.ticket.bind(
-                weak, [request](CircleSecondViewController& list, const ApiOperationPtr&, const ApiError&) {
-                    if (!list.posts_.isCurrent(request)) {
-                        return;  // rows changed since it was asked
-                    }
-                    list.removeWaitingView();
-                    list.reloadDataAndStopIndicator();
-                }));
+            topicID, orderState_, selecteName_, "", kPageSize, page.numberText(),
+            page.bind(weak,
+                      [page](CircleSecondViewController& list, const nlohmann::json& reply) {
+                          list.removeWaitingView();
+                          if (isReplySuccess(reply)) {
+                              list.posts_.land(
+                                  page, CircleSecondModel::listFrom(reply.value("data", nlohmann::json())));
+                          }
+                          list.reloadDataAndStopIndicator();
+                      }),
+            page.bind(weak, [](CircleSecondViewController& list, const ApiOperationPtr&, const ApiError&) {
+                list.removeWaitingView();
+                list.reloadDataAndStopIndicator();
+            }));
 }
 
 int CircleSecondViewController::numberOfRows(ui::TableView&, int) {
-    return static_cast<int>(posts_.items().size());
+    return static_cast<int>(posts_.rows().size());
 }
 
 std::shared_ptr<ui::TableViewCell> CircleSecondViewController::cellForRow(ui::TableView& table,
@@ -152,7 +145,7 @@ std::shared_ptr<ui::TableViewCell> CircleSecondViewController::cellForRow(ui::Ta
         cell = ui::make<CircleSecondCell>(ui::TableViewCellStyle::Default,
                                           "Cell" + std::to_string(indexPath.section) + std::to_string(indexPath.row));
     }
-    cell->setModel(posts_.items()[static_cast<std::size_t>(indexPath.row)]);
+    cell->setModel(posts_.rows()[static_cast<std::size_t>(indexPath.row)]);
     return cell;
 }
 
@@ -162,10 +155,11 @@ std::optional<double> CircleSecondViewController::heightForRow(ui::TableView&, c
 
 void CircleSecondViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {
     table.deselectRow(indexPath, true);
-    if (indexPath.row >= static_cast<int>(posts_.items().size())) {
+    if (indexPath.row >= static_cast<int>(posts_.rows().size())) {
         return;
     }
-    PostDetailViewController::openFrom(*this, posts_.items()[static_cast<std::size_t>(indexPath.row)]->topicID);
+    PostDetailViewController::openFrom(*this,
+                                       posts_.rows()[static_cast<std::size_t>(indexPath.row)]->topicID);
 }
 
 void CircleSecondViewController::publicButtonClicked() {

@@ -75,8 +75,7 @@ class CircleSecondViewController : public SpeRefreshAndLoadViewController,
     const std::string& selecteName() const { return selecteName_; }
     const std::string& orderState() const { return orderState_; }
     const std::vector<std::string>& titles() const { return titles_; }
-    const std::vector<std::shared_ptr<CircleSecondModel>>& posts() const { return posts_.items(); }
-    int nPage() const { return posts_.page(); }
+    const std::vector<std::shared_ptr<CircleSecondModel>>& posts() const { return posts_.rows(); }
     const std::shared_ptr<ui::View>& topView() const { return topView_; }
     const std::shared_ptr<ui::Button>& moreBtn() const { return moreBtn_; }
     const std::shared_ptr<ui::View>& moreView() const { return moreView_; }

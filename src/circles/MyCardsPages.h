@@ -41,39 +41,34 @@ struct MyCardsPages<MyReplyModel> : MyCardsPagesTypes<MyReplyModel> {
 // view, and lands an accepted reply in it while the list still wants it; `accepted` then runs. A refused
 // or failed page only ends the indicators, a failed one with "请求失败".
 template <class Model, class Screen>
-void loadMyCardsPage(Screen& screen, CirclePageList<std::shared_ptr<Model>> Screen::*list, const std::string& search,
-                     bool isRefresh, std::type_identity_t<std::function<void(Screen&)>> accepted) {
-    const auto asked = (screen.*list).begin(isRefresh);
+void loadMyCardsPage(Screen& screen, CirclePageList<std::shared_ptr<Model>> Screen::*list,
+                     const std::string& search, bool isRefresh,
+                     std::type_identity_t<std::function<void(Screen&)>> accepted) {
+    const auto asked = (screen.*list).ask(isRefresh);
     if (!asked) {
         return;  // the footer waits for the refresh on its way
     }
-    const auto& request = *asked;
+    const auto& page = *asked;
     screen.showWaitingView();
     const std::weak_ptr<Screen> weak = std::static_pointer_cast<Screen>(screen.shared_from_this());
-    MyCardsPages<Model>::request(
-        search, CirclePageList<std::shared_ptr<Model>>::pageText(request),
-        request.ticket.bind(weak,
-                            [list, request, accepted](Screen& shown, const auto& records) {
-                                if (!(shown.*list).isCurrent(request)) {
-                                    return;  // rows changed since it was asked
-                                }
-                                shown.removeWaitingView();
-                                if (records) {
-                                    (shown.*list).accept(request, *records);
-                                    if (accepted) {
-                                        accepted(shown);
-                                    }
-                                }
-                                shown.reloadDeals();
-                            }),
-        request.ticket.bind(weak, [list, request](Screen& shown) {
-            if (!(shown.*list).isCurrent(request)) {
-                return;  // rows changed since it was asked
-            }
-            shown.removeWaitingView();
-            shown.reloadDeals();
-            PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration("请求失败", shown.view(), 1);
-        }));
+    MyCardsPages<Model>::request(search, page.numberText(),
+                                 page.bind(weak,
+                                           [list, page, accepted](Screen& shown, const auto& records) {
+                                               shown.removeWaitingView();
+                                               if (records) {
+                                                   (shown.*list).land(page, *records);
+                                                   if (accepted) {
+                                                       accepted(shown);
+                                                   }
+                                               }
+                                               shown.reloadDeals();
+                                           }),
+                                 page.bind(weak, [](Screen& shown) {
+                                     shown.removeWaitingView();
+                                     shown.reloadDeals();
+                                     PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
+                                         "请求失败", shown.view(), 1);
+                                 }));
 }
 
 }  // namespace lumesca

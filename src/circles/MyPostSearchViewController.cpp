@@ -80,22 +80,22 @@ void MyPostSearchViewController::requestData(bool isRefresh) {
 }
 
 int MyPostSearchViewController::numberOfRows(ui::TableView&, int) {
-    return static_cast<int>(searchesPosts() ? myPostArray_.items().size() : myReplyArray_.items().size());
+    return static_cast<int>(searchesPosts() ? myPostArray_.rows().size() : myReplyArray_.rows().size());
 }
 
 std::shared_ptr<ui::TableViewCell> MyPostSearchViewController::cellForRow(ui::TableView& table,
                                                                 const ui::IndexPath& indexPath) {
     if (searchesPosts()) {
-        return MyCardsRows::cell<MyPostCell>(table, indexPath, myPostArray_.items(), "cellId1", false);
+        return MyCardsRows::cell<MyPostCell>(table, indexPath, myPostArray_.rows(), "cellId1", false);
     }
-    return MyCardsRows::cell<ReplyCell>(table, indexPath, myReplyArray_.items(), "cellId2", false);
+    return MyCardsRows::cell<ReplyCell>(table, indexPath, myReplyArray_.rows(), "cellId2", false);
 }
 
 std::optional<double> MyPostSearchViewController::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {
     if (searchesPosts()) {
-        return MyCardsRows::height<MyPostCell>(myPostArray_.items(), indexPath.row);
+        return MyCardsRows::height<MyPostCell>(myPostArray_.rows(), indexPath.row);
     }
-    return MyCardsRows::height<ReplyCell>(myReplyArray_.items(), indexPath.row);
+    return MyCardsRows::height<ReplyCell>(myReplyArray_.rows(), indexPath.row);
 }
 
 std::optional<double> MyPostSearchViewController::heightForHeader(ui::TableView&, int) {
@@ -103,8 +103,8 @@ std::optional<double> MyPostSearchViewController::heightForHeader(ui::TableView&
 }
 
 void MyPostSearchViewController::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
-    const auto cardId = searchesPosts() ? MyCardsRows::cardId(myPostArray_.items(), indexPath.row)
-                                    : MyCardsRows::cardId(myReplyArray_.items(), indexPath.row);
+    const auto cardId = searchesPosts() ? MyCardsRows::cardId(myPostArray_.rows(), indexPath.row)
+                                        : MyCardsRows::cardId(myReplyArray_.rows(), indexPath.row);
     if (cardId) {
         PostDetailViewController::openFrom(*this, *cardId);
     }

@@ -43,8 +43,8 @@ class MyPostSearchViewController : public SpeRefreshAndLoadViewController,
     std::string type;
 
     const std::string& searchText() const { return searchText_; }
-    const std::vector<std::shared_ptr<MyPostModel>>& myPostArray() const { return myPostArray_.items(); }
-    const std::vector<std::shared_ptr<MyReplyModel>>& myReplyArray() const { return myReplyArray_.items(); }
+    const std::vector<std::shared_ptr<MyPostModel>>& myPostArray() const { return myPostArray_.rows(); }
+    const std::vector<std::shared_ptr<MyReplyModel>>& myReplyArray() const { return myReplyArray_.rows(); }
     const std::shared_ptr<CircleSearchField>& searchField() const { return searchField_; }
     const std::shared_ptr<ui::Label>& tipLabel() const { return tipLabel_; }
 

@@ -118,22 +118,23 @@ void MyPostViewController::searchButtonClicked() {
 }
 
 int MyPostViewController::numberOfRows(ui::TableView&, int) {
-    return static_cast<int>(index_ == 0 ? myPostArray_.items().size() : myReplyArray_.items().size());
+    return static_cast<int>(index_ == 0 ? myPostArray_.rows().size() : myReplyArray_.rows().size());
 }
 
 std::shared_ptr<ui::TableViewCell> MyPostViewController::cellForRow(ui::TableView& table,
                                                           const ui::IndexPath& indexPath) {
     if (index_ == 0) {
-        return MyCardsRows::cell<MyPostCell>(table, indexPath, myPostArray_.items(), MyPostCell::kReuseId, true);
+        return MyCardsRows::cell<MyPostCell>(table, indexPath, myPostArray_.rows(), MyPostCell::kReuseId,
+                                             true);
     }
-    return MyCardsRows::cell<ReplyCell>(table, indexPath, myReplyArray_.items(), ReplyCell::kReuseId, true);
+    return MyCardsRows::cell<ReplyCell>(table, indexPath, myReplyArray_.rows(), ReplyCell::kReuseId, true);
 }
 
 std::optional<double> MyPostViewController::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {
     if (index_ == 0) {
-        return MyCardsRows::height<MyPostCell>(myPostArray_.items(), indexPath.row);
+        return MyCardsRows::height<MyPostCell>(myPostArray_.rows(), indexPath.row);
     }
-    return MyCardsRows::height<ReplyCell>(myReplyArray_.items(), indexPath.row);
+    return MyCardsRows::height<ReplyCell>(myReplyArray_.rows(), indexPath.row);
 }
 
 std::optional<double> MyPostViewController::heightForHeader(ui::TableView&, int) {
@@ -142,8 +143,8 @@ std::optional<double> MyPostViewController::heightForHeader(ui::TableView&, int)
 
 void MyPostViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {
     table.deselectRow(indexPath, true);
-    const auto cardId = index_ == 0 ? MyCardsRows::cardId(myPostArray_.items(), indexPath.row)
-                                    : MyCardsRows::cardId(myReplyArray_.items(), indexPath.row);
+    const auto cardId = index_ == 0 ? MyCardsRows::cardId(myPostArray_.rows(), indexPath.row)
+                                    : MyCardsRows::cardId(myReplyArray_.rows(), indexPath.row);
     if (cardId) {
         PostDetailViewController::openFrom(*this, *cardId);
     }

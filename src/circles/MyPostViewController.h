@@ -54,9 +54,8 @@ class MyPostViewController : public SpeRefreshAndLoadViewController,
     bool bNeedRefresh = false;
 
     std::int64_t index() const { return index_; }
-    int nPage() const { return index_ == 0 ? myPostArray_.page() : myReplyArray_.page(); }
-    const std::vector<std::shared_ptr<MyPostModel>>& myPostArray() const { return myPostArray_.items(); }
-    const std::vector<std::shared_ptr<MyReplyModel>>& myReplyArray() const { return myReplyArray_.items(); }
+    const std::vector<std::shared_ptr<MyPostModel>>& myPostArray() const { return myPostArray_.rows(); }
+    const std::vector<std::shared_ptr<MyReplyModel>>& myReplyArray() const { return myReplyArray_.rows(); }
 
   private:
     void buildTabs();

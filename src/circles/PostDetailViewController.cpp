@@ -117,36 +117,29 @@ void PostDetailViewController::requestData(bool isRefresh) {
 }
 
 void PostDetailViewController::requestComments(bool isRefresh) {
-    const auto asked = comments_.begin(isRefresh);
+    const auto asked = comments_.ask(isRefresh);
     if (!asked) {
         return;  // the footer waits for the refresh on its way
     }
-    const auto& request = *asked;
+    const auto& page = *asked;
     showWaitingView();
     const std::weak_ptr<PostDetailViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance()
         .getTopicCardCommentListWithCardID_PageSize_Page_successBlock_failedBlock(
-            card_id, kPageSize, comments_.pageText(request),
-            request.ticket.bind(weak,
-                                [request](PostDetailViewController& detail, const nlohmann::json& reply) {
-                                    if (!detail.comments_.isCurrent(request)) {
-                                        return;  // rows changed since it was asked
-                                    }
-                                    detail.removeWaitingView();
-                                    if (isReplySuccess(reply)) {
-                                        detail.comments_.accept(request, CommentModel::listFrom(reply.value(
-                                                                             "data", nlohmann::json())));
-                                    }
-                                    detail.reloadDataAndStopIndicator();
-                                }),
-            request.ticket.bind(
-                weak, [request](PostDetailViewController& detail, const ApiOperationPtr&, const ApiError&) {
-                    if (!detail.comments_.isCurrent(request)) {
-                        return;  // rows changed since it was asked
-                    }
-                    detail.removeWaitingView();
-                    detail.reloadDataAndStopIndicator();
-                }));
+            card_id, kPageSize, page.numberText(),
+            page.bind(weak,
+                      [page](PostDetailViewController& detail, const nlohmann::json& reply) {
+                          detail.removeWaitingView();
+                          if (isReplySuccess(reply)) {
+                              detail.comments_.land(
+                                  page, CommentModel::listFrom(reply.value("data", nlohmann::json())));
+                          }
+                          detail.reloadDataAndStopIndicator();
+                      }),
+            page.bind(weak, [](PostDetailViewController& detail, const ApiOperationPtr&, const ApiError&) {
+                detail.removeWaitingView();
+                detail.reloadDataAndStopIndicator();
+            }));
 }
 
 void PostDetailViewController::requestDetail() {
@@ -232,7 +225,7 @@ void PostDetailViewController::praiseAnswered(bool accepted, const std::shared_p
 void PostDetailViewController::commentPraiseAccepted() {
     // The comments asked for before the praise would show it undone, and the next press would take it back
     // on the server while the row shows one added: ask anew, which makes their answer stale.
-    if (comments_.refreshOut()) {
+    if (comments_.firstPageOut()) {
         requestComments(true);
     }
 }
@@ -276,14 +269,14 @@ void PostDetailViewController::commentAnswered(const nlohmann::json& reply) {
 // ---- Table ----
 
 int PostDetailViewController::numberOfRows(ui::TableView&, int) {
-    return static_cast<int>(comments_.items().size());
+    return static_cast<int>(comments_.rows().size());
 }
 
 std::shared_ptr<ui::TableViewCell> PostDetailViewController::cellForRow(ui::TableView& table,
                                                                          const ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<DisscussCell>(table.dequeueReusableCell(DisscussCell::kReuseId, indexPath));
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    cell->setModel(comments_.items()[static_cast<std::size_t>(indexPath.row)]);
+    cell->setModel(comments_.rows()[static_cast<std::size_t>(indexPath.row)]);
     cell->delegate.reset();
     cell->onPraiseAccepted = [weak = std::weak_ptr<PostDetailViewController>(selfAs(this))] {
         if (const auto detail = weak.lock()) {
@@ -294,10 +287,10 @@ std::shared_ptr<ui::TableViewCell> PostDetailViewController::cellForRow(ui::Tabl
 }
 
 std::optional<double> PostDetailViewController::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {
-    if (indexPath.row >= static_cast<int>(comments_.items().size())) {
+    if (indexPath.row >= static_cast<int>(comments_.rows().size())) {
         return 0.0;
     }
-    return DisscussCell::heightFor(*comments_.items()[static_cast<std::size_t>(indexPath.row)]);
+    return DisscussCell::heightFor(*comments_.rows()[static_cast<std::size_t>(indexPath.row)]);
 }
 
 std::optional<double> PostDetailViewController::heightForHeader(ui::TableView&, int) {

@@ -150,8 +150,7 @@ class PostDetailViewController : public SpeRefreshAndLoadViewController,
     const std::vector<ui::ImagePtr>& stripImages() const { return stripImages_; }
     std::int64_t timeCount() const { return timeCount_; }
     const std::shared_ptr<os::Timer>& stripTimer() const { return stripTimer_; }
-    const std::vector<std::shared_ptr<CommentModel>>& comments() const { return comments_.items(); }
-    int nPage() const { return comments_.page(); }
+    const std::vector<std::shared_ptr<CommentModel>>& comments() const { return comments_.rows(); }
     const std::vector<std::string>& arrBigImage() const { return arrBigImage_; }
 
     const std::shared_ptr<ui::View>& titleView() const { return titleView_; }

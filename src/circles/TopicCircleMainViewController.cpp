@@ -49,32 +49,25 @@ void TopicCircleMainViewController::viewWillAppear(bool animated) {
 }
 
 void TopicCircleMainViewController::requestData(bool isRefresh) {
-    const auto asked = circles_.begin(isRefresh);
+    const auto asked = circles_.ask(isRefresh);
     if (!asked) {
         return;  // the footer waits for the refresh on its way
     }
-    const auto& request = *asked;
+    const auto& page = *asked;
     showWaitingView();
     const std::weak_ptr<TopicCircleMainViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getTopicGroup_Page_successBlock_failedBlock(
-        kPageSize, circles_.pageText(request),
-        request.ticket.bind(weak,
-                            [request](TopicCircleMainViewController& list, const nlohmann::json& reply) {
-                                if (!list.circles_.isCurrent(request)) {
-                                    return;  // rows changed since it was asked
-                                }
-                                list.removeWaitingView();
-                                if (isReplySuccess(reply)) {
-                                    list.circles_.accept(request, TopCircleModel::listFrom(
-                                                                      reply.value("data", nlohmann::json())));
-                                }
-                                list.reloadDataAndStopIndicator();
-                            }),
-        request.ticket.bind(weak, [request](TopicCircleMainViewController& list, const ApiOperationPtr&,
-                                            const ApiError&) {
-            if (!list.circles_.isCurrent(request)) {
-                return;  // rows changed since it was asked
-            }
+        kPageSize, page.numberText(),
+        page.bind(weak,
+                  [page](TopicCircleMainViewController& list, const nlohmann::json& reply) {
+                      list.removeWaitingView();
+                      if (isReplySuccess(reply)) {
+                          list.circles_.land(page,
+                                             TopCircleModel::listFrom(reply.value("data", nlohmann::json())));
+                      }
+                      list.reloadDataAndStopIndicator();
+                  }),
+        page.bind(weak, [](TopicCircleMainViewController& list, const ApiOperationPtr&, const ApiError&) {
             list.removeWaitingView();
             list.reloadDataAndStopIndicator();
             PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kRequestFailed, list.view(), 1);
@@ -82,7 +75,7 @@ void TopicCircleMainViewController::requestData(bool isRefresh) {
 }
 
 int TopicCircleMainViewController::numberOfSections(ui::TableView&) {
-    return static_cast<int>(circles_.items().size());
+    return static_cast<int>(circles_.rows().size());
 }
 
 int TopicCircleMainViewController::numberOfRows(ui::TableView&, int) {
@@ -90,10 +83,11 @@ int TopicCircleMainViewController::numberOfRows(ui::TableView&, int) {
 }
 
 std::shared_ptr<ui::TableViewCell> TopicCircleMainViewController::cellForRow(ui::TableView& table,
-                                                                              const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<TopCircleCell>(table.dequeueReusableCell(TopCircleCell::kReuseId, indexPath));
-    if (indexPath.section < static_cast<int>(circles_.items().size())) {
-        cell->setModel(circles_.items()[static_cast<std::size_t>(indexPath.section)]);
+                                                                             const ui::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<TopCircleCell>(
+        table.dequeueReusableCell(TopCircleCell::kReuseId, indexPath));
+    if (indexPath.section < static_cast<int>(circles_.rows().size())) {
+        cell->setModel(circles_.rows()[static_cast<std::size_t>(indexPath.section)]);
     }
     return cell;
 }
@@ -116,10 +110,10 @@ std::shared_ptr<ui::View> TopicCircleMainViewController::viewForFooter(ui::Table
 
 void TopicCircleMainViewController::didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) {
     table.deselectRow(indexPath, true);
-    if (indexPath.section >= static_cast<int>(circles_.items().size())) {
+    if (indexPath.section >= static_cast<int>(circles_.rows().size())) {
         return;
     }
-    const auto& circle = circles_.items()[static_cast<std::size_t>(indexPath.section)];
+    const auto& circle = circles_.rows()[static_cast<std::size_t>(indexPath.section)];
     auto posts = ui::make<CircleSecondViewController>();
     posts->topicTitle = circle.circleTitle;
     posts->topicID = circle.topicID;

@@ -40,9 +40,7 @@ class TopicCircleMainViewController : public SpeRefreshAndLoadViewController,
     std::shared_ptr<ui::View> viewForFooter(ui::TableView&, int section) override;
     void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
 
-    const std::vector<TopCircleModel>& circles() const { return circles_.items(); }
-    // The last page accepted.
-    int nPage() const { return circles_.page(); }
+    const std::vector<TopCircleModel>& circles() const { return circles_.rows(); }
     bool bNeedRefresh = false;
 
   private:

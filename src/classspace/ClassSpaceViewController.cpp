@@ -24,6 +24,7 @@ namespace {
 
 constexpr double kDiscussListPressSeconds = 1.0;
 constexpr double kDiscussListHeaderHeight = 0.01;
+constexpr std::size_t kDiscussListPageSize = 25;
 
 }  // namespace
 
@@ -42,8 +43,12 @@ void pushNewDiscussComposer(ui::ViewController& host, const std::string& classId
 }
 
 ClassSpaceViewController::ClassSpaceViewController()
-    : SpeRefreshAndLoadViewController(initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
-          ui::TableViewStyle::Plain, true, true, false)) {}
+    : SpeRefreshAndLoadViewController(
+          initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
+              ui::TableViewStyle::Plain, true, true, false)),
+      discussions_(kDiscussListPageSize, [](const std::shared_ptr<ADTDiscussMsg>& message) {
+          return message ? std::to_string(message->m_MsgId) : std::string();
+      }) {}
 
 void ClassSpaceViewController::initWithGroup(std::shared_ptr<ADTIMGroup> group) {
     group_ = std::move(group);
@@ -90,31 +95,40 @@ std::shared_ptr<FloatCellHeight> ClassSpaceViewController::hightOfCell_withData(
 }
 
 void ClassSpaceViewController::requestData(bool isHeader) {
-    std::optional<std::string> cursor;
-    if (!isHeader && !rows_.empty()) {
-        cursor = std::to_string(rows_.back()->m_MsgId);
-    }
-    // A next page goes after the rows it was asked from, and only while the list still ends there.
-    const bool fromTop = !cursor;
-    const auto ticket = pages_.askPage(fromTop, rows_.size());
-    if (!ticket) {
+    const auto asked = discussions_.ask(isHeader);
+    if (!asked) {
         return;  // the footer waits for the refresh on its way: the discussions the person pulled down for
     }
+    const auto& page = *asked;
+    std::optional<std::string> cursor;
+    if (!page.isFirst() && !page.afterId().empty()) {
+        cursor = page.afterId();
+    }
     const std::weak_ptr<ClassSpaceViewController> weak = selfAs(this);
+    // A page a deletion made stale still ends its indicators; one a newer request replaced leaves them to it.
+    const auto endIndicators = [page](ClassSpaceViewController& list) {
+        if (page.isLatest()) {
+            list.reloadDeals();
+        }
+    };
     HttpConnctionManager::sharedInstance().getCVClassSpaceList_msgId_successBlock_failedBolck(
         group_ ? group_->m_strId : std::string(), cursor,
-        ticket->bind(
+        page.bind(
             weak,
-            [ticket = *ticket, fromTop](ClassSpaceViewController& list, const nlohmann::json& reply) {
-                if (isReplySuccess(reply) && ticket.continues(list.rows_.size())) {
-                    list.showPage(list.parseGetDiscussListResponse(reply), fromTop);
+            [page](ClassSpaceViewController& list, const nlohmann::json& reply) {
+                if (isReplySuccess(reply)) {
+                    list.discussions_.land(page, list.parseGetDiscussListResponse(reply));
                 }
                 list.reloadDeals();
-            }),
-        ticket->bind(weak, [](ClassSpaceViewController& list, const ApiOperationPtr&, const ApiError&) {
-            list.reloadDeals();
-            PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration("请求失败", list.view(), 1);
-        }));
+            },
+            endIndicators),
+        page.bind(
+            weak,
+            [](ClassSpaceViewController& list, const ApiOperationPtr&, const ApiError&) {
+                list.reloadDeals();
+                PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration("请求失败", list.view(), 1);
+            },
+            endIndicators));
 }
 
 std::vector<std::shared_ptr<ADTDiscussMsg>> ClassSpaceViewController::parseGetDiscussListResponse(
@@ -129,14 +143,6 @@ std::vector<std::shared_ptr<ADTDiscussMsg>> ClassSpaceViewController::parseGetDi
         }
     }
     return page;
-}
-
-void ClassSpaceViewController::showPage(std::vector<std::shared_ptr<ADTDiscussMsg>> page, bool fromTop) {
-    if (fromTop) {
-        rows_ = std::move(page);
-    } else {
-        rows_.insert(rows_.end(), page.begin(), page.end());
-    }
 }
 
 void ClassSpaceViewController::refreshPreView() {
@@ -162,13 +168,13 @@ void ClassSpaceViewController::longPressed(ui::GestureRecognizer& recognizer) {
 void ClassSpaceViewController::askToDeleteRow(std::size_t row) {
     // Only the author may delete; the question names the discussion, not the row, because a refresh can
     // move rows while it is open.
-    if (row >= rows_.size() || rows_[row]->m_UserId == 0 ||
-        std::to_string(rows_[row]->m_UserId) != LoginUserUtil::userId()) {
+    if (row >= discussions_.rows().size() || discussions_.rows()[row]->m_UserId == 0 ||
+        std::to_string(discussions_.rows()[row]->m_UserId) != LoginUserUtil::userId()) {
         return;
     }
-    deleteId_ = rows_[row]->m_MsgId;
-    const auto alert =
-        CommonAlertView::initWithTitle_Contents_CanCelButton_buttonTitle("提示", kDeleteQuestion, "取消", "确认");
+    deleteId_ = discussions_.rows()[row]->m_MsgId;
+    const auto alert = CommonAlertView::initWithTitle_Contents_CanCelButton_buttonTitle(
+        "提示", kDeleteQuestion, "取消", "确认");
     alert->setDelegate(std::weak_ptr<CommonAlertViewDelegate>(selfAs(this)));
     alert->show();
 }
@@ -182,13 +188,14 @@ void ClassSpaceViewController::alertView_clickButtonWithIndex(CommonAlertView&, 
     deleteDiscussion(*discussId);
 }
 
+void ClassSpaceViewController::removeDiscussion(std::int64_t discussId) {
+    discussions_.remove(std::to_string(discussId));
+    tableView()->reloadData();
+}
+
 void ClassSpaceViewController::deleteDiscussion(std::int64_t discussId) {
-    const auto removeRow = [this](std::int64_t gone) {
-        std::erase_if(rows_, [gone](const auto& message) { return message->m_MsgId == gone; });
-        tableView()->reloadData();
-    };
     if (discussId <= 0) {
-        removeRow(discussId);
+        removeDiscussion(discussId);
         return;
     }
     const std::weak_ptr<ClassSpaceViewController> weak = selfAs(this);
@@ -204,8 +211,7 @@ void ClassSpaceViewController::deleteDiscussion(std::int64_t discussId) {
                     replyRefusalText(reply, "desc"), list->view(), 1);
                 return;
             }
-            std::erase_if(list->rows_, [discussId](const auto& message) { return message->m_MsgId == discussId; });
-            list->tableView()->reloadData();
+            list->removeDiscussion(discussId);
         },
         [](const ApiOperationPtr&, const ApiError&) {});
 }
@@ -213,12 +219,12 @@ void ClassSpaceViewController::deleteDiscussion(std::int64_t discussId) {
 // ---- Rows ----
 
 int ClassSpaceViewController::numberOfRows(ui::TableView&, int) {
-    return static_cast<int>(rows_.size());
+    return static_cast<int>(discussions_.rows().size());
 }
 
 std::shared_ptr<ui::TableViewCell> ClassSpaceViewController::cellForRow(ui::TableView&,
                                                                         const ui::IndexPath& indexPath) {
-    const auto& message = rows_.at(static_cast<std::size_t>(indexPath.row));
+    const auto& message = discussions_.rows().at(static_cast<std::size_t>(indexPath.row));
     auto cell = ui::make<ClassSpaceTableViewCell>(kCellIdentifier, message->m_highInfo);
     cell->setValueData(message);
     cell->m_delegate = std::weak_ptr<ClassSpaceTableViewCellDelegate>(selfAs(this));
@@ -226,7 +232,7 @@ std::shared_ptr<ui::TableViewCell> ClassSpaceViewController::cellForRow(ui::Tabl
 }
 
 std::optional<double> ClassSpaceViewController::heightForRow(ui::TableView&, const ui::IndexPath& indexPath) {
-    const auto& message = rows_.at(static_cast<std::size_t>(indexPath.row));
+    const auto& message = discussions_.rows().at(static_cast<std::size_t>(indexPath.row));
     return message->m_highInfo ? message->m_highInfo->m_GHeight : 0;
 }
 
@@ -235,8 +241,8 @@ std::optional<double> ClassSpaceViewController::heightForHeader(ui::TableView&, 
 }
 
 void ClassSpaceViewController::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) {
-    if (static_cast<std::size_t>(indexPath.row) < rows_.size()) {
-        openDetail(rows_[static_cast<std::size_t>(indexPath.row)]);
+    if (static_cast<std::size_t>(indexPath.row) < discussions_.rows().size()) {
+        openDetail(discussions_.rows()[static_cast<std::size_t>(indexPath.row)]);
     }
 }
 

@@ -11,7 +11,7 @@
 #include "classspace/ADTDiscussMsg.h"
 #include "classspace/ClassSpaceTableViewCell.h"
 #include "classspace/DiscussPictureBrowser.h"
-#include "foundation/LatestRequest.h"
+#include "foundation/PagedList.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "screens/BaseViewControllerDelegate.h"
 #include "screens/SpeRefreshAndLoadViewController.h"
@@ -66,7 +66,7 @@ class ClassSpaceViewController : public SpeRefreshAndLoadViewController,
     std::optional<double> heightForHeader(ui::TableView& table, int section) override;
     void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
 
-    const std::vector<std::shared_ptr<ADTDiscussMsg>>& discussions() const { return rows_; }
+    const std::vector<std::shared_ptr<ADTDiscussMsg>>& discussions() const { return discussions_.rows(); }
     bool m_needFresh() const { return needFresh_; }
     // The discussion a pending delete question names.
     std::optional<std::int64_t> pendingDeleteId() const { return deleteId_; }
@@ -75,12 +75,11 @@ class ClassSpaceViewController : public SpeRefreshAndLoadViewController,
   private:
     void openDetail(const std::shared_ptr<ADTDiscussMsg>& message);
     void deleteDiscussion(std::int64_t discussId);
-    // A first page replaces the rows, a next page follows them.
-    void showPage(std::vector<std::shared_ptr<ADTDiscussMsg>> page, bool fromTop);
+    void removeDiscussion(std::int64_t discussId);
 
     std::shared_ptr<ADTIMGroup> group_;
-    std::vector<std::shared_ptr<ADTDiscussMsg>> rows_;
-    LatestRequest pages_;
+    // Paged by the last row's id: the class is the screen's own, so the list has no key to switch.
+    PagedList<std::shared_ptr<ADTDiscussMsg>> discussions_;
     bool needFresh_ = false;
     std::optional<std::int64_t> deleteId_;
     std::shared_ptr<DiscussPictureBrowser> pictures_ = std::make_shared<DiscussPictureBrowser>();

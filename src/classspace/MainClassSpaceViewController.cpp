@@ -34,13 +34,17 @@ namespace {
 
 constexpr const char* kClassFeedTabTypes[] = {"0", "1", "2"};
 constexpr double kClassFeedTipSeconds = 1;
+// The posts a full page of the feed holds.
+constexpr std::size_t kClassFeedPageSize = 25;
 
 }  // namespace
 
 MainClassSpaceViewController::MainClassSpaceViewController()
     : SpeRefreshAndLoadViewController(
           initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
-              ui::TableViewStyle::Grouped, true, true, false)) {}
+              ui::TableViewStyle::Grouped, true, true, false)),
+      feed_(kClassFeedPageSize,
+            [](const std::shared_ptr<CSDynamicItem>& post) { return post ? post->strId : std::string(); }) {}
 
 MainClassSpaceViewController::~MainClassSpaceViewController() = default;
 
@@ -176,46 +180,42 @@ void MainClassSpaceViewController::loadTheme() {
 // ---- Pages ----
 
 void MainClassSpaceViewController::requestData(bool isHeader) {
-    const bool fromTop = isHeader || posts_.empty();
-    // A reload makes every page asked before it void, and a next page goes only after the row it was asked
-    // from.
-    const auto ticket = pages_.askPage(fromTop, posts_.size());
-    if (!ticket) {
+    const auto asked = feed_.ask(isHeader);
+    if (!asked) {
         return;  // the footer waits for the reload on its way, whose landing ends it
     }
-    const std::string cursor = fromTop ? "0" : posts_.back()->strId;
+    const auto& page = *asked;
+    const std::string cursor = page.isFirst() || page.afterId().empty() ? "0" : page.afterId();
     const std::weak_ptr<MainClassSpaceViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getClassSpaceList_itemId_itemType_successBlock_failedBolck(
         classId(), cursor, strType_,
-        ticket->bind(weak, [ticket = *ticket, fromTop](
-                               MainClassSpaceViewController& feed,
-                               const nlohmann::json& reply) { feed.mergePage(ticket, fromTop, reply); }),
-        ticket->bind(weak, [](MainClassSpaceViewController& feed, const ApiOperationPtr&, const ApiError&) {
+        page.bind(weak,
+                  [page](MainClassSpaceViewController& feed, const nlohmann::json& reply) {
+                      if (isReplySuccess(reply)) {
+                          feed.mergePage(page, reply);
+                      }
+                      feed.reloadDataAndStopIndicator();
+                  }),
+        page.bind(weak, [](MainClassSpaceViewController& feed, const ApiOperationPtr&, const ApiError&) {
             feed.reloadDataAndStopIndicator();
             feed.showTip("请求失败");
         }));
 }
 
-void MainClassSpaceViewController::mergePage(const LatestRequest::Ticket& ticket, bool fromTop,
-                                             const nlohmann::json& reply) {
-    if (isReplySuccess(reply) && ticket.continues(posts_.size())) {
-        std::vector<std::shared_ptr<CSDynamicItem>> page;
-        if (const auto* list = dtoArrayInPlaceForKey(reply, "list")) {
-            for (const auto& entry : *list) {
-                page.push_back(std::make_shared<CSDynamicItem>(CSDynamicItem::initWithDic(entry)));
-            }
-        }
-        takenComments_.keepIn(page);
-        if (fromTop) {
-            // The posts are new records, whatever their addresses, and their days are told from now.
-            rowLayouts_.clear();
-            postDays_ = LocalTimeUtil::recentDays();
-            posts_ = std::move(page);
-        } else {
-            posts_.insert(posts_.end(), page.begin(), page.end());
+void MainClassSpaceViewController::mergePage(const Feed::Page& page, const nlohmann::json& reply) {
+    std::vector<std::shared_ptr<CSDynamicItem>> posts;
+    if (const auto* list = dtoArrayInPlaceForKey(reply, "list")) {
+        for (const auto& entry : *list) {
+            posts.push_back(std::make_shared<CSDynamicItem>(CSDynamicItem::initWithDic(entry)));
         }
     }
-    reloadDataAndStopIndicator();
+    takenComments_.keepIn(posts);
+    if (page.isFirst()) {
+        // The posts are new records, whatever their addresses, and their days are told from now.
+        rowLayouts_.clear();
+        postDays_ = LocalTimeUtil::recentDays();
+    }
+    feed_.land(page, std::move(posts));
 }
 
 void MainClassSpaceViewController::showTip(const std::string& text) {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -17,8 +17,8 @@
 #include "classspace/CommentViewDelegate.h"
 #include "classspace/MainClassSpaceTableViewCell.h"
 #include "classspace/RectViewForMessage.h"
-#include "foundation/LatestRequest.h"
 #include "foundation/OnePress.h"
+#include "foundation/PagedList.h"
 #include "platform/sdk/ImagePickerController.h"
 #include "platform/sdk/PhotoBrowser.h"
 #include "platform/ui/TableViewProtocols.h"
@@ -127,8 +127,9 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
     void loadHeaderPicture();
     void loadTheme();
     // While a comment or reply is out, the bar sends nothing more.
-    // The latest page's reply: a first page replaces the posts, a next page follows them.
-    void mergePage(const LatestRequest::Ticket& ticket, bool fromTop, const nlohmann::json& reply);
+    using Feed = PagedList<std::shared_ptr<CSDynamicItem>>;
+    // A good reply of the latest page: a first page replaces the posts, a next page follows them.
+    void mergePage(const Feed::Page& page, const nlohmann::json& reply);
     void showTip(const std::string& text);
     // What the server took from the comment bar, on its post in the rows shown.
     void showTakenComments();
@@ -145,8 +146,9 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
     std::shared_ptr<ADTIMGroup> group_;
     int tab_ = 0;
     std::string strType_ = "0";
-    std::vector<std::shared_ptr<CSDynamicItem>> posts_;
-    LatestRequest pages_;
+    // Paged by the last post's id; the tab is the screen's own, so the feed has no key to switch.
+    Feed feed_;
+    const std::vector<std::shared_ptr<CSDynamicItem>>& posts_ = feed_.rows();
     bool menuOpen_ = false;
     std::shared_ptr<ui::View> maskV_;
     std::shared_ptr<RectViewForMessage> menuV_;

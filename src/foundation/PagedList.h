@@ -30,8 +30,8 @@ namespace lumesca {
 //   dropped and the next pull-up asks again. A first page on its way leaves out what was removed since it
 //   was asked, and keeps on top what arrived since, so nothing removed comes back and nothing that arrived
 //   goes.
-// - The next page is the one holding the row after those the server gave, less those removed since; its
-//   rows the list shows already are left out as above.
+// - The next page is the one after the last that landed, moved up by the rows removed since (the server's
+//   list moved up with them); its rows the list shows already are left out as above.
 //
 // Keep one as a member of the screen that owns the list; a request's callbacks go through `Page::bind`.
 // Main thread only.
@@ -187,8 +187,9 @@ class PagedList {
         } else {
             leftOut = append(std::move(pageRows));
         }
-        const std::size_t pageStart = static_cast<std::size_t>(page.number() - 1) * pageSize_;
-        nextStart_ = pageStart + returned - std::min(leftOut, pageStart + returned);
+        // The page is taken as a full one even when short: the pull-up after the end asks the page after it.
+        const std::size_t pageEnd = static_cast<std::size_t>(page.number()) * pageSize_;
+        nextStart_ = pageEnd - std::min(leftOut, pageEnd);
         landed_ = true;
         atEnd_ = returned < pageSize_;
         removedSince_.clear();

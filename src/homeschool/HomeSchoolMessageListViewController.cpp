@@ -27,8 +27,12 @@ ui::Color homeSchoolListBackground() {
 }  // namespace
 
 HomeSchoolMessageListViewController::HomeSchoolMessageListViewController()
-    : SpeRefreshAndLoadViewController(initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
-          ui::TableViewStyle::Plain, true, true, false)) {}
+    : SpeRefreshAndLoadViewController(
+          initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
+              ui::TableViewStyle::Plain, true, true, false)),
+      messages_(kRowsPerPage, [](const std::shared_ptr<HomeworkListOutboxListDTO>& record) {
+          return record ? record->dataMarkId.value_or(std::string()) : std::string();
+      }) {}
 
 HomeSchoolMessageListViewController::~HomeSchoolMessageListViewController() = default;
 
@@ -46,7 +50,7 @@ void HomeSchoolMessageListViewController::init() {
     tableView()->setShowsVerticalScrollIndicator(false);
     tableView()->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     currentSelectDate = monthText(os::now());
-    homeworkListArr.clear();
+    showKey({btnTagNumber, currentSelectDate, std::string()});
     smsMessageTypeStr = filterOfColumn(kFirstColumnTag);
     keyValueStr.clear();
 }
@@ -85,117 +89,100 @@ void HomeSchoolMessageListViewController::layOutBars() {
 // ---- Pages ----
 
 void HomeSchoolMessageListViewController::requestData(bool isHeader) {
-    const std::size_t shown = homeworkListArr.size();
-    const auto asked = pages_.askPage(isHeader, shown);
+    const auto asked = messages_.ask(isHeader);
     if (!asked) {
         return;  // the footer waits for the first page on its way, whose landing ends it
     }
-    const auto& ticket = *asked;
+    const auto& page = *asked;
     showWaitingView();
-    // A next page goes on where the shown rows end on the server, not at the page after the last: each
-    // deletion moved the server's list up by one, so the page holding the next row may begin with rows
-    // the list shows already.
-    const std::size_t pagesRows = static_cast<std::size_t>(std::max(currentPage, 0)) * kRowsPerPage;
-    const std::size_t nextRow = pagesRows - std::min(rowsRemoved_, pagesRows);
-    const int page = isHeader ? 1 : static_cast<int>(nextRow / kRowsPerPage) + 1;
-    const std::size_t alreadyShown = isHeader ? 0 : nextRow % kRowsPerPage;
     smsMessageTypeStr = filterOfColumn(btnTagNumber);
     const std::weak_ptr<HomeSchoolMessageListViewController> weak = selfAs(this);
+    // A reply that came too late still ends the waiting view and the indicators it was shown with.
+    const auto endWait = [](HomeSchoolMessageListViewController& list) {
+        list.removeWaitingView();
+        list.reloadDeals();
+    };
     sendPageRequest(
-        std::to_string(page),
-        [weak, ticket, isHeader, page, alreadyShown](const nlohmann::json& reply) {
-            const auto list = weak.lock();
-            if (!list) {
-                return;
-            }
-            list->removeWaitingView();
-            if (ticket.continues(list->homeworkListArr.size())) {
-                list->handlePage(reply, isHeader, page, alreadyShown);
-            }
-            list->reloadDeals();
-        },
-        [weak, ticket](const ApiOperationPtr&, const ApiError&) {
-            const auto list = weak.lock();
-            if (!list) {
-                return;
-            }
-            list->removeWaitingView();
-            list->reloadDeals();
-            if (ticket.continues(list->homeworkListArr.size())) {
-                PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kRequestFailed, list->view(),
+        page.numberText(),
+        page.bind(
+            weak,
+            [page](HomeSchoolMessageListViewController& list, const nlohmann::json& reply) {
+                list.removeWaitingView();
+                list.handlePage(reply, page);
+                list.reloadDeals();
+            },
+            endWait),
+        page.bind(
+            weak,
+            [endWait](HomeSchoolMessageListViewController& list, const ApiOperationPtr&, const ApiError&) {
+                endWait(list);
+                PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kRequestFailed, list.view(),
                                                                                 kTipSeconds);
-            }
-        });
+            },
+            endWait));
 }
 
-void HomeSchoolMessageListViewController::forgetShownRows() {
-    pages_.dropAll();
-    homeworkListArr.clear();
-    currentPage = 0;
-    rowsRemoved_ = 0;
+void HomeSchoolMessageListViewController::showKey(ListKey key) {
+    if (messages_.switchTo(std::move(key))) {
+        tableView()->reloadData();
+    }
+}
+
+void HomeSchoolMessageListViewController::switchListTo(std::string detail) {
+    // The caller saw what it shows change, even when its words read as before (a search for a tab's name).
+    if (!messages_.switchTo({btnTagNumber, currentSelectDate, std::move(detail)})) {
+        messages_.startOver();
+    }
     tableView()->reloadData();
 }
 
-void HomeSchoolMessageListViewController::handlePage(const nlohmann::json& reply, bool isHeader, int page,
-                                                     std::size_t alreadyShown) {
+void HomeSchoolMessageListViewController::handlePage(const nlohmann::json& reply,
+                                                     const Messages::Page& page) {
     if (!isReplySuccess(reply)) {
         PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
             replyRefusalText(reply), view(), kTipSeconds);
         return;
     }
-    if (isHeader) {
-        parseHomeworkListData(reply);
-    } else {
-        appendRows(reply, alreadyShown);
-    }
-    currentPage = page;
-    rowsRemoved_ = 0;
+    messages_.land(page, decodeRows(reply));
+    tableView()->reloadData();
 }
 
-void HomeSchoolMessageListViewController::removeRecordAt(std::size_t index) {
-    if (index >= homeworkListArr.size()) {
-        return;
-    }
-    homeworkListArr.erase(homeworkListArr.begin() + static_cast<std::ptrdiff_t>(index));
-    ++rowsRemoved_;  // a next page on its way no longer continues the rows: it is dropped when it comes
+std::optional<std::size_t> HomeSchoolMessageListViewController::removeMessageWithId(
+    const std::string& messageId) {
+    const auto& rows = messages_.rows();
+    const auto found = std::find_if(rows.begin(), rows.end(), [&messageId](const auto& record) {
+        return record->dataMarkId.value_or(std::string()) == messageId;
+    });
+    const auto row = found == rows.end()
+                         ? std::nullopt
+                         : std::optional<std::size_t>(static_cast<std::size_t>(found - rows.begin()));
+    messages_.remove(messageId);
+    return row;
 }
 
-void HomeSchoolMessageListViewController::parseHomeworkListData(const nlohmann::json& reply) {
-    if (reply.is_null()) {
-        return;
-    }
-    homeworkListArr.clear();
-    parseHomeworkListLoadData(reply);
-}
-
-void HomeSchoolMessageListViewController::parseHomeworkListLoadData(const nlohmann::json& reply) {
-    appendRows(reply, 0);
-}
-
-void HomeSchoolMessageListViewController::appendRows(const nlohmann::json& reply, std::size_t alreadyShown) {
+std::vector<std::shared_ptr<HomeworkListOutboxListDTO>> HomeSchoolMessageListViewController::decodeRows(
+    const nlohmann::json& reply) {
+    std::vector<std::shared_ptr<HomeworkListOutboxListDTO>> records;
     if (const nlohmann::json* rows = dtoArrayInPlaceForKey(reply, "data")) {
-        for (std::size_t at = alreadyShown; at < rows->size(); ++at) {
-            const auto& row = (*rows)[at];
+        for (const auto& row : *rows) {
             if (!row.is_object()) {
                 continue;
             }
             auto record = std::make_shared<HomeworkListOutboxListDTO>();
             record->encodeFromDictionary(row);
             prepareRecord(*record);
-            homeworkListArr.push_back(std::move(record));
+            records.push_back(std::move(record));
         }
     }
-    tableView()->reloadData();
+    return records;
 }
 
 // ---- Columns and months ----
 
 void HomeSchoolMessageListViewController::btnActionHomeAndSchoolSelectionColumnsDelegate_btnTag(ui::Control&,
                                                                                                 int btnTag) {
-    if (btnTag != btnTagNumber) {
-        forgetShownRows();
-    }
     btnTagNumber = btnTag;
+    showKey({btnTagNumber, currentSelectDate, messages_.key().detail});
     changeMonthView->setHidden(false);
     tableView()->setHidden(false);
     requestData(true);
@@ -210,25 +197,22 @@ void HomeSchoolMessageListViewController::nextMonthBtnActionSelectMonthViewDeleg
 }
 
 void HomeSchoolMessageListViewController::showMonth(os::Seconds date) {
-    const std::string month = monthText(date);
-    if (month != currentSelectDate) {
-        forgetShownRows();
-    }
-    currentSelectDate = month;
+    currentSelectDate = monthText(date);
+    showKey({btnTagNumber, currentSelectDate, messages_.key().detail});
     requestData(true);
 }
 
 // ---- Table ----
 
 std::shared_ptr<HomeworkListOutboxListDTO> HomeSchoolMessageListViewController::recordAt(int section) const {
-    if (section < 0 || static_cast<std::size_t>(section) >= homeworkListArr.size()) {
+    if (section < 0 || static_cast<std::size_t>(section) >= messages_.rows().size()) {
         return nullptr;
     }
-    return homeworkListArr[static_cast<std::size_t>(section)];
+    return messages_.rows()[static_cast<std::size_t>(section)];
 }
 
 int HomeSchoolMessageListViewController::numberOfSections(ui::TableView&) {
-    return static_cast<int>(homeworkListArr.size());
+    return static_cast<int>(messages_.rows().size());
 }
 
 int HomeSchoolMessageListViewController::numberOfRows(ui::TableView&, int) {
@@ -308,7 +292,7 @@ void HomeSchoolMessageListViewController::shareBtnClickWithMessageID(const std::
 
 void HomeSchoolMessageListViewController::createShareViewWithMessageID(const std::string& messageId) {
     std::shared_ptr<HomeworkListOutboxListDTO> shared;
-    for (const auto& record : homeworkListArr) {
+    for (const auto& record : messages_.rows()) {
         if (record->dataMarkId == messageId) {
             shared = record;
         }

@@ -2,11 +2,12 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "api/ApiTypes.h"
-#include "foundation/LatestRequest.h"
+#include "foundation/PagedList.h"
 #include "homeschool/HomeAndSchoolSelectionColumns.h"
 #include "homeschool/HomeworkListOutboxListDTO.h"
 #include "homeschool/HomeworkListTableViewCellDelegate.h"
@@ -24,13 +25,12 @@ class HomeworkListTableViewCell;
 // messages, ten to a page, with pull-down reload and pull-up load-more; card rows; the call, the reply by
 // chat and the share sheet of a row.
 //
-// Pages: a reload asks for page 1 and load-more for the page holding the row after the rows shown (a
-// deletion moves the server's list up), appending only what is not shown yet; a page counts as loaded only
-// when its reply succeeds, so a failed page is asked for again. No load-more is asked while a reload is
-// out. Only the latest request's reply is applied, and a next page only while the list still ends where it
-// was asked: an older reply's waiting view and refresh indicators still end, but the rows stay. Rows are
-// drawn and opened as what the list shows (its column, month, search, tab or child), so a switch empties them
-// until its own first page arrives: a failed switch shows an empty list, never the rows of what it left.
+// Pages: a reload asks for page 1 and load-more for the page holding the row after those the server gave
+// (a deletion moves the server's list up), adding only messages not shown yet. No load-more is asked while
+// a reload is out, and only the latest request's reply lands: an older reply's waiting view and refresh
+// indicators still end, but the rows stay. What the list shows (its column, month, and the subclass's
+// search, tab or child) is its key: a switch empties the rows until its own first page arrives, so a failed
+// switch shows an empty list with the failure said, never the rows of what it left.
 //
 // The subclass names its columns, sends the list command, fills the rows and opens a row's detail.
 // Main thread only.
@@ -59,11 +59,8 @@ class HomeSchoolMessageListViewController : public SpeRefreshAndLoadViewControll
     void init() override;
     void viewDidLoad() override;
 
-    // true: page 1 of the shown column and month; false: the page after the last one loaded.
+    // true: page 1 of the shown column and month; false: the page after the rows shown.
     void requestData(bool isHeader) override;
-    // Decodes the rows of a successful reply, replacing (reload) or extending (load-more) the list.
-    void parseHomeworkListData(const nlohmann::json& reply);
-    void parseHomeworkListLoadData(const nlohmann::json& reply);
 
     // ---- Columns and months ----
     void btnActionHomeAndSchoolSelectionColumnsDelegate_btnTag(ui::Control& button, int btnTag) override;
@@ -96,10 +93,11 @@ class HomeSchoolMessageListViewController : public SpeRefreshAndLoadViewControll
     void updateUserImageMethod();
 
     int btnTagNumber = kFirstColumnTag;
-    std::vector<std::shared_ptr<HomeworkListOutboxListDTO>> homeworkListArr;
+    // The messages shown, in row order.
+    const std::vector<std::shared_ptr<HomeworkListOutboxListDTO>>& homeworkListArr() const {
+        return messages_.rows();
+    }
     std::string currentSelectDate;
-    // The last page loaded, from 1 (the next page is told from the rows shown).
-    int currentPage = 1;
     std::string keyValueStr;
     std::string smsMessageTypeStr;
     std::vector<std::string> btnNameArr;
@@ -127,29 +125,36 @@ class HomeSchoolMessageListViewController : public SpeRefreshAndLoadViewControll
     // serves a child of its own says which.
     virtual std::string childIdOfRows();
 
-    // What the list shows changes (a column, month, search, tab or child): the rows and the replies on their
-    // way go at once, so until the new first page arrives the list shows none of what it left. The caller
-    // asks for that page.
-    void forgetShownRows();
-    // A row the server deleted leaves the list; the next page then goes on where the rows end.
-    void removeRecordAt(std::size_t index);
+    // What the list shows beyond its column and month changed (a search, a tab, a child): the rows and the
+    // replies on their way go at once, so until the new first page arrives the list shows none of what it
+    // left. The caller asks for that page.
+    void switchListTo(std::string detail);
+    // A message the server deleted leaves the list, and no page on its way brings it back; its row, if shown.
+    std::optional<std::size_t> removeMessageWithId(const std::string& messageId);
     // Pushes a screen made by class name, configured first; false when the name makes nothing.
     bool pushScreen(std::string_view className, const std::function<void(ui::ViewController&)>& configure);
     std::shared_ptr<HomeworkListOutboxListDTO> recordAt(int section) const;
 
   private:
-    // `alreadyShown`: how many of a next page's first rows the list shows already.
-    void handlePage(const nlohmann::json& reply, bool isHeader, int page, std::size_t alreadyShown);
-    void appendRows(const nlohmann::json& reply, std::size_t alreadyShown);
+    // What the list shows: its column, its month, and what the subclass adds (a search, a tab, a child).
+    struct ListKey {
+        int column = kFirstColumnTag;
+        std::string month;
+        std::string detail;
+        bool operator==(const ListKey&) const = default;
+    };
+    using Messages = PagedList<std::shared_ptr<HomeworkListOutboxListDTO>, ListKey>;
+
+    void handlePage(const nlohmann::json& reply, const Messages::Page& page);
+    std::vector<std::shared_ptr<HomeworkListOutboxListDTO>> decodeRows(const nlohmann::json& reply);
+    void showKey(ListKey key);
     void showMonth(os::Seconds date);
     void layOutBars();
     void showAlert(const std::string& title, const std::string& message) const;
     void dial(const HomeworkListOutboxListDTO& record);
 
     std::shared_ptr<MessageShareSheet> shareSheet_;
-    LatestRequest pages_;
-    // Rows removed since the last page came: the server's list moved up by as many.
-    std::size_t rowsRemoved_ = 0;
+    Messages messages_;
     // The row whose sender the open call question is about, taken when it opened.
     std::shared_ptr<HomeworkListOutboxListDTO> callRecord_;
 };

@@ -58,7 +58,7 @@ void OfficeMessageListViewController::showTab(const std::string& listType) {
     bottomView()->replyBtn()->setSelected(sent);
     bottomView()->callPhoneBtn()->setSelected(!sent);
     if (listType != sendOrRecieveType) {
-        forgetShownRows();
+        switchListTo(listType);
     }
     sendOrRecieveType = listType;
     requestData(true);

@@ -132,7 +132,7 @@ void PHomeAndeSchoolViewController::alertClickedButtonAtIndex(ui::Alert&, int in
     const auto& child = children[static_cast<std::size_t>(index - 1)];
     if (child->childrenId != parentInboxCurrentChild()) {
         // The rows open and mark read with the current child's id: another child's never stay under it.
-        forgetShownRows();
+        switchListTo(child->childrenId);
     }
     setTitle(child->childrenName);
     os::UserDefaults::standard()->setObject(KEY_CURRENT_CHILERENID, child->childrenId);

@@ -32,7 +32,6 @@ HomeworkModeViewController::HomeworkModeViewController()
 
 void HomeworkModeViewController::init() {
     TemplateRowsViewController::init();
-    templateListArr.clear();
     templateType = TemplateListDTO::kHomeworkType;
 }
 
@@ -121,16 +120,6 @@ void HomeworkModeViewController::requestData(bool isHeader) {
     });
 }
 
-void HomeworkModeViewController::parseTemplateList(const nlohmann::json& reply) {
-    replaceRows(reply);
-    tableView()->reloadData();
-}
-
-void HomeworkModeViewController::parseReloadTemplateList(const nlohmann::json& reply) {
-    appendRows(reply);
-    tableView()->reloadData();
-}
-
 std::shared_ptr<ui::View> HomeworkModeViewController::tipParentForPage(bool isHeader) {
     return isHeader ? std::static_pointer_cast<ui::View>(tableView()) : view();
 }
@@ -139,7 +128,7 @@ std::shared_ptr<ui::View> HomeworkModeViewController::tipParentForPage(bool isHe
 
 void HomeworkModeViewController::selectTab(const std::shared_ptr<ui::Button>& button, const char* type) {
     templateType = type;
-    forgetShownRows();
+    forgetShownRows(templateType);
     requestData(true);
     auto line = btnBottomLine->frame();
     btnBottomLine->setFrame({button->frame().x(), line.y(), line.width(), line.height()});

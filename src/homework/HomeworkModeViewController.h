@@ -32,11 +32,8 @@ class HomeworkModeViewController : public TemplateRowsViewController {
     void init() override;
     void viewDidLoad() override;
 
-    // true: page 1; false: the page after the last one loaded.
+    // true: page 1; false: the page after the rows shown.
     void requestData(bool isHeader) override;
-    // Replace or extend the rows with a reply's "data".
-    void parseTemplateList(const nlohmann::json& reply);
-    void parseReloadTemplateList(const nlohmann::json& reply);
 
     void scoreBtnAction(ui::Control& sender);
     void notificationBtnAction(ui::Control& sender);

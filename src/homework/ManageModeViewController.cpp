@@ -59,14 +59,9 @@ void ManageModeViewController::commitEditingStyle(ui::TableView&, ui::TableViewC
 }
 
 void ManageModeViewController::removeTemplate(const std::string& templateId) {
-    const auto found = std::find_if(templateListArr.begin(), templateListArr.end(),
-                                    [&templateId](const TemplateListDTO& row) { return row.templateId == templateId; });
-    if (found == templateListArr.end()) {
-        return;
+    if (const auto row = removeTemplateWithId(templateId)) {
+        tableView()->deleteRows({{0, static_cast<int>(*row)}});
     }
-    const int row = static_cast<int>(found - templateListArr.begin());
-    templateListArr.erase(found);
-    tableView()->deleteRows({{0, row}});
 }
 
 }  // namespace lumesca

@@ -61,7 +61,7 @@ std::string MonthMessageListViewController::filterOfColumn(int) const {
 
 void MonthMessageListViewController::searchFor(std::string text) {
     if (text != keyValueStr) {
-        forgetShownRows();
+        switchListTo(text);
     }
     keyValueStr = std::move(text);
     requestData(true);
@@ -103,7 +103,7 @@ int MonthMessageListViewController::numberOfSections(ui::TableView&) {
 }
 
 int MonthMessageListViewController::numberOfRows(ui::TableView&, int) {
-    return static_cast<int>(homeworkListArr.size());
+    return static_cast<int>(homeworkListArr().size());
 }
 
 std::shared_ptr<ui::TableViewCell> MonthMessageListViewController::cellForRow(ui::TableView& table,
@@ -204,15 +204,9 @@ std::string MonthMessageListViewController::deleteKindOf(const HomeworkListOutbo
 }
 
 void MonthMessageListViewController::removeMessage(const std::string& messageId) {
-    const auto found = std::find_if(homeworkListArr.begin(), homeworkListArr.end(), [&messageId](const auto& record) {
-        return record->dataMarkId.value_or(std::string()) == messageId;
-    });
-    if (found == homeworkListArr.end()) {
-        return;
+    if (const auto row = removeMessageWithId(messageId)) {
+        tableView()->deleteRows({{0, static_cast<int>(*row)}});
     }
-    const int row = static_cast<int>(found - homeworkListArr.begin());
-    removeRecordAt(static_cast<std::size_t>(row));
-    tableView()->deleteRows({{0, row}});
 }
 
 }  // namespace lumesca

@@ -1,5 +1,7 @@
 #include "homework/TemplateRowsViewController.h"
 
+#include <algorithm>
+
 #include "api/ReplyStatus.h"
 #include "foundation/DataGetters.h"
 #include "homeschool/HomeworkListTableViewCell.h"
@@ -18,7 +20,8 @@ constexpr double kTemplateRowsNoSectionGap = 1e-7;
 }  // namespace
 
 TemplateRowsViewController::TemplateRowsViewController(Options options)
-    : SpeRefreshAndLoadViewController(options) {}
+    : SpeRefreshAndLoadViewController(options),
+      templates_(kPageSize, [](const TemplateListDTO& row) { return row.templateId; }) {}
 
 TemplateRowsViewController::~TemplateRowsViewController() {
     if (const auto& table = tableView()) {
@@ -39,72 +42,69 @@ void TemplateRowsViewController::viewDidLoad() {
 // ---- Pages ----
 
 void TemplateRowsViewController::loadPage(bool isHeader, const PageSender& send) {
-    const auto asked = pages_.askPage(isHeader, templateListArr.size());
+    const auto asked = templates_.ask(isHeader);
     if (!asked) {
         return;  // the footer waits for the first page on its way, whose landing ends it
     }
-    const auto& ticket = *asked;
-    const int page = isHeader ? 1 : loadedPage_ + 1;
-    requestPage = page;
+    const auto& page = *asked;
     showWaitingView();
     // The reply takes away this spinner and no other overlay: the tip a deletion shows right after the
     // request ("模板删除成功") lies above it and must stay its 2 s.
     const std::weak_ptr<ui::ProgressHUD> spinner = ui::ProgressHUD::forView(view());
-    const auto removeSpinner = [spinner] {
+    // Whatever the reply, late or not, it ends the spinner and the refresh controls it was asked with.
+    const auto endWait = [spinner](TemplateRowsViewController& screen) {
         if (const auto hud = spinner.lock()) {
             hud->setRemoveFromSuperViewOnHide(true);
             hud->hide(true);
         }
+        screen.reloadDeals();
     };
     const std::weak_ptr<TemplateRowsViewController> weak = selfAs(this);
     send(
-        std::to_string(page),
-        [weak, ticket, isHeader, page, removeSpinner](const nlohmann::json& reply) {
-            if (const auto screen = weak.lock()) {
-                removeSpinner();
-                if (ticket.continues(screen->templateListArr.size())) {
-                    screen->applyPage(reply, isHeader, page);
-                }
-                screen->reloadDeals();
-            }
-        },
-        [weak, ticket, isHeader, removeSpinner](const ApiOperationPtr&, const ApiError&) {
-            if (const auto screen = weak.lock()) {
-                removeSpinner();
-                if (ticket.continues(screen->templateListArr.size())) {
-                    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
-                        kRequestFailed, screen->tipParentForPage(isHeader), kTipSeconds);
-                }
-                screen->reloadDeals();
-            }
-        });
+        page.numberText(),
+        page.bind(
+            weak,
+            [page, endWait](TemplateRowsViewController& screen, const nlohmann::json& reply) {
+                screen.applyPage(reply, page);
+                endWait(screen);
+            },
+            endWait),
+        page.bind(
+            weak,
+            [isHeader, endWait](TemplateRowsViewController& screen, const ApiOperationPtr&, const ApiError&) {
+                PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
+                    kRequestFailed, screen.tipParentForPage(isHeader), kTipSeconds);
+                endWait(screen);
+            },
+            endWait));
 }
 
-void TemplateRowsViewController::applyPage(const nlohmann::json& reply, bool isHeader, int page) {
+void TemplateRowsViewController::applyPage(const nlohmann::json& reply, const Templates::Page& page) {
     if (!isReplySuccess(reply)) {
         PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
-            replyRefusalText(reply), tipParentForPage(isHeader), kTipSeconds);
+            replyRefusalText(reply), tipParentForPage(page.isFirst()), kTipSeconds);
         return;
     }
-    if (isHeader) {
-        replaceRows(reply);
-    } else {
-        appendRows(reply);
-    }
-    loadedPage_ = page;
+    templates_.land(page, TemplateListDTO::rowsOfReply(reply));
 }
 
-void TemplateRowsViewController::forgetShownRows() {
-    pages_.dropAll();
-    templateListArr.clear();
-    loadedPage_ = 0;
+void TemplateRowsViewController::forgetShownRows(const std::string& key) {
+    if (!templates_.switchTo(key)) {
+        templates_.startOver();
+    }
     tableView()->reloadData();
 }
 
-void TemplateRowsViewController::appendRows(const nlohmann::json& reply) {
-    auto rows = TemplateListDTO::rowsOfReply(reply);
-    templateListArr.insert(templateListArr.end(), std::make_move_iterator(rows.begin()),
-                           std::make_move_iterator(rows.end()));
+std::optional<std::size_t> TemplateRowsViewController::removeTemplateWithId(const std::string& templateId) {
+    const auto found =
+        std::find_if(templateListArr.begin(), templateListArr.end(),
+                     [&templateId](const TemplateListDTO& row) { return row.templateId == templateId; });
+    const auto row =
+        found == templateListArr.end()
+            ? std::nullopt
+            : std::optional<std::size_t>(static_cast<std::size_t>(found - templateListArr.begin()));
+    templates_.remove(templateId);
+    return row;
 }
 
 std::shared_ptr<ui::View> TemplateRowsViewController::tipParentForPage(bool) {

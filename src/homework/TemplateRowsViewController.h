@@ -2,12 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "api/ApiTypes.h"
+#include "foundation/PagedList.h"
 #include "homework/TemplateListDTO.h"
-#include "foundation/LatestRequest.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "screens/SpeRefreshAndLoadViewController.h"
 
@@ -16,11 +17,12 @@ namespace lumesca {
 // What the template list and the template search share: a table of templates (one section, a template row
 // of HomeworkListTableViewCell each), their paging on the server and the answer to a deletion.
 //
-// A refresh asks for page 1 and a load-more for the page after the last one loaded; a page counts as loaded
-// only when its reply succeeds, so a failed or refused load-more is asked for again. Only the latest
-// request's reply is applied, a load-more's only while the rows still end where it was asked: a refresh
-// replaces the rows, a load-more appends them, a refused reply shows its "msg" and a transport failure
-// "请求失败" for 1 s, keeping the rows. The waiting view and the refresh controls end whatever the reply.
+// A refresh asks for page 1 and a load-more for the page after the rows shown, ten a page, adding only
+// templates not shown yet; a refused or failed load-more is asked for again by the next one. Only the
+// latest request's reply is applied: a refresh replaces the rows, a load-more appends them, a refused reply
+// shows its "msg" and a transport failure "请求失败" for 1 s, keeping the rows. A template deleted while a
+// page is on its way does not come back with it. The waiting view and the refresh controls end whatever
+// the reply.
 // Main thread only.
 class TemplateRowsViewController : public SpeRefreshAndLoadViewController,
                                    public ui::TableViewDataSource,
@@ -51,23 +53,27 @@ class TemplateRowsViewController : public SpeRefreshAndLoadViewController,
     void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
     ui::TableViewCellEditingStyle editingStyleForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
 
-    // The rows of a successful reply's "data", in place of the rows shown or after them.
-    void replaceRows(const nlohmann::json& reply) { templateListArr = TemplateListDTO::rowsOfReply(reply); }
-    void appendRows(const nlohmann::json& reply);
+    // The templates of what the list shows (a tab, a search), ten a page on the server.
+    static constexpr std::size_t kPageSize = 10;
+    using Templates = PagedList<TemplateListDTO>;
 
+  private:
+    Templates templates_;
+
+  public:
     // The rows in reply order.
-    std::vector<TemplateListDTO> templateListArr;
-    // The page number last asked for, from 1.
-    int requestPage = 0;
+    const std::vector<TemplateListDTO>& templateListArr = templates_.rows();
 
   protected:
     using PageSender = std::function<void(const std::string& page, SuccessBlock success, FailedBlock failure)>;
 
-    // Asks for page 1 (isHeader) or the page after the last one loaded, with the waiting view.
+    // Asks for page 1 (isHeader) or the page after the rows shown, with the waiting view.
     void loadPage(bool isHeader, const PageSender& send);
-    // What the list shows changes (a tab, a search): the rows and the replies on their way go at once, and
-    // the next load-more continues from page 1.
-    void forgetShownRows();
+    // What the list shows is set anew (a tab, a search): the rows and the replies on their way go at once,
+    // and the next load-more continues from page 1 of `key`.
+    void forgetShownRows(const std::string& key);
+    // A template the server deleted leaves the list; its row, if it was shown.
+    std::optional<std::size_t> removeTemplateWithId(const std::string& templateId);
 
     // Starts observing "delete"; the back button ends it.
     void observeTemplateDeletion();
@@ -81,10 +87,7 @@ class TemplateRowsViewController : public SpeRefreshAndLoadViewController,
     virtual std::shared_ptr<ui::View> tipParentForPage(bool isHeader);
 
   private:
-    void applyPage(const nlohmann::json& reply, bool isHeader, int page);
-
-    LatestRequest pages_;
-    int loadedPage_ = 0;
+    void applyPage(const nlohmann::json& reply, const Templates::Page& page);
 };
 
 }  // namespace lumesca

@@ -51,8 +51,8 @@ void TemplateSearchViewController::requestData(bool isHeader) {
 }
 
 void TemplateSearchViewController::searchFirstPage() {
-    forgetShownRows();
     shownKeyword_ = searchBar ? searchBar->text() : std::string();
+    forgetShownRows(*shownKeyword_);
     sendPage(true, *shownKeyword_);
 }
 

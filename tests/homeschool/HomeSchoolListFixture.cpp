@@ -234,7 +234,7 @@ std::shared_ptr<HomeSchoolMessageListViewController> HomeSchoolListFixture::show
 
 std::vector<std::string> HomeSchoolListFixture::rowIds(const HomeSchoolMessageListViewController& list) {
     std::vector<std::string> ids;
-    for (const auto& record : list.homeworkListArr) {
+    for (const auto& record : list.homeworkListArr()) {
         ids.push_back(record->dataMarkId.value_or("<none>"));
     }
     return ids;

@@ -49,11 +49,13 @@ class KindListsTest : public HomeSchoolListFixture {
             standIns_.push_back(std::make_unique<ScopedClassRegistration>(
                 name, [registered = std::string(name)] { return ui::make<KindListStandIn>(registered); }));
         }
-        onList([](const ServerCall& call) {
-            return ServerReply::encrypted(
-                page({row("m1-" + call.field("page").value_or("?"), "10", "第一条", {{"subjectName", ""}}),
-                      row("m2-" + call.field("page").value_or("?"), "2", "第二条")}));
-        });
+        onList(twoMessagesAPage);
+    }
+
+    static ServerReply twoMessagesAPage(const ServerCall& call) {
+        return ServerReply::encrypted(
+            page({row("m1-" + call.field("page").value_or("?"), "10", "第一条", {{"subjectName", ""}}),
+                  row("m2-" + call.field("page").value_or("?"), "2", "第二条")}));
     }
 
     void TearDown() override {
@@ -107,7 +109,7 @@ TEST_F(KindListsTest, EachListAsksForItsKindsAndOpensItsOwnScreens) {
         EXPECT_EQ(asked.field("type"), "2");
         EXPECT_EQ(asked.field("time"), kMonth);
         EXPECT_EQ(list->title(), test.title);
-        EXPECT_EQ(list->homeworkListArr[0]->subjectName.value_or("<none>"), test.parent ? "" : "不限");
+        EXPECT_EQ(list->homeworkListArr()[0]->subjectName.value_or("<none>"), test.parent ? "" : "不限");
 
         list->searchBar->setText("春游");
         list->searchBar->pressReturn();
@@ -172,10 +174,13 @@ TEST_F(KindListsTest, TheParentListSendsNoChildWhenNoneIsStoredAndDeletesByMessa
         return false;
     }));
     // A refresh replaces the rows while the deletion is on its way: the deleted message goes, not its row.
-    list->homeworkListArr.erase(list->homeworkListArr.begin());
+    onList([](const ServerCall&) { return ServerReply::encrypted(page({row("m2-1", "2", "第二条")})); });
+    list->tableView()->_header()->beginRefreshing();
+    ASSERT_TRUE(waitForRows(*list, {"m2-1"}));
     gate->open();
-    ASSERT_TRUE(waitUntil([&] { return list->homeworkListArr.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return list->homeworkListArr().empty(); }));
 
+    onList(twoMessagesAPage);
     list->tableView()->_header()->beginRefreshing();
     ASSERT_TRUE(waitForRows(*list, {"m1-1", "m2-1"}));
     EXPECT_EQ(listCalls().back().field("studentid"), "c9") << "the child is read at every request";

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "HomeSchoolListFixture.h"
+#include "foundation/FontSizeUtil.h"
 #include "homeschool/HomeworkTableViewCell.h"
 #include "homeschool/MessageDetailHomeAndSchoolDTO.h"
 #include "homeschool/OfficeMessageDetailViewController.h"
@@ -16,13 +17,12 @@
 #include "homeschool/SendOfficeMessageViewController.h"
 #include "homework/HomeworkDetailViewController.h"
 #include "homework/HomeworkListViewController.h"
-#include "foundation/FontSizeUtil.h"
 #include "platform/os/URLOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/Renderer.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TextField.h"
@@ -98,15 +98,16 @@ TEST_F(SentListsTest, TheHomeworkListPagesItsKindAndOpensItsDetailAndComposer) {
     EXPECT_EQ(first.field("keyValue"), "");
     EXPECT_EQ(first.field("smsMessageType"), "14");
     EXPECT_EQ(list->title(), "作业");
-    EXPECT_EQ(list->homeworkListArr[0]->subjectName, "不限");
+    EXPECT_EQ(list->homeworkListArr()[0]->subjectName, "不限");
 
     // Each row as high as its own text, in the 16-point font at the screen width less 60, plus 115.
     auto& table = *list->tableView();
     for (int row = 0; row < 2; ++row) {
-        const auto text = list->homeworkListArr[static_cast<std::size_t>(row)]->messageContent.value_or("");
-        const double measured = FontSizeUtil::sizeOfString_withFont_withWidth(
-                                    text, ui::Font::system(16), static_cast<int>(ui::Screen::main().width() - 60))
-                                    .height;
+        const auto text = list->homeworkListArr()[static_cast<std::size_t>(row)]->messageContent.value_or("");
+        const double measured =
+            FontSizeUtil::sizeOfString_withFont_withWidth(text, ui::Font::system(16),
+                                                          static_cast<int>(ui::Screen::main().width() - 60))
+                .height;
         EXPECT_DOUBLE_EQ(*list->heightForRow(table, {0, row}), measured + 115) << row;
     }
     EXPECT_LT(*list->heightForRow(table, {0, 0}), *list->heightForRow(table, {0, 1}));
@@ -163,15 +164,15 @@ TEST_F(SentListsTest, ARefusedNextPageIsAskedAgainAndALateMonthIsDropped) {
     ASSERT_TRUE(waitUntil([&] { return listCalls().size() == 4; }));
     gateFor.clear();
     list->nextMonthBtnActionSelectMonthViewDelegate(os::now() + 70 * 86400.0);
-    ASSERT_TRUE(waitUntil([&] { return listCalls().size() == 5 && list->homeworkListArr.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return listCalls().size() == 5 && list->homeworkListArr().size() == 2; }));
     const std::string lastMonth = listCalls().back().field("time").value_or("");
     EXPECT_EQ(list->currentSelectDate, lastMonth);
     gate->open();
     ASSERT_TRUE(waitUntil([&] { return !list->tableView()->_header()->isRefreshing(); }));
     driver->runPending();
-    EXPECT_EQ(list->homeworkListArr.size(), 2u) << "the superseded month's reply is dropped";
+    EXPECT_EQ(list->homeworkListArr().size(), 2u) << "the superseded month's reply is dropped";
     loadMore(*list);
-    ASSERT_TRUE(waitUntil([&] { return list->homeworkListArr.size() == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return list->homeworkListArr().size() == 4; }));
     EXPECT_EQ(listCalls().back().field("page"), "2");
     EXPECT_EQ(listCalls().back().field("time"), lastMonth);
 }
@@ -400,12 +401,14 @@ TEST_F(SentListsTest, AnOfficeDeletionRemovesTheDeletedMessageOnlyWhenTheServerT
         return deletes == 2;
     }(); }));
     // A refresh puts another message in front while the deletion is on its way.
-    auto record = std::make_shared<HomeworkListOutboxListDTO>();
-    record->encodeFromDictionary(row("new", "1", "新的"));
-    list->homeworkListArr.insert(list->homeworkListArr.begin(), record);
-    list->tableView()->reloadData();
+    gateway.onCommand("getOfficeMessageList", [](const ServerCall&) {
+        return ServerReply::encrypted(
+            page_({row("new", "1", "新的"), row("t2-p1-a", "1", "短文"), row("t2-p1-b", "1", "短文")}));
+    });
+    list->tableView()->_header()->beginRefreshing();
+    ASSERT_TRUE(waitForRows(*list, {"new", "t2-p1-a", "t2-p1-b"}));
     deleteGate->open();
-    ASSERT_TRUE(waitUntil([&] { return list->homeworkListArr.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return list->homeworkListArr().size() == 2; }));
     EXPECT_EQ(rowIds(*list), (std::vector<std::string>{"new", "t2-p1-a"}));
     EXPECT_TRUE(driver->findByText("删除成功"));
 }
@@ -437,19 +440,20 @@ TEST_F(SentListsTest, ANextPageAfterDeletionsShowsEveryMessageOnce) {
     ASSERT_TRUE(list);
     navigation = ui::make<ui::NavigationController>(list);
     driver.emplace(navigation);
-    ASSERT_TRUE(waitUntil([&] { return list->homeworkListArr.size() == 10; }));
+    ASSERT_TRUE(waitUntil([&] { return list->homeworkListArr().size() == 10; }));
     loadMore(*list);
-    ASSERT_TRUE(waitUntil(
-        [&] { return list->homeworkListArr.size() == 20 && !list->tableView()->_footer()->isRefreshing(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return list->homeworkListArr().size() == 20 && !list->tableView()->_footer()->isRefreshing();
+    }));
 
     for (const int row : {4, 11}) {  // m5, then m13
-        const std::size_t before = list->homeworkListArr.size();
+        const std::size_t before = list->homeworkListArr().size();
         ASSERT_TRUE(list->tableView()->pressRowAction({0, row}, "删除"));
-        ASSERT_TRUE(waitUntil([&] { return list->homeworkListArr.size() == before - 1; }));
+        ASSERT_TRUE(waitUntil([&] { return list->homeworkListArr().size() == before - 1; }));
     }
     for (std::size_t before = 0;
-         before != list->homeworkListArr.size();) {  // pull up until a page adds nothing
-        before = list->homeworkListArr.size();
+         before != list->homeworkListArr().size();) {  // pull up until a page adds nothing
+        before = list->homeworkListArr().size();
         loadMore(*list);
         ASSERT_TRUE(waitUntil([&] { return !list->tableView()->_footer()->isRefreshing(); }));
         driver->runPending();

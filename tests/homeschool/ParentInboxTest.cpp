@@ -264,7 +264,8 @@ TEST_F(ParentInboxTest, TheShareTextDropsTheSenderPrefixOnlyWhereTheTextBeginsWi
     };
     for (int section = 0; section < 4; ++section) {
         SCOPED_TRACE(section);
-        inbox->shareBtnClickWithMessageID(inbox->homeworkListArr[static_cast<std::size_t>(section)]->dataMarkId.value());
+        inbox->shareBtnClickWithMessageID(
+            inbox->homeworkListArr()[static_cast<std::size_t>(section)]->dataMarkId.value());
         ASSERT_TRUE(waitUntil([&] { return !inbox->shareSheet()->dataDict().is_null(); }));
         inbox->shareSheet()->shareToQQ();
         const auto* text = std::get_if<sdk::QQTextObject>(&sdk::QQApi::shared().sends().back().request.content);

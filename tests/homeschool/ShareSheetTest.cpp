@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "HomeSchoolListFixture.h"
+#include "campaigns/SharedTool.h"
 #include "frame/AppDelegate.h"
 #include "homeschool/HomeAndeSchoolViewController.h"
 #include "homeschool/HomeworkListTableViewCell.h"
-#include "campaigns/SharedTool.h"
 #include "homeschool/MessageShareSheet.h"
 #include "platform/sdk/ComposerAvailability.h"
 #include "platform/sdk/MessageComposeViewController.h"
@@ -57,7 +57,8 @@ class ShareSheetTest : public HomeSchoolListFixture {
         }
         const auto calls = attachmentCalls();
         ASSERT_TRUE(driver->tap(cellAt(*list, section)->shareBtn()));
-        const std::string id = list->homeworkListArr[static_cast<std::size_t>(section)]->dataMarkId.value_or("");
+        const std::string id =
+            list->homeworkListArr()[static_cast<std::size_t>(section)]->dataMarkId.value_or("");
         if (!gates.contains(id)) {
             ASSERT_TRUE(waitUntil([this] { return !list->shareSheet()->dataDict().is_null(); }));
         } else {

@@ -233,7 +233,7 @@ TEST_F(TeacherListTest, RowsOpenTheirDetailScreens) {
     });
     const auto list = showList();
     ASSERT_TRUE(waitForRows(*list, {"61", "62"}));
-    EXPECT_EQ(list->homeworkListArr[1]->subjectName, "不限");
+    EXPECT_EQ(list->homeworkListArr()[1]->subjectName, "不限");
     EXPECT_EQ(cellAt(*list, 1)->homeworkListDate()->text(), "[不限]");
 
     ASSERT_TRUE(list->tableView()->tapRow({0, 0}));

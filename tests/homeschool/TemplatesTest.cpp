@@ -246,8 +246,8 @@ TEST_F(TemplatesTest, ADeletionFromTheSendMenuReloadsEveryOpenListAndSaysSo) {
     EXPECT_EQ(pages, (std::vector<std::string>{"14:1", "2:1", "14:1", "2:1"}))
         << "the two visited choosers reload; the others were never loaded";
     const std::shared_ptr<TemplateRowsViewController> reloaded[] = {chooser(*tabs, 0), notices, search};
-    // Each list still shows its old rows while its reload is out: its own spinner going is the sign the reply came
-    // (one that stayed for good would fail here, at the ceiling).
+    // Each list still shows its old rows while its reload is out: its own spinner going is the sign the reply
+    // came (one that stayed for good would fail here, at the ceiling).
     const auto spinning = [](TemplateRowsViewController& list) {
         const auto huds = ui::ProgressHUD::allForView(list.view());
         return std::ranges::any_of(huds, [](const auto& hud) { return hud->mode() == ui::HUDMode::Indeterminate; });
@@ -371,9 +371,12 @@ TEST_F(TemplatesTest, TheManagementListDeletesTheTemplateItWasAskedToWhereverThe
     ASSERT_TRUE(waitUntil([&] { return callsOf("userTemplateDelete").size() == 1; }));
     EXPECT_EQ(callsOf("userTemplateDelete").front().field("id"), "42");
     // The rows change while the deletion is on its way.
-    TemplateListDTO first;
-    first.templateId = "new";
-    list->templateListArr.insert(list->templateListArr.begin(), first);
+    gateway.onCommand("userTemplateList", [](const ServerCall&) {
+        return ServerReply::encrypted(
+            {{"result", "1"}, {"data", {{{"id", "new"}, {"title", "新"}}, {{"id", 42}}, {{"id", "b"}}}}});
+    });
+    list->tableView()->_header()->beginRefreshing();
+    ASSERT_TRUE(waitForIds(*list, {"new", "42", "b"}));
     gate->open();
     ASSERT_TRUE(waitUntil([&] { return ids(*list) == std::vector<std::string>{"new", "b"}; }));
     EXPECT_TRUE(driver->findByText("删除成功"));

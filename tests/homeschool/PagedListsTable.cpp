@@ -1,0 +1,178 @@
+#include "PagedListsTable.h"
+
+#include <algorithm>
+
+#include "platform/sdk/RefreshBaseView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "screens/SpeRefreshAndLoadViewController.h"
+#include "widgets/SpeCommonTableView.h"
+
+namespace lumesca::test {
+
+void PagedListServer::fill(const std::string& key, std::vector<std::string> ids) {
+    const std::scoped_lock lock(mutex_);
+    rows_[key] = std::move(ids);
+}
+
+void PagedListServer::putOnTop(const std::string& key, const std::string& id) {
+    const std::scoped_lock lock(mutex_);
+    auto& rows = rows_[key];
+    rows.insert(rows.begin(), id);
+}
+
+void PagedListServer::remove(const std::string& id) {
+    const std::scoped_lock lock(mutex_);
+    for (auto& [key, rows] : rows_) {
+        std::erase(rows, id);
+    }
+}
+
+void PagedListServer::fail(const std::string& key, bool failing) {
+    const std::scoped_lock lock(mutex_);
+    if (failing) {
+        failing_.insert(key);
+    } else {
+        failing_.erase(key);
+    }
+}
+
+std::shared_ptr<ReplyGate> PagedListServer::holdNext() {
+    const std::scoped_lock lock(mutex_);
+    holdNext_ = std::make_shared<ReplyGate>();
+    return holdNext_;
+}
+
+ServerReply PagedListServer::answer(
+    const std::string& key, std::optional<std::size_t> start, const std::string& afterId, std::size_t count,
+    const std::function<nlohmann::json(const std::vector<std::string>&)>& reply) {
+    const std::scoped_lock lock(mutex_);
+    keysAsked_.push_back(key);
+    const auto gate = std::exchange(holdNext_, nullptr);
+    ServerReply answered = ServerReply::httpError(500);
+    if (failing_.count(key) == 0) {
+        const auto& rows = rows_[key];
+        std::size_t first = start.value_or(0);
+        if (!start && !afterId.empty()) {
+            const auto after = std::find(rows.begin(), rows.end(), afterId);
+            first = after == rows.end() ? rows.size() : static_cast<std::size_t>(after - rows.begin()) + 1;
+        }
+        std::vector<std::string> page;
+        for (std::size_t at = first; at < rows.size() && page.size() < count; ++at) {
+            page.push_back(rows[at]);
+        }
+        answered = ServerReply::encrypted(reply(page));
+    }
+    answered.gate = gate;
+    return answered;
+}
+
+std::vector<std::string> PagedListServer::rows(const std::string& key) const {
+    const std::scoped_lock lock(mutex_);
+    const auto found = rows_.find(key);
+    return found == rows_.end() ? std::vector<std::string>{} : found->second;
+}
+
+std::vector<std::string> PagedListServer::keysAsked() const {
+    const std::scoped_lock lock(mutex_);
+    return keysAsked_;
+}
+
+std::vector<std::string> PagedListsTest::serverRows(const std::string& key) const {
+    const int base = key == GetParam().firstKey ? 1000 : 2000;
+    const auto count = static_cast<int>(GetParam().pageSize * 5 / 2);
+    std::vector<std::string> ids;
+    for (int n = 1; n <= count; ++n) {
+        ids.push_back(std::to_string(base + n));
+    }
+    return ids;
+}
+
+void PagedListsTest::SetUp() {
+    HomeSchoolListFixture::SetUp();
+    const auto& paged = GetParam();
+    pages.fill(paged.firstKey, serverRows(paged.firstKey));
+    if (paged.switchToOther) {
+        pages.fill(paged.otherKey, serverRows(paged.otherKey));
+    }
+    paged.server(*this).onCommand(paged.command, [this, paged](const ServerCall& call) {
+        return pages.answer(
+            paged.keyOf(call), paged.startOf ? paged.startOf(call, paged.pageSize) : std::nullopt,
+            paged.afterIdOf ? paged.afterIdOf(call) : std::string(), paged.pageSize, paged.reply);
+    });
+    if (paged.prepare) {
+        paged.prepare(*this);
+    }
+}
+
+void PagedListsTest::TearDown() {
+    for (auto* server : {&servers.gateway, &servers.classSpace}) {
+        server->forgetCommands();
+    }
+    HomeSchoolListFixture::TearDown();
+}
+
+void PagedListsTest::showAsRoot(const std::shared_ptr<ui::ViewController>& screen) {
+    navigation = ui::make<ui::NavigationController>(screen);
+    driver.emplace(navigation);
+    driver->runPending();
+}
+
+void PagedListsTest::showOverRoot(const std::shared_ptr<ui::ViewController>& screen) {
+    navigation = ui::make<ui::NavigationController>(ui::make<ui::ViewController>());
+    driver.emplace(navigation);
+    navigation->pushViewController(screen, false);
+    driver->runPending();
+}
+
+std::shared_ptr<PagedListCase::Screen> PagedListsTest::openWithFirstPage() {
+    const auto& paged = GetParam();
+    auto screen = paged.open(*this);
+    EXPECT_TRUE(screen) << "the list is made";
+    if (!screen) {
+        return nullptr;
+    }
+    const auto rows = serverRows(paged.firstKey);
+    const std::vector<std::string> firstPage(rows.begin(),
+                                             rows.begin() + static_cast<std::ptrdiff_t>(paged.pageSize));
+    EXPECT_TRUE(waitUntil([&] { return atRest(*screen) && paged.ids(*screen) == firstPage; }))
+        << "the first page shows";
+    return screen;
+}
+
+bool PagedListsTest::atRest(PagedListCase::Screen& screen) {
+    const auto& header = screen.tableView()->_header();
+    const auto& footer = screen.tableView()->_footer();
+    return (!header || !header->isRefreshing()) && (!footer || !footer->isRefreshing());
+}
+
+std::string PagedListsTest::stateOf(PagedListCase::Screen& screen) const {
+    const auto& header = screen.tableView()->_header();
+    const auto& footer = screen.tableView()->_footer();
+    std::string state = "pages asked:";
+    for (const auto& key : pages.keysAsked()) {
+        state += " [" + key + "]";
+    }
+    state += header && header->isRefreshing() ? "; header turning" : "";
+    state += footer && footer->isRefreshing() ? "; footer turning" : "";
+    return state;
+}
+
+void PagedListsTest::pullUp(PagedListCase::Screen& screen) {
+    screen.tableView()->_footer()->beginRefreshing();
+}
+
+void PagedListsTest::pullDown(PagedListCase::Screen& screen) {
+    screen.tableView()->_header()->beginRefreshing();
+}
+
+bool PagedListsTest::waitForPages(PagedListCase::Screen& screen, std::size_t pagesBefore, std::size_t more) {
+    // A switch turns no indicator: its answer is in once the waiting view it showed is gone.
+    return waitUntil([&] {
+        const auto hud = ui::ProgressHUD::forView(screen.view());
+        return pages.keysAsked().size() >= pagesBefore + more && atRest(screen) &&
+               (!hud || hud->mode() != ui::HUDMode::Indeterminate);
+    });
+}
+
+}  // namespace lumesca::test
