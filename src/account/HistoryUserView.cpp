@@ -52,6 +52,7 @@ void HistoryUserView::init() {
 
     // Everything outside the rows: a touch there closes the list.
     outsideButton_ = ui::make<ui::Button>(bounds());
+    outsideButton_->setAccessibilityLabel("关闭");
     outsideButton_->addAction(ui::ControlEvent::TouchUpInside, [weak = std::weak_ptr(self)](ui::Control&) {
         if (const auto list = weak.lock()) {
             list->removeself();

@@ -87,6 +87,7 @@ void JoinClassButton::setImageName(std::string name) {
 void JoinClassButton::setTitle(std::string title) {
     title_ = std::move(title);
     titleLabel()->setText(title_);
+    setAccessibilityLabel(title_);
 }
 
 double JoinClassButton::tipLineSpacing() {

@@ -49,6 +49,7 @@ void JoinInfoViewController::viewDidLoad() {
 
     // A touch anywhere outside the form closes the keyboard.
     auto background = ui::make<ui::Control>(view()->bounds());
+    background->setAccessibilityLabel("收起键盘");
     background->addTarget(selfAs(this), &JoinInfoViewController::touchesBegan_withEvent,
                           ui::ControlEvent::TouchUpInside);
     view()->insertSubview(background, 0);

@@ -77,6 +77,7 @@ void ParentOrderViewController::viewDidLoad() {
     selectView_->setTopLineHidden(true);
     setPlaceholderInBlack(*selectView_->textField(), "请选择您与孩子的关系");
     selectView_->rightButton()->setTitleColor(ui::Color::black());
+    selectView_->rightButton()->setAccessibilityLabel("与孩子的关系");
     selectView_->rightButton()->addTarget(selfAs(this), &ParentOrderViewController::selectClicked,
                                           ui::ControlEvent::TouchUpInside);
     view()->addSubview(selectView_);

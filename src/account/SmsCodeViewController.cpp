@@ -83,6 +83,7 @@ void SmsCodeViewController::viewDidLoad() {
 
     // A touch anywhere outside the form closes the keyboard.
     auto background = ui::make<ui::Control>(view()->bounds());
+    background->setAccessibilityLabel("收起键盘");
     background->addTarget(selfAs(this), &SmsCodeViewController::touchesBegan_withEvent,
                           ui::ControlEvent::TouchUpInside);
     view()->insertSubview(background, 0);

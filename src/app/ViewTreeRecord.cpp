@@ -1,13 +1,16 @@
 #include "ViewTreeRecord.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/ui/Button.h"
-#include "platform/ui/Gestures.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SpokenName.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
@@ -78,40 +81,26 @@ void viewTreeAddText(nlohmann::json& entry, const ui::View& view, const ui::View
     }
 }
 
-// What a screen reader says for a button: the name the screen gave it, else its title.
-std::string viewTreeSpokenName(const ui::Button& button) {
-    if (!button.accessibilityLabel().empty()) {
-        return button.accessibilityLabel();
+// What a person's touch does on a view that acts on it, as far as its code tells: controls and pictures
+// doing different things give different answers. What is typed in a field is that field's own.
+std::string viewTreeWhatItDoes(const ui::View& view, std::size_t index) {
+    if (dynamic_cast<const ui::TextInput*>(&view) != nullptr) {
+        return "input " + std::to_string(index);
     }
-    return button.currentTitle();
-}
-
-// A picture that answers a tap is a control to a person, though not one to the toolkit.
-bool viewTreeTappablePicture(const ui::ImageView& picture) {
-    if (!picture.isUserInteractionEnabled()) {
-        return false;
-    }
-    const auto& recognizers = picture.gestureRecognizers();
-    return std::any_of(recognizers.begin(), recognizers.end(), [](const auto& recognizer) {
-        return recognizer->isEnabled() &&
-               dynamic_cast<const ui::TapGestureRecognizer*>(recognizer.get()) != nullptr;
-    });
-}
-
-// The words a screen reader finds inside a tappable row that draws its own labels, in drawing order.
-std::string viewTreeTextInside(const ui::View& view) {
-    std::string words;
-    for (const auto& child : view.subviews()) {
-        if (child->isHidden()) {
-            continue;
-        }
-        const auto* label = dynamic_cast<const ui::Label*>(child.get());
-        const std::string own = label ? label->text() : viewTreeTextInside(*child);
-        if (!own.empty()) {
-            words += words.empty() ? own : " " + own;
+    std::vector<std::string> kinds;
+    if (const auto* control = dynamic_cast<const ui::Control*>(&view)) {
+        kinds = control->actionKinds(ui::ControlEvent::AllEvents);
+    } else {
+        for (const auto& recognizer : view.gestureRecognizers()) {
+            const auto own = recognizer->actionKinds();
+            kinds.insert(kinds.end(), own.begin(), own.end());
         }
     }
-    return words;
+    std::string does;
+    for (const auto& kind : ui::sortedActionKinds(std::move(kinds))) {
+        does += does.empty() ? kind : " " + kind;
+    }
+    return does;
 }
 
 void viewTreeAdd(const ui::View& view, const ui::View& root, int parent, const ui::Rect& clip, double alpha,
@@ -146,17 +135,16 @@ void viewTreeAdd(const ui::View& view, const ui::View& root, int parent, const u
             !button->currentTitle().empty() || entry.contains("background") || view.borderWidth() > 0;
         entry["control"] = true;
         entry["drawn"] = drawn;
-        entry["name"] = viewTreeSpokenName(*button);
     } else if (dynamic_cast<const ui::Control*>(&view) != nullptr) {
         entry["control"] = true;
         entry["drawn"] = true;
     }
     if (const auto* imageView = dynamic_cast<const ui::ImageView*>(&view)) {
         viewTreeAddImage(entry, imageView->currentImage());
-        if (viewTreeTappablePicture(*imageView)) {
-            entry["name"] = !imageView->accessibilityLabel().empty() ? imageView->accessibilityLabel()
-                                                                     : viewTreeTextInside(*imageView);
-        }
+    }
+    if (ui::isAccessibilityElement(view)) {
+        entry["name"] = ui::spokenName(view);
+        entry["does"] = viewTreeWhatItDoes(view, views.size());
     }
     viewTreeAddText(entry, view, root);
     const int index = static_cast<int>(views.size());

@@ -14,13 +14,13 @@ namespace lumesca::app {
 //   "class", "parent" (the index of the nearest shown ancestor; -1 for the root), "frame" and "clip"
 //   (the area its clipping ancestors let show) as [x, y, width, height] in the root's points,
 //   "background" ("#RRGGBBAA", when it fills its frame), "control" (true for controls, with "drawn": whether
-//   the control itself shows anything), "name" for a button and a picture that answers a tap (what a screen
-//   reader reads out for it: its accessibility label, else a button's title or the words of the labels inside
-//   a picture; empty when it has none of them),
-//   "screen" (the class of the screen whose root view it is);
-//   text views add "text", "textColor", "textLines" and "textFrame" (where the text's lines are drawn, which
-//   may reach past the frame); views that show a named picture add "images": [{"name", "drawn"}], "drawn"
-//   false when the app has no artwork under that name.
+//   the control itself shows anything), "name" for each element a screen reader stops on (a control, a text
+//   view that takes typing, a picture that answers a tap; see ui::isAccessibilityElement): what it reads out
+//   for it, empty when it has no name (see ui::spokenName), with "does" (what its touch runs: equal for
+//   controls that act alike, different for controls that do different things; see ui::ActionKind), "screen"
+//   (the class of the screen whose root view it is); text views add "text", "textColor", "textLines" and
+//   "textFrame" (where the text's lines are drawn, which may reach past the frame); views that show a named
+//   picture add "images": [{"name", "drawn"}], "drawn" false when the app has no artwork under that name.
 nlohmann::json viewTreeRecord(const ui::View& root);
 
 }  // namespace lumesca::app

@@ -23,6 +23,7 @@ void HotAppsView::init() {
             }
         },
         needMore_);
+    topView_->moreButton()->setAccessibilityLabel("更多应用");
     addSubview(topView_);
 }
 

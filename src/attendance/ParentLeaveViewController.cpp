@@ -212,6 +212,7 @@ std::shared_ptr<ui::DatePicker> ParentLeaveViewController::makePicker(
 const std::shared_ptr<ui::DatePicker>& ParentLeaveViewController::timingBeginDatePicker() {
     if (!timingBeginDatePicker_) {
         timingBeginDatePicker_ = makePicker(&ParentLeaveViewController::timingBeginDatePickerAction);
+        timingBeginDatePicker_->setAccessibilityLabel("请假开始时间");
     }
     return timingBeginDatePicker_;
 }
@@ -219,6 +220,7 @@ const std::shared_ptr<ui::DatePicker>& ParentLeaveViewController::timingBeginDat
 const std::shared_ptr<ui::DatePicker>& ParentLeaveViewController::timingEndDatePicker() {
     if (!timingEndDatePicker_) {
         timingEndDatePicker_ = makePicker(&ParentLeaveViewController::timingEndDatePickerAction);
+        timingEndDatePicker_->setAccessibilityLabel("请假结束时间");
     }
     return timingEndDatePicker_;
 }

@@ -90,6 +90,7 @@ void VoteTableViewCell::creatVoteOptionItem_voteOptions(const ui::IndexPath& pat
     showDeleteButton(false);
     deleteOptionBtn->setTag(path.row);
     voteOptionNumberLabel->setText(std::to_string(path.row + 1));
+    optionContent->setAccessibilityLabel("选项" + std::to_string(path.row + 1));
     const auto row = static_cast<std::size_t>(path.row);
     optionContent->setText(row < voteOptions.size() ? voteOptions[row] : std::string());
     lineOne->setHidden(path.row == 0);

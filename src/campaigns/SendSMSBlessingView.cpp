@@ -77,6 +77,7 @@ void SendSMSBlessingView::init() {
     inputBk_->addSubview(scroller_);
 
     comment_ = ui::make<sdk::RichTextView>(restingTextFrame());
+    comment_->setAccessibilityLabel("祝福内容");
     comment_->setBackgroundColor(ui::Color::clear());
     comment_->setTextColor(ui::Color::black());
     comment_->setFont(ui::Font::system(14));

@@ -176,6 +176,7 @@ void ChatMainView::buildBar(bool group) {
     // Clear and without a picture of its own: the screen's bar shows its arrow through the clear skin bar,
     // and this button only takes the tap over it.
     backButton_->setBackgroundColor(ui::Color::clear());
+    backButton_->setAccessibilityLabel("返回");
     backButton_->addTarget(std::static_pointer_cast<ChatMainView>(selfAs(this)), &ChatMainView::backBtnClicked,
                            ui::ControlEvent::TouchUpInside);
     navi_->addSubview(backButton_);

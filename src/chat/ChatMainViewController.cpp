@@ -92,6 +92,10 @@ void ChatMainViewController::buildMainView() {
         header->setDelegate(std::dynamic_pointer_cast<sdk::RefreshViewDelegate>(selfAs(this)));
     }
     view()->addSubview(mainView_);
+    // The chat view's own back button lies over the bar's and takes its taps: "返回" is heard once.
+    if (backBtn) {
+        backBtn->setAccessibilityElementsHidden(true);
+    }
 }
 
 void ChatMainViewController::viewDidLoad() {

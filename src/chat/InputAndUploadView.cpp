@@ -22,6 +22,11 @@ constexpr std::int64_t kInputBarGrowthLength = 17;
 
 ui::Color inputBarGrey(double level) { return ui::Color::rgb(level, level, level); }
 
+// The toggle is named for the input a tap on it brings: in voice mode, the keyboard.
+const char* inputBarAudioName(bool voiceMode) {
+    return voiceMode ? "键盘" : "语音";
+}
+
 std::shared_ptr<ui::Button> inputBarImageButton(ui::Rect frame, const char* image, const char* selected,
                                                 const char* spokenName) {
     auto button = ui::make<ui::Button>(frame);
@@ -66,7 +71,7 @@ void InputAndUploadView::buildButtons() {
     ui::Rect scrollerFrame{80, 10, width - 140, 43};
     if (form_ != Form::OnlyText) {
         audio_ = inputBarImageButton({8, buttonY, kInputBarButtonSize, kInputBarButtonSize}, "ic_voice",
-                                     "ic_menu", "语音");
+                                     "ic_menu", inputBarAudioName(false));
         audio_->addTarget(selfAs(this), &InputAndUploadView::audioBtnClicked, ui::ControlEvent::TouchUpInside);
         addSubview(audio_);
     }
@@ -98,6 +103,7 @@ void InputAndUploadView::buildButtons() {
     scroller_->setBorderColor(ui::Color::gray());
     addSubview(scroller_);
     comment_ = ui::make<sdk::RichTextView>(ui::Rect{3, 12.5, scrollerFrame.width() - 6, scrollerFrame.height() - 23});
+    comment_->setAccessibilityLabel(form_ == Form::Chat ? "输入消息" : "输入评论");
     comment_->setBackgroundColor(inputBarGrey(238));
     comment_->setTextColor(ui::Color::black());
     comment_->setFont(ui::Font::system(18));
@@ -178,6 +184,7 @@ void InputAndUploadView::setAudioBtnState(bool on) {
         return;
     }
     audio_->setSelected(on);
+    audio_->setAccessibilityLabel(inputBarAudioName(on));
     speakBtn_->setHidden(!on);
     sendBtn_->setHidden(on);
     comment_->setHidden(on);
@@ -269,6 +276,7 @@ void InputAndUploadView::setInputText(const std::string& text) { comment_->setTe
 void InputAndUploadView::audioBtnClicked(ui::Control&) {
     const bool on = !audio_->isSelected();
     audio_->setSelected(on);
+    audio_->setAccessibilityLabel(inputBarAudioName(on));
     speakBtn_->setHidden(!on);
     sendBtn_->setHidden(on);
     comment_->setHidden(on);

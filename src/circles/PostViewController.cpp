@@ -123,6 +123,7 @@ void PostViewController::buildForm() {
     descScrollView_ = ui::make<ui::ScrollView>(ui::Rect{0, 0, descView_->frame().width(), kPostContentFieldHeight});
     descView_->addSubview(descScrollView_);
     descField_ = ui::make<sdk::RichTextView>(ui::Rect{0, 0, descView_->frame().width(), kPostContentFieldHeight});
+    descField_->setAccessibilityLabel("帖子内容");
     descField_->setBackgroundColor(ui::Color::clear());
     descField_->setFont(ui::Font::system(13));
     descField_->setTextColor(ui::Color::black());

@@ -72,6 +72,7 @@ void TopicCommentView::initialization() {
     addSubview(titleLabel_);
 
     textView_ = ui::make<sdk::RichTextView>(ui::Rect{10, kTitleRow, width - 20, height - 30});
+    textView_->setAccessibilityLabel("评论内容");
     textView_->setBackgroundColor(ui::Color::white());
     textView_->setTextColor(ui::Color::black());
     textView_->setFont(ui::Font::system(12));

@@ -49,6 +49,7 @@ void ClassSpacePostTextArea::init() {
     textScrollView_->setBackgroundColor(ui::Color::clear());
     addSubview(textScrollView_);
     comment_ = ui::make<sdk::RichTextView>(ui::Rect{0, 0, width, textHeight_});
+    comment_->setAccessibilityLabel("内容");
     comment_->setBackgroundColor(ui::Color::clear());
     comment_->setTextColor(ui::Color::black());
     comment_->setFont(ui::Font::system(18));

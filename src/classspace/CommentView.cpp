@@ -64,6 +64,7 @@ void CommentView::init() {
     inputBk_->addSubview(scroller_);
 
     comment_ = ui::make<sdk::RichTextView>(ui::Rect{3, 0, scroller_->frame().width() - 6, 20});
+    comment_->setAccessibilityLabel(kCommentPlaceholder);
     comment_->setBackgroundColor(ui::Color::clear());
     comment_->setFont(ui::Font::system(18));
     comment_->setEditable(true);
@@ -110,6 +111,9 @@ void CommentView::init() {
 void CommentView::setShowisComment_WithReplyTips(bool isComment, const std::string& tips) {
     placeholder_->setText(isComment ? kCommentPlaceholder : tips);
     btnSend_->setTitle(isComment ? "评论" : "回复");
+    // The post's own "评论" opens this bar; the bar's button sends what was typed.
+    btnSend_->setAccessibilityLabel(isComment ? "发表评论" : "发表回复");
+    comment_->setAccessibilityLabel(placeholder_->text());
 }
 
 void CommentView::slidePanelTo(double top, std::function<void()> completion) {

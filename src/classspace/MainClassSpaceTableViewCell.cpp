@@ -6,6 +6,7 @@
 #include "classspace/ClassSpaceImageURL.h"
 #include "classspace/ClassSpacePostTime.h"
 #include "classspace/CommentTableViewCell.h"
+#include "classspace/PostButtonName.h"
 #include "foundation/FontSizeUtil.h"
 #include "foundation/StringReplace.h"
 #include "media/AudioButton.h"
@@ -262,9 +263,11 @@ void MainClassSpaceTableViewCell::drawRectWithDynamic(const std::shared_ptr<CSDy
     loveButton->setFrame({width - 130, buttonsY, kClassCellButtonWidth, kClassCellButtonHeight});
     loveButton->setSelected(post->isPraised());
     loveButton->setTitle(post->iPraisedNum >= 1 ? std::to_string(post->iPraisedNum) : "赞");
+    loveButton->setAccessibilityLabel(postButtonName("赞", post->iPraisedNum));
     commentButton->setFrame(
         {loveButton->frame().maxX(), buttonsY, kClassCellButtonWidth, kClassCellButtonHeight});
     commentButton->setTitle(post->iCommentNum >= 1 ? std::to_string(post->iCommentNum) : "评论");
+    commentButton->setAccessibilityLabel(postButtonName("评论", post->iCommentNum));
 
     lineView->setFrame({10, layout_.lineY, width - 20, 0.5});
     layoutPraiseLine();

@@ -114,6 +114,8 @@ void MainClassSpaceViewController::configureRightButton() {
         m_rightBtn->setImage(ui::Image::named("close_add_topic.png"), ui::ControlState::Selected);
         m_rightBtn->setAccessibilityLabel("发表");
     } else {
+        // Without its picture it would be a blank spot that answers a tap with nothing.
+        m_rightBtn->setHidden(true);
         return;
     }
     m_rightBtn->setHidden(false);

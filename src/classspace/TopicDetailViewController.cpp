@@ -15,6 +15,7 @@
 #include "classspace/ClassSpaceRichBody.h"
 #include "classspace/CommentView.h"
 #include "classspace/MainClassSpaceTableViewCell.h"
+#include "classspace/PostButtonName.h"
 #include "foundation/DataGetters.h"
 #include "foundation/FontSizeUtil.h"
 #include "foundation/LoginUserUtil.h"
@@ -305,7 +306,9 @@ void TopicDetailViewController::buildButtons() {
 void TopicDetailViewController::refreshButtons() {
     loveButton_->setSelected(dynamic_->iIsPraised == 0);
     loveButton_->setTitle(dynamic_->iPraisedNum >= 1 ? std::to_string(dynamic_->iPraisedNum) : "赞");
+    loveButton_->setAccessibilityLabel(postButtonName("赞", dynamic_->iPraisedNum));
     commentButton_->setTitle(dynamic_->iCommentNum >= 1 ? std::to_string(dynamic_->iCommentNum) : "评论");
+    commentButton_->setAccessibilityLabel(postButtonName("评论", dynamic_->iCommentNum));
 }
 
 void TopicDetailViewController::buildPraiseLine() {

@@ -77,6 +77,7 @@ void ContactTableViewCell::init() {
     addSubview(teacherIcon_);
 
     telBtn_ = ui::make<ui::Button>(ui::Rect{width / 2 + 105, 15, kContactCellCallSize, kContactCellCallSize});
+    telBtn_->setAccessibilityLabel("打电话");
     addSubview(telBtn_);
 
     arrow_ = ui::make<ui::ImageView>(ui::Rect{width - 30, 21, 13, 17});

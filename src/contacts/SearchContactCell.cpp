@@ -46,6 +46,7 @@ void SearchContactCell::init() {
     parentsLabel_->setTextColor(ui::Color::lightGray());
     addSubview(parentsLabel_);
     callButton_ = ui::make<ui::Button>(ui::Rect{width - 100, 15, 21, 21});
+    callButton_->setAccessibilityLabel("打电话");
     callButton_->addTarget(selfAs(this), &SearchContactCell::telBtnClicked, ui::ControlEvent::TouchUpInside);
     addSubview(callButton_);
     auto bottomLine = ui::make<ui::View>(ui::Rect{0, 59.5, width, 0.5});

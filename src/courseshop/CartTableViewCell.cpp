@@ -49,6 +49,7 @@ void CartTableViewCell::init() {
 void CartTableViewCell::setContent_withIndexPath(const CartModel& item, const ui::IndexPath& indexPath) {
     MybagCellBase::setContent_withIndexPath(indexPath);
     btnButton()->setSelected(item.bChoose);
+    btnButton()->setAccessibilityLabel("选择" + item.strName);
     nameLabel_->setText(item.strName);
     authorLabel_->setText("主讲人:" + item.strAuthor);
     validityLabel_->setText("有效期:" + item.strValidity);

@@ -18,6 +18,11 @@ constexpr double kGatelegRuleHeight = 0.5;
 // Keeps grouped sections from showing footer space.
 constexpr double kGatelegFooterHeight = 0.000001;
 
+// The arrow says what a tap on it does: a folded section unfolds, an unfolded one folds.
+const char* gatelegArrowName(bool folded) {
+    return folded ? "展开" : "收起";
+}
+
 }  // namespace
 
 GatelegSectionTableView::GatelegSectionTableView(ui::Rect frame)
@@ -53,6 +58,7 @@ void GatelegSectionTableView::btnClicked(ui::Button& button) {
     const int section = button.tag();
     ChangeSectionStatus(section);
     button.setSelected(GetSectionStatus(section));
+    button.setAccessibilityLabel(gatelegArrowName(GetSectionStatus(section)));
 }
 
 void GatelegSectionTableView::sectionTaped(ui::GestureRecognizer& recognizer) {
@@ -124,7 +130,7 @@ std::shared_ptr<ui::View> GatelegSectionTableView::viewForHeader(ui::TableView& 
                                                kGatelegArrowSide});
     arrow->setImage(ui::Image::named(kUnfoldedArrow));
     arrow->setImage(ui::Image::named(kFoldedArrow), ui::ControlState::Selected);
-    arrow->setAccessibilityLabel("展开");
+    arrow->setAccessibilityLabel(gatelegArrowName(GetSectionStatus(section)));
     arrow->setTag(section);
     arrow->setSelected(GetSectionStatus(section));
     arrow->addAction(ui::ControlEvent::TouchUpInside,

@@ -104,6 +104,8 @@ void KXMyCartVC::buildBottomBar() {
     m_rightBtn->setBackgroundImage(nullptr);
     m_rightBtn->setTitle(kDeleteTitle);
     m_rightBtn->setTitle(std::string(), ui::ControlState::Disabled);
+    // Drawn blank while nothing is chosen, it is still there to be found and named.
+    m_rightBtn->setAccessibilityLabel(kDeleteTitle);
     m_rightBtn->setTitleColor(ui::Color::white());
     m_rightBtn->titleLabel()->setFont(ui::Font::system(14));
     m_rightBtn->setHidden(false);

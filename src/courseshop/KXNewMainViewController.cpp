@@ -83,6 +83,7 @@ void KXNewMainViewController::buildViews() {
     cycleView_ = ui::make<CycleScrollView>(ui::Rect{0, 0, width, width * 456 / 1080});
     cycleView_->setDelegate(std::weak_ptr<CycleScrollViewDelegate>(selfAs(this)));
     cycleView_->scrollPage()->setHidden(true);
+    cycleView_->setPagesAnswerTaps(false);
     scrbk_->addSubview(cycleView_);
     const double side = (width - 35) / 4;
     cellSize_ = {side, side};

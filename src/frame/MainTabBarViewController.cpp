@@ -133,6 +133,8 @@ void MainTabBarViewController::initView() {
         std::move(unselected), std::move(selected), kTabCount);
     tabbar_->setM_delegate(std::weak_ptr<TabbarButtonsBGViewDelegate>(selfAs(this)));
     view()->addSubview(tabbar_);
+    // The custom bar is drawn over the system one: a screen reader reads each tab once, from the bar shown.
+    tabBar()->setAccessibilityElementsHidden(true);
 }
 
 void MainTabBarViewController::initViewControllers() {

@@ -66,6 +66,7 @@ void NewFeatureViewController::viewDidLoad() {
             auto start = ui::make<ui::Button>(ui::Rect{80, screen.height() - 60, screen.width() / 2, 40});
             start->setBackgroundColor(ui::Color::clear());
             start->setAccessibilityIdentifier("startBtn");
+            start->setAccessibilityLabel("开始使用");
             start->addAction(ui::ControlEvent::TouchUpInside,
                              [weak = std::weak_ptr(selfAs(this))](ui::Control&) {
                                  if (auto pages = weak.lock()) {

@@ -145,6 +145,7 @@ void SideslipViewController::showLeftView() {
             auto cover = ui::make<ui::Button>(main->bounds());
             cover->setBackgroundColor(ui::Color::clear());
             cover->setTag(kMainViewCoverTag);
+            cover->setAccessibilityLabel("关闭菜单");
             cover->addAction(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
                 if (auto shown = weak.lock()) {
                     shown->showMainView();

@@ -16,6 +16,7 @@ TabbarCustomButton::TabbarCustomButton(ui::Rect frame, std::string title, std::s
 
 void TabbarCustomButton::init() {
     ui::Button::init();
+    setAccessibilityLabel(tabTitle_);
     btn_ = ui::make<ui::Button>();
     btn_->setAccessibilityLabel(tabTitle_);
     if (tabTitle_.empty() && LoginUserUtil::isTeacher()) {

@@ -25,6 +25,7 @@ void HomeAndSchoolSelectionColumns::init() {
         auto button = UnderlineButton::initWithFrame_buttonName(
             {width * i / btnNums_, 0, width / btnNums_, height}, name);
         button->setBackgroundColor(ui::Color::clear());
+        button->setAccessibilityLabel(name);
         button->setTag(kFirstColumnTag + i);
         button->addTarget(selfAs(this), &HomeAndSchoolSelectionColumns::btnAction,
                           ui::ControlEvent::TouchUpInside);

@@ -77,6 +77,7 @@ void HomeworkTableViewCell::creatSubjectCellItem(const std::optional<std::string
     auto& choose = ensureSelectSubjectBtn();
     const double chooseX = caption.frame().maxX() + 10;
     choose.setFrame({chooseX, 0, width - chooseX, kComposeCellRowHeight});
+    choose.setAccessibilityLabel("选择科目");
     attachReport(choose, &HomeworkTableViewCellDelegate::selectSubjectBtnActionDelegate);
     auto& subject = ensureSelectedSubject();
     subject.setFrame({width - 100, 0, 60, kComposeCellRowHeight});
@@ -124,6 +125,7 @@ void HomeworkTableViewCell::creatSendCell(bool isSendSelf) {
     box.setBackgroundImage(ui::Image::named("login_unchecked@2x.png"), ui::ControlState::Normal);
     box.setBackgroundImage(ui::Image::named("login_checked@2x.png"), ui::ControlState::Selected);
     box.setSelected(isSendSelf);
+    box.setAccessibilityLabel("抄送给自己");
     // The box flips before the composer hears of the tap.
     attachTap(box, [](HomeworkTableViewCell& cell, ui::Control& sender) {
         sender.setSelected(!sender.isSelected());

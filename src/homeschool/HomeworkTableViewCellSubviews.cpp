@@ -105,8 +105,10 @@ ui::Button& HomeworkTableViewCell::ensureViewHistoryBtn() {
 }
 
 ui::Button& HomeworkTableViewCell::ensureTimingCancelBtn() {
-    return composeSubviewOnce(timingCancelBtn, *contentView(),
-                              [](ui::Button& button) { button.setBackgroundColor(ui::Color::clear()); });
+    return composeSubviewOnce(timingCancelBtn, *contentView(), [](ui::Button& button) {
+        button.setBackgroundColor(ui::Color::clear());
+        button.setAccessibilityLabel("取消定时发送");
+    });
 }
 
 ui::ImageView& HomeworkTableViewCell::ensureLine() {
@@ -143,6 +145,7 @@ void HomeworkTableViewCell::ensureContentPanel() {
     contentView()->addSubview(contentPanel);
     homeworkContent = ui::make<HomeworkTextView>();
     homeworkContent->setFont(ui::Font::system(18));
+    homeworkContent->setAccessibilityLabel("消息内容");
     homeworkContent->setReturnKeyType(ui::ReturnKeyType::Done);
     homeworkContent->setBounces(false);
     homeworkContent->setTextViewDelegate(std::weak_ptr<ui::TextViewDelegate>(selfAs(this)));

@@ -44,6 +44,7 @@ void HomeworkTableViewCell::buildComposerVoiceRow(const std::optional<std::strin
     auto& remove = ensureSelectSubjectBtn();
     remove.setFrame({kVoiceRowBubbleSize.width - 30, 5, 20, 20});
     remove.setImage(ui::Image::named("Voice_Cancel_Image"));
+    remove.setAccessibilityLabel("删除语音");
     attachReport(remove, &HomeworkTableViewCellDelegate::deleteRecordVoiceBtnActionDelegate);
     voiceView->addSubview(selectSubjectBtn);
     // The caption sits over the play button and the delete button; a label takes no touches.

@@ -34,6 +34,7 @@ void PHomeAndeSchoolViewController::viewDidLoad() {
     const double width = ui::Screen::main().width();
     titleBtn_ = ui::make<ui::Button>(ui::Rect{80, 20, width - 140, 44});
     titleBtn_->setBackgroundColor(ui::Color::clear());
+    titleBtn_->setAccessibilityLabel("切换孩子");
     titleBtn_->addAction(ui::ControlEvent::TouchUpInside, [weak = std::weak_ptr(selfAs(this))](ui::Control&) {
         if (const auto inbox = weak.lock()) {
             inbox->changeChildrenBtnAction();

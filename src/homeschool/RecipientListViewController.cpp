@@ -163,7 +163,7 @@ std::shared_ptr<ui::View> RecipientListViewController::viewForHeader(ui::TableVi
     auto wholeGroup = ui::make<ui::Button>(ui::Rect{15, 5, 30, 30});
     wholeGroup->setTag(section);
     wholeGroup->setBackgroundImage(ui::Image::named(group->isSelectAll ? kChosenImage : kFreeImage));
-    wholeGroup->setAccessibilityLabel("全选");
+    wholeGroup->setAccessibilityLabel("全选" + group->group_name);
     wholeGroup->addTarget(selfAs(this), &RecipientListViewController::selectAllFriendBtnAction,
                           ui::ControlEvent::TouchUpInside);
     header->addSubview(wholeGroup);

@@ -30,6 +30,7 @@ const std::shared_ptr<ui::DatePicker>& HomeworkViewController::timingDatePickerV
         const auto& screen = ui::Screen::main();
         timingDatePicker = ui::make<ui::DatePicker>(ui::Rect{0, screen.height() - 265, screen.width(), 216});
         timingDatePicker->setBackgroundColor(ui::Color::white(0.7372549));
+        timingDatePicker->setAccessibilityLabel("定时发送时间");
         const os::Seconds now = os::now();
         timingDatePicker->setDate(now);
         timingDatePicker->setMinimumDate(now);

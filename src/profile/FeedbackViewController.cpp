@@ -48,6 +48,7 @@ void FeedbackViewController::viewDidLoad() {
     inputBg_->addSubview(numTipLab_);
 
     input_ = ui::make<ui::TextView>(ui::Rect{0, 0, width, kFeedbackBoxHeight - kFeedbackCounterHeight});
+    input_->setAccessibilityLabel("意见和建议");
     input_->setText(kPrompt);
     input_->setBackgroundColor(ui::Color::clear());
     input_->setTextColor(ui::Color::black());

@@ -37,6 +37,7 @@ const std::shared_ptr<ui::DatePicker>& UserDetailTableViewCell::cellDatePickView
     if (!cellDatePickView_) {
         cellDatePickView_ = ui::make<ui::DatePicker>();
         cellDatePickView_->setMode(ui::DatePickerMode::Date);
+        cellDatePickView_->setAccessibilityLabel("生日");
         cellDatePickView_->setTimeZone(kUserDetailPickerZone);
         cellDatePickView_->setDate(os::now());
         cellDatePickView_->setMaximumDate(os::now());

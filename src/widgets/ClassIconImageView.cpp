@@ -15,6 +15,7 @@ void ClassIconImageView::init() {
     classIconView_ = ui::make<RemoteImageView>(inner);
     addSubview(classIconView_);
     classIconBtn_ = ui::make<ui::Button>(inner);
+    classIconBtn_->setAccessibilityLabel("头像");
     classIconBtn_->addAction(ui::ControlEvent::TouchUpInside,
                              [weak = std::weak_ptr<ClassIconImageView>(selfAs(this))](ui::Control&) {
                                  if (auto icon = weak.lock()) {

@@ -69,13 +69,22 @@ void CycleScrollView::makeImageViews() {
     const auto self = selfAs(this);
     for (int page = 0; page < 3; ++page) {
         auto imageView = ui::make<ui::ImageView>(ui::Rect{page * size.width, 0, size.width, size.height});
-        imageView->setUserInteractionEnabled(true);
+        imageView->setUserInteractionEnabled(pagesAnswerTaps_);
         imageView->setAccessibilityLabel(kUnnamedPage);
         auto tap = ui::make<ui::TapGestureRecognizer>();
         tap->addTarget(self, &CycleScrollView::imageViewTapAction);
         imageView->addGestureRecognizer(tap);
         cycleScrollView_->addSubview(imageView);
         imageViews_[static_cast<std::size_t>(page)] = std::move(imageView);
+    }
+}
+
+void CycleScrollView::setPagesAnswerTaps(bool answer) {
+    pagesAnswerTaps_ = answer;
+    for (const auto& imageView : imageViews_) {
+        if (imageView) {
+            imageView->setUserInteractionEnabled(answer);
+        }
     }
 }
 

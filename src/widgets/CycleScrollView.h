@@ -57,6 +57,9 @@ class CycleScrollView : public ui::View, public ui::ScrollViewDelegate {
     // What a screen reader says for each picture of the list (an advertisement's title), in the list's
     // order; a picture without one is read out as "广告".
     void setPageNames(std::vector<std::string> names);
+    // Whether a tap on a picture reaches the delegate. A screen whose pictures open nothing turns it off, so
+    // that they are pictures to a person, not controls.
+    void setPagesAnswerTaps(bool answer);
 
     void pauseTime();
     void startTime();
@@ -105,6 +108,7 @@ class CycleScrollView : public ui::View, public ui::ScrollViewDelegate {
     std::vector<std::string> imageUrls_;
     std::array<std::string, 3> contentImageUrls_;
     std::vector<std::string> pageNames_;
+    bool pagesAnswerTaps_ = true;
     std::shared_ptr<os::Timer> time_;
 };
 

@@ -9,6 +9,7 @@ HeadIcon::HeadIcon(ui::Rect frame) : ui::Button(frame), originWidth_(frame.width
 
 void HeadIcon::init() {
     ui::Button::init();
+    setAccessibilityLabel("头像");
     setBorderColor(ui::Color::white());
     setClipsToBounds(true);
 }

@@ -44,6 +44,8 @@ void InfoCollectionSectionHeader::setTitle_Param(const std::string& title, const
     btnParam_->setHidden(!hasButton);
     if (hasButton) {
         btnParam_->setTitle(buttonName);
+        // Every section's button shows the same words: its name says which section it opens.
+        btnParam_->setAccessibilityLabel(title.empty() ? buttonName : title + " " + buttonName);
         const double titleWidth = btnParam_->titleLabel()->sizeThatFits({}).width;
         btnParam_->setImageEdgeInsets({0, titleWidth, 0, -titleWidth});
         // It grows to the left, keeping its right edge, when its title and arrow need more than its usual

@@ -23,6 +23,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/SpokenName.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "screens/BaseViewController.h"
@@ -215,6 +216,8 @@ TEST_F(SelfServiceOpeningTest, TheOpeningBillsTheFlowsOwnAccountWithWhatTheScree
     EXPECT_EQ(servers.gateway.lastCall("getSchoolList")->field("info"), "");
     EXPECT_EQ(servers.gateway.lastCall("getItemInfoList")->field("grade"), "g1");
     EXPECT_EQ(orderScreen->selectView()->rightButton()->title(ui::ControlState::Normal), "关系5");
+    EXPECT_EQ(ui::spokenName(*orderScreen->selectView()->rightButton()), "与孩子的关系")
+        << "the row is named for what it chooses, not for what it shows";
 
     ASSERT_TRUE(driver.type(orderScreen->nameView()->textField(), "小明"));
     ASSERT_TRUE(driver.tapText("开通Lumesca"));

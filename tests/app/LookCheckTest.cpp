@@ -12,8 +12,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Gestures.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Indicators.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 #include "support/LookCheck.h"
 
@@ -87,7 +90,8 @@ const std::vector<LookCase>& lookCases() {
              screen.addSubview(ui::make<ui::ImageView>(ui::Image::named("no_such_picture_drawn_anywhere")));
          },
          {{Kind::PictureWithoutArtwork, "no_such_picture_drawn_anywhere"}}},
-        {"a picture button with no name, beside a titled one, a named one and a hidden one",
+        {"a picture button with no name, beside a titled one, a named one, a hidden one and one taking no "
+         "touches",
          [](ui::View& screen) {
              screen.addSubview(lookButton({20, 100, 40, 40}, ""));
              auto titled = lookButton({80, 100, 80, 40}, "");
@@ -97,11 +101,15 @@ const std::vector<LookCase>& lookCases() {
              auto hidden = lookButton({240, 100, 40, 40}, "");
              hidden->setHidden(true);
              screen.addSubview(hidden);
-             // A clear tap area over a row draws nothing of its own: the row's text is what a person finds.
+             // A blank button that takes no touches is not there for a person.
+             auto untouchable = lookButton({300, 100, 40, 40}, "");
+             untouchable->setUserInteractionEnabled(false);
+             screen.addSubview(untouchable);
+             // A clear tap area over a row draws nothing of its own, yet a screen reader stops on it.
              auto area = ui::make<ui::Button>(ui::Rect{0, 200, 375, 44});
              screen.addSubview(area);
          },
-         {{Kind::UnnamedControl, "(20, 100, 40, 40)"}}},
+         {{Kind::UnnamedControl, "(20, 100, 40, 40)"}, {Kind::UnnamedControl, "(0, 200, 375, 44)"}}},
         {"a picture that answers a tap, with and without a name, beside one that does not answer",
          [](ui::View& screen) {
              for (const auto& [x, tappable, spokenName] :
@@ -110,14 +118,76 @@ const std::vector<LookCase>& lookCases() {
                  auto face = ui::make<ui::ImageView>(ui::Rect{x, 300, 40, 40});
                  face->setBackgroundColor(ui::Color::hex("#35C3A9"));
                  face->setUserInteractionEnabled(true);
+                 auto tap = ui::make<ui::TapGestureRecognizer>();
+                 // A tap that runs nothing does not make the picture a control.
                  if (tappable) {
-                     face->addGestureRecognizer(ui::make<ui::TapGestureRecognizer>());
+                     tap->addTarget(nullptr, [](ui::GestureRecognizer&) {});
                  }
+                 face->addGestureRecognizer(tap);
                  face->setAccessibilityLabel(spokenName);
                  screen.addSubview(face);
              }
          },
          {{Kind::UnnamedControl, "(20, 300, 40, 40)"}}},
+        {"fields and page dots by their label, their placeholder or their page; a field with none of them",
+         [](ui::View& screen) {
+             auto placeheld = ui::make<ui::TextField>(ui::Rect{20, 100, 200, 30});
+             placeheld->setPlaceholder("请输入手机号");
+             screen.addSubview(placeheld);
+             auto labelled = ui::make<ui::TextField>(ui::Rect{20, 140, 200, 30});
+             labelled->setAccessibilityLabel("密码");
+             screen.addSubview(labelled);
+             screen.addSubview(ui::make<ui::TextField>(ui::Rect{20, 180, 200, 30}));
+             auto typing = ui::make<ui::TextView>(ui::Rect{20, 220, 300, 80});
+             typing->setEditable(true);
+             screen.addSubview(typing);
+             // Text a person reads but cannot type into is not a control.
+             auto reading = ui::make<ui::TextView>(ui::Rect{20, 320, 300, 80});
+             reading->setEditable(false);
+             screen.addSubview(reading);
+             auto dots = ui::make<ui::PageControl>(ui::Rect{20, 420, 300, 20});
+             dots->setNumberOfPages(3);
+             screen.addSubview(dots);
+         },
+         {{Kind::UnnamedControl, "TextField at (20, 180, 200, 30)"},
+          {Kind::UnnamedControl, "TextView at (20, 220, 300, 80)"}}},
+        {"two controls named alike that do different things; rows whose buttons act alike",
+         [](ui::View& screen) {
+             // A tab bar's button and another bar's beneath it, clear of each other.
+             // The tab's icon is a button of its own, read out as part of the tab that holds it.
+             const auto tab = [&screen](ui::Rect frame, ui::Control::Action action) {
+                 auto button = lookButton(frame, "消息");
+                 button->addAction(ui::ControlEvent::TouchUpInside, std::move(action));
+                 auto icon = lookButton({20, 5, 30, 30}, "");
+                 icon->addAction(ui::ControlEvent::TouchUpInside,
+                                 [](ui::Control& sender) { sender.setSelected(true); });
+                 button->addSubview(icon);
+                 screen.addSubview(button);
+             };
+             tab({0, 600, 75, 50}, [](ui::Control&) {});
+             tab({80, 600, 75, 50}, [](ui::Control&) {});
+             // Each row's check box runs the same code on its own row.
+             for (const double y : {100.0, 150.0}) {
+                 auto box = lookButton({20, y, 30, 30}, "选择");
+                 box->addAction(ui::ControlEvent::TouchUpInside,
+                                [](ui::Control& sender) { sender.setSelected(true); });
+                 screen.addSubview(box);
+             }
+         },
+         {{Kind::DoubledName, "(80, 600, 75, 50)"}}},
+        {"a control named as another that an opaque bar covers is not heard twice",
+         [](ui::View& screen) {
+             auto below = lookButton({0, 600, 75, 50}, "通话");
+             below->addAction(ui::ControlEvent::TouchUpInside, [](ui::Control&) {});
+             screen.addSubview(below);
+             auto bar = lookPanel({0, 600, 375, 50}, ui::Color::white(1.0));
+             auto above = lookButton({0, 0, 75, 50}, "通话");
+             above->addAction(ui::ControlEvent::TouchUpInside,
+                              [](ui::Control& sender) { sender.setSelected(true); });
+             bar->addSubview(above);
+             screen.addSubview(bar);
+         },
+         {}},
         {"a picture button under an opaque panel is not seen",
          [](ui::View& screen) {
              screen.addSubview(lookButton({20, 100, 40, 40}, ""));

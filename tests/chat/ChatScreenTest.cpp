@@ -53,6 +53,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SpokenName.h"
 #include "platform/ui/Window.h"
 #include "support/EmojiBarCases.h"
 #include "support/EmojiPanelFinger.h"
@@ -927,6 +928,19 @@ TEST_F(ChatScreenTest, AHoldOnTheSpeakButtonThatTheSystemTakesStopsTheRecordingA
     settle();
     EXPECT_TRUE(broker.received().empty()) << "a hold never let go sends nothing, not even at sixty seconds";
     EXPECT_TRUE(storedRows(kParentAccount).empty());
+}
+
+TEST_F(ChatScreenTest, TheVoiceToggleIsNamedForTheInputATapOnItBrings) {
+    auto screen = openChat(kParentAccount);
+    const auto& bar = screen->m_mainView()->m_input();
+    EXPECT_EQ(ui::spokenName(*bar->m_audio()), "语音");
+    ASSERT_TRUE(driver->tap(bar->m_audio()));
+    ASSERT_TRUE(bar->audioBtnState());
+    EXPECT_EQ(ui::spokenName(*bar->m_audio()), "键盘") << "in voice mode the toggle brings the keyboard back";
+    ASSERT_TRUE(driver->tap(bar->m_audio()));
+    EXPECT_EQ(ui::spokenName(*bar->m_audio()), "语音");
+    bar->setAudioBtnState(true);
+    EXPECT_EQ(ui::spokenName(*bar->m_audio()), "键盘");
 }
 
 TEST_F(ChatScreenTest, LongPressOnATextOffersCopyAndCopiesTheText) {

@@ -17,6 +17,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SpokenName.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "support/ScopedConfig.h"
@@ -101,6 +102,25 @@ TEST_P(MainClassSpaceTableViewCellTest, TextlessAndVoicePostsPlaceTheirButtons) 
     EXPECT_EQ(cell->loveButton->title(ui::ControlState::Normal), "3");
     EXPECT_TRUE(cell->loveButton->isSelected()) << "0 marks a post the user praised";
     EXPECT_TRUE(cell->contentLabel->text().empty());
+}
+
+TEST_P(MainClassSpaceTableViewCellTest, PraiseAndCommentButtonsShowingACountAreNamedBeforeIt) {
+    struct Counts {
+        int praised;
+        int comments;
+        const char* praiseName;
+        const char* commentName;
+    };
+    for (const auto& counts :
+         {Counts{0, 0, "赞", "评论"}, Counts{3, 1, "赞 3", "评论 1"}, Counts{0, 12, "赞", "评论 12"}}) {
+        cell->drawRectWithDynamic(makePost({{"content", "今天"},
+                                            {"content_type", 1},
+                                            {"praisednum", counts.praised},
+                                            {"commentnum", counts.comments},
+                                            {"commentlist", people(std::min(counts.comments, 2), "家长")}}));
+        EXPECT_EQ(ui::spokenName(*cell->loveButton), counts.praiseName);
+        EXPECT_EQ(ui::spokenName(*cell->commentButton), counts.commentName);
+    }
 }
 
 TEST_P(MainClassSpaceTableViewCellTest, PhotoGridsTakeTheirRowsAndCaption) {

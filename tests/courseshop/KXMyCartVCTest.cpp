@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "CourseShopFixture.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SpokenName.h"
 
 namespace lumesca {
 namespace {
@@ -111,6 +113,19 @@ TEST_F(KXMyCartVCTest, ChoosingPricesTheItemsAndEnablesTheButtons) {
     EXPECT_EQ(cart->nChooseItermNum(), 0);
     EXPECT_FALSE(cart->btnPay()->isEnabled());
     EXPECT_FALSE(cart->btnDelete()->isEnabled());
+}
+
+TEST_F(KXMyCartVCTest, EachCheckBoxNamesItsCourseAndTheBlankDeleteButtonIsStillNamed) {
+    answer("getNobuyList", cartWithCoupon());
+    const auto cart = openCart();
+    EXPECT_EQ(ui::spokenName(*cart->btnDelete()), "批量删除") << "drawn blank while nothing is chosen";
+    for (const auto& [section, row, name] :
+         {std::tuple{0, 0, "选择资源11"}, std::tuple{0, 1, "选择资源12"}, std::tuple{1, 0, "选择资源21"}}) {
+        const auto cell =
+            std::dynamic_pointer_cast<CartTableViewCell>(cart->tableView()->cellForRow({section, row}));
+        ASSERT_TRUE(cell) << driver->dump();
+        EXPECT_EQ(ui::spokenName(*cell->btnButton()), name);
+    }
 }
 
 TEST_F(KXMyCartVCTest, AmountsWithOddTextCostWhatTheyStartWith) {

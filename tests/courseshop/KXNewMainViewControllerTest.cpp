@@ -13,6 +13,7 @@
 #include "platform/ui/Indicators.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/SpokenName.h"
 #include "widgets/CycleScrollView.h"
 
 namespace lumesca {
@@ -62,6 +63,11 @@ TEST_F(KXNewMainViewControllerTest, LoadsAdsGridAndTheFirstFourRecommendations) 
     EXPECT_EQ(pager.field("zhyjyear"), "");
     EXPECT_EQ(main->cycleView()->imageUrls(),
               (std::vector<std::string>{"http://ads/1.jpg", "http://ads/3.jpg"}));
+    // A tap on the carousel opens nothing here: its pictures are not controls to a screen reader.
+    for (const auto& picture : main->cycleView()->imageViews()) {
+        ASSERT_TRUE(picture);
+        EXPECT_FALSE(ui::isAccessibilityElement(*picture));
+    }
     ASSERT_EQ(main->arrSmallAds().size(), 1U);
     EXPECT_EQ(main->arrSmallAds()[0]->adsId, "2");
 

@@ -19,6 +19,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LocalNotification.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/SpokenName.h"
 #include "platform/ui/TabBar.h"
 #include "widgets/CommonAlertView.h"
 
@@ -126,6 +127,27 @@ TEST_F(MainTabBarViewControllerTest, ATapOnTheCustomBarSwitchesTabAndMovesTheSel
         EXPECT_EQ(buttons[index]->titleLab()->textColor(), selected
                                                                ? TabbarCustomButton::selectedTitleColor()
                                                                : TabbarCustomButton::unselectedTitleColor());
+    }
+}
+
+TEST_F(MainTabBarViewControllerTest, AScreenReaderHearsEachTabOnceByItsTitle) {
+    storeLogin("1");
+    const auto tabRoot = showTabRoot();
+    const auto& buttons = tabRoot->m_tabbar()->m_arrBGButton();
+    const char* const titles[] = {"首页", "消息", "通话", "教学", "我的"};
+    ASSERT_EQ(buttons.size(), std::size(titles));
+    for (std::size_t index = 0; index < buttons.size(); ++index) {
+        SCOPED_TRACE(index);
+        // The whole tab is the element; its picture is read out as part of it.
+        EXPECT_TRUE(ui::isAccessibilityElement(*buttons[index]));
+        EXPECT_EQ(ui::spokenName(*buttons[index]), titles[index]);
+        EXPECT_FALSE(ui::isAccessibilityElement(*buttons[index]->btn()));
+    }
+    // The system bar lies under the custom one: its tabs are not heard a second time.
+    const auto systemBar = tabRoot->tabBar();
+    ASSERT_EQ(systemBar->items().size(), buttons.size());
+    for (std::size_t index = 0; index < systemBar->items().size(); ++index) {
+        EXPECT_FALSE(ui::isAccessibilityElement(*systemBar->buttonAt(index))) << index;
     }
 }
 

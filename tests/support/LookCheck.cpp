@@ -66,8 +66,9 @@ struct LookView {
     ui::Rect clip;
     std::optional<ui::Color> background;
     bool drawnControl = false;
-    // Only what a person taps carries a spoken name in the record: buttons and tappable pictures.
+    // Only what a person acts on by touch carries a spoken name in the record, with what the touch does.
     std::optional<std::string> spokenName;
+    std::string does;
     bool control = false;
     std::string screen;
     std::string text;
@@ -92,6 +93,7 @@ std::vector<LookView> lookViews(const nlohmann::json& record) {
         view.drawnControl = view.control && entry.value("drawn", false);
         if (entry.contains("name")) {
             view.spokenName = entry.value("name", "");
+            view.does = entry.value("does", "");
         }
         view.text = entry.value("text", "");
         view.textColour = ui::Color::fromHex(entry.value("textColor", ""));
@@ -221,6 +223,7 @@ std::vector<LookFinding> checkLook(const nlohmann::json& record, const img::Bitm
         findings.push_back({kind, lookElement(views[static_cast<std::size_t>(index)]), std::move(problem)});
     };
 
+    std::map<std::string, const LookView*> reachedNames;
     for (std::size_t index = 0; index < views.size(); ++index) {
         const auto at = static_cast<int>(index);
         if (lookCovered(views, at, views[index].visible())) {
@@ -233,11 +236,22 @@ std::vector<LookFinding> checkLook(const nlohmann::json& record, const img::Bitm
             }
         }
         const auto& view = views[index];
-        // A clear button over a row draws nothing of its own: the row's text is what a person finds.
-        const bool shows = view.drawnControl || !view.control;
-        if (shows && view.spokenName && lookBlank(*view.spokenName) && lookHasArea(view.visible())) {
+        if (!view.spokenName || !lookHasArea(view.visible())) {
+            continue;
+        }
+        if (lookBlank(*view.spokenName)) {
             add(LookFinding::Kind::UnnamedControl, at,
                 "a screen reader has no name for it: it has neither a title nor an accessibility label");
+            continue;
+        }
+        // A person hears the name and cannot tell which of two controls it is.
+        if (const auto earlier = reachedNames.find(*view.spokenName);
+            earlier != reachedNames.end() && earlier->second->does != view.does) {
+            add(LookFinding::Kind::DoubledName, at,
+                fmt::format("a screen reader names it \"{}\" as it does {}, which does something else",
+                            *view.spokenName, lookElement(*earlier->second)));
+        } else {
+            reachedNames.emplace(*view.spokenName, &view);
         }
     }
 

@@ -4,9 +4,9 @@
 
 namespace ui {
 
-void Control::addTarget(const void* target, ControlEvent events, Action action) {
+void Control::addTargetOfKind(const void* target, ControlEvent events, std::string kind, Action action) {
     if (action) {
-        targets_.push_back({target, events, std::make_shared<Action>(std::move(action))});
+        targets_.push_back({target, events, std::make_shared<Action>(std::move(action)), std::move(kind)});
     }
 }
 
@@ -41,6 +41,16 @@ void Control::sendActionsForControlEvents(ControlEvent events) {
             (*entry.action)(*this);
         }
     }
+}
+
+std::vector<std::string> Control::actionKinds(ControlEvent events) const {
+    std::vector<std::string> kinds;
+    for (const auto& entry : targets_) {
+        if (intersects(entry.events, events)) {
+            kinds.push_back(entry.kind);
+        }
+    }
+    return sortedActionKinds(std::move(kinds));
 }
 
 void Control::setEnabled(bool enabled) {

@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/ui/ActionKind.h"
 #include "platform/ui/ControlTypes.h"
 #include "platform/ui/View.h"
 
@@ -19,16 +21,19 @@ class Control : public View {
     using View::View;
 
     // `target` identifies the action for removeTarget; it is not retained.
-    void addTarget(const void* target, ControlEvent events, Action action);
+    void addTarget(const void* target, ControlEvent events, Action action) {
+        addTargetOfKind(target, events, functionActionKind(action), std::move(action));
+    }
     void addAction(ControlEvent events, Action action) { addTarget(nullptr, events, std::move(action)); }
     // Binds a member function of an object held weakly: the call is skipped once the object is gone.
     template <class T>
     void addTarget(const std::shared_ptr<T>& target, void (T::*method)(Control&), ControlEvent events) {
-        addTarget(target.get(), events, [weak = std::weak_ptr<T>(target), method](Control& sender) {
-            if (auto strong = weak.lock()) {
-                ((*strong).*method)(sender);
-            }
-        });
+        addTargetOfKind(target.get(), events, memberActionKind(method),
+                        [weak = std::weak_ptr<T>(target), method](Control& sender) {
+                            if (auto strong = weak.lock()) {
+                                ((*strong).*method)(sender);
+                            }
+                        });
     }
     // Removes `target`'s actions for these events (every target's when `target` is null).
     void removeTarget(const void* target, ControlEvent events = ControlEvent::AllEvents);
@@ -37,6 +42,9 @@ class Control : public View {
     // its own action reads back.
     std::shared_ptr<const Action> actionFor(const void* target, ControlEvent events) const;
     void sendActionsForControlEvents(ControlEvent events);
+    // What the actions for these events do, one entry per distinct piece of code, sorted: two controls
+    // with the same kinds act alike (on their own data), two with different kinds do different things.
+    std::vector<std::string> actionKinds(ControlEvent events) const;
 
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -69,10 +77,13 @@ class Control : public View {
     virtual void endTracking(Point, bool /*inside*/) {}
 
   private:
+    void addTargetOfKind(const void* target, ControlEvent events, std::string kind, Action action);
+
     struct Target {
         const void* target;
         ControlEvent events;
         std::shared_ptr<Action> action;
+        std::string kind;
     };
 
     std::vector<Target> targets_;

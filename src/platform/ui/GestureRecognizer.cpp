@@ -6,10 +6,18 @@
 
 namespace ui {
 
-void GestureRecognizer::addTarget(const void* target, Action action) {
+void GestureRecognizer::addTargetOfKind(const void* target, std::string kind, Action action) {
     if (action) {
-        targets_.push_back({target, std::make_shared<Action>(std::move(action))});
+        targets_.push_back({target, std::make_shared<Action>(std::move(action)), std::move(kind)});
     }
+}
+
+std::vector<std::string> GestureRecognizer::actionKinds() const {
+    std::vector<std::string> kinds;
+    for (const auto& entry : targets_) {
+        kinds.push_back(entry.kind);
+    }
+    return sortedActionKinds(std::move(kinds));
 }
 
 void GestureRecognizer::removeTarget(const void* target) {

@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/ui/ActionKind.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Object.h"
 
@@ -29,16 +31,22 @@ class GestureRecognizer : public Object {
     using Action = std::function<void(GestureRecognizer&)>;
 
     // `target` identifies the action for removeTarget; it is not retained.
-    void addTarget(const void* target, Action action);
+    void addTarget(const void* target, Action action) {
+        addTargetOfKind(target, functionActionKind(action), std::move(action));
+    }
     template <class T>
     void addTarget(const std::shared_ptr<T>& target, void (T::*method)(GestureRecognizer&)) {
-        addTarget(target.get(), [weak = std::weak_ptr<T>(target), method](GestureRecognizer& recognizer) {
-            if (auto strong = weak.lock()) {
-                ((*strong).*method)(recognizer);
-            }
-        });
+        addTargetOfKind(target.get(), memberActionKind(method),
+                        [weak = std::weak_ptr<T>(target), method](GestureRecognizer& recognizer) {
+                            if (auto strong = weak.lock()) {
+                                ((*strong).*method)(recognizer);
+                            }
+                        });
     }
     void removeTarget(const void* target);
+    bool hasActions() const { return !targets_.empty(); }
+    // What the actions do, as Control::actionKinds tells.
+    std::vector<std::string> actionKinds() const;
 
     std::shared_ptr<View> view() const { return view_.lock(); }
     GestureState state() const { return state_; }
@@ -62,11 +70,13 @@ class GestureRecognizer : public Object {
 
   private:
     friend class View;
+    void addTargetOfKind(const void* target, std::string kind, Action action);
     void attach(const std::shared_ptr<View>& view) { view_ = view; }
 
     struct Target {
         const void* target;
         std::shared_ptr<Action> action;
+        std::string kind;
     };
 
     std::weak_ptr<View> view_;

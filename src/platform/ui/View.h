@@ -92,6 +92,10 @@ class View : public Responder {
     }
     const std::string& accessibilityLabel() const { return accessibilityLabel_; }
     void setAccessibilityLabel(std::string label) { accessibilityLabel_ = std::move(label); }
+    // Whether a screen reader leaves this view and everything inside it out: what another view is drawn over
+    // on purpose (a bar under the app's own bar).
+    bool accessibilityElementsHidden() const { return accessibilityElementsHidden_; }
+    void setAccessibilityElementsHidden(bool hidden) { accessibilityElementsHidden_ = hidden; }
 
     // Touch.
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
@@ -219,6 +223,7 @@ class View : public Responder {
     int tag_ = 0;
     std::string accessibilityIdentifier_;
     std::string accessibilityLabel_;
+    bool accessibilityElementsHidden_ = false;
     bool userInteractionEnabled_ = true;
     bool needsLayout_ = true;
     int animationsInFlight_ = 0;

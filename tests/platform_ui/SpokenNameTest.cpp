@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/AttributedString.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Gestures.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Indicators.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/SpokenName.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+// A view put on a window, and what a screen reader makes of it.
+struct SpokenCase {
+    const char* what;
+    std::function<std::shared_ptr<ui::View>(ui::View& window)> make;
+    bool element;
+    std::string name;
+};
+
+std::shared_ptr<ui::ImageView> spokenPicture(bool answersTap) {
+    auto picture = ui::make<ui::ImageView>(ui::Rect{0, 0, 40, 40});
+    picture->setUserInteractionEnabled(true);
+    auto tap = ui::make<ui::TapGestureRecognizer>();
+    if (answersTap) {
+        tap->addTarget(nullptr, [](ui::GestureRecognizer&) {});
+    }
+    picture->addGestureRecognizer(tap);
+    auto caption = ui::make<ui::Label>(ui::Rect{0, 30, 40, 10});
+    caption->setText("相册");
+    picture->addSubview(caption);
+    return picture;
+}
+
+std::shared_ptr<ui::View> spokenOn(ui::View& window, std::shared_ptr<ui::View> view) {
+    window.addSubview(view);
+    return view;
+}
+
+TEST(SpokenNameTest, AnElementIsNamedByItsLabelElseWhatThePhoneDerivesFromIt) {
+    const std::vector<SpokenCase> cases{
+        {"a button by its title in its state",
+         [](ui::View& window) {
+             auto button = ui::make<ui::Button>(ui::Rect{0, 0, 60, 30});
+             button->setTitle("发送");
+             button->setTitle("已发送", ui::ControlState::Selected);
+             button->setSelected(true);
+             return spokenOn(window, button);
+         },
+         true, "已发送"},
+        {"a label over a title",
+         [](ui::View& window) {
+             auto button = ui::make<ui::Button>(ui::Rect{0, 0, 60, 30});
+             button->setTitle("3");
+             button->setAccessibilityLabel("赞 3");
+             return spokenOn(window, button);
+         },
+         true, "赞 3"},
+        {"a field by its placeholder",
+         [](ui::View& window) {
+             auto field = ui::make<ui::TextField>(ui::Rect{0, 0, 200, 30});
+             field->setPlaceholder("请输入手机号");
+             field->setText("138");
+             return spokenOn(window, field);
+         },
+         true, "请输入手机号"},
+        {"a field by its coloured placeholder",
+         [](ui::View& window) {
+             auto field = ui::make<ui::TextField>(ui::Rect{0, 0, 200, 30});
+             field->setAttributedPlaceholder(ui::AttributedString("搜索"));
+             return spokenOn(window, field);
+         },
+         true, "搜索"},
+        {"page dots by the page shown",
+         [](ui::View& window) {
+             auto dots = ui::make<ui::PageControl>(ui::Rect{0, 0, 100, 20});
+             dots->setNumberOfPages(3);
+             dots->setCurrentPage(1);
+             return spokenOn(window, dots);
+         },
+         true, "第 2 页，共 3 页"},
+        {"a text view that takes typing, with no name",
+         [](ui::View& window) {
+             auto typing = ui::make<ui::TextView>(ui::Rect{0, 0, 200, 80});
+             typing->setEditable(true);
+             typing->setText("今天的作业");
+             return spokenOn(window, typing);
+         },
+         true, ""},
+        {"a picture that answers a tap, by its caption",
+         [](ui::View& window) { return spokenOn(window, spokenPicture(true)); }, true, "相册"},
+        {"a picture whose tap runs nothing",
+         [](ui::View& window) { return spokenOn(window, spokenPicture(false)); }, false, "相册"},
+        {"a text view only read",
+         [](ui::View& window) {
+             auto reading = ui::make<ui::TextView>(ui::Rect{0, 0, 200, 80});
+             reading->setEditable(false);
+             return spokenOn(window, reading);
+         },
+         false, ""},
+        {"a button that takes no touches",
+         [](ui::View& window) {
+             auto button = ui::make<ui::Button>(ui::Rect{0, 0, 60, 30});
+             button->setTitle("取消");
+             button->setUserInteractionEnabled(false);
+             return spokenOn(window, button);
+         },
+         false, "取消"},
+        {"a button in a view hidden from the reader",
+         [](ui::View& window) {
+             auto bar = ui::make<ui::View>(ui::Rect{0, 0, 375, 49});
+             bar->setAccessibilityElementsHidden(true);
+             auto button = ui::make<ui::Button>(ui::Rect{0, 0, 60, 30});
+             button->setTitle("消息");
+             bar->addSubview(button);
+             window.addSubview(bar);
+             return button;
+         },
+         false, "消息"},
+        {"a button inside another, read as part of it",
+         [](ui::View& window) {
+             auto tab = ui::make<ui::Button>(ui::Rect{0, 0, 75, 50});
+             tab->setAccessibilityLabel("通话");
+             auto icon = ui::make<ui::Button>(ui::Rect{20, 5, 30, 30});
+             icon->setAccessibilityLabel("通话");
+             tab->addSubview(icon);
+             window.addSubview(tab);
+             return icon;
+         },
+         false, "通话"},
+    };
+    for (const auto& spoken : cases) {
+        SCOPED_TRACE(spoken.what);
+        auto window = ui::make<ui::Window>(ui::Rect{0, 0, 375, 667});
+        const auto view = spoken.make(*window);
+        EXPECT_EQ(ui::isAccessibilityElement(*view), spoken.element);
+        EXPECT_EQ(ui::spokenName(*view), spoken.name);
+    }
+}
+
+class SpokenNameTarget {
+  public:
+    void open(ui::Control&) {}
+    void close(ui::Control&) {}
+};
+
+TEST(SpokenNameTest, ActionsMadeByOnePieceOfCodeShareAKindAndOthersDoNot) {
+    const auto target = std::make_shared<SpokenNameTarget>();
+    const auto bound = [&target](void (SpokenNameTarget::*method)(ui::Control&)) {
+        auto button = ui::make<ui::Button>(ui::Rect{0, 0, 60, 30});
+        button->addTarget(target, method, ui::ControlEvent::TouchUpInside);
+        return button->actionKinds(ui::ControlEvent::AllEvents);
+    };
+    EXPECT_EQ(bound(&SpokenNameTarget::open), bound(&SpokenNameTarget::open));
+    EXPECT_NE(bound(&SpokenNameTarget::open), bound(&SpokenNameTarget::close));
+
+    // One lambda for every row; another lambda elsewhere.
+    std::vector<std::vector<std::string>> rows;
+    for (int row = 0; row < 2; ++row) {
+        auto box = ui::make<ui::Button>(ui::Rect{0, 0, 30, 30});
+        box->addAction(ui::ControlEvent::TouchUpInside, [row](ui::Control& sender) { sender.setTag(row); });
+        rows.push_back(box->actionKinds(ui::ControlEvent::TouchUpInside));
+    }
+    auto other = ui::make<ui::Button>(ui::Rect{0, 0, 30, 30});
+    other->addAction(ui::ControlEvent::TouchUpInside, [](ui::Control& sender) { sender.setTag(9); });
+    EXPECT_EQ(rows[0], rows[1]);
+    EXPECT_NE(rows[0], other->actionKinds(ui::ControlEvent::TouchUpInside));
+    EXPECT_TRUE(other->actionKinds(ui::ControlEvent::ValueChanged).empty()) << "only the events asked about";
+}
+
+}  // namespace
