@@ -19,6 +19,8 @@ class SentMessageMarks {
   public:
     enum class Verdict { Sent, Failed, Unchanged };
 
+    // Whether some copy of the message was acknowledged: a copy sent after that changes nothing of its mark.
+    bool isAcknowledged(std::uint64_t messageId) const { return acknowledged_.contains(messageId); }
     // A copy of the message was handed to the session.
     void published(const VYMessagePtr& message);
     // A copy's result: what the message's mark becomes. `anotherCopyOut` tells whether the session still

@@ -119,7 +119,11 @@ void VYImKit::sendRealMessage(const VYMessagePtr& message) {
         dispatchOnSendFileQueue([self = shared_from_this(), message] { self->sendRealMessage(message); });
         return;
     }
-    message->mStatus = VYMessage::kStatusSending;
+    // A message the broker took already stays sent, whatever becomes of a copy sent after that.
+    const bool alreadySent = marks_.isAcknowledged(message->msgID);
+    if (!alreadySent) {
+        message->mStatus = VYMessage::kStatusSending;
+    }
     const std::int32_t sender = userid();
     std::optional<std::vector<std::uint8_t>> frame = VYMessageFrame::write(*message);
     if (!frame) {
@@ -131,7 +135,7 @@ void VYImKit::sendRealMessage(const VYMessagePtr& message) {
     IMLog("sendMessage: {}", imKitDescribeMessage(*message, frame->size()));
     // Kept in its account's store from the start, so a result that comes after the account ended finds it
     // there.
-    if (auto store = MTDatabaseShared()) {
+    if (auto store = MTDatabaseShared(); store && !alreadySent) {
         store->updateMessage(message);
     }
     auto request = std::make_shared<OstraRequest>();

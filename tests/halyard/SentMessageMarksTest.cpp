@@ -1,0 +1,76 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "halyard/SentMessageMarks.h"
+#include "halyard/VYMessageText.h"
+#include "halyard/VYMessageVoice.h"
+
+namespace {
+
+using halyard::SentMessageMarks;
+using Verdict = SentMessageMarks::Verdict;
+
+// One copy's result, and whether another copy of the message was still out then.
+struct CopyResult {
+    bool acknowledged = false;
+    bool anotherCopyOut = false;
+};
+
+TEST(SentMessageMarksTest, AMessageIsSentOnceAnyCopyIsAcknowledgedAndFailedOnlyWhileNoneIs) {
+    const struct {
+        const char* name;
+        std::vector<CopyResult> results;
+        std::vector<Verdict> verdicts;
+        bool endsSent;
+    } cases[] = {
+        {"acknowledged", {{true}}, {Verdict::Sent}, true},
+        {"lost", {{false}}, {Verdict::Failed}, false},
+        {"late acknowledgement after the loss", {{false}, {true}}, {Verdict::Failed, Verdict::Sent}, true},
+        {"lost while another copy is out", {{false, true}, {true}}, {Verdict::Unchanged, Verdict::Sent}, true},
+        {"both copies lost", {{false, true}, {false}}, {Verdict::Unchanged, Verdict::Failed}, false},
+        {"a later copy lost after the acknowledgement", {{true, true}, {false}}, {Verdict::Sent, Verdict::Unchanged}, true},
+        {"failed, sent late, then the copy sent again lost",
+         {{false}, {true, true}, {false}},
+         {Verdict::Failed, Verdict::Sent, Verdict::Unchanged},
+         true},
+        {"two acknowledgements", {{true, true}, {true}}, {Verdict::Sent, Verdict::Sent}, true},
+    };
+    for (const auto& [name, results, verdicts, endsSent] : cases) {
+        SCOPED_TRACE(name);
+        SentMessageMarks marks;
+        auto text = halyard::VYMessageText::initWithChatType_ToId_MessageText(0, "2002", "好");
+        marks.published(text);
+        std::vector<Verdict> seen;
+        for (const auto& result : results) {
+            seen.push_back(marks.copyEnded(text->msgID, result.acknowledged, result.anotherCopyOut));
+        }
+        EXPECT_EQ(seen, verdicts);
+        EXPECT_EQ(marks.isAcknowledged(text->msgID), endsSent);
+        EXPECT_EQ(marks.unacknowledged().empty(), endsSent) << "published again while no copy was acknowledged";
+    }
+}
+
+TEST(SentMessageMarksTest, OnlyTextsNoCopyOfWhichWasAcknowledgedWaitToBePublishedAgain) {
+    SentMessageMarks marks;
+    auto lost = halyard::VYMessageText::initWithChatType_ToId_MessageText(0, "2002", "lost");
+    auto taken = halyard::VYMessageText::initWithChatType_ToId_MessageText(0, "2002", "taken");
+    auto stopped = halyard::VYMessageText::initWithChatType_ToId_MessageText(0, "2002", "stopped");
+    auto voice = halyard::VYMessageVoice::initWithChatType_ToId_filename_duration(0, "2002", "upload/1.opus", 3);
+    for (const auto& message : std::vector<halyard::VYMessagePtr>{lost, taken, stopped, voice}) {
+        marks.published(message);
+        marks.copyEnded(message->msgID, message == taken, false);
+    }
+    marks.cancelled(stopped->msgID);
+    EXPECT_EQ(marks.unacknowledged(), std::vector<halyard::VYMessagePtr>{lost});
+
+    marks.published(taken);  // a copy of a sent text sent again by hand
+    EXPECT_EQ(marks.unacknowledged(), std::vector<halyard::VYMessagePtr>{lost});
+
+    marks.forgetUnacknowledged();
+    EXPECT_TRUE(marks.unacknowledged().empty()) << "an ended account's texts never go out again";
+    EXPECT_TRUE(marks.isAcknowledged(taken->msgID));
+}
+
+}  // namespace
