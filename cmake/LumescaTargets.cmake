@@ -46,28 +46,43 @@ endfunction()
 # lumesca_test(<name> SOURCES ... DEPS ... COST seconds [SHARDS n] [ALONE sources... ALONE_COST seconds])
 # One GoogleTest binary per source folder. ctest runs it as `n` shards (default 4), each shard one process
 # running its share of the tests: a process per test would spend most of the run starting up under the
-# sanitizers, and a single process per binary would leave cores idle. Each test of an ALONE source (one of
-# SOURCES) gets an entry of its own instead, "<name>/<suite>.<test>", and the shards leave it out: for tests
-# that run long, so that no entry runs long on a busy machine and ctest spreads them over the cores. COST
-# (each shard's) and ALONE_COST (each alone entry's) are roughly how many seconds an entry runs on a quiet
-# machine: ctest starts the longest first when it has no timings of its own yet (a fresh clone, as in CI),
-# so the run does not end with one long entry on one core and the others idle.
+# sanitizers, and a single process per binary would leave cores idle. Without SHARDS, a folder whose four
+# shards would each run only a few seconds runs in fewer (see lumesca_test_shards). Each test of an ALONE
+# source (one of SOURCES) gets an entry of its own instead, "<name>/<suite>.<test>", and the shards leave it
+# out: for tests that run long, so that no entry runs long on a busy machine and ctest spreads them over the
+# cores. COST (each of four shards', or of the SHARDS given) and ALONE_COST (each alone entry's) are roughly
+# how many seconds an entry runs on a quiet machine: ctest starts the longest first when it has no timings of
+# its own yet (a fresh clone, as in CI), so the run does not end with one long entry on one core and the
+# others idle.
 #
 # ALONE_PARTS n: each alone test runs as `n` entries, "<name>/<suite>.<test>/<k>", entry k with
 # LUMESCA_TEST_PART=k/n in its environment (tests/support/TestPart.h), and each does its share of the test's
 # rounds: a test of hundreds of independent rounds is then no longer one entry of minutes on a busy machine.
 # Every alone test of such a binary must take its part (ALONE_COST is then each part's cost).
+#
+# IN <binary>: the folder's tests are compiled as the object library <name> and linked into the test binary
+# <binary> (tests/<binary>), which other folders' tests join too; ctest runs the folder's own tests as the
+# entries "<name>/<shard>", as it would a binary of their own. For the folders whose tests link the whole
+# feature library: each link of it under the sanitizers costs about as much CPU as compiling a small folder's
+# tests, and links as many megabytes, once per binary. The folder keeps unity batches of its own, so the
+# file-local names of two folders never meet in one batch.
 function(lumesca_test name)
-  cmake_parse_arguments(ARG "" "SHARDS;COST;ALONE_COST;ALONE_PARTS" "SOURCES;DEPS;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;COST;ALONE_COST;ALONE_PARTS;IN" "SOURCES;DEPS;ALONE" ${ARGN})
+  if(ARG_IN)
+    if(ARG_ALONE)
+      message(FATAL_ERROR "${name}: a folder whose tests join another binary (IN) has no ALONE tests")
+    endif()
+    lumesca_shared_test_part(${name} ${ARG_IN} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS} SHARDS "${ARG_SHARDS}"
+                             COST ${ARG_COST})
+    return()
+  endif()
   if(NOT ARG_ALONE_PARTS)
     set(ARG_ALONE_PARTS 1)
-  endif()
-  if(NOT ARG_SHARDS)
-    set(ARG_SHARDS 4)
   endif()
   if(NOT ARG_COST OR (ARG_ALONE AND NOT ARG_ALONE_COST))
     message(FATAL_ERROR "${name}: give the seconds its entries run (COST, and ALONE_COST with ALONE)")
   endif()
+  lumesca_test_shards("${ARG_SHARDS}" ${ARG_COST} ARG_SHARDS ARG_COST)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} lumesca_test_support GTest::gmock GTest::gtest_main lumesca_warnings)
   lumesca_reuse_precompiled_headers(${name} lumesca_test_pch)
@@ -110,6 +125,83 @@ function(lumesca_test name)
       list(APPEND shard_environment "GTEST_FILTER=-${alone_filter}")
     endif()
     lumesca_test_entry_properties("${test_name}" "${shard}" "${ARG_COST}" ${shard_environment})
+  endforeach()
+endfunction()
+
+# lumesca_test_shards(<shards given> <cost> <shards out> <cost out>): how many shards a test binary runs in,
+# and each one's cost. Given shards stand. Otherwise the four shards of `cost` seconds each become as few as
+# keep each near kShardSeconds: every shard is a process that spends about a second of CPU under the
+# sanitizers starting and in the leak check at its exit (measured on a feature test binary: 1.1 to 1.4 s with
+# no test run, 0.6 s of it the leak check), so a folder of a few seconds of tests spent as much in its four
+# starts and exits as in its tests. Each shard still runs only seconds, far from ctest's limit on a busy
+# machine.
+function(lumesca_test_shards given cost shards_out cost_out)
+  set(kShardSeconds 16)
+  if(given)
+    set(${shards_out} ${given} PARENT_SCOPE)
+    set(${cost_out} ${cost} PARENT_SCOPE)
+    return()
+  endif()
+  math(EXPR shards "(4 * ${cost} + ${kShardSeconds} - 1) / ${kShardSeconds}")
+  if(shards LESS 1)
+    set(shards 1)
+  elseif(shards GREATER 4)
+    set(shards 4)
+  endif()
+  math(EXPR each "(4 * ${cost} + ${shards} - 1) / ${shards}")
+  set(${shards_out} ${shards} PARENT_SCOPE)
+  set(${cost_out} ${each} PARENT_SCOPE)
+endfunction()
+
+# lumesca_shared_test_part(<name> <binary> SOURCES ... DEPS ... COST seconds [SHARDS n]): lumesca_test's IN.
+function(lumesca_shared_test_part name binary)
+  cmake_parse_arguments(ARG "" "SHARDS;COST" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_COST)
+    message(FATAL_ERROR "${name}: give the seconds its entries run (COST)")
+  endif()
+  lumesca_test_shards("${ARG_SHARDS}" ${ARG_COST} ARG_SHARDS ARG_COST)
+  add_library(${name} OBJECT ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} lumesca_test_support GTest::gmock GTest::gtest
+                        PRIVATE lumesca_warnings)
+  lumesca_reuse_precompiled_headers(${name} lumesca_test_pch)
+  set_target_properties(${name} PROPERTIES
+    UNITY_BUILD ${LUMESCA_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${LUMESCA_TEST_BATCH_SIZE})
+  if(NOT TARGET ${binary})
+    add_executable(${binary})
+    target_link_libraries(${binary} PRIVATE GTest::gtest_main lumesca_warnings)
+    set_target_properties(${binary} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/tests")
+  endif()
+  # Linked directly, an object library puts its objects into the binary, and its DEPS come along.
+  target_link_libraries(${binary} PRIVATE ${name})
+
+  # The folder's entries run its own test suites only: each suite as named, as the instance of a
+  # parameterised suite ("Prefix/Suite.Test/0"), and as a typed suite ("Suite/0.Test").
+  set(suites "")
+  foreach(source IN LISTS ARG_SOURCES)
+    file(STRINGS "${source}" declarations REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\(")
+    foreach(declaration IN LISTS declarations)
+      string(REGEX REPLACE "^[ \t]*[A-Z_]+\\([ \t]*([A-Za-z0-9_]+).*$" "\\1" suite "${declaration}")
+      list(APPEND suites "${suite}")
+    endforeach()
+  endforeach()
+  # A suite added to a source must reach the filter at the next build, as gtest_add_tests does it.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARG_SOURCES})
+  list(REMOVE_DUPLICATES suites)
+  if(NOT suites)
+    message(FATAL_ERROR "${name}: no test suite found in its sources")
+  endif()
+  set(patterns "")
+  foreach(suite IN LISTS suites)
+    list(APPEND patterns "${suite}.*" "*/${suite}.*" "${suite}/*")
+  endforeach()
+  list(JOIN patterns ":" filter)
+
+  math(EXPR last_shard "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last_shard})
+    set(test_name "${name}/${shard}")
+    add_test(NAME "${test_name}" COMMAND ${binary} --gtest_brief=1)
+    lumesca_test_entry_properties("${test_name}" "${shard}" "${ARG_COST}" "GTEST_TOTAL_SHARDS=${ARG_SHARDS}"
+                                  "GTEST_SHARD_INDEX=${shard}" "GTEST_FILTER=${filter}")
   endforeach()
 endfunction()
 

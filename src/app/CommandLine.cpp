@@ -27,6 +27,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     parser.add_flag("-h,--help", line.help);
     parser.add_flag("--print-screen", line.printScreen);
     parser.add_flag("--strict", line.strict);
+    parser.add_flag("--shots-only", line.shotsOnly);
     std::string home;
     std::string config;
     std::string script;
@@ -97,6 +98,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             return std::nullopt;
         }
     }
+    if (line.shotsOnly && !line.screenshots) {
+        error = "\"--shots-only\" goes with \"--screenshots\"";
+        return std::nullopt;
+    }
     return line;
 }
 
@@ -104,7 +109,7 @@ std::string CommandLine::usage(const std::string& program) {
     return fmt::format(
         "Usage: {} [--home DIR] [--config FILE] [--print-screen] [--script FILE|- [--strict] [--fail-on "
         "TEXT]...]\n"
-        "       [--screenshots DIR] [--album FILE]... [--microphone speech|FILE] [--help]\n"
+        "       [--screenshots DIR [--shots-only]] [--album FILE]... [--microphone speech|FILE] [--help]\n"
         "\n"
         "Starts the Lumesca client headless: it launches as the phone app does and runs until it receives\n"
         "SIGINT or SIGTERM, which end it through the app's termination path, or until its script ends.\n"
@@ -129,6 +134,8 @@ std::string CommandLine::usage(const std::string& program) {
         "it\n"
         "                     shows as JSON beside it (001-LoginNewController.json: views, frames, texts,\n"
         "                     colours, pictures), from which tests judge how the screen looks\n"
+        "  --shots-only       with --screenshots, save pictures on \"shot NAME\" only, not when the top\n"
+        "                     screen changes (a check that judges only its named screens draws no more)\n"
         "  --album FILE       a JPEG or PNG picture the phone's photo album holds (repeat it for more),\n"
         "                     for the album a script picks photos from\n"
         "  --microphone speech|FILE\n"

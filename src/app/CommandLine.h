@@ -17,6 +17,7 @@ struct CommandLine {
     std::optional<std::string> microphone;             // --microphone: "speech" or a WAV file it hears
     std::vector<std::string> failOn;                   // --fail-on (repeated): texts that fail the script
     bool strict = false;                               // --strict: the first failed script line ends the run
+    bool shotsOnly = false;                            // --shots-only: pictures on "shot NAME" lines only
     bool printScreen = false;                          // --print-screen
     bool help = false;                                 // --help
 
@@ -24,7 +25,8 @@ struct CommandLine {
     bool scriptFromStandardInput() const { return script && script->string() == kStandardInput; }
 
     // Reads the arguments after the program name. Nothing (and `error` set) for an unknown option, an
-    // option without its value, or --strict or --fail-on without a script.
+    // option without its value, or --strict or --fail-on without a script, or --shots-only without
+    // --screenshots.
     static std::optional<CommandLine> parse(const std::vector<std::string>& arguments, std::string& error);
 
     static std::string usage(const std::string& program);

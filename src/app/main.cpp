@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
         watcher.addListener(
             [&printer](ui::Window& window, const ui::ViewController* top) { printer.print(window, top); });
     }
-    if (pictures) {
+    if (pictures && !line->shotsOnly) {
         watcher.addListener([&](ui::Window& window, const ui::ViewController* top) {
             if (const auto problem = takePicture(window, top ? top->className() : "none")) {
                 report(*problem);

@@ -216,7 +216,7 @@ TEST_F(LumescaExecutableTest, RefusesWhatItDoesNotUnderstand) {
           std::vector<std::string>{"--home="}, std::vector<std::string>{"extra"},
           std::vector<std::string>{"--config", (home() / "missing.json").string()},
           std::vector<std::string>{"--strict"}, std::vector<std::string>{"--fail-on", "请求失败"},
-          std::vector<std::string>{"--fail-on"},
+          std::vector<std::string>{"--shots-only"}, std::vector<std::string>{"--fail-on"},
           std::vector<std::string>{"--script", (home() / "missing.script").string()},
           std::vector<std::string>{"--script", mistyped.string()},
           std::vector<std::string>{"--screenshots", (blocked / "pictures").string()},
@@ -367,6 +367,26 @@ TEST_F(LumescaExecutableTest, TheLoginScreensPictureIsTheScreenAtItsScaleAndTheS
         pictures.push_back(*bytes);
     }
     EXPECT_TRUE(pictures[0] == pictures[1]);
+}
+
+TEST_F(LumescaExecutableTest, WithShotsOnlyTheNamedScreensAreTheOnlyPictures) {
+    // The introduction and the login screen come on top on the way, and neither is pictured.
+    const auto script =
+        writeScript("login.script", "swipe left\nswipe left\nswipe left\nexpect 注册\nshot login\n");
+    const auto folder = scratch() / "pictures";
+    const auto app = runThroughShell(
+        "2>&1", "home",
+        {"--script", script.string(), "--strict", "--screenshots", folder.string(), "--shots-only"});
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));
+    ASSERT_EQ(app->wait(kRealTimeCeilingSeconds), 0) << app->output();
+
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"001-login.json", "001-login.png"}));
 }
 
 }  // namespace

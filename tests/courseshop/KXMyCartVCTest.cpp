@@ -297,28 +297,29 @@ TEST_F(KXMyCartVCTest, TwoQuickRemovalsLeaveTheCartOfTheLastReloadWhicheverLands
 TEST_F(KXMyCartVCTest, AConfirmedRemovalLeavesTheCartWhateverTheReloadDoes) {
     struct Case {
         const char* name;
-        std::function<test::ServerReply()> reload;
+        std::function<test::ServerReply(const std::shared_ptr<test::ReplyGate>& held)> reload;
     };
-    const auto slow = std::make_shared<test::ReplyGate>();
     const std::vector<Case> cases = {
-        {"reload fails", [] { return test::ServerReply::httpError(500); }},
+        {"reload fails", [](const auto&) { return test::ServerReply::httpError(500); }},
         {"reload refused",
-         [] {
+         [](const auto&) {
              return test::ServerReply::encrypted({{"result", "0"}, {"desc", "系统繁忙"}});
          }},
         {"reload slow",
-         [slow] {
+         [](const std::shared_ptr<test::ReplyGate>& held) {
              auto reply = test::ServerReply::encrypted(cartWithCoupon());
-             reply.gate = slow;
+             reply.gate = held;
              return reply;
          }},
     };
     answer("deleteNobuy", {{"result", "1"}});
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
+        const auto held = std::make_shared<test::ReplyGate>();
         const auto asked = std::make_shared<std::atomic<int>>(0);
-        servers.gateway.onCommand("getNobuyList", [asked, reload = test.reload](const test::ServerCall&) {
-            return asked->fetch_add(1) == 0 ? test::ServerReply::encrypted(cartWithCoupon()) : reload();
+        servers.gateway.onCommand("getNobuyList", [asked, held,
+                                                   reload = test.reload](const test::ServerCall&) {
+            return asked->fetch_add(1) == 0 ? test::ServerReply::encrypted(cartWithCoupon()) : reload(held);
         });
         const auto reloads = calls("getNobuyList").size();
         const auto cart = openCart(reloads + 1);
@@ -341,9 +342,14 @@ TEST_F(KXMyCartVCTest, AConfirmedRemovalLeavesTheCartWhateverTheReloadDoes) {
         ASSERT_TRUE(payment);
         EXPECT_EQ(extendOf(payment->url()), "1001,12");
         navigation->popToRootViewController(false);
-        driver->runPending();
+        // The case ends with its cart. Every reload it set off is answered now: one landing late would take
+        // the next case's first list. Then the payment page's push animation ends (a second is well past it)
+        // and lets the cart go: a cart left over would reload at the next case's removal, one more request
+        // that could land late.
+        held->open();
+        ASSERT_TRUE(waitForEveryReply());
+        driver->advance(1);
     }
-    slow->open();
 }
 
 }  // namespace

@@ -42,8 +42,7 @@ std::vector<std::string> atlasShots(const std::filesystem::path& script) {
     return shots;
 }
 
-// The picture a `shot NAME` line took ("NNN-NAME.png"); pictures taken when the top screen changed have
-// other names.
+// The picture a `shot NAME` line took ("NNN-NAME.png").
 std::optional<std::filesystem::path> atlasPicture(const std::filesystem::path& folder,
                                                   const std::string& shot,
                                                   std::set<std::filesystem::path>& used) {
@@ -68,6 +67,9 @@ class AtlasTest : public ScriptedDayFixture {
 };
 
 void AtlasTest::runAtlas(const Atlas& atlas) {
+    // The pictures taken whenever the top screen changes are judged by no one here, and drawing and
+    // compressing them under the sanitizers was a fifth of the run.
+    pictureShotsOnly();
     startStack();
     const auto run = runScriptFile(example(atlas.script), atlas.home);
     ASSERT_EQ(run.status, 0) << run.output;

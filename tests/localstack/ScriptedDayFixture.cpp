@@ -65,6 +65,9 @@ ScriptedDay ScriptedDayFixture::runScriptFile(const std::filesystem::path& scrip
                                   example("class-photo.jpg").string(),
                                   "--microphone",
                                   "speech"};
+    if (shotsOnly_) {
+        line.emplace_back("--shots-only");
+    }
     if (failOnRequestFailure_) {
         line.insert(line.end(), {"--fail-on", kRequestFailed});
     }

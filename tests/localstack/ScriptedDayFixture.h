@@ -46,6 +46,9 @@ class ScriptedDayFixture : public ::testing::Test {
     // From now on a screen that says a request failed does not fail the run: against a stack that fails
     // requests on purpose, saying so is what the app should do.
     void allowFailedRequests() { failOnRequestFailure_ = false; }
+    // From now on a run saves pictures on its `shot` lines only, not whenever the top screen changes: for a
+    // test that judges only the screens its script names.
+    void pictureShotsOnly() { shotsOnly_ = true; }
     // From now on a screen that shows one of `texts` fails the run, even for a moment during a wait.
     void failOn(const std::vector<std::string>& texts) {
         failingTexts_.insert(failingTexts_.end(), texts.begin(), texts.end());
@@ -70,6 +73,7 @@ class ScriptedDayFixture : public ::testing::Test {
     std::string stoppedStackOutput_;
     int scripts_ = 0;
     bool failOnRequestFailure_ = true;
+    bool shotsOnly_ = false;
     std::vector<std::string> failingTexts_;
 };
 
