@@ -166,13 +166,19 @@ TEST_F(RecorderManagerTest, StopFinishesTheFileWithEveryWholeFrameCaptured) {
 }
 
 TEST_F(RecorderManagerTest, LevelReportsFollowTheCapturedSound) {
+    // A tone for as long as the capture runs: the capture thread may hand its buffers over well after the
+    // clock passed their end, and the last one it hands over must still hold sound (a recording of speech
+    // that ends would leave only silence to read by then).
+    av::Microphone::shared().setSource(std::make_shared<av::ToneSource>(440.0, 0.5));
     recorder().startRecording();
+    advance(0.45);
+    const auto beforeTheFirstBuffer = delegate_->levels();
+    EXPECT_EQ(beforeTheFirstBuffer, (std::vector<float>{0.0f, 0.0f, 0.0f, 0.0f}))
+        << "nothing is heard before the first half second has been captured";
     // Buffers reach the capture thread as the clock passes their end; the level follows the last one.
     ASSERT_TRUE(test::advanceMainLoopUntil(
         [&] { return !delegate_->levels().empty() && delegate_->levels().back() != 0.0f; }, 0.1));
-    const float level = delegate_->levels().back();
-    EXPECT_GT(level, 0.05f);
-    EXPECT_LE(level, 1.0f);
+    EXPECT_NEAR(delegate_->levels().back(), 0.5f, 0.05f);
     recorder().cancelRecording();
 }
 
@@ -341,7 +347,10 @@ TEST_F(RecorderManagerTest, FileThatCannotBeWrittenEndsTheRecordingAsAFailure) {
     const auto writing = EncapsulatingOperation::writingFileName(path);
     std::filesystem::remove(writing);
     std::filesystem::create_directory(writing);
-    ASSERT_TRUE(test::advanceMainLoopUntil([&] { return !delegate_->eventsOf("failed").empty(); }, 0.5));
+    // The clock moves past the page once; the failure is the writer's to find in real time, and a clock moved
+    // on while it works would pass the 60 s time-out first on a slow machine.
+    advance(4.5);
+    ASSERT_TRUE(test::runMainLoopUntil([&] { return !delegate_->eventsOf("failed").empty(); }));
     EXPECT_FALSE(recorder().isRecording());
     EXPECT_EQ(delegate_->kinds(), (std::vector<std::string>{"stopped", "failed"}));
     EXPECT_TRUE(delegate_->eventsOf("failed").front().onMainThread);
