@@ -59,9 +59,12 @@ void CircleSearchViewController::viewDidLoad() {
 
 void CircleSearchViewController::myButtonClicked() {
     searchField_->resignFirstResponder();
-    startListsOver(*tableView(), results_);
+    // Searching again for the same text empties the results too, as a new keyword does.
+    if (!results_.switchTo(searchField_->text())) {
+        results_.startOver();
+    }
+    tableView()->reloadData();
     tipLabel_->setText(" ");
-    searchText_ = searchField_->text();
     requestData(true);
 }
 
@@ -75,7 +78,7 @@ void CircleSearchViewController::requestData(bool isRefresh) {
     const std::weak_ptr<CircleSearchViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance()
         .getTopicListWithTopicID_OrderState_LabelName_Search_PageSize_Page_successBlock_failedBlock(
-            topicID, "", "", searchText_, kPageSize, page.numberText(),
+            topicID, "", "", page.key(), kPageSize, page.numberText(),
             page.bind(weak,
                       [page](CircleSearchViewController& search, const nlohmann::json& reply) {
                           search.removeWaitingView();

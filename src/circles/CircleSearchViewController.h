@@ -47,13 +47,12 @@ class CircleSearchViewController : public SpeRefreshAndLoadViewController,
     std::string topicID;
     std::string topicTip;
 
-    const std::string& searchText() const { return searchText_; }
+    const std::string& searchText() const { return results_.key(); }
     const std::vector<std::shared_ptr<CircleSecondModel>>& results() const { return results_.rows(); }
     const std::shared_ptr<CircleSearchField>& searchField() const { return searchField_; }
     const std::shared_ptr<ui::Label>& tipLabel() const { return tipLabel_; }
 
   private:
-    std::string searchText_;
     CirclePageList<std::shared_ptr<CircleSecondModel>> results_;
     std::shared_ptr<CircleSearchField> searchField_;
     std::shared_ptr<ui::Label> tipLabel_;

@@ -1,6 +1,7 @@
 #include "city/LocalResourceListViewController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -113,7 +114,7 @@ void LocalResourceListViewController::showTip(const std::string& text, int secon
 
 void LocalResourceListViewController::requestResourceWithGradeID(const std::string& gradeId) {
     showWaitingView();
-    const auto ticket = pages_.ask();
+    const auto ticket = gradeLoads_.ask();
     const std::weak_ptr<LocalResourceListViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().getResourceListWithCityID_WithGradeID_successedBlock_failedBolck(
         CityChannel::cityId(), gradeId,
@@ -137,17 +138,23 @@ void LocalResourceListViewController::requestResourceWithGradeID(const std::stri
 void LocalResourceListViewController::praseResourceListWithArray(const nlohmann::json& subjects) {
     titleArray_.clear();
     subjectIDArray_.clear();
-    subjectResourceDic_.clear();
-    subjectPagers_.clear();
+    subjects_.clear();
     for (const auto& subject : subjects) {
         const std::string name = stringForKey(subject, "name");
         const std::string id = stringForKey(subject, "id");
         titleArray_.push_back(name);
         subjectIDArray_.push_back(id);
-        subjectResourceDic_[name] =
-            resourceListModels(dtoArrayForKey(subject, "recourse").value_or(nlohmann::json::array()));
-        // The first page of every subject came with the grade.
-        subjectPagers_[id] = CityPager(1);
+        auto [entry, added] = subjects_.try_emplace(id, static_cast<std::size_t>(CityPager::kPageSize),
+                                                    [](const ResourceModel& model) { return model.resID; }, id);
+        if (!added) {
+            entry->second.startOver();  // the grade listed the subject twice: its last batch counts
+        }
+        // The first page of every subject came with the grade: page 2 follows, whatever it held.
+        if (const auto page = entry->second.ask(true)) {
+            entry->second.land(*page,
+                               resourceListModels(dtoArrayForKey(subject, "recourse").value_or(nlohmann::json::array())),
+                               2);
+        }
     }
     setUIWithArray(titleArray_);
     reloadDeals();
@@ -296,67 +303,78 @@ void LocalResourceListViewController::searchButtonClicked() {
     }
 }
 
+const LocalResourceListViewController::ResourcePages* LocalResourceListViewController::shownSubject() const {
+    const auto position = shownPosition();
+    const auto found = position ? subjects_.find(subjectIDArray_[*position]) : subjects_.end();
+    return found == subjects_.end() ? nullptr : &found->second;
+}
+
+LocalResourceListViewController::ResourcePages* LocalResourceListViewController::shownSubject() {
+    return const_cast<ResourcePages*>(std::as_const(*this).shownSubject());
+}
+
 const std::vector<ResourceModel>& LocalResourceListViewController::rows() const {
-    const auto found = subjectResourceDic_.find(selectName_);
-    return found == subjectResourceDic_.end() ? kResourceListNoRows : found->second;
+    const auto* subject = shownSubject();
+    return subject ? subject->rows() : kResourceListNoRows;
 }
 
 // ---- Load more ----
 
 void LocalResourceListViewController::requestData(bool) {
     showWaitingView();
-    if (titleArray_.empty() && !pages_.firstPageOut()) {
+    if (titleArray_.empty() && !gradeLoads_.firstPageOut()) {
         // No page of the grade shown has come (its load failed): its first page is the one to ask.
         requestResourceWithGradeID(gradeID_);
         return;
     }
-    const auto position = shownPosition();
-    auto pager = position ? subjectPagers_.find(subjectIDArray_[*position]) : subjectPagers_.end();
-    if (pager == subjectPagers_.end() || pager->second.atEnd()) {
+    if (gradeLoads_.firstPageOut()) {
+        removeWaitingView();
+        return;  // the footer waits for the grade on its way, whose landing ends it
+    }
+    auto* subject = shownSubject();
+    if (!subject || subject->atEnd()) {
         removeWaitingView();
         reloadDeals();
         showTip(kEndTip, 2);
         return;
     }
-    const std::string subjectId = subjectIDArray_[*position];
-    const std::string subjectName = titleArray_[*position];
-    const auto ticket = pages_.askAfter(rows().size());
-    if (!ticket) {
+    const auto page = subject->ask(false);
+    if (!page) {
         removeWaitingView();
-        return;  // the footer waits for the grade on its way, whose landing ends it
+        return;
     }
-    const std::int64_t page = pager->second.nextPage();
     const std::weak_ptr<LocalResourceListViewController> weak = selfAs(this);
+    const std::string subjectId = page->key();
     HttpConnctionManager::sharedInstance()
         .getNewResourceListWithCityID_WithGradeID_WithSubjectID_WithPage_WithPageSize_successedBlock_failedBolck(
-            CityChannel::cityId(), gradeID_, subjectId, CityPager::pageText(page),
-            CityPager::pageText(CityPager::kPageSize),
-            [weak, subjectId, subjectName, page, ticket = *ticket](const nlohmann::json& reply) {
-                if (const auto list = weak.lock()) {
-                    list->appendPage(subjectId, subjectName, page, reply, ticket);
-                }
-            },
-            ticket->bind(weak,
-                         [](LocalResourceListViewController& list, const ApiOperationPtr&, const ApiError&) {
-                             list.removeWaitingView();
-                             list.reloadDeals();
-                             list.showTip(CityChannel::kRequestFailed, 1);
-                         }));
-}
-
-void LocalResourceListViewController::appendPage(const std::string& subjectId, const std::string& subjectName,
-                                                 std::int64_t page, const nlohmann::json& reply,
-                                                 const LatestRequest::Ticket& ticket) {
-    removeWaitingView();
-    auto& rows = subjectResourceDic_[subjectName];
-    if (ticket.continues(rows.size()) && isReplySuccess(reply)) {
-        const auto records = dtoArrayForKey(reply, "recourse").value_or(nlohmann::json::array());
-        for (auto& model : resourceListModels(records)) {
-            rows.push_back(std::move(model));
-        }
-        subjectPagers_[subjectId].accept(page, records.size());
-    }
-    reloadDeals();
+            CityChannel::cityId(), gradeID_, subjectId, page->numberText(), CityPager::pageText(CityPager::kPageSize),
+            page->bind(
+                weak,
+                [page = *page](LocalResourceListViewController& list, const nlohmann::json& reply) {
+                    list.removeWaitingView();
+                    const auto subject = list.subjects_.find(page.key());
+                    if (subject != list.subjects_.end() && isReplySuccess(reply)) {
+                        subject->second.land(
+                            page,
+                            resourceListModels(dtoArrayForKey(reply, "recourse").value_or(nlohmann::json::array())));
+                    }
+                    list.reloadDeals();
+                },
+                [](LocalResourceListViewController& list) {
+                    list.removeWaitingView();
+                    list.reloadDeals();
+                }),
+            page->bind(
+                weak,
+                [](LocalResourceListViewController& list, const ApiOperationPtr&, const ApiError&) {
+                    list.removeWaitingView();
+                    list.reloadDeals();
+                    list.showTip(CityChannel::kRequestFailed, 1);
+                },
+                [](LocalResourceListViewController& list) {
+                    list.removeWaitingView();
+                    list.reloadDeals();
+                }));
 }
 
 // ---- Grade picker ----
@@ -376,11 +394,10 @@ void LocalResourceListViewController::RefreshViewWithSubjectID_andGradeID(const 
     }
     // Another grade: the last grade's subjects and pages go at once, whatever its load does, so a pull-up
     // never pages one grade under another's resources.
-    pages_.dropAll();
+    gradeLoads_.dropAll();
     titleArray_.clear();
     subjectIDArray_.clear();
-    subjectResourceDic_.clear();
-    subjectPagers_.clear();
+    subjects_.clear();
     reloadDeals();
     requestResourceWithGradeID(gradeID_);
     needRefresh_ = false;

@@ -14,6 +14,7 @@
 #include "city/ResourceCell.h"
 #include "city/ResourceModel.h"
 #include "foundation/LatestRequest.h"
+#include "foundation/PagedList.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "screens/SpeRefreshAndLoadViewController.h"
 
@@ -93,8 +94,10 @@ class LocalResourceListViewController : public SpeRefreshAndLoadViewController,
     void showTab(std::size_t position);
     std::optional<std::size_t> shownPosition() const;
     std::string gradeLabelKey() const;
-    void appendPage(const std::string& subjectId, const std::string& subjectName, std::int64_t page,
-                    const nlohmann::json& reply, const LatestRequest::Ticket& ticket);
+    using ResourcePages = PagedList<ResourceModel>;
+    // The list of the subject whose tab is shown; none before the grade's subjects came.
+    ResourcePages* shownSubject();
+    const ResourcePages* shownSubject() const;
     void showTip(const std::string& text, int seconds);
     void layoutTable();
 
@@ -104,15 +107,14 @@ class LocalResourceListViewController : public SpeRefreshAndLoadViewController,
     std::string selectName_ = "全部";
     std::vector<std::string> titleArray_;
     std::vector<std::string> subjectIDArray_;
-    std::map<std::string, std::vector<ResourceModel>> subjectResourceDic_;
-    // Each subject's paging, by subject id.
-    std::map<std::string, CityPager> subjectPagers_;
+    // Each subject's resources and paging, by subject id: its first page came with the grade.
+    std::map<std::string, ResourcePages> subjects_;
     bool needRefresh_ = true;
     bool isBack_ = false;
     double contentSizeWidth_ = 0;
     std::int64_t scrollIndex_ = 0;
-    // A grade load makes every page asked for under an earlier grade stale.
-    LatestRequest pages_;
+    // The grade's load: a pull-up waits for it.
+    LatestRequest gradeLoads_;
     std::shared_ptr<CategoryTagView> tagView_;
     std::shared_ptr<ui::Label> gradeLabel_;
     std::shared_ptr<ui::ScrollView> tabRow_;

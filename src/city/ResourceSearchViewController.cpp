@@ -61,11 +61,11 @@ std::string ResourceSearchViewController::changeString(std::string_view text) {
 
 void ResourceSearchViewController::myButtonClicked() {
     view()->endEditing(true);
-    rows_.clear();
-    tableView()->reloadData();
     tipLabel_->setText(" ");
     searchText_ = searchField_->text();
+    // Empties the records and the rows together: the table never counts one and draws the other.
     requestData(true);
+    tableView()->reloadData();
 }
 
 void ResourceSearchViewController::sendPage(const std::string& page, SuccessBlock success, FailedBlock failure) {

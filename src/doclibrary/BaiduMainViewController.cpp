@@ -129,58 +129,51 @@ std::string BaiduMainViewController::searchKey() const {
     return (isCategory_ ? "category:" : "word:") + searchWord_.value_or("");
 }
 
+std::optional<std::int64_t> BaiduMainViewController::page() const {
+    if (!documents_.hasLanded()) {
+        return std::nullopt;
+    }
+    const std::int64_t first = isCategory_ ? 1 : 0;
+    return first + documents_.nextPageNumber() - 2;
+}
+
+std::int64_t BaiduMainViewController::serverNumberOf(const DocumentPages::Page& page) const {
+    const std::int64_t first = isCategory_ ? 1 : 0;
+    return first + page.number() - 1;
+}
+
 void BaiduMainViewController::askForPage(bool refresh) {
-    const auto ticket = pageRequests_.askPage(refresh, documents_.size());
-    if (!ticket) {
+    if (refresh && documents_.switchTo(searchKey())) {
+        tableView()->reloadData();
+    }
+    const auto page = documents_.ask(refresh);
+    if (!page) {
         return;  // the footer waits for the search on its way, whose landing ends it
     }
     showWaitingView();
-    const std::int64_t first = isCategory_ ? 1 : 0;
-    const std::int64_t page = refresh || !page_ ? first : *page_ + 1;
-    const std::string key = searchKey();
     HttpRequestManager::requestSearchResults_isCategory_pn_schoolType_completion(
-        searchWord_, isCategory_, std::to_string(page), schoolType_,
-        ticket->bind(std::weak_ptr<BaiduMainViewController>(selfAs(this)),
-                     [refresh, key, page, ticket = *ticket](BaiduMainViewController& screen, bool success,
-                                                            const std::optional<nlohmann::json>& reply) {
-                         if (ticket.continues(screen.documents_.size())) {
-                             screen.showPage(reply, success, refresh, key, page);
-                         }
-                     }));
+        searchWord_, isCategory_, std::to_string(serverNumberOf(*page)), schoolType_,
+        page->bind(std::weak_ptr<BaiduMainViewController>(selfAs(this)),
+                   [page = *page](BaiduMainViewController& screen, bool success,
+                                  const std::optional<nlohmann::json>& reply) {
+                       screen.showPage(reply, success, page);
+                   }));
     if (RestTimesLabel::label()->text().empty()) {
         RestTimesLabel::showRestTimes();
     }
 }
 
-void BaiduMainViewController::showPage(const std::optional<nlohmann::json>& reply, bool success, bool refresh,
-                                       const std::string& key, std::int64_t page) {
+void BaiduMainViewController::showPage(const std::optional<nlohmann::json>& reply, bool success,
+                                       const DocumentPages::Page& page) {
     removeWaitingView();
-    // The rows and page of a search left behind are not the new search's, whether or not its page came
-    // (a pull-down during a switch asks the new search too).
-    if (key != shownKey_) {
-        documents_.clear();
-        page_.reset();
-        shownKey_ = key;
-    }
     if (!success) {
         PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kFailedTip, view(), kBaiduTipSeconds);
         reloadDataAndStopIndicator();
         return;
     }
-    page_ = page;
-    if (refresh) {
-        documents_.clear();
-    }
-    for (auto& document : DocModel::parsingDataWithResult(reply.value_or(nlohmann::json()))) {
-        // A document that moved down when another arrived on top is shown once.
-        const bool shown = std::any_of(documents_.begin(), documents_.end(), [&](const DocModel::Ptr& row) {
-            return row && document && row->doc_id == document->doc_id;
-        });
-        if (!shown) {
-            documents_.push_back(std::move(document));
-        }
-    }
-    if (documents_.empty()) {
+    // A document that moved down when another arrived on top is shown once.
+    documents_.land(page, DocModel::parsingDataWithResult(reply.value_or(nlohmann::json())), page.number() + 1);
+    if (documents_.rows().empty()) {
         PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kNothingFoundTip, view(), kBaiduTipSeconds);
     }
     reloadDataAndStopIndicator();
@@ -265,7 +258,7 @@ void BaiduMainViewController::listCellOpenLocalDoc(const DocModel::Ptr& model) {
 }
 
 int BaiduMainViewController::numberOfRows(ui::TableView&, int) {
-    return static_cast<int>(documents_.size()) + 1;
+    return static_cast<int>(documents_.rows().size()) + 1;
 }
 
 std::shared_ptr<ui::TableViewCell> BaiduMainViewController::cellForRow(ui::TableView& table,
@@ -279,7 +272,7 @@ std::shared_ptr<ui::TableViewCell> BaiduMainViewController::cellForRow(ui::Table
         head->setSearchWord(searchWord_);
         return head;
     }
-    const auto& document = documents_.at(static_cast<std::size_t>(indexPath.row - 1));
+    const auto& document = documents_.rows().at(static_cast<std::size_t>(indexPath.row - 1));
     const std::string identifier = "listId_" + document->doc_id;
     auto cell = std::dynamic_pointer_cast<ListCell>(table.dequeueReusableCell(identifier));
     if (!cell) {

@@ -11,7 +11,7 @@
 #include "doclibrary/DocModel.h"
 #include "doclibrary/HeadCell.h"
 #include "doclibrary/ListCellDelegates.h"
-#include "foundation/LatestRequest.h"
+#include "foundation/PagedList.h"
 #include "platform/ui/TableViewProtocols.h"
 #include "screens/SpeRefreshAndLoadViewController.h"
 
@@ -30,8 +30,8 @@ class ListCell;
 // search; each document is a ListCell whose reuse identifier is "listId_<doc_id>", so a row keeps its
 // transfer while the list scrolls. A page number counts only once a good reply brought that page, so a
 // failed load-more asks for the same page again. Only the last request's page is shown, a next page only
-// after the rows it was asked after; a new search whose first page does not come shows nothing of the
-// search it replaced. Main thread only.
+// after the rows it was asked after; a new search empties the list at once, so one whose first page does
+// not come shows nothing of the search it replaced. Main thread only.
 class BaiduMainViewController : public SpeRefreshAndLoadViewController,
                                 public DocLibraryScreenEntry,
                                 public ui::TableViewDataSource,
@@ -76,34 +76,39 @@ class BaiduMainViewController : public SpeRefreshAndLoadViewController,
     std::shared_ptr<ui::View> viewForHeader(ui::TableView&, int section) override;
     void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
 
-    const std::vector<DocModel::Ptr>& documents() const { return documents_; }
+    const std::vector<DocModel::Ptr>& documents() const { return documents_.rows(); }
     const std::optional<std::string>& searchWord() const { return searchWord_; }
     bool isCategory() const { return isCategory_; }
     // The last page that arrived; nothing before the first.
-    std::optional<std::int64_t> page() const { return page_; }
+    std::optional<std::int64_t> page() const;
     const std::shared_ptr<ui::TextField>& searchTextField() const { return searchTextField_; }
     const std::shared_ptr<CategoryViewController>& categoryVC() const { return categoryVC_; }
     const std::shared_ptr<ui::Button>& categotyButton() const { return categotyButton_; }
     const std::shared_ptr<ui::Button>& downloadListButton() const { return downloadListButton_; }
 
   private:
+    // The list needs a page size, but every page lands with the number of the next: this one is never read.
+    static constexpr std::size_t kNominalPageSize = 10;
+
     void buildHeadView();
     void buildBarButtons();
     void closeKeyboard();
     // The search asked for now: its word and whether it is a category's.
     std::string searchKey() const;
     void askForPage(bool refresh);
-    void showPage(const std::optional<nlohmann::json>& reply, bool success, bool refresh,
-                  const std::string& key, std::int64_t page);
+    using DocumentPages = PagedList<DocModel::Ptr>;
+    // The number the server counts a page by: a search's first page is 0 for a keyword, 1 for a category.
+    std::int64_t serverNumberOf(const DocumentPages::Page& page) const;
+    void showPage(const std::optional<nlohmann::json>& reply, bool success, const DocumentPages::Page& page);
 
     std::string schoolType_;
     std::optional<std::string> searchWord_;
     bool isCategory_ = false;
-    std::optional<std::int64_t> page_;
-    LatestRequest pageRequests_;
-    std::vector<DocModel::Ptr> documents_;
-    // The search whose documents are shown: a page of another search never lands under them.
-    std::string shownKey_ = searchKey();
+    // Keyed by the search: a page of another search never lands under its documents. The server's pages
+    // have no known size: each page names the one after it.
+    DocumentPages documents_{kNominalPageSize,
+                             [](const DocModel::Ptr& document) { return document ? document->doc_id : std::string(); },
+                             searchKey()};
     std::shared_ptr<ui::TextField> searchTextField_;
     std::shared_ptr<CategoryViewController> categoryVC_;
     std::shared_ptr<ui::Button> categotyButton_;

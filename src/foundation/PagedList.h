@@ -31,7 +31,9 @@ namespace lumesca {
 //   was asked, and keeps on top what arrived since, so nothing removed comes back and nothing that arrived
 //   goes.
 // - The next page is the one after the last that landed, moved up by the rows removed since (the server's
-//   list moved up with them); its rows the list shows already are left out as above.
+//   list moved up with them); its rows the list shows already are left out as above. A list whose pages
+//   have no known size, or whose first batch comes in another reply, lands a page with the number of the
+//   page that follows it, as its server counts them.
 //
 // Keep one as a member of the screen that owns the list; a request's callbacks go through `Page::bind`.
 // Main thread only.
@@ -132,6 +134,8 @@ class PagedList {
     bool atEnd() const { return atEnd_; }
     // The page the next pull-up asks for.
     int nextPageNumber() const { return static_cast<int>(nextStart_ / pageSize_) + 1; }
+    // Whether a page of the key shown has landed since the list started over.
+    bool hasLanded() const { return landed_; }
 
     // The person switched what the list shows: false (and nothing changes) when it already shows `key`.
     bool switchTo(Key key) {
@@ -172,7 +176,11 @@ class PagedList {
     // The rows of a page's good reply, as the server listed them. False, and nothing changes, when the page
     // is no longer current. A first page replaces the rows, a next page adds to them; either adds only ids
     // not listed yet and leaves out ids removed since it was asked.
-    bool land(const Page& page, std::vector<Row> pageRows) {
+    bool land(const Page& page, std::vector<Row> pageRows) { return land(page, std::move(pageRows), std::nullopt); }
+    // As above, for a page whose follower the server numbers itself (`followedBy`, from 1): the next pull-up
+    // asks that page whatever this one held, and the list is not at its end, for its server said a page
+    // follows.
+    bool land(const Page& page, std::vector<Row> pageRows, std::optional<int> followedBy) {
         if (!page.isCurrent()) {
             return false;
         }
@@ -188,10 +196,11 @@ class PagedList {
             leftOut = append(std::move(pageRows));
         }
         // The page is taken as a full one even when short: the pull-up after the end asks the page after it.
-        const std::size_t pageEnd = static_cast<std::size_t>(page.number()) * pageSize_;
+        const auto followingNumber = static_cast<std::size_t>(std::max(followedBy.value_or(page.number() + 1), 1));
+        const std::size_t pageEnd = (followingNumber - 1) * pageSize_;
         nextStart_ = pageEnd - std::min(leftOut, pageEnd);
         landed_ = true;
-        atEnd_ = returned < pageSize_;
+        atEnd_ = !followedBy && returned < pageSize_;
         removedSince_.clear();
         arrivedSince_.clear();
         return true;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,45 @@ TEST(PagedListTest, PagesGoOnWhereTheServersRowsEnd) {
     screen->showPage(false, {"r7", "r8", "r9"});
     EXPECT_EQ(screen->list.rows(), (Rows{"r1", "r2", "r3", "r4", "r5", "r7", "r8", "r9"}));
     EXPECT_FALSE(screen->list.atEnd());
+}
+
+// A list whose server numbers its pages itself (pages of no known size, a first batch that came with
+// another reply) asks the page the server named, whatever the rows held, and is never at its end for a
+// short page then; a page landed without a number still counts by the rows.
+TEST(PagedListTest, APageNumberedByTheServerIsTheOneAskedNext) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Rows, std::optional<int>>> pages;  // landed in order, the first from the top
+        int nextNumber;
+        bool atEnd;
+    };
+    const std::vector<Case> cases = {
+        {"a short first batch still followed by page 2", {{{"r1"}, 2}}, 2, false},
+        {"pages counted from 0: the first names page 1", {{{"r1", "r2"}, 1}}, 1, false},
+        {"the next page of a list counted from 0", {{{"r1", "r2"}, 1}, {{"r3"}, 2}}, 2, false},
+        {"an empty page numbered by the server", {{{}, 4}}, 4, false},
+        {"a page after a numbered one counts by its rows", {{{"r1"}, 2}, {{"r2"}, std::nullopt}}, 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = std::make_shared<PagedScreen>();
+        EXPECT_FALSE(screen->list.hasLanded());
+        bool fromTop = true;
+        for (const auto& [rows, followedBy] : c.pages) {
+            const auto page = screen->list.ask(fromTop);
+            ASSERT_TRUE(page);
+            EXPECT_TRUE(screen->list.land(*page, rows, followedBy));
+            fromTop = false;
+        }
+        EXPECT_TRUE(screen->list.hasLanded());
+        EXPECT_EQ(screen->list.nextPageNumber(), c.nextNumber);
+        EXPECT_EQ(screen->list.atEnd(), c.atEnd);
+        const auto next = screen->list.ask(false);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->number(), c.nextNumber);
+        screen->list.switchTo("b");
+        EXPECT_FALSE(screen->list.hasLanded()) << "a switch starts the numbering over";
+    }
 }
 
 // Whichever way a switch's first page ends without rows, the list is the new key's, empty, and the next

@@ -10,6 +10,11 @@
 
 namespace lumesca::test {
 
+std::optional<std::size_t> numberedPage(const ServerCall& call, std::size_t pageSize) {
+    const auto page = std::stoul(call.field("page").value_or("1"));
+    return (std::max<std::size_t>(page, 1) - 1) * pageSize;
+}
+
 void PagedListServer::fill(const std::string& key, std::vector<std::string> ids) {
     const std::scoped_lock lock(mutex_);
     rows_[key] = std::move(ids);
@@ -45,7 +50,7 @@ std::shared_ptr<ReplyGate> PagedListServer::holdNext() {
 
 ServerReply PagedListServer::answer(
     const std::string& key, std::optional<std::size_t> start, const std::string& afterId, std::size_t count,
-    const std::function<nlohmann::json(const std::vector<std::string>&)>& reply) {
+    const std::function<nlohmann::json(const std::vector<std::string>&)>& reply, bool plain) {
     const std::scoped_lock lock(mutex_);
     keysAsked_.push_back(key);
     const auto gate = std::exchange(holdNext_, nullptr);
@@ -61,7 +66,7 @@ ServerReply PagedListServer::answer(
         for (std::size_t at = first; at < rows.size() && page.size() < count; ++at) {
             page.push_back(rows[at]);
         }
-        answered = ServerReply::encrypted(reply(page));
+        answered = plain ? ServerReply::plain(reply(page)) : ServerReply::encrypted(reply(page));
     }
     answered.gate = gate;
     return answered;
@@ -98,7 +103,8 @@ void PagedListsTest::SetUp() {
     paged.server(*this).onCommand(paged.command, [this, paged](const ServerCall& call) {
         return pages.answer(
             paged.keyOf(call), paged.startOf ? paged.startOf(call, paged.pageSize) : std::nullopt,
-            paged.afterIdOf ? paged.afterIdOf(call) : std::string(), paged.pageSize, paged.reply);
+            paged.afterIdOf ? paged.afterIdOf(call) : std::string(), paged.pageSize, paged.reply,
+            paged.plainReplies);
     });
     if (paged.prepare) {
         paged.prepare(*this);

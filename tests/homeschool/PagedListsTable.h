@@ -40,9 +40,10 @@ class PagedListServer {
 
     // The answer to a page of `key` starting at row `start` (or after row id `afterId`, for a list paged by
     // its last row), `count` rows at most, built by `reply`.
+    // `plain`: sent as is, for a server that does not encrypt its replies.
     ServerReply answer(const std::string& key, std::optional<std::size_t> start, const std::string& afterId,
-                       std::size_t count,
-                       const std::function<nlohmann::json(const std::vector<std::string>&)>& reply);
+                       std::size_t count, const std::function<nlohmann::json(const std::vector<std::string>&)>& reply,
+                       bool plain = false);
 
     std::vector<std::string> rows(const std::string& key) const;
     // How many pages were answered (or failed) so far, and of which keys.
@@ -57,6 +58,9 @@ class PagedListServer {
 };
 
 class PagedListsTest;
+
+// A list paged by number: page n (its "page" field) starts at row (n - 1) * size.
+std::optional<std::size_t> numberedPage(const ServerCall& call, std::size_t pageSize);
 
 // One paged list of the app, as the table drives it. Another file adds rows for its own lists with
 // INSTANTIATE_TEST_SUITE_P(Name, PagedListsTest, ::testing::ValuesIn(itsCases()), PagedListsTest::nameOf).
@@ -73,8 +77,9 @@ struct PagedListCase {
     std::function<std::string(const ServerCall&)> keyOf;
     std::function<std::optional<std::size_t>(const ServerCall&, std::size_t pageSize)> startOf;
     std::function<std::string(const ServerCall&)> afterIdOf;
-    // A good reply holding these row ids.
+    // A good reply holding these row ids, sent as is rather than encrypted when `plainReplies`.
     std::function<nlohmann::json(const std::vector<std::string>&)> reply;
+    bool plainReplies = false;
     // The user and whatever else the list needs before it opens, then the list made and shown; the
     // harness then waits for its first page.
     std::function<void(PagedListsTest&)> prepare;

@@ -34,12 +34,6 @@ List& as(Screen& screen) {
     return dynamic_cast<List&>(screen);
 }
 
-// A list paged by number: page n starts at row (n - 1) * size.
-std::optional<std::size_t> numberedPage(const ServerCall& call, std::size_t pageSize) {
-    const auto page = std::stoul(call.field("page").value_or("1"));
-    return (std::max<std::size_t>(page, 1) - 1) * pageSize;
-}
-
 // A list paged by its last row: the page follows the row `field` names, "0" (or nothing) for the first.
 std::function<std::string(const ServerCall&)> afterRowIn(const char* field) {
     return [field](const ServerCall& call) {
