@@ -205,6 +205,8 @@ class ContactViewController : public SpeRefreshAndLoadViewController,
     std::shared_ptr<ui::Button> homeButton_;
     std::shared_ptr<ui::Button> searchButton_;
     std::shared_ptr<ServicePlanGateView> bgView_;
+    // The class list showed no classes while they were on their way: their failure is told then.
+    bool waitingForClasses_ = false;
     std::shared_ptr<ui::View> moreView_;
     std::shared_ptr<ADTIMContacter> bnContact_;
     std::weak_ptr<SendSMSBlessingView> greetingPanel_;

@@ -87,7 +87,8 @@ void ContactViewController::showCurrentClass() {
         // The pull-down ends here too: it is how the user asks for the classes again.
         endRefreshing();
         // Telling the person to log out is for a failure: classes on their way are waited for.
-        if (!ClassListRequest::shared().isAsking()) {
+        waitingForClasses_ = ClassListRequest::shared().isAsking();
+        if (!waitingForClasses_) {
             showTip(kNoContactsTip, 2);
         }
         return;
@@ -146,12 +147,15 @@ void ContactViewController::refreshContacts() {
         }
         const bool waitedForClasses = screen->m_arrGroup.empty() && screen->m_currentDataType == 0;
         if (!stored) {
-            // The classes the tab waited for did not come (unless a later asking is still out).
-            if (waitedForClasses && asksForClasses() && !ClassListRequest::shared().isAsking()) {
+            // The classes the list waited for did not come (unless a later asking is still out): a screen
+            // that showed none of them (the search) has nothing to tell.
+            if (screen->waitingForClasses_ && !ClassListRequest::shared().isAsking()) {
+                screen->waitingForClasses_ = false;
                 screen->showTip(kNoContactsTip, 2);
             }
             return;
         }
+        screen->waitingForClasses_ = false;
         if (waitedForClasses) {
             // The tab showed no classes because it had none stored: show the ones that came.
             screen->configClassList();

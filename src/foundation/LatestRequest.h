@@ -41,14 +41,8 @@ class LatestRequest {
         // wrapper is called. Bind each of a request's callbacks (its success and its failure) this way.
         template <typename Owner, typename Handler>
         auto bind(std::weak_ptr<Owner> owner, Handler handler) const {
-            return bindToLivingOwner(
-                std::move(owner),
-                [landing = landing_] {
-                    if (landing) {
-                        landing->end();
-                    }
-                },
-                [ticket = withoutLanding()] { return ticket.isLatest(); }, std::move(handler));
+            return bindWhile(std::move(owner), [ticket = withoutLanding()] { return ticket.isLatest(); },
+                             std::move(handler));
         }
         template <typename Owner, typename Handler>
         auto bind(const std::shared_ptr<Owner>& owner, Handler handler) const {
@@ -58,6 +52,15 @@ class LatestRequest {
         // that decides itself what a reply is still good for (a paged list that also knows its removals).
         template <typename Owner, typename Handler>
         auto bindEveryReply(std::weak_ptr<Owner> owner, Handler handler) const {
+            return bindWhile(std::move(owner), [] { return true; }, std::move(handler));
+        }
+
+      private:
+        friend class LatestRequest;
+
+        // The handler runs while `owner` lives and `wanted()` holds; either way a first page has landed.
+        template <typename Owner, typename Wanted, typename Handler>
+        auto bindWhile(std::weak_ptr<Owner> owner, Wanted wanted, Handler handler) const {
             return bindToLivingOwner(
                 std::move(owner),
                 [landing = landing_] {
@@ -65,11 +68,9 @@ class LatestRequest {
                         landing->end();
                     }
                 },
-                [] { return true; }, std::move(handler));
+                std::move(wanted), std::move(handler));
         }
 
-      private:
-        friend class LatestRequest;
         Ticket(std::weak_ptr<const std::uint64_t> latest, std::uint64_t serial,
                std::optional<std::size_t> after, std::optional<InFlight::Handle> landing)
             : latest_(std::move(latest)), serial_(serial), after_(after), landing_(std::move(landing)) {}

@@ -34,6 +34,16 @@ void appendBigEndian32(std::string& out, std::uint32_t value) {
 
 // A whole, valid PNG of this size: greyscale at one bit a pixel, all black, compressed a row at a time so
 // that it stays small on disk and in memory whatever its size.
+// The names of the files a run left in `folder`, in order.
+std::vector<std::string> fileNamesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 bool writeBlankPng(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height) {
     z_stream stream{};
     if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK) {
@@ -341,11 +351,7 @@ TEST_F(LumescaExecutableTest, TheLoginScreensPictureIsTheScreenAtItsScaleAndTheS
         EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));
         ASSERT_EQ(app->wait(kRealTimeCeilingSeconds), 0) << app->output();
 
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
+        const auto names = fileNamesIn(folder);
         // Each picture with what it shows beside it.
         ASSERT_EQ(names, (std::vector<std::string>{
                              "001-NewFeatureViewController.json", "001-NewFeatureViewController.png",
@@ -381,11 +387,7 @@ TEST_F(LumescaExecutableTest, WithShotsOnlyTheNamedScreensAreTheOnlyPictures) {
     EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));
     ASSERT_EQ(app->wait(kRealTimeCeilingSeconds), 0) << app->output();
 
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
+    const auto names = fileNamesIn(folder);
     EXPECT_EQ(names, (std::vector<std::string>{"001-login.json", "001-login.png"}));
 }
 

@@ -57,7 +57,7 @@ class NullServerTextTest : public test::AppCentreFixture {
     }
 };
 
-TEST_F(NullServerTextTest, ARefusalWithoutItsTextShowsAnEmptyTipOnEveryScreen) {
+TEST_F(NullServerTextTest, ARefusalWithoutItsTextSaysTheRequestFailedOnEveryScreen) {
     struct Case {
         const char* screen;
         // Opens the screen and leads it to the refusal `refusal`.
@@ -115,7 +115,7 @@ TEST_F(NullServerTextTest, ARefusalWithoutItsTextShowsAnEmptyTipOnEveryScreen) {
             SCOPED_TRACE(std::string(c.screen) + " " + refusal.dump());
             c.refuse(refusal);
             ASSERT_TRUE(waitUntil([&] { return tipText().has_value(); })) << driver->dump();
-            EXPECT_EQ(tipText(), "");
+            EXPECT_EQ(tipText(), "请求失败");
             navigation->popToRootViewController(false);
             driver->advance(5);
         }

@@ -62,7 +62,7 @@ TEST_F(LocalContactSearchTest, EveryStoredContactIsListedUnderItsInitialWithTheO
 
 TEST_F(LocalContactSearchTest, TheKeywordFiltersAndEndingTheEditListsEverybodyAgain) {
     const auto screen = openLocalSearch();
-    ASSERT_TRUE(driver.type(screen->searchBar(), "王"));
+    ASSERT_TRUE(driver.type(screen->searchBar(), "王")) << driver.dump();
     EXPECT_EQ(groupsOf(*screen), "W:王芳,王强");
     screen->searchBarTextDidEndEditing(*screen->searchBar());
     EXPECT_EQ(screen->searchBar()->text(), "王");

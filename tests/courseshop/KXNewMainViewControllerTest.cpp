@@ -9,6 +9,7 @@
 #include "courseshop/KXWebViewController.h"
 #include "courseshop/SingleCoachCollectionViewCell.h"
 #include "courseshop/ZXMainCollectionCell.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Indicators.h"
 #include "platform/ui/Label.h"
