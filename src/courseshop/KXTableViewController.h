@@ -73,6 +73,8 @@ class KXTableViewController : public SpeRefreshAndLoadViewController,
     const std::vector<KXDataModel::Ptr>& dataList() const {
         return tableStyle_ == kHistoryStyle ? history_ : videos_.rows();
     }
+    // Whether the first page of the search shown is on its way: the search shows nothing for it meanwhile.
+    bool searchFirstPageOut() const { return videos_.firstPageOut(); }
     const std::shared_ptr<ui::TextField>& searchField() const { return searchField_; }
     const std::shared_ptr<ui::Label>& headLabel() const { return headLabel_; }
 

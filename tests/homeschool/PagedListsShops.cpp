@@ -94,6 +94,9 @@ PagedListCase videoSearch() {
     c.switchToOther = [](PagedListsTest&, Screen& screen) {
         searchVideos(dynamic_cast<KXTableViewController&>(screen), "函数");
     };
+    c.firstPageOut = [](Screen& screen) {
+        return dynamic_cast<KXTableViewController&>(screen).searchFirstPageOut();
+    };
     return c;
 }
 

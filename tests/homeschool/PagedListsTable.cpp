@@ -176,8 +176,9 @@ bool PagedListsTest::waitForPages(PagedListCase::Screen& screen, std::size_t pag
     // A switch turns no indicator: its answer is in once the waiting view it showed is gone.
     return waitUntil([&] {
         const auto hud = ui::ProgressHUD::forView(screen.view());
+        const auto& firstPageOut = GetParam().firstPageOut;
         return pages.keysAsked().size() >= pagesBefore + more && atRest(screen) &&
-               (!hud || hud->mode() != ui::HUDMode::Indeterminate);
+               (!hud || hud->mode() != ui::HUDMode::Indeterminate) && (!firstPageOut || !firstPageOut(screen));
     });
 }
 

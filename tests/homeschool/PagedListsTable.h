@@ -91,6 +91,9 @@ struct PagedListCase {
     std::function<void(PagedListsTest&, Screen&)> switchToOther;
     // A person deletes the row with this id and the server takes it (null: the list deletes nothing).
     std::function<void(PagedListsTest&, Screen&, const std::string& id)> remove;
+    // For a list that shows nothing while its first page is out (no indicator, no waiting view): whether it
+    // is out, so that a step waits for its answer to land, not only for the server to be asked.
+    std::function<bool(Screen&)> firstPageOut;
 };
 
 // A failing row is named by its list.
