@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include <spdlog/spdlog.h>
 
@@ -57,16 +58,17 @@ std::optional<std::vector<std::uint8_t>> encodePng(const Bitmap& bitmap) {
     image->width = static_cast<png_uint_32>(bitmap.width());
     image->height = static_cast<png_uint_32>(bitmap.height());
     image->format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> output(PNG_IMAGE_PNG_SIZE_MAX(image.get()));
-    png_alloc_size_t outputSize = output.size();
-    if (!png_image_write_to_memory(&image.get(), output.data(), &outputSize, 0, bitmap.pixels().data(), 0,
+    // Room for the worst case, larger than the pixels themselves, of which a compressed screen uses a
+    // small part: left unfilled, the pages it never writes are never touched.
+    png_alloc_size_t outputSize = PNG_IMAGE_PNG_SIZE_MAX(image.get());
+    const auto room = std::make_unique_for_overwrite<std::uint8_t[]>(outputSize);
+    if (!png_image_write_to_memory(&image.get(), room.get(), &outputSize, 0, bitmap.pixels().data(), 0,
                                    nullptr)) {
         spdlog::warn("img: PNG encoding of {}x{} failed: {}", bitmap.width(), bitmap.height(),
                      image->message);
         return std::nullopt;
     }
-    output.resize(outputSize);
-    return output;
+    return std::vector<std::uint8_t>(room.get(), room.get() + outputSize);
 }
 
 std::optional<Bitmap> decodePng(std::span<const std::uint8_t> bytes) {
