@@ -130,13 +130,14 @@ endfunction()
 
 # lumesca_test_shards(<shards given> <cost> <shards out> <cost out>): how many shards a test binary runs in,
 # and each one's cost. Given shards stand. Otherwise the four shards of `cost` seconds each become as few as
-# keep each near kShardSeconds: every shard is a process that spends about a second of CPU under the
-# sanitizers starting and in the leak check at its exit (measured on a feature test binary: 1.1 to 1.4 s with
-# no test run, 0.6 s of it the leak check), so a folder of a few seconds of tests spent as much in its four
-# starts and exits as in its tests. Each shard still runs only seconds, far from ctest's limit on a busy
-# machine.
+# keep each near kShardSeconds: every shard is a process that spends CPU under the sanitizers starting and in
+# the leak check at its exit (measured on the binary the feature folders share: about 2 s with no test run,
+# 0.6 s of it the leak check), so a folder of a few seconds of tests spent as much in its four starts and
+# exits as in its tests, and the forty shards of the feature folders spent more than a tenth of their CPU
+# starting. Each shard still runs well under a minute, far from ctest's limit on a busy machine, and the
+# suite's other entries keep the cores of a larger machine busy.
 function(lumesca_test_shards given cost shards_out cost_out)
-  set(kShardSeconds 16)
+  set(kShardSeconds 40)
   if(given)
     set(${shards_out} ${given} PARENT_SCOPE)
     set(${cost_out} ${cost} PARENT_SCOPE)
