@@ -129,11 +129,19 @@ int voiceFrames(long long generation) {
     return 25 + static_cast<int>(spread(generation) % 250);
 }
 
+namespace {
+
+// The voice note's length and the chat voice note's count of packets follow from it without the sound.
+std::size_t killGenerationsVoiceSampleCount(long long generation) {
+    return static_cast<std::size_t>(voiceFrames(generation)) * static_cast<std::size_t>(voicenote::kFrameSamples);
+}
+
+}  // namespace
+
 std::vector<std::int16_t> voiceSamples(long long generation) {
     const auto rate = static_cast<double>(voicenote::kSampleRate);
     const double pitch = 200.0 + static_cast<double>(spread(generation) % 600);
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(voiceFrames(generation)) *
-                                      static_cast<std::size_t>(voicenote::kFrameSamples));
+    std::vector<std::int16_t> samples(killGenerationsVoiceSampleCount(generation));
     for (std::size_t index = 0; index < samples.size(); ++index) {
         samples[index] = static_cast<std::int16_t>(
             8000.0 * std::sin(2.0 * 3.14159265358979 * pitch * static_cast<double>(index) / rate));
@@ -151,7 +159,7 @@ std::string opusFileName(long long generation) {
 
 std::size_t opusPackets(long long generation) {
     constexpr std::size_t kOpusFrameSamples = 960;
-    return 2 + (voiceSamples(generation).size() + kOpusFrameSamples - 1) / kOpusFrameSamples;
+    return 2 + (killGenerationsVoiceSampleCount(generation) + kOpusFrameSamples - 1) / kOpusFrameSamples;
 }
 
 std::string document(long long generation) {
