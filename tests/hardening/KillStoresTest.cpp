@@ -33,14 +33,17 @@ std::optional<long long> killStoresNumber(std::string_view text) {
     return error == std::errc{} && end == text.data() + text.size() ? std::optional(value) : std::nullopt;
 }
 
-// A property-list file that holds one record: never empty, never cut short, and the record whole.
+// A property-list file that holds one record: never empty, never cut short, and the record whole. `list` is
+// the file read as a property list, `value` the record the store gives back.
+template <class Json>
 StoredGeneration killStoresRecordIn(const std::filesystem::path& file,
-                                    const std::optional<nlohmann::json>& value) {
+                                    const std::optional<nlohmann::ordered_json>& list,
+                                    const std::optional<Json>& value) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) {
         return StoredGeneration::none();
     }
-    if (!os::PropertyList::readFile(file)) {
+    if (!list) {
         return StoredGeneration::tornBecause(file.filename().string() + " is not a whole property list");
     }
     if (!value || (value->is_object() && value->empty())) {
@@ -127,16 +130,18 @@ class KillStoresFetchTest : public KillFixture {
 TEST_F(KillStoresTest, UserDefaultsHoldTheOldOrTheNewFile) {
     killAndReopen("defaults", 1, [](const std::filesystem::path&, long long) {
         const auto defaults = os::UserDefaults::standard();
-        return killStoresRecordIn(*defaults->file(), defaults->object(generations::kDefaultsKey));
+        const auto file = *defaults->file();
+        return killStoresRecordIn(file, os::PropertyList::readFile(file),
+                                  defaults->object(generations::kDefaultsKey));
     });
 }
 
 TEST_F(KillStoresTest, TheSavedLoginRecordHoldsTheOldOrTheNewFile) {
     killAndReopen("plist", 101, [](const std::filesystem::path&, long long) {
         const auto file = LoginUserUtil::getPathOfSaveUserPlist();
+        // The whole file is the record.
         const auto record = os::PropertyList::readFile(file);
-        return killStoresRecordIn(
-            file, record ? std::optional(nlohmann::json::parse(record->dump())) : std::nullopt);
+        return killStoresRecordIn(file, record, record);
     });
 }
 
@@ -153,7 +158,7 @@ TEST_F(KillStoresTest, TheStatisticsQueueLosesNoEventAndRepeatsNone) {
         }
         long long expected = chainFirst;
         for (const auto& record : file.readEvents()) {
-            const auto generation = generations::generationOfRecord(nlohmann::json::parse(record.dump()));
+            const auto generation = generations::generationOfRecord(record);
             if (generation != expected) {
                 return StoredGeneration::tornBecause("event " + std::to_string(expected - chainFirst) +
                                                      " of the queue is lost, repeated or torn");

@@ -17,25 +17,59 @@ std::uint64_t spread(long long generation) {
     return value ^ (value >> 31);
 }
 
+namespace {
+
+constexpr std::size_t kKillGenerationsRecordPayload = 60000;
+
+char killGenerationsFillerMark(long long generation) {
+    return static_cast<char>('a' + static_cast<int>(static_cast<std::uint64_t>(generation) % 26));
+}
+
+std::size_t killGenerationsFillerLength(long long generation, std::size_t most) {
+    return 1 + spread(generation) % most;
+}
+
+// The check reads each record as the store hands it over, plain or keeping its keys' order: a copy of the
+// record or of its payload to compare would cost as much as the store's own read.
+template <class Json>
+std::optional<long long> killGenerationsRecordGeneration(const Json& value) {
+    if (!value.is_object()) {
+        return std::nullopt;
+    }
+    const auto generation = value.find("generation");
+    const auto payload = value.find("payload");
+    if (generation == value.end() || !generation->is_number_integer() || payload == value.end() ||
+        !payload->is_string()) {
+        return std::nullopt;
+    }
+    const auto number = generation->template get<long long>();
+    if (!isFiller(payload->template get_ref<const std::string&>(), number, kKillGenerationsRecordPayload)) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+}  // namespace
+
 std::string filler(long long generation, std::size_t most) {
-    const auto mark = static_cast<char>('a' + static_cast<int>(static_cast<std::uint64_t>(generation) % 26));
-    return std::string(1 + spread(generation) % most, mark);
+    return std::string(killGenerationsFillerLength(generation, most), killGenerationsFillerMark(generation));
+}
+
+bool isFiller(std::string_view text, long long generation, std::size_t most) {
+    return text.size() == killGenerationsFillerLength(generation, most) &&
+           text.find_first_not_of(killGenerationsFillerMark(generation)) == std::string_view::npos;
 }
 
 nlohmann::json record(long long generation) {
-    return {{"generation", generation}, {"payload", filler(generation, 60000)}};
+    return {{"generation", generation}, {"payload", filler(generation, kKillGenerationsRecordPayload)}};
 }
 
 std::optional<long long> generationOfRecord(const nlohmann::json& value) {
-    if (!value.is_object() || !value.contains("generation") || !value["generation"].is_number_integer() ||
-        !value.contains("payload") || !value["payload"].is_string()) {
-        return std::nullopt;
-    }
-    const long long generation = value["generation"].get<long long>();
-    if (value["payload"].get<std::string>() != filler(generation, 60000)) {
-        return std::nullopt;
-    }
-    return generation;
+    return killGenerationsRecordGeneration(value);
+}
+
+std::optional<long long> generationOfRecord(const nlohmann::ordered_json& value) {
+    return killGenerationsRecordGeneration(value);
 }
 
 namespace {
