@@ -11,6 +11,7 @@
 
 #include "KillFixture.h"
 #include "KillGenerations.h"
+#include "KillStoresContents.h"
 #include "KillStoresFileReader.h"
 #include "contacts/ClassContactStore.h"
 #include "foundation/LoginUserUtil.h"
@@ -116,23 +117,28 @@ class KillStoresTest : public KillFixture {
 class KillStoresFetchTest : public KillStoresTest {
   protected:
     void SetUp() override {
-        serve(generations::kDocumentPath, "application/pdf", generations::document);
-        serve(generations::kPicturePath, "image/png", generations::picture);
+        serve(generations::kDocumentPath, "application/pdf", &KillStoresContents::document);
+        serve(generations::kPicturePath, "image/png", &KillStoresContents::picture);
     }
 
     void killAndReopen(const std::string& store, std::uint64_t seedBase, const Reader& reader) {
         KillFixture::killAndReopen(store, seedBase, reader, {server_.baseUrl()});
     }
 
+    // Declared before the server, whose threads read it until the server is gone.
+    KillStoresContents contents;
+
   private:
-    void serve(const char* path, const char* contentType, std::string (*content)(long long generation)) {
-        server_.on("GET", path, [contentType, content](const LoopbackRequest& request) {
+    using Content = std::shared_ptr<const std::string> (KillStoresContents::*)(long long generation);
+
+    void serve(const char* path, const char* contentType, Content content) {
+        server_.on("GET", path, [this, contentType, content](const LoopbackRequest& request) {
             const auto generation =
                 killStoresNumber(request.field(generations::kGenerationField).value_or(""));
             if (!generation) {
                 return LoopbackResponse{.status = 404};
             }
-            return LoopbackResponse{.body = content(*generation), .contentType = contentType};
+            return LoopbackResponse{.body = *(contents.*content)(*generation), .contentType = contentType};
         });
     }
 
@@ -301,8 +307,8 @@ TEST_F(KillStoresFetchTest, ADownloadUnderItsNameIsWhole) {
     killAndReopen("download", 701, [this](const std::filesystem::path& home, long long chainFirst) {
         return killStoresFilesIn(
             files, home, "doc-", ".pdf", chainFirst,
-            [](std::span<const std::uint8_t> bytes, long long generation) {
-                return killStoresSameBytes(bytes, generations::document(generation));
+            [this](std::span<const std::uint8_t> bytes, long long generation) {
+                return killStoresSameBytes(bytes, *contents.document(generation));
             });
     });
 }
@@ -319,9 +325,9 @@ TEST_F(KillStoresFetchTest, ACachedPictureIsWhole) {
                 cached.push_back(entry.path());
             }
         }
-        std::vector<std::optional<std::string>> unmatched;
+        std::vector<std::shared_ptr<const std::string>> unmatched;
         for (long long generation = chainFirst; unmatched.size() < cached.size(); ++generation) {
-            unmatched.emplace_back(generations::picture(generation));
+            unmatched.push_back(contents.picture(generation));
         }
         for (const auto& file : cached) {
             const auto bytes = files.read(file);
