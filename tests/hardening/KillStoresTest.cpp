@@ -1,13 +1,18 @@
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
+#include <span>
 
 #include <gtest/gtest.h>
 
 #include "KillFixture.h"
 #include "KillGenerations.h"
+#include "KillStoresContents.h"
+#include "KillStoresFileReader.h"
 #include "contacts/ClassContactStore.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/sqliteADO.h"
@@ -33,14 +38,17 @@ std::optional<long long> killStoresNumber(std::string_view text) {
     return error == std::errc{} && end == text.data() + text.size() ? std::optional(value) : std::nullopt;
 }
 
-// A property-list file that holds one record: never empty, never cut short, and the record whole.
+// A property-list file that holds one record: never empty, never cut short, and the record whole. `list` is
+// the file read as a property list, `value` the record the store gives back.
+template <class Json>
 StoredGeneration killStoresRecordIn(const std::filesystem::path& file,
-                                    const std::optional<nlohmann::json>& value) {
+                                    const std::optional<nlohmann::ordered_json>& list,
+                                    const std::optional<Json>& value) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) {
         return StoredGeneration::none();
     }
-    if (!os::PropertyList::readFile(file)) {
+    if (!list) {
         return StoredGeneration::tornBecause(file.filename().string() + " is not a whole property list");
     }
     if (!value || (value->is_object() && value->empty())) {
@@ -52,11 +60,15 @@ StoredGeneration killStoresRecordIn(const std::filesystem::path& file,
                                                       value->dump().substr(0, 200));
 }
 
+bool killStoresSameBytes(std::span<const std::uint8_t> bytes, const std::string& expected) {
+    return bytes.size() == expected.size() && std::memcmp(bytes.data(), expected.data(), bytes.size()) == 0;
+}
+
 // Files named "<prefix><generation><suffix>" in Documents, one per write: each whole, and one for every write
 // of the chain up to the last.
-StoredGeneration killStoresFilesIn(const std::filesystem::path& home, const std::string& prefix,
-                                   const std::string& suffix, long long chainFirst,
-                                   const std::function<bool(const Bytes&, long long)>& whole) {
+StoredGeneration killStoresFilesIn(KillStoresFileReader& files, const std::filesystem::path& home,
+                                   const std::string& prefix, const std::string& suffix, long long chainFirst,
+                                   const std::function<bool(std::span<const std::uint8_t>, long long)>& whole) {
     std::set<long long> written;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(home / "Documents", error)) {
@@ -66,7 +78,8 @@ StoredGeneration killStoresFilesIn(const std::filesystem::path& home, const std:
         }
         const auto generation = killStoresNumber(
             std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
-        if (!generation || !whole(readBytes(entry.path()), *generation)) {
+        const auto bytes = files.read(entry.path());
+        if (!generation || !bytes || !whole(*bytes, *generation)) {
             return StoredGeneration::tornBecause(name + " is a half file under its final name");
         }
         written.insert(*generation);
@@ -81,7 +94,7 @@ StoredGeneration killStoresFilesIn(const std::filesystem::path& home, const std:
 }
 
 // The packets of an Ogg file that ends with its last whole page; nothing for a file with no page or a cut one.
-std::optional<std::size_t> killStoresOggPackets(const Bytes& bytes) {
+std::optional<std::size_t> killStoresOggPackets(std::span<const std::uint8_t> bytes) {
     std::size_t trailing = 0;
     const auto pages = readOggPages(bytes, &trailing);
     if (pages.empty() || trailing != 0) {
@@ -94,30 +107,38 @@ std::optional<std::size_t> killStoresOggPackets(const Bytes& bytes) {
     return packets;
 }
 
-class KillStoresTest : public KillFixture {};
+class KillStoresTest : public KillFixture {
+  protected:
+    KillStoresFileReader files;
+};
 
 // The stores that fetch what they write fetch it from a server of this process: one in each worker would
 // start its threads again for every kill.
-class KillStoresFetchTest : public KillFixture {
+class KillStoresFetchTest : public KillStoresTest {
   protected:
     void SetUp() override {
-        serve(generations::kDocumentPath, "application/pdf", generations::document);
-        serve(generations::kPicturePath, "image/png", generations::picture);
+        serve(generations::kDocumentPath, "application/pdf", &KillStoresContents::document);
+        serve(generations::kPicturePath, "image/png", &KillStoresContents::picture);
     }
 
     void killAndReopen(const std::string& store, std::uint64_t seedBase, const Reader& reader) {
         KillFixture::killAndReopen(store, seedBase, reader, {server_.baseUrl()});
     }
 
+    // Declared before the server, whose threads read it until the server is gone.
+    KillStoresContents contents;
+
   private:
-    void serve(const char* path, const char* contentType, std::string (*content)(long long generation)) {
-        server_.on("GET", path, [contentType, content](const LoopbackRequest& request) {
+    using Content = std::shared_ptr<const std::string> (KillStoresContents::*)(long long generation);
+
+    void serve(const char* path, const char* contentType, Content content) {
+        server_.on("GET", path, [this, contentType, content](const LoopbackRequest& request) {
             const auto generation =
                 killStoresNumber(request.field(generations::kGenerationField).value_or(""));
             if (!generation) {
                 return LoopbackResponse{.status = 404};
             }
-            return LoopbackResponse{.body = content(*generation), .contentType = contentType};
+            return LoopbackResponse{.body = *(contents.*content)(*generation), .contentType = contentType};
         });
     }
 
@@ -127,16 +148,18 @@ class KillStoresFetchTest : public KillFixture {
 TEST_F(KillStoresTest, UserDefaultsHoldTheOldOrTheNewFile) {
     killAndReopen("defaults", 1, [](const std::filesystem::path&, long long) {
         const auto defaults = os::UserDefaults::standard();
-        return killStoresRecordIn(*defaults->file(), defaults->object(generations::kDefaultsKey));
+        const auto file = *defaults->file();
+        return killStoresRecordIn(file, os::PropertyList::readFile(file),
+                                  defaults->object(generations::kDefaultsKey));
     });
 }
 
 TEST_F(KillStoresTest, TheSavedLoginRecordHoldsTheOldOrTheNewFile) {
     killAndReopen("plist", 101, [](const std::filesystem::path&, long long) {
         const auto file = LoginUserUtil::getPathOfSaveUserPlist();
+        // The whole file is the record.
         const auto record = os::PropertyList::readFile(file);
-        return killStoresRecordIn(
-            file, record ? std::optional(nlohmann::json::parse(record->dump())) : std::nullopt);
+        return killStoresRecordIn(file, record, record);
     });
 }
 
@@ -153,7 +176,7 @@ TEST_F(KillStoresTest, TheStatisticsQueueLosesNoEventAndRepeatsNone) {
         }
         long long expected = chainFirst;
         for (const auto& record : file.readEvents()) {
-            const auto generation = generations::generationOfRecord(nlohmann::json::parse(record.dump()));
+            const auto generation = generations::generationOfRecord(record);
             if (generation != expected) {
                 return StoredGeneration::tornBecause("event " + std::to_string(expected - chainFirst) +
                                                      " of the queue is lost, repeated or torn");
@@ -260,9 +283,10 @@ TEST_F(KillStoresTest, AChatMessageBurstIsAllThereOrNotThere) {
 }
 
 TEST_F(KillStoresTest, AVoiceNoteUnderItsNameIsWhole) {
-    killAndReopen("voice", 601, [](const std::filesystem::path& home, long long chainFirst) {
+    killAndReopen("voice", 601, [this](const std::filesystem::path& home, long long chainFirst) {
         return killStoresFilesIn(
-            home, "voice-", ".spx", chainFirst, [](const Bytes& bytes, long long generation) {
+            files, home, "voice-", ".spx", chainFirst,
+            [](std::span<const std::uint8_t> bytes, long long generation) {
                 return killStoresOggPackets(bytes) ==
                        2 + static_cast<std::size_t>(generations::voiceFrames(generation));
             });
@@ -270,41 +294,50 @@ TEST_F(KillStoresTest, AVoiceNoteUnderItsNameIsWhole) {
 }
 
 TEST_F(KillStoresTest, AChatVoiceNoteUnderItsNameIsWhole) {
-    killAndReopen("opus", 651, [](const std::filesystem::path& home, long long chainFirst) {
+    killAndReopen("opus", 651, [this](const std::filesystem::path& home, long long chainFirst) {
         return killStoresFilesIn(
-            home, "opus-", ".opus", chainFirst, [](const Bytes& bytes, long long generation) {
+            files, home, "opus-", ".opus", chainFirst,
+            [](std::span<const std::uint8_t> bytes, long long generation) {
                 return killStoresOggPackets(bytes) == generations::opusPackets(generation);
             });
     });
 }
 
 TEST_F(KillStoresFetchTest, ADownloadUnderItsNameIsWhole) {
-    killAndReopen("download", 701, [](const std::filesystem::path& home, long long chainFirst) {
+    killAndReopen("download", 701, [this](const std::filesystem::path& home, long long chainFirst) {
         return killStoresFilesIn(
-            home, "doc-", ".pdf", chainFirst, [](const Bytes& bytes, long long generation) {
-                return std::string(bytes.begin(), bytes.end()) == generations::document(generation);
+            files, home, "doc-", ".pdf", chainFirst,
+            [this](std::span<const std::uint8_t> bytes, long long generation) {
+                return killStoresSameBytes(bytes, *contents.document(generation));
             });
     });
 }
 
 TEST_F(KillStoresFetchTest, ACachedPictureIsWhole) {
-    killAndReopen("images", 801, [](const std::filesystem::path&, long long chainFirst) {
-        // Files are named by the picture's URL, whose port changes with every run: compare the contents.
-        std::multiset<std::string> cached;
+    killAndReopen("images", 801, [this](const std::filesystem::path&, long long chainFirst) {
+        // Files are named by the picture's URL, whose port changes with every run: compare the contents, each
+        // file with one picture of the chain's first downloads that no other file matched.
+        std::vector<std::filesystem::path> cached;
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(
                  os::Sandbox::caches() / sdk::ImageCache::kFolderName, error)) {
             if (!entry.path().filename().string().starts_with(".")) {
-                const auto bytes = readBytes(entry.path());
-                cached.emplace(bytes.begin(), bytes.end());
+                cached.push_back(entry.path());
             }
         }
-        std::multiset<std::string> expected;
-        for (long long generation = chainFirst; expected.size() < cached.size(); ++generation) {
-            expected.insert(generations::picture(generation));
+        std::vector<std::shared_ptr<const std::string>> unmatched;
+        for (long long generation = chainFirst; unmatched.size() < cached.size(); ++generation) {
+            unmatched.push_back(contents.picture(generation));
         }
-        if (cached != expected) {
-            return StoredGeneration::tornBecause("the cached pictures are not the whole ones downloaded");
+        for (const auto& file : cached) {
+            const auto bytes = files.read(file);
+            const auto match = std::ranges::find_if(unmatched, [&bytes](const auto& picture) {
+                return bytes && picture && killStoresSameBytes(*bytes, *picture);
+            });
+            if (match == unmatched.end()) {
+                return StoredGeneration::tornBecause("the cached pictures are not the whole ones downloaded");
+            }
+            match->reset();
         }
         return cached.empty() ? StoredGeneration::none()
                               : StoredGeneration::of(chainFirst + static_cast<long long>(cached.size()) - 1);

@@ -17,25 +17,59 @@ std::uint64_t spread(long long generation) {
     return value ^ (value >> 31);
 }
 
+namespace {
+
+constexpr std::size_t kKillGenerationsRecordPayload = 60000;
+
+char killGenerationsFillerMark(long long generation) {
+    return static_cast<char>('a' + static_cast<int>(static_cast<std::uint64_t>(generation) % 26));
+}
+
+std::size_t killGenerationsFillerLength(long long generation, std::size_t most) {
+    return 1 + spread(generation) % most;
+}
+
+// The check reads each record as the store hands it over, plain or keeping its keys' order: a copy of the
+// record or of its payload to compare would cost as much as the store's own read.
+template <class Json>
+std::optional<long long> killGenerationsRecordGeneration(const Json& value) {
+    if (!value.is_object()) {
+        return std::nullopt;
+    }
+    const auto generation = value.find("generation");
+    const auto payload = value.find("payload");
+    if (generation == value.end() || !generation->is_number_integer() || payload == value.end() ||
+        !payload->is_string()) {
+        return std::nullopt;
+    }
+    const auto number = generation->template get<long long>();
+    if (!isFiller(payload->template get_ref<const std::string&>(), number, kKillGenerationsRecordPayload)) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+}  // namespace
+
 std::string filler(long long generation, std::size_t most) {
-    const auto mark = static_cast<char>('a' + static_cast<int>(static_cast<std::uint64_t>(generation) % 26));
-    return std::string(1 + spread(generation) % most, mark);
+    return std::string(killGenerationsFillerLength(generation, most), killGenerationsFillerMark(generation));
+}
+
+bool isFiller(std::string_view text, long long generation, std::size_t most) {
+    return text.size() == killGenerationsFillerLength(generation, most) &&
+           text.find_first_not_of(killGenerationsFillerMark(generation)) == std::string_view::npos;
 }
 
 nlohmann::json record(long long generation) {
-    return {{"generation", generation}, {"payload", filler(generation, 60000)}};
+    return {{"generation", generation}, {"payload", filler(generation, kKillGenerationsRecordPayload)}};
 }
 
 std::optional<long long> generationOfRecord(const nlohmann::json& value) {
-    if (!value.is_object() || !value.contains("generation") || !value["generation"].is_number_integer() ||
-        !value.contains("payload") || !value["payload"].is_string()) {
-        return std::nullopt;
-    }
-    const long long generation = value["generation"].get<long long>();
-    if (value["payload"].get<std::string>() != filler(generation, 60000)) {
-        return std::nullopt;
-    }
-    return generation;
+    return killGenerationsRecordGeneration(value);
+}
+
+std::optional<long long> generationOfRecord(const nlohmann::ordered_json& value) {
+    return killGenerationsRecordGeneration(value);
 }
 
 namespace {
@@ -129,11 +163,19 @@ int voiceFrames(long long generation) {
     return 25 + static_cast<int>(spread(generation) % 250);
 }
 
+namespace {
+
+// The voice note's length and the chat voice note's count of packets follow from it without the sound.
+std::size_t killGenerationsVoiceSampleCount(long long generation) {
+    return static_cast<std::size_t>(voiceFrames(generation)) * static_cast<std::size_t>(voicenote::kFrameSamples);
+}
+
+}  // namespace
+
 std::vector<std::int16_t> voiceSamples(long long generation) {
     const auto rate = static_cast<double>(voicenote::kSampleRate);
     const double pitch = 200.0 + static_cast<double>(spread(generation) % 600);
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(voiceFrames(generation)) *
-                                      static_cast<std::size_t>(voicenote::kFrameSamples));
+    std::vector<std::int16_t> samples(killGenerationsVoiceSampleCount(generation));
     for (std::size_t index = 0; index < samples.size(); ++index) {
         samples[index] = static_cast<std::int16_t>(
             8000.0 * std::sin(2.0 * 3.14159265358979 * pitch * static_cast<double>(index) / rate));
@@ -151,7 +193,7 @@ std::string opusFileName(long long generation) {
 
 std::size_t opusPackets(long long generation) {
     constexpr std::size_t kOpusFrameSamples = 960;
-    return 2 + (voiceSamples(generation).size() + kOpusFrameSamples - 1) / kOpusFrameSamples;
+    return 2 + (killGenerationsVoiceSampleCount(generation) + kOpusFrameSamples - 1) / kOpusFrameSamples;
 }
 
 std::string document(long long generation) {

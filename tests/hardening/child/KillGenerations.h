@@ -29,11 +29,14 @@ inline constexpr const char* kSendType = "TZ";
 std::uint64_t spread(long long generation);
 // Text of a length spread from the generation, every character telling the generation.
 std::string filler(long long generation, std::size_t most);
+// Whether `text` is that text, told without making it.
+bool isFiller(std::string_view text, long long generation, std::size_t most);
 
 // A user defaults value, a property-list record and a statistics event: {"generation": n, "payload": ...}.
 nlohmann::json record(long long generation);
 // The generation such a record tells, when the payload is whole and belongs to it.
 std::optional<long long> generationOfRecord(const nlohmann::json& value);
+std::optional<long long> generationOfRecord(const nlohmann::ordered_json& value);
 
 // A successful "grouplistnew" reply: one to three classes, some without members.
 nlohmann::json groupList(long long generation);
