@@ -249,16 +249,21 @@ function(lumesca_fuzz_target name)
   endif()
 endfunction()
 
-# lumesca_fuzz_sources(<name> sources...): sources of the app that the fuzz target <name> compiles itself
-# rather than link a library far larger than them.
+# lumesca_fuzz_sources(<name> sources...): sources that the fuzz target <name> compiles itself. The libFuzzer
+# binary compiles the app's own sources among them (those under src/) rather than link a library far larger
+# than them, built with its coverage flags. The replay, built with the flags of every other dev binary, links
+# the features library that already holds those sources instead of compiling them a second time, and
+# compiles only the rest (the fuzz feeds).
 function(lumesca_fuzz_sources name)
   if(LUMESCA_FUZZ)
     target_sources(fuzz_${name} PRIVATE ${ARGN})
   else()
-    get_target_property(replayed fuzz_corpus_replay SOURCES)
-    set(missing ${ARGN})
-    list(REMOVE_ITEM missing ${replayed})
-    target_sources(fuzz_corpus_replay PRIVATE ${missing})
+    set(feeds ${ARGN})
+    list(FILTER feeds EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/src/")
+    if(NOT feeds STREQUAL "${ARGN}")
+      target_link_libraries(fuzz_corpus_replay PRIVATE lumesca_features_archive)
+    endif()
+    target_sources(fuzz_corpus_replay PRIVATE ${feeds})
   endif()
 endfunction()
 

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../../src/app/ViewTreeRecord.h"
+#include "app/ViewTreeRecord.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Gestures.h"
 #include "platform/ui/ImageView.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "ChatPeer.h"
-#include "ScriptInputReader.h"
+#include "app/ScriptInputReader.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/Sandbox.h"
 #include "support/ChildReportChannel.h"
