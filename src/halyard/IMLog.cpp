@@ -65,6 +65,10 @@ void IMLogFlush() {
     IMLogState::shared().queue().sync([] {});
 }
 
+void IMLogPrepare() {
+    IMLogState::shared();
+}
+
 void IMLogStartNewRun() {
     IMLogState::shared().queue().sync([] { IMLogState::shared().files().reset(); });
 }

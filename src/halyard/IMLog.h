@@ -21,6 +21,9 @@ void IMLog(fmt::format_string<Args...> format, Args&&... args) {
 
 // Waits until every line logged so far has reached the file.
 void IMLogFlush();
+// Makes the log's queue now, if it is not made yet. A process-wide queue whose tasks log calls it before it is
+// made itself: statics go in the reverse order of their making at exit, so the log then outlives that queue.
+void IMLogPrepare();
 // Ends the current run of the log: the next line turns the files over again, in the sandbox's Documents
 // folder of that moment. For test fixtures, which play several runs in one process.
 void IMLogStartNewRun();

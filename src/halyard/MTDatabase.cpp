@@ -8,6 +8,7 @@
 #include "halyard/IMLog.h"
 #include "halyard/MTDatabaseStatements.h"
 #include "halyard/MessageIdGenerator.h"
+#include "halyard/VYChatManager.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/SqliteSavepoint.h"
 #include "platform/os/DispatchQueue.h"
@@ -18,11 +19,6 @@ namespace {
 
 using lumesca::SqliteConnection;
 
-os::DispatchQueue& storeDatabaseQueue() {
-    static os::DispatchQueue queue("chat.database");
-    return queue;
-}
-
 struct StoreShared {
     std::mutex mutex;  // guards store and name
     std::shared_ptr<MTDatabase> store;
@@ -32,6 +28,17 @@ struct StoreShared {
 StoreShared& storeShared() {
     static StoreShared shared;
     return shared;
+}
+
+os::DispatchQueue& storeDatabaseQueue() {
+    // At exit statics are destroyed in the reverse order of their making, and the queue's worker runs until
+    // the queue is destroyed: what its tasks use (the shared store, the chat manager whose list lives on the
+    // queue, the chat log) is made first, so that it is still there while the last tasks run.
+    storeShared();
+    VYChatManagerShared();
+    IMLogPrepare();
+    static os::DispatchQueue queue("chat.database");
+    return queue;
 }
 
 std::atomic<std::uint64_t>& storeOpenGeneration() {
@@ -107,6 +114,8 @@ void MTDatabase::updateMessageInStoreNamed(const std::string& name, const VYMess
 }
 
 std::uint64_t MTDatabase::openGeneration() { return storeOpenGeneration().load(); }
+
+void MTDatabase::prepareDatabaseQueue() { storeDatabaseQueue(); }
 
 bool MTDatabase::isCurrentQueueDatabaseQueue() { return storeDatabaseQueue().isCurrent(); }
 

@@ -51,6 +51,9 @@ class MTDatabase {
     // Counts the openings and closings of the process: work of an earlier store's user can tell it is stale.
     static std::uint64_t openGeneration();
 
+    // Makes the database queue now, if it is not made yet: a queue whose tasks hand work to it calls this
+    // before it is made itself, so that at exit it is joined while the database queue still runs.
+    static void prepareDatabaseQueue();
     static bool isCurrentQueueDatabaseQueue();
     static void dispatchOnDatabaseThread_synchronous(const std::function<void()>& work, bool synchronous);
 

@@ -19,6 +19,7 @@
 
 #include "platform/img/PngCodec.h"
 #include "platform/os/Files.h"
+#include "support/ChildExitReport.h"
 #include "support/ChildProcess.h"
 #include "support/RealTimeWait.h"
 #include "support/ScratchDirectory.h"
@@ -137,6 +138,10 @@ class LumescaExecutableTest : public ::testing::Test {
         return path;
     }
     std::filesystem::path scratch() const { return scratch_.path(); }
+    // Why a run in the sandbox `sandbox` ended as it did, for the message of a check of its exit status.
+    std::string exitReport(const ChildProcess& app, const std::string& sandbox = "home") const {
+        return childExitReport(app, scratch_ / sandbox / "Documents" / "Log");
+    }
 
   private:
     ScratchDirectory scratch_{"lumesca-app-test"};
@@ -153,7 +158,7 @@ TEST_F(LumescaExecutableTest, PrintsTheFirstScreenAndEndsCleanlyOnEitherSignal) 
         EXPECT_NE(printed.find("\nWindow (0, 0, 375, 667)\n"), std::string::npos) << printed;
 
         ASSERT_TRUE(app->sendSignal(signal));
-        EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 0);
+        EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 0) << exitReport(*app);
     }
 }
 
@@ -184,7 +189,7 @@ TEST_F(LumescaExecutableTest, FirstLaunchShowsTheLoginScreenWithTheIntroductionO
         EXPECT_TRUE(pages[index].ends_with("_" + std::to_string(index + 1))) << pages[index];
     }
     ASSERT_TRUE(app->sendSignal(SIGTERM));
-    EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 0);
+    EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 0) << exitReport(*app);
 }
 
 TEST_F(LumescaExecutableTest, StartsInTheGivenSandboxWithItsOwnOutputInTheLogFolder) {
@@ -192,7 +197,7 @@ TEST_F(LumescaExecutableTest, StartsInTheGivenSandboxWithItsOwnOutputInTheLogFol
     ASSERT_NE(app, nullptr);
     ASSERT_TRUE(app->readUntil("\n\n", kRealTimeCeilingSeconds)) << app->output();
     ASSERT_TRUE(app->sendSignal(SIGTERM));
-    ASSERT_EQ(app->wait(kRealTimeCeilingSeconds), 0);
+    ASSERT_EQ(app->wait(kRealTimeCeilingSeconds), 0) << exitReport(*app);
 
     EXPECT_TRUE(std::filesystem::exists(home() / "Documents" / "v1lumesca.db"));
     EXPECT_TRUE(std::filesystem::exists(home() / "Documents" / "DDLogs"));
@@ -211,7 +216,7 @@ TEST_F(LumescaExecutableTest, HelpExplainsTheOptionsAndStartsNothing) {
     const auto app = run({"--help", "--home", home().string()});
     ASSERT_NE(app, nullptr);
     EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));
-    EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 0);
+    EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 0) << childExitReport(*app);
     for (const char* option : {"--home", "--config", "--print-screen", "--help", "SIGTERM"}) {
         EXPECT_NE(app->output().find(option), std::string::npos) << option;
     }
@@ -238,7 +243,7 @@ TEST_F(LumescaExecutableTest, RefusesWhatItDoesNotUnderstand) {
         const auto app = run(arguments);
         ASSERT_NE(app, nullptr);
         EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));
-        EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 2);
+        EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 2) << childExitReport(*app);
         EXPECT_TRUE(app->output().empty()) << app->output();
     }
     // Nothing started: no sandbox was made.
@@ -261,7 +266,7 @@ TEST_F(LumescaExecutableTest, APictureTheAlbumRefusesIsNamedWithTheReason) {
         const auto app = runThroughShell("2>&1", "home", {"--album", picture.string()});
         ASSERT_NE(app, nullptr);
         EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));
-        EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 2);
+        EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 2) << childExitReport(*app);
         // The decoder's own warning may come first.
         EXPECT_TRUE(app->output().ends_with("lumesca: cannot put " + picture.string() +
                                             " into the album: " + reason + "\n"))
@@ -282,7 +287,7 @@ TEST_F(LumescaExecutableTest, AScriptLineThatFindsNothingIsNamedAndTheRunEndsWit
         const auto app = runThroughShell("2>&1", strict ? "strict" : "going-on", arguments);
         ASSERT_NE(app, nullptr);
         EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));
-        EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 1);
+        EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 1) << exitReport(*app, strict ? "strict" : "going-on");
         const std::string& output = app->output();
         const auto complaint = output.find(
             "lumesca: script line 2: tap 没有这个按钮: \"没有这个按钮\" does not show; the screen shows");
@@ -305,7 +310,7 @@ TEST_F(LumescaExecutableTest, ASignalEndsAScriptedRunAsQuitWouldOnceEveryLineHas
         ASSERT_TRUE(app->readUntil("\n\n", kRealTimeCeilingSeconds)) << app->output();
         ASSERT_TRUE(app->sendSignal(signal));
         EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));
-        EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 1);
+        EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 1) << exitReport(*app, std::string("cut-") + name);
         EXPECT_NE(app->output().find(std::string("\nlumesca: ") + name +
                                      " ended the run before the script's end, at script line 2: wait 600\n"),
                   std::string::npos)
@@ -319,7 +324,7 @@ TEST_F(LumescaExecutableTest, ASignalEndsAScriptedRunAsQuitWouldOnceEveryLineHas
     ASSERT_TRUE(app->readUntil("\n\n", kRealTimeCeilingSeconds)) << app->output();
     ASSERT_TRUE(app->sendSignal(SIGINT));
     EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));
-    EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 0);
+    EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 0) << exitReport(*app, "typed");
     EXPECT_EQ(app->output().find("lumesca:"), std::string::npos) << app->output();
 }
 
@@ -330,7 +335,7 @@ TEST_F(LumescaExecutableTest, ReadsTheScriptFromStandardInputAndEndsWithIt) {
     const auto app = runThroughShell("< " + script.string(), "home", {"--script", "-"});
     ASSERT_NE(app, nullptr);
     EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));
-    EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 0);
+    EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 0) << exitReport(*app);
     // Only the `screen` line printed: no --print-screen.
     EXPECT_TRUE(app->output().starts_with("screen: NewFeatureViewController\n")) << app->output();
     EXPECT_EQ(app->output().find("screen: ", 1), std::string::npos) << app->output();
@@ -349,7 +354,7 @@ TEST_F(LumescaExecutableTest, TheLoginScreensPictureIsTheScreenAtItsScaleAndTheS
                             {"--script", script.string(), "--strict", "--screenshots", folder.string()});
         ASSERT_NE(app, nullptr);
         EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));
-        ASSERT_EQ(app->wait(kRealTimeCeilingSeconds), 0) << app->output();
+        ASSERT_EQ(app->wait(kRealTimeCeilingSeconds), 0) << exitReport(*app, run + "-home");
 
         const auto names = fileNamesIn(folder);
         // Each picture with what it shows beside it.
@@ -385,7 +390,7 @@ TEST_F(LumescaExecutableTest, WithShotsOnlyTheNamedScreensAreTheOnlyPictures) {
         {"--script", script.string(), "--strict", "--screenshots", folder.string(), "--shots-only"});
     ASSERT_NE(app, nullptr);
     EXPECT_TRUE(app->readToEnd(kRealTimeCeilingSeconds));
-    ASSERT_EQ(app->wait(kRealTimeCeilingSeconds), 0) << app->output();
+    ASSERT_EQ(app->wait(kRealTimeCeilingSeconds), 0) << exitReport(*app);
 
     const auto names = fileNamesIn(folder);
     EXPECT_EQ(names, (std::vector<std::string>{"001-login.json", "001-login.png"}));

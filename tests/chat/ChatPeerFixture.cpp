@@ -4,6 +4,7 @@
 #include "foundation/ADTChatMessage.h"
 #include "foundation/sqliteADO.h"
 #include "platform/ui/NavigationController.h"
+#include "support/ChildExitReport.h"
 #include "support/RealTimeWait.h"
 
 namespace lumesca::test {
@@ -48,7 +49,7 @@ void ChatPeerFixture::startParent() {
 
 void ChatPeerFixture::restartParent() {
     tellParent("quit");
-    ASSERT_EQ(parent->wait(kRealTimeCeilingSeconds), 0) << parent->output();
+    ASSERT_EQ(parent->wait(kRealTimeCeilingSeconds), 0) << childExitReport(*parent);
     startParent();
     ASSERT_TRUE(parentLine("ready")) << parent->output();
 }
@@ -57,7 +58,7 @@ void ChatPeerFixture::TearDown() {
     driver.reset();
     if (parent) {
         tellParent("quit");
-        EXPECT_EQ(parent->wait(kRealTimeCeilingSeconds), 0) << parent->output();
+        EXPECT_EQ(parent->wait(kRealTimeCeilingSeconds), 0) << childExitReport(*parent);
         parent.reset();
     }
     ChatManagerFixture::TearDown();

@@ -29,6 +29,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "screens/IMServerManagerInterface.h"
+#include "support/ChildExitReport.h"
 #include "support/ChildProcess.h"
 #include "support/UiDriver.h"
 #include "support/WavWriter.h"
@@ -147,7 +148,7 @@ TEST_F(ChatScenarioTest, VoiceIsRecordedSentAndDecodesWithTheOpusTools) {
     auto decoder = ChildProcess::start(LUMESCA_OPUSDEC, {"--rate", "48000", file.string(), raw.string()});
     ASSERT_TRUE(decoder);
     decoder->readToEnd(60.0);
-    EXPECT_EQ(decoder->wait(60.0), 0) << decoder->output();
+    EXPECT_EQ(decoder->wait(60.0), 0) << childExitReport(*decoder);
     EXPECT_GT(std::filesystem::file_size(raw), 0u);
 }
 

@@ -27,6 +27,7 @@
 #include "platform/av/WavFileSource.h"
 #include "platform/img/Bitmap.h"
 #include "platform/ui/Label.h"
+#include "support/ChildExitReport.h"
 #include "support/RealTimeWait.h"
 #include "support/WavWriter.h"
 #include "widgets/TQRichTextView.h"
@@ -135,7 +136,7 @@ class ChatTwoUsersTest : public ChatPeerFixture {
         auto decoder = ChildProcess::start(LUMESCA_OPUSDEC, {"--rate", "48000", file.string(), raw.string()});
         ASSERT_TRUE(decoder);
         decoder->readToEnd(kRealTimeCeilingSeconds);
-        EXPECT_EQ(decoder->wait(kRealTimeCeilingSeconds), 0) << file;
+        EXPECT_EQ(decoder->wait(kRealTimeCeilingSeconds), 0) << file << "\n" << childExitReport(*decoder);
         EXPECT_GT(std::filesystem::file_size(raw), 0u) << file;
     }
 };

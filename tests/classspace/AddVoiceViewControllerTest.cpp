@@ -24,6 +24,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
 #include "support/AvState.h"
+#include "support/ChildExitReport.h"
 #include "support/ChildProcess.h"
 
 namespace lumesca {
@@ -101,7 +102,11 @@ class AddVoiceViewControllerTest : public test::ClassFeedFixture {
         const auto raw = folder / "uploaded.raw";
         std::ofstream(note, std::ios::binary) << uploaded->content;
         const auto decoder = test::ChildProcess::start(LUMESCA_SPEEXDEC, {note.string(), raw.string()});
-        if (!decoder || decoder->wait(kVoiceToolCap) != 0) {
+        if (!decoder) {
+            return std::nullopt;
+        }
+        if (decoder->wait(kVoiceToolCap) != 0) {
+            ADD_FAILURE() << "speexdec refused the upload\n" << test::childExitReport(*decoder);
             return std::nullopt;
         }
         return std::filesystem::file_size(raw);

@@ -8,6 +8,7 @@
 #include "doclibrary/DBManager.h"
 #include "doclibrary/DirectoryManager.h"
 #include "platform/os/Sandbox.h"
+#include "support/ChildExitReport.h"
 #include "support/ChildProcess.h"
 #include "support/RealTimeWait.h"
 #include "support/SandboxFixture.h"
@@ -85,7 +86,7 @@ TEST_F(DocumentStoreTest, RowsAreKeptPerDownloadAndADeleteRemovesEveryCopy) {
         LUMESCA_SQLITE3, {(os::Sandbox::documents() / "vizerodazo.sqlite").string(), "select title, doc_id, type from collect"});
     ASSERT_TRUE(sqlite);
     EXPECT_TRUE(sqlite->readToEnd(kRealTimeCeilingSeconds));
-    EXPECT_EQ(sqlite->wait(kRealTimeCeilingSeconds), 0);
+    EXPECT_EQ(sqlite->wait(kRealTimeCeilingSeconds), 0) << childExitReport(*sqlite);
     EXPECT_EQ(sqlite->output(), "作文|d2|doc\n");
 }
 

@@ -7,6 +7,7 @@
 #include "halyard/MessageIdGenerator.h"
 #include "halyard/StandardTime.h"
 #include "platform/os/Clock.h"
+#include "support/ChildExitReport.h"
 #include "support/ChildProcess.h"
 
 namespace lumesca::test {
@@ -47,8 +48,11 @@ std::shared_ptr<halyard::VYMessageText> ChatStoreFixture::outgoingText(const std
 
 std::string ChatStoreFixture::sqlite3(const std::filesystem::path& file, const std::string& query) {
     std::unique_ptr<ChildProcess> child = ChildProcess::start("/usr/bin/sqlite3", {file.string(), query});
-    if (!child || !child->readToEnd(60.0) || child->wait(60.0) != 0) {
-        return "<sqlite3 failed>";
+    if (!child) {
+        return "<sqlite3 did not start>";
+    }
+    if (!child->readToEnd(60.0) || child->wait(60.0) != 0) {
+        return "<sqlite3 failed>\n" + childExitReport(*child);
     }
     return child->output();
 }

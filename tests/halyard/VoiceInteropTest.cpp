@@ -12,6 +12,7 @@
 #include "platform/av/AudioOutput.h"
 #include "platform/av/PcmFormat.h"
 #include "platform/av/SpeechLikeSignal.h"
+#include "support/ChildExitReport.h"
 #include "support/ChildProcess.h"
 #include "support/WavWriter.h"
 
@@ -30,7 +31,7 @@ class VoiceInteropTest : public test::VoiceFixture {
             return {};
         }
         tool->readToEnd(kToolCap);
-        EXPECT_EQ(tool->wait(kToolCap), exitCode) << program;
+        EXPECT_EQ(tool->wait(kToolCap), exitCode) << program << "\n" << test::childExitReport(*tool);
         return tool->output();
     }
 };

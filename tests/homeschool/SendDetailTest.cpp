@@ -27,6 +27,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "screens/DetailImageViewController.h"
+#include "support/ChildExitReport.h"
 #include "support/ChildProcess.h"
 #include "support/LookCheck.h"
 #include "support/ReplyFence.h"
@@ -85,7 +86,7 @@ class SendDetailTest : public MessageDetailFixture {
         ASSERT_TRUE(writeWavFile(wav, {}, av::speechLikeSignal(kSendDetailVoiceSamples)));
         const auto encoder = ChildProcess::start(LUMESCA_SPEEXENC, {wav.string(), note.string()});
         ASSERT_NE(encoder, nullptr);
-        ASSERT_EQ(encoder->wait(60.0), 0);
+        ASSERT_EQ(encoder->wait(60.0), 0) << childExitReport(*encoder);
         std::ifstream in(note, std::ios::binary);
         voiceNote->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         ASSERT_FALSE(voiceNote->empty());

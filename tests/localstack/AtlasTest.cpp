@@ -72,7 +72,7 @@ void AtlasTest::runAtlas(const Atlas& atlas) {
     pictureShotsOnly();
     startStack();
     const auto run = runScriptFile(example(atlas.script), atlas.home);
-    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.status, 0) << run.exitReport;
 
     const auto shots = atlasShots(example(atlas.script));
     ASSERT_FALSE(shots.empty());
@@ -92,7 +92,7 @@ void AtlasTest::runAtlas(const Atlas& atlas) {
     }
 
     // Every request the atlas made was answered from the stack's rows.
-    ASSERT_TRUE(stopStack()) << "the stack did not end cleanly";
+    ASSERT_TRUE(stopStack());
     std::istringstream log(stoppedStackOutput());
     for (std::string line; std::getline(log, line);) {
         if (line.find("unanswered:") != std::string::npos) {

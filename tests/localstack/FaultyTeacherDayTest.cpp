@@ -142,7 +142,7 @@ TEST_F(FaultyTeacherDayTest, TheDayGetsThroughAFaultMixWithNothingLostOrSentTwic
     allowFailedRequests();
     const auto day = runScriptFile(example("teacher-day.script"), "teacher");
     ASSERT_TRUE(stopStack());
-    EXPECT_EQ(day.status, 0) << day.output;
+    EXPECT_EQ(day.status, 0) << day.exitReport;
 
     const auto kinds = faultKindsIn(stoppedStackOutput());
     for (const char* kind : {"delay", "stall", "cut", "reset", "refuse"}) {
@@ -164,7 +164,7 @@ TEST_F(FaultyTeacherDayTest, AReplyPastTheClientsTimeOutIsToldInTheAppsWordsAndT
     day.insert(day.find('\n', loggedIn) + 1, "wait-for 网络异常 150\nwait 2\n");
     const auto run = runScriptText(day, "teacher");
     ASSERT_TRUE(stopStack());
-    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.status, 0) << run.exitReport;
 
     EXPECT_GT(longestPauseIn(stoppedStackOutput()), 60'000) << "no reply outlasted the client's time-out:\n"
                                                             << stoppedStackOutput();

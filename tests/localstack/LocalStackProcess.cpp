@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include "platform/os/Files.h"
+#include "support/ChildExitReport.h"
 #include "support/RealTimeWait.h"
 
 namespace lumesca::test {
@@ -47,6 +48,10 @@ std::optional<int> LocalStackProcess::stop() {
     // Everything it wrote up to its end, for a test that reads its log afterwards.
     process_->readToEnd(kRealTimeCeilingSeconds);
     return process_->wait(kRealTimeCeilingSeconds);
+}
+
+std::string LocalStackProcess::exitReport() const {
+    return process_ ? childExitReport(*process_) : "the stack did not start\n";
 }
 
 LocalStackProcess::Finished LocalStackProcess::runToEnd(const std::vector<std::string>& arguments) {

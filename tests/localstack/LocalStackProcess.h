@@ -25,6 +25,8 @@ class LocalStackProcess {
     std::filesystem::path authorityFile() const;
     // Ends it with SIGTERM and reads the rest of its output; its exit status, nothing when it did not end.
     std::optional<int> stop();
+    // What it wrote on both its streams, for the message of a test that checks how it ended.
+    std::string exitReport() const;
 
     // Runs the stack with `arguments` and both its output streams captured, to its end.
     struct Finished {

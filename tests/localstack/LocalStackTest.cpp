@@ -20,6 +20,7 @@
 #include "foundation/SkolvaEncrypt.h"
 #include "platform/os/Files.h"
 #include "platform/os/UserDefaults.h"
+#include "support/ChildExitReport.h"
 #include "support/LoopbackServer.h"
 #include "support/RealTimeWait.h"
 #include "support/ReplyWait.h"
@@ -138,7 +139,7 @@ TEST_F(LocalStackTest, StartsOnLoopbackAndWritesTheClientConfigurationAndItsAuth
     for (const auto& entry : std::filesystem::directory_iterator(data() / "files")) {
         EXPECT_EQ(entry.path().extension(), ".jpg") << "only the seeded pictures, whole: " << entry.path();
     }
-    EXPECT_EQ(stack.stop(), 0);
+    EXPECT_EQ(stack.stop(), 0) << stack.exitReport();
 }
 
 TEST_F(LocalStackTest, RefusesBadInputWithOneMessageAndAnExitStatus) {
@@ -193,8 +194,8 @@ TEST_F(LocalStackTest, TheSeededTeacherLogsInWithTheClientPointedAtTheStack) {
     // account and password.
     EXPECT_TRUE(app->readUntil("screen: MainViewController\n", kRealTimeCeilingSeconds)) << app->output();
     ASSERT_TRUE(app->sendSignal(SIGTERM));
-    EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 0);
-    EXPECT_EQ(stack.stop(), 0);
+    EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 0) << childExitReport(*app, home() / "Documents" / "Log");
+    EXPECT_EQ(stack.stop(), 0) << stack.exitReport();
 }
 
 TEST_F(LocalStackTest, ANoticeTheTeacherSendsReachesTheParentAndOutlivesARestart) {
@@ -211,7 +212,7 @@ TEST_F(LocalStackTest, ANoticeTheTeacherSendsReachesTheParentAndOutlivesARestart
         const auto elsewhere = teacher.sendNotice("99", "别的班");
         ASSERT_TRUE(elsewhere);
         EXPECT_EQ(elsewhere->value("result", ""), "0") << elsewhere->dump();
-        EXPECT_EQ(stack.stop(), 0);
+        EXPECT_EQ(stack.stop(), 0) << stack.exitReport();
     }
     const auto stored = storedContents(localstack::kSeedTeacherId);
     ASSERT_FALSE(stored.empty());
@@ -224,13 +225,13 @@ TEST_F(LocalStackTest, ANoticeTheTeacherSendsReachesTheParentAndOutlivesARestart
         const auto inbox = parent.inbox();
         ASSERT_FALSE(inbox.empty());
         EXPECT_EQ(inbox.front(), notice);
-        EXPECT_EQ(stack.stop(), 0);
+        EXPECT_EQ(stack.stop(), 0) << stack.exitReport();
     }
     {
         // --reset seeds the school afresh: the notice is gone, the seeded messages are back.
         LocalStackProcess stack(data(), {"--reset"});
         ASSERT_TRUE(stack.ready()) << stack.output();
-        EXPECT_EQ(stack.stop(), 0);
+        EXPECT_EQ(stack.stop(), 0) << stack.exitReport();
     }
     const auto afterReset = storedContents(localstack::kSeedTeacherId);
     EXPECT_FALSE(afterReset.empty());
@@ -248,7 +249,7 @@ TEST_F(LocalStackTest, RequestsWithoutASessionOfTheStackAreAnsweredAsAnExpiredSe
     const auto sent = stranger.sendNotice("31", "不该发出", sessionEnded);
     EXPECT_FALSE(sent) << sent->dump();
     EXPECT_TRUE(sessionEnded());
-    EXPECT_EQ(stack.stop(), 0);
+    EXPECT_EQ(stack.stop(), 0) << stack.exitReport();
     const auto stored = storedContents(localstack::kSeedTeacherId);
     EXPECT_EQ(std::ranges::find(stored, "不该发出"), stored.end());
 }

@@ -23,7 +23,7 @@ class RegistrationScriptTest : public ScriptedDayFixture {};
 TEST_F(RegistrationScriptTest, ANewNumberRegistersDeclinesThePlanAndLogsInWithThePasswordItChose) {
     startStack();
     const auto run = runScriptFile(example("registration.script"), "phone");
-    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.status, 0) << run.exitReport;
     const auto screens = printedScreens(run.output);
     const RegistrationScriptScreen expected[] = {
         {"the plan offered after the registration",

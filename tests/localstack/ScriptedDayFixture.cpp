@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ChildExitReport.h"
 #include "support/ChildProcess.h"
 #include "support/RealTimeWait.h"
 
@@ -14,7 +15,7 @@ namespace lumesca::test {
 
 void ScriptedDayFixture::TearDown() {
     if (stack_) {
-        EXPECT_TRUE(stopStack()) << "the stack did not end cleanly";
+        EXPECT_TRUE(stopStack());
     }
 }
 
@@ -35,14 +36,20 @@ void ScriptedDayFixture::startStack(std::vector<std::string> extraArguments) {
     ASSERT_TRUE(stack_->ready()) << stack_->output();
 }
 
-bool ScriptedDayFixture::stopStack() {
+::testing::AssertionResult ScriptedDayFixture::stopStack() {
     if (!stack_) {
-        return false;
+        return ::testing::AssertionFailure() << "the stack was not running";
     }
     const auto status = stack_->stop();
     stoppedStackOutput_ = stack_->output();
+    const auto report = stack_->exitReport();
     stack_.reset();
-    return status == 0;
+    if (status == 0) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "the stack ended with "
+                                         << (status ? "status " + std::to_string(*status) : "no status") << "\n"
+                                         << report;
 }
 
 ScriptedDay ScriptedDayFixture::runScriptFile(const std::filesystem::path& script, const std::string& home) {
@@ -85,7 +92,8 @@ ScriptedDay ScriptedDayFixture::runScriptFile(const std::filesystem::path& scrip
         return {};
     }
     run->readToEnd(kDayCeilingSeconds);
-    return {run->wait(kRealTimeCeilingSeconds), run->output()};
+    const auto status = run->wait(kRealTimeCeilingSeconds);
+    return {status, run->output(), childExitReport(*run, scratch() / home / "Documents" / "Log")};
 }
 
 ScriptedDay ScriptedDayFixture::runScriptText(const std::string& text, const std::string& home) {

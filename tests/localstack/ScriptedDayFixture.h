@@ -13,10 +13,12 @@
 namespace lumesca::test {
 
 // What one scripted run of the client did: its exit status (nothing when it had to be killed) and what it
-// printed on standard output and error together.
+// printed on standard output and error together; and, for a failure message, that with the sanitizers'
+// reports its log folder holds.
 struct ScriptedDay {
     std::optional<int> status;
     std::string output;
+    std::string exitReport;
 };
 
 // `lumesca --script FILE --strict` run against a LocalStackProcess, failing at a screen that says a request
@@ -37,8 +39,8 @@ class ScriptedDayFixture : public ::testing::Test {
 
     // Starts the stack on data(); fails the test when it does not become ready.
     void startStack(std::vector<std::string> extraArguments = {});
-    // Ends it with SIGTERM; whether it ended with status 0.
-    bool stopStack();
+    // Ends it with SIGTERM; whether it ended with status 0, and when not, what it wrote.
+    ::testing::AssertionResult stopStack();
     LocalStackProcess* stack() const { return stack_.get(); }
     // Everything the last stopped stack wrote, to its end.
     const std::string& stoppedStackOutput() const { return stoppedStackOutput_; }

@@ -80,7 +80,7 @@ class TeacherDayTest : public ScriptedDayFixture {
 TEST_F(TeacherDayTest, TheShippedDaysEndWellAndTheTeachersNoticeOutlivesARestartAndReachesTheParent) {
     startStack();
     const auto day = runScriptFile(example("teacher-day.script"), "teacher");
-    ASSERT_EQ(day.status, 0) << day.output;
+    ASSERT_EQ(day.status, 0) << day.exitReport;
     ASSERT_TRUE(stopStack());
 
     // The notice went to both classes with the album's photo and the recorded voice, each kept by the stack.
@@ -109,7 +109,7 @@ TEST_F(TeacherDayTest, TheShippedDaysEndWellAndTheTeachersNoticeOutlivesARestart
                                          "tap 家校互动\nwait-for 发件箱 30\ntap 发件箱\nwait-for " + kTeacherDayNotice +
                                          " 30\nquit\n",
                                      "teacher-again");
-    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(again.status, 0) << again.exitReport;
 
     // The parent's day on the same stack, whose inbox shows the teacher's notice before it reads a seeded one.
     const auto parentDay = os::readFile(example("parent-day.script")).value_or("");
@@ -119,7 +119,7 @@ TEST_F(TeacherDayTest, TheShippedDaysEndWellAndTheTeachersNoticeOutlivesARestart
                                                                     std::string("wait-for ") + kTeacherDayNotice +
                                                                         " 30\n"),
                                       "parent");
-    EXPECT_EQ(parent.status, 0) << parent.output;
+    EXPECT_EQ(parent.status, 0) << parent.exitReport;
 
     // The days ended by leaving the account: their sandboxes keep no password or session in clear. The outbox
     // run quit logged in, so it keeps its session for the next launch, but not the password. Whatever holds

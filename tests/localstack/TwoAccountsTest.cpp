@@ -27,7 +27,7 @@ class TwoAccountsTest : public ScriptedDayFixture {};
 TEST_F(TwoAccountsTest, AfterEachSwitchNothingOfTheAccountThatLeftShowsOnTheNextOnesTabs) {
     startStack();
     const auto run = runScriptFile(example("two-accounts.script"), "phone");
-    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.status, 0) << run.exitReport;
     const auto screens = printedScreens(run.output);
     ASSERT_EQ(screens.size(), 3 * kTwoAccountsTabs) << run.output;
 

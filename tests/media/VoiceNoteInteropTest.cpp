@@ -6,6 +6,7 @@
 
 #include "media/voicenote/VoiceNoteReader.h"
 #include "platform/av/SpeechLikeSignal.h"
+#include "support/ChildExitReport.h"
 #include "support/ChildProcess.h"
 #include "support/OggTestFiles.h"
 #include "support/ScratchDirectory.h"
@@ -27,7 +28,7 @@ TEST_F(VoiceNoteInteropTest, SpeexdecDecodesOurFileToEveryFrame) {
     ASSERT_TRUE(test::writeVoiceNote(note, av::speechLikeSignal(3000 * 160)));
     const auto decoder = test::ChildProcess::start(LUMESCA_SPEEXDEC, {note.string(), raw.string()});
     ASSERT_NE(decoder, nullptr);
-    ASSERT_EQ(decoder->wait(kToolCap), 0);
+    ASSERT_EQ(decoder->wait(kToolCap), 0) << test::childExitReport(*decoder);
     EXPECT_EQ(std::filesystem::file_size(raw), 3000u * 320u);
 }
 
@@ -38,7 +39,7 @@ TEST_F(VoiceNoteInteropTest, SpeexencFilePlaysThroughOurReader) {
     test::writeWav(wav, av::speechLikeSignal(kSamples));
     const auto encoder = test::ChildProcess::start(LUMESCA_SPEEXENC, {wav.string(), note.string()});
     ASSERT_NE(encoder, nullptr);
-    ASSERT_EQ(encoder->wait(kToolCap), 0);
+    ASSERT_EQ(encoder->wait(kToolCap), 0) << test::childExitReport(*encoder);
 
     VoiceNoteReader reader(note);
     const auto file = reader.readFile();

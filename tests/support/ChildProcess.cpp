@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,8 +89,15 @@ std::unique_ptr<ChildProcess> ChildProcess::spawn(const std::filesystem::path& p
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    // In memory rather than a pipe: nothing has to read it while the program runs, and a program that writes
+    // much there never blocks on it.
+    const int errors = ::memfd_create("child-standard-error", MFD_CLOEXEC);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (errors >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
     if (withInput) {
         posix_spawn_file_actions_adddup2(&actions, inputEnds[1], STDIN_FILENO);
     } else {
@@ -114,9 +122,12 @@ std::unique_ptr<ChildProcess> ChildProcess::spawn(const std::filesystem::path& p
         if (withInput) {
             ::close(inputEnds[0]);
         }
+        if (errors >= 0) {
+            ::close(errors);
+        }
         return nullptr;
     }
-    return std::make_unique<ChildProcess>(Token{}, pid, pipeEnds[0], withInput ? inputEnds[0] : -1);
+    return std::make_unique<ChildProcess>(Token{}, pid, pipeEnds[0], errors, withInput ? inputEnds[0] : -1);
 }
 
 ChildProcess::~ChildProcess() {
@@ -127,6 +138,28 @@ ChildProcess::~ChildProcess() {
     }
     closeInput();
     ::close(outputPipe_);
+    if (errors_ >= 0) {
+        ::close(errors_);
+    }
+}
+
+std::string ChildProcess::errors() const {
+    std::string text;
+    if (errors_ < 0) {
+        return text;
+    }
+    char buffer[4096];
+    for (off_t at = 0;;) {
+        const ssize_t count = ::pread(errors_, buffer, sizeof buffer, at);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return text;
+        }
+        text.append(buffer, static_cast<std::size_t>(count));
+        at += count;
+    }
 }
 
 bool ChildProcess::writeLine(std::string_view line) {

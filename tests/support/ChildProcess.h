@@ -14,7 +14,8 @@
 namespace lumesca::test {
 
 // Another program run by a test or benchmark, its standard output read through a pipe and its standard
-// error discarded; its standard input is empty, or a channel the test writes lines to (startWithInput).
+// error kept aside for a failure message (errors()); its standard input is empty, or a channel the test
+// writes lines to (startWithInput).
 // Waits take a cap in real seconds, so a program that hangs fails the test instead of stopping it; a
 // program still running when this object goes away is killed.
 class ChildProcess {
@@ -42,6 +43,9 @@ class ChildProcess {
     bool readToEnd(double cap);
     // Everything read from standard output so far.
     const std::string& output() const { return output_; }
+    // Everything the program has written on standard error so far: where a sanitizer reports, and where a
+    // tool says why it failed.
+    std::string errors() const;
 
     // Writes `line` and a line break to the program's standard input; false without an input channel, once
     // it is closed, or when the program no longer reads it (never a SIGPIPE).
@@ -58,7 +62,8 @@ class ChildProcess {
     struct Token {};
 
   public:
-    ChildProcess(Token, pid_t pid, int output, int input = -1) : pid_(pid), outputPipe_(output), input_(input) {}
+    ChildProcess(Token, pid_t pid, int output, int errors, int input)
+        : pid_(pid), outputPipe_(output), errors_(errors), input_(input) {}
 
   private:
     static std::unique_ptr<ChildProcess> spawn(const std::filesystem::path& program,
@@ -71,6 +76,7 @@ class ChildProcess {
 
     pid_t pid_;
     int outputPipe_;
+    int errors_;  // the program's standard error: an in-memory file, or -1 when none could be made
     int input_ = -1;  // our end of the program's standard input, when it has one
     std::string output_;
     bool closed_ = false;

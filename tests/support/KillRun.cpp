@@ -13,6 +13,7 @@
 #include <random>
 #include <string_view>
 
+#include "support/ChildExitReport.h"
 #include "support/ChildProcess.h"
 #include "support/ChildReportChannel.h"
 #include "support/TestPart.h"
@@ -193,7 +194,7 @@ KillOutcome KillRunner::runAndKill(const std::filesystem::path& home, std::uint6
         program_->readUntil(over, kKillRunReplyCap);
     outcome.output = program_->output().substr(from);
     if (!answered) {
-        outcome.failure = "the kill program did not answer";
+        outcome.failure = "the kill program did not answer\n" + childExitReport(*program_);
         program_.reset();
         return outcome;
     }
