@@ -148,6 +148,10 @@ bool WeekFixture::quiesce(const std::function<bool()>& done) {
     });
 }
 
+bool WeekFixture::finishUploads() {
+    return waitUntil([] { return vtre::VTRExpressService::isIdle(); });
+}
+
 void WeekFixture::parentSends(const std::string& text) {
     auto message = halyard::VYMessageText::initWithChatType_ToId_MessageText(0, kTeacherChatAccount, text);
     message->fromid = kParentChatAccount;

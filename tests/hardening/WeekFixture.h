@@ -54,6 +54,12 @@ class WeekFixture : public ChatKitFixture {
     void pass(double seconds, double step);
     // With every server up: drives until `done` holds and no upload, poll or chat exchange is under way.
     bool quiesce(const std::function<bool()>& done);
+    // Runs the main loop, the clock standing still, until no statistics upload waits for its reply. The
+    // week moves its clock an hour on in far less than a second, and an upload takes seconds of real time on
+    // a busy machine: left behind, uploads pile up until the client's own real-time limit ends one the
+    // collector has already taken (so its events go again, as the client must do with a reply it never saw),
+    // and an outage of a later minute lands on an upload of an earlier hour. A phone's hour does neither.
+    bool finishUploads();
 
     // A text from the parent to the teacher, published by the broker as the parent's client would.
     void parentSends(const std::string& text);

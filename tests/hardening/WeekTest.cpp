@@ -200,6 +200,8 @@ class WeekTest : public WeekFixture {
         recordBehaviour(fmt::format("week-hour-{}", hour));
         takeCollected();
         ASSERT_NO_FATAL_FAILURE(openAndLeave(weekScreens()[hour % weekScreens().size()], hour));
+        // The hour's upload has its reply before the hour's minutes pass, as on a phone.
+        ASSERT_TRUE(finishUploads()) << "hour " << hour;
         for (const auto& event : weekHourEvents(random)) {
             passToMinute(event.minute);
             switch (event.kind) {
@@ -220,10 +222,16 @@ class WeekTest : public WeekFixture {
                     setGatewayDown(false);
                     break;
                 case WeekEvent::Kind::CollectorDown:
+                    // An outage begins and ends between uploads, never in the middle of one.
+                    ASSERT_TRUE(finishUploads()) << "hour " << hour;
                     collector.setOffline(true);
                     ++collectorOutages;
+                    // This one meets the outage for sure: it stays queued and goes out with the next hour's.
+                    recordBehaviour(fmt::format("week-hour-{}-outage", hour));
+                    ASSERT_TRUE(finishUploads()) << "hour " << hour;
                     break;
                 case WeekEvent::Kind::CollectorUp:
+                    ASSERT_TRUE(finishUploads()) << "hour " << hour;
                     collector.setOffline(false);
                     break;
                 case WeekEvent::Kind::ClientCut:
