@@ -140,7 +140,7 @@ class LumescaExecutableTest : public ::testing::Test {
     std::filesystem::path scratch() const { return scratch_.path(); }
     // Why a run in the sandbox `sandbox` ended as it did, for the message of a check of its exit status.
     std::string exitReport(const ChildProcess& app, const std::string& sandbox = "home") const {
-        return childExitReport(app, scratch_ / sandbox / "Documents" / "Log");
+        return appExitReport(app, scratch_ / sandbox);
     }
 
   private:

@@ -194,7 +194,7 @@ TEST_F(LocalStackTest, TheSeededTeacherLogsInWithTheClientPointedAtTheStack) {
     // account and password.
     EXPECT_TRUE(app->readUntil("screen: MainViewController\n", kRealTimeCeilingSeconds)) << app->output();
     ASSERT_TRUE(app->sendSignal(SIGTERM));
-    EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 0) << childExitReport(*app, home() / "Documents" / "Log");
+    EXPECT_EQ(app->wait(kRealTimeCeilingSeconds), 0) << appExitReport(*app, home());
     EXPECT_EQ(stack.stop(), 0) << stack.exitReport();
 }
 

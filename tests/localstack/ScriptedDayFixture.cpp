@@ -93,7 +93,7 @@ ScriptedDay ScriptedDayFixture::runScriptFile(const std::filesystem::path& scrip
     }
     run->readToEnd(kDayCeilingSeconds);
     const auto status = run->wait(kRealTimeCeilingSeconds);
-    return {status, run->output(), childExitReport(*run, scratch() / home / "Documents" / "Log")};
+    return {status, run->output(), appExitReport(*run, scratch() / home)};
 }
 
 ScriptedDay ScriptedDayFixture::runScriptText(const std::string& text, const std::string& home) {

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "frame/DocumentLogFolder.h"
 #include "support/ChildProcess.h"
 
 namespace lumesca::test {
@@ -63,6 +64,10 @@ std::string childExitReport(const ChildProcess& child, const std::filesystem::pa
         report += sanitizers.empty() ? "--- no sanitizer report in " + logFolder.string() + "\n" : sanitizers;
     }
     return report;
+}
+
+std::string appExitReport(const ChildProcess& app, const std::filesystem::path& home) {
+    return childExitReport(app, home / "Documents" / DocumentLogFolder::kFolderName);
 }
 
 }  // namespace lumesca::test

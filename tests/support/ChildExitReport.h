@@ -13,6 +13,8 @@ class ChildProcess;
 // is attached) names that folder, since an exit status of 1 from a sanitized build is most often a report
 // that went there.
 std::string childExitReport(const ChildProcess& child, const std::filesystem::path& logFolder = {});
+// The same for the app run in the sandbox at `home`, whose standard error goes into the sandbox's log folder.
+std::string appExitReport(const ChildProcess& app, const std::filesystem::path& home);
 
 // The sanitizers' reports in the files of `folder` (not below it), each file's text from its first report to
 // its end, headed by the file's name. Empty when no file holds one or there is no such folder.
