@@ -19,3 +19,5 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/os/JsonInstantiations.h"

@@ -4,3 +4,5 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/os/JsonInstantiations.h"
