@@ -12,17 +12,21 @@
 
 #include <nlohmann/json.hpp>
 
-// Every member, one copy for the whole program. Only the constant iterators: the mutable ones cannot be
-// instantiated whole (their conversion from a constant iterator is meant to be unusable).
-extern template class nlohmann::basic_json<>;
-extern template class nlohmann::basic_json<nlohmann::ordered_map>;
-extern template class nlohmann::detail::serializer<nlohmann::json>;
-extern template class nlohmann::detail::serializer<nlohmann::ordered_json>;
-extern template class nlohmann::detail::iter_impl<const nlohmann::json>;
-extern template class nlohmann::detail::iter_impl<const nlohmann::ordered_json>;
-extern template class nlohmann::detail::json_ref<nlohmann::json>;
-extern template class nlohmann::detail::json_ref<nlohmann::ordered_json>;
-extern template class std::vector<nlohmann::json>;
-extern template class std::vector<nlohmann::ordered_json>;
-extern template class std::map<std::string, nlohmann::json, std::less<>>;
-extern template struct nlohmann::ordered_map<std::string, nlohmann::ordered_json>;
+// Every member, one copy for the whole program; the list is written once, declared here and defined in
+// JsonInstantiations.cpp. Only the constant iterators: the mutable ones cannot be instantiated whole (their
+// conversion from a constant iterator is meant to be unusable).
+#define LUMESCA_JSON_INSTANTIATIONS(kind)                                               \
+    kind template class nlohmann::basic_json<>;                                         \
+    kind template class nlohmann::basic_json<nlohmann::ordered_map>;                    \
+    kind template class nlohmann::detail::serializer<nlohmann::json>;                   \
+    kind template class nlohmann::detail::serializer<nlohmann::ordered_json>;           \
+    kind template class nlohmann::detail::iter_impl<const nlohmann::json>;              \
+    kind template class nlohmann::detail::iter_impl<const nlohmann::ordered_json>;      \
+    kind template class nlohmann::detail::json_ref<nlohmann::json>;                     \
+    kind template class nlohmann::detail::json_ref<nlohmann::ordered_json>;             \
+    kind template class std::vector<nlohmann::json>;                                    \
+    kind template class std::vector<nlohmann::ordered_json>;                            \
+    kind template class std::map<std::string, nlohmann::json, std::less<>>;             \
+    kind template struct nlohmann::ordered_map<std::string, nlohmann::ordered_json>;
+
+LUMESCA_JSON_INSTANTIATIONS(extern)
