@@ -34,10 +34,12 @@ os::DispatchQueue& storeDatabaseQueue() {
     // At exit statics are destroyed in the reverse order of their making, and the queue's worker runs until
     // the queue is destroyed: what its tasks use (the shared store, the chat manager whose list lives on the
     // queue, the chat log) is made first, so that it is still there while the last tasks run.
-    storeShared();
-    VYChatManagerShared();
-    IMLogPrepare();
-    static os::DispatchQueue queue("chat.database");
+    static os::DispatchQueue queue = [] {
+        storeShared();
+        VYChatManagerShared();
+        IMLogPrepare();
+        return os::DispatchQueue("chat.database");
+    }();
     return queue;
 }
 

@@ -95,8 +95,10 @@ os::DispatchQueue& VYImKit::sendFileDispatchQueue() {
     // Its tasks hand messages to the database queue: made first, that queue is destroyed after this one at
     // exit (statics go in the reverse order of their making), so what this one's last tasks hand over still
     // runs.
-    MTDatabase::prepareDatabaseQueue();
-    static os::DispatchQueue queue(kSendFileQueueLabel);
+    static os::DispatchQueue queue = [] {
+        MTDatabase::prepareDatabaseQueue();
+        return os::DispatchQueue(kSendFileQueueLabel);
+    }();
     return queue;
 }
 
