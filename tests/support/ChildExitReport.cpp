@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "frame/DocumentLogFolder.h"
+#include "platform/os/Files.h"
 #include "support/ChildProcess.h"
 
 namespace lumesca::test {
@@ -47,8 +46,7 @@ std::string sanitizerReportsIn(const std::filesystem::path& folder) {
     std::sort(files.begin(), files.end());
     std::string reports;
     for (const auto& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string text = os::readFile(file).value_or("");
         if (const auto start = childExitReportStart(text); start != std::string::npos) {
             reports += childExitReportSection(file.string(), text.substr(start));
         }
