@@ -206,6 +206,7 @@ void MTDatabase::upgradeTables() {
     database_->execute(store_sql::kCreateMessageIndex);
     database_->execute(store_sql::kCreateMedia);
     database_->execute(store_sql::kCreateIdentities);
+    database_->execute(store_sql::kDropWideIdentityIndex);
     database_->execute(store_sql::kCreateIdentityIndex);
 }
 

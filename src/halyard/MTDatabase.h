@@ -20,8 +20,8 @@ class SqliteConnection;
 namespace halyard {
 
 // The chat kit's store: one SQLite file per user, Documents/"<name>.db", holding conversations, every
-// message sent or received (as its keyed archive), a media list and who sent each message under which id,
-// schema version 30.
+// message sent or received (as its keyed archive), a media list and who sent each message under which id
+// (kept after the message is deleted), schema version 30.
 //
 // All SQL runs on one serial database queue. Reads wait for their result; writes are queued and the caller
 // goes on; either runs at once when the caller is already on the queue, so work on the queue may call the
@@ -29,7 +29,8 @@ namespace halyard {
 //
 // Opening keeps history safe: a file SQLite calls no database or corrupt is moved aside once and replaced;
 // any other failure keeps the file and the store answers empty until the next open. The file runs in WAL
-// mode so a crash cannot corrupt it. Opening raises the message id generator above every stored id.
+// mode so a crash cannot corrupt it. Opening raises the message id generator above every id the store
+// holds, those of deleted messages' identities included.
 class MTDatabase {
   public:
     static constexpr std::int32_t kSchemaVersion = 30;
@@ -80,10 +81,10 @@ class MTDatabase {
                                                                       std::uint64_t firstId);
     std::vector<VYMessagePtr> getMediaListByConversationId(const std::string& key);
     VYMessagePtr getMessageByMid(std::uint64_t mid);
-    // Waits: whether a message of the key with that sender and sender's id is stored (one received before,
-    // or this phone's own when the sender is this user).
+    // Waits: whether a message of the key with that sender and sender's id was stored (one received before,
+    // or this phone's own when the sender is this user), kept still or deleted since with its chat.
     bool hasMessageWithIdentity(const std::string& key, const VYMessage::Identity& identity);
-    // Waits: deletes the key's message rows and its media rows together.
+    // Waits: deletes the key's message rows and its media rows together; their identities stay.
     void deleteMessageByConversationId(const std::string& key);
     // Queued: clears the key's read flags and its stored unread count.
     void updateMessageReadStateByConversationId(const std::string& key);

@@ -6,6 +6,7 @@
 #include "halyard/MTDatabaseStatements.h"
 #include "halyard/VYMessageArchive.h"
 #include "platform/db/SqliteConnection.h"
+#include "platform/db/SqliteSavepoint.h"
 
 namespace halyard {
 namespace {
@@ -133,14 +134,20 @@ void MTDatabase::updateMessage(const VYMessagePtr& message) {
         [this, mid, key = message->dbConversationId(), unread = message->isUnread, status = message->mStatus,
          time = message->mTime, direct = message->mDirect, data = std::move(*archive),
          identity = message->identity()] {
-            if (database_) {
-                database_->run(store_sql::kReplaceMessage, mid, key, unread, status, time, data, direct);
-                database_->run(store_sql::kReplaceMedia, mid, key, time, data);
-                // A message read back from its archive no longer knows its sender's id: its row keeps it.
-                if (identity) {
-                    database_->run(store_sql::kReplaceIdentity, mid, key, identity->sender,
-                                   static_cast<std::int64_t>(identity->id));
-                }
+            if (!database_) {
+                return;
+            }
+            // The message, its media row and its identity are kept together or not at all.
+            lumesca::SqliteSavepoint together(*database_);
+            database_->run(store_sql::kReplaceMessage, mid, key, unread, status, time, data, direct);
+            database_->run(store_sql::kReplaceMedia, mid, key, time, data);
+            // A message read back from its archive no longer knows its sender's id: its row keeps it.
+            if (identity) {
+                database_->run(store_sql::kReplaceIdentity, mid, key, identity->sender,
+                               static_cast<std::int64_t>(identity->id));
+            }
+            if (together.active() && !together.release()) {
+                IMLog("Message {} was not stored: {}", mid, database_->lastError());
             }
         },
         false);
@@ -152,12 +159,12 @@ bool MTDatabase::hasMessageWithIdentity(const std::string& key, const VYMessage:
         [&] {
             if (database_) {
                 database_->query(
-                    store_sql::kStoredIdentity,
+                    store_sql::kKnownIdentity,
                     [&found](const SqliteStatement&) {
                         found = true;
                         return false;
                     },
-                    key, identity.sender, static_cast<std::int64_t>(identity.id));
+                    static_cast<std::int64_t>(identity.id), identity.sender, key);
             }
         },
         true);
@@ -232,7 +239,6 @@ void MTDatabase::deleteMessageByConversationId(const std::string& key) {
         if (database_) {
             database_->run(store_sql::kDeleteMessages, key);
             database_->run(store_sql::kDeleteMedia, key);
-            database_->run(store_sql::kDeleteIdentities, key);
         }
     });
 }

@@ -18,19 +18,25 @@ inline constexpr const char* kCreateMedia =
     "CREATE TABLE IF NOT EXISTS media_v30 (mid BIGINTEGER PRIMARY KEY NOT NULL,uid TEXT, date INTEGER, data BLOB)";
 
 // Who sent each message and the id the sender gave it, beside the message's own row: a copy of a message
-// already stored is known by it.
+// already stored is known by it. A message's identity outlives its row: when the person deletes a chat, the
+// identities of its messages stay, so that a copy the sender publishes again later (after a reconnect, a tap
+// on its failed mark, the broker handing over what it kept for this phone) never brings the chat or the
+// message back. No time bounds when that can happen, so they stay as long as the store does; each is a few
+// dozen bytes. Their mids keep the id floor above every id this store has given out.
 inline constexpr const char* kIdentityTable = "message_identity_v30";
 inline constexpr const char* kCreateIdentities =
     "CREATE TABLE IF NOT EXISTS message_identity_v30 (mid BIGINTEGER PRIMARY KEY NOT NULL,uid TEXT,sender "
     "TEXT,sent_id BIGINTEGER)";
+// The lookup needs the sender's id alone to find its row: two messages of one id from different senders or
+// chats are rare, and their rows are told apart by reading them. Stores made before it carry a wider index,
+// dropped when they open.
+inline constexpr const char* kDropWideIdentityIndex = "DROP INDEX IF EXISTS identity";
 inline constexpr const char* kCreateIdentityIndex =
-    "CREATE INDEX IF NOT EXISTS identity ON message_identity_v30 (uid, sender, sent_id)";
+    "CREATE INDEX IF NOT EXISTS identity_sent_id ON message_identity_v30 (sent_id)";
 inline constexpr const char* kReplaceIdentity =
     "REPLACE INTO message_identity_v30 (mid, uid, sender, sent_id) VALUES (?,?,?,?)";
-inline constexpr const char* kStoredIdentity =
-    "SELECT i.mid FROM message_identity_v30 AS i JOIN message_v30 AS m ON m.mid = i.mid "
-    "WHERE i.uid=? AND i.sender=? AND i.sent_id=? LIMIT 1";
-inline constexpr const char* kDeleteIdentities = "DELETE FROM message_identity_v30 WHERE uid=?";
+inline constexpr const char* kKnownIdentity =
+    "SELECT 1 FROM message_identity_v30 WHERE sent_id=? AND sender=? AND uid=? LIMIT 1";
 
 inline constexpr const char* kConversationPage =
     "SELECT conversationid, d.date as date, last_mid, data,unreadcount FROM converstion_v30 as d,message_v30 as m "
@@ -54,8 +60,9 @@ inline constexpr const char* kMarkMessagesRead = "UPDATE message_v30 SET read_st
 inline constexpr const char* kMarkConversationRead = "UPDATE converstion_v30 SET unreadcount=? WHERE conversationid=?";
 // Stored ids are unsigned 64-bit values kept in signed columns: ids from 2^63 up read as negative.
 inline constexpr const char* kHighestMessageMids[] = {
-    "SELECT max(mid) FROM message_v30 WHERE mid < 0", "SELECT max(mid) FROM message_v30",
-    "SELECT max(mid) FROM media_v30 WHERE mid < 0", "SELECT max(mid) FROM media_v30"};
+    "SELECT max(mid) FROM message_v30 WHERE mid < 0",           "SELECT max(mid) FROM message_v30",
+    "SELECT max(mid) FROM media_v30 WHERE mid < 0",             "SELECT max(mid) FROM media_v30",
+    "SELECT max(mid) FROM message_identity_v30 WHERE mid < 0", "SELECT max(mid) FROM message_identity_v30"};
 
 // Column positions of SELECT * on the message and media tables.
 inline constexpr int kMessageDataColumn = 5;

@@ -4,6 +4,7 @@
 
 #include "halyard/IMLog.h"
 #include "halyard/MTDatabase.h"
+#include "halyard/VYMessageFrame.h"
 
 namespace halyard {
 
@@ -100,6 +101,7 @@ void VYChatManager::addReceivedMessage_onCompleate(const VYMessagePtr& message, 
             if (identity && store && store->hasMessageWithIdentity(message->dbConversationId(), *identity)) {
                 IMLog("Message {} of {} came again; kept once", static_cast<std::int64_t>(identity->id),
                       identity->sender);
+                VYMessageFrame::discardFiles(*message);
                 return;
             }
             fileOnQueue(message);

@@ -29,8 +29,9 @@ class VYChatManager {
     // Queued: moves the message's conversation to the front, counts the message and stores both in one
     // transaction, then calls the completion.
     void addMessage_onCompleate(const VYMessagePtr& message, Completion completion);
-    // The same for a message that arrived, unless the store already holds one of its conversation with the
-    // same sender and sender's id (a copy sent again): then nothing is filed and the completion never runs.
+    // The same for a message that arrived, unless the store knows one of its conversation with the same
+    // sender and sender's id, kept or deleted (a copy sent again): then nothing is filed, the files its frame
+    // brought are removed and the completion never runs.
     void addReceivedMessage_onCompleate(const VYMessagePtr& message, Completion completion);
     // Queued: removes the conversation from the list and its rows, messages and media from the store.
     void deleteConversation_ChatType_onCompleate(const std::string& targetId, std::int32_t chatType,

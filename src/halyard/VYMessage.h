@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "halyard/MessagePackValue.h"
 
@@ -79,6 +80,9 @@ class VYMessage {
     // Takes this message's elements from the front of a frame without its version. False when the frame
     // is shorter than its layout or an element is of another kind; the message must then be dropped.
     virtual bool disPickerToMessage_fromArray(MessagePackValue::Array& elements);
+    // The files reading its frame wrote (full paths): what a received message brought to disk besides its
+    // rows.
+    virtual std::vector<std::string> filesFromFrame() const { return {}; }
 
     virtual void encodeWithCoder(os::KeyedArchiver& archiver) const;
     // False when an archived value has the wrong kind or range.

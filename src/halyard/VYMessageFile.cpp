@@ -152,6 +152,11 @@ bool VYMessageFileImage::disPickerToMessage_fromArray(MessagePackValue::Array& e
     return true;
 }
 
+std::vector<std::string> VYMessageFileImage::filesFromFrame() const {
+    // The picture itself stays on the server until someone opens it.
+    return thumbnailPath ? std::vector<std::string>{*thumbnailPath} : std::vector<std::string>{};
+}
+
 void VYMessageFileImage::encodeWithCoder(os::KeyedArchiver& archiver) const {
     VYMessageFile::encodeWithCoder(archiver);
     archiver.encodeInt32("KEY_11", height);

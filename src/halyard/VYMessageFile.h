@@ -59,6 +59,7 @@ class VYMessageFileImage : public VYMessageFile {
     bool pickerToMutableArray(MessagePackValue::Array& frame) const override;
     // Stores the received thumbnail in the upload folder.
     bool disPickerToMessage_fromArray(MessagePackValue::Array& elements) override;
+    std::vector<std::string> filesFromFrame() const override;
     void encodeWithCoder(os::KeyedArchiver& archiver) const override;
     bool initWithCoder(const os::KeyedUnarchiver& unarchiver) override;
     std::shared_ptr<VYMessage> copyWithZone() const override { return copyOf(*this); }

@@ -1,5 +1,8 @@
 #include "halyard/VYMessageFrame.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "halyard/IMLog.h"
 #include "halyard/MessagePackPacker.h"
 #include "halyard/MessagePackParser.h"
@@ -89,6 +92,18 @@ VYMessagePtr VYMessageFrame::read(std::span<const std::uint8_t> payload) {
     }
     message->mStatus = VYMessage::kStatusDone;
     return message;
+}
+
+void VYMessageFrame::discardFiles(const VYMessage& received) {
+    if (received.mDirect == 1) {
+        return;
+    }
+    for (const std::string& file : received.filesFromFrame()) {
+        std::error_code error;
+        if (!std::filesystem::remove(file, error) && error) {
+            IMLog("Could not remove {}: {}", std::filesystem::path(file).filename().string(), error.message());
+        }
+    }
 }
 
 }  // namespace halyard

@@ -26,6 +26,9 @@ class VYMessageFrame {
     // incoming) from a payload; nothing, with a log line,
     // when the payload is no frame this client reads. Voice files and thumbnails are stored as it reads.
     static VYMessagePtr read(std::span<const std::uint8_t> payload);
+    // A message read that is not kept (a copy of one already known): the files its reading stored go, so
+    // that nothing of it stays on disk. A message made on this device is left alone.
+    static void discardFiles(const VYMessage& received);
 };
 
 }  // namespace halyard

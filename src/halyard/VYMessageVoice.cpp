@@ -60,6 +60,10 @@ bool VYMessageVoice::disPickerToMessage_fromArray(MessagePackValue::Array& eleme
     return true;
 }
 
+std::vector<std::string> VYMessageVoice::filesFromFrame() const {
+    return path ? std::vector<std::string>{*path} : std::vector<std::string>{};
+}
+
 void VYMessageVoice::encodeWithCoder(os::KeyedArchiver& archiver) const {
     VYMessage::encodeWithCoder(archiver);
     archiver.encodeText("KEY_1", fileName);

@@ -24,6 +24,7 @@ class VYMessageVoice : public VYMessage {
     bool pickerToMutableArray(MessagePackValue::Array& frame) const override;
     // Stores the received file in Documents/upload.
     bool disPickerToMessage_fromArray(MessagePackValue::Array& elements) override;
+    std::vector<std::string> filesFromFrame() const override;
     void encodeWithCoder(os::KeyedArchiver& archiver) const override;
     bool initWithCoder(const os::KeyedUnarchiver& unarchiver) override;
     std::shared_ptr<VYMessage> copyWithZone() const override { return copyOf(*this); }

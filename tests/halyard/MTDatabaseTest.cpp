@@ -50,7 +50,7 @@ TEST_F(MTDatabaseTest, AFreshFileGetsTheCurrentTablesAndOpensWithSqlite3) {
     const std::filesystem::path file = storeFile("MQTTIM7");
     EXPECT_EQ(
         tables(file),
-        "table|converstion_v30\nindex|identity\ntable|media_v30\ntable|message_identity_v30\ntable|message_"
+        "table|converstion_v30\nindex|identity_sent_id\ntable|media_v30\ntable|message_identity_v30\ntable|message_"
         "v30\n"
         "index|sqlite_autoindex_converstion_v30_1\nindex|sqlite_autoindex_media_v30_1\n"
         "index|sqlite_autoindex_message_identity_v30_1\nindex|sqlite_autoindex_message_v30_1\nindex|uid\n");
@@ -206,6 +206,48 @@ TEST_F(MTDatabaseTest, DeletingAConversationsMessagesRemovesItsMediaRowsToo) {
     EXPECT_TRUE(store7->getMessageByConversationId_Limit_FistId("u8", 20, 0).empty());
     EXPECT_TRUE(store7->getMediaListByConversationId("u8").empty());
     EXPECT_EQ(store7->getMediaListByConversationId("u9").size(), 1u);
+}
+
+// A chat the person deleted: a copy of one of its messages must not bring it back, even after a restart with
+// the clock set back, and no new message may take the id a deleted one had.
+TEST_F(MTDatabaseTest, ADeletedMessageIsStillKnownByItsIdentityAndItsIdNeverComesAgain) {
+    auto store7 = openStore("MQTTIM7");
+    const auto gone = store("8", "gone");
+    const auto identity = gone->identity();
+    ASSERT_TRUE(identity);
+    store7->deleteMessageByConversationId("u8");
+    EXPECT_TRUE(store7->getMessageByConversationId_Limit_FistId("u8", 20, 0).empty());
+    EXPECT_TRUE(store7->hasMessageWithIdentity("u8", *identity));
+    EXPECT_FALSE(store7->hasMessageWithIdentity("u9", *identity)) << "known in its own chat only";
+    EXPECT_FALSE(store7->hasMessageWithIdentity("u8", {"1002", identity->id})) << "and from its sender only";
+    MTDatabase::destroy();
+
+    halyard::MessageIdGenerator::startNewRun();
+    clock().set(kStartSeconds - 3600);
+    auto reopened = openStore("MQTTIM7");
+    EXPECT_TRUE(reopened->hasMessageWithIdentity("u8", *identity));
+    EXPECT_GT(store("8", "new")->msgID, gone->msgID);
+}
+
+// Stores written before the identity's index was narrowed keep their identities and get the narrow index.
+TEST_F(MTDatabaseTest, AStoreWithTheWideIdentityIndexOpensWithItsIdentitiesAndTheNarrowIndex) {
+    openStore("MQTTIM7");
+    const auto kept = store("8", "kept");
+    MTDatabase::destroy();
+    const std::filesystem::path file = storeFile("MQTTIM7");
+    {
+        std::string error;
+        auto connection = SqliteConnection::open(file, error);
+        ASSERT_TRUE(connection) << error;
+        ASSERT_TRUE(connection->execute("DROP INDEX identity_sent_id"));
+        ASSERT_TRUE(connection->execute("CREATE INDEX identity ON message_identity_v30 (uid, sender, sent_id)"));
+    }
+    auto reopened = openStore("MQTTIM7");
+    EXPECT_TRUE(reopened->hasMessageWithIdentity("u8", *kept->identity()));
+    MTDatabase::destroy();
+    EXPECT_EQ(sqlite3(file, "SELECT name FROM sqlite_master WHERE tbl_name='message_identity_v30' AND type='index' "
+                            "AND sql IS NOT NULL;"),
+              "identity_sent_id\n");
 }
 
 TEST_F(MTDatabaseTest, ConversationListSkipsAMissingLastMessageAndPages) {

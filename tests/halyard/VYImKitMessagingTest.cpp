@@ -285,6 +285,54 @@ TEST_F(VYImKitMessagingTest, FramesAreStoredAndDeliveredOnceEachAndBadOnesAreDro
     EXPECT_EQ(log->find("hello"), std::string::npos) << "the log never shows content";
 }
 
+// A voice note and a picture from 2002, each handed over three times (the broker again after a lost
+// acknowledgement, the sender after a reconnect): each is kept once, and so is the file its frame carries.
+TEST_F(VYImKitMessagingTest, ACopyOfAVoiceNoteOrAPictureLeavesNoFileBehind) {
+    loginAndConnect();
+    // The sender's files lie outside the receiver's upload folder, where the frames' files land.
+    const auto sendersFolder = os::Sandbox::tmp() / "sender";
+    std::filesystem::create_directories(sendersFolder);
+    ASSERT_TRUE(os::writeFileAtomically(sendersFolder / "voice.opus", std::string("OggS\0voice-bytes", 16)));
+    const auto jpeg = img::encodeJpeg(img::Bitmap(8, 4), 0.9);
+    ASSERT_TRUE(jpeg);
+    ASSERT_TRUE(os::writeFileAtomically(sendersFolder / "thumbnail.jpg",
+                                        std::string(jpeg->begin(), jpeg->end())));
+    auto voice = halyard::VYMessageVoice::initWithChatType_ToId_filename_duration(VYMessage::kChatTypeSingle,
+                                                                                  "4711", "voice.opus", 3);
+    voice->path = (sendersFolder / "voice.opus").string();
+    auto thumbnailed = halyard::VYMessageFileImage::init();
+    thumbnailed->toid = "4711";
+    thumbnailed->thumbnailPath = (sendersFolder / "thumbnail.jpg").string();
+    thumbnailed->remoteUrl = "upload/p.jpg";
+    for (const halyard::VYMessagePtr& message : {halyard::VYMessagePtr(voice), halyard::VYMessagePtr(thumbnailed)}) {
+        message->fromid = "2002";
+        const std::string frame = frameText(*message);
+        ASSERT_FALSE(frame.empty());
+        for (int copy = 0; copy < 3; ++copy) {
+            broker.publishTo(kIdentification, "u/m/a1_4711/a1_2002", frame, 1);
+        }
+    }
+    broker.publishTo(kIdentification, "u/m/a1_4711/a1_2002", frameText(*peerText("after the copies")), 1);
+    ASSERT_TRUE(waitForEvents("receive", 3));
+    settle();
+
+    const auto received = listener->eventsOf("receive");
+    ASSERT_EQ(received.size(), 3u);
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(halyard::OstraUtil::generateTmpPath())) {
+        if (entry.is_regular_file()) {
+            kept.push_back(entry.path().extension().string());
+        }
+    }
+    std::ranges::sort(kept);
+    EXPECT_EQ(kept, (std::vector<std::string>{".jpg", ".opus"})) << "one file for each message kept";
+    for (const auto& event : {received[0], received[1]}) {
+        for (const std::string& file : event.message->filesFromFrame()) {
+            EXPECT_TRUE(std::filesystem::exists(file)) << "the kept message's own file stays: " << file;
+        }
+    }
+}
+
 TEST_F(VYImKitMessagingTest, AFrameSentAgainAfterALostAcknowledgementIsDeliveredOnce) {
     loginAndConnect();
     // The connection goes before the broker reads our PUBACK: it sends the frame again, marked DUP, once we

@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <iterator>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "ChatStoreFixture.h"
+#include "halyard/MessageIdGenerator.h"
 #include "halyard/MessagePackPacker.h"
 #include "halyard/StandardTime.h"
 #include "halyard/VYMessageArchive.h"
@@ -14,28 +16,50 @@
 namespace lumesca::test {
 namespace {
 
+using halyard::MessageIdGenerator;
 using halyard::MessagePackValue;
 using halyard::VYMessage;
 using halyard::VYMessageArchive;
 
 class VYMessageTest : public ChatStoreFixture {
   protected:
-    static std::uint64_t standardId() {
-        return static_cast<std::uint64_t>(halyard::standardTime()) << 16;
+    // The second an id was made in.
+    static std::int64_t secondOf(std::uint64_t id) {
+        return static_cast<std::int64_t>(id >> (MessageIdGenerator::kCountBits + MessageIdGenerator::kTagBits));
     }
 };
 
 TEST_F(VYMessageTest, IdsFollowTheSecondAndNeverGoBack) {
-    const std::uint64_t second = standardId();
     const std::uint64_t first = halyard::VYMessageText::init()->msgID;
-    EXPECT_EQ(first, second);
-    EXPECT_EQ(halyard::VYMessageText::init()->msgID, second + 1);
+    EXPECT_EQ(secondOf(first), halyard::standardTime());
+    const std::uint64_t second = halyard::VYMessageText::init()->msgID;
+    EXPECT_GT(second, first);
+    EXPECT_EQ(secondOf(second), halyard::standardTime());
 
     clock().set(kStartSeconds - 3600);  // the clock set back an hour
-    EXPECT_EQ(halyard::VYMessageText::init()->msgID, second + 2);
+    const std::uint64_t third = halyard::VYMessageText::init()->msgID;
+    EXPECT_GT(third, second);
 
     clock().set(kStartSeconds + 10);
-    EXPECT_EQ(halyard::VYMessageText::init()->msgID, standardId());
+    const std::uint64_t later = halyard::VYMessageText::init()->msgID;
+    EXPECT_EQ(secondOf(later), halyard::standardTime());
+    EXPECT_LT(later, std::uint64_t{1} << 62) << "positive in the store's and the frame's signed integers";
+}
+
+// Two phones of one account (each its own process) write in the same second: a receiver knows a message by
+// its sender and the sender's id, so each message needs an id of its own.
+TEST_F(VYMessageTest, TwoProcessesOfOneAccountWritingInOneSecondGetDistinctIds) {
+    MessageIdGenerator otherPhone;
+    std::vector<std::uint64_t> here;
+    std::vector<std::uint64_t> there;
+    for (int index = 0; index < 300; ++index) {
+        here.push_back(VYMessage::createMsgID());
+        there.push_back(otherPhone.draw(halyard::standardTime()));
+    }
+    EXPECT_TRUE(std::ranges::is_sorted(there));
+    std::vector<std::uint64_t> both;
+    std::ranges::set_intersection(here, there, std::back_inserter(both));
+    EXPECT_TRUE(both.empty()) << both.size() << " ids given by both, the first " << both.front();
 }
 
 TEST_F(VYMessageTest, TwoThreadsDrawingAtOnceGetDistinctIncreasingIds) {
