@@ -1,11 +1,13 @@
 // The chat store against plain prepared statements on a file of the same schema and settings, same run:
-// writing 10,000 messages as they are filed (ours archives each message on the way; the raw side writes
-// the same archives, made beforehand) and reading the newest history page of a conversation among
+// writing 10,000 messages as they are filed, each message's row, media row and identity row in one
+// transaction (ours archives each message on the way; the raw side writes the same archives, made
+// beforehand) and reading the newest history page of a conversation among
 // 100,000 stored messages (both sides read the same rows; ours also decodes the archives into messages).
 
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -66,36 +68,83 @@ sqlite3* storeBenchRawOpen(const std::filesystem::path& file) {
           "INTEGER,send_state INTEGER,date INTEGER,data BLOB,out INTEGER)",
           "CREATE INDEX IF NOT EXISTS uid ON message_v30 (uid)",
           "CREATE TABLE IF NOT EXISTS media_v30 (mid BIGINTEGER PRIMARY KEY NOT NULL,uid TEXT, date INTEGER, data "
-          "BLOB)"}) {
+          "BLOB)",
+          "CREATE TABLE IF NOT EXISTS message_identity_v30 (mid BIGINTEGER PRIMARY KEY NOT NULL,uid TEXT,sender "
+          "TEXT,sent_id BIGINTEGER)",
+          "CREATE INDEX IF NOT EXISTS identity_sent_id ON message_identity_v30 (sent_id)"}) {
         sqlite3_exec(database, sql, nullptr, nullptr, nullptr);
     }
     return database;
 }
 
-void storeBenchRawWrite(sqlite3_stmt* message, sqlite3_stmt* media, const halyard::VYMessage& source,
-                        const std::vector<std::uint8_t>& archive) {
-    const std::string key = source.dbConversationId();
-    const auto mid = static_cast<sqlite3_int64>(source.msgID);
-    sqlite3_bind_int64(message, 1, mid);
-    sqlite3_bind_text(message, 2, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(message, 3, source.isUnread ? 1 : 0);
-    sqlite3_bind_int(message, 4, source.mStatus);
-    sqlite3_bind_int64(message, 5, source.mTime);
-    sqlite3_bind_blob(message, 6, archive.data(), static_cast<int>(archive.size()), SQLITE_STATIC);
-    sqlite3_bind_int(message, 7, source.mDirect);
-    sqlite3_step(message);
-    sqlite3_reset(message);
-    sqlite3_bind_int64(media, 1, mid);
-    sqlite3_bind_text(media, 2, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int64(media, 3, source.mTime);
-    sqlite3_bind_blob(media, 4, archive.data(), static_cast<int>(archive.size()), SQLITE_STATIC);
-    sqlite3_step(media);
-    sqlite3_reset(media);
-}
-
 constexpr const char* kStoreBenchReplaceMessage =
     "REPLACE INTO message_v30 (mid ,uid ,read_state,send_state,date,data,out) VALUES (?,?,?,?,?,?,?)";
 constexpr const char* kStoreBenchReplaceMedia = "REPLACE INTO media_v30 (mid, uid, date, data ) VALUES (?,?,?,?)";
+constexpr const char* kStoreBenchReplaceIdentity =
+    "REPLACE INTO message_identity_v30 (mid, uid, sender, sent_id) VALUES (?,?,?,?)";
+
+// The statements of one message's write, prepared once.
+struct StoreBenchRawStatements {
+    explicit StoreBenchRawStatements(sqlite3* database) {
+        for (auto [statement, sql] : {std::pair{&begin, "BEGIN"}, std::pair{&commit, "COMMIT"},
+                                      std::pair{&message, kStoreBenchReplaceMessage},
+                                      std::pair{&media, kStoreBenchReplaceMedia},
+                                      std::pair{&identity, kStoreBenchReplaceIdentity}}) {
+            sqlite3_prepare_v2(database, sql, -1, statement, nullptr);
+        }
+    }
+    StoreBenchRawStatements(const StoreBenchRawStatements&) = delete;
+    StoreBenchRawStatements& operator=(const StoreBenchRawStatements&) = delete;
+    ~StoreBenchRawStatements() {
+        for (sqlite3_stmt* statement : {begin, commit, message, media, identity}) {
+            sqlite3_finalize(statement);
+        }
+    }
+
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* message = nullptr;
+    sqlite3_stmt* media = nullptr;
+    sqlite3_stmt* identity = nullptr;
+};
+
+void storeBenchRawStep(sqlite3_stmt* statement) {
+    sqlite3_step(statement);
+    sqlite3_reset(statement);
+}
+
+// One message's rows; in a transaction of their own unless `ownTransaction` is false (the caller's).
+void storeBenchRawWrite(const StoreBenchRawStatements& raw, const halyard::VYMessage& source,
+                        const std::vector<std::uint8_t>& archive, bool ownTransaction = true) {
+    const std::string key = source.dbConversationId();
+    const std::string sender = source.fromid.value_or("");
+    const auto mid = static_cast<sqlite3_int64>(source.msgID);
+    if (ownTransaction) {
+        storeBenchRawStep(raw.begin);
+    }
+    sqlite3_bind_int64(raw.message, 1, mid);
+    sqlite3_bind_text(raw.message, 2, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(raw.message, 3, source.isUnread ? 1 : 0);
+    sqlite3_bind_int(raw.message, 4, source.mStatus);
+    sqlite3_bind_int64(raw.message, 5, source.mTime);
+    sqlite3_bind_blob(raw.message, 6, archive.data(), static_cast<int>(archive.size()), SQLITE_STATIC);
+    sqlite3_bind_int(raw.message, 7, source.mDirect);
+    storeBenchRawStep(raw.message);
+    sqlite3_bind_int64(raw.media, 1, mid);
+    sqlite3_bind_text(raw.media, 2, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(raw.media, 3, source.mTime);
+    sqlite3_bind_blob(raw.media, 4, archive.data(), static_cast<int>(archive.size()), SQLITE_STATIC);
+    storeBenchRawStep(raw.media);
+    sqlite3_bind_int64(raw.identity, 1, mid);
+    sqlite3_bind_text(raw.identity, 2, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(raw.identity, 3, sender.c_str(), static_cast<int>(sender.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(raw.identity, 4, mid);
+    storeBenchRawStep(raw.identity);
+    if (ownTransaction) {
+        storeBenchRawStep(raw.commit);
+    }
+}
+
 
 const std::vector<std::shared_ptr<halyard::VYMessageText>>& storeBenchWrites() {
     static const auto messages = [] {
@@ -128,17 +177,14 @@ void Write10000Messages_raw(benchmark::State& state) {
         archives.push_back(*halyard::VYMessageArchive::archive(*message));
     }
     sqlite3* database = storeBenchRawOpen(storeBenchHome() / "raw-writes.db");
-    sqlite3_stmt* message = nullptr;
-    sqlite3_stmt* media = nullptr;
-    sqlite3_prepare_v2(database, kStoreBenchReplaceMessage, -1, &message, nullptr);
-    sqlite3_prepare_v2(database, kStoreBenchReplaceMedia, -1, &media, nullptr);
-    for (auto _ : state) {
-        for (std::size_t index = 0; index < messages.size(); ++index) {
-            storeBenchRawWrite(message, media, *messages[index], archives[index]);
+    {
+        const StoreBenchRawStatements raw(database);
+        for (auto _ : state) {
+            for (std::size_t index = 0; index < messages.size(); ++index) {
+                storeBenchRawWrite(raw, *messages[index], archives[index]);
+            }
         }
     }
-    sqlite3_finalize(message);
-    sqlite3_finalize(media);
     sqlite3_close(database);
 }
 
@@ -149,18 +195,15 @@ std::filesystem::path storeBenchHistoryFile() {
         const std::filesystem::path path = store->databasePath();
         MTDatabase::destroy();
         sqlite3* database = storeBenchRawOpen(path);
-        sqlite3_stmt* message = nullptr;
-        sqlite3_stmt* media = nullptr;
-        sqlite3_prepare_v2(database, kStoreBenchReplaceMessage, -1, &message, nullptr);
-        sqlite3_prepare_v2(database, kStoreBenchReplaceMedia, -1, &media, nullptr);
-        sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr);
-        for (int index = 0; index < kStoredMessages; ++index) {
-            const auto source = storeBenchMessage(index);
-            storeBenchRawWrite(message, media, *source, *halyard::VYMessageArchive::archive(*source));
+        {
+            const StoreBenchRawStatements raw(database);
+            storeBenchRawStep(raw.begin);
+            for (int index = 0; index < kStoredMessages; ++index) {
+                const auto source = storeBenchMessage(index);
+                storeBenchRawWrite(raw, *source, *halyard::VYMessageArchive::archive(*source), false);
+            }
+            storeBenchRawStep(raw.commit);
         }
-        sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_finalize(message);
-        sqlite3_finalize(media);
         sqlite3_close(database);
         return path;
     }();
