@@ -15,6 +15,7 @@
 #include "foundation/AccountScope.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/sqliteADO.h"
+#include "halyard/VYChatManager.h"
 #include "halyard/VYMessageFrame.h"
 #include "halyard/VYMessageText.h"
 #include "support/LoopbackBroker.h"
@@ -208,6 +209,37 @@ TEST_F(ChatMessageIdentityTest, ACopySentAgainIsKeptOnceAlsoAfterTheReceiverRest
     ASSERT_TRUE(parent->readUntilHolds(arrived, kRealTimeCeilingSeconds)) << parent->output();
     const auto texts = everyArrivalAtParent();
     EXPECT_EQ(std::ranges::count(texts, "收到"), 1) << parent->output();
+}
+
+// The teacher deletes her chat with the parent; then a copy of the parent's message comes again, as her phone
+// publishes it again after a reconnect. The chat stays deleted: no row, no conversation, nothing unread.
+TEST_F(ChatMessageIdentityTest, ADeletedChatStaysDeletedWhenACopyOfItsMessageArrives) {
+    tellParent(std::string("send-text ") + kTeacherAccount + " 老师您好");
+    ASSERT_TRUE(parentLine("sent")) << parent->output();
+    ASSERT_TRUE(driveUntil([&] { return teacherRows(false).size() == 1; }));
+    const BrokerMessage first = lastPublished();
+    ASSERT_EQ(first.topic, std::string("u/m/") + kTeacherAccount + "/" + kParentAccount);
+
+    // What the message tab's delete does once the teacher confirmed it.
+    ASSERT_TRUE(sqliteADO::deleteAllMessagesWith(kParentAccount));
+    manager().deleteCoversation_withChatType(kParentAccount, 0);
+    broker.publishTo(kTeacherAccount, first.topic, first.payload, 1);
+    // A class group line after the copy: once it is in, the copy has been dealt with.
+    tellParent(std::string("send-text ") + kGroupId + " 群里的下一条");
+    ASSERT_TRUE(driveUntil([&] { return teacherRows(true).size() == 1; }));
+
+    EXPECT_TRUE(teacherRows(false).empty()) << teacherRows(false)[0]->m_strMessageBody;
+    EXPECT_EQ(sqliteADO::numOfUnreadedMessage(), 1) << "the group line alone";
+    std::vector<std::string> listed;
+    bool done = false;
+    halyard::VYChatManagerShared().getConversations_onCompleate(20, [&](auto conversations) {
+        for (const auto& conversation : conversations) {
+            listed.push_back(conversation->conversationId);
+        }
+        done = true;
+    });
+    ASSERT_TRUE(driveUntil([&] { return done; }));
+    EXPECT_EQ(listed, std::vector<std::string>{kGroupId});
 }
 
 class ChatSharedPhoneTest : public ChatManagerFixture {
