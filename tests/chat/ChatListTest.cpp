@@ -13,7 +13,6 @@
 #include "foundation/LocalTimeUtil.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/sqliteADO.h"
-#include "halyard/VYChatManager.h"
 #include "halyard/VYMessageFrame.h"
 #include "platform/os/Device.h"
 #include "platform/os/NotificationCenter.h"
@@ -291,15 +290,7 @@ TEST_F(ChatListTest, ADeleteConfirmedAfterARebuildDeletesTheChatItNamed) {
     EXPECT_EQ(titles(*list).back(), std::string(kParentName) + ":" + kParentAccount);
     EXPECT_EQ(list->arrList.size(), 5u);
     EXPECT_TRUE(driver->findByText(ChatListViewController::kClearedText));
-    std::vector<std::string> keys;
-    bool listed = false;
-    halyard::VYChatManagerShared().getConversations_onCompleate(20, [&](auto conversations) {
-        for (const auto& conversation : conversations) {
-            keys.push_back(conversation->conversationId);
-        }
-        listed = true;
-    });
-    ASSERT_TRUE(driveUntil([&] { return listed; }));
+    const std::vector<std::string> keys = listedConversationIds();
     EXPECT_EQ(std::count(keys.begin(), keys.end(), kSecondParentAccount), 0);
     EXPECT_EQ(std::count(keys.begin(), keys.end(), kParentAccount), 1);
 }

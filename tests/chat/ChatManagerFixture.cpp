@@ -5,6 +5,7 @@
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/sqliteADO.h"
+#include "halyard/VYChatManager.h"
 #include "halyard/VYMessageFrame.h"
 #include "support/UiFixture.h"
 
@@ -60,6 +61,19 @@ void ChatManagerFixture::deliverFrom(const std::string& sender, const halyard::V
     const std::string topic = group ? std::string("g/m/") + kGroupId + "/" + sender
                                     : std::string("u/m/") + kTeacherAccount + "/" + sender;
     broker.publishTo(kTeacherAccount, topic, std::string(frame->begin(), frame->end()), 1);
+}
+
+std::vector<std::string> ChatManagerFixture::listedConversationIds() {
+    std::vector<std::string> ids;
+    bool listed = false;
+    halyard::VYChatManagerShared().getConversations_onCompleate(20, [&](auto conversations) {
+        for (const auto& conversation : conversations) {
+            ids.push_back(conversation->conversationId);
+        }
+        listed = true;
+    });
+    EXPECT_TRUE(driveUntil([&] { return listed; }));
+    return ids;
 }
 
 }  // namespace lumesca::test

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ChatKitFixture.h"
 #include "chat/IMServerManager.h"
@@ -34,6 +35,8 @@ class ChatManagerFixture : public ChatKitFixture {
     // The same from another chat account.
     void deliverFrom(const std::string& sender, const halyard::VYMessagePtr& message, bool group = false);
     static std::shared_ptr<halyard::VYMessageText> parentText(const std::string& text, bool group = false);
+    // The ids of the conversations the kit's chat manager lists, as its first page of 20 gives them.
+    std::vector<std::string> listedConversationIds();
 
   private:
     std::optional<ScopedConfig> config_;

@@ -15,7 +15,6 @@
 #include "foundation/AccountScope.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/sqliteADO.h"
-#include "halyard/VYChatManager.h"
 #include "halyard/VYMessageFrame.h"
 #include "halyard/VYMessageText.h"
 #include "support/LoopbackBroker.h"
@@ -230,16 +229,7 @@ TEST_F(ChatMessageIdentityTest, ADeletedChatStaysDeletedWhenACopyOfItsMessageArr
 
     EXPECT_TRUE(teacherRows(false).empty()) << teacherRows(false)[0]->m_strMessageBody;
     EXPECT_EQ(sqliteADO::numOfUnreadedMessage(), 1) << "the group line alone";
-    std::vector<std::string> listed;
-    bool done = false;
-    halyard::VYChatManagerShared().getConversations_onCompleate(20, [&](auto conversations) {
-        for (const auto& conversation : conversations) {
-            listed.push_back(conversation->conversationId);
-        }
-        done = true;
-    });
-    ASSERT_TRUE(driveUntil([&] { return done; }));
-    EXPECT_EQ(listed, std::vector<std::string>{kGroupId});
+    EXPECT_EQ(listedConversationIds(), std::vector<std::string>{kGroupId});
 }
 
 class ChatSharedPhoneTest : public ChatManagerFixture {
