@@ -308,6 +308,9 @@ TEST_P(PagedListsTest, ASwitchWhoseFirstPageFailsThenAPullUpShowsOnlyTheNewKey) 
     pullUp(*screen);
     ASSERT_TRUE(waitForPages(*screen, asked, 1)) << stateOf(*screen);
     ASSERT_EQ(paged.ids(*screen).size(), 2 * paged.pageSize);
+    auto& table = *screen->tableView();
+    table.setContentOffset({0, table.maximumContentOffset().y / 2});
+    ASSERT_GT(table.contentOffset().y, 0) << "scrolled down what the person leaves";
 
     pages.fail(paged.otherKey, true);
     asked = pages.keysAsked().size();
@@ -316,6 +319,7 @@ TEST_P(PagedListsTest, ASwitchWhoseFirstPageFailsThenAPullUpShowsOnlyTheNewKey) 
     driver->runPending();
     EXPECT_EQ(pages.keysAsked().back(), paged.otherKey);
     EXPECT_TRUE(paged.ids(*screen).empty()) << "none of the rows of what the person left";
+    EXPECT_LE(table.contentOffset().y, 0) << "the switched list shows its top";
 
     pages.fail(paged.otherKey, false);
     const auto other = serverRows(paged.otherKey);
