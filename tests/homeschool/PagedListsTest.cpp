@@ -371,11 +371,7 @@ TEST_P(PagedListsTest, ARowRemovedWhileARefreshIsOutDoesNotComeBack) {
     const auto asked = pages.keysAsked().size();
     pullDown(*screen);
     ASSERT_TRUE(waitUntil([&] { return pages.keysAsked().size() == asked + 1; }));
-    paged.remove(*this, *screen, removed);
-    ASSERT_TRUE(waitUntil([&] {
-        const auto ids = paged.ids(*screen);
-        return std::find(ids.begin(), ids.end(), removed) == ids.end();
-    })) << "the deletion the server took removes the row";
+    ASSERT_TRUE(removeRow(*screen, removed)) << "the deletion the server took removes the row";
     gate->open();
     ASSERT_TRUE(waitUntil([&] { return atRest(*screen); }));
     driver->runPending();
@@ -396,11 +392,8 @@ TEST_P(PagedListsTest, ADeletionThenAnArrivalThenAPullUpKeepTheServersOrder) {
     auto screen = openWithFirstPage();
     ASSERT_TRUE(screen);
     const std::string removed = serverRows(paged.firstKey)[3];
-    paged.remove(*this, *screen, removed);
-    ASSERT_TRUE(waitUntil([&] {
-        const auto ids = paged.ids(*screen);
-        return atRest(*screen) && std::find(ids.begin(), ids.end(), removed) == ids.end();
-    })) << "the deletion the server took removes the row";
+    ASSERT_TRUE(removeRow(*screen, removed)) << "the deletion the server took removes the row";
+    ASSERT_TRUE(waitUntil([&] { return atRest(*screen); }));
     pages.putOnTop(paged.firstKey, "9001");
     auto older = pages.rows(paged.firstKey);
     std::erase(older, "9001");
