@@ -25,10 +25,11 @@ namespace lumesca {
 //   page's own request: only the latest request of the list lands, and no next page is asked while a first
 //   page is out (the footer waits for it).
 // - A page adds only rows whose ids are not shown, so a row that moved down on the server (something
-//   arrived on top) is never listed twice. A row with no id is always added.
+//   arrived on top) is never listed twice. A row with no id is never taken for one shown.
 // - A next page adds only rows that follow, in the server's order, the last row of it the list shows: a
 //   page asked again (a removal moved the next page back) repeats rows shown, and a row before them on the
 //   server arrived on top since the list was paged; it belongs to a pull-down, on top, never to the foot.
+//   Such a pull-up may add nothing; the next one asks the page after it.
 // - A removal makes a next page on its way stale (it was asked where the rows ended before): its reply is
 //   dropped and the next pull-up asks again. A first page on its way leaves out what was removed since it
 //   was asked, and keeps on top what arrived since, so nothing removed comes back and nothing that arrived
