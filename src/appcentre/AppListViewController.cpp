@@ -131,8 +131,11 @@ void AppListViewController::requestData(bool refresh) {
         return;
     }
     if (apps_.switchTo(filterKey())) {
-        // Another filter: the apps of the last one go at once, whatever its first page does.
+        // Another filter: the apps of the last one go at once, whatever its first page does, and with them
+        // what was said of them.
         reloadDeals();
+        showSwitchedList();
+        showEmptyState();
     }
     const auto page = apps_.ask(refresh);
     if (!page) {
@@ -153,6 +156,7 @@ void AppListViewController::requestData(bool refresh) {
                 list.reloadDeals();
                 list.removeWaitingView();
                 list.showTip(kNetworkFailure);
+                list.showEmptyState();
             }));
 }
 
@@ -173,6 +177,13 @@ void AppListViewController::showPage(const nlohmann::json& reply, const AppPages
 }
 
 void AppListViewController::showEmptyState() {
+    // Only the server says that nothing matches: a good reply of the filter shown, with no app. A refusal or
+    // a failure says so in its tip, and the list stays pullable so that a pull asks again.
+    const bool nothingMatches = apps_.hasLanded() && apps_.rows().empty();
+    tableView()->setScrollEnabled(!nothingMatches);
+    if (!nothingMatches && !emptyLabel_) {
+        return;
+    }
     if (!emptyLabel_) {
         const double width = ui::Screen::main().width();
         emptyLabel_ = ui::make<ui::Label>(
@@ -184,8 +195,7 @@ void AppListViewController::showEmptyState() {
         emptyLabel_->setText(kEmptyText);
         view()->addSubview(emptyLabel_);
     }
-    emptyLabel_->setHidden(!apps_.rows().empty());
-    tableView()->setScrollEnabled(!apps_.rows().empty());
+    emptyLabel_->setHidden(!nothingMatches);
 }
 
 void AppListViewController::showTip(const std::string& text) {

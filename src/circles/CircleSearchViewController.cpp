@@ -63,7 +63,7 @@ void CircleSearchViewController::myButtonClicked() {
     if (!results_.switchTo(searchField_->text())) {
         results_.startOver();
     }
-    tableView()->reloadData();
+    showSwitchedList();
     tipLabel_->setText(" ");
     requestData(true);
 }

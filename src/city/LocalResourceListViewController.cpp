@@ -271,7 +271,7 @@ void LocalResourceListViewController::showTab(std::size_t position) {
     selectID_ = subjectIDArray_[position];
     selectName_ = titleArray_[position];
     subjectID_ = static_cast<std::int64_t>(position);
-    tableView()->reloadData();
+    showSwitchedList();
 }
 
 std::optional<std::size_t> LocalResourceListViewController::shownPosition() const {

@@ -65,7 +65,7 @@ void ResourceSearchViewController::myButtonClicked() {
     searchText_ = searchField_->text();
     // Empties the records and the rows together: the table never counts one and draws the other.
     requestData(true);
-    tableView()->reloadData();
+    showSwitchedList();
 }
 
 void ResourceSearchViewController::sendPage(const std::string& page, SuccessBlock success, FailedBlock failure) {

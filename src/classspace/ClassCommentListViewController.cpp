@@ -68,6 +68,14 @@ void ClassCommentListViewController::showTip(const std::string& text) {
 }
 
 void ClassCommentListViewController::getCommentList(std::int64_t discussId) {
+    askComments(discussId, true);
+}
+
+void ClassCommentListViewController::reloadAfterTakenComment() {
+    askComments(message_->m_MsgId, false);
+}
+
+void ClassCommentListViewController::askComments(std::int64_t discussId, bool tipOnFailure) {
     showWaitingView();
     const auto ticket = commentRequests_.ask();
     const std::weak_ptr<ClassCommentListViewController> weak = selfAs(this);
@@ -82,10 +90,12 @@ void ClassCommentListViewController::getCommentList(std::int64_t discussId) {
                 list->removeWaitingView();
             }
         },
-        [weak](const ApiOperationPtr&, const ApiError&) {
+        [weak, tipOnFailure](const ApiOperationPtr&, const ApiError&) {
             if (const auto list = weak.lock()) {
                 list->removeWaitingView();
-                list->showTip("请求失败");
+                if (tipOnFailure) {
+                    list->showTip("请求失败");
+                }
             }
         });
 }
@@ -116,7 +126,7 @@ bool ClassCommentListViewController::uploadComment(const std::string& text) {
                 list->showTip("发送失败:" + dtoStringForKey(reply, "desc").value_or(""));
                 return;
             }
-            list->getCommentList(list->message_->m_MsgId);
+            list->reloadAfterTakenComment();
             InputContentInChatViewManger::sharedInstance().clearInputConten();
             if (const auto opener = list->m_delegate.lock()) {
                 opener->refreshPreView();

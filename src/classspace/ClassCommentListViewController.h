@@ -35,6 +35,9 @@ class ClassCommentListViewController : public BaseViewController,
     void viewDidLoad() override;
 
     void getCommentList(std::int64_t discussId);
+    // The comments again after the server took one of the person's: a failure of it is not the comment's, so
+    // it shows no failure tip.
+    void reloadAfterTakenComment();
     void ParseGetDiscussCommentList(const nlohmann::json& reply);
     bool uploadComment(const std::string& text) override;
     void AddDiscussBtnClicked();
@@ -58,6 +61,8 @@ class ClassCommentListViewController : public BaseViewController,
     const std::shared_ptr<InputAndUploadView>& m_input() const { return input_; }
 
   private:
+    // The comment list; `tipOnFailure`: a transport failure says "请求失败".
+    void askComments(std::int64_t discussId, bool tipOnFailure);
     // The bar's bottom `offset` points above the screen's bottom, the table above it, over 0.2 s.
     void adjustInputView_withOffset(double offset);
     double tableHeight(double barHeight);

@@ -162,6 +162,10 @@ void ClassSpaceDetailViewController::showTip(const std::string& text) {
 }
 
 void ClassSpaceDetailViewController::GetDiscussCommentListClicked() {
+    askComments(true);
+}
+
+void ClassSpaceDetailViewController::askComments(bool tipOnFailure) {
     showWaitingView();
     const auto ticket = commentRequests_.ask();
     const std::weak_ptr<ClassSpaceDetailViewController> weak = selfAs(this);
@@ -176,10 +180,12 @@ void ClassSpaceDetailViewController::GetDiscussCommentListClicked() {
                 detail->removeWaitingView();
             }
         },
-        [weak](const ApiOperationPtr&, const ApiError&) {
+        [weak, tipOnFailure](const ApiOperationPtr&, const ApiError&) {
             if (const auto detail = weak.lock()) {
                 detail->removeWaitingView();
-                detail->showTip("请求失败");
+                if (tipOnFailure) {
+                    detail->showTip("请求失败");
+                }
             }
         });
 }
@@ -227,7 +233,8 @@ void ClassSpaceDetailViewController::AddDiscussBtnClicked() {
 }
 
 void ClassSpaceDetailViewController::refreshPreView() {
-    GetDiscussCommentListClicked();
+    // A screen above took a comment: a failure of this reload is not the comment's.
+    askComments(false);
     if (const auto opener = m_delegate.lock()) {
         opener->refreshPreView();
     }

@@ -72,6 +72,8 @@ class ClassSpaceDetailViewController : public BaseViewController,
     const std::shared_ptr<DiscussPictureBrowser>& pictures() const { return pictures_; }
 
   private:
+    // The comment list; `tipOnFailure`: a transport failure says "请求失败".
+    void askComments(bool tipOnFailure);
     void showTip(const std::string& text);
 
     std::shared_ptr<ADTDiscussMsg> message_;

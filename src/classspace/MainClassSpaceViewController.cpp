@@ -182,6 +182,14 @@ void MainClassSpaceViewController::loadTheme() {
 // ---- Pages ----
 
 void MainClassSpaceViewController::requestData(bool isHeader) {
+    askPage(isHeader, true);
+}
+
+void MainClassSpaceViewController::reloadAfterTakenChange() {
+    askPage(true, false);
+}
+
+void MainClassSpaceViewController::askPage(bool isHeader, bool tipOnFailure) {
     const auto asked = feed_.ask(isHeader);
     if (!asked) {
         return;  // the footer waits for the reload on its way, whose landing ends it
@@ -198,9 +206,11 @@ void MainClassSpaceViewController::requestData(bool isHeader) {
                       }
                       feed.reloadDataAndStopIndicator();
                   }),
-        page.bind(weak, [](MainClassSpaceViewController& feed, const ApiOperationPtr&, const ApiError&) {
+        page.bind(weak, [tipOnFailure](MainClassSpaceViewController& feed, const ApiOperationPtr&, const ApiError&) {
             feed.reloadDataAndStopIndicator();
-            feed.showTip("请求失败");
+            if (tipOnFailure) {
+                feed.showTip("请求失败");
+            }
         }));
 }
 

@@ -64,6 +64,9 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
 
     // ---- Pages ----
     void requestData(bool isHeader) override;
+    // The first page again after the server took a change of the person's (a comment, a praise): a failure
+    // of it is not that change's, so it shows no failure tip; the change shows from what the server took.
+    void reloadAfterTakenChange();
     const std::vector<std::shared_ptr<CSDynamicItem>>& posts() const { return posts_; }
 
     // ---- Header tabs and the post menu ----
@@ -130,6 +133,8 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
     using Feed = PagedList<std::shared_ptr<CSDynamicItem>>;
     // A good reply of the latest page: a first page replaces the posts, a next page follows them.
     void mergePage(const Feed::Page& page, const nlohmann::json& reply);
+    // A page of the feed; `tipOnFailure`: a transport failure says "请求失败".
+    void askPage(bool isHeader, bool tipOnFailure);
     void showTip(const std::string& text);
     // What the server took from the comment bar, on its post in the rows shown.
     void showTakenComments();

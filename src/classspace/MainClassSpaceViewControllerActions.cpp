@@ -202,7 +202,7 @@ void MainClassSpaceViewController::praiseTalkWith_andisLove(std::int64_t row, bo
             }
             feed->removeWaitingView();
             if (isReplySuccess(reply)) {
-                feed->requestData(true);
+                feed->reloadAfterTakenChange();
                 return;
             }
             restoreButtons();
@@ -278,7 +278,7 @@ void MainClassSpaceViewController::EndComment_withText(CommentView& /*bar*/, con
                         feed.takenComments_.tookReply(postId, classSpaceOwnReply(replied, content, reply));
                     }
                     feed.showTakenComments();
-                    feed.requestData(true);
+                    feed.reloadAfterTakenChange();
                 }),
             press->bind(weak, [isComment](MainClassSpaceViewController& feed, const ApiOperationPtr&,
                                           const ApiError&) {

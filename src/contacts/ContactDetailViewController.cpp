@@ -6,6 +6,7 @@
 #include "contacts/ContactCall.h"
 #include "contacts/ContactNumberMask.h"
 #include "contacts/ContacterDetailCell.h"
+#include "contacts/PublicPhoneChange.h"
 #include "foundation/ADTIMContacter.h"
 #include "foundation/LoginKeys.h"
 #include "foundation/LoginUserUtil.h"
@@ -104,6 +105,13 @@ void ContactDetailViewController::viewDidLoad() {
     view()->addSubview(tableView_);
     if (!isOwnDetail_) {
         buildActionRows();
+    } else {
+        const std::weak_ptr<ContactDetailViewController> weak = selfAs(this);
+        observeNotification(PublicPhoneChange::kEnded, [weak](const os::Notification& ended) {
+            if (const auto screen = weak.lock()) {
+                screen->publicPhoneChangeEnded(ended);
+            }
+        });
     }
     tableView_->reloadData();
 }
@@ -267,8 +275,8 @@ void ContactDetailViewController::fillRow(ContacterDetailCell& cell, int row) {
         cell.publicSwitch = ui::make<ui::Switch>(ui::Rect{labelFrame.origin.x, labelFrame.origin.y - 25, 51, 31});
         cell.publicSwitch->setOn(open);
         cell.publicSwitch->setTag(kSwitchTagBase + row);
-        const auto press = publicStatePresses_.find(row);
-        cell.publicSwitch->setEnabled(press == publicStatePresses_.end() || !press->second.isOut());
+        // A change of the class on its way, from this page or one before it: under way, it takes no taps.
+        cell.publicSwitch->setEnabled(!publicChangeOut(row));
         cell.publicSwitch->addTarget(selfAs(this), &ContactDetailViewController::switchValueChanged,
                                      ui::ControlEvent::ValueChanged);
         panel->addSubview(cell.publicSwitch);

@@ -19,6 +19,10 @@ class TableView;
 class View;
 }  // namespace ui
 
+namespace os {
+struct Notification;
+}
+
 namespace lumesca {
 
 class ADTIMContacter;
@@ -123,9 +127,17 @@ class ContactDetailViewController : public BaseViewController,
     std::string classIdOfRow(std::size_t row) const;
     // The switch and its row's texts showing `on`.
     void showPublicState(ContacterDetailCell& cell, bool on);
-    // The row's switch takes taps again (its change was answered, or its answer dropped).
+    // The row's switch takes taps again once no change of its class is out (its change was answered, or its
+    // answer dropped).
     void enablePublicSwitch(int row);
-    void publicStateAnswered(int row, bool on, bool accepted, const std::string& refusal);
+    // Whether a change of the row's class is out, from this page or another of the account's.
+    bool publicChangeOut(int row) const;
+    // The page's own part of its change's answer: a refusal's or failure's tip.
+    void publicStateAnswered(int row, bool accepted, const std::string& refusal);
+    // A change of a class ended, from whichever page: its rows show what the server holds.
+    void publicPhoneChangeEnded(const os::Notification& ended);
+    // The row, if shown, with its record's state and its switch free or not.
+    void showRecordState(int row);
     void sendInvitation();
     void openChat();
     void showTip(const std::string& text, double seconds);

@@ -11,11 +11,13 @@
 #include "contacts/ContactDetailViewController.h"
 #include "contacts/ContactNumberMask.h"
 #include "contacts/ContacterDetailCell.h"
+#include "contacts/PublicPhoneChange.h"
 #include "foundation/ADTChatMessage.h"
 #include "foundation/ADTIMContacter.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/Log.h"
 #include "foundation/SqliteDataManager.h"
+#include "platform/os/NotificationCenter.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -116,48 +118,68 @@ void ContactDetailViewController::switchValueChanged(ui::Control& sender) {
     }
     const std::weak_ptr<ContactDetailViewController> weak = selfAs(this);
     // One change at a time per class: the switch takes no taps until the server has answered (or its answer
-    // was dropped), so the answer that shows is the one to the last change the server took.
-    const auto press = publicStatePresses_[row].press([weak, row] {
+    // was dropped), so the answer that shows is the one to the last change the server took. The page's own
+    // press frees its switch even when the account's is forgotten (the account left) and no end is announced.
+    const auto pagePress = publicStatePresses_[row].press([weak, row] {
         if (const auto screen = weak.lock()) {
             screen->enablePublicSwitch(row);
         }
     });
-    if (!press) {
+    if (!pagePress ||
+        !PublicPhoneChange::send(contacterArray[static_cast<std::size_t>(row)], rowClassId, on,
+                                 [pagePress = *pagePress, weak, row](bool accepted, const std::string& refusal) {
+                                     pagePress.end();
+                                     if (const auto screen = weak.lock()) {
+                                         screen->publicStateAnswered(row, accepted, refusal);
+                                     }
+                                 })) {
         toggle->setOn(!on);
         return;
     }
     toggle->setEnabled(false);
-    HttpConnctionManager::sharedInstance().publicTelWithClassID_Type_successBlock_failedBlock(
-        rowClassId, on ? "1" : "0",
-        press->bind(weak,
-                    [row, on](ContactDetailViewController& screen, const nlohmann::json& reply) {
-                        screen.publicStateAnswered(row, on, isReplySuccess(reply),
-                                                   stringForKey(reply, "desc"));
-                    }),
-        press->bind(weak,
-                    [row, on](ContactDetailViewController& screen, const ApiOperationPtr&, const ApiError&) {
-                        screen.publicStateAnswered(row, on, false, std::string());
-                    }));
 }
 
-void ContactDetailViewController::publicStateAnswered(int row, bool on, bool accepted, const std::string& refusal) {
-    const auto& record = contacterArray.at(static_cast<std::size_t>(row));
-    if (accepted) {
-        // The record too, so the row built again shows what the server now holds.
-        record->m_isOpen_phone = on;
-    } else {
+void ContactDetailViewController::publicStateAnswered(int row, bool accepted, const std::string& refusal) {
+    if (!accepted) {
         showTip(refusal.empty() ? kSwitchFailedText : refusal, kDetailActionTipSeconds);
     }
+    showRecordState(row);
+}
+
+void ContactDetailViewController::publicPhoneChangeEnded(const os::Notification& ended) {
+    const std::string changedClass = stringForKey(ended.userInfo, "classId");
+    const auto isOpen = ended.userInfo.find("isOpen");
+    for (std::size_t row = 0; row < contacterArray.size(); ++row) {
+        if (changedClass.empty() || classIdOfRow(row) != changedClass) {
+            continue;
+        }
+        // The records of a page opened from a search are its own copies: they take what the server took too.
+        if (isOpen != ended.userInfo.end() && isOpen->is_boolean()) {
+            contacterArray[row]->m_isOpen_phone = isOpen->get<bool>();
+        }
+        showRecordState(static_cast<int>(row));
+    }
+}
+
+void ContactDetailViewController::showRecordState(int row) {
+    const auto& record = contacterArray.at(static_cast<std::size_t>(row));
     auto* cell = dynamic_cast<ContacterDetailCell*>(tableView_->cellForRow({0, row}).get());
     if (cell && cell->contacter == record) {
-        showPublicState(*cell, accepted ? on : record->m_isOpen_phone);
+        showPublicState(*cell, record->m_isOpen_phone);
+        enablePublicSwitch(row);
     }
+}
+
+bool ContactDetailViewController::publicChangeOut(int row) const {
+    const auto press = publicStatePresses_.find(row);
+    return (press != publicStatePresses_.end() && press->second.isOut()) ||
+           PublicPhoneChange::isOut(classIdOfRow(static_cast<std::size_t>(row)));
 }
 
 void ContactDetailViewController::enablePublicSwitch(int row) {
     auto* cell = dynamic_cast<ContacterDetailCell*>(tableView_->cellForRow({0, row}).get());
     if (cell && cell->publicSwitch) {
-        cell->publicSwitch->setEnabled(true);
+        cell->publicSwitch->setEnabled(!publicChangeOut(row));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "api/HttpConnctionManager.h"
+#include "api/ReplyStatus.h"
 #include "contacts/ClassContactStore.h"
 #include "contacts/ContactCall.h"
 #include "contacts/ContactDetailOpening.h"
@@ -105,7 +106,12 @@ void ContactSearchViewController::searchClicked() {
 }
 
 void ContactSearchViewController::showResults(const nlohmann::json& reply) {
-    // A refusal carries no list and reads as an empty result.
+    // Only a good reply says that nothing matches; a refusal says what the server answered instead.
+    if (!isReplySuccess(reply)) {
+        tipLabel_->setText(replyRefusalText(reply));
+        tableView()->reloadData();
+        return;
+    }
     const auto list = reply.find("list");
     if (reply.is_object() && list != reply.end() && list->is_array()) {
         for (const auto& element : *list) {

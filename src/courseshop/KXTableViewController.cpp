@@ -144,6 +144,7 @@ void KXTableViewController::requestData(bool isHeader) {
     if (videos_.switchTo(searchText_)) {
         // Another search: the last one's videos go at once, whatever its first page does.
         reloadDeals();
+        showSwitchedList();
     }
     const auto page = videos_.ask(isHeader);
     if (!page) {

@@ -144,7 +144,7 @@ std::int64_t BaiduMainViewController::serverNumberOf(const DocumentPages::Page& 
 
 void BaiduMainViewController::askForPage(bool refresh) {
     if (refresh && documents_.switchTo(searchKey())) {
-        tableView()->reloadData();
+        showSwitchedList();
     }
     const auto page = documents_.ask(refresh);
     if (!page) {

@@ -25,7 +25,11 @@ namespace lumesca {
 //   page's own request: only the latest request of the list lands, and no next page is asked while a first
 //   page is out (the footer waits for it).
 // - A page adds only rows whose ids are not shown, so a row that moved down on the server (something
-//   arrived on top) is never listed twice. A row with no id is always added.
+//   arrived on top) is never listed twice. A row with no id is never taken for one shown.
+// - A next page adds only rows that follow, in the server's order, the last row of it the list shows: a
+//   page asked again (a removal moved the next page back) repeats rows shown, and a row before them on the
+//   server arrived on top since the list was paged; it belongs to a pull-down, on top, never to the foot.
+//   Such a pull-up may add nothing; the next one asks the page after it.
 // - A removal makes a next page on its way stale (it was asked where the rows ended before): its reply is
 //   dropped and the next pull-up asks again. A first page on its way leaves out what was removed since it
 //   was asked, and keeps on top what arrived since, so nothing removed comes back and nothing that arrived
@@ -190,10 +194,11 @@ class PagedList {
             auto kept = std::move(rows_);
             rows_.clear();
             ids_.clear();
-            leftOut = append(std::move(pageRows));
+            leftOut = append(std::move(pageRows), 0);
             keepArrivalsOnTop(kept);
         } else {
-            leftOut = append(std::move(pageRows));
+            const auto from = followingLastShown(pageRows);
+            leftOut = append(std::move(pageRows), from);
         }
         // The page is taken as a full one even when short: the pull-up after the end asks the page after it.
         const auto followingNumber = static_cast<std::size_t>(std::max(followedBy.value_or(page.number() + 1), 1));
@@ -236,16 +241,18 @@ class PagedList {
     }
 
   private:
-    // Adds the rows not shown yet and not removed since the request; how many were left out as removed.
-    std::size_t append(std::vector<Row> pageRows) {
+    // Adds the rows from `from` on that are not shown yet and not removed since the request; how many of the
+    // whole page were left out as removed (each moved the server's list up by one).
+    std::size_t append(std::vector<Row> pageRows, std::size_t from) {
         std::size_t removed = 0;
-        for (auto& row : pageRows) {
+        for (std::size_t at = 0; at < pageRows.size(); ++at) {
+            auto& row = pageRows[at];
             auto id = idOf_(row);
             if (removedSince_.count(id) != 0) {
                 ++removed;
                 continue;
             }
-            if (shows(id)) {
+            if (at < from || shows(id)) {
                 continue;
             }
             if (!id.empty()) {
@@ -254,6 +261,15 @@ class PagedList {
             rows_.push_back(std::move(row));
         }
         return removed;
+    }
+    // Where the rows after the last one the list shows start in a page (0 when it shows none of them).
+    std::size_t followingLastShown(const std::vector<Row>& pageRows) const {
+        for (auto at = pageRows.size(); at > 0; --at) {
+            if (shows(idOf_(pageRows[at - 1]))) {
+                return at;
+            }
+        }
+        return 0;
     }
     // The rows that arrived while a first page was out, and that it does not hold, stay on top of it.
     void keepArrivalsOnTop(std::vector<Row>& before) {

@@ -161,6 +161,8 @@ class SqliteDataManager {
     Contacters queryAllContact_(std::string_view searchText);
     Contacters queryAllContactCanBeInvited();
     bool updataContactLoginType_withID(std::string_view loginType, std::string_view memberId);
+    // Whether the member's phone number is shown to the parents of the class `groupId`, as the server took it.
+    bool updateContactOpenPhone_withGroupId(std::string_view groupId, std::string_view memberId, bool open);
     std::shared_ptr<ADTIMContacter> queryChaterWithUserId(std::string_view memberId);
     bool insertHistoryContactWith(const ADTIMContacter& contact);
     bool deleteHistoryContactWith(const ADTIMContacter& contact);

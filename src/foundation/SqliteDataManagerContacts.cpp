@@ -310,6 +310,16 @@ bool SqliteDataManager::updataContactLoginType_withID(std::string_view loginType
                loginType, memberId, scope.userId(), scope.userType());
 }
 
+bool SqliteDataManager::updateContactOpenPhone_withGroupId(std::string_view groupId, std::string_view memberId,
+                                                           bool open) {
+    const UserScope scope(*this);
+    return scope.isLoggedIn() &&
+           database::write(connection_,
+                           "UPDATE contactGroupMemeberTable SET isOpen_phone = ? WHERE groupId = ? AND userId = ? "
+                           "AND loginUserId = ? AND loginUserType = ?",
+                           flagText(open), groupId, memberId, scope.userId(), scope.userType());
+}
+
 std::shared_ptr<ADTIMContacter> SqliteDataManager::queryChaterWithUserId(std::string_view memberId) {
     const UserScope scope(*this);
     Contacters members;

@@ -124,7 +124,7 @@ void HomeSchoolMessageListViewController::requestData(bool isHeader) {
 
 void HomeSchoolMessageListViewController::showKey(ListKey key) {
     if (messages_.switchTo(std::move(key))) {
-        tableView()->reloadData();
+        showSwitchedList();
     }
 }
 
@@ -133,7 +133,7 @@ void HomeSchoolMessageListViewController::switchListTo(std::string detail) {
     if (!messages_.switchTo({btnTagNumber, currentSelectDate, std::move(detail)})) {
         messages_.startOver();
     }
-    tableView()->reloadData();
+    showSwitchedList();
 }
 
 void HomeSchoolMessageListViewController::handlePage(const nlohmann::json& reply,

@@ -92,7 +92,7 @@ void TemplateRowsViewController::forgetShownRows(const std::string& key) {
     if (!templates_.switchTo(key)) {
         templates_.startOver();
     }
-    tableView()->reloadData();
+    showSwitchedList();
 }
 
 std::optional<std::size_t> TemplateRowsViewController::removeTemplateWithId(const std::string& templateId) {

@@ -1,5 +1,7 @@
 #include "profile/EditDetailViewController.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "api/HttpConnctionManager.h"
@@ -368,9 +370,13 @@ void EditDetailViewController::submit(const JoinedFields& fields) {
         .updateUserSettingNewWithImage_name_phone_gradeid_classid_classname_childrenid_childrenname_childcall_subject_successedBlock_failedBolck(
             imageData_, arrData_[0][0].keyValue, arrData_[0][1].keyValue, fields.gradeid, fields.classid,
             fields.classname, fields.childrenid, fields.childrenname, fields.childcall, fields.subject,
-            [weak](const nlohmann::json& reply) {
+            [weak, sent = arrNameChange_, withPicture = imageData_.has_value()](const nlohmann::json& reply) {
+                // What the server took is announced whether or not the editor still shows.
+                if (isReplySuccess(reply)) {
+                    announceSaved(reply, sent, withPicture, weak);
+                }
                 if (const auto editor = weak.lock()) {
-                    editor->submitAnswered(reply);
+                    editor->submitAnswered(reply, sent);
                 }
             },
             [weak](const ApiOperationPtr&, const ApiError& error) {
@@ -381,33 +387,41 @@ void EditDetailViewController::submit(const JoinedFields& fields) {
             });
 }
 
-void EditDetailViewController::submitAnswered(const nlohmann::json& reply) {
+void EditDetailViewController::announceSaved(const nlohmann::json& reply, const std::vector<NameChange>& sent,
+                                             bool withPicture, const std::weak_ptr<EditDetailViewController>& editor) {
+    auto& center = os::NotificationCenter::defaultCenter();
+    for (const auto& change : sent) {
+        center.post(change.keyName, nlohmann::json{{"name", change.keyValue}, {"id", change.keyId}});
+    }
+    // The other details went in; a picture sent with them that was given no place did not, and the save
+    // is told as failed so that it is sent again.
+    const bool pictureLost = withPicture && !ProfileAvatarChange::placedPicture(reply);
+    const std::string message = pictureLost ? ProfileAvatarChange::kSaveFailedTip : stringForKey(reply, "msg");
+    ProfileAvatarChange::applySavedAvatarLink(reply, [editor, message] {
+        if (const auto shown = editor.lock()) {
+            shown->showTip(message);
+        }
+    });
+    center.post("UPDATE_USERINFO");
+}
+
+void EditDetailViewController::submitAnswered(const nlohmann::json& reply, const std::vector<NameChange>& sent) {
     removeWaitingView();
     if (!isReplySuccess(reply)) {
         showTip(replyRefusalText(reply));
         return;
     }
-    auto& center = os::NotificationCenter::defaultCenter();
-    for (const auto& change : arrNameChange_) {
-        center.post(change.keyName, nlohmann::json{{"name", change.keyValue}, {"id", change.keyId}});
-    }
-    arrNameChange_.clear();
-    const std::weak_ptr<EditDetailViewController> weak = selfAs(this);
-    // The other details went in; a picture sent with them that was given no place did not, and the save
-    // is told as failed so that it is sent again.
-    const bool pictureLost = imageData_ && !ProfileAvatarChange::placedPicture(reply);
-    const std::string message = pictureLost ? ProfileAvatarChange::kSaveFailedTip : stringForKey(reply, "msg");
-    ProfileAvatarChange::applySavedAvatarLink(reply, [weak, message] {
-        if (const auto editor = weak.lock()) {
-            editor->showTip(message);
-        }
+    // A name changed again since the save went out is still to be sent.
+    std::erase_if(arrNameChange_, [&sent](const NameChange& change) {
+        return std::any_of(sent.begin(), sent.end(), [&change](const NameChange& told) {
+            return told.keyName == change.keyName && told.keyId == change.keyId && told.keyValue == change.keyValue;
+        });
     });
     auto& phoneRow = arrData_[0][1];
     if (phoneRow.keyCanEdit) {
         phoneRow.keyCanEdit = false;
         tableInfo_->reloadRows({{0, 1}});
     }
-    center.post("UPDATE_USERINFO");
 }
 
 // ---- Avatar: picked here, sent with the next submit ----

@@ -98,7 +98,12 @@ class EditDetailViewController : public BaseViewController,
     void showReminder();
     void showTip(const std::string& text);
     void submit(const JoinedFields& fields);
-    void submitAnswered(const nlohmann::json& reply);
+    // What a save the server took changes for every screen: the names it carried, the avatar's link, the
+    // user's details; announced whether or not the editor still shows (`editor` only hears its tip).
+    static void announceSaved(const nlohmann::json& reply, const std::vector<NameChange>& sent, bool withPicture,
+                              const std::weak_ptr<EditDetailViewController>& editor);
+    // The editor's own part of the answer: its waiting view, a refusal's tip, the names told.
+    void submitAnswered(const nlohmann::json& reply, const std::vector<NameChange>& sent);
     void recordNameChange(const std::string& notification, const std::string& name, const std::string& id);
     void openTextPrompt(const EditDetailRow& row);
     void openChoiceList(const EditDetailRow& row);

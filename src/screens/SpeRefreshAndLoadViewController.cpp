@@ -113,6 +113,14 @@ void SpeRefreshAndLoadViewController::reloadDeals() {
     tableView_->reloadData();
 }
 
+void SpeRefreshAndLoadViewController::showSwitchedList() {
+    if (!tableView_) {
+        return;
+    }
+    tableView_->reloadData();
+    tableView_->setContentOffset({0, -tableView_->contentInset().top});
+}
+
 void SpeRefreshAndLoadViewController::endRefreshing() {
     if (tableView_ && tableView_->_header()) {
         tableView_->_header()->endRefreshing();

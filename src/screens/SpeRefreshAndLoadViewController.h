@@ -77,6 +77,9 @@ class SpeRefreshAndLoadViewController : public BaseViewController, public sdk::R
     // Ends both controls' refreshing and reloads the table.
     void reloadDeals();
     void reloadDataAndStopIndicator() { reloadDeals(); }
+    // The list switched to another key (a filter, a search, a tab) and its rows went: the table reloads and
+    // shows its top, not the place the rows of what the person left were scrolled to.
+    void showSwitchedList();
     // Ends the header's refreshing.
     void endRefreshing();
     // A reload from the top (with the empty view taken away) when the sender is a plain pull-down

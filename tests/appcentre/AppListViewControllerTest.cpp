@@ -311,6 +311,69 @@ TEST_F(AppListViewControllerTest, AFilterItsAppsAndItsNextPageChangeTogether) {
     }
 }
 
+// Only a good reply with no app says that nothing matches. A filter whose first page is refused or fails says
+// what happened instead, and the emptied list stays pullable: the pull asks the filter's first page again.
+// Whichever way, the switched list shows its top, not where the last filter's apps were scrolled to.
+TEST_F(AppListViewControllerTest, OnlyAGoodReplyWithNoAppSaysNothingMatches) {
+    struct Case {
+        const char* name;
+        test::ServerReply firstPage;  // of the filter chosen
+        const char* said;
+        bool nothingMatches;
+    };
+    const std::vector<Case> cases{
+        {"refused", test::ServerReply::encrypted({{"result", "0"}, {"msg", "查询失败"}}), "查询失败", false},
+        {"failed", test::ServerReply::httpError(500), "网络异常", false},
+        {"good, with no app", test::ServerReply::encrypted(goodReply(nlohmann::json::array())),
+         AppListViewController::kEmptyText, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ReplyFence replies;
+        auto chosenAnswers = std::make_shared<std::atomic<bool>>(false);
+        servers.gateway.onCommand("getAllApps", [&c, chosenAnswers](const test::ServerCall& call) {
+            const int page = std::stoi(call.field("page").value_or("1"));
+            const int period = std::stoi(call.field("period").value_or("0"));
+            if (period == 3 && !chosenAnswers->load()) {
+                return c.firstPage;
+            }
+            return test::ServerReply::encrypted(goodReply(fullPage(100 * period + 10 * page - 9)));
+        });
+        const auto list = openList();
+        ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 10; }));
+        list->requestData(false);
+        ASSERT_TRUE(waitUntil([&] { return list->dataList().size() == 20; }));
+        auto& table = *list->tableView();
+        table.drag({0, 600});
+        driver->runPending();
+        ASSERT_GT(table.contentOffset().y, 0) << "scrolled down the first filter's apps";
+
+        list->settingBtnClicked();
+        ASSERT_TRUE(driver->tap(driver->findByTag(13)));
+        ASSERT_TRUE(driver->tapText("确定"));
+        ASSERT_TRUE(replies.waitForEveryReply());
+        driver->runPending();
+        EXPECT_TRUE(list->dataList().empty());
+        EXPECT_LE(table.contentOffset().y, 0) << "the switched list shows its top";
+        const bool emptyTextShows = list->emptyLabel() && !list->emptyLabel()->isHidden();
+        EXPECT_EQ(emptyTextShows, c.nothingMatches);
+        EXPECT_EQ(table.isScrollEnabled(), !c.nothingMatches);
+        if (!c.nothingMatches) {
+            EXPECT_TRUE(driver->findByText(c.said)) << "the tip says what happened";
+            chosenAnswers->store(true);
+            const std::size_t asked = calls("getAllApps").size();
+            table._header()->beginRefreshing();
+            ASSERT_TRUE(waitUntil([&] { return ids(*list) == idsFrom(301, 10); }));
+            const auto pulled = calls("getAllApps").at(asked);
+            EXPECT_EQ(pulled.field("page"), "1");
+            EXPECT_EQ(pulled.field("period"), "3");
+            EXPECT_FALSE(list->emptyLabel() && !list->emptyLabel()->isHidden());
+        }
+        navigation->popToRootViewController(false);
+        driver->runPending();
+    }
+}
+
 // Every title on the filter screen reads against its button, the options as well as reset and confirm.
 TEST_F(AppListViewControllerTest, TheFilterScreensButtonTitlesAreReadable) {
     const auto list = openList();

@@ -493,6 +493,17 @@ TEST_F(DiscussionsTest, TheDetailShowsTheFirstCommentsAndPassesRefreshesOn) {
     ASSERT_TRUE(waitUntil([&] { return callsOf("adddiscusscomment") == 1; }));
     ASSERT_TRUE(waitUntil([&] { return list->m_needFresh(); }));
     ASSERT_TRUE(waitUntil([&] { return callsOf("getdiscusscommentlist") >= 4; }));
+    ASSERT_TRUE(waitForEveryReply());
+
+    // The server takes the next comment, and the reloads after it fail: they are not the comment's failure.
+    servers.classSpace.onCommand("getdiscusscommentlist",
+                                 [](const test::ServerCall&) { return test::ServerReply::httpError(500); });
+    const auto reloads = callsOf("getdiscusscommentlist");
+    comments->uploadComment("再议");
+    ASSERT_TRUE(waitUntil([&] { return callsOf("getdiscusscommentlist") >= reloads + 2; }));
+    ASSERT_TRUE(waitForEveryReply());
+    runPending();
+    EXPECT_FALSE(driver->findByText("请求失败")) << "the comment list and the detail under it";
 }
 
 // The lists answer their rows' heights and taps through the table itself, as a person meets them.

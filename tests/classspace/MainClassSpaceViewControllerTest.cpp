@@ -384,6 +384,17 @@ TEST_F(MainClassSpaceViewControllerTest, PraiseSendsItsValueAndARefusalRestoresT
     EXPECT_TRUE(cell->loveButton->isSelected());
     ASSERT_TRUE(waitUntil([&] { return callsOf("praisedynamicnew") == 4 && !firstRow()->loveButton->isSelected(); }))
         << "a failed praise puts the button back too";
+
+    // A praise the server took, then a reload that fails: that is not the praise's failure.
+    answer("praisedynamicnew", {{"ret", "0"}});
+    servers.gateway.onCommand("getClassSpaceListnew",
+                              [](const test::ServerCall&) { return test::ServerReply::httpError(500); });
+    const auto pages = callsOf("getClassSpaceListnew");
+    ASSERT_TRUE(driver->tap(firstRow()->loveButton));
+    ASSERT_TRUE(waitUntil([&] { return callsOf("getClassSpaceListnew") > pages; }));
+    ASSERT_TRUE(waitForEveryReply());
+    driver->runPending();
+    EXPECT_FALSE(tipShown("请求失败")) << "the server took the praise";
 }
 
 // The bar covers the menu's area, from the navigation bar down to the screen's bottom (the feed is pushed over
@@ -455,7 +466,7 @@ TEST_F(MainClassSpaceViewControllerTest, CommentsAndRepliesSendTheirFieldsAndAFa
 
 // The server took a comment and a reply to another parent's comment: both show on their post at once and stay
 // whatever the reload after them does, lost or answered from before them; a reload that carries them shows
-// each once.
+// each once. A lost reload is not the comment's failure: no tip says so.
 TEST_F(MainClassSpaceViewControllerTest, WhatTheServerTookFromTheCommentBarStaysWhateverTheReloadAfterItDoes) {
     const nlohmann::json theirs{{"c_id", "c1"}, {"user_id", "1002"}, {"user_name", "李妈妈"}, {"content", "很好"}};
     const auto pageWith = [](const nlohmann::json& comments) {
@@ -498,6 +509,10 @@ TEST_F(MainClassSpaceViewControllerTest, WhatTheServerTookFromTheCommentBarStays
             ASSERT_TRUE(driver->tap(bar->btnSend()));
             ASSERT_TRUE(waitUntil([&] { return callsOf("getClassSpaceListnew") > pages; }));
             ASSERT_TRUE(waitForEveryReply());
+            driver->runPending();
+            for (const char* failed : {"请求失败", "评论失败，请稍后再试。", "回复失败，请稍后再试。"}) {
+                EXPECT_FALSE(tipShown(failed)) << "the server took " << text << "; no tip says it failed";
+            }
             driver->advance(1.5);
         };
         const auto row = std::dynamic_pointer_cast<MainClassSpaceTableViewCell>(feed->tableView()->cellForRow({0, 1}));

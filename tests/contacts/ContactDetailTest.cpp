@@ -3,6 +3,7 @@
 #include "ContactsFixture.h"
 #include "account/LoginManager.h"
 #include "chat/ChatScreenEntry.h"
+#include "contacts/ContactDetailOpening.h"
 #include "contacts/ContactDetailViewController.h"
 #include "contacts/ContactMoreViewController.h"
 #include "contacts/ContactNumberMask.h"
@@ -11,6 +12,7 @@
 #include "foundation/ADTChatMessage.h"
 #include "foundation/ADTIMContacter.h"
 #include "foundation/AccountScope.h"
+#include "foundation/ADTIMGroup.h"
 #include "foundation/GlobalData.h"
 #include "foundation/sqliteADO.h"
 #include "platform/os/URLOpener.h"
@@ -340,6 +342,88 @@ TEST_F(ContactDetailTest, EachSwitchActsOnItsOwnClassWhenTwoClassesShareAName) {
         ASSERT_TRUE(driver.tap(cell->publicSwitch));
         ASSERT_TRUE(waitForGatewayCalls("isOpenPhone", static_cast<std::size_t>(row) + 1));
         EXPECT_EQ(servers.gateway.lastCall("isOpenPhone")->field("clazzid"), classIds[row]);
+    }
+}
+
+// What the server took is stored whether or not the page that asked still shows: the teacher flips her switch,
+// leaves, and the detail opened again (from the tab, whose records it shares, or from the stored contacts, as a
+// search opens it) shows the new state. A detail opened anew while the change is out shows it under way: its
+// switch takes no taps, and once the answer comes it shows what the server took.
+TEST_F(ContactDetailTest, AChangeTheServerTookShowsOnTheDetailOpenedAgain) {
+    struct Case {
+        const char* name;
+        bool reopenWhileOut;
+        bool fromStoredContacts;  // else from the tab's rows
+    };
+    const Case cases[] = {
+        {"opened again after the answer, from the tab", false, false},
+        {"opened again after the answer, from the stored contacts", false, true},
+        {"opened anew while the change is out, from the tab", true, false},
+        {"opened anew while the change is out, from the stored contacts", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplyFence replies;
+        logIn("1001", "1", "李老师");
+        storeClasses(Json::array({classEntry(1, "一班", Json::array({member("1001", "李老师", "2")}))}));
+        auto gate = std::make_shared<ReplyGate>();
+        servers.gateway.onCommand("isOpenPhone", [gate](const ServerCall&) {
+            auto reply = ServerReply::encrypted({{"result", "1"}});
+            reply.gate = gate;
+            return reply;
+        });
+        const std::size_t callsBefore = gatewayCalls("isOpenPhone");
+        const auto tab = showTab();
+        const auto openOwnDetail = [&] {
+            if (c.fromStoredContacts) {
+                ContactDetailOpening::push(*tab, ContactDetailOpening::forContact(firstTeacherOf(*tab),
+                                                                                  sqliteADO::queryAllGroupFromDB(),
+                                                                                  std::nullopt));
+            } else {
+                EXPECT_TRUE(tab->tableView()->tapRow({0, 0}));
+            }
+            runPending();
+            return std::dynamic_pointer_cast<ContactDetailViewController>(navigation->topViewController());
+        };
+        auto detail = openOwnDetail();
+        ASSERT_TRUE(detail && detail->isOwnDetail());
+        ASSERT_FALSE(rowAt(*detail, 0)->publicSwitch->isOn());
+        ASSERT_TRUE(driver.tap(rowAt(*detail, 0)->publicSwitch));
+        ASSERT_TRUE(waitForGatewayCalls("isOpenPhone", callsBefore + 1));
+        navigation->popViewController(false);
+        runPending();
+        detail.reset();
+
+        if (c.reopenWhileOut) {
+            detail = openOwnDetail();
+            ASSERT_TRUE(detail);
+            const auto row = rowAt(*detail, 0);
+            EXPECT_FALSE(row->publicSwitch->isEnabled()) << "the change is under way";
+            driver.tap(row->publicSwitch);
+            runPending();
+        }
+        gate->open();
+        ASSERT_TRUE(replies.waitForEveryReply());
+        EXPECT_EQ(gatewayCalls("isOpenPhone"), callsBefore + 1) << "one change went out";
+        if (!c.reopenWhileOut) {
+            detail = openOwnDetail();
+            ASSERT_TRUE(detail);
+        }
+        const auto row = rowAt(*detail, 0);
+        EXPECT_TRUE(row->publicSwitch->isOn());
+        EXPECT_EQ(row->publicLable->text(), "已公开");
+        EXPECT_EQ(telText(*row), "向本班家长公开手机号\n\n13900000000");
+        EXPECT_TRUE(row->publicSwitch->isEnabled());
+        bool stored = false;
+        for (const auto& group : sqliteADO::queryAllGroupFromDB()) {
+            for (const auto& member : group->m_arrMember) {
+                stored = stored || (member->m_strId == "1034_1001" && member->m_isOpen_phone);
+            }
+        }
+        EXPECT_TRUE(stored) << "the contact tables hold what the server took";
+        navigation->popToRootViewController(false);
+        runPending();
+        AccountScope::end();
     }
 }
 

@@ -53,8 +53,8 @@ class ContactSearchTest : public ContactsFixture {
         if (expectedCalls > 0) {
             ASSERT_TRUE(waitForGatewayCalls("searchContacts", expectedCalls));
             ASSERT_TRUE(waitUntil([&] {
-                return !screen.searchResults.empty() ||
-                       screen.tipLabel()->text() == ContactSearchViewController::kNoResultTip;
+                // The search blanked the message: any text since is the reply's.
+                return !screen.searchResults.empty() || screen.tipLabel()->text() != " ";
             }));
         }
     }
@@ -102,7 +102,8 @@ TEST_F(ContactSearchTest, WithThePlanClosedNoRowOffersACall) {
     EXPECT_TRUE(rowAt(*screen, 0)->callButton()->isHidden());
 }
 
-TEST_F(ContactSearchTest, AnEmptyKeywordSendsNothingAndARefusalReadsAsNoResult) {
+// Only a good reply with no one says that nothing matches; a refusal says what the server answered.
+TEST_F(ContactSearchTest, AnEmptyKeywordSendsNothingAndOnlyAGoodReplySaysNothingMatches) {
     const auto screen = openSearch();
     search(*screen, "", 0);
     runPending();
@@ -111,6 +112,11 @@ TEST_F(ContactSearchTest, AnEmptyKeywordSendsNothingAndARefusalReadsAsNoResult) 
 
     answerOnGateway("searchContacts", {{"result", 0}, {"msg", "查询失败"}});
     search(*screen, "王", 1);
+    EXPECT_EQ(screen->tipLabel()->text(), "查询失败");
+    EXPECT_EQ(screen->tableView()->numberOfRows(0), 0);
+
+    answerOnGateway("searchContacts", {{"result", 1}, {"list", Json::array()}});
+    search(*screen, "李", 2);
     EXPECT_EQ(screen->tipLabel()->text(), ContactSearchViewController::kNoResultTip);
     EXPECT_EQ(screen->tableView()->numberOfRows(0), 0);
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -213,6 +214,62 @@ TEST(PagedListTest, ARemovalIsNotUndoneByAPageOnItsWay) {
         EXPECT_EQ(again->number(), 1) << "the server's list moved up by one";
         screen->success (*again)(Rows{"d2", "d3", "d4"});
         EXPECT_EQ(screen->list.rows(), (Rows{"d2", "d3", "d4"}));
+    }
+}
+
+// A removal moves the next page back one, so the page asked again repeats rows the list shows; anything that
+// arrived on top of the server's list meanwhile stands before them in that page. It is left for a pull-down
+// to show on top: the list keeps the server's order, and the pull-ups go on to older rows.
+TEST(PagedListTest, APageAskedAgainAfterARemovalAddsOnlyWhatFollowsTheLastRow) {
+    struct Case {
+        const char* name;
+        Rows shownPages;      // landed three at a time, the first from the top
+        std::string removed;  // the person deletes it, the server takes it
+        Rows arrivals;        // then these head the server's list
+        Rows afterOnePull;
+        Rows afterTwoPulls;
+    };
+    const std::vector<Case> cases = {
+        {"a removal, then an arrival", {"r1", "r2", "r3", "r4", "r5", "r6"}, "r2", {"a1"},
+         {"r1", "r3", "r4", "r5", "r6"}, {"r1", "r3", "r4", "r5", "r6", "r7", "r8", "r9"}},
+        {"the last row removed, then an arrival", {"r1", "r2", "r3"}, "r3", {"a1"},
+         {"r1", "r2"}, {"r1", "r2", "r4", "r5", "r6"}},
+        {"the first row removed, then two arrivals", {"r1", "r2", "r3"}, "r1", {"a2", "a1"},
+         {"r2", "r3"}, {"r2", "r3", "r4", "r5"}},
+        {"a removal alone", {"r1", "r2", "r3", "r4", "r5", "r6"}, "r1", {},
+         {"r2", "r3", "r4", "r5", "r6", "r7"}, {"r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9", "r10"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rows server;
+        for (int n = 1; n <= 12; ++n) {
+            server.push_back("r" + std::to_string(n));
+        }
+        const auto pageOf = [&server](int number) {
+            const auto start = std::min(server.size(), static_cast<std::size_t>(number - 1) * 3);
+            const auto end = std::min(server.size(), start + 3);
+            return Rows(server.begin() + static_cast<std::ptrdiff_t>(start),
+                        server.begin() + static_cast<std::ptrdiff_t>(end));
+        };
+        const auto screen = std::make_shared<PagedScreen>();
+        for (std::size_t landed = 0; landed < c.shownPages.size(); landed += 3) {
+            const auto page = screen->list.ask(landed == 0);
+            ASSERT_TRUE(page);
+            screen->success (*page)(pageOf(page->number()));
+        }
+        ASSERT_EQ(screen->list.rows(), c.shownPages);
+        std::erase(server, c.removed);
+        EXPECT_TRUE(screen->list.remove(c.removed));
+        server.insert(server.begin(), c.arrivals.begin(), c.arrivals.end());
+        for (const auto& expected : {c.afterOnePull, c.afterTwoPulls}) {
+            const auto next = screen->list.ask(false);
+            ASSERT_TRUE(next);
+            screen->success (*next)(pageOf(next->number()));
+            EXPECT_EQ(screen->list.rows(), expected);
+        }
+        const auto refresh = screen->list.ask(true);
+        screen->success (*refresh)(pageOf(1));
+        EXPECT_EQ(screen->list.rows(), pageOf(1)) << "the pull-down shows the arrivals on top";
     }
 }
 

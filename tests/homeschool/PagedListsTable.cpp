@@ -172,6 +172,15 @@ void PagedListsTest::pullDown(PagedListCase::Screen& screen) {
     screen.tableView()->_header()->beginRefreshing();
 }
 
+bool PagedListsTest::removeRow(PagedListCase::Screen& screen, const std::string& id) {
+    const auto& paged = GetParam();
+    paged.remove(*this, screen, id);
+    return waitUntil([&] {
+        const auto ids = paged.ids(screen);
+        return std::find(ids.begin(), ids.end(), id) == ids.end();
+    });
+}
+
 bool PagedListsTest::waitForPages(PagedListCase::Screen& screen, std::size_t pagesBefore, std::size_t more) {
     // A switch turns no indicator: its answer is in once the waiting view it showed is gone.
     return waitUntil([&] {

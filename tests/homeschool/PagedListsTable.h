@@ -130,6 +130,8 @@ class PagedListsTest : public HomeSchoolListFixture, public ::testing::WithParam
     static bool atRest(PagedListCase::Screen& screen);
     static void pullUp(PagedListCase::Screen& screen);
     static void pullDown(PagedListCase::Screen& screen);
+    // A person deletes the row with `id` and the server takes it: true once the list shows it no more.
+    bool removeRow(PagedListCase::Screen& screen, const std::string& id);
     // Waits until the server answered `pagesBefore + more` pages and the list is at rest.
     bool waitForPages(PagedListCase::Screen& screen, std::size_t pagesBefore, std::size_t more);
     // What the server was asked and whether the list's indicators turn, for a failure's message.

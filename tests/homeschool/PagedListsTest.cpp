@@ -308,6 +308,9 @@ TEST_P(PagedListsTest, ASwitchWhoseFirstPageFailsThenAPullUpShowsOnlyTheNewKey) 
     pullUp(*screen);
     ASSERT_TRUE(waitForPages(*screen, asked, 1)) << stateOf(*screen);
     ASSERT_EQ(paged.ids(*screen).size(), 2 * paged.pageSize);
+    auto& table = *screen->tableView();
+    table.setContentOffset({0, table.maximumContentOffset().y / 2});
+    ASSERT_GT(table.contentOffset().y, 0) << "scrolled down what the person leaves";
 
     pages.fail(paged.otherKey, true);
     asked = pages.keysAsked().size();
@@ -316,6 +319,7 @@ TEST_P(PagedListsTest, ASwitchWhoseFirstPageFailsThenAPullUpShowsOnlyTheNewKey) 
     driver->runPending();
     EXPECT_EQ(pages.keysAsked().back(), paged.otherKey);
     EXPECT_TRUE(paged.ids(*screen).empty()) << "none of the rows of what the person left";
+    EXPECT_LE(table.contentOffset().y, 0) << "the switched list shows its top";
 
     pages.fail(paged.otherKey, false);
     const auto other = serverRows(paged.otherKey);
@@ -367,11 +371,7 @@ TEST_P(PagedListsTest, ARowRemovedWhileARefreshIsOutDoesNotComeBack) {
     const auto asked = pages.keysAsked().size();
     pullDown(*screen);
     ASSERT_TRUE(waitUntil([&] { return pages.keysAsked().size() == asked + 1; }));
-    paged.remove(*this, *screen, removed);
-    ASSERT_TRUE(waitUntil([&] {
-        const auto ids = paged.ids(*screen);
-        return std::find(ids.begin(), ids.end(), removed) == ids.end();
-    })) << "the deletion the server took removes the row";
+    ASSERT_TRUE(removeRow(*screen, removed)) << "the deletion the server took removes the row";
     gate->open();
     ASSERT_TRUE(waitUntil([&] { return atRest(*screen); }));
     driver->runPending();
@@ -379,6 +379,47 @@ TEST_P(PagedListsTest, ARowRemovedWhileARefreshIsOutDoesNotComeBack) {
     EXPECT_EQ(std::find(shown.begin(), shown.end(), removed), shown.end())
         << "the late refresh brought it back";
     EXPECT_EQ(shown.size(), paged.pageSize - 1);
+}
+
+// A deletion moves the next page back one, so the pull-up asks again a page the list shows; a row that arrived
+// on top of the server's list meanwhile is in it. The pull-ups keep the server's order and go on to older
+// rows; the arrival is for the pull-down, on top, never for the foot.
+TEST_P(PagedListsTest, ADeletionThenAnArrivalThenAPullUpKeepTheServersOrder) {
+    const auto& paged = GetParam();
+    if (!paged.remove) {
+        GTEST_SKIP() << "this list deletes nothing";
+    }
+    auto screen = openWithFirstPage();
+    ASSERT_TRUE(screen);
+    const std::string removed = serverRows(paged.firstKey)[3];
+    ASSERT_TRUE(removeRow(*screen, removed)) << "the deletion the server took removes the row";
+    ASSERT_TRUE(waitUntil([&] { return atRest(*screen); }));
+    pages.putOnTop(paged.firstKey, "9001");
+    auto older = pages.rows(paged.firstKey);
+    std::erase(older, "9001");
+
+    // A pull-up may bring nothing new (the page asked again holds only rows shown and the arrival); the next
+    // one brings the page after it.
+    std::vector<std::string> shown;
+    for (int pull = 0; pull < 2 && shown.size() < 2 * paged.pageSize - 1; ++pull) {
+        const auto asked = pages.keysAsked().size();
+        pullUp(*screen);
+        ASSERT_TRUE(waitForPages(*screen, asked, 1)) << stateOf(*screen);
+        driver->runPending();
+        shown = paged.ids(*screen);
+        ASSERT_LE(shown.size(), older.size());
+        EXPECT_TRUE(std::equal(shown.begin(), shown.end(), older.begin()))
+            << "after pull-up " << pull + 1 << ": " << ::testing::PrintToString(shown);
+    }
+    EXPECT_GE(shown.size(), 2 * paged.pageSize - 1) << "the pull-ups went on to older rows";
+
+    const auto asked = pages.keysAsked().size();
+    pullDown(*screen);
+    ASSERT_TRUE(waitForPages(*screen, asked, 1)) << stateOf(*screen);
+    driver->runPending();
+    const auto refreshed = paged.ids(*screen);
+    ASSERT_FALSE(refreshed.empty());
+    EXPECT_EQ(refreshed.front(), "9001") << "the pull-down shows the arrival on top";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, PagedListsTest,

@@ -190,6 +190,36 @@ TEST_F(EditDetailViewControllerTest, AParentsClassIsSentAndTheChildsNewNameAnnou
     EXPECT_EQ(childNames, (std::vector<nlohmann::json>{{{"name", "李明明"}, {"id", "9001"}}}));
 }
 
+// The person leaves the editor before the server's answer, and the server takes the save: the child's new name
+// and the user's details are announced all the same, for the screens that show them.
+TEST_F(EditDetailViewControllerTest, ASaveTheServerTookIsAnnouncedAfterTheEditorWasLeft) {
+    std::vector<nlohmann::json> childNames;
+    auto token = os::NotificationCenter::defaultCenter().observe(
+        "UpdateChildName", [&](const os::Notification& note) { childNames.push_back(note.userInfo); });
+    int userInfoUpdates = 0;
+    auto infoToken = os::NotificationCenter::defaultCenter().observe(
+        "UPDATE_USERINFO", [&](const os::Notification&) { ++userInfoUpdates; });
+    nlohmann::json settings = kParentSettings;
+    settings["tel"] = "13900000000";
+    auto editor = openEditor("3", settings);
+    editText(*editor, {1, 2}, "李明明");
+    const auto gate = std::make_shared<ReplyGate>();
+    servers.gateway.onCommand("updateUserSettingNew", [gate](const ServerCall&) {
+        auto reply = ServerReply::encrypted({{"result", "1"}, {"msg", "保存成功"}});
+        reply.gate = gate;
+        return reply;
+    });
+    submit(*editor);
+    navigation->popViewController(false);
+    driver.runPending();
+    const std::weak_ptr<EditDetailViewController> left = editor;
+    editor.reset();
+    ASSERT_TRUE(left.expired()) << "nothing holds the editor left";
+    gate->open();
+    ASSERT_TRUE(waitUntil([&] { return userInfoUpdates == 1; }));
+    EXPECT_EQ(childNames, (std::vector<nlohmann::json>{{{"name", "李明明"}, {"id", "9001"}}}));
+}
+
 TEST_F(EditDetailViewControllerTest, AMissingPhoneIsBoundElsewhereAndMarkedRedUntilThen) {
     const auto editor = openEditor("3", kParentSettings);
     ASSERT_TRUE(editor->arrData()[0][1].keyCanEdit);
