@@ -24,13 +24,18 @@ std::shared_ptr<IMServerManager>& imServerManagerInstance() {
     return instance;
 }
 
-IMServerManagerInterface& imServerManagerInterface() { return IMServerManager::sharedInstance(); }
+IMServerManagerInterface& imServerManagerInterface() {
+    return IMServerManager::sharedInstance();
+}
 
 const char* imServerManagerReachabilityText(const net::NetworkState& state) {
     switch (state.status) {
-        case net::NetworkStatus::WiFi: return "ReachableViaWiFi";
-        case net::NetworkStatus::Cellular: return "ReachableViaWWAN";
-        case net::NetworkStatus::None: break;
+        case net::NetworkStatus::WiFi:
+            return "ReachableViaWiFi";
+        case net::NetworkStatus::Cellular:
+            return "ReachableViaWWAN";
+        case net::NetworkStatus::None:
+            break;
     }
     return "NotReachable";
 }
@@ -46,7 +51,9 @@ IMServerManager& IMServerManager::sharedInstance() {
     return *instance;
 }
 
-void IMServerManager::install() { IMServerManagerInterface::installSharedInstance(&imServerManagerInterface); }
+void IMServerManager::install() {
+    IMServerManagerInterface::installSharedInstance(&imServerManagerInterface);
+}
 
 void IMServerManager::resetSharedInstanceForTesting(std::shared_ptr<halyard::VYImKit> kit) {
     auto& instance = imServerManagerInstance();
@@ -101,9 +108,13 @@ void IMServerManager::start() {
     });
 }
 
-bool IMServerManager::isChatWanted() const { return chatAccount_ && chatAccount_->isCurrent(); }
+bool IMServerManager::isChatWanted() const {
+    return chatAccount_ && chatAccount_->isCurrent();
+}
 
-bool IMServerManager::needsLogin() const { return isChatWanted() && !isLogined_ && !isTryLogin_; }
+bool IMServerManager::needsLogin() const {
+    return isChatWanted() && !isLogined_ && !isTryLogin_;
+}
 
 bool IMServerManager::isChatDisconnected() const {
     return isChatWanted() && !(isLogined_ && isBrokerConnected_);
@@ -279,8 +290,13 @@ void IMServerManager::didConnect(int code) {
         return;
     }
     if (code == kConnackRefusedElsewhere) {
+        // Told only while the account that logged in to chat is the one open: a refusal of a chat login
+        // that an account ended before it landed says nothing about whoever is logged in now.
+        const bool forTheOpenAccount = isChatWanted();
         logoutFromIMServer();
-        os::NotificationCenter::defaultCenter().post("KEY_RELOGIN_ACCOUNT_USED");
+        if (forTheOpenAccount) {
+            os::NotificationCenter::defaultCenter().post("KEY_RELOGIN_ACCOUNT_USED");
+        }
     }
     isLogined_ = false;
     // The session does not try a refused connection again by itself: a new login does.
@@ -289,7 +305,9 @@ void IMServerManager::didConnect(int code) {
 }
 
 // The session connects again by itself, and tells the acceptance through didConnect.
-void IMServerManager::didDisConnect(int /*code*/) { setBrokerConnected(false); }
+void IMServerManager::didDisConnect(int /*code*/) {
+    setBrokerConnected(false);
+}
 
 void IMServerManager::setIMDelegate(const std::shared_ptr<IMServerManagerDelegate>& delegate) {
     delegate_ = delegate;

@@ -3,6 +3,7 @@
 #include "contacts/ContactViewController.h"
 
 #include "contacts/ServicePlanGateView.h"
+#include "foundation/AccountScope.h"
 #include "foundation/LoginUserUtil.h"
 #include "platform/os/Dispatch.h"
 #include "platform/os/UserDefaults.h"
@@ -37,8 +38,9 @@ std::vector<std::string> contactTabIndexTitles() {
 }  // namespace
 
 ContactViewController::ContactViewController()
-    : SpeRefreshAndLoadViewController(initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
-          ui::TableViewStyle::Plain, true, false, true)) {}
+    : SpeRefreshAndLoadViewController(
+          initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
+              ui::TableViewStyle::Plain, true, false, true)) {}
 
 ContactViewController::ContactViewController(Options options)
     : SpeRefreshAndLoadViewController(std::move(options)) {}
@@ -112,7 +114,8 @@ void ContactViewController::viewDidLoad() {
     titleLabel->setFont(ui::Font::boldSystem(20));
     setTitle(kTitle);
     removeBackBtn();
-    // The bar's right end is the "更多" button's: the base's gear, which does nothing here, would lie under it.
+    // The bar's right end is the "更多" button's: the base's gear, which does nothing here, would lie under
+    // it.
     m_rightBtn->setHidden(true);
     m_currentIndex = 0;
     m_arrIndexTitle = contactTabIndexTitles();
@@ -141,11 +144,11 @@ void ContactViewController::viewDidAppear(bool animated) {
     }
     needRefresh = false;
     const std::weak_ptr<ContactViewController> weak = selfAs(this);
-    os::dispatch_after(kRefreshDelay, [weak] {
+    os::dispatch_after(kRefreshDelay, AccountScope::current().bind([weak] {
         if (const auto screen = weak.lock()) {
             screen->requestData(true);
         }
-    });
+    }));
 }
 
 void ContactViewController::viewDidDisappear(bool animated) {

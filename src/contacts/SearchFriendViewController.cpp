@@ -3,6 +3,7 @@
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "api/RequestFailureTip.h"
+#include "foundation/AccountScope.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "platform/os/Dispatch.h"
 #include "platform/ui/Application.h"
@@ -27,8 +28,9 @@ const ui::Color kSearchFriendBackground = ui::Color::rgb(241, 240, 240);
 SearchFriendViewController::SearchFriendViewController() : SearchFriendViewController(false) {}
 
 SearchFriendViewController::SearchFriendViewController(bool confirmFriends)
-    : SpeRefreshAndLoadViewController(initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
-          ui::TableViewStyle::Plain, confirmFriends, false, false)),
+    : SpeRefreshAndLoadViewController(
+          initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
+              ui::TableViewStyle::Plain, confirmFriends, false, false)),
       m_isConfirmFriends(confirmFriends) {}
 
 std::shared_ptr<SearchFriendViewController> SearchFriendViewController::initWithConfirmFriend() {
@@ -217,11 +219,11 @@ void SearchFriendViewController::addFriend(const nlohmann::json& row) {
                 return;
             }
             screen->showTip(replyTipText(reply, "desc"));
-            os::dispatch_after(kAddFriendRefreshDelay, [weak] {
+            os::dispatch_after(kAddFriendRefreshDelay, AccountScope::current().bind([weak] {
                 if (const auto later = weak.lock()) {
                     later->addFriendSuccessRequestData();
                 }
-            });
+            }));
         },
         [weak](const ApiOperationPtr&, const ApiError& error) {
             if (const auto screen = weak.lock()) {
@@ -260,7 +262,7 @@ int SearchFriendViewController::numberOfRows(ui::TableView&, int) {
 }
 
 std::shared_ptr<ui::TableViewCell> SearchFriendViewController::cellForRow(ui::TableView& table,
-                                                                           const ui::IndexPath& indexPath) {
+                                                                          const ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<SearchFriendTableViewCell>(
         table.dequeueReusableCell(SearchFriendTableViewCell::kReuseIdentifier));
     if (!cell) {

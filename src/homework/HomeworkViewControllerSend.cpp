@@ -5,6 +5,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "foundation/AccountScope.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/Utf16.h"
 #include "foundation/sqliteADO.h"
@@ -70,7 +71,8 @@ void HomeworkViewController::startSendChecks() {
     if (homeworkContent) {
         homeworkContent->resignFirstResponder();
     }
-    std::vector<ui::ImagePtr> photos = imageContView ? imageContView->imageArr() : std::vector<ui::ImagePtr>();
+    std::vector<ui::ImagePtr> photos =
+        imageContView ? imageContView->imageArr() : std::vector<ui::ImagePtr>();
     std::erase_if(photos, [](const ui::ImagePtr& photo) {
         return !photo || photo->name() == ImageContentView::kAddImageName;
     });
@@ -211,7 +213,8 @@ void HomeworkViewController::postSendMessageRequest() {
                     sqliteADO::saveHomeAndSchoolSendInfo(*record);
                     transaction.commit();
                 }
-                os::dispatch_after(kLeaveDelay, [self] { self->sendMessageSuccess(); });
+                os::dispatch_after(kLeaveDelay,
+                                   AccountScope::current().bind([self] { self->sendMessageSuccess(); }));
             },
             [self](const ApiOperationPtr&, const ApiError&) { self->failSend(kRequestFailed); });
 }

@@ -4,6 +4,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "foundation/AccountScope.h"
 #include "foundation/Utf16.h"
 #include "platform/os/RunLoop.h"
 #include "platform/ui/Button.h"
@@ -57,7 +58,8 @@ void FeedbackViewController::viewDidLoad() {
     input_->setTextViewDelegate(std::weak_ptr<ui::TextViewDelegate>(selfAs(this)));
     inputBg_->addSubview(input_);
 
-    auto send = ui::make<ui::Button>(ui::Rect{kFeedbackMargin, inputBg_->frame().maxY() + kFeedbackMargin, width, 34});
+    auto send = ui::make<ui::Button>(
+        ui::Rect{kFeedbackMargin, inputBg_->frame().maxY() + kFeedbackMargin, width, 34});
     send->setTitle("立即提交");
     send->setBackgroundImage(ui::Image::named("loginBtnBg@2x"));
     send->setCornerRadius(5);
@@ -99,8 +101,9 @@ bool FeedbackViewController::shouldChangeText(ui::TextView& textView, ui::TextRa
         return true;
     }
     const std::size_t room = kLimit > kept ? kLimit - kept : 0;
-    const std::u16string fitting =
-        room == 0 || replacement == "\n" ? std::u16string() : Utf16::fromUtf8(Utf16::prefix(replacement, room));
+    const std::u16string fitting = room == 0 || replacement == "\n"
+                                       ? std::u16string()
+                                       : Utf16::fromUtf8(Utf16::prefix(replacement, room));
     if (fitting.empty()) {
         showCounter(current.size());
         return false;
@@ -140,11 +143,11 @@ void FeedbackViewController::sendBtnClicked(ui::Control& /*sender*/) {
                 return;
             }
             screen->showTip("提交反馈成功");
-            os::dispatch_after(kLeaveDelay, [weak] {
+            os::dispatch_after(kLeaveDelay, AccountScope::current().bind([weak] {
                 if (const auto leaving = weak.lock()) {
                     leaving->backBtnClicked();
                 }
-            });
+            }));
         },
         [weak](const ApiOperationPtr&, const ApiError&) {
             if (const auto screen = weak.lock()) {

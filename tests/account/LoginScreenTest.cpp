@@ -31,6 +31,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageCatalog.h"
 #include "platform/ui/Indicators.h"
@@ -325,11 +326,15 @@ TEST_F(LoginScreenTest, TheLastPagesStartButtonOpensALoginScreenThatSkipsTheIntr
     auto first = launch();
     auto pages = std::dynamic_pointer_cast<NewFeatureViewController>(navigation->topViewController());
     ASSERT_TRUE(pages);
-    // The page dots lie over the button's middle: the user presses its left end.
-    auto start = std::dynamic_pointer_cast<ui::Button>(driver.findByPath("startBtn"));
-    ASSERT_TRUE(start);
-    start->touchDown({5, 20});
-    start->touchUp({5, 20});
+    // On the last page: the button is found by the name a screen reader says, and a finger on its middle,
+    // where the page dots lie over it, reaches it.
+    pages->scroller()->setContentOffset({ui::Screen::main().width() * 2, 0});
+    ui::Finger finger(driver.window());
+    const auto start = finger.finder().findByText("开始使用");
+    ASSERT_TRUE(start) << driver.dump();
+    EXPECT_EQ(start, driver.findByPath("startBtn"));
+    EXPECT_TRUE(finger.finder().reachable(start));
+    ASSERT_TRUE(finger.tap(start));
 
     auto next = std::dynamic_pointer_cast<LoginNewController>(navigation->topViewController());
     ASSERT_TRUE(next);

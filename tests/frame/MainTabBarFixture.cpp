@@ -2,6 +2,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "campaigns/MainEventManager.h"
+#include "foundation/AccountScope.h"
 #include "foundation/GlobalData.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SqliteDataManager.h"
@@ -32,6 +33,8 @@ TabRootChatStandIn* installedTabRootChat = nullptr;
 
 void MainTabBarFixture::SetUp() {
     UiFixture::SetUp();
+    // As a fresh run: nobody is logged in until a test logs someone in.
+    AccountScope::end();
     config_.emplace(servers.configPatch());
     HttpConnctionManager::resetForTesting();
     SqliteDataManager::resetSharedInstance();
