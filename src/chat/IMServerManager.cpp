@@ -24,18 +24,13 @@ std::shared_ptr<IMServerManager>& imServerManagerInstance() {
     return instance;
 }
 
-IMServerManagerInterface& imServerManagerInterface() {
-    return IMServerManager::sharedInstance();
-}
+IMServerManagerInterface& imServerManagerInterface() { return IMServerManager::sharedInstance(); }
 
 const char* imServerManagerReachabilityText(const net::NetworkState& state) {
     switch (state.status) {
-        case net::NetworkStatus::WiFi:
-            return "ReachableViaWiFi";
-        case net::NetworkStatus::Cellular:
-            return "ReachableViaWWAN";
-        case net::NetworkStatus::None:
-            break;
+        case net::NetworkStatus::WiFi: return "ReachableViaWiFi";
+        case net::NetworkStatus::Cellular: return "ReachableViaWWAN";
+        case net::NetworkStatus::None: break;
     }
     return "NotReachable";
 }
@@ -51,9 +46,7 @@ IMServerManager& IMServerManager::sharedInstance() {
     return *instance;
 }
 
-void IMServerManager::install() {
-    IMServerManagerInterface::installSharedInstance(&imServerManagerInterface);
-}
+void IMServerManager::install() { IMServerManagerInterface::installSharedInstance(&imServerManagerInterface); }
 
 void IMServerManager::resetSharedInstanceForTesting(std::shared_ptr<halyard::VYImKit> kit) {
     auto& instance = imServerManagerInstance();
@@ -108,13 +101,9 @@ void IMServerManager::start() {
     });
 }
 
-bool IMServerManager::isChatWanted() const {
-    return chatAccount_ && chatAccount_->isCurrent();
-}
+bool IMServerManager::isChatWanted() const { return chatAccount_ && chatAccount_->isCurrent(); }
 
-bool IMServerManager::needsLogin() const {
-    return isChatWanted() && !isLogined_ && !isTryLogin_;
-}
+bool IMServerManager::needsLogin() const { return isChatWanted() && !isLogined_ && !isTryLogin_; }
 
 bool IMServerManager::isChatDisconnected() const {
     return isChatWanted() && !(isLogined_ && isBrokerConnected_);
@@ -305,9 +294,7 @@ void IMServerManager::didConnect(int code) {
 }
 
 // The session connects again by itself, and tells the acceptance through didConnect.
-void IMServerManager::didDisConnect(int /*code*/) {
-    setBrokerConnected(false);
-}
+void IMServerManager::didDisConnect(int /*code*/) { setBrokerConnected(false); }
 
 void IMServerManager::setIMDelegate(const std::shared_ptr<IMServerManagerDelegate>& delegate) {
     delegate_ = delegate;

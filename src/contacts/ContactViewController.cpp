@@ -38,9 +38,8 @@ std::vector<std::string> contactTabIndexTitles() {
 }  // namespace
 
 ContactViewController::ContactViewController()
-    : SpeRefreshAndLoadViewController(
-          initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
-              ui::TableViewStyle::Plain, true, false, true)) {}
+    : SpeRefreshAndLoadViewController(initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
+          ui::TableViewStyle::Plain, true, false, true)) {}
 
 ContactViewController::ContactViewController(Options options)
     : SpeRefreshAndLoadViewController(std::move(options)) {}
@@ -114,8 +113,7 @@ void ContactViewController::viewDidLoad() {
     titleLabel->setFont(ui::Font::boldSystem(20));
     setTitle(kTitle);
     removeBackBtn();
-    // The bar's right end is the "更多" button's: the base's gear, which does nothing here, would lie under
-    // it.
+    // The bar's right end is the "更多" button's: the base's gear, which does nothing here, would lie under it.
     m_rightBtn->setHidden(true);
     m_currentIndex = 0;
     m_arrIndexTitle = contactTabIndexTitles();

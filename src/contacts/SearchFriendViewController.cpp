@@ -28,9 +28,8 @@ const ui::Color kSearchFriendBackground = ui::Color::rgb(241, 240, 240);
 SearchFriendViewController::SearchFriendViewController() : SearchFriendViewController(false) {}
 
 SearchFriendViewController::SearchFriendViewController(bool confirmFriends)
-    : SpeRefreshAndLoadViewController(
-          initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
-              ui::TableViewStyle::Plain, confirmFriends, false, false)),
+    : SpeRefreshAndLoadViewController(initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
+          ui::TableViewStyle::Plain, confirmFriends, false, false)),
       m_isConfirmFriends(confirmFriends) {}
 
 std::shared_ptr<SearchFriendViewController> SearchFriendViewController::initWithConfirmFriend() {
@@ -262,7 +261,7 @@ int SearchFriendViewController::numberOfRows(ui::TableView&, int) {
 }
 
 std::shared_ptr<ui::TableViewCell> SearchFriendViewController::cellForRow(ui::TableView& table,
-                                                                          const ui::IndexPath& indexPath) {
+                                                                           const ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<SearchFriendTableViewCell>(
         table.dequeueReusableCell(SearchFriendTableViewCell::kReuseIdentifier));
     if (!cell) {

@@ -10,9 +10,9 @@ namespace lumesca {
 // The account a request was asked for, or a shared value written for. Each login and each logout on this
 // phone starts a new scope. A reply is kept with the scope it was asked in and dropped once that account
 // has left (the API client, the document library's client and the app's picture downloads do this for
-// every request, and the chat kit for its own login session, so no callback has to), and a value screens
-// share, kept with the scope that wrote it, reads as empty from then on: what an account leaves behind is cut
-// when it leaves, not when its server answers. Main thread only.
+// every request, and the chat kit for its own login session, so no callback has to), and a value screens share, kept with the scope that wrote it,
+// reads as empty from then on: what an account leaves behind is cut when it leaves, not when its server
+// answers. Main thread only.
 class AccountScope {
   public:
     // The scope of the account logged in now.

@@ -71,8 +71,7 @@ void HomeworkViewController::startSendChecks() {
     if (homeworkContent) {
         homeworkContent->resignFirstResponder();
     }
-    std::vector<ui::ImagePtr> photos =
-        imageContView ? imageContView->imageArr() : std::vector<ui::ImagePtr>();
+    std::vector<ui::ImagePtr> photos = imageContView ? imageContView->imageArr() : std::vector<ui::ImagePtr>();
     std::erase_if(photos, [](const ui::ImagePtr& photo) {
         return !photo || photo->name() == ImageContentView::kAddImageName;
     });

@@ -58,8 +58,7 @@ void FeedbackViewController::viewDidLoad() {
     input_->setTextViewDelegate(std::weak_ptr<ui::TextViewDelegate>(selfAs(this)));
     inputBg_->addSubview(input_);
 
-    auto send = ui::make<ui::Button>(
-        ui::Rect{kFeedbackMargin, inputBg_->frame().maxY() + kFeedbackMargin, width, 34});
+    auto send = ui::make<ui::Button>(ui::Rect{kFeedbackMargin, inputBg_->frame().maxY() + kFeedbackMargin, width, 34});
     send->setTitle("立即提交");
     send->setBackgroundImage(ui::Image::named("loginBtnBg@2x"));
     send->setCornerRadius(5);
@@ -101,9 +100,8 @@ bool FeedbackViewController::shouldChangeText(ui::TextView& textView, ui::TextRa
         return true;
     }
     const std::size_t room = kLimit > kept ? kLimit - kept : 0;
-    const std::u16string fitting = room == 0 || replacement == "\n"
-                                       ? std::u16string()
-                                       : Utf16::fromUtf8(Utf16::prefix(replacement, room));
+    const std::u16string fitting =
+        room == 0 || replacement == "\n" ? std::u16string() : Utf16::fromUtf8(Utf16::prefix(replacement, room));
     if (fitting.empty()) {
         showCounter(current.size());
         return false;

@@ -62,8 +62,8 @@ void AccountGatewayFixture::logInThroughTheServer(const std::string& account, co
                                    {"userType", 3},
                                    {"userName", "李四"},
                                    {"studentData", nlohmann::json::array()}}}});
-    const auto manager =
-        LoginManager::parsingWithDictionary({{"result", "1"}, {"parent_statu", "1"}, {"user_role", "3"}});
+    const auto manager = LoginManager::parsingWithDictionary(
+        {{"result", "1"}, {"parent_statu", "1"}, {"user_role", "3"}});
     // Shared with the completion, which outlives this call when the login never ends.
     const auto succeeded = std::make_shared<std::optional<bool>>();
     manager->startLoginWithAccount_password_login_type_loginCompletion(

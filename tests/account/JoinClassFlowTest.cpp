@@ -282,8 +282,9 @@ TEST_F(JoinClassFlowTest, WithoutAnAccountOfItsOwnTheSecondParentStepsSendTheLog
 }
 
 // What an earlier flow of the run left in the joining record is not the number of whoever logged in since.
-class SecondParentAfterAnEarlierFlowTest : public JoinClassFlowTest,
-                                           public ::testing::WithParamInterface<test::EarlierFlow> {};
+class SecondParentAfterAnEarlierFlowTest
+    : public JoinClassFlowTest,
+      public ::testing::WithParamInterface<test::EarlierFlow> {};
 
 TEST_P(SecondParentAfterAnEarlierFlowTest, TheSecondParentStepsSendTheAccountLoggedInSince) {
     constexpr const char* kSwitchedAccount = "13600000006";

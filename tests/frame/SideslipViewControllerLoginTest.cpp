@@ -188,21 +188,19 @@ TEST_F(SideslipViewControllerLoginTest, AClassListLostAtLoginStillBringsThePlanN
             auto reply = ServerReply::encrypted(
                 {{"result", "1"},
                  {"has_shortdn", "1"},
-                 {"list", nlohmann::json::array(
-                              {{{"classid", 31},
-                                {"name", "一年级1班"},
-                                {"role", "1"},
-                                {"memberlist", nlohmann::json::array({{{"userid", "5001"},
-                                                                       {"name", "王老师"},
-                                                                       {"type", "2"},
-                                                                       {"role", "2"},
-                                                                       {"dn", "13800000001"}}})}}})}});
+                 {"list", nlohmann::json::array({{{"classid", 31},
+                                                  {"name", "一年级1班"},
+                                                  {"role", "1"},
+                                                  {"memberlist", nlohmann::json::array({{{"userid", "5001"},
+                                                                                         {"name", "王老师"},
+                                                                                         {"type", "2"},
+                                                                                         {"role", "2"},
+                                                                                         {"dn", "13800000001"}}})}}})}});
             reply.gate = classListGate;
             return reply;
         });
         const auto planPages = [this] {
-            return made("LatticeContentTipViewController").size() +
-                   made("LatticeContentInfoViewController").size();
+            return made("LatticeContentTipViewController").size() + made("LatticeContentInfoViewController").size();
         };
         const auto pagesBefore = planPages();
         const auto eventRequests = gatewayCalls("getEvensNew");
@@ -230,8 +228,7 @@ TEST_F(SideslipViewControllerLoginTest, AClassListLostAtLoginStillBringsThePlanN
             classListGate->open();
             ASSERT_TRUE(waitUntil([] { return LoginUserUtil::LatticeStatus().has_value(); }));
             runPending();
-            EXPECT_EQ(mainStack->topViewController(), detail)
-                << "nothing is pushed over the screen she opened";
+            EXPECT_EQ(mainStack->topViewController(), detail) << "nothing is pushed over the screen she opened";
             EXPECT_EQ(planPages(), pagesBefore);
             mainStack->popViewController(false);
             runPending();
