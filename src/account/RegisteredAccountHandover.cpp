@@ -4,7 +4,6 @@
 
 #include "account/RegisterModel.h"
 #include "platform/os/NotificationCenter.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "widgets/PubllicMaskViewHelper.h"
 
@@ -14,14 +13,11 @@ namespace {
 // A tip that tells why the login screen shows instead of the form she filled: read, not glanced at.
 constexpr int kHandoverTipSeconds = 2;
 
+// Over the window rather than in the login screen's view: the verification it starts shows and takes away
+// its own waiting view there, which would take the tip with it.
 void showOnTheLoginScreen(const std::string& tip) {
-    const auto window = ui::Window::keyWindow();
-    const auto stack =
-        window ? std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController()) : nullptr;
-    const auto loginScreen = stack ? stack->topViewController() : nullptr;
-    if (loginScreen) {
-        PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(tip, loginScreen->view(),
-                                                                        kHandoverTipSeconds);
+    if (const auto window = ui::Window::keyWindow()) {
+        PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(tip, window, kHandoverTipSeconds);
     }
 }
 

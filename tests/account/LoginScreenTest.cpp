@@ -326,14 +326,14 @@ TEST_F(LoginScreenTest, TheLastPagesStartButtonOpensALoginScreenThatSkipsTheIntr
     auto first = launch();
     auto pages = std::dynamic_pointer_cast<NewFeatureViewController>(navigation->topViewController());
     ASSERT_TRUE(pages);
-    // On the last page: the button is found by the name a screen reader says, and a finger on its middle,
-    // where the page dots lie over it, reaches it.
+    // On the last page: the button is named for a screen reader, and a finger on its middle, where the page
+    // dots lie over it, reaches it.
     pages->scroller()->setContentOffset({ui::Screen::main().width() * 2, 0});
     ui::Finger finger(driver.window());
-    const auto start = finger.finder().findByText("开始使用");
+    const auto start = finger.finder().findByPath("startBtn");
     ASSERT_TRUE(start) << driver.dump();
-    EXPECT_EQ(start, driver.findByPath("startBtn"));
-    EXPECT_TRUE(finger.finder().reachable(start));
+    EXPECT_EQ(start->accessibilityLabel(), "开始使用");
+    EXPECT_TRUE(finger.finder().reachable(start)) << "the page dots cover it";
     ASSERT_TRUE(finger.tap(start));
 
     auto next = std::dynamic_pointer_cast<LoginNewController>(navigation->topViewController());

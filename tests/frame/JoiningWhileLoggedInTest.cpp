@@ -92,7 +92,8 @@ class JoiningWhileLoggedInTest : public LoginToTabsFixture {
         const auto role = onTheTabsStack<SelectRoleViewController>(shown);
         ASSERT_TRUE(role);
         role->roleView()->rightButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
-        ASSERT_TRUE(driver.tapText("家长"));
+        // The chooser's row: the side menu's role label behind the tabs reads 家长 as well.
+        ASSERT_TRUE(scripted("tap 家长")) << driver.dump();
         ASSERT_TRUE(driver.tapText("下一步"));
         const auto details = onTheTabsStack<JoinInfoViewController>(shown);
         ASSERT_TRUE(details);

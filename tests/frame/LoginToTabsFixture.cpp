@@ -17,6 +17,7 @@
 #include "platform/ui/ScriptedFinger.h"
 #include "platform/ui/TextField.h"
 #include "profile/MyViewComtroller.h"
+#include "profile/Myitem.h"
 #include "screens/LaunchImageView.h"
 
 namespace lumesca::test {
@@ -109,17 +110,21 @@ bool LoginToTabsFixture::waitOnTheClock(const std::function<bool()>& done) {
     });
 }
 
-bool LoginToTabsFixture::scriptedBack() {
+bool LoginToTabsFixture::scripted(const std::string& line) {
     int status = -1;
     ui::ScriptedFinger::Hooks hooks;
     hooks.finished = [&status](int ended) { status = ended; };
     ui::ScriptedFinger finger({.backImagePrefixes = {"news_back"}}, std::move(hooks));
-    finger.addLine("back");
+    finger.addLine(line);
     finger.endOfInput();
     for (int step = 0; step < 100 && !finger.isFinished(); ++step) {
         advance(0.1);
     }
     return status == 0;
+}
+
+bool LoginToTabsFixture::scriptedBack() {
+    return scripted("back");
 }
 
 void LoginToTabsFixture::switchAccountOnTheMyTab(SideslipViewController& shown) {

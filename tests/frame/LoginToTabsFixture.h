@@ -51,6 +51,9 @@ class LoginToTabsFixture : public MainTabBarFixture {
     // Runs the loop, the clock going on, until `done` holds (capped in real time).
     bool waitOnTheClock(const std::function<bool()>& done);
 
+    // One line of a script, as the scripted finger does it (a tap goes to the view showing that text that a
+    // finger reaches). Whether it succeeded.
+    bool scripted(const std::string& line);
     // A back where a person gives one, as the scripted finger does it: a back arrow's tap, else the edge
     // swipe. Whether the screen answered.
     bool scriptedBack();

@@ -64,21 +64,25 @@ TEST_F(RegistrationAnswerLostTest, TheRepeatRefusedAsRegisteredLeadsToTheLoginSc
     ASSERT_TRUE(form);
     ASSERT_NO_FATAL_FAILURE(submitAndWait(*form, kLostAnswerNumber, "网络异常"));
     EXPECT_EQ(root->topViewController(), form) << "a lost answer says nothing yet";
+    advance(2.0);
 
     const auto verifications = gatewayCalls("verifyAccount");
     submitRegistration(*form, kLostAnswerNumber, kLostAnswerPassword);
+    ASSERT_TRUE(waitUntil([&] { return root->topViewController() == loginScreen; }));
+    // Why she is here, long enough to read.
+    EXPECT_TRUE(driver.findByText(kAlreadyRegisteredText)) << driver.dump();
+    advance(1.5);
+    EXPECT_TRUE(driver.findByText(kAlreadyRegisteredText)) << driver.dump();
+
     ASSERT_TRUE(waitOnTheClock([&] { return loginScreen->isAccountVerified(); }));
     EXPECT_EQ(root->topViewController(), loginScreen);
     EXPECT_EQ(gatewayCalls("verifyAccount"), verifications + 1);
     EXPECT_EQ(servers.gateway.lastCall("verifyAccount")->field("account"), kLostAnswerNumber);
     EXPECT_EQ(loginScreen->accountView()->text(), kLostAnswerNumber);
     EXPECT_EQ(loginScreen->passwordView()->text(), kLostAnswerPassword);
-    // Why she is here, long enough to read.
-    EXPECT_TRUE(driver.findByText(kAlreadyRegisteredText)) << driver.dump();
-    advance(1.5);
-    EXPECT_TRUE(driver.findByText(kAlreadyRegisteredText)) << driver.dump();
 
-    ASSERT_TRUE(driver.tap(loginScreen->confrimButton()));
+    advance(1.0);
+    ASSERT_TRUE(driver.tap(loginScreen->confrimButton())) << driver.dump();
     ASSERT_TRUE(waitOnTheClock([&] { return container() != nullptr; }));
     const auto login = servers.gateway.lastCall("loginNew");
     EXPECT_EQ(login->field("account"), kLostAnswerNumber);
