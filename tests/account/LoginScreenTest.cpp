@@ -96,6 +96,8 @@ class LoginScreenTest : public LoginFixture {
 
     // The login screen as the launch makes it: the root of a navigation stack in the key window.
     std::shared_ptr<LoginNewController> launch() {
+        // A launch starts with nobody logged in.
+        AccountScope::end();
         auto screen = ui::ClassRegistry::shared().create<LoginNewController>("LoginNewController");
         EXPECT_TRUE(screen);
         navigation = ui::make<ui::NavigationController>(screen);
@@ -709,11 +711,12 @@ TEST_F(LoginScreenTest, TheJoiningRecordFillsTheFormAfterARegistrationOrAPasswor
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         RegisterModel::resetForTesting();
+        auto screen = launchPastSplash();
+        // The flow fills the record right before it tells the login screen.
         auto& model = RegisterModel::shared();
         model.setAccount("13800000001");
         model.setPassword("fresh-pw1");
         model.setModelClass(test.flow);
-        auto screen = launchPastSplash();
         ASSERT_TRUE(driver.type(screen->accountView()->textField(), test.accountBefore));
         // Only the verifications count: the previous case's login may still be finishing its other requests.
         const auto verifications = [&] {

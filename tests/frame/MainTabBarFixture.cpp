@@ -33,8 +33,10 @@ TabRootChatStandIn* installedTabRootChat = nullptr;
 
 void MainTabBarFixture::SetUp() {
     UiFixture::SetUp();
-    // As a fresh run: nobody is logged in until a test logs someone in.
+    // As a fresh run: nobody is logged in until a test logs someone in. That end is the earlier test's, not
+    // one the chat stand-in counts for this one.
     AccountScope::end();
+    chat->logouts = 0;
     config_.emplace(servers.configPatch());
     HttpConnctionManager::resetForTesting();
     SqliteDataManager::resetSharedInstance();
