@@ -10,7 +10,6 @@
 #include "account/LoginButton.h"
 #include "account/LoginNewController.h"
 #include "account/LoginTextView.h"
-#include "account/RegisterModel.h"
 #include "account/SelectRoleViewController.h"
 #include "account/SmsCodeViewController.h"
 #include "foundation/AccountScope.h"
@@ -37,16 +36,11 @@ class JoiningWhileLoggedInTest : public LoginToTabsFixture {
   protected:
     void SetUp() override {
         LoginToTabsFixture::SetUp();
-        RegisterModel::resetForTesting();
         answerOnGateway("registerNew", {{"result", "1"}});
         answerOnGateway("verifyClassCode", {{"result", "1"}, {"clazz", "一年级1班"}, {"grade", "1"}});
         answerOnGateway(
             "getItemInfoList",
             {{"result", "1"}, {"list", nlohmann::json::array({{{"id", "11"}, {"name", "父亲"}}})}});
-    }
-    void TearDown() override {
-        RegisterModel::resetForTesting();
-        LoginToTabsFixture::TearDown();
     }
 
     // On the login screen: a registration, then 暂不 on the plan offered. Ends on the login screen, which

@@ -7,6 +7,7 @@
 #include "account/LoginButton.h"
 #include "account/LoginNewController.h"
 #include "account/LoginTextView.h"
+#include "account/RegisterModel.h"
 #include "account/RegisterNewController.h"
 #include "foundation/LoginUserUtil.h"
 #include "frame/SideslipViewController.h"
@@ -21,6 +22,16 @@
 #include "screens/LaunchImageView.h"
 
 namespace lumesca::test {
+
+void LoginToTabsFixture::SetUp() {
+    MainTabBarFixture::SetUp();
+    RegisterModel::resetForTesting();
+}
+
+void LoginToTabsFixture::TearDown() {
+    RegisterModel::resetForTesting();
+    MainTabBarFixture::TearDown();
+}
 
 void LoginToTabsFixture::answerLogin(const LoginRole& role, const std::string& token,
                                      const std::string& userId, const std::string& userName) {

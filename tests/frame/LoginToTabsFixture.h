@@ -25,9 +25,13 @@ inline constexpr LoginRole kSideslipLoginTeacher{"teacher", "1", "MainViewContro
 inline constexpr LoginRole kSideslipLoginParent{"parent", "3", "MainParentViewController"};
 
 // The real login screen at the root of the window's stack, and the logins it makes through the loopback
-// gateway, as a person logs in with a password, up to the tab root in its side-menu container.
+// gateway, as a person logs in with a password, up to the tab root in its side-menu container. The joining
+// record starts as in a fresh run.
 class LoginToTabsFixture : public MainTabBarFixture {
   protected:
+    void SetUp() override;
+    void TearDown() override;
+
     // The gateway answers the verification and the login of `role`, and the lists the tabs ask for first.
     void answerLogin(const LoginRole& role, const std::string& token = "tok-5001",
                      const std::string& userId = "5001", const std::string& userName = "王老师");

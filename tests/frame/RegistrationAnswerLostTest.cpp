@@ -7,7 +7,6 @@
 #include "LoginToTabsFixture.h"
 #include "account/LoginNewController.h"
 #include "account/LoginTextView.h"
-#include "account/RegisterModel.h"
 #include "account/RegisterNewController.h"
 #include "foundation/SkolvaEncrypt.h"
 #include "frame/SideslipViewController.h"
@@ -25,12 +24,7 @@ class RegistrationAnswerLostTest : public LoginToTabsFixture {
   protected:
     void SetUp() override {
         LoginToTabsFixture::SetUp();
-        RegisterModel::resetForTesting();
         answerLogin(kSideslipLoginParent, "tok-7801", "7801", "新家长");
-    }
-    void TearDown() override {
-        RegisterModel::resetForTesting();
-        LoginToTabsFixture::TearDown();
     }
 
     // The first registration is taken and its reply cut after the headers; every later one is refused as
