@@ -157,11 +157,11 @@ void ChangePwdViewController::requestChange(const std::string& oldPassword, cons
 void ChangePwdViewController::changeAccepted() {
     PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration("修改成功", view(), kChangeTipSeconds);
     std::weak_ptr<ChangePwdViewController> weakSelf = selfAs(this);
-    os::dispatch_after(kChangeReturnDelay, [weakSelf] {
+    os::dispatch_after(kChangeReturnDelay, AccountScope::current().bind([weakSelf] {
         if (const auto self = weakSelf.lock()) {
             self->backBtnClicked();
         }
-    });
+    }));
 }
 
 }  // namespace lumesca

@@ -2,6 +2,7 @@
 
 #include "account/RegisterModel.h"
 #include "account/RegisteredAccountHandover.h"
+#include "foundation/AccountScope.h"
 #include "platform/ui/NavigationController.h"
 
 namespace lumesca {
@@ -9,7 +10,13 @@ namespace lumesca {
 bool leaveJoinClassFlowToItsOpener(ui::NavigationController& navigation) {
     switch (RegisterModel::shared().modelClass()) {
         case RegisterModel::Registration:
-            leaveToLoginWithTheRegisteredAccount(AccountScope::Road::JoinedAfterRegistering);
+            if (AccountScope::isAccountOpen()) {
+                // A joining never logs its person out: the login screen under her account is not asked
+                // to verify anything either (the registered number went with the registration's scope).
+                navigation.popToRootViewController(true);
+            } else {
+                leaveToLoginWithTheRegisteredAccount(AccountScope::Road::JoinedAfterRegistering);
+            }
             return true;
         case RegisterModel::SelfServiceOpening:
             if (navigation.viewControllers().size() > 1) {

@@ -98,7 +98,7 @@ void LoginManager::startLoginWithAccount_password_login_type_loginCompletion(con
 
 void LoginManager::setupLoginInfo() {
     // Nothing the earlier account asked for may land in this one's session.
-    AccountScope::end();
+    AccountScope::endForLogin();
     // A new session: the account a registration or password setting of this run was about is not
     // necessarily the one logging in, and nothing of this session may bill or name it.
     RegisterModel::shared().forgetAccount();

@@ -16,6 +16,7 @@
 #include "account/SmsCodeCountdown.h"
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "foundation/AccountScope.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SqliteDataManager.h"
@@ -238,6 +239,11 @@ void LoginNewController::addNotification() {
 }
 
 void LoginNewController::registerSuccessNotification() {
+    // Under a logged-in account the form is not hers to fill: the record then names a flow of an earlier
+    // scope, and a verification asked now would answer into her session.
+    if (AccountScope::isAccountOpen()) {
+        return;
+    }
     auto& model = RegisterModel::shared();
     const std::string account = model.account();
     // The record holds the password as the user just typed it (in memory only): it is hashed at login.

@@ -15,6 +15,7 @@
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "api/RequestFailureTip.h"
+#include "foundation/DictionaryValueCheck.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
@@ -32,6 +33,8 @@ constexpr const char* kOrderOffer =
     "尊敬的用户：\n        "
     "您还差最后一步即可享受Lumesca专属特权！订购Lumesca，及时了解孩子在校动态，海量学习资源免费畅享！";
 constexpr int kRegisterOtherCarrier = -1;
+// The server's refusal of a number that is already an account.
+constexpr const char* kAlreadyRegistered = "该手机号已注册";
 
 }  // namespace
 
@@ -103,27 +106,38 @@ void RegisterNewController::registerClicked(ui::Control& /*sender*/) {
     }
     showWaitingView();
     std::weak_ptr<RegisterNewController> weakSelf = selfAs(this);
+    const RegistrationAsked asked{phone, password};
     HttpConnctionManager::sharedInstance().registerNewWithTel_code_password_successedBlock_failedBolck(
         phone, code, password,
-        [weakSelf](const nlohmann::json& reply) {
+        [weakSelf, asked](const nlohmann::json& reply) {
             if (const auto self = weakSelf.lock()) {
-                self->registered(reply);
+                self->registered(reply, asked);
             }
         },
-        [weakSelf](const ApiOperationPtr&, const ApiError&) {
+        [weakSelf, asked](const ApiOperationPtr&, const ApiError&) {
             if (const auto self = weakSelf.lock()) {
                 self->removeWaitingView();
+                self->unanswered_ = asked;
                 self->showTip("网络异常");
             }
         });
 }
 
-void RegisterNewController::registered(const nlohmann::json& reply) {
+void RegisterNewController::registered(const nlohmann::json& reply, const RegistrationAsked& asked) {
     removeWaitingView();
     if (!isReplySuccess(reply)) {
+        if (!reply.is_object()) {
+            // Nothing came back to say what the server did: it may have registered the number.
+            unanswered_ = asked;
+        } else if (unanswered_ && unanswered_->phone == asked.phone &&
+                   stringForKey(reply, "msg") == kAlreadyRegistered) {
+            registeredUnanswered();
+            return;
+        }
         showTip(replyRefusalText(reply));
         return;
     }
+    unanswered_.reset();
     // Held in memory only, for the login screen to log the new account in with.
     auto& model = RegisterModel::shared();
     model.setAccount(phoneView_->text());
@@ -135,6 +149,18 @@ void RegisterNewController::registered(const nlohmann::json& reply) {
     offer->setIsCenter(false);
     offer->setDelegate(selfAs<CommonAlertViewDelegate>(this));
     offer->show();
+}
+
+void RegisterNewController::registeredUnanswered() {
+    // The number this phone asked to register is registered now: most likely by the request whose answer
+    // was lost, with the password chosen then. The login screen verifies it and logs in with that password,
+    // as after 暂不; a number someone else registered is refused there by its own password.
+    auto& model = RegisterModel::shared();
+    model.setAccount(unanswered_->phone);
+    model.setPassword(unanswered_->password);
+    model.setModelClass(RegisterModel::Registration);
+    unanswered_.reset();
+    leaveToLoginWithTheRegisteredAccount(AccountScope::Road::RegisteredUnanswered, kAlreadyRegistered);
 }
 
 void RegisterNewController::alertView_clickButtonWithIndex(CommonAlertView& /*alertView*/, int index) {

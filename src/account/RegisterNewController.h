@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -43,8 +44,16 @@ class RegisterNewController : public BaseViewController,
     const std::shared_ptr<LoginButton>& registerButton() const { return registerButton_; }
 
   private:
+    // What a registration request asked for: the number, and the password as typed.
+    struct RegistrationAsked {
+        std::string phone;
+        std::string password;
+    };
+
     void buildRows();
-    void registered(const nlohmann::json& reply);
+    void registered(const nlohmann::json& reply, const RegistrationAsked& asked);
+    // The repeat of a registration whose answer was lost is refused: the number is registered already.
+    void registeredUnanswered();
     void orderNow();
     void showTip(const std::string& text, int seconds = 1);
 
@@ -53,6 +62,8 @@ class RegisterNewController : public BaseViewController,
     std::shared_ptr<LoginTextView> codeView_;
     std::shared_ptr<LoginTextView> passwordView_;
     std::shared_ptr<LoginButton> registerButton_;
+    // The last registration whose answer never came (the connection failed, or the reply said nothing).
+    std::optional<RegistrationAsked> unanswered_;
 };
 
 }  // namespace lumesca

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/AccountScope.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/GlobalData.h"
 #include "foundation/Log.h"
@@ -78,7 +79,11 @@ bool SessionExpiry::expire(const std::string& sessionToken) {
         }
     }
     LOG_INFO("session expired: {} in {} s", kNotificationName, kNoticeDelay);
-    os::dispatch_after(kNoticeDelay, [] { os::NotificationCenter::defaultCenter().post(kNotificationName); });
+    // The notice is the expired account's: once that account has left (帐号切换, 好 on a session ended
+    // elsewhere), it would end nothing of its own and only stand over the login screen or the next account.
+    os::dispatch_after(kNoticeDelay, AccountScope::current().bind([] {
+        os::NotificationCenter::defaultCenter().post(kNotificationName);
+    }));
     return true;
 }
 

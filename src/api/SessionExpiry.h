@@ -27,7 +27,8 @@ class SessionExpiry {
 
     // For the token the expired request carried: when it is the running session's, marks it expired
     // ("KEY_IS_OUTDEATE_TOKEN") and, the first time for this token, posts `TOKEN_OUTDATE` on the main loop
-    // kNoticeDelay seconds later; any other token changes nothing. Returns whether it scheduled the post.
+    // kNoticeDelay seconds later, unless the account running now has ended by then; any other token
+    // changes nothing. Returns whether it scheduled the post.
     // Main thread (it reads the running session's token).
     bool expire(const std::string& sessionToken);
     // A login was accepted: the session it starts is told of its own expiry, whatever its token.

@@ -5,6 +5,7 @@
 #include "campaigns/MainEventManager.h"
 #include "campaigns/PhoneCheckBox.h"
 #include "campaigns/PhoneCheckRules.h"
+#include "foundation/AccountScope.h"
 #include "foundation/ButtonExpand.h"
 #include "foundation/LoginUserUtil.h"
 #include "platform/os/Device.h"
@@ -169,12 +170,12 @@ void EventVerifyViewController::confirmClicked(ui::Control&) {
         eventVerifyReply(weak, "desc",
                          [weak](EventVerifyViewController& page) {
                              page.handleError(kVerified);
-                             os::dispatch_after(kCloseDelay, [weak] {
+                             os::dispatch_after(kCloseDelay, AccountScope::current().bind([weak] {
                                  const auto verified = weak.lock();
                                  if (verified && verified->navigationController()) {
                                      verified->navigationController()->popViewController(true);
                                  }
-                             });
+                             }));
                          }),
         eventVerifyNetworkFailure(weak));
 }

@@ -279,8 +279,13 @@ void IMServerManager::didConnect(int code) {
         return;
     }
     if (code == kConnackRefusedElsewhere) {
+        // Told only while the account that logged in to chat is the one open: a refusal of a chat login
+        // that an account ended before it landed says nothing about whoever is logged in now.
+        const bool forTheOpenAccount = isChatWanted();
         logoutFromIMServer();
-        os::NotificationCenter::defaultCenter().post("KEY_RELOGIN_ACCOUNT_USED");
+        if (forTheOpenAccount) {
+            os::NotificationCenter::defaultCenter().post("KEY_RELOGIN_ACCOUNT_USED");
+        }
     }
     isLogined_ = false;
     // The session does not try a refused connection again by itself: a new login does.

@@ -3,6 +3,7 @@
 #include "contacts/ContactViewController.h"
 
 #include "contacts/ServicePlanGateView.h"
+#include "foundation/AccountScope.h"
 #include "foundation/LoginUserUtil.h"
 #include "platform/os/Dispatch.h"
 #include "platform/os/UserDefaults.h"
@@ -141,11 +142,11 @@ void ContactViewController::viewDidAppear(bool animated) {
     }
     needRefresh = false;
     const std::weak_ptr<ContactViewController> weak = selfAs(this);
-    os::dispatch_after(kRefreshDelay, [weak] {
+    os::dispatch_after(kRefreshDelay, AccountScope::current().bind([weak] {
         if (const auto screen = weak.lock()) {
             screen->requestData(true);
         }
-    });
+    }));
 }
 
 void ContactViewController::viewDidDisappear(bool animated) {

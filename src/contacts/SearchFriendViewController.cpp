@@ -3,6 +3,7 @@
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "api/RequestFailureTip.h"
+#include "foundation/AccountScope.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "platform/os/Dispatch.h"
 #include "platform/ui/Application.h"
@@ -217,11 +218,11 @@ void SearchFriendViewController::addFriend(const nlohmann::json& row) {
                 return;
             }
             screen->showTip(replyTipText(reply, "desc"));
-            os::dispatch_after(kAddFriendRefreshDelay, [weak] {
+            os::dispatch_after(kAddFriendRefreshDelay, AccountScope::current().bind([weak] {
                 if (const auto later = weak.lock()) {
                     later->addFriendSuccessRequestData();
                 }
-            });
+            }));
         },
         [weak](const ApiOperationPtr&, const ApiError& error) {
             if (const auto screen = weak.lock()) {

@@ -6,6 +6,7 @@
 #include "api/ReplyStatus.h"
 #include "courseshop/CourseShopNotifications.h"
 #include "courseshop/CourseShopScreenEntry.h"
+#include "foundation/AccountScope.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "platform/os/RunLoop.h"
 #include "platform/ui/ClassRegistry.h"
@@ -64,14 +65,14 @@ void ComboMainViewController::requestData(bool) {
                         } else {
                             list.showTip(replyRefusalText(reply, "desc"));
                             if (integerForKey(reply, "result") == kComboListClosingResult) {
-                                os::dispatch_after(kCloseDelay, [weak] {
+                                os::dispatch_after(kCloseDelay, AccountScope::current().bind([weak] {
                                     const auto closing = weak.lock();
                                     const auto navigation =
                                         closing ? closing->navigationController() : nullptr;
                                     if (navigation && navigation->topViewController() == closing) {
                                         navigation->popViewController(true);
                                     }
-                                });
+                                }));
                             }
                         }
                         list.reloadDeals();

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "courseshop/CourseShopScreenEntry.h"
+#include "foundation/AccountScope.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "platform/os/Dispatch.h"
 #include "platform/ui/AttributedString.h"
@@ -79,13 +80,15 @@ void DecipheringMainViewController::handleRefusal(const nlohmann::json& reply) {
     if (integerForKey(reply, "result") != kClosingResult) {
         return;
     }
-    os::dispatch_after(kClosingDelay, [weak = std::weak_ptr<DecipheringMainViewController>(selfAs(this))] {
-        const auto page = weak.lock();
-        const auto navigation = page ? page->navigationController() : nullptr;
-        if (navigation && navigation->topViewController() == page) {
-            navigation->popViewController(true);
-        }
-    });
+    os::dispatch_after(
+        kClosingDelay,
+        AccountScope::current().bind([weak = std::weak_ptr<DecipheringMainViewController>(selfAs(this))] {
+            const auto page = weak.lock();
+            const auto navigation = page ? page->navigationController() : nullptr;
+            if (navigation && navigation->topViewController() == page) {
+                navigation->popViewController(true);
+            }
+        }));
 }
 
 void DecipheringMainViewController::openSubject(const Subject& subject) {

@@ -9,8 +9,17 @@ AccountScope AccountScope::current() {
 }
 
 void AccountScope::end() {
-    GlobalData::getInstance().startNextAccountSession();
+    GlobalData::getInstance().startNextAccountSession(false);
     AccountLeftovers::shared().forgetAll();
+}
+
+void AccountScope::endForLogin() {
+    end();
+    GlobalData::getInstance().startNextAccountSession(true);
+}
+
+bool AccountScope::isAccountOpen() {
+    return GlobalData::getInstance().accountSessionLoggedIn();
 }
 
 void AccountScope::sendUnbound(Unbound /*why*/, const std::function<void()>& send) {

@@ -18,8 +18,14 @@ class AccountScope {
     // The scope of the account logged in now.
     static AccountScope current();
     // Ends the scope running now, stops what the account runs and empties what it left behind
-    // (AccountLeftovers); the road out below and a login call it before anything else of theirs.
+    // (AccountLeftovers); the road out below calls it before anything else of its own. The scope that
+    // follows has nobody logged in.
     static void end();
+    // A login was accepted: ends the scope running now as `end` does and opens the new account's.
+    static void endForLogin();
+    // Whether someone is logged in in the scope running now: a login opened it and no road has left it.
+    // Before the first login, and after every road out, nobody is.
+    static bool isAccountOpen();
     // The ways out of an account. Each keeps of the saved login what its own screen keeps (kRoads, in
     // AccountScopeRoads.cpp, is the one table of it).
     enum class Road {
@@ -30,7 +36,9 @@ class AccountScope {
         UsedElsewhere,           // 好 on 当前账户已在其它设备登录
         PopToLogin,              // "PoPToLogin": a flow asks the same person to log in again
         RegistrationDeclined,    // 暂不 on the plan offered after a registration
-        JoinedAfterRegistering,  // 立即登录 at the end of a joining that followed a registration
+        RegisteredUnanswered,    // a registration whose answer was lost, its repeat refused as registered
+        JoinedAfterRegistering,  // the end of a joining that followed a registration, nobody having
+                                 // logged in since (a joining never logs its person out)
         FirstLaunchPagesDone,    // the first-launch pages swiped past their last
     };
     // What a road does with the saved login's "autoLogin". A visitor's record is never theirs to change.
@@ -62,6 +70,18 @@ class AccountScope {
     static void leaveTheApplication();
 
     bool isCurrent() const { return *this == current(); }
+
+    // A delayed step of this account (a timer's, a posted notice's, an animation's completion): it does
+    // nothing once the account has ended, whenever it fires, so that nothing an account started acts for
+    // the login screen or for the next account.
+    template <typename Step>
+    auto bind(Step step) const {
+        return [scope = *this, step = std::move(step)](auto&&... arguments) mutable {
+            if (scope.isCurrent()) {
+                step(std::forward<decltype(arguments)>(arguments)...);
+            }
+        };
+    }
     bool operator==(const AccountScope&) const = default;
 
     // The requests answered whatever account is current when their replies land: each is the phone's own,

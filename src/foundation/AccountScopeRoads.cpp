@@ -15,7 +15,7 @@ using RoadEnd = AccountScope::RoadEnd;
 // session the server ended, is not logged back in by the next launch; a flow that asks the same person to
 // log in again ("PoPToLogin"), the application's end and the roads taken before anyone logged in leave
 // the automatic login as it was.
-constexpr std::array<AccountScope::RoadRow, 9> kRoads{{
+constexpr std::array<AccountScope::RoadRow, 10> kRoads{{
     {Road::AccountSwitch, AutoLogin::TurnedOff, SavedAccount::Kept, RoadEnd::LoginScreen},
     {Road::Logout, AutoLogin::TurnedOff, SavedAccount::Kept, RoadEnd::LoginScreen},
     {Road::Exit, AutoLogin::KeptAsItIs, SavedAccount::Kept, RoadEnd::ApplicationEnds},
@@ -23,6 +23,7 @@ constexpr std::array<AccountScope::RoadRow, 9> kRoads{{
     {Road::UsedElsewhere, AutoLogin::TurnedOff, SavedAccount::Kept, RoadEnd::LoginScreen},
     {Road::PopToLogin, AutoLogin::KeptAsItIs, SavedAccount::Kept, RoadEnd::LoginScreen},
     {Road::RegistrationDeclined, AutoLogin::KeptAsItIs, SavedAccount::Kept, RoadEnd::LoginScreen},
+    {Road::RegisteredUnanswered, AutoLogin::KeptAsItIs, SavedAccount::Kept, RoadEnd::LoginScreen},
     {Road::JoinedAfterRegistering, AutoLogin::KeptAsItIs, SavedAccount::Kept, RoadEnd::LoginScreen},
     {Road::FirstLaunchPagesDone, AutoLogin::KeptAsItIs, SavedAccount::Kept, RoadEnd::LoginScreen},
 }};

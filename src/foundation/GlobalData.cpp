@@ -32,9 +32,15 @@ std::uint64_t GlobalData::accountSession() const {
     return accountSession_;
 }
 
-void GlobalData::startNextAccountSession() {
+bool GlobalData::accountSessionLoggedIn() const {
+    std::lock_guard guard(mutex_);
+    return accountSessionLoggedIn_;
+}
+
+void GlobalData::startNextAccountSession(bool loggedIn) {
     std::lock_guard guard(mutex_);
     ++accountSession_;
+    accountSessionLoggedIn_ = loggedIn;
 }
 
 int GlobalData::unboundSendDepth() const {

@@ -58,9 +58,10 @@ class GlobalData {
     static std::shared_ptr<os::UserDefaults> userDefaults(const std::string& user);
 
     // Which account's session of this run is running: each login and each logout starts the next one
-    // (AccountScope reads and advances it).
+    // (AccountScope reads and advances it), and whether a login started it (someone is logged in).
     std::uint64_t accountSession() const;
-    void startNextAccountSession();
+    bool accountSessionLoggedIn() const;
+    void startNextAccountSession(bool loggedIn);
     // How deep the main thread is in AccountScope::sendUnbound (it reads and changes it).
     int unboundSendDepth() const;
     void changeUnboundSendDepth(int change);
@@ -75,6 +76,7 @@ class GlobalData {
     mutable std::mutex mutex_;  // guards every field below
     bool isHasLogin_ = false;
     std::uint64_t accountSession_ = 0;
+    bool accountSessionLoggedIn_ = false;
     int unboundSendDepth_ = 0;
     nlohmann::json globalDictionary_ = nlohmann::json::object();
 };

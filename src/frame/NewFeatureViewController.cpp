@@ -83,6 +83,9 @@ void NewFeatureViewController::viewDidLoad() {
     m_page_->setNumberOfPages(kPageCount);
     m_page_->setPageIndicatorTintColor(ui::Color::white());
     m_page_->setCurrentPageIndicatorTintColor(ui::Color::rgb(21, 131, 172));
+    // The dots only show where the pages are (a tap on them would move a dot, never the pages), and they
+    // lie over the lower half of the last page's start button: a tap there belongs to the button.
+    m_page_->setUserInteractionEnabled(false);
     view()->addSubview(m_page_);
 }
 

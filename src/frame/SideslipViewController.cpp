@@ -1,6 +1,7 @@
 #include "frame/SideslipViewController.h"
 
 #include "courseshop/CourseShopScreenEntry.h"
+#include "foundation/AccountScope.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/Log.h"
 #include "foundation/LoginUserUtil.h"
@@ -99,9 +100,14 @@ void SideslipViewController::setMainViewController(std::shared_ptr<ui::ViewContr
 void SideslipViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
     observeNotification("UpdateUseImage", [this](const os::Notification&) { updateUserImageMethod(); });
-    observeNotification("PoPToLogin", [this](const os::Notification&) { popToLogin(); });
-    observeNotification("KEY_RELOGIN_ACCOUNT_USED", [this](const os::Notification&) { forceLogout(); });
-    observeNotification("TOKEN_OUTDATE", [this](const os::Notification&) { forceLogoutForTokenTimeout(); });
+    // The notices that end a session end this container's account only: once it has left, the container
+    // still closing (its pop under way) must not take another road nor lay an alert over the login screen.
+    const AccountScope account = AccountScope::current();
+    observeNotification("PoPToLogin", account.bind([this](const os::Notification&) { popToLogin(); }));
+    observeNotification("KEY_RELOGIN_ACCOUNT_USED",
+                        account.bind([this](const os::Notification&) { forceLogout(); }));
+    observeNotification("TOKEN_OUTDATE",
+                        account.bind([this](const os::Notification&) { forceLogoutForTokenTimeout(); }));
     view()->setBackgroundColor(ui::Color::rgb(244, 244, 246));
 }
 
@@ -204,11 +210,11 @@ void SideslipViewController::onBackAnaShowSliderView() {
         navigation->popViewController(true);
     }
     std::weak_ptr<SideslipViewController> weak = selfAs(this);
-    os::dispatch_after(kShowMenuAfterPopDelay, [weak] {
+    os::dispatch_after(kShowMenuAfterPopDelay, AccountScope::current().bind([weak] {
         if (auto container = weak.lock()) {
             container->showLeftView();
         }
-    });
+    }));
 }
 
 void SideslipViewController::onResetY() {

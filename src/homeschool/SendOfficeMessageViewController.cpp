@@ -4,6 +4,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "foundation/AccountScope.h"
 #include "homeschool/HomeworkTableViewCell.h"
 #include "homeschool/OfficeRecipientFold.h"
 #include "homework/HomeworkTextView.h"
@@ -129,11 +130,11 @@ void SendOfficeMessageViewController::postSendMessageRequest() {
                     return;
                 }
                 composer->showAcceptedTip();
-                os::dispatch_after(kLeaveDelay, [weak] {
+                os::dispatch_after(kLeaveDelay, AccountScope::current().bind([weak] {
                     if (const auto sent = weak.lock()) {
                         sent->sendMessageSuccess();
                     }
-                });
+                }));
             },
             [weak](const ApiOperationPtr&, const ApiError&) {
                 if (const auto composer = weak.lock()) {

@@ -5,6 +5,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "foundation/AccountScope.h"
 #include "foundation/SqliteDataManager.h"
 #include "foundation/Utf16.h"
 #include "foundation/sqliteADO.h"
@@ -211,7 +212,8 @@ void HomeworkViewController::postSendMessageRequest() {
                     sqliteADO::saveHomeAndSchoolSendInfo(*record);
                     transaction.commit();
                 }
-                os::dispatch_after(kLeaveDelay, [self] { self->sendMessageSuccess(); });
+                os::dispatch_after(kLeaveDelay,
+                                   AccountScope::current().bind([self] { self->sendMessageSuccess(); }));
             },
             [self](const ApiOperationPtr&, const ApiError&) { self->failSend(kRequestFailed); });
 }

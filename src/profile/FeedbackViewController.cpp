@@ -4,6 +4,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "foundation/AccountScope.h"
 #include "foundation/Utf16.h"
 #include "platform/os/RunLoop.h"
 #include "platform/ui/Button.h"
@@ -140,11 +141,11 @@ void FeedbackViewController::sendBtnClicked(ui::Control& /*sender*/) {
                 return;
             }
             screen->showTip("提交反馈成功");
-            os::dispatch_after(kLeaveDelay, [weak] {
+            os::dispatch_after(kLeaveDelay, AccountScope::current().bind([weak] {
                 if (const auto leaving = weak.lock()) {
                     leaving->backBtnClicked();
                 }
-            });
+            }));
         },
         [weak](const ApiOperationPtr&, const ApiError&) {
             if (const auto screen = weak.lock()) {

@@ -11,6 +11,7 @@
 #include "account/RegisterNewController.h"
 #include "account/SkolvaProviceHelper.h"
 #include "api/HttpConnctionManager.h"
+#include "foundation/AccountScope.h"
 #include "foundation/Config.h"
 #include "foundation/GlobalData.h"
 #include "foundation/LoginUserUtil.h"
@@ -26,6 +27,8 @@ namespace lumesca::test {
 
 void AccountGatewayFixture::SetUp() {
     UiFixture::SetUp();
+    // As a fresh run: nobody is logged in until a test logs someone in.
+    AccountScope::end();
     Config::shared().merge(servers.configPatch());
     HttpConnctionManager::resetForTesting();
     SqliteDataManager::resetSharedInstance();
@@ -48,6 +51,7 @@ void AccountGatewayFixture::logInAs(const std::string& account, const std::strin
         {{"userId", userId}, {"token", "token-" + userId}, {"userType", "2"}}));
     GlobalData::saveToDisk_forKey("token-" + userId, GlobalData::kTokenKey);
     os::UserDefaults::standard()->setObject("account", account);
+    AccountScope::endForLogin();
 }
 
 void AccountGatewayFixture::logInThroughTheServer(const std::string& account, const std::string& userId) {

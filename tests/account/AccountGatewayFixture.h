@@ -31,7 +31,7 @@ class AccountGatewayFixture : public UiFixture {
     void SetUp() override;
     void TearDown() override;
 
-    // Stores a login of `account` as the current user.
+    // Stores a login of `account` as the current user, whose account is then open.
     static void logInAs(const std::string& account, const std::string& userId = "1001");
     // Logs `account` in through the server as the login screen does (a parent, by password) and waits until
     // the login has ended.

@@ -17,6 +17,7 @@
 #include "account/RegisterModel.h"
 #include "account/SelectRoleViewController.h"
 #include "account/SmsCodeViewController.h"
+#include "foundation/AccountScope.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
@@ -496,6 +497,15 @@ class JoinCodeScreenExitTest : public JoinClassFlowTest {
         return screen;
     }
 
+    // Someone logged in, or nobody (the record still names the registration of this run).
+    static void openTheAccount(bool loggedIn) {
+        if (loggedIn) {
+            logInAs(kJoinLoginAccount);
+        } else {
+            AccountScope::end();
+        }
+    }
+
     void swipeBack() {
         const auto& swipe = navigation->interactivePopGestureRecognizer();
         swipe->simulatePanBegan({0, 300});
@@ -510,24 +520,31 @@ TEST_F(JoinCodeScreenExitTest, TheWayBackDependsOnTheModeAndOnHowTheFlowBegan) {
         const char* name;
         SmsCodeViewController::CodeClass codeClass;
         RegisterModel::FlowKind flow;
+        bool loggedIn;
         std::size_t stackAfterBack;
         int notifications;
         std::size_t stackAfterSwipe;
     };
-    // The stack below the code screen: the root and three screens of the flow.
+    // The stack below the code screen: the root and three screens of the flow. A registration's record
+    // outlives it: a logged-in person goes back to the root and stays logged in; only with nobody logged in
+    // does the login screen take the registered number.
     const Case cases[] = {
-        {"class code", SmsCodeViewController::ClassCode, RegisterModel::Registration, 4, 0, 4},
-        {"registration", SmsCodeViewController::SecondParent, RegisterModel::Registration, 1, 1, 5},
-        {"opening", SmsCodeViewController::SecondParent, RegisterModel::SelfServiceOpening, 2, 0, 5},
-        {"contacts", SmsCodeViewController::SecondParent, RegisterModel::None, 4, 0, 5},
+        {"class code", SmsCodeViewController::ClassCode, RegisterModel::Registration, true, 4, 0, 4},
+        {"registration, logged in since", SmsCodeViewController::SecondParent, RegisterModel::Registration,
+         true, 1, 0, 5},
+        {"registration, nobody logged in", SmsCodeViewController::SecondParent, RegisterModel::Registration,
+         false, 1, 1, 5},
+        {"opening", SmsCodeViewController::SecondParent, RegisterModel::SelfServiceOpening, true, 2, 0, 5},
+        {"contacts", SmsCodeViewController::SecondParent, RegisterModel::None, true, 4, 0, 5},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        RegisterModel::shared().setModelClass(test.flow);
         int notifications = 0;
         const auto observer = os::NotificationCenter::defaultCenter().observe(
             kRegisterSuccessNotification, [&](const os::Notification&) { ++notifications; });
 
+        openTheAccount(test.loggedIn);
+        RegisterModel::shared().setModelClass(test.flow);
         navigation->popToRootViewController(false);
         pushCodeScreenAboveFlow(test.codeClass);
         advance(1);
@@ -541,36 +558,41 @@ TEST_F(JoinCodeScreenExitTest, TheWayBackDependsOnTheModeAndOnHowTheFlowBegan) {
         advance(1);
         EXPECT_EQ(navigation->viewControllers().size(), test.stackAfterBack);
         EXPECT_EQ(notifications, test.notifications);
+        EXPECT_EQ(AccountScope::isAccountOpen(), test.loggedIn) << "a joining never logs its person out";
     }
 }
 
-TEST_F(JoinCodeScreenExitTest, TheResultLeadsToTheLoginForARegistrationAndToTheOpeningsSecondScreen) {
+TEST_F(JoinCodeScreenExitTest, TheResultLeadsToTheRootAndOnlyWithNobodyLoggedInToTheLoginScreen) {
     struct Case {
         const char* name;
         RegisterModel::FlowKind flow;
+        bool loggedIn;
         std::size_t stackAfter;
         int notifications;
     };
     const Case cases[] = {
-        {"registration", RegisterModel::Registration, 1, 1},
-        {"opening", RegisterModel::SelfServiceOpening, 2, 0},
-        {"contacts", RegisterModel::None, 1, 0},
+        {"registration, logged in since", RegisterModel::Registration, true, 1, 0},
+        {"registration, nobody logged in", RegisterModel::Registration, false, 1, 1},
+        {"opening", RegisterModel::SelfServiceOpening, true, 2, 0},
+        {"contacts", RegisterModel::None, true, 1, 0},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        RegisterModel::shared().setModelClass(test.flow);
         int notifications = 0;
         const auto observer = os::NotificationCenter::defaultCenter().observe(
             kRegisterSuccessNotification, [&](const os::Notification&) { ++notifications; });
+        openTheAccount(test.loggedIn);
+        RegisterModel::shared().setModelClass(test.flow);
         navigation->popToRootViewController(false);
         for (int index = 0; index < 3; ++index) {
             navigation->pushViewController(ui::make<ui::ViewController>(), false);
         }
         navigation->pushViewController(JoinSuccessViewController::initWithIsPassAudit(true), false);
-        ASSERT_TRUE(driver.tapText("立即登录")) << driver.dump();
+        ASSERT_TRUE(driver.tapText("立即登录"));
         advance(1);
         EXPECT_EQ(navigation->viewControllers().size(), test.stackAfter);
         EXPECT_EQ(notifications, test.notifications);
+        EXPECT_EQ(AccountScope::isAccountOpen(), test.loggedIn) << "a joining never logs its person out";
     }
 }
 

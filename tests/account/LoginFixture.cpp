@@ -1,6 +1,7 @@
 #include "LoginFixture.h"
 
 #include "api/HttpConnctionManager.h"
+#include "foundation/AccountScope.h"
 #include "foundation/SqliteDataManager.h"
 #include "homeschool/NewMsgManager.h"
 #include "screens/MainDataModel.h"
@@ -11,6 +12,8 @@ namespace lumesca::test {
 
 void LoginFixture::SetUp() {
     SandboxClockFixture::SetUp();
+    // As a fresh run: nobody is logged in until a test logs someone in.
+    AccountScope::end();
     config_.emplace(servers.configPatch());
     HttpConnctionManager::resetForTesting();
     SqliteDataManager::resetSharedInstance();

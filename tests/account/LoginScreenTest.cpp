@@ -31,6 +31,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageCatalog.h"
 #include "platform/ui/Indicators.h"
@@ -95,6 +96,8 @@ class LoginScreenTest : public LoginFixture {
 
     // The login screen as the launch makes it: the root of a navigation stack in the key window.
     std::shared_ptr<LoginNewController> launch() {
+        // A launch starts with nobody logged in.
+        AccountScope::end();
         auto screen = ui::ClassRegistry::shared().create<LoginNewController>("LoginNewController");
         EXPECT_TRUE(screen);
         navigation = ui::make<ui::NavigationController>(screen);
@@ -325,11 +328,15 @@ TEST_F(LoginScreenTest, TheLastPagesStartButtonOpensALoginScreenThatSkipsTheIntr
     auto first = launch();
     auto pages = std::dynamic_pointer_cast<NewFeatureViewController>(navigation->topViewController());
     ASSERT_TRUE(pages);
-    // The page dots lie over the button's middle: the user presses its left end.
-    auto start = std::dynamic_pointer_cast<ui::Button>(driver.findByPath("startBtn"));
-    ASSERT_TRUE(start);
-    start->touchDown({5, 20});
-    start->touchUp({5, 20});
+    // On the last page: the button is named for a screen reader, and a finger on its middle, where the page
+    // dots lie over it, reaches it.
+    pages->scroller()->setContentOffset({ui::Screen::main().width() * 2, 0});
+    ui::Finger finger(driver.window());
+    const auto start = finger.finder().findByPath("startBtn");
+    ASSERT_TRUE(start) << driver.dump();
+    EXPECT_EQ(start->accessibilityLabel(), "开始使用");
+    EXPECT_TRUE(finger.finder().reachable(start)) << "the page dots cover it";
+    ASSERT_TRUE(finger.tap(start));
 
     auto next = std::dynamic_pointer_cast<LoginNewController>(navigation->topViewController());
     ASSERT_TRUE(next);
@@ -704,11 +711,12 @@ TEST_F(LoginScreenTest, TheJoiningRecordFillsTheFormAfterARegistrationOrAPasswor
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         RegisterModel::resetForTesting();
+        auto screen = launchPastSplash();
+        // The flow fills the record right before it tells the login screen.
         auto& model = RegisterModel::shared();
         model.setAccount("13800000001");
         model.setPassword("fresh-pw1");
         model.setModelClass(test.flow);
-        auto screen = launchPastSplash();
         ASSERT_TRUE(driver.type(screen->accountView()->textField(), test.accountBefore));
         // Only the verifications count: the previous case's login may still be finishing its other requests.
         const auto verifications = [&] {

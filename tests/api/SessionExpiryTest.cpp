@@ -1,6 +1,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include "ApiFixture.h"
 #include "api/ApiEndpoints.h"
 #include "api/SessionExpiry.h"
+#include "foundation/AccountScope.h"
 #include "foundation/GlobalData.h"
 #include "foundation/LoginUserUtil.h"
 #include "platform/os/NotificationCenter.h"
@@ -134,6 +136,25 @@ TEST_F(SessionExpiryTest, NoticeComesOneSecondLaterOncePerTokenAndANewLoginRearm
     expireWith({{"ret", -500}});
     advance(1.0);
     EXPECT_EQ(noticeCount, 2);
+}
+
+// The notice is the expired account's: an account that left before it was due (帐号切换, 好 on a session
+// ended elsewhere, a new login) is not told, nor is whoever came after it.
+TEST_F(SessionExpiryTest, ANoticeDueAfterItsAccountLeftIsNotPosted) {
+    const std::pair<const char*, std::function<void()>> leavings[] = {
+        {"the account ended", [] { AccountScope::end(); }},
+        {"another account logged in", [] { AccountScope::endForLogin(); }},
+    };
+    for (const auto& [name, leave] : leavings) {
+        SCOPED_TRACE(name);
+        logIn(std::string("tok-") + name);
+        const int before = noticeCount;
+        expireWith({{"ret", -500}});
+        advance(0.8);
+        leave();
+        advance(1.0);
+        EXPECT_EQ(noticeCount, before);
+    }
 }
 
 TEST_F(SessionExpiryTest, ALoginGivenAnAlreadyReportedTokenIsToldOfItsOwnExpiry) {

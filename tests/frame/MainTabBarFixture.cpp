@@ -2,6 +2,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "campaigns/MainEventManager.h"
+#include "foundation/AccountScope.h"
 #include "foundation/GlobalData.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SqliteDataManager.h"
@@ -32,6 +33,10 @@ TabRootChatStandIn* installedTabRootChat = nullptr;
 
 void MainTabBarFixture::SetUp() {
     UiFixture::SetUp();
+    // As a fresh run: nobody is logged in until a test logs someone in. That end is the earlier test's, not
+    // one the chat stand-in counts for this one.
+    AccountScope::end();
+    chat->logouts = 0;
     config_.emplace(servers.configPatch());
     HttpConnctionManager::resetForTesting();
     SqliteDataManager::resetSharedInstance();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LoginToTabsFixture.h"
 #include "MainTabBarFixture.h"
 #include "account/LoginButton.h"
 #include "account/LoginNewController.h"
@@ -50,106 +51,8 @@
 namespace lumesca::test {
 namespace {
 
-struct LoginRole {
-    const char* name;
-    const char* userType;
-    const char* homeTab;
-};
-
-constexpr LoginRole kSideslipLoginTeacher{"teacher", "1", "MainViewController"};
-constexpr LoginRole kSideslipLoginParent{"parent", "3", "MainParentViewController"};
-
 // From the login screen to the tab root through the loopback gateway, as a person logs in with a password.
-class SideslipViewControllerLoginTest : public MainTabBarFixture {
-  protected:
-    void answerLogin(const LoginRole& role, const std::string& token = "tok-5001",
-                     const std::string& userId = "5001", const std::string& userName = "王老师") {
-        answerOnGateway("verifyAccount", {{"result", "1"},
-                                          {"teacher_statu", "1"},
-                                          {"parent_statu", "1"},
-                                          {"user_role", role.userType},
-                                          {"user_type", role.userType}});
-        answerOnGateway("loginNew", {{"result", "1"},
-                                     {"schoolType", 2},
-                                     {"data",
-                                      {{"userId", userId},
-                                       {"token", token},
-                                       {"orgin", 0},
-                                       {"userType", std::stoi(role.userType)},
-                                       {"userName", userName},
-                                       {"studentData", nlohmann::json::array()}}}});
-        answerOnGateway("grouplistnew",
-                        {{"result", "1"},
-                         {"list", nlohmann::json::array({{{"classid", 31},
-                                                          {"name", "一年级1班"},
-                                                          {"role", "1"},
-                                                          {"memberlist", nlohmann::json::array()}}})}});
-        answerOnGateway("getClassStatus", {{"result", "1"}, {"list", nlohmann::json::array()}});
-        answerOnGateway("getNewNotice", {{"result", "1"}, {"list", nlohmann::json::array()}});
-    }
-
-    // A launch with no saved login, so that the account is typed afresh.
-    std::shared_ptr<SideslipViewController> logIn() {
-        std::filesystem::remove(LoginUserUtil::getPathOfSaveUserPlist());
-        os::UserDefaults::standard()->setObject("IS_FIRST_LAUNCH", "NOT_FIRST_LAUNCH");
-        loginScreen = ui::ClassRegistry::shared().create<LoginNewController>("LoginNewController");
-        EXPECT_TRUE(loginScreen);
-        root = ui::make<XTNavigationController>(loginScreen);
-        driver.setRoot(root);
-        loginScreen->view();
-        advance(LaunchImageView::kMinimumDisplaySeconds);
-        return logInOnTheLoginScreen("13800000001", "secret-pw1");
-    }
-
-    // Types the account over whatever the row holds, then the password, on the login screen showing now.
-    std::shared_ptr<SideslipViewController> logInOnTheLoginScreen(const std::string& account,
-                                                                  const std::string& password) {
-        const auto& accountField = loginScreen->accountView()->textField();
-        EXPECT_TRUE(driver.type(accountField, ""));
-        while (!accountField->text().empty()) {
-            accountField->deleteBackward();
-        }
-        EXPECT_TRUE(driver.type(accountField, account));
-        EXPECT_TRUE(driver.tap(loginScreen->confrimButton()));
-        EXPECT_TRUE(waitUntil([&] { return loginScreen->isAccountVerified(); }));
-        EXPECT_TRUE(driver.type(loginScreen->passwordView()->textField(), password));
-        EXPECT_TRUE(driver.tap(loginScreen->confrimButton()));
-        EXPECT_TRUE(waitUntil([&] { return container() != nullptr; }));
-        runPending();
-        return container();
-    }
-
-    std::shared_ptr<SideslipViewController> container() const {
-        return std::dynamic_pointer_cast<SideslipViewController>(root->topViewController());
-    }
-
-    // A back where a person gives one, as the scripted finger does it: a back arrow's tap, else the edge
-    // swipe. Whether the screen answered.
-    bool scriptedBack() {
-        int status = -1;
-        ui::ScriptedFinger::Hooks hooks;
-        hooks.finished = [&status](int ended) { status = ended; };
-        ui::ScriptedFinger finger({.backImagePrefixes = {"news_back"}}, std::move(hooks));
-        finger.addLine("back");
-        finger.endOfInput();
-        for (int step = 0; step < 100 && !finger.isFinished(); ++step) {
-            advance(0.1);
-        }
-        return status == 0;
-    }
-
-    // 帐号切换 on the 我的 tab, confirmed.
-    void switchAccountOnTheMyTab(SideslipViewController& shown) {
-        const auto tab = ui::make<MyViewComtroller>();
-        shown.mainControl()->pushViewController(tab, false);
-        runPending();
-        ASSERT_TRUE(driver.tap(tab->rowWithTag(3001)));
-        ASSERT_TRUE(driver.tapText("确认"));
-    }
-
-    std::shared_ptr<LoginNewController> loginScreen;
-    std::shared_ptr<XTNavigationController> root;
-};
+class SideslipViewControllerLoginTest : public LoginToTabsFixture {};
 
 TEST_F(SideslipViewControllerLoginTest, ATeacherAndAParentGetTheirTabsAndThePushChannelIsReported) {
     for (const auto& role : {kSideslipLoginTeacher, kSideslipLoginParent}) {

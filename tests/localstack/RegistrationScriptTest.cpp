@@ -20,7 +20,7 @@ struct RegistrationScriptScreen {
 
 class RegistrationScriptTest : public ScriptedDayFixture {};
 
-TEST_F(RegistrationScriptTest, ANewNumberRegistersDeclinesThePlanAndLogsInWithThePasswordItChose) {
+TEST_F(RegistrationScriptTest, ANewNumberRegistersLogsInWithThePasswordItChoseAndStaysLoggedInJoiningAClass) {
     startStack();
     const auto run = runScriptFile(example("registration.script"), "phone");
     ASSERT_EQ(run.status, 0) << run.exitReport;
@@ -36,6 +36,16 @@ TEST_F(RegistrationScriptTest, ANewNumberRegistersDeclinesThePlanAndLogsInWithTh
         {"the new parent's home tab",
          {"screen: MainParentViewController", "首页"},
          {"screen: LoginNewController"}},
+        // The joinings that follow the registration never log her out, whichever way they end.
+        {"back from the other parent's code: still logged in, on the contacts tab",
+         {"screen: ContactViewController", "更多"},
+         {"screen: LoginNewController", "您还不是Lumesca用户"}},
+        {"the joining taken",
+         {"screen: JoinSuccessViewController", "立即登录", kRegistrationScriptNumber},
+         {}},
+        {"立即登录: still logged in, on to her home tab",
+         {"screen: MainParentViewController", "首页"},
+         {"screen: LoginNewController", "您还不是Lumesca用户"}},
     };
     ASSERT_EQ(screens.size(), std::size(expected)) << run.output;
     for (std::size_t place = 0; place < screens.size(); ++place) {
