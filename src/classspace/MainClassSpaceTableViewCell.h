@@ -52,6 +52,8 @@ class MainClassSpaceTableViewCell : public ui::TableViewCell,
                                     public ClassSpacePraiseLineHighlight {
   public:
     static constexpr const char* kReuseIdentifier = "MainClassSpaceTableViewCell";
+    // What a reader calls the poster's picture, after the poster's name.
+    static constexpr const char* kAvatarName = "头像";
     static constexpr const char* kCommentReuseIdentifier = "CommentTableViewCell";
     static constexpr std::size_t kPraiseNamesShown = 10;
 

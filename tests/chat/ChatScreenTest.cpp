@@ -941,6 +941,20 @@ TEST_F(ChatScreenTest, TheVoiceToggleIsNamedForTheInputATapOnItBrings) {
     EXPECT_EQ(ui::spokenName(*bar->m_audio()), "语音");
     bar->setAudioBtnState(true);
     EXPECT_EQ(ui::spokenName(*bar->m_audio()), "键盘");
+
+    // After a voice note was held and let go, the toggle is still there to bring the keyboard back.
+    speak(16000 * 3);
+    loginToChat();
+    ui::Finger finger(driver->window());
+    auto held = finger.holdDown(bar->m_speakBtn());
+    ASSERT_TRUE(held);
+    settle();
+    advance(2.0);
+    held->lift();
+    settle();
+    EXPECT_TRUE(ui::isAccessibilityElement(*bar->m_audio()));
+    EXPECT_EQ(ui::spokenName(*bar->m_audio()), "键盘");
+    EXPECT_TRUE(finger.finder().reachable(bar->m_audio()));
 }
 
 TEST_F(ChatScreenTest, LongPressOnATextOffersCopyAndCopiesTheText) {

@@ -104,22 +104,27 @@ TEST_P(MainClassSpaceTableViewCellTest, TextlessAndVoicePostsPlaceTheirButtons) 
     EXPECT_TRUE(cell->contentLabel->text().empty());
 }
 
-TEST_P(MainClassSpaceTableViewCellTest, PraiseAndCommentButtonsShowingACountAreNamedBeforeIt) {
+TEST_P(MainClassSpaceTableViewCellTest, ThePostsButtonsAndAvatarAreNamedAfterItsPosterThenWhatTheyAreAndCount) {
     struct Counts {
+        const char* poster;
         int praised;
         int comments;
         const char* praiseName;
         const char* commentName;
+        const char* avatarName;
     };
-    for (const auto& counts :
-         {Counts{0, 0, "赞", "评论"}, Counts{3, 1, "赞 3", "评论 1"}, Counts{0, 12, "赞", "评论 12"}}) {
+    for (const auto& counts : {Counts{"王老师", 0, 0, "王老师，赞", "王老师，评论", "王老师，头像"},
+                               Counts{"李妈妈", 3, 1, "李妈妈，赞 3", "李妈妈，评论 1", "李妈妈，头像"},
+                               Counts{"", 0, 12, "赞", "评论 12", "头像"}}) {
         cell->drawRectWithDynamic(makePost({{"content", "今天"},
                                             {"content_type", 1},
+                                            {"name", counts.poster},
                                             {"praisednum", counts.praised},
                                             {"commentnum", counts.comments},
                                             {"commentlist", people(std::min(counts.comments, 2), "家长")}}));
         EXPECT_EQ(ui::spokenName(*cell->loveButton), counts.praiseName);
         EXPECT_EQ(ui::spokenName(*cell->commentButton), counts.commentName);
+        EXPECT_EQ(ui::spokenName(*cell->userHeaderImageView), counts.avatarName);
     }
 }
 
