@@ -152,6 +152,14 @@ TEST(SpokenNameTest, AnElementIsNamedByItsLabelElseWhatThePhoneDerivesFromIt) {
         {"a label answering only a double tap",
          [](ui::View& window) { return spokenOn(window, spokenTappable(spokenLabel("放大"), 2)); }, false,
          "放大"},
+        {"a header that only watches a touch going through it, to end the typing",
+         [](ui::View& window) {
+             auto header = spokenTappable(ui::make<ui::View>(ui::Rect{0, 0, 375, 40}));
+             header->gestureRecognizers().front()->setCancelsTouchesInView(false);
+             header->addSubview(spokenLabel("话题详情"));
+             return spokenOn(window, header);
+         },
+         false, "话题详情"},
         {"a label that answers no tap",
          [](ui::View& window) { return spokenOn(window, spokenLabel("本地资讯")); }, false, "本地资讯"},
         {"a text view only read",

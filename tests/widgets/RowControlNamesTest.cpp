@@ -9,6 +9,8 @@
 
 #include "WidgetFixture.h"
 #include "circles/CommentModel.h"
+#include "city/ResourceCell.h"
+#include "city/ResourceModel.h"
 #include "circles/DisscussCell.h"
 #include "contacts/ContactTableViewCell.h"
 #include "contacts/SearchContactCell.h"
@@ -74,6 +76,12 @@ std::shared_ptr<DisscussCell> rowControlComment(const nlohmann::json& item) {
     return cell;
 }
 
+std::shared_ptr<ResourceCell> rowControlResource(const nlohmann::json& fields) {
+    ResourceModel model;
+    model.encodeFromDictionary(fields);
+    return ui::make<ResourceCell>(model, ui::IndexPath{0, 0}, 80);
+}
+
 TEST_F(RowControlNamesTest, AControlRepeatedInEveryRowNamesItsRowFirst) {
     const std::vector<RowControlCase> cases{
         {"a contact's avatar",
@@ -124,6 +132,18 @@ TEST_F(RowControlNamesTest, AControlRepeatedInEveryRowNamesItsRowFirst) {
              return rowControlOn(window, row, row->praisedButton());
          },
          "李妈妈，赞"},
+        {"a city resource's buy button",
+         [](ui::View& window) {
+             const auto row = rowControlResource({{"name", "寒假口算练习"}, {"price", "8"}, {"isbuy", "0"}});
+             return rowControlOn(window, row, row->viewWithTag(ResourceCell::kBuyTag));
+         },
+         "寒假口算练习，购买"},
+        {"a free city resource's download button",
+         [](ui::View& window) {
+             const auto row = rowControlResource({{"name", "古诗朗读"}, {"price", 0}, {"recourse_type", "2"}});
+             return rowControlOn(window, row, row->viewWithTag(ResourceCell::kActionTag));
+         },
+         "古诗朗读，下载"},
         {"a message centre notice's avatar",
          [](ui::View& window) {
              auto row = ui::make<MessageCenterNotiTableViewCell>("notice");

@@ -31,13 +31,14 @@ std::string spokenWordsInside(const View& view) {
     return words;
 }
 
-// Whether a single tap of one finger on `view` runs something of its own.
+// Whether a single tap of one finger on `view` runs something of its own. A recognizer that lets the touch
+// through to the view as well only watches it (a list's header that ends the typing when touched).
 bool answersSingleTap(const View& view) {
     const auto& recognizers = view.gestureRecognizers();
     return std::any_of(recognizers.begin(), recognizers.end(), [](const auto& recognizer) {
         const auto* tap = dynamic_cast<const TapGestureRecognizer*>(recognizer.get());
-        return tap != nullptr && tap->isEnabled() && tap->hasActions() && tap->numberOfTapsRequired() == 1 &&
-               tap->numberOfTouchesRequired() == 1;
+        return tap != nullptr && tap->isEnabled() && tap->hasActions() && tap->cancelsTouchesInView() &&
+               tap->numberOfTapsRequired() == 1 && tap->numberOfTouchesRequired() == 1;
     });
 }
 

@@ -19,9 +19,9 @@ std::string spokenName(const View& view);
 
 // Whether a screen reader stops on `view` as one element a person can act on, that a finger can reach (shown
 // and taking touches, as every view around it): a control, a text view that takes typing, or whatever else
-// answers a single tap (an enabled tap recognizer with an action: a picture, a label such as a section's
-// "更多 >", a plain view), unless it is a scroll view or holds such elements itself, which the reader stops on
-// instead. What lies inside a control is read out as part of it, and what lies in a view whose
+// answers a single tap (an enabled tap recognizer with an action that takes the touch: a picture, a label
+// such as a section's "更多 >", a plain view), unless it is a scroll view or holds such elements itself,
+// which the reader stops on instead. What lies inside a control is read out as part of it, and what lies in a view whose
 // accessibility elements are hidden is left out.
 bool isAccessibilityElement(const View& view);
 
