@@ -340,7 +340,9 @@ void MainClassSpaceTableViewCell::addPhotoTap(ui::View& view, std::size_t index)
         }
     });
     view.setTag(static_cast<int>(index));
-    view.setAccessibilityLabel("图片");
+    // Every post may show pictures: a reader says whose post each is in, and which of them it is.
+    view.setAccessibilityLabel(
+        ui::spokenInRow(post_ ? post_->strName : std::string(), fmt::format("{} {}", kPictureName, index + 1)));
     view.setUserInteractionEnabled(true);
     view.addGestureRecognizer(tap);
 }

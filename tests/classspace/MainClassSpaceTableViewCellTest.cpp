@@ -145,7 +145,7 @@ TEST_P(MainClassSpaceTableViewCellTest, PhotoGridsTakeTheirRowsAndCaption) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         cell->drawRectWithDynamic(makePost({{"content", ""}, {"content_type", 2}, {"type", c.type},
-                                            {"imagelist", photos(c.count)}}));
+                                            {"name", "李妈妈"}, {"imagelist", photos(c.count)}}));
         EXPECT_FALSE(cell->infoView->isHidden());
         EXPECT_NEAR(cell->infoView->frame().height(), c.areaHeight, 1e-9);
         EXPECT_EQ(cell->infoView->frame().y(), 50);
@@ -160,6 +160,7 @@ TEST_P(MainClassSpaceTableViewCellTest, PhotoGridsTakeTheirRowsAndCaption) {
         EXPECT_NEAR(cell->loveButton->frame().y(), 50 + c.areaHeight + 5, 1e-9);
         EXPECT_EQ(last->cropType(), c.count == 1) << "a lone photo is fitted into its box";
         EXPECT_EQ(last->tag(), c.count - 1);
+        EXPECT_EQ(ui::spokenName(*last), "李妈妈，图片 " + std::to_string(c.count)) << "whose post, which picture";
     }
 }
 

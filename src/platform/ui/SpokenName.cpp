@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "platform/ui/Gestures.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Indicators.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
