@@ -13,6 +13,9 @@ void addFormBackgroundTap(ui::View& view, std::function<void()> action) {
         }
     });
     view.addGestureRecognizer(tap);
+    // A tap there only ends the typing: it is no place a screen reader stops on. The form's rows and buttons
+    // lie over the backdrop, not inside it, so nothing else is hidden with it.
+    view.setAccessibilityElementsHidden(true);
 }
 
 std::shared_ptr<ui::View> addFormBackgroundTapView(ui::View& screenView, std::function<void()> action) {

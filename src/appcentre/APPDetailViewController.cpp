@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "api/HttpConnctionManager.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SpokenName.h"
 #include "widgets/PubllicMaskViewHelper.h"
 #include "widgets/RemoteImageView.h"
 
@@ -298,7 +300,8 @@ double APPDetailViewController::addPreview(double y) {
             ui::Rect{static_cast<double>(index) * (half + 6), 0, pictureWidth, pictureWidth * kDetailPictureAspect},
             ui::Image::named(AppButton::kPlaceholderImageName));
         picture->setTag(kFirstPictureTag + static_cast<int>(index));
-        picture->setAccessibilityLabel("预览图");
+        // Each picture of the strip opens its own page of the viewer: a reader counts them.
+        picture->setAccessibilityLabel(ui::spokenInRow(fmt::format("第{}张", index + 1), kPreviewName));
         picture->setImageForAllSDK_withDefaultImage(net::URL::withString(imagesArr_[index]),
                                                     ui::Image::named(AppButton::kPlaceholderImageName));
         picture->setUserInteractionEnabled(true);

@@ -42,6 +42,8 @@ class APPDetailViewController : public BaseViewController,
     static constexpr int kFirstRadioTag = 100;
     static constexpr int kFirstVersionLabelTag = 200;
     static constexpr int kFirstPictureTag = 900;
+    // What a reader calls each picture of the preview strip, after its place in it.
+    static constexpr const char* kPreviewName = "预览图";
     static constexpr double kBottomBarHeight = 40;
     static constexpr int kTipSeconds = 1;
     static constexpr int kUnsubscribeTipSeconds = 2;

@@ -7,6 +7,7 @@
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "circles/CircleViews.h"
+#include "classspace/PostButtonName.h"
 #include "foundation/FontSizeUtil.h"
 #include "foundation/IntegerText.h"
 #include "platform/sdk/WebImageViews.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SpokenName.h"
 #include "widgets/labelInHomeworkCell.h"
 
 namespace lumesca {
@@ -109,6 +111,12 @@ void DisscussCell::setModel(const std::shared_ptr<CommentModel>& model) {
     timeLabel_->setText(model_->commentPublish_time);
     zanNumLabel_->setText(model_->commentZan_num);
     zan_num_ = saturatingInt32Value(model_->commentZan_num);
+    namePraiseButton();
+}
+
+void DisscussCell::namePraiseButton() {
+    // Every comment has one: a reader says whose comment it praises, and how often it was.
+    praisedButton_->setAccessibilityLabel(ui::spokenInRow(model_->commentNick, postButtonName("赞", zan_num_)));
 }
 
 void DisscussCell::praisedButtonClicked() {
@@ -139,6 +147,7 @@ void DisscussCell::praiseAccepted(const std::shared_ptr<CommentModel>& praised) 
     if (praised == model_) {
         zan_num_ = count;
         zanNumLabel_->setText(std::to_string(zan_num_));
+        namePraiseButton();
     }
     if (onPraiseAccepted) {
         onPraiseAccepted();

@@ -63,6 +63,8 @@ class DisscussCell : public ui::TableViewCell {
     void setUI();
     void setPosition();
     void praiseAccepted(const std::shared_ptr<CommentModel>& praised);
+    // Names the praise button after the comment's writer and its count.
+    void namePraiseButton();
 
     std::shared_ptr<CommentModel> model_;
     std::int64_t zan_num_ = 0;

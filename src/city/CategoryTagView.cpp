@@ -28,6 +28,8 @@ void CategoryTagView::init() {
 
     moreLabel_ = ui::make<ui::Label>(ui::Rect{width - 50, 3, 40, 20});
     moreLabel_->setText(kMoreText);
+    // Each section's link reads the same; a person who hears it is told which list it opens.
+    moreLabel_->setAccessibilityLabel(kMoreName + title_);
     moreLabel_->setTextColor(ui::Color::hex("C2C2C2"));
     moreLabel_->setFont(ui::Font::system(12));
     moreLabel_->setUserInteractionEnabled(true);

@@ -25,6 +25,8 @@ class CategoryTagViewDelegate {
 class CategoryTagView : public ui::ImageView {
   public:
     static constexpr const char* kMoreText = "更多 >";
+    // What a screen reader says for the link: "更多" and the section's title ("更多本地资讯").
+    static constexpr const char* kMoreName = "更多";
     static constexpr double kHeight = 30;
 
     CategoryTagView(std::string title, std::int64_t index, bool isHidden);

@@ -8,6 +8,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SpokenName.h"
 #include "widgets/RemoteImageView.h"
 
 namespace lumesca {
@@ -19,6 +20,8 @@ std::shared_ptr<ui::Button> ResourceCell::makeButton(ui::Rect frame, int tag, co
     auto button = ui::make<ui::Button>(frame);
     button->setTag(tag);
     button->setTitle(std::string(title));
+    // Every row has the same buttons: a reader says which resource each one buys, fetches or keeps.
+    button->setAccessibilityLabel(ui::spokenInRow(model_.resName, title));
     button->addAction(ui::ControlEvent::TouchUpInside, [weak = std::weak_ptr<ResourceCell>(selfAs(this))](
                                                            ui::Control& sender) {
         if (const auto cell = weak.lock()) {

@@ -17,6 +17,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SpokenName.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Utf16Text.h"
@@ -242,7 +243,8 @@ void MainClassSpaceTableViewCell::drawRectWithDynamic(const std::shared_ptr<CSDy
     nameLabel->setNumberOfLines(0);
     nameLabel->setLineBreakMode(ui::LineBreakMode::CharWrap);
     nameLabel->setText(post->strName);
-    userHeaderImageView->setAccessibilityLabel(post->strName);
+    // Every post has an avatar and the same two buttons: a reader says whose post each belongs to.
+    userHeaderImageView->setAccessibilityLabel(ui::spokenInRow(post->strName, kAvatarName));
     auto nameFrame = nameLabel->frame();
     nameFrame.size.width = layout_.nameWidth;
     nameLabel->setFrame(nameFrame);
@@ -263,11 +265,12 @@ void MainClassSpaceTableViewCell::drawRectWithDynamic(const std::shared_ptr<CSDy
     loveButton->setFrame({width - 130, buttonsY, kClassCellButtonWidth, kClassCellButtonHeight});
     loveButton->setSelected(post->isPraised());
     loveButton->setTitle(post->iPraisedNum >= 1 ? std::to_string(post->iPraisedNum) : "赞");
-    loveButton->setAccessibilityLabel(postButtonName("赞", post->iPraisedNum));
+    loveButton->setAccessibilityLabel(ui::spokenInRow(post->strName, postButtonName("赞", post->iPraisedNum)));
     commentButton->setFrame(
         {loveButton->frame().maxX(), buttonsY, kClassCellButtonWidth, kClassCellButtonHeight});
     commentButton->setTitle(post->iCommentNum >= 1 ? std::to_string(post->iCommentNum) : "评论");
-    commentButton->setAccessibilityLabel(postButtonName("评论", post->iCommentNum));
+    commentButton->setAccessibilityLabel(
+        ui::spokenInRow(post->strName, postButtonName("评论", post->iCommentNum)));
 
     lineView->setFrame({10, layout_.lineY, width - 20, 0.5});
     layoutPraiseLine();
@@ -337,7 +340,9 @@ void MainClassSpaceTableViewCell::addPhotoTap(ui::View& view, std::size_t index)
         }
     });
     view.setTag(static_cast<int>(index));
-    view.setAccessibilityLabel("图片");
+    // Every post may show pictures: a reader says whose post each is in, and which of them it is.
+    view.setAccessibilityLabel(
+        ui::spokenInRow(post_ ? post_->strName : std::string(), fmt::format("{} {}", kPictureName, index + 1)));
     view.setUserInteractionEnabled(true);
     view.addGestureRecognizer(tap);
 }

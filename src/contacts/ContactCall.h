@@ -17,6 +17,8 @@ class ContactCall {
     static constexpr const char* kCallIdKey = "KEY_CALL_ID";
     static constexpr const char* kCallTypeKey = "KEY_CALL_TYPE";
     static constexpr const char* kCallNumberKey = "KEY_CALL_PHONENUMBER";
+    // What a screen reader calls a row's call button, after the row's person.
+    static constexpr const char* kCallName = "打电话";
 
     ContactCall() = delete;
 

@@ -18,6 +18,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SpokenName.h"
 #include "widgets/ClassIconImageView.h"
 
 namespace lumesca {
@@ -77,7 +78,7 @@ void ContactTableViewCell::init() {
     addSubview(teacherIcon_);
 
     telBtn_ = ui::make<ui::Button>(ui::Rect{width / 2 + 105, 15, kContactCellCallSize, kContactCellCallSize});
-    telBtn_->setAccessibilityLabel("打电话");
+    telBtn_->setAccessibilityLabel(ContactCall::kCallName);
     addSubview(telBtn_);
 
     arrow_ = ui::make<ui::ImageView>(ui::Rect{width - 30, 21, 13, 17});
@@ -98,6 +99,8 @@ void ContactTableViewCell::setContact(std::shared_ptr<ADTIMContacter> contact) {
     head_->setNewImage_WithSpeWith_withDefaultImg(contact_->m_strMid, 1,
                                                   neverUsedClient ? "avatar_alert" : "avatar_default");
     layoutName();
+    head_->setSpokenOwner(contact_->m_strName);
+    telBtn_->setAccessibilityLabel(ui::spokenInRow(contact_->m_strName, ContactCall::kCallName));
     teacherIcon_->setHidden(ContactGrouping::isParent(*contact_));
     configureCallControl();
 

@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SpokenName.h"
 #include "widgets/ClassIconImageView.h"
 
 namespace lumesca {
@@ -46,7 +47,7 @@ void SearchContactCell::init() {
     parentsLabel_->setTextColor(ui::Color::lightGray());
     addSubview(parentsLabel_);
     callButton_ = ui::make<ui::Button>(ui::Rect{width - 100, 15, 21, 21});
-    callButton_->setAccessibilityLabel("打电话");
+    callButton_->setAccessibilityLabel(ContactCall::kCallName);
     callButton_->addTarget(selfAs(this), &SearchContactCell::telBtnClicked, ui::ControlEvent::TouchUpInside);
     addSubview(callButton_);
     auto bottomLine = ui::make<ui::View>(ui::Rect{0, 59.5, width, 0.5});
@@ -62,6 +63,8 @@ void SearchContactCell::setModel(std::shared_ptr<SearchContactModel> model) {
     }
     avatar_->setNewImage_WithSpeWith_withDefaultImg(model_->m_strMid, 1, "avatar_default");
     nameLabel_->setText(model_->m_strName);
+    avatar_->setSpokenOwner(model_->m_strName);
+    callButton_->setAccessibilityLabel(ui::spokenInRow(model_->m_strName, ContactCall::kCallName));
     const double width = ui::Screen::main().width();
     if (ContactCall::isNumberPresent(model_->m_parents)) {
         // Every comma starts another parent, a trailing one included.

@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SpokenName.h"
 #include "platform/ui/TableViewCell.h"
 
 namespace lumesca {
@@ -18,9 +19,10 @@ constexpr double kGatelegRuleHeight = 0.5;
 // Keeps grouped sections from showing footer space.
 constexpr double kGatelegFooterHeight = 0.000001;
 
-// The arrow says what a tap on it does: a folded section unfolds, an unfolded one folds.
-const char* gatelegArrowName(bool folded) {
-    return folded ? "展开" : "收起";
+// The arrow says what a tap on it does: a folded section unfolds, an unfolded one folds; each section has
+// one, so a reader says its section first.
+std::string gatelegArrowName(const std::string& section, bool folded) {
+    return ui::spokenInRow(section, folded ? "展开" : "收起");
 }
 
 }  // namespace
@@ -58,7 +60,8 @@ void GatelegSectionTableView::btnClicked(ui::Button& button) {
     const int section = button.tag();
     ChangeSectionStatus(section);
     button.setSelected(GetSectionStatus(section));
-    button.setAccessibilityLabel(gatelegArrowName(GetSectionStatus(section)));
+    button.setAccessibilityLabel(
+        gatelegArrowName(titleForHeader(*this, section).value_or(std::string()), GetSectionStatus(section)));
 }
 
 void GatelegSectionTableView::sectionTaped(ui::GestureRecognizer& recognizer) {
@@ -130,7 +133,7 @@ std::shared_ptr<ui::View> GatelegSectionTableView::viewForHeader(ui::TableView& 
                                                kGatelegArrowSide});
     arrow->setImage(ui::Image::named(kUnfoldedArrow));
     arrow->setImage(ui::Image::named(kFoldedArrow), ui::ControlState::Selected);
-    arrow->setAccessibilityLabel(gatelegArrowName(GetSectionStatus(section)));
+    arrow->setAccessibilityLabel(gatelegArrowName(title->text(), GetSectionStatus(section)));
     arrow->setTag(section);
     arrow->setSelected(GetSectionStatus(section));
     arrow->addAction(ui::ControlEvent::TouchUpInside,

@@ -158,7 +158,7 @@ const std::shared_ptr<ui::Button>& HomeworkListTableViewCell::callPhoneBtn() {
     if (!callPhoneBtn_) {
         callPhoneBtn_ = ui::make<ui::Button>();
         callPhoneBtn_->setImage(ui::Image::named("contact_tel"));
-        callPhoneBtn_->setAccessibilityLabel("打电话");
+        callPhoneBtn_->setAccessibilityLabel(kCallName);
         callPhoneBtn_->titleLabel()->setFont(ui::Font::system(14));
         callPhoneBtn_->setTitleColor(ui::Color::black());
         callPhoneBtn_->addTarget(selfAs(this), &HomeworkListTableViewCell::callPhoneBtnAction,

@@ -39,6 +39,9 @@ class HomeworkListTableViewCell : public ui::TableViewCell, public CommonAlertVi
     // The column tag of the teacher's outbox; the parent inbox tags every row with it.
     static constexpr int kShareColumnTag = 2001;
     static constexpr const char* kCancelTitle = "取消定时发送";
+    // What a reader calls the row's buttons, after the row's person or card.
+    static constexpr const char* kCallName = "打电话";
+    static constexpr const char* kShareName = "分享";
 
     explicit HomeworkListTableViewCell(std::string reuseIdentifier = {});
 

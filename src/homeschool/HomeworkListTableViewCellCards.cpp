@@ -10,6 +10,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SpokenName.h"
 
 // The two card layouts: the teacher's sent messages and the received messages of both lists.
 namespace lumesca {
@@ -110,9 +111,11 @@ void HomeworkListTableViewCell::placeShareButton(const CardLayout& layout, bool 
     if (!shareBtn_) {
         shareBtn_ = ui::make<ui::Button>();
         shareBtn_->setImage(ui::Image::named("share_homeAndschool"));
-        shareBtn_->setAccessibilityLabel("分享");
         shareBtn_->addTarget(selfAs(this), &HomeworkListTableViewCell::shareBtnClick, ui::ControlEvent::TouchUpInside);
     }
+    // Every card has one: a reader says whose card it shares, by its kind and date.
+    shareBtn_->setAccessibilityLabel(
+        ui::spokenInRow(homeAndSchoolTypeLabel()->text() + " " + homeworkSenTime()->text(), kShareName));
     shareBtn_->setFrame({layout.width - 64, layout.separatorBottom + 3, 24, 24});
     homeAndSchoolBackgroundView()->addSubview(shareBtn_);
     shareBtn_->setHidden(!shown);
@@ -164,6 +167,7 @@ void HomeworkListTableViewCell::homeAndeSchoolParentItem_content(const ui::Index
     homeworkTittle()->setText("来自:" + message.sendUserName.value_or(std::string()));
 
     const auto& call = callPhoneBtn();
+    call->setAccessibilityLabel(ui::spokenInRow(message.sendUserName.value_or(std::string()), kCallName));
     call->setFrame({kCardInnerX + 2 * slot, layout.barTop, slot, kCardBarHeight});
     homeAndSchoolBackgroundView()->addSubview(call);
     call->setHidden(!contact || contact->m_strShortDn.empty() || !latticeIsOpen());

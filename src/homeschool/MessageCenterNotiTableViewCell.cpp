@@ -75,6 +75,7 @@ void MessageCenterNotiTableViewCell::setInfo(const nlohmann::json&) {
     m_timeLab->setText("今天");
     m_accurateLab->setText("14:30");
     m_nameLab->setText("陈老师");
+    m_headView->setSpokenOwner(m_nameLab->text());
     m_content->setText("明天上午学校组织全体学生参加消防演练,请家长提醒孩子准时到校。");
     m_platformLab->setText(kPlatformText);
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SpokenName.h"
 
 namespace lumesca {
 namespace {
@@ -98,6 +99,8 @@ void ReadAndReplyStateTableViewCell::layOutRow(const std::string& name, const st
     callPhoneBtn()->setFrame({width / 2, kClosedHeight, width / 2, kClosedHeight});
     sendSMSBtn_->setHidden(!open);
     callPhoneBtn_->setHidden(!open);
+    sendSMSBtn_->setAccessibilityLabel(ui::spokenInRow(name, sendSMSBtn_->currentTitle()));
+    callPhoneBtn_->setAccessibilityLabel(ui::spokenInRow(name, callPhoneBtn_->currentTitle()));
 }
 
 void ReadAndReplyStateTableViewCell::fill(std::shared_ptr<MemberReadStateModel> member, const char* yes,

@@ -1,6 +1,7 @@
 #include "widgets/ClassIconImageView.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/SpokenName.h"
 #include "widgets/RemoteImageView.h"
 
 namespace lumesca {
@@ -15,7 +16,7 @@ void ClassIconImageView::init() {
     classIconView_ = ui::make<RemoteImageView>(inner);
     addSubview(classIconView_);
     classIconBtn_ = ui::make<ui::Button>(inner);
-    classIconBtn_->setAccessibilityLabel("头像");
+    classIconBtn_->setAccessibilityLabel(kSpokenName);
     classIconBtn_->addAction(ui::ControlEvent::TouchUpInside,
                              [weak = std::weak_ptr<ClassIconImageView>(selfAs(this))](ui::Control&) {
                                  if (auto icon = weak.lock()) {
@@ -23,6 +24,10 @@ void ClassIconImageView::init() {
                                  }
                              });
     addSubview(classIconBtn_);
+}
+
+void ClassIconImageView::setSpokenOwner(std::string_view owner) {
+    classIconBtn_->setAccessibilityLabel(ui::spokenInRow(owner, kSpokenName));
 }
 
 void ClassIconImageView::insetIcon(double inset) {

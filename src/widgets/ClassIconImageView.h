@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "platform/net/URL.h"
@@ -31,6 +32,7 @@ class ClassIconImageViewDelegate {
 // the icon's button only when a screen turns user interaction on for the view.
 class ClassIconImageView : public ui::ImageView {
   public:
+    static constexpr const char* kSpokenName = "头像";
     static constexpr const char* kRingImageName = "parent_head_boundry";
 
     explicit ClassIconImageView(ui::Rect frame = {});
@@ -58,6 +60,9 @@ class ClassIconImageView : public ui::ImageView {
                                       const std::optional<std::string>& defaultName);
 
     void headIconClicked();
+    // Names the icon's button after whose avatar it is, as a reader names a control in a row ("王老师，头像");
+    // plain "头像" when the owner is not known.
+    void setSpokenOwner(std::string_view owner);
 
   private:
     static constexpr double kStandardInset = 3;

@@ -129,6 +129,30 @@ const std::vector<LookCase>& lookCases() {
              }
          },
          {{Kind::UnnamedControl, "(20, 300, 40, 40)"}}},
+        {"labels and plain views that answer a tap: links reading alike that open different lists, a clear "
+         "tap area with no words, a form whose background only ends the typing",
+         [](ui::View& screen) {
+             const auto tappable = [&screen](std::shared_ptr<ui::View> view, ui::GestureRecognizer::Action action) {
+                 view->setUserInteractionEnabled(true);
+                 auto tap = ui::make<ui::TapGestureRecognizer>();
+                 tap->addTarget(nullptr, std::move(action));
+                 view->addGestureRecognizer(tap);
+                 screen.addSubview(view);
+                 return view;
+             };
+             tappable(lookLabel({300, 100, 60, 20}, "更多 >"), [](ui::GestureRecognizer&) {});
+             tappable(lookLabel({300, 200, 60, 20}, "更多 >"), [](ui::GestureRecognizer& tap) { tap.setEnabled(true); });
+             // Named for where it leads, it is heard apart from the others.
+             tappable(lookLabel({300, 300, 60, 20}, "更多 >"), [](ui::GestureRecognizer& tap) { tap.setEnabled(false); })
+                 ->setAccessibilityLabel("更多本地活动");
+             tappable(lookPanel({0, 400, 375, 44}, ui::Color::hex("#F3F4F6")), [](ui::GestureRecognizer&) {});
+             auto form = lookPanel({0, 500, 375, 100}, ui::Color::hex("#F3F4F6"));
+             auto field = ui::make<ui::TextField>(ui::Rect{20, 10, 200, 30});
+             field->setPlaceholder("请输入手机号");
+             form->addSubview(field);
+             tappable(form, [](ui::GestureRecognizer&) {});
+         },
+         {{Kind::DoubledName, "(300, 200, 60, 20)"}, {Kind::UnnamedControl, "(0, 400, 375, 44)"}}},
         {"fields and page dots by their label, their placeholder or their page; a field with none of them",
          [](ui::View& screen) {
              auto placeheld = ui::make<ui::TextField>(ui::Rect{20, 100, 200, 30});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -47,6 +48,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Finger.h"
+#include "platform/ui/HeldTouch.h"
 #include "platform/ui/ImageCatalog.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Indicators.h"
@@ -184,6 +186,17 @@ class ChatScreenTest : public ChatManagerFixture {
         ASSERT_TRUE(writeWavFile(wav, av::PcmFormat{16000, 1}, av::speechLikeSignal(samples, 16000)));
         av::Microphone::shared().setSource(std::make_shared<av::WavFileSource>(wav));
         av::MicrophonePermission::shared().setRecordPermission(av::RecordPermission::Granted);
+    }
+
+    // Puts a finger on the bar's hold-to-talk button for two seconds of the clock and hands the touch back,
+    // still down, to be lifted or taken by the system; nothing when the button takes no hold.
+    std::optional<ui::HeldTouch> holdToTalk(ui::Finger& finger, const InputAndUploadView& bar) {
+        auto held = finger.holdDown(bar.m_speakBtn());
+        if (held) {
+            settle();
+            advance(2.0);
+        }
+        return held;
     }
 
     // Picks the emoji at `position` of the chat's emoji panel, opening it through the more panel first.
@@ -918,10 +931,8 @@ TEST_F(ChatScreenTest, AHoldOnTheSpeakButtonThatTheSystemTakesStopsTheRecordingA
     const auto& bar = screen->m_mainView()->m_input();
     ASSERT_TRUE(driver->tap(bar->m_audio()));
     ui::Finger finger(driver->window());
-    auto held = finger.holdDown(bar->m_speakBtn());
+    auto held = holdToTalk(finger, *bar);
     ASSERT_TRUE(held);
-    settle();
-    advance(2.0);
     held->cancel();
     settle();
     advance(70.0);
@@ -941,6 +952,18 @@ TEST_F(ChatScreenTest, TheVoiceToggleIsNamedForTheInputATapOnItBrings) {
     EXPECT_EQ(ui::spokenName(*bar->m_audio()), "语音");
     bar->setAudioBtnState(true);
     EXPECT_EQ(ui::spokenName(*bar->m_audio()), "键盘");
+
+    // After a voice note was held and let go, the toggle is still there to bring the keyboard back.
+    speak(16000 * 3);
+    loginToChat();
+    ui::Finger finger(driver->window());
+    auto held = holdToTalk(finger, *bar);
+    ASSERT_TRUE(held);
+    held->lift();
+    settle();
+    EXPECT_TRUE(ui::isAccessibilityElement(*bar->m_audio()));
+    EXPECT_EQ(ui::spokenName(*bar->m_audio()), "键盘");
+    EXPECT_TRUE(finger.finder().reachable(bar->m_audio()));
 }
 
 TEST_F(ChatScreenTest, LongPressOnATextOffersCopyAndCopiesTheText) {

@@ -104,22 +104,27 @@ TEST_P(MainClassSpaceTableViewCellTest, TextlessAndVoicePostsPlaceTheirButtons) 
     EXPECT_TRUE(cell->contentLabel->text().empty());
 }
 
-TEST_P(MainClassSpaceTableViewCellTest, PraiseAndCommentButtonsShowingACountAreNamedBeforeIt) {
+TEST_P(MainClassSpaceTableViewCellTest, ThePostsButtonsAndAvatarAreNamedAfterItsPosterThenWhatTheyAreAndCount) {
     struct Counts {
+        const char* poster;
         int praised;
         int comments;
         const char* praiseName;
         const char* commentName;
+        const char* avatarName;
     };
-    for (const auto& counts :
-         {Counts{0, 0, "赞", "评论"}, Counts{3, 1, "赞 3", "评论 1"}, Counts{0, 12, "赞", "评论 12"}}) {
+    for (const auto& counts : {Counts{"王老师", 0, 0, "王老师，赞", "王老师，评论", "王老师，头像"},
+                               Counts{"李妈妈", 3, 1, "李妈妈，赞 3", "李妈妈，评论 1", "李妈妈，头像"},
+                               Counts{"", 0, 12, "赞", "评论 12", "头像"}}) {
         cell->drawRectWithDynamic(makePost({{"content", "今天"},
                                             {"content_type", 1},
+                                            {"name", counts.poster},
                                             {"praisednum", counts.praised},
                                             {"commentnum", counts.comments},
                                             {"commentlist", people(std::min(counts.comments, 2), "家长")}}));
         EXPECT_EQ(ui::spokenName(*cell->loveButton), counts.praiseName);
         EXPECT_EQ(ui::spokenName(*cell->commentButton), counts.commentName);
+        EXPECT_EQ(ui::spokenName(*cell->userHeaderImageView), counts.avatarName);
     }
 }
 
@@ -140,7 +145,7 @@ TEST_P(MainClassSpaceTableViewCellTest, PhotoGridsTakeTheirRowsAndCaption) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         cell->drawRectWithDynamic(makePost({{"content", ""}, {"content_type", 2}, {"type", c.type},
-                                            {"imagelist", photos(c.count)}}));
+                                            {"name", "李妈妈"}, {"imagelist", photos(c.count)}}));
         EXPECT_FALSE(cell->infoView->isHidden());
         EXPECT_NEAR(cell->infoView->frame().height(), c.areaHeight, 1e-9);
         EXPECT_EQ(cell->infoView->frame().y(), 50);
@@ -155,6 +160,7 @@ TEST_P(MainClassSpaceTableViewCellTest, PhotoGridsTakeTheirRowsAndCaption) {
         EXPECT_NEAR(cell->loveButton->frame().y(), 50 + c.areaHeight + 5, 1e-9);
         EXPECT_EQ(last->cropType(), c.count == 1) << "a lone photo is fitted into its box";
         EXPECT_EQ(last->tag(), c.count - 1);
+        EXPECT_EQ(ui::spokenName(*last), "李妈妈，图片 " + std::to_string(c.count)) << "whose post, which picture";
     }
 }
 

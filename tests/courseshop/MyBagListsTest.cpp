@@ -103,13 +103,13 @@ TEST_F(MyBagListsTest, FoldingFollowsTheSectionIndexAcrossReloads) {
     EXPECT_EQ(table->style(), ui::TableViewStyle::Grouped);
     ASSERT_TRUE(arrowOf(*table, 2)) << driver->dump();
     EXPECT_FALSE(arrowOf(*table, 2)->isSelected());
-    // The arrow is named for what a tap on it does to its section.
-    EXPECT_EQ(arrowOf(*table, 2)->accessibilityLabel(), "收起");
+    // The arrow is named for its section and what a tap on it does to it.
+    EXPECT_EQ(arrowOf(*table, 2)->accessibilityLabel(), "组2，收起");
     ASSERT_TRUE(driver->tap(arrowOf(*table, 2)));
     EXPECT_TRUE(table->GetSectionStatus(2));
     EXPECT_EQ(table->numberOfRows(2), 0);
     EXPECT_TRUE(arrowOf(*table, 2)->isSelected());
-    EXPECT_EQ(arrowOf(*table, 2)->accessibilityLabel(), "展开");
+    EXPECT_EQ(arrowOf(*table, 2)->accessibilityLabel(), "组2，展开");
 
     source->groups = {1, 3, 4};  // other groups, same count: the third section stays folded
     table->reloadData();
@@ -134,7 +134,7 @@ TEST_F(MyBagListsTest, FoldingFollowsTheSectionIndexAcrossReloads) {
     ASSERT_TRUE(tap->simulateTap({5, 5}));
     EXPECT_TRUE(table->GetSectionStatus(1));
     table->layoutSubviews();
-    EXPECT_EQ(arrowOf(*table, 1)->accessibilityLabel(), "展开");
+    EXPECT_EQ(arrowOf(*table, 1)->accessibilityLabel(), "组1，展开");
     ASSERT_TRUE(std::dynamic_pointer_cast<ui::TapGestureRecognizer>(
                     table->headerViewForSection(1)->gestureRecognizers().at(0))
                     ->simulateTap({5, 5}));

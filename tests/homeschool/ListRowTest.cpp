@@ -14,6 +14,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SpokenName.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/ViewController.h"
 
@@ -99,6 +100,30 @@ TEST_F(ListRowTest, CardsShowTheTagsAndButtonsTheirRecordCallsFor) {
         EXPECT_EQ(shows(cell->callPhoneBtn()), shape.call);
         EXPECT_EQ(cell->viewAllContentLabel()->text(), shape.sentCard ? "发送详情" : "查看详情");
         EXPECT_EQ(cell->replayBtn(), nullptr) << "no reply control";
+    }
+}
+
+TEST_F(ListRowTest, ACardsCallAndShareButtonsAreNamedAfterItsSenderAndItsKindAndDate) {
+    logInTeacher();
+    addContact("6001", "张老师", "6601");
+    addContact("6003", "王老师", "6603");
+    setLatticeOpen(true);
+    struct Case {
+        json fields;
+        std::string call;
+        std::string share;
+    };
+    const std::vector<Case> cases{
+        {json::object(), "张老师，打电话", "通知 2016-05-03，分享"},
+        {{{"sendUserId", "6003"}, {"sendUserName", "王老师"}, {"messageType", 4}, {"recvTime", "2016-05-04 09:00:00"}},
+         "王老师，打电话", "成绩 2016-05-04，分享"},
+    };
+    for (const auto& shape : cases) {
+        SCOPED_TRACE(shape.call);
+        const auto cell = makeRow(HomeworkListTableViewCell::kShareColumnTag);
+        cell->homeAndeSchoolParentItem_content({0, 0}, record(shape.fields));
+        EXPECT_EQ(ui::spokenName(*cell->callPhoneBtn()), shape.call);
+        EXPECT_EQ(ui::spokenName(*cell->shareBtn()), shape.share);
     }
 }
 

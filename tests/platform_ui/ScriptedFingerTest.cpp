@@ -4,6 +4,7 @@
 #include <fstream>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -16,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/Gestures.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -596,6 +598,27 @@ TEST_F(ScriptedFingerTest, APictureButtonAnswersToTheNameItIsReadOutBy) {
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.reports.empty()) << run.reports.front();
     EXPECT_EQ(screen->events, std::vector<std::string>{"add"});
+}
+
+TEST_F(ScriptedFingerTest, LinksThatReadAlikeAreReachedEachByTheNameItIsReadOutBy) {
+    for (const auto& [y, name] : {std::pair{100.0, "更多本地资讯"}, std::pair{200.0, "更多本地活动"},
+                                  std::pair{300.0, "更多热门资源"}}) {
+        auto link = ui::make<ui::Label>(ui::Rect{300, y, 50, 20});
+        link->setText("更多 >");
+        link->setAccessibilityLabel(name);
+        link->setUserInteractionEnabled(true);
+        auto tap = ui::make<ui::TapGestureRecognizer>();
+        tap->addTarget(nullptr, [this, opens = std::string(name)](ui::GestureRecognizer&) {
+            screen->events.push_back(opens);
+        });
+        link->addGestureRecognizer(tap);
+        screen->view()->addSubview(link);
+    }
+
+    const auto run = runScript({"tap 更多热门资源", "tap 更多本地资讯", "expect 更多本地活动", "tap 更多本地活动"}, true);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.reports.empty()) << run.reports.front();
+    EXPECT_EQ(screen->events, (std::vector<std::string>{"更多热门资源", "更多本地资讯", "更多本地活动"}));
 }
 
 // A row of entries drawn as one control, as a menu's: the control is told where the finger let go.

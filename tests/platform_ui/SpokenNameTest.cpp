@@ -11,6 +11,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Indicators.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/SpokenName.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -38,6 +39,22 @@ std::shared_ptr<ui::ImageView> spokenPicture(bool answersTap) {
     caption->setText("相册");
     picture->addSubview(caption);
     return picture;
+}
+
+// `view` answering a tap of `taps` taps.
+std::shared_ptr<ui::View> spokenTappable(std::shared_ptr<ui::View> view, int taps = 1) {
+    view->setUserInteractionEnabled(true);
+    auto tap = ui::make<ui::TapGestureRecognizer>();
+    tap->setNumberOfTapsRequired(taps);
+    tap->addTarget(nullptr, [](ui::GestureRecognizer&) {});
+    view->addGestureRecognizer(tap);
+    return view;
+}
+
+std::shared_ptr<ui::Label> spokenLabel(const std::string& text) {
+    auto label = ui::make<ui::Label>(ui::Rect{300, 5, 40, 20});
+    label->setText(text);
+    return label;
 }
 
 std::shared_ptr<ui::View> spokenOn(ui::View& window, std::shared_ptr<ui::View> view) {
@@ -99,6 +116,52 @@ TEST(SpokenNameTest, AnElementIsNamedByItsLabelElseWhatThePhoneDerivesFromIt) {
          [](ui::View& window) { return spokenOn(window, spokenPicture(true)); }, true, "相册"},
         {"a picture whose tap runs nothing",
          [](ui::View& window) { return spokenOn(window, spokenPicture(false)); }, false, "相册"},
+        {"a label that answers a tap, by its text",
+         [](ui::View& window) { return spokenOn(window, spokenTappable(spokenLabel("更多 >"))); }, true, "更多 >"},
+        {"a label that answers a tap, by the name that says where it leads",
+         [](ui::View& window) {
+             auto link = spokenTappable(spokenLabel("更多 >"));
+             link->setAccessibilityLabel("更多本地资讯");
+             return spokenOn(window, link);
+         },
+         true, "更多本地资讯"},
+        {"a plain view that answers a tap, by the words inside",
+         [](ui::View& window) {
+             auto card = spokenTappable(ui::make<ui::View>(ui::Rect{0, 100, 375, 60}));
+             card->addSubview(spokenLabel("亲子绘本共读"));
+             card->addSubview(spokenLabel("12月20日"));
+             return spokenOn(window, card);
+         },
+         true, "亲子绘本共读 12月20日"},
+        {"a form whose tap only ends the typing: its field is the stop",
+         [](ui::View& window) {
+             auto form = spokenTappable(ui::make<ui::View>(ui::Rect{0, 0, 375, 667}));
+             auto field = ui::make<ui::TextField>(ui::Rect{20, 100, 200, 30});
+             field->setPlaceholder("请输入手机号");
+             form->addSubview(field);
+             return spokenOn(window, form);
+         },
+         false, ""},
+        {"a scrolling list that answers a tap",
+         [](ui::View& window) {
+             auto list = spokenTappable(ui::make<ui::ScrollView>(ui::Rect{0, 0, 375, 600}));
+             list->addSubview(spokenLabel("王老师"));
+             return spokenOn(window, list);
+         },
+         false, "王老师"},
+        {"a label answering only a double tap",
+         [](ui::View& window) { return spokenOn(window, spokenTappable(spokenLabel("放大"), 2)); }, false,
+         "放大"},
+        {"a header that only watches a touch going through it, to end the typing",
+         [](ui::View& window) {
+             auto header = spokenTappable(ui::make<ui::View>(ui::Rect{0, 0, 375, 40}));
+             header->gestureRecognizers().front()->setCancelsTouchesInView(false);
+             header->addSubview(spokenLabel("话题详情"));
+             return spokenOn(window, header);
+         },
+         false, "话题详情"},
+        {"a label that answers no tap",
+         [](ui::View& window) { return spokenOn(window, spokenLabel("本地资讯")); }, false, "本地资讯"},
         {"a text view only read",
          [](ui::View& window) {
              auto reading = ui::make<ui::TextView>(ui::Rect{0, 0, 200, 80});

@@ -44,8 +44,8 @@ struct LookFinding {
 // - text drawn over another visible control, or over another view's text;
 // - text whose colour is too close to what lies behind it in the picture to be read;
 // - a named picture the app has no artwork for;
-// - a control, a field or a tappable picture a person can reach that a screen reader has no name for, whether
-//   it draws anything or lies clear over what others draw;
+// - a control, a field, or a picture, label or plain view that answers a tap, that a person can reach and a
+//   screen reader has no name for, whether it draws anything or lies clear over what others draw;
 // - two such that a screen reader names alike though they do different things.
 // Text that an opaque view drawn later covers entirely is not seen, so it is not judged.
 std::vector<LookFinding> checkLook(const nlohmann::json& record, const img::Bitmap& picture);

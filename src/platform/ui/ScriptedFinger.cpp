@@ -15,6 +15,7 @@
 #include "platform/ui/Finger.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/SpokenName.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -417,14 +418,17 @@ std::shared_ptr<View> ScriptedFinger::findText(const Finger& finger, const std::
     std::vector<std::shared_ptr<View>> exact;
     std::vector<std::shared_ptr<View>> containing;
     for (const auto& view : finder.seenViews()) {
-        // A picture button shows no text: a person who cannot see it goes by the name it is read out by.
+        // A person who cannot see a view goes by the name it is read out by: a picture button's, or the one
+        // that tells three "更多 >" apart by where each leads.
         auto shown = view->displayedText();
         if (shown.empty()) {
             shown = view->accessibilityLabel();
         }
-        if (shown == text) {
+        const std::string spoken = isAccessibilityElement(*view) ? spokenName(*view) : std::string();
+        if (shown == text || spoken == text) {
             exact.push_back(view);
-        } else if (shown.find(text) != std::string::npos) {
+        } else if (shown.find(text) != std::string::npos ||
+                   (!spoken.empty() && spoken.find(text) != std::string::npos)) {
             containing.push_back(view);
         }
     }

@@ -5,9 +5,9 @@
 #include <fmt/format.h>
 
 #include "platform/ui/Gestures.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Indicators.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
@@ -28,6 +28,24 @@ std::string spokenWordsInside(const View& view) {
         }
     }
     return words;
+}
+
+// Whether a single tap of one finger on `view` runs something of its own. A recognizer that lets the touch
+// through to the view as well only watches it (a list's header that ends the typing when touched).
+bool answersSingleTap(const View& view) {
+    const auto& recognizers = view.gestureRecognizers();
+    return std::any_of(recognizers.begin(), recognizers.end(), [](const auto& recognizer) {
+        const auto* tap = dynamic_cast<const TapGestureRecognizer*>(recognizer.get());
+        return tap != nullptr && tap->isEnabled() && tap->hasActions() && tap->cancelsTouchesInView() &&
+               tap->numberOfTapsRequired() == 1 && tap->numberOfTouchesRequired() == 1;
+    });
+}
+
+// Whether a screen reader stops on something inside `view`.
+bool spokenHoldsElement(const View& view) {
+    return std::any_of(view.subviews().begin(), view.subviews().end(), [](const auto& child) {
+        return isAccessibilityElement(*child) || spokenHoldsElement(*child);
+    });
 }
 
 }  // namespace
@@ -52,6 +70,9 @@ std::string spokenName(const View& view) {
     if (dynamic_cast<const TextView*>(&view) != nullptr) {
         return {};
     }
+    if (const auto* label = dynamic_cast<const Label*>(&view)) {
+        return label->text();
+    }
     return spokenWordsInside(view);
 }
 
@@ -71,15 +92,19 @@ bool isAccessibilityElement(const View& view) {
     if (const auto* textView = dynamic_cast<const TextView*>(&view)) {
         return textView->isEditable();
     }
-    // A picture that answers a tap is a control to a person, though not one to the toolkit.
-    if (dynamic_cast<const ImageView*>(&view) == nullptr) {
+    // A scrolling list or page is read through what it holds; a tap it answers (one that ends the typing)
+    // is no place a person goes.
+    if (dynamic_cast<const ScrollView*>(&view) != nullptr || !answersSingleTap(view)) {
         return false;
     }
-    const auto& recognizers = view.gestureRecognizers();
-    return std::any_of(recognizers.begin(), recognizers.end(), [](const auto& recognizer) {
-        return recognizer->isEnabled() && recognizer->hasActions() &&
-               dynamic_cast<const TapGestureRecognizer*>(recognizer.get()) != nullptr;
-    });
+    // A picture, a label or a plain view that answers a tap is a control to a person, though not one to the
+    // toolkit; unless it only gathers what a person acts on inside it (a form that hides the keyboard when
+    // its background is tapped), which the reader stops on instead.
+    return !spokenHoldsElement(view);
+}
+
+std::string spokenInRow(std::string_view row, std::string_view control) {
+    return row.empty() ? std::string(control) : fmt::format("{}，{}", row, control);
 }
 
 }  // namespace ui
