@@ -1,5 +1,6 @@
 // The home-school lists' hot paths against the raw work they are built on: decoding a list reply into
-// row records against parsing its JSON text alone; reloading the outbox with a large page and scrolling
+// row records against parsing its JSON text alone; reloading the outbox (asked and landed as the screen
+// does) with a large page and scrolling
 // through every row, and reloading a large month of the sent homework list with every row's height,
 // against measuring the rows' texts alone; folding an office recipient choice against joining the same ids.
 
@@ -104,13 +105,27 @@ void DecodeListReply_raw(benchmark::State& state) {
 }
 BENCHMARK(DecodeListReply_raw)->Name("DecodeListReply1000/raw")->Unit(benchmark::kMillisecond);
 
+// A list whose server answers each page at once with the same reply: a reload goes the screen's whole
+// way, asked through its paged list and landed by its parser, without the wire.
+template <class List>
+class AnsweredList : public List {
+  public:
+    const json* reply = nullptr;
+
+  protected:
+    void sendPageRequest(const std::string&, lumesca::SuccessBlock success, lumesca::FailedBlock) override {
+        success(*reply);
+    }
+};
+
 void ScrollOutbox_ours(benchmark::State& state) {
     const json reply = json::parse(replyText(kScrollRows));
-    const auto list = ui::make<lumesca::HomeAndeSchoolViewController>();
+    const auto list = ui::make<AnsweredList<lumesca::HomeAndeSchoolViewController>>();
+    list->reply = &reply;
     list->btnTagNumber = lumesca::HomeSchoolMessageListViewController::kSecondColumnTag;
     const auto& table = list->tableView();
     for (auto _ : state) {
-        list->parseHomeworkListData(reply);
+        list->requestData(true);
         const double page = table->frame().height();
         const double end = table->contentSize().height;
         for (double offset = 0; offset < end; offset += page) {
@@ -149,10 +164,11 @@ BENCHMARK(ScrollOutbox_raw)->Name("ReloadAndScrollOutbox500/raw")->Unit(benchmar
 
 void ReloadMonthList_ours(benchmark::State& state) {
     const json reply = json::parse(replyText(kMonthRows));
-    const auto list = ui::make<lumesca::HomeworkListViewController>();
+    const auto list = ui::make<AnsweredList<lumesca::HomeworkListViewController>>();
+    list->reply = &reply;
     auto& table = *list->tableView();
     for (auto _ : state) {
-        list->parseHomeworkListData(reply);
+        list->requestData(true);
         double total = 0;
         for (int row = 0; row < static_cast<int>(kMonthRows); ++row) {
             total += list->heightForRow(table, {0, row}).value_or(0);

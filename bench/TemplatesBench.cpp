@@ -34,12 +34,23 @@ std::string searchReplyText() {
     return json{{"result", "1"}, {"msg", "成功"}, {"data", std::move(data)}}.dump();
 }
 
+// The search screen with a server that answers each page at once with the reply text: the results are
+// asked through the screen's paged list and landed by its parser, without the wire.
+class AnsweredSearch : public lumesca::TemplateSearchViewController {
+  public:
+    void answerFirstPage(const std::string& replyText) {
+        loadPage(true, [&replyText](const std::string&, lumesca::SuccessBlock success, lumesca::FailedBlock) {
+            success(json::parse(replyText));
+        });
+    }
+};
+
 void SearchReplyToTable_ours(benchmark::State& state) {
     const std::string text = searchReplyText();
-    const auto search = ui::make<lumesca::TemplateSearchViewController>();
+    const auto search = ui::make<AnsweredSearch>();
     const auto& table = search->tableView();
     for (auto _ : state) {
-        search->replaceRows(json::parse(text));
+        search->answerFirstPage(text);
         table->reloadData();
         table->layoutIfNeeded();
         benchmark::DoNotOptimize(table->visibleCells().size());

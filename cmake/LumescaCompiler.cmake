@@ -51,7 +51,10 @@ elseif(LUMESCA_SANITIZE)
   # Not position independent: every undefined-behaviour check carries a record of where it is, and in a
   # position-independent executable each record is relocated when the program loads (millions in a test
   # binary). That cost seconds and hundreds of megabytes of written pages at every start and every fork.
+  # A target whose LUMESCA_UNINSTRUMENTED property is set (the benchmark programs, which this build links but
+  # never runs) compiles without the checks and still links with their run-time.
   target_compile_options(lumesca_sanitizers INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -fno-pie)
+    "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:LUMESCA_UNINSTRUMENTED>>>:-fsanitize=address,undefined;-fno-sanitize-recover=undefined>"
+    -fno-omit-frame-pointer -fno-pie)
   target_link_options(lumesca_sanitizers INTERFACE -fsanitize=address,undefined -no-pie)
 endif()

@@ -62,8 +62,7 @@ void TopicCircleMainViewController::requestData(bool isRefresh) {
                   [page](TopicCircleMainViewController& list, const nlohmann::json& reply) {
                       list.removeWaitingView();
                       if (isReplySuccess(reply)) {
-                          list.circles_.land(page,
-                                             TopCircleModel::listFrom(reply.value("data", nlohmann::json())));
+                          list.parsetopicGroup(reply.value("data", nlohmann::json()), page);
                       }
                       list.reloadDataAndStopIndicator();
                   }),
@@ -72,6 +71,10 @@ void TopicCircleMainViewController::requestData(bool isRefresh) {
             list.reloadDataAndStopIndicator();
             PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kRequestFailed, list.view(), 1);
         }));
+}
+
+bool TopicCircleMainViewController::parsetopicGroup(const nlohmann::json& data, const Circles::Page& page) {
+    return circles_.land(page, TopCircleModel::listFrom(data));
 }
 
 int TopicCircleMainViewController::numberOfSections(ui::TableView&) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "circles/CirclePageList.h"
 #include "circles/TopCircleModel.h"
@@ -40,11 +43,20 @@ class TopicCircleMainViewController : public SpeRefreshAndLoadViewController,
     std::shared_ptr<ui::View> viewForFooter(ui::TableView&, int section) override;
     void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
 
+    using Circles = CirclePageList<TopCircleModel>;
+    // The circles of a good reply's "data" to `page`, landed through the list: a first page's replace the
+    // circles shown, a next page's follow them, only those not shown yet; false when the page is no longer
+    // current.
+    bool parsetopicGroup(const nlohmann::json& data, const Circles::Page& page);
+
     const std::vector<TopCircleModel>& circles() const { return circles_.rows(); }
+    // The last page that landed, from 1 (1 until the first lands). It moves only when a page lands, so a
+    // page that failed or was refused is asked again by the next pull-up.
+    int nPage() const { return std::max(circles_.nextPageNumber() - 1, 1); }
     bool bNeedRefresh = false;
 
   private:
-    CirclePageList<TopCircleModel> circles_;
+    Circles circles_;
 };
 
 }  // namespace lumesca

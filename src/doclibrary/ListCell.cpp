@@ -260,7 +260,12 @@ void ListCell::showProgress(double fraction) {
     pauseButton_->setTitle(std::string(title));
 }
 
-void ListCell::documentTransferEnded(bool complete) {
+bool ListCell::isDownloading() const {
+    const auto transfer = model_ ? DocumentTransfers::shared().stateOf(model_->doc_id) : std::nullopt;
+    return transfer && !transfer->paused;
+}
+
+void ListCell::downloadSuccess(bool complete) {
     pauseButton_->setHidden(true);
     progressBar_->setHidden(true);
     continueLabel_->setHidden(true);

@@ -54,7 +54,10 @@ class ListCell : public BWBaseTableViewCell, public BWWebViewDelegate, public Do
     void readClicked();
     void webViewDownloadAction() override { downloadClicked(); }
     void documentTransferProgressed(double fraction) override { showProgress(fraction); }
-    void documentTransferEnded(bool complete) override;
+    void documentTransferEnded(bool complete) override { downloadSuccess(complete); }
+    // Whether a transfer of this row's document runs (not paused); the transfer's own state, which outlives
+    // the row.
+    bool isDownloading() const;
 
     const std::shared_ptr<ui::Button>& startButton() const { return startButton_; }
     const std::shared_ptr<ui::Button>& pauseButton() const { return pauseButton_; }
@@ -73,6 +76,8 @@ class ListCell : public BWBaseTableViewCell, public BWWebViewDelegate, public Do
     void pauseDownload();
     void resumeDownload();
     void cancelDownload(bool showAlert);
+    // The transfer ended: the row shows "打开" when it is complete, the download button when not.
+    void downloadSuccess(bool complete);
     void showTransfer(const DocumentTransfers::State& transfer);
     void showProgress(double fraction);
     std::weak_ptr<ListCell> weakSelf();

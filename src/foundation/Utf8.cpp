@@ -1,6 +1,7 @@
 #include "foundation/Utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include <unicode/utf8.h>
 
@@ -14,6 +15,14 @@ bool isValidUtf8(std::string_view bytes) {
     }
     std::int32_t offset = 0;
     while (offset < length) {
+        // Runs of ASCII, most of a reply (all of its Base64), pass eight bytes at a time.
+        if (std::uint64_t word = 0; length - offset >= 8) {
+            std::memcpy(&word, data + offset, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                offset += 8;
+                continue;
+            }
+        }
         UChar32 character = 0;
         U8_NEXT(data, offset, length, character);
         if (character < 0) {

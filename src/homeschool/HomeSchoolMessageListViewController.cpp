@@ -143,8 +143,29 @@ void HomeSchoolMessageListViewController::handlePage(const nlohmann::json& reply
             replyRefusalText(reply), view(), kTipSeconds);
         return;
     }
-    messages_.land(page, decodeRows(reply));
+    if (page.isFirst()) {
+        parseHomeworkListData(reply, page);
+    } else {
+        parseHomeworkListLoadData(reply, page);
+    }
+}
+
+bool HomeSchoolMessageListViewController::parseHomeworkListData(const nlohmann::json& reply,
+                                                                 const Messages::Page& page) {
+    return page.isFirst() && landRows(reply, page);
+}
+
+bool HomeSchoolMessageListViewController::parseHomeworkListLoadData(const nlohmann::json& reply,
+                                                                     const Messages::Page& page) {
+    return !page.isFirst() && landRows(reply, page);
+}
+
+bool HomeSchoolMessageListViewController::landRows(const nlohmann::json& reply, const Messages::Page& page) {
+    if (reply.is_null() || !messages_.land(page, decodeRows(reply))) {
+        return false;
+    }
     tableView()->reloadData();
+    return true;
 }
 
 std::optional<std::size_t> HomeSchoolMessageListViewController::removeMessageWithId(

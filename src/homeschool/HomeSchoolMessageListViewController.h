@@ -59,8 +59,23 @@ class HomeSchoolMessageListViewController : public SpeRefreshAndLoadViewControll
     void init() override;
     void viewDidLoad() override;
 
+    // What the list shows: its column, its month, and what the subclass adds (a search, a tab, a child).
+    struct ListKey {
+        int column = kFirstColumnTag;
+        std::string month;
+        std::string detail;
+        bool operator==(const ListKey&) const = default;
+    };
+    using Messages = PagedList<std::shared_ptr<HomeworkListOutboxListDTO>, ListKey>;
+
     // true: page 1 of the shown column and month; false: the page after the rows shown.
     void requestData(bool isHeader) override;
+    // The rows of a good reply to `page`, landed through the list: a first page's replace the rows shown
+    // (`parseHomeworkListData`), a next page's follow them, only those not shown yet
+    // (`parseHomeworkListLoadData`). Nothing lands for an absent reply, for a page no longer current or for
+    // a page of the other kind; true when the rows landed.
+    bool parseHomeworkListData(const nlohmann::json& reply, const Messages::Page& page);
+    bool parseHomeworkListLoadData(const nlohmann::json& reply, const Messages::Page& page);
 
     // ---- Columns and months ----
     void btnActionHomeAndSchoolSelectionColumnsDelegate_btnTag(ui::Control& button, int btnTag) override;
@@ -98,6 +113,9 @@ class HomeSchoolMessageListViewController : public SpeRefreshAndLoadViewControll
         return messages_.rows();
     }
     std::string currentSelectDate;
+    // The last page that landed, from 1; 0 before the first. It moves only when a page lands, so a page that
+    // failed or was refused is asked again by the next pull-up.
+    int currentPage() const { return messages_.nextPageNumber() - 1; }
     std::string keyValueStr;
     std::string smsMessageTypeStr;
     std::vector<std::string> btnNameArr;
@@ -136,15 +154,7 @@ class HomeSchoolMessageListViewController : public SpeRefreshAndLoadViewControll
     std::shared_ptr<HomeworkListOutboxListDTO> recordAt(int section) const;
 
   private:
-    // What the list shows: its column, its month, and what the subclass adds (a search, a tab, a child).
-    struct ListKey {
-        int column = kFirstColumnTag;
-        std::string month;
-        std::string detail;
-        bool operator==(const ListKey&) const = default;
-    };
-    using Messages = PagedList<std::shared_ptr<HomeworkListOutboxListDTO>, ListKey>;
-
+    bool landRows(const nlohmann::json& reply, const Messages::Page& page);
     void handlePage(const nlohmann::json& reply, const Messages::Page& page);
     std::vector<std::shared_ptr<HomeworkListOutboxListDTO>> decodeRows(const nlohmann::json& reply);
     void showKey(ListKey key);

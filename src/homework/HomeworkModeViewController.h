@@ -34,6 +34,10 @@ class HomeworkModeViewController : public TemplateRowsViewController {
 
     // true: page 1; false: the page after the rows shown.
     void requestData(bool isHeader) override;
+    // The list's parsers and page number; the search's results land through the same.
+    using TemplateRowsViewController::parseReloadTemplateList;
+    using TemplateRowsViewController::parseTemplateList;
+    using TemplateRowsViewController::requestPage;
 
     void scoreBtnAction(ui::Control& sender);
     void notificationBtnAction(ui::Control& sender);

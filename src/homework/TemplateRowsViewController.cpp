@@ -85,7 +85,28 @@ void TemplateRowsViewController::applyPage(const nlohmann::json& reply, const Te
             replyRefusalText(reply), tipParentForPage(page.isFirst()), kTipSeconds);
         return;
     }
-    templates_.land(page, TemplateListDTO::rowsOfReply(reply));
+    if (page.isFirst()) {
+        parseTemplateList(reply, page);
+    } else {
+        parseReloadTemplateList(reply, page);
+    }
+}
+
+bool TemplateRowsViewController::parseTemplateList(const nlohmann::json& reply, const Templates::Page& page) {
+    return page.isFirst() && landTemplates(reply, page);
+}
+
+bool TemplateRowsViewController::parseReloadTemplateList(const nlohmann::json& reply,
+                                                         const Templates::Page& page) {
+    return !page.isFirst() && landTemplates(reply, page);
+}
+
+bool TemplateRowsViewController::landTemplates(const nlohmann::json& reply, const Templates::Page& page) {
+    if (!templates_.land(page, TemplateListDTO::rowsOfReply(reply))) {
+        return false;
+    }
+    tableView()->reloadData();
+    return true;
 }
 
 void TemplateRowsViewController::forgetShownRows(const std::string& key) {

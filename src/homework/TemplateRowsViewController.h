@@ -57,12 +57,22 @@ class TemplateRowsViewController : public SpeRefreshAndLoadViewController,
     static constexpr std::size_t kPageSize = 10;
     using Templates = PagedList<TemplateListDTO>;
 
+    // The templates of a good reply to `page`, landed through the list: a first page's replace the rows
+    // shown (`parseTemplateList`), a next page's follow them, only those not shown yet
+    // (`parseReloadTemplateList`); the table reloads. Nothing lands for a page no longer current or for a
+    // page of the other kind; true when the rows landed.
+    bool parseTemplateList(const nlohmann::json& reply, const Templates::Page& page);
+    bool parseReloadTemplateList(const nlohmann::json& reply, const Templates::Page& page);
+
   private:
     Templates templates_;
 
   public:
     // The rows in reply order.
     const std::vector<TemplateListDTO>& templateListArr = templates_.rows();
+    // The last page that landed, from 1; 0 before the first. It moves only when a page lands, so a page
+    // that failed or was refused is asked again by the next pull-up.
+    int requestPage() const { return templates_.nextPageNumber() - 1; }
 
   protected:
     using PageSender = std::function<void(const std::string& page, SuccessBlock success, FailedBlock failure)>;
@@ -88,6 +98,7 @@ class TemplateRowsViewController : public SpeRefreshAndLoadViewController,
 
   private:
     void applyPage(const nlohmann::json& reply, const Templates::Page& page);
+    bool landTemplates(const nlohmann::json& reply, const Templates::Page& page);
 };
 
 }  // namespace lumesca

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/sdk/ImagePickerController.h"
 #include "platform/sdk/QQMessages.h"
 #include "platform/sdk/TencentAuthorization.h"
@@ -80,6 +82,11 @@ class MyViewComtroller : public BaseViewController,
                                                              const sdk::PickedMedia& media) override;
     void imagePickerControllerDidCancel(sdk::ImagePickerController& picker) override;
     void updateUserImageMethod();
+    // The upload of `userImage`: the user's details fetched, then sent back with it (parseReturnData's work,
+    // done whether or not this screen still shows when the details come).
+    void saveDetail();
+    // A good reply of the user's details sent back with `userImage`.
+    void parseReturnData(const nlohmann::json& reply);
 
     // ---- Share sheet ----
     void createShareView();

@@ -29,7 +29,15 @@ void MyViewComtroller::imagePickerController_didFinishPickingMediaWithInfo(sdk::
         return;
     }
     userImage_ = std::move(picture);
+    saveDetail();
+}
+
+void MyViewComtroller::saveDetail() {
     ProfileAvatarChange::upload(ProfileAvatarChange::jpegOf(userImage_), view());
+}
+
+void MyViewComtroller::parseReturnData(const nlohmann::json& reply) {
+    ProfileAvatarChange::saveDetails(ProfileAvatarChange::jpegOf(userImage_), reply, view());
 }
 
 void MyViewComtroller::updateUserImageMethod() {

@@ -33,32 +33,6 @@ void avatarChangeTip(const std::weak_ptr<ui::View>& tipView, const std::string& 
     }
 }
 
-void avatarChangeSaveDetails(const std::optional<std::string>& picture, const nlohmann::json& reply,
-                             const std::weak_ptr<ui::View>& tipView) {
-    if (!reply.is_object() || !reply.contains("data")) {
-        return;
-    }
-    PersonalDetailModel details;
-    details.encodeFromDictionary(reply.at("data"));
-    HttpConnctionManager::sharedInstance()
-        .updateUserInfo_userNickName_userSex_userBirthday_userMail_successedBlock_failedBolck(
-            picture, details.name, sexCodeOf(details.sex), details.birthday, details.email,
-            [tipView](const nlohmann::json& saved) {
-                if (!isReplySuccess(saved)) {
-                    avatarChangeTip(tipView, replyRefusalText(saved));
-                    return;
-                }
-                if (!placedPicture(saved)) {
-                    LOG_ERROR("the avatar was taken with no place named for it");
-                    avatarChangeTip(tipView, kSaveFailedTip);
-                    return;
-                }
-                applySavedAvatarLink(saved, {});
-                avatarChangeTip(tipView, stringForKey(saved, "msg"));
-            },
-            [tipView](const ApiOperationPtr&, const ApiError&) { avatarChangeTip(tipView, kSaveFailedTip); });
-}
-
 // A saved link waiting for the image cache to let go of the old picture. An account that leaves meanwhile
 // takes the link with it: it must not become the next person's header picture.
 struct AvatarChangeLinkToStore {
@@ -166,12 +140,38 @@ std::string sexCodeOf(const std::string& sexWord) {
     return sexWord == PersonalDetailModel::kMaleWord ? "1" : "2";
 }
 
+void saveDetails(const std::optional<std::string>& picture, const nlohmann::json& reply,
+                 const std::weak_ptr<ui::View>& tipView) {
+    if (!reply.is_object() || !reply.contains("data")) {
+        return;
+    }
+    PersonalDetailModel details;
+    details.encodeFromDictionary(reply.at("data"));
+    HttpConnctionManager::sharedInstance()
+        .updateUserInfo_userNickName_userSex_userBirthday_userMail_successedBlock_failedBolck(
+            picture, details.name, sexCodeOf(details.sex), details.birthday, details.email,
+            [tipView](const nlohmann::json& saved) {
+                if (!isReplySuccess(saved)) {
+                    avatarChangeTip(tipView, replyRefusalText(saved));
+                    return;
+                }
+                if (!placedPicture(saved)) {
+                    LOG_ERROR("the avatar was taken with no place named for it");
+                    avatarChangeTip(tipView, kSaveFailedTip);
+                    return;
+                }
+                applySavedAvatarLink(saved, {});
+                avatarChangeTip(tipView, stringForKey(saved, "msg"));
+            },
+            [tipView](const ApiOperationPtr&, const ApiError&) { avatarChangeTip(tipView, kSaveFailedTip); });
+}
+
 void upload(const std::optional<std::string>& picture, const std::weak_ptr<ui::View>& tipView) {
     HttpConnctionManager::sharedInstance().getPersonalInfo_successedBlock_failedBolck(
         LoginUserUtil::userId(),
         [picture, tipView](const nlohmann::json& reply) {
             if (isReplySuccess(reply)) {
-                avatarChangeSaveDetails(picture, reply, tipView);
+                saveDetails(picture, reply, tipView);
             } else {
                 avatarChangeTip(tipView, "更新失败");
             }

@@ -69,9 +69,14 @@ std::optional<std::string> jpegOf(const ui::ImagePtr& picture);
 // word, and empty when the record has none, so that an avatar change never sets a sex the user did not give.
 std::string sexCodeOf(const std::string& sexWord);
 
-// Fetches the user's details and sends them back with `picture`; the tips show over `tipView` while it lives.
-// A good save stores the new link under "userHeadImageUrl" and posts UpdateUseImage and KEY_REFRESH_CONTACTS.
+// Fetches the user's details and sends them back with `picture` (saveDetails); the tips show over `tipView`
+// while it lives. A good save stores the new link under "userHeadImageUrl" and posts UpdateUseImage and
+// KEY_REFRESH_CONTACTS.
 void upload(const std::optional<std::string>& picture, const std::weak_ptr<ui::View>& tipView);
+// The details' good reply sent back with `picture` through "updateUserInfo"; nothing for a reply without
+// "data".
+void saveDetails(const std::optional<std::string>& picture, const nlohmann::json& reply,
+                 const std::weak_ptr<ui::View>& tipView);
 
 // The end of every avatar save ("updateUserInfo" or "updateUserSettingNew"): the image cache forgets the
 // reply's "data" link; then the caches are emptied and a new link stored and announced. `whenCleared` runs

@@ -254,10 +254,17 @@ TEST_P(CirclePagingTest, ARefusedOrFailedLoadMoreIsAskedForAgainAndEndsItsIndica
         pullUp(*screen);
         ASSERT_TRUE(waitUntil([&] { return pages().size() == before + 1 && atRest(*screen); }));
         EXPECT_EQ(GetParam().ids(*screen), numbered(1, 10));
+        const auto* circleList = dynamic_cast<const TopicCircleMainViewController*>(screen.get());
+        if (circleList) {
+            EXPECT_EQ(circleList->nPage(), 1) << "a page that did not land is not counted";
+        }
         circles.serveAgain(GetParam().command, 2);
         pullUp(*screen);
         ASSERT_TRUE(waitUntil([&] { return GetParam().ids(*screen) == numbered(1, 20); }));
         EXPECT_EQ(pages().back(), "2") << "no page is skipped";
+        if (circleList) {
+            EXPECT_EQ(circleList->nPage(), 2);
+        }
         navigation->popToRootViewController(false);
         driver->runPending();
     }

@@ -132,8 +132,10 @@ TEST_F(ListCellDownloadTest, PausedAtHalfAndResumedTheFileEqualsTheSourceAndTheR
     press(cell->startButton());
     ASSERT_TRUE(waitUntil([&] { return cell->progressBar()->progress() * source.size() >= half - 0.5; }));
     EXPECT_EQ(cell->pauseButton()->title(ui::ControlState::Normal), "50.0%");
+    EXPECT_TRUE(cell->isDownloading());
 
     press(cell->pauseButton());
+    EXPECT_FALSE(cell->isDownloading());
     EXPECT_EQ(cell->continueLabel()->text(), "继续下载");
     EXPECT_FALSE(cell->continueLabel()->isHidden());
     EXPECT_EQ(cell->startButton()->currentImage()->name(), "start");
@@ -142,6 +144,7 @@ TEST_F(ListCellDownloadTest, PausedAtHalfAndResumedTheFileEqualsTheSourceAndTheR
     press(cell->startButton());  // resumes without asking again
     EXPECT_EQ(takeAlert(), "none");
     ASSERT_TRUE(waitUntil([&] { return !cell->readButton()->isHidden(); }));
+    EXPECT_FALSE(cell->isDownloading());
 
     EXPECT_EQ(contentsOf(fileOf(*document)), source);
     EXPECT_TRUE(DBManager::isExists(*document));

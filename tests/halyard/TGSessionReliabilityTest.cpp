@@ -19,8 +19,12 @@ std::uint32_t reliabilitySeed() {
     return std::random_device{}();
 }
 
-TEST_F(TGSessionReliabilityTest, TenThousandRequestsThroughRandomDropsEachCompleteOnceAsSuccess) {
-    constexpr int kRequests = 10'000;
+// Some ten links dropped at random under a stream of requests, a few of them while an earlier drop is being
+// recovered from: two thousand requests at one drop in two hundred packets meet as many drops as ten
+// thousand at one in a thousand did, in a fifth of the time.
+TEST_F(TGSessionReliabilityTest, ThousandsOfRequestsThroughRandomDropsEachCompleteOnceAsSuccess) {
+    constexpr int kRequests = 2'000;
+    constexpr double kDropRate = 0.005;
     const std::uint32_t seed = reliabilitySeed();
     std::printf("broker drop seed: %u (set LUMESCA_BROKER_SEED to replay)\n", seed);
     RecordProperty("broker_drop_seed", std::to_string(seed));
@@ -30,7 +34,7 @@ TEST_F(TGSessionReliabilityTest, TenThousandRequestsThroughRandomDropsEachComple
     halyard::IMLogFlush();
     const std::size_t descriptorsBefore = lumesca::test::openDescriptorCount();
     connect();
-    broker.setRandomDrops(seed, 0.001);
+    broker.setRandomDrops(seed, kDropRate);
     std::vector<std::int32_t> tokens;
     tokens.reserve(kRequests);
     // The broker answers in real time on its own thread; the session's clock moves only while the session

@@ -162,11 +162,13 @@ TEST_F(TeacherListTest, ColumnsMonthsAndPagesAskForWhatIsShown) {
     loadMore(*list);
     ASSERT_TRUE(waitUntil([this] { return driver->findByText("请求失败") != nullptr; }));
     EXPECT_EQ(rowIds(*list).size(), 4u);
+    EXPECT_EQ(list->currentPage(), 2) << "a page that failed is not counted";
     loadMore(*list);
     ASSERT_TRUE(waitForRows(*list, {"out-1-1", "out-1-2", "out-2-1", "out-2-2", "out-3-1", "out-3-2"}));
     const auto calls = listCalls();
     EXPECT_EQ(calls[calls.size() - 2].field("page"), "3");
     EXPECT_EQ(calls.back().field("page"), "3");
+    EXPECT_EQ(list->currentPage(), 3);
 
     ASSERT_TRUE(driver->tap(list->changeMonthView->previousMonthBtn()));
     ASSERT_TRUE(waitForRows(*list, {"out-1-1", "out-1-2"}));

@@ -321,10 +321,12 @@ TEST_F(TemplatesTest, ARefusedLoadMoreIsAskedForAgainAndALateReplyOfTheOldTabIsD
     list->tableView()->_footer()->beginRefreshing();
     ASSERT_TRUE(waitUntil([&] { return atRest(*list) && listPages().size() == 2; }));
     EXPECT_TRUE(showsText(*list->view(), "稍后再试"));
+    EXPECT_EQ(list->requestPage(), 1) << "a refused page is not counted";
     refusedPages.clear();
     list->tableView()->_footer()->beginRefreshing();
     ASSERT_TRUE(waitForIds(*list, {"14-1-1", "14-1-2", "14-2-1", "14-2-2"}));
     EXPECT_EQ(listPages(), (std::vector<std::string>{"14:1", "14:2", "14:2"})) << "no page is skipped";
+    EXPECT_EQ(list->requestPage(), 2);
 
     // The homework list asked again and held back; the notice tab answered meanwhile.
     auto gate = std::make_shared<ReplyGate>();

@@ -38,8 +38,12 @@ TEST(BoundedJsonTest, NestingUpToTheLimitIsParsedAndDeeperIsRefused) {
         {nestedJsonArrayText(100000), false},
         // Deep inside a shallow sibling still counts.
         {R"({"ok":[1,2],"deep":)" + nestedJsonArrayText(kMaxValueNesting) + "}", false},
-        // Brackets inside a text are not nesting.
+        // Brackets inside a text are not nesting, after an escaped quote too; after an escaped backslash the
+        // text has ended and they are.
         {R"([")" + std::string(1000, '[') + R"("])", true},
+        {R"(["\")" + std::string(1000, '{') + R"("])", true},
+        {R"(["\\",)" + nestedJsonArrayText(kMaxValueNesting) + "]", false},
+        {R"(["\\",)" + nestedJsonArrayText(kMaxValueNesting - 1) + "]", true},
     };
     for (const auto& [text, accepted] : cases) {
         EXPECT_EQ(parseBoundedJson(text).has_value(), accepted)

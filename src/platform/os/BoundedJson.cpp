@@ -6,25 +6,57 @@
 
 namespace os {
 
-std::optional<nlohmann::json> parseBoundedJson(std::string_view text) {
-    using Event = nlohmann::json::parse_event_t;
-    // The parser itself keeps its own stack on the heap; what must not happen is a value deeper than the
-    // limit reaching code that recurses. Once one container is too deep nothing more is kept, so the rest of
-    // the text costs no memory.
-    bool tooDeep = false;
-    const nlohmann::json::parser_callback_t refuseDeepNesting = [&tooDeep](int enclosing, Event event,
-                                                                           nlohmann::json&) {
-        if (!tooDeep && (event == Event::object_start || event == Event::array_start) &&
-            enclosing >= kMaxValueNesting) {
-            tooDeep = true;
+namespace {
+
+// Whether the text opens more containers inside each other than the limit allows, read as JSON's lexer
+// reads it: brackets inside a text are not nesting. One pass over the bytes, ahead of the parse: the
+// parser's own per-value callback, which could tell the same, made a reply's parse a third slower.
+bool nestsTooDeep(std::string_view text) {
+    int depth = 0;
+    bool inText = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inText) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inText = false;
+            }
+            continue;
         }
-        return !tooDeep;
-    };
-    auto value = nlohmann::json::parse(text, refuseDeepNesting, /*allow_exceptions=*/false);
-    if (tooDeep) {
+        switch (c) {
+            case '"':
+                inText = true;
+                break;
+            case '[':
+            case '{':
+                if (++depth > kMaxValueNesting) {
+                    return true;
+                }
+                break;
+            case ']':
+            case '}':
+                --depth;
+                break;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> parseBoundedJson(std::string_view text) {
+    // The parser itself keeps its own stack on the heap; what must not happen is a value deeper than the
+    // limit reaching code that recurses.
+    if (nestsTooDeep(text)) {
         spdlog::warn("refused {} bytes of JSON nested deeper than {} levels", text.size(), kMaxValueNesting);
         return std::nullopt;
     }
+    auto value = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded()) {
         return std::nullopt;
     }
