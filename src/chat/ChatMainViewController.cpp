@@ -429,9 +429,6 @@ void ChatMainViewController::markRow(const std::string& key, int status) {
 // ---- Navigation and cells ----
 
 void ChatMainViewController::sendFailedMarkTapped(ChatBaseTableViewCell& cell) {
-    if (cell.m_currentMsg().m_contentType != ChatContentType::Text) {
-        return;
-    }
     reSendCell_ = std::dynamic_pointer_cast<ChatBaseTableViewCell>(cell.weak_from_this().lock());
     reSendFailedMsg(cell.m_currentMsg());
 }
