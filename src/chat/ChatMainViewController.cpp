@@ -224,7 +224,7 @@ bool ChatMainViewController::sendMsgWith(const ADTChatMessage& message) {
     const bool sent = IMServerManager::sharedInstance().sendMessage(*row);
     if (sent) {
         sqliteADO::insertMessage(*row);
-        mainView_->addNewMsg(row);
+        mainView_->addSentMsg(row);
     }
     removeEmptyHint();
     return sent;
@@ -250,7 +250,7 @@ void ChatMainViewController::sendMedia(const ADTChatMessage& message) {
             resendCell->setMessageStatus(ChatMessageStatus::SendFailed);
         }
         if (row->m_contentType == ChatContentType::Audio) {
-            mainView_->addNewMsg(row);
+            mainView_->addSentMsg(row);
         }
         removeEmptyHint();
         return;
@@ -264,7 +264,7 @@ void ChatMainViewController::sendMedia(const ADTChatMessage& message) {
             resendCell->reSendSucceed();
         }
         sqliteADO::insertMessage(*row);
-        mainView_->addNewMsg(row);
+        mainView_->addSentMsg(row);
     }
     removeEmptyHint();
 }

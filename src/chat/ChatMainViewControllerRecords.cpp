@@ -62,7 +62,7 @@ void ChatMainViewController::recordingFinishedWithFileName_time(const std::strin
     auto shown = std::make_shared<ADTChatMessage>(row);
     os::dispatch_main([weak, shown] {
         if (auto self = weak.lock()) {
-            self->mainView_->addNewMsg(shown);
+            self->mainView_->addSentMsg(shown);
         }
     });
     auto& uploads = HttpConnctionManager::sharedInstance();

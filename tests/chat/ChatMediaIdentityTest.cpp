@@ -142,6 +142,8 @@ class ChatMediaIdentityTest : public ChatPeerFixture {
         const auto& bar = screen->m_mainView()->m_input();
         ASSERT_TRUE(driver->type(bar->m_comment(), text));
         ASSERT_TRUE(driver->tap(bar->send_btn()));
+        const std::string key = screen->m_mainView()->m_arrMsg().back()->m_idInDB;
+        ASSERT_TRUE(driveUntil([&] { return storedStatus(key) == ChatMessageStatus::Sent; }));
         const std::string expected = std::string("received\t") + kTeacherAccount + "\t" +
                                      std::to_string(ChatContentType::Text) + "\t";
         const auto arrived = [&] {
@@ -160,10 +162,11 @@ class ChatMediaIdentityTest : public ChatPeerFixture {
 };
 
 TEST_F(ChatMediaIdentityTest, APictureOrVoiceNoteShownFailedGoesOutAgainAsTheSameMessageAndIsKeptOnce) {
-    auto screen = openTeacherChat(false);
     int marker = 0;
     for (const auto& each : kMediaResendCases) {
         SCOPED_TRACE(each.name);
+        // A chat opened anew for each, so its newest row shows.
+        auto screen = openTeacherChat(false);
         const std::size_t keptBefore = keptAtParent(each.kind);
         const std::size_t uploadsBefore = chatServer.callCount("uploadfile");
         const std::size_t copiesBefore = newCopies().size();
@@ -183,7 +186,7 @@ TEST_F(ChatMediaIdentityTest, APictureOrVoiceNoteShownFailedGoesOutAgainAsTheSam
                 << parent->output();
         }
         ASSERT_TRUE(driveUntil([&] { return storedStatus(key) == ChatMessageStatus::SendFailed; }));
-        ASSERT_TRUE(shownCell(*screen, key));
+        ASSERT_TRUE(shownCell(*screen, key)) << driver->dump();
         EXPECT_FALSE(shownCell(*screen, key)->m_sendFailedIcon()->isHidden());
         const BrokerMessage* first = nullptr;
         const auto copiesAtFailure = newCopies();
@@ -223,6 +226,8 @@ TEST_F(ChatMediaIdentityTest, APictureOrVoiceNoteShownFailedGoesOutAgainAsTheSam
         ASSERT_TRUE(shownCell(*screen, key));
         EXPECT_TRUE(shownCell(*screen, key)->m_sendFailedIcon()->isHidden());
         EXPECT_TRUE(shownCell(*screen, key)->m_activiView()->isHidden());
+        screen.reset();
+        closeTeacherChat();
     }
 }
 
