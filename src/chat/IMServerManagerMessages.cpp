@@ -302,7 +302,10 @@ void IMServerManager::completionSendMessage(const halyard::VYMessagePtr& message
     } else {
         return;
     }
-    pendingSends_.erase(message->msgID);
+    if (const auto pending = pendingSends_.find(message->msgID); pending != pendingSends_.end()) {
+        markKeptRow(pending->second, status);
+        pendingSends_.erase(pending);
+    }
     const std::string key = std::to_string(message->msgID);
     const auto ofEndedAccount = sendsOfEndedAccounts_.find(message->msgID);
     if (ofEndedAccount != sendsOfEndedAccounts_.end()) {

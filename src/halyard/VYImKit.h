@@ -104,8 +104,8 @@ class VYImKit : public std::enable_shared_from_this<VYImKit> {
     // Sends again, as the same message under its id, an own message of the logged-in user that no copy of
     // was acknowledged, whatever its kind, so a recipient who has it already keeps one: a picture or file
     // whose upload is done is published without uploading it again, one whose upload never ended is uploaded
-    // first. One already acknowledged is only reported sent again, and one with a copy or an upload still
-    // out waits for that. Its result reaches the listeners only.
+    // first; one already acknowledged goes out again and stays sent. One with a copy or an upload still out
+    // waits for that. Its result reaches the listeners only.
     void resendeMessage(const VYMessagePtr& message);
     // The logged-in account's end is known (its session expired, or it is used on another phone) before it
     // logs out: from now until the next login nothing more is published for it, neither a message handed

@@ -131,11 +131,6 @@ void VYImKit::resendeMessage(const VYMessagePtr& message) {
             self->failUnsent(message, nullptr);
             return;
         }
-        if (self->marks_.isAcknowledged(id)) {
-            // Its mark missed the acknowledgement: told again, nothing goes out.
-            self->sendResult(0, message, true, self->userid());
-            return;
-        }
         if (self->hasCopyOut(id) || self->delayedSendMessage_.contains(id)) {
             IMLog("Message {} is still on its way: its result decides", static_cast<std::int64_t>(id));
             return;

@@ -217,7 +217,7 @@ TEST_F(VYImKitMessagingTest, ARefusedOrUnreadableUploadFailsUnpublishedAndIsKept
 }
 
 // A picture or a file sent again keeps its id: one whose upload was refused is uploaded again and goes out
-// under its id; one already acknowledged is only told sent again, neither uploaded nor published.
+// under its id; one already acknowledged goes out again as the same frame, its upload not done again.
 TEST_F(VYImKitMessagingTest, APictureOrFileSentAgainIsTheSameMessageAndItsUploadIsDoneOnce) {
     loginAndConnect();
     const auto document = os::Sandbox::documents() / "notice.pdf";
@@ -262,9 +262,9 @@ TEST_F(VYImKitMessagingTest, APictureOrFileSentAgainIsTheSameMessageAndItsUpload
         kit->resendeMessage(halyard::MTDatabaseShared()->getMessageByMid(id));
         ASSERT_TRUE(waitForEvents("sent", sentBefore + 3));
         EXPECT_EQ(listener->eventsOf("sent").back().status, VYMessage::kStatusDone);
-        ASSERT_TRUE(broker.settle());
-        EXPECT_EQ(broker.received().size(), copiesBefore + 1) << "an acknowledged message does not go out again";
-        EXPECT_EQ(chatServer.callCount(LoopbackChatServer::kUpload), uploadsBefore + 2);
+        ASSERT_EQ(broker.received().size(), copiesBefore + 2);
+        EXPECT_EQ(broker.received().back().payload, broker.received()[copiesBefore].payload);
+        EXPECT_EQ(chatServer.callCount(LoopbackChatServer::kUpload), uploadsBefore + 2) << "its upload was done";
     }
 }
 
