@@ -55,7 +55,7 @@ class IMServerManager final : public IMServerManagerInterface,
     // to the cap, until the broker accepts. A network change and the return to the foreground try at once.
     static constexpr double kFirstLoginRetrySeconds = 2.0;
     static constexpr double kMaxLoginRetrySeconds = 64.0;
-    // Posted when the account is found used on another phone, by chat or the server's API.
+    // Posted when the broker finds the account used on another phone; any other finder may post it too.
     static constexpr const char* kAccountUsedElsewhereNotification = "KEY_RELOGIN_ACCOUNT_USED";
     // Posted (no object) when isChatDisconnected() changes.
     static constexpr const char* kChatConnectionChangedNotification = "KEY_IM_CONNECTION_CHANGED";
@@ -111,8 +111,8 @@ class IMServerManager final : public IMServerManagerInterface,
     // Hands the row to the kit for the current conversation and fills its ids, time and media fields; false
     // when not logged in, for a voice recording under a second, or for a kind that is not sent.
     bool sendMessage(ADTChatMessage& message) override;
-    // The same for a row the caller keeps: a picture's or voice's upload then marks it sent (1) or failed
-    // (-1) when it ends, before the kit's send result (which may set it again).
+    // The same for a row the caller keeps: the kit's send result marks it sent (1) or failed (-1), and a
+    // picture whose upload fails is marked failed then; an upload done leaves it being sent (0).
     bool sendMessage(const std::shared_ptr<ADTChatMessage>& message);
     // Sends an own message again as the message it was, under its id, whatever its kind (text, voice,
     // picture, file): its result lands on its row, a recipient who already had it keeps one copy, and a

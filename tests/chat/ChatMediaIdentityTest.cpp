@@ -42,30 +42,29 @@ enum class MediaCopyLoss { Publication, Acknowledgement };
 enum class MediaResendWay { TapOnTheMark, SessionComesBack };
 
 struct MediaResendCase {
-    const char* name;
     int kind;
     MediaCopyLoss loss;
     MediaResendWay way;
+
+    std::string name() const {
+        return std::string(kind == ChatContentType::Picture ? "picture" : "voice") +
+               (loss == MediaCopyLoss::Publication ? ", publication lost" : ", acknowledgement lost") +
+               (way == MediaResendWay::TapOnTheMark ? ", 重发" : ", session back");
+    }
 };
 
-const MediaResendCase kMediaResendCases[] = {
-    {"picture, publication lost, 重发", ChatContentType::Picture, MediaCopyLoss::Publication,
-     MediaResendWay::TapOnTheMark},
-    {"picture, acknowledgement lost, 重发", ChatContentType::Picture, MediaCopyLoss::Acknowledgement,
-     MediaResendWay::TapOnTheMark},
-    {"picture, publication lost, session back", ChatContentType::Picture, MediaCopyLoss::Publication,
-     MediaResendWay::SessionComesBack},
-    {"picture, acknowledgement lost, session back", ChatContentType::Picture, MediaCopyLoss::Acknowledgement,
-     MediaResendWay::SessionComesBack},
-    {"voice, publication lost, 重发", ChatContentType::Audio, MediaCopyLoss::Publication,
-     MediaResendWay::TapOnTheMark},
-    {"voice, acknowledgement lost, 重发", ChatContentType::Audio, MediaCopyLoss::Acknowledgement,
-     MediaResendWay::TapOnTheMark},
-    {"voice, publication lost, session back", ChatContentType::Audio, MediaCopyLoss::Publication,
-     MediaResendWay::SessionComesBack},
-    {"voice, acknowledgement lost, session back", ChatContentType::Audio, MediaCopyLoss::Acknowledgement,
-     MediaResendWay::SessionComesBack},
-};
+// Every kind with a failed mark and a file, every way of losing the first copy, every way out again.
+std::vector<MediaResendCase> everyMediaResendCase() {
+    std::vector<MediaResendCase> cases;
+    for (const int kind : {ChatContentType::Picture, ChatContentType::Audio}) {
+        for (const auto loss : {MediaCopyLoss::Publication, MediaCopyLoss::Acknowledgement}) {
+            for (const auto way : {MediaResendWay::TapOnTheMark, MediaResendWay::SessionComesBack}) {
+                cases.push_back({kind, loss, way});
+            }
+        }
+    }
+    return cases;
+}
 
 class ChatMediaIdentityTest : public ChatPeerFixture {
   protected:
@@ -163,8 +162,8 @@ class ChatMediaIdentityTest : public ChatPeerFixture {
 
 TEST_F(ChatMediaIdentityTest, APictureOrVoiceNoteShownFailedGoesOutAgainAsTheSameMessageAndIsKeptOnce) {
     int marker = 0;
-    for (const auto& each : kMediaResendCases) {
-        SCOPED_TRACE(each.name);
+    for (const auto& each : everyMediaResendCase()) {
+        SCOPED_TRACE(each.name());
         // A chat opened anew for each, so its newest row shows.
         auto screen = openTeacherChat(false);
         const std::size_t keptBefore = keptAtParent(each.kind);
