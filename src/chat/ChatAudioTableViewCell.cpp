@@ -38,8 +38,8 @@ void ChatAudioTableViewCell::setValueDataWithMsg(const ADTChatMessage& message) 
     const std::string seconds = fmt::format("{}\"", message.m_duration);
     if (isOwn()) {
         bubble_->setFrame({width - 130, top, 80, 40});
-        // A note on its way says so, as every kind does, beside the bubble's middle.
-        placeSendMarks(bubble_->frame().minX(), 15);
+        // A note on its way says so, as every kind does: where a text's spinner is, clear of the length below.
+        placeSendMarks(bubble_->frame().minX(), 5);
         durationLab_->setTextAlignment(ui::TextAlignment::Right);
         durationLab_->setFrame({bubble_->frame().minX() - 42, bubble_->frame().maxY() - 15, 40, 20});
         durationLab_->setText(seconds);
