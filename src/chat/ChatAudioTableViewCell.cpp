@@ -38,13 +38,15 @@ void ChatAudioTableViewCell::setValueDataWithMsg(const ADTChatMessage& message) 
     const std::string seconds = fmt::format("{}\"", message.m_duration);
     if (isOwn()) {
         bubble_->setFrame({width - 130, top, 80, 40});
-        placeFailedIcon(bubble_->frame().minX());
+        // A note on its way says so, as every kind does: where a text's spinner is, clear of the length below.
+        placeSendMarks(bubble_->frame().minX(), 5);
         durationLab_->setTextAlignment(ui::TextAlignment::Right);
         durationLab_->setFrame({bubble_->frame().minX() - 42, bubble_->frame().maxY() - 15, 40, 20});
         durationLab_->setText(seconds);
     } else {
         bubble_->setFrame({60, top, 80, 40});
         m_sendFailedIcon()->setHidden(true);
+        hideSpinner();
         durationLab_->setTextAlignment(ui::TextAlignment::Left);
         durationLab_->setFrame({bubble_->frame().maxX() + 3, bubble_->frame().maxY() - 15, 40, 20});
         // A reused cell must not show the previous note's length.
@@ -52,8 +54,6 @@ void ChatAudioTableViewCell::setValueDataWithMsg(const ADTChatMessage& message) 
     }
     audioBtn_->setDirection_withFrame_WithFilePath(isOwn(), bubble_->bounds(), message.m_strMediaPath);
 }
-
-void ChatAudioTableViewCell::reSendSucceed() { m_sendFailedIcon()->setHidden(true); }
 
 void ChatAudioTableViewCell::AudioButtonLongPressed() {
     if (const auto listener = m_delegate.lock()) {

@@ -16,10 +16,6 @@ class ChatAudioTableViewCell : public ChatBaseTableViewCell, public AudioButtonD
     void init() override;
 
     void setValueDataWithMsg(const ADTChatMessage& message) override;
-    void reSendSucceed() override;
-    // The chat kit's result for an own voice message, as it comes: one it failed shows its failed icon at
-    // once, as a failed text or picture does.
-    void setMessageStatus(int status) override { showSendStatus(status); }
     void AudioButtonLongPressed() override;
 
     std::weak_ptr<ChatAudioTableViewCellDelegate> m_delegate;

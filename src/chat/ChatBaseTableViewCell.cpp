@@ -116,20 +116,29 @@ double ChatBaseTableViewCell::bubbleTop() const {
     return headView_->frame().minY();
 }
 
-void ChatBaseTableViewCell::placeFailedIcon(double bubbleLeft) {
+void ChatBaseTableViewCell::placeSendMarks(double bubbleLeft, double spinnerDrop) {
     sendFailedIcon_->setFrame({bubbleLeft - 22, nameLab_->frame().maxY() + 3, 20, 20});
-    sendFailedIcon_->setHidden(currentMsg_.m_messageStatus != ChatMessageStatus::SendFailed);
+    spinnerOrigin_ = {bubbleLeft - 22, nameLab_->frame().maxY() + spinnerDrop};
+    showSendStatus(currentMsg_.m_messageStatus);
 }
 
 void ChatBaseTableViewCell::showSendStatus(int status) {
-    hideSpinner();
     currentMsg_.m_messageStatus = status;
-    if (status == ChatMessageStatus::SendFailed) {
-        sendFailedIcon_->setHidden(false);
-    } else if (status == ChatMessageStatus::Sent) {
-        sendFailedIcon_->setHidden(true);
+    sendFailedIcon_->setHidden(status != ChatMessageStatus::SendFailed);
+    if (status == ChatMessageStatus::Sending) {
+        showSpinnerAt(spinnerOrigin_.x, spinnerOrigin_.y);
+    } else {
+        hideSpinner();
     }
 }
+
+void ChatBaseTableViewCell::setMessageStatus(int status) {
+    if (isOwn()) {
+        showSendStatus(status);
+    }
+}
+
+void ChatBaseTableViewCell::reSendSucceed() { setMessageStatus(ChatMessageStatus::Sending); }
 
 void ChatBaseTableViewCell::showSpinnerAt(double x, double y) {
     activiView_->setFrame({x, y, 10, 10});

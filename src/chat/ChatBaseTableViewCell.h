@@ -5,6 +5,7 @@
 
 #include "chat/ChatCellDelegates.h"
 #include "foundation/ADTChatMessage.h"
+#include "platform/ui/Geometry.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/TableViewCell.h"
 #include "widgets/ClassIconImageView.h"
@@ -37,8 +38,10 @@ class ChatBaseTableViewCell : public ui::TableViewCell, public ClassIconImageVie
     void init() override;
 
     virtual void setValueDataWithMsg(const ADTChatMessage& message);
-    virtual void reSendSucceed() {}
-    virtual void setMessageStatus(int /*status*/) {}
+    // The row is being sent again: its spinner shows and its failed icon goes.
+    virtual void reSendSucceed();
+    // Own messages of every kind show their status the same way (showSendStatus); others show none.
+    virtual void setMessageStatus(int status);
     void receiverReciption(const os::Notification& notification);
     void sendFailed();
     void headBeClicked() override;
@@ -61,10 +64,11 @@ class ChatBaseTableViewCell : public ui::TableViewCell, public ClassIconImageVie
     bool isGroup() const { return currentMsg_.m_chatType == 1; }
     // The top of the bubble: the avatar's top, below the name in a received group message.
     double bubbleTop() const;
-    // Own messages: the failed icon beside the bubble's left edge `bubbleLeft`, shown for a failed send.
-    void placeFailedIcon(double bubbleLeft);
-    // Own messages: the chat kit's result for the row: the spinner stops, a failed send shows the failed icon
-    // and a sent one hides it; other states leave the icon as it is.
+    // Own messages: the failed icon beside the bubble's left edge `bubbleLeft` and the sending spinner
+    // `spinnerDrop` below the name's bottom, each shown as the row's status says (showSendStatus).
+    void placeSendMarks(double bubbleLeft, double spinnerDrop);
+    // Own messages, whatever their kind: the spinner while the message is out, the failed icon while no
+    // copy of it was acknowledged and none is out, neither once it is sent.
     void showSendStatus(int status);
     void showSpinnerAt(double x, double y);
     void hideSpinner();
@@ -78,6 +82,7 @@ class ChatBaseTableViewCell : public ui::TableViewCell, public ClassIconImageVie
     std::shared_ptr<TimeHeaderView> timeLab_;
     std::shared_ptr<ui::ActivityIndicatorView> activiView_;
     std::shared_ptr<ui::Label> nameLab_;
+    ui::Point spinnerOrigin_;
     int stateTimeLab_ = 0;
     ADTChatMessage currentMsg_;
 };

@@ -276,6 +276,13 @@ void ChatMainView::addNewMsg(const std::shared_ptr<ADTChatMessage>& message) {
     scrollToBottom();
 }
 
+void ChatMainView::addSentMsg(const std::shared_ptr<ADTChatMessage>& message) {
+    if (input_) {
+        input_->isSendSucceed = true;
+    }
+    addNewMsg(message);
+}
+
 void ChatMainView::addArrivedMsg(const std::shared_ptr<ADTChatMessage>& message) {
     if (!message) {
         return;

@@ -63,6 +63,8 @@ class ChatMainView : public ui::View,
     void AddSourceDataAndRefreshView(const std::vector<std::shared_ptr<ADTChatMessage>>& messages);
     // A row of this chat: the user's own send, or a new message, at the bottom.
     void addNewMsg(const std::shared_ptr<ADTChatMessage>& message);
+    // The user's own send of any kind (text, picture, voice): at the bottom, and the list follows it there.
+    void addSentMsg(const std::shared_ptr<ADTChatMessage>& message);
     // A message that came in: at the bottom when it is the newest, otherwise where its time puts it among
     // the rows shown (an offline message delivered late, a resend's echo), as the stored chat reads back.
     void addArrivedMsg(const std::shared_ptr<ADTChatMessage>& message);

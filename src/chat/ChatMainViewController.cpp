@@ -224,7 +224,7 @@ bool ChatMainViewController::sendMsgWith(const ADTChatMessage& message) {
     const bool sent = IMServerManager::sharedInstance().sendMessage(*row);
     if (sent) {
         sqliteADO::insertMessage(*row);
-        mainView_->addNewMsg(row);
+        mainView_->addSentMsg(row);
     }
     removeEmptyHint();
     return sent;
@@ -250,7 +250,7 @@ void ChatMainViewController::sendMedia(const ADTChatMessage& message) {
             resendCell->setMessageStatus(ChatMessageStatus::SendFailed);
         }
         if (row->m_contentType == ChatContentType::Audio) {
-            mainView_->addNewMsg(row);
+            mainView_->addSentMsg(row);
         }
         removeEmptyHint();
         return;
@@ -264,7 +264,7 @@ void ChatMainViewController::sendMedia(const ADTChatMessage& message) {
             resendCell->reSendSucceed();
         }
         sqliteADO::insertMessage(*row);
-        mainView_->addNewMsg(row);
+        mainView_->addSentMsg(row);
     }
     removeEmptyHint();
 }
@@ -429,9 +429,6 @@ void ChatMainViewController::markRow(const std::string& key, int status) {
 // ---- Navigation and cells ----
 
 void ChatMainViewController::sendFailedMarkTapped(ChatBaseTableViewCell& cell) {
-    if (cell.m_currentMsg().m_contentType != ChatContentType::Text) {
-        return;
-    }
     reSendCell_ = std::dynamic_pointer_cast<ChatBaseTableViewCell>(cell.weak_from_this().lock());
     reSendFailedMsg(cell.m_currentMsg());
 }

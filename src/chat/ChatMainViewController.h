@@ -91,7 +91,7 @@ class ChatMainViewController : public BaseViewController,
     void onSeeCurrentImageIdBigPic(const std::string& path) override;
     void onSeeCurrentImageIdBigPicArray_andIndex(const std::vector<std::string>& paths, std::size_t index) override;
     void headClicked(const std::string& userId) override;
-    // A failed text is sent again; the other kinds have no way back to what they sent.
+    // A failed message of any kind is sent again as the same message.
     void sendFailedMarkTapped(ChatBaseTableViewCell& cell) override;
 
     // ---- Chat manager ----

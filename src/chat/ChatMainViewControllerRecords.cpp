@@ -62,7 +62,7 @@ void ChatMainViewController::recordingFinishedWithFileName_time(const std::strin
     auto shown = std::make_shared<ADTChatMessage>(row);
     os::dispatch_main([weak, shown] {
         if (auto self = weak.lock()) {
-            self->mainView_->addNewMsg(shown);
+            self->mainView_->addSentMsg(shown);
         }
     });
     auto& uploads = HttpConnctionManager::sharedInstance();
@@ -119,20 +119,13 @@ void ChatMainViewController::reSendFailedMsg(const ADTChatMessage& message) {
     if (!ensureLoggedIn()) {
         return;
     }
-    if (message.m_contentType == ChatContentType::Picture ||
-        message.m_contentType == ChatContentType::Audio) {
-        isResendFile_ = true;
-        if (message.m_contentType == ChatContentType::Picture) {
-            sendPicture(message);
-        } else {
-            sendAudio(message);
-        }
-        return;
-    }
+    // Every kind is sent again as the message it was, under its id, on its own row: a picture or voice
+    // note made anew under a new id would reach a recipient who has it already a second time. Nothing
+    // waits for a recording or an upload of the screen's, so the next recording is sent as itself.
     isResendFile_ = false;
     restoreConversation();
-    if (IMServerManager::sharedInstance().resendText(message)) {
-        // Its own row is being sent again: the spinner until the kit's result, as for a new text.
+    if (IMServerManager::sharedInstance().resendMessage(message)) {
+        // Its own row is being sent again: the spinner until the kit's result, as for a new message.
         markRow(message.m_idInDB, ChatMessageStatus::Sending);
         if (const auto cell = reSendCell_.lock()) {
             cell->reSendSucceed();

@@ -50,13 +50,7 @@ void ChatPictureTableViewCell::setValueDataWithMsg(const ADTChatMessage& message
     if (isOwn()) {
         bubble_->setFrame({width - size.width - 75, top, size.width + 20, size.height + 10});
         imageView_->setNewFrame({0.5, 0.5, size.width + 12, size.height + 9});
-        placeFailedIcon(bubble_->frame().minX());
-        if (message.m_messageStatus == ChatMessageStatus::Sending) {
-            m_sendFailedIcon()->setHidden(true);
-            showSpinnerAt(bubble_->frame().minX() - 22, m_nameLab()->frame().maxY() + 35);
-        } else {
-            hideSpinner();
-        }
+        placeSendMarks(bubble_->frame().minX(), 35);
     } else {
         bubble_->setFrame({60, top, size.width + 8, size.height + 1});
         imageView_->setNewFrame({7.5, 0.5, size.width, size.height});
@@ -70,15 +64,9 @@ void ChatPictureTableViewCell::updatePicUrl(const std::string& url) {
     currentMessage().m_strMediaPath = url;
 }
 
-void ChatPictureTableViewCell::setMessageStatus(int status) {
-    showSendStatus(status);
-}
-
 void ChatPictureTableViewCell::startResend() {
     showSpinnerAt(m_activiView()->frame().minX(), m_activiView()->frame().minY());
 }
-
-void ChatPictureTableViewCell::reSendSucceed() { m_sendFailedIcon()->setHidden(true); }
 
 void ChatPictureTableViewCell::longPressedInReceivedImageview() {
     if (const auto listener = m_delegate.lock()) {

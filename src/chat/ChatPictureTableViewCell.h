@@ -17,9 +17,7 @@ class ChatPictureTableViewCell : public ChatBaseTableViewCell, public ReceivedIm
 
     void setValueDataWithMsg(const ADTChatMessage& message) override;
     void updatePicUrl(const std::string& url);
-    void setMessageStatus(int status) override;
     void startResend();
-    void reSendSucceed() override;
 
     void longPressedInReceivedImageview() override;
     void hideKeyboard() override;

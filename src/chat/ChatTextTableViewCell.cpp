@@ -45,20 +45,13 @@ void ChatTextTableViewCell::setValueDataWithMsg(const ADTChatMessage& message) {
     bubble_->setImage(chatBubbleImage(isOwn()));
     if (isOwn()) {
         bubble_->setFrame({width - size.width - 70, top, size.width + 18, size.height + 10});
-        placeFailedIcon(bubble_->frame().minX());
-        if (message.m_messageStatus == ChatMessageStatus::Sending) {
-            showSpinnerAt(bubble_->frame().minX() - 22, m_nameLab()->frame().maxY() + 5);
-        } else {
-            hideSpinner();
-        }
+        placeSendMarks(bubble_->frame().minX(), 5);
     } else {
         bubble_->setFrame({60, top, size.width + 18, size.height + 10});
         m_sendFailedIcon()->setHidden(true);
         hideSpinner();
     }
 }
-
-void ChatTextTableViewCell::reSendSucceed() { m_sendFailedIcon()->setHidden(true); }
 
 void ChatTextTableViewCell::handleLongPress(ui::GestureRecognizer& recognizer) {
     if (recognizer.state() == ui::GestureState::Began) {

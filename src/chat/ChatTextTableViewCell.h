@@ -14,9 +14,6 @@ class ChatTextTableViewCell : public ChatBaseTableViewCell, public TQRichTextVie
     void init() override;
 
     void setValueDataWithMsg(const ADTChatMessage& message) override;
-    void reSendSucceed() override;
-    // The chat kit's result for an own text, as it comes: a text it failed shows its failed icon at once.
-    void setMessageStatus(int status) override { showSendStatus(status); }
     void handleLongPress(ui::GestureRecognizer& recognizer) override;
     void richTextViewLongPressed(TQRichTextView& view) override;
 

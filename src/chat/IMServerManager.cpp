@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "api/SessionExpiry.h"
 #include "foundation/AccountScope.h"
 #include "foundation/DES3Util.h"
 #include "foundation/Log.h"
@@ -88,6 +89,16 @@ void IMServerManager::start() {
                 self->applicationWillEnterForeground();
             }
         });
+    // Between the notice that ends the account and the person's 好, its chat is still logged in: nothing
+    // more goes out for it from the notice on.
+    for (const char* ending : {SessionExpiry::kNotificationName, kAccountUsedElsewhereNotification}) {
+        accountEndingObservers_.push_back(os::NotificationCenter::defaultCenter().observe(
+            ending, [weak](const os::Notification&) {
+                if (auto self = weak.lock(); self && self->isChatWanted()) {
+                    self->kit_->stopSendingForEndingAccount();
+                }
+            }));
+    }
     chatLogin_ = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ChatLogin, [weak] {
         if (auto self = weak.lock()) {
             self->logoutFromIMServer();
@@ -284,7 +295,7 @@ void IMServerManager::didConnect(int code) {
         const bool forTheOpenAccount = isChatWanted();
         logoutFromIMServer();
         if (forTheOpenAccount) {
-            os::NotificationCenter::defaultCenter().post("KEY_RELOGIN_ACCOUNT_USED");
+            os::NotificationCenter::defaultCenter().post(kAccountUsedElsewhereNotification);
         }
     }
     isLogined_ = false;

@@ -55,6 +55,8 @@ class IMServerManager final : public IMServerManagerInterface,
     // to the cap, until the broker accepts. A network change and the return to the foreground try at once.
     static constexpr double kFirstLoginRetrySeconds = 2.0;
     static constexpr double kMaxLoginRetrySeconds = 64.0;
+    // Posted when the broker finds the account used on another phone; any other finder may post it too.
+    static constexpr const char* kAccountUsedElsewhereNotification = "KEY_RELOGIN_ACCOUNT_USED";
     // Posted (no object) when isChatDisconnected() changes.
     static constexpr const char* kChatConnectionChangedNotification = "KEY_IM_CONNECTION_CHANGED";
 
@@ -109,12 +111,14 @@ class IMServerManager final : public IMServerManagerInterface,
     // Hands the row to the kit for the current conversation and fills its ids, time and media fields; false
     // when not logged in, for a voice recording under a second, or for a kind that is not sent.
     bool sendMessage(ADTChatMessage& message) override;
-    // The same for a row the caller keeps: a picture's or voice's upload then marks it sent (1) or failed
-    // (-1) when it ends, before the kit's send result (which may set it again).
+    // The same for a row the caller keeps: the kit's send result marks it sent (1) or failed (-1), and a
+    // picture whose upload fails is marked failed then; an upload done leaves it being sent (0).
     bool sendMessage(const std::shared_ptr<ADTChatMessage>& message);
-    // Sends an own text again as the message it was, under its id: its result lands on its row, and a
-    // recipient whose server already had it keeps one copy. False when not logged in or for another kind.
-    bool resendText(const ADTChatMessage& row);
+    // Sends an own message again as the message it was, under its id, whatever its kind (text, voice,
+    // picture, file): its result lands on its row, a recipient who already had it keeps one copy, and a
+    // picture or file whose upload was done is not uploaded again. False when not logged in, for another
+    // person's row or a kind that is not sent, or when the message can no longer be made.
+    bool resendMessage(const ADTChatMessage& row);
     // Fetches the messages of the current conversation newer than `newestShownId` (0: one newest page) that
     // the app has not stored; they reach the delegate's OnGetHistoryMessages if the delegate then shows that
     // conversation, and to nobody otherwise (that chat's screen asks again on its next load).
@@ -154,6 +158,8 @@ class IMServerManager final : public IMServerManagerInterface,
 
   private:
     bool sendRow(ADTChatMessage& message, const std::weak_ptr<ADTChatMessage>& kept);
+    static bool isSameKind(const halyard::VYMessage& message, int contentType);
+    halyard::VYMessagePtr remadeOwnMessage(const ADTChatMessage& row) const;
     // Whether the account logged in now asked for chat and has not left it: only then may the network's
     // return or a lost connection log in again.
     bool isChatWanted() const;
@@ -212,9 +218,14 @@ class IMServerManager final : public IMServerManagerInterface,
     // Own messages handed to the kit whose result has not come, by kit message id, with the row a screen
     // keeps of each.
     std::map<std::uint64_t, std::weak_ptr<ADTChatMessage>> pendingSends_;
+    // Own messages whose result had not come when their account left, by kit message id, with that
+    // account's user id: marked failed then, and a result that comes later (an acknowledgement the kit had
+    // already taken) still lands on that account's row.
+    std::map<std::uint64_t, std::string> sendsOfEndedAccounts_;
     int currentActionType_ = 0;
     net::Reachability::ObserverToken reachabilityObserver_;
     os::ObserverToken foregroundObserver_;
+    std::vector<os::ObserverToken> accountEndingObservers_;
 };
 
 }  // namespace lumesca

@@ -158,10 +158,8 @@ bool IMServerManager::sendRow(ADTChatMessage& message, const std::weak_ptr<ADTCh
         message.m_strMessageBody = imServerText(picture->thumbnailFileName);
         kit_->sendeMessage_progress_success_failure(
             picture, nullptr,
-            [kept](const halyard::VYMessagePtr&) {
-                markKeptRow(kept, ChatMessageStatus::Sent);
-                LOG_INFO("上传图片成功。");
-            },
+            // Uploaded is not yet sent: the row stays being sent until the broker acknowledges the message.
+            [](const halyard::VYMessagePtr&) { LOG_INFO("上传图片成功。"); },
             [weak, kept](const halyard::VYMessagePtr& failed) {
                 markKeptRow(kept, ChatMessageStatus::SendFailed);
                 LOG_INFO("上传图片失败。");
@@ -189,10 +187,7 @@ bool IMServerManager::sendRow(ADTChatMessage& message, const std::weak_ptr<ADTCh
         message.m_duration = voice->duration;
         kit_->sendeMessage_progress_success_failure(
             voice, nullptr,
-            [kept](const halyard::VYMessagePtr&) {
-                markKeptRow(kept, ChatMessageStatus::Sent);
-                LOG_INFO("上传音频成功。");
-            },
+            [](const halyard::VYMessagePtr&) { LOG_INFO("上传音频成功。"); },
             [weak, kept](const halyard::VYMessagePtr& failed) {
                 markKeptRow(kept, ChatMessageStatus::SendFailed);
                 LOG_INFO("上传音频失败。");
@@ -210,37 +205,77 @@ bool IMServerManager::sendRow(ADTChatMessage& message, const std::weak_ptr<ADTCh
     return false;
 }
 
-bool IMServerManager::resendText(const ADTChatMessage& row) {
-    if (!isLogined_ || row.m_contentType != ChatContentType::Text || row.m_isFromSelf != 1) {
+bool IMServerManager::resendMessage(const ADTChatMessage& row) {
+    if (!isLogined_ || row.m_isFromSelf != 1) {
         return false;
     }
     const std::uint64_t id = std::strtoull(row.m_idInDB.c_str(), nullptr, 10);
     if (id == 0) {
         return false;
     }
-    // The message that went out first, as the kit filed it: sent again it is the same frame, so a recipient
-    // whose server had it already drops the copy, and its result lands on the same row.
-    auto text =
-        std::dynamic_pointer_cast<halyard::VYMessageText>(halyard::VYChatManagerShared().getMessageByMid(id));
-    if (!text) {
-        if (!conversation_) {
-            LOG_ERROR("no conversation to send to");
+    // The message that went out first, as the kit filed it when it was handed over: sent again it is the
+    // same frame, so a recipient who had it already drops the copy, and its result lands on the same row.
+    halyard::VYMessagePtr message = halyard::VYChatManagerShared().getMessageByMid(id);
+    if (!message) {
+        message = remadeOwnMessage(row);
+        if (!message) {
             return false;
         }
-        text = halyard::VYMessageText::initWithChatType_ToId_MessageText(
-            row.m_chatType != 0 ? 1 : 0, conversation_->conversationId, row.m_strMessageBody);
-        text->msgID = id;
+        message->msgID = id;
     }
-    kit_->sendeMessage(text);
+    if (!isSameKind(*message, row.m_contentType)) {
+        LOG_ERROR("message {} is filed as another kind", id);
+        return false;
+    }
+    kit_->resendeMessage(message);
+    // Its account is back: the result of this copy is the open account's again.
+    sendsOfEndedAccounts_.erase(id);
     pendingSends_[id] = {};
     return true;
 }
 
+bool IMServerManager::isSameKind(const halyard::VYMessage& message, int contentType) {
+    switch (contentType) {
+        case ChatContentType::Text: return message.mType == halyard::VYMessage::kTypeText;
+        case ChatContentType::Audio: return message.mType == halyard::VYMessage::kTypeVoice;
+        case ChatContentType::Picture: return message.mType == halyard::VYMessage::kTypeImage;
+        case ChatContentType::RemoteAddressOnly: return message.mType == halyard::VYMessage::kTypeFile;
+        default: return false;
+    }
+}
+
+halyard::VYMessagePtr IMServerManager::remadeOwnMessage(const ADTChatMessage& row) const {
+    // A row the kit's store does not hold (written before the kit kept every message from its hand-over):
+    // made again from what the row kept, for the conversation open now.
+    if (!conversation_) {
+        LOG_ERROR("no conversation to send to");
+        return nullptr;
+    }
+    const std::int32_t chatType = row.m_chatType != 0 ? 1 : 0;
+    const std::string& recipient = conversation_->conversationId;
+    switch (row.m_contentType) {
+        case ChatContentType::Text:
+            return halyard::VYMessageText::initWithChatType_ToId_MessageText(chatType, recipient,
+                                                                             row.m_strMessageBody);
+        case ChatContentType::Audio:
+            if (row.m_strMediaPath.empty()) {
+                return nullptr;
+            }
+            return halyard::VYMessageVoice::initWithChatType_ToId_filename_duration(
+                chatType, recipient, row.m_strMediaPath, static_cast<std::int32_t>(row.m_duration));
+        default: return nullptr;
+    }
+}
+
 void IMServerManager::failPendingSends() {
+    const std::string leaving = LoginUserUtil::userId();
     for (const auto& [id, kept] : std::exchange(pendingSends_, {})) {
         LOG_INFO("message {} had not gone out when its account left", id);
         sqliteADO::updateMsgStatusTo_withCid(ChatMessageStatus::SendFailed, std::to_string(id));
         markKeptRow(kept, ChatMessageStatus::SendFailed);
+        if (!leaving.empty()) {
+            sendsOfEndedAccounts_[id] = leaving;
+        }
     }
 }
 
@@ -267,14 +302,25 @@ void IMServerManager::completionSendMessage(const halyard::VYMessagePtr& message
     } else {
         return;
     }
-    pendingSends_.erase(message->msgID);
+    if (const auto pending = pendingSends_.find(message->msgID); pending != pendingSends_.end()) {
+        markKeptRow(pending->second, status);
+        pendingSends_.erase(pending);
+    }
+    const std::string key = std::to_string(message->msgID);
+    const auto ofEndedAccount = sendsOfEndedAccounts_.find(message->msgID);
+    if (ofEndedAccount != sendsOfEndedAccounts_.end()) {
+        // Its account left before this result came: its row is that account's, whoever is in now.
+        LOG_INFO("message {} of an ended account: {}", message->msgID, status);
+        sqliteADO::updateMsgStatusOfUser_to_withCid(ofEndedAccount->second, status, key);
+        sendsOfEndedAccounts_.erase(ofEndedAccount);
+        return;
+    }
     if (!isOwnSender(message->fromid)) {
         // The result of a message of an account that has ended: the kit wrote it into that account's store,
         // and the rows open now are another account's.
         LOG_INFO("message {} of an ended account: {}", message->msgID, status);
         return;
     }
-    const std::string key = std::to_string(message->msgID);
     const auto delegate = delegate_.lock();
     if (!delegate || !delegate->Msg_SendStatus_Progress(message, status, 1.0F)) {
         if (message->mType == halyard::VYMessage::kTypeImage) {

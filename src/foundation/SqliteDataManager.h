@@ -115,6 +115,9 @@ class SqliteDataManager {
     std::int64_t numOfUnreadedMessageWithMsg(const ADTChatMessage* message);
     // Message ids are the decimal texts of m_idInDB; any other text matches no message.
     bool updateMsgStatusTo_withCid(int status, std::string_view messageId);
+    // The same for a message of the user with that id, whoever is logged in now: a send's result that comes
+    // after its account left lands on that account's row.
+    bool updateMsgStatusOfUser_to_withCid(std::string_view userId, int status, std::string_view messageId);
     // Marks the conversation's unread messages with the status.
     bool updateMsgStatusTo_withChatid(int status, std::string_view chatId);
     bool updateMsgUrlWith_withCid(std::string_view mediaPath, std::string_view messageId);

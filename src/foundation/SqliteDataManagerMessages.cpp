@@ -146,11 +146,17 @@ std::int64_t SqliteDataManager::numOfUnreadedMessageWithMsg(const ADTChatMessage
 
 bool SqliteDataManager::updateMsgStatusTo_withCid(int status, std::string_view messageId) {
     const UserScope scope(*this);
+    return scope.isLoggedIn() && updateMsgStatusOfUser_to_withCid(scope.userId(), status, messageId);
+}
+
+bool SqliteDataManager::updateMsgStatusOfUser_to_withCid(std::string_view userId, int status,
+                                                         std::string_view messageId) {
+    const UserScope scope(*this);
     const auto id = database::messageIdOfText(messageId);
-    return scope.isLoggedIn() && id &&
+    return !userId.empty() && id &&
            database::write(connection_,
                            "UPDATE messageTable SET m_messageStatus = ? WHERE loginUserId = ? AND ID = ?",
-                           status, scope.userId(), *id);
+                           status, std::string(userId), *id);
 }
 
 bool SqliteDataManager::updateMsgStatusTo_withChatid(int status, std::string_view chatId) {

@@ -54,6 +54,9 @@ class sqliteADO {
     static bool updateMsgStatusTo_withCid(int status, std::string_view messageId) {
         return manager().updateMsgStatusTo_withCid(status, messageId);
     }
+    static bool updateMsgStatusOfUser_to_withCid(std::string_view userId, int status, std::string_view messageId) {
+        return manager().updateMsgStatusOfUser_to_withCid(userId, status, messageId);
+    }
     static bool updateMsgStatusTo_withChatid(int status, std::string_view chatId) {
         return manager().updateMsgStatusTo_withChatid(status, chatId);
     }

@@ -3,7 +3,7 @@
 namespace halyard {
 
 void SentMessageMarks::published(const VYMessagePtr& message) {
-    if (message->mType == VYMessage::kTypeText && !acknowledged_.contains(message->msgID)) {
+    if (!acknowledged_.contains(message->msgID)) {
         unacknowledged_[message->msgID] = message;
     }
 }

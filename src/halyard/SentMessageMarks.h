@@ -11,8 +11,9 @@ namespace halyard {
 
 // The mark of each message this phone sends, however many copies of it go out: sent as soon as the broker
 // acknowledged any copy, and from then on whatever happens to the others; failed only while no copy was
-// acknowledged and none is still out. Texts no copy of which was acknowledged are kept to be published
-// again when the session comes back, as the protocol sends its unacknowledged publications again.
+// acknowledged and none is still out. Every kind follows one rule: a message published (a picture or file
+// once its upload is done) no copy of which was acknowledged is kept to be published again, under its id,
+// when the session comes back, as the protocol sends its unacknowledged publications again.
 //
 // Not locked: the kit keeps it on its send-file queue.
 class SentMessageMarks {
@@ -28,7 +29,7 @@ class SentMessageMarks {
     Verdict copyEnded(std::uint64_t messageId, bool acknowledged, bool anotherCopyOut);
     // The person stopped the message: it is not published again.
     void cancelled(std::uint64_t messageId);
-    // The texts still waiting for an acknowledgement of any copy, oldest first.
+    // The messages still waiting for an acknowledgement of any copy, oldest first.
     std::vector<VYMessagePtr> unacknowledged() const;
     // The account ended: what it left unacknowledged stays failed and never goes out under another.
     void forgetUnacknowledged();

@@ -165,6 +165,10 @@ void VYImKit::login_password_tokenID_badge_complition(const std::string& account
     }
     {
         std::lock_guard lock(userMutex_);
+        // The manager logs the same account in again while its end is known: that stays so until it leaves.
+        if (account != account_) {
+            sendingStopped_ = false;
+        }
         account_ = account;
         password_ = OstraUtil::makePwd_Salt(MD5HexString(password), account);
         token_ = tokenID.value_or("");
@@ -362,6 +366,7 @@ void VYImKit::logout(ResultCompletion completion) {
         userIdf_.clear();
         reloginPending_ = false;
         reloginDelay_ = kFirstReloginDelaySeconds;
+        sendingStopped_ = false;
     }
     if (userid == 0) {
         if (completion) {
@@ -394,6 +399,19 @@ void VYImKit::endSession() {
     sendMessage_.clear();
     delayedSendMessage_.clear();
     marks_.forgetUnacknowledged();
+}
+
+void VYImKit::stopSendingForEndingAccount() {
+    std::lock_guard lock(userMutex_);
+    if (userid_ != 0 && !sendingStopped_) {
+        IMLog("The account's end is known: nothing more is published for it");
+        sendingStopped_ = true;
+    }
+}
+
+bool VYImKit::isSendingStopped() const {
+    std::lock_guard lock(userMutex_);
+    return sendingStopped_;
 }
 
 std::string VYImKit::storeNameOf(std::int32_t userid) {

@@ -101,6 +101,17 @@ class VYImKit : public std::enable_shared_from_this<VYImKit> {
     void sendeMessage_progress(const VYMessagePtr& message, MessageProgress progress);
     void sendeMessage_progress_success_failure(const VYMessagePtr& message, MessageProgress progress,
                                                MessageCallback success, MessageCallback failure);
+    // Sends again, as the same message under its id, an own message of the logged-in user that no copy of
+    // was acknowledged, whatever its kind, so a recipient who has it already keeps one: a picture or file
+    // whose upload is done is published without uploading it again, one whose upload never ended is uploaded
+    // first; one already acknowledged goes out again and stays sent. One with a copy or an upload still out
+    // waits for that. Its result reaches the listeners only.
+    void resendeMessage(const VYMessagePtr& message);
+    // The logged-in account's end is known (its session expired, or it is used on another phone) before it
+    // logs out: from now until the next login nothing more is published for it, neither a message handed
+    // now or sent again, nor one whose upload ends, nor the unacknowledged ones when the session comes
+    // back; each fails as not gone out. What was published keeps whatever result its copies get.
+    void stopSendingForEndingAccount();
     // Send-file queue: publishes the message; a message that makes no frame fails like a failed publish.
     void sendRealMessage(const VYMessagePtr& message);
     // Send-file queue: uploads the file of the parked message with that id.
@@ -184,12 +195,16 @@ class VYImKit : public std::enable_shared_from_this<VYImKit> {
     // A copy's result; `sender` is the user id the copy was sent under (0 when nobody was logged in).
     void sendResult(std::int32_t token, const VYMessagePtr& message, bool success, std::int32_t sender);
     bool hasCopyOut(std::uint64_t messageId) const;
+    bool isSendingStopped() const;
     // Send-file queue: publishes again, with their ids, the user's texts no copy of which was acknowledged.
     void publishUnacknowledged();
     // The name of a user's store ("MQTTIM" and the user id).
     static std::string storeNameOf(std::int32_t userid);
     // A message that never left the phone: marked failed, its sender told, nothing stored.
     void failUnsent(const VYMessagePtr& message, const MessageCallback& failure);
+    // Send-file queue: keeps a picture or file message and uploads its file; the upload's end publishes it.
+    void uploadThenSend(const VYMessagePtr& message, const MessageProgress& progress, const MessageCallback& success,
+                        const MessageCallback& failure);
     void uploadFinished(std::uint64_t messageId, const nlohmann::json* reply, const MessageCallback& success,
                         const MessageCallback& failure);
     void receiveMessage(std::span<const std::uint8_t> payload);
@@ -216,6 +231,8 @@ class VYImKit : public std::enable_shared_from_this<VYImKit> {
     std::uint64_t loginGeneration_ = 0;
     bool reloginPending_ = false;
     double reloginDelay_ = kFirstReloginDelaySeconds;
+    // Set when the account's end is known, until the next login or logout: see stopSendingForEndingAccount.
+    bool sendingStopped_ = false;
 
     mutable std::mutex listenersMutex_;  // guards listeners_
     std::vector<std::weak_ptr<HalyardDelegate>> listeners_;

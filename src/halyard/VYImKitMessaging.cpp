@@ -95,12 +95,54 @@ void VYImKit::sendeMessage_progress_success_failure(const VYMessagePtr& message,
             case VYMessage::kTypeVoice:
             case VYMessage::kTypeCommand: self->sendRealMessage(message); break;
             case VYMessage::kTypeImage:
-            case VYMessage::kTypeFile:
-                self->delayedSendMessage_[message->msgID] = message;
-                self->uploadFile_progress_success_failure(message->msgID, progress, success, failure);
-                break;
+            case VYMessage::kTypeFile: self->uploadThenSend(message, progress, success, failure); break;
             default: break;
         }
+    });
+}
+
+void VYImKit::uploadThenSend(const VYMessagePtr& message, const MessageProgress& progress,
+                             const MessageCallback& success, const MessageCallback& failure) {
+    if (isSendingStopped()) {
+        IMLog("Upload of message {}: its account is ending", static_cast<std::int64_t>(message->msgID));
+        failUnsent(message, failure);
+        return;
+    }
+    // Kept in its account's store from the start, as every message is: sent again after its upload failed,
+    // it is found there under its id.
+    message->mStatus = VYMessage::kStatusSending;
+    if (auto store = MTDatabaseShared()) {
+        store->updateMessage(message);
+    }
+    delayedSendMessage_[message->msgID] = message;
+    uploadFile_progress_success_failure(message->msgID, progress, success, failure);
+}
+
+void VYImKit::resendeMessage(const VYMessagePtr& message) {
+    if (!message) {
+        return;
+    }
+    message->fromid = userIdf();
+    auto self = shared_from_this();
+    dispatchOnSendFileQueue([self, message] {
+        const std::uint64_t id = message->msgID;
+        if (message->fromid->empty()) {
+            IMLog("Resend of message {} while nobody is logged in", static_cast<std::int64_t>(id));
+            self->failUnsent(message, nullptr);
+            return;
+        }
+        if (self->hasCopyOut(id) || self->delayedSendMessage_.contains(id)) {
+            IMLog("Message {} is still on its way: its result decides", static_cast<std::int64_t>(id));
+            return;
+        }
+        const auto file = std::dynamic_pointer_cast<VYMessageFile>(message);
+        if (file && !file->remoteUrl) {
+            IMLog("Message {} sent again: its upload first", static_cast<std::int64_t>(id));
+            self->uploadThenSend(message, nullptr, nullptr, nullptr);
+            return;
+        }
+        IMLog("Message {} sent again", static_cast<std::int64_t>(id));
+        self->sendRealMessage(message);
     });
 }
 
@@ -119,12 +161,18 @@ void VYImKit::sendRealMessage(const VYMessagePtr& message) {
         dispatchOnSendFileQueue([self = shared_from_this(), message] { self->sendRealMessage(message); });
         return;
     }
+    const std::int32_t sender = userid();
+    if (isSendingStopped()) {
+        // Its account's end is known: it ends like a copy the broker never took.
+        IMLog("sendMessage: {} not published, its account is ending", imKitDescribeMessage(*message, 0));
+        sendResult(0, message, false, sender);
+        return;
+    }
     // A message the broker took already stays sent, whatever becomes of a copy sent after that.
     const bool alreadySent = marks_.isAcknowledged(message->msgID);
     if (!alreadySent) {
         message->mStatus = VYMessage::kStatusSending;
     }
-    const std::int32_t sender = userid();
     std::optional<std::vector<std::uint8_t>> frame = VYMessageFrame::write(*message);
     if (!frame) {
         // A message that cannot travel ends like one the broker never took, so its sender hears of it.
@@ -161,6 +209,9 @@ bool VYImKit::hasCopyOut(std::uint64_t messageId) const {
 }
 
 void VYImKit::publishUnacknowledged() {
+    if (isSendingStopped()) {
+        return;
+    }
     const std::string sender = userIdf();
     for (const VYMessagePtr& message : marks_.unacknowledged()) {
         if (sender.empty() || message->fromid != sender) {
@@ -267,6 +318,12 @@ void VYImKit::uploadFinished(std::uint64_t messageId, const nlohmann::json* repl
 
 void VYImKit::failUnsent(const VYMessagePtr& message, const MessageCallback& failure) {
     message->mStatus = VYMessage::kStatusFailed;
+    // A message of the account logged in was kept in its store when handed over: so is its mark.
+    if (const std::string sender = userIdf(); !sender.empty() && message->fromid == sender) {
+        if (auto store = MTDatabaseShared()) {
+            store->updateMessage(message);
+        }
+    }
     if (failure) {
         os::dispatch_main([failure, message] { failure(message); });
     }

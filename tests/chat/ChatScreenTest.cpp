@@ -422,6 +422,39 @@ TEST_F(ChatScreenTest, ATextSentWhileTheLinkIsDownShowsItsFailedMarkInTheSession
     EXPECT_EQ(rows[0]->m_messageStatus, ChatMessageStatus::Sent);
 }
 
+// A chat longer than the screen: whatever the user sends, a text, a picture or a voice note, the list follows
+// it to the bottom and its row shows.
+TEST_F(ChatScreenTest, EveryKindOfOwnSendShowsAtTheBottomOfALongChat) {
+    speak(16000 * 10);
+    loginToChat();
+    auto screen = openChat(kParentAccount);
+    for (int line = 0; line < 12; ++line) {
+        typeAndSend(*screen, "第" + std::to_string(line) + "行");
+    }
+    settle();
+    const auto showsNewest = [&] {
+        const auto& rows = screen->m_mainView()->m_arrMsg();
+        return !rows.empty() && visibleCell(*screen, rows.back()->m_idInDB) != nullptr;
+    };
+    for (const int kind : {ChatContentType::Audio, ChatContentType::Picture, ChatContentType::Text}) {
+        SCOPED_TRACE(kind);
+        // The reader scrolled up to the start of the chat.
+        screen->m_mainView()->m_table()->setContentOffset({0, 0});
+        ASSERT_FALSE(showsNewest());
+        if (kind == ChatContentType::Audio) {
+            screen->m_mainView()->startRecord();
+            advance(3.0);
+            screen->m_mainView()->endRecordAndSend(nullptr);
+        } else if (kind == ChatContentType::Picture) {
+            screen->sendPicture(ownPictureRow(*screen->m_currentMsg(), 120, 90));
+        } else {
+            typeAndSend(*screen, "最后");
+        }
+        ASSERT_EQ(screen->m_mainView()->m_arrMsg().back()->m_contentType, kind);
+        EXPECT_TRUE(showsNewest()) << driver->dump();
+    }
+}
+
 // A text, a picture and a voice message go out and the link drops before the broker acknowledges any of them:
 // each cell marks its own failure as it happens, the voice one as the other two.
 TEST_F(ChatScreenTest, EveryKindOfOwnMessageTheChatKitFailsShowsTheSameFailedMark) {

@@ -170,15 +170,22 @@ TEST_F(IMServerManagerLegacyTest, TheNewMessageAlertFollowsTheSoundAndVibrationS
     }
 }
 
-TEST_F(IMServerManagerLegacyTest, APicturesUploadMarksTheKeptRowSentOrFailedWhenItEnds) {
+// Uploaded is not yet sent: the kept row is sent once the broker acknowledged the picture, failed when its
+// upload fails.
+TEST_F(IMServerManagerLegacyTest, APicturesKeptRowIsSentOnItsAcknowledgementAndFailedWhenItsUploadFails) {
     loginToChat();
     manager().createCoversation_withChatType(kParentAccount, 0);
+    broker.setAckMode(LoopbackBroker::AckMode::Held);
     auto sent = pictureRow();
     ASSERT_TRUE(manager().sendMessage(sent));
     sent->m_messageStatus = ChatMessageStatus::Sending;
     ASSERT_TRUE(sqliteADO::insertMessage(*sent));
-    ASSERT_TRUE(driveUntil([&] { return sent->m_messageStatus == ChatMessageStatus::Sent; }))
-        << "the upload's success marks the row before the kit's send result";
+    ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 1; })) << "uploaded and published";
+    settle();
+    EXPECT_EQ(sent->m_messageStatus, ChatMessageStatus::Sending) << "not acknowledged yet";
+    broker.releaseHeldAcks();
+    broker.setAckMode(LoopbackBroker::AckMode::InOrder);
+    ASSERT_TRUE(driveUntil([&] { return sent->m_messageStatus == ChatMessageStatus::Sent; }));
 
     chatServer.script(LoopbackChatServer::kUpload, {ChatServerReply::httpError(500), ChatServerReply::httpError(500),
                                                     ChatServerReply::httpError(500)});

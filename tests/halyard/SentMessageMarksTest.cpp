@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "halyard/SentMessageMarks.h"
+#include "halyard/VYMessageFile.h"
 #include "halyard/VYMessageText.h"
 #include "halyard/VYMessageVoice.h"
 
@@ -52,25 +53,31 @@ TEST(SentMessageMarksTest, AMessageIsSentOnceAnyCopyIsAcknowledgedAndFailedOnlyW
     }
 }
 
-TEST(SentMessageMarksTest, OnlyTextsNoCopyOfWhichWasAcknowledgedWaitToBePublishedAgain) {
+TEST(SentMessageMarksTest, MessagesOfEveryKindNoCopyOfWhichWasAcknowledgedWaitToBePublishedAgain) {
     SentMessageMarks marks;
     auto lost = halyard::VYMessageText::initWithChatType_ToId_MessageText(0, "2002", "lost");
     auto taken = halyard::VYMessageText::initWithChatType_ToId_MessageText(0, "2002", "taken");
     auto stopped = halyard::VYMessageText::initWithChatType_ToId_MessageText(0, "2002", "stopped");
     auto voice = halyard::VYMessageVoice::initWithChatType_ToId_filename_duration(0, "2002", "upload/1.opus", 3);
-    for (const auto& message : std::vector<halyard::VYMessagePtr>{lost, taken, stopped, voice}) {
+    auto picture = halyard::VYMessageFileImage::init();
+    auto file = halyard::VYMessageFileNormal::init();
+    auto sentPicture = halyard::VYMessageFileImage::init();
+    for (const auto& message :
+         std::vector<halyard::VYMessagePtr>{lost, taken, stopped, voice, picture, file, sentPicture}) {
         marks.published(message);
-        marks.copyEnded(message->msgID, message == taken, false);
+        marks.copyEnded(message->msgID, message == taken || message == sentPicture, false);
     }
     marks.cancelled(stopped->msgID);
-    EXPECT_EQ(marks.unacknowledged(), std::vector<halyard::VYMessagePtr>{lost});
+    EXPECT_EQ(marks.unacknowledged(), (std::vector<halyard::VYMessagePtr>{lost, voice, picture, file}));
 
     marks.published(taken);  // a copy of a sent text sent again by hand
-    EXPECT_EQ(marks.unacknowledged(), std::vector<halyard::VYMessagePtr>{lost});
+    marks.published(sentPicture);
+    EXPECT_EQ(marks.unacknowledged(), (std::vector<halyard::VYMessagePtr>{lost, voice, picture, file}));
 
     marks.forgetUnacknowledged();
-    EXPECT_TRUE(marks.unacknowledged().empty()) << "an ended account's texts never go out again";
+    EXPECT_TRUE(marks.unacknowledged().empty()) << "an ended account's messages never go out again";
     EXPECT_TRUE(marks.isAcknowledged(taken->msgID));
+    EXPECT_TRUE(marks.isAcknowledged(sentPicture->msgID));
 }
 
 }  // namespace

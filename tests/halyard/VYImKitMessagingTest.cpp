@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -170,7 +171,8 @@ TEST_F(VYImKitMessagingTest, APictureIsUploadedThenPublishedAndItsSuccessComesBe
     sendFileQueueSync([&] { EXPECT_EQ(kit->parkedCount(), 0u); });
 }
 
-TEST_F(VYImKitMessagingTest, ARefusedOrUnreadableUploadFailsUnstoredAndUnpublished) {
+// Kept in the store with its failed mark, so that it can be sent again under its id.
+TEST_F(VYImKitMessagingTest, ARefusedOrUnreadableUploadFailsUnpublishedAndIsKeptFailed) {
     loginAndConnect();
     struct Case {
         const char* what;
@@ -204,11 +206,103 @@ TEST_F(VYImKitMessagingTest, ARefusedOrUnreadableUploadFailsUnstoredAndUnpublish
         ASSERT_TRUE(waitForEvents("sent", failures)) << upload.what;
         EXPECT_EQ(order, std::vector<std::string>{"failure:" + std::to_string(failures - 1)}) << upload.what;
         EXPECT_EQ(message->mStatus, VYMessage::kStatusFailed) << upload.what;
-        EXPECT_FALSE(isStored(message)) << upload.what;
+        ASSERT_TRUE(driveUntil([&] {
+            const auto stored = halyard::MTDatabaseShared()->getMessageByMid(message->msgID);
+            return stored && stored->mStatus == VYMessage::kStatusFailed;
+        })) << upload.what;
     }
     ASSERT_TRUE(broker.settle());
     EXPECT_TRUE(broker.received().empty());
     EXPECT_EQ(chatServer.callCount(LoopbackChatServer::kUpload), 5u) << "an unreadable file is never sent";
+}
+
+// A picture or a file sent again keeps its id: one whose upload was refused is uploaded again and goes out
+// under its id; one already acknowledged goes out again as the same frame, its upload not done again.
+TEST_F(VYImKitMessagingTest, APictureOrFileSentAgainIsTheSameMessageAndItsUploadIsDoneOnce) {
+    loginAndConnect();
+    const auto document = os::Sandbox::documents() / "notice.pdf";
+    ASSERT_TRUE(os::writeFileAtomically(document, "%PDF-1.4 notice"));
+    struct Kind {
+        const char* name;
+        std::function<std::shared_ptr<halyard::VYMessageFile>()> make;
+    };
+    const Kind kinds[] = {
+        {"picture", [this] { return picture(); }},
+        {"file",
+         [&document] {
+             auto file = halyard::VYMessageFileNormal::initWithChatType_ToId_FilePath(VYMessage::kChatTypeSingle,
+                                                                                    "2002", document.string());
+             file->fileName = "notice.pdf";
+             return file;
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const std::size_t sentBefore = listener->eventsOf("sent").size();
+        const std::size_t uploadsBefore = chatServer.callCount(LoopbackChatServer::kUpload);
+        const std::size_t copiesBefore = broker.received().size();
+        auto message = kind.make();
+        const std::uint64_t id = message->msgID;
+        chatServer.script(LoopbackChatServer::kUpload, {ChatServerReply::json({{"result", "-1"}})});
+        kit->sendeMessage(message);
+        ASSERT_TRUE(waitForEvents("sent", sentBefore + 1));
+        EXPECT_EQ(listener->eventsOf("sent").back().status, VYMessage::kStatusFailed);
+
+        // Sent again from what the store kept of it.
+        const auto kept = halyard::MTDatabaseShared()->getMessageByMid(id);
+        ASSERT_TRUE(kept);
+        kit->resendeMessage(kept);
+        ASSERT_TRUE(waitForEvents("sent", sentBefore + 2));
+        EXPECT_EQ(listener->eventsOf("sent").back().status, VYMessage::kStatusDone);
+        EXPECT_EQ(listener->eventsOf("sent").back().message->msgID, id);
+        EXPECT_EQ(chatServer.callCount(LoopbackChatServer::kUpload), uploadsBefore + 2);
+        ASSERT_EQ(broker.received().size(), copiesBefore + 1);
+        EXPECT_EQ(broker.received().back().payload, frameText(*kept)) << "under its id";
+
+        kit->resendeMessage(halyard::MTDatabaseShared()->getMessageByMid(id));
+        ASSERT_TRUE(waitForEvents("sent", sentBefore + 3));
+        EXPECT_EQ(listener->eventsOf("sent").back().status, VYMessage::kStatusDone);
+        ASSERT_EQ(broker.received().size(), copiesBefore + 2);
+        EXPECT_EQ(broker.received().back().payload, broker.received()[copiesBefore].payload);
+        EXPECT_EQ(chatServer.callCount(LoopbackChatServer::kUpload), uploadsBefore + 2) << "its upload was done";
+    }
+}
+
+// Once the account's end is known nothing more goes out for it, whatever the kind: a text, a voice note, a
+// picture whose upload ends now, and a message sent again; each fails as not gone out. The next login sends
+// again.
+TEST_F(VYImKitMessagingTest, NothingIsPublishedForAnAccountWhoseEndIsKnown) {
+    loginAndConnect();
+    bool called = false;
+    sendPictureWithHeldUpload(called);
+    kit->stopSendingForEndingAccount();
+    chatServer.releaseHeld();
+    auto text = halyard::VYMessageText::initWithChatType_ToId_MessageText(VYMessage::kChatTypeSingle, "2002", "好");
+    kit->sendeMessage(text);
+    const auto voiceFile = os::Sandbox::documents() / "upload" / "held.opus";
+    std::filesystem::create_directories(voiceFile.parent_path());
+    ASSERT_TRUE(os::writeFileAtomically(voiceFile, "OggS"));
+    kit->sendeMessage(halyard::VYMessageVoice::initWithChatType_ToId_filename_duration(VYMessage::kChatTypeSingle,
+                                                                                      "2002", "upload/held.opus", 2));
+    ASSERT_TRUE(waitForEvents("sent", 3));
+    for (const auto& event : listener->eventsOf("sent")) {
+        EXPECT_EQ(event.status, VYMessage::kStatusFailed) << event.message->className();
+    }
+    kit->resendeMessage(text);
+    ASSERT_TRUE(waitForEvents("sent", 4));
+    EXPECT_EQ(listener->eventsOf("sent").back().status, VYMessage::kStatusFailed);
+    ASSERT_TRUE(broker.settle());
+    EXPECT_TRUE(broker.received().empty());
+
+    ASSERT_EQ(logout(), 0);
+    loginAndConnect();
+    kit->resendeMessage(text);
+    ASSERT_TRUE(driveUntil([&] {
+        const auto sent = listener->eventsOf("sent");
+        return sent.back().status == VYMessage::kStatusDone;
+    }));
+    ASSERT_EQ(broker.received().size(), 1u);
+    EXPECT_EQ(broker.received()[0].payload, frameText(*text));
 }
 
 TEST_F(VYImKitMessagingTest, CancellingFailsAPublishNotYetSentAndLeavesASentOneAlone) {
