@@ -90,6 +90,7 @@ void ChatBaseTableViewCell::setValueDataWithMsg(const ADTChatMessage& message) {
         headView_->setNewImage_WithSpeWith_withDefaultImg(IconPicture(head.value_or(std::string())), 1,
                                                           "avatar_0");
         nameLab_->setText("  ");
+        headView_->setSpokenOwner(LoginUserUtil::nameOfCurrentLoginer().value_or(std::string()));
         nameLab_->setFrame({headView_->frame().minX() - nameSize.width - 18, top, nameSize.width, nameHeight});
     } else {
         headView_->setBackgroundColor(ui::Color::clear());
@@ -102,6 +103,7 @@ void ChatBaseTableViewCell::setValueDataWithMsg(const ADTChatMessage& message) {
                 contact ? IconPicture(contact->m_strMid) : IconPicture(), 1, "avatar_0");
         }
         nameLab_->setText(currentMsg_.m_strOppositeSideName);
+        headView_->setSpokenOwner(currentMsg_.m_strOppositeSideName);
         nameLab_->setFrame({headView_->frame().maxX() + 10, top, nameSize.width, nameHeight});
         nameLab_->setHidden(!isGroup());
     }

@@ -37,6 +37,7 @@ void CreateGroupTableViewCell::init() {
 void CreateGroupTableViewCell::setValueData(const ADTIMContacter& contact) {
     head_->setNewImage_WithSpeWith_withDefaultImg(contact.m_strMid, 1, "avatar_0");
     nameLabel_->setText(contact.m_strName);
+    head_->setSpokenOwner(contact.m_strName);
 }
 
 void CreateGroupTableViewCell::setSelected(bool selected, bool animated) {

@@ -136,6 +136,7 @@ void MessageCenterTableviewCell::show(const std::string& iconUrl, const std::str
                                       const std::string& name, const std::string& preview, const std::string& time) {
     icon_->setNewImage_WithSpeWith_withDefaultImg(iconUrl, 1, defaultIcon);
     nameLabel_->setText(name);
+    icon_->setSpokenOwner(name);
     preview_->analyze(preview);
     timeLabel_->setText(time);
 }

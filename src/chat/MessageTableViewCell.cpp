@@ -68,6 +68,7 @@ void MessageTableViewCell::init() {
 void MessageTableViewCell::setValueData(const MessageCellModel& model) {
     icon_->setNewImage_WithSpeWith_withDefaultImg(model.strIconURL, 1, model.strDefaultIcon);
     titleLabel_->setText(model.strTitle);
+    icon_->setSpokenOwner(model.strTitle);
     const bool classRow = model.strName && !model.strName->empty();
     nameLabel_->setHidden(!classRow);
     preview_->setHidden(classRow);

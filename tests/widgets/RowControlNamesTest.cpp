@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "WidgetFixture.h"
+#include "chat/CreateGroupTableViewCell.h"
+#include "chat/MessageCellModel.h"
+#include "chat/MessageTableViewCell.h"
 #include "circles/CommentModel.h"
 #include "city/ResourceCell.h"
 #include "city/ResourceModel.h"
@@ -151,6 +154,24 @@ TEST_F(RowControlNamesTest, AControlRepeatedInEveryRowNamesItsRowFirst) {
              return rowControlOn(window, row, row->m_headView->classIconBtn());
          },
          "陈老师，头像"},
+        {"a chat of the conversation list: its avatar",
+         [](ui::View& window) {
+             auto row = ui::make<MessageTableViewCell>();
+             MessageCellModel chat;
+             chat.strTitle = "王老师";
+             row->setValueData(chat);
+             return rowControlOn(window, row, row->icon()->classIconBtn());
+         },
+         "王老师，头像"},
+        {"a contact of the group-creation list: its avatar",
+         [](ui::View& window) {
+             auto row = ui::make<CreateGroupTableViewCell>(ui::TableViewCellStyle::Default, "member");
+             ADTIMContacter contact;
+             contact.m_strName = "李小明家长";
+             row->setValueData(contact);
+             return rowControlOn(window, row, row->m_head()->classIconBtn());
+         },
+         "李小明家长，头像"},
     };
     for (const auto& rowCase : cases) {
         SCOPED_TRACE(rowCase.what);
