@@ -85,18 +85,21 @@ class BaseViewController : public ui::ViewController,
     virtual void homeworkCome(const os::Notification&) {}
 
     // ---- Waiting views and messages, over the screen's view ----
-    // Removes every HUD at once, then shows a spinner until removed.
+    // The waiting views are spinners: removing them never takes a tip or a message shown over the same
+    // view, which stays its own time.
+    // Removes every HUD at once, tips included, then shows a spinner until removed.
     void showWaitingView();
     // A spinner with the message, gone after 100 s.
     void showWaitingViewWithMessage(const std::string& message);
     // A spinner gone after the given seconds.
     void showWaitingViewWith(int seconds);
-    // Hides the HUD shown last; nothing when there is none.
+    // Hides the spinner shown last; nothing when there is none.
     void removeWaitingView();
+    // Hides every spinner.
     void removeAllWaitingView();
     // The text alone, 150 points below the middle, for 1 s.
     void showMsg(const std::string& text);
-    // Hides the HUD shown last and shows the network failure text.
+    // Hides the spinner shown last and shows the network failure text.
     void showError();
     // The text as a standard 1 s tip.
     void handleError(const std::string& text);
@@ -153,7 +156,6 @@ class BaseViewController : public ui::ViewController,
     void buildNavigationBar();
     void settleBarPencil();
     void wireBackButton();
-    void showSpinner(const std::string& message, std::optional<double> lifetime);
 
     std::shared_ptr<EmptyTipView> emptyTipView_;
     std::shared_ptr<ui::Button> hiddenKeyboardBtn_;

@@ -8,43 +8,32 @@
 #include "platform/ui/Screen.h"
 #include "widgets/EmptyTipView.h"
 #include "widgets/PubllicMaskViewHelper.h"
+#include "widgets/WaitingViews.h"
 
 namespace lumesca {
 
 // ---- Waiting views and messages ----
 
-void BaseViewController::showSpinner(const std::string& message, std::optional<double> lifetime) {
-    auto hud = ui::ProgressHUD::showAddedTo(view(), true);
-    hud->setMode(ui::HUDMode::Indeterminate);
-    hud->setMinSize({80, 80});
-    hud->setMargin(10);
-    hud->setYOffset(0);
-    hud->setDetailsLabelText(message);
-    hud->setRemoveFromSuperViewOnHide(true);
-    if (lifetime) {
-        hud->hide(true, *lifetime);
-    }
-}
-
 void BaseViewController::showWaitingView() {
+    // One spinner at a time; a new request also clears what the screen said about the earlier one.
     ui::ProgressHUD::hideAllForView(view(), false);
-    showSpinner({}, std::nullopt);
+    WaitingViews::show(view(), {}, std::nullopt);
 }
 
 void BaseViewController::showWaitingViewWithMessage(const std::string& message) {
-    showSpinner(message, kMessageWithSpinnerLifetime);
+    WaitingViews::show(view(), message, kMessageWithSpinnerLifetime);
 }
 
 void BaseViewController::showWaitingViewWith(int seconds) {
-    showSpinner({}, static_cast<double>(seconds));
+    WaitingViews::show(view(), {}, static_cast<double>(seconds));
 }
 
 void BaseViewController::removeWaitingView() {
-    ui::ProgressHUD::hideForView(view(), true);
+    WaitingViews::hideLast(view(), true);
 }
 
 void BaseViewController::removeAllWaitingView() {
-    ui::ProgressHUD::hideAllForView(view(), true);
+    WaitingViews::hideAll(view(), true);
 }
 
 void BaseViewController::showMsg(const std::string& text) {
@@ -58,7 +47,7 @@ void BaseViewController::showMsg(const std::string& text) {
 }
 
 void BaseViewController::showError() {
-    ui::ProgressHUD::hideForView(view(), true);
+    WaitingViews::hideLast(view(), true);
     showMsg(kNetworkFailureText);
 }
 

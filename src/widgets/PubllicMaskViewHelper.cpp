@@ -2,6 +2,7 @@
 
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
+#include "widgets/WaitingViews.h"
 
 namespace lumesca {
 void PubllicMaskViewHelper::showTip(const std::string& text, const std::shared_ptr<ui::View>& parent,
@@ -36,15 +37,7 @@ void PubllicMaskViewHelper::showTipViewWith_WhenChattingWithCenter_withDuration(
 }
 
 void PubllicMaskViewHelper::showWaitingView(const std::shared_ptr<ui::View>& view) {
-    auto hud = ui::ProgressHUD::showAddedTo(view, true);
-    if (!hud) {
-        return;
-    }
-    hud->setMinSize({80, 80});
-    hud->setMode(ui::HUDMode::Indeterminate);
-    hud->setMargin(kMargin);
-    hud->setRemoveFromSuperViewOnHide(true);
-    hud->hide(true, kSpinnerLifetime);
+    WaitingViews::show(view, {}, kSpinnerLifetime);
 }
 
 void PubllicMaskViewHelper::removeWaitingView(const std::shared_ptr<ui::View>& view) {
@@ -52,7 +45,7 @@ void PubllicMaskViewHelper::removeWaitingView(const std::shared_ptr<ui::View>& v
 }
 
 void PubllicMaskViewHelper::hideView_animated(const std::shared_ptr<ui::View>& view, bool animated) {
-    ui::ProgressHUD::hideForView(view, animated);
+    WaitingViews::hideLast(view, animated);
 }
 
 void PubllicMaskViewHelper::removeCurrentTipView(const std::shared_ptr<ui::View>& view) {

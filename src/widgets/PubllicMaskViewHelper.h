@@ -33,7 +33,8 @@ class PubllicMaskViewHelper {
 
     // A spinner over `view` that goes by itself after 60 s.
     static void showWaitingView(const std::shared_ptr<ui::View>& view);
-    // Hides the overlay added last to `view` at once; nothing when it has none.
+    // Hides the spinner shown last on `view` at once; nothing when it has none. A tip shown after the
+    // spinner is not taken for it: it stays its own time.
     static void removeWaitingView(const std::shared_ptr<ui::View>& view);
     static void hideView_animated(const std::shared_ptr<ui::View>& view, bool animated);
     // Fades any view out over 1 s and then takes it out of its parent.

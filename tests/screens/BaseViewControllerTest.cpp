@@ -11,8 +11,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Gestures.h"
-#include "platform/ui/Indicators.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Indicators.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -24,6 +24,7 @@
 #include "support/UiDriver.h"
 #include "support/UiFixture.h"
 #include "widgets/EmptyTipView.h"
+#include "widgets/PubllicMaskViewHelper.h"
 
 namespace lumesca {
 namespace {
@@ -140,7 +141,8 @@ TEST_F(BaseViewControllerTest, TheRightButtonShowsOnlyWhereTheScreenGivesItAnAct
     auto idle = ui::make<QuietScreen>(std::nullopt);
     navigation->pushViewController(idle, false);
     const ui::Rect place = idle->right()->frame();
-    EXPECT_TRUE(idle->right()->isHidden()) << "a picture that does nothing would lie on the screen's own controls";
+    EXPECT_TRUE(idle->right()->isHidden())
+        << "a picture that does nothing would lie on the screen's own controls";
     EXPECT_EQ(drawnInRightButton(*idle, place), 0) << driver->dump(idle->bar());
 
     auto worded = ui::make<QuietScreen>("完成");
@@ -214,7 +216,7 @@ TEST_F(BaseViewControllerTest, AppearingAndLeavingAreReportedUnderTheClassNameWi
     EXPECT_EQ(events[events.size() - 2].kind, Kind::End);
 }
 
-TEST_F(BaseViewControllerTest, OneSpinnerAtATimeAndRemovingHidesTheNewestOverlay) {
+TEST_F(BaseViewControllerTest, OneSpinnerAtATimeThatCoversTheScreenUntilRemoved) {
     screen->showWaitingView();
     screen->showWaitingView();
     ASSERT_EQ(huds().size(), 1u) << "the second call first removed the first spinner";
@@ -222,21 +224,104 @@ TEST_F(BaseViewControllerTest, OneSpinnerAtATimeAndRemovingHidesTheNewestOverlay
     EXPECT_EQ(huds()[0]->minSize(), (ui::Size{80, 80}));
     EXPECT_FALSE(driver->tap(screen->right())) << "the spinner covers the screen";
 
-    screen->showMsg("保存成功");
-    ASSERT_EQ(huds().size(), 2u);
-    EXPECT_EQ(huds()[1]->labelText(), "保存成功");
-    EXPECT_EQ(huds()[1]->yOffset(), 150);
-    screen->removeWaitingView();
-    ASSERT_EQ(huds().size(), 1u) << "the message went, the spinner stays";
-    EXPECT_EQ(huds()[0]->mode(), ui::HUDMode::Indeterminate);
-
     driver->advance(1000);
     EXPECT_EQ(huds().size(), 1u) << "nobody removed the spinner";
-    screen->showMsg("提交中");
-    screen->removeAllWaitingView();
-    EXPECT_TRUE(huds().empty());
+    screen->removeWaitingView();
     driver->advance(ui::ProgressHUD::kFadeDuration);
+    EXPECT_TRUE(huds().empty());
     EXPECT_TRUE(driver->tap(screen->right()));
+    screen->removeWaitingView();
+    EXPECT_TRUE(huds().empty()) << "nothing to remove";
+}
+
+// A request's reply often shows a tip before it takes its spinner away: the removal takes the spinner, shown
+// last or not, and the tip stays its time. A new request clears the screen, its tips included.
+TEST_F(BaseViewControllerTest, RemovingTheWaitingViewTakesTheSpinnerNeverATip) {
+    enum class Step { Spinner, TimedSpinner, Tip, Message, Remove, RemoveAll, Error };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        // The texts of the HUDs left once the removals have faded, bottom to top ("" for a spinner).
+        std::vector<std::string> left;
+    };
+    constexpr int kTipSeconds = 3;
+    const std::vector<Case> cases = {
+        {"spinner, tip, remove", {Step::Spinner, Step::Tip, Step::Remove}, {"请求失败"}},
+        {"spinner, tip, remove all", {Step::Spinner, Step::Tip, Step::RemoveAll}, {"请求失败"}},
+        {"spinner, message, remove", {Step::Spinner, Step::Message, Step::Remove}, {"保存成功"}},
+        {"spinner, tip, error",
+         {Step::Spinner, Step::Tip, Step::Error},
+         {"请求失败", "通讯失败，请检查网络是否正常！"}},
+        {"tip, remove", {Step::Tip, Step::Remove}, {"请求失败"}},
+        {"spinner, tip, timed spinner, remove",
+         {Step::Spinner, Step::Tip, Step::TimedSpinner, Step::Remove},
+         {"", "请求失败"}},
+        {"tip, spinner: a new request clears the tip", {Step::Tip, Step::Spinner}, {""}},
+        {"spinner, tip, spinner: one spinner", {Step::Spinner, Step::Tip, Step::Spinner}, {""}},
+        {"spinner, tip, spinner, remove", {Step::Spinner, Step::Tip, Step::Spinner, Step::Remove}, {}},
+    };
+    const auto text = [](const std::shared_ptr<ui::ProgressHUD>& hud) {
+        return hud->mode() == ui::HUDMode::Indeterminate ? std::string{}
+                                                         : hud->labelText() + hud->detailsLabelText();
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        for (const Step step : test.steps) {
+            switch (step) {
+                case Step::Spinner:
+                    screen->showWaitingView();
+                    break;
+                case Step::TimedSpinner:
+                    screen->showWaitingViewWith(100);
+                    break;
+                case Step::Tip:
+                    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
+                        "请求失败", screen->view(), kTipSeconds);
+                    break;
+                case Step::Message:
+                    screen->showMsg("保存成功");
+                    break;
+                case Step::Remove:
+                    screen->removeWaitingView();
+                    break;
+                case Step::RemoveAll:
+                    screen->removeAllWaitingView();
+                    break;
+                case Step::Error:
+                    screen->showError();
+                    break;
+            }
+        }
+        driver->advance(ui::ProgressHUD::kFadeDuration);
+        std::vector<std::string> left;
+        for (const auto& hud : huds()) {
+            left.push_back(text(hud));
+        }
+        EXPECT_EQ(left, test.left);
+
+        // Every tip and message goes at its own time; a spinner nobody removed stays.
+        driver->advance(kTipSeconds);
+        const bool spinnerLeft = std::count(test.left.begin(), test.left.end(), "") > 0;
+        EXPECT_EQ(huds().size(), spinnerLeft ? 1u : 0u);
+        EXPECT_EQ(driver->tap(screen->right()), !spinnerLeft)
+            << "the screen takes touches once nothing waits";
+        screen->removeAllWaitingView();
+        driver->advance(ui::ProgressHUD::kFadeDuration);
+        ASSERT_TRUE(huds().empty());
+    }
+}
+
+TEST_F(BaseViewControllerTest, RemoveAllTakesEverySpinnerAndLeavesTheMessageItsTime) {
+    screen->showMsg("保存成功");
+    ASSERT_EQ(huds().size(), 1u);
+    EXPECT_EQ(huds()[0]->labelText(), "保存成功");
+    EXPECT_EQ(huds()[0]->yOffset(), 150);
+    screen->showWaitingViewWith(10);
+    screen->showWaitingViewWithMessage("正在加载");
+    screen->removeAllWaitingView();
+    driver->advance(ui::ProgressHUD::kFadeDuration);
+    ASSERT_EQ(huds().size(), 1u) << "both spinners went";
+    EXPECT_EQ(huds()[0]->labelText(), "保存成功");
 }
 
 TEST_F(BaseViewControllerTest, TheWaitingSpinnerStandsInTheMiddleOfItsBoxOrAboveItsMessage) {
@@ -252,7 +337,8 @@ TEST_F(BaseViewControllerTest, TheWaitingSpinnerStandsInTheMiddleOfItsBoxOrAbove
             if (std::dynamic_pointer_cast<ui::ActivityIndicatorView>(part) && !part->isHidden()) {
                 spinner = part->frame();
             } else if (label && !label->text().empty()) {
-                EXPECT_TRUE(spinner && label->frame().minY() >= spinner->maxY()) << "the text is under the spinner";
+                EXPECT_TRUE(spinner && label->frame().minY() >= spinner->maxY())
+                    << "the text is under the spinner";
             } else {
                 continue;
             }

@@ -78,21 +78,69 @@ TEST_F(PubllicMaskViewHelperTest, TheChatTipSitsInTheMiddleOfTheKeyWindowWhateve
     EXPECT_NE(driver.findByText("输入不能为空"), nullptr);
 }
 
-TEST_F(PubllicMaskViewHelperTest, RemovingTakesTheOverlayAddedLastAndTheSpinnerGoesAfterAMinute) {
+TEST_F(PubllicMaskViewHelperTest, TheSpinnerGoesAfterAMinuteWhenNobodyRemovesIt) {
     PubllicMaskViewHelper::removeWaitingView(view);
     EXPECT_TRUE(view->subviews().empty()) << "nothing to remove";
 
     PubllicMaskViewHelper::showWaitingView(view);
-    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration("网络异常", view, 30);
-    PubllicMaskViewHelper::removeWaitingView(view);
-    ASSERT_EQ(view->subviews().size(), 1u);
-    EXPECT_EQ(hudAt(0)->mode(), ui::HUDMode::Indeterminate) << "the tip went, the spinner stays";
+    ASSERT_NE(hudAt(0), nullptr);
+    EXPECT_EQ(hudAt(0)->mode(), ui::HUDMode::Indeterminate);
     EXPECT_EQ(hudAt(0)->minSize(), (ui::Size{80, 80}));
-
     advance(PubllicMaskViewHelper::kSpinnerLifetime - 1);
     EXPECT_EQ(view->subviews().size(), 1u);
     advance(1 + ui::ProgressHUD::kFadeDuration);
     EXPECT_TRUE(view->subviews().empty());
+}
+
+// Removing the waiting view takes the spinner, whichever of it and a tip came last, and the tip stays its
+// own time.
+TEST_F(PubllicMaskViewHelperTest, RemovingTheWaitingViewTakesTheSpinnerAndLeavesTheTipItsTime) {
+    using Remove = void (*)(const std::shared_ptr<ui::View>&);
+    struct Case {
+        const char* name;
+        bool tipFirst;
+        Remove remove;
+        double fade;
+    };
+    const Case cases[] = {
+        {"spinner, tip, remove", false, &PubllicMaskViewHelper::removeWaitingView, 0},
+        {"tip, spinner, remove", true, &PubllicMaskViewHelper::removeWaitingView, 0},
+        {"spinner, tip, fade out", false,
+         [](const std::shared_ptr<ui::View>& parent) {
+             PubllicMaskViewHelper::hideView_animated(parent, true);
+         },
+         ui::ProgressHUD::kFadeDuration},
+        {"tip, spinner, fade out", true,
+         [](const std::shared_ptr<ui::View>& parent) {
+             PubllicMaskViewHelper::hideView_animated(parent, true);
+         },
+         ui::ProgressHUD::kFadeDuration},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto tip = [this] {
+            PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration("网络异常", view, 30);
+        };
+        if (test.tipFirst) {
+            tip();
+        }
+        PubllicMaskViewHelper::showWaitingView(view);
+        if (!test.tipFirst) {
+            tip();
+        }
+        ASSERT_EQ(view->subviews().size(), 2u) << "a spinner does not clear the tip";
+
+        test.remove(view);
+        advance(test.fade);
+        ASSERT_EQ(view->subviews().size(), 1u);
+        EXPECT_EQ(hudAt(0)->detailsLabelText(), "网络异常") << "the spinner went, the tip stays";
+
+        test.remove(view);
+        advance(test.fade);
+        EXPECT_EQ(view->subviews().size(), 1u) << "no spinner left to remove; the tip is not one";
+        advance(30 + ui::ProgressHUD::kFadeDuration);
+        EXPECT_TRUE(view->subviews().empty()) << "the tip went at its own time";
+    }
 }
 
 TEST_F(PubllicMaskViewHelperTest, FadingAViewOutTakesItAwayAfterASecond) {
