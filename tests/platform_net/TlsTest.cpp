@@ -107,9 +107,11 @@ TEST_F(TlsTest, AuthorityFileReplacedInPlaceIsReadAgain) {
     EXPECT_TRUE(get(client, firstServer.url("/hello")).succeeded());
     EXPECT_EQ(get(client, secondServer.url("/hello")).error.value_or(HttpError{}).kind, HttpErrorKind::Tls);
 
-    std::filesystem::copy_file(second.certificateFile(), trusted, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(second.certificateFile(), trusted,
+                               std::filesystem::copy_options::overwrite_existing);
     // Both files may be the same size: a later write time tells the new one from the old.
-    std::filesystem::last_write_time(trusted, std::filesystem::last_write_time(trusted) + std::chrono::seconds(1));
+    std::filesystem::last_write_time(trusted,
+                                     std::filesystem::last_write_time(trusted) + std::chrono::seconds(1));
     EXPECT_TRUE(get(client, secondServer.url("/hello")).succeeded());
     EXPECT_EQ(get(client, firstServer.url("/hello")).error.value_or(HttpError{}).kind, HttpErrorKind::Tls);
 }

@@ -177,7 +177,7 @@ class CurlTransport::Worker {
     std::mutex mutex_;  // guards commands_
     std::vector<Command> commands_;
     std::unordered_map<RequestId, std::unique_ptr<CurlTransfer>> transfers_;  // worker thread only
-    TrustedAuthoritiesCache trust_;                                            // worker thread only
+    TrustedAuthoritiesCache trust_;                                           // worker thread only
     std::jthread thread_;                                                     // last: stops first
 };
 

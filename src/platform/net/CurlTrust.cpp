@@ -45,29 +45,27 @@ bool readPemCertificates(const char* file, STACK_OF(X509) * into) {
     return added > 0;
 }
 
+// How many of `certificates` the store took: adding a certificate it already holds succeeds as well.
+int addToStore(X509_STORE* store, STACK_OF(X509) * certificates) {
+    int added = 0;
+    for (int index = 0; index < sk_X509_num(certificates); ++index) {
+        if (X509_STORE_add_cert(store, sk_X509_value(certificates, index)) == 1) {
+            ++added;
+        }
+    }
+    return added;
+}
+
 }  // namespace
 
 CURLcode trustExtraAuthorities(CURL* /*easy*/, void* sslContext, void* path) {
     const auto& file = *static_cast<const std::filesystem::path*>(path);
-    const std::unique_ptr<BIO, BioCloser> bio(BIO_new_file(file.c_str(), "r"));
-    if (!bio) {
-        return CURLE_SSL_CACERT_BADFILE;
-    }
-    const std::unique_ptr<STACK_OF(X509_INFO), CertificateInfoFreer> infos(
-        PEM_X509_INFO_read_bio(bio.get(), nullptr, nullptr, nullptr));
+    const std::unique_ptr<STACK_OF(X509), CertificateStackFreer> certificates(sk_X509_new_null());
     X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
-    if (!infos || !store) {
+    if (!certificates || !store || !readPemCertificates(file.c_str(), certificates.get())) {
         return CURLE_SSL_CACERT_BADFILE;
     }
-    int added = 0;
-    for (int index = 0; index < sk_X509_INFO_num(infos.get()); ++index) {
-        const X509_INFO* info = sk_X509_INFO_value(infos.get(), index);
-        // Adding a certificate the store already holds succeeds as well.
-        if (info->x509 && X509_STORE_add_cert(store, info->x509) == 1) {
-            ++added;
-        }
-    }
-    return added > 0 ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
+    return addToStore(store, certificates.get()) > 0 ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
 }
 
 struct TrustedAuthorities::Certificates {
@@ -100,23 +98,19 @@ bool TrustedAuthorities::addTo(void* sslContext) const {
     if (!store) {
         return false;
     }
-    for (int index = 0; index < sk_X509_num(certificates_->all.get()); ++index) {
-        // Adding a certificate the store already holds succeeds as well.
-        if (X509_STORE_add_cert(store, sk_X509_value(certificates_->all.get(), index)) != 1) {
-            return false;
-        }
+    if (addToStore(store, certificates_->all.get()) != sk_X509_num(certificates_->all.get())) {
+        return false;
     }
     return systemFolder_.empty() || X509_STORE_load_path(store, systemFolder_.c_str()) == 1;
 }
 
 CURLcode trustAuthorities(CURL* /*easy*/, void* sslContext, void* authorities) {
     return static_cast<const TrustedAuthorities*>(authorities)->addTo(sslContext) ? CURLE_OK
-                                                                                    : CURLE_SSL_CACERT_BADFILE;
+                                                                                  : CURLE_SSL_CACERT_BADFILE;
 }
 
-std::shared_ptr<const TrustedAuthorities> TrustedAuthoritiesCache::authorities(const std::string& systemFile,
-                                                                                const std::string& systemFolder,
-                                                                                const std::filesystem::path& extraFile) {
+std::shared_ptr<const TrustedAuthorities> TrustedAuthoritiesCache::authorities(
+    const std::string& systemFile, const std::string& systemFolder, const std::filesystem::path& extraFile) {
     std::error_code error;
     const auto written = std::filesystem::last_write_time(extraFile, error);
     const auto size = error ? 0 : std::filesystem::file_size(extraFile, error);
