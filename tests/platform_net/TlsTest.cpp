@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <optional>
 
 #include "LoopbackClientFixture.h"
 #include "support/ScopedEnvironment.h"
+#include "support/ScratchDirectory.h"
 #include "support/TestCertificateAuthority.h"
 
 namespace net {
@@ -84,6 +87,33 @@ TEST_F(TlsTest, TrustedCertificateForAnotherHostNameIsRefused) {
 
     ASSERT_TRUE(response.error);
     EXPECT_EQ(response.error->kind, HttpErrorKind::Tls) << response.error->message;
+}
+
+// Each client's transport reads the authorities once for all its connections; the file is read again when
+// it changes, so an authority replaced in place is the one trusted.
+TEST_F(TlsTest, AuthorityFileReplacedInPlaceIsReadAgain) {
+    TestCertificateAuthority first;
+    TestCertificateAuthority second;
+    LoopbackServer firstServer(first.issue({"127.0.0.1", "localhost"}));
+    LoopbackServer secondServer(second.issue({"127.0.0.1", "localhost"}));
+    answerHello(firstServer);
+    answerHello(secondServer);
+    const lumesca::test::ScratchDirectory scratch;
+    const auto trusted = scratch / "authority.pem";
+    std::filesystem::copy_file(first.certificateFile(), trusted);
+    HttpClient client;
+    ASSERT_TRUE(client.setExtraCertificateAuthority(trusted));
+
+    EXPECT_TRUE(get(client, firstServer.url("/hello")).succeeded());
+    EXPECT_EQ(get(client, secondServer.url("/hello")).error.value_or(HttpError{}).kind, HttpErrorKind::Tls);
+
+    std::filesystem::copy_file(second.certificateFile(), trusted,
+                               std::filesystem::copy_options::overwrite_existing);
+    // Both files may be the same size: a later write time tells the new one from the old.
+    std::filesystem::last_write_time(trusted,
+                                     std::filesystem::last_write_time(trusted) + std::chrono::seconds(1));
+    EXPECT_TRUE(get(client, secondServer.url("/hello")).succeeded());
+    EXPECT_EQ(get(client, firstServer.url("/hello")).error.value_or(HttpError{}).kind, HttpErrorKind::Tls);
 }
 
 TEST_F(TlsTest, MissingAuthorityFileIsNotAccepted) {

@@ -30,7 +30,7 @@ void CurlTransfer::set(CURLoption option, Value value) {
     }
 }
 
-bool CurlTransfer::configure() {
+bool CurlTransfer::configure(TrustedAuthoritiesCache& trust) {
     if (!easy_) {
         failure_ = "cannot create a transfer";
         return false;
@@ -50,10 +50,7 @@ bool CurlTransfer::configure() {
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
     if (!job_.extraCertificateAuthority.empty()) {
-        set(CURLOPT_SSL_CTX_FUNCTION, &trustExtraAuthorities);
-        set(CURLOPT_SSL_CTX_DATA, static_cast<void*>(&job_.extraCertificateAuthority));
-        // A cached trust store is shared between transfers; adding to it would outlive this setting.
-        set(CURLOPT_CA_CACHE_TIMEOUT, 0L);
+        configureTrust(trust);
     }
     set(CURLOPT_HEADERFUNCTION, &CurlTransfer::receiveHeader);
     set(CURLOPT_HEADERDATA, static_cast<void*>(this));
@@ -78,6 +75,30 @@ bool CurlTransfer::configure() {
     configureBody();
     set(CURLOPT_HTTPHEADER, requestHeaders_.get());
     return failure_.empty();
+}
+
+void CurlTransfer::configureTrust(TrustedAuthoritiesCache& trust) {
+    // A cached trust store is shared between transfers; adding to it would outlive this setting.
+    set(CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    const char* systemFile = nullptr;
+    const char* systemFolder = nullptr;
+    curl_easy_getinfo(easy_.get(), CURLINFO_CAINFO, &systemFile);
+    curl_easy_getinfo(easy_.get(), CURLINFO_CAPATH, &systemFolder);
+    authorities_ = trust.authorities(systemFile ? systemFile : "", systemFolder ? systemFolder : "",
+                                     job_.extraCertificateAuthority);
+    if (authorities_) {
+        // The system's authorities come from the ones read once instead of from libcurl's reading of its
+        // default locations for every connection.
+        set(CURLOPT_CAINFO, static_cast<const char*>(nullptr));
+        set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+        set(CURLOPT_SSL_CTX_FUNCTION, &trustAuthorities);
+        set(CURLOPT_SSL_CTX_DATA, const_cast<void*>(static_cast<const void*>(authorities_.get())));
+        return;
+    }
+    // Unreadable now: libcurl reads its default locations and the hook the file, and the handshake reports
+    // what is missing.
+    set(CURLOPT_SSL_CTX_FUNCTION, &trustExtraAuthorities);
+    set(CURLOPT_SSL_CTX_DATA, static_cast<void*>(&job_.extraCertificateAuthority));
 }
 
 void CurlTransfer::addHeader(const std::string& line) {

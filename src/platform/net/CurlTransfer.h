@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/net/CurlTrust.h"
 #include "platform/net/Transport.h"
 
 namespace net {
@@ -19,8 +20,9 @@ class CurlTransfer {
     CurlTransfer& operator=(const CurlTransfer&) = delete;
     ~CurlTransfer();
 
-    // Prepares the handle from the request; on false, failure() says why and nothing was sent.
-    bool configure();
+    // Prepares the handle from the request; on false, failure() says why and nothing was sent. A job that
+    // trusts an extra authority takes the authorities from `trust`, read once for every transfer.
+    bool configure(TrustedAuthoritiesCache& trust);
     const std::string& failure() const { return failure_; }
 
     CURL* handle() const { return easy_.get(); }
@@ -49,12 +51,14 @@ class CurlTransfer {
     template <typename Value>
     void set(CURLoption option, Value value);
     void addHeader(const std::string& line);
+    void configureTrust(TrustedAuthoritiesCache& trust);
     void configureBody();
     void configureMultipart();
     void report(TransportResult result);
 
     TransportJob job_;
     std::unique_ptr<CURL, EasyCleanup> easy_;
+    std::shared_ptr<const TrustedAuthorities> authorities_;
     std::unique_ptr<curl_slist, ListCleanup> requestHeaders_;
     std::unique_ptr<curl_mime, MimeCleanup> mime_;
     HttpHeaders responseHeaders_;

@@ -105,7 +105,7 @@ class CurlTransport::Worker {
             transfer->finish(HttpError{HttpErrorKind::Other, "a job with this id is already running"});
             return;
         }
-        if (!transfer->configure()) {
+        if (!transfer->configure(trust_)) {
             transfer->finish(HttpError{HttpErrorKind::Other, transfer->failure()});
             return;
         }
@@ -177,6 +177,7 @@ class CurlTransport::Worker {
     std::mutex mutex_;  // guards commands_
     std::vector<Command> commands_;
     std::unordered_map<RequestId, std::unique_ptr<CurlTransfer>> transfers_;  // worker thread only
+    TrustedAuthoritiesCache trust_;                                           // worker thread only
     std::jthread thread_;                                                     // last: stops first
 };
 
