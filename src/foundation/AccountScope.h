@@ -68,6 +68,10 @@ class AccountScope {
     // The road out of the application (退出): ends the scope and does to the saved login what its row says;
     // the window is left as it is for the application's closing.
     static void leaveTheApplication();
+    // What a road that turns the automatic login off does to the saved login (the screens' account switches
+    // name it resetAccountPlist): its "autoLogin" becomes "0". Before anyone has logged in on this phone
+    // (its first-launch pages, a registration) there is no saved login to turn off, and none is made.
+    static void turnOffSavedAutoLogin();
 
     bool isCurrent() const { return *this == current(); }
 

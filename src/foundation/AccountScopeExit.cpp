@@ -10,11 +10,12 @@ namespace lumesca {
 void AccountScope::endBy(Road road) {
     const bool visitor = LoginUserUtil::isVisitor();
     end();
-    if (row(road).autoLogin != AutoLoginOnTheRoad::TurnedOff || visitor) {
-        return;
+    if (row(road).autoLogin == AutoLoginOnTheRoad::TurnedOff && !visitor) {
+        turnOffSavedAutoLogin();
     }
-    // Before anyone has logged in on this phone (its first-launch pages, a registration) there is no saved
-    // login to turn off, and none is made.
+}
+
+void AccountScope::turnOffSavedAutoLogin() {
     const auto saved = LoginUserUtil::getDicFromCurrentSavedUserPlist();
     if (saved && saved->is_object() && stringForKey(*saved, "autoLogin") == "1") {
         LoginUserUtil::turnOffAutoLogin();

@@ -130,6 +130,9 @@ class SideslipViewController : public BaseViewController,
     void logoutToLoginView();
     // "PoPToLogin": the same road, keeping the automatic login as it is.
     void popToLogin();
+    // 帐号切换's step on the saved login, automatic login turned off: the road of logoutToLoginView takes it
+    // for anyone but a visitor (AccountScope::turnOffSavedAutoLogin).
+    static void resetAccountPlist();
     static void exitApplication();
     void forceLogout();
     void forceLogoutForTokenTimeout();
@@ -139,6 +142,11 @@ class SideslipViewController : public BaseViewController,
     void imagePickerController_didFinishPickingMediaWithInfo(sdk::ImagePickerController& picker,
                                                              const sdk::PickedMedia& media) override;
     void imagePickerControllerDidCancel(sdk::ImagePickerController& picker) override;
+    // The upload of `userImage`: the user's details fetched, then sent back with it (parseReturnData's work,
+    // done whether or not the menu still shows when the details come).
+    void saveDetail();
+    // A good reply of the user's details sent back with `userImage`.
+    void parseReturnData(const nlohmann::json& reply);
 
     const std::shared_ptr<MainTabBarViewController>& tabbarControl() const { return tabbarControl_; }
     const std::shared_ptr<XTNavigationController>& mainControl() const { return mainControl_; }

@@ -19,9 +19,20 @@ void SideslipViewController::imagePickerControllerDidCancel(sdk::ImagePickerCont
 
 void SideslipViewController::imagePickerController_didFinishPickingMediaWithInfo(
     sdk::ImagePickerController& picker, const sdk::PickedMedia& media) {
-    if (auto picture = uploadChosenAvatar(picker, media, view())) {
-        userImage_ = std::move(picture);
+    auto picture = chosenAvatar(picker, media);
+    if (!picture) {
+        return;
     }
+    userImage_ = std::move(picture);
+    saveDetail();
+}
+
+void SideslipViewController::saveDetail() {
+    uploadAvatar(userImage_, view());
+}
+
+void SideslipViewController::parseReturnData(const nlohmann::json& reply) {
+    saveAvatarDetails(userImage_, reply, view());
 }
 
 }  // namespace lumesca

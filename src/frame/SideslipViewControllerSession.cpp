@@ -99,6 +99,10 @@ void SideslipViewController::logoutToLoginView() {
     AccountScope::leaveToLogin(AccountScope::Road::AccountSwitch);
 }
 
+void SideslipViewController::resetAccountPlist() {
+    AccountScope::turnOffSavedAutoLogin();
+}
+
 void SideslipViewController::popToLogin() {
     AccountScope::leaveToLogin(AccountScope::Road::PopToLogin);
 }

@@ -376,6 +376,10 @@ void MyViewComtroller::alertView_clickButtonWithIndex(CommonAlertView& alertView
     }
 }
 
+void MyViewComtroller::resetAccountPlist() {
+    AccountScope::turnOffSavedAutoLogin();
+}
+
 void MyViewComtroller::switchAccount() {
     AccountScope::leaveToLogin(AccountScope::Road::Logout);
 }

@@ -120,6 +120,10 @@ class MyViewComtroller : public BaseViewController,
     const std::shared_ptr<ui::ImageView>& shareBtnView() const { return shareBtnView_; }
     const ui::ImagePtr& userImage() const { return userImage_; }
 
+    // 帐号切换's step on the saved login, automatic login turned off: the road of switchAccount takes it for
+    // anyone but a visitor (AccountScope::turnOffSavedAutoLogin).
+    static void resetAccountPlist();
+
   private:
     struct RowSpec {
         const char* title;

@@ -33,13 +33,17 @@ void avatarPickerLeaves(sdk::ImagePickerController& picker) {
     ProfileAvatarChange::pickerLeaves(picker);
 }
 
-ui::ImagePtr uploadChosenAvatar(sdk::ImagePickerController& picker, const sdk::PickedMedia& media,
-                                const std::weak_ptr<ui::View>& tipView) {
-    auto picture = ProfileAvatarChange::pictureChosen(picker, media);
-    if (picture) {
-        ProfileAvatarChange::upload(ProfileAvatarChange::jpegOf(picture), tipView);
-    }
-    return picture;
+ui::ImagePtr chosenAvatar(sdk::ImagePickerController& picker, const sdk::PickedMedia& media) {
+    return ProfileAvatarChange::pictureChosen(picker, media);
+}
+
+void uploadAvatar(const ui::ImagePtr& picture, const std::weak_ptr<ui::View>& tipView) {
+    ProfileAvatarChange::upload(ProfileAvatarChange::jpegOf(picture), tipView);
+}
+
+void saveAvatarDetails(const ui::ImagePtr& picture, const nlohmann::json& details,
+                       const std::weak_ptr<ui::View>& tipView) {
+    ProfileAvatarChange::saveDetails(ProfileAvatarChange::jpegOf(picture), details, tipView);
 }
 
 std::shared_ptr<ui::ViewController> makeExpWebPage(const std::shared_ptr<ExpWebViewDeleagte>& delegate) {

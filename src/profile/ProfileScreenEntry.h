@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Image.h"
 
@@ -45,14 +47,16 @@ std::shared_ptr<ExpWebViewDeleagte> roleButtonAsExpDelegate(const std::shared_pt
 
 // The avatar change other screens offer (the side menu's), as the my tab makes it: for a visitor the
 // refusal, else the source sheet answered by `delegate`; the sheet's answer, presenting the picker over
-// `presenter`; the picker leaving; and the picture chosen, uploaded with the user's details while `tipView`
-// shows the tips (nothing when the pick gave none).
+// `presenter`; the picker leaving; the picture chosen (nothing when the pick gave none); its upload, the
+// user's details fetched while `tipView` shows the tips; and the details' good reply sent back with it.
 void offerAvatarChange(const std::weak_ptr<ui::AlertDelegate>& delegate);
 void answerAvatarSourceSheet(const ui::Alert& sheet, int index, ui::ViewController& presenter,
                              const std::weak_ptr<sdk::ImagePickerControllerDelegate>& delegate);
 void avatarPickerLeaves(sdk::ImagePickerController& picker);
-ui::ImagePtr uploadChosenAvatar(sdk::ImagePickerController& picker, const sdk::PickedMedia& media,
-                                const std::weak_ptr<ui::View>& tipView);
+ui::ImagePtr chosenAvatar(sdk::ImagePickerController& picker, const sdk::PickedMedia& media);
+void uploadAvatar(const ui::ImagePtr& picture, const std::weak_ptr<ui::View>& tipView);
+void saveAvatarDetails(const ui::ImagePtr& picture, const nlohmann::json& details,
+                       const std::weak_ptr<ui::View>& tipView);
 
 // The teacher's experience page, telling `delegate` when it is left.
 std::shared_ptr<ui::ViewController> makeExpWebPage(const std::shared_ptr<ExpWebViewDeleagte>& delegate);

@@ -23,6 +23,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "profile/ExpWebViewController.h"
+#include "profile/MyViewComtroller.h"
 #include "profile/RoleButton.h"
 #include "screens/MainDataModel.h"
 #include "screens/MainTabBarVersionCheck.h"
@@ -364,6 +365,17 @@ TEST_F(SideslipViewControllerTest, SwitchingAccountLogsOutAndCancelLeavesEveryth
     EXPECT_EQ(MainDataModel::sharedInstance().arrHideGroup(), nlohmann::json::array())
         << "the account's hidden classes leave with it";
     EXPECT_EQ(RegisterModel::shared().account(), "") << "the next account must not be billed for this one";
+}
+
+// The account switch's own step on the saved login, as the side menu and the my tab name it.
+TEST_F(SideslipViewControllerTest, ResettingTheAccountRecordTurnsOffOnlyASavedAutomaticLogin) {
+    SideslipViewController::resetAccountPlist();
+    EXPECT_EQ(autoLoginFlag(), "") << "a phone nobody logged in on is given no saved login";
+    for (const auto reset : {&SideslipViewController::resetAccountPlist, &MyViewComtroller::resetAccountPlist}) {
+        saveAutoLogin();
+        reset();
+        EXPECT_EQ(autoLoginFlag(), "0");
+    }
 }
 
 // A container left behind by a logout would still answer TOKEN_OUTDATE: a second alert over the next
