@@ -16,9 +16,6 @@ struct BioCloser {
 struct CertificateInfoFreer {
     void operator()(STACK_OF(X509_INFO) * infos) const { sk_X509_INFO_pop_free(infos, X509_INFO_free); }
 };
-struct CertificateStackFreer {
-    void operator()(STACK_OF(X509) * certificates) const { sk_X509_pop_free(certificates, X509_free); }
-};
 
 // Appends the certificates of a PEM file; false when it cannot be read or holds none.
 bool readPemCertificates(const char* file, STACK_OF(X509) * into) {
@@ -58,19 +55,24 @@ int addToStore(X509_STORE* store, STACK_OF(X509) * certificates) {
 
 }  // namespace
 
+// Its deleter is its own, not the file's anonymous one: a type with internal linkage may not be a member's
+// type of a class that has external linkage.
+struct TrustedAuthorities::Certificates {
+    struct Freer {
+        void operator()(STACK_OF(X509) * certificates) const { sk_X509_pop_free(certificates, X509_free); }
+    };
+    std::unique_ptr<STACK_OF(X509), Freer> all{sk_X509_new_null()};
+};
+
 CURLcode trustExtraAuthorities(CURL* /*easy*/, void* sslContext, void* path) {
     const auto& file = *static_cast<const std::filesystem::path*>(path);
-    const std::unique_ptr<STACK_OF(X509), CertificateStackFreer> certificates(sk_X509_new_null());
+    const TrustedAuthorities::Certificates certificates;
     X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
-    if (!certificates || !store || !readPemCertificates(file.c_str(), certificates.get())) {
+    if (!certificates.all || !store || !readPemCertificates(file.c_str(), certificates.all.get())) {
         return CURLE_SSL_CACERT_BADFILE;
     }
-    return addToStore(store, certificates.get()) > 0 ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
+    return addToStore(store, certificates.all.get()) > 0 ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
 }
-
-struct TrustedAuthorities::Certificates {
-    std::unique_ptr<STACK_OF(X509), CertificateStackFreer> all{sk_X509_new_null()};
-};
 
 TrustedAuthorities::TrustedAuthorities(std::unique_ptr<Certificates> certificates, std::string systemFolder)
     : certificates_(std::move(certificates)), systemFolder_(std::move(systemFolder)) {}
