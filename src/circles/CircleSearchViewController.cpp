@@ -83,11 +83,7 @@ void CircleSearchViewController::requestData(bool isRefresh) {
                       [page](CircleSearchViewController& search, const nlohmann::json& reply) {
                           search.removeWaitingView();
                           if (isReplySuccess(reply)) {
-                              search.results_.land(
-                                  page, CircleSecondModel::listFrom(reply.value("data", nlohmann::json())));
-                              if (search.results_.rows().empty()) {
-                                  search.tipLabel_->setText(kNoResult);
-                              }
+                              search.parsetopicGroup(reply.value("data", nlohmann::json()), page);
                           }
                           search.reloadDataAndStopIndicator();
                       }),
@@ -97,6 +93,16 @@ void CircleSearchViewController::requestData(bool isRefresh) {
                 PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kSearchFailed, search.view(),
                                                                                 1);
             }));
+}
+
+bool CircleSearchViewController::parsetopicGroup(const nlohmann::json& data, const Results::Page& page) {
+    if (!results_.land(page, CircleSecondModel::listFrom(data))) {
+        return false;
+    }
+    if (results_.rows().empty()) {
+        tipLabel_->setText(kNoResult);
+    }
+    return true;
 }
 
 int CircleSearchViewController::numberOfRows(ui::TableView&, int) {

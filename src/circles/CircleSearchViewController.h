@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "circles/CirclePageList.h"
 #include "circles/CircleSecondModel.h"
 #include "platform/ui/TableViewProtocols.h"
@@ -37,6 +39,11 @@ class CircleSearchViewController : public SpeRefreshAndLoadViewController,
     // The "搜索" button: a new search for the field's text.
     void myButtonClicked();
     void requestData(bool isRefresh) override;
+    using Results = CirclePageList<std::shared_ptr<CircleSecondModel>>;
+    // The posts of a good reply's "data" to `page`, landed through the list: a first page's replace the
+    // results shown, a next page's follow them, only those not shown yet; a search left with no result says
+    // so. False when the page is no longer current.
+    bool parsetopicGroup(const nlohmann::json& data, const Results::Page& page);
 
     int numberOfRows(ui::TableView&, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
@@ -49,11 +56,14 @@ class CircleSearchViewController : public SpeRefreshAndLoadViewController,
 
     const std::string& searchText() const { return results_.key(); }
     const std::vector<std::shared_ptr<CircleSecondModel>>& results() const { return results_.rows(); }
+    // The last page that landed, from 1; 0 before the first. It moves only when a page lands, so a page that
+    // failed or was refused is asked again by the next pull-up.
+    int nPage() const { return results_.nextPageNumber() - 1; }
     const std::shared_ptr<CircleSearchField>& searchField() const { return searchField_; }
     const std::shared_ptr<ui::Label>& tipLabel() const { return tipLabel_; }
 
   private:
-    CirclePageList<std::shared_ptr<CircleSecondModel>> results_;
+    Results results_;
     std::shared_ptr<CircleSearchField> searchField_;
     std::shared_ptr<ui::Label> tipLabel_;
 };

@@ -123,8 +123,7 @@ void CircleSecondViewController::requestData(bool isRefresh) {
                       [page](CircleSecondViewController& list, const nlohmann::json& reply) {
                           list.removeWaitingView();
                           if (isReplySuccess(reply)) {
-                              list.posts_.land(
-                                  page, CircleSecondModel::listFrom(reply.value("data", nlohmann::json())));
+                              list.parsetopicGroup(reply.value("data", nlohmann::json()), page);
                           }
                           list.reloadDataAndStopIndicator();
                       }),
@@ -132,6 +131,10 @@ void CircleSecondViewController::requestData(bool isRefresh) {
                 list.removeWaitingView();
                 list.reloadDataAndStopIndicator();
             }));
+}
+
+bool CircleSecondViewController::parsetopicGroup(const nlohmann::json& data, const Posts::Page& page) {
+    return posts_.land(page, CircleSecondModel::listFrom(data));
 }
 
 int CircleSecondViewController::numberOfRows(ui::TableView&, int) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "circles/CirclePageList.h"
 #include "circles/CircleSecondModel.h"
 #include "platform/ui/TableViewProtocols.h"
@@ -47,6 +49,11 @@ class CircleSecondViewController : public SpeRefreshAndLoadViewController,
 
     // ---- Posts ----
     void requestData(bool isRefresh) override;
+    using Posts = CirclePageList<std::shared_ptr<CircleSecondModel>>;
+    // The posts of a good reply's "data" to `page`, landed through the list: a first page's replace the
+    // posts shown, a next page's follow them, only those not shown yet; false when the page is no longer
+    // current.
+    bool parsetopicGroup(const nlohmann::json& data, const Posts::Page& page);
     void refreshPreView() override { bNeedRefresh = true; }
 
     // ---- Labels, strip and sort menu ----
@@ -76,6 +83,9 @@ class CircleSecondViewController : public SpeRefreshAndLoadViewController,
     const std::string& orderState() const { return orderState_; }
     const std::vector<std::string>& titles() const { return titles_; }
     const std::vector<std::shared_ptr<CircleSecondModel>>& posts() const { return posts_.rows(); }
+    // The last page that landed, from 1; 0 before the first. It moves only when a page lands, so a page that
+    // failed or was refused is asked again by the next pull-up.
+    int nPage() const { return posts_.nextPageNumber() - 1; }
     const std::shared_ptr<ui::View>& topView() const { return topView_; }
     const std::shared_ptr<ui::Button>& moreBtn() const { return moreBtn_; }
     const std::shared_ptr<ui::View>& moreView() const { return moreView_; }
@@ -97,7 +107,7 @@ class CircleSecondViewController : public SpeRefreshAndLoadViewController,
     std::int64_t scrollIndex_ = 0;
     std::int64_t contentSizeWidth_ = 0;
     std::int64_t titleWidth_ = 0;
-    CirclePageList<std::shared_ptr<CircleSecondModel>> posts_;
+    Posts posts_;
 
     std::shared_ptr<ui::View> topView_;
     std::shared_ptr<ui::ScrollView> titleScrollView_;

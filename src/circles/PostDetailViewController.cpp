@@ -131,8 +131,7 @@ void PostDetailViewController::requestComments(bool isRefresh) {
                       [page](PostDetailViewController& detail, const nlohmann::json& reply) {
                           detail.removeWaitingView();
                           if (isReplySuccess(reply)) {
-                              detail.comments_.land(
-                                  page, CommentModel::listFrom(reply.value("data", nlohmann::json())));
+                              detail.parseCommentGroup(reply.value("data", nlohmann::json()), page);
                           }
                           detail.reloadDataAndStopIndicator();
                       }),
@@ -140,6 +139,10 @@ void PostDetailViewController::requestComments(bool isRefresh) {
                 detail.removeWaitingView();
                 detail.reloadDataAndStopIndicator();
             }));
+}
+
+bool PostDetailViewController::parseCommentGroup(const nlohmann::json& data, const Comments::Page& page) {
+    return comments_.land(page, CommentModel::listFrom(data));
 }
 
 void PostDetailViewController::requestDetail() {

@@ -88,6 +88,11 @@ class PostDetailViewController : public SpeRefreshAndLoadViewController,
 
     // ---- Comments and the post ----
     void requestData(bool isRefresh) override;
+    using Comments = CirclePageList<std::shared_ptr<CommentModel>>;
+    // The comments of a good reply's "data" to `page`, one CommentModel an element, landed through the list:
+    // a first page's replace the comments shown, a next page's follow them, only those not shown yet; false
+    // when the page is no longer current.
+    bool parseCommentGroup(const nlohmann::json& data, const Comments::Page& page);
     void requestDetail();
     // A detail that did not come: says so while no post is shown, and marks it to be asked again.
     void detailLoadFailed(const std::string& tip);
@@ -151,6 +156,9 @@ class PostDetailViewController : public SpeRefreshAndLoadViewController,
     std::int64_t timeCount() const { return timeCount_; }
     const std::shared_ptr<os::Timer>& stripTimer() const { return stripTimer_; }
     const std::vector<std::shared_ptr<CommentModel>>& comments() const { return comments_.rows(); }
+    // The last comment page that landed, from 1; 0 before the first. It moves only when a page lands, so a
+    // page that failed or was refused is asked again by the next pull-up.
+    int nPage() const { return comments_.nextPageNumber() - 1; }
     const std::vector<std::string>& arrBigImage() const { return arrBigImage_; }
 
     const std::shared_ptr<ui::View>& titleView() const { return titleView_; }
@@ -189,7 +197,7 @@ class PostDetailViewController : public SpeRefreshAndLoadViewController,
     std::vector<ui::ImagePtr> stripImages_;
     std::int64_t timeCount_ = 0;
     std::shared_ptr<os::Timer> stripTimer_;
-    CirclePageList<std::shared_ptr<CommentModel>> comments_;
+    Comments comments_;
     std::vector<std::string> arrBigImage_;
     std::shared_ptr<sdk::BrowserPhoto> expandPhoto_;
 

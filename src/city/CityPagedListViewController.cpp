@@ -38,6 +38,7 @@ void CityPagedListViewController::showTip(const std::string& text, int seconds) 
 void CityPagedListViewController::requestData(bool refresh) {
     if (refresh) {
         records_.startOver();  // the rows are gone: so is every page on its way
+        lastPageCount_ = CityPager::kPageSize;
         clearRows();
     }
     showWaitingView();
@@ -73,19 +74,32 @@ void CityPagedListViewController::requestData(bool refresh) {
 
 void CityPagedListViewController::showPage(const nlohmann::json& reply, const RecordPages::Page& page) {
     removeWaitingView();
-    if (!isReplySuccess(reply)) {
-        reloadDataAndStopIndicator();
-        return;
+    if (isReplySuccess(reply)) {
+        parsePage(reply, page);
     }
-    const auto records = dtoArrayForKey(reply, recordsKey()).value_or(nlohmann::json::array());
-    records_.land(page, std::vector<nlohmann::json>(records.begin(), records.end()));
+    reloadDataAndStopIndicator();
+}
+
+bool CityPagedListViewController::appendPage(const nlohmann::json& records, const RecordPages::Page& page) {
+    std::vector<nlohmann::json> pageRecords;
+    if (records.is_array()) {
+        pageRecords.assign(records.begin(), records.end());
+    }
+    const auto count = static_cast<std::int64_t>(pageRecords.size());
+    if (!records_.land(page, std::move(pageRecords))) {
+        return false;
+    }
+    lastPageCount_ = count;
     // The rows follow the records kept, none twice.
     clearRows();
     for (const auto& record : records_.rows()) {
         appendRow(record);
     }
-    reloadDataAndStopIndicator();
-    pageDidArrive();
+    return true;
+}
+
+nlohmann::json CityPagedListViewController::recordsOf(const nlohmann::json& reply) {
+    return dtoArrayForKey(reply, "data").value_or(nlohmann::json::array());
 }
 
 int CityPagedListViewController::numberOfRows(ui::TableView&, int) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,8 +42,13 @@ class CityPagedListViewController : public SpeRefreshAndLoadViewController,
     std::optional<double> heightForRow(ui::TableView&, const ui::IndexPath&) override;
     void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
 
+    using RecordPages = PagedList<nlohmann::json>;
+
     // The records of every page, in row order.
     const std::vector<nlohmann::json>& succeedResultArr() const { return records_.rows(); }
+    // The last page that landed, from 1 (1 until the first lands). It moves only when a page lands, so a
+    // page that failed or was refused is asked again by the next pull-up.
+    int nPage() const { return std::max(records_.nextPageNumber() - 1, 1); }
     // When set, the next appearance reloads from page 1.
     bool bNeedRefresh = false;
 
@@ -55,21 +62,27 @@ class CityPagedListViewController : public SpeRefreshAndLoadViewController,
     // The kind of detail page a row opens, and the rows' height.
     virtual CityChannel::DetailKind detailKind() const = 0;
     virtual double rowHeight() const = 0;
-    // The reply key holding a page's records.
-    virtual const char* recordsKey() const { return "data"; }
-    // After a good page was appended and the table reloaded.
-    virtual void pageDidArrive() {}
+    // A good reply to `page`: each list lands it through its own parser, which appends it (appendPage).
+    virtual bool parsePage(const nlohmann::json& reply, const RecordPages::Page& page) = 0;
+    // The records of a good page (an array; anything else holds none), landed through the list, and the
+    // rows rebuilt from the records kept, none twice. False, and nothing changes, when the page is no longer
+    // current.
+    bool appendPage(const nlohmann::json& records, const RecordPages::Page& page);
+    // The reply's "data" array, empty when it has none.
+    static nlohmann::json recordsOf(const nlohmann::json& reply);
+    // How many records the last page that landed held; a full page until one lands, and again after a
+    // pull-down. A count below a full page is the list's end.
+    std::int64_t lastPageCount() const { return lastPageCount_; }
     void showTip(const std::string& text, int seconds);
 
   private:
-    using RecordPages = PagedList<nlohmann::json>;
-
     void showPage(const nlohmann::json& reply, const RecordPages::Page& page);
 
     RecordPages records_{static_cast<std::size_t>(CityPager::kPageSize), [](const nlohmann::json& record) {
                              const auto id = record.find("id");
                              return id == record.end() || id->is_null() ? std::string() : id->dump();
                          }};
+    std::int64_t lastPageCount_ = CityPager::kPageSize;
 };
 
 }  // namespace lumesca

@@ -103,6 +103,11 @@ void LocalActivityListViewController::sendPage(const std::string& page, SuccessB
             std::move(failure));
 }
 
+bool LocalActivityListViewController::parseOldActivityGroup(const nlohmann::json& reply,
+                                                            const RecordPages::Page& page) {
+    return appendPage(recordsOf(reply), page);
+}
+
 void LocalActivityListViewController::appendRow(const nlohmann::json& record) {
     LocalOldActModel model;
     model.encodeFromDictionary(record);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,12 +38,20 @@ class LocalActivityListViewController : public CityPagedListViewController,
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table,
                                                   const ui::IndexPath& indexPath) override;
 
+    // A good reply to `page`: its "data" records appended through the list (a first page's replace the rows).
+    bool parseOldActivityGroup(const nlohmann::json& reply, const RecordPages::Page& page);
+
     const std::vector<LocalOldActModel>& rows() const { return rows_; }
+    // How many past activities the last good page held; 10 until one lands, and again after a pull-down.
+    std::int64_t page_count() const { return lastPageCount(); }
     const nlohmann::json& runningActArray() const { return runningActArray_; }
     const std::shared_ptr<ui::View>& headerView() const { return headerView_; }
 
   protected:
     void sendPage(const std::string& page, SuccessBlock success, FailedBlock failure) override;
+    bool parsePage(const nlohmann::json& reply, const RecordPages::Page& page) override {
+        return parseOldActivityGroup(reply, page);
+    }
     void appendRow(const nlohmann::json& record) override;
     CityChannel::DetailKind detailKind() const override { return CityChannel::DetailKind::Activity; }
     double rowHeight() const override;

@@ -24,6 +24,10 @@ void LocalNewsListViewController::sendPage(const std::string& page, SuccessBlock
         CityChannel::cityId(), page, CityPager::pageText(CityPager::kPageSize), std::move(success), std::move(failure));
 }
 
+bool LocalNewsListViewController::parsetopicGroup(const nlohmann::json& reply, const RecordPages::Page& page) {
+    return appendPage(recordsOf(reply), page);
+}
+
 void LocalNewsListViewController::appendRow(const nlohmann::json& record) {
     LocalNewsModel model;
     model.encodeFromDictionary(record);

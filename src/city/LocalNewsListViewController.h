@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,10 +24,18 @@ class LocalNewsListViewController : public CityPagedListViewController {
 
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
 
+    // A good reply to `page`: its "data" records appended through the list (a first page's replace the rows).
+    bool parsetopicGroup(const nlohmann::json& reply, const RecordPages::Page& page);
+
     const std::vector<LocalNewsModel>& rows() const { return rows_; }
+    // How many records the last good page held; 10 until one lands, and again after a pull-down.
+    std::int64_t page_conut() const { return lastPageCount(); }
 
   protected:
     void sendPage(const std::string& page, SuccessBlock success, FailedBlock failure) override;
+    bool parsePage(const nlohmann::json& reply, const RecordPages::Page& page) override {
+        return parsetopicGroup(reply, page);
+    }
     void appendRow(const nlohmann::json& record) override;
     CityChannel::DetailKind detailKind() const override { return CityChannel::DetailKind::News; }
     double rowHeight() const override;

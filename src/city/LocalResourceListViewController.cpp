@@ -318,6 +318,11 @@ const std::vector<ResourceModel>& LocalResourceListViewController::rows() const 
     return subject ? subject->rows() : kResourceListNoRows;
 }
 
+int LocalResourceListViewController::nPage() const {
+    const auto* subject = shownSubject();
+    return subject ? std::max(subject->nextPageNumber() - 1, 1) : 1;
+}
+
 // ---- Load more ----
 
 void LocalResourceListViewController::requestData(bool) {
@@ -352,11 +357,9 @@ void LocalResourceListViewController::requestData(bool) {
                 weak,
                 [page = *page](LocalResourceListViewController& list, const nlohmann::json& reply) {
                     list.removeWaitingView();
-                    const auto subject = list.subjects_.find(page.key());
-                    if (subject != list.subjects_.end() && isReplySuccess(reply)) {
-                        subject->second.land(
-                            page,
-                            resourceListModels(dtoArrayForKey(reply, "recourse").value_or(nlohmann::json::array())));
+                    if (isReplySuccess(reply)) {
+                        list.praseNewResourceListWithArray(
+                            dtoArrayForKey(reply, "recourse").value_or(nlohmann::json::array()), page);
                     }
                     list.reloadDeals();
                 },
@@ -375,6 +378,12 @@ void LocalResourceListViewController::requestData(bool) {
                     list.removeWaitingView();
                     list.reloadDeals();
                 }));
+}
+
+bool LocalResourceListViewController::praseNewResourceListWithArray(const nlohmann::json& recourse,
+                                                                   const ResourcePages::Page& page) {
+    const auto subject = subjects_.find(page.key());
+    return subject != subjects_.end() && subject->second.land(page, resourceListModels(recourse));
 }
 
 // ---- Grade picker ----

@@ -59,6 +59,11 @@ class LocalResourceListViewController : public SpeRefreshAndLoadViewController,
     void requestResourceWithGradeID(const std::string& gradeId);
     void requestData(bool refresh) override;
     void praseResourceListWithArray(const nlohmann::json& subjects);
+    using ResourcePages = PagedList<ResourceModel>;
+    // The "recourse" array of a good reply to `page` (a load-more of one subject), appended to that
+    // subject's resources, only those it does not show yet. False, and nothing changes, when the page is no
+    // longer current or its subject is gone.
+    bool praseNewResourceListWithArray(const nlohmann::json& recourse, const ResourcePages::Page& page);
     void setUIWithArray(const std::vector<std::string>& names);
     void tipButtonClicked(ui::Control& sender);
     void moreLabelTap(ui::GestureRecognizer& gesture);
@@ -85,6 +90,10 @@ class LocalResourceListViewController : public SpeRefreshAndLoadViewController,
     const std::vector<std::string>& subjectIDArray() const { return subjectIDArray_; }
     // The rows shown: the resources of the tab shown.
     const std::vector<ResourceModel>& rows() const;
+    // The last page of the shown subject that landed, from 1 (its first came with the grade; 1 while no
+    // subject is shown). It moves only when a page lands, so a page that failed or was refused is asked
+    // again by the next pull-up.
+    int nPage() const;
     bool isNeedRefresh() const { return needRefresh_; }
     bool isBack() const { return isBack_; }
     const std::shared_ptr<ui::Label>& gradeLabel() const { return gradeLabel_; }
@@ -94,7 +103,6 @@ class LocalResourceListViewController : public SpeRefreshAndLoadViewController,
     void showTab(std::size_t position);
     std::optional<std::size_t> shownPosition() const;
     std::string gradeLabelKey() const;
-    using ResourcePages = PagedList<ResourceModel>;
     // The list of the subject whose tab is shown; none before the grade's subjects came.
     ResourcePages* shownSubject();
     const ResourcePages* shownSubject() const;

@@ -51,6 +51,9 @@ class NewTopicInfoListViewController : public SpeRefreshAndLoadViewController,
     void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
 
     const std::vector<InfoItem>& articles() const { return articles_.rows(); }
+    // The last page that landed, from 1; 0 before the first. It moves only when a page lands, so a page that
+    // failed or was refused is asked again by the next pull-up.
+    int page() const { return articles_.nextPageNumber() - 1; }
     const std::shared_ptr<ui::Button>& headButton() const { return headButton_; }
 
   private:

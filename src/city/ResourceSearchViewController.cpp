@@ -81,10 +81,14 @@ void ResourceSearchViewController::appendRow(const nlohmann::json& record) {
     rows_.push_back(std::move(model));
 }
 
-void ResourceSearchViewController::pageDidArrive() {
+bool ResourceSearchViewController::parsetopicGroup(const nlohmann::json& data, const RecordPages::Page& page) {
+    if (!appendPage(data, page)) {
+        return false;
+    }
     if (rows_.empty()) {
         tipLabel_->setText(kNothingFound);
     }
+    return true;
 }
 
 std::shared_ptr<ui::TableViewCell> ResourceSearchViewController::cellForRow(ui::TableView&,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,19 +40,27 @@ class ResourceSearchViewController : public CityPagedListViewController, public 
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
 
     const std::string& searchText() const { return searchText_; }
+    // The "data" array of a good reply to `page`, appended through the list (a first page's replace the
+    // rows); a search left with no row says so.
+    bool parsetopicGroup(const nlohmann::json& data, const RecordPages::Page& page);
+
     const std::vector<ResourceModel>& rows() const { return rows_; }
+    // How many resources the last good page held; 10 until one lands, and again with every search.
+    std::int64_t page_count() const { return lastPageCount(); }
     const std::shared_ptr<ui::TextField>& searchField() const { return searchField_; }
     const std::shared_ptr<ui::Label>& tipLabel() const { return tipLabel_; }
 
   protected:
     void sendPage(const std::string& page, SuccessBlock success, FailedBlock failure) override;
+    bool parsePage(const nlohmann::json& reply, const RecordPages::Page& page) override {
+        return parsetopicGroup(recordsOf(reply), page);
+    }
     void appendRow(const nlohmann::json& record) override;
     CityChannel::DetailKind detailKind() const override { return CityChannel::DetailKind::Resource; }
     double rowHeight() const override;
     void clearRows() override { rows_.clear(); }
     std::string endTip() const override { return kEndTip; }
     std::string failureTip() const override { return kFailureTip; }
-    void pageDidArrive() override;
 
   private:
     std::string searchText_;

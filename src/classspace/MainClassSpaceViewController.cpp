@@ -202,7 +202,9 @@ void MainClassSpaceViewController::askPage(bool isHeader, bool tipOnFailure) {
         page.bind(weak,
                   [page](MainClassSpaceViewController& feed, const nlohmann::json& reply) {
                       if (isReplySuccess(reply)) {
-                          feed.mergePage(page, reply);
+                          static const nlohmann::json noEntries = nlohmann::json::array();
+                          const auto* list = dtoArrayInPlaceForKey(reply, "list");
+                          feed.parseGetDiscussListResponse(list ? *list : noEntries, page);
                       }
                       feed.reloadDataAndStopIndicator();
                   }),
@@ -214,10 +216,14 @@ void MainClassSpaceViewController::askPage(bool isHeader, bool tipOnFailure) {
         }));
 }
 
-void MainClassSpaceViewController::mergePage(const Feed::Page& page, const nlohmann::json& reply) {
+bool MainClassSpaceViewController::parseGetDiscussListResponse(const nlohmann::json& list,
+                                                               const Feed::Page& page) {
+    if (!page.isCurrent()) {
+        return false;
+    }
     std::vector<std::shared_ptr<CSDynamicItem>> posts;
-    if (const auto* list = dtoArrayInPlaceForKey(reply, "list")) {
-        for (const auto& entry : *list) {
+    if (list.is_array()) {
+        for (const auto& entry : list) {
             posts.push_back(std::make_shared<CSDynamicItem>(CSDynamicItem::initWithDic(entry)));
         }
     }
@@ -227,7 +233,7 @@ void MainClassSpaceViewController::mergePage(const Feed::Page& page, const nlohm
         rowLayouts_.clear();
         postDays_ = LocalTimeUtil::recentDays();
     }
-    feed_.land(page, std::move(posts));
+    return feed_.land(page, std::move(posts));
 }
 
 void MainClassSpaceViewController::showTip(const std::string& text) {

@@ -67,6 +67,11 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
     // The first page again after the server took a change of the person's (a comment, a praise): a failure
     // of it is not that change's, so it shows no failure tip; the change shows from what the server took.
     void reloadAfterTakenChange();
+    using Feed = PagedList<std::shared_ptr<CSDynamicItem>>;
+    // The entries of a good reply's "list" to `page`, one post each, landed through the feed: a first page's
+    // replace the posts shown, a next page's follow them, only those not shown yet. False, and nothing
+    // changes, when the page is no longer current.
+    bool parseGetDiscussListResponse(const nlohmann::json& list, const Feed::Page& page);
     const std::vector<std::shared_ptr<CSDynamicItem>>& posts() const { return posts_; }
 
     // ---- Header tabs and the post menu ----
@@ -129,10 +134,6 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
     void configureRightButton();
     void loadHeaderPicture();
     void loadTheme();
-    // While a comment or reply is out, the bar sends nothing more.
-    using Feed = PagedList<std::shared_ptr<CSDynamicItem>>;
-    // A good reply of the latest page: a first page replaces the posts, a next page follows them.
-    void mergePage(const Feed::Page& page, const nlohmann::json& reply);
     // A page of the feed; `tipOnFailure`: a transport failure says "请求失败".
     void askPage(bool isHeader, bool tipOnFailure);
     void showTip(const std::string& text);

@@ -22,9 +22,18 @@ const nlohmann::json& classContactStoreField(const nlohmann::json& dictionary, c
     return found == dictionary.end() ? kClassContactStoreAbsent : *found;
 }
 
-// One class entry: its class row and its member rows, inside the caller's transaction.
-bool classContactStoreSaveClass(const nlohmann::json& classEntry) {
-    const std::string groupId = ClassContactStore::groupIdOfClass(classEntry);
+}  // namespace
+
+bool ClassContactStore::storeClass(const nlohmann::json& classEntry) {
+    if (!classEntry.is_object()) {
+        return false;
+    }
+    // Inside a whole list's store this is a savepoint of its transaction.
+    SqliteDataManager::Transaction transaction(SqliteDataManager::sharedInstance());
+    if (!transaction.active()) {
+        return false;
+    }
+    const std::string groupId = groupIdOfClass(classEntry);
     const nlohmann::json& members = classContactStoreField(classEntry, "memberlist");
     if (!sqliteADO::clearGroupTableWithGroupId(groupId) || !sqliteADO::clearContactTableWithGroupId(groupId)) {
         return false;
@@ -34,10 +43,8 @@ bool classContactStoreSaveClass(const nlohmann::json& classEntry) {
     if (hasMembers && !sqliteADO::saveContactToDB_withGroupID(members, groupId)) {
         return false;
     }
-    return sqliteADO::saveGroupToDB(classEntry);
+    return sqliteADO::saveGroupToDB(classEntry) && transaction.commit();
 }
-
-}  // namespace
 
 std::string ClassContactStore::userIdOfChatId(std::string_view chatId) {
     const std::size_t separator = chatId.find('_');
@@ -71,7 +78,7 @@ bool ClassContactStore::storeGroupList(const nlohmann::json& reply) {
                     LOG_DEBUG("a class entry that is not a dictionary is left out");
                     continue;
                 }
-                if (!classContactStoreSaveClass(classEntry)) {
+                if (!storeClass(classEntry)) {
                     LOG_WARN("class {} could not be stored; the old contact tables stay",
                              groupIdOfClass(classEntry));
                     return false;

@@ -20,6 +20,10 @@ class ClassContactStore {
     // write fails, the tables keep what they held before (logged). A class without members still stores its
     // class row. On success "has_shortdn" goes unchanged to KEY_ISOPEN_LATTICE. Returns whether it stored.
     static bool storeGroupList(const nlohmann::json& reply);
+    // Replaces one class of the list (a "list" entry: "classid", its class fields and "memberlist") in the
+    // logged-in user's tables: its class row and member rows go, the entry's are stored; all or nothing, so a
+    // failed write leaves the class as it was. False for an entry that is not a dictionary.
+    static bool storeClass(const nlohmann::json& classEntry);
 
     // The user id in a member's chat id ("1034_<user id>"): what follows the first "_"; the empty text for an
     // id without one.

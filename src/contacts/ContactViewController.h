@@ -91,6 +91,10 @@ class ContactViewController : public SpeRefreshAndLoadViewController,
     void classBtnClicked(ui::Control& sender);
     void textDidChange(ui::SearchBar& searchBar, const std::string& text) override;
     void refreshContacts();
+    // One class entry of the class list replaces that class in the local tables: the store's own step, the
+    // one a refresh takes for each class of a good reply. False, and the class stays as it was, when a write
+    // fails.
+    static bool saveIMContactsWith(const nlohmann::json& classEntry);
     // Visitors and self-registered users have no classes: the gate stands where the list would.
     static bool asksForClasses();
     void updateUserInfo();

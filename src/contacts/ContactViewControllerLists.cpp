@@ -167,6 +167,10 @@ void ContactViewController::refreshContacts() {
     });
 }
 
+bool ContactViewController::saveIMContactsWith(const nlohmann::json& classEntry) {
+    return ClassContactStore::storeClass(classEntry);
+}
+
 void ContactViewController::markGreeted(Contacters members, std::function<void()> next) {
     if (!contactListsGreetingCampaign()) {
         next();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,23 @@ std::vector<std::string> idsOf(const Items& items, Id id) {
         ids.push_back(id(item));
     }
     return ids;
+}
+
+// The last page a list counts as landed, for the screens that keep one.
+std::optional<int> nPageOf(const SpeRefreshAndLoadViewController& screen) {
+    if (const auto* list = dynamic_cast<const TopicCircleMainViewController*>(&screen)) {
+        return list->nPage();
+    }
+    if (const auto* list = dynamic_cast<const CircleSecondViewController*>(&screen)) {
+        return list->nPage();
+    }
+    if (const auto* search = dynamic_cast<const CircleSearchViewController*>(&screen)) {
+        return search->nPage();
+    }
+    if (const auto* detail = dynamic_cast<const PostDetailViewController*>(&screen)) {
+        return detail->nPage();
+    }
+    return std::nullopt;
 }
 
 void pullDown(SpeRefreshAndLoadViewController& screen) {
@@ -254,16 +272,15 @@ TEST_P(CirclePagingTest, ARefusedOrFailedLoadMoreIsAskedForAgainAndEndsItsIndica
         pullUp(*screen);
         ASSERT_TRUE(waitUntil([&] { return pages().size() == before + 1 && atRest(*screen); }));
         EXPECT_EQ(GetParam().ids(*screen), numbered(1, 10));
-        const auto* circleList = dynamic_cast<const TopicCircleMainViewController*>(screen.get());
-        if (circleList) {
-            EXPECT_EQ(circleList->nPage(), 1) << "a page that did not land is not counted";
+        if (const auto counted = nPageOf(*screen)) {
+            EXPECT_EQ(*counted, 1) << "a page that did not land is not counted";
         }
         circles.serveAgain(GetParam().command, 2);
         pullUp(*screen);
         ASSERT_TRUE(waitUntil([&] { return GetParam().ids(*screen) == numbered(1, 20); }));
         EXPECT_EQ(pages().back(), "2") << "no page is skipped";
-        if (circleList) {
-            EXPECT_EQ(circleList->nPage(), 2);
+        if (const auto counted = nPageOf(*screen)) {
+            EXPECT_EQ(*counted, 2);
         }
         navigation->popToRootViewController(false);
         driver->runPending();

@@ -169,11 +169,14 @@ TEST_F(FeaturedNewsTest, PagesCountOnlyWhenTheyArriveAndAPullDownStartsAgain) {
     ASSERT_TRUE(waitForCalls("articles", 3));
     settle();
     EXPECT_EQ(list->articles().size(), 50u);
+    EXPECT_EQ(list->page(), 2) << "a page that did not land is not counted";
     answerArticles(25);
     list->requestData(false);
     ASSERT_TRUE(waitUntil([&] { return list->articles().size() == 75; }));
+    EXPECT_EQ(list->page(), 3);
     list->tableView()->_header()->beginRefreshing();
     ASSERT_TRUE(waitUntil([&] { return list->articles().size() == 25 && calls("articles").size() == 5; }));
+    EXPECT_EQ(list->page(), 1);
     EXPECT_EQ(fieldOfCalls("articles", "pages"), (std::vector<std::string>{"1", "2", "3", "3", "1"}));
 }
 

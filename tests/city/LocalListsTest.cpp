@@ -53,6 +53,7 @@ TEST_F(LocalListsTest, AShortFirstPageEndsTheListWithoutAnotherRequest) {
     answerWith("getLocalNews", [](const test::ServerCall& call) { return cityNewsPage(call, 7); });
     const auto list = openNews();
     ASSERT_TRUE(waitUntil([&] { return list->rows().size() == 7; }));
+    EXPECT_EQ(list->page_conut(), 7);
     EXPECT_EQ(list->title(), "本地资讯");
     const auto first = calls("getLocalNews").front();
     EXPECT_EQ(first.field("page"), "1");
@@ -97,9 +98,12 @@ TEST_F(LocalListsTest, AFailedOrRefusedLoadMoreAsksForTheSamePageAgain) {
     ASSERT_TRUE(waitForCalls("getLocalNews", 3));
     settle();
     EXPECT_EQ(list->rows().size(), 10u);
+    EXPECT_EQ(list->nPage(), 1) << "a page that did not land is not counted";
+    EXPECT_EQ(list->page_conut(), 10);
     answerWith("getLocalNews", [](const test::ServerCall& call) { return cityNewsPage(call, 10); });
     list->requestData(false);
     ASSERT_TRUE(waitUntil([&] { return list->rows().size() == 20; }));
+    EXPECT_EQ(list->nPage(), 2);
     EXPECT_EQ(fieldOfCalls("getLocalNews", "page"), (std::vector<std::string>{"1", "2", "2", "2"}));
     EXPECT_EQ(ids(list->succeedResultArr())[10], "201");
 }

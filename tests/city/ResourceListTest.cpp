@@ -173,8 +173,10 @@ TEST_F(ResourceListTest, EachSubjectPagesOnItsOwnAndTheShownTabIsPaged) {
     EXPECT_EQ(list->selectName(), "全部");
     ASSERT_TRUE(tapTab(*list, 1));
     EXPECT_EQ(list->selectID(), "1");
+    EXPECT_EQ(list->nPage(), 1) << "the first page came with the grade";
     list->requestData(false);
     ASSERT_TRUE(waitUntil([&] { return list->rows().size() == 14; }));
+    EXPECT_EQ(list->nPage(), 2);
     const auto first = calls("getNewResourceList").front();
     EXPECT_EQ(first.field("subjectid"), "1");
     EXPECT_EQ(first.field("page"), "2");
@@ -193,6 +195,7 @@ TEST_F(ResourceListTest, EachSubjectPagesOnItsOwnAndTheShownTabIsPaged) {
     EXPECT_EQ(names(list->rows()).back(), "3023");
     ASSERT_TRUE(tapTab(*list, 1));
     EXPECT_EQ(list->rows().size(), 14u);
+    EXPECT_EQ(list->nPage(), 2) << "the shown subject's own page";
 }
 
 TEST_F(ResourceListTest, AReturnReloadsTheGradeAndKeepsTheTabShownAndPaged) {

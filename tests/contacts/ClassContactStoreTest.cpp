@@ -2,6 +2,7 @@
 
 #include "ContactsFixture.h"
 #include "contacts/ClassContactStore.h"
+#include "contacts/ContactViewController.h"
 #include "foundation/ADTIMGroup.h"
 #include "foundation/LoginUserUtil.h"
 #include "foundation/SqliteDataManager.h"
@@ -70,6 +71,22 @@ TEST_F(ClassContactStoreTest, AClassWithoutMembersStillStoresItsClassRow) {
     EXPECT_TRUE(sqliteADO::isExistedGroupWith("10342"));
     EXPECT_EQ(storedMemberRows("10342"), 0u);
     EXPECT_EQ(storedClasses(), "10341:李老师,王;");
+}
+
+TEST_F(ClassContactStoreTest, OneClassEntryReplacesThatClassAloneAndAFailedWriteKeepsIt) {
+    logIn("1001", "1");
+    storeClasses(Json::array({teacherClass(1, "王"), teacherClass(2, "李")}));
+
+    EXPECT_TRUE(ContactViewController::saveIMContactsWith(teacherClass(2, "赵")));
+    EXPECT_EQ(storedClasses(), "10341:李老师,王;10342:李老师,赵;");
+    EXPECT_EQ(storedMemberRows("10342"), 2u);
+
+    ASSERT_TRUE(SqliteDataManager::sharedInstance().execSql(
+        "CREATE TRIGGER refuseClassTwo BEFORE INSERT ON contactGroupMemeberTable WHEN NEW.groupId = '10342' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    EXPECT_FALSE(ContactViewController::saveIMContactsWith(teacherClass(2, "孙")));
+    EXPECT_FALSE(ContactViewController::saveIMContactsWith(Json::array({teacherClass(1, "孙")})));
+    EXPECT_EQ(storedClasses(), "10341:李老师,王;10342:李老师,赵;");
 }
 
 TEST_F(ClassContactStoreTest, ChatIdsCarryTheUserIdAfterTheFirstUnderscore) {
