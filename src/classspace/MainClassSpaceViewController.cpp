@@ -218,9 +218,6 @@ void MainClassSpaceViewController::askPage(bool isHeader, bool tipOnFailure) {
 
 bool MainClassSpaceViewController::parseGetDiscussListResponse(const nlohmann::json& list,
                                                                const Feed::Page& page) {
-    if (!page.isCurrent()) {
-        return false;
-    }
     std::vector<std::shared_ptr<CSDynamicItem>> posts;
     if (list.is_array()) {
         for (const auto& entry : list) {
@@ -228,12 +225,16 @@ bool MainClassSpaceViewController::parseGetDiscussListResponse(const nlohmann::j
         }
     }
     takenComments_.keepIn(posts);
-    if (page.isFirst()) {
+    const bool firstPage = page.isFirst();
+    if (!feed_.land(page, std::move(posts))) {
+        return false;
+    }
+    if (firstPage) {
         // The posts are new records, whatever their addresses, and their days are told from now.
         rowLayouts_.clear();
         postDays_ = LocalTimeUtil::recentDays();
     }
-    return feed_.land(page, std::move(posts));
+    return true;
 }
 
 void MainClassSpaceViewController::showTip(const std::string& text) {
