@@ -38,6 +38,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
 endif()
 
 add_library(lumesca_sanitizers INTERFACE)
+set(lumesca_sanitizer_checks -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # Which undefined-behaviour checks stay out of the system's headers, and why: in the file itself.
+  list(APPEND lumesca_sanitizer_checks "-fsanitize-ignorelist=${CMAKE_CURRENT_LIST_DIR}/ubsan-ignorelist.txt")
+endif()
 if(LUMESCA_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "LUMESCA_FUZZ needs clang (the fuzz preset selects it)")
@@ -45,7 +50,7 @@ if(LUMESCA_FUZZ)
   # Everything the fuzz targets link carries libFuzzer's coverage counters, so the fuzzer is guided through
   # our code as well as the entry points; the entry points themselves add -fsanitize=fuzzer.
   target_compile_options(lumesca_sanitizers INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    -fsanitize=fuzzer-no-link ${lumesca_sanitizer_checks} -fno-omit-frame-pointer)
   target_link_options(lumesca_sanitizers INTERFACE -fsanitize=address,undefined)
 elseif(LUMESCA_SANITIZE)
   # Not position independent: every undefined-behaviour check carries a record of where it is, and in a
@@ -54,7 +59,7 @@ elseif(LUMESCA_SANITIZE)
   # A target whose LUMESCA_UNINSTRUMENTED property is set (the benchmark programs, which this build links but
   # never runs) compiles without the checks and still links with their run-time.
   target_compile_options(lumesca_sanitizers INTERFACE
-    "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:LUMESCA_UNINSTRUMENTED>>>:-fsanitize=address,undefined;-fno-sanitize-recover=undefined>"
+    "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:LUMESCA_UNINSTRUMENTED>>>:${lumesca_sanitizer_checks}>"
     -fno-omit-frame-pointer -fno-pie)
   target_link_options(lumesca_sanitizers INTERFACE -fsanitize=address,undefined -no-pie)
 endif()
