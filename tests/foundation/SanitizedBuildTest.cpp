@@ -2,7 +2,6 @@
 
 #include <array>
 #include <climits>
-#include <functional>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -29,36 +28,32 @@ struct SanitizedBuildHolder {
 
 struct SanitizedBuildCase {
     const char* name;
-    std::function<int(int)> deed;  // given a number the compiler cannot know, 1
+    int (*deed)(int one);  // `one` is 1, a number the compiler cannot know
     const char* report;
 };
 
-const std::vector<SanitizedBuildCase>& sanitizedBuildCases() {
-    static const std::vector<SanitizedBuildCase> cases{
-        {"a reply's number too large for an int, read through the JSON library",
-         [](int one) { return nlohmann::json(1e300 * one).get<int>(); },
-         "outside the range of representable"},
-        {"a sum that overflows inside a standard algorithm",
-         [](int one) {
-             const std::vector<int> values{INT_MAX, one};
-             return std::accumulate(values.begin(), values.end(), 0);
-         },
-         "signed integer overflow"},
-        {"a shared pointer cast to a class its object is not",
-         [](int one) {
-             const std::shared_ptr<SanitizedBuildBase> base = std::make_shared<SanitizedBuildBase>();
-             return std::static_pointer_cast<SanitizedBuildDerived>(base)->extra + one;
-         },
-         "downcast of address"},
-        {"an index past a standard array inside a larger object",
-         [](int one) {
-             SanitizedBuildHolder holder;
-             return holder.values[static_cast<std::size_t>(one) + 2];
-         },
-         "out of bounds"},
-    };
-    return cases;
-}
+const SanitizedBuildCase kSanitizedBuildCases[] = {
+    {"a reply's number too large for an int, read through the JSON library",
+     [](int one) { return nlohmann::json(1e300 * one).get<int>(); }, "outside the range of representable"},
+    {"a sum that overflows inside a standard algorithm",
+     [](int one) {
+         const std::vector<int> values{INT_MAX, one};
+         return std::accumulate(values.begin(), values.end(), 0);
+     },
+     "signed integer overflow"},
+    {"a shared pointer cast to a class its object is not",
+     [](int one) {
+         const std::shared_ptr<SanitizedBuildBase> base = std::make_shared<SanitizedBuildBase>();
+         return std::static_pointer_cast<SanitizedBuildDerived>(base)->extra + one;
+     },
+     "downcast of address"},
+    {"an index past a standard array inside a larger object",
+     [](int one) {
+         SanitizedBuildHolder holder;
+         return holder.values[static_cast<std::size_t>(one) + 2];
+     },
+     "out of bounds"},
+};
 
 int sanitizedBuildOne() {
     // Read at run time, so that no case is folded away.
@@ -69,13 +64,12 @@ int sanitizedBuildOne() {
 TEST(SanitizedBuildDeathTest, TheChecksKeptInTheSystemsHeadersEndTheProcess) {
 #ifndef LUMESCA_UNDEFINED_BEHAVIOUR_CHECKS
     GTEST_SKIP() << "a build without the undefined-behaviour sanitizer";
-#else
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const auto& testCase : sanitizedBuildCases()) {
+    for (const auto& testCase : kSanitizedBuildCases) {
         SCOPED_TRACE(testCase.name);
         EXPECT_DEATH(testCase.deed(sanitizedBuildOne()), std::string("runtime error: .*") + testCase.report);
     }
-#endif
 }
 
 }  // namespace
