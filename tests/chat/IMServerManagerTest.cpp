@@ -474,14 +474,19 @@ TEST_F(IMServerManagerTest, ConnectionEventsFollowTheCodeAndTheNetwork) {
     manager().didConnect(IMServerManager::kLostConnection);  // while that login is out: no second one
     ASSERT_TRUE(driveUntil([&] { return !manager().isTryLogin(); }));
     EXPECT_EQ(chatServer.callCount(LoopbackChatServer::kLogin), loginsBefore + 1);
+}
 
-    // The lost connections above were told, not real: the relogin's session meets the first one still on
-    // the broker, which may refuse one of them in its own time. Count only what this refusal posts.
-    const auto refusalsBefore = countOf("KEY_RELOGIN_ACCOUNT_USED");
+// Apart from the told lost connections above: their relogin's session meets the first one still on the
+// broker, which may refuse one of them in its own time and end the chat before a refusal the test tells.
+TEST_F(IMServerManagerTest, ARefusalBecauseTheAccountIsUsedElsewhereEndsTheChatOnce) {
+    countPosts("KEY_RELOGIN_ACCOUNT_USED");
+    loginToChat();
     manager().didConnect(IMServerManager::kConnackRefusedElsewhere);
-    EXPECT_EQ(countOf("KEY_RELOGIN_ACCOUNT_USED"), refusalsBefore + 1);
+    EXPECT_EQ(countOf("KEY_RELOGIN_ACCOUNT_USED"), 1);
     EXPECT_FALSE(manager().isImLogined());
     ASSERT_TRUE(chatServer.waitForCalls(LoopbackChatServer::kLogout, 1));
+    manager().didConnect(IMServerManager::kConnackRefusedElsewhere);
+    EXPECT_EQ(countOf("KEY_RELOGIN_ACCOUNT_USED"), 1) << "the chat it ended is not ended again";
 }
 
 TEST_F(IMServerManagerTest, OnlyTheLastDelegateHearsAndOnlyItCanLeave) {
