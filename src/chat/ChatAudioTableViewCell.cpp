@@ -53,6 +53,9 @@ void ChatAudioTableViewCell::setValueDataWithMsg(const ADTChatMessage& message) 
         durationLab_->setText(message.m_duration >= 1 ? seconds : std::string());
     }
     audioBtn_->setDirection_withFrame_WithFilePath(isOwn(), bubble_->bounds(), message.m_strMediaPath);
+    // Named for what it is, a note and its length, apart from the input bar's "语音", which records one.
+    audioBtn_->setAccessibilityLabel(message.m_duration >= 1 ? fmt::format("语音消息 {}秒", message.m_duration)
+                                                             : std::string("语音消息"));
 }
 
 void ChatAudioTableViewCell::AudioButtonLongPressed() {

@@ -6,6 +6,7 @@
 
 #include "chat/ChatBaseTableViewCell.h"
 #include "chat/ChatMainView.h"
+#include "chat/ChatSentPicture.h"
 #include "chat/ChatThumbnail.h"
 #include "chat/IMServerManager.h"
 #include "foundation/ADTChatMessage.h"
@@ -402,15 +403,12 @@ bool ChatMainViewController::Msg_SendStatus_Progress(const halyard::VYMessagePtr
     const std::string key = std::to_string(message->msgID);
     markRow(key, status);
     mainView_->updateCelllWithCid_WithStatus(key, status);
-    if (message->mType == halyard::VYMessage::kTypeImage) {
-        if (const auto* picture = dynamic_cast<const halyard::VYMessageFile*>(message.get())) {
-            const std::string url = picture->remoteUrl.value_or("");
-            mainView_->updateFileCelllWithCid_WithUrl(key, url);
-            sqliteADO::updateMsgUrlWith_withCid(url, key);
-            for (auto& row : mainView_->mutableMessages()) {
-                if (row->m_idInDB == key) {
-                    row->m_strMediaPath = url;
-                }
+    if (const auto url = chatSentPictureAddress(*message, status)) {
+        mainView_->updateFileCelllWithCid_WithUrl(key, *url);
+        sqliteADO::updateMsgUrlWith_withCid(*url, key);
+        for (auto& row : mainView_->mutableMessages()) {
+            if (row->m_idInDB == key) {
+                row->m_strMediaPath = *url;
             }
         }
     }

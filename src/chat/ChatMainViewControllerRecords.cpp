@@ -140,6 +140,7 @@ void ChatMainViewController::deleteMsg(std::int64_t messageKey) {
         PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kDeleteFailedTip, view(), 1);
         return;
     }
+    IMServerManager::sharedInstance().deleteMessage(static_cast<std::uint64_t>(messageKey));
     auto& rows = mainView_->mutableMessages();
     const auto found = std::find_if(rows.begin(), rows.end(),
                                     [&key](const auto& row) { return row && row->m_idInDB == key; });
@@ -170,6 +171,7 @@ void ChatMainViewController::alertView_clickButtonWithIndex(CommonAlertView& ale
         PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kDeleteFailedTip, view(), 1);
         return;
     }
+    IMServerManager::sharedInstance().deleteCoversation_withChatType(currentMsg_->m_chatId, 0);
     if (const auto navigation = navigationController()) {
         navigation->popViewController(true);
     }

@@ -325,8 +325,14 @@ void IMServerManager::createCoversation_withChatType(const std::string& chatId, 
 }
 
 void IMServerManager::deleteCoversation_withChatType(const std::string& chatId, int chatType) {
-    halyard::VYChatManagerShared().deleteConversation_ChatType_onCompleate(
-        chatId, chatType, [chatId] { LOG_INFO("deleteCoversation:{} sucess", chatId); });
+    kit_->deleteConversation_ChatType_onCompleate(chatId, chatType,
+                                                  [chatId] { LOG_INFO("deleteCoversation:{} sucess", chatId); });
+}
+
+void IMServerManager::deleteMessage(std::uint64_t messageId) {
+    pendingSends_.erase(messageId);
+    sendsOfEndedAccounts_.erase(messageId);
+    kit_->deleteMessage_onCompleate(messageId, [messageId] { LOG_INFO("deleteMessage:{} sucess", messageId); });
 }
 
 }  // namespace lumesca

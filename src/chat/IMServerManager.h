@@ -97,7 +97,11 @@ class IMServerManager final : public IMServerManagerInterface,
     void releaseIMDelegate(const IMServerManagerDelegate* delegate);
     std::shared_ptr<IMServerManagerDelegate> m_delegate() const { return delegate_.lock(); }
     void createCoversation_withChatType(const std::string& chatId, int chatType) override;
+    // A deletion ends everything of what it deleted: what the kit still owes to send for the chat (or the
+    // message) is forgotten, never published, sent again or filed again, and the kit's rows and files of it
+    // go. The caller deletes the app's rows.
     void deleteCoversation_withChatType(const std::string& chatId, int chatType);
+    void deleteMessage(std::uint64_t messageId);
     const halyard::VYConversationPtr& conversation() const { return conversation_; }
     void setConversation(halyard::VYConversationPtr conversation) { conversation_ = std::move(conversation); }
     std::shared_ptr<ADTChatMessage> m_currentMsg() const { return currentMsg_; }
@@ -185,9 +189,10 @@ class IMServerManager final : public IMServerManagerInterface,
     void start();
     void handHttpServerAddressToKit();
     bool isOwnSender(const std::optional<std::string>& fromid) const;
-    // A class group hands the sender's own message back, and the kit files that copy under an id of its
-    // own: a row of one's own in a group that repeats a stored row is that copy.
-    static bool isEchoOfOwnSend(const ADTChatMessage& row);
+    // A class group hands the sender's own message back: that copy carries the id this phone gave it, which
+    // names the row the phone keeps of it. Known by that id alone: another phone of the same account gives
+    // ids of its own, so its messages are kept whatever their kind, chat and second.
+    bool isEchoOfOwnSend(const halyard::VYMessage& message) const;
     void remindInBackground(const ADTChatMessage& message, const std::shared_ptr<ADTIMContacter>& contact,
                             const std::shared_ptr<ADTIMGroup>& group) const;
     void loadHistoryPage(const halyard::VYConversationPtr& conversation, std::uint64_t newestShownId,

@@ -7,6 +7,7 @@
 
 #include "chat/ChatPushedRow.h"
 #include "chat/ChatReminderText.h"
+#include "chat/ChatSentPicture.h"
 #include "chat/IMServerManager.h"
 #include "foundation/ADTChatMessage.h"
 #include "foundation/ADTIMContacter.h"
@@ -51,8 +52,9 @@ bool IMServerManager::isOwnSender(const std::optional<std::string>& fromid) cons
     return !userId.empty() && (*fromid == userId || *fromid == chatAccountOf(userId) || *fromid == kit_->userIdf());
 }
 
-bool IMServerManager::isEchoOfOwnSend(const ADTChatMessage& row) {
-    return row.m_isFromSelf == 1 && row.m_chatType == 1 && sqliteADO::hasOwnTwinOfMessage(row);
+bool IMServerManager::isEchoOfOwnSend(const halyard::VYMessage& message) const {
+    return message.mDirect == 0 && message.sentID && isOwnSender(message.fromid) &&
+           sqliteADO::hasOwnMessageWithId(std::to_string(*message.sentID));
 }
 
 std::shared_ptr<ADTChatMessage> IMServerManager::parseIMMessage(const halyard::VYMessage& message) const {
@@ -68,7 +70,7 @@ void IMServerManager::recevieMessage(const halyard::VYMessagePtr& message) {
     if (!row) {
         return;
     }
-    if (isEchoOfOwnSend(*row)) {
+    if (isEchoOfOwnSend(*message)) {
         LOG_INFO("own group message {} came back; already stored", row->m_idInDB);
         return;
     }
@@ -323,10 +325,8 @@ void IMServerManager::completionSendMessage(const halyard::VYMessagePtr& message
     }
     const auto delegate = delegate_.lock();
     if (!delegate || !delegate->Msg_SendStatus_Progress(message, status, 1.0F)) {
-        if (message->mType == halyard::VYMessage::kTypeImage) {
-            if (const auto* picture = dynamic_cast<const halyard::VYMessageFile*>(message.get())) {
-                sqliteADO::updateMsgUrlWith_withCid(imServerText(picture->remoteUrl), key);
-            }
+        if (const auto url = chatSentPictureAddress(*message, status)) {
+            sqliteADO::updateMsgUrlWith_withCid(*url, key);
         }
     }
     sqliteADO::updateMsgStatusTo_withCid(status, key);
@@ -386,7 +386,7 @@ void IMServerManager::deliverHistory(const halyard::VYConversation& conversation
     std::map<std::string, std::set<std::string>> storedIdsByChat;
     for (const auto& message : messages) {
         auto row = parseIMMessage(*message);
-        if (!row || isEchoOfOwnSend(*row)) {
+        if (!row || isEchoOfOwnSend(*message)) {
             continue;
         }
         auto stored = storedIdsByChat.find(row->m_chatId);

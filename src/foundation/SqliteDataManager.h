@@ -125,9 +125,8 @@ class SqliteDataManager {
     bool deleteAnMsgWith(std::string_view messageId);
     // Whether a message of the minute bucket already shows a time label.
     bool isHaveExistedShowtimeLabelMsg(std::string_view minuteBucket);
-    // Whether another row of the user's own in the message's conversation has its time and content type
-    // (and, for text, its body): the row a copy of a sent message would repeat.
-    bool hasOwnTwinOfMessage(const ADTChatMessage& message);
+    // Whether the user has a row of their own under that id.
+    bool hasOwnMessageWithId(std::string_view messageId);
     // Kind 7 (or 0): every message; 4: homework notices; 8: conversation messages. Nothing for another
     // kind.
     std::optional<ChatMessages> queryAllMessages(int kind);

@@ -202,16 +202,13 @@ bool SqliteDataManager::isHaveExistedShowtimeLabelMsg(std::string_view minuteBuc
                             scope.userId(), minuteBucket);
 }
 
-bool SqliteDataManager::hasOwnTwinOfMessage(const ADTChatMessage& message) {
+bool SqliteDataManager::hasOwnMessageWithId(std::string_view messageId) {
     const UserScope scope(*this);
-    const auto id = database::messageIdOfText(message.m_idInDB).value_or(-1);
-    return scope.isLoggedIn() &&
+    const auto id = database::messageIdOfText(messageId);
+    return scope.isLoggedIn() && id &&
            database::exists(connection_,
-                            "SELECT 1 FROM messageTable WHERE loginUserId = ? AND m_chatId = ? AND m_isFromSelf = 1 "
-                            "AND m_strTime = ? AND m_contentType = ? AND ID <> ? AND (m_contentType <> ? OR "
-                            "m_strMessageBody = ?) LIMIT 1",
-                            scope.userId(), message.m_chatId, message.m_strTime, message.m_contentType, id,
-                            static_cast<int>(ChatContentType::Text), message.m_strMessageBody);
+                            "SELECT 1 FROM messageTable WHERE loginUserId = ? AND ID = ? AND m_isFromSelf = 1 LIMIT 1",
+                            scope.userId(), *id);
 }
 
 std::optional<ChatMessages> SqliteDataManager::queryAllMessages(int kind) {

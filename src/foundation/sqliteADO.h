@@ -68,7 +68,7 @@ class sqliteADO {
         return manager().isHaveExistedShowtimeLabelMsg(minuteBucket);
     }
     static std::optional<ChatMessages> queryAllMessages(int kind) { return manager().queryAllMessages(kind); }
-    static bool hasOwnTwinOfMessage(const ADTChatMessage& message) { return manager().hasOwnTwinOfMessage(message); }
+    static bool hasOwnMessageWithId(std::string_view messageId) { return manager().hasOwnMessageWithId(messageId); }
     static std::int64_t numOfUnreadedMessage() { return manager().numOfUnreadedMessage(); }
     static std::int64_t numOfUnreadHomeworkNoti() { return manager().numOfUnreadHomeworkNoti(); }
     static bool updateTimeTitleState_withCid(int state, std::string_view messageId) {

@@ -86,6 +86,8 @@ class MTDatabase {
     bool hasMessageWithIdentity(const std::string& key, const VYMessage::Identity& identity);
     // Waits: deletes the key's message rows and its media rows together; their identities stay.
     void deleteMessageByConversationId(const std::string& key);
+    // Waits: deletes one message's rows; its identity stays.
+    void deleteMessageByMid(std::uint64_t mid);
     // Queued: clears the key's read flags and its stored unread count.
     void updateMessageReadStateByConversationId(const std::string& key);
 

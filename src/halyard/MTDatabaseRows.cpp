@@ -235,10 +235,27 @@ VYMessagePtr MTDatabase::getMessageByMid(std::uint64_t mid) {
 }
 
 void MTDatabase::deleteMessageByConversationId(const std::string& key) {
+    {
+        std::lock_guard lock(messagesMutex_);
+        std::erase_if(messagesById_, [&key](const auto& kept) { return kept.second->dbConversationId() == key; });
+    }
     transaction([this, &key] {
         if (database_) {
             database_->run(store_sql::kDeleteMessages, key);
             database_->run(store_sql::kDeleteMedia, key);
+        }
+    });
+}
+
+void MTDatabase::deleteMessageByMid(std::uint64_t mid) {
+    {
+        std::lock_guard lock(messagesMutex_);
+        messagesById_.erase(mid);
+    }
+    transaction([this, mid = static_cast<std::int64_t>(mid)] {
+        if (database_) {
+            database_->run(store_sql::kDeleteMessage, mid);
+            database_->run(store_sql::kDeleteMediaOfMessage, mid);
         }
     });
 }

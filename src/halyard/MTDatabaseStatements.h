@@ -56,6 +56,8 @@ inline constexpr const char* kMediaList = "SELECT * FROM media_v30 WHERE uid = ?
 inline constexpr const char* kMessageByMid = "SELECT * FROM message_v30 WHERE mid=?";
 inline constexpr const char* kDeleteMessages = "DELETE FROM message_v30 WHERE uid=?";
 inline constexpr const char* kDeleteMedia = "DELETE FROM media_v30 WHERE uid=?";
+inline constexpr const char* kDeleteMessage = "DELETE FROM message_v30 WHERE mid=?";
+inline constexpr const char* kDeleteMediaOfMessage = "DELETE FROM media_v30 WHERE mid=?";
 inline constexpr const char* kMarkMessagesRead = "UPDATE message_v30 SET read_state=? WHERE uid=? AND read_state=?";
 inline constexpr const char* kMarkConversationRead = "UPDATE converstion_v30 SET unreadcount=? WHERE conversationid=?";
 // Stored ids are unsigned 64-bit values kept in signed columns: ids from 2^63 up read as negative.

@@ -168,6 +168,12 @@ void MosquittoClient::withdrawPublish(unsigned messageId) {
     _mosquitto_message_delete(mosq_.get(), static_cast<std::uint16_t>(messageId), mosquitto_msg_direction::out);
 }
 
+void MosquittoClient::withdrawAllPublishes() {
+    if (mosq_) {
+        _mosquitto_message_out_withdraw_all(mosq_.get());
+    }
+}
+
 void MosquittoClient::subscribe(const std::string& topic) {
     subscribe_withQos(topic, 1);
 }

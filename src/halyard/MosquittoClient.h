@@ -67,6 +67,8 @@ class MosquittoClient {
     // Takes back a QoS 1 publish that waits for its PUBACK: it is never sent again, on this connection or
     // the next.
     void withdrawPublish(unsigned messageId);
+    // Takes back every publish that waits for its PUBACK or for room to go out, as withdrawPublish does.
+    void withdrawAllPublishes();
     void subscribe(const std::string& topic);
     void subscribe_withQos(const std::string& topic, unsigned qos);
     void unsubscribe(const std::string& topic);

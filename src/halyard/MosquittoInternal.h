@@ -70,6 +70,9 @@ bool _mosquitto_message_incoming_exists(mosquitto* mosq, std::uint16_t mid);
 void _mosquitto_messages_reconnect_reset(mosquitto* mosq);
 void _mosquitto_message_retry_check(mosquitto* mosq);
 void _mosquitto_message_cleanup_all(mosquitto* mosq);
+// Takes back every outgoing publish, sent or queued: none is sent again, on this connection or the next, and
+// an acknowledgement that still comes for one completes nothing.
+void _mosquitto_message_out_withdraw_all(mosquitto* mosq);
 
 // Network.
 int engine_socket_connect(mosquitto* mosq, const char* host, std::uint16_t port);

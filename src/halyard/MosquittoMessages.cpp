@@ -191,6 +191,24 @@ void _mosquitto_message_retry_check(mosquitto* mosq) {
     messagesRetryList(mosq, mosq->incoming, now);
 }
 
+void _mosquitto_message_out_withdraw_all(mosquitto* mosq) {
+    std::lock_guard incoming_lock(mosq->in_message_mutex);
+    std::lock_guard outgoing_lock(mosq->out_message_mutex);
+    mosq->outgoing.clear();
+    mosq->outgoing_count = 0;
+    // The window now holds only the incoming records that keep a place.
+    mosq->in_flight = static_cast<int>(std::count_if(mosq->incoming.begin(), mosq->incoming.end(),
+                                                     [](const mosquitto_message_all& message) {
+                                                         return message.in_flight;
+                                                     }));
+    // A copy already written whole into the send queue would still leave on this connection. The packet being
+    // written now is left to end, as cutting it would break the stream.
+    std::lock_guard queue_lock(mosq->out_packet_mutex);
+    std::erase_if(mosq->send_queue, [](const std::unique_ptr<_mosquitto_packet>& packet) {
+        return (packet->command & 0xF0) == PUBLISH;
+    });
+}
+
 void _mosquitto_message_cleanup_all(mosquitto* mosq) {
     std::lock_guard incoming_lock(mosq->in_message_mutex);
     std::lock_guard outgoing_lock(mosq->out_message_mutex);

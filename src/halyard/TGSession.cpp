@@ -312,6 +312,56 @@ void TGSession::cancelRpc_notifyServer(std::int32_t token, bool) {
     });
 }
 
+void TGSession::withdrawRpcs(std::set<std::int32_t> tokens) {
+    if (tokens.empty()) {
+        return;
+    }
+    runOnNetworkQueueWeakly([tokens = std::move(tokens)](TGSession& self) {
+        self.withdrawWhere([&tokens](std::int32_t token) { return tokens.contains(token); });
+    });
+}
+
+void TGSession::withdrawAllRpcs() {
+    runOnNetworkQueueWeakly([](TGSession& self) {
+        self.withdrawWhere([](std::int32_t) { return true; });
+        if (self.mqttClient_) {
+            self.mqttClient_->withdrawAllPublishes();
+        }
+    });
+}
+
+void TGSession::withdrawWhere(const std::function<bool(std::int32_t token)>& which) {
+    std::vector<std::shared_ptr<TGRPCRequest>> withdrawn;
+    for (auto waiting = requestQueue_.begin(); waiting != requestQueue_.end();) {
+        if (which((*waiting)->token)) {
+            withdrawn.push_back(*waiting);
+            waiting = requestQueue_.erase(waiting);
+        } else {
+            ++waiting;
+        }
+    }
+    for (auto* published : {&runningDic_, &lateAcks_}) {
+        const bool reported = published == &lateAcks_;
+        for (auto running = published->begin(); running != published->end();) {
+            if (!which(running->second->token)) {
+                ++running;
+                continue;
+            }
+            if (mqttClient_) {
+                mqttClient_->withdrawPublish(running->first);
+            }
+            if (!reported) {
+                withdrawn.push_back(running->second);
+            }
+            running = published->erase(running);
+        }
+    }
+    for (const auto& request : withdrawn) {
+        IMLog("Request {} withdrawn", request->token);
+        SendMsgResult_Success(request, false);
+    }
+}
+
 std::int32_t TGSession::GetStandardTime() const {
     return static_cast<std::int32_t>(std::trunc(os::now() + timeDifference_));
 }

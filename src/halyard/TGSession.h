@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <span>
 #include <string>
 #include <variant>
@@ -100,6 +101,13 @@ class TGSession final : public MosquittoClientDelegate, public std::enable_share
         std::shared_ptr<OstraRequest> request, TGRPCRequest::Completion completion, TGRPCRequest::QuickAck quickAck,
         bool requiresCompletion, std::int32_t requestClass);
     void cancelRpc_notifyServer(std::int32_t token, bool notifyServer);
+    // Takes back the requests of those tokens wherever they are: waiting, published, or reported failed and
+    // kept for a late acknowledgement. None is published or sent again, on this connection or the next, and
+    // an acknowledgement that still comes for one completes nothing; each not yet reported fails now.
+    void withdrawRpcs(std::set<std::int32_t> tokens);
+    // The same for every request, and for whatever else the client still carries to publish: what an ended
+    // account left goes out by no layer.
+    void withdrawAllRpcs();
 
     // Seconds since 1970 of the device clock plus the server's difference, truncated.
     std::int32_t GetStandardTime() const;
@@ -178,6 +186,8 @@ class TGSession final : public MosquittoClientDelegate, public std::enable_share
     // for an acknowledgement that comes later.
     void failUnacknowledged();
     void runOnNetworkQueueWeakly(std::function<void(TGSession&)> task);
+    // Network queue: withdrawRpcs for the requests `which` names.
+    void withdrawWhere(const std::function<bool(std::int32_t token)>& which);
 
     os::DispatchQueue networkQueue_;
 

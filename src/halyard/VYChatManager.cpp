@@ -1,12 +1,36 @@
 #include "halyard/VYChatManager.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <limits>
 
 #include "halyard/IMLog.h"
 #include "halyard/MTDatabase.h"
+#include "halyard/OstraUtil.h"
 #include "halyard/VYMessageFrame.h"
 
 namespace halyard {
+namespace {
+
+// The files of deleted messages go with them; only those in the kit's own folder, where everything a message
+// keeps is written: a file sent from elsewhere on the phone stays the person's.
+void chatManagerRemoveFilesOf(const std::vector<VYMessagePtr>& deleted) {
+    const std::filesystem::path folder = OstraUtil::generateTmpPath().lexically_normal();
+    for (const VYMessagePtr& message : deleted) {
+        for (const std::string& file : message->filesKept()) {
+            const std::filesystem::path path = std::filesystem::path(file).lexically_normal();
+            if (path.parent_path() != folder) {
+                continue;
+            }
+            std::error_code error;
+            if (!std::filesystem::remove(path, error) && error) {
+                IMLog("Could not remove {}: {}", path.filename().string(), error.message());
+            }
+        }
+    }
+}
+
+}  // namespace
 
 VYChatManager& VYChatManagerShared() {
     static VYChatManager manager;
@@ -137,10 +161,29 @@ void VYChatManager::deleteConversation_ChatType_onCompleate(const std::string& t
                 return listed->dbConversationId() == key;
             });
             if (std::shared_ptr<MTDatabase> store = MTDatabase::instance()) {
+                const std::vector<VYMessagePtr> deleted = store->getMessageByConversationId_Limit_FistId(
+                    key, std::numeric_limits<std::int32_t>::max(), 0);
                 store->transaction([&] {
                     store->deleteConversation(key);
                     store->deleteMessageByConversationId(key);
                 });
+                chatManagerRemoveFilesOf(deleted);
+            }
+            if (completion) {
+                completion();
+            }
+        },
+        false);
+}
+
+void VYChatManager::deleteMessage_onCompleate(std::uint64_t mid, Completion completion) {
+    MTDatabase::dispatchOnDatabaseThread_synchronous(
+        [mid, completion = std::move(completion)] {
+            if (std::shared_ptr<MTDatabase> store = MTDatabase::instance()) {
+                if (VYMessagePtr deleted = store->getMessageByMid(mid)) {
+                    store->deleteMessageByMid(mid);
+                    chatManagerRemoveFilesOf({deleted});
+                }
             }
             if (completion) {
                 completion();

@@ -33,9 +33,12 @@ class VYChatManager {
     // sender and sender's id, kept or deleted (a copy sent again): then nothing is filed, the files its frame
     // brought are removed and the completion never runs.
     void addReceivedMessage_onCompleate(const VYMessagePtr& message, Completion completion);
-    // Queued: removes the conversation from the list and its rows, messages and media from the store.
+    // Queued: removes the conversation from the list, its rows, messages and media from the store, and the
+    // files its messages kept. The messages' identities stay.
     void deleteConversation_ChatType_onCompleate(const std::string& targetId, std::int32_t chatType,
                                                  Completion completion);
+    // Queued: the same for one message.
+    void deleteMessage_onCompleate(std::uint64_t mid, Completion completion);
     void updateConversation_onCompleate(const VYConversationPtr& conversation, Completion completion);
     VYMessagePtr getMessageByMid(std::uint64_t mid);
 

@@ -402,11 +402,19 @@ void VYImKit::endSession() {
 }
 
 void VYImKit::stopSendingForEndingAccount() {
-    std::lock_guard lock(userMutex_);
-    if (userid_ != 0 && !sendingStopped_) {
+    {
+        std::lock_guard lock(userMutex_);
+        if (userid_ == 0 || sendingStopped_) {
+            return;
+        }
         IMLog("The account's end is known: nothing more is published for it");
         sendingStopped_ = true;
     }
+    // Nor by the layers below: the copies the session and its client still carry are taken back, so none
+    // is repeated when the link comes back and no late acknowledgement marks one sent; each fails.
+    session_->withdrawAllRpcs();
+    // What it left unacknowledged waits for a tap after the next login, as at a logout.
+    dispatchOnSendFileQueue([self = shared_from_this()] { self->marks_.forgetUnacknowledged(); });
 }
 
 bool VYImKit::isSendingStopped() const {

@@ -110,8 +110,19 @@ class VYImKit : public std::enable_shared_from_this<VYImKit> {
     // The logged-in account's end is known (its session expired, or it is used on another phone) before it
     // logs out: from now until the next login nothing more is published for it, neither a message handed
     // now or sent again, nor one whose upload ends, nor the unacknowledged ones when the session comes
-    // back; each fails as not gone out. What was published keeps whatever result its copies get.
+    // back; each fails as not gone out. Nor does a layer below: the copies the session and its MQTT client
+    // still carry are taken back, so none goes out again with DUP after a reconnect, and an acknowledgement
+    // that comes for one later changes no mark. What it left unacknowledged is not published after the next
+    // login either: it waits to be sent again by hand.
     void stopSendingForEndingAccount();
+    // A deletion ends everything of what it deleted. The conversation's messages (or the one message) that
+    // still owe a send are forgotten first: their uploads stop, the session takes their copies back, and none
+    // is published, sent again or filed again, whatever becomes of a copy already out; then their rows and
+    // the files they keep leave the store. Their ids stay known, so a copy that comes again is dropped.
+    // The completion runs on the main loop once the store has let them go.
+    void deleteConversation_ChatType_onCompleate(const std::string& targetId, std::int32_t chatType,
+                                                 std::function<void()> completion);
+    void deleteMessage_onCompleate(std::uint64_t messageId, std::function<void()> completion);
     // Send-file queue: publishes the message; a message that makes no frame fails like a failed publish.
     void sendRealMessage(const VYMessagePtr& message);
     // Send-file queue: uploads the file of the parked message with that id.
@@ -195,6 +206,8 @@ class VYImKit : public std::enable_shared_from_this<VYImKit> {
     // A copy's result; `sender` is the user id the copy was sent under (0 when nobody was logged in).
     void sendResult(std::int32_t token, const VYMessagePtr& message, bool success, std::int32_t sender);
     bool hasCopyOut(std::uint64_t messageId) const;
+    // Send-file queue: forgets every send owed for the messages `deleted` names, and `alsoDeleted` with them.
+    void forgetSendsOf(const std::function<bool(const VYMessage&)>& deleted, std::optional<std::uint64_t> alsoDeleted);
     bool isSendingStopped() const;
     // Send-file queue: publishes again, with their ids, the user's texts no copy of which was acknowledged.
     void publishUnacknowledged();

@@ -131,6 +131,10 @@ void VYImKit::resendeMessage(const VYMessagePtr& message) {
             self->failUnsent(message, nullptr);
             return;
         }
+        if (self->marks_.isDeleted(id)) {
+            IMLog("Message {} was deleted: not sent again", static_cast<std::int64_t>(id));
+            return;
+        }
         if (self->hasCopyOut(id) || self->delayedSendMessage_.contains(id)) {
             IMLog("Message {} is still on its way: its result decides", static_cast<std::int64_t>(id));
             return;
@@ -162,6 +166,10 @@ void VYImKit::sendRealMessage(const VYMessagePtr& message) {
         return;
     }
     const std::int32_t sender = userid();
+    if (marks_.isDeleted(message->msgID)) {
+        IMLog("sendMessage: {} was deleted", imKitDescribeMessage(*message, 0));
+        return;
+    }
     if (isSendingStopped()) {
         // Its account's end is known: it ends like a copy the broker never took.
         IMLog("sendMessage: {} not published, its account is ending", imKitDescribeMessage(*message, 0));
@@ -200,7 +208,7 @@ void VYImKit::sendRealMessage(const VYMessagePtr& message) {
             });
         });
     sendMessage_[token] = message;
-    marks_.published(message);
+    marks_.published(message, token);
 }
 
 bool VYImKit::hasCopyOut(std::uint64_t messageId) const {
@@ -228,6 +236,11 @@ void VYImKit::sendResult(std::int32_t token, const VYMessagePtr& message, bool s
     sendMessage_.erase(token);
     const SentMessageMarks::Verdict verdict =
         marks_.copyEnded(message->msgID, success, hasCopyOut(message->msgID));
+    if (verdict == SentMessageMarks::Verdict::Forgotten) {
+        // Filed again, it would bring its deleted conversation back.
+        IMLog("Message {}: a copy of a deleted message ended", static_cast<std::int64_t>(message->msgID));
+        return;
+    }
     if (verdict == SentMessageMarks::Verdict::Unchanged) {
         IMLog("Message {}: a copy {}, its mark stays", static_cast<std::int64_t>(message->msgID),
               success ? "acknowledged" : "lost");

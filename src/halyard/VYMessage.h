@@ -83,6 +83,9 @@ class VYMessage {
     // The files reading its frame wrote (full paths): what a received message brought to disk besides its
     // rows.
     virtual std::vector<std::string> filesFromFrame() const { return {}; }
+    // Every file this message keeps (full paths), sent or received: its voice, its picture and thumbnail, a
+    // file fetched for it. They go with the message when it is deleted.
+    virtual std::vector<std::string> filesKept() const { return filesFromFrame(); }
 
     virtual void encodeWithCoder(os::KeyedArchiver& archiver) const;
     // False when an archived value has the wrong kind or range.

@@ -21,6 +21,11 @@ const MessagePackValue::Array* fileKindElement(const MessagePackValue::Array& el
 
 }  // namespace
 
+std::vector<std::string> VYMessageFile::filesKept() const {
+    // The picture sent or fetched, or the file fetched into the upload folder.
+    return localPath ? std::vector<std::string>{*localPath} : std::vector<std::string>{};
+}
+
 void VYMessageFile::encodeWithCoder(os::KeyedArchiver& archiver) const {
     VYMessage::encodeWithCoder(archiver);
     archiver.encodeText("KEY_1", fileName);
@@ -155,6 +160,14 @@ bool VYMessageFileImage::disPickerToMessage_fromArray(MessagePackValue::Array& e
 std::vector<std::string> VYMessageFileImage::filesFromFrame() const {
     // The picture itself stays on the server until someone opens it.
     return thumbnailPath ? std::vector<std::string>{*thumbnailPath} : std::vector<std::string>{};
+}
+
+std::vector<std::string> VYMessageFileImage::filesKept() const {
+    std::vector<std::string> files = VYMessageFile::filesKept();
+    if (thumbnailPath) {
+        files.push_back(*thumbnailPath);
+    }
+    return files;
 }
 
 void VYMessageFileImage::encodeWithCoder(os::KeyedArchiver& archiver) const {

@@ -13,6 +13,7 @@ class VYMessageFile : public VYMessage {
     std::optional<std::string> localPath;
     std::int64_t fileSize = 0;
 
+    std::vector<std::string> filesKept() const override;
     void encodeWithCoder(os::KeyedArchiver& archiver) const override;
     bool initWithCoder(const os::KeyedUnarchiver& unarchiver) override;
 };
@@ -60,6 +61,7 @@ class VYMessageFileImage : public VYMessageFile {
     // Stores the received thumbnail in the upload folder.
     bool disPickerToMessage_fromArray(MessagePackValue::Array& elements) override;
     std::vector<std::string> filesFromFrame() const override;
+    std::vector<std::string> filesKept() const override;
     void encodeWithCoder(os::KeyedArchiver& archiver) const override;
     bool initWithCoder(const os::KeyedUnarchiver& unarchiver) override;
     std::shared_ptr<VYMessage> copyWithZone() const override { return copyOf(*this); }

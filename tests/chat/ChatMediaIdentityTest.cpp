@@ -9,20 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include "ChatPeerFixture.h"
-#include "OwnPictureRow.h"
+#include "ChatSendingFixture.h"
 #include "chat/ChatBaseTableViewCell.h"
 #include "chat/ChatMainView.h"
 #include "chat/ChatMainViewController.h"
-#include "chat/InputAndUploadView.h"
 #include "foundation/ADTChatMessage.h"
 #include "foundation/AccountScope.h"
 #include "foundation/LoginUserUtil.h"
 #include "halyard/VYChatManager.h"
-#include "platform/av/Microphone.h"
-#include "platform/av/MicrophonePermission.h"
-#include "platform/av/SpeechLikeSignal.h"
-#include "platform/av/WavFileSource.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Indicators.h"
@@ -30,7 +24,6 @@
 #include "support/LoopbackBroker.h"
 #include "support/LoopbackChatServer.h"
 #include "support/RealTimeWait.h"
-#include "support/WavWriter.h"
 
 namespace lumesca::test {
 namespace {
@@ -66,99 +59,7 @@ std::vector<MediaResendCase> everyMediaResendCase() {
     return cases;
 }
 
-class ChatMediaIdentityTest : public ChatPeerFixture {
-  protected:
-    void SetUp() override {
-        ChatPeerFixture::SetUp();
-        const auto wav = home() / "speech.wav";
-        ASSERT_TRUE(writeWavFile(wav, av::PcmFormat{16000, 1}, av::speechLikeSignal(16000 * 10, 16000)));
-        av::Microphone::shared().setSource(std::make_shared<av::WavFileSource>(wav));
-        av::MicrophonePermission::shared().setRecordPermission(av::RecordPermission::Granted);
-    }
-
-    // Sends a picture or a three-second voice note from the open chat; the row it shows, being sent.
-    std::shared_ptr<ADTChatMessage> sendMedia(const std::shared_ptr<ChatMainViewController>& screen, int kind) {
-        const std::size_t shown = screen->m_mainView()->m_arrMsg().size();
-        if (kind == ChatContentType::Picture) {
-            screen->sendPicture(ownPictureRow(*screen->m_currentMsg()));
-        } else {
-            screen->m_mainView()->startRecord();
-            advance(3.0);
-            screen->m_mainView()->endRecordAndSend(nullptr);
-        }
-        const auto& rows = screen->m_mainView()->m_arrMsg();
-        EXPECT_EQ(rows.size(), shown + 1);
-        return rows.size() > shown ? rows.back() : nullptr;
-    }
-
-    int storedStatus(const std::string& key) const {
-        for (const auto& row : teacherRows(false)) {
-            if (row->m_idInDB == key) {
-                return row->m_messageStatus;
-            }
-        }
-        return -100;
-    }
-
-    std::shared_ptr<ChatBaseTableViewCell> shownCell(const ChatMainViewController& screen,
-                                                     const std::string& key) const {
-        for (const auto& cell : screen.m_mainView()->m_table()->visibleCells()) {
-            auto bubble = std::dynamic_pointer_cast<ChatBaseTableViewCell>(cell);
-            if (bubble && bubble->m_currentMsg().m_idInDB == key) {
-                return bubble;
-            }
-        }
-        return nullptr;
-    }
-
-    // The copies of the teacher's messages the broker took, DUP copies of the client's own repeats apart.
-    std::vector<BrokerMessage> newCopies() const {
-        std::vector<BrokerMessage> copies;
-        for (const auto& copy : broker.received()) {
-            if (!copy.dup && copy.clientId == kTeacherAccount) {
-                copies.push_back(copy);
-            }
-        }
-        return copies;
-    }
-
-    // How many messages of that kind from the teacher the parent's program has kept since it started.
-    std::size_t keptAtParent(int kind) const {
-        const std::string prefix =
-            std::string("received\t") + kTeacherAccount + "\t" + std::to_string(kind) + "\t";
-        std::size_t kept = 0;
-        const std::string& output = parent->output();
-        for (std::size_t start = 0, end = output.find('\n'); end != std::string::npos;
-             start = end + 1, end = output.find('\n', start)) {
-            kept += output.compare(start, prefix.size(), prefix) == 0 ? 1 : 0;
-        }
-        return kept;
-    }
-
-    // A text the parent receives after whatever the teacher sent before it: once it is there, so is every
-    // copy of what came before.
-    void sendMarkerAndAwaitIt(const std::shared_ptr<ChatMainViewController>& screen, const std::string& text) {
-        const auto& bar = screen->m_mainView()->m_input();
-        ASSERT_TRUE(driver->type(bar->m_comment(), text));
-        ASSERT_TRUE(driver->tap(bar->send_btn()));
-        const std::string key = screen->m_mainView()->m_arrMsg().back()->m_idInDB;
-        ASSERT_TRUE(driveUntil([&] { return storedStatus(key) == ChatMessageStatus::Sent; }));
-        const std::string expected = std::string("received\t") + kTeacherAccount + "\t" +
-                                     std::to_string(ChatContentType::Text) + "\t";
-        const auto arrived = [&] {
-            const std::string& output = parent->output();
-            for (std::size_t at = output.find(expected); at != std::string::npos;
-                 at = output.find(expected, at + 1)) {
-                const std::size_t end = output.find('\n', at);
-                if (end != std::string::npos && output.compare(end - text.size(), text.size(), text) == 0) {
-                    return true;
-                }
-            }
-            return false;
-        };
-        ASSERT_TRUE(parent->readUntilHolds(arrived, kRealTimeCeilingSeconds)) << parent->output();
-    }
-};
+using ChatMediaIdentityTest = ChatSendingFixture;
 
 TEST_F(ChatMediaIdentityTest, APictureOrVoiceNoteShownFailedGoesOutAgainAsTheSameMessageAndIsKeptOnce) {
     int marker = 0;
@@ -174,7 +75,7 @@ TEST_F(ChatMediaIdentityTest, APictureOrVoiceNoteShownFailedGoesOutAgainAsTheSam
         } else {
             broker.setAckMode(LoopbackBroker::AckMode::Never);
         }
-        const auto row = sendMedia(screen, each.kind);
+        const auto row = sendOfKind(screen, each.kind);
         ASSERT_TRUE(row);
         const std::string key = row->m_idInDB;
         if (each.loss == MediaCopyLoss::Acknowledgement) {
@@ -238,15 +139,7 @@ TEST_F(ChatMediaIdentityTest, EveryKindOfMessageOnItsWayShowsTheSpinnerUntilItIs
         SCOPED_TRACE(kind);
         broker.setAckMode(LoopbackBroker::AckMode::Held);
         const std::size_t copiesBefore = newCopies().size();
-        std::shared_ptr<ADTChatMessage> row;
-        if (kind == ChatContentType::Text) {
-            const auto& bar = screen->m_mainView()->m_input();
-            ASSERT_TRUE(driver->type(bar->m_comment(), "路上"));
-            ASSERT_TRUE(driver->tap(bar->send_btn()));
-            row = screen->m_mainView()->m_arrMsg().back();
-        } else {
-            row = sendMedia(screen, kind);
-        }
+        const auto row = sendOfKind(screen, kind);
         ASSERT_TRUE(row);
         const std::string key = row->m_idInDB;
         ASSERT_TRUE(driveUntil([&] { return newCopies().size() == copiesBefore + 1; })) << "published";
@@ -273,7 +166,7 @@ TEST_F(ChatMediaIdentityTest, APictureUploadedAfterItsAccountsSessionExpiredIsNo
     auto screen = openTeacherChat(false);
     chatServer.script("uploadfile", {ChatServerReply::json({{"result", "upload/expired.jpg"}}).heldBack()});
     const std::size_t copiesBefore = newCopies().size();
-    const auto row = sendMedia(screen, ChatContentType::Picture);
+    const auto row = sendOfKind(screen, ChatContentType::Picture);
     ASSERT_TRUE(row);
     const std::string key = row->m_idInDB;
     ASSERT_TRUE(chatServer.waitForCalls("uploadfile", 1));
@@ -312,7 +205,7 @@ TEST_F(ChatMediaIdentityTest, AnAcknowledgementHeardAfterItsAccountLeftMarksItsO
     auto screen = openTeacherChat(false);
     broker.setAckMode(LoopbackBroker::AckMode::Held);
     const std::size_t copiesBefore = newCopies().size();
-    const auto row = sendMedia(screen, ChatContentType::Picture);
+    const auto row = sendOfKind(screen, ChatContentType::Picture);
     ASSERT_TRUE(row);
     const std::string key = row->m_idInDB;
     ASSERT_TRUE(driveUntil([&] { return newCopies().size() == copiesBefore + 1; }));

@@ -21,12 +21,14 @@
 #include "foundation/sqliteADO.h"
 #include "halyard/MD5HexString.h"
 #include "halyard/OstraUtil.h"
+#include "media/AudioButton.h"
 #include "platform/av/Microphone.h"
 #include "platform/av/MicrophonePermission.h"
 #include "platform/av/SpeechLikeSignal.h"
 #include "platform/av/WavFileSource.h"
 #include "platform/img/Bitmap.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SpokenName.h"
 #include "support/ChildExitReport.h"
 #include "support/RealTimeWait.h"
 #include "support/WavWriter.h"
@@ -276,6 +278,8 @@ TEST_F(ChatTwoUsersTest, VoiceGoesBothWaysAndDecodesWithTheOpusTools) {
         const auto cell = openAndFindParentCell<ChatAudioTableViewCell>(group, *fromParent);
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->m_durationLab()->text(), fmt::format("{}\"", fromParent->m_duration));
+        // Read out as what it is, never as the input bar's "语音" toggle.
+        EXPECT_EQ(ui::spokenName(*cell->m_audioBtn()), fmt::format("语音消息 {}秒", fromParent->m_duration));
         closeTeacherChat();
     }
 }

@@ -1,3 +1,4 @@
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ TEST(SentMessageMarksTest, AMessageIsSentOnceAnyCopyIsAcknowledgedAndFailedOnlyW
         SCOPED_TRACE(name);
         SentMessageMarks marks;
         auto text = halyard::VYMessageText::initWithChatType_ToId_MessageText(0, "2002", "好");
-        marks.published(text);
+        marks.published(text, 1);
         std::vector<Verdict> seen;
         for (const auto& result : results) {
             seen.push_back(marks.copyEnded(text->msgID, result.acknowledged, result.anotherCopyOut));
@@ -64,20 +65,42 @@ TEST(SentMessageMarksTest, MessagesOfEveryKindNoCopyOfWhichWasAcknowledgedWaitTo
     auto sentPicture = halyard::VYMessageFileImage::init();
     for (const auto& message :
          std::vector<halyard::VYMessagePtr>{lost, taken, stopped, voice, picture, file, sentPicture}) {
-        marks.published(message);
+        marks.published(message, 1);
         marks.copyEnded(message->msgID, message == taken || message == sentPicture, false);
     }
     marks.cancelled(stopped->msgID);
     EXPECT_EQ(marks.unacknowledged(), (std::vector<halyard::VYMessagePtr>{lost, voice, picture, file}));
 
-    marks.published(taken);  // a copy of a sent text sent again by hand
-    marks.published(sentPicture);
+    marks.published(taken, 2);  // a copy of a sent text sent again by hand
+    marks.published(sentPicture, 3);
     EXPECT_EQ(marks.unacknowledged(), (std::vector<halyard::VYMessagePtr>{lost, voice, picture, file}));
 
     marks.forgetUnacknowledged();
     EXPECT_TRUE(marks.unacknowledged().empty()) << "an ended account's messages never go out again";
     EXPECT_TRUE(marks.isAcknowledged(taken->msgID));
     EXPECT_TRUE(marks.isAcknowledged(sentPicture->msgID));
+}
+
+// A deleted message is never published again, and no copy's end, however late, marks it.
+TEST(SentMessageMarksTest, ADeletedMessageIsForgottenWithEveryCopyTheSessionMayStillCarry) {
+    for (const bool acknowledgedLate : {false, true}) {
+        SCOPED_TRACE(acknowledgedLate ? "a late acknowledgement" : "a copy lost");
+        SentMessageMarks marks;
+        auto voice = halyard::VYMessageVoice::initWithChatType_ToId_filename_duration(1, "1034301", "upload/2.opus", 2);
+        auto kept = halyard::VYMessageText::initWithChatType_ToId_MessageText(1, "1034301", "留下");
+        marks.published(voice, 7);
+        marks.published(kept, 8);
+        EXPECT_EQ(marks.copyEnded(voice->msgID, false, false), Verdict::Failed);
+        marks.published(voice, 9);  // sent again when the session came back
+
+        EXPECT_EQ(marks.deleted(voice->msgID), (std::set<std::int32_t>{7, 9})) << "both copies go back";
+        EXPECT_TRUE(marks.isDeleted(voice->msgID));
+        EXPECT_EQ(marks.copyEnded(voice->msgID, acknowledgedLate, false), Verdict::Forgotten);
+        marks.published(voice, 10);
+        EXPECT_EQ(marks.unacknowledged(), (std::vector<halyard::VYMessagePtr>{kept})) << "the other stays owed";
+        EXPECT_FALSE(marks.isAcknowledged(voice->msgID));
+        EXPECT_TRUE(marks.deleted(voice->msgID).empty());
+    }
 }
 
 }  // namespace
