@@ -15,13 +15,8 @@
 #include "chat/InputAndUploadView.h"
 #include "chat/MessageCellModel.h"
 #include "foundation/ADTChatMessage.h"
-#include "platform/av/Microphone.h"
-#include "platform/av/MicrophonePermission.h"
-#include "platform/av/SpeechLikeSignal.h"
-#include "platform/av/WavFileSource.h"
 #include "support/LoopbackBroker.h"
 #include "support/RealTimeWait.h"
-#include "support/WavWriter.h"
 
 namespace lumesca::test {
 namespace {
@@ -41,10 +36,7 @@ class ChatKillTest : public ChatPeerFixture {
   protected:
     void SetUp() override {
         ChatPeerFixture::SetUp();
-        const auto wav = home() / "speech.wav";
-        ASSERT_TRUE(writeWavFile(wav, av::PcmFormat{16000, 1}, av::speechLikeSignal(16000 * 10, 16000)));
-        av::Microphone::shared().setSource(std::make_shared<av::WavFileSource>(wav));
-        av::MicrophonePermission::shared().setRecordPermission(av::RecordPermission::Granted);
+        giveTheTeacherASpeakingMicrophone();
     }
 
     // Sends each kind from the teacher's chat with the parent or in the class group, and drives until the

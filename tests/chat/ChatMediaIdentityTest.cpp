@@ -19,10 +19,6 @@
 #include "foundation/AccountScope.h"
 #include "foundation/LoginUserUtil.h"
 #include "halyard/VYChatManager.h"
-#include "platform/av/Microphone.h"
-#include "platform/av/MicrophonePermission.h"
-#include "platform/av/SpeechLikeSignal.h"
-#include "platform/av/WavFileSource.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Indicators.h"
@@ -30,7 +26,6 @@
 #include "support/LoopbackBroker.h"
 #include "support/LoopbackChatServer.h"
 #include "support/RealTimeWait.h"
-#include "support/WavWriter.h"
 
 namespace lumesca::test {
 namespace {
@@ -70,10 +65,7 @@ class ChatMediaIdentityTest : public ChatPeerFixture {
   protected:
     void SetUp() override {
         ChatPeerFixture::SetUp();
-        const auto wav = home() / "speech.wav";
-        ASSERT_TRUE(writeWavFile(wav, av::PcmFormat{16000, 1}, av::speechLikeSignal(16000 * 10, 16000)));
-        av::Microphone::shared().setSource(std::make_shared<av::WavFileSource>(wav));
-        av::MicrophonePermission::shared().setRecordPermission(av::RecordPermission::Granted);
+        giveTheTeacherASpeakingMicrophone();
     }
 
     // Sends a picture or a three-second voice note from the open chat; the row it shows, being sent.

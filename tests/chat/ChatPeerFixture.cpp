@@ -5,10 +5,15 @@
 #include "chat/ChatMainViewController.h"
 #include "foundation/ADTChatMessage.h"
 #include "foundation/sqliteADO.h"
+#include "platform/av/Microphone.h"
+#include "platform/av/MicrophonePermission.h"
+#include "platform/av/SpeechLikeSignal.h"
+#include "platform/av/WavFileSource.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/ui/NavigationController.h"
 #include "support/ChildExitReport.h"
 #include "support/RealTimeWait.h"
+#include "support/WavWriter.h"
 
 namespace lumesca::test {
 namespace {
@@ -154,6 +159,13 @@ std::optional<std::vector<std::string>> ChatPeerFixture::parentLine(const std::s
         },
         kRealTimeCeilingSeconds);
     return found;
+}
+
+void ChatPeerFixture::giveTheTeacherASpeakingMicrophone() {
+    const auto wav = home() / "speech.wav";
+    ASSERT_TRUE(writeWavFile(wav, av::PcmFormat{16000, 1}, av::speechLikeSignal(16000 * 10, 16000)));
+    av::Microphone::shared().setSource(std::make_shared<av::WavFileSource>(wav));
+    av::MicrophonePermission::shared().setRecordPermission(av::RecordPermission::Granted);
 }
 
 std::shared_ptr<ChatMainViewController> ChatPeerFixture::openTeacherChat(bool group) {

@@ -48,6 +48,9 @@ class ChatPeerFixture : public ChatManagerFixture {
     // fields split at tabs; waits for it (at a generous real-time ceiling), nothing when it never came.
     std::optional<std::vector<std::string>> parentLine(const std::string& prefix);
 
+    // The teacher's microphone hears ten seconds of speech, and she may record.
+    void giveTheTeacherASpeakingMicrophone();
+
     // Opens the teacher's chat with the parent, or in the class group, as the other screens do:
     // conversation first, then the screen.
     std::shared_ptr<ChatMainViewController> openTeacherChat(bool group);
