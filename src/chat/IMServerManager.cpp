@@ -223,7 +223,12 @@ void IMServerManager::loginIM() {
 void IMServerManager::loginEnded(std::int32_t result) {
     isTryLogin_ = false;
     isLogined_ = result == 0;
-    if (!isLogined_) {
+    if (isLogined_) {
+        // The kit has opened the account's store behind this answer: what an ended run left half done is
+        // finished from it before anything new comes.
+        settleSendsOfEndedRuns();
+        takeUntakenMessages();
+    } else {
         scheduleLoginRetry();
     }
     tellConnectionChange();

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,11 @@ class IMServerManager final : public IMServerManagerInterface,
     // Own messages stored as still being sent by a run that ended: they are marked failed, so they show the
     // failed mark and can be sent again.
     void failSendsOfEndedRuns();
+    // Once the account's kit store is open: each of those the kit holds acknowledged is marked sent.
+    void settleSendsOfEndedRuns();
+    // Once the account's kit store is open: gives each message the kit acknowledged and filed but never
+    // handed over (the process ended in between) its row.
+    void takeUntakenMessages();
     // What still waits to go out (for the link, or its upload) when its account leaves is that account's:
     // the kit's end of the session fails it, but its result may only come once the next account is on the
     // phone. It is marked now in the leaving account's chat as not sent, so it shows failed and can be sent
@@ -227,6 +233,9 @@ class IMServerManager final : public IMServerManagerInterface,
     // account's user id: marked failed then, and a result that comes later (an acknowledgement the kit had
     // already taken) still lands on that account's row.
     std::map<std::uint64_t, std::string> sendsOfEndedAccounts_;
+    // Own messages an earlier run left being sent, marked failed at the account's first chat login, by user
+    // id: they wait for the kit's mark until the account's kit store is open.
+    std::map<std::string, std::set<std::uint64_t>> sendsOfEndedRuns_;
     int currentActionType_ = 0;
     net::Reachability::ObserverToken reachabilityObserver_;
     os::ObserverToken foregroundObserver_;

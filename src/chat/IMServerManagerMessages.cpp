@@ -65,19 +65,31 @@ void IMServerManager::recevieMessage(const halyard::VYMessagePtr& message) {
     if (!message) {
         return;
     }
+    auto& chat = halyard::VYChatManagerShared();
+    // The kit hands a message over again until it is taken: after a restart, and with each copy sent again.
+    if (chat.isMessageTaken(message->msgID)) {
+        LOG_INFO("message {} has its row already", message->msgID);
+        return;
+    }
     LOG_INFO("message from {} !", imServerText(message->fromid));
     const auto row = parseIMMessage(*message);
     if (!row) {
+        chat.takeMessage(message->msgID);
         return;
     }
     if (isEchoOfOwnSend(*message)) {
         LOG_INFO("own group message {} came back; already stored", row->m_idInDB);
+        chat.takeMessage(message->msgID);
         return;
     }
     currentMsg_ = std::make_shared<ADTChatMessage>(*row);
     const auto contact = sqliteADO::queryChaterWithUserId(row->m_oppositeChaterId);
     const auto group = sqliteADO::queryGroupWith(row->m_chatId);
     const bool inserted = sqliteADO::insertMessage(*row);
+    if (inserted) {
+        // Only now: a message whose row was not written stays the kit's to hand over at the next start.
+        chat.takeMessage(message->msgID);
+    }
     pushNewMsg(*row);
     if (inserted && ui::Application::shared().applicationState() == ui::Application::State::Background) {
         remindInBackground(*row, contact, group);
@@ -186,6 +198,8 @@ bool IMServerManager::sendRow(ADTChatMessage& message, const std::weak_ptr<ADTCh
         auto voice =
             halyard::VYMessageVoice::initWithChatType_ToId_filename_duration(chatType, recipient, *fileName, duration);
         message.m_strMediaPath = *fileName;
+        // A voice note's body is its own address, never the text of the row the screen built it on.
+        message.m_strMessageBody = *fileName;
         message.m_duration = voice->duration;
         kit_->sendeMessage_progress_success_failure(
             voice, nullptr,
@@ -283,12 +297,42 @@ void IMServerManager::failPendingSends() {
 
 void IMServerManager::failSendsOfEndedRuns() {
     // Called before the account's first chat login of this run, when nothing of this run can be on its way
-    // for it: a send needs the login, and leaving chat fails what waits.
+    // for it: a send needs the login, and leaving chat fails what waits. Its kit store opens only once the
+    // chat login is answered: then each takes the kit's mark (settleSendsOfEndedRuns).
+    auto& unsettled = sendsOfEndedRuns_[LoginUserUtil::userId()];
     for (const auto& row : sqliteADO::queryAllMessages(kImServerConversationMessages).value_or(ChatMessages{})) {
         if (row->m_isFromSelf == 1 && row->m_messageStatus == ChatMessageStatus::Sending) {
             LOG_INFO("message {} was still being sent when its run ended", row->m_idInDB);
             sqliteADO::updateMsgStatusTo_withCid(ChatMessageStatus::SendFailed, row->m_idInDB);
+            if (const std::uint64_t id = std::strtoull(row->m_idInDB.c_str(), nullptr, 10); id != 0) {
+                unsettled.insert(id);
+            }
         }
+    }
+}
+
+void IMServerManager::settleSendsOfEndedRuns() {
+    const auto unsettled = sendsOfEndedRuns_.find(LoginUserUtil::userId());
+    if (unsettled == sendsOfEndedRuns_.end()) {
+        return;
+    }
+    const std::set<std::uint64_t> ids = std::move(unsettled->second);
+    sendsOfEndedRuns_.erase(unsettled);
+    for (const std::uint64_t id : ids) {
+        // The broker's acknowledgement reached the kit's store before the run ended: sent, as the server knows.
+        const halyard::VYMessagePtr kept = halyard::VYChatManagerShared().getMessageByMid(id);
+        if (kept && kept->mStatus == halyard::VYMessage::kStatusDone && isOwnSender(kept->fromid)) {
+            LOG_INFO("message {} was acknowledged before its run ended", id);
+            completionSendMessage(kept);
+        }
+    }
+}
+
+void IMServerManager::takeUntakenMessages() {
+    // What the kit filed and acknowledged while the process ended before it became a row: each gets its row
+    // now, in the order it arrived, exactly as if it had just come.
+    for (const auto& message : halyard::VYChatManagerShared().getUntakenMessages()) {
+        recevieMessage(message);
     }
 }
 

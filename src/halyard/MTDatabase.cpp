@@ -197,7 +197,7 @@ void MTDatabase::upgradeTables() {
         return;
     }
     for (int version : {kSchemaVersion - 2, kSchemaVersion - 1, kSchemaVersion + 1}) {
-        for (const char* table : {"message_v", "converstion_v", "media_v", "message_identity_v"}) {
+        for (const char* table : {"message_v", "converstion_v", "media_v", "message_identity_v", "message_untaken_v"}) {
             database_->execute("DROP TABLE IF EXISTS " + std::string(table) + std::to_string(version));
         }
     }
@@ -208,6 +208,7 @@ void MTDatabase::upgradeTables() {
     database_->execute(store_sql::kCreateIdentities);
     database_->execute(store_sql::kDropWideIdentityIndex);
     database_->execute(store_sql::kCreateIdentityIndex);
+    database_->execute(store_sql::kCreateUntaken);
 }
 
 void MTDatabase::raiseIdFloor() {
@@ -278,6 +279,7 @@ void MTDatabase::dropDatabase_(bool removeFile) {
                 database_->execute(std::string("DROP TABLE IF EXISTS ") + store_sql::kConversationTable);
                 database_->execute(std::string("DROP TABLE IF EXISTS ") + store_sql::kMediaTable);
                 database_->execute(std::string("DROP TABLE IF EXISTS ") + store_sql::kIdentityTable);
+                database_->execute(std::string("DROP TABLE IF EXISTS ") + store_sql::kUntakenTable);
             }
             if (cleanupEverythingBlock_) {
                 cleanupEverythingBlock_();

@@ -84,6 +84,17 @@ class MTDatabase {
     // Waits: whether a message of the key with that sender and sender's id was stored (one received before,
     // or this phone's own when the sender is this user), kept still or deleted since with its chat.
     bool hasMessageWithIdentity(const std::string& key, const VYMessage::Identity& identity);
+    // On the database queue, beside the message's own write: marks an arrived message as not yet taken by a
+    // listener.
+    void markMessageUntaken(std::uint64_t mid);
+    // Waits: the stored messages not yet taken, in the order they arrived.
+    std::vector<VYMessagePtr> getUntakenMessages();
+    // Waits: whether the message is stored and was taken.
+    bool isMessageTaken(std::uint64_t mid);
+    // Waits: the message is taken; the mark is gone from the file when this returns.
+    void markMessageTaken(std::uint64_t mid);
+    // Waits: the stored message of the key with that sender and sender's id, when it is not taken yet.
+    VYMessagePtr getUntakenMessageWithIdentity(const std::string& key, const VYMessage::Identity& identity);
     // Waits: deletes the key's message rows and its media rows together; their identities stay.
     void deleteMessageByConversationId(const std::string& key);
     // Waits: deletes one message's rows; its identity stays.

@@ -3,17 +3,16 @@
 
 #include "halyard/IMLog.h"
 #include "halyard/MTDatabase.h"
+#include "halyard/MTDatabaseRowMessage.h"
 #include "halyard/MTDatabaseStatements.h"
 #include "halyard/VYMessageArchive.h"
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/SqliteSavepoint.h"
 
 namespace halyard {
-namespace {
 
 using lumesca::SqliteStatement;
 
-// A row of the message or media table as a message; nothing when its archive does not decode.
 VYMessagePtr rowsMessage(const SqliteStatement& row, int dataColumn, bool hasReadState) {
     VYMessagePtr message = VYMessageArchive::unarchive(row.blob(dataColumn));
     if (!message) {
@@ -25,8 +24,6 @@ VYMessagePtr rowsMessage(const SqliteStatement& row, int dataColumn, bool hasRea
     }
     return message;
 }
-
-}  // namespace
 
 std::vector<VYConversationPtr> MTDatabase::getConversations_Offset(std::int32_t count, std::int32_t offset) {
     std::vector<VYConversationPtr> page;

@@ -38,6 +38,24 @@ inline constexpr const char* kReplaceIdentity =
 inline constexpr const char* kKnownIdentity =
     "SELECT 1 FROM message_identity_v30 WHERE sent_id=? AND sender=? AND uid=? LIMIT 1";
 
+// The messages that arrived and that no listener has taken yet (the application writes its own row of each
+// before it takes it). A message is marked in the same transaction that files it, and the mark goes once the
+// application has its row: a message the phone acknowledged is never left where only the kit would show it,
+// whatever moment the process ends at. The row id keeps the order they arrived in.
+inline constexpr const char* kUntakenTable = "message_untaken_v30";
+inline constexpr const char* kCreateUntaken =
+    "CREATE TABLE IF NOT EXISTS message_untaken_v30 (mid BIGINTEGER PRIMARY KEY NOT NULL)";
+inline constexpr const char* kMarkUntaken = "REPLACE INTO message_untaken_v30 (mid) VALUES (?)";
+inline constexpr const char* kMarkTaken = "DELETE FROM message_untaken_v30 WHERE mid=?";
+// A message deleted with its chat is no longer there to take: the join leaves it out.
+inline constexpr const char* kUntakenMessages =
+    "SELECT m.* FROM message_untaken_v30 AS u JOIN message_v30 AS m ON m.mid = u.mid ORDER BY u.rowid";
+inline constexpr const char* kTakenMessage =
+    "SELECT 1 FROM message_v30 WHERE mid=? AND mid NOT IN (SELECT mid FROM message_untaken_v30) LIMIT 1";
+inline constexpr const char* kUntakenWithIdentity =
+    "SELECT m.* FROM message_identity_v30 AS i JOIN message_untaken_v30 AS u ON u.mid = i.mid JOIN message_v30 "
+    "AS m ON m.mid = i.mid WHERE i.sent_id=? AND i.sender=? AND i.uid=? LIMIT 1";
+
 inline constexpr const char* kConversationPage =
     "SELECT conversationid, d.date as date, last_mid, data,unreadcount FROM converstion_v30 as d,message_v30 as m "
     "where d.last_mid = m.mid group by conversationid ORDER BY last_mid DESC limit ? offset ?";

@@ -43,6 +43,7 @@ void VYChatManager::forgetEarlierStore() {
         storeGeneration_ = generation;
         conversations_.clear();
         storedRowsPaged_ = 0;
+        handedOver_.clear();
     }
 }
 
@@ -112,7 +113,7 @@ void VYChatManager::addMessage_onCompleate(const VYMessagePtr& message, Completi
         false);
 }
 
-void VYChatManager::addReceivedMessage_onCompleate(const VYMessagePtr& message, Completion completion) {
+void VYChatManager::addReceivedMessage_onCompleate(const VYMessagePtr& message, ReceivedCompletion completion) {
     if (!message) {
         return;
     }
@@ -126,17 +127,59 @@ void VYChatManager::addReceivedMessage_onCompleate(const VYMessagePtr& message, 
                 IMLog("Message {} of {} came again; kept once", static_cast<std::int64_t>(identity->id),
                       identity->sender);
                 VYMessageFrame::discardFiles(*message);
+                // The kept one may never have reached a listener (the process ended first): this copy is
+                // another chance to hand it over.
+                forgetEarlierStore();
+                VYMessagePtr kept = store->getUntakenMessageWithIdentity(message->dbConversationId(), *identity);
+                if (kept && handedOver_.insert(kept->msgID).second && completion) {
+                    completion(kept);
+                }
                 return;
             }
-            fileOnQueue(message);
+            fileOnQueue(message, true);
+            handedOver_.insert(message->msgID);
             if (completion) {
-                completion();
+                completion(message);
             }
         },
         false);
 }
 
-void VYChatManager::fileOnQueue(const VYMessagePtr& message) {
+std::vector<VYMessagePtr> VYChatManager::getUntakenMessages() {
+    std::vector<VYMessagePtr> untaken;
+    MTDatabase::dispatchOnDatabaseThread_synchronous(
+        [this, &untaken] {
+            forgetEarlierStore();
+            if (std::shared_ptr<MTDatabase> store = MTDatabase::instance()) {
+                for (VYMessagePtr& message : store->getUntakenMessages()) {
+                    if (handedOver_.insert(message->msgID).second) {
+                        untaken.push_back(std::move(message));
+                    }
+                }
+            }
+        },
+        true);
+    return untaken;
+}
+
+bool VYChatManager::isMessageTaken(std::uint64_t mid) {
+    std::shared_ptr<MTDatabase> store = MTDatabase::instance();
+    return store && store->isMessageTaken(mid);
+}
+
+void VYChatManager::takeMessage(std::uint64_t mid) {
+    MTDatabase::dispatchOnDatabaseThread_synchronous(
+        [this, mid] {
+            forgetEarlierStore();
+            handedOver_.erase(mid);
+            if (std::shared_ptr<MTDatabase> store = MTDatabase::instance()) {
+                store->markMessageTaken(mid);
+            }
+        },
+        true);
+}
+
+void VYChatManager::fileOnQueue(const VYMessagePtr& message, bool arrived) {
     VYConversationPtr conversation = findOnQueue(message->conversationId().value_or(""), message->chatType);
     std::erase(conversations_, conversation);
     conversations_.insert(conversations_.begin(), conversation);
@@ -148,6 +191,9 @@ void VYChatManager::fileOnQueue(const VYMessagePtr& message) {
         store->transaction([&] {
             store->updateConversation(conversation);
             store->updateMessage(message);
+            if (arrived) {
+                store->markMessageUntaken(message->msgID);
+            }
         });
     }
 }

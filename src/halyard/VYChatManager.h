@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class VYChatManager {
   public:
     using Completion = std::function<void()>;
     using ConversationsCompletion = std::function<void(std::vector<VYConversationPtr>)>;
+    using ReceivedCompletion = std::function<void(const VYMessagePtr& message)>;
 
     // Waits: the listed conversation of the target, else the store's, else a new one that is neither
     // listed nor stored until a message is filed into it.
@@ -29,10 +31,21 @@ class VYChatManager {
     // Queued: moves the message's conversation to the front, counts the message and stores both in one
     // transaction, then calls the completion.
     void addMessage_onCompleate(const VYMessagePtr& message, Completion completion);
-    // The same for a message that arrived, unless the store knows one of its conversation with the same
-    // sender and sender's id, kept or deleted (a copy sent again): then nothing is filed, the files its frame
-    // brought are removed and the completion never runs.
-    void addReceivedMessage_onCompleate(const VYMessagePtr& message, Completion completion);
+    // The same for a message that arrived, filed as not yet taken (see takeMessage), then the completion runs
+    // with it. A copy sent again (the store knows a message of its conversation with the same sender and
+    // sender's id, kept or deleted) is not filed and the files its frame brought are removed; the completion
+    // then runs with the kept message if no listener has taken that one yet and this process has not handed it
+    // over, and never otherwise.
+    void addReceivedMessage_onCompleate(const VYMessagePtr& message, ReceivedCompletion completion);
+    // Waits: the received messages no listener has taken yet and that were not handed over in this process,
+    // in the order they arrived: a process that ended between filing a message and its listeners' turn left
+    // them there. Each is handed over from now on.
+    std::vector<VYMessagePtr> getUntakenMessages();
+    // Waits: whether the message was filed and taken since; false for one the store does not hold.
+    bool isMessageTaken(std::uint64_t mid);
+    // Waits: a listener has made the message its own (its application wrote what shows it); the mark is on disk
+    // when this returns.
+    void takeMessage(std::uint64_t mid);
     // Queued: removes the conversation from the list, its rows, messages and media from the store, and the
     // files its messages kept. The messages' identities stay.
     void deleteConversation_ChatType_onCompleate(const std::string& targetId, std::int32_t chatType,
@@ -48,13 +61,17 @@ class VYChatManager {
   private:
     // On the database queue.
     void forgetEarlierStore();
-    // Moves the message's conversation to the front, counts the message and stores both.
-    void fileOnQueue(const VYMessagePtr& message);
+    // Moves the message's conversation to the front, counts the message and stores both; an arrived one is
+    // marked not yet taken in the same transaction.
+    void fileOnQueue(const VYMessagePtr& message, bool arrived = false);
     VYConversationPtr findOnQueue(const std::string& targetId, std::int32_t chatType);
     bool isListed(const std::string& key) const;
 
     std::vector<VYConversationPtr> conversations_;
     std::size_t storedRowsPaged_ = 0;       // conversation rows read from the store by listing
+    // Received messages handed over to the listeners in this process and not taken yet: handed over again
+    // only by the next process.
+    std::set<std::uint64_t> handedOver_;
     std::uint64_t storeGeneration_ = 0;     // the store opening the list belongs to
     std::int32_t currentConversationId_ = 0;
 };

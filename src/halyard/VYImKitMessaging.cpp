@@ -375,7 +375,7 @@ void VYImKit::receiveMessage(std::span<const std::uint8_t> payload) {
     IMLog("MQTT msg: {}", imKitDescribeMessage(*message, payload.size()));
     auto self = shared_from_this();
     VYChatManagerShared().addReceivedMessage_onCompleate(
-        message, [self, message] { self->notifyListeners(&HalyardDelegate::recevieMessage, message); });
+        message, [self](const VYMessagePtr& filed) { self->notifyListeners(&HalyardDelegate::recevieMessage, filed); });
 }
 
 void VYImKit::downloadMessageFile_progress_success_failure(const VYMessagePtr& message, MessageProgress progress,

@@ -1,11 +1,19 @@
 #include "ChatPeerFixture.h"
 
+#include <csignal>
+
 #include "chat/ChatMainViewController.h"
 #include "foundation/ADTChatMessage.h"
 #include "foundation/sqliteADO.h"
+#include "platform/av/Microphone.h"
+#include "platform/av/MicrophonePermission.h"
+#include "platform/av/SpeechLikeSignal.h"
+#include "platform/av/WavFileSource.h"
+#include "platform/db/SqliteConnection.h"
 #include "platform/ui/NavigationController.h"
 #include "support/ChildExitReport.h"
 #include "support/RealTimeWait.h"
+#include "support/WavWriter.h"
 
 namespace lumesca::test {
 namespace {
@@ -54,6 +62,71 @@ void ChatPeerFixture::restartParent() {
     ASSERT_TRUE(parentLine("ready")) << parent->output();
 }
 
+void ChatPeerFixture::killAndRelaunchParent() {
+    ASSERT_TRUE(parent->sendSignal(SIGKILL));
+    const auto status = parent->wait(kRealTimeCeilingSeconds);
+    ASSERT_TRUE(status.has_value()) << childExitReport(*parent);
+    startParent();
+    ASSERT_TRUE(parentLine("ready")) << parent->output();
+}
+
+std::optional<std::int64_t> ChatPeerFixture::parentKitMessages(const std::string& condition) const {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(home() / "parent" / "Documents", error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with("MQTTIM") || entry.path().extension() != ".db") {
+            continue;
+        }
+        std::string failure;
+        const auto store = SqliteConnection::open(entry.path(), failure);
+        std::optional<std::int64_t> count;
+        if (store) {
+            store->query("SELECT count(*) FROM message_v30 WHERE " + condition, [&count](const SqliteStatement& row) {
+                count = row.integer(0);
+                return false;
+            });
+        }
+        return count;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::vector<std::string>> ChatPeerFixture::parentAnswer(const std::string& command,
+                                                                    const std::string& prefix,
+                                                                    const std::string& end) {
+    tellParent(command);
+    std::vector<std::vector<std::string>> answer;
+    // The answer's lines are the untaken ones with the prefix up to the first untaken end line.
+    const auto collect = [&] {
+        answer.clear();
+        std::vector<std::size_t> indexes;
+        const std::string& output = parent->output();
+        std::size_t index = 0;
+        for (std::size_t start = 0, stop = output.find('\n'); stop != std::string::npos;
+             start = stop + 1, stop = output.find('\n', start), ++index) {
+            if (takenLines_.contains(index)) {
+                continue;
+            }
+            const std::string line = output.substr(start, stop - start);
+            if (line.starts_with(end)) {
+                takenLines_.insert(indexes.begin(), indexes.end());
+                takenLines_.insert(index);
+                return true;
+            }
+            if (line.starts_with(prefix + "\t")) {
+                indexes.push_back(index);
+                answer.push_back(chatPeerFixtureFields(line));
+            }
+        }
+        return false;
+    };
+    if (!parent->readUntilHolds(collect, kRealTimeCeilingSeconds)) {
+        ADD_FAILURE() << command << " got no " << end << ": " << parent->output();
+        answer.clear();
+    }
+    return answer;
+}
+
 void ChatPeerFixture::TearDown() {
     driver.reset();
     if (parent) {
@@ -86,6 +159,13 @@ std::optional<std::vector<std::string>> ChatPeerFixture::parentLine(const std::s
         },
         kRealTimeCeilingSeconds);
     return found;
+}
+
+void ChatPeerFixture::giveTheTeacherASpeakingMicrophone() {
+    const auto wav = home() / "speech.wav";
+    ASSERT_TRUE(writeWavFile(wav, av::PcmFormat{16000, 1}, av::speechLikeSignal(16000 * 10, 16000)));
+    av::Microphone::shared().setSource(std::make_shared<av::WavFileSource>(wav));
+    av::MicrophonePermission::shared().setRecordPermission(av::RecordPermission::Granted);
 }
 
 std::shared_ptr<ChatMainViewController> ChatPeerFixture::openTeacherChat(bool group) {

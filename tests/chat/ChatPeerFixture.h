@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -31,11 +32,24 @@ class ChatPeerFixture : public ChatManagerFixture {
     // Quits the parent's program and starts it again on the same sandbox, as a phone restarted; waits until
     // it is back in chat. Its lines start over.
     void restartParent();
+    // Ends the parent's program with SIGKILL, as the system ends a phone's app (or its battery dies), and
+    // starts it again on the same sandbox; waits until it is back in chat. Its lines start over.
+    void killAndRelaunchParent();
+    // The parent's chat kit store, read as a file: how many rows of its message table match `condition` (an
+    // SQL expression over its columns); nothing when the file cannot be read.
+    std::optional<std::int64_t> parentKitMessages(const std::string& condition) const;
+    // The lines of the parent's answer to `command`: each starting with `prefix`, up to the one starting with
+    // `end`, their fields split at tabs.
+    std::vector<std::vector<std::string>> parentAnswer(const std::string& command, const std::string& prefix,
+                                                       const std::string& end);
     // A command for the parent's program.
     void tellParent(const std::string& command);
     // The first line of the parent's program that starts with `prefix` and no earlier call took, its
     // fields split at tabs; waits for it (at a generous real-time ceiling), nothing when it never came.
     std::optional<std::vector<std::string>> parentLine(const std::string& prefix);
+
+    // The teacher's microphone hears ten seconds of speech, and she may record.
+    void giveTheTeacherASpeakingMicrophone();
 
     // Opens the teacher's chat with the parent, or in the class group, as the other screens do:
     // conversation first, then the screen.

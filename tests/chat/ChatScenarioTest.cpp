@@ -56,11 +56,13 @@ class ChatScenarioTest : public ChatManagerFixture {
         return screen;
     }
 
-    std::shared_ptr<ChatMainViewController> openWithParent() {
+    // `lastLine`: the chat's last text, on the row the message tab opens the chat with.
+    std::shared_ptr<ChatMainViewController> openWithParent(const std::string& lastLine = {}) {
         manager().createCoversation_withChatType(kParentAccount, 0);
         auto row = std::make_shared<ADTChatMessage>();
         row->m_chatId = kParentAccount;
         row->m_oppositeChaterId = kParentAccount;
+        row->m_strMessageBody = lastLine;
         return open([&row](ChatScreenEntry& entry) { entry.initWithMsg(row); });
     }
 
@@ -132,7 +134,7 @@ TEST_F(ChatScenarioTest, VoiceIsRecordedSentAndDecodesWithTheOpusTools) {
     av::Microphone::shared().setSource(std::make_shared<av::WavFileSource>(wav));
     av::MicrophonePermission::shared().setRecordPermission(av::RecordPermission::Granted);
     loginToChat();
-    auto screen = openWithParent();
+    auto screen = openWithParent("明天见");
 
     screen->m_mainView()->startRecord();
     advance(3.0);
@@ -142,6 +144,7 @@ TEST_F(ChatScenarioTest, VoiceIsRecordedSentAndDecodesWithTheOpusTools) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]->m_contentType, ChatContentType::Audio);
     EXPECT_GE(rows[0]->m_duration, 2);
+    EXPECT_EQ(rows[0]->m_strMessageBody, rows[0]->m_strMediaPath) << "its own address, not the chat's last line";
     const auto file = halyard::OstraUtil::voicePathFromFileName(rows[0]->m_strMediaPath);
     ASSERT_TRUE(std::filesystem::exists(file)) << file;
     const auto raw = home() / "decoded.raw";

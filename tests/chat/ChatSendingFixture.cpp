@@ -8,13 +8,8 @@
 #include "chat/ChatMainViewController.h"
 #include "chat/InputAndUploadView.h"
 #include "foundation/ADTChatMessage.h"
-#include "platform/av/Microphone.h"
-#include "platform/av/MicrophonePermission.h"
-#include "platform/av/SpeechLikeSignal.h"
-#include "platform/av/WavFileSource.h"
 #include "platform/ui/TableView.h"
 #include "support/RealTimeWait.h"
-#include "support/WavWriter.h"
 
 namespace lumesca::test {
 
@@ -24,10 +19,7 @@ std::string ChatSendingFixture::arrivalPrefix(int kind, bool group) {
 
 void ChatSendingFixture::SetUp() {
     ChatPeerFixture::SetUp();
-    const auto wav = home() / "speech.wav";
-    ASSERT_TRUE(writeWavFile(wav, av::PcmFormat{16000, 1}, av::speechLikeSignal(16000 * 10, 16000)));
-    av::Microphone::shared().setSource(std::make_shared<av::WavFileSource>(wav));
-    av::MicrophonePermission::shared().setRecordPermission(av::RecordPermission::Granted);
+    giveTheTeacherASpeakingMicrophone();
 }
 
 std::shared_ptr<ADTChatMessage> ChatSendingFixture::sendOfKind(const std::shared_ptr<ChatMainViewController>& screen,

@@ -50,10 +50,11 @@ TEST_F(MTDatabaseTest, AFreshFileGetsTheCurrentTablesAndOpensWithSqlite3) {
     const std::filesystem::path file = storeFile("MQTTIM7");
     EXPECT_EQ(
         tables(file),
-        "table|converstion_v30\nindex|identity_sent_id\ntable|media_v30\ntable|message_identity_v30\ntable|message_"
-        "v30\n"
+        "table|converstion_v30\nindex|identity_sent_id\ntable|media_v30\ntable|message_identity_v30\n"
+        "table|message_untaken_v30\ntable|message_v30\n"
         "index|sqlite_autoindex_converstion_v30_1\nindex|sqlite_autoindex_media_v30_1\n"
-        "index|sqlite_autoindex_message_identity_v30_1\nindex|sqlite_autoindex_message_v30_1\nindex|uid\n");
+        "index|sqlite_autoindex_message_identity_v30_1\nindex|sqlite_autoindex_message_untaken_v30_1\n"
+        "index|sqlite_autoindex_message_v30_1\nindex|uid\n");
     EXPECT_EQ(sqlite3(file, "SELECT uid, read_state, send_state, out FROM message_v30;"), "u8|0|0|1\n");
     EXPECT_EQ(sqlite3(file, "PRAGMA journal_mode;"), "wal\n");
 }
@@ -65,7 +66,8 @@ TEST_F(MTDatabaseTest, NeighbouringSchemaVersionsAreDroppedAndOthersKept) {
         auto connection = SqliteConnection::open(file, error);
         ASSERT_TRUE(connection) << error;
         for (int version : {27, 28, 29, 31, 32}) {
-            for (const char* table : {"message_v", "converstion_v", "media_v", "message_identity_v"}) {
+            for (const char* table :
+                 {"message_v", "converstion_v", "media_v", "message_identity_v", "message_untaken_v"}) {
                 ASSERT_TRUE(connection->execute("CREATE TABLE " + std::string(table) + std::to_string(version) + " (x)"));
             }
         }
@@ -77,7 +79,8 @@ TEST_F(MTDatabaseTest, NeighbouringSchemaVersionsAreDroppedAndOthersKept) {
     EXPECT_EQ(
         names,
         "converstion_v27 converstion_v30 converstion_v32 media_v27 media_v30 media_v32 message_identity_v27 "
-        "message_identity_v30 message_identity_v32 message_v27 message_v30 message_v32\n");
+        "message_identity_v30 message_identity_v32 message_untaken_v27 message_untaken_v30 message_untaken_v32 "
+        "message_v27 message_v30 message_v32\n");
 }
 
 TEST_F(MTDatabaseTest, ReopeningKeepsEverythingAndIdsStayAboveStoredOnes) {

@@ -1,10 +1,14 @@
 #include "ChatPeer.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <sstream>
+#include <thread>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "chat/ChatListViewController.h"
 #include "chat/ChatMainView.h"
 #include "chat/ChatMainViewController.h"
 #include "chat/ChatThumbnail.h"
@@ -25,6 +29,7 @@
 #include "platform/os/DispatchQueue.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/Sandbox.h"
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "support/WavWriter.h"
@@ -33,6 +38,8 @@ namespace lumesca::test {
 namespace {
 
 constexpr int kChatPeerSpeechRate = 16000;
+// As long as a peer lives at most (ChatPeerMain).
+constexpr int kChatPeerFrozenSeconds = 900;
 // Longer than any recording a command asks for, so the microphone never runs dry.
 constexpr std::size_t kChatPeerSpeechSamples = kChatPeerSpeechRate * 30;
 
@@ -94,8 +101,10 @@ void ChatPeer::start() {
                                            {"userName", settings_.userName}});
     sqliteADO::saveGroupToDB(
         {{"classid", std::stoi(settings_.classId)}, {"id", settings_.classId}, {"name", settings_.className}});
+    // The user is a member of the class too: the message tab lists a class only for its own members.
     sqliteADO::saveContactToDB_withGroupID(
-        nlohmann::json::array({{{"userid", settings_.contactId}, {"name", settings_.contactName}, {"type", "1"}}}),
+        nlohmann::json::array({{{"userid", settings_.contactId}, {"name", settings_.contactName}, {"type", "1"}},
+                               {{"userid", settings_.userId}, {"name", settings_.userName}, {"type", "1"}}}),
         IMServerManager::kAppCode + settings_.classId);
 
     const auto speech = os::Sandbox::tmp() / "speech.wav";
@@ -139,7 +148,8 @@ void ChatPeer::runNextCommand() {
         commands_.pop_front();
         busy_ = true;
         const auto head = chatPeerWords(command, 2);
-        const std::size_t arguments = head.empty() ? 0 : (head[0] == "send-text" ? 3 : 4);
+        const bool isText = !head.empty() && (head[0] == "send-text" || head[0] == "send-text-and-freeze");
+        const std::size_t arguments = head.empty() ? 0 : (isText ? 3 : 4);
         if (!run(chatPeerWords(command, arguments), command)) {
             report_("refused\t" + command);
             busy_ = false;
@@ -158,10 +168,36 @@ bool ChatPeer::run(const std::vector<std::string>& words, const std::string& com
         finished_ = true;
         return true;
     }
+    if (verb == "freeze" && words.size() == 1) {
+        freeze();
+    }
+    if (verb == "list" && words.size() == 1) {
+        list();
+        finishCommand();
+        return true;
+    }
     if (words.size() < 2) {
         return false;
     }
     const std::string& chatId = words[1];
+    if (verb == "show" && words.size() == 2) {
+        if (!show(chatId)) {
+            return false;
+        }
+        finishCommand();
+        return true;
+    }
+    if (verb == "send-text-and-freeze" && words.size() == 3) {
+        const auto screen = openChat(chatId);
+        if (!screen) {
+            return false;
+        }
+        const auto& bar = screen->m_mainView()->m_input();
+        if (!driver_.type(bar->m_comment(), words[2]) || !driver_.tap(bar->send_btn())) {
+            return false;
+        }
+        freeze();
+    }
     if (verb == "open" && words.size() == 2) {
         const auto screen = openChat(chatId);
         if (!screen) {
@@ -223,6 +259,43 @@ bool ChatPeer::run(const std::vector<std::string>& words, const std::string& com
         return true;
     }
     return false;
+}
+
+bool ChatPeer::show(const std::string& chatId) {
+    const auto screen = openChat(chatId);
+    if (!screen) {
+        return false;
+    }
+    for (const auto& row : screen->m_mainView()->m_arrMsg()) {
+        report_(fmt::format("shown\t{}\t{}\t{}\t{}", chatId, row->m_contentType, row->m_messageStatus,
+                            describe(*row)));
+    }
+    report_("shown-end\t" + chatId);
+    closeChat();
+    return true;
+}
+
+void ChatPeer::list() {
+    closeChat();
+    auto tab = std::dynamic_pointer_cast<ChatListViewController>(
+        ui::ClassRegistry::shared().createController("ChatListViewController"));
+    if (tab) {
+        dynamic_cast<ChatScreenEntry&>(*tab).initWithBack(true);
+        driver_.setRoot(ui::make<ui::NavigationController>(tab));
+        driver_.runPending();
+        for (const auto& row : tab->arrList) {
+            report_(fmt::format("listed\t{}\t{}\t{}", row.strId, row.strDesc, row.nNum));
+        }
+        driver_.setRoot(nullptr);
+    }
+    report_("listed-end");
+}
+
+void ChatPeer::freeze() {
+    report_("frozen");
+    // Until the test kills it; a broken test's peer still ends, later.
+    std::this_thread::sleep_for(std::chrono::seconds(kChatPeerFrozenSeconds));
+    std::_Exit(1);
 }
 
 bool ChatPeer::isGroup(const std::string& chatId) const {

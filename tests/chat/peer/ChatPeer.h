@@ -42,6 +42,11 @@ struct ChatPeerSettings {
 //   unread    <chat> <count>                          after each arrival
 //   sent      <chat> <kind> <status> <what>           an own message once its state is settled (1 or -1)
 //   opened    <chat> <rows shown> <unread>            the chat screen opened, then closed
+//   shown     <chat> <kind> <status> <what>           a row the chat screen shows, top to bottom, then
+//   shown-end <chat>
+//   listed    <id> <preview> <unread>                 a row of the message tab (消息), top to bottom, then
+//   listed-end
+//   frozen                                            the main loop stops for good (see freeze)
 //   refused   <command>                               a command it cannot carry out
 //
 // <what> is the text of a text message; for a picture the media path and the thumbnail's size
@@ -49,7 +54,13 @@ struct ChatPeerSettings {
 // user's chat account or the class group's id):
 //
 //   send-text <chat> <text>   send-picture <chat> <width> <height>   send-voice <chat> <seconds>
-//   open <chat>               quit
+//   open <chat>               show <chat>               list                 quit
+//   freeze                    send-text-and-freeze <chat> <text>
+//
+// freeze stops the main loop until the program is killed, as a phone the system ends between two turns of
+// its main loop: the chat kit's own threads go on (the broker's messages are acknowledged and filed in the
+// kit's store, the broker's acknowledgements of what was sent reach it), and nothing of the app's that runs
+// on the main loop happens any more. send-text-and-freeze hands a text to the kit and freezes at once.
 class ChatPeer {
   public:
     using Report = std::function<void(const std::string& line)>;
@@ -76,6 +87,10 @@ class ChatPeer {
     // False when the command is unknown or malformed.
     bool run(const std::vector<std::string>& words, const std::string& command);
     std::shared_ptr<ChatMainViewController> openChat(const std::string& chatId);
+    // Reports what the chat screen shows of the chat, or what the message tab lists.
+    bool show(const std::string& chatId);
+    void list();
+    [[noreturn]] void freeze();
     void closeChat();
     bool isGroup(const std::string& chatId) const;
     // Waits for the state of the own row the open screen added after its first `shownBefore` rows; false
