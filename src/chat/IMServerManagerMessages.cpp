@@ -82,6 +82,12 @@ void IMServerManager::recevieMessage(const halyard::VYMessagePtr& message) {
         chat.takeMessage(message->msgID);
         return;
     }
+    if (sqliteADO::hasMessageWithId(row->m_idInDB)) {
+        // The row was written and the process ended before the kit heard so: shown already, never again.
+        LOG_INFO("message {} has its row; the kit hears so now", row->m_idInDB);
+        chat.takeMessage(message->msgID);
+        return;
+    }
     currentMsg_ = std::make_shared<ADTChatMessage>(*row);
     const auto contact = sqliteADO::queryChaterWithUserId(row->m_oppositeChaterId);
     const auto group = sqliteADO::queryGroupWith(row->m_chatId);

@@ -127,6 +127,8 @@ class SqliteDataManager {
     bool isHaveExistedShowtimeLabelMsg(std::string_view minuteBucket);
     // Whether the user has a row of their own under that id.
     bool hasOwnMessageWithId(std::string_view messageId);
+    // Whether the user has a row under that id, their own or one received.
+    bool hasMessageWithId(std::string_view messageId);
     // Kind 7 (or 0): every message; 4: homework notices; 8: conversation messages. Nothing for another
     // kind.
     std::optional<ChatMessages> queryAllMessages(int kind);

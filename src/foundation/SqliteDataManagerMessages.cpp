@@ -211,6 +211,14 @@ bool SqliteDataManager::hasOwnMessageWithId(std::string_view messageId) {
                             scope.userId(), *id);
 }
 
+bool SqliteDataManager::hasMessageWithId(std::string_view messageId) {
+    const UserScope scope(*this);
+    const auto id = database::messageIdOfText(messageId);
+    return scope.isLoggedIn() && id &&
+           database::exists(connection_, "SELECT 1 FROM messageTable WHERE loginUserId = ? AND ID = ? LIMIT 1",
+                            scope.userId(), *id);
+}
+
 std::optional<ChatMessages> SqliteDataManager::queryAllMessages(int kind) {
     const char* query = nullptr;
     switch (kind == 0 ? 7 : kind) {

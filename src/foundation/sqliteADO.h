@@ -69,6 +69,7 @@ class sqliteADO {
     }
     static std::optional<ChatMessages> queryAllMessages(int kind) { return manager().queryAllMessages(kind); }
     static bool hasOwnMessageWithId(std::string_view messageId) { return manager().hasOwnMessageWithId(messageId); }
+    static bool hasMessageWithId(std::string_view messageId) { return manager().hasMessageWithId(messageId); }
     static std::int64_t numOfUnreadedMessage() { return manager().numOfUnreadedMessage(); }
     static std::int64_t numOfUnreadHomeworkNoti() { return manager().numOfUnreadHomeworkNoti(); }
     static bool updateTimeTitleState_withCid(int state, std::string_view messageId) {

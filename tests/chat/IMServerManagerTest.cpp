@@ -452,6 +452,19 @@ TEST_F(IMServerManagerTest, AMessageItsSenderSentAgainIsKeptOnce) {
     EXPECT_EQ(delegate->received.size(), 2u);
 }
 
+// The process ended after the message's row was written and before the kit heard that it was taken: the
+// kit hands it over again at the next start, and it neither shows twice nor stays the kit's to hand over.
+TEST_F(IMServerManagerTest, AMessageHandedOverAgainAfterItsRowWasWrittenShowsOnce) {
+    auto delegate = std::make_shared<RecordingManagerDelegate>();
+    manager().setIMDelegate(delegate);
+    loginToChat();
+    const auto message = parentText("明天交作业");
+    manager().recevieMessage(message);
+    manager().recevieMessage(message);
+    EXPECT_EQ(storedRows(kParentAccount).size(), 1u);
+    EXPECT_EQ(delegate->received.size(), 1u);
+}
+
 TEST_F(IMServerManagerTest, ConnectionEventsFollowTheCodeAndTheNetwork) {
     countPosts("KEY_RELOGIN_ACCOUNT_USED");
     loginToChat();
