@@ -59,15 +59,25 @@ void LoginToTabsFixture::answerLogin(const LoginRole& role, const std::string& t
     answerOnGateway("getNewNotice", {{"result", "1"}, {"list", nlohmann::json::array()}});
 }
 
-void LoginToTabsFixture::showTheLoginScreen() {
+void LoginToTabsFixture::makeTheLoginScreen() {
     std::filesystem::remove(LoginUserUtil::getPathOfSaveUserPlist());
-    os::UserDefaults::standard()->setObject("IS_FIRST_LAUNCH", "NOT_FIRST_LAUNCH");
     loginScreen = ui::ClassRegistry::shared().create<LoginNewController>("LoginNewController");
     EXPECT_TRUE(loginScreen);
     root = ui::make<XTNavigationController>(loginScreen);
     driver.setRoot(root);
     loginScreen->view();
+}
+
+void LoginToTabsFixture::showTheLoginScreen() {
+    os::UserDefaults::standard()->setObject("IS_FIRST_LAUNCH", "NOT_FIRST_LAUNCH");
+    makeTheLoginScreen();
     advance(LaunchImageView::kMinimumDisplaySeconds);
+}
+
+void LoginToTabsFixture::showTheFirstLaunch() {
+    os::UserDefaults::standard()->removeObjectForKey("IS_FIRST_LAUNCH");
+    makeTheLoginScreen();
+    runPending();
 }
 
 std::shared_ptr<SideslipViewController> LoginToTabsFixture::logIn() {
