@@ -9,6 +9,7 @@
 #include "account/LoginTextView.h"
 #include "account/RegisterModel.h"
 #include "account/RegisterNewController.h"
+#include "account/UnansweredRegistrations.h"
 #include "foundation/LoginUserUtil.h"
 #include "frame/SideslipViewController.h"
 #include "frame/XTNavigationController.h"
@@ -26,10 +27,12 @@ namespace lumesca::test {
 void LoginToTabsFixture::SetUp() {
     MainTabBarFixture::SetUp();
     RegisterModel::resetForTesting();
+    UnansweredRegistrations::resetForTesting();
 }
 
 void LoginToTabsFixture::TearDown() {
     RegisterModel::resetForTesting();
+    UnansweredRegistrations::resetForTesting();
     MainTabBarFixture::TearDown();
 }
 
