@@ -60,6 +60,18 @@ void LoginNewController::viewDidLoad() {
     autoLogin();
 }
 
+void LoginNewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    // Back from anything above it (the first-launch pages, a registration, a session that ended): whatever
+    // logged in meanwhile saved its account, and the drop-down offers it.
+    offerSavedAccounts();
+}
+
+void LoginNewController::offerSavedAccounts() {
+    const auto saved = SqliteDataManager::sharedInstance().queryAllUser();
+    accountView_->setIsRightHidden(!saved || saved->empty());
+}
+
 void LoginNewController::setUI() {
     const double width = ui::Screen::main().width();
     const double height = ui::Screen::main().height();
@@ -96,8 +108,7 @@ void LoginNewController::setUI() {
 
     const ui::Rect accountFrame{0, top + 0.23 * height, width, rowHeight_};
     accountView_ = LoginTextView::createAccountTextViewWithFrame(accountFrame);
-    const auto saved = SqliteDataManager::sharedInstance().queryAllUser();
-    accountView_->setIsRightHidden(!saved || saved->empty());
+    offerSavedAccounts();
     accountView_->rightButton()->addAction(ui::ControlEvent::TouchUpInside,
                                            [weak = std::weak_ptr(self)](ui::Control&) {
                                                if (auto screen = weak.lock()) {
@@ -332,10 +343,7 @@ void LoginNewController::onDeleteContact(const std::string& userName) {
 }
 
 void LoginNewController::onRemoveSelf() {
-    const auto saved = sqliteADO::queryAllUser();
-    if (!saved || saved->empty()) {
-        accountView_->setIsRightHidden(true);
-    }
+    offerSavedAccounts();
 }
 
 void LoginNewController::moveForm(double top) {

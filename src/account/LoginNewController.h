@@ -35,6 +35,11 @@ class LoginTextView;
 //
 // The screen stays under the logged-in container and is what every logout returns to: it keeps the number,
 // but the password and code of the user who logged in through it are emptied when that user leaves.
+//
+// It is the one login screen of the window, made by the launch at the root of the window's stack: every way
+// back to a login screen returns to this one (AccountScope::leaveToLogin), so it alone hears what a
+// registration or a new password hands over. Whenever it shows, it offers the accounts saved on the phone,
+// whoever saved them.
 class LoginNewController : public BaseViewController,
                            public CommonAlertViewDelegate,
                            public HistoryUserViewDelegate {
@@ -48,6 +53,7 @@ class LoginNewController : public BaseViewController,
     static constexpr double kKeyboardShift = 100;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     bool isAccountVerified() const { return isAccountVerified_; }
     void setIsAccountVerified(bool verified);
@@ -92,6 +98,8 @@ class LoginNewController : public BaseViewController,
     void setUI();
     void makeAvatar(double top);
     void showAvatar(const std::string& url);
+    // The saved-account drop-down shows exactly while accounts are saved on the phone.
+    void offerSavedAccounts();
     void passwordEdited();
     // Puts the form's top at `top` (the keyboard shift of short screens).
     void moveForm(double top);

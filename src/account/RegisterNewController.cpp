@@ -12,6 +12,7 @@
 #include "account/RegisterModel.h"
 #include "account/RegisteredAccountHandover.h"
 #include "account/TipViewController.h"
+#include "account/UnansweredRegistrations.h"
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "api/RequestFailureTip.h"
@@ -110,14 +111,22 @@ void RegisterNewController::registerClicked(ui::Control& /*sender*/) {
     HttpConnctionManager::sharedInstance().registerNewWithTel_code_password_successedBlock_failedBolck(
         phone, code, password,
         [weakSelf, asked](const nlohmann::json& reply) {
+            if (!reply.is_object()) {
+                // Nothing came back to say what the server did: it may have registered the number.
+                UnansweredRegistrations::shared().remember(asked.phone, asked.password);
+            } else if (isReplySuccess(reply)) {
+                // Registered now: no earlier request for the number had been.
+                UnansweredRegistrations::shared().forget(asked.phone);
+            }
             if (const auto self = weakSelf.lock()) {
                 self->registered(reply, asked);
             }
         },
         [weakSelf, asked](const ApiOperationPtr&, const ApiError&) {
+            // Kept whether or not the form still shows: another form may ask for the number again.
+            UnansweredRegistrations::shared().remember(asked.phone, asked.password);
             if (const auto self = weakSelf.lock()) {
                 self->removeWaitingView();
-                self->unanswered_ = asked;
                 self->showTip("网络异常");
             }
         });
@@ -126,18 +135,15 @@ void RegisterNewController::registerClicked(ui::Control& /*sender*/) {
 void RegisterNewController::registered(const nlohmann::json& reply, const RegistrationAsked& asked) {
     removeWaitingView();
     if (!isReplySuccess(reply)) {
-        if (!reply.is_object()) {
-            // Nothing came back to say what the server did: it may have registered the number.
-            unanswered_ = asked;
-        } else if (unanswered_ && unanswered_->phone == asked.phone &&
-                   stringForKey(reply, "msg") == kAlreadyRegistered) {
-            registeredUnanswered();
-            return;
+        if (reply.is_object() && stringForKey(reply, "msg") == kAlreadyRegistered) {
+            if (const auto taken = UnansweredRegistrations::shared().passwordFor(asked.phone)) {
+                registeredUnanswered(asked.phone, *taken);
+                return;
+            }
         }
         showTip(replyRefusalText(reply));
         return;
     }
-    unanswered_.reset();
     // Held in memory only, for the login screen to log the new account in with.
     auto& model = RegisterModel::shared();
     model.setAccount(phoneView_->text());
@@ -151,15 +157,15 @@ void RegisterNewController::registered(const nlohmann::json& reply, const Regist
     offer->show();
 }
 
-void RegisterNewController::registeredUnanswered() {
+void RegisterNewController::registeredUnanswered(const std::string& phone, const std::string& password) {
     // The number this phone asked to register is registered now: most likely by the request whose answer
     // was lost, with the password chosen then. The login screen verifies it and logs in with that password,
     // as after 暂不; a number someone else registered is refused there by its own password.
     auto& model = RegisterModel::shared();
-    model.setAccount(unanswered_->phone);
-    model.setPassword(unanswered_->password);
+    model.setAccount(phone);
+    model.setPassword(password);
     model.setModelClass(RegisterModel::Registration);
-    unanswered_.reset();
+    UnansweredRegistrations::shared().forget(phone);
     leaveToLoginWithTheRegisteredAccount(AccountScope::Road::RegisteredUnanswered, kAlreadyRegistered);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -52,8 +51,9 @@ class RegisterNewController : public BaseViewController,
 
     void buildRows();
     void registered(const nlohmann::json& reply, const RegistrationAsked& asked);
-    // The repeat of a registration whose answer was lost is refused: the number is registered already.
-    void registeredUnanswered();
+    // The repeat of a registration whose answer was lost is refused: the number is registered already, with
+    // `password`, the one asked for then.
+    void registeredUnanswered(const std::string& phone, const std::string& password);
     void orderNow();
     void showTip(const std::string& text, int seconds = 1);
 
@@ -62,8 +62,6 @@ class RegisterNewController : public BaseViewController,
     std::shared_ptr<LoginTextView> codeView_;
     std::shared_ptr<LoginTextView> passwordView_;
     std::shared_ptr<LoginButton> registerButton_;
-    // The last registration whose answer never came (the connection failed, or the reply said nothing).
-    std::optional<RegistrationAsked> unanswered_;
 };
 
 }  // namespace lumesca

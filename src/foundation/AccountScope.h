@@ -39,7 +39,7 @@ class AccountScope {
         RegisteredUnanswered,    // a registration whose answer was lost, its repeat refused as registered
         JoinedAfterRegistering,  // the end of a joining that followed a registration, nobody having
                                  // logged in since (a joining never logs its person out)
-        FirstLaunchPagesDone,    // the first-launch pages swiped past their last
+        FirstLaunchPagesDone,    // the first-launch pages left: their start button, or swiped past their last
     };
     // What a road does with the saved login's "autoLogin". A visitor's record is never theirs to change.
     enum class AutoLoginOnTheRoad { TurnedOff, KeptAsItIs };
@@ -61,6 +61,11 @@ class AccountScope {
     // forgets the session token; closes what the account put on the window (the screens it presented, its
     // alerts, pickers, sheets and full-window views) and pops the window's root stack to the login screen.
     // Nothing else pops to the login root, so no way out can leave part of an account behind.
+    //
+    // There is one login screen in the window: the launch makes it at the bottom of the root stack, and
+    // every way to a login screen (the first-launch pages, a registration's end, every road out) comes back
+    // to that one through here; none makes another, which would lie over it and take, or empty, what a
+    // registration or a new password hands the login screen.
     //
     // `inTheNextScope` runs last, once the account has ended: what a screen that outlives the account (the
     // login screen) is handed then, and what it asks, belongs to the next scope.

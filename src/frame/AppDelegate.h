@@ -149,6 +149,8 @@ class AppDelegate : public ui::ApplicationDelegate,
     void addThroughTrain();
     void wireImageRequests();
     void turnOnNetworkActivityIndicator();
+    // Makes the window and the one login screen it holds, at the root of its stack: nothing else makes a
+    // login screen, and every way back to one returns to this one (AccountScope::leaveToLogin).
     void showLoginWindow();
     // Asks as the system version allows; the categories are registered with the question.
     void requestNotificationPermission(ui::Application& application,

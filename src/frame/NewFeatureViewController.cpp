@@ -89,25 +89,22 @@ void NewFeatureViewController::viewDidLoad() {
     view()->addSubview(m_page_);
 }
 
-void NewFeatureViewController::markIntroductionSeen() {
+void NewFeatureViewController::leaveIntroduction() {
     os::UserDefaults::standard()->setObject(kFirstLaunchKey, kSeenValue);
     os::UserDefaults::standard()->synchronize();
+    // Back to the login screen at the root, under these pages, whichever way out was taken: a second one
+    // made here would lie over it, and both would take what a registration or a new password hands them.
+    AccountScope::leaveToLogin(AccountScope::Road::FirstLaunchPagesDone);
 }
 
 void NewFeatureViewController::startBtnClicked() {
-    markIntroductionSeen();
-    if (auto navigation = navigationController()) {
-        if (auto login = ui::ClassRegistry::shared().createController("LoginNewController")) {
-            navigation->pushViewController(login, false);
-        }
-    }
+    leaveIntroduction();
 }
 
 void NewFeatureViewController::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool) {
     const double width = ui::Screen::main().width();
     if (static_cast<long>(scrollView.contentOffset().x) > static_cast<long>(width * 2 + 20)) {
-        markIntroductionSeen();
-        AccountScope::leaveToLogin(AccountScope::Road::FirstLaunchPagesDone);
+        leaveIntroduction();
     }
 }
 

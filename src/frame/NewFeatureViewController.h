@@ -11,8 +11,9 @@ class PageControl;
 
 namespace lumesca {
 
-// The three introduction pages of the very first launch. Leaving them (the button on the last page, or
-// pulling the last page on past its end) records that the introduction was seen. Registered by name.
+// The three introduction pages of the very first launch, pushed by the login screen over itself. Leaving them
+// (the button on the last page, or pulling the last page on past its end) records that the introduction was
+// seen and returns to that login screen. Registered by name.
 class NewFeatureViewController : public ui::ViewController, public ui::ScrollViewDelegate {
   public:
     static constexpr int kPageCount = 3;
@@ -29,7 +30,8 @@ class NewFeatureViewController : public ui::ViewController, public ui::ScrollVie
     const std::shared_ptr<ui::PageControl>& page() const { return m_page_; }
 
   private:
-    static void markIntroductionSeen();
+    // Both ways out: the introduction is seen, and the login screen under the pages shows.
+    static void leaveIntroduction();
     // The size token of the introduction artwork for this screen.
     static const char* pageSizeToken();
 

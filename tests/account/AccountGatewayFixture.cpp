@@ -9,6 +9,7 @@
 #include "account/LoginTextView.h"
 #include "account/RegisterModel.h"
 #include "account/RegisterNewController.h"
+#include "account/UnansweredRegistrations.h"
 #include "account/SkolvaProviceHelper.h"
 #include "api/HttpConnctionManager.h"
 #include "foundation/AccountScope.h"
@@ -33,6 +34,7 @@ void AccountGatewayFixture::SetUp() {
     HttpConnctionManager::resetForTesting();
     SqliteDataManager::resetSharedInstance();
     RegisterModel::resetForTesting();
+    UnansweredRegistrations::resetForTesting();
     SkolvaProviceHelper::shareHelper().resetForTesting();
 }
 
@@ -41,6 +43,7 @@ void AccountGatewayFixture::TearDown() {
     SqliteDataManager::resetSharedInstance();
     HttpConnctionManager::resetForTesting();
     RegisterModel::resetForTesting();
+    UnansweredRegistrations::resetForTesting();
     SkolvaProviceHelper::shareHelper().resetForTesting();
     Config::shared().reload();
     UiFixture::TearDown();

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -324,7 +326,7 @@ TEST_F(LoginScreenTest, FirstLaunchShowsThePagesAndDoesNotLogInByItself) {
     EXPECT_EQ(os::UserDefaults::standard()->stringForKey("IS_FIRST_LAUNCH"), "NOT_FIRST_LAUNCH");
 }
 
-TEST_F(LoginScreenTest, TheLastPagesStartButtonOpensALoginScreenThatSkipsTheIntroduction) {
+TEST_F(LoginScreenTest, TheLastPagesStartButtonReturnsToTheLoginScreenUnderThePages) {
     auto first = launch();
     auto pages = std::dynamic_pointer_cast<NewFeatureViewController>(navigation->topViewController());
     ASSERT_TRUE(pages);
@@ -338,13 +340,14 @@ TEST_F(LoginScreenTest, TheLastPagesStartButtonOpensALoginScreenThatSkipsTheIntr
     EXPECT_TRUE(finger.finder().reachable(start)) << "the page dots cover it";
     ASSERT_TRUE(finger.tap(start));
 
-    auto next = std::dynamic_pointer_cast<LoginNewController>(navigation->topViewController());
-    ASSERT_TRUE(next);
-    EXPECT_NE(next, first);
+    EXPECT_EQ(navigation->viewControllers(), std::vector<std::shared_ptr<ui::ViewController>>{first})
+        << "no second login screen over the first";
     EXPECT_EQ(os::UserDefaults::standard()->stringForKey("IS_FIRST_LAUNCH"), "NOT_FIRST_LAUNCH");
-    next->view();
-    EXPECT_TRUE(next->launchImageView()) << "a later screen shows the splash, not the pages";
-    EXPECT_EQ(navigation->topViewController(), next);
+
+    // A later launch skips the introduction: its login screen shows the splash.
+    const auto later = launch();
+    EXPECT_TRUE(later->launchImageView());
+    EXPECT_EQ(navigation->topViewController(), later);
 }
 
 TEST_F(LoginScreenTest, SplashWaitsForTheLoginAndTheThreeSeconds) {
@@ -662,6 +665,19 @@ TEST_F(LoginSavedAccountsTest, APickForAnotherAccountLeavesTheVerifiedState) {
     EXPECT_FALSE(screen->isAccountVerified());
     EXPECT_EQ(screen->confrimButton()->currentTitle(), "下一步");
     EXPECT_EQ(screen->passwordView()->text(), olderDigest);
+}
+
+// Whoever saved an account while the login screen lay under other screens, it offers it when it shows again.
+TEST_F(LoginSavedAccountsTest, TheDropDownOffersAnAccountSavedWhileTheScreenWasCovered) {
+    auto screen = launchPastSplash();
+    ASSERT_TRUE(screen->accountView()->rightButton()->isHidden()) << "nothing saved yet";
+    navigation->pushViewController(ui::make<ui::ViewController>(), false);
+    saveAccounts({{"13800000001", olderDigest}});
+    navigation->popViewController(false);
+    ASSERT_FALSE(screen->accountView()->rightButton()->isHidden());
+    const auto list = openList(screen);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->m_arrData().size(), 1u);
 }
 
 TEST_F(LoginSavedAccountsTest, DeletingTheLastAccountKeepsTheListOpenAndClosingItHidesTheDropDown) {

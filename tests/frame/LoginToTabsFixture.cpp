@@ -9,6 +9,7 @@
 #include "account/LoginTextView.h"
 #include "account/RegisterModel.h"
 #include "account/RegisterNewController.h"
+#include "account/UnansweredRegistrations.h"
 #include "foundation/LoginUserUtil.h"
 #include "frame/SideslipViewController.h"
 #include "frame/XTNavigationController.h"
@@ -26,10 +27,12 @@ namespace lumesca::test {
 void LoginToTabsFixture::SetUp() {
     MainTabBarFixture::SetUp();
     RegisterModel::resetForTesting();
+    UnansweredRegistrations::resetForTesting();
 }
 
 void LoginToTabsFixture::TearDown() {
     RegisterModel::resetForTesting();
+    UnansweredRegistrations::resetForTesting();
     MainTabBarFixture::TearDown();
 }
 
@@ -59,15 +62,25 @@ void LoginToTabsFixture::answerLogin(const LoginRole& role, const std::string& t
     answerOnGateway("getNewNotice", {{"result", "1"}, {"list", nlohmann::json::array()}});
 }
 
-void LoginToTabsFixture::showTheLoginScreen() {
+void LoginToTabsFixture::makeTheLoginScreen() {
     std::filesystem::remove(LoginUserUtil::getPathOfSaveUserPlist());
-    os::UserDefaults::standard()->setObject("IS_FIRST_LAUNCH", "NOT_FIRST_LAUNCH");
     loginScreen = ui::ClassRegistry::shared().create<LoginNewController>("LoginNewController");
     EXPECT_TRUE(loginScreen);
     root = ui::make<XTNavigationController>(loginScreen);
     driver.setRoot(root);
     loginScreen->view();
+}
+
+void LoginToTabsFixture::showTheLoginScreen() {
+    os::UserDefaults::standard()->setObject("IS_FIRST_LAUNCH", "NOT_FIRST_LAUNCH");
+    makeTheLoginScreen();
     advance(LaunchImageView::kMinimumDisplaySeconds);
+}
+
+void LoginToTabsFixture::showTheFirstLaunch() {
+    os::UserDefaults::standard()->removeObjectForKey("IS_FIRST_LAUNCH");
+    makeTheLoginScreen();
+    runPending();
 }
 
 std::shared_ptr<SideslipViewController> LoginToTabsFixture::logIn() {

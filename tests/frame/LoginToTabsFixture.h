@@ -38,6 +38,8 @@ class LoginToTabsFixture : public MainTabBarFixture {
 
     // Makes the login screen the root of the window's stack, as a launch with no saved login does.
     void showTheLoginScreen();
+    // The very first launch on a fresh phone: the login screen at the root, its first-launch pages over it.
+    void showTheFirstLaunch();
     // A launch with no saved login, so that the account is typed afresh.
     std::shared_ptr<SideslipViewController> logIn();
     // Types the account over whatever the row holds, then the password, on the login screen showing now.
@@ -67,6 +69,10 @@ class LoginToTabsFixture : public MainTabBarFixture {
 
     std::shared_ptr<LoginNewController> loginScreen;
     std::shared_ptr<XTNavigationController> root;
+
+  private:
+    // The login screen the launch makes, as the root of the window's stack, with no saved login.
+    void makeTheLoginScreen();
 };
 
 }  // namespace lumesca::test

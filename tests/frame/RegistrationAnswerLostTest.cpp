@@ -8,6 +8,7 @@
 #include "account/LoginNewController.h"
 #include "account/LoginTextView.h"
 #include "account/RegisterNewController.h"
+#include "foundation/AccountScope.h"
 #include "foundation/SkolvaEncrypt.h"
 #include "frame/SideslipViewController.h"
 #include "frame/XTNavigationController.h"
@@ -51,36 +52,58 @@ class RegistrationAnswerLostTest : public LoginToTabsFixture {
     }
 };
 
+// The repeat is asked on the form that lost the answer, or on a new one after she went back: either way the
+// refusal leads to the login screen, which logs the number in with the password the server took, the first.
 TEST_F(RegistrationAnswerLostTest, TheRepeatRefusedAsRegisteredLeadsToTheLoginScreenWhichLogsTheNumberIn) {
-    loseTheFirstAnswer();
-    showTheLoginScreen();
-    const auto form = openRegistration();
-    ASSERT_TRUE(form);
-    ASSERT_NO_FATAL_FAILURE(submitAndWait(*form, kLostAnswerNumber, "网络异常"));
-    EXPECT_EQ(root->topViewController(), form) << "a lost answer says nothing yet";
-    advance(2.0);
+    struct Case {
+        const char* name;
+        bool onANewForm;
+        const char* repeatedPassword;
+    };
+    const Case cases[] = {
+        {"the same form", false, kLostAnswerPassword},
+        {"a new form, another password typed", true, "another78"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        loseTheFirstAnswer();
+        showTheLoginScreen();
+        auto form = openRegistration();
+        ASSERT_TRUE(form);
+        ASSERT_NO_FATAL_FAILURE(submitAndWait(*form, kLostAnswerNumber, "网络异常"));
+        EXPECT_EQ(root->topViewController(), form) << "a lost answer says nothing yet";
+        advance(2.0);
+        if (test.onANewForm) {
+            ASSERT_TRUE(scriptedBack());
+            ASSERT_EQ(root->topViewController(), loginScreen);
+            form = openRegistration();
+            ASSERT_TRUE(form);
+        }
 
-    const auto verifications = gatewayCalls("verifyAccount");
-    submitRegistration(*form, kLostAnswerNumber, kLostAnswerPassword);
-    ASSERT_TRUE(waitUntil([&] { return root->topViewController() == loginScreen; }));
-    // Why she is here, long enough to read.
-    EXPECT_TRUE(driver.findByText(kAlreadyRegisteredText)) << driver.dump();
-    advance(1.5);
-    EXPECT_TRUE(driver.findByText(kAlreadyRegisteredText)) << driver.dump();
+        const auto verifications = gatewayCalls("verifyAccount");
+        submitRegistration(*form, kLostAnswerNumber, test.repeatedPassword);
+        ASSERT_TRUE(waitUntil([&] { return root->topViewController() == loginScreen; })) << driver.dump();
+        // Why she is here, long enough to read.
+        EXPECT_TRUE(driver.findByText(kAlreadyRegisteredText)) << driver.dump();
+        advance(1.5);
+        EXPECT_TRUE(driver.findByText(kAlreadyRegisteredText)) << driver.dump();
 
-    ASSERT_TRUE(waitOnTheClock([&] { return loginScreen->isAccountVerified(); }));
-    EXPECT_EQ(root->topViewController(), loginScreen);
-    EXPECT_EQ(gatewayCalls("verifyAccount"), verifications + 1);
-    EXPECT_EQ(servers.gateway.lastCall("verifyAccount")->field("account"), kLostAnswerNumber);
-    EXPECT_EQ(loginScreen->accountView()->text(), kLostAnswerNumber);
-    EXPECT_EQ(loginScreen->passwordView()->text(), kLostAnswerPassword);
+        ASSERT_TRUE(waitOnTheClock([&] { return loginScreen->isAccountVerified(); }));
+        EXPECT_EQ(root->topViewController(), loginScreen);
+        EXPECT_EQ(gatewayCalls("verifyAccount"), verifications + 1);
+        EXPECT_EQ(servers.gateway.lastCall("verifyAccount")->field("account"), kLostAnswerNumber);
+        EXPECT_EQ(loginScreen->accountView()->text(), kLostAnswerNumber);
+        EXPECT_EQ(loginScreen->passwordView()->text(), kLostAnswerPassword);
 
-    advance(1.0);
-    ASSERT_TRUE(driver.tap(loginScreen->confrimButton())) << driver.dump();
-    ASSERT_TRUE(waitOnTheClock([&] { return container() != nullptr; }));
-    const auto login = servers.gateway.lastCall("loginNew");
-    EXPECT_EQ(login->field("account"), kLostAnswerNumber);
-    EXPECT_EQ(login->field("password"), SkolvaEncrypt::Skolvamd5(kLostAnswerPassword));
+        advance(1.0);
+        ASSERT_TRUE(driver.tap(loginScreen->confrimButton())) << driver.dump();
+        ASSERT_TRUE(waitOnTheClock([&] { return container() != nullptr; }));
+        const auto login = servers.gateway.lastCall("loginNew");
+        EXPECT_EQ(login->field("account"), kLostAnswerNumber);
+        EXPECT_EQ(login->field("password"), SkolvaEncrypt::Skolvamd5(kLostAnswerPassword));
+        AccountScope::leaveToLogin(AccountScope::Road::AccountSwitch);
+        advance(2.0);
+    }
 }
 
 // The refusal keeps its meaning wherever this phone did not just ask for that number: a tip on the form.
