@@ -100,12 +100,17 @@ void PagedListsTest::SetUp() {
     if (paged.switchToOther) {
         pages.fill(paged.otherKey, serverRows(paged.otherKey));
     }
-    paged.server(*this).onCommand(paged.command, [this, paged](const ServerCall& call) {
-        return pages.answer(
-            paged.keyOf(call), paged.startOf ? paged.startOf(call, paged.pageSize) : std::nullopt,
-            paged.afterIdOf ? paged.afterIdOf(call) : std::string(), paged.pageSize, paged.reply,
-            paged.plainReplies);
-    });
+    for (const auto& command : {paged.command, paged.otherCommand}) {
+        if (command.empty()) {
+            continue;
+        }
+        paged.server(*this).onCommand(command, [this, paged](const ServerCall& call) {
+            return pages.answer(
+                paged.keyOf(call), paged.startOf ? paged.startOf(call, paged.pageSize) : std::nullopt,
+                paged.afterIdOf ? paged.afterIdOf(call) : std::string(), paged.pageSize, paged.reply,
+                paged.plainReplies);
+        });
+    }
     if (paged.prepare) {
         paged.prepare(*this);
     }
