@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -5,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "PagedListsTable.h"
+#include "circles/CircleSearchField.h"
 #include "circles/CircleSecondViewController.h"
+#include "circles/MyPostSearchViewController.h"
 #include "circles/MyPostViewController.h"
 #include "platform/ui/Button.h"
 
@@ -27,15 +30,28 @@ json circleRows(const std::vector<std::string>& ids) {
     return json{{"result", "1"}, {"data", rows}};
 }
 
-// One circle's post list, switched by `keyField` of its pages (a label, an order).
-PagedListCase circlePosts(std::string name, const char* keyField) {
+// A circle list of the teacher's: its pages come by `command` from the gateway, numbered from 1, keyed by
+// `keyOf`.
+PagedListCase circleCase(std::string name, std::string command,
+                         std::function<std::string(const ServerCall&)> keyOf) {
     PagedListCase c;
     c.name = std::move(name);
     c.server = [](PagedListsTest& t) -> LoopbackApiServer& { return t.servers.gateway; };
-    c.command = "getCards";
-    c.keyOf = [keyField](const ServerCall& call) { return call.field(keyField).value_or("?"); };
+    c.command = std::move(command);
+    c.keyOf = std::move(keyOf);
     c.startOf = numberedPage;
     c.reply = circleRows;
+    c.prepare = [](PagedListsTest& t) { t.logInTeacher(); };
+    return c;
+}
+
+std::function<std::string(const ServerCall&)> keyIn(const char* field) {
+    return [field](const ServerCall& call) { return call.field(field).value_or("?"); };
+}
+
+// One circle's post list, switched by `keyField` of its pages (a label, an order).
+PagedListCase circlePosts(std::string name, const char* keyField) {
+    auto c = circleCase(std::move(name), "getCards", keyIn(keyField));
     c.prepare = [](PagedListsTest& t) {
         t.logInTeacher();
         t.servers.gateway.onCommand("getLabels", [](const ServerCall&) {
@@ -87,15 +103,8 @@ PagedListCase circleOrder() {
 
 // My posts, switched to my replies: each tab's pages come by a command of its own.
 PagedListCase myPostTabs() {
-    PagedListCase c;
-    c.name = "MyPostTabs";
-    c.server = [](PagedListsTest& t) -> LoopbackApiServer& { return t.servers.gateway; };
-    c.command = "getMyCards";
+    auto c = circleCase("MyPostTabs", "getMyCards", [](const ServerCall& call) { return call.command; });
     c.otherCommand = "getMyReplyCards";
-    c.keyOf = [](const ServerCall& call) { return call.command; };
-    c.startOf = numberedPage;
-    c.reply = circleRows;
-    c.prepare = [](PagedListsTest& t) { t.logInTeacher(); };
     c.open = [](PagedListsTest& t) {
         auto list = ui::make<MyPostViewController>();
         list->topicID = "7";
@@ -124,7 +133,38 @@ PagedListCase myPostTabs() {
     return c;
 }
 
-INSTANTIATE_TEST_SUITE_P(Circles, PagedListsTest, ::testing::Values(circleLabels(), circleOrder(), myPostTabs()),
+void searchMyPosts(MyPostSearchViewController& search, const std::string& text) {
+    search.searchField()->setText(text);
+    search.searchButtonClicked();
+}
+
+// A search in my own posts, switched to another keyword.
+PagedListCase myPostSearch() {
+    auto c = circleCase("MyPostSearch", "getMyCards", keyIn("search"));
+    c.open = [](PagedListsTest& t) {
+        auto search = ui::make<MyPostSearchViewController>();
+        search->type = "1";
+        t.showOverRoot(search);
+        searchMyPosts(*search, "帖");
+        return std::static_pointer_cast<Screen>(search);
+    };
+    c.ids = [](Screen& screen) {
+        std::vector<std::string> ids;
+        for (const auto& post : dynamic_cast<MyPostSearchViewController&>(screen).myPostArray()) {
+            ids.push_back(post->cardID);
+        }
+        return ids;
+    };
+    c.firstKey = "帖";
+    c.otherKey = "子";
+    c.switchToOther = [](PagedListsTest&, Screen& screen) {
+        searchMyPosts(dynamic_cast<MyPostSearchViewController&>(screen), "子");
+    };
+    return c;
+}
+
+INSTANTIATE_TEST_SUITE_P(Circles, PagedListsTest,
+                         ::testing::Values(circleLabels(), circleOrder(), myPostTabs(), myPostSearch()),
                          PagedListsTest::nameOf);
 
 }  // namespace

@@ -151,6 +151,29 @@ std::shared_ptr<PagedListCase::Screen> PagedListsTest::openWithFirstPage() {
     return screen;
 }
 
+std::shared_ptr<PagedListCase::Screen> PagedListsTest::switchedFromItsFoot(bool firstPageFails) {
+    const auto& paged = GetParam();
+    auto screen = openWithFirstPage();
+    if (!screen) {
+        return nullptr;
+    }
+    auto asked = pages.keysAsked().size();
+    pullUp(*screen);
+    EXPECT_TRUE(waitForPages(*screen, asked, 1)) << stateOf(*screen);
+    EXPECT_EQ(paged.ids(*screen).size(), 2 * paged.pageSize);
+    auto& table = *screen->tableView();
+    table.setContentOffset({0, table.maximumContentOffset().y});
+    EXPECT_GT(table.contentOffset().y, -table.contentInset().top) << "scrolled down what the person leaves";
+
+    pages.fail(paged.otherKey, firstPageFails);
+    asked = pages.keysAsked().size();
+    paged.switchToOther(*this, *screen);
+    EXPECT_TRUE(waitForPages(*screen, asked, 1)) << stateOf(*screen);
+    driver->runPending();
+    EXPECT_EQ(pages.keysAsked().back(), paged.otherKey);
+    return screen;
+}
+
 bool PagedListsTest::atRest(PagedListCase::Screen& screen) {
     const auto& header = screen.tableView()->_header();
     const auto& footer = screen.tableView()->_footer();

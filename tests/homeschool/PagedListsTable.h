@@ -130,6 +130,9 @@ class PagedListsTest : public HomeSchoolListFixture, public ::testing::WithParam
 
     // The list open on its first key with its first page shown.
     std::shared_ptr<PagedListCase::Screen> openWithFirstPage();
+    // The list open on its first key with two pages shown and scrolled down to its foot, then switched to the
+    // other key, whose first page has been answered (a failure when `firstPageFails`).
+    std::shared_ptr<PagedListCase::Screen> switchedFromItsFoot(bool firstPageFails);
     static bool atRest(PagedListCase::Screen& screen);
     static void pullUp(PagedListCase::Screen& screen);
     static void pullDown(PagedListCase::Screen& screen);

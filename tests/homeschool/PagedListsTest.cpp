@@ -302,29 +302,16 @@ TEST_P(PagedListsTest, ASwitchWhoseFirstPageFailsThenAPullUpShowsOnlyTheNewKey) 
     if (!paged.switchToOther) {
         GTEST_SKIP() << "nothing to switch on this list";
     }
-    auto screen = openWithFirstPage();
+    auto screen = switchedFromItsFoot(true);
     ASSERT_TRUE(screen);
-    auto asked = pages.keysAsked().size();
-    pullUp(*screen);
-    ASSERT_TRUE(waitForPages(*screen, asked, 1)) << stateOf(*screen);
-    ASSERT_EQ(paged.ids(*screen).size(), 2 * paged.pageSize);
     auto& table = *screen->tableView();
-    table.setContentOffset({0, table.maximumContentOffset().y / 2});
-    ASSERT_GT(table.contentOffset().y, 0) << "scrolled down what the person leaves";
-
-    pages.fail(paged.otherKey, true);
-    asked = pages.keysAsked().size();
-    paged.switchToOther(*this, *screen);
-    ASSERT_TRUE(waitForPages(*screen, asked, 1)) << stateOf(*screen);
-    driver->runPending();
-    EXPECT_EQ(pages.keysAsked().back(), paged.otherKey);
     EXPECT_TRUE(paged.ids(*screen).empty()) << "none of the rows of what the person left";
     EXPECT_LE(table.contentOffset().y, 0) << "the switched list shows its top";
 
     pages.fail(paged.otherKey, false);
     const auto other = serverRows(paged.otherKey);
     for (std::size_t shownPages = 1; shownPages <= 2; ++shownPages) {
-        asked = pages.keysAsked().size();
+        const auto asked = pages.keysAsked().size();
         pullUp(*screen);
         ASSERT_TRUE(waitForPages(*screen, asked, 1)) << stateOf(*screen);
         driver->runPending();
@@ -345,27 +332,16 @@ TEST_P(PagedListsTest, ASwitchedListShowsItsFirstPageFromItsTop) {
     if (!paged.switchToOther) {
         GTEST_SKIP() << "nothing to switch on this list";
     }
-    auto screen = openWithFirstPage();
+    auto screen = switchedFromItsFoot(false);
     ASSERT_TRUE(screen);
-    auto asked = pages.keysAsked().size();
-    pullUp(*screen);
-    ASSERT_TRUE(waitForPages(*screen, asked, 1)) << stateOf(*screen);
     auto& table = *screen->tableView();
-    const double top = -table.contentInset().top;
-    table.setContentOffset({0, table.maximumContentOffset().y});
-    ASSERT_GT(table.contentOffset().y, top) << "scrolled down what the person leaves";
-
-    asked = pages.keysAsked().size();
-    paged.switchToOther(*this, *screen);
-    ASSERT_TRUE(waitForPages(*screen, asked, 1)) << stateOf(*screen);
     const auto other = serverRows(paged.otherKey);
     ASSERT_TRUE(waitUntil([&] {
         return paged.ids(*screen) ==
                std::vector<std::string>(other.begin(), other.begin() + static_cast<std::ptrdiff_t>(paged.pageSize));
     })) << "the new key's first page shows";
     driver->runPending();
-    EXPECT_EQ(pages.keysAsked().back(), paged.otherKey);
-    EXPECT_LE(table.contentOffset().y, top) << "the switched list shows its top";
+    EXPECT_LE(table.contentOffset().y, -table.contentInset().top) << "the switched list shows its top";
 }
 
 // Something arriving on top of the server's list moves every row down one: the next page then begins with
