@@ -32,7 +32,7 @@ namespace lumesca {
 //   page asked again (a removal moved the next page back) repeats rows shown, and a row before them on the
 //   server arrived on top since the list was paged; it belongs to a pull-down, on top, never to the foot.
 // - A pull-up never ends with nothing added while the list is not at its end: when the next page that landed
-//   added no row (it only repeated rows shown, or rows removed since) and was full, the list wants the page
+//   held rows but added none (it only repeated rows shown, or rows removed since), the list wants the page
 //   that follows it (`wantsFollowingPage`), and an owner that is a `PagedListOwner` is asked for it at once,
 //   by the page's own binding, until a page adds something or the list reaches its end. A server whose
 //   pages only ever repeat is asked, in one pull-up, no more such pages than the rows shown can span.
