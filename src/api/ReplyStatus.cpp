@@ -25,6 +25,13 @@ bool isReplySuccess(const nlohmann::json& reply) {
     return replyFieldReads(reply, "result", "1") || replyFieldReads(reply, "ret", "0");
 }
 
+bool isReplyRefused(const nlohmann::json& reply) {
+    if (!reply.is_object()) {
+        return true;
+    }
+    return (reply.contains("result") || reply.contains("ret")) && !isReplySuccess(reply);
+}
+
 std::string replyRefusalText(const nlohmann::json& reply, std::string_view key) {
     std::string text = stringForKey(reply, key);
     return text.empty() ? std::string(kRefusalWithoutText) : text;

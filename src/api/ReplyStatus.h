@@ -8,8 +8,14 @@
 
 namespace lumesca {
 
-// Whether a gateway reply reports success: "result" reads "1" or "ret" reads "0", as text or number.
+// Whether a gateway reply reports success: "result" reads "1" or "ret" reads "0", as text or number. Only for
+// a command whose replies carry such a code.
 bool isReplySuccess(const nlohmann::json& reply);
+
+// Whether a reply says the server refused: it carries "result" or "ret" and neither reads as success, or it is
+// no object at all. For a command whose server answers what it did without a code, a reply that carries none
+// was taken; only one that says otherwise was not.
+bool isReplyRefused(const nlohmann::json& reply);
 
 // What a person reads when a request was refused: the server's own text under `key` ("msg", or "desc" where
 // a command writes its reason there), else "请求失败". A reply may carry no text at all (an upload answered

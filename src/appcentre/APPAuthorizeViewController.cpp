@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "api/HttpConnctionManager.h"
-#include "api/ReplyStatus.h"
 #include "appcentre/AppButton.h"
 #include "appcentre/AppCentreLabel.h"
 #include "appcentre/AppCentreNotifications.h"
@@ -268,11 +267,10 @@ void APPAuthorizeViewController::sendOrder() {
             appId, kOrderType, model ? model->serviceId.value_or("") : std::string(), codeTextField_->text(),
             [press = *press, weak](const nlohmann::json& reply) {
                 press.end();
-                // Only an accepted order is announced, whether or not this page still shows: the lists and
-                // the detail page show the new grant. A refusal reaches the user as the server's own words.
-                if (isReplySuccess(reply)) {
-                    AppCentreNotifications::postAddOrder();
-                }
+                // Every reply is announced, whether or not this page still shows, and whatever code it carries
+                // or lacks: the lists and the detail page ask again and show the grant as the server holds it.
+                // A refusal reaches the user as the server's own words.
+                AppCentreNotifications::postAddOrder();
                 if (const auto page = weak.lock()) {
                     page->handleReply(reply);
                 }

@@ -9,7 +9,6 @@
 #include "circles/MyPostModel.h"
 #include "circles/TopCircleModel.h"
 #include "foundation/PagedList.h"
-#include "platform/ui/TableView.h"
 
 namespace lumesca {
 
@@ -32,15 +31,5 @@ class CirclePageList : public PagedList<Item> {
 
     CirclePageList() : PagedList<Item>(kPageSize, [](const Item& item) { return circleRowId(item); }) {}
 };
-
-// What shows in `table` changed (a tab, a label, an order, a keyword): the rows gathered so far go at once,
-// with every request on its way, and `table` shows the lists empty, so that rows of one filter never stand
-// under another, even when page 1 of the new one is refused or fails; the next load-more then asks for
-// page 1. The caller asks for the new page 1.
-template <class... Lists>
-void startListsOver(ui::TableView& table, Lists&... lists) {
-    (lists.startOver(), ...);
-    table.reloadData();
-}
 
 }  // namespace lumesca

@@ -139,7 +139,7 @@ void CircleSecondViewController::tipButtonClicked(ui::Button& sender) {
     }
     const auto& name = titles_[static_cast<std::size_t>(scrollIndex_)];
     selecteName_ = name == kAllLabels ? std::string{} : name;
-    startListsOver(*tableView(), posts_);
+    showSwitchedList(posts_);
     requestData(true);
 }
 
@@ -194,7 +194,7 @@ void CircleSecondViewController::createMoreView() {
 void CircleSecondViewController::moreButtonClicked(ui::Button& sender) {
     const int option = sender.tag() - kFirstOptionTag;
     orderState_ = option == 0 ? "1" : "2";
-    startListsOver(*tableView(), posts_);
+    showSwitchedList(posts_);
     requestData(true);
     closeMoreView();
 }

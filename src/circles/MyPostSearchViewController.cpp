@@ -54,7 +54,7 @@ void MyPostSearchViewController::init() {
 
 void MyPostSearchViewController::searchButtonClicked() {
     searchField_->resignFirstResponder();
-    startListsOver(*tableView(), myPostArray_, myReplyArray_);
+    showSwitchedList(myPostArray_, myReplyArray_);
     tipLabel_->setText(" ");
     searchText_ = searchField_->text();
     if (!searchText_.empty()) {

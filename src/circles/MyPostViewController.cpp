@@ -102,9 +102,9 @@ void MyPostViewController::TopButtonClicked(ui::Button& sender) {
     index_ = sender.tag() == kPostsTag ? 0 : 1;
     // The tab left behind starts again when it comes back; its replies on their way are dropped.
     if (index_ == 0) {
-        startListsOver(*tableView(), myReplyArray_);
+        showSwitchedList(myReplyArray_);
     } else {
-        startListsOver(*tableView(), myPostArray_);
+        showSwitchedList(myPostArray_);
     }
     requestData(true);
 }

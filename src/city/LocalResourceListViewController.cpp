@@ -408,6 +408,7 @@ void LocalResourceListViewController::RefreshViewWithSubjectID_andGradeID(const 
     subjectIDArray_.clear();
     subjects_.clear();
     reloadDeals();
+    showSwitchedList();
     requestResourceWithGradeID(gradeID_);
     needRefresh_ = false;
 }

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "api/HttpConnctionManager.h"
-#include "api/ReplyStatus.h"
 #include "contacts/ClassContactStore.h"
 #include "contacts/ContactCall.h"
 #include "contacts/ContactDetailOpening.h"
@@ -106,12 +105,8 @@ void ContactSearchViewController::searchClicked() {
 }
 
 void ContactSearchViewController::showResults(const nlohmann::json& reply) {
-    // Only a good reply says that nothing matches; a refusal says what the server answered instead.
-    if (!isReplySuccess(reply)) {
-        tipLabel_->setText(replyRefusalText(reply));
-        tableView()->reloadData();
-        return;
-    }
+    // The search's reply is read whole, whatever code it carries or lacks: its "list" is the rows, and a
+    // reply that lists no one, a refusal among them, says that nothing matches.
     const auto list = reply.find("list");
     if (reply.is_object() && list != reply.end() && list->is_array()) {
         for (const auto& element : *list) {

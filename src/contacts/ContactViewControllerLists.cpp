@@ -129,6 +129,8 @@ void ContactViewController::classBtnClicked(ui::Control& sender) {
     }
     storeSelectedClass(*group);
     showMembersMatchingSearch(*group);
+    // Another class's people: the list opens at its top, not where the class left was scrolled to.
+    showSwitchedList();
 }
 
 void ContactViewController::textDidChange(ui::SearchBar&, const std::string& text) {

@@ -51,7 +51,8 @@ bool PublicPhoneChange::send(std::shared_ptr<ADTIMContacter> member, const std::
     };
     HttpConnctionManager::sharedInstance().publicTelWithClassID_Type_successBlock_failedBlock(
         classId, open ? "1" : "0",
-        [finish](const nlohmann::json& reply) { finish(isReplySuccess(reply), stringForKey(reply, "desc")); },
+        // The server answers the change without a code: only a reply that says it refused leaves it untaken.
+        [finish](const nlohmann::json& reply) { finish(!isReplyRefused(reply), stringForKey(reply, "desc")); },
         [finish](const ApiOperationPtr&, const ApiError&) { finish(false, std::string()); });
     return true;
 }

@@ -7,11 +7,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "foundation/LatestRequest.h"
+#include "foundation/PagedListOwner.h"
 
 namespace lumesca {
 
@@ -29,7 +31,11 @@ namespace lumesca {
 // - A next page adds only rows that follow, in the server's order, the last row of it the list shows: a
 //   page asked again (a removal moved the next page back) repeats rows shown, and a row before them on the
 //   server arrived on top since the list was paged; it belongs to a pull-down, on top, never to the foot.
-//   Such a pull-up may add nothing; the next one asks the page after it.
+// - A pull-up never ends with nothing added while the list is not at its end: when the next page that landed
+//   held rows but added none (it only repeated rows shown, or rows removed since), the list wants the page
+//   that follows it (`wantsFollowingPage`), and an owner that is a `PagedListOwner` is asked for it at once,
+//   by the page's own binding, until a page adds something or the list reaches its end. A server whose
+//   pages only ever repeat is asked, in one pull-up, no more such pages than the rows shown can span.
 // - A removal makes a next page on its way stale (it was asked where the rows ended before): its reply is
 //   dropped and the next pull-up asks again. A first page on its way leaves out what was removed since it
 //   was asked, and keeps on top what arrived since, so nothing removed comes back and nothing that arrived
@@ -43,9 +49,10 @@ namespace lumesca {
 // Main thread only.
 template <class Row, class Key = std::string>
 class PagedList {
-    // What makes a next page on its way stale besides a newer request.
+    // What makes a next page on its way stale besides a newer request, and what its landing left wanting.
     struct Marks {
         std::uint64_t removals = 0;
+        bool followingWanted = false;
     };
 
   public:
@@ -80,16 +87,22 @@ class PagedList {
         // `handler(owner, args...)` wrapped to run only while `owner` lives and this page is current. A
         // reply that comes too late runs `whenDropped(owner)` instead, for what the screen showed while it
         // was out (a waiting view, the indicators); it changes no row. Either way a first page is no longer
-        // out once the wrapper is called. Bind each of the request's callbacks this way.
+        // out once the wrapper is called. Bind each of the request's callbacks this way: an owner that is a
+        // `PagedListOwner` is then asked for the following page when this one, landed, added nothing.
         template <typename Owner, typename Handler, typename Dropped>
         auto bind(std::weak_ptr<Owner> owner, Handler handler, Dropped whenDropped) const {
             return ticket_.bindEveryReply(
                 std::move(owner), [page = *this, handler = std::move(handler),
                                    whenDropped = std::move(whenDropped)](Owner& held, auto&&... args) {
-                    if (page.isCurrent()) {
-                        handler(held, std::forward<decltype(args)>(args)...);
-                    } else {
+                    if (!page.isCurrent()) {
                         whenDropped(held);
+                        return;
+                    }
+                    handler(held, std::forward<decltype(args)>(args)...);
+                    if constexpr (std::is_base_of_v<PagedListOwner, Owner>) {
+                        if (page.wantsFollowingPage()) {
+                            static_cast<PagedListOwner&>(held).askFollowingPage();
+                        }
                     }
                 });
         }
@@ -104,6 +117,12 @@ class PagedList {
 
       private:
         friend class PagedList;
+        // Whether this page, the list's latest request, landed and left the list wanting the following page.
+        bool wantsFollowingPage() const {
+            const auto marks = marks_.lock();
+            return !first_ && ticket_.isLatest() && marks && marks->followingWanted;
+        }
+
         Page(LatestRequest::Ticket ticket, std::weak_ptr<const Marks> marks, std::uint64_t removalsAtAsk,
              bool first, int number, Key key, std::string afterId)
             : ticket_(std::move(ticket)),
@@ -140,6 +159,9 @@ class PagedList {
     int nextPageNumber() const { return static_cast<int>(nextStart_ / pageSize_) + 1; }
     // Whether a page of the key shown has landed since the list started over.
     bool hasLanded() const { return landed_; }
+    // Whether the next page that landed last added no row though the list is not at its end: the pull-up
+    // that asked it goes on to the page that follows.
+    bool wantsFollowingPage() const { return marks_->followingWanted; }
 
     // The person switched what the list shows: false (and nothing changes) when it already shows `key`.
     bool switchTo(Key key) {
@@ -158,6 +180,8 @@ class PagedList {
         nextStart_ = 0;
         landed_ = false;
         atEnd_ = false;
+        marks_->followingWanted = false;
+        fruitlessInARow_ = 0;
         removedSince_.clear();
         arrivedSince_.clear();
     }
@@ -172,6 +196,10 @@ class PagedList {
         auto ticket = first ? requests_.ask() : *requests_.askAfter(0);
         removedSince_.clear();
         arrivedSince_.clear();
+        if (!marks_->followingWanted) {
+            fruitlessInARow_ = 0;  // a person's pull-up, not the list going on past a page that added nothing
+        }
+        marks_->followingWanted = false;
         auto afterId = first || rows_.empty() ? std::string() : idOf_(rows_.back());
         return Page(std::move(ticket), marks_, marks_->removals, first, first ? 1 : nextPageNumber(), key_,
                     std::move(afterId));
@@ -189,6 +217,7 @@ class PagedList {
             return false;
         }
         const std::size_t returned = pageRows.size();
+        const std::size_t shownBefore = rows_.size();
         std::size_t leftOut = 0;
         if (page.isFirst()) {
             auto kept = std::move(rows_);
@@ -206,6 +235,7 @@ class PagedList {
         nextStart_ = pageEnd - std::min(leftOut, pageEnd);
         landed_ = true;
         atEnd_ = !followedBy && returned < pageSize_;
+        noteWhetherFruitless(page.isFirst(), returned, rows_.size() > shownBefore);
         removedSince_.clear();
         arrivedSince_.clear();
         return true;
@@ -241,6 +271,21 @@ class PagedList {
     }
 
   private:
+    // A next page that held rows and added none leaves the list wanting the page after it, unless the list is
+    // at its end or this pull-up met as many such pages as the rows shown can span (the pages they fill, and
+    // one more where they straddle): only those can repeat them, and a server that repeats past that is asked
+    // no further by this pull-up.
+    void noteWhetherFruitless(bool first, std::size_t returned, bool added) {
+        if (first || added || returned == 0) {
+            fruitlessInARow_ = 0;
+            marks_->followingWanted = false;
+            return;
+        }
+        ++fruitlessInARow_;
+        const std::size_t pagesShownSpan = (rows_.size() + pageSize_ - 1) / pageSize_ + 1;
+        marks_->followingWanted = !atEnd_ && fruitlessInARow_ < pagesShownSpan;
+    }
+
     // Adds the rows from `from` on that are not shown yet and not removed since the request; how many of the
     // whole page were left out as removed (each moved the server's list up by one).
     std::size_t append(std::vector<Row> pageRows, std::size_t from) {
@@ -299,6 +344,7 @@ class PagedList {
     std::size_t nextStart_ = 0;  // the server's index of the row after those the list holds
     bool landed_ = false;        // a page of the key has landed
     bool atEnd_ = false;
+    std::size_t fruitlessInARow_ = 0;  // next pages of this pull-up that added no row
     // Since the latest request was asked, in order.
     std::unordered_set<std::string> removedSince_;
     std::vector<std::string> arrivedSince_;

@@ -113,12 +113,21 @@ void SpeRefreshAndLoadViewController::reloadDeals() {
     tableView_->reloadData();
 }
 
-void SpeRefreshAndLoadViewController::showSwitchedList() {
+void SpeRefreshAndLoadViewController::showListFromTop() {
     if (!tableView_) {
         return;
     }
     tableView_->reloadData();
     tableView_->setContentOffset({0, -tableView_->contentInset().top});
+}
+
+void SpeRefreshAndLoadViewController::askFollowingPage() {
+    const auto footer = tableView_ ? tableView_->_footer() : nullptr;
+    if (footer && !footer->isRefreshing()) {
+        footer->beginRefreshing();  // asks the page through requestData(false), as a person's pull-up does
+    } else {
+        requestData(false);
+    }
 }
 
 void SpeRefreshAndLoadViewController::endRefreshing() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/PagedListOwner.h"
 #include "platform/sdk/RefreshBaseView.h"
 #include "platform/ui/TableView.h"
 #include "screens/BaseViewController.h"
@@ -34,7 +35,9 @@ class SpeCommonTableView;
 //     NoticeList() : SpeRefreshAndLoadViewController(
 //         initWithStyle_withIsNeedPullDown_withIsNeedPullUpLoadMore_withIsNeedBottobBar(
 //             ui::TableViewStyle::Plain, true, true, false)) {}
-class SpeRefreshAndLoadViewController : public BaseViewController, public sdk::RefreshViewDelegate {
+class SpeRefreshAndLoadViewController : public BaseViewController,
+                                        public sdk::RefreshViewDelegate,
+                                        public PagedListOwner {
   public:
     static constexpr double kRefreshTimeout = 30;
     static constexpr double kBottomBarHeight = 50;
@@ -77,9 +80,18 @@ class SpeRefreshAndLoadViewController : public BaseViewController, public sdk::R
     // Ends both controls' refreshing and reloads the table.
     void reloadDeals();
     void reloadDataAndStopIndicator() { reloadDeals(); }
-    // The list switched to another key (a filter, a search, a tab) and its rows went: the table reloads and
-    // shows its top, not the place the rows of what the person left were scrolled to.
-    void showSwitchedList();
+    // The list switched to another key (a label, an order, a tab, a class, a child, a filter, a search): every
+    // paged list given starts over (its rows go, with every page on its way), and the table reloads and shows
+    // its top, not the place the rows of what the person left were scrolled to. Every switch of a list goes
+    // through here; a list whose key changed through `PagedList::switchTo` has started over already.
+    template <class... Lists>
+    void showSwitchedList(Lists&... lists) {
+        (lists.startOver(), ...);
+        showListFromTop();
+    }
+    // A next page that landed added nothing though the list goes on: the pull-up asks the following page,
+    // its footer turning again.
+    void askFollowingPage() override;
     // Ends the header's refreshing.
     void endRefreshing();
     // A reload from the top (with the empty view taken away) when the sender is a plain pull-down
@@ -107,6 +119,7 @@ class SpeRefreshAndLoadViewController : public BaseViewController, public sdk::R
     std::optional<std::string> userName;
 
   private:
+    void showListFromTop();
     ui::Rect tableFrame() const;
     void scheduleRefreshTimeout();
     // Below the table's header view, down to the table's bottom, in the table's coordinates.

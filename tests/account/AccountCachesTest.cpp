@@ -96,22 +96,34 @@ TEST_F(AccountCachesTest, ClassListsReplaceTheCacheAndOtherValuesStillReachTheCo
     }
 }
 
+// A reply without a code is no success where a code is read, and no refusal where the server answers
+// without one.
 TEST(AccountReplyTest, SuccessRules) {
     struct Case {
         json reply;
         bool success;
         bool numericRetZero;
+        bool refused;
     };
     const Case cases[] = {
-        {{{"result", "1"}}, true, false}, {{{"result", 1}}, true, false},
-        {{{"ret", "0"}}, true, false},    {{{"ret", 0}}, true, true},
-        {{{"ret", 0.0}}, true, true},     {{{"result", "0"}, {"ret", -1}}, false, false},
-        {{{"ret", false}}, true, false},  {json(), false, false},
-        {json::array({1}), false, false}, {{{"msg", "ok"}}, false, false},
+        {{{"result", "1"}}, true, false, false},
+        {{{"result", 1}}, true, false, false},
+        {{{"ret", "0"}}, true, false, false},
+        {{{"ret", 0}}, true, true, false},
+        {{{"ret", 0.0}}, true, true, false},
+        {{{"result", "0"}, {"ret", -1}}, false, false, true},
+        {{{"result", "0"}, {"ret", "0"}}, true, false, false},
+        {{{"ret", "1"}}, false, false, true},
+        {{{"ret", false}}, true, false, false},
+        {json(), false, false, true},
+        {json::array({1}), false, false, true},
+        {{{"msg", "ok"}}, false, false, false},
+        {json::object(), false, false, false},
     };
-    for (const auto& [reply, success, numericRetZero] : cases) {
+    for (const auto& [reply, success, numericRetZero, refused] : cases) {
         EXPECT_EQ(isReplySuccess(reply), success) << reply.dump();
         EXPECT_EQ(isNumericRetZero(reply), numericRetZero) << reply.dump();
+        EXPECT_EQ(isReplyRefused(reply), refused) << reply.dump();
     }
 }
 

@@ -104,14 +104,28 @@ TEST_F(APPAuthorizeAndPayTest, AnEmptyCodeAsksForOneAndSendsNothing) {
     EXPECT_FALSE(driver->find<CommonAlertView>());
 }
 
-TEST_F(APPAuthorizeAndPayTest, ARefusedOrderIsNotAnnouncedButReportedAndThePageCloses) {
-    const auto page = openAuthorisation("123");
-    answer("companyAppGrantNew", {{"result", "0"}, {"msg", "推荐码无效"}});
-    ASSERT_TRUE(driver->tap(page->appauthorityButton()));
-    ASSERT_TRUE(driver->tapText("确定"));
-    ASSERT_TRUE(waitUntil([&] { return top() == opener; }));
-    EXPECT_EQ(addOrders, 0);
-    EXPECT_EQ(opener->tips, std::vector<std::string>{"推荐码无效"});
+// Whatever code a reply carries or lacks, the order is announced, so that every list asks the server what it
+// holds, and the server's words are reported.
+TEST_F(APPAuthorizeAndPayTest, EveryReplyToAnOrderIsAnnouncedAndReportedAndThePageCloses) {
+    const struct {
+        const char* name;
+        nlohmann::json reply;
+    } cases[] = {
+        {"refused", {{"result", "0"}, {"msg", "推荐码无效"}}},
+        {"answered without a code", {{"msg", "推荐码无效"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        addOrders = 0;
+        opener->tips.clear();
+        const auto page = openAuthorisation("123");
+        answer("companyAppGrantNew", c.reply);
+        ASSERT_TRUE(driver->tap(page->appauthorityButton()));
+        ASSERT_TRUE(driver->tapText("确定"));
+        ASSERT_TRUE(waitUntil([&] { return top() == opener; }));
+        EXPECT_EQ(addOrders, 1);
+        EXPECT_EQ(opener->tips, std::vector<std::string>{"推荐码无效"});
+    }
 }
 
 TEST_F(APPAuthorizeAndPayTest, AnOrderElsewhereClosesThePendingConfirmationAndSendsNothing) {

@@ -246,6 +246,7 @@ TEST_F(ContactDetailTest, TheSwitchFollowsTheServersAnswer) {
     int serial = 0;
     const Case cases[] = {
         {"accepted", [&] { answerOnGateway("isOpenPhone", {{"result", "1"}}); }, true, nullptr},
+        {"answered without a code", [&] { answerOnGateway("isOpenPhone", {{"msg", "设置成功"}}); }, true, nullptr},
         {"refused", [&] { answerOnGateway("isOpenPhone", {{"result", "0"}, {"desc", "无权操作"}}); }, false, "无权操作"},
         {"refused without a text", [&] { answerOnGateway("isOpenPhone", {{"ret", "1"}}); }, false, "状态改变失败"},
         {"failed", [&] {
@@ -267,7 +268,8 @@ TEST_F(ContactDetailTest, TheSwitchFollowsTheServersAnswer) {
         const std::string state = expected ? "已公开" : "未公开";
         ASSERT_TRUE(waitUntil([&] {
             return row->publicSwitch->isOn() == expected && row->publicLable->text() == state &&
-                   (c.tip ? driver.findByText(c.tip) != nullptr : detail->contacterArray[0]->m_isOpen_phone);
+                   (c.tip ? driver.findByText(c.tip) != nullptr
+                          : detail->contacterArray[0]->m_isOpen_phone == expected);
         }));
         EXPECT_EQ(telText(*row), expected ? "向本班家长公开手机号\n\n13912345678" : "向本班家长公开手机号\n\n139****5678");
         EXPECT_TRUE(row->publicSwitch->isUserInteractionEnabled());

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ContactsFixture.h"
@@ -153,6 +154,29 @@ TEST_F(ContactListsTest, ClassBarSwitchesClassesStoresTheKeysAndKeepsTheClassOve
     EXPECT_EQ(sectionsOf(*tab), "T:李老师|Z:张");
     EXPECT_TRUE(classButtonSelected(*tab, 2));
     EXPECT_FALSE(classButtonSelected(*tab, 0));
+}
+
+// Scrolled down one class's people, the teacher picks another class on the bar: its people show from the top
+// of the list, the search field first, not where the class left was scrolled to.
+TEST_F(ContactListsTest, AnotherClassPickedOnTheBarShowsItsPeopleFromTheTop) {
+    const auto classOf = [](int number, const char* name) {
+        Json members = Json::array({me()});
+        for (int n = 0; n < 30; ++n) {
+            members.push_back(member(std::to_string(number * 1000 + n), std::string(name) + std::to_string(n), "1"));
+        }
+        return classEntry(number, name, members);
+    };
+    storeClasses(Json::array({classOf(1, "一班"), classOf(2, "二班")}));
+    const auto tab = showTab();
+    auto& table = *tab->tableView();
+    const double top = -table.contentInset().top;
+    table.setContentOffset({0, table.maximumContentOffset().y});
+    ASSERT_GT(table.contentOffset().y, top) << "scrolled down the class the teacher leaves";
+
+    ASSERT_TRUE(driver.tap(tab->headBg()->viewWithTag(ContactViewController::kClassButtonTagBase + 1)));
+    runPending();
+    ASSERT_EQ(selected(ContactViewController::kSelectIdKey), "n2");
+    EXPECT_LE(table.contentOffset().y, top) << "the other class shows from its top";
 }
 
 TEST_F(ContactListsTest, AClassGoneFromTheServerMakesTheFirstClassCurrent) {

@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "ContactsFixture.h"
@@ -64,8 +67,7 @@ class ContactSearchTest : public ContactsFixture {
 };
 
 TEST_F(ContactSearchTest, AKeywordIsSentAsTypedAndTheRowsShowWhatTheServerListed) {
-    answerOnGateway("searchContacts", {{"result", 1},
-                                       {"list", Json::array({searchResult("2001", "王芳"),
+    answerOnGateway("searchContacts", {{"list", Json::array({searchResult("2001", "王芳"),
                                                              searchResult("2002", "赵强", {{"parents", "甲,乙,"}}),
                                                              searchResult("2003", "钱", {{"parents", "甲"}, {"short_dn", ""}}),
                                                              searchResult("2004", "孙", {{"parents", ""}})})}});
@@ -102,23 +104,42 @@ TEST_F(ContactSearchTest, WithThePlanClosedNoRowOffersACall) {
     EXPECT_TRUE(rowAt(*screen, 0)->callButton()->isHidden());
 }
 
-// Only a good reply with no one says that nothing matches; a refusal says what the server answered.
-TEST_F(ContactSearchTest, AnEmptyKeywordSendsNothingAndOnlyAGoodReplySaysNothingMatches) {
+// Every reply that reaches the screen is read whole, whatever code it carries or lacks: its "list" is the
+// rows, and a reply listing no one (an empty list, none at all, a refusal) says that nothing matches.
+TEST_F(ContactSearchTest, AnEmptyKeywordSendsNothingAndEveryReplyIsReadForItsList) {
     const auto screen = openSearch();
     search(*screen, "", 0);
     runPending();
     EXPECT_EQ(gatewayCalls("searchContacts"), 0u);
     EXPECT_EQ(screen->tipLabel()->text(), " ");
 
-    answerOnGateway("searchContacts", {{"result", 0}, {"msg", "查询失败"}});
-    search(*screen, "王", 1);
-    EXPECT_EQ(screen->tipLabel()->text(), "查询失败");
-    EXPECT_EQ(screen->tableView()->numberOfRows(0), 0);
-
-    answerOnGateway("searchContacts", {{"result", 1}, {"list", Json::array()}});
-    search(*screen, "李", 2);
-    EXPECT_EQ(screen->tipLabel()->text(), ContactSearchViewController::kNoResultTip);
-    EXPECT_EQ(screen->tableView()->numberOfRows(0), 0);
+    const struct {
+        const char* name;
+        Json reply;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"only its list", {{"list", Json::array({searchResult("2001", "王芳"), searchResult("2002", "赵强")})}},
+         {"王芳", "赵强"}},
+        {"its list and a code that reads as a refusal", {{"ret", 1}, {"list", Json::array({searchResult("2001", "王芳")})}},
+         {"王芳"}},
+        {"an empty list", {{"list", Json::array()}}, {}},
+        {"no list", Json::object(), {}},
+        {"a refusal", {{"result", 0}, {"msg", "查询失败"}}, {}},
+    };
+    std::size_t asked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answerOnGateway("searchContacts", c.reply);
+        search(*screen, "王", ++asked);
+        std::vector<std::string> shown;
+        for (int row = 0; row < screen->tableView()->numberOfRows(0); ++row) {
+            const auto cell = rowAt(*screen, row);
+            ASSERT_TRUE(cell);
+            shown.push_back(cell->nameLabel()->text());
+        }
+        EXPECT_EQ(shown, c.names);
+        EXPECT_EQ(screen->tipLabel()->text(), c.names.empty() ? ContactSearchViewController::kNoResultTip : " ");
+    }
 }
 
 // "王" is searched, then "李" before the first answer came, then the field is emptied: a reply lands only

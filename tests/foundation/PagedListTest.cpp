@@ -16,10 +16,20 @@ namespace {
 using Rows = std::vector<std::string>;
 
 // A list screen over rows that are their own ids, three a page, keyed by a search text; its handlers write
-// what happened so a test sees whether a reply landed or was dropped.
-struct PagedScreen : std::enable_shared_from_this<PagedScreen> {
+// what happened so a test sees whether a reply landed or was dropped. With a `server`, a pull-up that added
+// nothing asks it the following page at once, as a list screen does.
+struct PagedScreen final : std::enable_shared_from_this<PagedScreen>, PagedListOwner {
     PagedList<std::string> list{3, [](const std::string& row) { return row; }, "a"};
     std::vector<std::string> heard;
+    std::function<Rows(int number)> server;
+
+    void askFollowingPage() override {
+        heard.push_back("following");
+        const auto next = list.ask(false);
+        ASSERT_TRUE(next);
+        ASSERT_TRUE(server) << "a page added nothing with no server to ask";
+        success (*next)(server(next->number()));
+    }
 
     // The bound success of a page: its rows land.
     std::function<void(const Rows&)> success(const PagedList<std::string>::Page& page) {
@@ -219,7 +229,8 @@ TEST(PagedListTest, ARemovalIsNotUndoneByAPageOnItsWay) {
 
 // A removal moves the next page back one, so the page asked again repeats rows the list shows; anything that
 // arrived on top of the server's list meanwhile stands before them in that page. It is left for a pull-down
-// to show on top: the list keeps the server's order, and the pull-ups go on to older rows.
+// to show on top: the list keeps the server's order, and each pull-up goes on to older rows, asking the
+// following page at once when the page asked again adds nothing.
 TEST(PagedListTest, APageAskedAgainAfterARemovalAddsOnlyWhatFollowsTheLastRow) {
     struct Case {
         const char* name;
@@ -231,11 +242,12 @@ TEST(PagedListTest, APageAskedAgainAfterARemovalAddsOnlyWhatFollowsTheLastRow) {
     };
     const std::vector<Case> cases = {
         {"a removal, then an arrival", {"r1", "r2", "r3", "r4", "r5", "r6"}, "r2", {"a1"},
-         {"r1", "r3", "r4", "r5", "r6"}, {"r1", "r3", "r4", "r5", "r6", "r7", "r8", "r9"}},
+         {"r1", "r3", "r4", "r5", "r6", "r7", "r8", "r9"},
+         {"r1", "r3", "r4", "r5", "r6", "r7", "r8", "r9", "r10", "r11", "r12"}},
         {"the last row removed, then an arrival", {"r1", "r2", "r3"}, "r3", {"a1"},
-         {"r1", "r2"}, {"r1", "r2", "r4", "r5", "r6"}},
+         {"r1", "r2", "r4", "r5", "r6"}, {"r1", "r2", "r4", "r5", "r6", "r7", "r8", "r9"}},
         {"the first row removed, then two arrivals", {"r1", "r2", "r3"}, "r1", {"a2", "a1"},
-         {"r2", "r3"}, {"r2", "r3", "r4", "r5"}},
+         {"r2", "r3", "r4", "r5"}, {"r2", "r3", "r4", "r5", "r6", "r7", "r8"}},
         {"a removal alone", {"r1", "r2", "r3", "r4", "r5", "r6"}, "r1", {},
          {"r2", "r3", "r4", "r5", "r6", "r7"}, {"r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9", "r10"}},
     };
@@ -252,6 +264,7 @@ TEST(PagedListTest, APageAskedAgainAfterARemovalAddsOnlyWhatFollowsTheLastRow) {
                         server.begin() + static_cast<std::ptrdiff_t>(end));
         };
         const auto screen = std::make_shared<PagedScreen>();
+        screen->server = pageOf;
         for (std::size_t landed = 0; landed < c.shownPages.size(); landed += 3) {
             const auto page = screen->list.ask(landed == 0);
             ASSERT_TRUE(page);
@@ -266,10 +279,45 @@ TEST(PagedListTest, APageAskedAgainAfterARemovalAddsOnlyWhatFollowsTheLastRow) {
             ASSERT_TRUE(next);
             screen->success (*next)(pageOf(next->number()));
             EXPECT_EQ(screen->list.rows(), expected);
+            EXPECT_FALSE(screen->list.wantsFollowingPage());
         }
         const auto refresh = screen->list.ask(true);
         screen->success (*refresh)(pageOf(1));
         EXPECT_EQ(screen->list.rows(), pageOf(1)) << "the pull-down shows the arrivals on top";
+    }
+}
+
+// A pull-up goes on past pages that only repeat rows shown, and no further than it must: not past a page that
+// added rows, not past the end, not for a first page, and not for ever when the server repeats one page
+// whatever is asked.
+TEST(PagedListTest, APullUpGoesOnPastPagesThatAddNothing) {
+    const struct {
+        const char* name;
+        std::function<Rows(int number)> server;
+        Rows rows;
+        int following;  // pages asked by the list itself
+    } cases[] = {
+        {"a page that repeats the rows shown, then new rows",
+         [](int number) { return number <= 2 ? Rows{"r1", "r2", "r3"} : Rows{"r4", "r5", "r6"}; },
+         {"r1", "r2", "r3", "r4", "r5", "r6"}, 1},
+        {"a repeated page that ends the list", [](int number) { return number == 1 ? Rows{"r1", "r2", "r3"} : Rows{"r3"}; },
+         {"r1", "r2", "r3"}, 0},
+        {"an empty page", [](int number) { return number == 1 ? Rows{"r1", "r2", "r3"} : Rows{}; },
+         {"r1", "r2", "r3"}, 0},
+        {"a server that repeats one page for ever", [](int) { return Rows{"r1", "r2", "r3"}; }, {"r1", "r2", "r3"},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto screen = screenShowing({"r1", "r2", "r3"});
+        EXPECT_FALSE(screen->list.wantsFollowingPage()) << "a first page asks for nothing more";
+        screen->server = c.server;
+        const auto next = screen->list.ask(false);
+        ASSERT_TRUE(next);
+        screen->success (*next)(c.server(next->number()));
+        EXPECT_EQ(screen->list.rows(), c.rows);
+        EXPECT_EQ(std::count(screen->heard.begin(), screen->heard.end(), "following"), c.following);
+        EXPECT_FALSE(screen->list.wantsFollowingPage());
     }
 }
 

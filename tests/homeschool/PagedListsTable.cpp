@@ -100,12 +100,17 @@ void PagedListsTest::SetUp() {
     if (paged.switchToOther) {
         pages.fill(paged.otherKey, serverRows(paged.otherKey));
     }
-    paged.server(*this).onCommand(paged.command, [this, paged](const ServerCall& call) {
-        return pages.answer(
-            paged.keyOf(call), paged.startOf ? paged.startOf(call, paged.pageSize) : std::nullopt,
-            paged.afterIdOf ? paged.afterIdOf(call) : std::string(), paged.pageSize, paged.reply,
-            paged.plainReplies);
-    });
+    for (const auto& command : {paged.command, paged.otherCommand}) {
+        if (command.empty()) {
+            continue;
+        }
+        paged.server(*this).onCommand(command, [this, paged](const ServerCall& call) {
+            return pages.answer(
+                paged.keyOf(call), paged.startOf ? paged.startOf(call, paged.pageSize) : std::nullopt,
+                paged.afterIdOf ? paged.afterIdOf(call) : std::string(), paged.pageSize, paged.reply,
+                paged.plainReplies);
+        });
+    }
     if (paged.prepare) {
         paged.prepare(*this);
     }
@@ -143,6 +148,29 @@ std::shared_ptr<PagedListCase::Screen> PagedListsTest::openWithFirstPage() {
                                              rows.begin() + static_cast<std::ptrdiff_t>(paged.pageSize));
     EXPECT_TRUE(waitUntil([&] { return atRest(*screen) && paged.ids(*screen) == firstPage; }))
         << "the first page shows";
+    return screen;
+}
+
+std::shared_ptr<PagedListCase::Screen> PagedListsTest::switchedFromItsFoot(bool firstPageFails) {
+    const auto& paged = GetParam();
+    auto screen = openWithFirstPage();
+    if (!screen) {
+        return nullptr;
+    }
+    auto asked = pages.keysAsked().size();
+    pullUp(*screen);
+    EXPECT_TRUE(waitForPages(*screen, asked, 1)) << stateOf(*screen);
+    EXPECT_EQ(paged.ids(*screen).size(), 2 * paged.pageSize);
+    auto& table = *screen->tableView();
+    table.setContentOffset({0, table.maximumContentOffset().y});
+    EXPECT_GT(table.contentOffset().y, -table.contentInset().top) << "scrolled down what the person leaves";
+
+    pages.fail(paged.otherKey, firstPageFails);
+    asked = pages.keysAsked().size();
+    paged.switchToOther(*this, *screen);
+    EXPECT_TRUE(waitForPages(*screen, asked, 1)) << stateOf(*screen);
+    driver->runPending();
+    EXPECT_EQ(pages.keysAsked().back(), paged.otherKey);
     return screen;
 }
 

@@ -72,6 +72,8 @@ struct PagedListCase {
     // The server and command its pages come by.
     std::function<LoopbackApiServer&(PagedListsTest&)> server;
     std::string command;
+    // The command the other key's pages come by, when it is not `command` (a tab of its own).
+    std::string otherCommand;
     // The key a request asks for, and where its page starts: a row index for a list paged by number
     // (nullopt with `afterIdOf` for one paged by its last row).
     std::function<std::string(const ServerCall&)> keyOf;
@@ -120,6 +122,7 @@ class PagedListsTest : public HomeSchoolListFixture, public ::testing::WithParam
     using HomeSchoolListFixture::kTeacherId;
     using HomeSchoolListFixture::logInTeacher;
     using HomeSchoolListFixture::servers;
+    using HomeSchoolListFixture::waitUntil;
 
   protected:
     void SetUp() override;
@@ -127,6 +130,9 @@ class PagedListsTest : public HomeSchoolListFixture, public ::testing::WithParam
 
     // The list open on its first key with its first page shown.
     std::shared_ptr<PagedListCase::Screen> openWithFirstPage();
+    // The list open on its first key with two pages shown and scrolled down to its foot, then switched to the
+    // other key, whose first page has been answered (a failure when `firstPageFails`).
+    std::shared_ptr<PagedListCase::Screen> switchedFromItsFoot(bool firstPageFails);
     static bool atRest(PagedListCase::Screen& screen);
     static void pullUp(PagedListCase::Screen& screen);
     static void pullDown(PagedListCase::Screen& screen);

@@ -302,29 +302,16 @@ TEST_P(PagedListsTest, ASwitchWhoseFirstPageFailsThenAPullUpShowsOnlyTheNewKey) 
     if (!paged.switchToOther) {
         GTEST_SKIP() << "nothing to switch on this list";
     }
-    auto screen = openWithFirstPage();
+    auto screen = switchedFromItsFoot(true);
     ASSERT_TRUE(screen);
-    auto asked = pages.keysAsked().size();
-    pullUp(*screen);
-    ASSERT_TRUE(waitForPages(*screen, asked, 1)) << stateOf(*screen);
-    ASSERT_EQ(paged.ids(*screen).size(), 2 * paged.pageSize);
     auto& table = *screen->tableView();
-    table.setContentOffset({0, table.maximumContentOffset().y / 2});
-    ASSERT_GT(table.contentOffset().y, 0) << "scrolled down what the person leaves";
-
-    pages.fail(paged.otherKey, true);
-    asked = pages.keysAsked().size();
-    paged.switchToOther(*this, *screen);
-    ASSERT_TRUE(waitForPages(*screen, asked, 1)) << stateOf(*screen);
-    driver->runPending();
-    EXPECT_EQ(pages.keysAsked().back(), paged.otherKey);
     EXPECT_TRUE(paged.ids(*screen).empty()) << "none of the rows of what the person left";
     EXPECT_LE(table.contentOffset().y, 0) << "the switched list shows its top";
 
     pages.fail(paged.otherKey, false);
     const auto other = serverRows(paged.otherKey);
     for (std::size_t shownPages = 1; shownPages <= 2; ++shownPages) {
-        asked = pages.keysAsked().size();
+        const auto asked = pages.keysAsked().size();
         pullUp(*screen);
         ASSERT_TRUE(waitForPages(*screen, asked, 1)) << stateOf(*screen);
         driver->runPending();
@@ -336,6 +323,25 @@ TEST_P(PagedListsTest, ASwitchWhoseFirstPageFailsThenAPullUpShowsOnlyTheNewKey) 
     for (const auto& key : pages.keysAsked()) {
         EXPECT_TRUE(key == paged.firstKey || key == paged.otherKey);
     }
+}
+
+// Scrolled down a key's rows, the person switches: once the new key's first page has landed the list shows
+// it from its top, never at the place the rows left were scrolled to.
+TEST_P(PagedListsTest, ASwitchedListShowsItsFirstPageFromItsTop) {
+    const auto& paged = GetParam();
+    if (!paged.switchToOther) {
+        GTEST_SKIP() << "nothing to switch on this list";
+    }
+    auto screen = switchedFromItsFoot(false);
+    ASSERT_TRUE(screen);
+    auto& table = *screen->tableView();
+    const auto other = serverRows(paged.otherKey);
+    ASSERT_TRUE(waitUntil([&] {
+        return paged.ids(*screen) ==
+               std::vector<std::string>(other.begin(), other.begin() + static_cast<std::ptrdiff_t>(paged.pageSize));
+    })) << "the new key's first page shows";
+    driver->runPending();
+    EXPECT_LE(table.contentOffset().y, -table.contentInset().top) << "the switched list shows its top";
 }
 
 // Something arriving on top of the server's list moves every row down one: the next page then begins with
@@ -398,22 +404,17 @@ TEST_P(PagedListsTest, ADeletionThenAnArrivalThenAPullUpKeepTheServersOrder) {
     auto older = pages.rows(paged.firstKey);
     std::erase(older, "9001");
 
-    // A pull-up may bring nothing new (the page asked again holds only rows shown and the arrival); the next
-    // one brings the page after it.
-    std::vector<std::string> shown;
-    for (int pull = 0; pull < 2 && shown.size() < 2 * paged.pageSize - 1; ++pull) {
-        const auto asked = pages.keysAsked().size();
-        pullUp(*screen);
-        ASSERT_TRUE(waitForPages(*screen, asked, 1)) << stateOf(*screen);
-        driver->runPending();
-        shown = paged.ids(*screen);
-        ASSERT_LE(shown.size(), older.size());
-        EXPECT_TRUE(std::equal(shown.begin(), shown.end(), older.begin()))
-            << "after pull-up " << pull + 1 << ": " << ::testing::PrintToString(shown);
-    }
-    EXPECT_GE(shown.size(), 2 * paged.pageSize - 1) << "the pull-ups went on to older rows";
+    // The page asked again holds only rows shown and the arrival: the one pull-up goes on to the page after it.
+    auto asked = pages.keysAsked().size();
+    pullUp(*screen);
+    ASSERT_TRUE(waitForPages(*screen, asked, 1)) << stateOf(*screen);
+    driver->runPending();
+    const auto shown = paged.ids(*screen);
+    ASSERT_LE(shown.size(), older.size());
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), older.begin())) << ::testing::PrintToString(shown);
+    EXPECT_GE(shown.size(), 2 * paged.pageSize - 1) << "one pull-up added older rows";
 
-    const auto asked = pages.keysAsked().size();
+    asked = pages.keysAsked().size();
     pullDown(*screen);
     ASSERT_TRUE(waitForPages(*screen, asked, 1)) << stateOf(*screen);
     driver->runPending();

@@ -61,6 +61,10 @@ constexpr std::array kStackRefusedOperations{
     StackRefusal{"sendTopicClick", "话题不存在"},
 };
 
+// The commands whose replies carry no code, as their servers answer them: their clients read them whole, and
+// a client that asked for a code would see none here.
+constexpr std::array<std::string_view, 2> kStackCommandsWithoutCode{"searchContacts", "isOpenPhone"};
+
 std::optional<std::string_view> stackRefusalOf(const std::string& operation) {
     const auto found = std::ranges::find(kStackRefusedOperations, operation, &StackRefusal::operation);
     return found == kStackRefusedOperations.end() ? std::nullopt : std::optional(found->message);
@@ -96,7 +100,9 @@ TEST_F(StackTableTest, EveryClientCommandIsAnsweredFromARowWithWhatTheClientRead
             EXPECT_EQ(replyRefusalText(reply), *refusal);
             continue;
         }
-        if (reply.is_object() && (reply.contains("result") || reply.contains("ret"))) {
+        if (std::ranges::find(kStackCommandsWithoutCode, name) != kStackCommandsWithoutCode.end()) {
+            EXPECT_FALSE(reply.contains("result") || reply.contains("ret")) << "a code in " << reply.dump();
+        } else if (reply.is_object() && (reply.contains("result") || reply.contains("ret"))) {
             EXPECT_TRUE(isReplySuccess(reply)) << reply.dump();
         }
         for (const std::string_view pointer : stackRow->reads) {

@@ -162,9 +162,10 @@ std::vector<StackRow> stackProfileRows() {
          .reads = {"/number"},
          .content = R"json({"result":"1","ret":"0","msg":"祝福已发送","number":"1"})json",
          .keeps = true},
+        // The search's reply and the public-phone change's carry no code: their clients read them whole.
         {.name = "searchContacts",
          .reads = {"/list"},
-         .content = R"json({"result":"1","ret":"0","list":[
+         .content = R"json({"list":[
              {"userid":"6001","name":"李妈妈","tel":"13800000011","type":"1","classname":"一年级1班"},
              {"userid":"6002","name":"张爸爸","tel":"13800000012","type":"1","classname":"一年级1班"},
              {"userid":"5002","name":"赵老师","tel":"13800000020","type":"2","classname":"二年级2班"}]})json",
@@ -181,7 +182,7 @@ std::vector<StackRow> stackProfileRows() {
                              {"studentno", "mid"},
                              {"parenttel", "parents"},
                              {"parentname", "parentName"}}}},
-        {.name = "isOpenPhone"},
+        {.name = "isOpenPhone", .content = R"json({"msg":"设置成功"})json", .keeps = true},
     };
 }
 
