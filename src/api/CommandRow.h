@@ -84,7 +84,8 @@ enum class CommandTypeField { Sent, Omitted };
 // Whether a command changes what the server holds (a send, a save, a delete, a vote, an order, an add or a
 // removal, a setting, an upload that stores something). A change's answer goes to the owner of its record
 // before its caller hears it (ChangeOwners), so that what the server took is kept whether or not the page
-// that asked still shows.
+// that asked still shows. The usage records and counters (statistics, clicks, shares and visits counted,
+// device records) change nothing a person is shown, and read as Reads.
 enum class CommandEffect { Reads, Changes };
 
 // Where `commandtype`, `extend` and `origin` stand among the fields.

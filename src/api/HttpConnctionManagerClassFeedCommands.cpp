@@ -67,11 +67,12 @@ const CommandRow kGetCommentList{
     .url = Gateway,
     .extend = ExtendFrom::Defaults,
     .fields = {argument("id", 0), argument("clazzid", 1), argument("c_id", 2), argument("page_size", 3)}};
-const CommandRow kSaveChatRecords{.command = "saveChatRecords",
-                                  .url = Gateway,
-                                  .extend = ExtendFrom::Defaults,
-                                  .fields = {argument("isgroup", 0), argument("toId", 1), argument("type", 2),
-                                             argument("time", 3), argument("data", 4)}};
+const CommandRow kSaveChatRecords =
+    changing({.command = "saveChatRecords",
+              .url = Gateway,
+              .extend = ExtendFrom::Defaults,
+              .fields = {argument("isgroup", 0), argument("toId", 1), argument("type", 2),
+                         argument("time", 3), argument("data", 4)}});
 const CommandRow kSaveUserOperations{.command = "saveUserOperations",
                                      .url = Gateway,
                                      .extend = ExtendFrom::Defaults,

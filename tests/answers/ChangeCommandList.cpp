@@ -149,7 +149,7 @@ const std::vector<ListedChange>& changeCommandList() {
         {"joinSchool", ChangeReach::Unreachable, "no screen calls its operation"},
         {"kickoffClassroomMember", ChangeReach::Unreachable, "no screen calls its operation"},
         {"messageRead", ChangeReach::Sound,
-         "the read mark: its answer is not read; the lists ask the server again when they load"},
+         "the read mark: its answer is not read, and no screen shows a message's read flag"},
         {"messageReplied", ChangeReach::Sound,
          "the reply mark: its answer is only tipped; the lists ask the server again when they load"},
         {"newsCommentSubmit", ChangeReach::Unreachable, "no screen calls its operation"},
@@ -165,8 +165,8 @@ const std::vector<ListedChange>& changeCommandList() {
         {"praisedynamicnew", ChangeReach::Tested,
          "the praise of the feed and of the post page; the feed reloads (ClassFeedChanges)"},
         {"pushCard", ChangeReach::Open,
-         "a circle post refreshes nothing once its composer is gone: the circle's list shows it from its "
-         "next refresh"},
+         "the circle's post list reloads as it comes back into view, before a late answer: a post taken "
+         "after its composer was left shows from the list's next refresh"},
         {"pushComment", ChangeReach::Open,
          "a comment on a circle post changes the post page's count only while it shows: the circle's list "
          "shows it from its next refresh"},
@@ -188,6 +188,7 @@ const std::vector<ListedChange>& changeCommandList() {
          "page opens"},
         {"resetPassword", ChangeReach::Sound,
          "the reset is before a login; the password is the server's, and nothing on the phone keeps it"},
+        {"saveChatRecords", ChangeReach::Unreachable, "no screen calls its operation"},
         {"saveTurntableShare", ChangeReach::Sound, "a share report: its answer is not read"},
         {"sendActivityComment", ChangeReach::Unreachable, "no screen calls its operation"},
         {"sendActivityPraise", ChangeReach::Unreachable, "no screen calls its operation"},
