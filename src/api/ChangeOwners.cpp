@@ -21,10 +21,6 @@ bool ChangeOwners::own(std::string_view command, Owner owner) {
     return true;
 }
 
-bool ChangeOwners::isOwned(std::string_view command) const {
-    return owners_.count(command) != 0;
-}
-
 void ChangeOwners::bind(const CommandRow& row, const CommandArguments& arguments, SuccessBlock& success,
                         FailedBlock& failure) {
     if (row.effect != CommandEffect::Changes) {

@@ -37,7 +37,6 @@ class ChangeOwners {
     // `owner` hears every answer of `command` from now on; a second owner of the same command is a
     // programming error and is refused (false).
     bool own(std::string_view command, Owner owner);
-    bool isOwned(std::string_view command) const;
 
     // The caller's callbacks of `row`, made to hand each answer to the row's owner first when the row is a
     // change. What the client does with every row it sends.
