@@ -218,6 +218,25 @@ std::string queryOf(const ApiFields& fields) {
 
 }  // namespace
 
+namespace {
+
+std::set<std::string, std::less<>>& changeCommandNames() {
+    static std::set<std::string, std::less<>> names;
+    return names;
+}
+
+}  // namespace
+
+CommandRow changing(CommandRow row) {
+    row.effect = CommandEffect::Changes;
+    changeCommandNames().emplace(row.command);
+    return row;
+}
+
+const std::set<std::string, std::less<>>& changeCommands() {
+    return changeCommandNames();
+}
+
 CommandRow pathCommand(CommandUrl server, std::string_view path, std::vector<CommandField> fields) {
     return CommandRow{.command = path,
                       .url = server,

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +80,13 @@ enum class OriginKind {
 };
 
 enum class CommandTypeField { Sent, Omitted };
+
+// Whether a command changes what the server holds (a send, a save, a delete, a vote, an order, an add or a
+// removal, a setting, an upload that stores something). A change's answer goes to the owner of its record
+// before its caller hears it (ChangeOwners), so that what the server took is kept whether or not the page
+// that asked still shows. The usage records and counters (statistics, clicks, shares and visits counted,
+// device records) change nothing a person is shown, and read as Reads.
+enum class CommandEffect { Reads, Changes };
 
 // Where `commandtype`, `extend` and `origin` stand among the fields.
 enum class CommonFields {
@@ -160,7 +169,15 @@ struct CommandRow {
     std::vector<CommandField> fields;
     std::string_view path;  // for the server URL kinds
     CommonFields common = CommonFields::First;
+    CommandEffect effect = CommandEffect::Reads;
 };
+
+// The row, marked as one that changes what the server holds, and its command known as one: rows are made
+// once, as the program starts, so the table's change commands are all known before anything is sent.
+CommandRow changing(CommandRow row);
+// Every command whose row is marked as a change, by the name its row sends: what tests of the rule read, so
+// that a new change command cannot go unlisted.
+const std::set<std::string, std::less<>>& changeCommands();
 
 // A path-addressed command of the API, legacy interfaces or file host: `extend` of the stored token and
 // `origin`, no `commandtype`, signed.

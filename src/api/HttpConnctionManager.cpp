@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "api/ApiEndpoints.h"
+#include "api/ChangeOwners.h"
 #include "api/HttpConnctionManagerClients.h"
 #include "api/RequestSignature.h"
 #include "api/SessionExpiry.h"
@@ -248,6 +249,7 @@ ApiOperationPtr HttpConnctionManager::runCommand(const CommandRow& row, const Co
                                                  SuccessBlock success, FailedBlock failure,
                                                  std::optional<std::string> file,
                                                  std::string_view callersUrl) {
+    ChangeOwners::shared().bind(row, arguments, success, failure);
     BuiltCommand built = buildCommand(row, arguments, callersUrl);
     switch (row.primitive) {
         case CommandPrimitive::SignedPost:

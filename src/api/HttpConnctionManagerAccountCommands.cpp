@@ -14,29 +14,31 @@ using enum CommandUrl;
 constexpr const char* kTeacherUserType = "1";
 constexpr const char* kParentUserType = "3";
 
-const CommandRow kUpdatePassword{.command = "updatePassword",
-                                 .url = Gateway,
-                                 .fields = {argument("newPassword", 0), argument("oldPassword", 1)}};
-const CommandRow kResetPassword{.command = "resetPassword",
-                                .url = Gateway,
-                                .extend = ExtendFrom::Empty,
-                                .fields = {argument("smsCode", 0), argument("account", 1),
-                                           argument("password", 2), argument("user_type", 3)}};
-const CommandRow kSetPasswordOffRegister{
-    .command = "setPasswordOffRegister",
-    .url = Gateway,
-    .extend = ExtendFrom::Empty,
-    .fields = {argument("smsCode", 0), argument("account", 1), argument("password", 2),
-               argument("term_manufacturer", 3)}};
-const CommandRow kRegister{.command = "register",
-                           .url = Gateway,
-                           .extend = ExtendFrom::Empty,
-                           .fields = {argument("smsCode", 0), argument("account", 1), argument("password", 2),
-                                      literal("user_type", kParentUserType)}};
-const CommandRow kUpdateNameAndPicture{.command = "updateUserInfo",
-                                       .url = Gateway,
-                                       .primitive = CommandPrimitive::PictureUpload,
-                                       .fields = {argument("nickname", 0)}};
+const CommandRow kUpdatePassword =
+    changing({.command = "updatePassword",
+              .url = Gateway,
+              .fields = {argument("newPassword", 0), argument("oldPassword", 1)}});
+const CommandRow kResetPassword = changing({.command = "resetPassword",
+                                            .url = Gateway,
+                                            .extend = ExtendFrom::Empty,
+                                            .fields = {argument("smsCode", 0), argument("account", 1),
+                                                       argument("password", 2), argument("user_type", 3)}});
+const CommandRow kSetPasswordOffRegister =
+    changing({.command = "setPasswordOffRegister",
+              .url = Gateway,
+              .extend = ExtendFrom::Empty,
+              .fields = {argument("smsCode", 0), argument("account", 1), argument("password", 2),
+                         argument("term_manufacturer", 3)}});
+const CommandRow kRegister =
+    changing({.command = "register",
+              .url = Gateway,
+              .extend = ExtendFrom::Empty,
+              .fields = {argument("smsCode", 0), argument("account", 1), argument("password", 2),
+                         literal("user_type", kParentUserType)}});
+const CommandRow kUpdateNameAndPicture = changing({.command = "updateUserInfo",
+                                                   .url = Gateway,
+                                                   .primitive = CommandPrimitive::PictureUpload,
+                                                   .fields = {argument("nickname", 0)}});
 
 }  // namespace
 

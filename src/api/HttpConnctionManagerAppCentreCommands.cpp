@@ -26,11 +26,12 @@ const CommandRow kGetAppDetails{.command = "getAppDetails",
                                 .url = TerminalClientPath,
                                 .extend = ExtendFrom::Defaults,
                                 .fields = {argument("id", 0), literal("app_type", kClientAppType)}};
-const CommandRow kCompanyAppGrantNew{.command = "companyAppGrantNew",
-                                     .url = TerminalClientPath,
-                                     .extend = ExtendFrom::Defaults,
-                                     .fields = {argument("id", 0), argument("type", 1),
-                                                argument("service_id", 2), argument("recommend_code", 3)}};
+const CommandRow kCompanyAppGrantNew =
+    changing({.command = "companyAppGrantNew",
+              .url = TerminalClientPath,
+              .extend = ExtendFrom::Defaults,
+              .fields = {argument("id", 0), argument("type", 1), argument("service_id", 2),
+                         argument("recommend_code", 3)}});
 const CommandRow kGetAppUrl{.command = "getAppURL",
                             .url = TerminalClientPath,
                             .extend = ExtendFrom::Defaults,
@@ -58,15 +59,15 @@ const CommandRow kGetComments{
     .url = Gateway,
     .extend = ExtendFrom::Defaults,
     .fields = {argument("card_id", 0), argument("page_size", 1), argument("page", 2)}};
-const CommandRow kPushCard{
-    .command = "pushCard",
-    .url = Gateway,
-    .extend = ExtendFrom::Defaults,
-    .fields = {argument("topic_id", 0), argument("url", 1), argument("title", 2), argument("content", 3)}};
-const CommandRow kPushComment{.command = "pushComment",
-                              .url = Gateway,
-                              .extend = ExtendFrom::Defaults,
-                              .fields = {argument("card_id", 0), argument("content", 1)}};
+const CommandRow kPushCard = changing(
+    {.command = "pushCard",
+     .url = Gateway,
+     .extend = ExtendFrom::Defaults,
+     .fields = {argument("topic_id", 0), argument("url", 1), argument("title", 2), argument("content", 3)}});
+const CommandRow kPushComment = changing({.command = "pushComment",
+                                          .url = Gateway,
+                                          .extend = ExtendFrom::Defaults,
+                                          .fields = {argument("card_id", 0), argument("content", 1)}});
 const CommandRow kGetMyCards{
     .command = "getMyCards",
     .url = Gateway,
@@ -77,14 +78,14 @@ const CommandRow kGetMyReplyCards{
     .url = Gateway,
     .extend = ExtendFrom::Defaults,
     .fields = {argument("search", 0), argument("page_size", 1), argument("page", 2)}};
-const CommandRow kPushZan{.command = "pushZan",
-                          .url = Gateway,
-                          .extend = ExtendFrom::Defaults,
-                          .fields = {argument("id", 0), argument("state", 1)}};
-const CommandRow kSendCardAttachment{.command = "sendcardattachment",
-                                     .url = GatewayFolder,
-                                     .primitive = CommandPrimitive::SignedDirectPictureUpload,
-                                     .extend = ExtendFrom::Defaults};
+const CommandRow kPushZan = changing({.command = "pushZan",
+                                      .url = Gateway,
+                                      .extend = ExtendFrom::Defaults,
+                                      .fields = {argument("id", 0), argument("state", 1)}});
+const CommandRow kSendCardAttachment = changing({.command = "sendcardattachment",
+                                                 .url = GatewayFolder,
+                                                 .primitive = CommandPrimitive::SignedDirectPictureUpload,
+                                                 .extend = ExtendFrom::Defaults});
 
 }  // namespace
 

@@ -11,15 +11,15 @@ const CommandRow kGetStudentAttendanceByMonth{
     .command = "getStudentAttendanceByMonth",
     .url = Gateway,
     .fields = {argument("studentid", 0), argument("classid", 1), argument("month", 2)}};
-const CommandRow kCreateAttendance{
-    .command = "createAttendance",
-    .url = Gateway,
-    .fields = {argument("studentid", 0), argument("classid", 1), argument("fromDate", 2),
-               argument("toDate", 3), argument("reason", 4)}};
-const CommandRow kDelAttendance{
-    .command = "delAttendance",
-    .url = Gateway,
-    .fields = {argument("studentid", 0), argument("classid", 1), argument("date", 2)}};
+const CommandRow kCreateAttendance =
+    changing({.command = "createAttendance",
+              .url = Gateway,
+              .fields = {argument("studentid", 0), argument("classid", 1), argument("fromDate", 2),
+                         argument("toDate", 3), argument("reason", 4)}});
+const CommandRow kDelAttendance =
+    changing({.command = "delAttendance",
+              .url = Gateway,
+              .fields = {argument("studentid", 0), argument("classid", 1), argument("date", 2)}});
 const CommandRow kGetClassAttendanceByDate{.command = "getClassAttendanceByDate",
                                            .url = Gateway,
                                            .fields = {argument("classid", 0), argument("date", 1)}};
@@ -29,12 +29,12 @@ const CommandRow kGetClassAttendanceByMonth{.command = "getClassAttendanceByMont
 const CommandRow kGetAttendanceMembers{.command = "getAttendanceMembers",
                                        .url = Gateway,
                                        .fields = {argument("classid", 0), argument("date", 1)}};
-const CommandRow kComfirmAttendance{
-    .command = "comfirmAttendance",
-    .url = Gateway,
-    .fields = {argument("classid", 0), argument("filename", 1), argument("displayKqCount", 2),
-               argument("displayKqQj", 3), argument("displayKqQq", 4), argument("date", 5),
-               argument("data", 6)}};
+const CommandRow kComfirmAttendance =
+    changing({.command = "comfirmAttendance",
+              .url = Gateway,
+              .fields = {argument("classid", 0), argument("filename", 1), argument("displayKqCount", 2),
+                         argument("displayKqQj", 3), argument("displayKqQq", 4), argument("date", 5),
+                         argument("data", 6)}});
 const CommandRow kGetClassroomContacts{.command = "getClassroomContacts", .url = Gateway};
 
 }  // namespace

@@ -50,13 +50,14 @@ const CommandRow kRecordCount{
 const CommandRow kGetActivityTimeNew = campaignCommand("getActivityTimeNew");
 const CommandRow kGetEvensNew = campaignCommand("getEvensNew");
 const CommandRow kGetWningInfo = campaignCommand("getWningInfo");
-const CommandRow kSendTelCode = campaignCommand("sendTelCode", {argument("tel", 2), argument("code", 3)});
+const CommandRow kSendTelCode =
+    changing(campaignCommand("sendTelCode", {argument("tel", 2), argument("code", 3)}));
 const CommandRow kShareClassspace =
-    campaignCommand("shareClassspace", {argument("url", 2), argument("classid", 3)});
-const CommandRow kSaveTurntableShare{.command = "saveTurntableShare",
-                                     .url = Gateway,
-                                     .extend = ExtendFrom::Defaults,
-                                     .fields = {argument("user_id", 0), argument("type", 1)}};
+    changing(campaignCommand("shareClassspace", {argument("url", 2), argument("classid", 3)}));
+const CommandRow kSaveTurntableShare = changing({.command = "saveTurntableShare",
+                                                 .url = Gateway,
+                                                 .extend = ExtendFrom::Defaults,
+                                                 .fields = {argument("user_id", 0), argument("type", 1)}});
 
 // Built at each call: the bundle's version may change while the process runs (tests set it).
 std::string campaignVersion() {

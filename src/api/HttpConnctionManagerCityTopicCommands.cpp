@@ -19,12 +19,12 @@ const CommandRow kCityTopicCities = cityTopicCommand("getCityList", {});
 const CommandRow kCityTopicList = cityTopicPage("getTopicList");
 const CommandRow kCityTopicDetails = cityTopicPage("getTopicDetails");
 const CommandRow kCityTopicComments = cityTopicPage("getTopicCommentList");
-const CommandRow kCityTopicSendComment = cityTopicCommand(
-    "sendTopicComment", {argument("cityid", 0), argument("content", 1), argument("commentId", 2)});
+const CommandRow kCityTopicSendComment = changing(cityTopicCommand(
+    "sendTopicComment", {argument("cityid", 0), argument("content", 1), argument("commentId", 2)}));
 const CommandRow kCityTopicClick = cityTopicCommand("sendTopicClick", {argument("id", 0)});
-const CommandRow kCityTopicShare = cityTopicCommand(
-    "shareTopicToClass",
-    {argument("id", 0), argument("picurl", 1), argument("contont", 2), argument("classIds", 3)});
+const CommandRow kCityTopicShare =
+    changing(cityTopicCommand("shareTopicToClass", {argument("id", 0), argument("picurl", 1),
+                                                    argument("contont", 2), argument("classIds", 3)}));
 const CommandRow kCityActivityList = cityTopicCommand(
     "getActivityList", {argument("page", 0), argument("pageSize", 1), argument("activityType", 2),
                         argument("cityName", 3), argument("activityState", 4)});
@@ -32,10 +32,10 @@ const CommandRow kCityActivityDetails = cityTopicCommand("getActivityDetails", {
 const CommandRow kCityActivityComments = cityTopicCommand(
     "getActivityCommentList", {argument("page", 0), argument("pageSize", 1), argument("id", 2)});
 const CommandRow kCityActivitySendComment =
-    cityTopicCommand("sendActivityComment", {argument("id", 0), argument("content", 1)});
+    changing(cityTopicCommand("sendActivityComment", {argument("id", 0), argument("content", 1)}));
 const CommandRow kCityActivityPraise =
-    cityTopicCommand("sendActivityPraise", {argument("id", 0), argument("type", 1)});
-const CommandRow kCityActivityJoin = cityTopicCommand("joinActivity", {argument("id", 0)});
+    changing(cityTopicCommand("sendActivityPraise", {argument("id", 0), argument("type", 1)}));
+const CommandRow kCityActivityJoin = changing(cityTopicCommand("joinActivity", {argument("id", 0)}));
 const CommandRow kCityClassTalk =
     cityTopicCommand("getClassTalk", {argument("classid", 0), argument("page", 1), argument("pageSize", 2)});
 const CommandRow kCityClassTalkDetail = cityTopicCommand("getClassTalkDetail", {argument("id", 0)});
@@ -43,19 +43,19 @@ const CommandRow kCityClassTalkReplies =
     cityTopicCommand("getClassTalkReply", {argument("id", 0), argument("fromId", 1), argument("size", 2)});
 const CommandRow kCityClassAlbum =
     cityTopicCommand("getClassAlbum", {argument("classid", 0), argument("page", 1), argument("pageSize", 2)});
-const CommandRow kCitySendTalk =
+const CommandRow kCitySendTalk = changing(
     cityTopicCommand("sendTalk", {argument("classids", 0), argument("userid", 1), argument("content", 2),
-                                  argument("type", 3), argument("picurl", 4), argument("vidourl", 5)});
+                                  argument("type", 3), argument("picurl", 4), argument("vidourl", 5)}));
 const CommandRow kCityReplyTalk =
-    cityTopicCommand("replyTalk", {argument("id", 0), argument("studentId", 1), argument("toId", 2),
-                                   argument("toStudentId", 3), argument("content", 4)});
-const CommandRow kCityPraiseTalk = cityTopicCommand("praiseTalk", {argument("id", 0)});
-const CommandRow kCityDeleteTalk = cityTopicCommand("deleteTalk", {argument("id", 0)});
-const CommandRow kCityDeleteReplyTalk = cityTopicCommand("deleteReplyTalk", {argument("id", 0)});
-const CommandRow kCityChatPicture{.command = "sendClassChatAttachment",
-                                  .primitive = CommandPrimitive::PictureUpload};
-const CommandRow kCityChatVideo{.command = "sendClassChatAttachment",
-                                .primitive = CommandPrimitive::VideoUpload};
+    changing(cityTopicCommand("replyTalk", {argument("id", 0), argument("studentId", 1), argument("toId", 2),
+                                            argument("toStudentId", 3), argument("content", 4)}));
+const CommandRow kCityPraiseTalk = changing(cityTopicCommand("praiseTalk", {argument("id", 0)}));
+const CommandRow kCityDeleteTalk = changing(cityTopicCommand("deleteTalk", {argument("id", 0)}));
+const CommandRow kCityDeleteReplyTalk = changing(cityTopicCommand("deleteReplyTalk", {argument("id", 0)}));
+const CommandRow kCityChatPicture =
+    changing({.command = "sendClassChatAttachment", .primitive = CommandPrimitive::PictureUpload});
+const CommandRow kCityChatVideo =
+    changing({.command = "sendClassChatAttachment", .primitive = CommandPrimitive::VideoUpload});
 
 }  // namespace
 

@@ -17,14 +17,14 @@ const CommandRow kGetClassSpaceList{.command = "getClassSpaceListnew",
                                     .extend = ExtendFrom::Defaults,
                                     .fields = {argument("clazz_id", 0), argumentOr("dynamic_id", 1, "0"),
                                                argumentOr("type", 2, "0"), literal("page_size", "25")}};
-const CommandRow kSendDynamicMsg{
-    .command = "senddynamicmsg",
-    .url = Gateway,
-    .extend = ExtendFrom::Defaults,
-    .fields = {argumentOr("id", 0, ""), argument("clazz_id", 1), argumentOr("userid", 2, ""),
-               argument("type", 3), argument("role", 4), argument("content", 5),
-               argumentOr("uploadimage", 6, ""), argumentOr("photo_sync", 7, "0"),
-               argumentOr("notice_sync", 8, "0")}};
+const CommandRow kSendDynamicMsg =
+    changing({.command = "senddynamicmsg",
+              .url = Gateway,
+              .extend = ExtendFrom::Defaults,
+              .fields = {argumentOr("id", 0, ""), argument("clazz_id", 1), argumentOr("userid", 2, ""),
+                         argument("type", 3), argument("role", 4), argument("content", 5),
+                         argumentOr("uploadimage", 6, ""), argumentOr("photo_sync", 7, "0"),
+                         argumentOr("notice_sync", 8, "0")}});
 
 // One attachment command, three ways of carrying its file.
 CommandRow dynamicAttachment(CommandPrimitive primitive) {
@@ -34,15 +34,15 @@ CommandRow dynamicAttachment(CommandPrimitive primitive) {
             .extend = ExtendFrom::Defaults,
             .fields = {argument("type", 0), argument("clazz_id", 1), argument("notice_sync", 2)}};
 }
-const CommandRow kSendDynamicPicture = dynamicAttachment(SignedDirectPictureUpload);
-const CommandRow kSendDynamicVoice = dynamicAttachment(SignedDirectAudioUpload);
-const CommandRow kSendDynamicFieldsOnly = dynamicAttachment(SignedDirectFieldsUpload);
+const CommandRow kSendDynamicPicture = changing(dynamicAttachment(SignedDirectPictureUpload));
+const CommandRow kSendDynamicVoice = changing(dynamicAttachment(SignedDirectAudioUpload));
+const CommandRow kSendDynamicFieldsOnly = changing(dynamicAttachment(SignedDirectFieldsUpload));
 
-const CommandRow kPraiseDynamicNew{
-    .command = "praisedynamicnew",
-    .url = Gateway,
-    .extend = ExtendFrom::Defaults,
-    .fields = {argument("id", 0), argument("type", 1), argument("clazz_id", 2)}};
+const CommandRow kPraiseDynamicNew =
+    changing({.command = "praisedynamicnew",
+              .url = Gateway,
+              .extend = ExtendFrom::Defaults,
+              .fields = {argument("id", 0), argument("type", 1), argument("clazz_id", 2)}});
 const CommandRow kGetBackground{.command = "getbackground",
                                 .url = Gateway,
                                 .extend = ExtendFrom::Defaults,
@@ -51,15 +51,15 @@ const CommandRow kGetTheme{.command = "getTheme",
                            .url = Gateway,
                            .extend = ExtendFrom::Defaults,
                            .fields = {argument("clazz_id", 0), literal("version", "aa")}};
-const CommandRow kChangeBackground{.command = "changebackground",
-                                   .url = GatewayFolder,
-                                   .primitive = SignedDirectPictureUpload,
-                                   .extend = ExtendFrom::Defaults,
-                                   .fields = {argument("clazz_id", 0)}};
-const CommandRow kDelDynamics{.command = "delDynamics",
-                              .url = Gateway,
-                              .extend = ExtendFrom::Defaults,
-                              .fields = {argument("id", 0), argument("type", 1)}};
+const CommandRow kChangeBackground = changing({.command = "changebackground",
+                                               .url = GatewayFolder,
+                                               .primitive = SignedDirectPictureUpload,
+                                               .extend = ExtendFrom::Defaults,
+                                               .fields = {argument("clazz_id", 0)}});
+const CommandRow kDelDynamics = changing({.command = "delDynamics",
+                                          .url = Gateway,
+                                          .extend = ExtendFrom::Defaults,
+                                          .fields = {argument("id", 0), argument("type", 1)}});
 const CommandRow kAddHxxRecord{
     .command = "addHxxRecord", .url = Gateway, .extend = ExtendFrom::Defaults, .fields = {argument("id", 0)}};
 const CommandRow kGetCommentList{
@@ -67,11 +67,12 @@ const CommandRow kGetCommentList{
     .url = Gateway,
     .extend = ExtendFrom::Defaults,
     .fields = {argument("id", 0), argument("clazzid", 1), argument("c_id", 2), argument("page_size", 3)}};
-const CommandRow kSaveChatRecords{.command = "saveChatRecords",
-                                  .url = Gateway,
-                                  .extend = ExtendFrom::Defaults,
-                                  .fields = {argument("isgroup", 0), argument("toId", 1), argument("type", 2),
-                                             argument("time", 3), argument("data", 4)}};
+const CommandRow kSaveChatRecords =
+    changing({.command = "saveChatRecords",
+              .url = Gateway,
+              .extend = ExtendFrom::Defaults,
+              .fields = {argument("isgroup", 0), argument("toId", 1), argument("type", 2),
+                         argument("time", 3), argument("data", 4)}});
 const CommandRow kSaveUserOperations{.command = "saveUserOperations",
                                      .url = Gateway,
                                      .extend = ExtendFrom::Defaults,

@@ -39,64 +39,65 @@ const CommandRow kGetCVDiscussForwardList{
     .extend = ExtendFrom::ClassSpaceDES,
     .origin = OriginKind::ClassSpaceCode,
     .fields = {argument("id", 0), argumentOr("msgid", 1, "0"), literal("page_size", "25")}};
-const CommandRow kAddCVDiscuss{
-    .command = "adddiscuss",
-    .url = ClassSpace,
-    .primitive = UnsignedPost,
-    .extend = ExtendFrom::ClassSpaceDES,
-    .origin = OriginKind::ClassSpaceCode,
-    .fields = {argument("clazz_id", 0), argument("content", 1), argument("picpath", 2),
-               argument("username", 3), argument("o_id", 4), literal("sendorigin", "a03")}};
-const CommandRow kAddCVDiscussComment{
-    .command = "adddiscusscomment",
-    .url = ClassSpace,
-    .primitive = UnsignedPost,
-    .extend = ExtendFrom::ClassSpaceDES,
-    .origin = OriginKind::ClassSpaceCode,
-    .fields = {argument("clazz_id", 0), argument("content", 1), argument("forwardflag", 2),
-               argument("username", 3), argument("id", 4), literal("sendorigin", "a03")}};
-const CommandRow kUploadCVPicFile{.command = "discusspic",
-                                  .url = ClassSpace,
-                                  .primitive = DirectPictureUpload,
-                                  .extend = ExtendFrom::ClassSpaceDES,
-                                  .fields = {argument("clazz_id", 0), literal("sendorigin", "a03")}};
-const CommandRow kUploadCVAudioFile{
-    .command = "adddiscussfile",
-    .url = ClassSpace,
-    .primitive = DirectVoiceUpload,
-    .extend = ExtendFrom::ClassSpaceDES,
-    .fields = {argument("filename", 0), argument("username", 1), argument("o_id", 2), argument("clazz_id", 3),
-               literal("type", "3"), literal("sendorigin", "a03")}};
-const CommandRow kPraiseCVDiscuss{.command = "praisediscuss",
-                                  .url = ClassSpace,
-                                  .primitive = UnsignedPost,
-                                  .extend = ExtendFrom::ClassSpaceDES,
-                                  .origin = OriginKind::ClassSpaceCode,
-                                  .fields = {argument("id", 0), argument("type", 1)}};
-const CommandRow kDeleteCVDiscuss{.command = "deletediscuss",
-                                  .url = ClassSpace,
-                                  .primitive = UnsignedPost,
-                                  .extend = ExtendFrom::ClassSpaceDES,
-                                  .origin = OriginKind::ClassSpaceCode,
-                                  .fields = {argument("id", 0)}};
+const CommandRow kAddCVDiscuss =
+    changing({.command = "adddiscuss",
+              .url = ClassSpace,
+              .primitive = UnsignedPost,
+              .extend = ExtendFrom::ClassSpaceDES,
+              .origin = OriginKind::ClassSpaceCode,
+              .fields = {argument("clazz_id", 0), argument("content", 1), argument("picpath", 2),
+                         argument("username", 3), argument("o_id", 4), literal("sendorigin", "a03")}});
+const CommandRow kAddCVDiscussComment =
+    changing({.command = "adddiscusscomment",
+              .url = ClassSpace,
+              .primitive = UnsignedPost,
+              .extend = ExtendFrom::ClassSpaceDES,
+              .origin = OriginKind::ClassSpaceCode,
+              .fields = {argument("clazz_id", 0), argument("content", 1), argument("forwardflag", 2),
+                         argument("username", 3), argument("id", 4), literal("sendorigin", "a03")}});
+const CommandRow kUploadCVPicFile =
+    changing({.command = "discusspic",
+              .url = ClassSpace,
+              .primitive = DirectPictureUpload,
+              .extend = ExtendFrom::ClassSpaceDES,
+              .fields = {argument("clazz_id", 0), literal("sendorigin", "a03")}});
+const CommandRow kUploadCVAudioFile =
+    changing({.command = "adddiscussfile",
+              .url = ClassSpace,
+              .primitive = DirectVoiceUpload,
+              .extend = ExtendFrom::ClassSpaceDES,
+              .fields = {argument("filename", 0), argument("username", 1), argument("o_id", 2),
+                         argument("clazz_id", 3), literal("type", "3"), literal("sendorigin", "a03")}});
+const CommandRow kPraiseCVDiscuss = changing({.command = "praisediscuss",
+                                              .url = ClassSpace,
+                                              .primitive = UnsignedPost,
+                                              .extend = ExtendFrom::ClassSpaceDES,
+                                              .origin = OriginKind::ClassSpaceCode,
+                                              .fields = {argument("id", 0), argument("type", 1)}});
+const CommandRow kDeleteCVDiscuss = changing({.command = "deletediscuss",
+                                              .url = ClassSpace,
+                                              .primitive = UnsignedPost,
+                                              .extend = ExtendFrom::ClassSpaceDES,
+                                              .origin = OriginKind::ClassSpaceCode,
+                                              .fields = {argument("id", 0)}});
 const CommandRow kGetCVContacts{.command = "grouplistnew", .url = Gateway, .extend = ExtendFrom::Defaults};
-const CommandRow kInviteContact{
-    .command = "inviteMsg", .url = Gateway, .fields = {argument("userid", 0), argument("usertype", 1)}};
-const CommandRow kInviteContacts{
-    .command = "batchInviteMsg", .url = Gateway, .fields = {recordArray("memberlist", 0)}};
-const CommandRow kTempGroupCreate{.command = "tempGroupCreate",
-                                  .url = Gateway,
-                                  .extend = ExtendFrom::Defaults,
-                                  .fields = {argument("groupname", 0), argument("groupids", 1)}};
+const CommandRow kInviteContact = changing(
+    {.command = "inviteMsg", .url = Gateway, .fields = {argument("userid", 0), argument("usertype", 1)}});
+const CommandRow kInviteContacts =
+    changing({.command = "batchInviteMsg", .url = Gateway, .fields = {recordArray("memberlist", 0)}});
+const CommandRow kTempGroupCreate = changing({.command = "tempGroupCreate",
+                                              .url = Gateway,
+                                              .extend = ExtendFrom::Defaults,
+                                              .fields = {argument("groupname", 0), argument("groupids", 1)}});
 const CommandRow kSendVerifyCode{.command = "sendSMSCode",
                                  .url = TerminalClientPath,
                                  .extend = ExtendFrom::Empty,
                                  .fields = {argument("account", 0), argument("smsType", 1)}};
-const CommandRow kOpenLattice{.command = "suredredge",
-                              .url = ClassSpace,
-                              .primitive = UnsignedPost,
-                              .extend = ExtendFrom::ClassSpaceDES,
-                              .origin = OriginKind::ClassSpaceCode};
+const CommandRow kOpenLattice = changing({.command = "suredredge",
+                                          .url = ClassSpace,
+                                          .primitive = UnsignedPost,
+                                          .extend = ExtendFrom::ClassSpaceDES,
+                                          .origin = OriginKind::ClassSpaceCode});
 const CommandRow kCheckVersion{
     .command = "uploadversion", .url = Gateway, .fields = {argument("clientinfo", 0)}};
 const CommandRow kGetTopicInfoList{
@@ -112,9 +113,10 @@ const CommandRow kGetInfoDetail{.command = "getinfodetail",
                                 .extend = ExtendFrom::ClassSpaceDES,
                                 .origin = OriginKind::ClassSpaceCode,
                                 .fields = {argument("id", 0)}};
-const CommandRow kMakeCallTrusted{.command = "callTrust",
-                                  .url = Gateway,
-                                  .fields = {argument("senduserid", 0), argument("sendusertype", 1)}};
+const CommandRow kMakeCallTrusted =
+    changing({.command = "callTrust",
+              .url = Gateway,
+              .fields = {argument("senduserid", 0), argument("sendusertype", 1)}});
 
 constexpr std::size_t kShortestDialledNumber = 7;
 

@@ -24,10 +24,10 @@ const CommandRow kGetCombo{.command = "getCombo",
                            .extend = ExtendFrom::Defaults,
                            .fields = {argument("type", 0), argument("id", 1), argument("subject_id", 2),
                                       argument("sub_combo_type", 3)}};
-const CommandRow kDeleteNobuy{.command = "deleteNobuy",
-                              .url = Gateway,
-                              .extend = ExtendFrom::Defaults,
-                              .fields = {argument("id", 0), argument("flag", 1)}};
+const CommandRow kDeleteNobuy = changing({.command = "deleteNobuy",
+                                          .url = Gateway,
+                                          .extend = ExtendFrom::Defaults,
+                                          .fields = {argument("id", 0), argument("flag", 1)}});
 const CommandRow kGetNobuyList{.command = "getNobuyList", .url = Gateway, .extend = ExtendFrom::Defaults};
 const CommandRow kGetNoteList{.command = "getNoteList", .url = Gateway, .extend = ExtendFrom::Defaults};
 const CommandRow kGetBoughtList{.command = "getBoughtList", .url = Gateway, .extend = ExtendFrom::Defaults};
@@ -39,10 +39,10 @@ const CommandRow kGetSplashPic{.command = "getSplashPic",
                                .url = Gateway,
                                .extend = ExtendFrom::Empty,
                                .fields = {argument("pic_type", 0)}};
-const CommandRow kCancleSend{.command = "cancleSend",
-                             .url = TerminalClientPath,
-                             .extend = ExtendFrom::Defaults,
-                             .fields = {argument("id", 0)}};
+const CommandRow kCancleSend = changing({.command = "cancleSend",
+                                         .url = TerminalClientPath,
+                                         .extend = ExtendFrom::Defaults,
+                                         .fields = {argument("id", 0)}});
 const CommandRow kIsHaveAttachment{.command = "isHaveAttachment",
                                    .url = TerminalClientPath,
                                    .extend = ExtendFrom::Defaults,

@@ -10,7 +10,7 @@ namespace {
 using enum CommandUrl;
 
 const CommandRow kEducationPushUnbind =
-    pathCommand(ApiServer, "/Tarnwellapi/api/user/push/unbind", {argument("user_id", 0)});
+    changing(pathCommand(ApiServer, "/Tarnwellapi/api/user/push/unbind", {argument("user_id", 0)}));
 const CommandRow kEducationAreas = pathCommand(LegacyServer, "Tarnwell/interfaces/product/getareaNew");
 const CommandRow kEducationGrades =
     pathCommand(LegacyServer, "Tarnwell/interfaces/product/getgradelNew", {argument("area_id", 0)});
@@ -20,14 +20,14 @@ const CommandRow kEducationSubjectVersions =
     pathCommand(LegacyServer, "Tarnwell/interfaces/product/getsubverNew",
                 {argumentOr("area_id", 0, ""), argumentOr("grade_id", 1, "")});
 const CommandRow kEducationInsertUserTeaching =
-    pathCommand(LegacyServer, "Tarnwell/interfaces/product/insertUserTeachingNew",
-                {argument("area_id", 0), argument("grade_id", 1), argument("msglist", 2)});
+    changing(pathCommand(LegacyServer, "Tarnwell/interfaces/product/insertUserTeachingNew",
+                         {argument("area_id", 0), argument("grade_id", 1), argument("msglist", 2)}));
 const CommandRow kEducationCollectQuestion =
-    pathCommand(LegacyServer, "Tarnwell/interfaces/microClassroom/qcollect",
-                {argument("msgid", 0), argument("content", 1), literal("type", "1")});
+    changing(pathCommand(LegacyServer, "Tarnwell/interfaces/microClassroom/qcollect",
+                         {argument("msgid", 0), argument("content", 1), literal("type", "1")}));
 const CommandRow kEducationRemoveCollectedQuestions =
-    pathCommand(LegacyServer, "Tarnwell/interfaces/microClassroom/batchremcollect",
-                {argument("msgids", 0), literal("type", "1")});
+    changing(pathCommand(LegacyServer, "Tarnwell/interfaces/microClassroom/batchremcollect",
+                         {argument("msgids", 0), literal("type", "1")}));
 const CommandRow kEducationCheckVersion =
     pathCommand(LegacyServer, "/Tarnwell/interfaces/usersettings/checkversion",
                 {literal("verNo", "1.0"), literal("org", "b")});

@@ -33,13 +33,13 @@ const CommandRow kAccountSkolvaLogin{.command = "skolva/login",
                                      .path = "Tarnwellapi/api/skolva/login"};
 const CommandRow kAccountGradeSubject =
     pathCommand(LegacyServer, "Tarnwell/interfaces/question/getgradesubject", {argument("id", 0)});
-const CommandRow kAccountAddQuestion{
-    .command = "sendquestion",
-    .url = LegacyServer,
-    .extend = ExtendFrom::Defaults,
-    .fields = {argument("userid", 0), argument("grade", 1), argument("subject", 2),
-               argument("targetfriends", 3), argument("content", 4)},
-    .path = "Tarnwell/interfaces/question/addquestion"};
+const CommandRow kAccountAddQuestion =
+    changing({.command = "sendquestion",
+              .url = LegacyServer,
+              .extend = ExtendFrom::Defaults,
+              .fields = {argument("userid", 0), argument("grade", 1), argument("subject", 2),
+                         argument("targetfriends", 3), argument("content", 4)},
+              .path = "Tarnwell/interfaces/question/addquestion"});
 const CommandRow kAccountGroupList{
     .command = "group/grouplist",
     .url = FileHost,
@@ -49,18 +49,18 @@ const CommandRow kAccountGroupList{
     .fields = {literal("province", "Corvath"), literal("userid", ""), literal("groupid", ""),
                literal("type", "0"), argument("token", 0)},
     .path = "group/grouplist"};
-const CommandRow kAccountPictureAttachment{.command = "upload",
-                                           .url = LegacyServer,
-                                           .primitive = CommandPrimitive::AttachmentPictureUpload,
-                                           .extend = ExtendFrom::Defaults,
-                                           .commandType = CommandTypeField::Omitted,
-                                           .path = "Tarnwellapi/api/upload"};
-const CommandRow kAccountAudioAttachment{.command = "upload",
-                                         .url = LegacyServer,
-                                         .primitive = CommandPrimitive::AttachmentAudioUpload,
-                                         .extend = ExtendFrom::Defaults,
-                                         .commandType = CommandTypeField::Omitted,
-                                         .path = "Tarnwellapi/api/upload"};
+const CommandRow kAccountPictureAttachment = changing({.command = "upload",
+                                                       .url = LegacyServer,
+                                                       .primitive = CommandPrimitive::AttachmentPictureUpload,
+                                                       .extend = ExtendFrom::Defaults,
+                                                       .commandType = CommandTypeField::Omitted,
+                                                       .path = "Tarnwellapi/api/upload"});
+const CommandRow kAccountAudioAttachment = changing({.command = "upload",
+                                                     .url = LegacyServer,
+                                                     .primitive = CommandPrimitive::AttachmentAudioUpload,
+                                                     .extend = ExtendFrom::Defaults,
+                                                     .commandType = CommandTypeField::Omitted,
+                                                     .path = "Tarnwellapi/api/upload"});
 
 }  // namespace
 

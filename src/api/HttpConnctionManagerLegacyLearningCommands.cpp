@@ -20,16 +20,18 @@ CommandRow learningNamedCommand(std::string_view command, std::string_view path,
     return row;
 }
 
-const CommandRow kLearningHeadPicture{.command = "updateheadphoto",
-                                      .url = LegacyServer,
-                                      .primitive = CommandPrimitive::UnsignedPictureUpload,
-                                      .extend = ExtendFrom::Defaults,
-                                      .commandType = CommandTypeField::Omitted,
-                                      .path = "Tarnwell/interfaces/usersettings/updateheadphoto"};
+const CommandRow kLearningHeadPicture =
+    changing({.command = "updateheadphoto",
+              .url = LegacyServer,
+              .primitive = CommandPrimitive::UnsignedPictureUpload,
+              .extend = ExtendFrom::Defaults,
+              .commandType = CommandTypeField::Omitted,
+              .path = "Tarnwell/interfaces/usersettings/updateheadphoto"});
 const CommandRow kLearningUpdatePassword =
-    pathCommand(LegacyServer, "Tarnwell/interfaces/usersettings/updatepassword",
-                {argument("New_pwd", 0), argument("Original_pwd", 1)});
-const CommandRow kLearningFeedback{.command = "commitFeedBack", .primitive = CommandPrimitive::NotOffered};
+    changing(pathCommand(LegacyServer, "Tarnwell/interfaces/usersettings/updatepassword",
+                         {argument("New_pwd", 0), argument("Original_pwd", 1)}));
+const CommandRow kLearningFeedback =
+    changing({.command = "commitFeedBack", .primitive = CommandPrimitive::NotOffered});
 
 const CommandRow kLearningArticles =
     pathCommand(LegacyServer, "Tarnwell/interfaces/articleInterface/getArticleList",
@@ -46,9 +48,9 @@ const CommandRow kLearningArticlesByType =
 const CommandRow kLearningNewsComments =
     learningNamedCommand("getNewsCommentsList", "Tarnwell/interfaces/articleInterface/getNewsCommentsList",
                          {argument("newsid", 0), argument("commentid", 1), literal("page_size", "100")});
-const CommandRow kLearningCommentNews =
+const CommandRow kLearningCommentNews = changing(
     learningNamedCommand("newsCommentSubmit", "Tarnwell/interfaces/articleInterface/newsCommentSubmit",
-                         {argument("newsid", 0), argument("content", 1)});
+                         {argument("newsid", 0), argument("content", 1)}));
 const CommandRow kLearningNewsSections = learningNamedCommand(
     "getNewsCategoryList", "Tarnwell/interfaces/articleInterface/getNewsCategoryList", {});
 const CommandRow kLearningNewsDetail =
@@ -74,28 +76,29 @@ const CommandRow kLearningVideoComments =
     learningNamedCommand("getvideocommentlist", "Tarnwell/interfaces/microClassroom/getvideocommentlist",
                          {argument("videoid", 0), argument("msgid", 1), literal("page_size", "100")});
 const CommandRow kLearningCommentVideo =
-    pathCommand(LegacyServer, "Tarnwell/interfaces/microClassroom/sendvideocomment",
-                {argument("videoid", 0), argument("content", 1), literal("commentid", "0")});
+    changing(pathCommand(LegacyServer, "Tarnwell/interfaces/microClassroom/sendvideocomment",
+                         {argument("videoid", 0), argument("content", 1), literal("commentid", "0")}));
 const CommandRow kLearningRelatedVideos =
     learningNamedCommand("getvideorelevantlist", "Tarnwell/interfaces/microClassroom/getvideorelevantlist",
                          {argument("videoid", 0), argument("msgid", 1), literal("page_size", "40")});
-const CommandRow kLearningCollectVideo = pathCommand(
-    LegacyServer, "/Tarnwell/interfaces/microClassroom/collect", {argument("msgid", 0), argument("flag", 1)});
+const CommandRow kLearningCollectVideo =
+    changing(pathCommand(LegacyServer, "/Tarnwell/interfaces/microClassroom/collect",
+                         {argument("msgid", 0), argument("flag", 1)}));
 const CommandRow kLearningCollectedVideos =
     learningNamedCommand("getcollectlist", "Tarnwell/interfaces/microClassroom/getcollectlist",
                          {argument("keystring", 0), literal("xuduan", "-1"), literal("period", "-1"),
                           literal("graderange", "-1"), literal("subject", "-1"), literal("version", "-1"),
                           literal("restype", "-1"), literal("page", "1"), argument("page_size", 1)});
 const CommandRow kLearningRemoveCollected =
-    pathCommand(LegacyServer, "Tarnwell/interfaces/microClassroom/batchremcollect",
-                {argument("msgids", 0), literal("type", "1")});
+    changing(pathCommand(LegacyServer, "Tarnwell/interfaces/microClassroom/batchremcollect",
+                         {argument("msgids", 0), literal("type", "1")}));
 const CommandRow kLearningCollectedAnswers =
     pathCommand(LegacyServer, "Tarnwell/interfaces/microClassroom/qcollectlist",
                 {number("paging_id", 0), number("pagesize", 1), number("collection_type", 2)});
 // Names no path in the original; the question module takes the answers' discussions.
 const CommandRow kLearningAnswerDiscussion =
-    learningNamedCommand("sendanswerdiscussion", "Tarnwell/interfaces/question/sendanswerdiscussion",
-                         {argument("answer_id", 0), argument("content", 1)});
+    changing(learningNamedCommand("sendanswerdiscussion", "Tarnwell/interfaces/question/sendanswerdiscussion",
+                                  {argument("answer_id", 0), argument("content", 1)}));
 
 const CommandRow kLearningProductTypes =
     pathCommand(LegacyServer, "Tarnwell/interfaces/product/getProductType", {argument("user_type", 0)});
@@ -116,11 +119,11 @@ const CommandRow kLearningPacketComments =
     pathCommand(LegacyServer, "Tarnwell/interfaces/product/getcoursecomment",
                 {argument("msgid", 0), argumentOr("resid", 1, ""), literal("page_size", "20")});
 const CommandRow kLearningPacketComment =
-    pathCommand(LegacyServer, "Tarnwell/interfaces/product/sendUserComment",
-                {argumentOr("resid", 0, ""), literal("commentid", ""), argument("content", 1)});
+    changing(pathCommand(LegacyServer, "Tarnwell/interfaces/product/sendUserComment",
+                         {argumentOr("resid", 0, ""), literal("commentid", ""), argument("content", 1)}));
 const CommandRow kLearningCollectPacket =
-    pathCommand(LegacyServer, "Tarnwell/interfaces/product/insertResourceCollect",
-                {argument("msgid", 0), argument("type", 1)});
+    changing(pathCommand(LegacyServer, "Tarnwell/interfaces/product/insertResourceCollect",
+                         {argument("msgid", 0), argument("type", 1)}));
 const CommandRow kLearningCollectedPackets =
     pathCommand(LegacyServer, "Tarnwell/interfaces/product/getProductCollect",
                 {number("favid", 0), number("pagesize", 1)});
@@ -128,10 +131,10 @@ const CommandRow kLearningCollectedResources =
     pathCommand(LegacyServer, "Tarnwell/interfaces/product/getResourceCollect",
                 {number("favid", 0), number("pagesize", 1)});
 
-const CommandRow kLearningShare = pathCommand(
+const CommandRow kLearningShare = changing(pathCommand(
     LegacyServer, "Tarnwell/interfaces/paction/sharePersonalDynami",
     {number("type", 0), number("user_type", 1), argument("share_pic_url", 2), argument("share_titile", 3),
-     argument("share_sub_titile", 4), argument("share_desc", 5), argument("share_src_id", 6)});
+     argument("share_sub_titile", 4), argument("share_desc", 5), argument("share_src_id", 6)}));
 // The next four name no path in the original. The same-age list and the question detail take exactly the
 // fields of the question module's own "sameagelist" and "questionbyid"; the two favourites get paths of
 // their own beside the other favourites of their modules.
@@ -141,31 +144,32 @@ const CommandRow kLearningSameAgeList =
                  argument("keystring", 4), number("grade", 5), number("subject", 6)});
 const CommandRow kLearningQuestionDetail =
     pathCommand(LegacyServer, "Tarnwell/interfaces/question/questionbyid", {number("msg_id", 0)});
-const CommandRow kLearningStoreAnswer = pathCommand(LegacyServer, "Tarnwell/interfaces/question/storeanswer",
-                                                    {number("msg_id", 0), number("type", 1)});
-const CommandRow kLearningStoreResource = pathCommand(
-    LegacyServer, "Tarnwell/interfaces/product/storeresource", {number("msg_id", 0), number("type", 1)});
+const CommandRow kLearningStoreAnswer = changing(pathCommand(
+    LegacyServer, "Tarnwell/interfaces/question/storeanswer", {number("msg_id", 0), number("type", 1)}));
+const CommandRow kLearningStoreResource = changing(pathCommand(
+    LegacyServer, "Tarnwell/interfaces/product/storeresource", {number("msg_id", 0), number("type", 1)}));
 const CommandRow kLearningDailyHomework =
     learningNamedCommand("getdailyhomeworklist", "Tarnwell/interfaces/onlineanswer/getdailyhomeworklist",
                          {argument("subjecttype", 0), literal("date_count", "30"), literal("date", "0")});
 const CommandRow kLearningSendHomework =
-    learningNamedCommand("sendhomework", "Tarnwell/interfaces/onlineanswer/sendhomework",
-                         {argument("itemid", 0), argument("student_id", 1), argument("answer", 2)});
-const CommandRow kLearningQuestionWithPictures{
-    .command = "addquestion",
-    .url = LegacyServer,
-    .primitive = CommandPrimitive::PlainPicturesUpload,
-    .extend = ExtendFrom::Defaults,
-    .commandType = CommandTypeField::Omitted,
-    .fields = {argument("userid", 0), argument("grade", 1), argument("subject", 2),
-               argument("targetfriends", 3), argument("content", 4)},
-    .path = "Tarnwell/interfaces/question/addquestion"};
-const CommandRow kLearningAnswerWithPicture{.command = "addcomment",
-                                            .url = LegacyServer,
-                                            .primitive = CommandPrimitive::PlainPicturesUpload,
-                                            .extend = ExtendFrom::Defaults,
-                                            .fields = {argument("msgid", 0), argument("content", 1)},
-                                            .path = "Tarnwell/interfaces/question/addcomment"};
+    changing(learningNamedCommand("sendhomework", "Tarnwell/interfaces/onlineanswer/sendhomework",
+                                  {argument("itemid", 0), argument("student_id", 1), argument("answer", 2)}));
+const CommandRow kLearningQuestionWithPictures =
+    changing({.command = "addquestion",
+              .url = LegacyServer,
+              .primitive = CommandPrimitive::PlainPicturesUpload,
+              .extend = ExtendFrom::Defaults,
+              .commandType = CommandTypeField::Omitted,
+              .fields = {argument("userid", 0), argument("grade", 1), argument("subject", 2),
+                         argument("targetfriends", 3), argument("content", 4)},
+              .path = "Tarnwell/interfaces/question/addquestion"});
+const CommandRow kLearningAnswerWithPicture =
+    changing({.command = "addcomment",
+              .url = LegacyServer,
+              .primitive = CommandPrimitive::PlainPicturesUpload,
+              .extend = ExtendFrom::Defaults,
+              .fields = {argument("msgid", 0), argument("content", 1)},
+              .path = "Tarnwell/interfaces/question/addcomment"});
 
 // The short lists: type 0 asks for 2 entries, any other type for 20.
 const char* learningPageSizeOf(std::int64_t withType) {

@@ -19,18 +19,18 @@ CommandRow noticeCallerForm(std::string_view path) {
 }
 
 const CommandRow kNoticeAddRequest =
-    pathCommand(LegacyServer, "/Tarnwell/interfaces/resmessage/addclassorfriend",
-                {argument("addType", 0), argument("targetId", 1), argument("leaveMsg", 2)});
+    changing(pathCommand(LegacyServer, "/Tarnwell/interfaces/resmessage/addclassorfriend",
+                         {argument("addType", 0), argument("targetId", 1), argument("leaveMsg", 2)}));
 const CommandRow kNoticeListOfChild =
     pathCommand(LegacyServer, "/Tarnwell/interfaces/notice/getnoticelist",
                 {argument("studentid", 1), argument("page", 0), literal("pageSize", "10")});
 const CommandRow kNoticeList = pathCommand(LegacyServer, "/Tarnwell/interfaces/notice/getnoticelist",
                                            {argument("page", 0), literal("pageSize", "15")});
 const CommandRow kNoticePersonList = pathCommand(LegacyServer, "/Tarnwell/interfaces/notice/getpersonlist");
-const CommandRow kNoticeSend = noticeCallerForm("/Tarnwell/interfaces/notice/addnotice");
+const CommandRow kNoticeSend = changing(noticeCallerForm("/Tarnwell/interfaces/notice/addnotice"));
 // Notices and homework are deleted alike.
-const CommandRow kNoticeDelete = pathCommand(LegacyServer, "/Tarnwell/interfaces/notice/delnotice",
-                                             {argument("id", 0), argument("type", 1)});
+const CommandRow kNoticeDelete = changing(pathCommand(LegacyServer, "/Tarnwell/interfaces/notice/delnotice",
+                                                      {argument("id", 0), argument("type", 1)}));
 const CommandRow kNoticeInfo = pathCommand(LegacyServer, "/Tarnwell/interfaces/notice/getnotice",
                                            {argument("id", 0), argument("type", 1)});
 const CommandRow kNoticeSubjects =
@@ -43,7 +43,8 @@ const CommandRow kNoticeHomeworkList = pathCommand(
 const CommandRow kNoticeHomeworkDetail =
     pathCommand(LegacyServer, "/Tarnwell/interfaces/onlineanswer/getHomeworkDetail",
                 {argument("id", 0), argument("type", 1), whenGiven("studentid", 2)});
-const CommandRow kNoticeSendHomework = noticeCallerForm("/Tarnwell/interfaces/onlineanswer/insertHomework");
+const CommandRow kNoticeSendHomework =
+    changing(noticeCallerForm("/Tarnwell/interfaces/onlineanswer/insertHomework"));
 const CommandRow kNoticeUserExperience =
     pathCommand(LegacyServer, "/Tarnwell/interfaces/resmessage/userexpinfo");
 const CommandRow kNoticeFriendsDate =
@@ -54,9 +55,9 @@ const CommandRow kNoticeFindUsers = pathCommand(
     LegacyServer, "/Tarnwell/interfaces/resmessage/findusersbydinfo",
     {argument("searchKey", 0), argument("areaId", 1), argument("gradeId", 2), argument("schoolId", 3)});
 const CommandRow kNoticeVerifyRequest =
-    pathCommand(LegacyServer, "/Tarnwell/interfaces/resmessage/verificationrequest",
-                {number("id", 0), number("ispersonal", 1), number("confirm_statue", 2), number("senderid", 3),
-                 number("senderrole", 4), number("inviteid", 5)});
+    changing(pathCommand(LegacyServer, "/Tarnwell/interfaces/resmessage/verificationrequest",
+                         {number("id", 0), number("ispersonal", 1), number("confirm_statue", 2),
+                          number("senderid", 3), number("senderrole", 4), number("inviteid", 5)}));
 const CommandRow kNoticeRequestList =
     pathCommand(LegacyServer, "/Tarnwell/interfaces/resmessage/getrequestlist",
                 {number("page", 0), number("pageSize", 1)});

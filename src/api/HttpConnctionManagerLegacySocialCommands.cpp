@@ -16,12 +16,12 @@ const CommandRow kSocialDynamicList =
 const CommandRow kSocialDynamicComments = pathCommand(
     LegacyServer, "Tarnwell/interfaces/caction/getcspacecommentlist",
     {argument("dynamic_id", 0), argument("page_size", 1), argument("msgid", 2), argument("page_no", 3)});
-const CommandRow kSocialSendDynamicComment =
+const CommandRow kSocialSendDynamicComment = changing(
     pathCommand(LegacyServer, "Tarnwell/interfaces/caction/classActionCom",
-                {argument("dynamic_id", 0), argument("content", 1), argumentOr("class_id", 2, "-1")});
+                {argument("dynamic_id", 0), argument("content", 1), argumentOr("class_id", 2, "-1")}));
 const CommandRow kSocialPraiseDynamic =
-    pathCommand(LegacyServer, "Tarnwell/interfaces/caction/classActionPraise",
-                {argument("dynamic_id", 0), argument("userid", 1)});
+    changing(pathCommand(LegacyServer, "Tarnwell/interfaces/caction/classActionPraise",
+                         {argument("dynamic_id", 0), argument("userid", 1)}));
 const CommandRow kSocialPersonalDynamics = pathCommand(
     LegacyServer, "Tarnwell/interfaces/paction/getPersonalDynamicList",
     {argument("type", 0), argument("msgid", 1), literal("page_size", "20"), argument("userid", 2)});
@@ -29,38 +29,38 @@ const CommandRow kSocialOtherDynamics = pathCommand(
     LegacyServer, "Tarnwell/interfaces/paction/getPersonalDynamicList",
     {argument("userid", 0), argumentOr("msgid", 1, "0"), literal("page_size", "20"), literal("type", "2")});
 const CommandRow kSocialSendPersonalComment =
-    pathCommand(LegacyServer, "Tarnwell/interfaces/paction/sendPersonalDynamiCcomment",
-                {argument("dynamic_id", 0), argument("content", 1), argument("userid", 2),
-                 storedValue("role", kLoginRoleKey)});
-const CommandRow kSocialPraisePersonal =
-    pathCommand(LegacyServer, "Tarnwell/interfaces/paction/upPersonalDynami", {argument("dynamic_id", 0)});
-const CommandRow kSocialDeletePersonal =
-    pathCommand(LegacyServer, "Tarnwell/interfaces/paction/deletePersonalDynami", {argument("actionId", 0)});
+    changing(pathCommand(LegacyServer, "Tarnwell/interfaces/paction/sendPersonalDynamiCcomment",
+                         {argument("dynamic_id", 0), argument("content", 1), argument("userid", 2),
+                          storedValue("role", kLoginRoleKey)}));
+const CommandRow kSocialPraisePersonal = changing(
+    pathCommand(LegacyServer, "Tarnwell/interfaces/paction/upPersonalDynami", {argument("dynamic_id", 0)}));
+const CommandRow kSocialDeletePersonal = changing(
+    pathCommand(LegacyServer, "Tarnwell/interfaces/paction/deletePersonalDynami", {argument("actionId", 0)}));
 
 const CommandRow kSocialDiaryCategories =
     pathCommand(LegacyServer, "Tarnwell/interfaces/diary/getdairycategory");
 const CommandRow kSocialClassDiaries = pathCommand(
     LegacyServer, "Tarnwell/interfaces/diary/c/getcdiarylist",
     {argument("userid", 0), argument("page_size", 1), argument("msgid", 2), argument("class_id", 3)});
-const CommandRow kSocialAddClassDiary =
+const CommandRow kSocialAddClassDiary = changing(
     pathCommand(LegacyServer, "Tarnwell/interfaces/diary/c/addcdiary",
-                {argument("diary_title", 0), argument("diary_content", 1), argument("class_id", 2)});
-const CommandRow kSocialAddDiaryComment = pathCommand(
+                {argument("diary_title", 0), argument("diary_content", 1), argument("class_id", 2)}));
+const CommandRow kSocialAddDiaryComment = changing(pathCommand(
     LegacyServer, "Tarnwell/interfaces/diary/adddiarycom",
-    {argument("diary_id", 0), argument("diary_type", 1), argument("content", 2), literal("class_id", "0")});
+    {argument("diary_id", 0), argument("diary_type", 1), argument("content", 2), literal("class_id", "0")}));
 const CommandRow kSocialDiaryComments = pathCommand(
     LegacyServer, "Tarnwell/interfaces/diary/getpdiarylist",
     {argument("diary_id", 0), argument("diary_type", 1), literal("page_size", "20"), argument("msgid", 2)});
 const CommandRow kSocialPersonalDiaries = pathCommand(
     LegacyServer, "Tarnwell/interfaces/diary/p/getpdiarylist",
     {argument("userid", 0), argumentOr("type", 1, "1"), argument("page_size", 2), argument("msgid", 3)});
-const CommandRow kSocialAddPersonalDiary =
+const CommandRow kSocialAddPersonalDiary = changing(
     pathCommand(LegacyServer, "Tarnwell/interfaces/diary/p/addpdiary",
-                {argument("diary_title", 0), argument("diary_content", 1), argument("diary_kind", 2)});
+                {argument("diary_title", 0), argument("diary_content", 1), argument("diary_kind", 2)}));
 const CommandRow kSocialAddDiary =
-    pathCommand(LegacyServer, "Tarnwell/interfaces/diary/adddiary",
-                {argument("diary_title", 0), argument("diary_content", 1), argument("diary_kind", 2),
-                 argument("diary_category", 3), argument("target_class_id", 4)});
+    changing(pathCommand(LegacyServer, "Tarnwell/interfaces/diary/adddiary",
+                         {argument("diary_title", 0), argument("diary_content", 1), argument("diary_kind", 2),
+                          argument("diary_category", 3), argument("target_class_id", 4)}));
 
 const CommandRow kSocialTopNews =
     pathCommand(LegacyServer, "Tarnwell/interfaces/articleInterface/getArticleTopList",
@@ -73,8 +73,8 @@ const CommandRow kSocialPersonalAlbums =
     pathCommand(LegacyServer, "Tarnwell/interfaces/album/getpalbumlist",
                 {argument("userid", 0), argument("page_size", 1), argument("msgid", 2), argument("type", 3)});
 const CommandRow kSocialCreatePersonalAlbum =
-    pathCommand(LegacyServer, "Tarnwell/interfaces/album/addpalbum",
-                {argument("userid", 0), argument("album_name", 1), argument("album_desc", 2)});
+    changing(pathCommand(LegacyServer, "Tarnwell/interfaces/album/addpalbum",
+                         {argument("userid", 0), argument("album_name", 1), argument("album_desc", 2)}));
 const CommandRow kSocialPersonalPhotos = pathCommand(
     LegacyServer, "Tarnwell/interfaces/album/getpphotolist",
     {argument("album_id", 0), argument("userid", 1), argument("page_size", 2), argument("msgid", 3)});
@@ -82,33 +82,35 @@ const CommandRow kSocialPersonalPhotoComments =
     pathCommand(LegacyServer, "Tarnwell/interfaces/album/getpphotocommentlist",
                 {argument("album_id", 0), argument("photo_id", 1), argument("userid", 2),
                  argument("page_size", 3), argument("msgid", 4)});
-const CommandRow kSocialSendPersonalPhotoComment = pathCommand(
+const CommandRow kSocialSendPersonalPhotoComment = changing(pathCommand(
     LegacyServer, "Tarnwell/interfaces/album/addpphotocomment",
-    {argument("album_id", 0), argument("photo_id", 1), argument("userid", 2), argument("content", 3)});
+    {argument("album_id", 0), argument("photo_id", 1), argument("userid", 2), argument("content", 3)}));
 
 // The original posted these two wherever the client last pointed; the album commands live on the legacy
 // interfaces server.
-const CommandRow kSocialClassPhotoUpload{.command = "photoupload",
-                                         .url = LegacyServer,
-                                         .primitive = CommandPrimitive::PlainPicturesUpload,
-                                         .extend = ExtendFrom::Defaults,
-                                         .commandType = CommandTypeField::Omitted,
-                                         .fields = {argument("album_id", 0), argument("class_id", 1)},
-                                         .path = "Tarnwell/interfaces/album/photoupload"};
-const CommandRow kSocialPersonalPhotoUpload{.command = "pphotoupload",
-                                            .url = LegacyServer,
-                                            .primitive = CommandPrimitive::PlainPicturesUpload,
-                                            .extend = ExtendFrom::Defaults,
-                                            .commandType = CommandTypeField::Omitted,
-                                            .fields = {argument("userid", 0), argument("album_id", 1)},
-                                            .path = "Tarnwell/interfaces/album/pphotoupload"};
+const CommandRow kSocialClassPhotoUpload =
+    changing({.command = "photoupload",
+              .url = LegacyServer,
+              .primitive = CommandPrimitive::PlainPicturesUpload,
+              .extend = ExtendFrom::Defaults,
+              .commandType = CommandTypeField::Omitted,
+              .fields = {argument("album_id", 0), argument("class_id", 1)},
+              .path = "Tarnwell/interfaces/album/photoupload"});
+const CommandRow kSocialPersonalPhotoUpload =
+    changing({.command = "pphotoupload",
+              .url = LegacyServer,
+              .primitive = CommandPrimitive::PlainPicturesUpload,
+              .extend = ExtendFrom::Defaults,
+              .commandType = CommandTypeField::Omitted,
+              .fields = {argument("userid", 0), argument("album_id", 1)},
+              .path = "Tarnwell/interfaces/album/pphotoupload"});
 
 const CommandRow kSocialClassAlbums = pathCommand(
     LegacyServer, "Tarnwell/interfaces/album/getcalbumlist",
     {argument("userid", 0), argument("class_id", 1), argument("page_size", 2), argument("msgid", 3)});
-const CommandRow kSocialCreateClassAlbum = pathCommand(
+const CommandRow kSocialCreateClassAlbum = changing(pathCommand(
     LegacyServer, "Tarnwell/interfaces/album/addcalbum",
-    {argument("userid", 0), argument("class_id", 1), argument("album_name", 2), argument("album_desc", 3)});
+    {argument("userid", 0), argument("class_id", 1), argument("album_name", 2), argument("album_desc", 3)}));
 const CommandRow kSocialClassPhotos = pathCommand(
     LegacyServer, "Tarnwell/interfaces/album/getcphotolist",
     {argument("album_id", 0), argument("class_id", 1), argument("page_size", 2), argument("msgid", 3)});
@@ -116,30 +118,30 @@ const CommandRow kSocialClassPhotoComments =
     pathCommand(LegacyServer, "Tarnwell/interfaces/album/getcphotocommentlist",
                 {argument("album_id", 0), argument("class_id", 1), argument("photo_id", 2),
                  argument("page_size", 3), argument("msgid", 4)});
-const CommandRow kSocialSendClassPhotoComment = pathCommand(
+const CommandRow kSocialSendClassPhotoComment = changing(pathCommand(
     LegacyServer, "Tarnwell/interfaces/album/addcphotocomment",
-    {argument("album_id", 0), argument("class_id", 1), argument("photo_id", 2), argument("content", 3)});
+    {argument("album_id", 0), argument("class_id", 1), argument("photo_id", 2), argument("content", 3)}));
 
 const CommandRow kSocialWeiboList =
     pathCommand(LegacyServer, "Tarnwell/interfaces/weibo/queryWbList",
                 {argument("userid", 0), argument("page_size", 1), argument("msgid", 2), argument("type", 3)});
-const CommandRow kSocialWeiboPraise = pathCommand(LegacyServer, "Tarnwell/interfaces/weibo/praiseWbs",
-                                                  {argument("userid", 0), argument("blog_id", 1)});
+const CommandRow kSocialWeiboPraise = changing(pathCommand(
+    LegacyServer, "Tarnwell/interfaces/weibo/praiseWbs", {argument("userid", 0), argument("blog_id", 1)}));
 const CommandRow kSocialWeiboComments = pathCommand(
     LegacyServer, "Tarnwell/interfaces/weibo/queryWbComList",
     {argument("blog_id", 0), argument("page_size", 1), argument("msgid", 2), argument("page_no", 3)});
-const CommandRow kSocialWeiboSendComment = pathCommand(LegacyServer, "Tarnwell/interfaces/weibo/commentWb",
-                                                       {argument("blog_id", 0), argument("content", 1)});
+const CommandRow kSocialWeiboSendComment = changing(pathCommand(
+    LegacyServer, "Tarnwell/interfaces/weibo/commentWb", {argument("blog_id", 0), argument("content", 1)}));
 const CommandRow kSocialDeleteWeibo =
-    pathCommand(LegacyServer, "Tarnwell/interfaces/weibo/deleteWb", {argument("talk_id", 0)});
-const CommandRow kSocialNewWeibo{
-    .command = "addWb",
-    .url = LegacyServer,
-    .primitive = CommandPrimitive::PlainPicturesUpload,
-    .extend = ExtendFrom::Defaults,
-    .commandType = CommandTypeField::Omitted,
-    .fields = {argument("userid", 0), argument("content", 1), argument("reply_blog_id", 2)},
-    .path = "Tarnwell/interfaces/weibo/addWb"};
+    changing(pathCommand(LegacyServer, "Tarnwell/interfaces/weibo/deleteWb", {argument("talk_id", 0)}));
+const CommandRow kSocialNewWeibo =
+    changing({.command = "addWb",
+              .url = LegacyServer,
+              .primitive = CommandPrimitive::PlainPicturesUpload,
+              .extend = ExtendFrom::Defaults,
+              .commandType = CommandTypeField::Omitted,
+              .fields = {argument("userid", 0), argument("content", 1), argument("reply_blog_id", 2)},
+              .path = "Tarnwell/interfaces/weibo/addWb"});
 
 // A class diary is "2", a personal one "1".
 const char* diaryTypeOf(bool isClass) {

@@ -25,10 +25,11 @@ const CommandRow kLoginNew{
     .fields = {argument("account", 0), argument("password", 1), argument("login_type", 2),
                argument("user_type", 3), argument("model", 4), argument("os", 5), argument("version", 6),
                argument("network", 7), literal("imei", ""), argument("term_manufacturer", 8)}};
-const CommandRow kRegisterNew{.command = "registerNew",
-                              .url = Gateway,
-                              .extend = ExtendFrom::Empty,
-                              .fields = {argument("tel", 0), argument("code", 1), argument("password", 2)}};
+const CommandRow kRegisterNew =
+    changing({.command = "registerNew",
+              .url = Gateway,
+              .extend = ExtendFrom::Empty,
+              .fields = {argument("tel", 0), argument("code", 1), argument("password", 2)}});
 const CommandRow kVerifyClassCode{.command = "verifyClassCode",
                                   .url = Gateway,
                                   .extend = ExtendFrom::Empty,
@@ -41,35 +42,36 @@ const CommandRow kQueryGradeAndClass{.command = "queryGradeAndClass",
                                      .url = Gateway,
                                      .extend = ExtendFrom::Empty,
                                      .fields = {argument("school_id", 0)}};
-const CommandRow kRegisterInfoNew{.command = "registerInfoNew",
-                                  .url = Gateway,
-                                  .extend = ExtendFrom::Empty,
-                                  .fields = {argument("name", 0), argument("itemid", 1), argument("type", 2),
-                                             argument("classid", 3), argument("tel", 4)}};
+const CommandRow kRegisterInfoNew =
+    changing({.command = "registerInfoNew",
+              .url = Gateway,
+              .extend = ExtendFrom::Empty,
+              .fields = {argument("name", 0), argument("itemid", 1), argument("type", 2),
+                         argument("classid", 3), argument("tel", 4)}});
 const CommandRow kVerifySecondParentCode{
     .command = "verifyCode",
     .url = Gateway,
     .extend = ExtendFrom::Empty,
     .fields = {argument("tel", 0), argument("phone", 1), argument("code", 2), argument("classid", 3)}};
-const CommandRow kRegisterSecondParent{
-    .command = "registerSecondParent",
-    .url = Gateway,
-    .extend = ExtendFrom::Empty,
-    .fields = {argument("name", 0), argument("itemid", 1), argument("type", 2), argument("classid", 3),
-               argument("tel", 4), argument("phone", 5)}};
+const CommandRow kRegisterSecondParent =
+    changing({.command = "registerSecondParent",
+              .url = Gateway,
+              .extend = ExtendFrom::Empty,
+              .fields = {argument("name", 0), argument("itemid", 1), argument("type", 2),
+                         argument("classid", 3), argument("tel", 4), argument("phone", 5)}});
 const CommandRow kGetClassStatus{.command = "getClassStatus", .url = Gateway, .extend = ExtendFrom::Defaults};
 const CommandRow kGetCorvathCity{.command = "getCorvathCity", .url = Gateway, .extend = ExtendFrom::Defaults};
 const CommandRow kGetSchoolList{.command = "getSchoolList",
                                 .url = Gateway,
                                 .extend = ExtendFrom::Defaults,
                                 .fields = {argument("city_id", 0), argument("info", 1)}};
-const CommandRow kOpenEducation{
-    .command = "openEducation",
-    .url = Gateway,
-    .extend = ExtendFrom::Defaults,
-    .fields = {argument("city_id", 0), argument("school_id", 1), argument("grade_id", 2),
-               argument("class_id", 3), argument("relationship_id", 4), argument("childname", 5),
-               argument("phone", 6)}};
+const CommandRow kOpenEducation =
+    changing({.command = "openEducation",
+              .url = Gateway,
+              .extend = ExtendFrom::Defaults,
+              .fields = {argument("city_id", 0), argument("school_id", 1), argument("grade_id", 2),
+                         argument("class_id", 3), argument("relationship_id", 4), argument("childname", 5),
+                         argument("phone", 6)}});
 const CommandRow kIsOtherNet{.command = "isOtherNet",
                              .url = Gateway,
                              .extend = ExtendFrom::Defaults,
@@ -79,11 +81,12 @@ const CommandRow kVerifyPhone{
     .url = Gateway,
     .extend = ExtendFrom::Empty,
     .fields = {argument("tel", 0), argument("code", 1), argument("type", 2), argument("classid", 3)}};
-const CommandRow kRegisterInfo{.command = "registerInfo",
-                               .url = Gateway,
-                               .extend = ExtendFrom::Empty,
-                               .fields = {argument("name", 0), argument("itemid", 1), argument("password", 2),
-                                          argument("type", 3), argument("classid", 4), argument("tel", 5)}};
+const CommandRow kRegisterInfo =
+    changing({.command = "registerInfo",
+              .url = Gateway,
+              .extend = ExtendFrom::Empty,
+              .fields = {argument("name", 0), argument("itemid", 1), argument("password", 2),
+                         argument("type", 3), argument("classid", 4), argument("tel", 5)}});
 const CommandRow kVerifyCode{
     .command = "verifyCode",
     .url = Gateway,
@@ -93,10 +96,10 @@ const CommandRow kGetExveInfo{.command = "getExveInfo",
                               .url = Gateway,
                               .extend = ExtendFrom::Empty,
                               .fields = {argument("regist_tel", 0)}};
-const CommandRow kAttenQel{.command = "attenQel",
-                           .url = Gateway,
-                           .extend = ExtendFrom::Empty,
-                           .fields = {argument("tel", 0), argument("studentid", 1)}};
+const CommandRow kAttenQel = changing({.command = "attenQel",
+                                       .url = Gateway,
+                                       .extend = ExtendFrom::Empty,
+                                       .fields = {argument("tel", 0), argument("studentid", 1)}});
 
 }  // namespace
 

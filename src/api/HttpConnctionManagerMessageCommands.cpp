@@ -24,21 +24,21 @@ const CommandRow kGetOfficeMessageList{
     .fields = {argument("time", 0), argument("page", 1), argument("type", 2), argument("keyValue", 3),
                argument("smsMessageType", 4), literal("pageSize", "10"), argument("studentid", 5)}};
 const CommandRow kGetSubjectList{.command = "getSubjectList", .url = TerminalClientPath};
-const CommandRow kSendMessage{
-    .command = "sendMessage",
-    .url = TerminalClientPath,
-    .fields = {argument("smsMessageType", 0), argument("classroomIds", 1), argument("userIds", 2),
-               argument("subjectId", 3), argument("messageContent", 4), argument("picUrls", 5),
-               argument("voiceUrl", 6), argument("timing", 7), number("voicenum", 8), argument("voteJson", 9),
-               number("issendself", 10)}};
-const CommandRow kSendOfficeMessage{
-    .command = "sendOfficeMessage",
-    .url = TerminalClientPath,
-    .fields = {argument("smsMessageType", 0), argument("groupIds", 1), argument("groupTypes", 2),
-               argument("userIds", 3), argument("userGroupIds", 4), argument("userGroupTypes", 5),
-               argument("messageContent", 6), argument("picUrls", 7), argument("voiceUrl", 8),
-               argument("timing", 9), number("voicenum", 10), argument("msgId", 11),
-               number("issendself", 12)}};
+const CommandRow kSendMessage =
+    changing({.command = "sendMessage",
+              .url = TerminalClientPath,
+              .fields = {argument("smsMessageType", 0), argument("classroomIds", 1), argument("userIds", 2),
+                         argument("subjectId", 3), argument("messageContent", 4), argument("picUrls", 5),
+                         argument("voiceUrl", 6), argument("timing", 7), number("voicenum", 8),
+                         argument("voteJson", 9), number("issendself", 10)}});
+const CommandRow kSendOfficeMessage =
+    changing({.command = "sendOfficeMessage",
+              .url = TerminalClientPath,
+              .fields = {argument("smsMessageType", 0), argument("groupIds", 1), argument("groupTypes", 2),
+                         argument("userIds", 3), argument("userGroupIds", 4), argument("userGroupTypes", 5),
+                         argument("messageContent", 6), argument("picUrls", 7), argument("voiceUrl", 8),
+                         argument("timing", 9), number("voicenum", 10), argument("msgId", 11),
+                         number("issendself", 12)}});
 const CommandRow kGetMessageDetail{
     .command = "getMessageDetail",
     .url = TerminalClientPath,
@@ -57,34 +57,35 @@ const CommandRow kGetOfficeMessageDetail{.command = "getOfficeMessageDetail",
                                                     argument("smsMessageType", 2), argument("studentid", 3)}};
 const CommandRow kGetMessageStutasList{
     .command = "getMessageStutasList", .url = TerminalClientPath, .fields = {argument("id", 0)}};
-const CommandRow kResendMessage{.command = "resendmessage",
-                                .url = TerminalClientPath,
-                                .fields = {argument("msgid", 0), argument("userid", 1)}};
-const CommandRow kDeleteMessage{
-    .command = "deleteMessage",
-    .url = TerminalClientPath,
-    .fields = {argument("id", 0), argument("type", 1), argument("smsMessageType", 2)}};
+const CommandRow kResendMessage = changing({.command = "resendmessage",
+                                            .url = TerminalClientPath,
+                                            .fields = {argument("msgid", 0), argument("userid", 1)}});
+const CommandRow kDeleteMessage =
+    changing({.command = "deleteMessage",
+              .url = TerminalClientPath,
+              .fields = {argument("id", 0), argument("type", 1), argument("smsMessageType", 2)}});
 const CommandRow kGetMessageUnreadList{
     .command = "getMessageUnreadList", .url = TerminalClientPath, .fields = {argument("id", 0)}};
 const CommandRow kGetMessageUnRePlyList{
     .command = "getMessageUnRePlyList", .url = TerminalClientPath, .fields = {argument("id", 0)}};
-const CommandRow kMessageRead{.command = "messageRead",
-                              .url = TerminalClientPath,
-                              .fields = {argument("id", 0), argument("studentid", 1)}};
-const CommandRow kMessageReplied{.command = "messageReplied",
-                                 .url = TerminalClientPath,
-                                 .fields = {argument("id", 0), argument("studentid", 1)}};
-const CommandRow kSendVote{.command = "sendVote",
-                           .url = TerminalClientPath,
-                           .fields = {argument("id", 0), argument("option", 1), argument("studentid", 2)}};
+const CommandRow kMessageRead = changing({.command = "messageRead",
+                                          .url = TerminalClientPath,
+                                          .fields = {argument("id", 0), argument("studentid", 1)}});
+const CommandRow kMessageReplied = changing({.command = "messageReplied",
+                                             .url = TerminalClientPath,
+                                             .fields = {argument("id", 0), argument("studentid", 1)}});
+const CommandRow kSendVote =
+    changing({.command = "sendVote",
+              .url = TerminalClientPath,
+              .fields = {argument("id", 0), argument("option", 1), argument("studentid", 2)}});
 const CommandRow kGetHomeSchoolGroupInfo{
     .command = "getHomeSchoolGroupInfo", .url = Gateway, .extend = ExtendFrom::Defaults};
 const CommandRow kGetOfficeGroupInfo{
     .command = "getOfficeGroupInfo", .url = Gateway, .extend = ExtendFrom::Defaults};
-const CommandRow kSendMessageAttachment{
-    .command = "sendMessageAttachment", .url = TerminalClientPath, .primitive = PictureUpload};
-const CommandRow kSendVoiceMessageAttachment{
-    .command = "sendMessageAttachment", .url = TerminalClientPath, .primitive = VoiceUpload};
+const CommandRow kSendMessageAttachment =
+    changing({.command = "sendMessageAttachment", .url = TerminalClientPath, .primitive = PictureUpload});
+const CommandRow kSendVoiceMessageAttachment =
+    changing({.command = "sendMessageAttachment", .url = TerminalClientPath, .primitive = VoiceUpload});
 const CommandRow kGetRollAds{.command = "getRollAds", .url = Gateway, .fields = {argument("radsType", 0)}};
 const CommandRow kGetTopic{.command = "getTopic", .url = Gateway};
 const CommandRow kGetTheLatestOneMessage{.command = "getTheLatestOneMessage",

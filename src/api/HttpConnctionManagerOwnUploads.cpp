@@ -2,6 +2,8 @@
 // the session check of the form primitives.
 
 #include "api/HttpConnctionManager.h"
+
+#include "api/ChangeOwners.h"
 #include "api/HttpConnctionManagerClients.h"
 #include "foundation/Log.h"
 #include "platform/os/RunLoop.h"
@@ -11,6 +13,7 @@ namespace lumesca {
 ApiOperationPtr HttpConnctionManager::runPictureUpload(const CommandRow& row, const CommandArguments& arguments,
                                                        std::vector<std::string> pictures, SuccessBlock success,
                                                        FailedBlock failure) {
+    ChangeOwners::shared().bind(row, arguments, success, failure);
     BuiltCommand built = buildCommand(row, arguments);
     return postOwnMultipart(std::move(built.url), built.fields, "pic", std::move(pictures), ReplyForm::Plain,
                             std::move(success), std::move(failure));

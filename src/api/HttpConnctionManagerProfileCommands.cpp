@@ -21,12 +21,12 @@ const CommandRow kRecordUserAction{.command = "recordUserAction",
                                    .extend = ExtendFrom::Defaults,
                                    .fields = {argument("classid", 0), argument("type", 1)}};
 const CommandRow kGetBnList{.command = "getBnList", .url = Gateway, .extend = ExtendFrom::Defaults};
-const CommandRow kSendSmsToContacts{
-    .command = "sendSmsToContacts",
-    .url = Gateway,
-    .extend = ExtendFrom::Defaults,
-    .fields = {argument("receiverid", 0), argument("type", 1), argument("isaliver", 2),
-               argument("content", 3), argument("deviceid", 4), argument("version", 5)}};
+const CommandRow kSendSmsToContacts =
+    changing({.command = "sendSmsToContacts",
+              .url = Gateway,
+              .extend = ExtendFrom::Defaults,
+              .fields = {argument("receiverid", 0), argument("type", 1), argument("isaliver", 2),
+                         argument("content", 3), argument("deviceid", 4), argument("version", 5)}});
 const CommandRow kSearchContacts{.command = "searchContacts",
                                  .url = Gateway,
                                  .extend = ExtendFrom::Defaults,
@@ -35,33 +35,33 @@ const CommandRow kGetStudentsArchives{.command = "getStudentsArchives",
                                       .url = Gateway,
                                       .extend = ExtendFrom::Defaults,
                                       .fields = {argument("clazzid", 0)}};
-const CommandRow kAddStudentsArchives{
-    .command = "addStudentsArchives",
-    .url = Gateway,
-    .extend = ExtendFrom::Defaults,
-    .fields = {argument("clazzid", 0), argument("studentname", 1), argument("studentno", 2),
-               argument("parentname", 3), argument("parenttel", 4)}};
+const CommandRow kAddStudentsArchives =
+    changing({.command = "addStudentsArchives",
+              .url = Gateway,
+              .extend = ExtendFrom::Defaults,
+              .fields = {argument("clazzid", 0), argument("studentname", 1), argument("studentno", 2),
+                         argument("parentname", 3), argument("parenttel", 4)}});
 const CommandRow kIsOpenPhone{.command = "isOpenPhone",
                               .url = Gateway,
                               .extend = ExtendFrom::Defaults,
                               .fields = {argument("clazzid", 0), argument("type", 1)}};
 const CommandRow kGetUserSetting{.command = "getUserSetting", .url = Gateway, .extend = ExtendFrom::Defaults};
-const CommandRow kUpdateUserSettingNew{
-    .command = "updateUserSettingNew",
-    .url = Gateway,
-    .primitive = PictureUpload,
-    .extend = ExtendFrom::Defaults,
-    .fields = {argument("name", 0), argument("phone", 1), argument("gradeid", 2), argument("classid", 3),
-               argument("classname", 4), argument("childrenid", 5), argument("childrenname", 6),
-               argument("childcall", 7), argument("subject", 8)}};
-const CommandRow kUpdateUserSetting{
-    .command = "updateUserSetting",
-    .url = Gateway,
-    .primitive = PictureUpload,
-    .extend = ExtendFrom::Defaults,
-    .fields = {argument("name", 0), argument("gradeid", 1), argument("classid", 2), argument("classname", 3),
-               argument("childrenid", 4), argument("childrenname", 5), argument("childcall", 6),
-               argument("subject", 7)}};
+const CommandRow kUpdateUserSettingNew =
+    changing({.command = "updateUserSettingNew",
+              .url = Gateway,
+              .primitive = PictureUpload,
+              .extend = ExtendFrom::Defaults,
+              .fields = {argument("name", 0), argument("phone", 1), argument("gradeid", 2),
+                         argument("classid", 3), argument("classname", 4), argument("childrenid", 5),
+                         argument("childrenname", 6), argument("childcall", 7), argument("subject", 8)}});
+const CommandRow kUpdateUserSetting =
+    changing({.command = "updateUserSetting",
+              .url = Gateway,
+              .primitive = PictureUpload,
+              .extend = ExtendFrom::Defaults,
+              .fields = {argument("name", 0), argument("gradeid", 1), argument("classid", 2),
+                         argument("classname", 3), argument("childrenid", 4), argument("childrenname", 5),
+                         argument("childcall", 6), argument("subject", 7)}});
 const CommandRow kGetExp{.command = "getExp",
                          .url = GatewayHost,
                          .extend = ExtendFrom::Defaults,
@@ -71,12 +71,12 @@ const CommandRow kGetVClassSurplus{.command = "getVClassSurplus",
                                    .url = Gateway,
                                    .extend = ExtendFrom::Defaults,
                                    .fields = {argument("type", 0), number("mos", 1), argument("tel", 2)}};
-const CommandRow kUploadHeadPicture{
-    .command = "uploadFile",
-    .url = GatewayFolder,
-    .primitive = SignedDirectPictureUpload,
-    .extend = ExtendFrom::Defaults,
-    .fields = {argument("userid", 0), argument("clazzid", 1), argument("type", 2)}};
+const CommandRow kUploadHeadPicture =
+    changing({.command = "uploadFile",
+              .url = GatewayFolder,
+              .primitive = SignedDirectPictureUpload,
+              .extend = ExtendFrom::Defaults,
+              .fields = {argument("userid", 0), argument("clazzid", 1), argument("type", 2)}});
 const CommandRow kStatisticsData{.command = "statisticsData",
                                  .url = Gateway,
                                  .extend = ExtendFrom::Defaults,

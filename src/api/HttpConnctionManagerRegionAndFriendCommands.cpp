@@ -14,22 +14,22 @@ namespace {
 using enum CommandUrl;
 
 const CommandRow kRegionAddFriend =
-    pathCommand(LegacyServer, "/Tarnwell/interfaces/friend/addfriendship", {argument("id", 0)});
+    changing(pathCommand(LegacyServer, "/Tarnwell/interfaces/friend/addfriendship", {argument("id", 0)}));
 const CommandRow kRegionNewFriends = pathCommand(LegacyServer, "/Tarnwell/interfaces/friend/newfriendlist");
 const CommandRow kRegionConfirmFriend =
-    pathCommand(LegacyServer, "/Tarnwell/interfaces/friend/confirmfriendship",
-                {argument("id", 0), argument("inviteid", 1), argument("confirm_friendship", 2)});
+    changing(pathCommand(LegacyServer, "/Tarnwell/interfaces/friend/confirmfriendship",
+                         {argument("id", 0), argument("inviteid", 1), argument("confirm_friendship", 2)}));
 const CommandRow kRegionShowRegistration = pathCommand(
     LegacyServer, "/Tarnwell/interfaces/regiset/show",
     {argument("phone", 0), argument("dentify", 1), argument("password", 2), argument("nickname", 3)});
-const CommandRow kRegionSaveRegistration = pathCommand(
+const CommandRow kRegionSaveRegistration = changing(pathCommand(
     LegacyServer, "/Tarnwell/interfaces/regiset/save",
-    {argument("province", 0), argument("phone", 1), argument("password", 2), argument("nickname", 3)});
+    {argument("province", 0), argument("phone", 1), argument("password", 2), argument("nickname", 3)}));
 const CommandRow kRegionVerifyCode = pathCommand(LegacyServer, "/Tarnwell/interfaces/common/getvalidcode",
                                                  {argument("p", 0), argument("m", 1)});
-const CommandRow kRegionForgetPassword = pathCommand(
+const CommandRow kRegionForgetPassword = changing(pathCommand(
     LegacyServer, "/Tarnwell/interfaces/usersettings/forgetPassword",
-    {argument("useraccount", 0), argument("phone", 1), argument("vcode", 2), argument("newpwd", 3)});
+    {argument("useraccount", 0), argument("phone", 1), argument("vcode", 2), argument("newpwd", 3)}));
 const CommandRow kRegionCities =
     pathCommand(LegacyServer, "/Tarnwell/interfaces/common/getcitys", {argument("province_id", 0)});
 const CommandRow kRegionDistricts =
@@ -40,28 +40,28 @@ const CommandRow kRegionSchools =
 const CommandRow kRegionGrades =
     pathCommand(LegacyServer, "/Tarnwell/interfaces/common/getareaschool", {argument("school_id", 0)});
 const CommandRow kRegionScanRegister =
-    pathCommand(LegacyServer, "/Tarnwell/interfaces/regiset/register",
-                {argument("tele_number", 0), argument("role_list", 1), argument("nickname", 2)});
+    changing(pathCommand(LegacyServer, "/Tarnwell/interfaces/regiset/register",
+                         {argument("tele_number", 0), argument("role_list", 1), argument("nickname", 2)}));
 const CommandRow kRegionOnlineAnswerFriends =
     pathCommand(LegacyServer, "/Tarnwell/interfaces/regiset/register");
 const CommandRow kRegionChatFriends =
     pathCommand(ApiServer, "/Tarnwellapi/api/user/getFriends", {argument("id", 0)});
 const CommandRow kRegionDeleteFriend =
-    pathCommand(LegacyServer, "/Tarnwell/interfaces/friend/deletefriend", {argument("id", 0)});
+    changing(pathCommand(LegacyServer, "/Tarnwell/interfaces/friend/deletefriend", {argument("id", 0)}));
 const CommandRow kRegionJoinScannedAsTeacher =
-    pathCommand(LegacyServer, "/Tarnwell/interfaces/joinClass",
-                {argument("class_id", 0), literal("role", "1"), argument("subject_ids", 1)});
+    changing(pathCommand(LegacyServer, "/Tarnwell/interfaces/joinClass",
+                         {argument("class_id", 0), literal("role", "1"), argument("subject_ids", 1)}));
 const CommandRow kRegionJoinScannedAsParent =
-    pathCommand(LegacyServer, "/Tarnwell/interfaces/joinClass",
-                {argument("class_id", 0), literal("role", "3"), argument("child_name", 1)});
-const CommandRow kRegionJoinTypedWithSubjects = pathCommand(
+    changing(pathCommand(LegacyServer, "/Tarnwell/interfaces/joinClass",
+                         {argument("class_id", 0), literal("role", "3"), argument("child_name", 1)}));
+const CommandRow kRegionJoinTypedWithSubjects = changing(pathCommand(
     LegacyServer, "/Tarnwell/interfaces/joinClass",
     {argument("role", 0), argument("m_grade_id", 1), argument("m_grade_name", 2), argument("m_class_id", 3),
-     argument("m_class_name", 4), argument("school_id", 5), argument("subject_ids", 6)});
-const CommandRow kRegionJoinTypedWithChild = pathCommand(
+     argument("m_class_name", 4), argument("school_id", 5), argument("subject_ids", 6)}));
+const CommandRow kRegionJoinTypedWithChild = changing(pathCommand(
     LegacyServer, "/Tarnwell/interfaces/joinClass",
     {argument("role", 0), argument("m_grade_id", 1), argument("m_grade_name", 2), argument("m_class_id", 3),
-     argument("m_class_name", 4), argument("school_id", 5), argument("child_name", 6)});
+     argument("m_class_name", 4), argument("school_id", 5), argument("child_name", 6)}));
 const CommandRow kRegionClassQrImage{.command = "code/image/class",
                                      .url = ApiServer,
                                      .primitive = CommandPrimitive::PlainGet,
@@ -70,18 +70,20 @@ const CommandRow kRegionClassQrImage{.command = "code/image/class",
                                      .commandType = CommandTypeField::Omitted,
                                      .fields = {pathSegment(0)},
                                      .path = "Tarnwellapi/api/code/image/class/"};
-const CommandRow kRegionDeleteDiary = pathCommand(LegacyServer, "/Tarnwell/interfaces/diary/deldiary",
-                                                  {argument("diary_id", 0), argument("target_class_id", 1)});
-const CommandRow kRegionDeletePhoto = pathCommand(LegacyServer, "/Tarnwell/interfaces/album/delphoto",
-                                                  {argument("photo_id", 0), argument("target_class_id", 1)});
-const CommandRow kRegionDeletePhotos =
-    pathCommand(LegacyServer, "/Tarnwell/interfaces/album/batchdelphoto", {argument("photo_ids", 0)});
-const CommandRow kRegionDeleteClassPhotos{.command = "deletePhotos_classid",
-                                          .primitive = CommandPrimitive::NotOffered};
+const CommandRow kRegionDeleteDiary =
+    changing(pathCommand(LegacyServer, "/Tarnwell/interfaces/diary/deldiary",
+                         {argument("diary_id", 0), argument("target_class_id", 1)}));
+const CommandRow kRegionDeletePhoto =
+    changing(pathCommand(LegacyServer, "/Tarnwell/interfaces/album/delphoto",
+                         {argument("photo_id", 0), argument("target_class_id", 1)}));
+const CommandRow kRegionDeletePhotos = changing(
+    pathCommand(LegacyServer, "/Tarnwell/interfaces/album/batchdelphoto", {argument("photo_ids", 0)}));
+const CommandRow kRegionDeleteClassPhotos =
+    changing({.command = "deletePhotos_classid", .primitive = CommandPrimitive::NotOffered});
 const CommandRow kRegionDeleteAlbum =
-    pathCommand(LegacyServer, "/Tarnwell/interfaces/album/delpalbum", {argument("album_id", 0)});
+    changing(pathCommand(LegacyServer, "/Tarnwell/interfaces/album/delpalbum", {argument("album_id", 0)}));
 const CommandRow kRegionDeleteClassAlbum =
-    pathCommand(LegacyServer, "/Tarnwell/interfaces/album/delcalbum", {argument("album_id", 0)});
+    changing(pathCommand(LegacyServer, "/Tarnwell/interfaces/album/delcalbum", {argument("album_id", 0)}));
 // The question lists name their command with a capital T, beside the path.
 const CommandRow kRegionSameAgeQuestions = pathCommand(
     LegacyServer, "Tarnwell/interfaces/question/sameagelist",

@@ -21,46 +21,50 @@ const CommandRow kCheckSmsCode{
     .fields = {argument("account", 0), argument("smsCode", 1), argument("smsType", 2)}};
 const CommandRow kFindUserMassge{
     .command = "findUserMassge", .url = Gateway, .fields = {argument("userId", 0)}};
-const CommandRow kUpdateUserInfo{
-    .command = "updateUserInfo",
-    .url = Gateway,
-    .primitive = PictureUpload,
-    .fields = {argument("nickName", 0), argument("sex", 1), argument("birthday", 2), argument("mail", 3)}};
+const CommandRow kUpdateUserInfo = changing(
+    {.command = "updateUserInfo",
+     .url = Gateway,
+     .primitive = PictureUpload,
+     .fields = {argument("nickName", 0), argument("sex", 1), argument("birthday", 2), argument("mail", 3)}});
 const CommandRow kSendMachineRecord{
     .command = "sendMachineRecord", .url = Gateway, .fields = {argument("content", 0)}};
 const CommandRow kGetAllSchoolList{.command = "getAllSchoolList", .url = Gateway};
-const CommandRow kJoinSchool{.command = "joinSchool", .url = Gateway};
-const CommandRow kQuitSchool{.command = "quitSchool", .url = Gateway, .fields = {argument("schoolId", 0)}};
+const CommandRow kJoinSchool = changing({.command = "joinSchool", .url = Gateway});
+const CommandRow kQuitSchool =
+    changing({.command = "quitSchool", .url = Gateway, .fields = {argument("schoolId", 0)}});
 const CommandRow kGetClassroomListBySchool{
     .command = "getClassroomListBySchool", .url = Gateway, .fields = {argument("schoolId", 0)}};
-const CommandRow kQuitClassroom{
-    .command = "quitClassroom", .url = Gateway, .fields = {argument("classroomId", 0)}};
-const CommandRow kSetClassroomIsAutoApprove{.command = "setClassroomIsAutoApprove",
-                                            .url = Gateway,
-                                            .fields = {argument("classroomId", 0), argument("isAuto", 1)}};
+const CommandRow kQuitClassroom =
+    changing({.command = "quitClassroom", .url = Gateway, .fields = {argument("classroomId", 0)}});
+const CommandRow kSetClassroomIsAutoApprove =
+    changing({.command = "setClassroomIsAutoApprove",
+              .url = Gateway,
+              .fields = {argument("classroomId", 0), argument("isAuto", 1)}});
 const CommandRow kGetWaitApproveUserList{
     .command = "getWaitApproveUserList",
     .url = Gateway,
     .fields = {argument("classroomId", 0), literal("id", kFirstItem), literal("pageSize", kPageSize)}};
-const CommandRow kApproveJoinClassroom{
-    .command = "approveJoinClassroom",
-    .url = Gateway,
-    .fields = {argument("classroomId", 0), argument("userId", 2), argument("isApprove", 1)}};
-const CommandRow kApplyJoinClassroom{
-    .command = "applyJoinClassroom",
-    .url = Gateway,
-    .fields = {argument("classroomId", 0), argument("applyReason", 1), argument("type", 2)}};
-const CommandRow kUpdateClassroomInfo{
-    .command = "updateClassroomInfo",
-    .url = Gateway,
-    .primitive = PictureUpload,
-    .fields = {argument("classroomId", 0), argument("classroomName", 1), argument("description", 2)}};
-const CommandRow kUpdateClassroomVisitCard{.command = "updateClassroomVisitCard",
-                                           .url = Gateway,
-                                           .fields = {argument("classroomId", 0), argument("visitCard", 1)}};
-const CommandRow kInvitationJoinClassroom{.command = "invitationJoinClassroom",
-                                          .url = Gateway,
-                                          .fields = {argument("classroomId", 0), argument("visitCard", 1)}};
+const CommandRow kApproveJoinClassroom =
+    changing({.command = "approveJoinClassroom",
+              .url = Gateway,
+              .fields = {argument("classroomId", 0), argument("userId", 2), argument("isApprove", 1)}});
+const CommandRow kApplyJoinClassroom =
+    changing({.command = "applyJoinClassroom",
+              .url = Gateway,
+              .fields = {argument("classroomId", 0), argument("applyReason", 1), argument("type", 2)}});
+const CommandRow kUpdateClassroomInfo = changing(
+    {.command = "updateClassroomInfo",
+     .url = Gateway,
+     .primitive = PictureUpload,
+     .fields = {argument("classroomId", 0), argument("classroomName", 1), argument("description", 2)}});
+const CommandRow kUpdateClassroomVisitCard =
+    changing({.command = "updateClassroomVisitCard",
+              .url = Gateway,
+              .fields = {argument("classroomId", 0), argument("visitCard", 1)}});
+const CommandRow kInvitationJoinClassroom =
+    changing({.command = "invitationJoinClassroom",
+              .url = Gateway,
+              .fields = {argument("classroomId", 0), argument("visitCard", 1)}});
 const CommandRow kGetClassroomRemList{
     .command = "getClassroomRemListByCId", .url = Gateway, .fields = {argument("classroomId", 0)}};
 const CommandRow kGetClassroomMemberList{
@@ -69,16 +73,19 @@ const CommandRow kGetClassroomMemberList{
     .fields = {argument("classroomId", 0), literal("id", kFirstItem), literal("pageSize", kPageSize)}};
 const CommandRow kGetFriendList{
     .command = "getFriendList", .url = Gateway, .fields = {argument("userlist", 0)}};
-const CommandRow kInvitationFriend{.command = "invitationFriend",
-                                   .url = Gateway,
-                                   .fields = {argument("userName", 0), argument("userPhone", 1)}};
-const CommandRow kAddFriend{
-    .command = "addFriend", .url = Gateway, .fields = {argument("friendId", 0), argument("applyReason", 1)}};
-const CommandRow kApproveFriendInvitation{.command = "approveFriendInvitation",
-                                          .url = Gateway,
-                                          .fields = {argument("friendId", 0), argument("isApprove", 1)}};
-const CommandRow kDeleteFriend{
-    .command = "deleteFriend", .url = Gateway, .fields = {argument("friendId", 0)}};
+const CommandRow kInvitationFriend =
+    changing({.command = "invitationFriend",
+              .url = Gateway,
+              .fields = {argument("userName", 0), argument("userPhone", 1)}});
+const CommandRow kAddFriend = changing({.command = "addFriend",
+                                        .url = Gateway,
+                                        .fields = {argument("friendId", 0), argument("applyReason", 1)}});
+const CommandRow kApproveFriendInvitation =
+    changing({.command = "approveFriendInvitation",
+              .url = Gateway,
+              .fields = {argument("friendId", 0), argument("isApprove", 1)}});
+const CommandRow kDeleteFriend =
+    changing({.command = "deleteFriend", .url = Gateway, .fields = {argument("friendId", 0)}});
 const CommandRow kGetWaitApproveFriendList{
     .command = "getWaitApproveFriendList",
     .url = Gateway,
@@ -93,19 +100,20 @@ const CommandRow kFindClassroomByCnoAndName{
 const CommandRow kFindClassroomByClassId{
     .command = "findClassroomByClassId", .url = Gateway, .fields = {argument("classId", 0)}};
 const CommandRow kFindClassroomList{.command = "findClassroomList", .url = Gateway};
-const CommandRow kCreateClassroom{.command = "createClassroom",
-                                  .url = Gateway,
-                                  .primitive = PictureUpload,
-                                  .fields = {argument("className", 0), argument("schoolId", 1)}};
+const CommandRow kCreateClassroom = changing({.command = "createClassroom",
+                                              .url = Gateway,
+                                              .primitive = PictureUpload,
+                                              .fields = {argument("className", 0), argument("schoolId", 1)}});
 const CommandRow kSearchSchool{
     .command = "searchSchool",
     .url = Gateway,
     .fields = {argument("schoolName", 0), argument("region", 1), argument("id", 2), argument("pageSize", 3)}};
-const CommandRow kApplyTeacher{
-    .command = "applyTeacher", .url = Gateway, .primitive = PictureUpload, .fields = {argument("desc", 0)}};
-const CommandRow kKickoffClassroomMember{.command = "kickoffClassroomMember",
-                                         .url = Gateway,
-                                         .fields = {argument("userId", 0), argument("classroomId", 1)}};
+const CommandRow kApplyTeacher = changing(
+    {.command = "applyTeacher", .url = Gateway, .primitive = PictureUpload, .fields = {argument("desc", 0)}});
+const CommandRow kKickoffClassroomMember =
+    changing({.command = "kickoffClassroomMember",
+              .url = Gateway,
+              .fields = {argument("userId", 0), argument("classroomId", 1)}});
 const CommandRow kFindInterstedClassroomList{.command = "findInterstedClassroomList", .url = Gateway};
 
 }  // namespace

@@ -20,17 +20,17 @@ const CommandRow kUserTemplateList{
     .command = "userTemplateList",
     .url = Gateway,
     .fields = {argument("page", 0), literal("pageSize", kTemplatePageSize), argument("type", 1)}};
-const CommandRow kUserTemplateSave{
-    .command = "userTemplateSave",
-    .url = Gateway,
-    .fields = {argument("title", 0), argument("text", 1), argument("type", 2)}};
-const CommandRow kUserTemplateDelete{
-    .command = "userTemplateDelete", .url = Gateway, .fields = {argument("id", 0)}};
+const CommandRow kUserTemplateSave =
+    changing({.command = "userTemplateSave",
+              .url = Gateway,
+              .fields = {argument("title", 0), argument("text", 1), argument("type", 2)}});
+const CommandRow kUserTemplateDelete =
+    changing({.command = "userTemplateDelete", .url = Gateway, .fields = {argument("id", 0)}});
 const CommandRow kUserTemplateSearch{.command = "userTemplateSearch",
                                      .url = Gateway,
                                      .fields = {argument("keyword", 0), argument("page", 1),
                                                 literal("pageSize", kTemplatePageSize), argument("type", 2)}};
-const CommandRow kSignIn{.command = "signIn", .url = Gateway};
+const CommandRow kSignIn = changing({.command = "signIn", .url = Gateway});
 const CommandRow kOlderLogin{.command = "login",
                              .url = Gateway,
                              .extend = ExtendFrom::Empty,
@@ -47,22 +47,23 @@ const CommandRow kGetAppList{
 const CommandRow kApiList{.command = "apiList",
                           .url = Gateway,
                           .fields = {loginToken("token"), argument("appId", 0), argument("scope", 1)}};
-const CommandRow kAppGrant{.command = "appGrant",
-                           .url = Gateway,
-                           .fields = {loginToken("token"), argument("appId", 0), argument("api_ids", 1)}};
-const CommandRow kAppSimpleGrant{
-    .command = "appSimpleGrant", .url = Gateway, .fields = {argument("appId", 0)}};
-const CommandRow kCompanyAppGrant{
-    .command = "companyAppGrant", .url = TerminalClientPath, .fields = {argument("id", 0)}};
+const CommandRow kAppGrant =
+    changing({.command = "appGrant",
+              .url = Gateway,
+              .fields = {loginToken("token"), argument("appId", 0), argument("api_ids", 1)}});
+const CommandRow kAppSimpleGrant =
+    changing({.command = "appSimpleGrant", .url = Gateway, .fields = {argument("appId", 0)}});
+const CommandRow kCompanyAppGrant =
+    changing({.command = "companyAppGrant", .url = TerminalClientPath, .fields = {argument("id", 0)}});
 const CommandRow kGetAppDetail{
     .command = "getAppDetail", .url = TerminalClientPath, .fields = {loginToken("token"), argument("id", 0)}};
 const CommandRow kSendPayCode{.command = "sendPayCode",
                               .url = TerminalClientPath,
                               .fields = {loginToken("token"), argument("id", 0), argument("phone", 1)}};
-const CommandRow kAppPay{
-    .command = "appPay",
-    .url = TerminalClientPath,
-    .fields = {loginToken("token"), argument("id", 0), argument("phone", 1), argument("sms_code", 2)}};
+const CommandRow kAppPay = changing(
+    {.command = "appPay",
+     .url = TerminalClientPath,
+     .fields = {loginToken("token"), argument("id", 0), argument("phone", 1), argument("sms_code", 2)}});
 const CommandRow kRefreshScore{.command = "refreshScore",
                                .url = TerminalClientPath,
                                .fields = {argument("type", 0), argument("causeId", 1)}};
@@ -74,15 +75,15 @@ const CommandRow kPostAppHtmlView{.command = "appToken",
                                   .commandType = CommandTypeField::Omitted,
                                   .fields = {argument("appToken", 0)}};
 const CommandRow kFindInterstedFriendList{.command = "findInterstedFriendList", .url = Gateway};
-const CommandRow kDeleteInterestedFriend{
-    .command = "deleteFriend", .url = Gateway, .fields = {argument("friendId", 0)}};
-const CommandRow kOlSendMessage{
-    .command = "olSendMessage",
-    .url = OnlineHost,
-    .fields = {argument("chattype", 0), argument("chatid", 1), argument("fromuserid", 2),
-               argument("fromusername", 3), argument("sendcontents", 4), argument("module", 5),
-               literal("type", "1")},
-    .path = kOnlineTerminal};
+const CommandRow kDeleteInterestedFriend =
+    changing({.command = "deleteFriend", .url = Gateway, .fields = {argument("friendId", 0)}});
+const CommandRow kOlSendMessage =
+    changing({.command = "olSendMessage",
+              .url = OnlineHost,
+              .fields = {argument("chattype", 0), argument("chatid", 1), argument("fromuserid", 2),
+                         argument("fromusername", 3), argument("sendcontents", 4), argument("module", 5),
+                         literal("type", "1")},
+              .path = kOnlineTerminal});
 const CommandRow kOlLogin{.command = "olLogin",
                           .url = OnlineHost,
                           .fields = {argument("uid", 0), argument("deviceno", 1), literal("ostype", "ios"),

@@ -54,6 +54,23 @@ void CSDynamicItem::collapseComments() {
     iShowCommentNum = iCommentNum <= kInlineCommentLimit - 1 ? iCommentNum : kInlineCommentLimit;
 }
 
+bool CSDynamicItem::removeComment(const std::string& commentId) {
+    const auto found = std::find_if(arrCommentList.begin(), arrCommentList.end(),
+                                    [&commentId](const CSCommentItem& comment) {
+                                        return !commentId.empty() && comment.strCommentId == commentId;
+                                    });
+    if (found == arrCommentList.end()) {
+        return false;
+    }
+    arrCommentList.erase(found);
+    const auto remaining = static_cast<std::int64_t>(arrCommentList.size());
+    if (remaining < kInlineCommentLimit) {
+        iShowCommentNum = remaining;
+    }
+    iCommentNum = std::max<std::int64_t>(0, iCommentNum - 1);
+    return true;
+}
+
 std::size_t CSDynamicItem::shownCommentCount() const {
     return iShowCommentNum <= 0 ? 0 : std::min(static_cast<std::size_t>(iShowCommentNum), arrCommentList.size());
 }

@@ -26,6 +26,9 @@ struct CSDynamicItem {
     // How many of the carried comments can be shown: `iShowCommentNum`, which the server's count may push
     // past what the reply actually carries, never reads beyond `arrCommentList`.
     std::size_t shownCommentCount() const;
+    // The server deleted the comment: it leaves the carried comments, the count drops by one, and while four
+    // or fewer remain all of them show. False, and nothing changes, when the post does not carry it.
+    bool removeComment(const std::string& commentId);
     bool isPraised() const { return iIsPraised != kNotPraised; }
 
     std::string strId;  // also the feed's paging cursor

@@ -5,12 +5,14 @@
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "classspace/ClassCommentListViewController.h"
+#include "classspace/ClassDiscussionChanges.h"
 #include "classspace/ClassSpaceCommentListCell.h"
 #include "classspace/ClassSpaceTableViewCell.h"
 #include "classspace/ClassSpaceViewController.h"
 #include "foundation/DataGetters.h"
 #include "media/AudioButton.h"
 #include "platform/net/URL.h"
+#include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -53,6 +55,17 @@ void ClassSpaceDetailViewController::initWithDiscussMsg_withHeight(std::shared_p
 
 void ClassSpaceDetailViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
+    // A comment the server took while this page shows, sent from a page left before its answer: the page
+    // that sent it refreshes this one through its delegate only while it is there.
+    observeNotification(ClassDiscussionChanges::kDiscussionsChanged,
+                        [weak = std::weak_ptr<ClassSpaceDetailViewController>(selfAs(this))](
+                            const os::Notification& changed) {
+                            const auto detail = weak.lock();
+                            if (detail && detail->isVisible() &&
+                                changed.userInfo.value("classId", std::string()) == detail->message_->m_ClassId) {
+                                detail->askComments(false);
+                            }
+                        });
     setTitle(kTitle);
     view()->setBackgroundColor(ui::Color::white());
     const double width = ui::Screen::main().width();

@@ -6,10 +6,12 @@
 #include "api/ReplyStatus.h"
 #include "classspace/AddDiscussViewController.h"
 #include "classspace/ClassCommentListViewController.h"
+#include "classspace/ClassDiscussionChanges.h"
 #include "classspace/ClassSpaceDetailViewController.h"
 #include "foundation/ADTIMGroup.h"
 #include "foundation/DataGetters.h"
 #include "foundation/LoginUserUtil.h"
+#include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Gestures.h"
 #include "platform/ui/Image.h"
@@ -79,6 +81,18 @@ void ClassSpaceViewController::viewDidLoad() {
     press->setMinimumPressDuration(kDiscussListPressSeconds);
     press->addTarget(selfAs(this), &ClassSpaceViewController::longPressed);
     tableView()->addGestureRecognizer(press);
+    // A discussion or comment the server took, whichever page sent it: shown now, or when the list shows.
+    observeNotification(ClassDiscussionChanges::kDiscussionsChanged, [weak](const os::Notification& changed) {
+        const auto list = weak.lock();
+        if (!list || !list->group_ || changed.userInfo.value("classId", std::string()) != list->group_->m_strId) {
+            return;
+        }
+        if (list->isVisible()) {
+            list->requestData(true);
+        } else {
+            list->refreshPreView();
+        }
+    });
 }
 
 void ClassSpaceViewController::viewWillAppear(bool animated) {

@@ -1,10 +1,13 @@
 #include "classspace/MainClassSpaceViewController.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "classspace/CSDynamicItem.h"
+#include "classspace/ClassFeedChanges.h"
 #include "classspace/ClassSpaceImageURL.h"
 #include "classspace/ClassSpaceThemes.h"
 #include "classspace/CommentView.h"
@@ -14,6 +17,7 @@
 #include "foundation/LoginUserUtil.h"
 #include "homeschool/NewMsgManager.h"
 #include "platform/net/URL.h"
+#include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Gestures.h"
@@ -82,6 +86,49 @@ void MainClassSpaceViewController::initWithGroup_withSelected(std::shared_ptr<AD
 
 void MainClassSpaceViewController::viewDidLoad() {
     SpeRefreshAndLoadViewController::viewDidLoad();
+    // What the server deleted leaves the rows whichever page asked for it, and whenever its answer comes.
+    const std::weak_ptr<MainClassSpaceViewController> weak = selfAs(this);
+    observeNotification(ClassFeedChanges::kPostDeleted, [weak](const os::Notification& deleted) {
+        if (const auto feed = weak.lock()) {
+            feed->postDeleted(deleted.userInfo.value("id", std::string()));
+        }
+    });
+    observeNotification(ClassFeedChanges::kCommentDeleted, [weak](const os::Notification& deleted) {
+        if (const auto feed = weak.lock()) {
+            feed->commentDeleted(deleted.userInfo.value("id", std::string()));
+        }
+    });
+    // A post, comment, reply or praise the server took, asked here or from the post page.
+    observeNotification(ClassFeedChanges::kFeedChanged, [weak](const os::Notification& changed) {
+        const auto feed = weak.lock();
+        if (feed && changed.userInfo.value("classId", std::string()) == feed->classId()) {
+            feed->reloadAfterTakenChange();
+        }
+    });
+}
+
+void MainClassSpaceViewController::postDeleted(const std::string& postId) {
+    const auto post = std::find_if(posts_.begin(), posts_.end(), [&postId](const auto& shown) {
+        return shown && shown->strId == postId;
+    });
+    const CSDynamicItem* gone = post == posts_.end() ? nullptr : post->get();
+    if (!feed_.remove(postId)) {
+        return;
+    }
+    rowLayouts_.erase(gone);
+    redrawRows();
+}
+
+void MainClassSpaceViewController::commentDeleted(const std::string& commentId) {
+    for (const auto& post : posts_) {
+        if (post) {
+            post->removeComment(commentId);
+        }
+    }
+    // The post page shares its post with the rows and may have taken the comment off it first, so which
+    // row changed is not known here: every row is laid out again (a deletion is rare).
+    rowLayouts_.clear();
+    redrawRows();
 }
 
 void MainClassSpaceViewController::viewWillAppear(bool animated) {
@@ -225,6 +272,7 @@ bool MainClassSpaceViewController::parseGetDiscussListResponse(const nlohmann::j
         }
     }
     takenComments_.keepIn(posts);
+    ClassFeedChanges::shared().leaveOut(posts);
     const bool firstPage = page.isFirst();
     if (!feed_.land(page, std::move(posts))) {
         return false;

@@ -139,6 +139,9 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
     void showTip(const std::string& text);
     // What the server took from the comment bar, on its post in the rows shown.
     void showTakenComments();
+    // The server deleted a post, or a comment: it leaves the rows shown.
+    void postDeleted(const std::string& postId);
+    void commentDeleted(const std::string& commentId);
     void configureCell(MainClassSpaceTableViewCell& cell, int row);
     void pushDetail(const std::shared_ptr<CSDynamicItem>& post);
     void pushComposer(const std::string& className, int index);

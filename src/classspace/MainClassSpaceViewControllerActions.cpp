@@ -3,6 +3,7 @@
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "classspace/CSDynamicItem.h"
+#include "classspace/ClassFeedChanges.h"
 #include "classspace/ClassSpaceImageURL.h"
 #include "classspace/ClassSpaceOwnComment.h"
 #include "classspace/ClassSpacePostPublishing.h"
@@ -201,8 +202,8 @@ void MainClassSpaceViewController::praiseTalkWith_andisLove(std::int64_t row, bo
                 return;
             }
             feed->removeWaitingView();
+            // What the server took reloads the feed through ClassFeedChanges.
             if (isReplySuccess(reply)) {
-                feed->reloadAfterTakenChange();
                 return;
             }
             restoreButtons();
@@ -277,8 +278,8 @@ void MainClassSpaceViewController::EndComment_withText(CommentView& /*bar*/, con
                     } else {
                         feed.takenComments_.tookReply(postId, classSpaceOwnReply(replied, content, reply));
                     }
+                    // ClassFeedChanges reloads the feed for what the server took.
                     feed.showTakenComments();
-                    feed.reloadAfterTakenChange();
                 }),
             press->bind(weak, [isComment](MainClassSpaceViewController& feed, const ApiOperationPtr&,
                                           const ApiError&) {
@@ -311,8 +312,8 @@ void MainClassSpaceViewController::clickDeleteDelegate(std::int64_t row) {
         return;
     }
     HttpConnctionManager::sharedInstance().delDynamics_type_successBlock_failedBolck(
-        posts_[static_cast<std::size_t>(row)]->strId, "1", [](const nlohmann::json&) {},
-        [](const ApiOperationPtr&, const ApiError&) {});
+        posts_[static_cast<std::size_t>(row)]->strId, ClassFeedChanges::kPostType,
+        [](const nlohmann::json&) {}, [](const ApiOperationPtr&, const ApiError&) {});
 }
 
 // ---- Photos ----

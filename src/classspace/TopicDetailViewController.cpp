@@ -9,6 +9,7 @@
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "classspace/CSDynamicItem.h"
+#include "classspace/ClassFeedChanges.h"
 #include "classspace/ClassSpaceImageURL.h"
 #include "classspace/ClassSpacePostPublishing.h"
 #include "classspace/ClassSpacePostTime.h"
@@ -21,6 +22,7 @@
 #include "foundation/LoginUserUtil.h"
 #include "media/AudioButton.h"
 #include "platform/net/URL.h"
+#include "platform/os/NotificationCenter.h"
 #include "platform/os/URLOpener.h"
 #include "platform/sdk/BrowserPhoto.h"
 #include "platform/ui/Button.h"
@@ -90,6 +92,14 @@ void TopicDetailViewController::initWithDynamic_withClassId(std::shared_ptr<CSDy
     }
     setTitle("详情");
     buildPage();
+    // A comment deleted is taken off the post whenever the server's answer comes; the page redraws it.
+    observeNotification(ClassFeedChanges::kCommentDeleted,
+                        [weak = std::weak_ptr<TopicDetailViewController>(selfAs(this))](
+                            const os::Notification& deleted) {
+                            if (const auto page = weak.lock()) {
+                                page->removeComment(deleted.userInfo.value("id", std::string()));
+                            }
+                        });
     if (dynamic_->iType == kTopicDetailMediaPostType) {
         HttpConnctionManager::sharedInstance().addHxxRecord_successBlock_failedBolck(
             dynamic_->strId, [](const nlohmann::json&) {}, [](const ApiOperationPtr&, const ApiError&) {});

@@ -9,6 +9,7 @@
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "classspace/CSDynamicItem.h"
+#include "classspace/ClassFeedChanges.h"
 #include "classspace/ClassSpaceOwnComment.h"
 #include "classspace/ClassSpacePostPublishing.h"
 #include "classspace/CommentTableViewCell.h"
@@ -371,8 +372,8 @@ void TopicDetailViewController::alertView_clickButtonWithIndex(CommonAlertView& 
     const std::string itemId = strDelId_;
     const std::weak_ptr<TopicDetailViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().delDynamics_type_successBlock_failedBolck(
-        itemId, tag == kDeletePostTag ? "1" : "2",
-        [weak, tag, itemId](const nlohmann::json& reply) {
+        itemId, tag == kDeletePostTag ? ClassFeedChanges::kPostType : ClassFeedChanges::kCommentType,
+        [weak, tag](const nlohmann::json& reply) {
             const auto page = weak.lock();
             if (!page) {
                 return;
@@ -381,28 +382,20 @@ void TopicDetailViewController::alertView_clickButtonWithIndex(CommonAlertView& 
                 page->showTip(replyRefusalText(reply, "desc"));
                 return;
             }
-            if (tag == kDeleteCommentTag) {
-                page->removeComment(itemId);
-            } else if (const auto navigation = page->navigationController()) {
-                navigation->popViewController(true);
+            // The comment leaves the post through the feed's deletions (ClassFeedChanges); the page
+            // leaves with its post.
+            if (tag == kDeletePostTag) {
+                if (const auto navigation = page->navigationController()) {
+                    navigation->popViewController(true);
+                }
             }
         },
         [](const ApiOperationPtr&, const ApiError&) {});
 }
 
 void TopicDetailViewController::removeComment(const std::string& commentId) {
-    auto& comments = dynamic_->arrCommentList;
-    const auto found = std::find_if(comments.begin(), comments.end(), [&commentId](const CSCommentItem& comment) {
-        return comment.strCommentId == commentId;
-    });
-    if (found == comments.end()) {
-        return;
-    }
-    comments.erase(found);
-    if (static_cast<std::int64_t>(comments.size()) < kTopicCommentsShownInFeed) {
-        dynamic_->iShowCommentNum = static_cast<std::int64_t>(comments.size());
-    }
-    dynamic_->iCommentNum = std::max<std::int64_t>(0, dynamic_->iCommentNum - 1);
+    // The feed may have taken it off the shared post already: the page is redrawn either way.
+    dynamic_->removeComment(commentId);
     iShowComments_ = std::min(iShowComments_, dynamic_->iCommentNum);
     refreshButtons();
     refreshCommentList();

@@ -326,12 +326,10 @@ void CourseHeaderView::bagClicked() {
         courseId_, kAddToBagFlag,
         [press = *press, weak, asked = courseId_](const nlohmann::json& reply) {
             press.end();
+            // The bag's change is announced for every screen by CourseBagChanges, whether or not the page
+            // still shows: the cart and the lists reload on it.
             if (const auto header = weak.lock()) {
                 header->addedToBag(reply, asked);
-            }
-            // The bag changed whether or not the page still shows: the cart and the lists reload on it.
-            if (isReplySuccess(reply)) {
-                os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kCourseUpdate);
             }
         },
         press->bind(weak, [](CourseHeaderView& header, const ApiOperationPtr&, const ApiError&) {

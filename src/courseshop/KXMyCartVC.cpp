@@ -215,9 +215,10 @@ void KXMyCartVC::Delete() {
                 return;
             }
             cart->removeWaitingView();
+            // The bag's change is announced for every screen by CourseBagChanges, whether or not the cart
+            // still shows.
             if (isReplySuccess(reply)) {
                 cart->removedFromCart(removing);
-                os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kCourseUpdate);
             } else {
                 cart->showTip(replyRefusalText(reply, "desc"));
             }

@@ -1,8 +1,10 @@
 #include "homeschool/PNotificationDetailViewController.h"
 
+#include "attendance/ParentVotes.h"
 #include "attendance/VoteViewControllerEntry.h"
 #include "homeschool/MessageDetailHomeAndSchoolDTO.h"
 #include "homeschool/MessageKinds.h"
+#include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
@@ -29,6 +31,15 @@ void PNotificationDetailViewController::viewDidLoad() {
     joinVoteView_->creatParentBottomVoteItem();
     view()->addSubview(joinVoteView_);
     layOutForVote(false);
+    // A vote the server counted is answered, whenever its answer comes: the detail loaded as the notice
+    // reappeared may have been read before the server counted it.
+    observeNotification(
+        ParentVotes::kVoteCounted,
+        [weak = std::weak_ptr<PNotificationDetailViewController>(selfAs(this))](const os::Notification&) {
+            if (const auto detail = weak.lock()) {
+                detail->didParseDetail();
+            }
+        });
 }
 
 void PNotificationDetailViewController::viewWillAppear(bool animated) {
@@ -56,7 +67,8 @@ const std::shared_ptr<ParentDetailBottomView>& PNotificationDetailViewController
 }
 
 void PNotificationDetailViewController::didParseDetail() {
-    layOutForVote(messageDetailHomeAndSchoolDto && messageDetailHomeAndSchoolDto->offersVote());
+    layOutForVote(messageDetailHomeAndSchoolDto && messageDetailHomeAndSchoolDto->offersVote() &&
+                  !ParentVotes::shared().hasVoted(dataMarkId, childIdForRequests(false)));
 }
 
 void PNotificationDetailViewController::layOutForVote(bool voteOpen) {

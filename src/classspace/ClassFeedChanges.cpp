@@ -1,0 +1,82 @@
+#include "classspace/ClassFeedChanges.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "api/ChangeOwners.h"
+#include "api/ReplyStatus.h"
+#include "classspace/CSDynamicItem.h"
+#include "platform/os/NotificationCenter.h"
+
+namespace lumesca {
+namespace {
+
+// The arguments' text at `index`; empty when absent or not a text.
+std::string classFeedArgument(const ChangeAnswer& answer, std::size_t index) {
+    if (index >= answer.arguments.size() || !answer.arguments[index].is_string()) {
+        return {};
+    }
+    return answer.arguments[index].get<std::string>();
+}
+
+// Taken as the feed and the post page read these replies: "result" 1, else "ret" 0.
+bool classFeedTook(const ChangeAnswer& answer) {
+    return answer.reply && isReplySuccess(*answer.reply);
+}
+
+}  // namespace
+
+LUMESCA_CHANGE_OWNER(classFeedDeletion, "delDynamics",
+                     [](const ChangeAnswer& answer) { ClassFeedChanges::shared().heardDeletion(answer); })
+// (post id, praised, class id)
+LUMESCA_CHANGE_OWNER(classFeedPraise, "praisedynamicnew",
+                     [](const ChangeAnswer& answer) { ClassFeedChanges::shared().heardChange(answer, 2); })
+// (post or comment id, class id, user id, type, ...)
+LUMESCA_CHANGE_OWNER(classFeedMessage, "senddynamicmsg",
+                     [](const ChangeAnswer& answer) { ClassFeedChanges::shared().heardChange(answer, 1); })
+
+ClassFeedChanges& ClassFeedChanges::shared() {
+    static ClassFeedChanges changes;
+    return changes;
+}
+
+bool ClassFeedChanges::isPostDeleted(const std::string& postId) const {
+    return posts_.get().count(postId) != 0;
+}
+
+void ClassFeedChanges::leaveOut(std::vector<std::shared_ptr<CSDynamicItem>>& posts) const {
+    std::erase_if(posts, [this](const std::shared_ptr<CSDynamicItem>& post) {
+        return post && isPostDeleted(post->strId);
+    });
+    for (const auto& post : posts) {
+        for (const auto& commentId : comments_.get()) {
+            if (post) {
+                post->removeComment(commentId);
+            }
+        }
+    }
+}
+
+void ClassFeedChanges::heardDeletion(const ChangeAnswer& answer) {
+    const std::string id = classFeedArgument(answer, 0);
+    const std::string type = classFeedArgument(answer, 1);
+    if (!classFeedTook(answer) || id.empty() || (type != kPostType && type != kCommentType)) {
+        return;  // refused or failed: nothing was deleted
+    }
+    auto& deleted = type == kPostType ? posts_ : comments_;
+    auto ids = deleted.get();
+    ids.insert(id);
+    deleted.set(std::move(ids));
+    os::NotificationCenter::defaultCenter().post(type == kPostType ? kPostDeleted : kCommentDeleted,
+                                                 {{"id", id}});
+}
+
+void ClassFeedChanges::heardChange(const ChangeAnswer& answer, std::size_t classArgument) {
+    if (classFeedTook(answer)) {
+        os::NotificationCenter::defaultCenter().post(kFeedChanged,
+                                                     {{"classId", classFeedArgument(answer, classArgument)}});
+    }
+}
+
+}  // namespace lumesca

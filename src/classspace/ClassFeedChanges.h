@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "foundation/AccountScope.h"
+
+namespace lumesca {
+
+struct CSDynamicItem;
+struct ChangeAnswer;
+
+// What the server took of the changes to the class feeds, for the account logged in. It hears every answer
+// of "delDynamics", "praisedynamicnew" and "senddynamicmsg", whichever page asked and whether or not that
+// page still shows, and announces each change taken, so that the feed follows even when the post page that
+// asked was left first (the feed reloads as it reappears, before the answer). Deleted posts and comments are
+// kept by id: the feed drops them from the rows it shows and from every page that lands after (a reload asked
+// before the deletion still carries them). Main thread only.
+class ClassFeedChanges {
+  public:
+    // Posted once the server deleted a post, or a comment; the user info's "id" names it.
+    static constexpr const char* kPostDeleted = "ClassFeedPostDeleted";
+    static constexpr const char* kCommentDeleted = "ClassFeedCommentDeleted";
+    // Posted once the server took a post, a comment, a reply or a praise: the user info's "classId" names the
+    // class whose feed changed.
+    static constexpr const char* kFeedChanged = "ClassFeedChanged";
+    // The `type` of "delDynamics".
+    static constexpr const char* kPostType = "1";
+    static constexpr const char* kCommentType = "2";
+
+    static ClassFeedChanges& shared();
+
+    bool isPostDeleted(const std::string& postId) const;
+    // Leaves out of `posts` what the server deleted: the posts, and the comments they carry.
+    void leaveOut(std::vector<std::shared_ptr<CSDynamicItem>>& posts) const;
+
+    void heardDeletion(const ChangeAnswer& answer);
+    // `classArgument`: where the command's arguments name the class.
+    void heardChange(const ChangeAnswer& answer, std::size_t classArgument);
+
+  private:
+    ClassFeedChanges() = default;
+
+    AccountScoped<std::set<std::string>> posts_{{}};
+    AccountScoped<std::set<std::string>> comments_{{}};
+};
+
+}  // namespace lumesca
