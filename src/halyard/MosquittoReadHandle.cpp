@@ -68,27 +68,28 @@ int _mosquitto_handle_publish(mosquitto* mosq) {
                           dup ? 1 : 0, qos, message.msg.retain ? 1 : 0, message.msg.mid, message.msg.topic.c_str(),
                           static_cast<long>(payload_length));
     message.sent_time = engine_time();
-    switch (qos) {
-        case 0:
-            _mosquitto_do_message_callback(mosq, message.msg);
-            return MOSQ_ERR_SUCCESS;
-        case 1: {
-            // Acknowledged before it is delivered, as the broker expects.
-            const int rc = _mosquitto_send_puback(mosq, message.msg.mid);
-            _mosquitto_do_message_callback(mosq, message.msg);
-            return rc;
-        }
-        default: {
-            // A resend of a message already waiting for its PUBREL (the broker lost our PUBREC) is answered
-            // again but kept once, so it is delivered once.
-            const std::uint16_t mid = message.msg.mid;
-            if (!_mosquitto_message_incoming_exists(mosq, mid)) {
-                message.state = mosq_ms_wait_pubrel;
-                _mosquitto_message_queue(mosq, std::move(message), mosquitto_msg_direction::in);
-            }
-            return _mosquitto_send_pubrec(mosq, mid);
-        }
+    if (qos == 0) {
+        _mosquitto_do_message_callback(mosq, message.msg);
+        return MOSQ_ERR_SUCCESS;
     }
+    // A message is answered only once its delivery has returned: the receiver keeps what it must keep before
+    // returning, so a process that ends in between has answered for nothing it does not hold, and the broker
+    // sends the message again. At QoS 2 that answer is the PUBREC, after which the broker repeats only its
+    // PUBREL: a message held here until then would end with the process, so it is delivered on arrival.
+    const std::uint16_t mid = message.msg.mid;
+    if (qos == 1) {
+        _mosquitto_do_message_callback(mosq, message.msg);
+        return _mosquitto_send_puback(mosq, mid);
+    }
+    // A resend of a message waiting for its PUBREL (the broker lost our PUBREC) is answered again but
+    // delivered once: its record, which needs no payload, stays until the PUBREL.
+    if (!_mosquitto_message_incoming_exists(mosq, mid)) {
+        _mosquitto_do_message_callback(mosq, message.msg);
+        message.msg.payload = {};
+        message.state = mosq_ms_wait_pubrel;
+        _mosquitto_message_queue(mosq, std::move(message), mosquitto_msg_direction::in);
+    }
+    return _mosquitto_send_pubrec(mosq, mid);
 }
 
 int _mosquitto_handle_pubackcomp(mosquitto* mosq, const char* type) {
@@ -121,10 +122,9 @@ int _mosquitto_handle_pubrel(mosquitto* mosq) {
         return rc;
     }
     _mosquitto_log_printf(mosq, MOSQ_LOG_DEBUG, "Client %s received PUBREL (Mid: %d)", mosq->id.c_str(), mid);
-    mosquitto_message_all message;
-    if (_mosquitto_message_remove(mosq, mid, mosquitto_msg_direction::in, &message) == MOSQ_ERR_SUCCESS) {
-        _mosquitto_do_message_callback(mosq, message.msg);
-    }
+    // The message was delivered when it arrived; a PUBREL for an id no longer known (a process that ended
+    // after its PUBREC) is completed all the same.
+    _mosquitto_message_delete(mosq, mid, mosquitto_msg_direction::in);
     _mosquitto_send_pubcomp(mosq, mid);
     return MOSQ_ERR_SUCCESS;
 }

@@ -40,7 +40,8 @@ using TGActionMessageBlock = std::function<void(const std::string& name, const T
 //
 // Threads: all state lives on the network queue (a serial os::DispatchQueue) and its two timers; the
 // service tick (1 s, 5 s in the background) connects, the run tick (0.5 s) publishes. The client's loop
-// thread calls the delegate operations; incoming payloads reach the action-message receiver on that thread.
+// thread calls the delegate operations; incoming payloads reach the action-message receiver on that thread,
+// and the broker hears of each only once the receiver has returned.
 // Settings (host, port, ids, receiver) and the flags may be read and set from any thread.
 class TGSession final : public MosquittoClientDelegate, public std::enable_shared_from_this<TGSession> {
   public:

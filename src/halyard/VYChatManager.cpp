@@ -142,7 +142,7 @@ void VYChatManager::addReceivedMessage_onCompleate(const VYMessagePtr& message, 
                 completion(message);
             }
         },
-        false);
+        true);
 }
 
 std::vector<VYMessagePtr> VYChatManager::getUntakenMessages() {

@@ -31,11 +31,11 @@ class VYChatManager {
     // Queued: moves the message's conversation to the front, counts the message and stores both in one
     // transaction, then calls the completion.
     void addMessage_onCompleate(const VYMessagePtr& message, Completion completion);
-    // The same for a message that arrived, filed as not yet taken (see takeMessage), then the completion runs
-    // with it. A copy sent again (the store knows a message of its conversation with the same sender and
-    // sender's id, kept or deleted) is not filed and the files its frame brought are removed; the completion
-    // then runs with the kept message if no listener has taken that one yet and this process has not handed it
-    // over, and never otherwise.
+    // Waits: the same for a message that arrived, filed as not yet taken (see takeMessage), then the completion runs
+    // with it; its transaction has committed when this returns, so the broker may be told it arrived. A copy sent again
+    // (the store knows a message of its conversation with the same sender and sender's id, kept or deleted) is not
+    // filed and the files its frame brought are removed; the completion then runs with the kept message if no listener
+    // has taken that one yet and this process has not handed it over, and never otherwise.
     void addReceivedMessage_onCompleate(const VYMessagePtr& message, ReceivedCompletion completion);
     // Waits: the received messages no listener has taken yet and that were not handed over in this process,
     // in the order they arrived: a process that ended between filing a message and its listeners' turn left

@@ -367,7 +367,13 @@ void VYImKit::cancelMessage(const VYMessagePtr& message) {
 }
 
 void VYImKit::receiveMessage(std::span<const std::uint8_t> payload) {
-    // The payload is lent for this call only: the frame is read, and its files stored, before returning.
+    // The payload is lent for this call only: the frame is read, its files stored and the message filed before
+    // returning, because the broker is told it arrived as soon as this returns. A frame that cannot be read
+    // returns at once: it is answered all the same, or the broker would send it forever.
+    //
+    // This runs on the client's loop thread, which waits here for the store's queue while the engine's
+    // callback lock is held. Nothing on that queue waits for a session's queue or loop thread or takes an
+    // engine lock, and the session and this kit cannot end on it meanwhile: both are held by this call.
     VYMessagePtr message = VYMessageFrame::read(payload);
     if (!message) {
         return;

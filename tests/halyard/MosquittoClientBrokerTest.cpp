@@ -150,10 +150,8 @@ TEST_F(MosquittoClientBrokerTest, IncomingMessagesInEveryQosAndWriteShape) {
     broker.publishTo(kUser, "u/m/1034_7/1034_8", "packed two", 1);
     broker.setPackedWrites(false);
     ASSERT_TRUE(broker.waitFor([&] { return delegate->messages().size() == 4; }));
-    // A QoS 2 message is delivered at its PUBREL, so it may come after a later QoS 1 one.
-    auto messages = delegate->messages();
-    std::sort(messages.begin(), messages.end());
-    EXPECT_EQ(messages, (std::vector<std::string>{"", "byte by byte", "packed one", "packed two"}));
+    // Every QoS is delivered as it arrives, a QoS 2 message too.
+    EXPECT_EQ(delegate->messages(), (std::vector<std::string>{"byte by byte", "", "packed one", "packed two"}));
     ASSERT_TRUE(broker.waitFor([&] { return broker.pendingFor(kUser) == 0; })) << "every delivery acknowledged";
 }
 
@@ -162,7 +160,7 @@ TEST_F(MosquittoClientBrokerTest, ADuplicateQosTwoFromTheBrokerIsDeliveredOnce) 
     broker.sendRaw(kUser, lumesca::test::mqttPublish(0x34, "g/m/9/1034_8", 40, "group news"));
     broker.sendRaw(kUser, lumesca::test::mqttPublish(0x3C, "g/m/9/1034_8", 40, "group news"));
     ASSERT_TRUE(broker.waitFor([&] { return broker.packetsOfType(0x50).size() == 2; }));
-    EXPECT_TRUE(delegate->messages().empty());
+    EXPECT_EQ(delegate->messages(), std::vector<std::string>{"group news"}) << "delivered before its PUBREC";
     broker.sendRaw(kUser, lumesca::test::mqttWithMid(0x62, 40));
     ASSERT_TRUE(broker.waitFor([&] { return broker.packetsOfType(0x70).size() == 1; }));
     EXPECT_EQ(delegate->messages(), std::vector<std::string>{"group news"});

@@ -150,36 +150,71 @@ TEST_F(MqttWireTest, MessageIdsSkipZeroWhenTheyWrap) {
     EXPECT_EQ(_mosquitto_mid_generate(peer.engine()), 1);
 }
 
-TEST_F(MqttWireTest, QosOnePublishIsAcknowledgedBeforeItIsDelivered) {
-    EnginePeer peer;
-    Delivered delivered;
-    wireListen(peer.engine(), delivered);
-    std::vector<std::uint8_t> writtenAtDelivery;
-    peer.engine()->user_data = &delivered;
-    EXPECT_EQ(peer.feed(mqttPublish(0x32, "u/m/1034_7/1034_2", 0x0102, "hi")), MOSQ_ERR_SUCCESS);
-    EXPECT_EQ(delivered.payloads, std::vector<std::string>{"hi"});
-    EXPECT_EQ(peer.takeWritten(), mqttWithMid(0x40, 0x0102));
-    // An empty payload is delivered as an empty message.
-    EXPECT_EQ(peer.feed(mqttPublish(0x30, "u/m/1034_7/1034_2", 0, "")), MOSQ_ERR_SUCCESS);
-    EXPECT_EQ(delivered.payloads, (std::vector<std::string>{"hi", ""}));
+// What the broker had been sent by the time each message was delivered, and the messages.
+struct WireDeliveryWatch {
+    EnginePeer* peer = nullptr;
+    std::vector<std::string> payloads;
+    std::vector<std::vector<std::uint8_t>> writtenBeforeDelivery;
+};
+
+void wireOnMessageWatched(mosquitto*, void* user, const mosquitto_message* message) {
+    auto& watch = *static_cast<WireDeliveryWatch*>(user);
+    watch.payloads.emplace_back(message->payload.begin(), message->payload.end());
+    watch.writtenBeforeDelivery.push_back(watch.peer->takeWritten());
 }
 
-TEST_F(MqttWireTest, QosTwoResentBeforePubrelIsKeptOnceAndDeliveredOnce) {
+TEST_F(MqttWireTest, AMessageIsAnsweredOnlyAfterItsDeliveryReturns) {
+    struct Case {
+        const char* what;
+        std::uint8_t header;
+        std::string payload;
+        std::vector<std::uint8_t> answer;
+    };
+    const std::vector<Case> cases = {
+        {"QoS 0", 0x30, "hi", {}},
+        {"QoS 0, empty", 0x30, "", {}},
+        {"QoS 1", 0x32, "hi", mqttWithMid(0x40, 0x0102)},
+        {"QoS 1, resent", 0x3A, "hi", mqttWithMid(0x40, 0x0102)},
+        {"QoS 2", 0x34, "hi", mqttWithMid(0x50, 0x0102)},
+        {"QoS 2, resent", 0x3C, "hi", mqttWithMid(0x50, 0x0102)},
+    };
+    for (const auto& c : cases) {
+        EnginePeer peer;
+        WireDeliveryWatch watch{&peer, {}, {}};
+        peer.engine()->user_data = &watch;
+        engine_message_callback_set(peer.engine(), &wireOnMessageWatched);
+        EXPECT_EQ(peer.feed(mqttPublish(c.header, "u/m/1034_7/1034_2", 0x0102, c.payload)), MOSQ_ERR_SUCCESS)
+            << c.what;
+        EXPECT_EQ(watch.payloads, std::vector<std::string>{c.payload}) << c.what;
+        EXPECT_EQ(watch.writtenBeforeDelivery, std::vector<std::vector<std::uint8_t>>{{}})
+            << c.what << ": the broker was answered before the message was delivered";
+        EXPECT_EQ(peer.takeWritten(), c.answer) << c.what;
+    }
+}
+
+// A QoS 2 message is delivered when it arrives, since after our PUBREC the broker repeats only its PUBREL.
+TEST_F(MqttWireTest, QosTwoResentBeforePubrelIsDeliveredOnceAndEachPubrelIsCompleted) {
     EnginePeer peer;
     Delivered delivered;
     wireListen(peer.engine(), delivered);
     EXPECT_EQ(peer.feed(mqttPublish(0x34, "g/m/9/1034_2", 7, "once")), MOSQ_ERR_SUCCESS);
     EXPECT_EQ(peer.feed(mqttPublish(0x3C, "g/m/9/1034_2", 7, "once")), MOSQ_ERR_SUCCESS);
-    EXPECT_TRUE(delivered.payloads.empty()) << "held until PUBREL";
+    EXPECT_EQ(delivered.payloads, std::vector<std::string>{"once"});
     EXPECT_EQ(peer.engine()->incoming_count, 1);
     EXPECT_EQ(peer.takeWritten(), concat({mqttWithMid(0x50, 7), mqttWithMid(0x50, 7)}));
 
+    // The second PUBREL is one the broker repeats after its PUBCOMP was lost, or one that finds a process
+    // that ended after its PUBREC: either is completed.
     EXPECT_EQ(peer.feed(mqttWithMid(0x62, 7)), MOSQ_ERR_SUCCESS);
     EXPECT_EQ(peer.feed(mqttWithMid(0x62, 7)), MOSQ_ERR_SUCCESS);
     EXPECT_EQ(delivered.payloads, std::vector<std::string>{"once"});
     EXPECT_EQ(peer.takeWritten(), concat({mqttWithMid(0x70, 7), mqttWithMid(0x70, 7)}));
     EXPECT_EQ(peer.engine()->incoming_count, 0);
     EXPECT_EQ(peer.engine()->in_flight, 0);
+
+    // Once its PUBREL has come, the same id is a new message.
+    EXPECT_EQ(peer.feed(mqttPublish(0x34, "g/m/9/1034_2", 7, "next")), MOSQ_ERR_SUCCESS);
+    EXPECT_EQ(delivered.payloads, (std::vector<std::string>{"once", "next"}));
 }
 
 TEST_F(MqttWireTest, BrokerAcknowledgementsDriveTheOutgoingHandshakes) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -449,6 +450,79 @@ TEST_F(VYImKitMessagingTest, AFrameSentAgainAfterALostAcknowledgementIsDelivered
     EXPECT_EQ(dynamic_cast<const halyard::VYMessageText&>(*received[0].message).messageText, "hello");
     EXPECT_EQ(dynamic_cast<const halyard::VYMessageText&>(*received[1].message).messageText, "hello again");
     EXPECT_EQ(halyard::MTDatabaseShared()->getMessageByConversationId_Limit_FistId("u2002", 10, 0).size(), 2u);
+}
+
+// Holds the store's queue from its making until release() or its end, as a slow disk holds the filing of a
+// message.
+class StoreQueueHold {
+  public:
+    StoreQueueHold() {
+        halyard::MTDatabase::dispatchOnDatabaseThread_synchronous(
+            [opened = opened_.get_future().share()] { opened.wait(); }, false);
+    }
+    StoreQueueHold(const StoreQueueHold&) = delete;
+    StoreQueueHold& operator=(const StoreQueueHold&) = delete;
+    ~StoreQueueHold() { release(); }
+
+    void release() {
+        if (!released_) {
+            released_ = true;
+            opened_.set_value();
+        }
+    }
+
+  private:
+    std::promise<void> opened_;
+    bool released_ = false;
+};
+
+// The broker is told that a message arrived (PUBACK, or PUBREC at QoS 2) only once the store has filed it: a
+// process that ends before then has told the broker nothing, and the message comes again. A frame that cannot
+// be read is answered without the store, or the broker would send it forever.
+TEST_F(VYImKitMessagingTest, TheBrokerHearsOfAMessageOnlyOnceTheStoreHasFiledIt) {
+    loginAndConnect();
+    struct Case {
+        const char* what;
+        std::string frame;
+        int qos;
+        bool readable;
+    };
+    const std::vector<Case> cases = {
+        {"QoS 1", frameText(*peerText("held at QoS 1")), 1, true},
+        {"QoS 2", frameText(*peerText("held at QoS 2")), 2, true},
+        {"unreadable frame", std::string("\xC1\xC1", 2), 1, false},
+    };
+    std::size_t readableSoFar = 0;
+    for (const auto& c : cases) {
+        const std::uint8_t answerType = c.qos == 2 ? 0x50 : 0x40;
+        const auto answers = [&] {
+            const auto packets = broker.packetsOfType(answerType);
+            return std::ranges::count_if(packets, [](const BrokerPacket& packet) {
+                return packet.direction == BrokerPacket::Direction::FromClient;
+            });
+        };
+        const auto answersBefore = answers();
+        StoreQueueHold hold;
+        broker.publishTo(kIdentification, "u/m/a1_4711/a1_2002", c.frame, c.qos);
+        if (c.readable) {
+            // The kit has read the frame and is filing it.
+            ASSERT_TRUE(waitForLogged("MQTT msg: VYMessageText", ++readableSoFar)) << c.what;
+            ASSERT_TRUE(broker.settle()) << c.what;
+            EXPECT_EQ(answers(), answersBefore) << c.what << ": answered while its filing was held";
+            hold.release();
+        }
+        ASSERT_TRUE(broker.waitFor([&] { return answers() == answersBefore + 1; })) << c.what;
+        hold.release();
+        // Its listener reads the store on the main loop: heard before the next case holds the store again.
+        ASSERT_TRUE(waitForEvents("receive", readableSoFar)) << c.what;
+    }
+    ASSERT_TRUE(driveUntil([&] { return broker.pendingFor(kIdentification) == 0; }));
+    const auto received = listener->eventsOf("receive");
+    ASSERT_EQ(received.size(), readableSoFar);
+    for (const auto& event : received) {
+        EXPECT_TRUE(event.stored);
+    }
+    EXPECT_EQ(broker.packetsOfType(0x70).size(), 1u) << "the QoS 2 message was completed after its PUBREL";
 }
 
 TEST_F(VYImKitMessagingTest, LogoutCancelsTheUploadFailsPendingPublishesAndAnswersZero) {
