@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "ChatPeerFixture.h"
-#include "OwnPictureRow.h"
 #include "chat/ChatMainView.h"
 #include "chat/ChatMainViewController.h"
 #include "chat/InputAndUploadView.h"
@@ -44,17 +43,7 @@ class ChatKillTest : public ChatPeerFixture {
     void sendEveryKind(bool group, const std::string& text) {
         auto screen = openTeacherChat(group);
         for (const int kind : kChatKillKinds) {
-            if (kind == ChatContentType::Text) {
-                const auto& bar = screen->m_mainView()->m_input();
-                ASSERT_TRUE(driver->type(bar->m_comment(), text));
-                ASSERT_TRUE(driver->tap(bar->send_btn()));
-            } else if (kind == ChatContentType::Picture) {
-                screen->sendPicture(ownPictureRow(*screen->m_currentMsg()));
-            } else {
-                screen->m_mainView()->startRecord();
-                advance(3.0);
-                screen->m_mainView()->endRecordAndSend(nullptr);
-            }
+            ASSERT_NO_FATAL_FAILURE(teacherSends(*screen, kind, text));
             // One at a time, so each arrives in the order it was sent.
             ASSERT_TRUE(driveUntil([&] {
                 const auto rows = teacherRows(group);

@@ -2,7 +2,10 @@
 
 #include <csignal>
 
+#include "OwnPictureRow.h"
+#include "chat/ChatMainView.h"
 #include "chat/ChatMainViewController.h"
+#include "chat/InputAndUploadView.h"
 #include "foundation/ADTChatMessage.h"
 #include "foundation/sqliteADO.h"
 #include "platform/av/Microphone.h"
@@ -166,6 +169,20 @@ void ChatPeerFixture::giveTheTeacherASpeakingMicrophone() {
     ASSERT_TRUE(writeWavFile(wav, av::PcmFormat{16000, 1}, av::speechLikeSignal(16000 * 10, 16000)));
     av::Microphone::shared().setSource(std::make_shared<av::WavFileSource>(wav));
     av::MicrophonePermission::shared().setRecordPermission(av::RecordPermission::Granted);
+}
+
+void ChatPeerFixture::teacherSends(ChatMainViewController& screen, int kind, const std::string& text) {
+    if (kind == ChatContentType::Text) {
+        const auto& bar = screen.m_mainView()->m_input();
+        ASSERT_TRUE(driver->type(bar->m_comment(), text));
+        ASSERT_TRUE(driver->tap(bar->send_btn()));
+    } else if (kind == ChatContentType::Picture) {
+        screen.sendPicture(ownPictureRow(*screen.m_currentMsg()));
+    } else {
+        screen.m_mainView()->startRecord();
+        advance(3.0);
+        screen.m_mainView()->endRecordAndSend(nullptr);
+    }
 }
 
 std::shared_ptr<ChatMainViewController> ChatPeerFixture::openTeacherChat(bool group) {

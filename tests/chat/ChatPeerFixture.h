@@ -50,6 +50,9 @@ class ChatPeerFixture : public ChatManagerFixture {
 
     // The teacher's microphone hears ten seconds of speech, and she may record.
     void giveTheTeacherASpeakingMicrophone();
+    // From the open chat, as she would: `text` typed and sent, a picture picked, or a three-second voice note
+    // recorded (the microphone given first).
+    void teacherSends(ChatMainViewController& screen, int kind, const std::string& text);
 
     // Opens the teacher's chat with the parent, or in the class group, as the other screens do:
     // conversation first, then the screen.

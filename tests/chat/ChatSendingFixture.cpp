@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "OwnPictureRow.h"
 #include "chat/ChatBaseTableViewCell.h"
 #include "chat/ChatMainView.h"
 #include "chat/ChatMainViewController.h"
@@ -25,17 +24,7 @@ void ChatSendingFixture::SetUp() {
 std::shared_ptr<ADTChatMessage> ChatSendingFixture::sendOfKind(const std::shared_ptr<ChatMainViewController>& screen,
                                                                int kind) {
     const std::size_t shown = screen->m_mainView()->m_arrMsg().size();
-    if (kind == ChatContentType::Text) {
-        const auto& bar = screen->m_mainView()->m_input();
-        EXPECT_TRUE(driver->type(bar->m_comment(), "路上的话"));
-        EXPECT_TRUE(driver->tap(bar->send_btn()));
-    } else if (kind == ChatContentType::Picture) {
-        screen->sendPicture(ownPictureRow(*screen->m_currentMsg()));
-    } else {
-        screen->m_mainView()->startRecord();
-        advance(3.0);
-        screen->m_mainView()->endRecordAndSend(nullptr);
-    }
+    teacherSends(*screen, kind, "路上的话");
     const auto& rows = screen->m_mainView()->m_arrMsg();
     EXPECT_EQ(rows.size(), shown + 1);
     return rows.size() > shown ? rows.back() : nullptr;
