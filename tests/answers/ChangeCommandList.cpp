@@ -164,15 +164,16 @@ const std::vector<ListedChange>& changeCommandList() {
          "the server"},
         {"praisedynamicnew", ChangeReach::Tested,
          "the praise of the feed and of the post page; the feed reloads (ClassFeedChanges)"},
-        {"pushCard", ChangeReach::Open,
-         "the circle's post list reloads as it comes back into view, before a late answer: a post taken "
-         "after its composer was left shows from the list's next refresh"},
-        {"pushComment", ChangeReach::Open,
-         "a comment on a circle post changes the post page's count only while it shows: the circle's list "
-         "shows it from its next refresh"},
-        {"pushZan", ChangeReach::Open,
-         "a praise on a circle post changes the post page's count only while it shows: the circle's list "
-         "shows it from its next refresh"},
+        {"pushCard", ChangeReach::Tested,
+         "CircleCardChanges announces a post taken; the circle's list and her own posts reload, even when the "
+         "composer was left before the answer (the list reloaded as it reappeared, before it)"},
+        {"pushComment", ChangeReach::Tested,
+         "CircleCardChanges announces a comment taken; the circle lists that show the post reload, even when "
+         "the post page was left before the answer"},
+        {"pushZan", ChangeReach::Tested,
+         "CircleCardChanges announces a post's praise taken; the circle lists that show the post reload, even "
+         "when the post page was left before the answer (a comment's praise shows only on the post page, "
+         "which asks again when opened)"},
         {"quitClassroom", ChangeReach::Unreachable, "no screen calls its operation"},
         {"quitSchool", ChangeReach::Unreachable, "no screen calls its operation"},
         {"register", ChangeReach::Unreachable, "no screen calls its operation"},
