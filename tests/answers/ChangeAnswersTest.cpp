@@ -18,6 +18,9 @@
 #include "circles/PostDetailViewController.h"
 #include "circles/PostViewController.h"
 #include "classspace/ADTDiscussMsg.h"
+#include "contacts/ClassContactStore.h"
+#include "contacts/ContactDetailViewController.h"
+#include "contacts/ContactViewController.h"
 #include "classspace/AddDiscussViewController.h"
 #include "classspace/CSDynamicItem.h"
 #include "classspace/ClassCommentListViewController.h"
@@ -29,8 +32,10 @@
 #include "courseshop/CourseHeaderView.h"
 #include "courseshop/KXCourseViewController.h"
 #include "courseshop/KXMyCartVC.h"
+#include "foundation/ADTIMContacter.h"
 #include "foundation/ADTIMGroup.h"
 #include "foundation/LoginKeys.h"
+#include "foundation/sqliteADO.h"
 #include "homeschool/MessageDetailHomeAndSchoolDTO.h"
 #include "homeschool/PNotificationDetailViewController.h"
 #include "platform/os/UserDefaults.h"
@@ -481,6 +486,77 @@ class ChangeAnswersTest : public ChangeAnswerFixture, public ::testing::WithPara
         return false;
     }
 
+    // ---- Contacts ----
+
+    // Class 3 of the teacher, with parent 2001 whom the server lists as invited ("login_type" 1) once it
+    // took the invitation, else as not using the client (0).
+    json teacherClass() const {
+        const auto member = [](const std::string& userId, const std::string& name, const std::string& type,
+                               const std::string& loginType) {
+            return json{{"userid", userId}, {"remoteid", "r" + userId}, {"name", name},
+                        {"mid", ""},        {"type", type},             {"role", type},
+                        {"dn", "13900000000"}, {"short_dn", 0},         {"login_type", loginType},
+                        {"isopen_phone", 0}};
+        };
+        const json members = json::array({member(kUserId, "李老师", "2", "2"),
+                                          member("2001", "王家长", "1", serverTookIt() ? "1" : "0")});
+        return json{{"result", 1},
+                    {"has_shortdn", 0},
+                    {"list", json::array({{{"classid", 3},
+                                           {"id", "3"},
+                                           {"name", "三班"},
+                                           {"school_name", "一小"},
+                                           {"role", "1"},
+                                           {"type", "1"},
+                                           {"newclassid", "n3"},
+                                           {"studentnum", "30"},
+                                           {"is_shortdn", 0},
+                                           {"memberlist", members}}})}};
+    }
+
+    // The teacher's contacts tab shows class 3; she opens parent 2001's detail, invites him, and goes back to
+    // the tab before the answer came. The tab refreshes the contact tables as it reappears, before the answer.
+    void inviteFromDetailAndGoBack() {
+        logInAs("1");
+        ASSERT_TRUE(ClassContactStore::storeGroupList(teacherClass()));
+        answer("grouplistnew", [this](const ServerCall&) { return teacherClass(); });
+        const auto tab = ui::make<ContactViewController>();
+        push(tab);
+        ASSERT_TRUE(waitForCalls("grouplistnew", 1));
+        ASSERT_TRUE(waitForEveryReply());
+
+        auto parent = std::make_shared<ADTIMContacter>();
+        parent->m_strId = "1034_2001";
+        parent->m_strName = "王家长";
+        parent->m_strType = "1";
+        parent->m_strLoginType = "0";
+        parent->m_strDn = "13900000000";
+        {
+            const auto detail = ui::make<ContactDetailViewController>();
+            detail->setContacter(parent);
+            detail->setContacterArray({parent});
+            push(detail);
+            ASSERT_TRUE(driver->tapText("邀请使用客户端"));
+            ASSERT_TRUE(driver->tapText("确定"));
+            ASSERT_TRUE(waitForCalls("inviteMsg", 1));
+        }
+        const std::size_t before = callsOf("grouplistnew");
+        goBack();
+        ASSERT_TRUE(waitForCalls("grouplistnew", before + 1));
+    }
+
+    // What the contact tables say of parent 2001's client: "1" once he is invited.
+    static std::string storedParentLoginType() {
+        for (const auto& group : sqliteADO::queryAllGroupFromDB()) {
+            for (const auto& member : group->m_arrMember) {
+                if (member->m_strName == "王家长") {
+                    return member->m_strLoginType;
+                }
+            }
+        }
+        return {};
+    }
+
     std::shared_ptr<MainClassSpaceViewController> feed;
     std::shared_ptr<CircleSecondViewController> circle;
     std::shared_ptr<MyPostViewController> myPosts;
@@ -559,6 +635,11 @@ const std::vector<ChangeRow>& changeRows() {
          [](ChangeAnswersTest& test) { test.changeCirclePost(ChangeAnswersTest::CircleChange::Praise); },
          {{"result", "1"}},
          [](ChangeAnswersTest& test) { return test.circleShows(ChangeAnswersTest::CircleChange::Praise); }},
+        {"ContactInvite",
+         "inviteMsg",
+         [](ChangeAnswersTest& test) { test.inviteFromDetailAndGoBack(); },
+         {{"result", "1"}},
+         [](ChangeAnswersTest&) { return ChangeAnswersTest::storedParentLoginType() == "1"; }},
     };
     return rows;
 }

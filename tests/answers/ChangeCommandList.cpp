@@ -141,10 +141,9 @@ const std::vector<ListedChange>& changeCommandList() {
          "an upload the discussion composer waits for: its path goes into the discussion sent with it"},
         {"invitationFriend", ChangeReach::Unreachable, "no screen calls its operation"},
         {"invitationJoinClassroom", ChangeReach::Unreachable, "no screen calls its operation"},
-        {"inviteMsg", ChangeReach::Open,
-         "its answer acts only through the page that sent it: the contact detail's label and the contacts "
-         "tab's refresh; an invite sent from the detail and left before its answer leaves the tab as it was "
-         "until it refreshes"},
+        {"inviteMsg", ChangeReach::Tested,
+         "ContactInvites announces an invitation taken, from the tab's row or a contact's detail; the contacts "
+         "tab refreshes the contact tables, even when the detail was left before the answer"},
         {"joinActivity", ChangeReach::Unreachable, "no screen calls its operation"},
         {"joinSchool", ChangeReach::Unreachable, "no screen calls its operation"},
         {"kickoffClassroomMember", ChangeReach::Unreachable, "no screen calls its operation"},
