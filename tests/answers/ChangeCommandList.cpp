@@ -228,9 +228,8 @@ const std::vector<ListedChange>& changeCommandList() {
         {"suredredge", ChangeReach::Sound,
          "the class-network opening writes KEY_ISOPEN_LATTICE and posts \"LatticeChanged\" whether or not "
          "its page still shows"},
-        {"tempGroupCreate", ChangeReach::Open,
-         "a group the server made after its page was left is neither opened nor handed to the chat list that "
-         "asked for it; the group shows once the chat's groups load again"},
+        {"tempGroupCreate", ChangeReach::Unreachable,
+         "only the group creation screen sends it, and no screen opens that screen"},
         {"updateClassroomInfo", ChangeReach::Unreachable, "no screen calls its operation"},
         {"updateClassroomVisitCard", ChangeReach::Unreachable, "no screen calls its operation"},
         {"updatePassword", ChangeReach::Sound,
