@@ -13,14 +13,6 @@
 namespace lumesca {
 namespace {
 
-// The arguments' text at `index`; empty when absent or not a text.
-std::string cardArgument(const ChangeAnswer& answer, std::size_t index) {
-    if (index >= answer.arguments.size() || !answer.arguments[index].is_string()) {
-        return {};
-    }
-    return answer.arguments[index].get<std::string>();
-}
-
 // Taken as the composer and the post page read these replies: "result" 1, else "ret" 0.
 bool cardChangeTaken(const ChangeAnswer& answer) {
     return answer.reply && isReplySuccess(*answer.reply);
@@ -43,19 +35,19 @@ LUMESCA_CHANGE_OWNER(circlePraise, "pushZan", CircleCardChanges::heardPraise)
 
 void CircleCardChanges::heardPost(const ChangeAnswer& answer) {
     if (cardChangeTaken(answer)) {
-        announce("topicId", cardArgument(answer, 0));
+        announce("topicId", answer.text(0));
     }
 }
 
 void CircleCardChanges::heardComment(const ChangeAnswer& answer) {
     if (cardChangeTaken(answer)) {
-        announce("cardId", cardArgument(answer, 0));
+        announce("cardId", answer.text(0));
     }
 }
 
 void CircleCardChanges::heardPraise(const ChangeAnswer& answer) {
-    if (cardChangeTaken(answer) && cardArgument(answer, 1) == kPostPraise) {
-        announce("cardId", cardArgument(answer, 0));
+    if (cardChangeTaken(answer) && answer.text(1) == kPostPraise) {
+        announce("cardId", answer.text(0));
     }
 }
 

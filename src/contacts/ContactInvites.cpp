@@ -13,12 +13,10 @@ LUMESCA_CHANGE_OWNER(contactInvite, "inviteMsg", ContactInvites::heard)
 
 void ContactInvites::heard(const ChangeAnswer& answer) {
     // Taken as the tab and the detail read their replies: "result" 1, else "ret" 0.
-    if (!answer.reply || !isReplySuccess(*answer.reply) || answer.arguments.empty() ||
-        !answer.arguments[0].is_string()) {
+    if (!answer.reply || !isReplySuccess(*answer.reply) || answer.text(0).empty()) {
         return;
     }
-    os::NotificationCenter::defaultCenter().post(kContactInvited,
-                                                 {{"contactId", answer.arguments[0].get<std::string>()}});
+    os::NotificationCenter::defaultCenter().post(kContactInvited, {{"contactId", answer.text(0)}});
 }
 
 }  // namespace lumesca
