@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -17,6 +18,12 @@ struct ChangeAnswer {
     const CommandArguments& arguments;      // as the operation handed them to its row
     const nlohmann::json* reply = nullptr;  // the decoded reply; null when the request failed
     const ApiError* error = nullptr;        // why it failed; null when a reply came
+
+    // The argument at `index` when it is a text; empty when absent or of another kind.
+    std::string text(std::size_t index) const {
+        return index < arguments.size() && arguments[index].is_string() ? arguments[index].get<std::string>()
+                                                                          : std::string();
+    }
 };
 
 // Who hears what the server did with a change. Every row marked CommandEffect::Changes goes through here

@@ -1,9 +1,12 @@
 #include "circles/CircleSecondViewController.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "circles/CircleCardChanges.h"
 #include "circles/CircleSearchViewController.h"
 #include "circles/CircleSecondCell.h"
 #include "circles/MyPostViewController.h"
@@ -60,6 +63,12 @@ void CircleSecondViewController::init() {
     navigationBG->addSubview(searchButton_);
 
     buildPublishBar();
+    // A post the server took for this circle, or a comment or praise of a post listed, whichever page sent it.
+    observeNotification(CircleCardChanges::kCardsChanged,
+                        CircleCardChanges::reloader(self, [weak](const nlohmann::json& change) {
+                            const auto list = weak.lock();
+                            return list && list->showsChange(change);
+                        }));
     titleWidth_ = static_cast<std::int64_t>(titleLabel->frame().width());
 }
 
@@ -131,6 +140,15 @@ void CircleSecondViewController::requestData(bool isRefresh) {
                 list.removeWaitingView();
                 list.reloadDataAndStopIndicator();
             }));
+}
+
+bool CircleSecondViewController::showsChange(const nlohmann::json& change) const {
+    if (change.value("topicId", std::string()) == topicID && !topicID.empty()) {
+        return true;
+    }
+    const std::string card = change.value("cardId", std::string());
+    return std::any_of(posts_.rows().begin(), posts_.rows().end(),
+                       [&card](const std::shared_ptr<CircleSecondModel>& post) { return post->topicID == card; });
 }
 
 bool CircleSecondViewController::parsetopicGroup(const nlohmann::json& data, const Posts::Page& page) {

@@ -55,6 +55,8 @@ class CircleSecondViewController : public SpeRefreshAndLoadViewController,
     // current.
     bool parsetopicGroup(const nlohmann::json& data, const Posts::Page& page);
     void refreshPreView() override { bNeedRefresh = true; }
+    // Whether a change the server took (CircleCardChanges) is of this circle or of a post it lists.
+    bool showsChange(const nlohmann::json& change) const;
 
     // ---- Labels, strip and sort menu ----
     void requestTip();

@@ -1,5 +1,10 @@
 #include "circles/MyPostViewController.h"
 
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "circles/CircleCardChanges.h"
 #include "circles/CircleSearchViewController.h"
 #include "circles/MyCardsPages.h"
 #include "circles/MyCardsRows.h"
@@ -30,6 +35,24 @@ void MyPostViewController::init() {
     tableView()->setTableDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
     tableView()->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     buildTabs();
+    // A post of hers the server took, or a comment or praise of a post listed, whichever page sent it.
+    const std::weak_ptr<MyPostViewController> weak = self;
+    observeNotification(CircleCardChanges::kCardsChanged,
+                        CircleCardChanges::reloader(self, [weak](const nlohmann::json& change) {
+                            const auto mine = weak.lock();
+                            return mine && mine->showsChange(change);
+                        }));
+}
+
+bool MyPostViewController::showsChange(const nlohmann::json& change) const {
+    if (change.contains("topicId")) {
+        return true;  // every post she writes is one of hers
+    }
+    const std::string card = change.value("cardId", std::string());
+    return std::any_of(myPostArray().begin(), myPostArray().end(),
+                       [&card](const std::shared_ptr<MyPostModel>& post) { return post->cardID == card; }) ||
+           std::any_of(myReplyArray().begin(), myReplyArray().end(),
+                       [&card](const std::shared_ptr<MyReplyModel>& reply) { return reply->replyID == card; });
 }
 
 void MyPostViewController::viewDidLoad() {

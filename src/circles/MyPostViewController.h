@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "circles/CirclePageList.h"
 #include "circles/MyPostModel.h"
 #include "platform/ui/TableViewProtocols.h"
@@ -40,6 +42,8 @@ class MyPostViewController : public SpeRefreshAndLoadViewController,
 
     void requestData(bool isRefresh) override;
     void refreshPreView() override { bNeedRefresh = true; }
+    // Whether a change the server took (CircleCardChanges) is a post of hers or of a post she lists.
+    bool showsChange(const nlohmann::json& change) const;
     void TopButtonClicked(ui::Button& sender);
     void searchButtonClicked();
 

@@ -14,12 +14,10 @@ LUMESCA_CHANGE_OWNER(classDiscussionComment, "adddiscusscomment", ClassDiscussio
 
 void ClassDiscussionChanges::heard(const ChangeAnswer& answer) {
     // Taken as the composer and the comment page read their replies: "result" 1, else "ret" 0.
-    if (!answer.reply || !isReplySuccess(*answer.reply) || answer.arguments.empty() ||
-        !answer.arguments[0].is_string()) {
+    if (!answer.reply || !isReplySuccess(*answer.reply) || answer.text(0).empty()) {
         return;
     }
-    os::NotificationCenter::defaultCenter().post(kDiscussionsChanged,
-                                                 {{"classId", answer.arguments[0].get<std::string>()}});
+    os::NotificationCenter::defaultCenter().post(kDiscussionsChanged, {{"classId", answer.text(0)}});
 }
 
 }  // namespace lumesca

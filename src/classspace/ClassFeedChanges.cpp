@@ -12,14 +12,6 @@
 namespace lumesca {
 namespace {
 
-// The arguments' text at `index`; empty when absent or not a text.
-std::string classFeedArgument(const ChangeAnswer& answer, std::size_t index) {
-    if (index >= answer.arguments.size() || !answer.arguments[index].is_string()) {
-        return {};
-    }
-    return answer.arguments[index].get<std::string>();
-}
-
 // Taken as the feed and the post page read these replies: "result" 1, else "ret" 0.
 bool classFeedTook(const ChangeAnswer& answer) {
     return answer.reply && isReplySuccess(*answer.reply);
@@ -59,8 +51,8 @@ void ClassFeedChanges::leaveOut(std::vector<std::shared_ptr<CSDynamicItem>>& pos
 }
 
 void ClassFeedChanges::heardDeletion(const ChangeAnswer& answer) {
-    const std::string id = classFeedArgument(answer, 0);
-    const std::string type = classFeedArgument(answer, 1);
+    const std::string id = answer.text(0);
+    const std::string type = answer.text(1);
     if (!classFeedTook(answer) || id.empty() || (type != kPostType && type != kCommentType)) {
         return;  // refused or failed: nothing was deleted
     }
@@ -75,7 +67,7 @@ void ClassFeedChanges::heardDeletion(const ChangeAnswer& answer) {
 void ClassFeedChanges::heardChange(const ChangeAnswer& answer, std::size_t classArgument) {
     if (classFeedTook(answer)) {
         os::NotificationCenter::defaultCenter().post(kFeedChanged,
-                                                     {{"classId", classFeedArgument(answer, classArgument)}});
+                                                     {{"classId", answer.text(classArgument)}});
     }
 }
 

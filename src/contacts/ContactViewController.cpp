@@ -2,6 +2,7 @@
 
 #include "contacts/ContactViewController.h"
 
+#include "contacts/ContactInvites.h"
 #include "contacts/ServicePlanGateView.h"
 #include "foundation/AccountScope.h"
 #include "foundation/LoginUserUtil.h"
@@ -57,6 +58,13 @@ void ContactViewController::init() {
     observeNotification(kUpdateUserInfoNotification, [weak](const os::Notification&) {
         if (const auto screen = weak.lock()) {
             screen->updateUserInfo();
+        }
+    });
+    // An invitation the server took, from a row of this tab or from a detail, left or not: the server's
+    // tables say whom it invited.
+    observeNotification(ContactInvites::kContactInvited, [weak](const os::Notification&) {
+        if (const auto screen = weak.lock()) {
+            screen->refreshContacts();
         }
     });
 

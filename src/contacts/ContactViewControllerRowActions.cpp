@@ -81,8 +81,8 @@ void ContactViewController::inviteConfirmed() {
                 return;
             }
             if (isReplySuccess(reply)) {
+                // The contact tables refresh on the invitation's announcement (ContactInvites).
                 screen->showTip("邀请成功", kRowActionTipSeconds);
-                screen->refreshContacts();
             } else {
                 screen->showTip(replyRefusalText(reply, "desc"), kRowActionTipSeconds);
             }

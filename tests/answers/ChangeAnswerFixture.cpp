@@ -6,6 +6,7 @@
 #include "foundation/Config.h"
 #include "foundation/GlobalData.h"
 #include "foundation/LoginUserUtil.h"
+#include "foundation/SqliteDataManager.h"
 #include "platform/os/RunLoop.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
@@ -21,6 +22,7 @@ void ChangeAnswerFixture::SetUp() {
     replies_.emplace();
     os::UserDefaults::resetAll();
     KXDBManager::resetForTesting();
+    SqliteDataManager::resetSharedInstance();
     // Each test starts as a fresh login: nothing an earlier test's account kept is left.
     AccountScope::end();
     for (auto* server : commandServers()) {

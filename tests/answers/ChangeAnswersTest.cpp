@@ -13,7 +13,14 @@
 #include "ChangeCommandList.h"
 #include "attendance/ParentVoteTableViewCell.h"
 #include "attendance/ParentVoteViewController.h"
+#include "circles/CircleSecondViewController.h"
+#include "circles/MyPostViewController.h"
+#include "circles/PostDetailViewController.h"
+#include "circles/PostViewController.h"
 #include "classspace/ADTDiscussMsg.h"
+#include "contacts/ClassContactStore.h"
+#include "contacts/ContactDetailViewController.h"
+#include "contacts/ContactViewController.h"
 #include "classspace/AddDiscussViewController.h"
 #include "classspace/CSDynamicItem.h"
 #include "classspace/ClassCommentListViewController.h"
@@ -25,11 +32,14 @@
 #include "courseshop/CourseHeaderView.h"
 #include "courseshop/KXCourseViewController.h"
 #include "courseshop/KXMyCartVC.h"
+#include "foundation/ADTIMContacter.h"
 #include "foundation/ADTIMGroup.h"
 #include "foundation/LoginKeys.h"
+#include "foundation/sqliteADO.h"
 #include "homeschool/MessageDetailHomeAndSchoolDTO.h"
 #include "homeschool/PNotificationDetailViewController.h"
 #include "platform/os/UserDefaults.h"
+#include "platform/os/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
@@ -356,7 +366,201 @@ class ChangeAnswersTest : public ChangeAnswerFixture, public ::testing::WithPara
 
     bool courseInBag() { return course->headerView()->bagButton()->isSelected(); }
 
+    // ---- Topic circles ----
+
+    enum class CircleChange { NewPost, Comment, Praise };
+
+    // Circle 7 lists post 900 (its `load`th list reply names the load), with one more comment, one more
+    // praise, or a new post 901 before it once the server took the change; the post page reads it too.
+    void answerCircle(CircleChange change) {
+        const auto post = [this, change](int load) {
+            const bool took = serverTookIt();
+            return json{{"id", 900},
+                        {"name", "帖"},
+                        {"nick", "王老师"},
+                        {"publish_time", "2026-05-10 08:00"},
+                        {"content", "第" + std::to_string(load) + "次"},
+                        {"comment_num", took && change == CircleChange::Comment ? 3 : 2},
+                        {"zan_num", took && change == CircleChange::Praise ? 5 : 4}};
+        };
+        const auto cards = [this, change, post](const std::shared_ptr<std::atomic<int>>& loads) {
+            return [this, change, post, loads](const ServerCall&) {
+                json list = json::array();
+                if (serverTookIt() && change == CircleChange::NewPost) {
+                    list.push_back({{"id", 901}, {"name", "新帖"}, {"comment_num", 0}, {"zan_num", 0}});
+                }
+                list.push_back(post(++*loads));
+                return json{{"result", "1"}, {"data", list}};
+            };
+        };
+        answer("getCards", cards(circleLoads));
+        answer("getMyCards", cards(circleLoads));
+        answer("getLabels", [](const ServerCall&) { return json{{"result", "1"}, {"data", json::array()}}; });
+        answer("getCardDetail", [post](const ServerCall&) {
+            json detail = post(0);
+            detail["result"] = "1";
+            detail["is_zan"] = 0;
+            return detail;
+        });
+        answer("getComments", [](const ServerCall&) { return json{{"result", "1"}, {"data", json::array()}}; });
+    }
+
+    // The teacher opens circle 7's posts (her own posts, for a praise, which only they count), sends the
+    // change from the composer or the post page, and goes back to the list before the answer came.
+    void changeCirclePost(CircleChange change) {
+        logInAs("1");
+        answerCircle(change);
+        std::shared_ptr<SpeRefreshAndLoadViewController> list;
+        if (change == CircleChange::Praise) {
+            myPosts = ui::make<MyPostViewController>();
+            myPosts->topicID = "7";
+            list = myPosts;
+        } else {
+            circle = ui::make<CircleSecondViewController>();
+            circle->topicID = "7";
+            circle->topicTitle = "亲子阅读";
+            list = circle;
+        }
+        push(list);
+        ASSERT_TRUE(waitUntil([&] { return circleShowsPost(); }));
+
+        std::string command = "pushCard";
+        if (change == CircleChange::NewPost) {
+            circle->publicButtonClicked();
+            driver->runPending();
+            const auto composer = std::dynamic_pointer_cast<PostViewController>(navigation->topViewController());
+            ASSERT_TRUE(composer);
+            ASSERT_TRUE(driver->type(composer->titleField(), "新帖"));
+            ASSERT_TRUE(driver->type(composer->descField(), "内容"));
+            composer->postClicked();
+        } else {
+            std::dynamic_pointer_cast<ui::TableViewDelegate>(list)->didSelectRow(*list->tableView(), {0, 0});
+            driver->runPending();
+            const auto page = std::dynamic_pointer_cast<PostDetailViewController>(navigation->topViewController());
+            ASSERT_TRUE(page);
+            ASSERT_TRUE(waitUntil([&] { return page->detailDict().has_value(); }));
+            if (change == CircleChange::Comment) {
+                command = "pushComment";
+                page->topicCommentViewCommit("新评论");
+            } else {
+                command = "pushZan";
+                ASSERT_TRUE(driver->tapText("喜欢(4)")) << driver->dump();
+            }
+        }
+        ASSERT_TRUE(waitForCalls(command, 1));
+
+        const int before = *circleLoads;
+        const std::weak_ptr<ui::ViewController> leftPage = navigation->topViewController();
+        goBack();
+        // The page left is gone once the moment of its leaving has passed.
+        os::RunLoop::main().advance(1);
+        driver->runPending();
+        ASSERT_TRUE(leftPage.expired());
+        if (change == CircleChange::NewPost) {
+            // The list reloads as it reappears, before the answer.
+            ASSERT_TRUE(waitUntil([&] { return *circleLoads > before && circleShowsPost(before + 1); }));
+        }
+    }
+
+    // Whether the list shows post 900, as its `load`th reply gave it when one is named.
+    bool circleShowsPost(int load = 0) const {
+        const std::string content = "第" + std::to_string(load) + "次";
+        if (myPosts) {
+            const auto& shown = myPosts->myPostArray();
+            return !shown.empty() && shown.back()->cardID == "900" &&
+                   (load == 0 || shown.back()->cardContent == content);
+        }
+        const auto& shown = circle->posts();
+        return !shown.empty() && shown.back()->topicID == "900" && (load == 0 || shown.back()->topicDetail == content);
+    }
+
+    bool circleShows(CircleChange change) const {
+        switch (change) {
+            case CircleChange::NewPost:
+                return circle->posts().size() == 2 && circle->posts()[0]->topicID == "901";
+            case CircleChange::Comment:
+                return circleShowsPost() && circle->posts().back()->commentNum == "3";
+            case CircleChange::Praise:
+                return circleShowsPost() && myPosts->myPostArray().back()->cardZan_num == "5";
+        }
+        return false;
+    }
+
+    // ---- Contacts ----
+
+    // Class 3 of the teacher, with parent 2001 whom the server lists as invited ("login_type" 1) once it
+    // took the invitation, else as not using the client (0).
+    json teacherClass() const {
+        const auto member = [](const std::string& userId, const std::string& name, const std::string& type,
+                               const std::string& loginType) {
+            return json{{"userid", userId}, {"remoteid", "r" + userId}, {"name", name},
+                        {"mid", ""},        {"type", type},             {"role", type},
+                        {"dn", "13900000000"}, {"short_dn", 0},         {"login_type", loginType},
+                        {"isopen_phone", 0}};
+        };
+        const json members = json::array({member(kUserId, "李老师", "2", "2"),
+                                          member("2001", "王家长", "1", serverTookIt() ? "1" : "0")});
+        return json{{"result", 1},
+                    {"has_shortdn", 0},
+                    {"list", json::array({{{"classid", 3},
+                                           {"id", "3"},
+                                           {"name", "三班"},
+                                           {"school_name", "一小"},
+                                           {"role", "1"},
+                                           {"type", "1"},
+                                           {"newclassid", "n3"},
+                                           {"studentnum", "30"},
+                                           {"is_shortdn", 0},
+                                           {"memberlist", members}}})}};
+    }
+
+    // The teacher's contacts tab shows class 3; she opens parent 2001's detail, invites him, and goes back to
+    // the tab before the answer came. The tab refreshes the contact tables as it reappears, before the answer.
+    void inviteFromDetailAndGoBack() {
+        logInAs("1");
+        ASSERT_TRUE(ClassContactStore::storeGroupList(teacherClass()));
+        answer("grouplistnew", [this](const ServerCall&) { return teacherClass(); });
+        const auto tab = ui::make<ContactViewController>();
+        push(tab);
+        ASSERT_TRUE(waitForCalls("grouplistnew", 1));
+        ASSERT_TRUE(waitForEveryReply());
+
+        auto parent = std::make_shared<ADTIMContacter>();
+        parent->m_strId = "1034_2001";
+        parent->m_strName = "王家长";
+        parent->m_strType = "1";
+        parent->m_strLoginType = "0";
+        parent->m_strDn = "13900000000";
+        {
+            const auto detail = ui::make<ContactDetailViewController>();
+            detail->setContacter(parent);
+            detail->setContacterArray({parent});
+            push(detail);
+            ASSERT_TRUE(driver->tapText("邀请使用客户端"));
+            ASSERT_TRUE(driver->tapText("确定"));
+            ASSERT_TRUE(waitForCalls("inviteMsg", 1));
+        }
+        const std::size_t before = callsOf("grouplistnew");
+        goBack();
+        ASSERT_TRUE(waitForCalls("grouplistnew", before + 1));
+    }
+
+    // What the contact tables say of parent 2001's client: "1" once he is invited.
+    static std::string storedParentLoginType() {
+        for (const auto& group : sqliteADO::queryAllGroupFromDB()) {
+            for (const auto& member : group->m_arrMember) {
+                if (member->m_strName == "王家长") {
+                    return member->m_strLoginType;
+                }
+            }
+        }
+        return {};
+    }
+
     std::shared_ptr<MainClassSpaceViewController> feed;
+    std::shared_ptr<CircleSecondViewController> circle;
+    std::shared_ptr<MyPostViewController> myPosts;
+    const std::shared_ptr<std::atomic<int>> circleLoads = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<ClassSpaceViewController> discussions;
     std::shared_ptr<PNotificationDetailViewController> notice;
     std::shared_ptr<KXCourseViewController> course;
@@ -416,6 +620,26 @@ const std::vector<ChangeRow>& changeRows() {
          [](ChangeAnswersTest& test) { test.removeFromCartAndGoBack(); },
          {{"result", "1"}},
          [](ChangeAnswersTest& test) { return test.course->courseModel() && !test.courseInBag(); }},
+        {"CirclePost",
+         "pushCard",
+         [](ChangeAnswersTest& test) { test.changeCirclePost(ChangeAnswersTest::CircleChange::NewPost); },
+         {{"result", "1"}},
+         [](ChangeAnswersTest& test) { return test.circleShows(ChangeAnswersTest::CircleChange::NewPost); }},
+        {"CirclePostComment",
+         "pushComment",
+         [](ChangeAnswersTest& test) { test.changeCirclePost(ChangeAnswersTest::CircleChange::Comment); },
+         {{"result", "1"}},
+         [](ChangeAnswersTest& test) { return test.circleShows(ChangeAnswersTest::CircleChange::Comment); }},
+        {"CirclePostPraise",
+         "pushZan",
+         [](ChangeAnswersTest& test) { test.changeCirclePost(ChangeAnswersTest::CircleChange::Praise); },
+         {{"result", "1"}},
+         [](ChangeAnswersTest& test) { return test.circleShows(ChangeAnswersTest::CircleChange::Praise); }},
+        {"ContactInvite",
+         "inviteMsg",
+         [](ChangeAnswersTest& test) { test.inviteFromDetailAndGoBack(); },
+         {{"result", "1"}},
+         [](ChangeAnswersTest&) { return ChangeAnswersTest::storedParentLoginType() == "1"; }},
     };
     return rows;
 }

@@ -141,10 +141,9 @@ const std::vector<ListedChange>& changeCommandList() {
          "an upload the discussion composer waits for: its path goes into the discussion sent with it"},
         {"invitationFriend", ChangeReach::Unreachable, "no screen calls its operation"},
         {"invitationJoinClassroom", ChangeReach::Unreachable, "no screen calls its operation"},
-        {"inviteMsg", ChangeReach::Open,
-         "its answer acts only through the page that sent it: the contact detail's label and the contacts "
-         "tab's refresh; an invite sent from the detail and left before its answer leaves the tab as it was "
-         "until it refreshes"},
+        {"inviteMsg", ChangeReach::Tested,
+         "ContactInvites announces an invitation taken, from the tab's row or a contact's detail; the contacts "
+         "tab refreshes the contact tables, even when the detail was left before the answer"},
         {"joinActivity", ChangeReach::Unreachable, "no screen calls its operation"},
         {"joinSchool", ChangeReach::Unreachable, "no screen calls its operation"},
         {"kickoffClassroomMember", ChangeReach::Unreachable, "no screen calls its operation"},
@@ -164,15 +163,16 @@ const std::vector<ListedChange>& changeCommandList() {
          "the server"},
         {"praisedynamicnew", ChangeReach::Tested,
          "the praise of the feed and of the post page; the feed reloads (ClassFeedChanges)"},
-        {"pushCard", ChangeReach::Open,
-         "the circle's post list reloads as it comes back into view, before a late answer: a post taken "
-         "after its composer was left shows from the list's next refresh"},
-        {"pushComment", ChangeReach::Open,
-         "a comment on a circle post changes the post page's count only while it shows: the circle's list "
-         "shows it from its next refresh"},
-        {"pushZan", ChangeReach::Open,
-         "a praise on a circle post changes the post page's count only while it shows: the circle's list "
-         "shows it from its next refresh"},
+        {"pushCard", ChangeReach::Tested,
+         "CircleCardChanges announces a post taken; the circle's list and her own posts reload, even when the "
+         "composer was left before the answer (the list reloaded as it reappeared, before it)"},
+        {"pushComment", ChangeReach::Tested,
+         "CircleCardChanges announces a comment taken; the circle lists that show the post reload, even when "
+         "the post page was left before the answer"},
+        {"pushZan", ChangeReach::Tested,
+         "CircleCardChanges announces a post's praise taken; the circle lists that show the post reload, even "
+         "when the post page was left before the answer (a comment's praise shows only on the post page, "
+         "which asks again when opened)"},
         {"quitClassroom", ChangeReach::Unreachable, "no screen calls its operation"},
         {"quitSchool", ChangeReach::Unreachable, "no screen calls its operation"},
         {"register", ChangeReach::Unreachable, "no screen calls its operation"},
@@ -228,9 +228,8 @@ const std::vector<ListedChange>& changeCommandList() {
         {"suredredge", ChangeReach::Sound,
          "the class-network opening writes KEY_ISOPEN_LATTICE and posts \"LatticeChanged\" whether or not "
          "its page still shows"},
-        {"tempGroupCreate", ChangeReach::Open,
-         "a group the server made after its page was left is neither opened nor handed to the chat list that "
-         "asked for it; the group shows once the chat's groups load again"},
+        {"tempGroupCreate", ChangeReach::Unreachable,
+         "only the group creation screen sends it, and no screen opens that screen"},
         {"updateClassroomInfo", ChangeReach::Unreachable, "no screen calls its operation"},
         {"updateClassroomVisitCard", ChangeReach::Unreachable, "no screen calls its operation"},
         {"updatePassword", ChangeReach::Sound,
