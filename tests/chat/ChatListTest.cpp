@@ -290,8 +290,12 @@ TEST_F(ChatListTest, ADeleteConfirmedAfterARebuildDeletesTheChatItNamed) {
     EXPECT_EQ(titles(*list).back(), std::string(kParentName) + ":" + kParentAccount);
     EXPECT_EQ(list->arrList.size(), 5u);
     EXPECT_TRUE(driver->findByText(ChatListViewController::kClearedText));
-    const std::vector<std::string> keys = listedConversationIds();
-    EXPECT_EQ(std::count(keys.begin(), keys.end(), kSecondParentAccount), 0);
+    // The kit forgets the chat's owed sends on its own queue before its store deletes the conversation.
+    std::vector<std::string> keys;
+    EXPECT_TRUE(driveUntil([&] {
+        keys = listedConversationIds();
+        return std::count(keys.begin(), keys.end(), kSecondParentAccount) == 0;
+    }));
     EXPECT_EQ(std::count(keys.begin(), keys.end(), kParentAccount), 1);
 }
 
