@@ -10,6 +10,7 @@
 
 #include "api/ApiTypes.h"
 #include "api/CommandRow.h"
+#include "api/ReplyStatus.h"
 
 namespace lumesca {
 
@@ -18,6 +19,11 @@ struct ChangeAnswer {
     const CommandArguments& arguments;      // as the operation handed them to its row
     const nlohmann::json* reply = nullptr;  // the decoded reply; null when the request failed
     const ApiError* error = nullptr;        // why it failed; null when a reply came
+
+    // A reply came and says it was taken as the client's replies usually do ("result" 1, else "ret" 0): the
+    // rule of every change whose page tests a code. An owner whose command reads its reply otherwise reads
+    // `reply` itself.
+    bool isGoodReply() const { return reply && isReplySuccess(*reply); }
 
     // The argument at `index` when it is a text; empty when absent or of another kind.
     std::string text(std::size_t index) const {

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "api/ChangeOwners.h"
-#include "api/ReplyStatus.h"
 #include "platform/os/NotificationCenter.h"
 
 namespace lumesca {
@@ -22,7 +21,7 @@ bool ParentVotes::hasVoted(const std::string& messageId, const std::string& chil
 
 void ParentVotes::heard(const ChangeAnswer& answer) {
     // Counted as the vote page reads its reply: "result" 1, else "ret" 0.
-    if (!answer.reply || !isReplySuccess(*answer.reply) || answer.arguments.size() < 3) {
+    if (!answer.isGoodReply() || answer.arguments.size() < 3) {
         return;
     }
     const auto text = [&answer](std::size_t index) {

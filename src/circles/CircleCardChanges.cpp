@@ -6,17 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "api/ChangeOwners.h"
-#include "api/ReplyStatus.h"
 #include "platform/os/NotificationCenter.h"
 #include "screens/SpeRefreshAndLoadViewController.h"
 
 namespace lumesca {
 namespace {
-
-// Taken as the composer and the post page read these replies: "result" 1, else "ret" 0.
-bool cardChangeTaken(const ChangeAnswer& answer) {
-    return answer.reply && isReplySuccess(*answer.reply);
-}
 
 void announce(const char* key, const std::string& id) {
     if (!id.empty()) {
@@ -34,19 +28,19 @@ LUMESCA_CHANGE_OWNER(circleComment, "pushComment", CircleCardChanges::heardComme
 LUMESCA_CHANGE_OWNER(circlePraise, "pushZan", CircleCardChanges::heardPraise)
 
 void CircleCardChanges::heardPost(const ChangeAnswer& answer) {
-    if (cardChangeTaken(answer)) {
+    if (answer.isGoodReply()) {
         announce("topicId", answer.text(0));
     }
 }
 
 void CircleCardChanges::heardComment(const ChangeAnswer& answer) {
-    if (cardChangeTaken(answer)) {
+    if (answer.isGoodReply()) {
         announce("cardId", answer.text(0));
     }
 }
 
 void CircleCardChanges::heardPraise(const ChangeAnswer& answer) {
-    if (cardChangeTaken(answer) && answer.text(1) == kPostPraise) {
+    if (answer.isGoodReply() && answer.text(1) == kPostPraise) {
         announce("cardId", answer.text(0));
     }
 }

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "api/ChangeOwners.h"
-#include "api/ReplyStatus.h"
 #include "platform/os/NotificationCenter.h"
 
 namespace lumesca {
@@ -14,7 +13,7 @@ LUMESCA_CHANGE_OWNER(classDiscussionComment, "adddiscusscomment", ClassDiscussio
 
 void ClassDiscussionChanges::heard(const ChangeAnswer& answer) {
     // Taken as the composer and the comment page read their replies: "result" 1, else "ret" 0.
-    if (!answer.reply || !isReplySuccess(*answer.reply) || answer.text(0).empty()) {
+    if (!answer.isGoodReply() || answer.text(0).empty()) {
         return;
     }
     os::NotificationCenter::defaultCenter().post(kDiscussionsChanged, {{"classId", answer.text(0)}});

@@ -5,19 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "api/ChangeOwners.h"
-#include "api/ReplyStatus.h"
 #include "classspace/CSDynamicItem.h"
 #include "platform/os/NotificationCenter.h"
 
 namespace lumesca {
-namespace {
-
-// Taken as the feed and the post page read these replies: "result" 1, else "ret" 0.
-bool classFeedTook(const ChangeAnswer& answer) {
-    return answer.reply && isReplySuccess(*answer.reply);
-}
-
-}  // namespace
 
 LUMESCA_CHANGE_OWNER(classFeedDeletion, "delDynamics",
                      [](const ChangeAnswer& answer) { ClassFeedChanges::shared().heardDeletion(answer); })
@@ -53,7 +44,7 @@ void ClassFeedChanges::leaveOut(std::vector<std::shared_ptr<CSDynamicItem>>& pos
 void ClassFeedChanges::heardDeletion(const ChangeAnswer& answer) {
     const std::string id = answer.text(0);
     const std::string type = answer.text(1);
-    if (!classFeedTook(answer) || id.empty() || (type != kPostType && type != kCommentType)) {
+    if (!answer.isGoodReply() || id.empty() || (type != kPostType && type != kCommentType)) {
         return;  // refused or failed: nothing was deleted
     }
     auto& deleted = type == kPostType ? posts_ : comments_;
@@ -65,7 +56,7 @@ void ClassFeedChanges::heardDeletion(const ChangeAnswer& answer) {
 }
 
 void ClassFeedChanges::heardChange(const ChangeAnswer& answer, std::size_t classArgument) {
-    if (classFeedTook(answer)) {
+    if (answer.isGoodReply()) {
         os::NotificationCenter::defaultCenter().post(kFeedChanged,
                                                      {{"classId", answer.text(classArgument)}});
     }

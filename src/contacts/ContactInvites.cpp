@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "api/ChangeOwners.h"
-#include "api/ReplyStatus.h"
 #include "platform/os/NotificationCenter.h"
 
 namespace lumesca {
@@ -13,7 +12,7 @@ LUMESCA_CHANGE_OWNER(contactInvite, "inviteMsg", ContactInvites::heard)
 
 void ContactInvites::heard(const ChangeAnswer& answer) {
     // Taken as the tab and the detail read their replies: "result" 1, else "ret" 0.
-    if (!answer.reply || !isReplySuccess(*answer.reply) || answer.text(0).empty()) {
+    if (!answer.isGoodReply() || answer.text(0).empty()) {
         return;
     }
     os::NotificationCenter::defaultCenter().post(kContactInvited, {{"contactId", answer.text(0)}});

@@ -1,7 +1,6 @@
 #include "courseshop/CourseBagChanges.h"
 
 #include "api/ChangeOwners.h"
-#include "api/ReplyStatus.h"
 #include "courseshop/CourseShopNotifications.h"
 #include "platform/os/NotificationCenter.h"
 
@@ -11,7 +10,7 @@ LUMESCA_CHANGE_OWNER(courseBagChanges, "deleteNobuy", CourseBagChanges::heard)
 
 void CourseBagChanges::heard(const ChangeAnswer& answer) {
     // A good reply: "result" 1, else "ret" 0.
-    if (answer.reply && isReplySuccess(*answer.reply)) {
+    if (answer.isGoodReply()) {
         os::NotificationCenter::defaultCenter().post(CourseShopNotifications::kCourseUpdate);
     }
 }

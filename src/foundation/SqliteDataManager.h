@@ -274,6 +274,9 @@ class SqliteDataManager {
     bool clearUserOperations();
 
   private:
+    // Whether `query` (bound to the user and the message's stored id) finds a row.
+    bool hasMessageRow(const char* query, std::string_view messageId);
+
     SqliteConnection* connection_ = nullptr;  // owned by SpeSqliteUpdateManager; nothing when not open
     std::recursive_mutex lock_;               // serialises every operation; guards the pinned user below
     int scopeDepth_ = 0;

@@ -203,20 +203,18 @@ bool SqliteDataManager::isHaveExistedShowtimeLabelMsg(std::string_view minuteBuc
 }
 
 bool SqliteDataManager::hasOwnMessageWithId(std::string_view messageId) {
-    const UserScope scope(*this);
-    const auto id = database::messageIdOfText(messageId);
-    return scope.isLoggedIn() && id &&
-           database::exists(connection_,
-                            "SELECT 1 FROM messageTable WHERE loginUserId = ? AND ID = ? AND m_isFromSelf = 1 LIMIT 1",
-                            scope.userId(), *id);
+    return hasMessageRow(
+        "SELECT 1 FROM messageTable WHERE loginUserId = ? AND ID = ? AND m_isFromSelf = 1 LIMIT 1", messageId);
 }
 
 bool SqliteDataManager::hasMessageWithId(std::string_view messageId) {
+    return hasMessageRow("SELECT 1 FROM messageTable WHERE loginUserId = ? AND ID = ? LIMIT 1", messageId);
+}
+
+bool SqliteDataManager::hasMessageRow(const char* query, std::string_view messageId) {
     const UserScope scope(*this);
     const auto id = database::messageIdOfText(messageId);
-    return scope.isLoggedIn() && id &&
-           database::exists(connection_, "SELECT 1 FROM messageTable WHERE loginUserId = ? AND ID = ? LIMIT 1",
-                            scope.userId(), *id);
+    return scope.isLoggedIn() && id && database::exists(connection_, query, scope.userId(), *id);
 }
 
 std::optional<ChatMessages> SqliteDataManager::queryAllMessages(int kind) {
