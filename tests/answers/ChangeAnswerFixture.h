@@ -34,11 +34,13 @@ enum class ChangeAnswerKind { Taken, Refused, Failed };
 // server would, so a screen that reloads meanwhile still finds the item as it was. Whatever nothing
 // answers is answered as a plain success.
 class ChangeAnswerFixture : public UiFixture {
-  protected:
+  public:
     static constexpr const char* kUserId = "1001";
 
     void SetUp() override;
     void TearDown() override;
+
+    // What the scenes of the change table use: every helper below is public for them.
 
     // A teacher ("1") or a parent ("3"), logged in as kUserId.
     static void logInAs(const std::string& userType);

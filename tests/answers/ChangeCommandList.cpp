@@ -142,7 +142,8 @@ const std::vector<ListedChange>& changeCommandList() {
         {"invitationFriend", ChangeReach::Unreachable, "no screen calls its operation"},
         {"invitationJoinClassroom", ChangeReach::Unreachable, "no screen calls its operation"},
         {"inviteMsg", ChangeReach::Tested,
-         "ContactInvites announces an invitation taken, from the tab's row or a contact's detail; the contacts "
+         "ContactInvites announces an invitation taken, from the tab's row or a contact's detail; the "
+         "contacts "
          "tab refreshes the contact tables, even when the detail was left before the answer"},
         {"joinActivity", ChangeReach::Unreachable, "no screen calls its operation"},
         {"joinSchool", ChangeReach::Unreachable, "no screen calls its operation"},
@@ -164,13 +165,15 @@ const std::vector<ListedChange>& changeCommandList() {
         {"praisedynamicnew", ChangeReach::Tested,
          "the praise of the feed and of the post page; the feed reloads (ClassFeedChanges)"},
         {"pushCard", ChangeReach::Tested,
-         "CircleCardChanges announces a post taken; the circle's list and her own posts reload, even when the "
+         "CircleCardChanges announces a post taken; the circle's list and her own posts reload, even when "
+         "the "
          "composer was left before the answer (the list reloaded as it reappeared, before it)"},
         {"pushComment", ChangeReach::Tested,
          "CircleCardChanges announces a comment taken; the circle lists that show the post reload, even when "
          "the post page was left before the answer"},
         {"pushZan", ChangeReach::Tested,
-         "CircleCardChanges announces a post's praise taken; the circle lists that show the post reload, even "
+         "CircleCardChanges announces a post's praise taken; the circle lists that show the post reload, "
+         "even "
          "when the post page was left before the answer (a comment's praise shows only on the post page, "
          "which asks again when opened)"},
         {"quitClassroom", ChangeReach::Unreachable, "no screen calls its operation"},
