@@ -257,8 +257,9 @@ const std::vector<ListedChange>& changeCommandList() {
         {"userTemplateDelete", ChangeReach::Tested,
          "the template page deletes and closes at once; its answer posts \"delete\" whatever page shows, and "
          "every open chooser reloads (the management list that swipes is never opened)"},
-        {"userTemplateSave", ChangeReach::Sound,
-         "the composer saves a template; the template list asks the server when opened"},
+        {"userTemplateSave", ChangeReach::Tested,
+         "the composer saves a template; TemplateChanges announces it and every open template list shows it "
+         "from page 1"},
     };
     return list;
 }

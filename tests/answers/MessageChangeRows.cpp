@@ -18,6 +18,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
+#include "widgets/ApplyReasonView.h"
 #include "widgets/CommonAlertView.h"
 #include "widgets/ImageContentView.h"
 
@@ -58,10 +59,10 @@ bool confirmCommonAlert(ChangeAnswerFixture& stage) {
 // composer, writes a message to class 100 and sends it, then goes back to the list before the answer came
 // (with a photo: while the photo is still uploading). The list does not ask again as it reappears.
 struct ComposerSend {
-    const char* listClass;       // the list, by its registered name
-    const char* listCommand;     // what it asks its pages with
-    const char* command;         // what the composer sends the message with
-    bool withPhoto;              // a photo goes first, and that upload's answer is the one held
+    const char* listClass;    // the list, by its registered name
+    const char* listCommand;  // what it asks its pages with
+    const char* command;      // what the composer sends the message with
+    bool withPhoto;           // a photo goes first, and that upload's answer is the one held
 };
 
 class ComposerSendScene : public ChangeScene {
@@ -218,6 +219,74 @@ class TemplateDeletionScene : public ChangeScene {
     std::shared_ptr<ChooseModeViewController> chooser_;
 };
 
+// The teacher writes a notice in its composer and saves it as a template; before the answer she opens the
+// composer's 模板 lists, which load without it, as the server still has it then.
+class TemplateSaveScene : public ChangeScene {
+  public:
+    explicit TemplateSaveScene(ChangeAnswerFixture& stage) : stage_(stage) {}
+
+    void sendAndLeave() override { saveAndOpenTheTemplates(); }
+    bool showsChange() override { return templateIds() == std::vector<std::string>{"t9", "t1"}; }
+
+  private:
+    std::vector<std::string> templateIds() const {
+        std::vector<std::string> ids;
+        for (const auto& row : chooser_->templateListArr) {
+            ids.push_back(row.templateId);
+        }
+        return ids;
+    }
+
+    void saveAndOpenTheTemplates() {
+        ChangeAnswerFixture::logInAs("1");
+        stage_.answer("getMessageList", [](const ServerCall&) {
+            return json{{"result", "1"}, {"data", json::array()}};
+        });
+        stage_.answer("userTemplateList", [this](const ServerCall&) {
+            json rows = json::array();
+            if (stage_.serverTookIt()) {
+                rows.push_back({{"id", "t9"}, {"title", "新模板"}, {"text", "新消息"}});
+            }
+            rows.push_back({{"id", "t1"}, {"title", "模板一"}, {"text", "正文一"}});
+            return json{{"result", "1"}, {"data", rows}};
+        });
+        const auto list = std::dynamic_pointer_cast<HomeSchoolMessageListViewController>(
+            ui::ClassRegistry::shared().createController("NotificationListViewController"));
+        ASSERT_TRUE(list);
+        stage_.push(list);
+        list->settingBtnClicked();
+        stage_.driver->advance(1);  // the push's animation
+        const auto composer =
+            std::dynamic_pointer_cast<HomeworkViewController>(stage_.navigation->topViewController());
+        ASSERT_TRUE(composer);
+        composer->homeworkTableView->layoutIfNeeded();
+        ASSERT_TRUE(composer->homeworkContent) << stage_.driver->dump();
+        composer->homeworkContent->becomeFirstResponder();
+        composer->homeworkContent->paste("新消息");
+        composer->homeworkContent->resignFirstResponder();
+
+        ASSERT_TRUE(stage_.driver->tapText("保存为模板")) << stage_.driver->dump();
+        const auto& nameField = composer->saveModelView->reasonContentTextView();
+        nameField->becomeFirstResponder();
+        nameField->paste("新模板");
+        nameField->resignFirstResponder();
+        ASSERT_TRUE(stage_.driver->tap(composer->saveModelView->sureBtn()));
+        ASSERT_TRUE(stage_.waitForCalls("userTemplateSave", 1));
+
+        composer->toolBarBtnActionDelegate(2);  // 模板
+        stage_.driver->advance(1);
+        const auto tabs =
+            std::dynamic_pointer_cast<ModelTabController>(stage_.navigation->topViewController());
+        ASSERT_TRUE(tabs);
+        chooser_ = std::dynamic_pointer_cast<ChooseModeViewController>(tabs->selectedViewController());
+        ASSERT_TRUE(chooser_);
+        ASSERT_TRUE(stage_.waitUntil([&] { return templateIds() == std::vector<std::string>{"t1"}; }));
+    }
+
+    ChangeAnswerFixture& stage_;
+    std::shared_ptr<ChooseModeViewController> chooser_;
+};
+
 }  // namespace
 
 std::vector<ChangeRow> messageChangeRows() {
@@ -242,6 +311,7 @@ std::vector<ChangeRow> messageChangeRows() {
          {{"ret", "0"}, {"msg", "删除成功"}},
          sceneOf<SentMessageDeletionScene>()},
         {"TemplateDeletion", "userTemplateDelete", {{"result", "1"}}, sceneOf<TemplateDeletionScene>()},
+        {"TemplateSave", "userTemplateSave", {{"result", "1"}}, sceneOf<TemplateSaveScene>()},
     };
 }
 
