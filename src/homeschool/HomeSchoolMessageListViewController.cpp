@@ -5,6 +5,7 @@
 #include "api/ReplyStatus.h"
 #include "foundation/DataGetters.h"
 #include "foundation/DateExtensions.h"
+#include "homeschool/HomeSchoolMessageChanges.h"
 #include "homeschool/HomeworkListTableViewCell.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/AlertView.h"
@@ -47,6 +48,22 @@ void HomeSchoolMessageListViewController::init() {
             list->updateUserImageMethod();
         }
     });
+    // What the server took of a message changes the rows, whichever page sent it and whether or not it
+    // still shows: a message sent shows from the list's first page, a deleted one leaves the rows.
+    observeNotification(HomeSchoolMessageChanges::kMessageSent,
+                        [weak = std::weak_ptr(selfAs(this))](const os::Notification&) {
+                            if (const auto list = weak.lock()) {
+                                list->requestData(true);
+                            }
+                        });
+    observeNotification(HomeSchoolMessageChanges::kMessageDeleted,
+                        [weak = std::weak_ptr(selfAs(this))](const os::Notification& deleted) {
+                            const auto list = weak.lock();
+                            const auto id = dtoStringForKey(deleted.userInfo, "id");
+                            if (list && id) {
+                                list->messageDeleted(*id);
+                            }
+                        });
     tableView()->setShowsVerticalScrollIndicator(false);
     tableView()->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     currentSelectDate = monthText(os::now());
@@ -179,6 +196,12 @@ std::optional<std::size_t> HomeSchoolMessageListViewController::removeMessageWit
                          : std::optional<std::size_t>(static_cast<std::size_t>(found - rows.begin()));
     messages_.remove(messageId);
     return row;
+}
+
+void HomeSchoolMessageListViewController::messageDeleted(const std::string& messageId) {
+    if (removeMessageWithId(messageId)) {
+        tableView()->reloadData();
+    }
 }
 
 std::vector<std::shared_ptr<HomeworkListOutboxListDTO>> HomeSchoolMessageListViewController::decodeRows(

@@ -149,6 +149,8 @@ class HomeSchoolMessageListViewController : public SpeRefreshAndLoadViewControll
     void switchListTo(std::string detail);
     // A message the server deleted leaves the list, and no page on its way brings it back; its row, if shown.
     std::optional<std::size_t> removeMessageWithId(const std::string& messageId);
+    // The server deleted a message, whichever page asked: its row leaves the list.
+    virtual void messageDeleted(const std::string& messageId);
     // Pushes a screen made by class name, configured first; false when the name makes nothing.
     bool pushScreen(std::string_view className, const std::function<void(ui::ViewController&)>& configure);
     std::shared_ptr<HomeworkListOutboxListDTO> recordAt(int section) const;

@@ -25,7 +25,7 @@ void ChooseModeViewController::viewWillAppear(bool animated) {
         return;
     }
     shown_ = true;
-    observeTemplateDeletion();
+    observeTemplateChanges();
     if (const auto& header = tableView()->_header()) {
         header->beginRefreshing();
     }

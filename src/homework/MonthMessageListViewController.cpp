@@ -171,7 +171,9 @@ void MonthMessageListViewController::commitEditingStyle(ui::TableView&, ui::Tabl
     const std::weak_ptr<MonthMessageListViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().deleteMessage_messageType_smsMessageType_successBlock_failedBolck(
         messageId, deleteListType(), deleteKindOf(*record),
-        [weak, messageId](const nlohmann::json& reply) {
+        // The row leaves through the deletion's announcement (HomeSchoolMessageChanges), heard by every list
+        // that shows the message, this one included; the page says what became of it.
+        [weak](const nlohmann::json& reply) {
             const auto list = weak.lock();
             if (!list) {
                 return;
@@ -182,9 +184,6 @@ void MonthMessageListViewController::commitEditingStyle(ui::TableView&, ui::Tabl
             PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
                 deleted ? dtoStringForKey(reply, "msg").value_or(std::string()) : replyRefusalText(reply),
                 list->view(), kTipSeconds);
-            if (deleted) {
-                list->removeMessage(messageId);
-            }
         },
         [weak](const ApiOperationPtr&, const ApiError&) {
             if (const auto list = weak.lock()) {

@@ -69,6 +69,7 @@ class MonthMessageListViewController : public HomeSchoolMessageListViewControlle
     std::shared_ptr<HomeworkListOutboxListDTO> recordAtRow(const ui::IndexPath& indexPath) const {
         return recordAt(indexPath.row);
     }
+    void messageDeleted(const std::string& messageId) override { removeMessage(messageId); }
     // Searches again from page 1 with the given text.
     void searchFor(std::string text);
 

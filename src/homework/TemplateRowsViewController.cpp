@@ -6,6 +6,7 @@
 #include "foundation/DataGetters.h"
 #include "homeschool/HomeworkListTableViewCell.h"
 #include "homework/DeleteJump.h"
+#include "homework/TemplateChanges.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/ui/ProgressHUD.h"
 #include "widgets/PubllicMaskViewHelper.h"
@@ -134,17 +135,26 @@ std::shared_ptr<ui::View> TemplateRowsViewController::tipParentForPage(bool) {
 
 // ---- Deletion ----
 
-void TemplateRowsViewController::observeTemplateDeletion() {
-    observeNotification(kDeleteNotification, [weak = std::weak_ptr(selfAs(this))](const os::Notification& note) {
-        if (const auto screen = weak.lock()) {
-            screen->reloadself(note);
-        }
-    });
+void TemplateRowsViewController::observeTemplateChanges() {
+    observeNotification(kDeleteNotification,
+                        [weak = std::weak_ptr(selfAs(this))](const os::Notification& note) {
+                            if (const auto screen = weak.lock()) {
+                                screen->reloadself(note);
+                            }
+                        });
+    // A template saved while this list was open (from the composer beneath it) shows from page 1.
+    observeNotification(TemplateChanges::kTemplateSaved,
+                        [weak = std::weak_ptr(selfAs(this))](const os::Notification&) {
+                            if (const auto screen = weak.lock()) {
+                                screen->requestData(true);
+                            }
+                        });
 }
 
 void TemplateRowsViewController::reloadself(const os::Notification&) {
     requestData(true);
-    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kTemplateDeleted, view(), kDeletedTipSeconds);
+    PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kTemplateDeleted, view(),
+                                                                    kDeletedTipSeconds);
 }
 
 void TemplateRowsViewController::presentDeletePage(const TemplateListDTO& row) {
@@ -162,8 +172,9 @@ int TemplateRowsViewController::numberOfRows(ui::TableView&, int) {
 }
 
 std::shared_ptr<ui::TableViewCell> TemplateRowsViewController::cellForRow(ui::TableView& table,
-                                                                        const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<HomeworkListTableViewCell>(table.dequeueReusableCell(kCellIdentifier));
+                                                                          const ui::IndexPath& indexPath) {
+    auto cell =
+        std::dynamic_pointer_cast<HomeworkListTableViewCell>(table.dequeueReusableCell(kCellIdentifier));
     if (!cell) {
         cell = ui::make<HomeworkListTableViewCell>(kCellIdentifier);
     }
@@ -182,7 +193,8 @@ bool TemplateRowsViewController::canEditRow(ui::TableView&, const ui::IndexPath&
     return false;
 }
 
-ui::TableViewCellEditingStyle TemplateRowsViewController::editingStyleForRow(ui::TableView&, const ui::IndexPath&) {
+ui::TableViewCellEditingStyle TemplateRowsViewController::editingStyleForRow(ui::TableView&,
+                                                                             const ui::IndexPath&) {
     return ui::TableViewCellEditingStyle::None;
 }
 

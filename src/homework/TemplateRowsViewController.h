@@ -45,13 +45,15 @@ class TemplateRowsViewController : public SpeRefreshAndLoadViewController,
 
     // ---- Table ----
     int numberOfRows(ui::TableView& table, int section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table,
+                                                  const ui::IndexPath& indexPath) override;
     bool canEditRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
     std::optional<double> heightForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
     std::optional<double> heightForHeader(ui::TableView& table, int section) override;
     std::optional<double> heightForFooter(ui::TableView& table, int section) override;
     void didSelectRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
-    ui::TableViewCellEditingStyle editingStyleForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    ui::TableViewCellEditingStyle editingStyleForRow(ui::TableView& table,
+                                                     const ui::IndexPath& indexPath) override;
 
     // The templates of what the list shows (a tab, a search), ten a page on the server.
     static constexpr std::size_t kPageSize = 10;
@@ -75,7 +77,8 @@ class TemplateRowsViewController : public SpeRefreshAndLoadViewController,
     int requestPage() const { return templates_.nextPageNumber() - 1; }
 
   protected:
-    using PageSender = std::function<void(const std::string& page, SuccessBlock success, FailedBlock failure)>;
+    using PageSender =
+        std::function<void(const std::string& page, SuccessBlock success, FailedBlock failure)>;
 
     // Asks for page 1 (isHeader) or the page after the rows shown, with the waiting view.
     void loadPage(bool isHeader, const PageSender& send);
@@ -85,8 +88,9 @@ class TemplateRowsViewController : public SpeRefreshAndLoadViewController,
     // A template the server deleted leaves the list; its row, if it was shown.
     std::optional<std::size_t> removeTemplateWithId(const std::string& templateId);
 
-    // Starts observing "delete"; the back button ends it.
-    void observeTemplateDeletion();
+    // Starts observing "delete" and a template saved (page 1 again, without a tip); the back button ends
+    // both.
+    void observeTemplateChanges();
     // Presents the template's deletion page modally, without animation.
     void presentDeletePage(const TemplateListDTO& row);
 

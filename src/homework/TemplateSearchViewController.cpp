@@ -21,7 +21,7 @@ void TemplateSearchViewController::viewDidLoad() {
     searchBar->searchField()->setKeyboardType(ui::KeyboardType::Default);
     searchBar->setDelegate(std::static_pointer_cast<ui::SearchBarDelegate>(selfAs(this)));
     tableView()->setTableHeaderView(searchBar);
-    observeTemplateDeletion();
+    observeTemplateChanges();
 }
 
 void TemplateSearchViewController::searchButtonClicked(ui::SearchBar&) {

@@ -125,9 +125,9 @@ const std::vector<ListedChange>& changeCommandList() {
         {"delDynamics", ChangeReach::Tested,
          "the class feed's post page deletes a post or a comment; the feed drops it (ClassFeedChanges)"},
         {"deleteFriend", ChangeReach::Unreachable, "no screen calls its operation"},
-        {"deleteMessage", ChangeReach::Sound,
-         "the month list sends it and is the only screen that shows the message; opened again it asks the "
-         "server"},
+        {"deleteMessage", ChangeReach::Tested,
+         "a swipe in a month list; HomeSchoolMessageChanges announces the deletion and every open list drops "
+         "the row, even one opened anew while the deletion was out"},
         {"deleteNobuy", ChangeReach::Tested,
          "the cart's removal and the course views' adds; KX_COURSE_UPDATE is posted for every screen "
          "(CourseBagChanges)"},
@@ -149,9 +149,11 @@ const std::vector<ListedChange>& changeCommandList() {
         {"joinSchool", ChangeReach::Unreachable, "no screen calls its operation"},
         {"kickoffClassroomMember", ChangeReach::Unreachable, "no screen calls its operation"},
         {"messageRead", ChangeReach::Sound,
-         "the read mark: its answer is not read, and no screen shows a message's read flag"},
+         "the reader's read mark: its answer is not read, and no screen of the reading account shows a read "
+         "flag (the read lists are the sender's, asked of the server when opened)"},
         {"messageReplied", ChangeReach::Sound,
-         "the reply mark: its answer is only tipped; the lists ask the server again when they load"},
+         "the reply mark: its answer is not read, and no screen of the replying account shows it (the reply "
+         "lists are the sender's, asked of the server when opened)"},
         {"newsCommentSubmit", ChangeReach::Unreachable, "no screen calls its operation"},
         {"olSendMessage", ChangeReach::Unreachable, "no screen calls its operation"},
         {"openEducation", ChangeReach::Sound,
@@ -187,8 +189,8 @@ const std::vector<ListedChange>& changeCommandList() {
          "a second parent's registration: the flow screen is the only one that shows it"},
         {"replyTalk", ChangeReach::Unreachable, "no screen calls its operation"},
         {"resendmessage", ChangeReach::Sound,
-         "the send status page sends it; the resent message's state is the server's, asked again when the "
-         "page opens"},
+         "the delivery status page sends it and is the only screen that shows a recipient's state; nothing "
+         "follows on its answer, and the page opened again asks the server"},
         {"resetPassword", ChangeReach::Sound,
          "the reset is before a login; the password is the server's, and nothing on the phone keeps it"},
         {"saveChatRecords", ChangeReach::Unreachable, "no screen calls its operation"},
@@ -196,16 +198,18 @@ const std::vector<ListedChange>& changeCommandList() {
         {"sendActivityComment", ChangeReach::Unreachable, "no screen calls its operation"},
         {"sendActivityPraise", ChangeReach::Unreachable, "no screen calls its operation"},
         {"sendClassChatAttachment", ChangeReach::Unreachable, "no screen calls its operation"},
-        {"sendMessage", ChangeReach::Sound,
-         "a composer send: its record (the composer's send under way, ComposerSends) is the account's, and "
-         "the lists ask the server when they load"},
-        {"sendMessageAttachment", ChangeReach::Sound,
-         "an upload the composer's send waits for: its path goes into the message sent with it"},
-        {"sendOfficeMessage", ChangeReach::Sound,
-         "a composer send: its record (the composer's send under way, ComposerSends) is the account's, and "
-         "the lists ask the server when they load"},
+        {"sendMessage", ChangeReach::Tested,
+         "a composer send; HomeSchoolMessageChanges announces the message taken and the lists reload, even the "
+         "one beneath a composer left before the answer"},
+        {"sendMessageAttachment", ChangeReach::Tested,
+         "the upload a composer's send waits for: the composer's chain goes on after it was left, and the list "
+         "beneath reloads once the message is taken (HomeSchoolMessageChanges)"},
+        {"sendOfficeMessage", ChangeReach::Tested,
+         "the office composer's send; HomeSchoolMessageChanges announces the message taken and the office list "
+         "beneath reloads, even when the composer was left before the answer"},
         {"sendSmsToContacts", ChangeReach::Sound,
-         "a text message to contacts: nothing on the phone shows it"},
+         "the greeting panel covers the whole contacts tab and hides the tab bar while the greeting is out, "
+         "so the tab that shows the greeted mark (in memory only) cannot be left before the answer"},
         {"sendTalk", ChangeReach::Unreachable, "no screen calls its operation"},
         {"sendTelCode", ChangeReach::Sound,
          "a campaign's phone check: the campaign page asks its state again when opened"},
@@ -250,11 +254,12 @@ const std::vector<ListedChange>& changeCommandList() {
         {"upload", ChangeReach::Unreachable, "no screen calls its operation"},
         {"uploadFile", ChangeReach::Sound,
          "the child's photo: the home screen that sends it shows it and asks the server when it loads"},
-        {"userTemplateDelete", ChangeReach::Sound,
-         "the template list sends it and is the only screen that shows the templates; opened again it asks "
-         "the server"},
-        {"userTemplateSave", ChangeReach::Sound,
-         "the composer saves a template; the template list asks the server when opened"},
+        {"userTemplateDelete", ChangeReach::Tested,
+         "the template page deletes and closes at once; its answer posts \"delete\" whatever page shows, and "
+         "every open chooser reloads (the management list that swipes is never opened)"},
+        {"userTemplateSave", ChangeReach::Tested,
+         "the composer saves a template; TemplateChanges announces it and every open template list shows it "
+         "from page 1"},
     };
     return list;
 }

@@ -1,0 +1,318 @@
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "ChangeAnswerFixture.h"
+#include "ChangeScene.h"
+#include "homeschool/HomeSchoolMessageListViewController.h"
+#include "homework/ChooseModeViewController.h"
+#include "homework/DeleteJump.h"
+#include "homework/HomeworkTextView.h"
+#include "homework/HomeworkViewController.h"
+#include "homework/ModelTabController.h"
+#include "platform/img/Bitmap.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "widgets/ApplyReasonView.h"
+#include "widgets/CommonAlertView.h"
+#include "widgets/ImageContentView.h"
+
+namespace lumesca::test {
+namespace {
+
+using nlohmann::json;
+
+// A row of the teacher's message lists as the server lists it.
+json messageListRow(const std::string& id, const std::string& kind, const std::string& text) {
+    return {{"id", id},
+            {"messageType", kind},
+            {"messageContent", text},
+            {"recvTime", "2016-05-03 08:30:00"},
+            {"sendUserId", ChangeAnswerFixture::kUserId},
+            {"sendUserName", "李老师"},
+            {"recvUserName", "一班"},
+            {"subjectName", "语文"},
+            {"isCancle", "0"}};
+}
+
+// The ids of the rows a list shows, in order.
+std::vector<std::string> shownIds(const HomeSchoolMessageListViewController& list) {
+    std::vector<std::string> ids;
+    for (const auto& record : list.homeworkListArr()) {
+        ids.push_back(record->dataMarkId.value_or(std::string()));
+    }
+    return ids;
+}
+
+// The common alert showing on the window answered with its action button.
+bool confirmCommonAlert(ChangeAnswerFixture& stage) {
+    const auto alert = stage.driver->find<CommonAlertView>();
+    return alert && stage.driver->tap(alert->viewWithTag(CommonAlertView::kActionButtonTag));
+}
+
+// A list of the teacher's sent messages shows message "m1"; from the list's right button she opens its
+// composer, writes a message to class 100 and sends it, then goes back to the list before the answer came
+// (with a photo: while the photo is still uploading). The list does not ask again as it reappears.
+struct ComposerSend {
+    const char* listClass;    // the list, by its registered name
+    const char* listCommand;  // what it asks its pages with
+    const char* command;      // what the composer sends the message with
+    bool withPhoto;           // a photo goes first, and that upload's answer is the one held
+};
+
+class ComposerSendScene : public ChangeScene {
+  public:
+    ComposerSendScene(ChangeAnswerFixture& stage, ComposerSend send) : stage_(stage), send_(send) {}
+
+    void sendAndLeave() override { sendFromComposerAndGoBack(); }
+    bool showsChange() override { return shownIds(*list_) == std::vector<std::string>{"m2", "m1"}; }
+
+  private:
+    // Whether the server holds the new message: with a photo, once its upload was taken and the message
+    // itself came.
+    bool messageIsOut() const { return send_.withPhoto ? sent_->load() : stage_.serverTookIt(); }
+
+    void sendFromComposerAndGoBack() {
+        ChangeAnswerFixture::logInAs("1");
+        stage_.answer(send_.listCommand, [this](const ServerCall&) {
+            json rows = json::array();
+            if (messageIsOut()) {
+                rows.push_back(messageListRow("m2", "2", "新消息"));
+            }
+            rows.push_back(messageListRow("m1", "2", "旧消息"));
+            return json{{"result", "1"}, {"data", rows}};
+        });
+        if (send_.withPhoto) {
+            stage_.answer(send_.command, [sent = sent_](const ServerCall&) {
+                *sent = true;
+                return json{{"result", "1"}};
+            });
+        }
+        list_ = std::dynamic_pointer_cast<HomeSchoolMessageListViewController>(
+            ui::ClassRegistry::shared().createController(send_.listClass));
+        ASSERT_TRUE(list_);
+        stage_.push(list_);
+        ASSERT_TRUE(stage_.waitUntil([&] { return shownIds(*list_) == std::vector<std::string>{"m1"}; }));
+
+        list_->settingBtnClicked();
+        stage_.driver->advance(1);  // the push's animation
+        const auto composer =
+            std::dynamic_pointer_cast<HomeworkViewController>(stage_.navigation->topViewController());
+        ASSERT_TRUE(composer);
+        composer->homeworkTableView->layoutIfNeeded();  // the form's rows, the body among them
+        ASSERT_TRUE(composer->homeworkContent) << stage_.driver->dump();
+        composer->classRoomIdsStr = "100";
+        composer->homeworkContent->becomeFirstResponder();
+        composer->homeworkContent->paste("新消息");
+        composer->homeworkContent->resignFirstResponder();
+        if (send_.withPhoto) {
+            img::Bitmap bitmap(20, 20);
+            composer->imageContView->imageArr() = {
+                ui::Image::withBitmap(std::make_shared<const img::Bitmap>(std::move(bitmap)))};
+        }
+        composer->settingBtnClicked();
+        ASSERT_TRUE(confirmCommonAlert(stage_));
+        ASSERT_TRUE(stage_.waitForCalls(send_.withPhoto ? "sendMessageAttachment" : send_.command, 1));
+        stage_.goBack();
+        ASSERT_EQ(stage_.navigation->topViewController(), list_);
+    }
+
+    ChangeAnswerFixture& stage_;
+    const ComposerSend send_;
+    const std::shared_ptr<std::atomic<bool>> sent_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<HomeSchoolMessageListViewController> list_;
+};
+
+// The teacher's notice list shows notice "m1"; she deletes it with a swipe and goes back before the answer
+// came, then opens the list again: it lists the notice, as the server still does while the deletion is out.
+class SentMessageDeletionScene : public ChangeScene {
+  public:
+    explicit SentMessageDeletionScene(ChangeAnswerFixture& stage) : stage_(stage) {}
+
+    void sendAndLeave() override { deleteAndOpenTheListAgain(); }
+    bool showsChange() override { return reopened_->homeworkListArr().empty(); }
+
+  private:
+    std::shared_ptr<HomeSchoolMessageListViewController> openNoticeList() {
+        auto list = std::dynamic_pointer_cast<HomeSchoolMessageListViewController>(
+            ui::ClassRegistry::shared().createController("NotificationListViewController"));
+        if (list) {
+            stage_.push(list);
+        }
+        return list;
+    }
+
+    void deleteAndOpenTheListAgain() {
+        ChangeAnswerFixture::logInAs("1");
+        stage_.answer("getMessageList", [this](const ServerCall&) {
+            json rows = json::array();
+            if (!stage_.serverTookIt()) {
+                rows.push_back(messageListRow("m1", "2", "通知"));
+            }
+            return json{{"result", "1"}, {"data", rows}};
+        });
+        const auto list = openNoticeList();
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(stage_.waitUntil([&] { return shownIds(*list) == std::vector<std::string>{"m1"}; }));
+        ASSERT_TRUE(list->tableView()->pressRowAction({0, 0}, "删除"));
+        ASSERT_TRUE(stage_.waitForCalls("deleteMessage", 1));
+        stage_.goBack();
+
+        reopened_ = openNoticeList();
+        ASSERT_TRUE(reopened_);
+        ASSERT_TRUE(stage_.waitUntil([&] { return shownIds(*reopened_) == std::vector<std::string>{"m1"}; }));
+    }
+
+    ChangeAnswerFixture& stage_;
+    std::shared_ptr<HomeSchoolMessageListViewController> reopened_;
+};
+
+// The teacher's template manager (from the send menu) shows two homework templates; she opens the first,
+// deletes it, and its page closes at once, before the answer.
+class TemplateDeletionScene : public ChangeScene {
+  public:
+    explicit TemplateDeletionScene(ChangeAnswerFixture& stage) : stage_(stage) {}
+
+    void sendAndLeave() override { deleteFromItsPage(); }
+    bool showsChange() override { return templateIds() == std::vector<std::string>{"t2"}; }
+
+  private:
+    std::vector<std::string> templateIds() const {
+        std::vector<std::string> ids;
+        for (const auto& row : chooser_->templateListArr) {
+            ids.push_back(row.templateId);
+        }
+        return ids;
+    }
+
+    void deleteFromItsPage() {
+        ChangeAnswerFixture::logInAs("1");
+        stage_.answer("userTemplateList", [this](const ServerCall&) {
+            json rows = json::array();
+            if (!stage_.serverTookIt()) {
+                rows.push_back({{"id", "t1"}, {"title", "模板一"}, {"text", "正文一"}});
+            }
+            rows.push_back({{"id", "t2"}, {"title", "模板二"}, {"text", "正文二"}});
+            return json{{"result", "1"}, {"data", rows}};
+        });
+        const auto tabs = ui::ClassRegistry::shared().create<ModelTabController>("ModelTabController");
+        ASSERT_TRUE(tabs);
+        stage_.push(tabs);
+        chooser_ = std::dynamic_pointer_cast<ChooseModeViewController>(tabs->viewControllers().at(0));
+        ASSERT_TRUE(chooser_);
+        ASSERT_TRUE(stage_.waitUntil([&] { return templateIds() == std::vector<std::string>{"t1", "t2"}; }));
+
+        ASSERT_TRUE(chooser_->tableView()->tapRow({0, 0}));
+        ASSERT_TRUE(std::dynamic_pointer_cast<DeleteJump>(chooser_->presentedViewController()));
+        ASSERT_TRUE(stage_.driver->tapText("删除"));
+        ASSERT_TRUE(confirmCommonAlert(stage_));
+        ASSERT_TRUE(stage_.waitForCalls("userTemplateDelete", 1));
+        ASSERT_FALSE(chooser_->presentedViewController()) << "the page closes without waiting";
+    }
+
+    ChangeAnswerFixture& stage_;
+    std::shared_ptr<ChooseModeViewController> chooser_;
+};
+
+// The teacher writes a notice in its composer and saves it as a template; before the answer she opens the
+// composer's 模板 lists, which load without it, as the server still has it then.
+class TemplateSaveScene : public ChangeScene {
+  public:
+    explicit TemplateSaveScene(ChangeAnswerFixture& stage) : stage_(stage) {}
+
+    void sendAndLeave() override { saveAndOpenTheTemplates(); }
+    bool showsChange() override { return templateIds() == std::vector<std::string>{"t9", "t1"}; }
+
+  private:
+    std::vector<std::string> templateIds() const {
+        std::vector<std::string> ids;
+        for (const auto& row : chooser_->templateListArr) {
+            ids.push_back(row.templateId);
+        }
+        return ids;
+    }
+
+    void saveAndOpenTheTemplates() {
+        ChangeAnswerFixture::logInAs("1");
+        stage_.answer("getMessageList", [](const ServerCall&) {
+            return json{{"result", "1"}, {"data", json::array()}};
+        });
+        stage_.answer("userTemplateList", [this](const ServerCall&) {
+            json rows = json::array();
+            if (stage_.serverTookIt()) {
+                rows.push_back({{"id", "t9"}, {"title", "新模板"}, {"text", "新消息"}});
+            }
+            rows.push_back({{"id", "t1"}, {"title", "模板一"}, {"text", "正文一"}});
+            return json{{"result", "1"}, {"data", rows}};
+        });
+        const auto list = std::dynamic_pointer_cast<HomeSchoolMessageListViewController>(
+            ui::ClassRegistry::shared().createController("NotificationListViewController"));
+        ASSERT_TRUE(list);
+        stage_.push(list);
+        list->settingBtnClicked();
+        stage_.driver->advance(1);  // the push's animation
+        const auto composer =
+            std::dynamic_pointer_cast<HomeworkViewController>(stage_.navigation->topViewController());
+        ASSERT_TRUE(composer);
+        composer->homeworkTableView->layoutIfNeeded();
+        ASSERT_TRUE(composer->homeworkContent) << stage_.driver->dump();
+        composer->homeworkContent->becomeFirstResponder();
+        composer->homeworkContent->paste("新消息");
+        composer->homeworkContent->resignFirstResponder();
+
+        ASSERT_TRUE(stage_.driver->tapText("保存为模板")) << stage_.driver->dump();
+        const auto& nameField = composer->saveModelView->reasonContentTextView();
+        nameField->becomeFirstResponder();
+        nameField->paste("新模板");
+        nameField->resignFirstResponder();
+        ASSERT_TRUE(stage_.driver->tap(composer->saveModelView->sureBtn()));
+        ASSERT_TRUE(stage_.waitForCalls("userTemplateSave", 1));
+
+        composer->toolBarBtnActionDelegate(2);  // 模板
+        stage_.driver->advance(1);
+        const auto tabs =
+            std::dynamic_pointer_cast<ModelTabController>(stage_.navigation->topViewController());
+        ASSERT_TRUE(tabs);
+        chooser_ = std::dynamic_pointer_cast<ChooseModeViewController>(tabs->selectedViewController());
+        ASSERT_TRUE(chooser_);
+        ASSERT_TRUE(stage_.waitUntil([&] { return templateIds() == std::vector<std::string>{"t1"}; }));
+    }
+
+    ChangeAnswerFixture& stage_;
+    std::shared_ptr<ChooseModeViewController> chooser_;
+};
+
+}  // namespace
+
+std::vector<ChangeRow> messageChangeRows() {
+    return {
+        {"NoticeSend",
+         "sendMessage",
+         {{"result", "1"}},
+         sceneOf<ComposerSendScene>(
+             ComposerSend{"NotificationListViewController", "getMessageList", "sendMessage", false})},
+        {"NoticePhotoUpload",
+         "sendMessageAttachment",
+         {{"result", "1"}, {"path", "pic-1"}},
+         sceneOf<ComposerSendScene>(
+             ComposerSend{"NotificationListViewController", "getMessageList", "sendMessage", true})},
+        {"OfficeSend",
+         "sendOfficeMessage",
+         {{"result", "1"}},
+         sceneOf<ComposerSendScene>(ComposerSend{"OfficeMessageListViewController", "getOfficeMessageList",
+                                                 "sendOfficeMessage", false})},
+        {"SentNoticeDeletion",
+         "deleteMessage",
+         {{"ret", "0"}, {"msg", "删除成功"}},
+         sceneOf<SentMessageDeletionScene>()},
+        {"TemplateDeletion", "userTemplateDelete", {{"result", "1"}}, sceneOf<TemplateDeletionScene>()},
+        {"TemplateSave", "userTemplateSave", {{"result", "1"}}, sceneOf<TemplateSaveScene>()},
+    };
+}
+
+}  // namespace lumesca::test
