@@ -3,7 +3,8 @@
 //
 // The raw decoding side does the least a direct caller can: Base64 with EVP_DecodeBlock, triple-DES with
 // one reused EVP context, one parse. Ours also checks the exchange, the content type and the UTF-8 of both
-// texts, and keeps an unencrypted reply when decryption fails.
+// texts, and keeps an unencrypted reply when decryption fails. The raw round trip signs each request and
+// reads each reply the same raw way, the work any client that uses its replies does.
 
 #include <openssl/evp.h>
 
@@ -68,26 +69,43 @@ void decodeOurs(benchmark::State& state, const std::string& body) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body.size()));
 }
 
-void decodeRaw(benchmark::State& state, const std::string& body) {
-    const auto keys = lumesca::Config::shared().crypto();
-    const std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter> context(EVP_CIPHER_CTX_new());
-    std::vector<unsigned char> cipherText(body.size());
-    std::vector<unsigned char> plain(body.size() + 16);
-    for (auto _ : state) {
-        int length = EVP_DecodeBlock(cipherText.data(), reinterpret_cast<const unsigned char*>(body.data()),
+// A reply read the plainest way: Base64 with EVP_DecodeBlock, triple-DES with one reused EVP context, one
+// parse. Null when it does not decrypt.
+class RawReplyReader {
+  public:
+    json read(const std::string& body) {
+        cipherText_.resize(body.size());
+        plain_.resize(body.size() + 16);
+        int length = EVP_DecodeBlock(cipherText_.data(), reinterpret_cast<const unsigned char*>(body.data()),
                                      static_cast<int>(body.size()));
         length -= static_cast<int>(body.ends_with("==") ? 2 : body.ends_with("=") ? 1 : 0);
         int written = 0;
         int last = 0;
-        EVP_DecryptInit_ex(context.get(), EVP_des_ede3_cbc(), nullptr,
-                           reinterpret_cast<const unsigned char*>(keys.responseKey.data()),
-                           reinterpret_cast<const unsigned char*>(keys.iv.data()));
-        EVP_DecryptUpdate(context.get(), plain.data(), &written, cipherText.data(), length);
-        if (EVP_DecryptFinal_ex(context.get(), plain.data() + written, &last) != 1) {
+        EVP_DecryptInit_ex(context_.get(), EVP_des_ede3_cbc(), nullptr,
+                           reinterpret_cast<const unsigned char*>(keys_.responseKey.data()),
+                           reinterpret_cast<const unsigned char*>(keys_.iv.data()));
+        EVP_DecryptUpdate(context_.get(), plain_.data(), &written, cipherText_.data(), length);
+        if (EVP_DecryptFinal_ex(context_.get(), plain_.data() + written, &last) != 1) {
+            return nullptr;
+        }
+        return json::parse(plain_.data(), plain_.data() + written + last);
+    }
+
+  private:
+    const lumesca::CryptoKeys keys_ = lumesca::Config::shared().crypto();
+    const std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter> context_{EVP_CIPHER_CTX_new()};
+    std::vector<unsigned char> cipherText_;
+    std::vector<unsigned char> plain_;
+};
+
+void decodeRaw(benchmark::State& state, const std::string& body) {
+    RawReplyReader reader;
+    for (auto _ : state) {
+        auto value = reader.read(body);
+        if (value.is_null()) {
             state.SkipWithError("the reply did not decrypt");
             break;
         }
-        auto value = json::parse(plain.data(), plain.data() + written + last);
         benchmark::DoNotOptimize(value);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body.size()));
@@ -140,18 +158,20 @@ void roundTripOurs(benchmark::State& state) {
     lumesca::HttpConnctionManager::resetForTesting();
 }
 
+// Each request signed as it is sent and each reply read, as a client that uses its replies must.
 void roundTripRaw(benchmark::State& state) {
     Gateway gateway;
     net::HttpClient client;
-    const ApiFields fields =
-        lumesca::addSigdic({{"commandtype", "getTopic"}, {"extend", "e"}, {"origin", "ios,4.2.0"}});
+    RawReplyReader reader;
+    const ApiFields fields{{"commandtype", "getTopic"}, {"extend", "e"}, {"origin", "ios,4.2.0"}};
     const std::string url = lumesca::ApiEndpoints::terminalGateway();
     for (auto _ : state) {
         roundTrips([&](std::function<void()> done) {
-            client.send(net::HttpRequest::postForm(url, fields), [done](net::HttpResponse response) {
-                benchmark::DoNotOptimize(response);
-                done();
-            });
+            client.send(net::HttpRequest::postForm(url, lumesca::addSigdic(fields)),
+                        [&reader, done](net::HttpResponse response) {
+                            benchmark::DoNotOptimize(reader.read(response.body));
+                            done();
+                        });
         });
     }
     state.SetItemsProcessed(state.iterations() * kRoundTripsPerIteration);

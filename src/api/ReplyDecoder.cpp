@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "foundation/DES3Util.h"
-#include "foundation/Log.h"
 #include "foundation/Utf8.h"
 #include "platform/os/BoundedJson.h"
 
@@ -84,7 +83,6 @@ Decoded decodeEncrypted(const net::HttpResponse& response, TopLevel topLevel) {
                                   .transport = std::nullopt}};
     }
     const std::string text = chosenText(response.body);
-    LOG_DEBUG("reply of {} bytes, {} bytes as text", response.body.size(), text.size());
     if (text.empty() || text == " ") {
         return {nullptr, std::nullopt};
     }

@@ -16,6 +16,25 @@ struct CipherContextDeleter {
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter>;
 
+struct CipherDeleter {
+    void operator()(EVP_CIPHER* cipher) const { EVP_CIPHER_free(cipher); }
+};
+using FetchedCipher = std::unique_ptr<EVP_CIPHER, CipherDeleter>;
+
+// OpenSSL looks a cipher given by its built-in handle up in the provider tables again at every
+// initialisation, a few per cent of a small reply's decoding; fetched once, the lookup is not repeated. A
+// fetched cipher is read-only and safe to share between threads. Should the fetch fail, the built-in handle
+// still works, only slower.
+const EVP_CIPHER* tripleDesCbcCipher() {
+    static const FetchedCipher fetched{EVP_CIPHER_fetch(nullptr, "DES-EDE3-CBC", nullptr)};
+    return fetched ? fetched.get() : EVP_des_ede3_cbc();
+}
+
+const EVP_CIPHER* tripleDesEcbCipher() {
+    static const FetchedCipher fetched{EVP_CIPHER_fetch(nullptr, "DES-EDE3-ECB", nullptr)};
+    return fetched ? fetched.get() : EVP_des_ede3_ecb();
+}
+
 std::optional<Bytes> runCipher(const EVP_CIPHER* algorithm, Direction direction, ByteView input, ByteView key,
                                const std::uint8_t* iv, bool padding) {
     constexpr std::size_t kBlock = 8;
@@ -49,7 +68,7 @@ std::optional<Bytes> tripleDesCbc(Direction direction, ByteView input, std::stri
     if (key.size() != 24 || iv.size() != 8) {
         return std::nullopt;
     }
-    return runCipher(EVP_des_ede3_cbc(), direction, input, bytesOf(key), bytesOf(iv).data(), true);
+    return runCipher(tripleDesCbcCipher(), direction, input, bytesOf(key), bytesOf(iv).data(), true);
 }
 
 std::optional<Bytes> desEcb(Direction direction, ByteView input, std::string_view key) {
@@ -57,7 +76,7 @@ std::optional<Bytes> desEcb(Direction direction, ByteView input, std::string_vie
         return std::nullopt;
     }
     const std::string tripled = std::string(key) + std::string(key) + std::string(key);
-    return runCipher(EVP_des_ede3_ecb(), direction, input, bytesOf(tripled), nullptr, false);
+    return runCipher(tripleDesEcbCipher(), direction, input, bytesOf(tripled), nullptr, false);
 }
 
 Bytes md5(ByteView input) {

@@ -42,6 +42,12 @@ std::string stringForKey(const nlohmann::json& dictionary, std::string_view key)
 }
 
 std::int64_t integerForKey(const nlohmann::json& dictionary, std::string_view key) {
+    const nlohmann::json* entry = checkedEntry(dictionary, key);
+    // Text, whole numbers and booleans give what their text would, read without writing it out: a list's
+    // order reads this for every row. A fraction goes through its text, which is what cuts it.
+    if (entry && (entry->is_string() || entry->is_number_integer() || entry->is_boolean())) {
+        return os::defaults::integerOf(*entry);
+    }
     return os::defaults::integerOf(nlohmann::json(stringForKey(dictionary, key)));
 }
 

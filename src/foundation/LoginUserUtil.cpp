@@ -253,6 +253,11 @@ std::filesystem::path LoginUserUtil::pathOfCurrentLoginer() {
 }
 
 std::optional<nlohmann::json> LoginUserUtil::readDictionartFromPlist() {
+    // Every request reads the record, which is there on every read but the first: it is read straight away,
+    // and made (empty) only when that finds no file, sparing each read a look for the file before it.
+    if (auto record = readRecordFile(os::Sandbox::documents() / kCurrentUserFile)) {
+        return record;
+    }
     return readRecordFile(pathOfCurrentLoginer());
 }
 

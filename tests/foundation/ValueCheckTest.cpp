@@ -19,7 +19,8 @@ const json& replyMap() {
         "text": "abc", "nullText": "<null>", "empty": "", "int": 12, "fraction": 12.7, "negativeFraction": -12.7,
         "huge": 1e30, "yes": true, "null": null, "list": [1, 2], "map": {"a": 1},
         "count": "42", "spacedCount": " -17abc", "plusCount": "+5", "word": "abc",
-        "overflow": "99999999999999999999", "underflow": "-99999999999999999999"
+        "overflow": "99999999999999999999", "underflow": "-99999999999999999999", "negativeInt": -12,
+        "hugeWhole": 18446744073709551615
     })");
     return map;
 }
@@ -70,6 +71,11 @@ TEST(ValueCheckTest, IntegerForKeyReadsTheLeadingInteger) {
         {"empty", 0},
         {"overflow", std::numeric_limits<std::int64_t>::max()},
         {"underflow", std::numeric_limits<std::int64_t>::min()},
+        {"negativeInt", -12},
+        {"negativeFraction", -12},
+        {"hugeWhole", std::numeric_limits<std::int64_t>::max()},
+        {"list", 0},
+        {"map", 0},
     };
     for (const auto& [key, expected] : cases) {
         EXPECT_EQ(integerForKey(replyMap(), key), expected) << key;

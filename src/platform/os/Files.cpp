@@ -134,6 +134,13 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
             return content;
         }
         content.append(buffer, static_cast<std::size_t>(count));
+        // A regular file that gave a short read holding all the bytes it declares has ended: the read that
+        // would confirm it with nothing is spared. Files that declare no size (the kernel's own) are read
+        // to their end.
+        if (static_cast<std::size_t>(count) < sizeof buffer && info.st_size > 0 &&
+            content.size() == static_cast<std::size_t>(info.st_size)) {
+            return content;
+        }
     }
 }
 
