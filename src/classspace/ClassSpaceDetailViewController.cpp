@@ -66,6 +66,21 @@ void ClassSpaceDetailViewController::viewDidLoad() {
                                 detail->askComments(false);
                             }
                         });
+    // A praise the server took of this discussion, whichever page sent it: the record holds it, and the
+    // button shows it once built.
+    observeNotification(ClassDiscussionChanges::kDiscussionPraised,
+                        [weak = std::weak_ptr<ClassSpaceDetailViewController>(selfAs(this))](
+                            const os::Notification& praised) {
+                            const auto detail = weak.lock();
+                            if (detail &&
+                                praised.userInfo.value("discussionId", std::string()) ==
+                                    std::to_string(detail->message_->m_MsgId) &&
+                                ClassDiscussionChanges::takePraise(*detail->message_,
+                                                                   praised.userInfo.value("praised", false)) &&
+                                detail->btnPraise_) {
+                                showDiscussPraise(*detail->btnPraise_, *detail->message_);
+                            }
+                        });
     setTitle(kTitle);
     view()->setBackgroundColor(ui::Color::white());
     const double width = ui::Screen::main().width();
