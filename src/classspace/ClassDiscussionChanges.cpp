@@ -47,13 +47,11 @@ void ClassDiscussionChanges::heardDeletion(const ChangeAnswer& answer) {
     os::NotificationCenter::defaultCenter().post(kDiscussionDeleted, {{"discussionId", discussionId}});
 }
 
-bool ClassDiscussionChanges::takePraise(ADTDiscussMsg& message, bool praised) {
-    if ((message.m_IsPraise != 0) == praised) {
-        return false;
+void ClassDiscussionChanges::takePraise(ADTDiscussMsg& message, bool praised) {
+    if ((message.m_IsPraise != 0) != praised) {
+        message.m_IsPraise = praised ? 1 : 0;
+        message.m_PraiseCount += praised ? 1 : -1;
     }
-    message.m_IsPraise = praised ? 1 : 0;
-    message.m_PraiseCount += praised ? 1 : -1;
-    return true;
 }
 
 }  // namespace lumesca

@@ -34,9 +34,9 @@ void heardPraise(const ChangeAnswer& answer);
 void heardDeletion(const ChangeAnswer& answer);
 
 // The record holds the praise state the server took: praised or not, the count following once. A second
-// answer of the same state (a press sent again before the first was answered) changes nothing. True when
-// the record changed.
-bool takePraise(ADTDiscussMsg& message, bool praised);
+// answer of the same state (a press sent again before the first was answered, or a record two pages share)
+// changes nothing.
+void takePraise(ADTDiscussMsg& message, bool praised);
 
 }  // namespace ClassDiscussionChanges
 }  // namespace lumesca

@@ -66,18 +66,19 @@ void ClassSpaceDetailViewController::viewDidLoad() {
                                 detail->askComments(false);
                             }
                         });
-    // A praise the server took of this discussion, whichever page sent it: the record holds it, and the
-    // button shows it once built.
+    // A praise the server took of this discussion, whichever page sent it: the record holds it (the list
+    // may have taken it onto the record they share first), and the button shows it once built.
     observeNotification(ClassDiscussionChanges::kDiscussionPraised,
                         [weak = std::weak_ptr<ClassSpaceDetailViewController>(selfAs(this))](
                             const os::Notification& praised) {
                             const auto detail = weak.lock();
-                            if (detail &&
-                                praised.userInfo.value("discussionId", std::string()) ==
-                                    std::to_string(detail->message_->m_MsgId) &&
-                                ClassDiscussionChanges::takePraise(*detail->message_,
-                                                                   praised.userInfo.value("praised", false)) &&
-                                detail->btnPraise_) {
+                            if (!detail || praised.userInfo.value("discussionId", std::string()) !=
+                                               std::to_string(detail->message_->m_MsgId)) {
+                                return;
+                            }
+                            ClassDiscussionChanges::takePraise(*detail->message_,
+                                                               praised.userInfo.value("praised", false));
+                            if (detail->btnPraise_) {
                                 showDiscussPraise(*detail->btnPraise_, *detail->message_);
                             }
                         });

@@ -108,13 +108,15 @@ void ClassSpaceViewController::viewDidLoad() {
 }
 
 void ClassSpaceViewController::discussionPraised(const std::string& discussionId, bool praised) {
-    bool changed = false;
+    // The record may be a detail's too, which may have taken the praise first: the rows show it either way.
+    bool shown = false;
     for (const auto& message : discussions_.rows()) {
         if (message && std::to_string(message->m_MsgId) == discussionId) {
-            changed = ClassDiscussionChanges::takePraise(*message, praised) || changed;
+            ClassDiscussionChanges::takePraise(*message, praised);
+            shown = true;
         }
     }
-    if (changed) {
+    if (shown) {
         tableView()->reloadData();
     }
 }

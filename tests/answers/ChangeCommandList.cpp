@@ -89,9 +89,9 @@ const std::vector<ListedChange>& changeCommandList() {
          "a comment from the comment page or the composer; the discussion list and detail reload "
          "(ClassDiscussionChanges)"},
         {"adddiscussfile", ChangeReach::Sound,
-         "the discussion composer's voice discussion: its waiting view covers the screen until the answer "
-         "(\"the screen takes no touches while one shows\"), so the page cannot be left; "
-         "ClassDiscussionChanges announces it taken"},
+         "the discussion composer's voice discussion: its waiting view covers the screen, which takes no "
+         "touches while it shows, until the answer, so the page cannot be left; ClassDiscussionChanges "
+         "announces it taken"},
         {"addquestion", ChangeReach::Unreachable, "no screen calls its operation"},
         {"appGrant", ChangeReach::Unreachable, "no screen calls its operation"},
         {"appPay", ChangeReach::Unreachable, "no screen calls its operation"},
@@ -141,9 +141,9 @@ const std::vector<ListedChange>& changeCommandList() {
          "the discussion list's deletion; ClassDiscussionChanges announces it taken and every discussion "
          "list drops the row, one opened anew before the answer included"},
         {"discusspic", ChangeReach::Sound,
-         "the discussion composer's picture: its waiting view covers the screen until the answer (\"the "
-         "screen takes no touches while one shows\"), so the page cannot be left; the path goes into the "
-         "discussion sent after it"},
+         "the discussion composer's picture: its waiting view covers the screen, which takes no touches "
+         "while it shows, until the answer, so the page cannot be left; the path goes into the discussion "
+         "sent after it"},
         {"invitationFriend", ChangeReach::Unreachable, "no screen calls its operation"},
         {"invitationJoinClassroom", ChangeReach::Unreachable, "no screen calls its operation"},
         {"inviteMsg", ChangeReach::Tested,
@@ -220,9 +220,9 @@ const std::vector<ListedChange>& changeCommandList() {
         {"sendcardattachment", ChangeReach::Sound,
          "an upload the circle post composer waits for: its path goes into the post sent with it"},
         {"senddynamicattachment", ChangeReach::Sound,
-         "the photo and voice composers keep their waiting view up until the post's answer (\"the screen "
-         "takes no touches while one shows\"), so the page cannot be left; the voice post's composer goes "
-         "on its answer and the feed reloads as it reappears"},
+         "the photo and voice composers keep their waiting view, which covers the screen and takes every "
+         "touch, up until the post's answer, so the page cannot be left; the voice post's composer goes on "
+         "its answer and the feed reloads as it reappears"},
         {"senddynamicmsg", ChangeReach::Tested,
          "posts, comments and replies of the feed, the post page and the composers; the feed reloads "
          "(ClassFeedChanges)"},

@@ -135,11 +135,13 @@ class LeaveScene : public ChangeScene {
 
 // ---- Class discussions ----
 
-enum class DiscussionPageChange { PraiseFromDetail, DeleteFromList };
+// A praise from the detail, seen on the list under it, or on the detail opened again from the list; a
+// deletion from the list, seen on the list opened again.
+enum class DiscussionPageChange { PraiseFromDetail, PraiseSeenOnDetailAgain, DeleteFromList };
 
 // The class's discussion list shows the teacher's discussion 100. She praises it from its detail and goes
-// back to the list, or deletes it from the list, goes back from the list and opens it again, before the
-// answer came.
+// back to the list (and opens the detail again), or deletes it from the list, goes back from the list and
+// opens it again, before the answer came.
 class DiscussionPageScene : public ChangeScene {
   public:
     DiscussionPageScene(ChangeAnswerFixture& stage, DiscussionPageChange change) : stage_(stage), change_(change) {}
@@ -150,7 +152,7 @@ class DiscussionPageScene : public ChangeScene {
             const bool took = stage_.serverTookIt();
             json list = json::array();
             if (!(took && change_ == DiscussionPageChange::DeleteFromList)) {
-                const bool praised = took && change_ == DiscussionPageChange::PraiseFromDetail;
+                const bool praised = took && change_ != DiscussionPageChange::DeleteFromList;
                 list.push_back({{"id", 100},
                                 {"userid", std::stoll(ChangeAnswerFixture::kUserId)},
                                 {"userName", "李老师"},
@@ -165,20 +167,17 @@ class DiscussionPageScene : public ChangeScene {
         stage_.answer("getdiscusscommentlist",
                       [](const ServerCall&) { return json{{"result", "1"}, {"msglist", json::array()}}; });
         list_ = openList();
-        if (change_ == DiscussionPageChange::PraiseFromDetail) {
+        if (change_ != DiscussionPageChange::DeleteFromList) {
             ASSERT_EQ(praiseShown(), "赞(0)");
-            list_->didSelectRow(*list_->tableView(), {0, 0});
-            const auto detail =
-                std::dynamic_pointer_cast<ClassSpaceDetailViewController>(stage_.navigation->topViewController());
+            const auto detail = openDetail();
             ASSERT_TRUE(detail);
-            // Its comments landed, and their waiting view went.
-            ASSERT_TRUE(stage_.waitUntil([&] {
-                stage_.driver->advance(1);
-                return ui::ProgressHUD::allForView(detail->view()).empty();
-            }));
             ASSERT_TRUE(stage_.driver->tap(detail->m_btnPraise())) << stage_.driver->dump();
             ASSERT_TRUE(stage_.waitForCalls("praisediscuss", 1));
             stage_.goBack();
+            if (change_ == DiscussionPageChange::PraiseSeenOnDetailAgain) {
+                detail_ = openDetail();
+                ASSERT_TRUE(detail_);
+            }
             return;
         }
         ASSERT_TRUE(stage_.driver->longPress(visibleRow(), 1.5));
@@ -192,6 +191,9 @@ class DiscussionPageScene : public ChangeScene {
         if (change_ == DiscussionPageChange::PraiseFromDetail) {
             return praiseShown() == "赞(1)";
         }
+        if (change_ == DiscussionPageChange::PraiseSeenOnDetailAgain) {
+            return detail_->m_btnPraise()->currentTitle() == "赞(1)";
+        }
         return list_->discussions().empty() && list_->numberOfRows(*list_->tableView(), 0) == 0;
     }
 
@@ -203,6 +205,21 @@ class DiscussionPageScene : public ChangeScene {
         EXPECT_TRUE(stage_.waitUntil([&] { return list->discussions().size() == 1; }))
             << "the server still lists the discussion";
         return list;
+    }
+
+    // The row's detail, once its comments landed and their waiting view went.
+    std::shared_ptr<ClassSpaceDetailViewController> openDetail() {
+        list_->didSelectRow(*list_->tableView(), {0, 0});
+        const auto detail =
+            std::dynamic_pointer_cast<ClassSpaceDetailViewController>(stage_.navigation->topViewController());
+        if (!detail) {
+            return nullptr;
+        }
+        EXPECT_TRUE(stage_.waitUntil([&] {
+            stage_.driver->advance(1);
+            return ui::ProgressHUD::allForView(detail->view()).empty();
+        }));
+        return detail;
     }
 
     std::shared_ptr<ClassSpaceTableViewCell> visibleRow() const {
@@ -218,6 +235,7 @@ class DiscussionPageScene : public ChangeScene {
     ChangeAnswerFixture& stage_;
     const DiscussionPageChange change_;
     std::shared_ptr<ClassSpaceViewController> list_;
+    std::shared_ptr<ClassSpaceDetailViewController> detail_;
 };
 
 // ---- The class feed's header picture ----
@@ -294,6 +312,8 @@ std::vector<ChangeRow> classLifeChangeRows() {
         {"LeaveCancel", "delAttendance", accepted, sceneOf<LeaveScene>(LeaveChange::Cancel)},
         {"DiscussionPraise", "praisediscuss", {{"result", "1"}},
          sceneOf<DiscussionPageScene>(DiscussionPageChange::PraiseFromDetail)},
+        {"DiscussionPraiseOnDetail", "praisediscuss", {{"result", "1"}},
+         sceneOf<DiscussionPageScene>(DiscussionPageChange::PraiseSeenOnDetailAgain)},
         {"DiscussionDeletion", "deletediscuss", {{"result", "1"}},
          sceneOf<DiscussionPageScene>(DiscussionPageChange::DeleteFromList)},
         {"HeaderPicture", "changebackground", {{"ret", "0"}}, sceneOf<HeaderPictureScene>()},
