@@ -8,12 +8,14 @@
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "attendance/AttendanceCalendarView.h"
+#include "attendance/AttendanceLeaves.h"
 #include "attendance/AttendanceState.h"
 #include "attendance/ParentLeaveViewController.h"
 #include "foundation/DateExtensions.h"
 #include "foundation/DictionaryValueCheck.h"
 #include "foundation/Log.h"
 #include "platform/os/Device.h"
+#include "platform/os/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -79,6 +81,15 @@ void PCheckInViewController::viewDidLoad() {
 
     // The calendar never reports the month it starts on, so the page asks for it once itself.
     requestThisMonthKaoQinData();
+    // A leave the server took or cancelled for this child, asked here or from a page left before the
+    // answer: the month shown is asked for again.
+    observeNotification(AttendanceLeaves::kLeavesChanged, [weak = std::weak_ptr(selfAs(this))](
+                                                              const os::Notification& changed) {
+        const auto page = weak.lock();
+        if (page && changed.userInfo.value("childId", std::string()) == checkInChildId()) {
+            page->requestThisMonthKaoQinData();
+        }
+    });
 }
 
 std::string PCheckInViewController::monthText(os::Seconds month) const {
@@ -190,10 +201,7 @@ void PCheckInViewController::cancelLeaveRequest(const std::string& day) {
             if (!page) {
                 return;
             }
-            page->removeWaitingView();
-            if (isReplySuccess(reply)) {
-                page->requestThisMonthKaoQinData();
-            }
+            // A cancel the server took reloads the month through its owner's announcement (AttendanceLeaves).
             page->removeWaitingView();
             page->showTip(replyTipText(reply));
         },

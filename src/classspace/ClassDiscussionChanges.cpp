@@ -3,20 +3,55 @@
 #include <nlohmann/json.hpp>
 
 #include "api/ChangeOwners.h"
+#include "classspace/ADTDiscussMsg.h"
 #include "platform/os/NotificationCenter.h"
 
 namespace lumesca {
 
-// Both take the class id first.
-LUMESCA_CHANGE_OWNER(classDiscussion, "adddiscuss", ClassDiscussionChanges::heard)
-LUMESCA_CHANGE_OWNER(classDiscussionComment, "adddiscusscomment", ClassDiscussionChanges::heard)
+// The two take the class id first; a voice discussion names it fourth, after its file name, user and quote.
+LUMESCA_CHANGE_OWNER(classDiscussion, "adddiscuss",
+                     [](const ChangeAnswer& answer) { ClassDiscussionChanges::heardAddition(answer, 0); })
+LUMESCA_CHANGE_OWNER(classDiscussionComment, "adddiscusscomment",
+                     [](const ChangeAnswer& answer) { ClassDiscussionChanges::heardAddition(answer, 0); })
+LUMESCA_CHANGE_OWNER(classDiscussionVoice, "adddiscussfile",
+                     [](const ChangeAnswer& answer) { ClassDiscussionChanges::heardAddition(answer, 3); })
+// (discussion id, type)
+LUMESCA_CHANGE_OWNER(classDiscussionPraise, "praisediscuss", ClassDiscussionChanges::heardPraise)
+// (discussion id)
+LUMESCA_CHANGE_OWNER(classDiscussionDeletion, "deletediscuss", ClassDiscussionChanges::heardDeletion)
 
-void ClassDiscussionChanges::heard(const ChangeAnswer& answer) {
-    // Taken as the composer and the comment page read their replies: "result" 1, else "ret" 0.
-    if (!answer.isGoodReply() || answer.text(0).empty()) {
+// Every answer is taken as the pages read theirs: "result" 1, else "ret" 0.
+
+void ClassDiscussionChanges::heardAddition(const ChangeAnswer& answer, std::size_t classArgument) {
+    const std::string classId = answer.text(classArgument);
+    if (!answer.isGoodReply() || classId.empty()) {
         return;
     }
-    os::NotificationCenter::defaultCenter().post(kDiscussionsChanged, {{"classId", answer.text(0)}});
+    os::NotificationCenter::defaultCenter().post(kDiscussionsChanged, {{"classId", classId}});
+}
+
+void ClassDiscussionChanges::heardPraise(const ChangeAnswer& answer) {
+    const std::string discussionId = answer.text(0);
+    if (!answer.isGoodReply() || discussionId.empty()) {
+        return;
+    }
+    os::NotificationCenter::defaultCenter().post(
+        kDiscussionPraised, {{"discussionId", discussionId}, {"praised", answer.text(1) == kPraiseType}});
+}
+
+void ClassDiscussionChanges::heardDeletion(const ChangeAnswer& answer) {
+    const std::string discussionId = answer.text(0);
+    if (!answer.isGoodReply() || discussionId.empty()) {
+        return;
+    }
+    os::NotificationCenter::defaultCenter().post(kDiscussionDeleted, {{"discussionId", discussionId}});
+}
+
+void ClassDiscussionChanges::takePraise(ADTDiscussMsg& message, bool praised) {
+    if ((message.m_IsPraise != 0) != praised) {
+        message.m_IsPraise = praised ? 1 : 0;
+        message.m_PraiseCount += praised ? 1 : -1;
+    }
 }
 
 }  // namespace lumesca

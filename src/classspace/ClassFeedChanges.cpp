@@ -19,6 +19,10 @@ LUMESCA_CHANGE_OWNER(classFeedPraise, "praisedynamicnew",
 LUMESCA_CHANGE_OWNER(classFeedMessage, "senddynamicmsg",
                      [](const ChangeAnswer& answer) { ClassFeedChanges::shared().heardChange(answer, 1); })
 
+// (class id), with the picture as its file
+LUMESCA_CHANGE_OWNER(classFeedHeaderPicture, "changebackground",
+                     [](const ChangeAnswer& answer) { ClassFeedChanges::shared().heardHeaderPicture(answer); })
+
 ClassFeedChanges& ClassFeedChanges::shared() {
     static ClassFeedChanges changes;
     return changes;
@@ -59,6 +63,13 @@ void ClassFeedChanges::heardChange(const ChangeAnswer& answer, std::size_t class
     if (answer.isGoodReply()) {
         os::NotificationCenter::defaultCenter().post(kFeedChanged,
                                                      {{"classId", answer.text(classArgument)}});
+    }
+}
+
+void ClassFeedChanges::heardHeaderPicture(const ChangeAnswer& answer) {
+    const std::string classId = answer.text(0);
+    if (answer.isGoodReply() && !classId.empty()) {
+        os::NotificationCenter::defaultCenter().post(kHeaderPictureChanged, {{"classId", classId}});
     }
 }
 

@@ -14,11 +14,12 @@ struct CSDynamicItem;
 struct ChangeAnswer;
 
 // What the server took of the changes to the class feeds, for the account logged in. It hears every answer
-// of "delDynamics", "praisedynamicnew" and "senddynamicmsg", whichever page asked and whether or not that
-// page still shows, and announces each change taken, so that the feed follows even when the post page that
-// asked was left first (the feed reloads as it reappears, before the answer). Deleted posts and comments are
-// kept by id: the feed drops them from the rows it shows and from every page that lands after (a reload asked
-// before the deletion still carries them). Main thread only.
+// of "delDynamics", "praisedynamicnew", "senddynamicmsg" and "changebackground", whichever page asked and
+// whether or not that page still shows, and announces each change taken, so that the feed follows even when
+// the page that asked was left first (the feed reloads as it reappears, before the answer; a feed opened
+// again while a header picture was on its way asked the server before it took the picture). Deleted posts
+// and comments are kept by id: the feed drops them from the rows it shows and from every page that lands
+// after (a reload asked before the deletion still carries them). Main thread only.
 class ClassFeedChanges {
   public:
     // Posted once the server deleted a post, or a comment; the user info's "id" names it.
@@ -27,6 +28,8 @@ class ClassFeedChanges {
     // Posted once the server took a post, a comment, a reply or a praise: the user info's "classId" names the
     // class whose feed changed.
     static constexpr const char* kFeedChanged = "ClassFeedChanged";
+    // Posted once the server took a class's header picture: the user info's "classId" names the class.
+    static constexpr const char* kHeaderPictureChanged = "ClassFeedHeaderPictureChanged";
     // The `type` of "delDynamics".
     static constexpr const char* kPostType = "1";
     static constexpr const char* kCommentType = "2";
@@ -40,6 +43,7 @@ class ClassFeedChanges {
     void heardDeletion(const ChangeAnswer& answer);
     // `classArgument`: where the command's arguments name the class.
     void heardChange(const ChangeAnswer& answer, std::size_t classArgument);
+    void heardHeaderPicture(const ChangeAnswer& answer);
 
   private:
     ClassFeedChanges() = default;

@@ -66,6 +66,22 @@ void ClassSpaceDetailViewController::viewDidLoad() {
                                 detail->askComments(false);
                             }
                         });
+    // A praise the server took of this discussion, whichever page sent it: the record holds it (the list
+    // may have taken it onto the record they share first), and the button shows it once built.
+    observeNotification(ClassDiscussionChanges::kDiscussionPraised,
+                        [weak = std::weak_ptr<ClassSpaceDetailViewController>(selfAs(this))](
+                            const os::Notification& praised) {
+                            const auto detail = weak.lock();
+                            if (!detail || praised.userInfo.value("discussionId", std::string()) !=
+                                               std::to_string(detail->message_->m_MsgId)) {
+                                return;
+                            }
+                            ClassDiscussionChanges::takePraise(*detail->message_,
+                                                               praised.userInfo.value("praised", false));
+                            if (detail->btnPraise_) {
+                                showDiscussPraise(*detail->btnPraise_, *detail->message_);
+                            }
+                        });
     setTitle(kTitle);
     view()->setBackgroundColor(ui::Color::white());
     const double width = ui::Screen::main().width();

@@ -4,6 +4,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
+#include "classspace/ClassDiscussionChanges.h"
 #include "foundation/DataGetters.h"
 #include "foundation/LocalTimeUtil.h"
 #include "media/AudioButton.h"
@@ -54,12 +55,9 @@ void toggleDiscussPraise(const std::shared_ptr<ADTDiscussMsg>& message,
                 done(replyRefusalText(reply, "desc"));
                 return;
             }
-            // The server's yes holds the state this press asked for: a second press sent before the first
-            // was answered asked for the same, and counts once.
-            if ((praised->m_IsPraise != 0) != praise) {
-                praised->m_IsPraise = praise ? 1 : 0;
-                praised->m_PraiseCount += praise ? 1 : -1;
-            }
+            // The server's yes holds the state this press asked for (the pages holding the record took it
+            // already, as the change's owner announced it).
+            ClassDiscussionChanges::takePraise(*praised, praise);
             done(std::nullopt);
         },
         [done](const ApiOperationPtr&, const ApiError&) {

@@ -93,6 +93,38 @@ void ClassSpaceViewController::viewDidLoad() {
             list->refreshPreView();
         }
     });
+    // A praise or a deletion the server took, sent from this list, a detail or a list left before the answer.
+    observeNotification(ClassDiscussionChanges::kDiscussionPraised, [weak](const os::Notification& praised) {
+        if (const auto list = weak.lock()) {
+            list->discussionPraised(praised.userInfo.value("discussionId", std::string()),
+                                    praised.userInfo.value("praised", false));
+        }
+    });
+    observeNotification(ClassDiscussionChanges::kDiscussionDeleted, [weak](const os::Notification& deleted) {
+        if (const auto list = weak.lock()) {
+            list->discussionDeleted(deleted.userInfo.value("discussionId", std::string()));
+        }
+    });
+}
+
+void ClassSpaceViewController::discussionPraised(const std::string& discussionId, bool praised) {
+    // The record may be a detail's too, which may have taken the praise first: the rows show it either way.
+    bool shown = false;
+    for (const auto& message : discussions_.rows()) {
+        if (message && std::to_string(message->m_MsgId) == discussionId) {
+            ClassDiscussionChanges::takePraise(*message, praised);
+            shown = true;
+        }
+    }
+    if (shown) {
+        tableView()->reloadData();
+    }
+}
+
+void ClassSpaceViewController::discussionDeleted(const std::string& discussionId) {
+    if (discussions_.remove(discussionId)) {
+        tableView()->reloadData();
+    }
 }
 
 void ClassSpaceViewController::viewWillAppear(bool animated) {
@@ -202,30 +234,22 @@ void ClassSpaceViewController::alertView_clickButtonWithIndex(CommonAlertView&, 
     deleteDiscussion(*discussId);
 }
 
-void ClassSpaceViewController::removeDiscussion(std::int64_t discussId) {
-    discussions_.remove(std::to_string(discussId));
-    tableView()->reloadData();
-}
-
 void ClassSpaceViewController::deleteDiscussion(std::int64_t discussId) {
     if (discussId <= 0) {
-        removeDiscussion(discussId);
+        discussionDeleted(std::to_string(discussId));
         return;
     }
+    // A deletion the server took leaves this list and every other through its owner's announcement; the
+    // list says only why one was refused.
     const std::weak_ptr<ClassSpaceViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().DeleteCVDiscuss_successBlock_failedBolck(
         std::to_string(discussId),
-        [weak, discussId](const nlohmann::json& reply) {
+        [weak](const nlohmann::json& reply) {
             const auto list = weak.lock();
-            if (!list) {
-                return;
-            }
-            if (!isReplySuccess(reply)) {
+            if (list && !isReplySuccess(reply)) {
                 PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
                     replyRefusalText(reply, "desc"), list->view(), 1);
-                return;
             }
-            list->removeDiscussion(discussId);
         },
         [](const ApiOperationPtr&, const ApiError&) {});
 }

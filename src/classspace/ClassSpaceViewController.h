@@ -29,7 +29,8 @@ class ADTIMGroup;
 // page, pull up for the page after the last row. A row opens the detail, its comment button the comment
 // list, its picture the photo browser; "+" opens the composer. A long press offers to delete the user's own
 // discussion, which goes once the server took it. Screens it opens report changes through refreshPreView,
-// and the list reloads from the top when it shows again.
+// and the list reloads from the top when it shows again; what the server took of a discussion, from
+// whichever page, reaches the list through ClassDiscussionChanges.
 class ClassSpaceViewController : public SpeRefreshAndLoadViewController,
                                  public ui::TableViewDataSource,
                                  public ui::TableViewDelegate,
@@ -75,7 +76,9 @@ class ClassSpaceViewController : public SpeRefreshAndLoadViewController,
   private:
     void openDetail(const std::shared_ptr<ADTDiscussMsg>& message);
     void deleteDiscussion(std::int64_t discussId);
-    void removeDiscussion(std::int64_t discussId);
+    // What the server took, announced by the discussions' owner: the rows holding it follow.
+    void discussionPraised(const std::string& discussionId, bool praised);
+    void discussionDeleted(const std::string& discussionId);
 
     std::shared_ptr<ADTIMGroup> group_;
     // Paged by the last row's id: the class is the screen's own, so the list has no key to switch.

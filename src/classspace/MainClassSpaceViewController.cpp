@@ -105,6 +105,14 @@ void MainClassSpaceViewController::viewDidLoad() {
             feed->reloadAfterTakenChange();
         }
     });
+    // A header picture the server took, sent from a feed of the class that was left before the answer.
+    observeNotification(ClassFeedChanges::kHeaderPictureChanged, [weak](const os::Notification& changed) {
+        const auto feed = weak.lock();
+        if (feed && feed->picAds_ && feed->headerPicturesOut_ == 0 &&
+            changed.userInfo.value("classId", std::string()) == feed->classId()) {
+            feed->askHeaderPicture();
+        }
+    });
 }
 
 void MainClassSpaceViewController::postDeleted(const std::string& postId) {
@@ -186,30 +194,34 @@ void MainClassSpaceViewController::loadHeaderPicture() {
     picAds_->setUserInteractionEnabled(true);
     picAds_->setAccessibilityLabel("班级封面");
     picAds_->addGestureRecognizer(tap);
-    auto showDefault = [weak] {
-        if (const auto feed = weak.lock()) {
-            feed->picAds_->showPicture(ui::Image::named(kDefaultHeaderPicture));
-        }
+    askHeaderPicture();
+}
+
+void MainClassSpaceViewController::askHeaderPicture() {
+    const auto showDefault = [](MainClassSpaceViewController& feed) {
+        feed.picAds_->showPicture(ui::Image::named(kDefaultHeaderPicture));
     };
+    // Asked again once the server took a new picture: an answer of an earlier ask is stale then.
+    const auto ticket = headerRequests_.ask();
     HttpConnctionManager::sharedInstance().getBackground_successBlock_failedBolck(
         classId(),
-        [weak, showDefault](const nlohmann::json& reply) {
-            const auto feed = weak.lock();
-            if (!feed) {
-                return;
-            }
-            // A refused reply or one without a picture keeps the class's default picture.
-            const auto path = dtoStringForKey(reply, "backgroud");
-            const auto url = isReplySuccess(reply) && path && !path->empty()
-                                 ? net::URL::withString(classSpaceSharedFileURL(*path))
-                                 : std::nullopt;
-            if (!url) {
-                showDefault();
-                return;
-            }
-            feed->picAds_->setImageURL(url);
-        },
-        [showDefault](const ApiOperationPtr&, const ApiError&) { showDefault(); });
+        ticket.bind(std::weak_ptr<MainClassSpaceViewController>(selfAs(this)),
+                    [showDefault](MainClassSpaceViewController& feed, const nlohmann::json& reply) {
+                        // A refused reply or one without a picture keeps the class's default picture.
+                        const auto path = dtoStringForKey(reply, "backgroud");
+                        const auto url = isReplySuccess(reply) && path && !path->empty()
+                                             ? net::URL::withString(classSpaceSharedFileURL(*path))
+                                             : std::nullopt;
+                        if (!url) {
+                            showDefault(feed);
+                            return;
+                        }
+                        feed.picAds_->setImageURL(url);
+                    }),
+        ticket.bind(std::weak_ptr<MainClassSpaceViewController>(selfAs(this)),
+                    [showDefault](MainClassSpaceViewController& feed, const ApiOperationPtr&, const ApiError&) {
+                        showDefault(feed);
+                    }));
 }
 
 void MainClassSpaceViewController::loadTheme() {

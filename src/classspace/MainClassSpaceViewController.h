@@ -17,6 +17,7 @@
 #include "classspace/CommentViewDelegate.h"
 #include "classspace/MainClassSpaceTableViewCell.h"
 #include "classspace/RectViewForMessage.h"
+#include "foundation/LatestRequest.h"
 #include "foundation/OnePress.h"
 #include "foundation/PagedList.h"
 #include "platform/sdk/ImagePickerController.h"
@@ -133,6 +134,8 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
     bool hasMenuButton() const;
     void configureRightButton();
     void loadHeaderPicture();
+    // The class's header picture as the server holds it, into the header.
+    void askHeaderPicture();
     void loadTheme();
     // A page of the feed; `tipOnFailure`: a transport failure says "请求失败".
     void askPage(bool isHeader, bool tipOnFailure);
@@ -162,6 +165,10 @@ class MainClassSpaceViewController : public SpeRefreshAndLoadViewController,
     std::shared_ptr<ui::View> maskV_;
     std::shared_ptr<RectViewForMessage> menuV_;
     std::shared_ptr<RemoteImageView> picAds_;
+    // Header pictures this feed sent and has not heard of: it shows each itself once taken, so the owner's
+    // announcement is for the other feeds of the class.
+    std::size_t headerPicturesOut_ = 0;
+    LatestRequest headerRequests_;
     std::shared_ptr<CommentView> commentV_;
     // The post the comment bar was opened for. Reloads replace the rows under the open bar, so its comment
     // goes by the post, not by the row.

@@ -347,6 +347,7 @@ void MainClassSpaceViewController::uploadHeaderPicture(const img::Bitmap& pictur
     }
     const auto shown = ui::Image::withBitmap(std::make_shared<const img::Bitmap>(picture));
     const std::weak_ptr<MainClassSpaceViewController> weak = selfAs(this);
+    ++headerPicturesOut_;
     HttpConnctionManager::sharedInstance().changeBackground_withClassId_successBlock_failedBolck(
         std::string(jpeg->begin(), jpeg->end()), classId(),
         [weak, shown](const nlohmann::json& reply) {
@@ -354,6 +355,7 @@ void MainClassSpaceViewController::uploadHeaderPicture(const img::Bitmap& pictur
             if (!feed) {
                 return;
             }
+            --feed->headerPicturesOut_;
             // The header changes only when the server took the picture.
             if (!isReplySuccess(reply)) {
                 feed->showTip(replyRefusalText(reply, "desc"));
@@ -363,7 +365,11 @@ void MainClassSpaceViewController::uploadHeaderPicture(const img::Bitmap& pictur
                 feed->picAds_->showPicture(shown);
             }
         },
-        [](const ApiOperationPtr&, const ApiError&) {});
+        [weak](const ApiOperationPtr&, const ApiError&) {
+            if (const auto feed = weak.lock()) {
+                --feed->headerPicturesOut_;
+            }
+        });
 }
 
 void MainClassSpaceViewController::magnifyImage() {

@@ -89,7 +89,9 @@ const std::vector<ListedChange>& changeCommandList() {
          "a comment from the comment page or the composer; the discussion list and detail reload "
          "(ClassDiscussionChanges)"},
         {"adddiscussfile", ChangeReach::Sound,
-         "an upload the discussion composer waits for: its path goes into the discussion sent with it"},
+         "the discussion composer's voice discussion: its waiting view covers the screen, which takes no "
+         "touches while it shows, until the answer, so the page cannot be left; ClassDiscussionChanges "
+         "announces it taken"},
         {"addquestion", ChangeReach::Unreachable, "no screen calls its operation"},
         {"appGrant", ChangeReach::Unreachable, "no screen calls its operation"},
         {"appPay", ChangeReach::Unreachable, "no screen calls its operation"},
@@ -105,23 +107,24 @@ const std::vector<ListedChange>& changeCommandList() {
          "sent by the application on a call's end; no screen shows what it changes"},
         {"cancleSend", ChangeReach::Sound,
          "the timed message's list is the page that sends it; opened again it asks the server"},
-        {"changebackground", ChangeReach::Sound,
-         "the feed sends it and shows the header picture; the feed opened again asks the server for it"},
-        {"checkcover", ChangeReach::Sound,
-         "the album browser sends it; the album lists ask the server for their covers when opened"},
+        {"changebackground", ChangeReach::Tested,
+         "the feed's header picture; ClassFeedChanges announces it taken and the class's feeds ask for the "
+         "picture again, one opened anew before the answer included"},
+        {"checkcover", ChangeReach::Unreachable,
+         "no screen hands album items to the photo browser, so its cover button has nothing to act on"},
         {"comfirmAttendance", ChangeReach::Unreachable, "no screen calls its operation"},
         {"commitFeedBack", ChangeReach::Unreachable, "no screen calls its operation"},
         {"companyAppGrant", ChangeReach::Unreachable, "no screen calls its operation"},
         {"companyAppGrantNew", ChangeReach::Sound,
          "an accepted order or unsubscription is announced (AppCentreNotifications) whether or not its page "
          "still shows"},
-        {"createAttendance", ChangeReach::Sound,
-         "the attendance calendar asks for its month only when opened or moved to another month, so a leave "
-         "shows there from its next load whatever became of the leave page"},
+        {"createAttendance", ChangeReach::Tested,
+         "the leave page over the attendance calendar; AttendanceLeaves announces the leave taken and the "
+         "calendar asks for its month again, even when the leave page was left before the answer"},
         {"createClassroom", ChangeReach::Unreachable, "no screen calls its operation"},
-        {"delAttendance", ChangeReach::Sound,
-         "the attendance page sends it and is the only screen that shows the day; opened again it asks the "
-         "server"},
+        {"delAttendance", ChangeReach::Tested,
+         "the calendar's leave cancel; AttendanceLeaves announces it taken and every calendar of the child "
+         "asks for its month again, one opened anew before the answer included"},
         {"delDynamics", ChangeReach::Tested,
          "the class feed's post page deletes a post or a comment; the feed drops it (ClassFeedChanges)"},
         {"deleteFriend", ChangeReach::Unreachable, "no screen calls its operation"},
@@ -134,11 +137,13 @@ const std::vector<ListedChange>& changeCommandList() {
         {"deletePhotos_classid", ChangeReach::Unreachable, "no screen calls its operation"},
         {"deleteReplyTalk", ChangeReach::Unreachable, "no screen calls its operation"},
         {"deleteTalk", ChangeReach::Unreachable, "no screen calls its operation"},
-        {"deletediscuss", ChangeReach::Sound,
-         "the discussion list sends it and is the only screen that shows the discussion; opened again it "
-         "asks the server"},
+        {"deletediscuss", ChangeReach::Tested,
+         "the discussion list's deletion; ClassDiscussionChanges announces it taken and every discussion "
+         "list drops the row, one opened anew before the answer included"},
         {"discusspic", ChangeReach::Sound,
-         "an upload the discussion composer waits for: its path goes into the discussion sent with it"},
+         "the discussion composer's picture: its waiting view covers the screen, which takes no touches "
+         "while it shows, until the answer, so the page cannot be left; the path goes into the discussion "
+         "sent after it"},
         {"invitationFriend", ChangeReach::Unreachable, "no screen calls its operation"},
         {"invitationJoinClassroom", ChangeReach::Unreachable, "no screen calls its operation"},
         {"inviteMsg", ChangeReach::Tested,
@@ -161,9 +166,9 @@ const std::vector<ListedChange>& changeCommandList() {
         {"photoupload", ChangeReach::Unreachable, "no screen calls its operation"},
         {"pphotoupload", ChangeReach::Unreachable, "no screen calls its operation"},
         {"praiseTalk", ChangeReach::Unreachable, "no screen calls its operation"},
-        {"praisediscuss", ChangeReach::Sound,
-         "the discussion list sends it and is the only screen that shows the praise; opened again it asks "
-         "the server"},
+        {"praisediscuss", ChangeReach::Tested,
+         "the praise of the list row and of the detail; ClassDiscussionChanges announces it taken and the "
+         "list and detail holding the discussion take it onto their record and show it"},
         {"praisedynamicnew", ChangeReach::Tested,
          "the praise of the feed and of the post page; the feed reloads (ClassFeedChanges)"},
         {"pushCard", ChangeReach::Tested,
@@ -219,7 +224,9 @@ const std::vector<ListedChange>& changeCommandList() {
         {"sendcardattachment", ChangeReach::Sound,
          "an upload the circle post composer waits for: its path goes into the post sent with it"},
         {"senddynamicattachment", ChangeReach::Sound,
-         "an upload the composer's post waits for: its path goes into the post sent with it"},
+         "the photo and voice composers keep their waiting view, which covers the screen and takes every "
+         "touch, up until the post's answer, so the page cannot be left; the voice post's composer goes on "
+         "its answer and the feed reloads as it reappears"},
         {"senddynamicmsg", ChangeReach::Tested,
          "posts, comments and replies of the feed, the post page and the composers; the feed reloads "
          "(ClassFeedChanges)"},
@@ -248,8 +255,8 @@ const std::vector<ListedChange>& changeCommandList() {
          "the profile editor is the only screen that shows the settings; opened again it asks the server"},
         {"updateUserSettingNew", ChangeReach::Sound,
          "the profile editor is the only screen that shows the settings; opened again it asks the server"},
-        {"updatecover", ChangeReach::Sound,
-         "the album browser sends it; the album lists ask the server for their covers when opened"},
+        {"updatecover", ChangeReach::Unreachable,
+         "no screen hands album items to the photo browser, so its cover button has nothing to act on"},
         {"updateheadphoto", ChangeReach::Unreachable, "no screen calls its operation"},
         {"upload", ChangeReach::Unreachable, "no screen calls its operation"},
         {"uploadFile", ChangeReach::Sound,

@@ -45,6 +45,7 @@ std::vector<ChangeRow> parentVoteChangeRows();
 std::vector<ChangeRow> courseBagChangeRows();
 std::vector<ChangeRow> contactChangeRows();
 std::vector<ChangeRow> messageChangeRows();
+std::vector<ChangeRow> classLifeChangeRows();
 
 // The server's refusal every row is refused with.
 const nlohmann::json& changeRefusal();
