@@ -26,7 +26,7 @@ const std::vector<ChangeRow>& changeRows() {
     static const std::vector<ChangeRow> rows = [] {
         std::vector<ChangeRow> all;
         for (auto feature : {classSpaceChangeRows, circleChangeRows, parentVoteChangeRows,
-                             courseBagChangeRows, contactChangeRows}) {
+                             courseBagChangeRows, contactChangeRows, accountChangeRows}) {
             for (auto& row : feature()) {
                 all.push_back(std::move(row));
             }

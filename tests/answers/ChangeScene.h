@@ -44,6 +44,7 @@ std::vector<ChangeRow> circleChangeRows();
 std::vector<ChangeRow> parentVoteChangeRows();
 std::vector<ChangeRow> courseBagChangeRows();
 std::vector<ChangeRow> contactChangeRows();
+std::vector<ChangeRow> accountChangeRows();
 
 // The server's refusal every row is refused with.
 const nlohmann::json& changeRefusal();
