@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct WaitingChange {
     std::string command;
     SendFromPage send;
 };
+
+void PrintTo(const WaitingChange& change, std::ostream* out) {
+    *out << change.name;
+}
 
 std::vector<ItemInfoModel> waitRelations() {
     return {{"1", "爸爸"}, {"2", "妈妈"}, {"3", "爷爷"}, {"4", "奶奶"}, {"5", "其他"}};
