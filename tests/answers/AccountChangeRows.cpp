@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,18 +18,16 @@
 #include "platform/img/Bitmap.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/sdk/ImagePickerController.h"
-#include "platform/ui/Alert.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "profile/EditDetailViewController.h"
 #include "profile/MyViewComtroller.h"
 #include "profile/ProfileAvatarChange.h"
-#include "widgets/RemoteImageView.h"
 #include "widgets/CommonAlertView.h"
+#include "widgets/RemoteImageView.h"
 
 namespace lumesca::test {
 namespace {
