@@ -27,7 +27,7 @@ const std::vector<ChangeRow>& changeRows() {
         std::vector<ChangeRow> all;
         for (auto feature :
              {classSpaceChangeRows, circleChangeRows, parentVoteChangeRows, courseBagChangeRows,
-              contactChangeRows, messageChangeRows, classLifeChangeRows}) {
+              contactChangeRows, messageChangeRows, classLifeChangeRows, accountChangeRows}) {
             for (auto& row : feature()) {
                 all.push_back(std::move(row));
             }

@@ -104,7 +104,8 @@ const std::vector<ListedChange>& changeCommandList() {
         {"batchInviteMsg", ChangeReach::Sound,
          "whom the server invited is stored in the contact table whether or not the invite page still shows"},
         {"callTrust", ChangeReach::Sound,
-         "sent by the application on a call's end; no screen shows what it changes"},
+         "sent by the call watcher when a call ends, with callbacks that do nothing: no page sends it and "
+         "nothing on the phone reads its answer"},
         {"cancleSend", ChangeReach::Sound,
          "the timed message's list is the page that sends it; opened again it asks the server"},
         {"changebackground", ChangeReach::Tested,
@@ -162,7 +163,9 @@ const std::vector<ListedChange>& changeCommandList() {
         {"newsCommentSubmit", ChangeReach::Unreachable, "no screen calls its operation"},
         {"olSendMessage", ChangeReach::Unreachable, "no screen calls its operation"},
         {"openEducation", ChangeReach::Sound,
-         "the opening flow is the only screen that shows it; its record keeps what was asked"},
+         "the ordering page covers itself, back button included, with its waiting view from the send "
+         "until the answer (AccountChangeWaitTest), so it cannot be left first; the plan is the "
+         "server's, read at the next login"},
         {"photoupload", ChangeReach::Unreachable, "no screen calls its operation"},
         {"pphotoupload", ChangeReach::Unreachable, "no screen calls its operation"},
         {"praiseTalk", ChangeReach::Unreachable, "no screen calls its operation"},
@@ -188,16 +191,23 @@ const std::vector<ListedChange>& changeCommandList() {
         {"register", ChangeReach::Unreachable, "no screen calls its operation"},
         {"registerInfo", ChangeReach::Unreachable, "no screen calls its operation"},
         {"registerInfoNew", ChangeReach::Sound,
-         "a joining: its flow record keeps what was asked and heard, whatever page shows"},
-        {"registerNew", ChangeReach::Sound, "a registration: its record keeps what was asked and not heard"},
+         "the joining page covers itself with its waiting view from the send until the answer "
+         "(AccountChangeWaitTest), so it cannot be left first; the flow's next page is its to open"},
+        {"registerNew", ChangeReach::Sound,
+         "the registration page covers itself with its waiting view from the send until the answer "
+         "(AccountChangeWaitTest), so it cannot be left first; what went unanswered is kept by "
+         "UnansweredRegistrations"},
         {"registerSecondParent", ChangeReach::Sound,
-         "a second parent's registration: the flow screen is the only one that shows it"},
+         "the second parent's code page keeps its waiting view from the code check until the "
+         "registration's answer (AccountChangeWaitTest), so it cannot be left first"},
         {"replyTalk", ChangeReach::Unreachable, "no screen calls its operation"},
         {"resendmessage", ChangeReach::Sound,
          "the delivery status page sends it and is the only screen that shows a recipient's state; nothing "
          "follows on its answer, and the page opened again asks the server"},
         {"resetPassword", ChangeReach::Sound,
-         "the reset is before a login; the password is the server's, and nothing on the phone keeps it"},
+         "the reset page covers itself with its waiting view from the send until the answer "
+         "(AccountChangeWaitTest), so it cannot be left first; it hands the login screen the new "
+         "password itself"},
         {"saveChatRecords", ChangeReach::Unreachable, "no screen calls its operation"},
         {"saveTurntableShare", ChangeReach::Sound, "a share report: its answer is not read"},
         {"sendActivityComment", ChangeReach::Unreachable, "no screen calls its operation"},
@@ -246,21 +256,24 @@ const std::vector<ListedChange>& changeCommandList() {
          "only the group creation screen sends it, and no screen opens that screen"},
         {"updateClassroomInfo", ChangeReach::Unreachable, "no screen calls its operation"},
         {"updateClassroomVisitCard", ChangeReach::Unreachable, "no screen calls its operation"},
-        {"updatePassword", ChangeReach::Sound,
-         "the saved digest follows the server whether or not the page still shows"},
-        {"updateUserInfo", ChangeReach::Sound,
-         "the avatar change is kept by its own record (AvatarChange) and posts \"UpdateUseImage\"; the "
-         "campaign phone check asks again when opened"},
-        {"updateUserSetting", ChangeReach::Sound,
-         "the profile editor is the only screen that shows the settings; opened again it asks the server"},
-        {"updateUserSettingNew", ChangeReach::Sound,
-         "the profile editor is the only screen that shows the settings; opened again it asks the server"},
+        {"updatePassword", ChangeReach::Tested,
+         "the reply writes the saved-accounts table's digest for the account that asked, whether or not the "
+         "password page still shows; the login screen's drop-down fills the password from it"},
+        {"updateUserInfo", ChangeReach::Tested,
+         "the avatar change (ProfileAvatarChange, not the \"my\" tab that asked) stores the saved link the "
+         "side menu and the tab show and posts \"UpdateUseImage\"; the name-and-picture form has no caller"},
+        {"updateUserSetting", ChangeReach::Unreachable, "no screen calls its operation"},
+        {"updateUserSettingNew", ChangeReach::Tested,
+         "the save is announced whether or not the editor still shows (\"UpdateChildName\", "
+         "\"UPDATE_USERINFO\", the avatar link); the parent home names the renamed child"},
         {"updatecover", ChangeReach::Unreachable,
          "no screen hands album items to the photo browser, so its cover button has nothing to act on"},
         {"updateheadphoto", ChangeReach::Unreachable, "no screen calls its operation"},
         {"upload", ChangeReach::Unreachable, "no screen calls its operation"},
         {"uploadFile", ChangeReach::Sound,
-         "the child's photo: the home screen that sends it shows it and asks the server when it loads"},
+         "the parent home tab sends it and is the only screen that shows the child's photo; made once "
+         "per login and never popped, it is there for every answer, which it stores in the children "
+         "table; an ended account's answer is dropped"},
         {"userTemplateDelete", ChangeReach::Tested,
          "the template page deletes and closes at once; its answer posts \"delete\" whatever page shows, and "
          "every open chooser reloads (the management list that swipes is never opened)"},

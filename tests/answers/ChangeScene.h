@@ -46,6 +46,7 @@ std::vector<ChangeRow> courseBagChangeRows();
 std::vector<ChangeRow> contactChangeRows();
 std::vector<ChangeRow> messageChangeRows();
 std::vector<ChangeRow> classLifeChangeRows();
+std::vector<ChangeRow> accountChangeRows();
 
 // The server's refusal every row is refused with.
 const nlohmann::json& changeRefusal();
