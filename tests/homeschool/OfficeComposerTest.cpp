@@ -271,6 +271,11 @@ TEST_F(OfficeComposerTest, TheChoiceFoldsIntoGroupsAndMembersByGroupId) {
     cases.push_back({"school-wide after single members still travels as members",
                      {office(), school()}, {{1}, {0, 1, 2}},
                      {"", "", "u2,s1,s2,s3", "11,90,90,90", "2,1,1,1", "全校联系人,戊"}});
+    // A whole group without a name leaves the names empty: the school-wide group after it still travels as
+    // members.
+    cases.push_back({"school-wide after a whole group of no name still travels as members",
+                     {group("16", "", 5, {{"u9", "辛"}}), school()}, {{0}, {0, 1, 2}},
+                     {"16", "5", "s1,s2,s3", "90,90,90", "1,1,1", "全校联系人"}});
     cases.push_back({"an empty group chosen whole", {group("14", "空组", 3, {}, true), group("15", "未选", 3, {})},
                      {{}, {}}, {"14", "3", "", "", "", "空组"}});
     cases.push_back({"groups of one name stay apart by id",
