@@ -220,7 +220,8 @@ void ClassSpaceViewController::deleteDiscussion(std::int64_t discussId) {
             if (!list) {
                 return;
             }
-            if (!isReplySuccess(reply)) {
+            // The host answers a deletion without a code: the row goes unless a code says it refused.
+            if (isReplyRefused(reply)) {
                 PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
                     replyRefusalText(reply, "desc"), list->view(), 1);
                 return;
