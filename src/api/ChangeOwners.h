@@ -25,6 +25,10 @@ struct ChangeAnswer {
     // `reply` itself.
     bool isGoodReply() const { return reply && isReplySuccess(*reply); }
 
+    // A reply came and no code in it says it was refused: the rule of a change whose page reads its reply
+    // whole, without a code (the server answers what it did); a failure is only no reply.
+    bool isUnrefusedReply() const { return reply && !isReplyRefused(*reply); }
+
     // The argument at `index` when it is a text; empty when absent or of another kind.
     std::string text(std::size_t index) const {
         return index < arguments.size() && arguments[index].is_string() ? arguments[index].get<std::string>()

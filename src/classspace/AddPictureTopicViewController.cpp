@@ -296,9 +296,10 @@ void AddPictureTopicViewController::SendImageTopic() {
             pictureTopicJpegBytes(imageArrOriginal_[index]), "1", strClassId_, "-1",
             [weak, batch, index](const nlohmann::json& reply) {
                 if (const auto composer = weak.lock()) {
-                    // A photo is up only when the server says so and names where it keeps it.
+                    // The upload is answered without a code: a photo is up when the reply names where the
+                    // server keeps it and no code in it says refused.
                     composer->uploadAnswered(batch, index,
-                                             isReplySuccess(reply) ? uploadedPath(reply) : std::nullopt);
+                                             isReplyRefused(reply) ? std::nullopt : uploadedPath(reply));
                 }
             },
             [weak, batch, index](const ApiOperationPtr&, const ApiError&) {

@@ -171,8 +171,8 @@ void AddVoiceViewController::sendRecording(const std::string& fileName, double t
         return;
     }
     showWaitingView();
-    // The upload is the post: the screen closes only once the server took it.
-    auto answer = classSpacePublishAnswer(selfAs(this), false);
+    // The upload is the post, answered without a code: the screen closes unless a code says it was refused.
+    auto answer = classSpacePublishAnswer(selfAs(this), false, ClassSpacePublishReply::WithoutCode);
     HttpConnctionManager::sharedInstance().sendDynamicAttachment_withType_withClassId_synNotice_successBlock_failedBolck(
         voiceTopicFileBytes(fileName), "2", strClassId_, noticeValue(), std::move(answer.success),
         std::move(answer.failure));

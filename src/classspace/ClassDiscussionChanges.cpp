@@ -40,8 +40,9 @@ void ClassDiscussionChanges::heardPraise(const ChangeAnswer& answer) {
 }
 
 void ClassDiscussionChanges::heardDeletion(const ChangeAnswer& answer) {
+    // The host answers a deletion without a code: it was taken unless a code says refused.
     const std::string discussionId = answer.text(0);
-    if (!answer.isGoodReply() || discussionId.empty()) {
+    if (!answer.isUnrefusedReply() || discussionId.empty()) {
         return;
     }
     os::NotificationCenter::defaultCenter().post(kDiscussionDeleted, {{"discussionId", discussionId}});

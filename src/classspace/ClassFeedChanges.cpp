@@ -48,7 +48,8 @@ void ClassFeedChanges::leaveOut(std::vector<std::shared_ptr<CSDynamicItem>>& pos
 void ClassFeedChanges::heardDeletion(const ChangeAnswer& answer) {
     const std::string id = answer.text(0);
     const std::string type = answer.text(1);
-    if (!answer.isGoodReply() || id.empty() || (type != kPostType && type != kCommentType)) {
+    // The post page, the one sender, reads the reply whole: only a code saying refused leaves it undone.
+    if (!answer.isUnrefusedReply() || id.empty() || (type != kPostType && type != kCommentType)) {
         return;  // refused or failed: nothing was deleted
     }
     auto& deleted = type == kPostType ? posts_ : comments_;
@@ -60,7 +61,9 @@ void ClassFeedChanges::heardDeletion(const ChangeAnswer& answer) {
 }
 
 void ClassFeedChanges::heardChange(const ChangeAnswer& answer, std::size_t classArgument) {
-    if (answer.isGoodReply()) {
+    // The post page takes its praise and comment replies whole, the feed and the composers by their code:
+    // a reply no code refuses may have changed the feed, and the lists only ask again.
+    if (answer.isUnrefusedReply()) {
         os::NotificationCenter::defaultCenter().post(kFeedChanged,
                                                      {{"classId", answer.text(classArgument)}});
     }
@@ -68,7 +71,8 @@ void ClassFeedChanges::heardChange(const ChangeAnswer& answer, std::size_t class
 
 void ClassFeedChanges::heardHeaderPicture(const ChangeAnswer& answer) {
     const std::string classId = answer.text(0);
-    if (answer.isGoodReply() && !classId.empty()) {
+    // The picture's change is answered without a code: taken unless a code says refused.
+    if (answer.isUnrefusedReply() && !classId.empty()) {
         os::NotificationCenter::defaultCenter().post(kHeaderPictureChanged, {{"classId", classId}});
     }
 }

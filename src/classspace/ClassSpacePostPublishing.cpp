@@ -60,15 +60,17 @@ void tipClassSpacePublishFailure(BaseViewController& composer) {
 }
 
 ClassSpacePublishAnswer classSpacePublishAnswer(const std::weak_ptr<BaseViewController>& composer,
-                                                bool clearsEmojiInput) {
+                                                bool clearsEmojiInput, ClassSpacePublishReply reading) {
     return {.success =
-                [composer, clearsEmojiInput](const nlohmann::json& reply) {
+                [composer, clearsEmojiInput, reading](const nlohmann::json& reply) {
                     const auto screen = composer.lock();
                     if (!screen) {
                         return;
                     }
                     screen->removeWaitingView();
-                    if (!isReplySuccess(reply)) {
+                    const bool taken = reading == ClassSpacePublishReply::WithoutCode ? !isReplyRefused(reply)
+                                                                                      : isReplySuccess(reply);
+                    if (!taken) {
                         PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
                             replyRefusalText(reply, "desc"), screen->view(), kPostPublishingTipSeconds);
                         return;

@@ -46,15 +46,21 @@ struct ClassSpacePost {
     bool clearsEmojiInput = true;
 };
 
-// How a composer takes the answer to what publishes its post: the waiting view goes; a reply that passes
-// the success rule (optionally clearing the emoji input manager) pops the composer; a refusal tips its
-// "desc"; a transport failure tips "发布失败，请稍后再试。". Either way the composer stays with what was written.
+// How the server of what publishes a post says it took it: "senddynamicmsg" with a success code; the voice
+// post's upload by answering at all, without a code, so that only a code saying refused refuses it.
+enum class ClassSpacePublishReply { SuccessCode, WithoutCode };
+
+// How a composer takes the answer to what publishes its post: the waiting view goes; a reply taken as
+// `reading` says (optionally clearing the emoji input manager) pops the composer; a refusal tips its
+// "desc"; a transport failure tips "发布失败，请稍后再试。". Either way the composer stays with what was
+// written.
 struct ClassSpacePublishAnswer {
     SuccessBlock success;
     FailedBlock failure;
 };
-ClassSpacePublishAnswer classSpacePublishAnswer(const std::weak_ptr<BaseViewController>& composer,
-                                                bool clearsEmojiInput);
+ClassSpacePublishAnswer classSpacePublishAnswer(
+    const std::weak_ptr<BaseViewController>& composer, bool clearsEmojiInput,
+    ClassSpacePublishReply reading = ClassSpacePublishReply::SuccessCode);
 
 // Publishes the post from `composer` behind its waiting view, answered as above.
 void publishClassSpacePost(const std::shared_ptr<BaseViewController>& composer, const ClassSpacePost& post);

@@ -246,7 +246,8 @@ void ClassSpaceViewController::deleteDiscussion(std::int64_t discussId) {
         std::to_string(discussId),
         [weak](const nlohmann::json& reply) {
             const auto list = weak.lock();
-            if (list && !isReplySuccess(reply)) {
+            // The host answers a deletion without a code: only a code saying refused is tipped.
+            if (list && isReplyRefused(reply)) {
                 PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
                     replyRefusalText(reply, "desc"), list->view(), 1);
             }

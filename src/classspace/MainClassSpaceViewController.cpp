@@ -207,9 +207,10 @@ void MainClassSpaceViewController::askHeaderPicture() {
         classId(),
         ticket.bind(std::weak_ptr<MainClassSpaceViewController>(selfAs(this)),
                     [showDefault](MainClassSpaceViewController& feed, const nlohmann::json& reply) {
-                        // A refused reply or one without a picture keeps the class's default picture.
+                        // The picture is answered without a code: a reply naming none, or one whose code
+                        // says refused, keeps the class's default picture.
                         const auto path = dtoStringForKey(reply, "backgroud");
-                        const auto url = isReplySuccess(reply) && path && !path->empty()
+                        const auto url = !isReplyRefused(reply) && path && !path->empty()
                                              ? net::URL::withString(classSpaceSharedFileURL(*path))
                                              : std::nullopt;
                         if (!url) {

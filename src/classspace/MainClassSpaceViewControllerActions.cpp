@@ -356,8 +356,9 @@ void MainClassSpaceViewController::uploadHeaderPicture(const img::Bitmap& pictur
                 return;
             }
             --feed->headerPicturesOut_;
-            // The header changes only when the server took the picture.
-            if (!isReplySuccess(reply)) {
+            // The change is answered without a code: the header keeps its picture only when a code in the
+            // reply says the server refused the new one.
+            if (isReplyRefused(reply)) {
                 feed->showTip(replyRefusalText(reply, "desc"));
                 return;
             }

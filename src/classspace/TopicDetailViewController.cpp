@@ -113,7 +113,7 @@ void TopicDetailViewController::showTip(const std::string& text) {
 
 bool TopicDetailViewController::acceptReply(const nlohmann::json& reply) {
     removeWaitingView();
-    if (isReplySuccess(reply)) {
+    if (!isReplyRefused(reply)) {
         return true;
     }
     showTip(replyRefusalText(reply, "desc"));

@@ -159,7 +159,8 @@ class TopicDetailViewController : public BaseViewController,
     void removeComment(const std::string& commentId);
     void confirmDelete(int tag, const std::string& itemId, const std::string& text);
     void showTip(const std::string& text);
-    // Takes the waiting view away and tips a refusal's "desc"; whether the reply passed the success rule.
+    // Takes the waiting view away and tips a refusal's "desc"; whether the reply was taken. The page's server
+    // answers its praise and comments without a code: a reply is taken unless a code in it says refused.
     bool acceptReply(const nlohmann::json& reply);
     std::string thumbnailURL(const std::string& path) const;
 

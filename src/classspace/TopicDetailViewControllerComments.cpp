@@ -71,7 +71,8 @@ void TopicDetailViewController::GetCommentListAndRefresh() {
         dynamic_->strId, strClassId_, *commentCursor_, kCommentPageSize,
         press->bind(weak,
                     [](TopicDetailViewController& page, const nlohmann::json& reply) {
-                        if (isReplySuccess(reply)) {
+                        // A page comes without a code: only one whose code says refused adds nothing.
+                        if (!isReplyRefused(reply)) {
                             page.mergeCommentPage(reply);
                         }
                     }),
@@ -378,7 +379,8 @@ void TopicDetailViewController::alertView_clickButtonWithIndex(CommonAlertView& 
             if (!page) {
                 return;
             }
-            if (!isReplySuccess(reply)) {
+            // The deletion is answered without a code: only a code saying refused keeps the item.
+            if (isReplyRefused(reply)) {
                 page->showTip(replyRefusalText(reply, "desc"));
                 return;
             }

@@ -195,11 +195,13 @@ void AddStudentViewController::submit() {
                 }
                 screen->removeWaitingView();
                 const auto navigation = screen->navigationController();
-                // The tip goes to the screen that stays in view.
-                const auto shownOn = isReplySuccess(reply) && navigation ? navigation->view() : screen->view();
-                PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(replyTipText(reply), shownOn,
-                                                                                2);
-                if (isReplySuccess(reply) && navigation) {
+                // The server answers without a code: the form closes unless a code says it refused. The tip
+                // goes to the screen that stays in view.
+                const bool taken = !isReplyRefused(reply);
+                const auto shownOn = taken && navigation ? navigation->view() : screen->view();
+                PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
+                    taken ? stringForKey(reply, "msg") : replyRefusalText(reply), shownOn, 2);
+                if (taken && navigation) {
                     navigation->popViewController(true);
                 }
             },

@@ -131,7 +131,8 @@ void InviteViewController::sendInvitation() {
     HttpConnctionManager::sharedInstance().inviteContacts_successedBlock_failedBolck(
         arrInvite,
         [weak, invited](const nlohmann::json& reply) {
-            const bool accepted = isReplySuccess(reply);
+            // The server answers the invitation without a code: only a code saying refused leaves it untaken.
+            const bool accepted = !isReplyRefused(reply);
             // Whom the server invited is stored even when the teacher has gone back meanwhile, so nobody is
             // offered (and texted) twice.
             if (accepted) {

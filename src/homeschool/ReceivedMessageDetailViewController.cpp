@@ -111,7 +111,8 @@ void ReceivedMessageDetailViewController::replyBtnActionDelegate(ui::Control&) {
     HttpConnctionManager::sharedInstance().messageReplied_userChildrenId_successBlock_failedBolck(
         dataMarkId, childIdForRequests(false),
         [weak](const nlohmann::json& reply) {
-            if (const auto page = weak.lock(); page && !isReplySuccess(reply)) {
+            // The mark is answered without a code: only a code saying refused is told.
+            if (const auto page = weak.lock(); page && isReplyRefused(reply)) {
                 page->showTip(replyRefusalText(reply));
             }
         },

@@ -215,11 +215,12 @@ void SendStatusViewController::setNotesFooter() {
 
 void SendStatusViewController::resendMessageTo(const std::string& receiverId) {
     const std::weak_ptr<SendStatusViewController> weak = selfAs(this);
-    // A resend the server turns down, or one that never reaches it, is reported; success stays quiet.
+    // A resend the server turns down, or one that never reaches it, is reported; any other reply, with a code
+    // or without, stays quiet.
     HttpConnctionManager::sharedInstance().resendmessage_ReceiverId_successBlock_failedBolck(
         messageId, receiverId,
         [weak](const nlohmann::json& reply) {
-            if (const auto page = weak.lock(); page && !isReplySuccess(reply)) {
+            if (const auto page = weak.lock(); page && isReplyRefused(reply)) {
                 page->showTip(replyRefusalText(reply));
             }
         },

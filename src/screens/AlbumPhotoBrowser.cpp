@@ -155,11 +155,11 @@ void AlbumPhotoBrowser::sendCoverCommand(const ADTAlbumItemInfo& item) {
         if (!browser) {
             return;
         }
-        // Only a cover the server took is news to the album screens.
-        if (isReplySuccess(reply)) {
-            os::NotificationCenter::defaultCenter().post(kCoverSetNotification, nlohmann::json::object());
-        }
-        browser->showTip(isReplySuccess(reply) ? dtoStringForKey(reply, "msg").value_or("") : replyRefusalText(reply));
+        // Every reply is news to the album screens, whatever code it carries or lacks: they ask again and
+        // show the cover the server holds. The server's own words say how it went.
+        os::NotificationCenter::defaultCenter().post(kCoverSetNotification, nlohmann::json::object());
+        browser->showTip(isReplyRefused(reply) ? replyRefusalText(reply)
+                                               : dtoStringForKey(reply, "msg").value_or(""));
     };
     auto failed = [weak](const ApiOperationPtr&, const ApiError& error) {
         if (const auto browser = weak.lock()) {

@@ -113,7 +113,8 @@ class AddVoiceViewControllerTest : public test::ClassFeedFixture {
     }
 
     test::ScopedAvState avState;
-    nlohmann::json uploadReply = {{"ret", "0"}};
+    // As the server answers an upload it took: without a code.
+    nlohmann::json uploadReply = {{"path", "voice/1.spx"}};
     std::optional<test::LoopbackPart> uploaded;
 };
 

@@ -111,7 +111,8 @@ class ClassSpaceComposersTest : public test::ClassFeedFixture {
         driver->runPending();
         advance(1.0);
     }
-    // Uploads answer with "path-<width of the photo>", so a path names its photo.
+    // Uploads answer with "path-<width of the photo>", so a path names its photo, and without a code, as the
+    // server answers an upload it took.
     void answerUploadsByWidth(std::shared_ptr<std::map<int, std::shared_ptr<test::ReplyGate>>> gates = nullptr,
                               std::set<int> refusedWidths = {}) {
         servers.gateway.onCommand("senddynamicattachment", [gates, refusedWidths](const test::ServerCall& call) {
@@ -125,7 +126,7 @@ class ClassSpaceComposersTest : public test::ClassFeedFixture {
             }
             auto reply = refusedWidths.contains(width)
                              ? test::ServerReply::encrypted({{"ret", "-1"}, {"desc", "太大"}})
-                             : test::ServerReply::encrypted({{"ret", "0"}, {"path", "path-" + std::to_string(width)}});
+                             : test::ServerReply::encrypted({{"path", "path-" + std::to_string(width)}});
             if (gates && gates->contains(width)) {
                 reply.gate = gates->at(width);
             }

@@ -389,7 +389,8 @@ TEST_F(DiscussionsTest, OnlyOwnDiscussionsAreDeletedByTheirIdOnceTheServerTookIt
     EXPECT_EQ(list->discussions().size(), 5u) << "a refused delete keeps the row";
     advance(2.0);
 
-    answer("deletediscuss", {{"result", "1"}});
+    // The host answers a deletion it made without a code.
+    answer("deletediscuss", {{"msg", "删除成功"}});
     list->askToDeleteRow(3);  // 98 again, now one row further down
     runPending();
     ASSERT_TRUE(driver->tapText("确认"));

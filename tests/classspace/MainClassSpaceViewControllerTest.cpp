@@ -590,7 +590,8 @@ TEST_F(MainClassSpaceViewControllerTest, AnEmptyCommentIsNotSent) {
     EXPECT_FALSE(feed->commentV()->isHidden());
 }
 
-TEST_F(MainClassSpaceViewControllerTest, TheHeaderPictureShowsOnlyWhatTheServerConfirmed) {
+// The server answers the picture and its change without a code; only a code saying refused keeps what shows.
+TEST_F(MainClassSpaceViewControllerTest, TheHeaderPictureShowsWhatTheServerDidNotRefuse) {
     answer("getbackground", {{"ret", "-1"}, {"backgroud", "bg/x.jpg"}});
     auto refused = openFeed(0);
     ASSERT_TRUE(waitUntil([&] {
@@ -599,7 +600,7 @@ TEST_F(MainClassSpaceViewControllerTest, TheHeaderPictureShowsOnlyWhatTheServerC
     })) << "a refused reply shows the default picture";
     EXPECT_FALSE(refused->picAds()->imageURL());
 
-    answer("getbackground", {{"ret", "0"}, {"backgroud", "bg/x.jpg"}});
+    answer("getbackground", {{"backgroud", "bg/x.jpg"}});
     auto accepted = openFeed(0);
     ASSERT_TRUE(waitUntil([&] { return accepted->picAds()->imageURL().has_value(); }));
     EXPECT_EQ(accepted->picAds()->imageURL()->absoluteString(), servers.gateway.url("/Tarnwell_share/bg/x.jpg"));
@@ -614,7 +615,7 @@ TEST_F(MainClassSpaceViewControllerTest, TheHeaderPictureShowsOnlyWhatTheServerC
     ASSERT_TRUE(upload);
     EXPECT_EQ(upload->field("clazz_id"), kClassId);
 
-    answer("changebackground", {{"ret", "0"}});
+    answer("changebackground", {{"path", "bg/y.jpg"}});
     accepted->uploadHeaderPicture(picture);
     ASSERT_TRUE(waitUntil([&] { return accepted->picAds()->image() != before; }));
 }

@@ -194,7 +194,8 @@ TEST_F(TopicDetailViewControllerTest, PraiseChangesTheRecordOnlyWhenTheServerToo
     EXPECT_FALSE(page->loveButton()->isSelected());
     advance(2.0);
 
-    answer("praisedynamicnew", {{"ret", "0"}, {"username", "王老师"}});
+    // The server answers a praise it took without a code.
+    answer("praisedynamicnew", {{"username", "王老师"}});
     ASSERT_TRUE(driver->tap(page->loveButton()));
     ASSERT_TRUE(waitUntil([&] { return record->iPraisedNum == 3; }));
     EXPECT_EQ(callsNamed("praisedynamicnew").back().field("type"), "0");
@@ -213,7 +214,8 @@ TEST_F(TopicDetailViewControllerTest, PraiseChangesTheRecordOnlyWhenTheServerToo
 TEST_F(TopicDetailViewControllerTest, CommentsArePagedAfterTheLastLoadedOneAsThePageReachesItsBottom) {
     servers.gateway.onCommand("getCommentList", [](const test::ServerCall& call) {
         const int after = std::stoi(call.field("c_id").value_or("c0").substr(1));
-        return test::ServerReply::encrypted({{"ret", "0"}, {"commentlist", commentsJson(after + 1, 10)}});
+        // A page comes without a code.
+        return test::ServerReply::encrypted({{"commentlist", commentsJson(after + 1, 10)}});
     });
     auto record = post({{"commentnum", 25}, {"commentlist", commentsJson(1, 5)}});
     auto page = openDetail(record);
@@ -362,8 +364,8 @@ TEST_F(TopicDetailViewControllerTest, ANewCommentIsAddedOnlyWhenTheServerTookIt)
     EXPECT_TRUE(record->arrCommentList.empty());
     EXPECT_EQ(record->iCommentNum, 0);
 
-    // No own contact row, and no id in the reply.
-    answer("senddynamicmsg", {{"ret", "0"}});
+    // No own contact row, and no id in the reply, which comes without a code as the page's server answers.
+    answer("senddynamicmsg", {{"msg", "评论成功"}});
     page->EndComment_withText(*page->commentV(), "好的");
     ASSERT_TRUE(waitUntil([&] { return record->arrCommentList.size() == 1; }));
     const auto sent = callsNamed("senddynamicmsg").back();
@@ -389,7 +391,7 @@ TEST_F(TopicDetailViewControllerTest, ANewCommentIsAddedOnlyWhenTheServerTookIt)
     sqliteADO::initDatabase();
     ASSERT_TRUE(sqliteADO::saveContactToDB_withGroupID(
         json::array({{{"userid", "1001"}, {"name", "李老师(三年二班)"}}}), std::string("1034") + kClassId));
-    answer("senddynamicmsg", {{"ret", "0"}, {"comment_id", 901}});
+    answer("senddynamicmsg", {{"comment_id", 901}});
     page->EndComment_withText(*page->commentV(), "再说一句");
     ASSERT_TRUE(waitUntil([&] { return record->arrCommentList.size() == 2; }));
     EXPECT_EQ(record->arrCommentList[1].strUserName, "李老师(三年二班)");
@@ -421,7 +423,7 @@ TEST_F(TopicDetailViewControllerTest, OwnCommentsAreDeletedAfterConfirmationAndA
     EXPECT_EQ(record->arrCommentList.size(), 3u);
     advance(2.0);
 
-    answer("delDynamics", {{"ret", "0"}});
+    answer("delDynamics", {{"msg", "删除成功"}});  // taken, without a code
     ASSERT_TRUE(driver->tap(table->cellForRow({0, 1})));
     ASSERT_TRUE(driver->tapText("确认"));
     ASSERT_TRUE(waitUntil([&] { return record->arrCommentList.size() == 2; }));
@@ -448,7 +450,7 @@ TEST_F(TopicDetailViewControllerTest, DeletingOwnPostPopsThePageOnlyWhenTheServe
     EXPECT_EQ(navigation->topViewController(), page);
     advance(2.0);
 
-    answer("delDynamics", {{"ret", "0"}});
+    answer("delDynamics", {{"msg", "删除成功"}});  // taken, without a code
     ASSERT_TRUE(driver->tap(page->deleteButton()));
     ASSERT_TRUE(driver->tapText("确认"));
     ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() != page; }));

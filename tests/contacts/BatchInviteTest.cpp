@@ -81,8 +81,9 @@ TEST_F(BatchInviteTest, TeachersComeFirstAndParentsInLetterSectionsWithTheInvite
     EXPECT_EQ(screen->sectionForSectionIndexTitle("W", 1), 2);
 }
 
-TEST_F(BatchInviteTest, AnAcceptedInvitationMarksThePickedContactsAndCloses) {
-    answerOnGateway("batchInviteMsg", {{"result", 1}});
+// The server answers an invitation it took without a code.
+TEST_F(BatchInviteTest, AnInvitationTheServerTookMarksThePickedContactsAndCloses) {
+    answerOnGateway("batchInviteMsg", {{"msg", "邀请已发送"}});
     const auto screen = openInvite();
     ASSERT_TRUE(screen->table()->tapRow({0, 0}));
     ASSERT_TRUE(screen->table()->tapRow({2, 0}));

@@ -143,7 +143,9 @@ TEST_F(StudentRecordsTest, TheFormChecksMobileNumberAndKinshipInThatOrder) {
     }
 }
 
-TEST_F(StudentRecordsTest, ARefusedStudentKeepsTheFormAndAnAcceptedOnePops) {
+// The server answers a student it took without a code: the form closes on every reply but one whose code says
+// refused.
+TEST_F(StudentRecordsTest, ARefusedStudentKeepsTheFormAndATakenOnePops) {
     const auto form = openForm();
     form->labelTap();
     runPending();
@@ -174,7 +176,7 @@ TEST_F(StudentRecordsTest, ARefusedStudentKeepsTheFormAndAnAcceptedOnePops) {
     EXPECT_EQ(navigation->topViewController(), form);
     driver.advance(3);
 
-    answerOnGateway("addStudentsArchives", {{"result", 1}, {"msg", "添加成功"}});
+    answerOnGateway("addStudentsArchives", {{"msg", "添加成功"}});
     ASSERT_TRUE(driver.tap(form->homeButton()));
     ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() != form; }));
     EXPECT_TRUE(std::dynamic_pointer_cast<StudentDocumentViewController>(navigation->topViewController()));

@@ -8,6 +8,7 @@
 #include "PagedListsTable.h"
 #include "city/CityPagedListViewController.h"
 #include "city/LocalNewsListViewController.h"
+#include "city/LocalResourceListViewController.h"
 #include "city/ResourceSearchViewController.h"
 #include "platform/os/UserDefaults.h"
 #include "platform/ui/TextField.h"
@@ -79,10 +80,41 @@ PagedListCase resourceSearch() {
     return c;
 }
 
+// The resources of a grade: its first page comes with the grade's subjects, one subject here, the next
+// pages by subject and number; a grade picked is the switch.
+PagedListCase resourceGrades() {
+    auto c = cityList("CityResources", "getResourceList", shown<LocalResourceListViewController>());
+    c.otherCommand = "getNewResourceList";
+    c.keyOf = [](const ServerCall& call) { return call.field("gradeid").value_or(""); };
+    c.reply = [](const std::vector<std::string>& ids) {
+        json rows = json::array();
+        for (const auto& id : ids) {
+            rows.push_back({{"id", std::stoll(id)}, {"name", "资源 " + id}});
+        }
+        return json{{"result", "1"},
+                    {"subject", json::array({{{"name", "语文"}, {"id", 1}, {"recourse", rows}}})},
+                    {"recourse", rows}};
+    };
+    c.ids = [](Screen& screen) {
+        std::vector<std::string> ids;
+        for (const auto& row : dynamic_cast<LocalResourceListViewController&>(screen).rows()) {
+            ids.push_back(row.resID);
+        }
+        return ids;
+    };
+    c.firstKey = LocalResourceListViewController::kDefaultGrade;
+    c.otherKey = "11";
+    c.switchToOther = [](PagedListsTest&, Screen& screen) {
+        dynamic_cast<LocalResourceListViewController&>(screen).RefreshViewWithSubjectID_andGradeID("1", "11");
+    };
+    return c;
+}
+
 std::vector<PagedListCase> cityLists() {
     // The activities list is left out: its pull-up also reloads the running activities, whose reply ends
     // the indicators the table waits on before the page has come.
-    return {cityList("CityNews", "getLocalNews", shown<LocalNewsListViewController>()), resourceSearch()};
+    return {cityList("CityNews", "getLocalNews", shown<LocalNewsListViewController>()), resourceSearch(),
+            resourceGrades()};
 }
 
 INSTANTIATE_TEST_SUITE_P(City, PagedListsTest, ::testing::ValuesIn(cityLists()), PagedListsTest::nameOf);

@@ -12,6 +12,7 @@
 #include "homeschool/MessageDetailHomeAndSchoolDTO.h"
 #include "homeschool/PNotificationDetailViewController.h"
 #include "homework/PHomeworkDetailViewController.h"
+#include "platform/net/NetworkActivity.h"
 #include "platform/os/Device.h"
 #include "platform/os/Pasteboard.h"
 #include "platform/os/RunLoop.h"
@@ -221,15 +222,25 @@ TEST_F(ParentDetailTest, ADeviceWithoutPhoneSaysSoAndDialsNothing) {
     EXPECT_TRUE(os::URLOpener::shared().openedURLs().empty());
 }
 
-TEST_F(ParentDetailTest, AReplyMarkTheServerRefusesIsShown) {
+// The server answers a reply mark it took without a code, which says nothing; only a code saying refused is
+// told.
+TEST_F(ParentDetailTest, OnlyAReplyMarkTheServerRefusesIsShown) {
     gateway.onCommand("messageReplied", [](const ServerCall&) {
-        return ServerReply::encrypted({{"result", "0"}, {"msg", "已回复过"}});
+        return ServerReply::encrypted({{"msg", "ok"}});
     });
     const auto page = open<PNotificationDetailViewController>(2001);
     ASSERT_TRUE(driver->tapText("回复"));
     ASSERT_TRUE(waitForCalls("messageReplied", 1));
     EXPECT_EQ(callsOf("messageReplied").at(0).field("studentid"), "c1");
+
+    gateway.onCommand("messageReplied", [](const ServerCall&) {
+        return ServerReply::encrypted({{"result", "0"}, {"msg", "已回复过"}});
+    });
+    ASSERT_TRUE(driver->tapText("回复"));
     EXPECT_TRUE(waitUntil([&] { return tips(*page) == std::vector<std::string>{"已回复过"}; }));
+    ASSERT_TRUE(waitUntil([] { return !net::NetworkActivity::shared().isActive(); }));
+    driver->runPending();
+    EXPECT_EQ(tips(*page), std::vector<std::string>{"已回复过"}) << "the mark taken says nothing";
 }
 
 TEST_F(ParentDetailTest, ALongPressOnTheTextOpensOneCopyOverlayThatCopiesTheText) {

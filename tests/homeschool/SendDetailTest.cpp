@@ -20,6 +20,7 @@
 #include "media/PlayAudioButton.h"
 #include "platform/av/AudioOutput.h"
 #include "platform/av/SpeechLikeSignal.h"
+#include "platform/net/NetworkActivity.h"
 #include "platform/sdk/WeChatApi.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -367,9 +368,10 @@ TEST_F(SendStatusTest, TheReplyShowsTheHeaderRowAndEveryRecipientWithoutAnotherL
     }
 }
 
-TEST_F(SendStatusTest, ResendSendsTheMessageAndRecipientAndReportsARefusal) {
+// The server answers a resend it took without a code, which says nothing; only a code saying refused is told.
+TEST_F(SendStatusTest, ResendSendsTheMessageAndRecipientAndReportsOnlyARefusal) {
     gateway.onCommand("resendmessage", [](const ServerCall&) {
-        return ServerReply::encrypted({{"result", "0"}, {"msg", "重发次数已满"}});
+        return ServerReply::encrypted({{"msg", "已重发"}});
     });
     const auto page = open(json::array({recipient("u7", "乙", 2)}));
     ASSERT_TRUE(driver->tap(rowAt(*page, 1)->btnResend));
@@ -377,7 +379,15 @@ TEST_F(SendStatusTest, ResendSendsTheMessageAndRecipientAndReportsARefusal) {
     const auto call = callsOf("resendmessage").at(0);
     EXPECT_EQ(call.field("msgid"), "88");
     EXPECT_EQ(call.field("userid"), "u7");
+
+    gateway.onCommand("resendmessage", [](const ServerCall&) {
+        return ServerReply::encrypted({{"result", "0"}, {"msg", "重发次数已满"}});
+    });
+    ASSERT_TRUE(driver->tap(rowAt(*page, 1)->btnResend));
     EXPECT_TRUE(waitUntil([&] { return tips(*page) == std::vector<std::string>{"重发次数已满"}; }));
+    ASSERT_TRUE(waitUntil([] { return !net::NetworkActivity::shared().isActive(); }));
+    driver->runPending();
+    EXPECT_EQ(tips(*page), std::vector<std::string>{"重发次数已满"}) << "the resend taken says nothing";
 }
 
 TEST_F(SendStatusTest, AnEmptyListShowsTheHeaderRowAlone) {

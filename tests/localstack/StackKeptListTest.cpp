@@ -251,8 +251,10 @@ TEST_F(StackKeptListTest, WhatTheClientChangesIsThereWhenItReadsAgain) {
                 << before->dump();
         }
 
+        // Taken: no code in the answer says refused (some writes are answered without one, as their
+        // clients read them whole).
         const auto written = replyOf(pair.write);
-        EXPECT_TRUE(written && isReplySuccess(*written)) << (written ? written->dump() : "");
+        EXPECT_TRUE(written && !isReplyRefused(*written)) << (written ? written->dump() : "");
         const auto after = replyOf(pair.read);
         if (!after) {
             continue;

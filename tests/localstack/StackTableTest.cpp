@@ -63,7 +63,21 @@ constexpr std::array kStackRefusedOperations{
 
 // The commands whose replies carry no code, as their servers answer them: their clients read them whole, and
 // a client that asked for a code would see none here.
-constexpr std::array<std::string_view, 2> kStackCommandsWithoutCode{"searchContacts", "isOpenPhone"};
+constexpr std::array<std::string_view, 13> kStackCommandsWithoutCode{
+    "searchContacts",
+    "isOpenPhone",
+    "getbackground",
+    "changebackground",
+    "senddynamicattachment",
+    "sendcardattachment",
+    "delDynamics",
+    "getCommentList",
+    "deletediscuss",
+    "batchInviteMsg",
+    "addStudentsArchives",
+    "/Tarnwell/interfaces/album/checkcover",
+    "/Tarnwell/interfaces/album/updatecover",
+};
 
 std::optional<std::string_view> stackRefusalOf(const std::string& operation) {
     const auto found = std::ranges::find(kStackRefusedOperations, operation, &StackRefusal::operation);

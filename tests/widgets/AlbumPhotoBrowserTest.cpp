@@ -136,10 +136,18 @@ TEST_F(AlbumPhotoBrowserTest, OnlyTheAlbumsOwnerSeesTheCoverControls) {
     }
 }
 
-TEST_F(AlbumPhotoBrowserTest, TheCoverGoesToThePhotoInViewAndOnlyASuccessIsAnnounced) {
-    servers.legacyInterfaces.onPath("/Tarnwell/interfaces/album/updatecover", [](const test::ServerCall&) {
-        return test::ServerReply::encrypted({{"ret", "-1"}, {"msg", "不是相册创建者"}});
-    });
+// Every reply is announced, whatever code it carries or lacks (the album screens ask again), and tells the
+// server's own words.
+TEST_F(AlbumPhotoBrowserTest, TheCoverGoesToThePhotoInViewAndEveryReplyIsAnnounced) {
+    const struct {
+        const char* name;
+        nlohmann::json reply;
+        const char* tip;
+    } cases[] = {
+        {"refused", {{"ret", "-1"}, {"msg", "不是相册创建者"}}, "不是相册创建者"},
+        {"answered without a code", {{"msg", "封面已更换"}}, "封面已更换"},
+        {"accepted", {{"ret", "0"}, {"msg", "设置成功"}}, "设置成功"},
+    };
     auto browser = show(5, [](AlbumPhotoBrowser& b) {
         b.isMyself = true;
         for (int i = 0; i < 5; ++i) {
@@ -149,20 +157,21 @@ TEST_F(AlbumPhotoBrowserTest, TheCoverGoesToThePhotoInViewAndOnlyASuccessIsAnnou
     browser->showNextPhoto();
     browser->showNextPhoto();
     EXPECT_EQ(browser->titleLabel()->text(), "3 / 5");
-    ASSERT_TRUE(confirmCover(*browser));
-    ASSERT_TRUE(waitUntil([&] { return driver->findByText("不是相册创建者") != nullptr; }));
-    const auto call = servers.legacyInterfaces.calls().back();
-    EXPECT_EQ(call.field("album_id"), "al1");
-    EXPECT_EQ(call.field("class_id"), "c9");
-    EXPECT_EQ(call.field("photo_id"), "ph2");
-    EXPECT_EQ(coversSet, 0) << "a refused cover is not news";
-
-    servers.legacyInterfaces.onPath("/Tarnwell/interfaces/album/updatecover", [](const test::ServerCall&) {
-        return test::ServerReply::encrypted({{"ret", "0"}, {"msg", "设置成功"}});
-    });
-    ASSERT_TRUE(confirmCover(*browser));
-    ASSERT_TRUE(waitUntil([&] { return coversSet == 1; }));
-    EXPECT_TRUE(driver->findByText("设置成功"));
+    int announced = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        servers.legacyInterfaces.onPath(
+            "/Tarnwell/interfaces/album/updatecover",
+            [reply = c.reply](const test::ServerCall&) { return test::ServerReply::encrypted(reply); });
+        ASSERT_TRUE(confirmCover(*browser));
+        ASSERT_TRUE(waitUntil([&] { return coversSet == announced + 1; }));
+        ++announced;
+        ASSERT_TRUE(waitUntil([&] { return driver->findByText(c.tip) != nullptr; })) << driver->dump();
+        const auto call = servers.legacyInterfaces.calls().back();
+        EXPECT_EQ(call.field("album_id"), "al1");
+        EXPECT_EQ(call.field("class_id"), "c9");
+        EXPECT_EQ(call.field("photo_id"), "ph2");
+    }
 }
 
 TEST_F(AlbumPhotoBrowserTest, ACoverRequestCutOffIsToldInTheAppsOwnWords) {

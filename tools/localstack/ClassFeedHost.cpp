@@ -159,6 +159,7 @@ class ClassFeedHost {
         if (!feed_.setPraise(post->id, {user, account->name}, given)) {
             return ServerReply::httpError(500);
         }
+        // With a code: the feed tests one (the post page, which also sends it, reads the reply whole).
         return ServerReply::encrypted({{"result", "1"}, {"username", account->name}});
     }
 
@@ -214,15 +215,16 @@ std::vector<StackRow> classFeedRows() {
         {.name = "senddynamicmsg",
          .reply = [](const StackRequest& r) { return ClassFeedHost(r.school.store).send(r.userId, r.call); }},
         {.name = "praisedynamicnew",
-         .reply = [](const StackRequest& r) { return ClassFeedHost(r.school.store).praise(r.userId, r.call); }},
+         .reply =
+             [](const StackRequest& r) { return ClassFeedHost(r.school.store).praise(r.userId, r.call); }},
         // The class's header picture, a path in the gateway's shared folder: a drawn banner of the class.
+        // Answered without a code, as the feed reads it whole.
         {.name = "getbackground",
          .reply =
              [](const StackRequest& r) {
                  const auto classId = schoolNumberField(r.call, "clazz_id");
                  return ServerReply::encrypted(
-                     {{"result", "1"},
-                      {"backgroud",
+                     {{"backgroud",
                        classId ? "art/class-cover-" + std::to_string(*classId) + "_750x300.png" : ""}});
              },
          .reads = {"/backgroud"}},

@@ -41,7 +41,9 @@ ServerReply schoolNotFound(const StackRequest&) {
 
 }  // namespace
 
-ServerReply schoolFileUpload(const StackRequest& request) {
+namespace {
+
+ServerReply schoolFileKept(const StackRequest& request, bool withCode) {
     // The composers name their part "fileupload", the attachment forms "file", the older albums "pic".
     const auto& parts = request.call.request.parts;
     const auto found =
@@ -59,11 +61,25 @@ ServerReply schoolFileUpload(const StackRequest& request) {
     if (!name) {
         return ServerReply::httpError(500);
     }
-    json body{{"result", "1"}, {"ret", "0"}, {"path", schoolFileAddress(request.school, *name)}};
+    json body{{"path", schoolFileAddress(request.school, *name)}};
+    if (withCode) {
+        body["result"] = "1";
+        body["ret"] = "0";
+    }
     body["url"] = body["path"];
     body["data"] = body["path"];
     return request.row.form == StackRow::Form::Plain ? ServerReply::plain(std::move(body))
                                                      : ServerReply::encrypted(std::move(body));
+}
+
+}  // namespace
+
+ServerReply schoolFileUpload(const StackRequest& request) {
+    return schoolFileKept(request, true);
+}
+
+ServerReply schoolFileUploadWithoutCode(const StackRequest& request) {
+    return schoolFileKept(request, false);
 }
 
 std::string schoolSharedFilePath(const std::string& name) {

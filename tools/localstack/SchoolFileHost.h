@@ -19,6 +19,9 @@ std::vector<StackRow> schoolFileRows();
 // where other uploads read it), in the row's form; refuses an empty file or one of a kind the school does
 // not keep.
 test::ServerReply schoolFileUpload(const StackRequest& request);
+// The same, with no code in a kept file's answer: the uploads whose clients read the reply whole (a refusal
+// still says so by its code).
+test::ServerReply schoolFileUploadWithoutCode(const StackRequest& request);
 
 // The gateway-relative path of a kept file, as the class feed's posts name their pictures.
 std::string schoolSharedFilePath(const std::string& name);

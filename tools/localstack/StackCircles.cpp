@@ -340,7 +340,8 @@ std::vector<StackRow> stackCircleRows() {
         {.name = "pushCard", .reply = circlePushCard},
         {.name = "pushComment", .reply = circlePushComment},
         {.name = "pushZan", .reply = circlePushZan},
-        {.name = "sendcardattachment", .reply = schoolFileUpload, .reads = {"/path"}},
+        // Answered without a code, as the post composer reads the upload whole.
+        {.name = "sendcardattachment", .reply = schoolFileUploadWithoutCode, .reads = {"/path"}},
     };
 }
 

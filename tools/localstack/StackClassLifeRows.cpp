@@ -87,15 +87,14 @@ std::vector<StackKeptList> stackClassLifeKeptLists() {
 std::vector<StackRow> stackClassLifeRows() {
     using enum StackKept::Change;
     return {
-        // The class feed's uploads, background and albums.
-        {.name = "senddynamicattachment", .reply = schoolFileUpload, .reads = {"/path"}},
+        // The class feed's uploads, background and albums. The post page and the composers read the post
+        // uploads, the background change, the deletion and the comment pages whole: they carry no code.
+        {.name = "senddynamicattachment", .reply = schoolFileUploadWithoutCode, .reads = {"/path"}},
         {.name = "sendClassChatAttachment", .reply = schoolFileUpload, .reads = {"/path"}},
-        {.name = "changebackground", .reply = schoolFileUpload},
-        {.name = "delDynamics"},
+        {.name = "changebackground", .reply = schoolFileUploadWithoutCode},
+        {.name = "delDynamics", .content = R"json({"msg":"删除成功"})json", .keeps = true},
         {.name = "addHxxRecord"},
-        {.name = "getCommentList",
-         .reads = {"/commentlist"},
-         .content = R"json({"result":"1","ret":"0","commentlist":[
+        {.name = "getCommentList", .reads = {"/commentlist"}, .content = R"json({"commentlist":[
              {"c_id":"801","user_id":"6002","user_name":"张爸爸","content":"孩子们真棒！","ocommentlist":[]},
              {"c_id":"802","user_id":"6003","user_name":"陈妈妈","content":"谢谢老师的用心。","ocommentlist":[]}]})json"},
         {.name = "getClassAlbum", .reads = {"/data"}, .content = R"json({"result":"1","ret":"0","data":[

@@ -151,7 +151,8 @@ std::vector<StackRow> stackMoreRows() {
 
         // Invitations, temporary groups and calls.
         {.name = "inviteMsg"},
-        {.name = "batchInviteMsg"},
+        // Answered without a code, as the invitation list reads it whole.
+        {.name = "batchInviteMsg", .content = R"json({"msg":"邀请已发送"})json", .keeps = true},
         {.name = "tempGroupCreate",
          .content = R"json({"result":"1","ret":"0","msg":"创建成功","groupid":"tg1"})json",
          .keeps = true},
@@ -194,8 +195,10 @@ std::vector<StackRow> stackMoreRows() {
         {.name = "praisediscuss",
          .host = StackHost::ClassSpace,
          .kept = {.list = "class discussions", .change = Edit, .entry = "id", .counter = "praisenum"}},
+        // Answered without a code, as the discussion list reads it whole.
         {.name = "deletediscuss",
          .host = StackHost::ClassSpace,
+         .content = R"json({"msg":"删除成功"})json",
          .kept = {.list = "class discussions", .change = Remove, .entry = "id"}},
         {.name = "discusspic", .host = StackHost::ClassSpace, .reply = schoolFileUpload},
         {.name = "adddiscussfile", .host = StackHost::ClassSpace, .reply = schoolFileUpload},

@@ -174,7 +174,9 @@ std::vector<StackRow> stackProfileRows() {
          .reads = {"/list"},
          .content = kProfileArchives,
          .kept = {.list = "student archives", .scope = "clazzid"}},
+        // Answered without a code, as the archive form reads it whole.
         {.name = "addStudentsArchives",
+         .content = R"json({"msg":"添加成功"})json",
          .kept = {.list = "student archives",
                   .change = Add,
                   .scope = "clazzid",
