@@ -10,12 +10,11 @@ const std::vector<ListedChange>& changeCommandList() {
         {"/Tarnwell/interfaces/album/delpalbum", ChangeReach::Unreachable, "no screen calls its operation"},
         {"/Tarnwell/interfaces/album/delphoto", ChangeReach::Unreachable, "no screen calls its operation"},
         {"/Tarnwell/interfaces/diary/deldiary", ChangeReach::Unreachable, "no screen calls its operation"},
-        {"/Tarnwell/interfaces/friend/addfriendship", ChangeReach::Sound,
-         "the friend search page is the only screen that shows the request, and asks the server again when "
-         "opened"},
-        {"/Tarnwell/interfaces/friend/confirmfriendship", ChangeReach::Sound,
-         "the friend search page is the only screen that shows the request, and asks the server again when "
-         "opened"},
+        {"/Tarnwell/interfaces/friend/addfriendship", ChangeReach::Unreachable,
+         "only the friend screen's search mode sends it, which opens only from its request mode, and no screen "
+         "opens that"},
+        {"/Tarnwell/interfaces/friend/confirmfriendship", ChangeReach::Unreachable,
+         "only the friend screen's request mode sends it, and no screen opens that"},
         {"/Tarnwell/interfaces/friend/deletefriend", ChangeReach::Unreachable,
          "no screen calls its operation"},
         {"/Tarnwell/interfaces/joinClass", ChangeReach::Unreachable, "no screen calls its operation"},
@@ -78,9 +77,9 @@ const std::vector<ListedChange>& changeCommandList() {
         {"Tarnwell/interfaces/weibo/deleteWb", ChangeReach::Unreachable, "no screen calls its operation"},
         {"Tarnwell/interfaces/weibo/praiseWbs", ChangeReach::Unreachable, "no screen calls its operation"},
         {"addFriend", ChangeReach::Unreachable, "no screen calls its operation"},
-        {"addStudentsArchives", ChangeReach::Sound,
-         "the student document page sends it and is the only screen that shows the documents; it asks the "
-         "server again when opened"},
+        {"addStudentsArchives", ChangeReach::Unreachable,
+         "only the student document form sends it, opened only from the student document list, and no screen "
+         "opens that list"},
         {"addWb", ChangeReach::Unreachable, "no screen calls its operation"},
         {"addcomment", ChangeReach::Unreachable, "no screen calls its operation"},
         {"adddiscuss", ChangeReach::Tested,
@@ -101,8 +100,8 @@ const std::vector<ListedChange>& changeCommandList() {
         {"approveFriendInvitation", ChangeReach::Unreachable, "no screen calls its operation"},
         {"approveJoinClassroom", ChangeReach::Unreachable, "no screen calls its operation"},
         {"attenQel", ChangeReach::Unreachable, "no screen calls its operation"},
-        {"batchInviteMsg", ChangeReach::Sound,
-         "whom the server invited is stored in the contact table whether or not the invite page still shows"},
+        {"batchInviteMsg", ChangeReach::Unreachable,
+         "only the batch invitation screen sends it, and no screen opens that screen"},
         {"callTrust", ChangeReach::Sound,
          "sent by the call watcher when a call ends, with callbacks that do nothing: no page sends it and "
          "nothing on the phone reads its answer"},
@@ -209,7 +208,9 @@ const std::vector<ListedChange>& changeCommandList() {
          "(AccountChangeWaitTest), so it cannot be left first; it hands the login screen the new "
          "password itself"},
         {"saveChatRecords", ChangeReach::Unreachable, "no screen calls its operation"},
-        {"saveTurntableShare", ChangeReach::Sound, "a share report: its answer is not read"},
+        {"saveTurntableShare", ChangeReach::Sound,
+         "a share-back report sent when the share SDK took the request: its reply and its failure are both "
+         "ignored, and no screen shows it"},
         {"sendActivityComment", ChangeReach::Unreachable, "no screen calls its operation"},
         {"sendActivityPraise", ChangeReach::Unreachable, "no screen calls its operation"},
         {"sendClassChatAttachment", ChangeReach::Unreachable, "no screen calls its operation"},
@@ -232,7 +233,9 @@ const std::vector<ListedChange>& changeCommandList() {
         {"sendVote", ChangeReach::Tested, "the parent's vote; the notice shows it answered (ParentVotes)"},
         {"sendanswerdiscussion", ChangeReach::Unreachable, "no screen calls its operation"},
         {"sendcardattachment", ChangeReach::Sound,
-         "an upload the circle post composer waits for: its path goes into the post sent with it"},
+         "an upload the circle post composer waits for: the waiting view covers the composer, navigation bar "
+         "included, from the press of \"发表\" to the post's reply, so the composer cannot be left during it; "
+         "its path goes into the post sent with it"},
         {"senddynamicattachment", ChangeReach::Sound,
          "the photo and voice composers keep their waiting view, which covers the screen and takes every "
          "touch, up until the post's answer, so the page cannot be left; the voice post's composer goes on "
