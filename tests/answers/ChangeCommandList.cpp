@@ -229,8 +229,9 @@ const std::vector<ListedChange>& changeCommandList() {
          "the greeting panel covers the whole contacts tab and hides the tab bar while the greeting is out, "
          "so the tab that shows the greeted mark (in memory only) cannot be left before the answer"},
         {"sendTalk", ChangeReach::Unreachable, "no screen calls its operation"},
-        {"sendTelCode", ChangeReach::Sound,
-         "a campaign's phone check: the campaign page asks its state again when opened"},
+        {"sendTelCode", ChangeReach::Open,
+         "the shake page's phone check is stored as checked (\"iscode\" \"0\") only by the page: a person who "
+         "leaves before the answer has her checked number asked for again the next time she opens the page"},
         {"sendTopicComment", ChangeReach::Unreachable, "no screen calls its operation"},
         {"sendVote", ChangeReach::Tested, "the parent's vote; the notice shows it answered (ParentVotes)"},
         {"sendanswerdiscussion", ChangeReach::Unreachable, "no screen calls its operation"},
