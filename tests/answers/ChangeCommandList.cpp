@@ -103,8 +103,9 @@ const std::vector<ListedChange>& changeCommandList() {
          "whom the server invited is stored in the contact table whether or not the invite page still shows"},
         {"callTrust", ChangeReach::Sound,
          "sent by the application on a call's end; no screen shows what it changes"},
-        {"cancleSend", ChangeReach::Sound,
-         "the timed message's list is the page that sends it; opened again it asks the server"},
+        {"cancleSend", ChangeReach::Tested,
+         "a timed message's row cancels it; HomeSchoolMessageChanges announces the answer and every open "
+         "message list asks again"},
         {"changebackground", ChangeReach::Sound,
          "the feed sends it and shows the header picture; the feed opened again asks the server for it"},
         {"checkcover", ChangeReach::Sound,
