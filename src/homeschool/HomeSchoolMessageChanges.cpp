@@ -13,6 +13,8 @@ LUMESCA_CHANGE_OWNER(homeSchoolSend, "sendMessage", HomeSchoolMessageChanges::he
 LUMESCA_CHANGE_OWNER(homeSchoolOfficeSend, "sendOfficeMessage", HomeSchoolMessageChanges::heardSend)
 // (message id, list type, kind)
 LUMESCA_CHANGE_OWNER(homeSchoolDeletion, "deleteMessage", HomeSchoolMessageChanges::heardDeletion)
+// (message id)
+LUMESCA_CHANGE_OWNER(homeSchoolTimedSendCancel, "cancleSend", HomeSchoolMessageChanges::heardTimedSendCancel)
 
 void HomeSchoolMessageChanges::heardSend(const ChangeAnswer& answer) {
     // Taken as the composers read it: "result" 1, else "ret" 0.
@@ -26,6 +28,13 @@ void HomeSchoolMessageChanges::heardDeletion(const ChangeAnswer& answer) {
     // Deleted as the month lists read it: "ret" 0 and nothing else.
     if (answer.reply && dtoStringForKey(*answer.reply, "ret") == "0" && !id.empty()) {
         os::NotificationCenter::defaultCenter().post(kMessageDeleted, {{"id", id}});
+    }
+}
+
+void HomeSchoolMessageChanges::heardTimedSendCancel(const ChangeAnswer& answer) {
+    const std::string id = answer.text(0);
+    if (answer.reply && !id.empty()) {
+        os::NotificationCenter::defaultCenter().post(kTimedSendCancelAnswered, {{"id", id}});
     }
 }
 

@@ -38,7 +38,8 @@ HomeSchoolMessageListViewController::HomeSchoolMessageListViewController()
 HomeSchoolMessageListViewController::~HomeSchoolMessageListViewController() = default;
 
 std::string HomeSchoolMessageListViewController::monthText(os::Seconds moment) {
-    return DateExtensions::stringWithFormat_locale(moment, kHomeSchoolListMonthPattern, kHomeSchoolListMonthLocale);
+    return DateExtensions::stringWithFormat_locale(moment, kHomeSchoolListMonthPattern,
+                                                   kHomeSchoolListMonthLocale);
 }
 
 void HomeSchoolMessageListViewController::init() {
@@ -54,6 +55,14 @@ void HomeSchoolMessageListViewController::init() {
                         [weak = std::weak_ptr(selfAs(this))](const os::Notification&) {
                             if (const auto list = weak.lock()) {
                                 list->requestData(true);
+                            }
+                        });
+    observeNotification(HomeSchoolMessageChanges::kTimedSendCancelAnswered,
+                        [weak = std::weak_ptr(selfAs(this))](const os::Notification& answered) {
+                            const auto list = weak.lock();
+                            const auto id = dtoStringForKey(answered.userInfo, "id");
+                            if (list && id) {
+                                list->needRefreshWithMessageID(*id);
                             }
                         });
     observeNotification(HomeSchoolMessageChanges::kMessageDeleted,
@@ -94,7 +103,8 @@ void HomeSchoolMessageListViewController::layOutBars() {
     selectionColumsView->setBackgroundColor(ui::Color::white());
     view()->addSubview(selectionColumsView);
 
-    changeMonthView = ui::make<SelectMonthView>(ui::Rect{0, selectionColumsView->frame().maxY(), width, kBarHeight});
+    changeMonthView =
+        ui::make<SelectMonthView>(ui::Rect{0, selectionColumsView->frame().maxY(), width, kBarHeight});
     changeMonthView->creatSelectMonthViewItem();
     changeMonthView->setDelegate(std::static_pointer_cast<SelectMonthViewDelegate>(selfAs(this)));
     view()->addSubview(changeMonthView);
@@ -156,8 +166,8 @@ void HomeSchoolMessageListViewController::switchListTo(std::string detail) {
 void HomeSchoolMessageListViewController::handlePage(const nlohmann::json& reply,
                                                      const Messages::Page& page) {
     if (!isReplySuccess(reply)) {
-        PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
-            replyRefusalText(reply), view(), kTipSeconds);
+        PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(replyRefusalText(reply), view(),
+                                                                        kTipSeconds);
         return;
     }
     if (page.isFirst()) {
@@ -168,12 +178,12 @@ void HomeSchoolMessageListViewController::handlePage(const nlohmann::json& reply
 }
 
 bool HomeSchoolMessageListViewController::parseHomeworkListData(const nlohmann::json& reply,
-                                                                 const Messages::Page& page) {
+                                                                const Messages::Page& page) {
     return page.isFirst() && landRows(reply, page);
 }
 
 bool HomeSchoolMessageListViewController::parseHomeworkListLoadData(const nlohmann::json& reply,
-                                                                     const Messages::Page& page) {
+                                                                    const Messages::Page& page) {
     return !page.isFirst() && landRows(reply, page);
 }
 
@@ -263,9 +273,10 @@ int HomeSchoolMessageListViewController::numberOfRows(ui::TableView&, int) {
     return 1;
 }
 
-std::shared_ptr<ui::TableViewCell> HomeSchoolMessageListViewController::cellForRow(ui::TableView& table,
-                                                                                 const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<HomeworkListTableViewCell>(table.dequeueReusableCell(cellIdentifier()));
+std::shared_ptr<ui::TableViewCell> HomeSchoolMessageListViewController::cellForRow(
+    ui::TableView& table, const ui::IndexPath& indexPath) {
+    auto cell =
+        std::dynamic_pointer_cast<HomeworkListTableViewCell>(table.dequeueReusableCell(cellIdentifier()));
     if (!cell) {
         cell = ui::make<HomeworkListTableViewCell>(cellIdentifier());
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
@@ -310,8 +321,8 @@ void HomeSchoolMessageListViewController::didSelectRow(ui::TableView&, const ui:
     }
 }
 
-bool HomeSchoolMessageListViewController::pushScreen(std::string_view className,
-                                                     const std::function<void(ui::ViewController&)>& configure) {
+bool HomeSchoolMessageListViewController::pushScreen(
+    std::string_view className, const std::function<void(ui::ViewController&)>& configure) {
     const auto screen = ui::ClassRegistry::shared().createController(className);
     const auto navigation = navigationController();
     if (!screen || !navigation) {
@@ -348,7 +359,8 @@ void HomeSchoolMessageListViewController::updateUserImageMethod() {
     updateUserImage(os::UserDefaults::standard()->stringForKey("userHeadImageUrl").value_or(std::string()));
 }
 
-void HomeSchoolMessageListViewController::showAlert(const std::string& title, const std::string& message) const {
+void HomeSchoolMessageListViewController::showAlert(const std::string& title,
+                                                    const std::string& message) const {
     ui::make<ui::AlertView>(title, message, "确定", std::vector<std::string>{})->show();
 }
 

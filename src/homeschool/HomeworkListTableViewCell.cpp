@@ -36,11 +36,12 @@ double HomeworkListTableViewCell::cardHeightForContent(const std::optional<std::
 
 double HomeworkListTableViewCell::cardContentHeight(const HomeworkListOutboxListDTO& record) {
     const double width = ui::Screen::main().width();
-    const std::string_view text = record.messageContent ? std::string_view(*record.messageContent) : std::string_view();
+    const std::string_view text =
+        record.messageContent ? std::string_view(*record.messageContent) : std::string_view();
     const auto& cached = record.measuredContent;
     if (!cached || cached->width != width || cached->text != text) {
-        record.measuredContent =
-            HomeworkListOutboxListDTO::MeasuredContent{std::string(text), width, cardContentHeight(record.messageContent)};
+        record.measuredContent = HomeworkListOutboxListDTO::MeasuredContent{
+            std::string(text), width, cardContentHeight(record.messageContent)};
     }
     return record.measuredContent->height;
 }
@@ -61,7 +62,8 @@ bool HomeworkListTableViewCell::latticeIsOpen() {
     return status && os::defaults::integerOf(*status) == 1;
 }
 
-std::shared_ptr<ADTIMContacter> HomeworkListTableViewCell::senderContact(const HomeworkListOutboxListDTO& record) {
+std::shared_ptr<ADTIMContacter> HomeworkListTableViewCell::senderContact(
+    const HomeworkListOutboxListDTO& record) {
     return sqliteADO::queryChaterWithUserId("1034_" + record.sendUserId.value_or(std::string()));
 }
 
@@ -228,18 +230,10 @@ void HomeworkListTableViewCell::alertView_clickButtonWithIndex(CommonAlertView&,
     if (index != 1 || !messageId) {
         return;
     }
+    // The answer is the message's, not this row's: HomeSchoolMessageChanges announces it and every list that
+    // shows the message asks again, even once this row has left the screen.
     HttpConnctionManager::sharedInstance().cancleTimingSendWith_successedBlock_failedBolck(
-        *messageId,
-        [weak = std::weak_ptr<HomeworkListTableViewCell>(selfAs(this)), messageId = *messageId](
-            const nlohmann::json&) {
-            // The server's verdict is not read: the list reloads and shows what became of the message.
-            const auto row = weak.lock();
-            const auto listener = row ? row->delegate.lock() : nullptr;
-            if (listener) {
-                listener->needRefreshWithMessageID(messageId);
-            }
-        },
-        [](const ApiOperationPtr&, const ApiError&) {});
+        *messageId, [](const nlohmann::json&) {}, [](const ApiOperationPtr&, const ApiError&) {});
 }
 
 }  // namespace lumesca

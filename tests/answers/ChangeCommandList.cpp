@@ -105,10 +105,9 @@ const std::vector<ListedChange>& changeCommandList() {
         {"callTrust", ChangeReach::Sound,
          "sent by the call watcher when a call ends, with callbacks that do nothing: no page sends it and "
          "nothing on the phone reads its answer"},
-        {"cancleSend", ChangeReach::Open,
-         "a timed message's row cancels it and its answer only reloads the list the row is in: a list left "
-         "and opened anew before the answer keeps offering 取消定时发送 for the cancelled message until it "
-         "loads again"},
+        {"cancleSend", ChangeReach::Tested,
+         "a timed message's row cancels it; HomeSchoolMessageChanges announces the answer, which the lists do "
+         "not read, and every open message list asks again, one opened anew before the answer included"},
         {"changebackground", ChangeReach::Tested,
          "the feed's header picture; ClassFeedChanges announces it taken and the class's feeds ask for the "
          "picture again, one opened anew before the answer included"},

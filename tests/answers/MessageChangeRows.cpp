@@ -9,6 +9,7 @@
 #include "ChangeAnswerFixture.h"
 #include "ChangeScene.h"
 #include "homeschool/HomeSchoolMessageListViewController.h"
+#include "homeschool/HomeworkListTableViewCell.h"
 #include "homework/ChooseModeViewController.h"
 #include "homework/DeleteJump.h"
 #include "homework/HomeworkTextView.h"
@@ -172,6 +173,63 @@ class SentMessageDeletionScene : public ChangeScene {
     std::shared_ptr<HomeSchoolMessageListViewController> reopened_;
 };
 
+// The teacher's 家校互动 outbox shows a timed notice "m1" not gone out; she cancels it from its row, goes
+// back before the answer came, then opens the list again: it still lists the notice, as the server does then.
+class TimedSendCancelScene : public ChangeScene {
+  public:
+    explicit TimedSendCancelScene(ChangeAnswerFixture& stage) : stage_(stage) {}
+
+    void sendAndLeave() override { cancelAndOpenTheListAgain(); }
+    bool showsChange() override { return reopened_->homeworkListArr().empty(); }
+
+  private:
+    static constexpr int kOutboxColumn = 2001;
+
+    std::shared_ptr<HomeSchoolMessageListViewController> openNoticeList() {
+        auto list = std::dynamic_pointer_cast<HomeSchoolMessageListViewController>(
+            ui::ClassRegistry::shared().createController("HomeAndeSchoolViewController"));
+        if (list) {
+            stage_.push(list);
+            // The inbox's first page lands before the outbox is picked.
+            if (stage_.waitUntil([&] { return shownIds(*list) == std::vector<std::string>{"i1"}; })) {
+                stage_.driver->tap(stage_.driver->findByTag(kOutboxColumn));
+            }
+        }
+        return list;
+    }
+
+    void cancelAndOpenTheListAgain() {
+        ChangeAnswerFixture::logInAs("1");
+        stage_.answer("getMessageList", [this](const ServerCall& call) {
+            json rows = json::array();
+            if (call.field("type") != "2") {
+                return json{{"result", "1"},
+                            {"data", json::array({messageListRow("i1", "2", "收到的通知")})}};
+            }
+            if (!stage_.serverTookIt()) {
+                json timed = messageListRow("m1", "2", "定时通知");
+                timed["isCancle"] = "1";
+                rows.push_back(timed);
+            }
+            return json{{"result", "1"}, {"data", rows}};
+        });
+        const auto list = openNoticeList();
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(stage_.waitUntil([&] { return shownIds(*list) == std::vector<std::string>{"m1"}; }));
+        ASSERT_TRUE(stage_.driver->tapText(HomeworkListTableViewCell::kCancelTitle)) << stage_.driver->dump();
+        ASSERT_TRUE(confirmCommonAlert(stage_));
+        ASSERT_TRUE(stage_.waitForCalls("cancleSend", 1));
+        stage_.goBack();
+
+        reopened_ = openNoticeList();
+        ASSERT_TRUE(reopened_);
+        ASSERT_TRUE(stage_.waitUntil([&] { return shownIds(*reopened_) == std::vector<std::string>{"m1"}; }));
+    }
+
+    ChangeAnswerFixture& stage_;
+    std::shared_ptr<HomeSchoolMessageListViewController> reopened_;
+};
+
 // The teacher's template manager (from the send menu) shows two homework templates; she opens the first,
 // deletes it, and its page closes at once, before the answer.
 class TemplateDeletionScene : public ChangeScene {
@@ -310,6 +368,7 @@ std::vector<ChangeRow> messageChangeRows() {
          "deleteMessage",
          {{"ret", "0"}, {"msg", "删除成功"}},
          sceneOf<SentMessageDeletionScene>()},
+        {"TimedSendCancel", "cancleSend", {{"result", "1"}}, sceneOf<TimedSendCancelScene>()},
         {"TemplateDeletion", "userTemplateDelete", {{"result", "1"}}, sceneOf<TemplateDeletionScene>()},
         {"TemplateSave", "userTemplateSave", {{"result", "1"}}, sceneOf<TemplateSaveScene>()},
     };

@@ -8,8 +8,10 @@
 
 #include "HomeSchoolListFixture.h"
 #include "foundation/FontSizeUtil.h"
+#include "homeschool/HomeSchoolMessageChanges.h"
 #include "homeschool/HomeworkListTableViewCell.h"
 #include "homeschool/PHomeAndeSchoolCell.h"
+#include "platform/os/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -25,12 +27,16 @@ using nlohmann::json;
 
 class ListRowReports : public HomeworkListTableViewCellDelegate {
   public:
-    void callPhoneBtnActionHomeworkListTableViewCellDelegate_indexPath(ui::Control&,
-                                                                       const ui::IndexPath& indexPath) override {
+    void callPhoneBtnActionHomeworkListTableViewCellDelegate_indexPath(
+        ui::Control&, const ui::IndexPath& indexPath) override {
         reports.push_back("call " + std::to_string(indexPath.section));
     }
-    void needRefreshWithMessageID(const std::string& messageId) override { reports.push_back("refresh " + messageId); }
-    void shareBtnClickWithMessageID(const std::string& messageId) override { reports.push_back("share " + messageId); }
+    void needRefreshWithMessageID(const std::string& messageId) override {
+        reports.push_back("refresh " + messageId);
+    }
+    void shareBtnClickWithMessageID(const std::string& messageId) override {
+        reports.push_back("share " + messageId);
+    }
     std::vector<std::string> reports;
 };
 
@@ -39,6 +45,11 @@ class ListRowTest : public HomeSchoolListFixture {
     void SetUp() override {
         HomeSchoolListFixture::SetUp();
         driver.emplace(ui::make<ui::ViewController>());
+        // A cancellation's answer reaches the lists through its owner's announcement, not the row.
+        cancelAnswers_ = os::NotificationCenter::defaultCenter().observe(
+            HomeSchoolMessageChanges::kTimedSendCancelAnswered, [this](const os::Notification& answered) {
+                reports->reports.push_back("refresh " + answered.userInfo.value("id", std::string()));
+            });
     }
 
     std::shared_ptr<HomeworkListTableViewCell> makeRow(int btnTag = 0) {
@@ -52,9 +63,12 @@ class ListRowTest : public HomeSchoolListFixture {
         decoded->encodeFromDictionary(row("91", "2", "周五春游", std::move(fields)));
         return decoded;
     }
-    static bool shows(const std::shared_ptr<ui::View>& view) { return view && view->superview() && !view->isHidden(); }
+    static bool shows(const std::shared_ptr<ui::View>& view) {
+        return view && view->superview() && !view->isHidden();
+    }
 
     std::shared_ptr<ListRowReports> reports = std::make_shared<ListRowReports>();
+    os::ObserverToken cancelAnswers_;
 };
 
 TEST_F(ListRowTest, CardsShowTheTagsAndButtonsTheirRecordCallsFor) {
@@ -75,7 +89,15 @@ TEST_F(ListRowTest, CardsShowTheTagsAndButtonsTheirRecordCallsFor) {
     const std::vector<Case> cases{
         {"sent, timed", true, 2001, {{"isCancle", "1"}}, true, "通知", true, false, false},
         {"sent, gone out", true, 2001, {{"isCancle", "0"}}, true, "通知", false, true, false},
-        {"sent, cancel state unknown", true, 2001, {{"isCancle", nullptr}}, true, "通知", false, false, false},
+        {"sent, cancel state unknown",
+         true,
+         2001,
+         {{"isCancle", nullptr}},
+         true,
+         "通知",
+         false,
+         false,
+         false},
         {"sent, untagged column", true, 0, {{"isCancle", "0"}}, true, "通知", false, false, false},
         {"sent, second notice code", true, 2001, {{"messageType", "10"}}, true, "", false, true, false},
         {"sent, score", true, 2001, {{"messageType", 4}}, true, "成绩", false, true, false},
@@ -115,8 +137,12 @@ TEST_F(ListRowTest, ACardsCallAndShareButtonsAreNamedAfterItsSenderAndItsKindAnd
     };
     const std::vector<Case> cases{
         {json::object(), "张老师，打电话", "通知 2016-05-03，分享"},
-        {{{"sendUserId", "6003"}, {"sendUserName", "王老师"}, {"messageType", 4}, {"recvTime", "2016-05-04 09:00:00"}},
-         "王老师，打电话", "成绩 2016-05-04，分享"},
+        {{{"sendUserId", "6003"},
+          {"sendUserName", "王老师"},
+          {"messageType", 4},
+          {"recvTime", "2016-05-04 09:00:00"}},
+         "王老师，打电话",
+         "成绩 2016-05-04，分享"},
     };
     for (const auto& shape : cases) {
         SCOPED_TRACE(shape.call);
@@ -133,10 +159,14 @@ TEST_F(ListRowTest, TheNameLineNamesTheRecipientsForATeacherAndTheSenderOtherwis
         std::string line;
     };
     const std::vector<Case> cases{
-        {"一班;二班;三班", "收件人: 一班;二班等3人"}, {"一班;二班;三班;", "收件人: 一班;二班等3人"},
-        {"一班;二班", "收件人: 一班;二班"},          {"一班", "收件人: 一班"},
-        {"一班;", "收件人: 一班;"},                  {";二班", "收件人: ;二班"},
-        {"", "收件人:"},                             {std::nullopt, "收件人:"},
+        {"一班;二班;三班", "收件人: 一班;二班等3人"},
+        {"一班;二班;三班;", "收件人: 一班;二班等3人"},
+        {"一班;二班", "收件人: 一班;二班"},
+        {"一班", "收件人: 一班"},
+        {"一班;", "收件人: 一班;"},
+        {";二班", "收件人: ;二班"},
+        {"", "收件人:"},
+        {std::nullopt, "收件人:"},
     };
     for (const auto& shape : cases) {
         SCOPED_TRACE(shape.recipients.value_or("<none>"));
@@ -161,12 +191,13 @@ TEST_F(ListRowTest, TheCardGrowsWithTheMeasuredTextAndShowsTheDateAlone) {
     const std::string shortText = "明天带尺子";
     const std::string longText(600, 'x');
     for (const std::string& text : {shortText, longText}) {
-        const double measured =
-            FontSizeUtil::sizeOfString_withFont_withWidth(text, ui::Font::system(16), static_cast<int>(width - 60))
-                .height;
+        const double measured = FontSizeUtil::sizeOfString_withFont_withWidth(text, ui::Font::system(16),
+                                                                              static_cast<int>(width - 60))
+                                    .height;
         const auto cell = makeRow();
         cell->homeAndeSchoolParentItem_content({0, 0}, record({{"messageContent", text}}));
-        EXPECT_EQ(cell->homeAndSchoolBackgroundView()->frame(), (ui::Rect{10, 0, width - 20, measured + 115}));
+        EXPECT_EQ(cell->homeAndSchoolBackgroundView()->frame(),
+                  (ui::Rect{10, 0, width - 20, measured + 115}));
         EXPECT_EQ(cell->homeworkContentTextView()->frame(), (ui::Rect{20, 50, width - 60, measured}));
         EXPECT_EQ(HomeworkListTableViewCell::cardHeightForContent(text), measured + 115);
     }
@@ -193,8 +224,12 @@ TEST_F(ListRowTest, TheCardGrowsWithTheMeasuredTextAndShowsTheDateAlone) {
     // Cards and compact rows alike: a whole time would not fit the compact rows' 100 points.
     using Fill = std::function<void(HomeworkListTableViewCell&, std::shared_ptr<HomeworkListOutboxListDTO>)>;
     const std::vector<Fill> fills{
-        [](auto& cell, auto message) { cell.homeAndeSchoolParentItem_content({0, 0}, std::move(message)); },
-        [](auto& cell, auto message) { cell.homeworkItem_content({0, 0}, std::move(message)); },
+        [](auto& cell, auto message) {
+            cell.homeAndeSchoolParentItem_content({0, 0}, std::move(message));
+        },
+        [](auto& cell, auto message) {
+            cell.homeworkItem_content({0, 0}, std::move(message));
+        },
         [](auto& cell, auto message) {
             cell.officeMessageItem_content_sendOrReceive({0, 0}, std::move(message), "2");
         }};
@@ -213,7 +248,9 @@ TEST_F(ListRowTest, TheCardGrowsWithTheMeasuredTextAndShowsTheDateAlone) {
 
 TEST_F(ListRowTest, TheCancelQuestionIsAboutTheMessageShownWhenItOpened) {
     logInTeacher();
-    gateway.onCommand("cancleSend", [](const ServerCall&) { return ServerReply::encrypted({{"result", "1"}}); });
+    gateway.onCommand("cancleSend", [](const ServerCall&) {
+        return ServerReply::encrypted({{"result", "1"}});
+    });
     const auto cell = makeRow(2001);
     cell->homeAndeSchoolTeacherItem_content({0, 0}, record({{"id", "A1"}, {"isCancle", "1"}}));
     cell->cancleBtnClicked(*cell->cancleBtn());
@@ -242,7 +279,9 @@ TEST_F(ListRowTest, RowButtonsReportToTheList) {
 // one share button, and each press reports once, for the message shown last.
 TEST_F(ListRowTest, ARowFilledAgainAndAgainKeepsOneOfEachButtonWithOneAction) {
     logInTeacher();
-    gateway.onCommand("cancleSend", [](const ServerCall&) { return ServerReply::encrypted({{"result", "1"}}); });
+    gateway.onCommand("cancleSend", [](const ServerCall&) {
+        return ServerReply::encrypted({{"result", "1"}});
+    });
     const auto cell = makeRow(2001);
     cell->homeAndeSchoolTeacherItem_content({0, 0}, record({{"id", "D1"}, {"isCancle", "0"}}));
     cell->officeMessageItem_content_sendOrReceive({0, 0}, record({{"id", "D2"}, {"isCancle", "1"}}), "2");
@@ -304,7 +343,8 @@ TEST_F(ListRowTest, CompactRowsShowANameLineAPreviewAndTheirTag) {
     EXPECT_EQ(templateRow->homeworkContent()->text(), "周五春游，请带水");
 
     auto dictionaryRow = makeRow();
-    dictionaryRow->homeworkListItem_content({0, 0}, {{"time", "05-03"}, {"content", "正文"}, {"tittle", "标题"}});
+    dictionaryRow->homeworkListItem_content({0, 0},
+                                            {{"time", "05-03"}, {"content", "正文"}, {"tittle", "标题"}});
     EXPECT_EQ(dictionaryRow->homeworkListDate()->text(), "05-03");
     EXPECT_EQ(dictionaryRow->homeworkContent()->text(), "正文");
     EXPECT_EQ(dictionaryRow->homeworkTittle()->text(), "标题");
