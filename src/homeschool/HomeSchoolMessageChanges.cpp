@@ -25,10 +25,13 @@ void HomeSchoolMessageChanges::heardSend(const ChangeAnswer& answer) {
 
 void HomeSchoolMessageChanges::heardDeletion(const ChangeAnswer& answer) {
     const std::string id = answer.text(0);
-    // Deleted as the month lists read it: "ret" 0 and nothing else.
-    if (answer.reply && dtoStringForKey(*answer.reply, "ret") == "0" && !id.empty()) {
+    if (answer.reply && deletionTaken(*answer.reply) && !id.empty()) {
         os::NotificationCenter::defaultCenter().post(kMessageDeleted, {{"id", id}});
     }
+}
+
+bool HomeSchoolMessageChanges::deletionTaken(const nlohmann::json& reply) {
+    return dtoStringForKey(reply, "ret") == "0";
 }
 
 void HomeSchoolMessageChanges::heardTimedSendCancel(const ChangeAnswer& answer) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace lumesca {
 
 struct ChangeAnswer;
@@ -23,6 +25,9 @@ inline constexpr const char* kTimedSendCancelAnswered = "HomeSchoolTimedSendCanc
 
 void heardSend(const ChangeAnswer& answer);
 void heardDeletion(const ChangeAnswer& answer);
+// Whether a "deleteMessage" reply says the server deleted the message: "ret" 0 and nothing else, as the month
+// lists read it; the lists' tip and the announcement go by this one test.
+bool deletionTaken(const nlohmann::json& reply);
 void heardTimedSendCancel(const ChangeAnswer& answer);
 
 }  // namespace HomeSchoolMessageChanges

@@ -5,6 +5,7 @@
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "foundation/DataGetters.h"
+#include "homeschool/HomeSchoolMessageChanges.h"
 #include "homeschool/HomeworkListTableViewCell.h"
 #include "homeschool/MessageKinds.h"
 #include "platform/ui/Button.h"
@@ -180,7 +181,7 @@ void MonthMessageListViewController::commitEditingStyle(ui::TableView&, ui::Tabl
             }
             // The waiting views go first: taking them away afterwards would take the answer's tip too.
             list->removeAllWaitingView();
-            const bool deleted = dtoStringForKey(reply, "ret") == "0";
+            const bool deleted = HomeSchoolMessageChanges::deletionTaken(reply);
             PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(
                 deleted ? dtoStringForKey(reply, "msg").value_or(std::string()) : replyRefusalText(reply),
                 list->view(), kTipSeconds);
