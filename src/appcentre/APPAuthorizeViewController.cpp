@@ -267,10 +267,8 @@ void APPAuthorizeViewController::sendOrder() {
             appId, kOrderType, model ? model->serviceId.value_or("") : std::string(), codeTextField_->text(),
             [press = *press, weak](const nlohmann::json& reply) {
                 press.end();
-                // Every reply is announced, whether or not this page still shows, and whatever code it carries
-                // or lacks: the lists and the detail page ask again and show the grant as the server holds it.
-                // A refusal reaches the user as the server's own words.
-                AppCentreNotifications::postAddOrder();
+                // The order's owner has announced it (AppGrantChanges); a refusal reaches the user as the
+                // server's own words.
                 if (const auto page = weak.lock()) {
                     page->handleReply(reply);
                 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "appcentre/APPAuthorizeViewControllerDelegate.h"
+#include "appcentre/AppGrantChanges.h"
 #include "platform/ui/TextField.h"
 #include "screens/BaseViewController.h"
 #include "widgets/CommonAlertViewDelegate.h"
@@ -39,7 +40,7 @@ class APPAuthorizeViewController : public BaseViewController,
     static constexpr const char* kConfirmText = "确认订购该应用吗？";
     static constexpr const char* kEmptyCodeTip = "请输入邀请码";
     static constexpr const char* kNetworkFailure = "网络异常";
-    static constexpr const char* kOrderType = "1";
+    static constexpr const char* kOrderType = AppGrantChanges::kOrderType;
     static constexpr const char* kPaidButtonTitle = "同意授权,现在订购";
     static constexpr const char* kFreeButtonTitle = "同意授权，现在免费开通";
     static constexpr const char* kCodeHint = "温馨提示：如果您不知道推荐码，请填写：00";

@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "appcentre/APPAuthorizeViewControllerDelegate.h"
+#include "appcentre/AppGrantChanges.h"
 #include "appcentre/AppCentreScreenEntry.h"
 #include "appcentre/AppModel.h"
 #include "foundation/LatestRequest.h"
@@ -51,7 +52,7 @@ class APPDetailViewController : public BaseViewController,
     static constexpr const char* kUnsubscribeQuestion = "确定要退订该应用吗？";
     static constexpr const char* kUnsubscribeFailure = "退订失败";
     static constexpr const char* kFreeTrialStatistic = "10";
-    static constexpr const char* kUnsubscribeType = "2";
+    static constexpr const char* kUnsubscribeType = AppGrantChanges::kUnsubscribeType;
     static constexpr const char* kUnsubscribeCode = "00";
 
     void init() override;

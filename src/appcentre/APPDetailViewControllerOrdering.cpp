@@ -6,7 +6,6 @@
 #include "appcentre/APPAuthorizeViewController.h"
 #include "appcentre/APPDetailViewController.h"
 #include "appcentre/APPPayWebViewController.h"
-#include "appcentre/AppCentreNotifications.h"
 #include "appcentre/AppCentreReply.h"
 #include "appcentre/AppGrantPress.h"
 #include "appcentre/AppOrderFlow.h"
@@ -147,12 +146,9 @@ void APPDetailViewController::unsubscribe() {
             orderingAppId(*model_), kUnsubscribeType, model_->serviceId.value_or(""), kUnsubscribeCode,
             [press = *press, weak](const nlohmann::json& reply) {
                 press.end();
+                // The unsubscription's owner has announced it (AppGrantChanges) to the lists and the tab.
                 if (const auto page = weak.lock()) {
                     page->handleUnsubscribeReply(reply);
-                }
-                // The lists and the tab drop the app whether or not this page still shows.
-                if (isReplySuccess(reply)) {
-                    AppCentreNotifications::postCancelOrder();
                 }
             },
             press->bind(weak, [](APPDetailViewController& page, const ApiOperationPtr&, const ApiError&) {

@@ -5,6 +5,7 @@
 #include "api/SessionExpiry.h"
 #include "campaigns/ActivityDataModal.h"
 #include "campaigns/ActivityDetailViewController.h"
+#include "campaigns/CampaignPhoneChecks.h"
 #include "campaigns/CheckPhoneNumView.h"
 #include "campaigns/YaoHongBaoView.h"
 #include "campaigns/YaoyiyaoResultVIew.h"
@@ -282,7 +283,7 @@ void MainHongbaoViewController::ShowYaohongbaoResult() {
 // ---- The content views' delegates ----
 
 void MainHongbaoViewController::CheckPhoneNumOk() {
-    os::UserDefaults::standard()->setObject("iscode", "0");
+    CampaignPhoneChecks::markChecked();
     if (viewHongbao_) {
         viewHongbao_->removeFromSuperview();
     }

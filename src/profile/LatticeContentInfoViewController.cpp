@@ -4,10 +4,7 @@
 
 #include "api/HttpConnctionManager.h"
 #include "campaigns/MainEventManager.h"
-#include "foundation/DictionaryValueCheck.h"
 #include "foundation/ServerEndpoints.h"
-#include "platform/os/NotificationCenter.h"
-#include "platform/os/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ClassRegistry.h"
@@ -47,11 +44,8 @@ void LatticeContentInfoViewController::cancelBtnClicked(ui::Control& /*sender*/)
 void LatticeContentInfoViewController::confirmBtnClicked(ui::Control& /*sender*/) {
     const std::weak_ptr<LatticeContentInfoViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().openLattice_failedBolck(
-        [weak](const nlohmann::json& reply) {
-            if (integerForKey(reply, "result") == 1) {
-                os::UserDefaults::standard()->setObject("KEY_ISOPEN_LATTICE", "1");
-                os::NotificationCenter::defaultCenter().post("LatticeChanged");
-            }
+        // An opened plan is stored and announced by its owner (LatticeOpening); the page only closes.
+        [weak](const nlohmann::json&) {
             if (auto page = weak.lock()) {
                 page->leave();
             }

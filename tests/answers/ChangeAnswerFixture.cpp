@@ -72,6 +72,7 @@ void ChangeAnswerFixture::answer(const std::string& command,
 void ChangeAnswerFixture::holdAnswer(const std::string& command, ChangeAnswerKind kind, nlohmann::json taken,
                                      nlohmann::json refused) {
     kind_ = kind;
+    heldCommand_ = command;
     for (auto* server : commandServers()) {
         server->onCommand(command, [gate = gate_, kind, taken, refused](const ServerCall&) {
             auto reply = kind == ChangeAnswerKind::Failed
@@ -85,6 +86,7 @@ void ChangeAnswerFixture::holdAnswer(const std::string& command, ChangeAnswerKin
 
 void ChangeAnswerFixture::letAnswerGo() {
     *took_ = kind_ == ChangeAnswerKind::Taken;
+    answerGone_ = true;
     gate_->open();
 }
 
@@ -108,6 +110,10 @@ bool ChangeAnswerFixture::waitForCalls(const std::string& command, std::size_t c
 
 bool ChangeAnswerFixture::waitForEveryReply() {
     return replies_->waitForEveryReply();
+}
+
+bool ChangeAnswerFixture::waitForEveryReplyButTheHeldOne() {
+    return replies_->waitForEveryReply(answerGone_ ? 0 : callsOf(heldCommand_));
 }
 
 void ChangeAnswerFixture::push(const std::shared_ptr<ui::ViewController>& screen) {

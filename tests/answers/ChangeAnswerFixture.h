@@ -60,6 +60,8 @@ class ChangeAnswerFixture : public UiFixture {
     bool waitForCalls(const std::string& command, std::size_t count);
     // Until every reply to what the screens asked for has been handled (see ReplyFence).
     bool waitForEveryReply();
+    // The same, but for the held answer while it is held: what a screen asked before it is answered.
+    bool waitForEveryReplyButTheHeldOne();
 
     void push(const std::shared_ptr<ui::ViewController>& screen);
     // The person goes back from the page on top.
@@ -81,6 +83,8 @@ class ChangeAnswerFixture : public UiFixture {
     std::optional<ReplyFence> replies_;
     std::shared_ptr<ReplyGate> gate_ = std::make_shared<ReplyGate>();
     ChangeAnswerKind kind_ = ChangeAnswerKind::Taken;
+    std::string heldCommand_;
+    bool answerGone_ = false;
     const std::shared_ptr<std::atomic<bool>> took_ = std::make_shared<std::atomic<bool>>(false);
 };
 

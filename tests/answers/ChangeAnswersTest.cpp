@@ -27,7 +27,8 @@ const std::vector<ChangeRow>& changeRows() {
         std::vector<ChangeRow> all;
         for (auto feature :
              {classSpaceChangeRows, circleChangeRows, parentVoteChangeRows, courseBagChangeRows,
-              contactChangeRows, messageChangeRows, classLifeChangeRows, accountChangeRows}) {
+              contactChangeRows, messageChangeRows, classLifeChangeRows, accountChangeRows,
+              campaignChangeRows, appCentreChangeRows}) {
             for (auto& row : feature()) {
                 all.push_back(std::move(row));
             }

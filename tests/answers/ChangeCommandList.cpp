@@ -116,9 +116,10 @@ const std::vector<ListedChange>& changeCommandList() {
         {"comfirmAttendance", ChangeReach::Unreachable, "no screen calls its operation"},
         {"commitFeedBack", ChangeReach::Unreachable, "no screen calls its operation"},
         {"companyAppGrant", ChangeReach::Unreachable, "no screen calls its operation"},
-        {"companyAppGrantNew", ChangeReach::Sound,
-         "an accepted order or unsubscription is announced (AppCentreNotifications) whether or not its page "
-         "still shows"},
+        {"companyAppGrantNew", ChangeReach::Tested,
+         "AppGrantChanges announces an order on any reply (\"AddOrder\") and an unsubscription taken "
+         "(\"CancelOrder\"); the app list and the detail page ask again, even when the authorisation or "
+         "detail page was left before the answer"},
         {"createAttendance", ChangeReach::Tested,
          "the leave page over the attendance calendar; AttendanceLeaves announces the leave taken and the "
          "calendar asks for its month again, even when the leave page was left before the answer"},
@@ -228,9 +229,9 @@ const std::vector<ListedChange>& changeCommandList() {
          "the greeting panel covers the whole contacts tab and hides the tab bar while the greeting is out, "
          "so the tab that shows the greeted mark (in memory only) cannot be left before the answer"},
         {"sendTalk", ChangeReach::Unreachable, "no screen calls its operation"},
-        {"sendTelCode", ChangeReach::Open,
-         "the shake page's phone check is stored as checked (\"iscode\" \"0\") only by the page: a person who "
-         "leaves before the answer has her checked number asked for again the next time she opens the page"},
+        {"sendTelCode", ChangeReach::Tested,
+         "CampaignPhoneChecks clears \"iscode\" for a number the server verified; the shake page opened anew "
+         "shows the shake view, even when the phone check was left before the answer"},
         {"sendTopicComment", ChangeReach::Unreachable, "no screen calls its operation"},
         {"sendVote", ChangeReach::Tested, "the parent's vote; the notice shows it answered (ParentVotes)"},
         {"sendanswerdiscussion", ChangeReach::Unreachable, "no screen calls its operation"},
@@ -254,9 +255,9 @@ const std::vector<ListedChange>& changeCommandList() {
          "page shows"},
         {"shareTopicToClass", ChangeReach::Unreachable, "no screen calls its operation"},
         {"signIn", ChangeReach::Unreachable, "no screen calls its operation"},
-        {"suredredge", ChangeReach::Sound,
-         "the class-network opening writes KEY_ISOPEN_LATTICE and posts \"LatticeChanged\" whether or not "
-         "its page still shows"},
+        {"suredredge", ChangeReach::Tested,
+         "LatticeOpening stores KEY_ISOPEN_LATTICE and posts \"LatticeChanged\" for a plan the server opened; "
+         "the side menu lists the class-network row, even when the offer page was skipped before the answer"},
         {"tempGroupCreate", ChangeReach::Unreachable,
          "only the group creation screen sends it, and no screen opens that screen"},
         {"updateClassroomInfo", ChangeReach::Unreachable, "no screen calls its operation"},

@@ -47,6 +47,8 @@ std::vector<ChangeRow> contactChangeRows();
 std::vector<ChangeRow> messageChangeRows();
 std::vector<ChangeRow> classLifeChangeRows();
 std::vector<ChangeRow> accountChangeRows();
+std::vector<ChangeRow> campaignChangeRows();
+std::vector<ChangeRow> appCentreChangeRows();
 
 // The server's refusal every row is refused with.
 const nlohmann::json& changeRefusal();

@@ -51,10 +51,10 @@ class ReplyFence::CountingTransport final : public net::Transport {
 
     void abort(net::RequestId id) override { curl_.abort(id); }
 
-    // How many exchanges have started so far, when none is unfinished; nothing while one is.
-    std::optional<std::uint64_t> startedWhenAllFinished() const {
+    // How many exchanges have started so far, when no more than `held` are unfinished; nothing while more are.
+    std::optional<std::uint64_t> startedWhenAllFinished(std::uint64_t held) const {
         std::lock_guard lock(counts_->mutex);
-        return counts_->unfinished == 0 ? std::optional(counts_->started) : std::nullopt;
+        return counts_->unfinished <= held ? std::optional(counts_->started) : std::nullopt;
     }
 
   private:
@@ -74,13 +74,13 @@ std::shared_ptr<net::Transport> ReplyFence::transport() const {
     return transport_;
 }
 
-bool ReplyFence::waitForEveryReply() {
+bool ReplyFence::waitForEveryReply(std::uint64_t held) {
     while (true) {
         std::optional<std::uint64_t> started;
-        if (!runMainLoopUntil([&] { return (started = transport_->startedWhenAllFinished()).has_value(); })) {
+        if (!runMainLoopUntil([&] { return (started = transport_->startedWhenAllFinished(held)).has_value(); })) {
             return false;
         }
-        // Every finished exchange has handed its completion on. The API client decodes replies on one queue
+        // Every finished exchange has handed its completion on (a held one has not finished). The API client decodes replies on one queue
         // in the order they finished, and each then goes to the main loop: a request finished after them all
         // reaches its callback after theirs.
         const auto fenceReached = std::make_shared<bool>(false);
@@ -92,7 +92,7 @@ bool ReplyFence::waitForEveryReply() {
         }
         os::RunLoop::main().runPending();
         // Replies that sent a request of their own: wait for that one's reply too.
-        if (transport_->startedWhenAllFinished() == started) {
+        if (transport_->startedWhenAllFinished(held) == started) {
             return true;
         }
     }

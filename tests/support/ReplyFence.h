@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace net {
@@ -27,8 +28,9 @@ class ReplyFence {
 
     // Runs the main loop until every exchange sent so far through transport(), and every one that their
     // replies set off in turn, has finished, its reply has reached its callbacks on the main loop, and what
-    // those queued to run at once has run. False when the real-time ceiling came first.
-    bool waitForEveryReply();
+    // those queued to run at once has run. False when the real-time ceiling came first. `held` exchanges a
+    // server holds on purpose are not waited for: the rest, sent before or after them, are.
+    bool waitForEveryReply(std::uint64_t held = 0);
 
   private:
     class CountingTransport;
