@@ -49,6 +49,25 @@ TEST_F(AccountCachesTest, ProvincesAreAskedOnceAndThenAnsweredFromTheCache) {
     EXPECT_EQ(servers.legacyInterfaces.callCount(), 1U);
 }
 
+// The province reply is read whole: what it carries under "province_list" is kept, whatever code it has or
+// lacks.
+TEST_F(AccountCachesTest, AProvinceReplyIsKeptWithoutReadingACode) {
+    const json list = json::array({{{"id", "2"}, {"name", "上海"}}});
+    const json replies[] = {
+        {{"province_list", list}},
+        {{"result", "0"}, {"ret", "-1"}, {"province_list", list}},
+    };
+    for (const json& reply : replies) {
+        SCOPED_TRACE(reply.dump());
+        SkolvaProviceHelper::shareHelper().resetForTesting();
+        servers.legacyInterfaces.onPath(kProvincesPath,
+                                        [reply](const test::ServerCall&) { return ServerReply::encrypted(reply); });
+
+        EXPECT_EQ(askProvinces(), list);
+        EXPECT_EQ(SkolvaProviceHelper::shareHelper().provinces(), list);
+    }
+}
+
 TEST_F(AccountCachesTest, AFailedProvinceRequestAnswersNothingAndIsAskedAgain) {
     servers.legacyInterfaces.onPath(kProvincesPath,
                                     [](const test::ServerCall&) { return ServerReply::httpError(500); });

@@ -63,7 +63,7 @@ constexpr std::array kStackRefusedOperations{
 
 // The commands whose replies carry no code, as their servers answer them: their clients read them whole, and
 // a client that asked for a code would see none here.
-constexpr std::array<std::string_view, 13> kStackCommandsWithoutCode{
+constexpr std::array<std::string_view, 14> kStackCommandsWithoutCode{
     "searchContacts",
     "isOpenPhone",
     "getbackground",
@@ -77,6 +77,19 @@ constexpr std::array<std::string_view, 13> kStackCommandsWithoutCode{
     "addStudentsArchives",
     "/Tarnwell/interfaces/album/checkcover",
     "/Tarnwell/interfaces/album/updatecover",
+    "/Tarnwell/interfaces/common/getprovinces",
+};
+
+// The commands whose readers test a code in one form only, a number where text would not do: the stack's
+// reply carries it in that form, or the reader would take the stack's success for a refusal.
+struct StackCodeInForm {
+    std::string_view name;
+    std::string_view key;
+    int value;
+};
+constexpr std::array kStackCodesInForm{
+    StackCodeInForm{"/Tarnwellapi/api/user/classes", "ret", 0},  // the class list's older load
+    StackCodeInForm{"openEducation", "result", 1},                // the order screen's welcome
 };
 
 std::optional<std::string_view> stackRefusalOf(const std::string& operation) {
@@ -118,6 +131,13 @@ TEST_F(StackTableTest, EveryClientCommandIsAnsweredFromARowWithWhatTheClientRead
             EXPECT_FALSE(reply.contains("result") || reply.contains("ret")) << "a code in " << reply.dump();
         } else if (reply.is_object() && (reply.contains("result") || reply.contains("ret"))) {
             EXPECT_TRUE(isReplySuccess(reply)) << reply.dump();
+        }
+        for (const StackCodeInForm& code : kStackCodesInForm) {
+            if (code.name == name) {
+                const auto found = reply.find(std::string(code.key));
+                EXPECT_TRUE(found != reply.end() && found->is_number() && *found == code.value)
+                    << code.key << " is not the number " << code.value << " in " << reply.dump();
+            }
         }
         for (const std::string_view pointer : stackRow->reads) {
             EXPECT_TRUE(reply.contains(nlohmann::json::json_pointer(std::string(pointer))))

@@ -51,12 +51,13 @@ std::vector<StackRow> stackAccountRows() {
         {.name = "saveUserOperations"},
 
         // The API server's account paths.
+        // The class list's older load takes only "ret" as the number 0; its classes come under "body".
         {.name = "/Tarnwellapi/api/user/classes",
          .host = ApiServer,
-         .reads = {"/data"},
-         .content = R"json({"result":"1","ret":"0","data":[
+         .reads = {"/body/classes"},
+         .content = R"json({"result":"1","ret":0,"body":{"classes":[
              {"classid":"31","classname":"一年级1班","schoolname":"实验小学"},
-             {"classid":"32","classname":"二年级2班","schoolname":"实验小学"}]})json"},
+             {"classid":"32","classname":"二年级2班","schoolname":"实验小学"}]}})json"},
         {.name = "/Tarnwellapi/api/user/addresslist",
          .host = ApiServer,
          .reads = {"/data"},
