@@ -1,9 +1,9 @@
 // The changes sent behind a waiting view: their page covers itself, navigation bar included, from the send
-// until the answer, so a person cannot leave it before the answer. What the answer does is still the page's
-// to do, and the change list says so (ChangeReach::Waited); this table holds the list to it.
+// until the answer, so a person cannot leave it before the answer, neither by the bar nor by the edge swipe.
+// What the answer does is still the page's to do, and the change list says so (ChangeReach::Waited); this
+// table holds the list to it.
 
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
