@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "api/ReplyStatus.h"
 #include "account/JoinClassFlowExit.h"
 #include "account/JoinClassFlowReplies.h"
 #include "account/JoinSuccessViewController.h"
@@ -13,6 +12,7 @@
 #include "account/RegisterModel.h"
 #include "account/SelectRoleViewController.h"
 #include "api/HttpConnctionManager.h"
+#include "api/ReplyStatus.h"
 #include "foundation/Utf16.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
@@ -278,8 +278,8 @@ void SmsCodeViewController::backBtnClicked() {
     }
 }
 
-bool SmsCodeViewController::gestureRecognizerShouldBegin(ui::GestureRecognizer& /*recognizer*/) {
-    return isClassCodeMode();
+bool SmsCodeViewController::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
+    return isClassCodeMode() && BaseViewController::gestureRecognizerShouldBegin(recognizer);
 }
 
 void SmsCodeViewController::touchesBegan_withEvent(ui::Control& /*sender*/) {

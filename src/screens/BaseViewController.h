@@ -56,8 +56,9 @@ class BaseViewController : public ui::ViewController,
     ui::InterfaceOrientationMask supportedInterfaceOrientations() const override {
         return ui::InterfaceOrientationMask::Portrait;
     }
-    // The edge swipe back keeps working with the stack's own bar hidden.
-    bool gestureRecognizerShouldBegin(ui::GestureRecognizer&) override { return true; }
+    // The edge swipe back keeps working with the stack's own bar hidden, except while the screen's waiting
+    // view shows: that covers the whole screen, so a page that waits for an answer is not left before it.
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer&) override;
 
     // ---- Navigation bar ----
     // Also the text of the bar's title label.

@@ -36,6 +36,11 @@ void BaseViewController::removeAllWaitingView() {
     WaitingViews::hideAll(view(), true);
 }
 
+bool BaseViewController::gestureRecognizerShouldBegin(ui::GestureRecognizer&) {
+    const auto shown = viewIfLoaded();
+    return !shown || !WaitingViews::lastOn(shown);
+}
+
 void BaseViewController::showMsg(const std::string& text) {
     auto hud = ui::ProgressHUD::showAddedTo(view(), true);
     hud->setMode(ui::HUDMode::Text);

@@ -87,7 +87,7 @@ const std::vector<ListedChange>& changeCommandList() {
         {"adddiscusscomment", ChangeReach::Tested,
          "a comment from the comment page or the composer; the discussion list and detail reload "
          "(ClassDiscussionChanges)"},
-        {"adddiscussfile", ChangeReach::Sound,
+        {"adddiscussfile", ChangeReach::Waited,
          "the discussion composer's voice discussion: its waiting view covers the screen, which takes no "
          "touches while it shows, until the answer, so the page cannot be left; ClassDiscussionChanges "
          "announces it taken"},
@@ -142,7 +142,7 @@ const std::vector<ListedChange>& changeCommandList() {
         {"deletediscuss", ChangeReach::Tested,
          "the discussion list's deletion; ClassDiscussionChanges announces it taken and every discussion "
          "list drops the row, one opened anew before the answer included"},
-        {"discusspic", ChangeReach::Sound,
+        {"discusspic", ChangeReach::Waited,
          "the discussion composer's picture: its waiting view covers the screen, which takes no touches "
          "while it shows, until the answer, so the page cannot be left; the path goes into the discussion "
          "sent after it"},
@@ -163,10 +163,9 @@ const std::vector<ListedChange>& changeCommandList() {
          "lists are the sender's, asked of the server when opened)"},
         {"newsCommentSubmit", ChangeReach::Unreachable, "no screen calls its operation"},
         {"olSendMessage", ChangeReach::Unreachable, "no screen calls its operation"},
-        {"openEducation", ChangeReach::Sound,
+        {"openEducation", ChangeReach::Waited,
          "the ordering page covers itself, back button included, with its waiting view from the send "
-         "until the answer (AccountChangeWaitTest), so it cannot be left first; the plan is the "
-         "server's, read at the next login"},
+         "until the answer, so it cannot be left first; the plan is the server's, read at the next login"},
         {"photoupload", ChangeReach::Unreachable, "no screen calls its operation"},
         {"pphotoupload", ChangeReach::Unreachable, "no screen calls its operation"},
         {"praiseTalk", ChangeReach::Unreachable, "no screen calls its operation"},
@@ -191,24 +190,22 @@ const std::vector<ListedChange>& changeCommandList() {
         {"quitSchool", ChangeReach::Unreachable, "no screen calls its operation"},
         {"register", ChangeReach::Unreachable, "no screen calls its operation"},
         {"registerInfo", ChangeReach::Unreachable, "no screen calls its operation"},
-        {"registerInfoNew", ChangeReach::Sound,
-         "the joining page covers itself with its waiting view from the send until the answer "
-         "(AccountChangeWaitTest), so it cannot be left first; the flow's next page is its to open"},
-        {"registerNew", ChangeReach::Sound,
-         "the registration page covers itself with its waiting view from the send until the answer "
-         "(AccountChangeWaitTest), so it cannot be left first; what went unanswered is kept by "
-         "UnansweredRegistrations"},
-        {"registerSecondParent", ChangeReach::Sound,
+        {"registerInfoNew", ChangeReach::Waited,
+         "the joining page covers itself with its waiting view from the send until the answer, so it "
+         "cannot be left first; the flow's next page is its to open"},
+        {"registerNew", ChangeReach::Waited,
+         "the registration page covers itself with its waiting view from the send until the answer, so it "
+         "cannot be left first; what went unanswered is kept by UnansweredRegistrations"},
+        {"registerSecondParent", ChangeReach::Waited,
          "the second parent's code page keeps its waiting view from the code check until the "
-         "registration's answer (AccountChangeWaitTest), so it cannot be left first"},
+         "registration's answer, so it cannot be left first"},
         {"replyTalk", ChangeReach::Unreachable, "no screen calls its operation"},
         {"resendmessage", ChangeReach::Sound,
          "the delivery status page sends it and is the only screen that shows a recipient's state; nothing "
          "follows on its answer, and the page opened again asks the server"},
-        {"resetPassword", ChangeReach::Sound,
-         "the reset page covers itself with its waiting view from the send until the answer "
-         "(AccountChangeWaitTest), so it cannot be left first; it hands the login screen the new "
-         "password itself"},
+        {"resetPassword", ChangeReach::Waited,
+         "the reset page covers itself with its waiting view from the send until the answer, so it cannot "
+         "be left first; it hands the login screen the new password itself"},
         {"saveChatRecords", ChangeReach::Unreachable, "no screen calls its operation"},
         {"saveTurntableShare", ChangeReach::Sound,
          "a share-back report sent when the share SDK took the request: its reply and its failure are both "
@@ -225,9 +222,9 @@ const std::vector<ListedChange>& changeCommandList() {
         {"sendOfficeMessage", ChangeReach::Tested,
          "the office composer's send; HomeSchoolMessageChanges announces the message taken and the office list "
          "beneath reloads, even when the composer was left before the answer"},
-        {"sendSmsToContacts", ChangeReach::Sound,
-         "the greeting panel covers the whole contacts tab and hides the tab bar while the greeting is out, "
-         "so the tab that shows the greeted mark (in memory only) cannot be left before the answer"},
+        {"sendSmsToContacts", ChangeReach::Unreachable,
+         "only the contacts tab's greeting panel sends it, and no contact row offers the greeting button "
+         "that opens it"},
         {"sendTalk", ChangeReach::Unreachable, "no screen calls its operation"},
         {"sendTelCode", ChangeReach::Tested,
          "CampaignPhoneChecks clears \"iscode\" for a number the server verified; the shake page opened anew "
@@ -235,11 +232,11 @@ const std::vector<ListedChange>& changeCommandList() {
         {"sendTopicComment", ChangeReach::Unreachable, "no screen calls its operation"},
         {"sendVote", ChangeReach::Tested, "the parent's vote; the notice shows it answered (ParentVotes)"},
         {"sendanswerdiscussion", ChangeReach::Unreachable, "no screen calls its operation"},
-        {"sendcardattachment", ChangeReach::Sound,
+        {"sendcardattachment", ChangeReach::Waited,
          "an upload the circle post composer waits for: the waiting view covers the composer, navigation bar "
          "included, from the press of \"发表\" to the post's reply, so the composer cannot be left during it; "
          "its path goes into the post sent with it"},
-        {"senddynamicattachment", ChangeReach::Sound,
+        {"senddynamicattachment", ChangeReach::Waited,
          "the photo and voice composers keep their waiting view, which covers the screen and takes every "
          "touch, up until the post's answer, so the page cannot be left; the voice post's composer goes on "
          "its answer and the feed reloads as it reappears"},

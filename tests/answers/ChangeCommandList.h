@@ -9,6 +9,8 @@ namespace lumesca::test {
 enum class ChangeReach {
     Tested,       // a screen sends it, and ChangeAnswersTest sends it from there and leaves the page
     Sound,        // a screen sends it, and nothing a page left behind loses: why says so
+    Waited,       // a screen sends it and covers itself until the answer, so it cannot be left first
+                  // (ChangeWaitTest tries each)
     Open,         // a screen sends it, and its answer still acts only through its page: why says what a
                   // person sees, for whoever takes it up next
     Unreachable,  // no screen sends it
