@@ -123,9 +123,13 @@ std::vector<nlohmann::json> SendStatusViewController::orderedRows(const nlohmann
 
 void SendStatusViewController::parseMessageStutasListData(const nlohmann::json& reply) {
     const auto data = reply.is_object() ? reply.find("data") : reply.end();
+    // The shown list goes before the new one is built, so the new rows take the old rows' memory instead of
+    // fresh pages: a list of a whole grade is megabytes.
+    arrStatuData.clear();
+    arrStatuData.shrink_to_fit();
+    rowHeights_.clear();
     arrStatuData = data != reply.end() ? orderedRows(*data) : std::vector<nlohmann::json>{};
     // The table asks for every row's height on each reload and again for the rows it shows: measure each name once.
-    rowHeights_.clear();
     rowHeights_.reserve(arrStatuData.size());
     for (const auto& row : arrStatuData) {
         rowHeights_.push_back(rowHeightForName(stringForKey(row, "userName")));
