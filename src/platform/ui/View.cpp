@@ -143,12 +143,13 @@ void moveWithinSiblings(std::vector<std::shared_ptr<View>>& siblings, const View
                      [&view](const std::shared_ptr<View>& child) { return child.get() == &view; });
     const auto from = static_cast<std::size_t>(at - siblings.begin());
     const std::size_t to = std::min(index > from ? index - 1 : index, siblings.size() - 1);
-    if (to == from) {
-        return;
+    // One pass over the siblings between the two places: a cell filled again re-adds each of its subviews.
+    const auto target = siblings.begin() + static_cast<std::ptrdiff_t>(to);
+    if (to > from) {
+        std::rotate(at, at + 1, target + 1);
+    } else if (to < from) {
+        std::rotate(target, at, at + 1);
     }
-    auto moved = std::move(*at);
-    siblings.erase(at);
-    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
 }
 
 }  // namespace
