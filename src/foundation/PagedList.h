@@ -293,15 +293,16 @@ class PagedList {
         for (std::size_t at = 0; at < pageRows.size(); ++at) {
             auto& row = pageRows[at];
             auto id = idOf_(row);
-            if (removedSince_.count(id) != 0) {
+            if (!removedSince_.empty() && removedSince_.count(id) != 0) {
                 ++removed;
                 continue;
             }
-            if (at < from || shows(id)) {
+            if (at < from) {
                 continue;
             }
-            if (!id.empty()) {
-                ids_.insert(std::move(id));
+            // A row with an id already shown is left out; the id is looked up once, as it goes in.
+            if (!id.empty() && !ids_.insert(std::move(id)).second) {
+                continue;
             }
             rows_.push_back(std::move(row));
         }

@@ -218,6 +218,7 @@ std::vector<std::shared_ptr<HomeworkListOutboxListDTO>> HomeSchoolMessageListVie
     const nlohmann::json& reply) {
     std::vector<std::shared_ptr<HomeworkListOutboxListDTO>> records;
     if (const nlohmann::json* rows = dtoArrayInPlaceForKey(reply, "data")) {
+        records.reserve(rows->size());
         for (const auto& row : *rows) {
             if (!row.is_object()) {
                 continue;
@@ -300,7 +301,11 @@ ui::TableViewCellEditingStyle HomeSchoolMessageListViewController::editingStyleF
 
 std::optional<double> HomeSchoolMessageListViewController::heightForRow(ui::TableView&,
                                                                         const ui::IndexPath& indexPath) {
-    const auto record = recordAt(indexPath.section);
+    // Asked of every row at each reload: the record is read where the list holds it.
+    const auto& rows = messages_.rows();
+    const auto section = static_cast<std::size_t>(indexPath.section);
+    const HomeworkListOutboxListDTO* record =
+        indexPath.section >= 0 && section < rows.size() ? rows[section].get() : nullptr;
     return record ? HomeworkListTableViewCell::cardHeightForRecord(*record)
                   : HomeworkListTableViewCell::cardHeightForContent(std::nullopt);
 }
@@ -310,8 +315,17 @@ std::optional<double> HomeSchoolMessageListViewController::heightForHeader(ui::T
 }
 
 std::shared_ptr<ui::View> HomeSchoolMessageListViewController::viewForHeader(ui::TableView&, int) {
+    // The table lets go of a gap that scrolled out, so one no table holds is handed out again: a scrolled
+    // list shows a gap for every row it passes, and a handful serve them all.
+    const auto idle = std::find_if(sectionGaps_.begin(), sectionGaps_.end(),
+                                   [](const std::shared_ptr<ui::View>& gap) { return !gap->superview(); });
+    if (idle != sectionGaps_.end()) {
+        (*idle)->setFrame({0, 0, ui::Screen::main().width(), kSectionGap});
+        return *idle;
+    }
     auto gap = ui::make<ui::View>(ui::Rect{0, 0, ui::Screen::main().width(), kSectionGap});
     gap->setBackgroundColor(homeSchoolListBackground());
+    sectionGaps_.push_back(gap);
     return gap;
 }
 

@@ -166,6 +166,8 @@ class HomeSchoolMessageListViewController : public SpeRefreshAndLoadViewControll
     void dial(const HomeworkListOutboxListDTO& record);
 
     std::shared_ptr<MessageShareSheet> shareSheet_;
+    // The section gaps made so far; those no table holds are handed out again.
+    std::vector<std::shared_ptr<ui::View>> sectionGaps_;
     Messages messages_;
     // The row whose sender the open call question is about, taken when it opened.
     std::shared_ptr<HomeworkListOutboxListDTO> callRecord_;

@@ -49,7 +49,7 @@ void HomeworkListTableViewCell::showSubjectTag(const std::optional<std::string>&
                                                ui::Rect shownFrame) {
     const auto& tag = homeworkListDate();
     if (isPresent(subjectName)) {
-        tag->setText(fmt::format("[{}]", *subjectName));
+        tag->setText("[" + *subjectName + "]");
         tag->setFrame(shownFrame);
         tag->setHidden(false);
     } else {

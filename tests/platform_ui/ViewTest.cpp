@@ -249,6 +249,74 @@ TEST_F(ViewTest, ALayoutPassVisitsTheChildrenThereWhenItBeganWhateverTheirLayout
     }
 }
 
+// The pass from the top reaches a layout pending anywhere below, however it became pending, after the tree
+// had been laid out once: the pass walks only the branches that hold one.
+TEST_F(ViewTest, ALayoutPassFromTheTopReachesEveryPendingLayoutBelow) {
+    struct Tree {
+        std::shared_ptr<std::vector<int>> tally = std::make_shared<std::vector<int>>();
+        std::shared_ptr<ui::View> root = ui::make<ui::View>(ui::Rect{0, 0, 100, 100});
+        std::shared_ptr<TalliedView> branch = ui::make<TalliedView>(ui::Rect{0, 0, 50, 50}, tally);   // 0
+        std::shared_ptr<TalliedView> leaf = ui::make<TalliedView>(ui::Rect{0, 0, 10, 10}, tally);     // 1
+        std::shared_ptr<TalliedView> sibling = ui::make<TalliedView>(ui::Rect{0, 0, 10, 10}, tally);  // 2
+        std::shared_ptr<TalliedView> loose = ui::make<TalliedView>(ui::Rect{0, 0, 10, 10}, tally);    // 3
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Tree&)> apply;
+        std::vector<int> layouts;  // of branch, leaf, sibling and loose, after the second pass
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](Tree&) {}, {1, 1, 1, 0}},
+        {"the leaf resized", [](Tree& tree) { tree.leaf->setFrame({0, 0, 20, 10}); }, {1, 2, 1, 0}},
+        {"the leaf asks", [](Tree& tree) { tree.leaf->setNeedsLayout(); }, {1, 2, 1, 0}},
+        {"the leaf moved, not resized", [](Tree& tree) { tree.leaf->setFrame({5, 5, 10, 10}); }, {1, 1, 1, 0}},
+        {"a new view added under the leaf",
+         [](Tree& tree) { tree.leaf->addSubview(tree.loose); }, {1, 1, 1, 1}},
+        {"a laid-out view resized and then added under the leaf",
+         [](Tree& tree) {
+             tree.loose->layoutIfNeeded();
+             tree.loose->setBounds({0, 0, 30, 30});
+             tree.leaf->addSubview(tree.loose);
+         },
+         {1, 1, 1, 2}},
+        {"the leaf moved under the sibling with a layout pending",
+         [](Tree& tree) {
+             tree.leaf->setNeedsLayout();
+             tree.sibling->addSubview(tree.leaf);
+         },
+         {1, 2, 1, 0}},
+        {"the leaf laid out on its own first", [](Tree& tree) {
+             tree.leaf->setNeedsLayout();
+             tree.leaf->layoutIfNeeded();
+         },
+         {1, 2, 1, 0}},
+        {"the leaf's layout resizes the branch, whose pass has gone by",
+         [](Tree& tree) {
+             tree.leaf->setNeedsLayout();
+             tree.leaf->meddle = [branch = tree.branch.get()] { branch->setFrame({0, 0, 60, 60}); };
+         },
+         {2, 2, 1, 0}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.change);
+        Tree tree;
+        tree.root->addSubview(tree.branch);
+        tree.branch->addSubview(tree.leaf);
+        tree.root->addSubview(tree.sibling);
+        tree.root->layoutIfNeeded();
+        testCase.apply(tree);
+        tree.root->layoutIfNeeded();
+        // A layout that asked for another once its pass had gone by has it in the next pass.
+        tree.root->layoutIfNeeded();
+        EXPECT_EQ(*tree.tally, testCase.layouts);
+        for (const ui::View* view : {tree.root.get(), static_cast<ui::View*>(tree.branch.get()),
+                                     static_cast<ui::View*>(tree.leaf.get()),
+                                     static_cast<ui::View*>(tree.sibling.get())}) {
+            EXPECT_FALSE(view->needsLayout());
+        }
+    }
+}
+
 TEST_F(ViewTest, FlexibleSubviewsFollowTheirSuperviewsSizeFromWhereTheyAre) {
     auto parent = ui::make<ui::View>(ui::Rect{0, 0, 300, 200});
     auto wide = ui::make<ui::View>(ui::Rect{10, 20, 100, 50});

@@ -46,7 +46,7 @@ void View::setFrame(Rect frame) {
     bounds_.size = frame.size;
     center_ = frame.center();
     if (frame.size != previous) {
-        needsLayout_ = true;
+        setNeedsLayout();
         resizeSubviews(previous);
     }
 }
@@ -56,7 +56,7 @@ void View::setBounds(Rect bounds) {
     const Size previous = bounds_.size;
     bounds_ = bounds;
     if (bounds.size != previous) {
-        needsLayout_ = true;
+        setNeedsLayout();
         resizeSubviews(previous);
     }
 }
@@ -143,12 +143,13 @@ void moveWithinSiblings(std::vector<std::shared_ptr<View>>& siblings, const View
                      [&view](const std::shared_ptr<View>& child) { return child.get() == &view; });
     const auto from = static_cast<std::size_t>(at - siblings.begin());
     const std::size_t to = std::min(index > from ? index - 1 : index, siblings.size() - 1);
-    if (to == from) {
-        return;
+    // One pass over the siblings between the two places: a cell filled again re-adds each of its subviews.
+    const auto target = siblings.begin() + static_cast<std::ptrdiff_t>(to);
+    if (to > from) {
+        std::rotate(at, at + 1, target + 1);
+    } else if (to < from) {
+        std::rotate(target, at, at + 1);
     }
-    auto moved = std::move(*at);
-    siblings.erase(at);
-    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
 }
 
 }  // namespace
@@ -223,6 +224,9 @@ void View::attachSubview(const std::shared_ptr<View>& view, std::size_t index) {
                      view);
     view->superview_ = selfAs(this);
     view->parent_ = view->superview_.expired() ? nullptr : this;
+    if (view->needsLayout_ || view->layoutPendingBelow_) {
+        view->notePendingLayoutAbove();
+    }
     view->didMoveToSuperview();
     didAddSubview(*view);
     if (view->window() != oldWindow) {
@@ -316,12 +320,33 @@ std::shared_ptr<Window> View::window() const {
     return std::static_pointer_cast<Window>(std::const_pointer_cast<View>(top->selfAs(top)));
 }
 
+void View::setNeedsLayout() {
+    needsLayout_ = true;
+    notePendingLayoutAbove();
+}
+
+void View::notePendingLayoutAbove() {
+    // Stops at the first view that already knows: every view above that one knows too.
+    for (View* above = parent_; above != nullptr && !above->layoutPendingBelow_; above = above->parent_) {
+        above->layoutPendingBelow_ = true;
+    }
+}
+
 void View::layoutIfNeeded() {
     if (needsLayout_) {
         needsLayout_ = false;
         layoutSubviews();
     }
-    forEachSubviewAsAtStart([](View& child) { child.layoutIfNeeded(); });
+    if (!layoutPendingBelow_) {
+        return;
+    }
+    // Cleared before the walk: a layout under way that leaves a view below needing another sets it again.
+    layoutPendingBelow_ = false;
+    forEachSubviewAsAtStart([](View& child) {
+        if (child.needsLayout_ || child.layoutPendingBelow_) {
+            child.layoutIfNeeded();
+        }
+    });
 }
 
 Size View::sizeThatFits(Size) const {

@@ -123,9 +123,10 @@ class View : public Responder {
 
     // Layout.
     virtual void layoutSubviews() {}
-    void setNeedsLayout() { needsLayout_ = true; }
+    void setNeedsLayout();
     bool needsLayout() const { return needsLayout_; }
-    // Lays out this view, then its subviews, where a layout is pending.
+    // Lays out this view, then its subviews, where a layout is pending. Only the branches holding a pending
+    // layout are walked: a scrolled list lays out its tree after every move, and most of it has none.
     void layoutIfNeeded();
     virtual Size sizeThatFits(Size size) const;
     void sizeToFit();
@@ -188,6 +189,8 @@ class View : public Responder {
     // Whether this view is a window, the top a tree's views find their window at.
     virtual bool isWindow() const { return false; }
     void attachSubview(const std::shared_ptr<View>& view, std::size_t index);
+    // Tells the views above this one that a layout is pending here or below.
+    void notePendingLayoutAbove();
     // Resizes the flexible subviews after this view's size changed from `previous`.
     void resizeSubviews(Size previous);
     void notifyMovedToWindow();
@@ -226,6 +229,9 @@ class View : public Responder {
     bool accessibilityElementsHidden_ = false;
     bool userInteractionEnabled_ = true;
     bool needsLayout_ = true;
+    // A view below this one needs a layout. Whenever a view needs one, every view above it has this set;
+    // it may stay set after the layout it stood for was done, which costs only a walk.
+    bool layoutPendingBelow_ = false;
     int animationsInFlight_ = 0;
 
     std::vector<std::shared_ptr<View>> subviews_;
