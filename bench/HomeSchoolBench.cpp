@@ -138,19 +138,39 @@ void ScrollOutbox_ours(benchmark::State& state) {
 }
 BENCHMARK(ScrollOutbox_ours)->Name("ReloadAndScrollOutbox500/ours")->Unit(benchmark::kMillisecond);
 
-// The raw side of a list's reload: the rows' texts measured as the rows' heights measure them.
+// The raw side of a list's reload, the same work a reload does with the library alone: every row of the page
+// decoded into its texts (a number as its decimal text), as the list does on each reload, then the rows'
+// texts measured as the rows' heights measure them.
+struct RawListRow {
+    std::string id, subjectName, recvTime, sendUserId, sendUserName, recvUserName, messageContent, readFlag,
+        messageType, isCancle;
+};
+
+std::string rawRowText(const json& row, const char* key) {
+    const auto field = row.find(key);
+    if (field == row.end()) {
+        return {};
+    }
+    return field->is_string() ? field->get<std::string>() : field->dump();
+}
+
 void measureRowTexts(benchmark::State& state, std::size_t rows) {
     const json reply = json::parse(replyText(rows));
-    std::vector<std::string> texts;
-    for (const auto& row : reply.at("data")) {
-        texts.push_back(row.at("messageContent").get<std::string>());
-    }
     const auto width = static_cast<std::int32_t>(ui::Screen::main().width() - 60);
     const ui::Font font = ui::Font::system(16);
     for (auto _ : state) {
+        std::vector<RawListRow> decoded;
+        decoded.reserve(reply.at("data").size());
+        for (const auto& row : reply.at("data")) {
+            decoded.push_back({rawRowText(row, "id"), rawRowText(row, "subjectName"), rawRowText(row, "recvTime"),
+                               rawRowText(row, "sendUserId"), rawRowText(row, "sendUserName"),
+                               rawRowText(row, "recvUserName"), rawRowText(row, "messageContent"),
+                               rawRowText(row, "readFlag"), rawRowText(row, "messageType"),
+                               rawRowText(row, "isCancle")});
+        }
         double total = 0;
-        for (const std::string& text : texts) {
-            total += lumesca::FontSizeUtil::sizeOfString_withFont_withWidth(text, font, width).height;
+        for (const RawListRow& row : decoded) {
+            total += lumesca::FontSizeUtil::sizeOfString_withFont_withWidth(row.messageContent, font, width).height;
         }
         benchmark::DoNotOptimize(total);
     }
