@@ -2,13 +2,16 @@
 // file holding 50 classes of 60 members (pinyin stored): a list load (the store read, the class-bar names and
 // the grouping of the current class), a class switch, a filter typed in five keystrokes, the grouping of all
 // 3,000 members, and the local search's grouping of all of them by the initial of their names. The raw side
-// reads the same rows with one prepared statement, groups into 27 plain buckets and searches with
-// std::string::find.
+// reads the same rows with prepared statements, groups into 27 plain buckets and searches with
+// std::string::find. Its list load reads what the tab keeps of each class and member (every stored column,
+// into plain structs) and keeps the classes that list the user in the user's own role, as the store's read
+// does.
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -46,6 +49,39 @@ struct RawMember {
     std::string name;
     std::string pinyin;
     std::string type;
+};
+
+// The raw side's copy of one stored member, every column the tab keeps.
+struct RawStoredMember {
+    std::string groupId;
+    std::string userId;
+    std::string name;
+    std::string mid;
+    std::string remoteId;
+    std::string type;
+    std::string role;
+    std::string dn;
+    std::string shortDn;
+    std::string loginType;
+    std::string studentId;
+    std::string studentName;
+    std::string studentRelation;
+    bool phoneOpen = false;
+    std::string pinyin;
+};
+
+// The raw side's copy of one stored class with its members.
+struct RawClass {
+    std::string groupId;
+    std::string id;
+    std::string name;
+    bool hasShortDn = false;
+    std::string schoolName;
+    std::string role;
+    std::string type;
+    std::string newClassId;
+    std::string studentNum;
+    std::vector<RawStoredMember> members;
 };
 
 class ContactsBenchDatabase {
@@ -124,11 +160,76 @@ std::vector<RawMember> rawReadAll(sqlite3* database) {
     return rows;
 }
 
+std::string rawColumn(sqlite3_stmt* statement, int index) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, index))) : std::string();
+}
+
+// Whether a stored chat address ("1034_" and a user id) is the user's.
+bool rawIsUser(const std::string& address) {
+    const std::string_view user = kUserId;
+    return address == user || (address.size() > user.size() && address.ends_with(user) &&
+                                address[address.size() - user.size() - 1] == '_');
+}
+
+// The user's classes with every member, as the tab keeps them: the classes, then each one's members with one
+// statement prepared once; a class that does not list the user as a teacher (the user's role) is left out.
+std::vector<RawClass> rawLoadClasses(sqlite3* database) {
+    sqlite3_stmt* classes = nullptr;
+    sqlite3_prepare_v2(database,
+                       "SELECT groupId, id, groupName, hasshortdn, schoolname, role, type, newclassid, studentnum "
+                       "FROM contactGroupTable WHERE loginUserId = ? ORDER BY rowid",
+                       -1, &classes, nullptr);
+    sqlite3_stmt* members = nullptr;
+    sqlite3_prepare_v2(database,
+                       "SELECT groupId, userId, name, mid, remoteId, type, role, dn, shortdn, loginType, studentid, "
+                       "studentname, student_relation, isOpen_phone, pinyin FROM contactGroupMemeberTable WHERE "
+                       "groupId = ? AND loginUserId = ? ORDER BY rowid",
+                       -1, &members, nullptr);
+    sqlite3_bind_text(classes, 1, kUserId, -1, SQLITE_STATIC);
+    sqlite3_bind_text(members, 2, kUserId, -1, SQLITE_STATIC);
+    std::vector<RawClass> loaded;
+    while (sqlite3_step(classes) == SQLITE_ROW) {
+        RawClass stored{rawColumn(classes, 0), rawColumn(classes, 1), rawColumn(classes, 2),
+                        rawColumn(classes, 3) == "1", rawColumn(classes, 4), rawColumn(classes, 5),
+                        rawColumn(classes, 6), rawColumn(classes, 7), rawColumn(classes, 8), {}};
+        sqlite3_bind_text(members, 1, stored.groupId.c_str(), static_cast<int>(stored.groupId.size()), SQLITE_STATIC);
+        bool listsUser = false;
+        while (sqlite3_step(members) == SQLITE_ROW) {
+            RawStoredMember& member = stored.members.emplace_back();
+            member.groupId = rawColumn(members, 0);
+            member.userId = rawColumn(members, 1);
+            member.name = rawColumn(members, 2);
+            member.mid = rawColumn(members, 3);
+            member.remoteId = rawColumn(members, 4);
+            member.type = rawColumn(members, 5);
+            member.role = rawColumn(members, 6);
+            member.dn = rawColumn(members, 7);
+            member.shortDn = rawColumn(members, 8);
+            member.loginType = rawColumn(members, 9);
+            member.studentId = rawColumn(members, 10);
+            member.studentName = rawColumn(members, 11);
+            member.studentRelation = rawColumn(members, 12);
+            member.phoneOpen = rawColumn(members, 13) == "1";
+            member.pinyin = rawColumn(members, 14);
+            listsUser = listsUser || (member.type == "2" && rawIsUser(member.userId));
+        }
+        sqlite3_reset(members);
+        if (listsUser) {
+            loaded.push_back(std::move(stored));
+        }
+    }
+    sqlite3_finalize(members);
+    sqlite3_finalize(classes);
+    return loaded;
+}
+
 // Teachers in one list, parents in 27 buckets by the pinyin's first letter.
-std::size_t rawGroup(const std::vector<const RawMember*>& members) {
-    std::array<std::vector<const RawMember*>, 27> buckets;
-    std::vector<const RawMember*> teachers;
-    for (const RawMember* member : members) {
+template <class Member>
+std::size_t rawGroup(const std::vector<const Member*>& members) {
+    std::array<std::vector<const Member*>, 27> buckets;
+    std::vector<const Member*> teachers;
+    for (const Member* member : members) {
         if (member->type != "1") {
             teachers.push_back(member);
             continue;
@@ -169,8 +270,17 @@ void BM_ListLoad_ours(benchmark::State& state) {
 void BM_ListLoad_raw(benchmark::State& state) {
     sqlite3* database = ContactsBenchDatabase::shared().raw();
     for (auto _ : state) {
-        const auto rows = rawReadAll(database);
-        benchmark::DoNotOptimize(rawGroup(rawClass(rows, rows.front().groupId)));
+        const auto classes = rawLoadClasses(database);
+        std::vector<std::string> names;
+        for (const auto& stored : classes) {
+            names.push_back(stored.schoolName + stored.name);
+        }
+        std::vector<const RawStoredMember*> shown;
+        for (const auto& member : classes.front().members) {
+            shown.push_back(&member);
+        }
+        benchmark::DoNotOptimize(rawGroup(shown));
+        benchmark::DoNotOptimize(names);
     }
 }
 

@@ -168,7 +168,9 @@ std::string AppListViewController::filterKey() {
 void AppListViewController::showPage(const nlohmann::json& reply, const AppPages::Page& page) {
     removeWaitingView();
     if (isReplySuccess(reply)) {
-        apps_.land(page, AppModel::parsingWithArray(AppCentreReply::data(reply)).value_or(AppModel::List{}));
+        apps_.land(page, [&reply] {
+            return AppModel::parsingWithArray(AppCentreReply::data(reply)).value_or(AppModel::List{});
+        });
     } else {
         showTip(AppCentreReply::message(reply));
     }

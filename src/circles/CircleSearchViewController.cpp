@@ -96,7 +96,7 @@ void CircleSearchViewController::requestData(bool isRefresh) {
 }
 
 bool CircleSearchViewController::parsetopicGroup(const nlohmann::json& data, const Results::Page& page) {
-    if (!results_.land(page, CircleSecondModel::listFrom(data))) {
+    if (!results_.land(page, [&data] { return CircleSecondModel::listFrom(data); })) {
         return false;
     }
     if (results_.rows().empty()) {

@@ -152,7 +152,7 @@ bool CircleSecondViewController::showsChange(const nlohmann::json& change) const
 }
 
 bool CircleSecondViewController::parsetopicGroup(const nlohmann::json& data, const Posts::Page& page) {
-    return posts_.land(page, CircleSecondModel::listFrom(data));
+    return posts_.land(page, [&data] { return CircleSecondModel::listFrom(data); });
 }
 
 int CircleSecondViewController::numberOfRows(ui::TableView&, int) {

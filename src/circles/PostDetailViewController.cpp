@@ -142,7 +142,7 @@ void PostDetailViewController::requestComments(bool isRefresh) {
 }
 
 bool PostDetailViewController::parseCommentGroup(const nlohmann::json& data, const Comments::Page& page) {
-    return comments_.land(page, CommentModel::listFrom(data));
+    return comments_.land(page, [&data] { return CommentModel::listFrom(data); });
 }
 
 void PostDetailViewController::requestDetail() {

@@ -74,7 +74,7 @@ void TopicCircleMainViewController::requestData(bool isRefresh) {
 }
 
 bool TopicCircleMainViewController::parsetopicGroup(const nlohmann::json& data, const Circles::Page& page) {
-    return circles_.land(page, TopCircleModel::listFrom(data));
+    return circles_.land(page, [&data] { return TopCircleModel::listFrom(data); });
 }
 
 int TopicCircleMainViewController::numberOfSections(ui::TableView&) {

@@ -178,7 +178,7 @@ void KXTableViewController::requestFailed() {
 
 void KXTableViewController::showSearchPage(const nlohmann::json& reply, const VideoPages::Page& page) {
     if (isReplySuccess(reply)) {
-        videos_.land(page, KXDataModel::parsingDataWithResult(reply));
+        videos_.land(page, [&reply] { return KXDataModel::parsingDataWithResult(reply); });
     } else {
         showTip(replyRefusalText(reply, "desc"));
     }
@@ -197,7 +197,7 @@ void KXTableViewController::showFreeTrialPage(const nlohmann::json& reply, const
             tableView()->setTableHeaderView(headLabel_);
         }
         headLabel_->setText("  " + stringForKey(reply, "count") + "个视频可免费试看");
-        videos_.land(page, KXDataModel::parsingFreeWatchWithResult(reply));
+        videos_.land(page, [&reply] { return KXDataModel::parsingFreeWatchWithResult(reply); });
     } else {
         showTip(replyRefusalText(reply, "desc"));
     }

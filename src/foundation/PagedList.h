@@ -213,21 +213,34 @@ class PagedList {
     // asks that page whatever this one held, and the list is not at its end, for its server said a page
     // follows.
     bool land(const Page& page, std::vector<Row> pageRows, std::optional<int> followedBy) {
+        return land(page, [&pageRows] { return std::move(pageRows); }, followedBy);
+    }
+    // As above, with the page's rows made by `rowsOfPage` (their decoding from the reply), called only when
+    // the page lands: a first page lets go of the rows it replaces before they are made, so a refresh of a
+    // long list reuses their memory instead of holding two lists at once.
+    template <class RowsOfPage>
+        requires std::is_invocable_r_v<std::vector<Row>, RowsOfPage&>
+    bool land(const Page& page, RowsOfPage rowsOfPage, std::optional<int> followedBy = std::nullopt) {
         if (!page.isCurrent()) {
             return false;
         }
-        const std::size_t returned = pageRows.size();
         const std::size_t shownBefore = rows_.size();
-        std::size_t leftOut = 0;
+        std::vector<Row> arrivals;
         if (page.isFirst()) {
-            auto kept = std::move(rows_);
+            arrivals = takeArrivals();
             rows_.clear();
+            rows_.shrink_to_fit();
             ids_.clear();
-            leftOut = append(std::move(pageRows), 0);
-            keepArrivalsOnTop(kept);
+        }
+        std::vector<Row> pageRows = rowsOfPage();
+        const std::size_t returned = pageRows.size();
+        const std::size_t leftOut = keepUnshown(pageRows, page.isFirst() ? 0 : followingLastShown(pageRows));
+        if (page.isFirst()) {
+            rows_ = std::move(pageRows);
+            keepArrivalsOnTop(std::move(arrivals));
         } else {
-            const auto from = followingLastShown(pageRows);
-            leftOut = append(std::move(pageRows), from);
+            rows_.insert(rows_.end(), std::make_move_iterator(pageRows.begin()),
+                         std::make_move_iterator(pageRows.end()));
         }
         // The page is taken as a full one even when short: the pull-up after the end asks the page after it.
         const auto followingNumber = static_cast<std::size_t>(std::max(followedBy.value_or(page.number() + 1), 1));
@@ -286,26 +299,27 @@ class PagedList {
         marks_->followingWanted = !atEnd_ && fruitlessInARow_ < pagesShownSpan;
     }
 
-    // Adds the rows from `from` on that are not shown yet and not removed since the request; how many of the
-    // whole page were left out as removed (each moved the server's list up by one).
-    std::size_t append(std::vector<Row> pageRows, std::size_t from) {
+    // Keeps in the page, in order, the rows from `from` on that are not shown yet and not removed since the
+    // request, listing their ids as shown; how many of the whole page were left out as removed (each moved
+    // the server's list up by one).
+    std::size_t keepUnshown(std::vector<Row>& pageRows, std::size_t from) {
         std::size_t removed = 0;
+        std::size_t kept = 0;
         for (std::size_t at = 0; at < pageRows.size(); ++at) {
-            auto& row = pageRows[at];
-            auto id = idOf_(row);
+            auto id = idOf_(pageRows[at]);
             if (!removedSince_.empty() && removedSince_.count(id) != 0) {
                 ++removed;
                 continue;
             }
-            if (at < from) {
+            if (at < from || (!id.empty() && !ids_.insert(std::move(id)).second)) {
                 continue;
             }
-            // A row with an id already shown is left out; the id is looked up once, as it goes in.
-            if (!id.empty() && !ids_.insert(std::move(id)).second) {
-                continue;
+            if (kept != at) {
+                pageRows[kept] = std::move(pageRows[at]);
             }
-            rows_.push_back(std::move(row));
+            ++kept;
         }
+        pageRows.erase(pageRows.begin() + static_cast<std::ptrdiff_t>(kept), pageRows.end());
         return removed;
     }
     // Where the rows after the last one the list shows start in a page (0 when it shows none of them).
@@ -317,19 +331,27 @@ class PagedList {
         }
         return 0;
     }
-    // The rows that arrived while a first page was out, and that it does not hold, stay on top of it.
-    void keepArrivalsOnTop(std::vector<Row>& before) {
+    // The rows shown that arrived while a first page was out, latest first, taken out of the rows.
+    std::vector<Row> takeArrivals() {
         std::vector<Row> arrivals;
+        std::unordered_set<std::string> taken;
         for (auto id = arrivedSince_.rbegin(); id != arrivedSince_.rend(); ++id) {
-            if (shows(*id)) {
+            if (!taken.insert(*id).second) {
                 continue;
             }
-            const auto row = std::find_if(before.begin(), before.end(),
+            const auto row = std::find_if(rows_.begin(), rows_.end(),
                                           [&](const Row& shown) { return idOf_(shown) == *id; });
-            if (row != before.end()) {
-                ids_.insert(*id);
+            if (row != rows_.end()) {
                 arrivals.push_back(std::move(*row));
             }
+        }
+        return arrivals;
+    }
+    // The arrivals that the first page landed does not hold stay on top of it.
+    void keepArrivalsOnTop(std::vector<Row> arrivals) {
+        std::erase_if(arrivals, [&](const Row& row) { return shows(idOf_(row)); });
+        for (const auto& row : arrivals) {
+            ids_.insert(idOf_(row));
         }
         rows_.insert(rows_.begin(), std::make_move_iterator(arrivals.begin()),
                      std::make_move_iterator(arrivals.end()));

@@ -1,6 +1,9 @@
 // Classes and groups, their members, recent contacts and receive settings.
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/DatabaseStatements.h"
 #include "foundation/SqliteDataManager.h"
@@ -65,35 +68,61 @@ const char* flagText(bool flag) {
     return flag ? "1" : "0";
 }
 
-std::shared_ptr<ADTIMContacter> memberOfRow(const SqliteStatement& row, MemberFields fields) {
-    auto member = std::make_shared<ADTIMContacter>();
-    member->m_strGroupId = row.text(0);
-    member->m_strId = row.text(1);
-    member->m_strName = row.text(2);
-    member->m_strMid = row.text(3);
-    member->m_strRemoteId = row.text(4);
-    member->m_strType = row.text(5);
-    member->m_strRole = row.text(6);
-    member->m_strDn = row.text(7);
-    member->m_strShortDn = row.text(8);
-    member->m_strLoginType = row.text(9);
-    if (fields == MemberFields::Short) {
+// The records of one query's members, made in a few blocks rather than one allocation each: a school's
+// contacts are thousands of records. Each block is shared by the members it holds, so a member kept after
+// its list is let go keeps its block (at most `kMostRows` records) with it.
+class MemberBlocks {
+  public:
+    explicit MemberBlocks(Contacters& members) : members_(&members) {}
+
+    // A new empty record, listed last.
+    ADTIMContacter& next() {
+        if (!block_ || block_->size() == block_->capacity()) {
+            // Blocks grow with the list, so a lookup of one member takes a small one.
+            block_ = std::make_shared<std::vector<ADTIMContacter>>();
+            block_->reserve(std::clamp(members_->size(), kFewestRows, kMostRows));
+        }
+        // Within the reserved capacity: the records already handed out never move.
+        ADTIMContacter& member = block_->emplace_back();
+        members_->push_back(std::shared_ptr<ADTIMContacter>(block_, &member));
         return member;
     }
-    member->m_studentid = row.text(10);
-    member->m_studentname = row.text(11);
-    member->m_student_relation = row.text(12);
-    member->m_isOpen_phone = row.text(13) == "1";
-    if (fields == MemberFields::Full) {
-        member->m_pinyin = row.text(14);
-        member->m_firstChar = database::firstCharOfPinyin(member->m_pinyin);
+
+  private:
+    static constexpr std::size_t kFewestRows = 8;
+    static constexpr std::size_t kMostRows = 64;
+
+    Contacters* members_;
+    std::shared_ptr<std::vector<ADTIMContacter>> block_;
+};
+
+void fillMember(ADTIMContacter& member, const SqliteStatement& row, MemberFields fields) {
+    member.m_strGroupId = row.text(0);
+    member.m_strId = row.text(1);
+    member.m_strName = row.text(2);
+    member.m_strMid = row.text(3);
+    member.m_strRemoteId = row.text(4);
+    member.m_strType = row.text(5);
+    member.m_strRole = row.text(6);
+    member.m_strDn = row.text(7);
+    member.m_strShortDn = row.text(8);
+    member.m_strLoginType = row.text(9);
+    if (fields == MemberFields::Short) {
+        return;
     }
-    return member;
+    member.m_studentid = row.text(10);
+    member.m_studentname = row.text(11);
+    member.m_student_relation = row.text(12);
+    member.m_isOpen_phone = row.text(13) == "1";
+    if (fields == MemberFields::Full) {
+        member.m_pinyin = row.text(14);
+        member.m_firstChar = database::firstCharOfPinyin(member.m_pinyin);
+    }
 }
 
 database::RowReader appendMembers(Contacters& members, MemberFields fields) {
-    return [&members, fields](const SqliteStatement& row) {
-        members.push_back(memberOfRow(row, fields));
+    return [blocks = MemberBlocks(members), fields](const SqliteStatement& row) mutable {
+        fillMember(blocks.next(), row, fields);
         return true;
     };
 }
@@ -355,19 +384,18 @@ Contacters SqliteDataManager::queryAllHistoryContacts() {
             connection_,
             "SELECT groupId, userId, name, mid, remoteId, type, role, dn, shortdn FROM historyContactTable "
             "WHERE loginUserId = ? ORDER BY rowid",
-            [&contacts](const SqliteStatement& row) {
-                auto contact = std::make_shared<ADTIMContacter>();
-                contact->m_strGroupId = row.text(0);
-                contact->m_strId = row.text(1);
-                contact->m_strName = row.text(2);
-                contact->m_strMid = row.text(3);
-                contact->m_strRemoteId = row.text(4);
-                contact->m_strType = row.text(5);
-                contact->m_strRole = row.text(6);
-                contact->m_strDn = row.text(7);
-                contact->m_strShortDn = row.text(8);
-                contact->m_strLoginType = "2";
-                contacts.push_back(std::move(contact));
+            [blocks = MemberBlocks(contacts)](const SqliteStatement& row) mutable {
+                ADTIMContacter& contact = blocks.next();
+                contact.m_strGroupId = row.text(0);
+                contact.m_strId = row.text(1);
+                contact.m_strName = row.text(2);
+                contact.m_strMid = row.text(3);
+                contact.m_strRemoteId = row.text(4);
+                contact.m_strType = row.text(5);
+                contact.m_strRole = row.text(6);
+                contact.m_strDn = row.text(7);
+                contact.m_strShortDn = row.text(8);
+                contact.m_strLoginType = "2";
                 return true;
             },
             scope.userId());

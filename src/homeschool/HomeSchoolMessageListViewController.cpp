@@ -188,7 +188,7 @@ bool HomeSchoolMessageListViewController::parseHomeworkListLoadData(const nlohma
 }
 
 bool HomeSchoolMessageListViewController::landRows(const nlohmann::json& reply, const Messages::Page& page) {
-    if (reply.is_null() || !messages_.land(page, decodeRows(reply))) {
+    if (reply.is_null() || !messages_.land(page, [this, &reply] { return decodeRows(reply); })) {
         return false;
     }
     tableView()->reloadData();

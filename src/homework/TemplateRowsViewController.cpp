@@ -103,7 +103,7 @@ bool TemplateRowsViewController::parseReloadTemplateList(const nlohmann::json& r
 }
 
 bool TemplateRowsViewController::landTemplates(const nlohmann::json& reply, const Templates::Page& page) {
-    if (!templates_.land(page, TemplateListDTO::rowsOfReply(reply))) {
+    if (!templates_.land(page, [&reply] { return TemplateListDTO::rowsOfReply(reply); })) {
         return false;
     }
     tableView()->reloadData();

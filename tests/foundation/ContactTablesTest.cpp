@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,34 @@ TEST_F(ContactTablesTest, AClassListIsStoredWithChatAddressesShortNumbersAndPiny
     EXPECT_EQ(chater->m_pinyin, "");
     EXPECT_EQ(sqliteADO::queryContactsWithUserId("1034_2001")->front()->m_studentid, "");
     EXPECT_EQ(sqliteADO::queryContactsWithUserId("1034_404"), std::nullopt);
+}
+
+// A school's members are read in shared blocks: a large class reads back whole and in order, each member its
+// own record, and a member kept after its list is let go stays whole.
+TEST_F(ContactTablesTest, AMemberOfALargeClassIsItsOwnRecordAndOutlivesItsList) {
+    constexpr int kMembers = 150;
+    json members = json::array({serverMember(1001, "老师", "2")});
+    Names stored{"老师"};
+    for (int index = 1; index < kMembers; ++index) {
+        stored.push_back("家长" + std::to_string(index));
+        members.push_back(serverMember(2000 + index, stored.back(), "1"));
+    }
+    storeClass("700", members);
+
+    std::shared_ptr<ADTIMContacter> kept;
+    {
+        const Contacters read = sqliteADO::queryAllContactFromDBWith("1034700");
+        EXPECT_EQ(contactNamesOf(read), stored);
+        read[1]->m_isSearch = true;
+        read[1]->m_strName = "改过的名字";
+        for (std::size_t index = 2; index < read.size(); ++index) {
+            EXPECT_FALSE(read[index]->m_isSearch) << read[index]->m_strName;
+        }
+        EXPECT_EQ(read[2]->m_strName, stored[2]);
+        kept = read[kMembers - 1];
+    }
+    EXPECT_EQ(kept->m_strName, stored.back());
+    EXPECT_EQ(kept->m_strGroupId, "1034700");
 }
 
 TEST_F(ContactTablesTest, AParentWithTwoChildrenInOneClassKeepsBothMemberRows) {

@@ -339,6 +339,48 @@ TEST(PagedListTest, OnlyTheLatestRequestLands) {
     EXPECT_EQ(screen->list.key(), "a");
 }
 
+// A page's rows made as it lands see the list as it is then: a first page has let go of the rows it replaces
+// (a refresh of a long list never holds two), keeping only what arrived on top since it was asked; a next
+// page is made beside the rows it follows; a page that no longer lands is never made.
+TEST(PagedListTest, APagesRowsAreMadeOnlyWhenItLandsAfterTheRowsItReplacesGo) {
+    struct Case {
+        const char* name;
+        bool fromTop;
+        bool arrivalBefore;  // a row arrives on top while the page is out
+        bool newerAsk;       // a newer request makes the page stale
+        std::optional<Rows> seenWhileMade;
+        Rows shown;
+    };
+    const std::vector<Case> cases{
+        {"a refresh", true, false, false, Rows{}, {"s1", "s2", "s3"}},
+        {"a refresh with an arrival on top", true, true, false, Rows{}, {"n1", "s1", "s2", "s3"}},
+        {"a next page", false, false, false, Rows{"r1", "r2", "r3"}, {"r1", "r2", "r3", "s1", "s2", "s3"}},
+        {"a stale refresh", true, false, true, std::nullopt, {"r1", "r2", "r3"}},
+        {"a stale next page", false, false, true, std::nullopt, {"r1", "r2", "r3"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto screen = screenShowing({"r1", "r2", "r3"});
+        auto& list = screen->list;
+        const auto page = list.ask(test.fromTop);
+        ASSERT_TRUE(page);
+        if (test.arrivalBefore) {
+            list.arrive("n1");
+        }
+        if (test.newerAsk) {
+            list.ask(test.fromTop);
+        }
+        std::optional<Rows> seenWhileMade;
+        const bool landed = list.land(*page, [&] {
+            seenWhileMade = list.rows();
+            return Rows{"s1", "s2", "s3"};
+        });
+        EXPECT_EQ(landed, !test.newerAsk);
+        EXPECT_EQ(seenWhileMade, test.seenWhileMade);
+        EXPECT_EQ(list.rows(), test.shown);
+    }
+}
+
 TEST(PagedListTest, AFirstPageHoldsTheFooterOnlyUntilItsReplyEnds) {
     const auto screen = std::make_shared<PagedScreen>();
     {
