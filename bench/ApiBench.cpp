@@ -3,12 +3,15 @@
 //
 // The raw decoding side does the least a direct caller can: Base64 with EVP_DecodeBlock, triple-DES with
 // one reused EVP context, one parse. Ours also checks the exchange, the content type and the UTF-8 of both
-// texts, and keeps an unencrypted reply when decryption fails. The raw round trip signs each request and
-// reads each reply the same raw way, the work any client that uses its replies does.
+// texts, and keeps an unencrypted reply when decryption fails. The raw round trip sends what the client
+// sends (a fresh extend of the session token, the time and a random number, the signature, the Accept
+// field) and reads each reply the same raw way, the work any client that uses its replies does.
 
 #include <openssl/evp.h>
 
+#include <ctime>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,8 +21,11 @@
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyDecoder.h"
 #include "api/RequestSignature.h"
+#include "api/SessionExpiry.h"
 #include "foundation/Config.h"
+#include "foundation/DES3Util.h"
 #include "platform/net/HttpClient.h"
+#include "platform/os/Bundle.h"
 #include "platform/os/RunLoop.h"
 #include "support/LoopbackApiServer.h"
 #include "support/RatioReporter.h"
@@ -98,6 +104,45 @@ class RawReplyReader {
     std::vector<unsigned char> plain_;
 };
 
+// The extend field made the plainest way: "token,time,random" in triple-DES with the request key, set once
+// on one reused EVP context, and Base64 with EVP_EncodeBlock.
+class RawExtendMaker {
+  public:
+    RawExtendMaker() {
+        EVP_EncryptInit_ex(context_.get(), EVP_des_ede3_cbc(), nullptr,
+                           reinterpret_cast<const unsigned char*>(keys_.requestKey.data()), nullptr);
+    }
+
+    std::string make(const std::string& token) {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char stamp[16];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &local);
+        const std::string plain = token + ',' + stamp + ',' + std::to_string(random_() % 999999);
+        cipherText_.resize(plain.size() + 8);
+        int written = 0;
+        int last = 0;
+        EVP_EncryptInit_ex(context_.get(), nullptr, nullptr, nullptr,
+                           reinterpret_cast<const unsigned char*>(keys_.iv.data()));
+        EVP_EncryptUpdate(context_.get(), cipherText_.data(), &written,
+                          reinterpret_cast<const unsigned char*>(plain.data()),
+                          static_cast<int>(plain.size()));
+        EVP_EncryptFinal_ex(context_.get(), cipherText_.data() + written, &last);
+        std::string base64(4 * ((written + last + 2) / 3) + 1, '\0');
+        const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(base64.data()),
+                                           cipherText_.data(), written + last);
+        base64.resize(static_cast<std::size_t>(length));
+        return base64;
+    }
+
+  private:
+    const lumesca::CryptoKeys keys_ = lumesca::Config::shared().crypto();
+    const std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter> context_{EVP_CIPHER_CTX_new()};
+    std::minstd_rand random_{std::random_device{}()};
+    std::vector<unsigned char> cipherText_;
+};
+
 void decodeRaw(benchmark::State& state, const std::string& body) {
     RawReplyReader reader;
     for (auto _ : state) {
@@ -158,20 +203,31 @@ void roundTripOurs(benchmark::State& state) {
     lumesca::HttpConnctionManager::resetForTesting();
 }
 
-// Each request signed as it is sent and each reply read, as a client that uses its replies must.
+// Each request given a fresh extend and signed as it is sent, and each reply read, as a client that uses its
+// replies must. The session token is held in memory, as a raw client would hold it.
 void roundTripRaw(benchmark::State& state) {
     Gateway gateway;
     net::HttpClient client;
     RawReplyReader reader;
-    const ApiFields fields{{"commandtype", "getTopic"}, {"extend", "e"}, {"origin", "ios,4.2.0"}};
+    RawExtendMaker extend;
+    const std::string token = lumesca::SessionExpiry::currentSessionToken();
+    const std::string origin = "ios," + os::Bundle::main().shortVersion();
     const std::string url = lumesca::ApiEndpoints::terminalGateway();
+    if (const auto sample = lumesca::DES3Util::decryptTimeError(extend.make(token));
+        !sample || !sample->starts_with(token + ",")) {
+        state.SkipWithError("the raw extend does not decrypt as the client's does");
+        return;
+    }
     for (auto _ : state) {
         roundTrips([&](std::function<void()> done) {
-            client.send(net::HttpRequest::postForm(url, lumesca::addSigdic(fields)),
-                        [&reader, done](net::HttpResponse response) {
-                            benchmark::DoNotOptimize(reader.read(response.body));
-                            done();
-                        });
+            const ApiFields fields{
+                {"commandtype", "getTopic"}, {"extend", extend.make(token)}, {"origin", origin}};
+            auto request = net::HttpRequest::postForm(url, lumesca::addSigdic(fields));
+            request.headers.set("Accept", "application/json");
+            client.send(std::move(request), [&reader, done](net::HttpResponse response) {
+                benchmark::DoNotOptimize(reader.read(response.body));
+                done();
+            });
         });
     }
     state.SetItemsProcessed(state.iterations() * kRoundTripsPerIteration);

@@ -44,17 +44,25 @@ std::string urlOf(const CommandRow& row, std::string_view callersUrl) {
     return {};
 }
 
-std::optional<std::string> extendOf(ExtendFrom source) {
+// A call reads the login record at most once: its extend, its token field and the session it is sent in all
+// take the token of that one read.
+const std::string& commandLoginToken(std::optional<std::string>& read) {
+    if (!read) {
+        read = LoginUserUtil::accessToken().value_or(std::string());
+    }
+    return *read;
+}
+
+std::optional<std::string> extendOf(ExtendFrom source, std::optional<std::string>& accessToken) {
     switch (source) {
         case ExtendFrom::LoginRecord:
-            return SkolvaEncrypt::extendDES(LoginUserUtil::accessToken().value_or(std::string()));
+            return SkolvaEncrypt::extendDES(commandLoginToken(accessToken));
         case ExtendFrom::Defaults:
             return SkolvaEncrypt::extendDES(GlobalData::getDisk(GlobalData::kTokenKey));
         case ExtendFrom::Empty:
             return SkolvaEncrypt::extendDES("");
         case ExtendFrom::ClassSpaceDES:
-            return SkolvaEncrypt::extendDESForClassSpace(
-                LoginUserUtil::accessToken().value_or(std::string()));
+            return SkolvaEncrypt::extendDESForClassSpace(commandLoginToken(accessToken));
         case ExtendFrom::None:
             return std::nullopt;
     }
@@ -123,7 +131,7 @@ void appendRecords(ApiFields& fields, std::string_view name, const nlohmann::jso
 }
 
 void appendField(ApiFields& fields, std::string_view command, const CommandField& field,
-                 const CommandArguments& arguments) {
+                 const CommandArguments& arguments, std::optional<std::string>& accessToken) {
     const std::string name(field.name);
     switch (field.source) {
         case CommandField::Source::Literal:
@@ -136,7 +144,7 @@ void appendField(ApiFields& fields, std::string_view command, const CommandField
             appendRecords(fields, field.name, argumentAt(arguments, field.argument));
             return;
         case CommandField::Source::LoginToken:
-            fields.emplace_back(name, LoginUserUtil::accessToken().value_or(std::string()));
+            fields.emplace_back(name, commandLoginToken(accessToken));
             return;
         case CommandField::Source::StoredValue:
             fields.emplace_back(name, GlobalData::getDisk(std::string(field.text)));
@@ -176,12 +184,12 @@ void appendField(ApiFields& fields, std::string_view command, const CommandField
 }
 
 // The common fields of the row, in the order `commandtype`, `extend`, `origin`.
-ApiFields commonFieldsOf(const CommandRow& row) {
+ApiFields commonFieldsOf(const CommandRow& row, std::optional<std::string>& accessToken) {
     ApiFields fields;
     if (row.commandType == CommandTypeField::Sent) {
         fields.emplace_back("commandtype", std::string(row.command));
     }
-    if (auto extend = extendOf(row.extend)) {
+    if (auto extend = extendOf(row.extend, accessToken)) {
         fields.emplace_back("extend", std::move(*extend));
     }
     if (auto origin = originOf(row.origin)) {
@@ -255,12 +263,12 @@ BuiltCommand buildCommand(const CommandRow& row, const CommandArguments& argumen
     BuiltCommand built;
     built.url = urlOf(row, callersUrl);
     appendPathSegments(built.url, row, arguments);
-    ApiFields common = commonFieldsOf(row);
+    ApiFields common = commonFieldsOf(row, built.accessToken);
     if (row.common == CommonFields::First) {
         built.fields = std::move(common);
     }
     for (const CommandField& field : row.fields) {
-        appendField(built.fields, row.command, field, arguments);
+        appendField(built.fields, row.command, field, arguments, built.accessToken);
     }
     if (row.common == CommonFields::Last) {
         built.fields.insert(built.fields.end(), common.begin(), common.end());

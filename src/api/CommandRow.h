@@ -194,6 +194,7 @@ inline nlohmann::json optionalArgument(const std::optional<std::string>& text) {
 struct BuiltCommand {
     std::string url;   // with its path segments, and for a GET its query
     ApiFields fields;  // `commandtype`, `extend`, `origin` and the row's own fields, in the row's order
+    std::optional<std::string> accessToken;  // the login record's token, when the form needed it
 };
 
 // Builds the URL and the form of one call. `callersUrl` serves CommandUrl::CallersUrl.

@@ -103,7 +103,9 @@ ApiOperationPtr HttpConnctionManager::send(net::HttpRequest request, bool queued
     request.timeoutSeconds = timeoutInterval_;
     auto operation = std::make_shared<ApiOperation>(ApiOperation{0, request.url, queued});
     pending.operation = operation;
-    pending.sessionToken = SessionExpiry::currentSessionToken();
+    if (!pending.sessionToken) {
+        pending.sessionToken = SessionExpiry::currentSessionToken();
+    }
     net::HttpClient& client = queued ? *clients_->queued : *clients_->direct;
     // Decoding runs on the processing queue and touches nothing but the reply; the callbacks then run on
     // the main loop.
@@ -170,7 +172,7 @@ void HttpConnctionManager::deliver(const Pending& pending, SessionExpiry& expiry
             return;
         }
         // The callbacks stay silent: the app answers the expiry notice instead.
-        expiry.expire(pending.sessionToken);
+        expiry.expire(*pending.sessionToken);
         return;
     }
     if (pending.success) {
@@ -180,7 +182,7 @@ void HttpConnctionManager::deliver(const Pending& pending, SessionExpiry& expiry
 
 ApiOperationPtr HttpConnctionManager::postForm(std::string url, std::string callersUrl,
                                                const ApiFields& fields, ExpiryRule rule, SuccessBlock success,
-                                               FailedBlock failure) {
+                                               FailedBlock failure, std::optional<std::string> sessionToken) {
     LOG_DEBUG("parameters=={}", loggableFields(fields));
     LOG_DEBUG("URLString=={}", url);
     // A POST without fields keeps the JSON content type and sends no body.
@@ -192,6 +194,7 @@ ApiOperationPtr HttpConnctionManager::postForm(std::string url, std::string call
     pending.form = ReplyForm::Decoded;
     pending.topLevel = ReplyDecoder::TopLevel::AnyValue;
     pending.callersUrl = std::move(callersUrl);
+    pending.sessionToken = std::move(sessionToken);
     pending.success = std::move(success);
     pending.failure = std::move(failure);
     return send(std::move(request), true, std::move(pending));
@@ -259,8 +262,12 @@ ApiOperationPtr HttpConnctionManager::runCommand(const CommandRow& row, const Co
                 return postForm(ApiEndpoints::resolve(built.url), built.url, addSigdic(built.fields),
                                 ExpiryRule::None, std::move(success), std::move(failure));
             }
-            return startNormalPostWith_paragram_successedBlock_failedBolck(
-                built.url, built.fields, std::move(success), std::move(failure));
+            // The session is the one whose token the form carries, without a second read of the record.
+            return postForm(ApiEndpoints::resolve(built.url), built.url, addSigdic(built.fields),
+                            ExpiryRule::Signed, std::move(success), std::move(failure),
+                            built.accessToken
+                                ? std::optional(SessionExpiry::sessionTokenFor(built.accessToken))
+                                : std::nullopt);
         case CommandPrimitive::UnsignedPost:
             return startNormalPostWithNoSig_paragram_successedBlock_failedBolck(
                 built.url, built.fields, std::move(success), std::move(failure));
@@ -290,7 +297,8 @@ ApiOperationPtr HttpConnctionManager::runCommand(const CommandRow& row, const Co
             return postDirectUpload(std::move(built.url), addSigdic(built.fields), std::move(file),
                                     "fileupload", uploadedFileOf(row.primitive),
                                     ReplyDecoder::TopLevel::ContainersOnly, std::move(success),
-                                    std::move(failure));        case CommandPrimitive::AttachmentPictureUpload:
+                                    std::move(failure));
+        case CommandPrimitive::AttachmentPictureUpload:
         case CommandPrimitive::AttachmentAudioUpload:
             return postDirectUpload(std::move(built.url), built.fields, std::move(file), "file",
                                     uploadedFileOf(row.primitive), ReplyDecoder::TopLevel::ContainersOnly,

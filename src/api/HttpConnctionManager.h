@@ -1430,8 +1430,10 @@ class HttpConnctionManager {
     // "model,system version,i01,short version,network type" of the device logins.
     std::string termManufacturer() const;
 
+    // `sessionToken`: the session the request is sent in, when the caller has just read it.
     ApiOperationPtr postForm(std::string url, std::string callersUrl, const ApiFields& fields,
-                             ExpiryRule rule, SuccessBlock success, FailedBlock failure);
+                             ExpiryRule rule, SuccessBlock success, FailedBlock failure,
+                             std::optional<std::string> sessionToken = std::nullopt);
     ApiOperationPtr get(std::string url, SuccessBlock success, FailedBlock failure);
     void postSignedMultipart(std::string_view url, std::optional<std::string> file, const ApiFields& fields,
                              std::string_view fileName, std::string_view contentType, SuccessBlock success,

@@ -50,7 +50,8 @@ struct HttpConnctionManager::Pending {
     ReplyDecoder::TopLevel topLevel = ReplyDecoder::TopLevel::ContainersOnly;
     bool reportsOperation = true;
     std::string callersUrl;
-    std::string sessionToken;
+    // Taken as the request is sent, unless the caller took it as it built the request.
+    std::optional<std::string> sessionToken;
     // Taken as the request is made: its reply, success or failure, is dropped once that account has left.
     RequestOwner owner = RequestOwner::now();
     SuccessBlock success;

@@ -113,11 +113,11 @@ ApiFields dictionarySort(const ApiFields& fields) {
 }
 
 std::string inputStrWithDic(const ApiFields& fields) {
-    return encodedWithSalt(fields, Config::shared().crypto().signatureSalt);
+    return encodedWithSalt(fields, Config::shared().cryptoKeys()->signatureSalt);
 }
 
 std::string inputStrWithAdsDic(const ApiFields& fields) {
-    return encodedWithSalt(fields, Config::shared().crypto().adsSignatureSalt);
+    return encodedWithSalt(fields, Config::shared().cryptoKeys()->adsSignatureSalt);
 }
 
 ApiFields addSigdic(const ApiFields& fields) {

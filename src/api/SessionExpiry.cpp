@@ -58,7 +58,10 @@ bool SessionExpiry::isExemptPath(std::string_view url) {
 }
 
 std::string SessionExpiry::currentSessionToken() {
-    auto token = LoginUserUtil::accessToken();
+    return sessionTokenFor(LoginUserUtil::accessToken());
+}
+
+std::string SessionExpiry::sessionTokenFor(std::optional<std::string> token) {
     if (token && !token->empty()) {
         return std::move(*token);
     }

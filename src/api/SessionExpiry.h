@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ class SessionExpiry {
 
     // The token of the running session: the current-user record's, else the one in the user defaults.
     static std::string currentSessionToken();
+    // The same for a login record's token the caller has just read.
+    static std::string sessionTokenFor(std::optional<std::string> accessToken);
 
     // For the token the expired request carried: when it is the running session's, marks it expired
     // ("KEY_IS_OUTDEATE_TOKEN") and, the first time for this token, posts `TOKEN_OUTDATE` on the main loop

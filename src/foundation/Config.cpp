@@ -36,6 +36,21 @@ std::string textAt(const nlohmann::json& values, std::string_view section, std::
     return entry != group->end() && entry->is_string() ? entry->get<std::string>() : std::string();
 }
 
+CryptoKeys cryptoKeysOf(const nlohmann::json& values) {
+    CryptoKeys keys;
+    keys.iv = textAt(values, "crypto", "iv");
+    keys.requestKey = textAt(values, "crypto", "requestKey");
+    keys.responseKey = textAt(values, "crypto", "responseKey");
+    keys.adsKey = textAt(values, "crypto", "adsKey");
+    keys.classSpaceKey = textAt(values, "crypto", "classSpaceKey");
+    keys.classSpaceKeyTail = textAt(values, "crypto", "classSpaceKeyTail");
+    keys.signatureSalt = textAt(values, "crypto", "signatureSalt");
+    keys.adsSignatureSalt = textAt(values, "crypto", "adsSignatureSalt");
+    keys.articleTokenPrefix = textAt(values, "crypto", "articleTokenPrefix");
+    keys.docLibrarySalt = textAt(values, "crypto", "docLibrarySalt");
+    return keys;
+}
+
 }  // namespace
 
 std::optional<HostAndPort> HostAndPort::parse(std::string_view text) {
@@ -86,7 +101,9 @@ Config& Config::shared() {
     return instance;
 }
 
-Config::Config() : values_(std::make_shared<const nlohmann::json>(nlohmann::json::object())) {
+Config::Config()
+    : values_(std::make_shared<const nlohmann::json>(nlohmann::json::object())),
+      keys_(std::make_shared<const CryptoKeys>()) {
     reload();
 }
 
@@ -108,16 +125,25 @@ bool Config::reload() {
             complete = false;
         }
     }
-    std::lock_guard guard(mutex_);
-    values_ = std::make_shared<const nlohmann::json>(std::move(*values));
+    adopt(std::move(*values));
     return complete;
 }
 
 void Config::merge(const nlohmann::json& patch) {
+    // Under one lock from the read to the write: two merges at once both land.
     std::lock_guard guard(mutex_);
     auto values = *values_;
     values.merge_patch(patch);
+    keys_ = std::make_shared<const CryptoKeys>(cryptoKeysOf(values));
     values_ = std::make_shared<const nlohmann::json>(std::move(values));
+}
+
+void Config::adopt(nlohmann::json values) {
+    auto keys = std::make_shared<const CryptoKeys>(cryptoKeysOf(values));
+    auto shared = std::make_shared<const nlohmann::json>(std::move(values));
+    std::lock_guard guard(mutex_);
+    values_ = std::move(shared);
+    keys_ = std::move(keys);
 }
 
 std::shared_ptr<const nlohmann::json> Config::values() const {
@@ -126,19 +152,12 @@ std::shared_ptr<const nlohmann::json> Config::values() const {
 }
 
 CryptoKeys Config::crypto() const {
-    const auto values = this->values();
-    CryptoKeys keys;
-    keys.iv = textAt(*values, "crypto", "iv");
-    keys.requestKey = textAt(*values, "crypto", "requestKey");
-    keys.responseKey = textAt(*values, "crypto", "responseKey");
-    keys.adsKey = textAt(*values, "crypto", "adsKey");
-    keys.classSpaceKey = textAt(*values, "crypto", "classSpaceKey");
-    keys.classSpaceKeyTail = textAt(*values, "crypto", "classSpaceKeyTail");
-    keys.signatureSalt = textAt(*values, "crypto", "signatureSalt");
-    keys.adsSignatureSalt = textAt(*values, "crypto", "adsSignatureSalt");
-    keys.articleTokenPrefix = textAt(*values, "crypto", "articleTokenPrefix");
-    keys.docLibrarySalt = textAt(*values, "crypto", "docLibrarySalt");
-    return keys;
+    return *cryptoKeys();
+}
+
+std::shared_ptr<const CryptoKeys> Config::cryptoKeys() const {
+    std::lock_guard guard(mutex_);
+    return keys_;
 }
 
 std::string Config::appStoreId() const {

@@ -44,6 +44,9 @@ class Config {
     static Config& shared();
 
     CryptoKeys crypto() const;
+    // The same keys without a copy: made once for each configuration read or merged, for the code that keys
+    // every request.
+    std::shared_ptr<const CryptoKeys> cryptoKeys() const;
     // The application's own id in the App Store lookup service.
     std::string appStoreId() const;
     // The app's key at the outside usage-analytics service.
@@ -78,9 +81,11 @@ class Config {
   private:
     Config();
     std::shared_ptr<const nlohmann::json> values() const;
+    void adopt(nlohmann::json values);
 
-    mutable std::mutex mutex_;  // guards values_
+    mutable std::mutex mutex_;  // guards values_ and keys_, which are always taken from the same values
     std::shared_ptr<const nlohmann::json> values_;
+    std::shared_ptr<const CryptoKeys> keys_;
 };
 
 }  // namespace lumesca

@@ -58,33 +58,33 @@ std::optional<std::string> decryptWith(std::string_view base64Text, std::string_
 }  // namespace
 
 std::string DES3Util::encrypt(std::string_view plainText) {
-    const CryptoKeys keys = Config::shared().crypto();
-    return encryptWith(plainText, keys.requestKey, keys.iv);
+    const auto keys = Config::shared().cryptoKeys();
+    return encryptWith(plainText, keys->requestKey, keys->iv);
 }
 
 std::optional<std::string> DES3Util::decrypt(std::string_view base64Text) {
-    const CryptoKeys keys = Config::shared().crypto();
-    return decryptWith(base64Text, keys.responseKey, keys.iv);
+    const auto keys = Config::shared().cryptoKeys();
+    return decryptWith(base64Text, keys->responseKey, keys->iv);
 }
 
 std::string DES3Util::encryptWithAds(std::string_view plainText) {
-    const CryptoKeys keys = Config::shared().crypto();
-    return encryptWith(plainText, keys.adsKey, keys.iv);
+    const auto keys = Config::shared().cryptoKeys();
+    return encryptWith(plainText, keys->adsKey, keys->iv);
 }
 
 std::string DES3Util::encryptForClassSpace(std::string_view plainText) {
-    const CryptoKeys keys = Config::shared().crypto();
-    return encryptWith(plainText, keys.classSpaceKey + keys.classSpaceKeyTail, keys.iv);
+    const auto keys = Config::shared().cryptoKeys();
+    return encryptWith(plainText, keys->classSpaceKey + keys->classSpaceKeyTail, keys->iv);
 }
 
 std::optional<std::string> DES3Util::decryptTimeError(std::string_view base64Text) {
-    const CryptoKeys keys = Config::shared().crypto();
-    return decryptWith(base64Text, keys.requestKey, keys.iv);
+    const auto keys = Config::shared().cryptoKeys();
+    return decryptWith(base64Text, keys->requestKey, keys->iv);
 }
 
 std::optional<std::string> DES3Util::decryptWithAds(std::string_view base64Text) {
-    const CryptoKeys keys = Config::shared().crypto();
-    return decryptWith(base64Text, keys.responseKey, keys.iv);
+    const auto keys = Config::shared().cryptoKeys();
+    return decryptWith(base64Text, keys->responseKey, keys->iv);
 }
 
 }  // namespace lumesca

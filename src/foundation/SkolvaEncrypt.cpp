@@ -56,7 +56,7 @@ std::string SkolvaEncrypt::extendDESWithAds_userType(std::string_view value, std
 }
 
 std::string SkolvaEncrypt::extendDESForClassSpace(std::string_view token) {
-    return desExtend(token, Config::shared().crypto().classSpaceKey);
+    return desExtend(token, Config::shared().cryptoKeys()->classSpaceKey);
 }
 
 std::string SkolvaEncrypt::extendDES_withKey(std::string_view token, std::string_view key) {
@@ -73,7 +73,7 @@ std::string SkolvaEncrypt::Skolvamd5(std::string_view text) {
 }
 
 std::string SkolvaEncrypt::Skolvamd5_base64(std::string_view text) {
-    const std::string salted = std::string(text) + Config::shared().crypto().requestKey;
+    const std::string salted = std::string(text) + Config::shared().cryptoKeys()->requestKey;
     return os::base64Encode(textOf(cipher::md5(bytesOf(salted))));
 }
 
