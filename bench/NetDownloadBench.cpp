@@ -1,5 +1,8 @@
-// A 50 MB document streamed to a file over loopback: the resumable download (chunks to the file, progress
-// handed to the main loop) against raw libcurl writing the same body to a file with fwrite, in the same run.
+// A 50 MB document streamed to a file over loopback, in the same run: the resumable download (chunks to a
+// partial file beside the document, progress handed to the main loop, the partial file renamed onto the
+// document at the end) against raw libcurl writing the same body with fwrite to a file beside the document and
+// renaming it onto the document, as a download must so that a killed transfer never leaves half a file under
+// the document's name.
 // Each side reports how much its resident memory grew over the transfer, which stays flat when no whole
 // body is held in memory.
 
@@ -64,6 +67,11 @@ const std::filesystem::path& netBenchFile() {
     return file;
 }
 
+const std::filesystem::path& netBenchPartialFile() {
+    static const auto file = std::filesystem::temp_directory_path() / ".lumesca-net-bench.pdf.part";
+    return file;
+}
+
 void netBenchOurs(benchmark::State& state) {
     const std::string url = netBenchServer().server.url("/doc.pdf");
     const auto client = std::make_shared<net::HttpClient>();
@@ -89,7 +97,7 @@ void netBenchRaw(benchmark::State& state) {
     long growth = 0;
     for (auto _ : state) {
         const long before = netBenchResidentKilobytes();
-        std::FILE* file = std::fopen(netBenchFile().c_str(), "wb");
+        std::FILE* file = std::fopen(netBenchPartialFile().c_str(), "wb");
         CURL* easy = curl_easy_init();
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &netBenchWrite);
@@ -97,6 +105,7 @@ void netBenchRaw(benchmark::State& state) {
         curl_easy_perform(easy);
         curl_easy_cleanup(easy);
         std::fclose(file);
+        std::filesystem::rename(netBenchPartialFile(), netBenchFile());
         growth = std::max(growth, netBenchResidentKilobytes() - before);
     }
     state.counters["rss_growth_kB"] = static_cast<double>(growth);
@@ -112,5 +121,6 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Download50MB/raw", netBenchRaw)->UseRealTime()->Unit(benchmark::kMillisecond);
     const int result = lumesca::bench::runWithRatios(argc, argv);
     std::filesystem::remove(netBenchFile());
+    std::filesystem::remove(netBenchPartialFile());
     return result;
 }

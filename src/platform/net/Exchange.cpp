@@ -18,6 +18,9 @@ Exchange::Exchange(RequestId id, HttpRequest request, Completion completion, Com
       progressThrottle_(progress.direction) {}
 
 void Exchange::receiveProgress(const TransferCounts& counts) {
+    if (sink_ && sinkBegun_) {
+        sink_->tick();
+    }
     if (!progressHandler_ || cancelled()) {
         return;
     }

@@ -47,8 +47,10 @@ class Exchange : public std::enable_shared_from_this<Exchange> {
     bool receiveHead(int status, const HttpHeaders& headers);
     bool streams() const { return sink_ != nullptr; }
     bool watchesProgress() const { return progressHandler_ != nullptr; }
-    // From the transport's thread: passes a report on to the main loop now and then (TransferProgressThrottle);
-    // none runs once the exchange is cancelled.
+    // Whether the transport's byte counts matter here: a progress watch or a streamed body's sink hears them.
+    bool hearsProgress() const { return watchesProgress() || streams(); }
+    // From the transport's thread: ticks a begun sink, and passes a report on to the main loop now and then
+    // (TransferProgressThrottle); none runs once the exchange is cancelled.
     void receiveProgress(const TransferCounts& counts);
     // Turns the transport's result and the received body into the response: commits a successful download,
     // drops anything else.

@@ -157,7 +157,7 @@ void RequestScheduler::launch(const std::shared_ptr<Exchange>& exchange) {
             return exchange->receiveHead(status, headers);
         };
     }
-    if (exchange->watchesProgress()) {
+    if (exchange->hearsProgress()) {
         job.onProgress = [exchange](const TransferCounts& counts) { exchange->receiveProgress(counts); };
     }
     job.onFinished = [weakSelf, exchange](TransportResult result) {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -22,6 +23,9 @@ namespace {
 constexpr int kResumablePartialContent = 206;
 constexpr int kResumableOk = 200;
 constexpr double kResumableLongestTransferSeconds = 24.0 * 3600.0;
+// The least real time between two progress reports: a bar moved twenty times a second looks smooth, while a
+// report for every chunk would wake the main loop thousands of times a second on a fast network.
+constexpr std::chrono::milliseconds kResumableProgressInterval{50};
 
 std::optional<std::uint64_t> resumableNumber(std::string_view text) {
     while (!text.empty() && text.front() == ' ') {
@@ -54,12 +58,13 @@ std::uint64_t resumableFileLength(const std::filesystem::path& file) {
 }  // namespace
 
 // What the transfer's thread and the main thread share: which request is current (a paused or replaced
-// request stops writing at its next chunk) and the latest progress not yet shown.
+// request stops writing at its next chunk), the latest progress, and how much of it the main loop has taken.
 struct ResumableDownload::Shared {
     std::mutex mutex;  // guards everything below
     std::uint64_t generation = 0;
     std::uint64_t bytesRead = 0;
     std::uint64_t bytesExpected = 0;
+    std::optional<std::uint64_t> bytesShown;  // of the current request; none yet
     bool progressPending = false;
 };
 
@@ -98,6 +103,7 @@ class ResumableDownload::FileSink : public BodySink {
         const auto declared = length ? resumableNumber(*length) : std::nullopt;
         shared_->bytesRead = start;
         shared_->bytesExpected = declared ? start + *declared : 0;
+        shared_->bytesShown.reset();
         return true;
     }
 
@@ -120,25 +126,17 @@ class ResumableDownload::FileSink : public BodySink {
             chunk.remove_prefix(static_cast<std::size_t>(written));
             shared_->bytesRead += static_cast<std::uint64_t>(written);
         }
-        if (!std::exchange(shared_->progressPending, true)) {
-            os::dispatch_main([owner = owner_, shared = shared_, generation = generation_] {
-                std::uint64_t read = 0;
-                std::uint64_t expected = 0;
-                {
-                    std::lock_guard lock(shared->mutex);
-                    shared->progressPending = false;
-                    if (shared->generation != generation) {
-                        return;
-                    }
-                    read = shared->bytesRead;
-                    expected = shared->bytesExpected;
-                }
-                if (const auto download = owner.lock(); download && download->progress_ && !download->finished_) {
-                    download->progress_(read, expected);
-                }
-            });
-        }
+        reportWhenDue();
         return true;
+    }
+
+    // A transfer that stalls right after a chunk held back still shows its last count once the interval
+    // has passed.
+    void tick() override {
+        std::lock_guard lock(shared_->mutex);
+        if (shared_->generation == generation_ && descriptor_ >= 0) {
+            reportWhenDue();
+        }
     }
 
     void end() override {
@@ -147,6 +145,39 @@ class ResumableDownload::FileSink : public BodySink {
     }
 
   private:
+    // Hands the latest count to the main loop unless a report is already on its way there (it reads the count
+    // when it runs), the count is shown, or the last report was too recent; the last byte never waits, so a
+    // finished file is shown as whole before its outcome. Called with the shared mutex held.
+    void reportWhenDue() {
+        if (shared_->progressPending || shared_->bytesShown == shared_->bytesRead) {
+            return;
+        }
+        const bool whole = shared_->bytesExpected != 0 && shared_->bytesRead == shared_->bytesExpected;
+        const auto now = std::chrono::steady_clock::now();
+        if (!whole && now - lastReport_ < kResumableProgressInterval) {
+            return;
+        }
+        lastReport_ = now;
+        shared_->progressPending = true;
+        os::dispatch_main([owner = owner_, shared = shared_, generation = generation_] {
+            std::uint64_t read = 0;
+            std::uint64_t expected = 0;
+            {
+                std::lock_guard lock(shared->mutex);
+                shared->progressPending = false;
+                if (shared->generation != generation) {
+                    return;
+                }
+                read = shared->bytesRead;
+                expected = shared->bytesExpected;
+                shared->bytesShown = read;
+            }
+            if (const auto download = owner.lock(); download && download->progress_ && !download->finished_) {
+                download->progress_(read, expected);
+            }
+        });
+    }
+
     void close() {
         if (descriptor_ >= 0) {
             ::close(descriptor_);
@@ -160,6 +191,7 @@ class ResumableDownload::FileSink : public BodySink {
     const std::uint64_t offset_;
     const std::weak_ptr<ResumableDownload> owner_;
     int descriptor_ = -1;
+    std::chrono::steady_clock::time_point lastReport_;  // long ago until the first report
 };
 
 std::filesystem::path ResumableDownload::partialFile(const std::filesystem::path& file) {
@@ -202,6 +234,7 @@ void ResumableDownload::send(std::uint64_t offset) {
         // Until the new reply says how long it is, the counts of an earlier request mean nothing.
         shared_->bytesRead = offset;
         shared_->bytesExpected = 0;
+        shared_->bytesShown.reset();
     }
     HttpRequest request = HttpRequest::get(url_);
     if (offset > 0) {

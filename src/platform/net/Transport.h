@@ -38,7 +38,7 @@ struct TransportJob {
     // (not called for a reply without a body); answering false stops the exchange with an error.
     std::function<bool(int status, const HttpHeaders& headers)> onHead;
     // When set, hears the byte counts of both directions while the exchange runs, from the same thread as
-    // onBody, as often as the transport learns of them.
+    // onBody, as often as the transport learns of them, and now and then while nothing moves.
     std::function<void(const TransferCounts& counts)> onProgress;
     // Called exactly once, after the last chunk of body.
     std::function<void(TransportResult result)> onFinished;
