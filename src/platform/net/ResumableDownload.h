@@ -24,7 +24,8 @@ class HttpClient;
 // Progress (bytes in the file, bytes expected or 0 when the reply does not say) and the one outcome run on
 // the main loop; the outcome runs after the file is closed, and never for a transfer paused or finished at
 // its last byte first. Progress comes a few times a second rather than for every chunk, yet always shows the
-// count a transfer stalls at, and the last byte before the outcome. Create, pause, resume, finish and release on the main thread.
+// count a transfer stalls at, and the last byte before the outcome. Create, pause, resume, finish and release
+// on the main thread.
 class ResumableDownload : public std::enable_shared_from_this<ResumableDownload> {
   public:
     using Progress = std::function<void(std::uint64_t bytesRead, std::uint64_t bytesExpected)>;
