@@ -37,6 +37,20 @@ std::optional<nlohmann::json> readRecordFile(const std::filesystem::path& path) 
     return nlohmann::json(*list);
 }
 
+// A record as it is read: one never written reads as the empty record, without making its file. Every
+// launch reads both records before anyone logs in, and making them then would wait on the disk for nothing.
+std::optional<nlohmann::json> readRecordOrEmpty(const char* name) {
+    const auto path = os::Sandbox::documents() / name;
+    if (auto record = readRecordFile(path)) {
+        return record;
+    }
+    std::error_code error;
+    if (!std::filesystem::exists(path, error) && !error) {
+        return nlohmann::json::object();
+    }
+    return std::nullopt;
+}
+
 std::optional<nlohmann::json> valueInRecord(const std::optional<nlohmann::json>& record,
                                             std::string_view key) {
     if (!record) {
@@ -253,12 +267,7 @@ std::filesystem::path LoginUserUtil::pathOfCurrentLoginer() {
 }
 
 std::optional<nlohmann::json> LoginUserUtil::readDictionartFromPlist() {
-    // Every request reads the record, which is there on every read but the first: it is read straight away,
-    // and made (empty) only when that finds no file, sparing each read a look for the file before it.
-    if (auto record = readRecordFile(os::Sandbox::documents() / kCurrentUserFile)) {
-        return record;
-    }
-    return readRecordFile(pathOfCurrentLoginer());
+    return readRecordOrEmpty(kCurrentUserFile);
 }
 
 bool LoginUserUtil::writeDictionaryToPlist(const nlohmann::json& loginData) {
@@ -317,7 +326,7 @@ std::filesystem::path LoginUserUtil::getPathOfSaveUserPlist() {
 }
 
 std::optional<nlohmann::json> LoginUserUtil::getDicFromCurrentSavedUserPlist() {
-    return readRecordFile(getPathOfSaveUserPlist());
+    return readRecordOrEmpty(kSavedUserFile);
 }
 
 bool LoginUserUtil::saveUserToAutoPlist(const nlohmann::json& record) {

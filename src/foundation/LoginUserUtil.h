@@ -68,6 +68,7 @@ class LoginUserUtil {
 
     // The current-user record.
     static std::filesystem::path pathOfCurrentLoginer();  // creates an empty record when missing
+    // The empty record while none was written (reading makes no file); nothing when the file is unreadable.
     static std::optional<nlohmann::json> readDictionartFromPlist();
     // Texts and numbers are kept, lists and maps stored as compact JSON text, JSON nulls left out; the new
     // record replaces the old one whole. False when nothing (not a map) is given or the write fails.
@@ -84,6 +85,7 @@ class LoginUserUtil {
     // The saved-login record: "userName", "passWord", "autoLogin", "isLogined", "userType", "isSkolva" and
     // maybe "orgin".
     static std::filesystem::path getPathOfSaveUserPlist();  // creates an empty record when missing
+    // The empty record while none was written (reading makes no file); nothing when the file is unreadable.
     static std::optional<nlohmann::json> getDicFromCurrentSavedUserPlist();
     static bool saveUserToAutoPlist(const nlohmann::json& record);
     // Sets the saved login's "autoLogin" to "0", keeping the rest, so the next launch asks again.

@@ -55,7 +55,11 @@ TEST_F(LoginUserUtilTest, BeforeAnyLoginEverythingIsAbsentAndAnEmptyRecordIsMade
     EXPECT_EQ(LoginUserUtil::imToken(), "");
     EXPECT_EQ(LoginUserUtil::deviceToken(), "");
 
+    EXPECT_FALSE(LoginUserUtil::isLogined());
+    // Reading makes no file: only asking for the record's path does.
     const auto record = os::Sandbox::documents() / LoginUserUtil::kCurrentUserFile;
+    EXPECT_FALSE(std::filesystem::exists(record));
+    EXPECT_FALSE(std::filesystem::exists(os::Sandbox::documents() / LoginUserUtil::kSavedUserFile));
     EXPECT_EQ(LoginUserUtil::pathOfCurrentLoginer(), record);
     EXPECT_EQ(os::PropertyList::readFile(record), nlohmann::ordered_json::object());
     EXPECT_EQ(permissionsOf(record), kOwnerOnly);

@@ -1,5 +1,7 @@
 #include "platform/os/UserDefaults.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -238,6 +240,35 @@ TEST_F(UserDefaultsTest, AnUnreadableFileStartsEmptyAndIsReplacedOnTheNextWrite)
     defaults->setObject("usertoken", "fresh");
     UserDefaults::resetAll();
     EXPECT_EQ(UserDefaults::standard()->stringForKey("usertoken"), "fresh");
+}
+
+// Every write replaces the file by a rename, so a rewrite shows as a new inode. The cases run in order, each
+// after the ones above it.
+TEST_F(UserDefaultsTest, OnlyAValueTheFileDoesNotHoldYetIsWritten) {
+    const auto inodeOfFile = [this] {
+        struct stat info {};
+        return ::stat(standardFile().c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    struct Case {
+        const char* key;
+        json value;
+        bool rewritten;
+    };
+    const Case cases[] = {
+        {"EDU_SERVER_TYPE", 1, true},      {"EDU_SERVER_TYPE", 1, false},
+        {"EDU_SERVER_TYPE", 1.0, true},    {"EDU_SERVER_TYPE", 1.0, false},
+        {"recent", {1, "a"}, true},        {"recent", {1, "a"}, false},
+        {"recent", {1.0, "a"}, true},      {"recent", {1, "b"}, true},
+    };
+    auto defaults = UserDefaults::standard();
+    for (const auto& [key, value, rewritten] : cases) {
+        const auto before = inodeOfFile();
+        ASSERT_TRUE(defaults->setObject(key, value));
+        EXPECT_EQ(inodeOfFile() != before, rewritten) << key << " = " << value.dump();
+    }
+    UserDefaults::resetAll();
+    EXPECT_TRUE(UserDefaults::standard()->object("EDU_SERVER_TYPE")->is_number_float());
+    EXPECT_EQ(UserDefaults::standard()->object("recent"), json({1, "b"}));
 }
 
 TEST_F(UserDefaultsTest, WritesFromSeveralThreadsAreAllKept) {

@@ -30,10 +30,14 @@ bool isContainedName(const std::filesystem::path& name) {
     return true;
 }
 
-std::filesystem::path executableFolder() {
-    std::error_code error;
-    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path() : executable.parent_path();
+// The program's file does not move while it runs: it is asked for once, not on every resource lookup.
+const std::filesystem::path& executableFolder() {
+    static const std::filesystem::path folder = [] {
+        std::error_code error;
+        const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+        return error ? std::filesystem::path() : executable.parent_path();
+    }();
+    return folder;
 }
 
 }  // namespace
@@ -104,7 +108,7 @@ std::vector<std::filesystem::path> Bundle::resourceFolders() const {
 #ifdef LUMESCA_SOURCE_RESOURCES
     folders.emplace_back(LUMESCA_SOURCE_RESOURCES);
 #endif
-    if (auto nextToExecutable = executableFolder(); !nextToExecutable.empty()) {
+    if (const auto& nextToExecutable = executableFolder(); !nextToExecutable.empty()) {
         folders.push_back(nextToExecutable / "resources");
     }
     return folders;

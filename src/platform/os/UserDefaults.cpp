@@ -188,12 +188,20 @@ bool UserDefaults::setObject(const std::string& key, const nlohmann::json& value
         return true;
     }
     // The same check the file writer makes: a value it would refuse must not block every later write.
-    if (PropertyList::toXml(value).empty()) {
+    const std::string form = PropertyList::toXml(value);
+    if (form.empty()) {
         spdlog::warn("user defaults: the value for \"{}\" has no property-list form; not stored", key);
         return false;
     }
     std::lock_guard lock(mutex_);
-    values_->stored[key] = value;
+    auto& stored = values_->stored[key];
+    // The file already holds this very value (1 and 1.0 compare equal but are kept differently, hence the
+    // second test): writing it again would only wait on the disk, and launches store the same settings
+    // every time.
+    if (!values_->unwritten && stored == value && PropertyList::toXml(stored) == form) {
+        return true;
+    }
+    stored = value;
     persistLocked();
     return true;
 }
