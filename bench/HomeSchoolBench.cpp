@@ -1,11 +1,13 @@
 // The home-school lists' hot paths against the raw work they are built on: decoding a list reply into
 // row records against parsing its JSON text alone; reloading the outbox (asked and landed as the screen
-// does) with a large page and scrolling
-// through every row, and reloading a large month of the sent homework list with every row's height,
-// against measuring the rows' texts alone; folding an office recipient choice against joining the same ids.
+// does) with a large page and scrolling through every row, against decoding and measuring the rows' texts
+// and laying out each row as it comes into view with plain values; reloading a large month of the sent
+// homework list with every row's height, against decoding and measuring the rows' texts alone; folding an
+// office recipient choice against joining the same ids.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -14,11 +16,14 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <unicode/utf8.h>
+#include <unicode/utf16.h>
 #include <nlohmann/json.hpp>
 
 #include "contacts/Friend.h"
 #include "foundation/DataGetters.h"
 #include "foundation/FontSizeUtil.h"
+#include "foundation/LoginUserUtil.h"
 #include "homeschool/FriendGroup.h"
 #include "homeschool/HomeAndeSchoolViewController.h"
 #include "homeschool/HomeworkListOutboxListDTO.h"
@@ -144,6 +149,7 @@ BENCHMARK(ScrollOutbox_ours)->Name("ReloadAndScrollOutbox500/ours")->Unit(benchm
 struct RawListRow {
     std::string id, subjectName, recvTime, sendUserId, sendUserName, recvUserName, messageContent, readFlag,
         messageType, isCancle;
+    double contentHeight = 0;
 };
 
 std::string rawRowText(const json& row, const char* key) {
@@ -154,31 +160,155 @@ std::string rawRowText(const json& row, const char* key) {
     return field->is_string() ? field->get<std::string>() : field->dump();
 }
 
-void measureRowTexts(benchmark::State& state, std::size_t rows) {
-    const json reply = json::parse(replyText(rows));
+void decodeAndMeasureRows(const json& reply, std::vector<RawListRow>& decoded) {
     const auto width = static_cast<std::int32_t>(ui::Screen::main().width() - 60);
     const ui::Font font = ui::Font::system(16);
+    decoded.clear();
+    decoded.reserve(reply.at("data").size());
+    for (const auto& row : reply.at("data")) {
+        decoded.push_back({rawRowText(row, "id"), rawRowText(row, "subjectName"), rawRowText(row, "recvTime"),
+                           rawRowText(row, "sendUserId"), rawRowText(row, "sendUserName"),
+                           rawRowText(row, "recvUserName"), rawRowText(row, "messageContent"),
+                           rawRowText(row, "readFlag"), rawRowText(row, "messageType"), rawRowText(row, "isCancle")});
+    }
+    for (RawListRow& row : decoded) {
+        row.contentHeight =
+            lumesca::FontSizeUtil::sizeOfString_withFont_withWidth(row.messageContent, font, width).height;
+    }
+}
+
+void measureRowTexts(benchmark::State& state, std::size_t rows) {
+    const json reply = json::parse(replyText(rows));
     for (auto _ : state) {
         std::vector<RawListRow> decoded;
-        decoded.reserve(reply.at("data").size());
-        for (const auto& row : reply.at("data")) {
-            decoded.push_back({rawRowText(row, "id"), rawRowText(row, "subjectName"), rawRowText(row, "recvTime"),
-                               rawRowText(row, "sendUserId"), rawRowText(row, "sendUserName"),
-                               rawRowText(row, "recvUserName"), rawRowText(row, "messageContent"),
-                               rawRowText(row, "readFlag"), rawRowText(row, "messageType"),
-                               rawRowText(row, "isCancle")});
-        }
+        decodeAndMeasureRows(reply, decoded);
         double total = 0;
         for (const RawListRow& row : decoded) {
-            total += lumesca::FontSizeUtil::sizeOfString_withFont_withWidth(row.messageContent, font, width).height;
+            total += row.contentHeight;
         }
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * rows));
 }
 
+// A shown outbox row laid out with plain values: its card's pieces' places and the texts they show, as a
+// sent message's card places and fills them.
+struct RawCardRow {
+    ui::Rect card, kind, subject, date, content, name, separator, caption, cancel, share;
+    std::string_view kindTag, contentText;
+    std::string subjectTag, dateText, nameLine, shareName;
+    bool cancellable = false;
+    bool shareShown = false;
+};
+
+std::string_view rawSentKindTag(std::string_view kind) {
+    if (kind == "2") {
+        return "通知";
+    }
+    if (kind == "14") {
+        return "作业";
+    }
+    if (kind == "3") {
+        return "评语";
+    }
+    if (kind == "4") {
+        return "成绩";
+    }
+    return {};
+}
+
+// The first `units` UTF-16 units of a UTF-8 text, never cutting a character.
+std::string_view rawUtf16Front(std::string_view text, std::size_t units) {
+    std::int32_t at = 0;
+    std::size_t counted = 0;
+    const auto length = static_cast<std::int32_t>(text.size());
+    while (at < length) {
+        const std::int32_t start = at;
+        UChar32 character = 0;
+        U8_NEXT(text.data(), at, length, character);
+        counted += character >= 0 ? static_cast<std::size_t>(U16_LENGTH(character)) : 1;
+        if (counted > units) {
+            return text.substr(0, static_cast<std::size_t>(start));
+        }
+    }
+    return text;
+}
+
+// "收件人: " and the first two recipients, with their count past two.
+std::string rawRecipientLine(std::string_view recipients) {
+    std::string line = "收件人:";
+    if (recipients.empty()) {
+        return line;
+    }
+    line += ' ';
+    const std::size_t first = recipients.find(';');
+    if (first == std::string_view::npos) {
+        return line += recipients;
+    }
+    const std::size_t second = recipients.find(';', first + 1);
+    line += recipients.substr(0, second);
+    if (second != std::string_view::npos) {
+        const auto count = 1 + static_cast<std::size_t>(std::count(recipients.begin(), recipients.end(), ';'));
+        line += "等";
+        line += std::to_string(count);
+        line += "人";
+    }
+    return line;
+}
+
+void layOutRawCard(const RawListRow& row, double width, bool teacher, RawCardRow& card) {
+    constexpr double kSide = 10, kInner = 20, kTextTop = 50, kTag = 40, kExtra = 115, kBar = 30;
+    const double text = row.contentHeight;
+    card.card = {kSide, 0, width - 2 * kSide, text + kExtra};
+    card.kind = {kInner, 10, kTag, kTag};
+    card.kindTag = rawSentKindTag(row.messageType);
+    const std::string_view subject = row.subjectName.empty() ? std::string_view("不限") : row.subjectName;
+    card.subjectTag.assign("[").append(subject).append("]");
+    card.subject = {card.kind.maxX(), 10, kTag, kTag};
+    card.date = {width - 140, 10, 100, kTag};
+    card.dateText.assign(rawUtf16Front(row.recvTime, 10));
+    card.content = {kInner, kTextTop, width - 60, text};
+    card.contentText = row.messageContent;
+    card.name = {kInner, kTextTop + text, width - 60, 20};
+    card.nameLine = teacher ? rawRecipientLine(row.recvUserName) : "来自:" + row.sendUserName;
+    card.separator = {0, card.name.maxY() + 10, card.card.width(), 0.5};
+    const double barTop = card.separator.maxY();
+    card.caption = {kInner, barTop, 90, kBar};
+    card.cancel = {width - 170, barTop, 150, kBar};
+    card.cancellable = row.isCancle == "1";
+    card.share = {width - 64, barTop + 3, 24, 24};
+    card.shareShown = row.isCancle == "0";
+    card.shareName.assign(card.kindTag).append(" ").append(card.dateText).append("，分享");
+}
+
+// Reloaded as the list reloads, then scrolled a screen at a time from the top to the end: each row is laid out
+// once as it comes into view, into the few card rows a screen holds, as the list fills its reused cells.
 void ScrollOutbox_raw(benchmark::State& state) {
-    measureRowTexts(state, kScrollRows);
+    const json reply = json::parse(replyText(kScrollRows));
+    const double width = ui::Screen::main().width();
+    const double page = ui::Screen::main().height() - (64 + 2 * 40);  // under the navigation and the two bars
+    const bool teacher = lumesca::LoginUserUtil::isTeacher();
+    constexpr double kGap = 20, kExtra = 115;
+    std::vector<RawListRow> decoded;
+    std::vector<RawCardRow> shown(16);
+    for (auto _ : state) {
+        decodeAndMeasureRows(reply, decoded);
+        double end = 0;
+        for (const RawListRow& row : decoded) {
+            end += kGap + row.contentHeight + kExtra;
+        }
+        std::size_t next = 0;
+        double nextTop = kGap;
+        for (double offset = 0; offset < end; offset += page) {
+            while (next < decoded.size() && nextTop < offset + page) {
+                layOutRawCard(decoded[next], width, teacher, shown[next % shown.size()]);
+                nextTop += decoded[next].contentHeight + kExtra + kGap;
+                ++next;
+            }
+        }
+        benchmark::DoNotOptimize(shown.data());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kScrollRows));
 }
 BENCHMARK(ScrollOutbox_raw)->Name("ReloadAndScrollOutbox500/raw")->Unit(benchmark::kMillisecond);
 

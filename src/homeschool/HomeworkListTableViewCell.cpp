@@ -172,8 +172,7 @@ const std::shared_ptr<ui::Button>& HomeworkListTableViewCell::callPhoneBtn() {
 
 // Scrolling fills the same few rows again and again: their buttons stay, so only their place changes and a
 // title is not measured anew for every row.
-const std::shared_ptr<ui::Button>& HomeworkListTableViewCell::placeCancelButton(
-    ui::Rect frame, const std::shared_ptr<ui::View>& parent, double fontSize) {
+const std::shared_ptr<ui::Button>& HomeworkListTableViewCell::placeCancelButton(ui::Rect frame, double fontSize) {
     if (!cancleBtn_) {
         cancleBtn_ = ui::make<ui::Button>();
         cancleBtn_->setTitle(std::string(kCancelTitle));
@@ -183,7 +182,6 @@ const std::shared_ptr<ui::Button>& HomeworkListTableViewCell::placeCancelButton(
     }
     cancleBtn_->titleLabel()->setFont(ui::Font::system(fontSize));
     cancleBtn_->setFrame(frame);
-    parent->addSubview(cancleBtn_);
     return cancleBtn_;
 }
 

@@ -127,17 +127,18 @@ class HomeworkListTableViewCell : public ui::TableViewCell, public CommonAlertVi
 
     std::shared_ptr<ui::Label> makeLabel(ui::Rect frame, double fontSize, bool grey);
     // The card with the kind tag, subject tag, date, text and name line laid out, and the compact views
-    // hidden.
+    // hidden. The caller stacks the card's pieces once its bar is placed too.
     CardLayout layOutCard(const HomeworkListOutboxListDTO& record, std::string_view kindTag);
     // The compact views in the content view with the card hidden; the name line left of the date.
     void layOutCompactRow(const std::optional<std::string>& subjectName, std::string nameLine,
                           std::string preview, const std::optional<std::string>& date);
     void showSubjectTag(const std::optional<std::string>& subjectName, ui::Rect shownFrame);
     // The cancel button, made with its title, colour and action when the row has none, placed at `frame`
-    // on top of `parent`'s subviews with its title in the system font of `fontSize`.
-    const std::shared_ptr<ui::Button>& placeCancelButton(ui::Rect frame, const std::shared_ptr<ui::View>& parent,
-                                                         double fontSize);
-    void placeShareButton(const CardLayout& layout, bool shown);
+    // with its title in the system font of `fontSize`; the caller puts it on top of its parent's subviews.
+    const std::shared_ptr<ui::Button>& placeCancelButton(ui::Rect frame, double fontSize);
+    // The card's share button, made when the row has none, placed under the separator; the caller puts it
+    // on the card.
+    const std::shared_ptr<ui::Button>& placeShareButton(const CardLayout& layout, bool shown);
     void dropCancelButton();
 
     std::shared_ptr<ui::Label> homeworkTittle_;

@@ -75,39 +75,31 @@ HomeworkListTableViewCell::CardLayout HomeworkListTableViewCell::layOutCard(cons
     const auto& kind = homeAndSchoolTypeLabel();
     kind->setFrame({kCardInnerX, 10, kCardTagSide, kCardTagSide});
     kind->setText(std::string(kindTag));
-    card->addSubview(kind);
 
-    card->addSubview(homeworkListDate());
     showSubjectTag(record.subjectName, {kind->frame().maxX(), 10, kCardTagSide, kCardTagSide});
 
     const auto& date = homeworkSenTime();
     date->setFrame({width - 140, 10, 100, kCardTagSide});
     date->setFont(ui::Font::system(16));
     date->setText(shownDate(record.recvTime));
-    card->addSubview(date);
 
     const auto& text = homeworkContentTextView();
     text->setFrame({kCardInnerX, kCardTextTop, width - kCardContentInset, textHeight});
     text->setTextColor(ui::Color::black());
     text->setText(record.messageContent.value_or(std::string()));
-    card->addSubview(text);
 
     const auto& name = homeworkTittle();
     name->setFrame({kCardInnerX, kCardTextTop + textHeight, width - kCardContentInset, kCardNameLineHeight});
-    card->addSubview(name);
 
     const auto& separator = line();
     separator->setFrame({0, name->frame().maxY() + 10, card->frame().width(), 0.5});
-    card->addSubview(separator);
     layout.separatorBottom = separator->frame().maxY();
     layout.barTop = layout.separatorBottom;
-
-    const auto& caption = viewAllContentLabel();
-    card->addSubview(caption);
     return layout;
 }
 
-void HomeworkListTableViewCell::placeShareButton(const CardLayout& layout, bool shown) {
+const std::shared_ptr<ui::Button>& HomeworkListTableViewCell::placeShareButton(const CardLayout& layout,
+                                                                              bool shown) {
     if (!shareBtn_) {
         shareBtn_ = ui::make<ui::Button>();
         shareBtn_->setImage(ui::Image::named("share_homeAndschool"));
@@ -117,8 +109,8 @@ void HomeworkListTableViewCell::placeShareButton(const CardLayout& layout, bool 
     shareBtn_->setAccessibilityLabel(
         ui::spokenInRow(homeAndSchoolTypeLabel()->text() + " " + homeworkSenTime()->text(), kShareName));
     shareBtn_->setFrame({layout.width - 64, layout.separatorBottom + 3, 24, 24});
-    homeAndSchoolBackgroundView()->addSubview(shareBtn_);
     shareBtn_->setHidden(!shown);
+    return shareBtn_;
 }
 
 void HomeworkListTableViewCell::homeAndeSchoolTeacherItem_content(const ui::IndexPath&,
@@ -139,11 +131,13 @@ void HomeworkListTableViewCell::homeAndeSchoolTeacherItem_content(const ui::Inde
                                           : "来自:" + message.sendUserName.value_or(std::string()));
     callPhoneBtn()->setHidden(true);
 
-    const bool cancellable = message.isCancle == "1";
-    placeCancelButton({layout.width - 170, layout.barTop, 150, kCardBarHeight}, homeAndSchoolBackgroundView(), 16)
-        ->setHidden(!cancellable);
+    const auto& cancel = placeCancelButton({layout.width - 170, layout.barTop, 150, kCardBarHeight}, 16);
+    cancel->setHidden(message.isCancle != "1");
 
-    placeShareButton(layout, btnTagNumber == kShareColumnTag && message.isCancle == "0");
+    const auto& share = placeShareButton(layout, btnTagNumber == kShareColumnTag && message.isCancle == "0");
+    homeAndSchoolBackgroundView()->addSubviewsInOrder(homeAndSchoolTypeLabel(), homeworkListDate(),
+                                                      homeworkSenTime(), homeworkContentTextView(),
+                                                      homeworkTittle(), line(), caption, cancel, share);
 }
 
 void HomeworkListTableViewCell::homeAndeSchoolParentItem_content(const ui::IndexPath& path,
@@ -169,11 +163,13 @@ void HomeworkListTableViewCell::homeAndeSchoolParentItem_content(const ui::Index
     const auto& call = callPhoneBtn();
     call->setAccessibilityLabel(ui::spokenInRow(message.sendUserName.value_or(std::string()), kCallName));
     call->setFrame({kCardInnerX + 2 * slot, layout.barTop, slot, kCardBarHeight});
-    homeAndSchoolBackgroundView()->addSubview(call);
     call->setHidden(!contact || contact->m_strShortDn.empty() || !latticeIsOpen());
 
     dropCancelButton();
-    placeShareButton(layout, btnTagNumber == kShareColumnTag);
+    const auto& share = placeShareButton(layout, btnTagNumber == kShareColumnTag);
+    homeAndSchoolBackgroundView()->addSubviewsInOrder(homeAndSchoolTypeLabel(), homeworkListDate(),
+                                                      homeworkSenTime(), homeworkContentTextView(),
+                                                      homeworkTittle(), line(), caption, call, share);
 }
 
 }  // namespace lumesca

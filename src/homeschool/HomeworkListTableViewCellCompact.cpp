@@ -89,7 +89,7 @@ void HomeworkListTableViewCell::officeMessageItem_content_sendOrReceive(
                      message.recvTime);
     if (message.isCancle == "1") {
         const double width = ui::Screen::main().width();
-        placeCancelButton({width - 100, 35, 100, 30}, contentView(), 14);
+        contentView()->addSubview(placeCancelButton({width - 100, 35, 100, 30}, 14));
     }
 }
 

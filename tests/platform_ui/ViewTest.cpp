@@ -100,6 +100,45 @@ TEST_F(ViewTest, ReinsertingAChildOnlyMovesItAmongItsSiblings) {
     }
 }
 
+// Adding views in order leaves them last, in that order, as adding each in turn would: those already standing
+// so stay, the others move behind them, and one from another parent leaves it.
+TEST_F(ViewTest, AddingViewsInOrderLeavesThemLastInThatOrder) {
+    struct Case {
+        std::vector<int> added;  // 9: a view of another parent
+        std::vector<int> order;
+    };
+    const std::vector<Case> cases = {
+        {{2, 3}, {0, 1, 2, 3}},    {{0, 1, 2, 3}, {0, 1, 2, 3}}, {{0, 1}, {2, 3, 0, 1}},
+        {{3, 2}, {0, 1, 3, 2}},    {{1, 9}, {0, 2, 3, 1, 9}},    {{9, 3}, {0, 1, 2, 9, 3}},
+    };
+    for (const Case& c : cases) {
+        auto parent = ui::make<ui::View>();
+        auto other = ui::make<ui::View>();
+        std::vector<std::shared_ptr<ui::View>> views;
+        for (int tag = 0; tag < 4; ++tag) {
+            views.push_back(ui::make<ui::View>());
+            views.back()->setTag(tag);
+            parent->addSubview(views.back());
+        }
+        const auto stranger = ui::make<ui::View>();
+        stranger->setTag(9);
+        other->addSubview(stranger);
+        const auto view = [&](int tag) { return tag == 9 ? stranger : views[static_cast<std::size_t>(tag)]; };
+        if (c.added.size() == 2) {
+            parent->addSubviewsInOrder(view(c.added[0]), view(c.added[1]));
+        } else {
+            parent->addSubviewsInOrder(view(c.added[0]), view(c.added[1]), view(c.added[2]), view(c.added[3]));
+        }
+        std::vector<int> order;
+        for (const auto& child : parent->subviews()) {
+            order.push_back(child->tag());
+            EXPECT_EQ(child->superview(), parent);
+        }
+        EXPECT_EQ(order, c.order) << "added " << ::testing::PrintToString(c.added);
+        EXPECT_EQ(other->subviews().empty(), order.back() == 9 || order.size() == 5);
+    }
+}
+
 TEST_F(ViewTest, ViewWithTagSearchesDepthFirstIncludingItself) {
     auto root = ui::make<ui::View>();
     auto branch = ui::make<ui::View>();

@@ -104,7 +104,15 @@ bool isAccessibilityElement(const View& view) {
 }
 
 std::string spokenInRow(std::string_view row, std::string_view control) {
-    return row.empty() ? std::string(control) : fmt::format("{}，{}", row, control);
+    if (row.empty()) {
+        return std::string(control);
+    }
+    // Named anew for every row a list fills as it scrolls: one allocation, no format to read.
+    static constexpr std::string_view kPause = "，";
+    std::string spoken;
+    spoken.reserve(row.size() + kPause.size() + control.size());
+    spoken.append(row).append(kPause).append(control);
+    return spoken;
 }
 
 }  // namespace ui

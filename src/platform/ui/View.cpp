@@ -203,6 +203,15 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
     attachSubview(view, index);
 }
 
+bool View::subviewsEndWith(const View* const* order, std::size_t count) const {
+    if (count > subviews_.size()) {
+        return false;
+    }
+    const auto last = subviews_.end() - static_cast<std::ptrdiff_t>(count);
+    return std::equal(last, subviews_.end(), order,
+                      [](const std::shared_ptr<View>& child, const View* wanted) { return child.get() == wanted; });
+}
+
 void View::insertSubviewAbove(const std::shared_ptr<View>& view, const std::shared_ptr<View>& sibling) {
     const auto at = std::find(subviews_.begin(), subviews_.end(), sibling);
     insertSubview(view, at == subviews_.end() ? subviews_.size()

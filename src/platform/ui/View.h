@@ -110,6 +110,15 @@ class View : public Responder {
     const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
     std::shared_ptr<View> superview() const { return superview_.lock(); }
     void addSubview(const std::shared_ptr<View>& view);
+    // Adds each view in turn, as addSubview does, so that they stand last and in this order. A reused cell
+    // filled again finds its pieces where its last fill left them, and then nothing moves.
+    template <typename... Views>
+    void addSubviewsInOrder(const std::shared_ptr<Views>&... views) {
+        const View* const order[] = {views.get()...};
+        if (!subviewsEndWith(order, sizeof...(Views))) {
+            (addSubview(views), ...);
+        }
+    }
     void insertSubview(const std::shared_ptr<View>& view, std::size_t index);
     void insertSubviewAbove(const std::shared_ptr<View>& view, const std::shared_ptr<View>& sibling);
     void insertSubviewBelow(const std::shared_ptr<View>& view, const std::shared_ptr<View>& sibling);
@@ -189,6 +198,8 @@ class View : public Responder {
     // Whether this view is a window, the top a tree's views find their window at.
     virtual bool isWindow() const { return false; }
     void attachSubview(const std::shared_ptr<View>& view, std::size_t index);
+    // Whether the last `count` subviews are `order`, in that order.
+    bool subviewsEndWith(const View* const* order, std::size_t count) const;
     // Tells the views above this one that a layout is pending here or below.
     void notePendingLayoutAbove();
     // Resizes the flexible subviews after this view's size changed from `previous`.
