@@ -9,6 +9,7 @@
 #include "platform/db/SqliteConnection.h"
 #include "platform/db/SqliteSavepoint.h"
 #include "platform/os/Bundle.h"
+#include "platform/os/Files.h"
 #include "platform/os/PropertyList.h"
 #include "platform/os/Sandbox.h"
 
@@ -69,7 +70,11 @@ SpeSqliteUpdateManager& SpeSqliteUpdateManager::sharedInstance() {
     auto& shared = sharedUpdateManager();
     std::lock_guard lock(shared.mutex);
     if (!shared.manager) {
-        shared.manager = std::make_unique<SpeSqliteUpdateManager>(loadShippedDescription());
+        // The file's text is kept as the stored copy as it is, rather than written again from its parse.
+        const auto shippedFile = readShippedDescriptionFile();
+        auto description = shippedFile ? os::PropertyList::parse(*shippedFile) : std::nullopt;
+        const std::string_view keptText = description ? std::string_view(*shippedFile) : std::string_view();
+        shared.manager = std::make_unique<SpeSqliteUpdateManager>(std::move(description), keptText);
     }
     return *shared.manager;
 }
@@ -94,15 +99,21 @@ void SpeSqliteUpdateManager::resetSharedInstance() {
 }
 
 std::optional<nlohmann::ordered_json> SpeSqliteUpdateManager::loadShippedDescription() {
+    const auto file = readShippedDescriptionFile();
+    return file ? os::PropertyList::parse(*file) : std::nullopt;
+}
+
+std::optional<std::string> SpeSqliteUpdateManager::readShippedDescriptionFile() {
     const auto path = os::Bundle::main().resourcePath(kDescriptionResource, "plist");
     if (!path) {
         LOG_DEBUG("the schema description {}.plist is not in the bundle", kDescriptionResource);
         return std::nullopt;
     }
-    return os::PropertyList::readFile(*path);
+    return os::readFile(*path);
 }
 
-SpeSqliteUpdateManager::SpeSqliteUpdateManager(std::optional<nlohmann::ordered_json> shippedDescription)
+SpeSqliteUpdateManager::SpeSqliteUpdateManager(std::optional<nlohmann::ordered_json> shippedDescription,
+                                               std::string_view shippedFile)
     : shippedList_(std::move(shippedDescription)),
       shipped_(shippedList_ ? SqlSchemaDescription::fromPropertyList(*shippedList_) : SqlSchemaDescription()),
       storedList_(os::PropertyList::readFile(os::Sandbox::documents() / kStoredDescriptionFile)) {
@@ -121,13 +132,18 @@ SpeSqliteUpdateManager::SpeSqliteUpdateManager(std::optional<nlohmann::ordered_j
         LOG_DEBUG("创建数据库失败: {}", error);
         return;
     }
-    if (setUp() && isNeedUpadte() &&
-        !os::PropertyList::writeFile(path.parent_path() / kStoredDescriptionFile, *shippedList_)) {
+    if (setUp() && isNeedUpadte() && !keepDescription(shippedFile)) {
         LOG_DEBUG("the schema description could not be kept in {}", kStoredDescriptionFile);
     }
 }
 
 SpeSqliteUpdateManager::~SpeSqliteUpdateManager() = default;
+
+bool SpeSqliteUpdateManager::keepDescription(std::string_view shippedFile) const {
+    const auto stored = pathLocalDB().parent_path() / kStoredDescriptionFile;
+    return shippedFile.empty() ? os::PropertyList::writeFile(stored, *shippedList_)
+                               : os::writeFileAtomically(stored, shippedFile);
+}
 
 bool SpeSqliteUpdateManager::hasUsableFileName() const {
     return shippedList_.has_value() && isSafeFileName(shipped_.fileName()) && !shipped_.dbName.empty();

@@ -36,7 +36,10 @@ class SpeSqliteUpdateManager {
     static std::string dbName();
 
     // Sets up the database with this shipped description (nothing: none was shipped, so nothing opens).
-    explicit SpeSqliteUpdateManager(std::optional<nlohmann::ordered_json> shippedDescription);
+    // `shippedFile` is the text the description was read from, kept byte for byte as the stored copy; when
+    // it is empty the copy is written from the description.
+    explicit SpeSqliteUpdateManager(std::optional<nlohmann::ordered_json> shippedDescription,
+                                    std::string_view shippedFile = {});
     SpeSqliteUpdateManager(const SpeSqliteUpdateManager&) = delete;
     SpeSqliteUpdateManager& operator=(const SpeSqliteUpdateManager&) = delete;
     ~SpeSqliteUpdateManager();
@@ -72,7 +75,10 @@ class SpeSqliteUpdateManager {
     // current sandbox and bundle. Only SqliteDataManager calls it, after letting go of the connection.
     static void resetSharedInstance();
 
+    // The text of the bundle's description file, or nothing when it is not in the bundle or unreadable.
+    static std::optional<std::string> readShippedDescriptionFile();
     bool setUp();
+    bool keepDescription(std::string_view shippedFile) const;
     bool hasUsableFileName() const;
 
     std::optional<nlohmann::ordered_json> shippedList_;
