@@ -1,7 +1,8 @@
 // The chat screen's open of a long conversation against the raw work it is built on: 5,000 stored
 // messages (emoji texts, pictures with their thumbnails, voice, time lines) loaded, every row measured and
-// the list laid out at its bottom, against a prepared-statement read of the same rows, one ICU pass finding
-// the emoji codes and one text measure per text row, and one TurboJPEG header read per thumbnail. A message arriving on the open screen measures
+// the list laid out at its bottom, against a prepared-statement read of the same rows (every column the
+// screen keeps of a message, into plain structs kept for the open), one ICU pass finding the emoji codes
+// and one text measure per text row, and one TurboJPEG header read per thumbnail. A message arriving on the open screen measures
 // its own row only (heights are kept by row key): its cost against the open's.
 
 #include <sqlite3.h>
@@ -142,6 +143,52 @@ int chatBenchEmojiCodesIn(const icu::RegexPattern& pattern, const std::string& t
     return found;
 }
 
+// The raw side's copy of one stored message, every column the screen keeps.
+struct ChatBenchRawRow {
+    std::int64_t id = 0;
+    std::string chatId;
+    std::string oppositeName;
+    std::string body;
+    int fromSelf = 0;
+    int status = 0;
+    std::string time;
+    std::string oppositeId;
+    int contentType = 0;
+    int chatType = 0;
+    std::string mediaPath;
+    std::int64_t duration = 0;
+    int timeLabState = 0;
+    std::string belongToDuration;
+    std::string msgId;
+    std::string fileId;
+};
+
+std::string chatBenchRawText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
+ChatBenchRawRow chatBenchRawRow(sqlite3_stmt* statement) {
+    ChatBenchRawRow row;
+    row.id = sqlite3_column_int64(statement, 0);
+    row.chatId = chatBenchRawText(statement, 1);
+    row.oppositeName = chatBenchRawText(statement, 2);
+    row.body = chatBenchRawText(statement, 3);
+    row.fromSelf = sqlite3_column_int(statement, 4);
+    row.status = sqlite3_column_int(statement, 5);
+    row.time = chatBenchRawText(statement, 6);
+    row.oppositeId = chatBenchRawText(statement, 7);
+    row.contentType = sqlite3_column_int(statement, 8);
+    row.chatType = sqlite3_column_int(statement, 9);
+    row.mediaPath = chatBenchRawText(statement, 10);
+    row.duration = sqlite3_column_int64(statement, 11);
+    row.timeLabState = sqlite3_column_int(statement, 12);
+    row.belongToDuration = chatBenchRawText(statement, 13);
+    row.msgId = chatBenchRawText(statement, 14);
+    row.fileId = chatBenchRawText(statement, 15);
+    return row;
+}
+
 void OpenChat_raw(benchmark::State& state) {
     sqlite3* raw = ChatBenchStore::shared().raw();
     UErrorCode status = U_ZERO_ERROR;
@@ -154,20 +201,23 @@ void OpenChat_raw(benchmark::State& state) {
     for (auto _ : state) {
         sqlite3_stmt* select = nullptr;
         sqlite3_prepare_v2(raw,
-                           "SELECT ID, m_strMessageBody, m_contentType, timeTitleState, mediaPath FROM messageTable "
-                           "WHERE loginUserId = ? AND m_chatId = ? ORDER BY m_strTime, rowid",
+                           "SELECT ID, m_chatId, m_strOppositeSideName, m_strMessageBody, m_isFromSelf, "
+                           "m_messageStatus, m_strTime, m_oppositeChaterId, m_contentType, m_chatType, mediaPath, "
+                           "duration, timeTitleState, belongToDuration, msgId, fileId FROM messageTable "
+                           "WHERE loginUserId = ? AND m_chatId = ? AND m_contentType IN (1, 2, 3, 6) "
+                           "ORDER BY m_strTime, rowid",
                            -1, &select, nullptr);
         sqlite3_bind_text(select, 1, "5876", -1, SQLITE_STATIC);
         sqlite3_bind_text(select, 2, kChatBenchPeer, -1, SQLITE_STATIC);
+        std::vector<ChatBenchRawRow> rows;
         double total = 0;
         while (sqlite3_step(select) == SQLITE_ROW) {
-            const auto* body = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-            const int kind = sqlite3_column_int(select, 2);
-            const std::string text = body ? body : "";
-            if (kind == ChatContentType::Text) {
+            const ChatBenchRawRow& row = rows.emplace_back(chatBenchRawRow(select));
+            const std::string& text = row.body;
+            if (row.contentType == ChatContentType::Text) {
                 total += chatBenchEmojiCodesIn(*emojiCodes, text);
                 total += ui::TextMetrics::measure(text, font, width).height;
-            } else if (kind == ChatContentType::Picture) {
+            } else if (row.contentType == ChatContentType::Picture) {
                 const auto file = os::readFile(os::Sandbox::documents() / "upload" / text);
                 int w = 0, h = 0, subsampling = 0, colorspace = 0;
                 if (file) {
@@ -177,6 +227,7 @@ void OpenChat_raw(benchmark::State& state) {
                 total += h;
             }
         }
+        benchmark::DoNotOptimize(rows.data());
         sqlite3_finalize(select);
         benchmark::DoNotOptimize(total);
     }

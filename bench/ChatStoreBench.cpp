@@ -1,8 +1,8 @@
 // The chat store against plain prepared statements on a file of the same schema and settings, same run:
 // writing 10,000 messages as they are filed, each message's row, media row and identity row in one
 // transaction (ours archives each message on the way; the raw side writes the same archives, made
-// beforehand) and reading the newest history page of a conversation among
-// 100,000 stored messages (both sides read the same rows; ours also decodes the archives into messages).
+// beforehand) and reading the newest history page of a conversation among 100,000 stored messages (both
+// sides read the same rows and decode each row's archive, a MessagePack map, into a message).
 
 #include <filesystem>
 #include <string>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include "halyard/MTDatabase.h"
@@ -219,19 +220,51 @@ void NewestPageOf100000_ours(benchmark::State& state) {
     MTDatabase::destroy();
 }
 
+// The raw side's copy of one stored text message, every field its archive holds.
+struct StoreBenchRawMessage {
+    std::string className;
+    int type = 0;
+    int chatType = 0;
+    std::string fromId;
+    std::string toId;
+    std::int64_t time = 0;
+    int direct = 0;
+    int status = 0;
+    bool unread = false;
+    std::uint64_t id = 0;
+    std::string text;
+};
+
+StoreBenchRawMessage storeBenchRawDecode(const std::uint8_t* blob, int size) {
+    const nlohmann::json archive = nlohmann::json::from_msgpack(blob, blob + size);
+    StoreBenchRawMessage message;
+    message.className = archive.value("$class", "");
+    message.type = archive.value("mType", 0);
+    message.chatType = archive.value("chatType", 0);
+    message.fromId = archive.value("fromid", "");
+    message.toId = archive.value("toid", "");
+    message.time = archive.value("mTime", std::int64_t{0});
+    message.direct = archive.value("mDirect", 0);
+    message.status = archive.value("mStatus", 0);
+    message.unread = archive.value("isUnread", false);
+    message.id = archive.value("msgID", std::uint64_t{0});
+    message.text = archive.value("KEY_1", "");
+    return message;
+}
+
 void NewestPageOf100000_raw(benchmark::State& state) {
     sqlite3* database = storeBenchRawOpen(storeBenchHistoryFile());
     sqlite3_stmt* page = nullptr;
     sqlite3_prepare_v2(database, "SELECT * FROM message_v30 WHERE uid = ? ORDER BY mid DESC limit ?", -1, &page,
                        nullptr);
     for (auto _ : state) {
-        std::vector<std::vector<std::uint8_t>> rows;
+        std::vector<StoreBenchRawMessage> rows;
         sqlite3_bind_text(page, 1, "u42", 3, SQLITE_STATIC);
         sqlite3_bind_int(page, 2, kPageSize);
         while (sqlite3_step(page) == SQLITE_ROW) {
-            const auto* blob = static_cast<const std::uint8_t*>(sqlite3_column_blob(page, 5));
-            rows.emplace_back(blob, blob + sqlite3_column_bytes(page, 5));
-            benchmark::DoNotOptimize(sqlite3_column_int64(page, 2));
+            StoreBenchRawMessage& row = rows.emplace_back(storeBenchRawDecode(
+                static_cast<const std::uint8_t*>(sqlite3_column_blob(page, 5)), sqlite3_column_bytes(page, 5)));
+            row.unread = sqlite3_column_int64(page, 2) != 0;
         }
         sqlite3_reset(page);
         benchmark::DoNotOptimize(rows);

@@ -160,15 +160,22 @@ std::optional<JpegDimensions> jpegDimensions(std::span<const std::uint8_t> bytes
     if (bytes.empty()) {
         return std::nullopt;
     }
-    const TurboHandle decompressor{tjInitDecompress()};
+    // A list measures one thumbnail per picture row: each thread keeps one handle for reading headers
+    // rather than setting up a decompressor for each. A header that fails to read may leave the handle
+    // mid-way, so a fresh one takes its place then.
+    thread_local TurboHandle decompressor;
     if (!decompressor) {
-        return std::nullopt;
+        decompressor.reset(tjInitDecompress());
+        if (!decompressor) {
+            return std::nullopt;
+        }
     }
     JpegDimensions dimensions;
     int subsampling = 0;
     int colorspace = 0;
     if (tjDecompressHeader3(decompressor.get(), bytes.data(), bytes.size(), &dimensions.width, &dimensions.height,
                             &subsampling, &colorspace) != 0) {
+        decompressor.reset();
         return std::nullopt;
     }
     return dimensions;

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -50,9 +51,6 @@ class ArchiveMapReader {
         return true;
     }
     bool key(std::string& key) {
-        if (fields_.values.contains(key)) {
-            return false;
-        }
         key_ = std::move(key);
         return true;
     }
@@ -64,7 +62,20 @@ class ArchiveMapReader {
     bool end_array() { return false; }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 
-    bool complete() const { return opened_ && closed_; }
+    // Whether the one map was read whole and gives no key twice. Sorting the keys once keeps this check
+    // from growing with the square of what the bytes claim.
+    bool complete() const {
+        if (!opened_ || !closed_) {
+            return false;
+        }
+        std::vector<std::string_view> keys;
+        keys.reserve(fields_.size());
+        for (const auto& field : fields_) {
+            keys.emplace_back(field.first);
+        }
+        std::sort(keys.begin(), keys.end());
+        return std::adjacent_find(keys.begin(), keys.end()) == keys.end();
+    }
     KeyedUnarchiver::Fields take() { return std::move(fields_); }
 
   private:
@@ -72,8 +83,7 @@ class ArchiveMapReader {
         if (!opened_ || closed_ || !key_) {
             return false;  // a value outside the map
         }
-        fields_.order.push_back(*key_);
-        fields_.values.emplace(std::move(*key_), std::move(value));
+        fields_.emplace_back(std::move(*key_), std::move(value));
         key_.reset();
         return true;
     }
@@ -162,22 +172,40 @@ std::optional<KeyedUnarchiver> KeyedUnarchiver::open(std::span<const std::uint8_
     KeyedUnarchiver archive({}, reader.take());
     std::int64_t version = 0;
     std::optional<std::string> className;
-    if (!readInt64(archive.find(kArchiveVersionKey), version) || version != KeyedArchiver::kFormatVersion ||
-        !readText(archive.find(kArchiveClassKey), className) || !className) {
+    if (!readInt64(archive.findStored(kArchiveVersionKey), version) || version != KeyedArchiver::kFormatVersion ||
+        !readText(archive.findStored(kArchiveClassKey), className) || !className) {
         return std::nullopt;
     }
     archive.className_ = std::move(*className);
     return archive;
 }
 
-const KeyedArchiver::Value* KeyedUnarchiver::find(std::string_view storedKey) const {
-    const auto found = fields_.values.find(storedKey);
-    return found == fields_.values.end() ? nullptr : &found->second;
+const KeyedArchiver::Value* KeyedUnarchiver::find(std::string_view key) const {
+    if (!key.starts_with('$')) {
+        return findStored(key);
+    }
+    // Stored with one more "$": compared in place rather than escaped into a new text for each field read.
+    for (const auto& [stored, value] : fields_) {
+        if (stored.size() == key.size() + 1 && stored.starts_with('$') && std::string_view(stored).substr(1) == key) {
+            return &value;
+        }
+    }
+    return nullptr;
+}
+
+const KeyedArchiver::Value* KeyedUnarchiver::findStored(std::string_view storedKey) const {
+    for (const auto& [stored, value] : fields_) {
+        if (stored == storedKey) {
+            return &value;
+        }
+    }
+    return nullptr;
 }
 
 std::vector<std::string> KeyedUnarchiver::keys() const {
     std::vector<std::string> keys;
-    for (const auto& stored : fields_.order) {
+    for (const auto& field : fields_) {
+        const std::string& stored = field.first;
         if (stored.starts_with("$$")) {
             keys.push_back(stored.substr(1));
         } else if (!stored.starts_with('$')) {
@@ -227,11 +255,11 @@ bool KeyedUnarchiver::decodeInt32(std::string_view key, std::int32_t& field) con
 }
 
 bool KeyedUnarchiver::decodeInt64(std::string_view key, std::int64_t& field) const {
-    return readInt64(find(archiveStoredKey(key)), field);
+    return readInt64(find(key), field);
 }
 
 bool KeyedUnarchiver::decodeBool(std::string_view key, bool& field) const {
-    const auto* value = find(archiveStoredKey(key));
+    const auto* value = find(key);
     if (!value) {
         return true;
     }
@@ -244,11 +272,11 @@ bool KeyedUnarchiver::decodeBool(std::string_view key, bool& field) const {
 }
 
 bool KeyedUnarchiver::decodeText(std::string_view key, std::optional<std::string>& field) const {
-    return readText(find(archiveStoredKey(key)), field);
+    return readText(find(key), field);
 }
 
 bool KeyedUnarchiver::decodeDate(std::string_view key, std::optional<Seconds>& field) const {
-    const auto* value = find(archiveStoredKey(key));
+    const auto* value = find(key);
     if (!value) {
         return true;
     }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -69,17 +68,17 @@ class KeyedUnarchiver {
     bool decodeText(std::string_view key, std::optional<std::string>& field) const;
     bool decodeDate(std::string_view key, std::optional<Seconds>& field) const;
 
-    // The fields as read: each value under its key as written, and the keys in the archive's order.
-    struct Fields {
-        std::map<std::string, KeyedArchiver::Value, std::less<>> values;
-        std::vector<std::string> order;
-    };
+    // The fields as read, in the archive's order: each value under its key as written. An archive holds
+    // a dozen fields, fewer than a map or an index would pay for.
+    using Fields = std::vector<std::pair<std::string, KeyedArchiver::Value>>;
 
   private:
     KeyedUnarchiver(std::string className, Fields fields)
         : className_(std::move(className)), fields_(std::move(fields)) {}
-    // The value stored under a key as written (escaped), or nothing.
-    const KeyedArchiver::Value* find(std::string_view storedKey) const;
+    // The value of a field (its key escaped as it is written), or nothing.
+    const KeyedArchiver::Value* find(std::string_view key) const;
+    // The value stored under this very key (the archive's own entries), or nothing.
+    const KeyedArchiver::Value* findStored(std::string_view storedKey) const;
     // Absent values leave the field as it is; values of another kind answer false.
     static bool readInt64(const KeyedArchiver::Value* value, std::int64_t& field);
     static bool readText(const KeyedArchiver::Value* value, std::optional<std::string>& field);
