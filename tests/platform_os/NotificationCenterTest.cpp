@@ -28,6 +28,23 @@ TEST(NotificationCenterTest, DeliversByNameWithUserInfoAndSenderFilter) {
                                                "all:UpdateUseName", "all:TOKEN_OUTDATE"}));
 }
 
+TEST(NotificationCenterTest, IsObservedAnswersAsAPostWouldBeHeard) {
+    NotificationCenter center;
+    const int screenA = 0;
+    const int screenB = 0;
+    EXPECT_FALSE(center.isObserved("UpdateUseName", nullptr));
+    auto fromA = center.observe(
+        "UpdateUseName", [](const Notification&) {}, &screenA);
+    EXPECT_TRUE(center.isObserved("UpdateUseName", &screenA));
+    EXPECT_FALSE(center.isObserved("UpdateUseName", &screenB));
+    EXPECT_FALSE(center.isObserved("TOKEN_OUTDATE", &screenA));
+    auto everything = center.observe("", [](const Notification&) {});
+    EXPECT_TRUE(center.isObserved("TOKEN_OUTDATE", &screenB));
+    everything.reset();
+    fromA.reset();
+    EXPECT_FALSE(center.isObserved("UpdateUseName", &screenA));
+}
+
 TEST(NotificationCenterTest, ObserverRemovedDuringAPostIsNotCalledAfterwards) {
     NotificationCenter center;
     const int owner = 0;

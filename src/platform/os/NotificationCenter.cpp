@@ -69,14 +69,25 @@ void NotificationCenter::removeObserver(const void* owner, const std::string& na
     removeIf([owner, &name](const Entry& entry) { return entry.owner == owner && entry.name == name; });
 }
 
+bool NotificationCenter::Entry::hears(std::string_view notificationName,
+                                      const void* notificationSender) const {
+    const bool nameMatches = name.empty() || name == notificationName;
+    const bool senderMatches = sender == nullptr || sender == notificationSender;
+    return nameMatches && senderMatches;
+}
+
+bool NotificationCenter::isObserved(std::string_view name, const void* sender) const {
+    std::lock_guard lock(mutex_);
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const Entry& entry) { return entry.hears(name, sender); });
+}
+
 void NotificationCenter::post(const Notification& notification) {
     std::vector<std::pair<ObserverId, std::shared_ptr<Handler>>> listeners;
     {
         std::lock_guard lock(mutex_);
         for (const auto& entry : entries_) {
-            const bool nameMatches = entry.name.empty() || entry.name == notification.name;
-            const bool senderMatches = entry.sender == nullptr || entry.sender == notification.sender;
-            if (nameMatches && senderMatches) {
+            if (entry.hears(notification.name, notification.sender)) {
                 listeners.emplace_back(entry.id, entry.handler);
             }
         }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -70,6 +71,10 @@ class NotificationCenter {
     void post(const Notification& notification);
     void post(const std::string& name, nlohmann::json userInfo = nullptr);
 
+    // Whether a notification of `name` from `sender` would reach anyone, so a poster that sends one often
+    // can skip setting it up when no one listens.
+    bool isObserved(std::string_view name, const void* sender) const;
+
     std::size_t observerCount(const std::string& name) const;
     // Every observer of every name: what a long run watches to see that screens gone took theirs along.
     std::size_t observerCount() const;
@@ -81,6 +86,8 @@ class NotificationCenter {
         std::string name;
         const void* sender;
         std::shared_ptr<Handler> handler;
+        // Whether a notification of `notificationName` from `notificationSender` reaches this observer.
+        bool hears(std::string_view notificationName, const void* notificationSender) const;
     };
 
     void removeIf(const std::function<bool(const Entry&)>& matches);

@@ -228,7 +228,7 @@ std::vector<TextMetrics::Glyph> AttributedString::glyphs(const Font& defaultFont
     std::vector<TextMetrics::Glyph> glyphs;
     utf16::Position runStart;
     for (const auto& run : runs_) {
-        const Font font = run.attributes.font.value_or(defaultFont);
+        const Font& font = run.attributes.font ? *run.attributes.font : defaultFont;
         // Runs cover the text in order, so each one's bytes are found from where the one before ended.
         const utf16::Position runEnd = utf16::characterStart(text_, run.range.end(), runStart);
         auto runGlyphs = TextMetrics::glyphs(
@@ -244,7 +244,12 @@ std::vector<TextMetrics::Glyph> AttributedString::glyphs(const Font& defaultFont
                 glyph.lineHeight = std::max(size.height, TextMetrics::lineHeight(font));
             }
         }
-        glyphs.insert(glyphs.end(), runGlyphs.begin(), runGlyphs.end());
+        if (glyphs.empty()) {
+            // Most text is one run: its glyphs are the text's, not a copy of them.
+            glyphs = std::move(runGlyphs);
+        } else {
+            glyphs.insert(glyphs.end(), runGlyphs.begin(), runGlyphs.end());
+        }
     }
     return glyphs;
 }

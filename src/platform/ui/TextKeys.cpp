@@ -6,6 +6,11 @@ namespace ui {
 
 std::vector<std::string> keysOf(std::string_view text) {
     std::vector<std::string> keys;
+    forEachKey(text, [&keys](std::string_view key) { keys.emplace_back(key); });
+    return keys;
+}
+
+void forEachKey(std::string_view text, const std::function<void(std::string_view key)>& press) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto size = static_cast<int32_t>(text.size());
     int32_t offset = 0;
@@ -14,11 +19,9 @@ std::vector<std::string> keysOf(std::string_view text) {
         UChar32 c = 0;
         U8_NEXT(bytes, offset, size, c);
         if (c >= 0) {
-            keys.emplace_back(
-                text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(offset - start)));
+            press(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(offset - start)));
         }
     }
-    return keys;
 }
 
 }  // namespace ui

@@ -78,8 +78,11 @@ bool TextView::applyEdit(TextRange range, const AttributedString& replacement, b
     if (listener) {
         listener->textViewDidChange(*this);
     }
-    os::Notification notification{kTextViewTextDidChangeNotification, keepAlive, nullptr, this};
-    os::NotificationCenter::defaultCenter().post(notification);
+    // Told only when someone listens: a key typed with no one listening sets up no notification.
+    if (auto& center = os::NotificationCenter::defaultCenter();
+        center.isObserved(kTextViewTextDidChangeNotification, this)) {
+        center.post(os::Notification{kTextViewTextDidChangeNotification, keepAlive, nullptr, this});
+    }
     changedSelection();
     return true;
 }
@@ -93,9 +96,12 @@ bool TextView::replace(TextRange range, const std::string& replacement) {
 }
 
 void TextView::typeText(std::string_view text) {
-    for (const auto& key : keysOf(text)) {
-        replace(marked_ ? *marked_ : selection_, key);
-    }
+    // The caller's text is kept for the keys' sake, as a delegate told of one may change it.
+    const std::string typed(text);
+    forEachKey(typed, [this](std::string_view key) {
+        applyEdit(marked_ ? *marked_ : selection_, AttributedString(std::string(key), typingAttributes_),
+                  false);
+    });
 }
 
 void TextView::deleteBackward() {
