@@ -98,10 +98,8 @@ bool TextView::replace(TextRange range, const std::string& replacement) {
 void TextView::typeText(std::string_view text) {
     // The caller's text is kept for the keys' sake, as a delegate told of one may change it.
     const std::string typed(text);
-    forEachKey(typed, [this](std::string_view key) {
-        applyEdit(marked_ ? *marked_ : selection_, AttributedString(std::string(key), typingAttributes_),
-                  false);
-    });
+    forEachKey(typed,
+               [this](std::string_view key) { replace(marked_ ? *marked_ : selection_, std::string(key)); });
 }
 
 void TextView::deleteBackward() {
