@@ -96,7 +96,8 @@ class MemberBlocks {
     std::shared_ptr<std::vector<ADTIMContacter>> block_;
 };
 
-void fillMember(ADTIMContacter& member, const SqliteStatement& row, MemberFields fields) {
+// The nine columns every member and recent contact is read with, first in their queries.
+void fillContactColumns(ADTIMContacter& member, const SqliteStatement& row) {
     member.m_strGroupId = row.text(0);
     member.m_strId = row.text(1);
     member.m_strName = row.text(2);
@@ -106,6 +107,10 @@ void fillMember(ADTIMContacter& member, const SqliteStatement& row, MemberFields
     member.m_strRole = row.text(6);
     member.m_strDn = row.text(7);
     member.m_strShortDn = row.text(8);
+}
+
+void fillMember(ADTIMContacter& member, const SqliteStatement& row, MemberFields fields) {
+    fillContactColumns(member, row);
     member.m_strLoginType = row.text(9);
     if (fields == MemberFields::Short) {
         return;
@@ -386,15 +391,7 @@ Contacters SqliteDataManager::queryAllHistoryContacts() {
             "WHERE loginUserId = ? ORDER BY rowid",
             [blocks = MemberBlocks(contacts)](const SqliteStatement& row) mutable {
                 ADTIMContacter& contact = blocks.next();
-                contact.m_strGroupId = row.text(0);
-                contact.m_strId = row.text(1);
-                contact.m_strName = row.text(2);
-                contact.m_strMid = row.text(3);
-                contact.m_strRemoteId = row.text(4);
-                contact.m_strType = row.text(5);
-                contact.m_strRole = row.text(6);
-                contact.m_strDn = row.text(7);
-                contact.m_strShortDn = row.text(8);
+                fillContactColumns(contact, row);
                 contact.m_strLoginType = "2";
                 return true;
             },
