@@ -2,8 +2,8 @@
 // messages (emoji texts, pictures with their thumbnails, voice, time lines) loaded, every row measured and
 // the list laid out at its bottom, against a prepared-statement read of the same rows (every column the
 // screen keeps of a message, into plain structs kept for the open), one ICU pass finding the emoji codes
-// and one text measure per text row, and one TurboJPEG header read per thumbnail. A message arriving on the open screen measures
-// its own row only (heights are kept by row key): its cost against the open's.
+// and one text measure per text row, and one TurboJPEG header read per thumbnail. A message arriving on the
+// open screen measures its own row only (heights are kept by row key): its cost against the open's.
 
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -165,7 +165,8 @@ struct ChatBenchRawRow {
 
 std::string chatBenchRawText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+                : std::string();
 }
 
 ChatBenchRawRow chatBenchRawRow(sqlite3_stmt* statement) {
@@ -200,13 +201,14 @@ void OpenChat_raw(benchmark::State& state) {
     tjhandle decompressor = tjInitDecompress();
     for (auto _ : state) {
         sqlite3_stmt* select = nullptr;
-        sqlite3_prepare_v2(raw,
-                           "SELECT ID, m_chatId, m_strOppositeSideName, m_strMessageBody, m_isFromSelf, "
-                           "m_messageStatus, m_strTime, m_oppositeChaterId, m_contentType, m_chatType, mediaPath, "
-                           "duration, timeTitleState, belongToDuration, msgId, fileId FROM messageTable "
-                           "WHERE loginUserId = ? AND m_chatId = ? AND m_contentType IN (1, 2, 3, 6) "
-                           "ORDER BY m_strTime, rowid",
-                           -1, &select, nullptr);
+        sqlite3_prepare_v2(
+            raw,
+            "SELECT ID, m_chatId, m_strOppositeSideName, m_strMessageBody, m_isFromSelf, "
+            "m_messageStatus, m_strTime, m_oppositeChaterId, m_contentType, m_chatType, mediaPath, "
+            "duration, timeTitleState, belongToDuration, msgId, fileId FROM messageTable "
+            "WHERE loginUserId = ? AND m_chatId = ? AND m_contentType IN (1, 2, 3, 6) "
+            "ORDER BY m_strTime, rowid",
+            -1, &select, nullptr);
         sqlite3_bind_text(select, 1, "5876", -1, SQLITE_STATIC);
         sqlite3_bind_text(select, 2, kChatBenchPeer, -1, SQLITE_STATIC);
         std::vector<ChatBenchRawRow> rows;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
+#include <nlohmann/json.hpp>
 
 #include "halyard/MTDatabase.h"
 #include "halyard/StandardTime.h"
@@ -262,8 +262,9 @@ void NewestPageOf100000_raw(benchmark::State& state) {
         sqlite3_bind_text(page, 1, "u42", 3, SQLITE_STATIC);
         sqlite3_bind_int(page, 2, kPageSize);
         while (sqlite3_step(page) == SQLITE_ROW) {
-            StoreBenchRawMessage& row = rows.emplace_back(storeBenchRawDecode(
-                static_cast<const std::uint8_t*>(sqlite3_column_blob(page, 5)), sqlite3_column_bytes(page, 5)));
+            StoreBenchRawMessage& row = rows.emplace_back(
+                storeBenchRawDecode(static_cast<const std::uint8_t*>(sqlite3_column_blob(page, 5)),
+                                    sqlite3_column_bytes(page, 5)));
             row.unread = sqlite3_column_int64(page, 2) != 0;
         }
         sqlite3_reset(page);

@@ -162,38 +162,44 @@ std::vector<RawMember> rawReadAll(sqlite3* database) {
 
 std::string rawColumn(sqlite3_stmt* statement, int index) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, index))) : std::string();
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, index)))
+                : std::string();
 }
 
 // Whether a stored chat address ("1034_" and a user id) is the user's.
 bool rawIsUser(const std::string& address) {
     const std::string_view user = kUserId;
     return address == user || (address.size() > user.size() && address.ends_with(user) &&
-                                address[address.size() - user.size() - 1] == '_');
+                               address[address.size() - user.size() - 1] == '_');
 }
 
 // The user's classes with every member, as the tab keeps them: the classes, then each one's members with one
 // statement prepared once; a class that does not list the user as a teacher (the user's role) is left out.
 std::vector<RawClass> rawLoadClasses(sqlite3* database) {
     sqlite3_stmt* classes = nullptr;
-    sqlite3_prepare_v2(database,
-                       "SELECT groupId, id, groupName, hasshortdn, schoolname, role, type, newclassid, studentnum "
-                       "FROM contactGroupTable WHERE loginUserId = ? ORDER BY rowid",
-                       -1, &classes, nullptr);
+    sqlite3_prepare_v2(
+        database,
+        "SELECT groupId, id, groupName, hasshortdn, schoolname, role, type, newclassid, studentnum "
+        "FROM contactGroupTable WHERE loginUserId = ? ORDER BY rowid",
+        -1, &classes, nullptr);
     sqlite3_stmt* members = nullptr;
-    sqlite3_prepare_v2(database,
-                       "SELECT groupId, userId, name, mid, remoteId, type, role, dn, shortdn, loginType, studentid, "
-                       "studentname, student_relation, isOpen_phone, pinyin FROM contactGroupMemeberTable WHERE "
-                       "groupId = ? AND loginUserId = ? ORDER BY rowid",
-                       -1, &members, nullptr);
+    sqlite3_prepare_v2(
+        database,
+        "SELECT groupId, userId, name, mid, remoteId, type, role, dn, shortdn, loginType, studentid, "
+        "studentname, student_relation, isOpen_phone, pinyin FROM contactGroupMemeberTable WHERE "
+        "groupId = ? AND loginUserId = ? ORDER BY rowid",
+        -1, &members, nullptr);
     sqlite3_bind_text(classes, 1, kUserId, -1, SQLITE_STATIC);
     sqlite3_bind_text(members, 2, kUserId, -1, SQLITE_STATIC);
     std::vector<RawClass> loaded;
     while (sqlite3_step(classes) == SQLITE_ROW) {
-        RawClass stored{rawColumn(classes, 0), rawColumn(classes, 1), rawColumn(classes, 2),
-                        rawColumn(classes, 3) == "1", rawColumn(classes, 4), rawColumn(classes, 5),
-                        rawColumn(classes, 6), rawColumn(classes, 7), rawColumn(classes, 8), {}};
-        sqlite3_bind_text(members, 1, stored.groupId.c_str(), static_cast<int>(stored.groupId.size()), SQLITE_STATIC);
+        RawClass stored{rawColumn(classes, 0), rawColumn(classes, 1),
+                        rawColumn(classes, 2), rawColumn(classes, 3) == "1",
+                        rawColumn(classes, 4), rawColumn(classes, 5),
+                        rawColumn(classes, 6), rawColumn(classes, 7),
+                        rawColumn(classes, 8), {}};
+        sqlite3_bind_text(members, 1, stored.groupId.c_str(), static_cast<int>(stored.groupId.size()),
+                          SQLITE_STATIC);
         bool listsUser = false;
         while (sqlite3_step(members) == SQLITE_ROW) {
             RawStoredMember& member = stored.members.emplace_back();

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <unicode/utf8.h>
 #include <unicode/utf16.h>
+#include <unicode/utf8.h>
 #include <nlohmann/json.hpp>
 
 #include "contacts/Friend.h"
@@ -169,7 +169,8 @@ void decodeAndMeasureRows(const json& reply, std::vector<RawListRow>& decoded) {
         decoded.push_back({rawRowText(row, "id"), rawRowText(row, "subjectName"), rawRowText(row, "recvTime"),
                            rawRowText(row, "sendUserId"), rawRowText(row, "sendUserName"),
                            rawRowText(row, "recvUserName"), rawRowText(row, "messageContent"),
-                           rawRowText(row, "readFlag"), rawRowText(row, "messageType"), rawRowText(row, "isCancle")});
+                           rawRowText(row, "readFlag"), rawRowText(row, "messageType"),
+                           rawRowText(row, "isCancle")});
     }
     for (RawListRow& row : decoded) {
         row.contentHeight =
@@ -248,7 +249,8 @@ std::string rawRecipientLine(std::string_view recipients) {
     const std::size_t second = recipients.find(';', first + 1);
     line += recipients.substr(0, second);
     if (second != std::string_view::npos) {
-        const auto count = 1 + static_cast<std::size_t>(std::count(recipients.begin(), recipients.end(), ';'));
+        const auto count =
+            1 + static_cast<std::size_t>(std::count(recipients.begin(), recipients.end(), ';'));
         line += "等";
         line += std::to_string(count);
         line += "人";
@@ -281,8 +283,8 @@ void layOutRawCard(const RawListRow& row, double width, bool teacher, RawCardRow
     card.shareName.assign(card.kindTag).append(" ").append(card.dateText).append("，分享");
 }
 
-// Reloaded as the list reloads, then scrolled a screen at a time from the top to the end: each row is laid out
-// once as it comes into view, into the few card rows a screen holds, as the list fills its reused cells.
+// Reloaded as the list reloads, then scrolled a screen at a time from the top to the end: each row is laid
+// out once as it comes into view, into the few card rows a screen holds, as the list fills its reused cells.
 void ScrollOutbox_raw(benchmark::State& state) {
     const json reply = json::parse(replyText(kScrollRows));
     const double width = ui::Screen::main().width();

@@ -1,10 +1,9 @@
 // A 50 MB document streamed to a file over loopback, in the same run: the resumable download (chunks to a
 // partial file beside the document, progress handed to the main loop, the partial file renamed onto the
-// document at the end) against raw libcurl writing the same body with fwrite to a file beside the document and
-// renaming it onto the document, as a download must so that a killed transfer never leaves half a file under
-// the document's name.
-// Each side reports how much its resident memory grew over the transfer, which stays flat when no whole
-// body is held in memory.
+// document at the end) against raw libcurl writing the same body with fwrite to a file beside the document
+// and renaming it onto the document, as a download must so that a killed transfer never leaves half a file
+// under the document's name. Each side reports how much its resident memory grew over the transfer, which
+// stays flat when no whole body is held in memory.
 
 #include <curl/curl.h>
 

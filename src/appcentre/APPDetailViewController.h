@@ -8,8 +8,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "appcentre/APPAuthorizeViewControllerDelegate.h"
-#include "appcentre/AppGrantChanges.h"
 #include "appcentre/AppCentreScreenEntry.h"
+#include "appcentre/AppGrantChanges.h"
 #include "appcentre/AppModel.h"
 #include "foundation/LatestRequest.h"
 #include "platform/sdk/PhotoBrowser.h"

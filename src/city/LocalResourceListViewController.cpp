@@ -383,7 +383,8 @@ void LocalResourceListViewController::requestData(bool) {
 bool LocalResourceListViewController::praseNewResourceListWithArray(const nlohmann::json& recourse,
                                                                    const ResourcePages::Page& page) {
     const auto subject = subjects_.find(page.key());
-    return subject != subjects_.end() && subject->second.land(page, [&recourse] { return resourceListModels(recourse); });
+    return subject != subjects_.end() &&
+           subject->second.land(page, [&recourse] { return resourceListModels(recourse); });
 }
 
 // ---- Grade picker ----

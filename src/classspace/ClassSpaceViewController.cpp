@@ -163,7 +163,8 @@ void ClassSpaceViewController::requestData(bool isHeader) {
             weak,
             [page](ClassSpaceViewController& list, const nlohmann::json& reply) {
                 if (isReplySuccess(reply)) {
-                    list.discussions_.land(page, [&list, &reply] { return list.parseGetDiscussListResponse(reply); });
+                    list.discussions_.land(
+                        page, [&list, &reply] { return list.parseGetDiscussListResponse(reply); });
                 }
                 list.reloadDeals();
             },

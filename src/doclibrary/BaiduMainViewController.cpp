@@ -173,7 +173,8 @@ void BaiduMainViewController::showPage(const std::optional<nlohmann::json>& repl
     }
     // A document that moved down when another arrived on top is shown once.
     documents_.land(
-        page, [&reply] { return DocModel::parsingDataWithResult(reply.value_or(nlohmann::json())); }, page.number() + 1);
+        page, [&reply] { return DocModel::parsingDataWithResult(reply.value_or(nlohmann::json())); },
+        page.number() + 1);
     if (documents_.rows().empty()) {
         PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kNothingFoundTip, view(), kBaiduTipSeconds);
     }

@@ -172,7 +172,8 @@ const std::shared_ptr<ui::Button>& HomeworkListTableViewCell::callPhoneBtn() {
 
 // Scrolling fills the same few rows again and again: their buttons stay, so only their place changes and a
 // title is not measured anew for every row.
-const std::shared_ptr<ui::Button>& HomeworkListTableViewCell::placeCancelButton(ui::Rect frame, double fontSize) {
+const std::shared_ptr<ui::Button>& HomeworkListTableViewCell::placeCancelButton(ui::Rect frame,
+                                                                                double fontSize) {
     if (!cancleBtn_) {
         cancleBtn_ = ui::make<ui::Button>();
         cancleBtn_->setTitle(std::string(kCancelTitle));

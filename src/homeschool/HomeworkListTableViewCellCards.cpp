@@ -99,7 +99,7 @@ HomeworkListTableViewCell::CardLayout HomeworkListTableViewCell::layOutCard(cons
 }
 
 const std::shared_ptr<ui::Button>& HomeworkListTableViewCell::placeShareButton(const CardLayout& layout,
-                                                                              bool shown) {
+                                                                               bool shown) {
     if (!shareBtn_) {
         shareBtn_ = ui::make<ui::Button>();
         shareBtn_->setImage(ui::Image::named("share_homeAndschool"));

@@ -129,7 +129,8 @@ void SendStatusViewController::parseMessageStutasListData(const nlohmann::json& 
     arrStatuData.shrink_to_fit();
     rowHeights_.clear();
     arrStatuData = data != reply.end() ? orderedRows(*data) : std::vector<nlohmann::json>{};
-    // The table asks for every row's height on each reload and again for the rows it shows: measure each name once.
+    // The table asks for every row's height on each reload and again for the rows it shows: measure each name
+    // once.
     rowHeights_.reserve(arrStatuData.size());
     for (const auto& row : arrStatuData) {
         rowHeights_.push_back(rowHeightForName(stringForKey(row, "userName")));

@@ -25,10 +25,9 @@ namespace {
 const std::vector<ChangeRow>& changeRows() {
     static const std::vector<ChangeRow> rows = [] {
         std::vector<ChangeRow> all;
-        for (auto feature :
-             {classSpaceChangeRows, circleChangeRows, parentVoteChangeRows, courseBagChangeRows,
-              contactChangeRows, messageChangeRows, classLifeChangeRows, accountChangeRows,
-              campaignChangeRows, appCentreChangeRows}) {
+        for (auto feature : {classSpaceChangeRows, circleChangeRows, parentVoteChangeRows,
+                             courseBagChangeRows, contactChangeRows, messageChangeRows, classLifeChangeRows,
+                             accountChangeRows, campaignChangeRows, appCentreChangeRows}) {
             for (auto& row : feature()) {
                 all.push_back(std::move(row));
             }

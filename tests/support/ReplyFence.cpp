@@ -51,7 +51,8 @@ class ReplyFence::CountingTransport final : public net::Transport {
 
     void abort(net::RequestId id) override { curl_.abort(id); }
 
-    // How many exchanges have started so far, when no more than `held` are unfinished; nothing while more are.
+    // How many exchanges have started so far, when no more than `held` are unfinished; nothing while more
+    // are.
     std::optional<std::uint64_t> startedWhenAllFinished(std::uint64_t held) const {
         std::lock_guard lock(counts_->mutex);
         return counts_->unfinished <= held ? std::optional(counts_->started) : std::nullopt;
@@ -77,12 +78,13 @@ std::shared_ptr<net::Transport> ReplyFence::transport() const {
 bool ReplyFence::waitForEveryReply(std::uint64_t held) {
     while (true) {
         std::optional<std::uint64_t> started;
-        if (!runMainLoopUntil([&] { return (started = transport_->startedWhenAllFinished(held)).has_value(); })) {
+        if (!runMainLoopUntil(
+                [&] { return (started = transport_->startedWhenAllFinished(held)).has_value(); })) {
             return false;
         }
-        // Every finished exchange has handed its completion on (a held one has not finished). The API client decodes replies on one queue
-        // in the order they finished, and each then goes to the main loop: a request finished after them all
-        // reaches its callback after theirs.
+        // Every finished exchange has handed its completion on (a held one has not finished). The API client
+        // decodes replies on one queue in the order they finished, and each then goes to the main loop: a
+        // request finished after them all reaches its callback after theirs.
         const auto fenceReached = std::make_shared<bool>(false);
         HttpConnctionManager::sharedInstance().POSTWithAbsoluteUrl_parameters_success_failure(
             kReplyFenceUrl, {}, [fenceReached](const nlohmann::json&) { *fenceReached = true; },

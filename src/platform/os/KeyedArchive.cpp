@@ -172,7 +172,8 @@ std::optional<KeyedUnarchiver> KeyedUnarchiver::open(std::span<const std::uint8_
     KeyedUnarchiver archive({}, reader.take());
     std::int64_t version = 0;
     std::optional<std::string> className;
-    if (!readInt64(archive.findStored(kArchiveVersionKey), version) || version != KeyedArchiver::kFormatVersion ||
+    if (!readInt64(archive.findStored(kArchiveVersionKey), version) ||
+        version != KeyedArchiver::kFormatVersion ||
         !readText(archive.findStored(kArchiveClassKey), className) || !className) {
         return std::nullopt;
     }
@@ -186,7 +187,8 @@ const KeyedArchiver::Value* KeyedUnarchiver::find(std::string_view key) const {
     }
     // Stored with one more "$": compared in place rather than escaped into a new text for each field read.
     for (const auto& [stored, value] : fields_) {
-        if (stored.size() == key.size() + 1 && stored.starts_with('$') && std::string_view(stored).substr(1) == key) {
+        if (stored.size() == key.size() + 1 && stored.starts_with('$') &&
+            std::string_view(stored).substr(1) == key) {
             return &value;
         }
     }

@@ -208,8 +208,9 @@ bool View::subviewsEndWith(const View* const* order, std::size_t count) const {
         return false;
     }
     const auto last = subviews_.end() - static_cast<std::ptrdiff_t>(count);
-    return std::equal(last, subviews_.end(), order,
-                      [](const std::shared_ptr<View>& child, const View* wanted) { return child.get() == wanted; });
+    return std::equal(
+        last, subviews_.end(), order,
+        [](const std::shared_ptr<View>& child, const View* wanted) { return child.get() == wanted; });
 }
 
 void View::insertSubviewAbove(const std::shared_ptr<View>& view, const std::shared_ptr<View>& sibling) {
