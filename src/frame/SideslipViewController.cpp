@@ -19,7 +19,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
-#include "profile/LatticeOpening.h"
 #include "profile/ProfileScreenEntry.h"
 #include "widgets/ClassIconImageView.h"
 #include "widgets/PubllicMaskViewHelper.h"
@@ -67,7 +66,7 @@ void SideslipViewController::setMainViewController(std::shared_ptr<ui::ViewContr
             container->updateUseName(notification);
         }
     });
-    center.addObserver(owner, LatticeOpening::kLatticeChanged, [weak](const os::Notification&) {
+    center.addObserver(owner, "LatticeChanged", [weak](const os::Notification&) {
         if (auto container = weak.lock()) {
             container->LatticeChanged();
         }
