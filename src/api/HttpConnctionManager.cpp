@@ -211,9 +211,10 @@ ApiOperationPtr HttpConnctionManager::get(std::string url, SuccessBlock success,
 // ---- Request primitives ----
 
 ApiOperationPtr HttpConnctionManager::startNormalPostWith_paragram_successedBlock_failedBolck(
-    std::string_view url, const ApiFields& fields, SuccessBlock success, FailedBlock failure) {
+    std::string_view url, const ApiFields& fields, SuccessBlock success, FailedBlock failure,
+    std::optional<std::string> sessionToken) {
     return postForm(ApiEndpoints::resolve(url), std::string(url), addSigdic(fields), ExpiryRule::Signed,
-                    std::move(success), std::move(failure));
+                    std::move(success), std::move(failure), std::move(sessionToken));
 }
 
 ApiOperationPtr HttpConnctionManager::startNormalPostWithNoSig_paragram_successedBlock_failedBolck(
@@ -263,11 +264,10 @@ ApiOperationPtr HttpConnctionManager::runCommand(const CommandRow& row, const Co
                                 ExpiryRule::None, std::move(success), std::move(failure));
             }
             // The session is the one whose token the form carries, without a second read of the record.
-            return postForm(ApiEndpoints::resolve(built.url), built.url, addSigdic(built.fields),
-                            ExpiryRule::Signed, std::move(success), std::move(failure),
-                            built.accessToken
-                                ? std::optional(SessionExpiry::sessionTokenFor(built.accessToken))
-                                : std::nullopt);
+            return startNormalPostWith_paragram_successedBlock_failedBolck(
+                built.url, built.fields, std::move(success), std::move(failure),
+                built.accessToken ? std::optional(SessionExpiry::sessionTokenFor(built.accessToken))
+                                  : std::nullopt);
         case CommandPrimitive::UnsignedPost:
             return startNormalPostWithNoSig_paragram_successedBlock_failedBolck(
                 built.url, built.fields, std::move(success), std::move(failure));

@@ -58,11 +58,11 @@ class HttpConnctionManager {
 
     // ---- Request primitives ----
 
-    // Signed form POST; "ret" -500 or -1001 ends the session instead of calling back.
-    ApiOperationPtr startNormalPostWith_paragram_successedBlock_failedBolck(std::string_view url,
-                                                                            const ApiFields& fields,
-                                                                            SuccessBlock success,
-                                                                            FailedBlock failure);
+    // Signed form POST; "ret" -500 or -1001 ends the session instead of calling back. `sessionToken`: the
+    // session the request is sent in, when the caller has just read it; else it is read as the request goes.
+    ApiOperationPtr startNormalPostWith_paragram_successedBlock_failedBolck(
+        std::string_view url, const ApiFields& fields, SuccessBlock success, FailedBlock failure,
+        std::optional<std::string> sessionToken = std::nullopt);
     // Unsigned form POST; "result" -10000 ends the session instead of calling back.
     ApiOperationPtr startNormalPostWithNoSig_paragram_successedBlock_failedBolck(std::string_view url,
                                                                                  const ApiFields& fields,
