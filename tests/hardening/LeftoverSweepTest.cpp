@@ -21,6 +21,7 @@ TEST_F(LeftoverSweepTest, RemovesOnlyWhatNoWriterComesBackTo) {
     const Case cases[] = {
         {"Library/Preferences/.lumesca.plist.Ab3xYz", true},   // a settings write cut short
         {"Library/Caches/img/deep/.8f2c.q1W2e3", true},        // in any folder below
+        {"Documents/.v1lumesca.db.x9Y8z7", true},              // a first launch's database, half built
         {"Documents/.report.pdf.part-q1W2e3", true},           // a one-shot download
         {"Documents/upload/.1700000000001.opus.part", true},   // a chat recording
         {"Documents/voice/.note-3.spx.part", true},            // a voice note

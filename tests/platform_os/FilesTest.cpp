@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -94,6 +95,39 @@ TEST_F(SandboxTest, AtomicWriteFailsCleanlyWhereItCannotWrite) {
     EXPECT_FALSE(writeFileAtomically(folder, "a folder is not replaced by a file"));
     EXPECT_TRUE(std::filesystem::is_directory(folder / "child"));
     EXPECT_EQ(entriesIn(Sandbox::documents()), std::vector<std::string>{"taken"});
+}
+
+TEST_F(SandboxTest, AFileWrittenByOthersBesideItsNameTakesItWholeOnceFlushed) {
+    const auto file = Sandbox::documents() / "store.db";
+    ASSERT_TRUE(writeFileAtomically(file, "old"));
+    const auto hidden = makeHiddenFileBeside(file);
+    ASSERT_TRUE(hidden);
+    EXPECT_EQ(hidden->parent_path(), Sandbox::documents());
+    EXPECT_TRUE(hidden->filename().string().starts_with(".store.db.")) << *hidden;
+    EXPECT_EQ(std::filesystem::status(*hidden).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(readFile(file), "old") << "nothing takes the name before it is published";
+
+    std::FILE* written = std::fopen(hidden->c_str(), "w");
+    ASSERT_NE(written, nullptr);
+    std::fputs("new", written);
+    std::fclose(written);
+    ASSERT_TRUE(publishFile(*hidden, file));
+    EXPECT_EQ(readFile(file), "new");
+    EXPECT_EQ(entriesIn(Sandbox::documents()), std::vector<std::string>{"store.db"});
+}
+
+TEST_F(SandboxTest, AFileThatCannotTakeItsNameIsRemoved) {
+    const auto folder = Sandbox::documents() / "taken";
+    std::filesystem::create_directories(folder / "child");
+    const auto hidden = makeHiddenFileBeside(folder);
+    ASSERT_TRUE(hidden);
+    EXPECT_FALSE(publishFile(*hidden, folder));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "child"));
+    EXPECT_EQ(entriesIn(Sandbox::documents()), std::vector<std::string>{"taken"});
+
+    EXPECT_EQ(makeHiddenFileBeside(home() / "missing-folder" / "file"), std::nullopt);
+    EXPECT_EQ(makeHiddenFileBeside(Sandbox::documents() / ".."), std::nullopt);
 }
 
 TEST_F(SandboxTest, ReadingGivesNothingForWhatIsNotARegularFile) {

@@ -76,21 +76,37 @@ void syncFolder(const std::filesystem::path& folder) {
     }
 }
 
+// ".<name>.XXXXXX" in the folder of `path`, the mkostemp pattern of a file that will take that name.
+std::vector<char> hiddenNamePattern(const std::filesystem::path& path) {
+    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    // A hidden name in the same folder: the rename stays on one file system, and listings skip it.
+    const std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    return name;
+}
+
+bool isFileName(const std::filesystem::path& path) {
+    const auto name = path.filename();
+    return !name.empty() && name != "." && name != "..";
+}
+
+bool renameDurably(const char* written, const std::filesystem::path& path) {
+    if (::rename(written, path.c_str()) != 0) {
+        return false;
+    }
+    syncFolder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+    return true;
+}
+
 }  // namespace
 
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::filesystem::perms perms) {
-    const auto name = path.filename();
-    if (name.empty() || name == "." || name == "..") {
+    if (!isFileName(path)) {
         return false;
     }
-    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-
-    // A hidden name in the same folder: the rename stays on one file system, and listings skip it.
-    const std::string pattern = (folder / ("." + name.string() + ".XXXXXX")).string();
-    std::vector<char> temporaryName(pattern.begin(), pattern.end());
-    temporaryName.push_back('\0');
-
+    std::vector<char> temporaryName = hiddenNamePattern(path);
     FileDescriptor file(::mkostemp(temporaryName.data(), O_CLOEXEC));
     if (!file.valid()) {
         return false;
@@ -99,14 +115,33 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 
     const auto mode = static_cast<mode_t>(perms & std::filesystem::perms::mask);
     if (!writeAll(file.get(), bytes) || ::fchmod(file.get(), mode) != 0 || ::fsync(file.get()) != 0 ||
-        !file.close()) {
-        return false;
-    }
-    if (::rename(temporaryName.data(), path.c_str()) != 0) {
+        !file.close() || !renameDurably(temporaryName.data(), path)) {
         return false;
     }
     guard.commit();
-    syncFolder(folder);
+    return true;
+}
+
+std::optional<std::filesystem::path> makeHiddenFileBeside(const std::filesystem::path& path) {
+    if (!isFileName(path)) {
+        return std::nullopt;
+    }
+    std::vector<char> name = hiddenNamePattern(path);
+    FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
+    if (!file.valid()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(name.data());
+}
+
+bool publishFile(const std::filesystem::path& written, const std::filesystem::path& path) {
+    TemporaryFileGuard guard(written.string());
+    FileDescriptor file(::open(written.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!isFileName(path) || !file.valid() || ::fsync(file.get()) != 0 || !file.close() ||
+        !renameDurably(written.c_str(), path)) {
+        return false;
+    }
+    guard.commit();
     return true;
 }
 

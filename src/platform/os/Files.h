@@ -16,6 +16,15 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
                          std::filesystem::perms perms = std::filesystem::perms::owner_read |
                                                         std::filesystem::perms::owner_write);
 
+// For content another library writes (a database, say) that must appear whole or not at all: an empty file
+// of its owner's only, hidden beside `path` under the name writeFileAtomically gives its own temporaries
+// (".<name>.XXXXXX"), which sweepLeftoverTemporaries removes after a crash. Nothing when it cannot be made.
+std::optional<std::filesystem::path> makeHiddenFileBeside(const std::filesystem::path& path);
+
+// Flushes the whole of the file `written` to the disk, renames it over `path` and makes the rename durable.
+// Whether it took the name; on failure `written` is removed.
+bool publishFile(const std::filesystem::path& written, const std::filesystem::path& path);
+
 // The whole content of a regular file, or nothing when it cannot be read.
 std::optional<std::string> readFile(const std::filesystem::path& path);
 

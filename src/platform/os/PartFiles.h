@@ -13,10 +13,10 @@ namespace os {
 std::filesystem::path partFileFor(const std::filesystem::path& file);
 
 // Removes what writes cut short left anywhere under `root`: the temporary files made beside a target by
-// writeFileAtomically (".<name>.XXXXXX") and by downloads (".<name>.part-XXXXXX"), which nothing ever
-// reopens, and the pages of a voice recording (".<name>.spx.part", ".<name>.opus.part"), as no recording
-// outlives its process. A resumable download's ".<name>.part" stays, for it to resume. Call it before
-// anything writes, at launch. The number of files removed.
+// writeFileAtomically and makeHiddenFileBeside (".<name>.XXXXXX") and by downloads (".<name>.part-XXXXXX"),
+// which nothing ever reopens, and the pages of a voice recording (".<name>.spx.part", ".<name>.opus.part"),
+// as no recording outlives its process. A resumable download's ".<name>.part" stays, for it to resume. Call
+// it before anything writes, at launch. The number of files removed.
 std::size_t sweepLeftoverTemporaries(const std::filesystem::path& root);
 
 }  // namespace os
