@@ -126,15 +126,81 @@ SpeSqliteUpdateManager::SpeSqliteUpdateManager(std::optional<nlohmann::ordered_j
         LOG_DEBUG("创建数据库失败: the schema description names no usable database file");
         return;
     }
+    std::error_code missing;
+    std::optional<bool> setUpDone;
+    if (!std::filesystem::exists(path, missing) && !missing) {
+        setUpDone = copyPrebuilt(shippedFile, path) ? std::optional(true) : buildAnew(path);
+    }
     std::string error;
     connection_ = SqliteConnection::open(path, error);
     if (!connection_) {
         LOG_DEBUG("创建数据库失败: {}", error);
         return;
     }
-    if (setUp() && isNeedUpadte() && !keepDescription(shippedFile)) {
+    if (!setUpDone) {
+        setUpDone = setUp(TablesAre::Existing);
+    }
+    if (*setUpDone && isNeedUpadte() && !keepDescription(shippedFile)) {
         LOG_DEBUG("the schema description could not be kept in {}", kStoredDescriptionFile);
     }
+}
+
+SpeSqliteUpdateManager::SpeSqliteUpdateManager(BuildOnly, const nlohmann::ordered_json& description)
+    : shippedList_(description), shipped_(SqlSchemaDescription::fromPropertyList(description)) {}
+
+bool SpeSqliteUpdateManager::buildDatabaseFile(const nlohmann::ordered_json& description,
+                                               const std::filesystem::path& path) {
+    SpeSqliteUpdateManager builder(BuildOnly{}, description);
+    return builder.buildAnew(path).value_or(false);
+}
+
+// The statements of a first launch make the same file whenever they start from the same description: the
+// bundle ships that file, made by them when the app was built, and a first launch copies it instead of
+// running them. Only while the description it was made from is the shipped one, byte for byte.
+bool SpeSqliteUpdateManager::copyPrebuilt(std::string_view shippedFile, const std::filesystem::path& path) {
+    if (shippedFile.empty()) {
+        return false;
+    }
+    const auto& bundle = os::Bundle::main();
+    const auto madeFrom = bundle.resourcePath(kPrebuiltResource, "plist");
+    const auto prebuilt = bundle.resourcePath(kPrebuiltResource, "db");
+    if (!madeFrom || !prebuilt) {
+        return false;
+    }
+    const auto madeFromText = os::readFile(*madeFrom);
+    if (!madeFromText || *madeFromText != shippedFile) {
+        return false;
+    }
+    constexpr std::string_view kSqliteHeader{"SQLite format 3\0", 16};
+    const auto bytes = os::readFile(*prebuilt);
+    return bytes && bytes->starts_with(kSqliteHeader) && os::writeFileAtomically(path, *bytes);
+}
+
+// A first launch builds the database whole in a hidden file beside its name, with neither journal nor sync
+// until it is done: nothing reads that file before it takes its name, so there is nothing to roll back to,
+// and a crash in the middle leaves only the hidden file, which the next launch sweeps away. One sync and a
+// rename stand for the journal and the four syncs a transaction in place costs.
+std::optional<bool> SpeSqliteUpdateManager::buildAnew(const std::filesystem::path& path) {
+    const auto hidden = os::makeHiddenFileBeside(path);
+    if (!hidden) {
+        return std::nullopt;
+    }
+    std::string error;
+    connection_ = SqliteConnection::open(*hidden, error);
+    const bool opened =
+        connection_ && connection_->execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF");
+    const bool setUpDone = opened && setUp(TablesAre::New);
+    // SQLite follows its file by name: the connection must be closed before the file is renamed.
+    connection_.reset();
+    if (!opened) {
+        std::error_code ignored;
+        std::filesystem::remove(*hidden, ignored);
+        return std::nullopt;
+    }
+    if (!os::publishFile(*hidden, path)) {
+        return std::nullopt;
+    }
+    return setUpDone;
 }
 
 SpeSqliteUpdateManager::~SpeSqliteUpdateManager() = default;
@@ -157,11 +223,12 @@ bool SpeSqliteUpdateManager::isNeedUpadte() const {
     return shippedList_.has_value() && (!storedList_ || *storedList_ != *shippedList_);
 }
 
-bool SpeSqliteUpdateManager::setUp() {
+bool SpeSqliteUpdateManager::setUp(TablesAre tables) {
     // One transaction for the whole set-up, so a first launch writes the file once.
     SqliteSavepoint setUpTransaction(*connection_);
     const bool created = createTable();
-    const bool updated = updateLocalDB();
+    // Tables this set-up created hold every described column already.
+    const bool updated = tables == TablesAre::New || updateLocalDB();
     const bool indexed = createIndexes();
     const bool kept = setUpTransaction.release();
     return created && updated && indexed && kept;

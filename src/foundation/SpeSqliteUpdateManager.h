@@ -66,7 +66,16 @@ class SpeSqliteUpdateManager {
     // The description shipped in the bundle, or nothing when it is missing or unreadable.
     static std::optional<nlohmann::ordered_json> loadShippedDescription();
 
+    // Builds the database `description` describes into a new file at `path`, as a first launch builds it;
+    // the build makes the prebuilt copy below with it. Whether every statement succeeded and the file took
+    // its name.
+    static bool buildDatabaseFile(const nlohmann::ordered_json& description,
+                                  const std::filesystem::path& path);
+
     static constexpr const char* kDescriptionResource = "SpeSqlSetting";
+    // What a first launch copies instead of building the database: the bundle's "<this>.db", made from the
+    // description "<this>.plist" beside it, which must be the shipped description's file byte for byte.
+    static constexpr const char* kPrebuiltResource = "SpeSqlSettingPrebuilt";
     static constexpr const char* kStoredDescriptionFile = "SpeSqlSetting.plist";
 
   private:
@@ -77,7 +86,19 @@ class SpeSqliteUpdateManager {
 
     // The text of the bundle's description file, or nothing when it is not in the bundle or unreadable.
     static std::optional<std::string> readShippedDescriptionFile();
-    bool setUp();
+
+    struct BuildOnly {};
+    // A manager that builds files for `description` and opens nothing of the sandbox.
+    SpeSqliteUpdateManager(BuildOnly, const nlohmann::ordered_json& description);
+
+    // Copies the bundle's prebuilt database to `path` when it was made from `shippedFile`; whether it did.
+    static bool copyPrebuilt(std::string_view shippedFile, const std::filesystem::path& path);
+
+    enum class TablesAre { New, Existing };
+    bool setUp(TablesAre tables);
+    // Sets up a database that does not exist yet and gives it its name once whole. Nothing when it could not
+    // be built that way (the set-up then happens in place); else whether the set-up succeeded.
+    std::optional<bool> buildAnew(const std::filesystem::path& path);
     bool keepDescription(std::string_view shippedFile) const;
     bool hasUsableFileName() const;
 

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,8 @@
 #include "DatabaseFixture.h"
 #include "foundation/SpeSqliteUpdateManager.h"
 #include "foundation/SqlSchemaDescription.h"
-#include "platform/db/SqliteConnection.h"
 #include "foundation/sqliteADO.h"
+#include "platform/db/SqliteConnection.h"
 #include "platform/os/PropertyList.h"
 #include "support/LogCapture.h"
 #include "support/ScopedEnvironment.h"
@@ -20,6 +21,8 @@ namespace lumesca {
 namespace {
 
 using nlohmann::ordered_json;
+
+constexpr auto kOwnerReadWrite = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
 
 ordered_json shippedDescription() {
     auto description = SpeSqliteUpdateManager::loadShippedDescription();
@@ -107,6 +110,72 @@ TEST_F(DatabaseSchemaTest, FirstLaunchCreatesEveryDescribedTableAndKeepsTheDescr
     const auto indexes = outputLines(sqlite3("SELECT name FROM sqlite_master WHERE type = 'index';"));
     EXPECT_EQ(indexes.size(), description.indexes.size());
     EXPECT_EQ(os::PropertyList::readFile(storedDescriptionFile()), shippedDescription());
+}
+
+// A first launch builds the file beside its name and renames it once whole: nothing of the build is left.
+TEST_F(DatabaseSchemaTest, AFirstLaunchLeavesOnlyTheWholeDatabaseBehind) {
+    // What a build cut short by a kill left is not in the way of the next one.
+    std::ofstream(os::Sandbox::documents() / ".v1lumesca.db.x9Y8z7") << "half a database";
+    std::filesystem::remove(databaseFile());
+
+    sqliteADO::initDatabase();
+    EXPECT_EQ(sqlite3("PRAGMA integrity_check;"), "ok\n");
+    EXPECT_EQ(sqlite3("PRAGMA journal_mode;"), "delete\n") << "the app's writes keep their journal";
+    for (const auto& entry : std::filesystem::directory_iterator(os::Sandbox::documents())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.ends_with("-journal")) << name;
+        EXPECT_TRUE(!name.starts_with(".") || name == ".v1lumesca.db.x9Y8z7") << name;
+    }
+}
+
+// The bundle may ship the database its description makes, made by the same statements when the app was
+// built; a first launch copies it only when it was made from the shipped description byte for byte.
+TEST_F(DatabaseSchemaTest, AFirstLaunchCopiesThePrebuiltDatabaseOnlyWhenItWasMadeFromTheShippedDescription) {
+    auto shipped = shippedDescription();
+    auto other = shipped;
+    appendColumns(other, "messageTable", {{"prebuiltOnly", "TEXT"}});
+    constexpr int kPrebuiltMark = 7;  // set in the prebuilt file only: a file built by the launch has 0
+    struct Case {
+        const char* name;
+        const ordered_json* madeFrom;  // nothing: the prebuilt file is not a database
+        bool copied;
+    };
+    const Case cases[] = {
+        {"made from the shipped description", &shipped, true},
+        {"made from another description", &other, false},
+        {"not a database", nullptr, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        SqliteDataManager::resetSharedInstance();
+        std::filesystem::remove(databaseFile());
+        std::filesystem::remove(storedDescriptionFile());
+        shipDescription(shipped);
+        const auto bundle = os::Sandbox::home() / "shipped";
+        const auto prebuilt = bundle / (std::string(SpeSqliteUpdateManager::kPrebuiltResource) + ".db");
+        const auto madeFrom = bundle / (std::string(SpeSqliteUpdateManager::kPrebuiltResource) + ".plist");
+        std::filesystem::remove(prebuilt);
+        if (each.madeFrom != nullptr) {
+            const auto scratch = bundle / "scratch.plist";
+            ASSERT_TRUE(os::PropertyList::writeFile(scratch, *each.madeFrom));
+            std::filesystem::copy_file(scratch, madeFrom, std::filesystem::copy_options::overwrite_existing);
+            ASSERT_TRUE(SpeSqliteUpdateManager::buildDatabaseFile(*each.madeFrom, prebuilt));
+            ASSERT_TRUE(
+                test::runSqlite3(prebuilt, "PRAGMA user_version = " + std::to_string(kPrebuiltMark) + ";"));
+        } else {
+            std::filesystem::copy_file(bundle / "SpeSqlSetting.plist", madeFrom,
+                                       std::filesystem::copy_options::overwrite_existing);
+            std::ofstream(prebuilt) << "SQLite format 2, or so it says";
+        }
+
+        relaunch();
+        EXPECT_EQ(sqlite3("PRAGMA user_version;"),
+                  (each.copied ? std::to_string(kPrebuiltMark) : "0") + "\n");
+        EXPECT_EQ(sqlite3("PRAGMA integrity_check;"), "ok\n");
+        EXPECT_EQ(columnsOf("messageTable").find("prebuiltOnly"), std::string::npos);
+        EXPECT_EQ(std::filesystem::status(databaseFile()).permissions(), kOwnerReadWrite);
+        EXPECT_EQ(os::PropertyList::readFile(storedDescriptionFile()), shipped);
+    }
 }
 
 TEST_F(DatabaseSchemaTest, TheMessageIdIsUniquePerUserAndNotTheRowKey) {
@@ -228,7 +297,6 @@ class ScopedUmask {
     mode_t previous_;
 };
 
-constexpr auto kOwnerReadWrite = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
 constexpr auto kReadableByAll =
     kOwnerReadWrite | std::filesystem::perms::group_read | std::filesystem::perms::others_read;
 
