@@ -89,6 +89,11 @@ int main(int argc, char** argv) {
     if (line->config && !useConfiguration(*line->config)) {
         return fail(fmt::format("cannot read the configuration {}", line->config->string()));
     }
+    // Finding and opening the text faces is one of the longest steps of a cold start, and the launch measures
+    // no text until its first screen is laid out: the faces open beside everything else the run sets up,
+    // and a measurement that comes first waits for them. Not before the environment is final, which
+    // fontconfig reads.
+    const std::jthread openFaces([] { ui::GlyphAdvances::shared(); });
 
     std::string deviceError;
     if (!lumesca::app::fillAlbum(line->album, deviceError) ||
@@ -145,11 +150,6 @@ int main(int argc, char** argv) {
             }
         });
     }
-
-    // Finding and opening the text faces is the longest single step of a cold start, and the launch measures
-    // no text until its first screen is laid out: the faces open beside the launch, and a measurement that
-    // comes first waits for them.
-    const std::jthread openFaces([] { ui::GlyphAdvances::shared(); });
 
     lumesca::IMServerManager::install();
     auto& application = ui::Application::shared();

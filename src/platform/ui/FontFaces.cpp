@@ -18,17 +18,48 @@
 namespace ui {
 namespace {
 
-// Fontconfig loses a few bytes while it parses its configuration, once a process; the leak checker would
-// fail every program that draws text for them.
-bool fontFacesInit() {
+struct FontFacesConfigDeleter {
+    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+};
+using FontFacesConfig = std::unique_ptr<FcConfig, FontFacesConfigDeleter>;
+
+// Where Debian's font packages put their faces, and where fontconfig keeps its caches of those folders.
+constexpr const char* kFontFacesPlaces = R"(<?xml version="1.0"?>
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <dir prefix="xdg">fonts</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+</fontconfig>
+)";
+
+// Fontconfig loses a few bytes while it parses a configuration, once a process; the leak checker would fail
+// every program that draws text for them.
+FontFacesConfig fontFacesBuildConfig() {
 #if defined(LUMESCA_FONT_FACES_LEAK_CHECKED)
     __lsan_disable();
-    const bool ready = FcInit() == FcTrue;
-    __lsan_enable();
-    return ready;
-#else
-    return FcInit() == FcTrue;
 #endif
+    FontFacesConfig config(FcConfigCreate());
+    const bool built =
+        config &&
+        FcConfigParseAndLoadFromMemory(config.get(), reinterpret_cast<const FcChar8*>(kFontFacesPlaces),
+                                       FcTrue) == FcTrue &&
+        FcConfigBuildFonts(config.get()) == FcTrue;
+#if defined(LUMESCA_FONT_FACES_LEAK_CHECKED)
+    __lsan_enable();
+#endif
+    return built ? std::move(config) : nullptr;
+}
+
+// A face is asked for by its exact family and style, and the match is checked to be that face: the system's
+// configuration (the dozens of rule files fontconfig reads first) cannot change the answer, and reading it
+// costs more than the rest of a cold start together. The lookups use a configuration of their own that
+// knows only the font folders and their caches; the process's default configuration stays as it is for
+// anyone else. Nothing when fontconfig cannot start.
+FcConfig* fontFacesConfig() {
+    static const FontFacesConfig config = fontFacesBuildConfig();
+    return config.get();
 }
 
 struct FontFacesPatternDeleter {
@@ -74,7 +105,8 @@ const FaceRequest& FaceRequests::operator[](Typeface typeface) const {
 }
 
 std::optional<FaceLocation> locateFace(const FaceRequest& request) {
-    if (!fontFacesInit()) {
+    FcConfig* config = fontFacesConfig();
+    if (config == nullptr) {
         return std::nullopt;
     }
     const FontFacesPattern wanted(FcPatternCreate());
@@ -83,10 +115,10 @@ std::optional<FaceLocation> locateFace(const FaceRequest& request) {
     }
     FcPatternAddString(wanted.get(), FC_FAMILY, fontFacesText(request.family));
     FcPatternAddString(wanted.get(), FC_STYLE, fontFacesText(request.style));
-    FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
+    FcConfigSubstitute(config, wanted.get(), FcMatchPattern);
     FcDefaultSubstitute(wanted.get());
     FcResult result = FcResultNoMatch;
-    const FontFacesPattern found(FcFontMatch(nullptr, wanted.get(), &result));
+    const FontFacesPattern found(FcFontMatch(config, wanted.get(), &result));
     if (!found || result != FcResultMatch) {
         return std::nullopt;
     }
