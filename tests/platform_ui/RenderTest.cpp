@@ -59,6 +59,23 @@ TEST_F(RenderTest, HalfTransparentViewsBlendWithWhatIsBelow) {
     EXPECT_EQ(ui::render(*root).at(1, 1), rgb(128, 128, 128));
 }
 
+// A colour made with components outside 0..1 draws as the nearest colour inside, opaque or blended, rather
+// than a component wrapped round past 255 or below 0.
+TEST_F(RenderTest, ComponentsOutsideTheirRangeDrawAsTheNearestColour) {
+    const struct {
+        double alpha;
+        img::Pixel expected;
+    } cases[] = {{1.0, rgb(255, 0, 128)}, {0.5, rgb(255, 128, 191)}};
+    for (const auto& drawn : cases) {
+        auto root = ui::make<ui::View>(ui::Rect{0, 0, 4, 4});
+        root->setBackgroundColor(ui::Color::white());
+        auto box = ui::make<ui::View>(ui::Rect{0, 0, 4, 4});
+        box->setBackgroundColor(ui::Color(1.5, -0.5, 0.5, drawn.alpha));
+        root->addSubview(box);
+        EXPECT_EQ(ui::render(*root).at(1, 1), drawn.expected) << "alpha " << drawn.alpha;
+    }
+}
+
 TEST_F(RenderTest, ImagesDrawUprightAndStretchedToTheirView) {
     // A 2 x 1 picture stored sideways: red on the left, blue on the right, to be turned a quarter right.
     auto bitmap = std::make_shared<img::Bitmap>(2, 1);

@@ -35,11 +35,23 @@ double canvasPictureFraction(double at, double drawn, double own, double lead, d
     return (lead + (at - lead) / (drawn - lead - trail) * (own - lead - trail)) / own;
 }
 
+// A blended component back to a byte. It lies in 0..255 (ink is made of components held in their range and
+// mixed with what lies under it by weights that sum to one), so adding a half and truncating rounds it as
+// std::lround would, without the library call each of a pixel's four components paid.
+std::uint8_t canvasByte(double component) {
+    return static_cast<std::uint8_t>(component + 0.5);
+}
+
+// A colour's component out of 255, held in its range; one that is not a number counts as none.
+double canvasLevel(double component) {
+    return component > 0 ? std::min(component, 1.0) * 255.0 : 0.0;
+}
+
 }  // namespace
 
 Canvas::Ink Canvas::inkOf(const Color& color) const {
-    return {color.redComponent() * 255.0, color.greenComponent() * 255.0, color.blueComponent() * 255.0,
-            color.alphaComponent() * state_.alpha};
+    return {canvasLevel(color.redComponent()), canvasLevel(color.greenComponent()),
+            canvasLevel(color.blueComponent()), color.alphaComponent() * state_.alpha};
 }
 
 void Canvas::blend(std::uint8_t* pixel, int x, int y, const Ink& ink, double coverage) const {
@@ -48,14 +60,14 @@ void Canvas::blend(std::uint8_t* pixel, int x, int y, const Ink& ink, double cov
         coverage *= cornerCoverage(rounded->rect, rounded->radius, x, y);
     }
     const double alpha = std::clamp(ink.alpha * coverage, 0.0, 1.0);
-    if (alpha <= 0) {
+    if (!(alpha > 0)) {
         return;
     }
     const double keep = 1.0 - alpha;
-    pixel[0] = static_cast<std::uint8_t>(std::lround(ink.red * alpha + pixel[0] * keep));
-    pixel[1] = static_cast<std::uint8_t>(std::lround(ink.green * alpha + pixel[1] * keep));
-    pixel[2] = static_cast<std::uint8_t>(std::lround(ink.blue * alpha + pixel[2] * keep));
-    pixel[3] = static_cast<std::uint8_t>(std::lround(255.0 * alpha + pixel[3] * keep));
+    pixel[0] = canvasByte(ink.red * alpha + pixel[0] * keep);
+    pixel[1] = canvasByte(ink.green * alpha + pixel[1] * keep);
+    pixel[2] = canvasByte(ink.blue * alpha + pixel[2] * keep);
+    pixel[3] = canvasByte(255.0 * alpha + pixel[3] * keep);
 }
 
 Canvas::PixelBox Canvas::pixelsOf(const Rect& placed) const {
