@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <system_error>
-#include <vector>
 
 namespace os {
 namespace {
@@ -76,14 +76,8 @@ void syncFolder(const std::filesystem::path& folder) {
     }
 }
 
-// ".<name>.XXXXXX" in the folder of `path`, the mkostemp pattern of a file that will take that name.
-std::vector<char> hiddenNamePattern(const std::filesystem::path& path) {
-    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    // A hidden name in the same folder: the rename stays on one file system, and listings skip it.
-    const std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    return name;
+std::filesystem::path folderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 }
 
 bool isFileName(const std::filesystem::path& path) {
@@ -91,11 +85,22 @@ bool isFileName(const std::filesystem::path& path) {
     return !name.empty() && name != "." && name != "..";
 }
 
+// Makes an empty file of its owner's only, hidden beside `path` as ".<name>.XXXXXX", and names it in
+// `hiddenName`: a file that will take `path`'s name once whole. The open descriptor, or -1.
+int createHiddenFileBeside(const std::filesystem::path& path, std::string& hiddenName) {
+    if (!isFileName(path)) {
+        return -1;
+    }
+    // A hidden name in the same folder: the rename stays on one file system, and listings skip it.
+    hiddenName = (folderOf(path) / ("." + path.filename().string() + ".XXXXXX")).string();
+    return ::mkostemp(hiddenName.data(), O_CLOEXEC);
+}
+
 bool renameDurably(const char* written, const std::filesystem::path& path) {
     if (::rename(written, path.c_str()) != 0) {
         return false;
     }
-    syncFolder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+    syncFolder(folderOf(path));
     return true;
 }
 
@@ -103,19 +108,16 @@ bool renameDurably(const char* written, const std::filesystem::path& path) {
 
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::filesystem::perms perms) {
-    if (!isFileName(path)) {
-        return false;
-    }
-    std::vector<char> temporaryName = hiddenNamePattern(path);
-    FileDescriptor file(::mkostemp(temporaryName.data(), O_CLOEXEC));
+    std::string temporaryName;
+    FileDescriptor file(createHiddenFileBeside(path, temporaryName));
     if (!file.valid()) {
         return false;
     }
-    TemporaryFileGuard guard(temporaryName.data());
+    TemporaryFileGuard guard(temporaryName);
 
     const auto mode = static_cast<mode_t>(perms & std::filesystem::perms::mask);
     if (!writeAll(file.get(), bytes) || ::fchmod(file.get(), mode) != 0 || ::fsync(file.get()) != 0 ||
-        !file.close() || !renameDurably(temporaryName.data(), path)) {
+        !file.close() || !renameDurably(temporaryName.c_str(), path)) {
         return false;
     }
     guard.commit();
@@ -123,15 +125,12 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 }
 
 std::optional<std::filesystem::path> makeHiddenFileBeside(const std::filesystem::path& path) {
-    if (!isFileName(path)) {
-        return std::nullopt;
-    }
-    std::vector<char> name = hiddenNamePattern(path);
-    FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
+    std::string name;
+    const FileDescriptor file(createHiddenFileBeside(path, name));
     if (!file.valid()) {
         return std::nullopt;
     }
-    return std::filesystem::path(name.data());
+    return std::filesystem::path(name);
 }
 
 bool publishFile(const std::filesystem::path& written, const std::filesystem::path& path) {
