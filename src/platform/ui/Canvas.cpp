@@ -105,10 +105,8 @@ void Canvas::fillRect(const Rect& rect, const Color& color) {
     const Ink ink = inkOf(color);
     if (ink.alpha >= 1.0 && state_.rounded == nullptr) {
         // Nothing shows through: every pixel of the box becomes the colour itself.
-        const std::uint8_t solid[img::Bitmap::kBytesPerPixel] = {
-            static_cast<std::uint8_t>(std::lround(ink.red)),
-            static_cast<std::uint8_t>(std::lround(ink.green)),
-            static_cast<std::uint8_t>(std::lround(ink.blue)), 255};
+        const std::uint8_t solid[img::Bitmap::kBytesPerPixel] = {canvasByte(ink.red), canvasByte(ink.green),
+                                                                 canvasByte(ink.blue), 255};
         for (int y = box.top; y < box.bottom; ++y) {
             std::uint8_t* pixel = pixelAt(box.left, y);
             for (int x = box.left; x < box.right; ++x, pixel += img::Bitmap::kBytesPerPixel) {
