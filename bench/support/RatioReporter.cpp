@@ -55,8 +55,8 @@ std::string filterFor(const std::string& name, bool paired) {
 
 std::map<int, double> RatioReporter::Side::times() const {
     std::map<int, double> times;
-    for (const auto& [round, total] : totals) {
-        times[round] = total / counts.at(round);
+    for (const auto& [round, time] : rounds) {
+        times[round] = time.total / time.repetitions;
     }
     return times;
 }
@@ -99,8 +99,9 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
             }
             continue;
         }
-        side->totals[round_] += run.GetAdjustedRealTime();
-        ++side->counts[round_];
+        RoundTime& time = side->rounds[round_];
+        time.total += run.GetAdjustedRealTime();
+        ++time.repetitions;
     }
 }
 

@@ -32,9 +32,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   private:
     // A side's time in each round that ran it: the mean of the round's repetitions, usually one.
+    struct RoundTime {
+        double total = 0;
+        int repetitions = 0;
+    };
     struct Side {
-        std::map<int, double> totals;
-        std::map<int, int> counts;
+        std::map<int, RoundTime> rounds;
         std::map<int, double> times() const;
     };
     struct Pair {
