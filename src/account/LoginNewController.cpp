@@ -171,12 +171,8 @@ void LoginNewController::setUI() {
 
     setIsAccountVerified(false);
     addNotification();
-    secretsLeftover_ = AccountLeftovers::shared().whenAccountEnds(
-        AccountLeftover::LoginFormSecrets, [weak = std::weak_ptr(self)] {
-            if (auto screen = weak.lock()) {
-                screen->forgetSecretsOfUserWhoLeft();
-            }
-        });
+    secretsLeftover_ = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::LoginFormSecrets, self,
+                                                                  &LoginNewController::forgetSecretsOfUserWhoLeft);
     if (height == kShortScreenHeight) {
         addKeyboardObserve();
     }

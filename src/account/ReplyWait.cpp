@@ -8,25 +8,30 @@ namespace lumesca {
 
 struct ReplyWait::State {
     std::function<void()> endQuietly;
-    // Holds the state it was registered with: let go once the wait is over.
+    // The wait holds itself until it is over, whatever becomes of the callbacks that keep a copy of it.
+    std::shared_ptr<State> heldUntilOver;
     AccountLeftovers::Registration endedWithTheAccount;
 
     void over() {
         endQuietly = nullptr;
         const auto released = std::move(endedWithTheAccount);
+        const auto letGo = std::move(heldUntilOver);
+    }
+
+    void endedWithItsAccount() {
+        const auto endQuietlyNow = endQuietly;
+        over();
+        if (endQuietlyNow) {
+            endQuietlyNow();
+        }
     }
 };
 
 ReplyWait::ReplyWait(std::function<void()> endQuietly) : state_(std::make_shared<State>()) {
     state_->endQuietly = std::move(endQuietly);
-    state_->endedWithTheAccount =
-        AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ReplyWaits, [state = state_] {
-            const auto endQuietly = state->endQuietly;
-            state->over();
-            if (endQuietly) {
-                endQuietly();
-            }
-        });
+    state_->heldUntilOver = state_;
+    state_->endedWithTheAccount = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ReplyWaits, state_,
+                                                                             &State::endedWithItsAccount);
 }
 
 void ReplyWait::replied() const {

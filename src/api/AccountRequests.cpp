@@ -7,7 +7,7 @@
 namespace lumesca {
 
 AccountRequests::AccountRequests(AccountLeftover what)
-    : cancelledWithTheAccount_(AccountLeftovers::shared().whenAccountEnds(what, [this] { cancelAll(); })) {}
+    : cancelledWithTheAccount_(AccountLeftovers::shared().whenAccountEnds(what, underWay_, &UnderWay::cancelAll)) {}
 
 std::shared_ptr<AccountRequests::Running> AccountRequests::take(std::function<void()> tidyWhenCancelled) {
     const RequestOwner owner = RequestOwner::now();
@@ -15,12 +15,13 @@ std::shared_ptr<AccountRequests::Running> AccountRequests::take(std::function<vo
         return nullptr;
     }
     // The list keeps only what is under way: ended requests are swept out as it grows.
-    if (running_.size() >= 2 * sweptSize_ + 16) {
-        std::erase_if(running_, [](const std::weak_ptr<Running>& request) { return request.expired(); });
-        sweptSize_ = running_.size();
+    auto& running = underWay_->running;
+    if (running.size() >= 2 * underWay_->sweptSize + 16) {
+        std::erase_if(running, [](const std::weak_ptr<Running>& request) { return request.expired(); });
+        underWay_->sweptSize = running.size();
     }
     auto request = std::make_shared<Running>(Running{owner, nullptr, 0, std::move(tidyWhenCancelled)});
-    running_.push_back(request);
+    running.push_back(request);
     return request;
 }
 
@@ -32,22 +33,22 @@ void AccountRequests::sent(const std::shared_ptr<Running>& running, net::HttpCli
     }
 }
 
-void AccountRequests::cancelAll() {
-    std::vector<std::weak_ptr<Running>> running;
-    running.swap(running_);
-    for (const auto& weak : running) {
+void AccountRequests::UnderWay::cancelAll() {
+    std::vector<std::weak_ptr<Running>> ending;
+    ending.swap(running);
+    for (const auto& weak : ending) {
         const auto request = weak.lock();
         if (!request) {
             continue;
         }
         // One that another part of the same ending sent already belongs to the next session and stays.
         if (request->owner.stillWanted()) {
-            running_.push_back(weak);
+            running.push_back(weak);
         } else if (request->client && request->client->cancel(request->id) && request->tidyWhenCancelled) {
             request->tidyWhenCancelled();
         }
     }
-    sweptSize_ = running_.size();
+    sweptSize = running.size();
 }
 
 }  // namespace lumesca

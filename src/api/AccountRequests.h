@@ -44,10 +44,14 @@ class AccountRequests {
     static void sent(const std::shared_ptr<Running>& running, net::HttpClient& client, net::RequestId id);
 
   private:
-    void cancelAll();
+    struct UnderWay {
+        std::vector<std::weak_ptr<Running>> running;
+        std::size_t sweptSize = 0;
 
-    std::vector<std::weak_ptr<Running>> running_;
-    std::size_t sweptSize_ = 0;
+        void cancelAll();
+    };
+
+    std::shared_ptr<UnderWay> underWay_ = std::make_shared<UnderWay>();
     AccountLeftovers::Registration cancelledWithTheAccount_;
 };
 

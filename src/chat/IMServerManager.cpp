@@ -99,17 +99,10 @@ void IMServerManager::start() {
                 }
             }));
     }
-    chatLogin_ = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ChatLogin, [weak] {
-        if (auto self = weak.lock()) {
-            self->logoutFromIMServer();
-        }
-    });
-    chatStore_ = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ChatStore, [weak] {
-        if (auto self = weak.lock()) {
-            self->conversation_.reset();
-        }
-        halyard::MTDatabase::destroy();
-    });
+    chatLogin_ = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ChatLogin, weak,
+                                                            &IMServerManager::logoutFromIMServer);
+    chatStore_ = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ChatStore, weak,
+                                                            &IMServerManager::closeChatStore);
 }
 
 bool IMServerManager::isChatWanted() const { return chatAccount_ && chatAccount_->isCurrent(); }
@@ -251,6 +244,11 @@ void IMServerManager::didLoginAgain(int result) {
     }
     LOG_INFO("the chat kit's repeated login: {}", result);
     loginEnded(result);
+}
+
+void IMServerManager::closeChatStore() {
+    conversation_.reset();
+    halyard::MTDatabase::destroy();
 }
 
 void IMServerManager::logoutFromIMServer() {

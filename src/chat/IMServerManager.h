@@ -163,6 +163,8 @@ class IMServerManager final : public IMServerManagerInterface,
 
   private:
     bool sendRow(ADTChatMessage& message, const std::weak_ptr<ADTChatMessage>& kept);
+    // The account's conversation and the kit's store of it close with the account.
+    void closeChatStore();
     static bool isSameKind(const halyard::VYMessage& message, int contentType);
     halyard::VYMessagePtr remadeOwnMessage(const ADTChatMessage& row) const;
     // Whether the account logged in now asked for chat and has not left it: only then may the network's

@@ -11,7 +11,7 @@ ClassSpaceThemes& ClassSpaceThemes::shared() {
 
 ClassSpaceThemes::ClassSpaceThemes()
     : emptiedWithTheAccount_(AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ClassThemes,
-                                                                        [this] { byClass_.clear(); })) {}
+                                                                        [] { shared().byClass_.clear(); })) {}
 
 void ClassSpaceThemes::keep(const std::string& classId, ClassTheme theme) {
     byClass_.insert_or_assign(classId, std::move(theme));

@@ -24,7 +24,7 @@ void DocumentTransfers::resetForTesting() {
 
 DocumentTransfers::DocumentTransfers()
     : stoppedWithTheAccount_(AccountLeftovers::shared().whenAccountEnds(AccountLeftover::DocumentDownloads,
-                                                                        [this] { stopAll(); })) {}
+                                                                        [] { shared().stopAll(); })) {}
 
 DocumentTransfers::Transfer* DocumentTransfers::find(const std::string& docId) {
     const auto found = transfers_.find(docId);

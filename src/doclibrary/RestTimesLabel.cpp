@@ -29,9 +29,8 @@ void RestTimesLabel::init() {
     setFont(ui::Font::system(12));
     setTextColor(ui::Color::hex(kTextColor));
     setNumberOfLines(2);
-    // The registration goes with the label, so the emptier never outlives it.
-    forgottenWithAccount_ =
-        AccountLeftovers::shared().whenAccountEnds(AccountLeftover::DocumentQuota, [this] { forgetRestTimes(); });
+    forgottenWithAccount_ = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::DocumentQuota, selfAs(this),
+                                                                       &RestTimesLabel::forgetRestTimes);
 }
 
 void RestTimesLabel::forgetRestTimes() {

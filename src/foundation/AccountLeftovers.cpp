@@ -48,8 +48,11 @@ AccountLeftovers& AccountLeftovers::shared() {
 
 AccountLeftovers::AccountLeftovers() : emptiers_(std::make_shared<Registration::Emptiers>()) {}
 
-AccountLeftovers::Registration AccountLeftovers::whenAccountEnds(AccountLeftover what,
-                                                                 std::function<void()> empty) {
+AccountLeftovers::Registration AccountLeftovers::whenAccountEnds(AccountLeftover what, void (*empty)()) {
+    return registered(what, empty);
+}
+
+AccountLeftovers::Registration AccountLeftovers::registered(AccountLeftover what, std::function<void()> empty) {
     const std::uint64_t id = emptiers_->nextId++;
     emptiers_->byId.emplace(id, Registration::Emptiers::Entry{what, std::move(empty)});
     return Registration(emptiers_, id);
@@ -60,13 +63,21 @@ void AccountLeftovers::forgetAll() {
     for (const std::string_view key : kStandardDefaultsKeys) {
         defaults->removeObjectForKey(std::string(key));
     }
-    // An emptier may register or release others (a screen it empties may go): run a copy of the list.
-    std::vector<std::function<void()>> emptiers;
-    emptiers.reserve(emptiers_->byId.size());
-    for (const auto& [id, entry] : emptiers_->byId) {
-        emptiers.push_back(entry.empty);
+    // An emptier may register others (for the next session: not this end's) or let go of them (a screen it
+    // empties may go, and its registration with it): each turn looks its registration up again, and one
+    // withdrawn before its turn does not run.
+    std::vector<std::uint64_t> standing;
+    standing.reserve(emptiers_->byId.size());
+    for (const auto& entry : emptiers_->byId) {
+        standing.push_back(entry.first);
     }
-    for (const auto& empty : emptiers) {
+    for (const std::uint64_t id : standing) {
+        const auto found = emptiers_->byId.find(id);
+        if (found == emptiers_->byId.end()) {
+            continue;
+        }
+        // The step may release its own registration while it runs.
+        const std::function<void()> empty = found->second.empty;
         empty();
     }
 }

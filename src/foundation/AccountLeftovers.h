@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,6 +18,12 @@ namespace lumesca {
 // The standard user defaults' keys are named below and removed; what lives in memory (a screen's fields,
 // a manager's cache, the chat kit's identity) registers an emptier under its name in the list, held for as
 // long as its owner lives. Main thread only.
+//
+// An emptier runs only while its registration stands, and never holds its owner: an owner the end itself
+// lets go of (a screen whose last holder was a request the end cancels) is gone before its turn, and its
+// step does not run. So a step is registered in one of two shapes, and neither can hold an owner by a bare
+// pointer: one of an owner's own operations, the owner held weakly and looked up when the step's turn comes;
+// or a plain function of no one (a lambda that captures nothing), for what is reached by name (a singleton).
 enum class AccountLeftover {
     // Work an account started that must not run on for the next person: each stops at the end.
     DocumentDownloads,  // the document library's transfers, running or paused, and their unfinished files
@@ -92,13 +99,35 @@ class AccountLeftovers {
 
     static AccountLeftovers& shared();
 
+    // `owner`'s `step` runs at every end of an account scope while the registration it returns lives and
+    // `owner` is still there; the registration holds `owner` weakly.
+    template <class Owner, class StepOf>
+        requires std::derived_from<Owner, StepOf>
+    [[nodiscard]] Registration whenAccountEnds(AccountLeftover what, std::weak_ptr<Owner> owner,
+                                               void (StepOf::*step)()) {
+        return registered(what, [owner = std::move(owner), step] {
+            if (const auto held = owner.lock()) {
+                (held.get()->*step)();
+            }
+        });
+    }
+    template <class Owner, class StepOf>
+        requires std::derived_from<Owner, StepOf>
+    [[nodiscard]] Registration whenAccountEnds(AccountLeftover what, const std::shared_ptr<Owner>& owner,
+                                               void (StepOf::*step)()) {
+        return whenAccountEnds(what, std::weak_ptr<Owner>(owner), step);
+    }
     // `empty` runs at every end of an account scope while the registration it returns lives.
-    [[nodiscard]] Registration whenAccountEnds(AccountLeftover what, std::function<void()> empty);
-    // Removes the keys above and runs every emptier registered; AccountScope::end calls it.
+    [[nodiscard]] Registration whenAccountEnds(AccountLeftover what, void (*empty)());
+
+    // Removes the keys above and runs every emptier registered when it starts whose registration still
+    // stands at its turn; AccountScope::end calls it.
     void forgetAll();
 
   private:
     AccountLeftovers();
+
+    Registration registered(AccountLeftover what, std::function<void()> empty);
 
     std::shared_ptr<Registration::Emptiers> emptiers_;
 };

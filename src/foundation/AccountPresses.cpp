@@ -11,7 +11,7 @@ AccountPresses& AccountPresses::shared() {
 
 AccountPresses::AccountPresses()
     : forgetting_(AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ActionPresses,
-                                                             [this] { byItem_.clear(); })) {}
+                                                             [] { shared().byItem_.clear(); })) {}
 
 std::string AccountPresses::keyOf(std::string_view action, std::string_view item) {
     // The action names are the code's own and hold no line break, so no two pairs share a key.

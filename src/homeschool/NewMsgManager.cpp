@@ -43,9 +43,10 @@ NewMsgManager::NewMsgManager() {
     getAllGroupIds();
     // The classes are the account's: kept, a poll of the next session would ask for them with its token.
     pollEndsWithAccount_ =
-        AccountLeftovers::shared().whenAccountEnds(AccountLeftover::NewMessagePoll, [this] {
-            endTimer();
-            arrGroupIds_.clear();
+        AccountLeftovers::shared().whenAccountEnds(AccountLeftover::NewMessagePoll, [] {
+            NewMsgManager& manager = sharedInstance();
+            manager.endTimer();
+            manager.arrGroupIds_.clear();
         });
 }
 

@@ -56,8 +56,8 @@ void HomeworkViewController::init() {
     issendself = 1;
     homeworkContentHeight = 162.0;
     bgColor = ui::Color::white(0.95);
-    sendEndsWithAccount_ = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ComposerSends,
-                                                                      [this] { endSendOfLeavingAccount(); });
+    sendEndsWithAccount_ = AccountLeftovers::shared().whenAccountEnds(
+        AccountLeftover::ComposerSends, selfAs(this), &HomeworkViewController::endSendOfLeavingAccount);
 }
 
 void HomeworkViewController::endSendOfLeavingAccount() {

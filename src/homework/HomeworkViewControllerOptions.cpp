@@ -157,17 +157,20 @@ void HomeworkViewController::sureBtnActionApplyReasonViewDelegate_textViewConten
         showTip(refusal);
         return;
     }
-    auto self = selfAs(this);
+    // The template is TemplateChanges' to keep; the composer, when it still shows, only tells how it went.
+    const std::weak_ptr<HomeworkViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().templateSave_templateText_templateType_successBlock_failedBolck(
         title, *body, templateTypeToSave(),
-        [self](const nlohmann::json& reply) {
-            if (isReplySuccess(reply)) {
-                self->showTip("保存成功");
-            } else {
-                self->showTip(replyRefusalText(reply));
+        [weak](const nlohmann::json& reply) {
+            if (const auto self = weak.lock()) {
+                self->showTip(isReplySuccess(reply) ? std::string("保存成功") : replyRefusalText(reply));
             }
         },
-        [self](const ApiOperationPtr&, const ApiError&) { self->showTip(kRequestFailed); });
+        [weak](const ApiOperationPtr&, const ApiError&) {
+            if (const auto self = weak.lock()) {
+                self->showTip(kRequestFailed);
+            }
+        });
     saveModelView->setHidden(true);
 }
 

@@ -19,9 +19,11 @@
 #include "widgets/ImageContentView.h"
 
 // Turning the composer's state into one sent message: confirmation, checks, the uploads one after the
-// other, then "sendMessage". Each step starts the next from its success callback and holds the composer
-// until its callback has run. The API client drops a reply once the account that asked has left, which
-// ends the chain there; the confirmation, answered by the user at any time, checks for itself.
+// other, then "sendMessage". Each step starts the next from its success callback. A callback holds the
+// composer weakly: its waiting view keeps a person on it until the answer, and a composer gone meanwhile
+// (its account ended, and the stack with it) has nothing more to send. The API client drops a reply once the
+// account that asked has left, which ends the chain there; the confirmation, answered by the user at any
+// time, checks for itself.
 namespace lumesca {
 
 void HomeworkViewController::settingBtnClicked() {
@@ -113,10 +115,14 @@ void HomeworkViewController::sendHomeAndSchoolPhotoRequest_number(std::vector<ui
         failSend(kRequestFailed);
         return;
     }
-    auto self = selfAs(this);
+    const std::weak_ptr<HomeworkViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().sendMessageAttachment_successedBlock_failedBolck(
         std::move(jpeg),
-        [self, photos](const nlohmann::json& reply) {
+        [weak, photos](const nlohmann::json& reply) {
+            const auto self = weak.lock();
+            if (!self) {
+                return;
+            }
             if (!isReplySuccess(reply)) {
                 self->failSend(replyRefusalText(reply));
                 return;
@@ -124,7 +130,11 @@ void HomeworkViewController::sendHomeAndSchoolPhotoRequest_number(std::vector<ui
             std::vector<ui::ImagePtr> remaining(photos.begin() + 1, photos.end());
             self->parseImageReturnData_imageArr(reply, std::move(remaining));
         },
-        [self](const ApiOperationPtr&, const ApiError&) { self->failSend(kRequestFailed); });
+        [weak](const ApiOperationPtr&, const ApiError&) {
+            if (const auto self = weak.lock()) {
+                self->failSend(kRequestFailed);
+            }
+        });
 }
 
 void HomeworkViewController::parseImageReturnData_imageArr(const nlohmann::json& reply,
@@ -153,10 +163,14 @@ void HomeworkViewController::postSendMessageVoiceRequest() {
         return;
     }
     showWaitingView();
-    auto self = selfAs(this);
+    const std::weak_ptr<HomeworkViewController> weak = selfAs(this);
     HttpConnctionManager::sharedInstance().sendVoiceMessageAttachment_successedBlock_failedBolck(
         std::move(bytes),
-        [self](const nlohmann::json& reply) {
+        [weak](const nlohmann::json& reply) {
+            const auto self = weak.lock();
+            if (!self) {
+                return;
+            }
             self->removeWaitingView();
             if (!isReplySuccess(reply)) {
                 self->failSend(replyRefusalText(reply));
@@ -164,9 +178,11 @@ void HomeworkViewController::postSendMessageVoiceRequest() {
             }
             self->parseVoiceReturnData(reply);
         },
-        [self](const ApiOperationPtr&, const ApiError&) {
-            self->removeWaitingView();
-            self->failSend(kRequestFailed);
+        [weak](const ApiOperationPtr&, const ApiError&) {
+            if (const auto self = weak.lock()) {
+                self->removeWaitingView();
+                self->failSend(kRequestFailed);
+            }
         });
 }
 
@@ -193,29 +209,45 @@ void HomeworkViewController::postSendMessageRequest() {
     homeAndSchoolSendInfoDto = record;
 
     showWaitingView();
-    auto self = selfAs(this);
+    const std::weak_ptr<HomeworkViewController> weak = selfAs(this);
     const std::string body = homeworkContent ? homeworkContent->text() : std::string();
     HttpConnctionManager::sharedInstance()
         .sendMessage_classroomIds_userIds_subjectId_messageContent_picUrls_voiceUrl_timing_voicenum_voteJson_issendself_successBlock_failedBolck(
             smsMessageTypeStr, classRoomIdsStr, userIdsStr, subjectId, body, imageStr, voiceStr, timingStr,
             m_duration, voteJsonStr, issendself,
-            [self, record](const nlohmann::json& reply) {
-                self->removeAllWaitingView();
+            [weak, record](const nlohmann::json& reply) {
+                const auto self = weak.lock();
+                if (self) {
+                    self->removeAllWaitingView();
+                }
                 if (!isReplySuccess(reply)) {
-                    self->failSend(replyRefusalText(reply));
+                    if (self) {
+                        self->failSend(replyRefusalText(reply));
+                    }
                     return;
                 }
-                self->showAcceptedTip();
+                // The recipients the server took are offered next time, whether or not the composer shows.
                 {
                     SqliteDataManager::Transaction transaction(SqliteDataManager::sharedInstance());
                     sqliteADO::deleteHomeAndSchoolSendInfoTable(record->sendType);
                     sqliteADO::saveHomeAndSchoolSendInfo(*record);
                     transaction.commit();
                 }
-                os::dispatch_after(kLeaveDelay,
-                                   AccountScope::current().bind([self] { self->sendMessageSuccess(); }));
+                if (!self) {
+                    return;
+                }
+                self->showAcceptedTip();
+                os::dispatch_after(kLeaveDelay, AccountScope::current().bind([weak] {
+                    if (const auto composer = weak.lock()) {
+                        composer->sendMessageSuccess();
+                    }
+                }));
             },
-            [self](const ApiOperationPtr&, const ApiError&) { self->failSend(kRequestFailed); });
+            [weak](const ApiOperationPtr&, const ApiError&) {
+                if (const auto self = weak.lock()) {
+                    self->failSend(kRequestFailed);
+                }
+            });
 }
 
 void HomeworkViewController::showAcceptedTip() {

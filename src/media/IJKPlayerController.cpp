@@ -94,12 +94,14 @@ void IJKPlayerController::viewDidLoad() {
     });
     timer_->fire();
     shutDownWithTheAccount_ =
-        AccountLeftovers::shared().whenAccountEnds(AccountLeftover::VideoPlayback, [weak = weak_from_this()] {
-            if (const auto self = std::dynamic_pointer_cast<IJKPlayerController>(weak.lock());
-                self && self->player_) {
-                self->player_->shutdown();
-            }
-        });
+        AccountLeftovers::shared().whenAccountEnds(AccountLeftover::VideoPlayback, selfAs(this),
+                                                   &IJKPlayerController::shutDownForLeavingAccount);
+}
+
+void IJKPlayerController::shutDownForLeavingAccount() {
+    if (player_) {
+        player_->shutdown();
+    }
 }
 
 void IJKPlayerController::createIJKPlayer() {

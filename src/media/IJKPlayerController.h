@@ -85,6 +85,7 @@ class IJKPlayerController : public ui::ViewController, public VideoPlayerEntry {
   private:
     void createIJKPlayer();
     void scheduleAutomaticHide();
+    void shutDownForLeavingAccount();
     void showFrame(const std::shared_ptr<const img::Bitmap>& frame);
     double landscapeWidth() const { return notedHeight_; }
     double landscapeHeight() const { return notedWidth_; }

@@ -33,11 +33,8 @@ void PlayerManager::init() {
             }
         });
     stoppedWithTheAccount_ =
-        AccountLeftovers::shared().whenAccountEnds(AccountLeftover::VoicePlayback, [weak = weak_from_this()] {
-            if (const auto manager = weak.lock(); manager && manager->playing_) {
-                manager->stopPlaying();
-            }
-        });
+        AccountLeftovers::shared().whenAccountEnds(AccountLeftover::VoicePlayback, weak_from_this(),
+                                                   &PlayerManager::stopPlayingOfLeavingAccount);
 }
 
 void PlayerManager::playAudioWithFileName_delegate(const std::optional<std::string>& fileName,
@@ -63,6 +60,12 @@ void PlayerManager::playAudioWithFileName_delegate(const std::optional<std::stri
     playing_ = true;
     decapsulator_->play();
     startProximityMonitering();
+}
+
+void PlayerManager::stopPlayingOfLeavingAccount() {
+    if (playing_) {
+        stopPlaying();
+    }
 }
 
 void PlayerManager::stopPlaying() {

@@ -49,6 +49,7 @@ class PlayerManager : public DecapsulatingDelegate, public std::enable_shared_fr
   private:
     void init();
     void playingOver(const std::shared_ptr<Decapsulator>& decapsulator);
+    void stopPlayingOfLeavingAccount();
     void sensorStateChange();
     void startProximityMonitering();
     void stopProximityMonitering();

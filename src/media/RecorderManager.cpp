@@ -62,11 +62,8 @@ void RecorderManager::init() {
         spdlog::error("AudioSessionSetActive (true) failed: {}", av::code(status));
     }
     cancelledWithTheAccount_ =
-        AccountLeftovers::shared().whenAccountEnds(AccountLeftover::VoiceRecording, [weak] {
-            if (const auto manager = weak.lock(); manager && manager->recording_) {
-                manager->cancelRecording();
-            }
-        });
+        AccountLeftovers::shared().whenAccountEnds(AccountLeftover::VoiceRecording, weak,
+                                                   &RecorderManager::cancelRecordingOfLeavingAccount);
 }
 
 void RecorderManager::setDelegate(std::weak_ptr<RecordingDelegate> delegate) {
@@ -132,6 +129,12 @@ void RecorderManager::startRecording() {
 
 void RecorderManager::stopRecording() {
     stopRecording(false);
+}
+
+void RecorderManager::cancelRecordingOfLeavingAccount() {
+    if (recording_) {
+        cancelRecording();
+    }
 }
 
 void RecorderManager::cancelRecording() {

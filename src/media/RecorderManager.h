@@ -74,6 +74,8 @@ class RecorderManager : public EncapsulatingDelegate, public std::enable_shared_
 
     void init();
     void stopRecording(bool cancel);
+    // A recording under way goes, unsaved, with the account that made it.
+    void cancelRecordingOfLeavingAccount();
     void failRecording();
     void updateLevelMeter();
     void timeoutCheck();

@@ -38,16 +38,14 @@ void avatarChangeTip(const std::weak_ptr<ui::View>& tipView, const std::string& 
 struct AvatarChangeLinkToStore {
     bool accountLeft = false;
     AccountLeftovers::Registration leftover;
+
+    void leftWithTheAccount() { accountLeft = true; }
 };
 
 std::shared_ptr<AvatarChangeLinkToStore> avatarChangeLinkToStore() {
     auto link = std::make_shared<AvatarChangeLinkToStore>();
-    link->leftover = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::AvatarChange,
-                                                                [weak = std::weak_ptr(link)] {
-                                                                    if (const auto pending = weak.lock()) {
-                                                                        pending->accountLeft = true;
-                                                                    }
-                                                                });
+    link->leftover = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::AvatarChange, link,
+                                                                &AvatarChangeLinkToStore::leftWithTheAccount);
     return link;
 }
 

@@ -45,7 +45,7 @@ class ChatManagerStandIn final : public IMServerManagerInterface {
     // Logs itself out when the account ends, as the chat manager does.
     ChatManagerStandIn()
         : loggedOutWithTheAccount_(AccountLeftovers::shared().whenAccountEnds(
-              AccountLeftover::ChatLogin, [this] { logoutFromIMServer(); })) {}
+              AccountLeftover::ChatLogin, [] { shared().logoutFromIMServer(); })) {}
     void loginIM() override {}
     void logoutFromIMServer() override { ++logouts; }
     void createCoversation_withChatType(const std::string&, int) override {}

@@ -59,10 +59,13 @@ class TabRootScreenStandIn : public BaseViewController,
 // The chat manager the chat subsystem will install; counts what it is asked.
 class TabRootChatStandIn final : public IMServerManagerInterface {
   public:
-    // Logs itself out when the account ends, as the chat manager does.
-    TabRootChatStandIn()
-        : loggedOutWithTheAccount_(AccountLeftovers::shared().whenAccountEnds(
-              AccountLeftover::ChatLogin, [this] { logoutFromIMServer(); })) {}
+    // One that logs itself out when the account ends, as the chat manager does.
+    static std::shared_ptr<TabRootChatStandIn> make() {
+        auto chat = std::make_shared<TabRootChatStandIn>();
+        chat->loggedOutWithTheAccount_ = AccountLeftovers::shared().whenAccountEnds(
+            AccountLeftover::ChatLogin, chat, &TabRootChatStandIn::logoutFromIMServer);
+        return chat;
+    }
     void loginIM() override { ++logins; }
     void logoutFromIMServer() override { ++logouts; }
     void createCoversation_withChatType(const std::string&, int) override {}
@@ -112,7 +115,7 @@ class MainTabBarFixture : public UiFixture {
 
     LoopbackApiServers servers;
     UiDriver driver;
-    std::shared_ptr<TabRootChatStandIn> chat = std::make_shared<TabRootChatStandIn>();
+    std::shared_ptr<TabRootChatStandIn> chat = TabRootChatStandIn::make();
 
   private:
     ScopedSandbox sandbox_;
