@@ -41,10 +41,10 @@ const CommandRow kAddStudentsArchives =
               .extend = ExtendFrom::Defaults,
               .fields = {argument("clazzid", 0), argument("studentname", 1), argument("studentno", 2),
                          argument("parentname", 3), argument("parenttel", 4)}});
-const CommandRow kIsOpenPhone{.command = "isOpenPhone",
-                              .url = Gateway,
-                              .extend = ExtendFrom::Defaults,
-                              .fields = {argument("clazzid", 0), argument("type", 1)}};
+const CommandRow kIsOpenPhone = changing({.command = "isOpenPhone",
+                                          .url = Gateway,
+                                          .extend = ExtendFrom::Defaults,
+                                          .fields = {argument("clazzid", 0), argument("type", 1)}});
 const CommandRow kGetUserSetting{.command = "getUserSetting", .url = Gateway, .extend = ExtendFrom::Defaults};
 const CommandRow kUpdateUserSettingNew =
     changing({.command = "updateUserSettingNew",

@@ -26,8 +26,8 @@ const CommandRow kUpdateUserInfo = changing(
      .url = Gateway,
      .primitive = PictureUpload,
      .fields = {argument("nickName", 0), argument("sex", 1), argument("birthday", 2), argument("mail", 3)}});
-const CommandRow kSendMachineRecord{
-    .command = "sendMachineRecord", .url = Gateway, .fields = {argument("content", 0)}};
+const CommandRow kSendMachineRecord =
+    changing({.command = "sendMachineRecord", .url = Gateway, .fields = {argument("content", 0)}});
 const CommandRow kGetAllSchoolList{.command = "getAllSchoolList", .url = Gateway};
 const CommandRow kJoinSchool = changing({.command = "joinSchool", .url = Gateway});
 const CommandRow kQuitSchool =

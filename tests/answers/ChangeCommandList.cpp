@@ -152,6 +152,12 @@ const std::vector<ListedChange>& changeCommandList() {
          "ContactInvites announces an invitation taken, from the tab's row or a contact's detail; the "
          "contacts "
          "tab refreshes the contact tables, even when the detail was left before the answer"},
+        {"isOpenPhone", ChangeReach::Sound,
+         "the own contact detail's public-phone switch, one change of a class at a time for the account; "
+         "PublicPhoneChange owns the answer and stores what the server took in the member record and the "
+         "contact tables whichever page asked, and announces the end (\"ContactPublicPhoneChangeEnded\"): a "
+         "detail left before the answer and opened again shows the state taken, and one opened anew while "
+         "the change is out shows its switch busy until then (the contacts tests hold both)"},
         {"joinActivity", ChangeReach::Unreachable, "no screen calls its operation"},
         {"joinSchool", ChangeReach::Unreachable, "no screen calls its operation"},
         {"kickoffClassroomMember", ChangeReach::Unreachable, "no screen calls its operation"},
@@ -213,6 +219,10 @@ const std::vector<ListedChange>& changeCommandList() {
         {"sendActivityComment", ChangeReach::Unreachable, "no screen calls its operation"},
         {"sendActivityPraise", ChangeReach::Unreachable, "no screen calls its operation"},
         {"sendClassChatAttachment", ChangeReach::Unreachable, "no screen calls its operation"},
+        {"sendMachineRecord", ChangeReach::Sound,
+         "the feedback page's 立即提交: the server keeps the feedback, which no screen of the phone shows or "
+         "asks for; the answer's only effect is the page's own tip and leaving, so nothing is owed to a "
+         "page left before it"},
         {"sendMessage", ChangeReach::Tested,
          "a composer send; HomeSchoolMessageChanges announces the message taken and the lists reload, even the "
          "one beneath a composer left before the answer"},
