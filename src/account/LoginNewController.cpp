@@ -171,8 +171,8 @@ void LoginNewController::setUI() {
 
     setIsAccountVerified(false);
     addNotification();
-    secretsLeftover_ = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::LoginFormSecrets, self,
-                                                                  &LoginNewController::forgetSecretsOfUserWhoLeft);
+    secretsLeftover_ = AccountLeftovers::shared().whenAccountEnds(
+        AccountLeftover::LoginFormSecrets, self, &LoginNewController::forgetSecretsOfUserWhoLeft);
     if (height == kShortScreenHeight) {
         addKeyboardObserve();
     }

@@ -30,8 +30,8 @@ struct ReplyWait::State {
 ReplyWait::ReplyWait(std::function<void()> endQuietly) : state_(std::make_shared<State>()) {
     state_->endQuietly = std::move(endQuietly);
     state_->heldUntilOver = state_;
-    state_->endedWithTheAccount = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::ReplyWaits, state_,
-                                                                             &State::endedWithItsAccount);
+    state_->endedWithTheAccount = AccountLeftovers::shared().whenAccountEnds(
+        AccountLeftover::ReplyWaits, state_, &State::endedWithItsAccount);
 }
 
 void ReplyWait::replied() const {

@@ -7,7 +7,8 @@
 namespace lumesca {
 
 AccountRequests::AccountRequests(AccountLeftover what)
-    : cancelledWithTheAccount_(AccountLeftovers::shared().whenAccountEnds(what, underWay_, &UnderWay::cancelAll)) {}
+    : cancelledWithTheAccount_(
+          AccountLeftovers::shared().whenAccountEnds(what, underWay_, &UnderWay::cancelAll)) {}
 
 std::shared_ptr<AccountRequests::Running> AccountRequests::take(std::function<void()> tidyWhenCancelled) {
     const RequestOwner owner = RequestOwner::now();

@@ -52,13 +52,16 @@ bool PublicPhoneChange::send(std::shared_ptr<ADTIMContacter> member, const std::
         return false;
     }
     shared().outByClass_.insert_or_assign(classId, Out{std::move(member), taken});
-    auto finish = [press = *press, answered = std::move(answered)](bool accepted, const std::string& refusal) {
+    auto finish = [press = *press, answered = std::move(answered)](bool accepted,
+                                                                   const std::string& refusal) {
         press.end();
         answered(accepted, refusal);
     };
     HttpConnctionManager::sharedInstance().publicTelWithClassID_Type_successBlock_failedBlock(
         classId, open ? "1" : "0",
-        [finish](const nlohmann::json& reply) { finish(!isReplyRefused(reply), stringForKey(reply, "desc")); },
+        [finish](const nlohmann::json& reply) {
+            finish(!isReplyRefused(reply), stringForKey(reply, "desc"));
+        },
         [finish](const ApiOperationPtr&, const ApiError&) { finish(false, std::string()); });
     return true;
 }
@@ -78,7 +81,7 @@ void PublicPhoneChange::heard(const ChangeAnswer& answer) {
     const bool open = answer.text(1) == "1";
     out.member->m_isOpen_phone = open;
     SqliteDataManager::sharedInstance().updateContactOpenPhone_withGroupId(out.member->m_strGroupId,
-                                                                          out.member->m_strId, open);
+                                                                           out.member->m_strId, open);
     *out.taken = open;
 }
 

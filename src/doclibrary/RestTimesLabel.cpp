@@ -29,8 +29,8 @@ void RestTimesLabel::init() {
     setFont(ui::Font::system(12));
     setTextColor(ui::Color::hex(kTextColor));
     setNumberOfLines(2);
-    forgottenWithAccount_ = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::DocumentQuota, selfAs(this),
-                                                                       &RestTimesLabel::forgetRestTimes);
+    forgottenWithAccount_ = AccountLeftovers::shared().whenAccountEnds(
+        AccountLeftover::DocumentQuota, selfAs(this), &RestTimesLabel::forgetRestTimes);
 }
 
 void RestTimesLabel::forgetRestTimes() {

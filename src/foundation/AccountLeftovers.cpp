@@ -52,7 +52,8 @@ AccountLeftovers::Registration AccountLeftovers::whenAccountEnds(AccountLeftover
     return registered(what, empty);
 }
 
-AccountLeftovers::Registration AccountLeftovers::registered(AccountLeftover what, std::function<void()> empty) {
+AccountLeftovers::Registration AccountLeftovers::registered(AccountLeftover what,
+                                                            std::function<void()> empty) {
     const std::uint64_t id = emptiers_->nextId++;
     emptiers_->byId.emplace(id, Registration::Emptiers::Entry{what, std::move(empty)});
     return Registration(emptiers_, id);

@@ -102,7 +102,7 @@ class AccountLeftovers {
     // `owner`'s `step` runs at every end of an account scope while the registration it returns lives and
     // `owner` is still there; the registration holds `owner` weakly.
     template <class Owner, class StepOf>
-        requires std::derived_from<Owner, StepOf>
+    requires std::derived_from<Owner, StepOf>
     [[nodiscard]] Registration whenAccountEnds(AccountLeftover what, std::weak_ptr<Owner> owner,
                                                void (StepOf::*step)()) {
         return registered(what, [owner = std::move(owner), step] {
@@ -112,7 +112,7 @@ class AccountLeftovers {
         });
     }
     template <class Owner, class StepOf>
-        requires std::derived_from<Owner, StepOf>
+    requires std::derived_from<Owner, StepOf>
     [[nodiscard]] Registration whenAccountEnds(AccountLeftover what, const std::shared_ptr<Owner>& owner,
                                                void (StepOf::*step)()) {
         return whenAccountEnds(what, std::weak_ptr<Owner>(owner), step);

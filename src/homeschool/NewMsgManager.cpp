@@ -42,12 +42,11 @@ NewMsgManager& NewMsgManager::sharedInstance() {
 NewMsgManager::NewMsgManager() {
     getAllGroupIds();
     // The classes are the account's: kept, a poll of the next session would ask for them with its token.
-    pollEndsWithAccount_ =
-        AccountLeftovers::shared().whenAccountEnds(AccountLeftover::NewMessagePoll, [] {
-            NewMsgManager& manager = sharedInstance();
-            manager.endTimer();
-            manager.arrGroupIds_.clear();
-        });
+    pollEndsWithAccount_ = AccountLeftovers::shared().whenAccountEnds(AccountLeftover::NewMessagePoll, [] {
+        NewMsgManager& manager = sharedInstance();
+        manager.endTimer();
+        manager.arrGroupIds_.clear();
+    });
 }
 
 NewMsgManager::~NewMsgManager() {

@@ -93,9 +93,8 @@ void IJKPlayerController::viewDidLoad() {
         }
     });
     timer_->fire();
-    shutDownWithTheAccount_ =
-        AccountLeftovers::shared().whenAccountEnds(AccountLeftover::VideoPlayback, selfAs(this),
-                                                   &IJKPlayerController::shutDownForLeavingAccount);
+    shutDownWithTheAccount_ = AccountLeftovers::shared().whenAccountEnds(
+        AccountLeftover::VideoPlayback, selfAs(this), &IJKPlayerController::shutDownForLeavingAccount);
 }
 
 void IJKPlayerController::shutDownForLeavingAccount() {

@@ -32,9 +32,8 @@ void PlayerManager::init() {
                 manager->sensorStateChange();
             }
         });
-    stoppedWithTheAccount_ =
-        AccountLeftovers::shared().whenAccountEnds(AccountLeftover::VoicePlayback, weak_from_this(),
-                                                   &PlayerManager::stopPlayingOfLeavingAccount);
+    stoppedWithTheAccount_ = AccountLeftovers::shared().whenAccountEnds(
+        AccountLeftover::VoicePlayback, weak_from_this(), &PlayerManager::stopPlayingOfLeavingAccount);
 }
 
 void PlayerManager::playAudioWithFileName_delegate(const std::optional<std::string>& fileName,

@@ -61,9 +61,8 @@ void RecorderManager::init() {
     if (const auto status = session.setActive(true); status != av::AudioStatus::Ok) {
         spdlog::error("AudioSessionSetActive (true) failed: {}", av::code(status));
     }
-    cancelledWithTheAccount_ =
-        AccountLeftovers::shared().whenAccountEnds(AccountLeftover::VoiceRecording, weak,
-                                                   &RecorderManager::cancelRecordingOfLeavingAccount);
+    cancelledWithTheAccount_ = AccountLeftovers::shared().whenAccountEnds(
+        AccountLeftover::VoiceRecording, weak, &RecorderManager::cancelRecordingOfLeavingAccount);
 }
 
 void RecorderManager::setDelegate(std::weak_ptr<RecordingDelegate> delegate) {

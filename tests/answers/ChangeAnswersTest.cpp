@@ -68,9 +68,23 @@ TEST_P(ChangeAnswersTest, TheAnswerOfAChangeWhosePageWasLeftReachesTheScreensTha
     }
 }
 
+// What the change list says of `command`.
+ChangeReach listedReach(const std::string& command) {
+    for (const auto& listed : changeCommandList()) {
+        if (listed.command == command) {
+            return listed.reach;
+        }
+    }
+    return ChangeReach::Unreachable;
+}
+
 std::vector<ChangeCase> everyChangeCase() {
     std::vector<ChangeCase> cases;
     for (const auto& row : changeRows()) {
+        // A page covered until its answer cannot be left first: ChangeWaitTest tries it.
+        if (listedReach(row.command) != ChangeReach::Tested) {
+            continue;
+        }
         for (const auto kind :
              {ChangeAnswerKind::Taken, ChangeAnswerKind::Refused, ChangeAnswerKind::Failed}) {
             cases.push_back({&row, kind});
@@ -87,16 +101,18 @@ std::string caseName(const ::testing::TestParamInfo<ChangeCase>& info) {
 INSTANTIATE_TEST_SUITE_P(ChangeCommands, ChangeAnswersTest, ::testing::ValuesIn(everyChangeCase()), caseName);
 
 // Every change command the list says a screen sends and the table tests has its rows here, and every row's
-// command is listed as tested.
+// command is listed as tested or, its page covered until the answer, as waited.
 TEST(ChangeAnswersTableTest, EveryChangeCommandListedAsTestedHasARow) {
     for (const auto& listed : changeCommandList()) {
         bool hasRow = false;
         for (const auto& row : changeRows()) {
             hasRow = hasRow || row.command == listed.command;
         }
-        EXPECT_EQ(hasRow, listed.reach == ChangeReach::Tested)
-            << listed.command
-            << (hasRow ? " has a row and is not listed as tested" : " is listed as tested and has no row");
+        if (listed.reach == ChangeReach::Tested) {
+            EXPECT_TRUE(hasRow) << listed.command << " is listed as tested and has no row";
+        } else if (listed.reach != ChangeReach::Waited) {
+            EXPECT_FALSE(hasRow) << listed.command << " has a row and is listed as neither tested nor waited";
+        }
     }
 }
 

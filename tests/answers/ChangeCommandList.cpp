@@ -11,7 +11,8 @@ const std::vector<ListedChange>& changeCommandList() {
         {"/Tarnwell/interfaces/album/delphoto", ChangeReach::Unreachable, "no screen calls its operation"},
         {"/Tarnwell/interfaces/diary/deldiary", ChangeReach::Unreachable, "no screen calls its operation"},
         {"/Tarnwell/interfaces/friend/addfriendship", ChangeReach::Unreachable,
-         "only the friend screen's search mode sends it, which opens only from its request mode, and no screen "
+         "only the friend screen's search mode sends it, which opens only from its request mode, and no "
+         "screen "
          "opens that"},
         {"/Tarnwell/interfaces/friend/confirmfriendship", ChangeReach::Unreachable,
          "only the friend screen's request mode sends it, and no screen opens that"},
@@ -106,7 +107,8 @@ const std::vector<ListedChange>& changeCommandList() {
          "sent by the call watcher when a call ends, with callbacks that do nothing: no page sends it and "
          "nothing on the phone reads its answer"},
         {"cancleSend", ChangeReach::Tested,
-         "a timed message's row cancels it; HomeSchoolMessageChanges announces the answer, which the lists do "
+         "a timed message's row cancels it; HomeSchoolMessageChanges announces the answer, which the lists "
+         "do "
          "not read, and every open message list asks again, one opened anew before the answer included"},
         {"changebackground", ChangeReach::Tested,
          "the feed's header picture; ClassFeedChanges announces it taken and the class's feeds ask for the "
@@ -120,9 +122,11 @@ const std::vector<ListedChange>& changeCommandList() {
          "AppGrantChanges announces an order on any reply (\"AddOrder\") and an unsubscription taken "
          "(\"CancelOrder\"); the app list and the detail page ask again, even when the authorisation or "
          "detail page was left before the answer"},
-        {"createAttendance", ChangeReach::Tested,
-         "the leave page over the attendance calendar; AttendanceLeaves announces the leave taken and the "
-         "calendar asks for its month again, even when the leave page was left before the answer"},
+        {"createAttendance", ChangeReach::Waited,
+         "the leave page over the attendance calendar covers itself, navigation bar included, with its "
+         "waiting view from 提交 until the answer, so it cannot be left first; AttendanceLeaves announces "
+         "the "
+         "leave taken and the calendar asks for its month again"},
         {"createClassroom", ChangeReach::Unreachable, "no screen calls its operation"},
         {"delAttendance", ChangeReach::Tested,
          "the calendar's leave cancel; AttendanceLeaves announces it taken and every calendar of the child "
@@ -178,15 +182,18 @@ const std::vector<ListedChange>& changeCommandList() {
         {"praisediscuss", ChangeReach::Tested,
          "the praise of the list row and of the detail; ClassDiscussionChanges announces it taken and the "
          "list and detail holding the discussion take it onto their record and show it"},
-        {"praisedynamicnew", ChangeReach::Tested,
-         "the praise of the feed and of the post page; the feed reloads (ClassFeedChanges)"},
+        {"praisedynamicnew", ChangeReach::Waited,
+         "the praise of the feed and of the post page: each covers itself, navigation bar included, with its "
+         "waiting view from the press until the answer, so neither can be left first; the feed reloads for a "
+         "praise taken (ClassFeedChanges)"},
         {"pushCard", ChangeReach::Tested,
          "CircleCardChanges announces a post taken; the circle's list and her own posts reload, even when "
          "the "
          "composer was left before the answer (the list reloaded as it reappeared, before it)"},
-        {"pushComment", ChangeReach::Tested,
-         "CircleCardChanges announces a comment taken; the circle lists that show the post reload, even when "
-         "the post page was left before the answer"},
+        {"pushComment", ChangeReach::Waited,
+         "the circle post page's comment covers the page, navigation bar included, with its waiting view "
+         "until the answer, so it cannot be left first; CircleCardChanges announces a comment taken and the "
+         "circle lists that show the post reload"},
         {"pushZan", ChangeReach::Tested,
          "CircleCardChanges announces a post's praise taken; the circle lists that show the post reload, "
          "even "
@@ -223,15 +230,17 @@ const std::vector<ListedChange>& changeCommandList() {
          "the feedback page's 立即提交: the server keeps the feedback, which no screen of the phone shows or "
          "asks for; the answer's only effect is the page's own tip and leaving, so nothing is owed to a "
          "page left before it"},
-        {"sendMessage", ChangeReach::Tested,
-         "a composer send; HomeSchoolMessageChanges announces the message taken and the lists reload, even the "
-         "one beneath a composer left before the answer"},
-        {"sendMessageAttachment", ChangeReach::Tested,
-         "the upload a composer's send waits for: the composer's chain goes on after it was left, and the list "
-         "beneath reloads once the message is taken (HomeSchoolMessageChanges)"},
-        {"sendOfficeMessage", ChangeReach::Tested,
-         "the office composer's send; HomeSchoolMessageChanges announces the message taken and the office list "
-         "beneath reloads, even when the composer was left before the answer"},
+        {"sendMessage", ChangeReach::Waited,
+         "a composer send: from the confirmation on, the composer's waiting view covers it, navigation "
+         "bar included, until the answer, so it cannot be left first; HomeSchoolMessageChanges announces "
+         "the message taken and the lists reload"},
+        {"sendMessageAttachment", ChangeReach::Waited,
+         "the upload a composer's send waits for, behind the composer's waiting view, which stays through "
+         "the message itself; a composer gone meanwhile (its account ended) sends nothing more"},
+        {"sendOfficeMessage", ChangeReach::Waited,
+         "the office composer's send: its waiting view covers the composer, navigation bar included, until "
+         "the answer, so it cannot be left first; HomeSchoolMessageChanges announces the message taken and "
+         "the office list reloads"},
         {"sendSmsToContacts", ChangeReach::Unreachable,
          "only the contacts tab's greeting panel sends it, and no contact row offers the greeting button "
          "that opens it"},
@@ -244,7 +253,8 @@ const std::vector<ListedChange>& changeCommandList() {
         {"sendanswerdiscussion", ChangeReach::Unreachable, "no screen calls its operation"},
         {"sendcardattachment", ChangeReach::Waited,
          "an upload the circle post composer waits for: the waiting view covers the composer, navigation bar "
-         "included, from the press of \"发表\" to the post's reply, so the composer cannot be left during it; "
+         "included, from the press of \"发表\" to the post's reply, so the composer cannot be left during "
+         "it; "
          "its path goes into the post sent with it"},
         {"senddynamicattachment", ChangeReach::Waited,
          "the photo and voice composers keep their waiting view, which covers the screen and takes every "
@@ -252,7 +262,9 @@ const std::vector<ListedChange>& changeCommandList() {
          "its answer and the feed reloads as it reappears"},
         {"senddynamicmsg", ChangeReach::Tested,
          "posts, comments and replies of the feed, the post page and the composers; the feed reloads "
-         "(ClassFeedChanges)"},
+         "(ClassFeedChanges). The feed's comment bar shows no waiting view and can be left before the "
+         "answer; "
+         "the post page's comment covers the page with its waiting view until the answer"},
         {"sendhomework", ChangeReach::Unreachable, "no screen calls its operation"},
         {"sendquestion", ChangeReach::Unreachable, "no screen calls its operation"},
         {"setClassroomIsAutoApprove", ChangeReach::Unreachable, "no screen calls its operation"},
@@ -263,7 +275,8 @@ const std::vector<ListedChange>& changeCommandList() {
         {"shareTopicToClass", ChangeReach::Unreachable, "no screen calls its operation"},
         {"signIn", ChangeReach::Unreachable, "no screen calls its operation"},
         {"suredredge", ChangeReach::Tested,
-         "LatticeOpening stores KEY_ISOPEN_LATTICE and posts \"LatticeChanged\" for a plan the server opened; "
+         "LatticeOpening stores KEY_ISOPEN_LATTICE and posts \"LatticeChanged\" for a plan the server "
+         "opened; "
          "the side menu lists the class-network row, even when the offer page was skipped before the answer"},
         {"tempGroupCreate", ChangeReach::Unreachable,
          "only the group creation screen sends it, and no screen opens that screen"},

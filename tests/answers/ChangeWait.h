@@ -21,6 +21,8 @@ struct WaitingPage {
     // What a person could press on the page's own navigation bar, its way back first: none takes a tap
     // while the change is out, and the way back leaves the page once the answer came.
     std::vector<std::shared_ptr<ui::View>> bar;
+    // The button that confirms the way back, where the page asks first (a composer with unsent work).
+    std::string leaveConfirmation;
 };
 
 // A row of the wait table: one change command whose sending page cannot be left before its answer. `send`
@@ -35,6 +37,8 @@ struct WaitRow {
 std::vector<WaitRow> accountWaitRows();
 std::vector<WaitRow> classSpaceWaitRows();
 std::vector<WaitRow> circleWaitRows();
+std::vector<WaitRow> classLifeWaitRows();
+std::vector<WaitRow> messageWaitRows();
 
 // The first view under `root`, in tree order, that a screen reader calls `label`; null where none is.
 std::shared_ptr<ui::View> labelledView(const std::shared_ptr<ui::View>& root, std::string_view label);

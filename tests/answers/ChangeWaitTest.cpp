@@ -33,7 +33,8 @@ namespace {
 const std::vector<WaitRow>& waitRows() {
     static const std::vector<WaitRow> rows = [] {
         std::vector<WaitRow> all;
-        for (auto feature : {accountWaitRows, classSpaceWaitRows, circleWaitRows}) {
+        for (auto feature :
+             {accountWaitRows, classSpaceWaitRows, circleWaitRows, classLifeWaitRows, messageWaitRows}) {
             for (auto& row : feature()) {
                 all.push_back(std::move(row));
             }
@@ -90,6 +91,9 @@ TEST_P(ChangeWaitTest, ThePageCannotBeLeftBeforeItsChangeIsAnsweredAndIsFreeAfte
     driver->advance(3.0);
     EXPECT_FALSE(WaitingViews::lastOn(shown.page->view())) << "the waiting view outlived its request";
     EXPECT_TRUE(driver->tap(shown.bar.front())) << driver->dump();
+    if (!shown.leaveConfirmation.empty()) {
+        EXPECT_TRUE(driver->tapText(shown.leaveConfirmation)) << driver->dump();
+    }
     driver->advance(1.0);
     EXPECT_NE(navigation->topViewController(), shown.page);
 }

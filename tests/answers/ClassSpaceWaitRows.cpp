@@ -1,5 +1,5 @@
-// The class space's uploads sent behind a waiting view: the discussion composer's picture and voice
-// discussion, and the feed's photo and voice posts.
+// The class space's changes sent behind a waiting view: the discussion composer's picture and voice
+// discussion, the feed's photo and voice posts, and the praise of the feed's post page.
 
 #include <memory>
 #include <string>
@@ -17,7 +17,9 @@
 #include "classspace/ClassSpaceScreenEntry.h"
 #include "classspace/ClassSpaceViewController.h"
 #include "classspace/DiscussMainView.h"
+#include "classspace/MainClassSpaceTableViewCell.h"
 #include "classspace/MainClassSpaceViewController.h"
+#include "classspace/TopicDetailViewController.h"
 #include "foundation/ADTIMGroup.h"
 #include "foundation/LocalImageHelper.h"
 #include "platform/img/Bitmap.h"
@@ -134,6 +136,63 @@ WaitingPage feedPost(ChangeAnswerFixture& stage, FeedPost post) {
     return {composer, {labelledView(composer->view(), "返回")}};
 }
 
+// The teacher opens class 5001's feed, which lists one post of another teacher's.
+std::shared_ptr<MainClassSpaceViewController> feedOfOnePost(ChangeAnswerFixture& stage) {
+    ChangeAnswerFixture::logInAs("1");
+    stage.answer("getClassSpaceListnew", [](const ServerCall&) {
+        return json{{"ret", "0"},
+                    {"list", json::array({{{"dynamic_id", "77"},
+                                           {"name", "王老师"},
+                                           {"userid", "3003"},
+                                           {"time", "2026-05-10 08:00:00"},
+                                           {"content", "春游"},
+                                           {"content_type", 1},
+                                           {"type", 0},
+                                           {"ispriased", -1},
+                                           {"praisednum", 0},
+                                           {"commentnum", 0},
+                                           {"commentlist", json::array()}}})}};
+    });
+    const auto screen = ui::ClassRegistry::shared().createController("MainClassSpaceViewController");
+    std::dynamic_pointer_cast<ClassSpaceScreenEntry>(screen)->initWithGroup_withSelected(
+        classSpaceWaitClass(), 0);
+    const auto feed = std::dynamic_pointer_cast<MainClassSpaceViewController>(screen);
+    stage.push(feed);
+    EXPECT_TRUE(stage.waitUntil([&] { return feed->posts().size() == 1; }));
+    EXPECT_TRUE(stage.waitForEveryReply());
+    stage.driver->advance(1.0);
+    return feed;
+}
+
+// The teacher presses the praise of the feed's post.
+WaitingPage feedPraise(ChangeAnswerFixture& stage) {
+    const auto feed = feedOfOnePost(stage);
+    feed->tableView()->layoutIfNeeded();
+    const auto cell =
+        std::dynamic_pointer_cast<MainClassSpaceTableViewCell>(feed->tableView()->cellForRow({0, 0}));
+    if (!cell) {
+        ADD_FAILURE() << "the feed shows no post";
+        return {};
+    }
+    EXPECT_TRUE(stage.driver->tap(cell->loveButton)) << stage.driver->dump();
+    return {feed, {labelledView(feed->view(), "返回"), feed->menuButton()}};
+}
+
+// The teacher opens the feed's post and presses its praise.
+WaitingPage postPagePraise(ChangeAnswerFixture& stage) {
+    const auto feed = feedOfOnePost(stage);
+    feed->didSelectRow(*feed->tableView(), {0, 0});
+    stage.driver->advance(1.0);  // the push's animation
+    const auto page =
+        std::dynamic_pointer_cast<TopicDetailViewController>(stage.navigation->topViewController());
+    if (!page) {
+        ADD_FAILURE() << "no post page opened";
+        return {};
+    }
+    EXPECT_TRUE(stage.driver->tap(page->loveButton())) << stage.driver->dump();
+    return {page, {labelledView(page->view(), "返回"), page->loveButton()}};
+}
+
 }  // namespace
 
 std::vector<WaitRow> classSpaceWaitRows() {
@@ -146,6 +205,8 @@ std::vector<WaitRow> classSpaceWaitRows() {
          [](ChangeAnswerFixture& stage) { return feedPost(stage, FeedPost::Photo); }},
         {"FeedVoicePost", "senddynamicattachment",
          [](ChangeAnswerFixture& stage) { return feedPost(stage, FeedPost::Voice); }},
+        {"FeedPraise", "praisedynamicnew", feedPraise},
+        {"PostPagePraise", "praisedynamicnew", postPagePraise},
     };
 }
 

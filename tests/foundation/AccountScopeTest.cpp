@@ -29,7 +29,8 @@ struct LeftoverOwner {
     // Registered in its step, for the next session.
     std::shared_ptr<LeftoverOwner> registeredInTheStep;
 
-    static std::shared_ptr<LeftoverOwner> make(std::string name, std::shared_ptr<std::vector<std::string>> ran) {
+    static std::shared_ptr<LeftoverOwner> make(std::string name,
+                                               std::shared_ptr<std::vector<std::string>> ran) {
         auto owner = std::make_shared<LeftoverOwner>();
         owner->name = std::move(name);
         owner->ran = std::move(ran);
@@ -61,9 +62,7 @@ TEST_F(AccountLeftoversTest, TheEndOfAnAccountEmptiesItsKeysAndWhatRegisteredWhi
     const auto kept = LeftoverOwner::make("login form", ran);
     kept->registration = LeftoverOwner::registerStep(kept);
     const auto quota = LeftoverOwner::make("quota", ran);
-    {
-        const auto gone = LeftoverOwner::registerStep(quota);
-    }
+    { const auto gone = LeftoverOwner::registerStep(quota); }
     const auto themes = LeftoverOwner::make("themes", ran);
     auto moved = LeftoverOwner::registerStep(themes);
     const AccountLeftovers::Registration movedTo = std::move(moved);
@@ -105,7 +104,9 @@ TEST_F(AccountLeftoversTest, AStepRunsOnlyWhileItsRegistrationStandsAtItsTurn) {
          {"first"},
          {"first"}},
         {"registered during the end, for the next session",
-         [](LeftoverOwner& first, std::shared_ptr<LeftoverOwner>& second) { first.registeredInTheStep = second; },
+         [](LeftoverOwner& first, std::shared_ptr<LeftoverOwner>& second) {
+             first.registeredInTheStep = second;
+         },
          {"first"},
          {"first", "second"}},
     };
