@@ -1,5 +1,6 @@
-// The account's changes sent behind a waiting view: the registration, the password reset, the joining and the
-// opening. Their page covers itself, back button included, from the send until the answer.
+// The account's changes sent behind a waiting view: the registration, the password reset, the joining, the
+// opening and the personal-detail editor's save. Their page covers itself, back button included, from the
+// send until the answer.
 
 #include <functional>
 #include <memory>
@@ -20,9 +21,15 @@
 #include "account/RegisterModel.h"
 #include "account/RegisterNewController.h"
 #include "account/SmsCodeViewController.h"
+#include "foundation/LoginKeys.h"
+#include "platform/os/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "profile/EditDetailViewController.h"
 #include "screens/BaseViewController.h"
+#include "widgets/CommonAlertView.h"
 
 namespace lumesca::test {
 namespace {
@@ -94,6 +101,42 @@ std::vector<WaitRow> accountWaitRows() {
                            EXPECT_TRUE(stage.driver->type(page->codeView()->textField(), "4321"));
                            EXPECT_TRUE(stage.driver->tapText("下一步"));
                            return page;
+                       }),
+        accountWaitRow("ProfileEdit", "updateUserSettingNew",
+                       [](ChangeAnswerFixture& stage) -> std::shared_ptr<BaseViewController> {
+                           // A parent renames her child in the personal-detail editor and submits.
+                           ChangeAnswerFixture::logInAs("3");
+                           os::UserDefaults::standard()->setObject(KEY_REMOTEID,
+                                                                   ChangeAnswerFixture::kUserId);
+                           stage.answer("getUserSetting", [](const ServerCall&) {
+                               return nlohmann::json{{"result", "1"},
+                                                     {"username", "李家长"},
+                                                     {"tel", kWaitPhone},
+                                                     {"usercall", {{{"callid", "1"}, {"called", "爸爸"}}}},
+                                                     {"classinfo",
+                                                      {{{"school", "一小"},
+                                                        {"classid", "101"},
+                                                        {"classname", "一班"},
+                                                        {"childrenid", "9001"},
+                                                        {"childrenname", "李小明"},
+                                                        {"callname", "1"}}}}};
+                           });
+                           const auto editor = ui::make<EditDetailViewController>();
+                           stage.push(editor);
+                           EXPECT_TRUE(stage.waitUntil([&] { return editor->arrData().size() > 1; }));
+                           EXPECT_TRUE(stage.waitForEveryReply());
+                           // The child's name is the third row of the first class section.
+                           EXPECT_TRUE(editor->tableInfo()->tapRow({1, 2}));
+                           const auto prompt = stage.driver->find<CommonAlertView>();
+                           if (!prompt || !prompt->inputView()) {
+                               ADD_FAILURE() << "no name prompt";
+                               return nullptr;
+                           }
+                           prompt->inputView()->setText("李明明");
+                           EXPECT_TRUE(stage.driver->tapText("确定"));
+                           stage.driver->advance(1.0);
+                           EXPECT_TRUE(stage.driver->tapText("提交"));
+                           return editor;
                        }),
         accountWaitRow("Opening", "openEducation",
                        [](ChangeAnswerFixture& stage) {

@@ -128,18 +128,21 @@ const std::vector<ListedChange>& changeCommandList() {
          "the "
          "leave taken and the calendar asks for its month again"},
         {"createClassroom", ChangeReach::Unreachable, "no screen calls its operation"},
-        {"delAttendance", ChangeReach::Tested,
-         "the calendar's leave cancel; AttendanceLeaves announces it taken and every calendar of the child "
-         "asks for its month again, one opened anew before the answer included"},
+        {"delAttendance", ChangeReach::Waited,
+         "the calendar's leave cancel: the calendar covers itself, navigation bar included, with its "
+         "waiting view until the answer, so it cannot be left first; AttendanceLeaves announces it taken and "
+         "every calendar of the child asks for its month again"},
         {"delDynamics", ChangeReach::Tested,
          "the class feed's post page deletes a post or a comment; the feed drops it (ClassFeedChanges)"},
         {"deleteFriend", ChangeReach::Unreachable, "no screen calls its operation"},
-        {"deleteMessage", ChangeReach::Tested,
-         "a swipe in a month list; HomeSchoolMessageChanges announces the deletion and every open list drops "
-         "the row, even one opened anew while the deletion was out"},
+        {"deleteMessage", ChangeReach::Waited,
+         "a swipe in a month list: the list covers itself, navigation bar included, with its waiting view "
+         "until the answer, so it cannot be left first; HomeSchoolMessageChanges announces the deletion and "
+         "every open list drops the row"},
         {"deleteNobuy", ChangeReach::Tested,
          "the cart's removal and the course views' adds; KX_COURSE_UPDATE is posted for every screen "
-         "(CourseBagChanges)"},
+         "(CourseBagChanges). The course page and the combo rows add without a waiting view and can be left "
+         "before the answer; the cart covers itself with its waiting view until its removal's answer"},
         {"deletePhotos_classid", ChangeReach::Unreachable, "no screen calls its operation"},
         {"deleteReplyTalk", ChangeReach::Unreachable, "no screen calls its operation"},
         {"deleteTalk", ChangeReach::Unreachable, "no screen calls its operation"},
@@ -186,10 +189,10 @@ const std::vector<ListedChange>& changeCommandList() {
          "the praise of the feed and of the post page: each covers itself, navigation bar included, with its "
          "waiting view from the press until the answer, so neither can be left first; the feed reloads for a "
          "praise taken (ClassFeedChanges)"},
-        {"pushCard", ChangeReach::Tested,
-         "CircleCardChanges announces a post taken; the circle's list and her own posts reload, even when "
-         "the "
-         "composer was left before the answer (the list reloaded as it reappeared, before it)"},
+        {"pushCard", ChangeReach::Waited,
+         "the circle post composer covers itself, navigation bar included, with its waiting view from "
+         "\"发表\" until the post's answer, so it cannot be left first; CircleCardChanges announces a post "
+         "taken and the circle's list and her own posts reload"},
         {"pushComment", ChangeReach::Waited,
          "the circle post page's comment covers the page, navigation bar included, with its waiting view "
          "until the answer, so it cannot be left first; CircleCardChanges announces a comment taken and the "
@@ -249,7 +252,10 @@ const std::vector<ListedChange>& changeCommandList() {
          "CampaignPhoneChecks clears \"iscode\" for a number the server verified; the shake page opened anew "
          "shows the shake view, even when the phone check was left before the answer"},
         {"sendTopicComment", ChangeReach::Unreachable, "no screen calls its operation"},
-        {"sendVote", ChangeReach::Tested, "the parent's vote; the notice shows it answered (ParentVotes)"},
+        {"sendVote", ChangeReach::Waited,
+         "the parent's vote page covers itself, navigation bar included, with its waiting view from the "
+         "submit until the answer, so it cannot be left first; ParentVotes announces the vote and the notice "
+         "shows it answered"},
         {"sendanswerdiscussion", ChangeReach::Unreachable, "no screen calls its operation"},
         {"sendcardattachment", ChangeReach::Waited,
          "an upload the circle post composer waits for: the waiting view covers the composer, navigation bar "
@@ -289,9 +295,11 @@ const std::vector<ListedChange>& changeCommandList() {
          "the avatar change (ProfileAvatarChange, not the \"my\" tab that asked) stores the saved link the "
          "side menu and the tab show and posts \"UpdateUseImage\"; the name-and-picture form has no caller"},
         {"updateUserSetting", ChangeReach::Unreachable, "no screen calls its operation"},
-        {"updateUserSettingNew", ChangeReach::Tested,
-         "the save is announced whether or not the editor still shows (\"UpdateChildName\", "
-         "\"UPDATE_USERINFO\", the avatar link); the parent home names the renamed child"},
+        {"updateUserSettingNew", ChangeReach::Waited,
+         "the personal-detail editor covers itself, navigation bar included, with its waiting view from "
+         "提交 until the answer, so it cannot be left first; the save is announced whether or not the editor "
+         "still shows (\"UpdateChildName\", \"UPDATE_USERINFO\", the avatar link) and the parent home names "
+         "the renamed child"},
         {"updatecover", ChangeReach::Unreachable,
          "no screen hands album items to the photo browser, so its cover button has nothing to act on"},
         {"updateheadphoto", ChangeReach::Unreachable, "no screen calls its operation"},

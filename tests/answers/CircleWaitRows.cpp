@@ -22,9 +22,9 @@ namespace {
 
 using nlohmann::json;
 
-// The teacher opens circle 7, presses its publish button, writes a post with a photo from the album and
-// presses "发表".
-WaitingPage circlePostWithPhoto(ChangeAnswerFixture& stage) {
+// The teacher opens circle 7, presses its publish button, writes a post (with a photo from the album where
+// asked) and presses "发表".
+WaitingPage circlePost(ChangeAnswerFixture& stage, bool withPhoto) {
     ChangeAnswerFixture::logInAs("1");
     const auto none = [](const ServerCall&) { return json{{"result", "1"}, {"data", json::array()}}; };
     stage.answer("getCards", none);
@@ -37,7 +37,7 @@ WaitingPage circlePostWithPhoto(ChangeAnswerFixture& stage) {
     EXPECT_TRUE(stage.waitForEveryReply());
     stage.driver->advance(1.0);
     EXPECT_TRUE(stage.driver->tap(circle->publicButton()));
-    stage.driver->runPending();
+    stage.driver->advance(1.0);  // the push's animation
     const auto composer =
         std::dynamic_pointer_cast<PostViewController>(stage.navigation->topViewController());
     if (!composer) {
@@ -46,9 +46,11 @@ WaitingPage circlePostWithPhoto(ChangeAnswerFixture& stage) {
     }
     EXPECT_TRUE(stage.driver->type(composer->titleField(), "春游"));
     EXPECT_TRUE(stage.driver->type(composer->descField(), "今天去公园"));
-    EXPECT_TRUE(stage.driver->tap(composer->btnPic()));
-    EXPECT_TRUE(stage.driver->answerAlert("相册"));
-    EXPECT_TRUE(pickAlbumPhoto(stage, *composer));
+    if (withPhoto) {
+        EXPECT_TRUE(stage.driver->tap(composer->btnPic()));
+        EXPECT_TRUE(stage.driver->answerAlert("相册"));
+        EXPECT_TRUE(pickAlbumPhoto(stage, *composer));
+    }
     const auto post = stage.driver->findByText("发表");
     EXPECT_TRUE(stage.driver->tap(post));
     return {composer, {labelledView(composer->view(), "返回"), post}};
@@ -99,7 +101,9 @@ WaitingPage circlePostComment(ChangeAnswerFixture& stage) {
 
 std::vector<WaitRow> circleWaitRows() {
     return {
-        {"CirclePostPhoto", "sendcardattachment", circlePostWithPhoto},
+        {"CirclePost", "pushCard", [](ChangeAnswerFixture& stage) { return circlePost(stage, false); }},
+        {"CirclePostPhoto", "sendcardattachment",
+         [](ChangeAnswerFixture& stage) { return circlePost(stage, true); }},
         {"CirclePostComment", "pushComment", circlePostComment},
     };
 }
