@@ -1,11 +1,9 @@
 #include "account/ChangePwdViewController.h"
 
 #include "account/RegisterListModels.h"
-#include "account/SavedPasswordDigest.h"
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "foundation/AccountScope.h"
-#include "foundation/LoginUserUtil.h"
 #include "foundation/SkolvaEncrypt.h"
 #include "platform/os/RunLoop.h"
 #include "platform/ui/Button.h"
@@ -116,29 +114,19 @@ void ChangePwdViewController::loginBtnClicked(ui::Control& /*sender*/) {
 }
 
 void ChangePwdViewController::requestChange(const std::string& oldPassword, const std::string& newPassword) {
-    const std::string newDigest = SkolvaEncrypt::Skolvamd5(newPassword);
-    // The password changed is the one of the account logged in when the change is sent.
-    const std::string account = LoginUserUtil::accountOfCurrentLoginer().value_or("");
     std::weak_ptr<ChangePwdViewController> weakSelf = selfAs(this);
     const AccountScope asker = AccountScope::current();
-    // Answered whoever is logged in when the reply lands: the saved digest is written for `account`, and
-    // only the asker's screen hears of it.
+    // Answered whoever is logged in when the reply lands: the owner of the saved password writes the new
+    // digest for the account that asked (PasswordSettingCommands), and only the asker's screen hears of it.
     AccountScope::sendUnbound(AccountScope::Unbound::PasswordChange, [&] {
         HttpConnctionManager::sharedInstance().modifyPassword_oldPwd_successedBlock_failedBolck(
-            newDigest, SkolvaEncrypt::Skolvamd5(oldPassword),
-            [weakSelf, newDigest, account, asker](const nlohmann::json& reply) {
-                const bool accepted = isReplySuccess(reply);
-                // The server now checks the new password: the saved one must follow, also when the user
-                // has already left this screen or the account, or picking the account later sends the old
-                // one.
-                if (accepted) {
-                    replaceSavedPasswordDigest(account, newDigest);
-                }
+            SkolvaEncrypt::Skolvamd5(newPassword), SkolvaEncrypt::Skolvamd5(oldPassword),
+            [weakSelf, asker](const nlohmann::json& reply) {
                 const auto self = weakSelf.lock();
                 if (!self || !asker.isCurrent()) {
                     return;
                 }
-                if (accepted) {
+                if (isReplySuccess(reply)) {
                     self->changeAccepted();
                 } else {
                     PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(

@@ -2,6 +2,7 @@
 
 #include "account/RegisterModel.h"
 #include "account/SavedPasswordDigest.h"
+#include "account/UnansweredRegistrations.h"
 #include "api/HttpConnctionManager.h"
 #include "api/ReplyStatus.h"
 #include "foundation/AccountScope.h"
@@ -102,6 +103,9 @@ void LoginManager::setupLoginInfo() {
     // A new session: the account a registration or password setting of this run was about is not
     // necessarily the one logging in, and nothing of this session may bill or name it.
     RegisterModel::shared().forgetAccount();
+    // The number has a password that logs in: a registration of it whose answer was lost owes nothing, and
+    // its password is not the one to offer again.
+    UnansweredRegistrations::shared().forget(account);
     clearGeneralCaches();
     saveLocalKeyValues();
     saveChildrenInfo();

@@ -22,8 +22,9 @@ class UnansweredRegistrations {
     void remember(const std::string& phone, const std::string& password);
     // The password of the first unanswered request for `phone`, if there is one.
     std::optional<std::string> passwordFor(const std::string& phone) const;
-    // The server has answered for `phone` (it registered the number now, or the login screen has been handed
-    // it): nothing of an earlier request is owed any more.
+    // Nothing of an earlier request for `phone` is owed any more: the server registered the number now, the
+    // login screen has been handed it, the number has logged in on this phone, or its password was set anew
+    // (a password that logs in is known, and the one asked then may no longer be it).
     void forget(const std::string& phone);
 
   private:

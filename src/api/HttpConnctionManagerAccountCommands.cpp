@@ -14,6 +14,8 @@ using enum CommandUrl;
 constexpr const char* kTeacherUserType = "1";
 constexpr const char* kParentUserType = "3";
 
+// The account whose password changes is the one logged in when the change is sent: it follows the two
+// digests as an argument the row does not send, for the owner of the saved password to write it for.
 const CommandRow kUpdatePassword =
     changing({.command = "updatePassword",
               .url = Gateway,
@@ -46,7 +48,8 @@ void HttpConnctionManager::modifyPassword_oldPwd_successedBlock_failedBolck(cons
                                                                             const std::string& oldPwd,
                                                                             SuccessBlock success,
                                                                             FailedBlock failure) {
-    runCommand(kUpdatePassword, {newPassword, oldPwd}, std::move(success), std::move(failure));
+    runCommand(kUpdatePassword, {newPassword, oldPwd, LoginUserUtil::accountOfCurrentLoginer().value_or("")},
+               std::move(success), std::move(failure));
 }
 
 void HttpConnctionManager::newResetPassword_account_password_successedBlock_failedBolck(

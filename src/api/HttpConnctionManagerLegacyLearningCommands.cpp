@@ -27,6 +27,7 @@ const CommandRow kLearningHeadPicture =
               .extend = ExtendFrom::Defaults,
               .commandType = CommandTypeField::Omitted,
               .path = "Tarnwell/interfaces/usersettings/updateheadphoto"});
+// As the gateway's change: the account logged in follows as an argument the row does not send.
 const CommandRow kLearningUpdatePassword =
     changing(pathCommand(LegacyServer, "Tarnwell/interfaces/usersettings/updatepassword",
                          {argument("New_pwd", 0), argument("Original_pwd", 1)}));
@@ -199,7 +200,8 @@ void HttpConnctionManager::resetPassword_oldPwd_successedBlock_failedBolck(const
                                                                            const std::string& oldPwd,
                                                                            SuccessBlock success,
                                                                            FailedBlock failure) {
-    runCommand(kLearningUpdatePassword, {newPwd, oldPwd}, std::move(success), std::move(failure));
+    runCommand(kLearningUpdatePassword, {newPwd, oldPwd, LoginUserUtil::accountOfCurrentLoginer().value_or("")},
+               std::move(success), std::move(failure));
 }
 
 void HttpConnctionManager::commitFeedBack_successedBlock_failedBolck(const std::string&, SuccessBlock success,

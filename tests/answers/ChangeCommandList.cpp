@@ -221,7 +221,8 @@ const std::vector<ListedChange>& changeCommandList() {
          "follows on its answer, and the page opened again asks the server"},
         {"resetPassword", ChangeReach::Waited,
          "the reset page covers itself with its waiting view from the send until the answer, so it cannot "
-         "be left first; it hands the login screen the new password itself"},
+         "be left first; the owner of the saved password (PasswordSettingCommands) writes the number's saved "
+         "digest, and the page hands the login screen the new password"},
         {"saveChatRecords", ChangeReach::Unreachable, "no screen calls its operation"},
         {"saveTurntableShare", ChangeReach::Sound,
          "a share-back report sent when the share SDK took the request: its reply and its failure are both "

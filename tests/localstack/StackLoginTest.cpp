@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -90,6 +91,78 @@ TEST_F(StackLoginTest, ANewNumberRegistersAndLogsInWithItsPassword) {
     ASSERT_TRUE(login.reply);
     EXPECT_TRUE(isReplySuccess(*login.reply)) << login.reply->dump();
     EXPECT_EQ(login.reply->at("data").value("userType", 0), 3);
+}
+
+// A password the stack is told (a reset, the offer to set one first, a change) is the one a login takes from
+// then on: the earlier one is refused "密码错误", as the service refuses it. A refused setting keeps the old.
+TEST_F(StackLoginTest, APasswordSetIsTheOneALoginTakesAndTheEarlierOneIsRefused) {
+    const std::string seeded = SkolvaEncrypt::Skolvamd5(localstack::kSeedPassword);
+    const std::string chosen = SkolvaEncrypt::Skolvamd5("chosen-pw4");
+    struct Case {
+        std::string what;
+        std::string account;
+        std::string userType;
+        std::function<void(Outcome&)> set;
+        std::string refusal;  // empty: taken
+    };
+    const std::vector<Case> cases{
+        {"a reset", localstack::kSeedParentAccount, "3",
+         [&](Outcome& o) {
+             client().newResetPassword_account_password_successedBlock_failedBolck(
+                 "5521", localstack::kSeedParentAccount, chosen, o.success(), o.failure(), "3");
+         },
+         ""},
+        {"the first password of one who never set one", localstack::kSeedNewcomerAccount, "3",
+         [&](Outcome& o) {
+             client().newResetPassword_account_password_successedBlock_failedBolck(
+                 "5521", localstack::kSeedNewcomerAccount, chosen, o.success(), o.failure(), "3");
+         },
+         ""},
+        {"a change by the logged-in teacher", localstack::kSeedTeacherAccount, "1",
+         [&](Outcome& o) {
+             client().modifyPassword_oldPwd_successedBlock_failedBolck(chosen, seeded, o.success(),
+                                                                       o.failure());
+         },
+         ""},
+        {"a change whose old password is wrong", localstack::kSeedBothRolesAccount, "1",
+         [&](Outcome& o) {
+             client().modifyPassword_oldPwd_successedBlock_failedBolck(chosen, chosen, o.success(),
+                                                                       o.failure());
+         },
+         "原密码错误"},
+        {"a reset without a code", localstack::kSeedSeniorParentAccount, "3",
+         [&](Outcome& o) {
+             client().newResetPassword_account_password_successedBlock_failedBolck(
+                 "", localstack::kSeedSeniorParentAccount, chosen, o.success(), o.failure(), "3");
+         },
+         "请输入验证码"},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        if (one.what.starts_with("a change")) {
+            ASSERT_NO_FATAL_FAILURE(logInAs(one.account.c_str(), one.userType.c_str()));
+        }
+        Outcome set;
+        one.set(set);
+        ASSERT_TRUE(waitFor(set));
+        ASSERT_TRUE(set.reply);
+        EXPECT_EQ(isReplySuccess(*set.reply), one.refusal.empty()) << set.reply->dump();
+        if (!one.refusal.empty()) {
+            EXPECT_EQ(replyRefusalText(*set.reply), one.refusal);
+        }
+        for (const auto& [password, lets] :
+             std::map<std::string, bool>{{seeded, !one.refusal.empty()}, {chosen, one.refusal.empty()}}) {
+            Outcome login;
+            client().loginNewWithAccount_pwdCode_login_type_user_type_successedBlock_failedBolck(
+                one.account, password, "1", one.userType, login.success(), login.failure());
+            ASSERT_TRUE(waitFor(login));
+            ASSERT_TRUE(login.reply);
+            EXPECT_EQ(isReplySuccess(*login.reply), lets) << (password == seeded ? "the earlier" : "the new");
+            if (!lets) {
+                EXPECT_EQ(replyRefusalText(*login.reply), "密码错误");
+            }
+        }
+    }
 }
 
 // An account of both roles logs in as the role chosen, and sees that role's side of the school.

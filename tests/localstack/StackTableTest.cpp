@@ -59,6 +59,9 @@ constexpr std::array kStackRefusedOperations{
     StackRefusal{"getClassTalkDetail", "话题不存在"},
     StackRefusal{"praiseTalk", "话题不存在"},
     StackRefusal{"sendTopicClick", "话题不存在"},
+    StackRefusal{"updatePassword", "原密码错误"},          // the table's old password is not the teacher's
+    StackRefusal{"resetPassword", "帐号不存在"},           // a number the school does not have
+    StackRefusal{"setPasswordOffRegister", "帐号不存在"},  // the same number
 };
 
 // The commands whose replies carry no code, as their servers answer them: their clients read them whole, and

@@ -193,6 +193,22 @@ std::optional<SchoolAccount> SchoolStore::registerParent(const std::string& acco
     return stored ? registered : std::nullopt;
 }
 
+bool SchoolStore::setPassword(const std::string& account, const std::string& passwordDigest) {
+    return transaction([&](SqliteConnection& connection) {
+        bool known = false;
+        return connection.query(
+                   "SELECT 1 FROM accounts WHERE account = ?",
+                   [&known](const SqliteStatement&) {
+                       known = true;
+                       return false;
+                   },
+                   account) &&
+               known &&
+               connection.run("UPDATE accounts SET password_digest = ? WHERE account = ?", passwordDigest,
+                              account);
+    });
+}
+
 std::optional<std::string> SchoolStore::startSession(const std::string& userId) {
     std::random_device entropy;
     const std::string token = fmt::format("{:08x}{:08x}{:08x}{:08x}", entropy(), entropy(), entropy(), entropy());

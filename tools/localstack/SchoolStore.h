@@ -86,6 +86,9 @@ class SchoolStore {
     // its name; nothing when the number has an account already or the store cannot be written.
     std::optional<SchoolAccount> registerParent(const std::string& account,
                                                 const std::string& passwordDigest);
+    // The account's password digest becomes `passwordDigest`, so a login with any other is refused from then
+    // on; false when the school has no such account or the store cannot be written.
+    bool setPassword(const std::string& account, const std::string& passwordDigest);
 
     // A new session token for the user; userOfToken() finds it in later runs too.
     std::optional<std::string> startSession(const std::string& userId);

@@ -1,5 +1,6 @@
 #include "StackAccountRows.h"
 
+#include "SchoolPasswords.h"
 #include "StackPictures.h"
 
 namespace lumesca::localstack {
@@ -8,10 +9,10 @@ std::vector<StackRow> stackAccountRows() {
     using enum StackRow::Session;
     using enum StackHost;
     return {
-        // Before login: what the client sends is kept, and the service's SMS code is taken as given.
-        {.name = "register", .session = None},
-        {.name = "resetPassword", .session = None},
-        {.name = "setPasswordOffRegister", .session = None},
+        // Before login: the service's SMS code is taken as given, and a password set is the one a login takes.
+        {.name = "register", .reply = schoolRegister, .session = None},
+        {.name = "resetPassword", .reply = schoolResetPassword, .session = None},
+        {.name = "setPasswordOffRegister", .reply = schoolResetPassword, .session = None},
         {.name = "checkSMSCode", .session = None},
         {.name = "login",
          .session = None,
@@ -37,7 +38,7 @@ std::vector<StackRow> stackAccountRows() {
          .keeps = true},
 
         // The logged-in user's own account.
-        {.name = "updatePassword"},
+        {.name = "updatePassword", .reply = schoolUpdatePassword},
         {.name = "updateUserInfo",
          .reads = {"/data"},
          .content = R"json({"result":"1","ret":"0","msg":"修改成功","data":"{art}avatar-5001.png"})json",
