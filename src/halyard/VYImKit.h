@@ -128,11 +128,11 @@ class VYImKit : public std::enable_shared_from_this<VYImKit> {
         std::uint64_t messageId = 0;
         bool acknowledged = false;
     };
-    // Waits (never on the send-file queue's behalf): every message made on this phone that the logged-in
-    // user's store holds and that this run has not handled (no copy sent, no upload, no mark given, not
-    // deleted), acknowledged or not, for the app to settle its own record of each. One the store keeps as
-    // still being sent was left so by a run that ended, and nothing of it is on its way any more: it is
-    // marked failed now, in the store too, and waits to be sent again by hand. Nothing without a store.
+    // Waits for the send-file queue: every message made on this phone that the logged-in user's store holds
+    // and that this run has not handled (no copy sent, no upload, no mark given, not deleted), acknowledged or
+    // not, for the app to settle its own record of each. One the store keeps as still being sent was left so
+    // by a run that ended, and nothing of it is on its way any more: it is marked failed now, in the store
+    // too, and waits to be sent again by hand. Nothing without a store.
     std::vector<OwnSendMark> settleOwnSends();
     // Send-file queue: publishes the message; a message that makes no frame fails like a failed publish.
     void sendRealMessage(const VYMessagePtr& message);
