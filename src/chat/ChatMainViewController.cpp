@@ -222,9 +222,9 @@ bool ChatMainViewController::sendMsgWith(const ADTChatMessage& message) {
     row->m_messageStatus = ChatMessageStatus::Sending;
     stampNow(*row);
     restoreConversation();
+    // Stored by the chat manager before the kit takes it.
     const bool sent = IMServerManager::sharedInstance().sendMessage(*row);
     if (sent) {
-        sqliteADO::insertMessage(*row);
         mainView_->addSentMsg(row);
     }
     removeEmptyHint();
@@ -258,13 +258,12 @@ void ChatMainViewController::sendMedia(const ADTChatMessage& message) {
     }
     restoreConversation();
     if (IMServerManager::sharedInstance().sendMessage(row)) {
-        // Stored as being sent; the upload's end and then the kit's result decide 1 or -1.
-        row->m_messageStatus = ChatMessageStatus::Sending;
+        // Stored by the chat manager as being sent, before the kit took it; the upload's end and then the
+        // kit's result decide 1 or -1.
         row->m_image.reset();
         if (resendCell) {
             resendCell->reSendSucceed();
         }
-        sqliteADO::insertMessage(*row);
         mainView_->addSentMsg(row);
     }
     removeEmptyHint();

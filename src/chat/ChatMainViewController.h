@@ -31,8 +31,8 @@ class ChatMainView;
 class CommonAlertView;
 
 // The conversation screen, one-to-one or in a group: it turns what the chat view reports into chat rows,
-// stores them, sends them through the chat manager, listens to the manager while it is the screen in view,
-// and shows pictures in the photo browser.
+// sends them through the chat manager (which stores each before the kit takes it), listens to the manager
+// while it is the screen in view, and shows pictures in the photo browser.
 //
 // Sending addresses the manager's current conversation, which a later chat screen replaces: each screen
 // makes the conversation it opened with current again when it appears and before each send. Main thread

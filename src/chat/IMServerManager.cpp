@@ -182,10 +182,6 @@ void IMServerManager::loginIM() {
         return;
     }
     cancelLoginRetry();
-    if (!isChatWanted()) {
-        // The account's first chat login of this run.
-        failSendsOfEndedRuns();
-    }
     isTryLogin_ = true;
     chatAccount_ = AccountScope::current();
     tellConnectionChange();
@@ -219,7 +215,7 @@ void IMServerManager::loginEnded(std::int32_t result) {
     if (isLogined_) {
         // The kit has opened the account's store behind this answer: what an ended run left half done is
         // finished from it before anything new comes.
-        settleSendsOfEndedRuns();
+        settleSends();
         takeUntakenMessages();
     } else {
         scheduleLoginRetry();

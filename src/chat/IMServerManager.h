@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +29,8 @@ namespace lumesca {
 
 class ADTChatMessage;
 class ADTIMContacter;
+enum class KitSendState;
+enum class RowSendState;
 class ADTIMGroup;
 
 // The application's one gateway to chat, over the chat kit: logs the current user in to chat after the
@@ -113,8 +115,10 @@ class IMServerManager final : public IMServerManagerInterface,
     std::shared_ptr<ADTChatMessage> parseIMMessage(const halyard::VYMessage& message) const;
     void recevieMessage(const halyard::VYMessagePtr& message) override;
     void completionSendMessage(const halyard::VYMessagePtr& message) override;
-    // Hands the row to the kit for the current conversation and fills its ids, time and media fields; false
-    // when not logged in, for a voice recording under a second, or for a kind that is not sent.
+    // Fills the row's ids, time and media fields for the current conversation, stores it as being sent and
+    // only then hands its message to the kit: the caller stores nothing. False, with nothing stored or sent,
+    // when not logged in, for a voice recording under a second, for a kind that is not sent, or when the row
+    // cannot be stored.
     bool sendMessage(ADTChatMessage& message) override;
     // The same for a row the caller keeps: the kit's send result marks it sent (1) or failed (-1), and a
     // picture whose upload fails is marked failed then; an upload done leaves it being sent (0).
@@ -129,6 +133,11 @@ class IMServerManager final : public IMServerManagerInterface,
     // conversation, and to nobody otherwise (that chat's screen asks again on its next load).
     void getHistoryMsg_PageSize(std::uint64_t newestShownId, int pageSize);
     void pushNewMsg(const ADTChatMessage& message);
+    // Told on the main loop as soon as the kit has taken a message this phone sends, before anything else of
+    // the send: kill tests stop the process there. Nobody by default.
+    void setSendHandedToKitObserver(std::function<void(const ADTChatMessage&)> observer) {
+        sendHandedToKit_ = std::move(observer);
+    }
 
     // ---- Voice ----
     void StartRecord();
@@ -165,6 +174,10 @@ class IMServerManager final : public IMServerManagerInterface,
     bool sendRow(ADTChatMessage& message, const std::weak_ptr<ADTChatMessage>& kept);
     // The account's conversation and the kit's store of it close with the account.
     void closeChatStore();
+    // The kit's message of a row the screen built, for the conversation open now; fills the row's media
+    // fields. Nothing for a voice recording under a second or a kind that is not sent.
+    halyard::VYMessagePtr ownMessageOfRow(ADTChatMessage& message) const;
+    void handToKit(const halyard::VYMessagePtr& made, const std::weak_ptr<ADTChatMessage>& kept);
     static bool isSameKind(const halyard::VYMessage& message, int contentType);
     halyard::VYMessagePtr remadeOwnMessage(const ADTChatMessage& row) const;
     // Whether the account logged in now asked for chat and has not left it: only then may the network's
@@ -181,11 +194,10 @@ class IMServerManager final : public IMServerManagerInterface,
     void setBrokerConnected(bool connected);
     // Posts kChatConnectionChangedNotification when isChatDisconnected() differs from what was last told.
     void tellConnectionChange();
-    // Own messages stored as still being sent by a run that ended: they are marked failed, so they show the
-    // failed mark and can be sent again.
-    void failSendsOfEndedRuns();
-    // Once the account's kit store is open: each of those the kit holds acknowledged is marked sent.
-    void settleSendsOfEndedRuns();
+    // At each chat login of the account, once its kit store is open: what earlier runs left of its sends is
+    // settled from the two stores (IMServerManagerSettling.h), however many launches ended early.
+    void settleSends();
+    void settleSend(std::uint64_t id, KitSendState kit, RowSendState row);
     // Once the account's kit store is open: gives each message the kit acknowledged and filed but never
     // handed over (the process ended in between) its row.
     void takeUntakenMessages();
@@ -235,9 +247,7 @@ class IMServerManager final : public IMServerManagerInterface,
     // account's user id: marked failed then, and a result that comes later (an acknowledgement the kit had
     // already taken) still lands on that account's row.
     std::map<std::uint64_t, std::string> sendsOfEndedAccounts_;
-    // Own messages an earlier run left being sent, marked failed at the account's first chat login, by user
-    // id: they wait for the kit's mark until the account's kit store is open.
-    std::map<std::string, std::set<std::uint64_t>> sendsOfEndedRuns_;
+    std::function<void(const ADTChatMessage&)> sendHandedToKit_;
     int currentActionType_ = 0;
     net::Reachability::ObserverToken reachabilityObserver_;
     os::ObserverToken foregroundObserver_;

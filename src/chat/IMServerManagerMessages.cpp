@@ -30,8 +30,6 @@ namespace lumesca {
 namespace {
 
 constexpr const char* kImServerDefaultSound = "UILocalNotificationDefaultSoundName";
-// The kind of sqliteADO::queryAllMessages that reads the conversations' messages.
-constexpr int kImServerConversationMessages = 8;
 
 std::string imServerText(const std::optional<std::string>& text) { return text.value_or(""); }
 
@@ -157,16 +155,35 @@ bool IMServerManager::sendRow(ADTChatMessage& message, const std::weak_ptr<ADTCh
         LOG_ERROR("no conversation to send to");
         return false;
     }
+    const halyard::VYMessagePtr made = ownMessageOfRow(message);
+    if (!made) {
+        return false;
+    }
+    // Stamped as the kit stamps what it takes, so the row names the message as the kit will keep it.
+    made->fromid = kit_->userIdf();
+    fillSentRow(message, *made, made->mType != halyard::VYMessage::kTypeText);
+    // The row first, being sent, then the kit: a kill between the two leaves a row the next chat login
+    // settles as failed, with its 重发, never a message the kit holds and the phone shows nothing of.
+    message.m_isFromSelf = 1;
+    message.m_messageStatus = ChatMessageStatus::Sending;
+    if (!sqliteADO::insertMessage(message)) {
+        LOG_ERROR("message {} was not stored: not sent", message.m_idInDB);
+        return false;
+    }
+    handToKit(made, kept);
+    pendingSends_[made->msgID] = kept;
+    if (sendHandedToKit_) {
+        sendHandedToKit_(message);
+    }
+    return true;
+}
+
+halyard::VYMessagePtr IMServerManager::ownMessageOfRow(ADTChatMessage& message) const {
     const std::int32_t chatType = message.m_chatType != 0 ? 1 : 0;
     const std::string recipient = conversation_->conversationId;
-    std::weak_ptr<IMServerManager> weak = weak_from_this();
     if (message.m_contentType == ChatContentType::Text) {
-        auto text = halyard::VYMessageText::initWithChatType_ToId_MessageText(chatType, recipient,
-                                                                              message.m_strMessageBody);
-        kit_->sendeMessage(text);
-        pendingSends_[text->msgID] = kept;
-        fillSentRow(message, *text, false);
-        return true;
+        return halyard::VYMessageText::initWithChatType_ToId_MessageText(chatType, recipient,
+                                                                         message.m_strMessageBody);
     }
     if (message.m_contentType == ChatContentType::Picture) {
         const auto image = message.m_image ? ui::Image::withBitmap(message.m_image) : nullptr;
@@ -176,30 +193,13 @@ bool IMServerManager::sendRow(ADTChatMessage& message, const std::weak_ptr<ADTCh
             message.m_strMediaPath = localPath.substr(localPath.find_last_of('/') + 1);
         }
         message.m_strMessageBody = imServerText(picture->thumbnailFileName);
-        kit_->sendeMessage_progress_success_failure(
-            picture, nullptr,
-            // Uploaded is not yet sent: the row stays being sent until the broker acknowledges the message.
-            [](const halyard::VYMessagePtr&) { LOG_INFO("上传图片成功。"); },
-            [weak, kept](const halyard::VYMessagePtr& failed) {
-                markKeptRow(kept, ChatMessageStatus::SendFailed);
-                LOG_INFO("上传图片失败。");
-                auto self = weak.lock();
-                if (!self || !failed) {
-                    return;
-                }
-                failed->mStatus = halyard::VYMessage::kStatusFailed;
-                self->completionSendMessage(failed);
-                self->kit_->cancelMessage(failed);
-            });
-        pendingSends_[picture->msgID] = kept;
-        fillSentRow(message, *picture, true);
-        return true;
+        return picture;
     }
     if (message.m_contentType == ChatContentType::Audio) {
         std::int32_t duration = 0;
         const auto fileName = kit_->stopRecording_Duration(false, &duration);
         if (!fileName || duration < 1) {
-            return false;
+            return nullptr;
         }
         auto voice =
             halyard::VYMessageVoice::initWithChatType_ToId_filename_duration(chatType, recipient, *fileName, duration);
@@ -207,24 +207,36 @@ bool IMServerManager::sendRow(ADTChatMessage& message, const std::weak_ptr<ADTCh
         // A voice note's body is its own address, never the text of the row the screen built it on.
         message.m_strMessageBody = *fileName;
         message.m_duration = voice->duration;
-        kit_->sendeMessage_progress_success_failure(
-            voice, nullptr,
-            [](const halyard::VYMessagePtr&) { LOG_INFO("上传音频成功。"); },
-            [weak, kept](const halyard::VYMessagePtr& failed) {
-                markKeptRow(kept, ChatMessageStatus::SendFailed);
-                LOG_INFO("上传音频失败。");
-                auto self = weak.lock();
-                if (!self || !failed) {
-                    return;
-                }
-                self->completionSendMessage(failed);
-                self->kit_->cancelMessage(failed);
-            });
-        pendingSends_[voice->msgID] = kept;
-        fillSentRow(message, *voice, true);
-        return true;
+        return voice;
     }
-    return false;
+    return nullptr;
+}
+
+void IMServerManager::handToKit(const halyard::VYMessagePtr& made,
+                                const std::weak_ptr<ADTChatMessage>& kept) {
+    if (made->mType == halyard::VYMessage::kTypeText) {
+        kit_->sendeMessage(made);
+        return;
+    }
+    const bool picture = made->mType == halyard::VYMessage::kTypeImage;
+    std::weak_ptr<IMServerManager> weak = weak_from_this();
+    kit_->sendeMessage_progress_success_failure(
+        made, nullptr,
+        // Uploaded is not yet sent: the row stays being sent until the broker acknowledges the message.
+        [picture](const halyard::VYMessagePtr&) {
+            LOG_INFO("{}", picture ? "上传图片成功。" : "上传音频成功。");
+        },
+        [weak, kept, picture](const halyard::VYMessagePtr& failed) {
+            markKeptRow(kept, ChatMessageStatus::SendFailed);
+            LOG_INFO("{}", picture ? "上传图片失败。" : "上传音频失败。");
+            auto self = weak.lock();
+            if (!self || !failed) {
+                return;
+            }
+            failed->mStatus = halyard::VYMessage::kStatusFailed;
+            self->completionSendMessage(failed);
+            self->kit_->cancelMessage(failed);
+        });
 }
 
 bool IMServerManager::resendMessage(const ADTChatMessage& row) {
@@ -256,19 +268,10 @@ bool IMServerManager::resendMessage(const ADTChatMessage& row) {
     return true;
 }
 
-bool IMServerManager::isSameKind(const halyard::VYMessage& message, int contentType) {
-    switch (contentType) {
-        case ChatContentType::Text: return message.mType == halyard::VYMessage::kTypeText;
-        case ChatContentType::Audio: return message.mType == halyard::VYMessage::kTypeVoice;
-        case ChatContentType::Picture: return message.mType == halyard::VYMessage::kTypeImage;
-        case ChatContentType::RemoteAddressOnly: return message.mType == halyard::VYMessage::kTypeFile;
-        default: return false;
-    }
-}
-
 halyard::VYMessagePtr IMServerManager::remadeOwnMessage(const ADTChatMessage& row) const {
-    // A row the kit's store does not hold (written before the kit kept every message from its hand-over):
-    // made again from what the row kept, for the conversation open now.
+    // A row the kit's store does not hold (written before the kit kept every message from its hand-over, or
+    // by a run that ended before the kit filed it): made again from what the row kept, for the conversation
+    // open now.
     if (!conversation_) {
         LOG_ERROR("no conversation to send to");
         return nullptr;
@@ -285,6 +288,15 @@ halyard::VYMessagePtr IMServerManager::remadeOwnMessage(const ADTChatMessage& ro
             }
             return halyard::VYMessageVoice::initWithChatType_ToId_filename_duration(
                 chatType, recipient, row.m_strMediaPath, static_cast<std::int32_t>(row.m_duration));
+        case ChatContentType::Picture: {
+            // The picture the row names is still in the upload folder: the run that wrote the row ended
+            // before the kit filed the message.
+            const ui::ImagePtr picture = halyard::VYImKit::imagedWithFileName(row.m_strMediaPath);
+            if (!picture) {
+                return nullptr;
+            }
+            return halyard::VYMessageFileImage::initWithChatType_ToId_Image(chatType, recipient, picture);
+        }
         default: return nullptr;
     }
 }
@@ -297,39 +309,6 @@ void IMServerManager::failPendingSends() {
         markKeptRow(kept, ChatMessageStatus::SendFailed);
         if (!leaving.empty()) {
             sendsOfEndedAccounts_[id] = leaving;
-        }
-    }
-}
-
-void IMServerManager::failSendsOfEndedRuns() {
-    // Called before the account's first chat login of this run, when nothing of this run can be on its way
-    // for it: a send needs the login, and leaving chat fails what waits. Its kit store opens only once the
-    // chat login is answered: then each takes the kit's mark (settleSendsOfEndedRuns).
-    auto& unsettled = sendsOfEndedRuns_[LoginUserUtil::userId()];
-    for (const auto& row : sqliteADO::queryAllMessages(kImServerConversationMessages).value_or(ChatMessages{})) {
-        if (row->m_isFromSelf == 1 && row->m_messageStatus == ChatMessageStatus::Sending) {
-            LOG_INFO("message {} was still being sent when its run ended", row->m_idInDB);
-            sqliteADO::updateMsgStatusTo_withCid(ChatMessageStatus::SendFailed, row->m_idInDB);
-            if (const std::uint64_t id = std::strtoull(row->m_idInDB.c_str(), nullptr, 10); id != 0) {
-                unsettled.insert(id);
-            }
-        }
-    }
-}
-
-void IMServerManager::settleSendsOfEndedRuns() {
-    const auto unsettled = sendsOfEndedRuns_.find(LoginUserUtil::userId());
-    if (unsettled == sendsOfEndedRuns_.end()) {
-        return;
-    }
-    const std::set<std::uint64_t> ids = std::move(unsettled->second);
-    sendsOfEndedRuns_.erase(unsettled);
-    for (const std::uint64_t id : ids) {
-        // The broker's acknowledgement reached the kit's store before the run ended: sent, as the server knows.
-        const halyard::VYMessagePtr kept = halyard::VYChatManagerShared().getMessageByMid(id);
-        if (kept && kept->mStatus == halyard::VYMessage::kStatusDone && isOwnSender(kept->fromid)) {
-            LOG_INFO("message {} was acknowledged before its run ended", id);
-            completionSendMessage(kept);
         }
     }
 }

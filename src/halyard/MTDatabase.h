@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "halyard/VYConversation.h"
@@ -95,6 +96,8 @@ class MTDatabase {
     void markMessageTaken(std::uint64_t mid);
     // Waits: the stored message of the key with that sender and sender's id, when it is not taken yet.
     VYMessagePtr getUntakenMessageWithIdentity(const std::string& key, const VYMessage::Identity& identity);
+    // Waits: the id and send state (VYMessage::kStatus...) of every message made on this phone, sent or not.
+    std::vector<std::pair<std::uint64_t, std::int32_t>> getOwnMessageSendStates();
     // Waits: deletes the key's message rows and its media rows together; their identities stay.
     void deleteMessageByConversationId(const std::string& key);
     // Waits: deletes one message's rows; its identity stays.

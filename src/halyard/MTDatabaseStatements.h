@@ -56,6 +56,10 @@ inline constexpr const char* kUntakenWithIdentity =
     "SELECT m.* FROM message_identity_v30 AS i JOIN message_untaken_v30 AS u ON u.mid = i.mid JOIN message_v30 "
     "AS m ON m.mid = i.mid WHERE i.sent_id=? AND i.sender=? AND i.uid=? LIMIT 1";
 
+// The mark of every message made on this phone, for settling what a run that ended left unsettled: read
+// without unpacking the archives, which only the few unsettled ones need.
+inline constexpr const char* kOwnSendStates = "SELECT mid, send_state FROM message_v30 WHERE out = 1";
+
 inline constexpr const char* kConversationPage =
     "SELECT conversationid, d.date as date, last_mid, data,unreadcount FROM converstion_v30 as d,message_v30 as m "
     "where d.last_mid = m.mid group by conversationid ORDER BY last_mid DESC limit ? offset ?";

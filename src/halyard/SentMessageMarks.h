@@ -35,6 +35,11 @@ class SentMessageMarks {
     // is kept there for a late acknowledgement), for the session to take back.
     std::set<std::int32_t> deleted(std::uint64_t messageId);
     bool isDeleted(std::uint64_t messageId) const { return deleted_.contains(messageId); }
+    // Whether this run has sent a copy of the message or deleted it: its mark is this run's to give.
+    bool knows(std::uint64_t messageId) const {
+        return unacknowledged_.contains(messageId) || acknowledged_.contains(messageId) ||
+               deleted_.contains(messageId) || copies_.contains(messageId);
+    }
     // The messages still waiting for an acknowledgement of any copy, oldest first.
     std::vector<VYMessagePtr> unacknowledged() const;
     // The account ended: what it left unacknowledged stays failed and never goes out under another.

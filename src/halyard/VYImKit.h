@@ -123,6 +123,17 @@ class VYImKit : public std::enable_shared_from_this<VYImKit> {
     void deleteConversation_ChatType_onCompleate(const std::string& targetId, std::int32_t chatType,
                                                  std::function<void()> completion);
     void deleteMessage_onCompleate(std::uint64_t messageId, std::function<void()> completion);
+    // What the logged-in user's store holds of a message made on this phone.
+    struct OwnSendMark {
+        std::uint64_t messageId = 0;
+        bool acknowledged = false;
+    };
+    // Waits for the send-file queue: every message made on this phone that the logged-in user's store holds
+    // and that this run has not handled (no copy sent, no upload, no mark given, not deleted), acknowledged or
+    // not, for the app to settle its own record of each. One the store keeps as still being sent was left so
+    // by a run that ended, and nothing of it is on its way any more: it is marked failed now, in the store
+    // too, and waits to be sent again by hand. Nothing without a store.
+    std::vector<OwnSendMark> settleOwnSends();
     // Send-file queue: publishes the message; a message that makes no frame fails like a failed publish.
     void sendRealMessage(const VYMessagePtr& message);
     // Send-file queue: uploads the file of the parked message with that id.

@@ -29,8 +29,9 @@ class IMServerManagerInterface {
     using PlayAudioStatusBlock = std::function<void(int status)>;
     virtual void PlayAudio_withMsgId_StatusBlock(const std::string& path, std::int64_t msgId,
                                                  PlayAudioStatusBlock statusBlock) = 0;
-    // Hands a text, voice or picture message to the chat transport, filling its ids and time; false when not
-    // logged in to chat or for any other kind of message. Without a chat manager of its own nothing is sent.
+    // Stores a text, voice or picture message as being sent, filling its ids and time, then hands it to the
+    // chat transport: the caller stores nothing. False when not logged in to chat or for any other kind of
+    // message. Without a chat manager of its own nothing is sent.
     virtual bool sendMessage(ADTChatMessage& /*message*/) { return false; }
 
     // Installs the chat manager's sharedInstance; null removes it.

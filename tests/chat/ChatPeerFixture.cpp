@@ -44,16 +44,16 @@ void ChatPeerFixture::SetUp() {
     driver.emplace();
 }
 
-void ChatPeerFixture::startParent() {
+void ChatPeerFixture::startParent(const std::string& chatHttp) {
     const auto parentHome = home() / "parent";
     std::filesystem::create_directories(parentHome);
     takenLines_.clear();
     parent = ChildProcess::startWithInput(
         LUMESCA_CHAT_PEER,
         {"--home", parentHome.string(), "--user", kParentId, "--name", kParentName, "--chat-http",
-         chatServer.hostAndPort(), "--chat-broker", "127.0.0.1:" + std::to_string(broker.port()), "--contact",
-         kTeacherId, "--contact-name", kTeacherName, "--class", std::string(kGroupId).substr(4), "--class-name",
-         kGroupName},
+         chatHttp.empty() ? chatServer.hostAndPort() : chatHttp, "--chat-broker",
+         "127.0.0.1:" + std::to_string(broker.port()), "--contact", kTeacherId, "--contact-name",
+         kTeacherName, "--class", std::string(kGroupId).substr(4), "--class-name", kGroupName},
         {{"LUMESCA_HOME", parentHome.string()}});
     ASSERT_TRUE(parent) << "the parent's program did not start";
 }
@@ -66,11 +66,15 @@ void ChatPeerFixture::restartParent() {
 }
 
 void ChatPeerFixture::killAndRelaunchParent() {
+    ASSERT_NO_FATAL_FAILURE(killParent());
+    startParent();
+    ASSERT_TRUE(parentLine("ready")) << parent->output();
+}
+
+void ChatPeerFixture::killParent() {
     ASSERT_TRUE(parent->sendSignal(SIGKILL));
     const auto status = parent->wait(kRealTimeCeilingSeconds);
     ASSERT_TRUE(status.has_value()) << childExitReport(*parent);
-    startParent();
-    ASSERT_TRUE(parentLine("ready")) << parent->output();
 }
 
 std::optional<std::int64_t> ChatPeerFixture::parentKitMessages(const std::string& condition) const {

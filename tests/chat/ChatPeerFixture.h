@@ -35,6 +35,11 @@ class ChatPeerFixture : public ChatManagerFixture {
     // Ends the parent's program with SIGKILL, as the system ends a phone's app (or its battery dies), and
     // starts it again on the same sandbox; waits until it is back in chat. Its lines start over.
     void killAndRelaunchParent();
+    // Ends the parent's program with SIGKILL, as above, without starting it again.
+    void killParent();
+    // Starts the parent's program on its sandbox with its chat HTTP server at `chatHttp` (the loopback one
+    // when empty), without waiting for its chat: its lines start over.
+    void startParent(const std::string& chatHttp = {});
     // The parent's chat kit store, read as a file: how many rows of its message table match `condition` (an
     // SQL expression over its columns); nothing when the file cannot be read.
     std::optional<std::int64_t> parentKitMessages(const std::string& condition) const;
@@ -65,8 +70,6 @@ class ChatPeerFixture : public ChatManagerFixture {
     std::optional<UiDriver> driver;
 
   private:
-    void startParent();
-
     std::set<std::size_t> takenLines_;
 };
 

@@ -163,7 +163,7 @@ TEST_F(ChatScenarioTest, WhatIsSentWhileTheBrokerIsAwayArrivesOnceAfterTheReconn
     row.m_contentType = ChatContentType::Text;
     row.m_strMessageBody = "断线时发送";
     ASSERT_TRUE(manager().sendMessage(row));
-    ASSERT_TRUE(sqliteADO::insertMessage(row));
+    ASSERT_TRUE(sqliteADO::hasOwnMessageWithId(row.m_idInDB)) << "stored before the kit took it";
     ASSERT_TRUE(driveUntil([&] {
         const auto rows = storedRows(kParentAccount);
         return !broker.received().empty() && rows.size() == 1 && rows[0]->m_messageStatus == ChatMessageStatus::Sent;

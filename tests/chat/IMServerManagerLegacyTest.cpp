@@ -178,8 +178,7 @@ TEST_F(IMServerManagerLegacyTest, APicturesKeptRowIsSentOnItsAcknowledgementAndF
     broker.setAckMode(LoopbackBroker::AckMode::Held);
     auto sent = pictureRow();
     ASSERT_TRUE(manager().sendMessage(sent));
-    sent->m_messageStatus = ChatMessageStatus::Sending;
-    ASSERT_TRUE(sqliteADO::insertMessage(*sent));
+    ASSERT_EQ(storedStatus(sent->m_idInDB), ChatMessageStatus::Sending) << "stored before the kit took it";
     ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 1; })) << "uploaded and published";
     settle();
     EXPECT_EQ(sent->m_messageStatus, ChatMessageStatus::Sending) << "not acknowledged yet";
@@ -191,8 +190,6 @@ TEST_F(IMServerManagerLegacyTest, APicturesKeptRowIsSentOnItsAcknowledgementAndF
                                                     ChatServerReply::httpError(500)});
     auto failed = pictureRow();
     ASSERT_TRUE(manager().sendMessage(failed));
-    failed->m_messageStatus = ChatMessageStatus::Sending;
-    ASSERT_TRUE(sqliteADO::insertMessage(*failed));
     ASSERT_TRUE(driveUntil([&] { return failed->m_messageStatus == ChatMessageStatus::SendFailed; }));
     ASSERT_TRUE(driveUntil([&] { return storedStatus(failed->m_idInDB) == ChatMessageStatus::SendFailed; }));
 }

@@ -138,7 +138,7 @@ TEST_F(IMServerManagerTest, SendsTextToTheCurrentConversationAndStoresItsResult)
     row.m_messageStatus = ChatMessageStatus::Sent;
     row.m_strMessageBody = "作业已布置[#微笑]";
     ASSERT_TRUE(manager().sendMessage(row));
-    ASSERT_TRUE(sqliteADO::insertMessage(row));
+    ASSERT_TRUE(sqliteADO::hasOwnMessageWithId(row.m_idInDB)) << "stored before the kit took it";
     ASSERT_TRUE(driveUntil([&] { return broker.received().size() == 1; }));
 
     EXPECT_EQ(broker.received()[0].topic, std::string("u/m/") + kParentAccount + "/" + kTeacherAccount);
@@ -166,7 +166,7 @@ TEST_F(IMServerManagerTest, AnOwnGroupMessageHandedBackIsStoredOnceLiveAndInHist
     row.m_messageStatus = ChatMessageStatus::Sent;
     row.m_strMessageBody = "全班注意";
     ASSERT_TRUE(manager().sendMessage(row));
-    ASSERT_TRUE(sqliteADO::insertMessage(row));
+    ASSERT_TRUE(sqliteADO::hasOwnMessageWithId(row.m_idInDB)) << "stored before the kit took it";
 
     // The broker hands the group's message back to its sender; it carries the id the kit stored it under.
     ASSERT_TRUE(driveUntil([&] { return !broker.received().empty() && broker.pendingFor(kTeacherAccount) == 0; }));

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "chat/ChatBaseTableViewCell.h"
 #include "chat/ChatListViewController.h"
 #include "chat/ChatMainView.h"
 #include "chat/ChatMainViewController.h"
@@ -31,8 +32,11 @@
 #include "platform/os/Sandbox.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
 #include "support/WavWriter.h"
+#include "widgets/SpeCommonTableView.h"
 
 namespace lumesca::test {
 namespace {
@@ -117,9 +121,15 @@ void ChatPeer::start() {
                                                                 [this](const os::Notification&) { reportArrivals(); });
     IMServerManager::install();
     IMServerManager::sharedInstance().loginIM();
+    report_("started");
 }
 
 void ChatPeer::take(std::string command) {
+    if (!ready_ && command == "quit") {
+        // A phone closed before its chat login was answered.
+        run({command}, command);
+        return;
+    }
     commands_.push_back(std::move(command));
     runNextCommand();
 }
@@ -171,6 +181,12 @@ bool ChatPeer::run(const std::vector<std::string>& words, const std::string& com
     if (verb == "freeze" && words.size() == 1) {
         freeze();
     }
+    if (verb == "freeze-at-kit" && words.size() == 1) {
+        IMServerManager::sharedInstance().setSendHandedToKitObserver(
+            [this](const ADTChatMessage&) { freeze(); });
+        finishCommand();
+        return true;
+    }
     if (verb == "list" && words.size() == 1) {
         list();
         finishCommand();
@@ -197,6 +213,9 @@ bool ChatPeer::run(const std::vector<std::string>& words, const std::string& com
             return false;
         }
         freeze();
+    }
+    if (verb == "resend" && words.size() == 2) {
+        return resendNewestFailed(chatId);
     }
     if (verb == "open" && words.size() == 2) {
         const auto screen = openChat(chatId);
@@ -344,6 +363,31 @@ bool ChatPeer::awaitNewOwnRow(const std::string& chatId, std::size_t shownBefore
     pending_ = PendingSend{chatId, shown.back()->m_idInDB};
     reportSettledSend();
     return true;
+}
+
+bool ChatPeer::resendNewestFailed(const std::string& chatId) {
+    const auto screen = openChat(chatId);
+    if (!screen) {
+        return false;
+    }
+    std::string key;
+    for (const auto& row : screen->m_mainView()->m_arrMsg()) {
+        if (row->m_isFromSelf == 1 && row->m_messageStatus == ChatMessageStatus::SendFailed) {
+            key = row->m_idInDB;
+        }
+    }
+    for (const auto& cell : screen->m_mainView()->m_table()->visibleCells()) {
+        const auto bubble = std::dynamic_pointer_cast<ChatBaseTableViewCell>(cell);
+        if (!key.empty() && bubble && bubble->m_currentMsg().m_idInDB == key) {
+            if (!driver_.tap(bubble->m_sendFailedIcon())) {
+                return false;
+            }
+            pending_ = PendingSend{chatId, key};
+            reportSettledSend();
+            return true;
+        }
+    }
+    return false;
 }
 
 void ChatPeer::reportSettledSend() {

@@ -37,6 +37,7 @@ struct ChatPeerSettings {
 // drives its own chat screens as commands come in, one command at a time, and tells what happens as
 // tab-separated lines:
 //
+//   started                                          the chat login asked, at the launch
 //   ready                                            logged in to chat, the broker's CONNACK 0 in
 //   received  <chat> <kind> <status> <sender> <what>  a message stored from the broker
 //   unread    <chat> <count>                          after each arrival
@@ -56,11 +57,18 @@ struct ChatPeerSettings {
 //   send-text <chat> <text>   send-picture <chat> <width> <height>   send-voice <chat> <seconds>
 //   open <chat>               show <chat>               list                 quit
 //   freeze                    send-text-and-freeze <chat> <text>
+//   freeze-at-kit             resend <chat>
+//
+// Commands wait for ready, but quit: a phone may be closed before its chat login is answered.
 //
 // freeze stops the main loop until the program is killed, as a phone the system ends between two turns of
 // its main loop: the chat kit's own threads go on (the broker's messages are acknowledged and filed in the
 // kit's store, the broker's acknowledgements of what was sent reach it), and nothing of the app's that runs
 // on the main loop happens any more. send-text-and-freeze hands a text to the kit and freezes at once.
+// freeze-at-kit makes the next send freeze inside the screen's send, just after the chat kit took the
+// message. resend taps the failed mark (重发) of the chat's newest own row shown failed and tells its state
+// once settled
+// ("sent").
 class ChatPeer {
   public:
     using Report = std::function<void(const std::string& line)>;
@@ -96,6 +104,8 @@ class ChatPeer {
     // Waits for the state of the own row the open screen added after its first `shownBefore` rows; false
     // when the send added none.
     bool awaitNewOwnRow(const std::string& chatId, std::size_t shownBefore);
+    // Taps the failed mark of the newest own row shown failed; false when there is none.
+    bool resendNewestFailed(const std::string& chatId);
     void reportArrivals();
     void reportSettledSend();
     void finishCommand();
