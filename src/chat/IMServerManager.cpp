@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "chat/ChatDeletions.h"
 #include "api/SessionExpiry.h"
 #include "foundation/AccountScope.h"
 #include "foundation/DES3Util.h"
@@ -226,6 +227,7 @@ void IMServerManager::loginEnded(std::int32_t result) {
     if (isLogined_) {
         // The kit has opened the account's store behind this answer: what an ended run left half done is
         // finished from it before anything new comes.
+        finishChatDeletions();
         settleSendsOfEndedRuns();
         takeUntakenMessages();
     } else {
@@ -330,14 +332,28 @@ void IMServerManager::createCoversation_withChatType(const std::string& chatId, 
 }
 
 void IMServerManager::deleteCoversation_withChatType(const std::string& chatId, int chatType) {
-    kit_->deleteConversation_ChatType_onCompleate(chatId, chatType,
-                                                  [chatId] { LOG_INFO("deleteCoversation:{} sucess", chatId); });
+    if (ChatDeletions::deleteChat(chatId, chatType)) {
+        LOG_INFO("deleteCoversation:{}", chatId);
+        finishChatDeletions();
+    }
 }
 
 void IMServerManager::deleteMessage(std::uint64_t messageId) {
     pendingSends_.erase(messageId);
     sendsOfEndedAccounts_.erase(messageId);
-    kit_->deleteMessage_onCompleate(messageId, [messageId] { LOG_INFO("deleteMessage:{} sucess", messageId); });
+    if (conversation_ &&
+        ChatDeletions::deleteMessage(conversation_->conversationId, conversation_->chatType, messageId)) {
+        LOG_INFO("deleteMessage:{}", messageId);
+        finishChatDeletions();
+    }
+}
+
+void IMServerManager::finishChatDeletions() {
+    // Only into the store of the account logged in to chat now: until its chat login is answered the kit
+    // holds no store of hers, and the login finishes them then.
+    if (isLogined_ && isChatWanted()) {
+        ChatDeletions::finishInKit(*kit_);
+    }
 }
 
 }  // namespace lumesca

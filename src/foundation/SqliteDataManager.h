@@ -14,6 +14,7 @@
 #include "foundation/ADTIMContacter.h"
 #include "foundation/ADTIMGroup.h"
 #include "foundation/AutoLoginInfoDTO.h"
+#include "foundation/ChatDeletion.h"
 #include "foundation/HomeAndSchoolSendInfoDTO.h"
 #include "foundation/LoginReturnInfoDTO.h"
 #include "foundation/LoginUserChildrenInfoDTO.h"
@@ -143,6 +144,16 @@ class SqliteDataManager {
     // The newest question invitation (id and time only), or nothing.
     std::shared_ptr<ADTChatMessage> queryQuestionMsg();
     ChatMessages queryAllAnswerAT();
+
+    // ---- Chat deletions the chat kit has not finished (chatDeletionTable) ----
+    // Keeps the deletion and deletes the user's rows it covers (the chat's, or the one message's), in one
+    // transaction: whichever moment the app ends at, the rows are either there with nothing kept, or gone
+    // with the deletion kept for the kit's side to be finished from.
+    bool deleteMessagesKeepingDeletion(const ChatDeletion& deletion);
+    // The logged-in user's kept deletions, oldest first.
+    std::vector<ChatDeletion> queryChatDeletions();
+    // Forgets a deletion of the user's once the kit has let go of its messages, whoever is logged in now.
+    bool forgetChatDeletionOfUser(std::string_view userId, const ChatDeletion& deletion);
 
     // ---- Classes, members, recent contacts and receive settings ----
     // Replaces the group's row.

@@ -56,11 +56,15 @@ struct ChatPeerSettings {
 //   send-text <chat> <text>   send-picture <chat> <width> <height>   send-voice <chat> <seconds>
 //   open <chat>               show <chat>               list                 quit
 //   freeze                    send-text-and-freeze <chat> <text>
+//   hold-kit                  delete <chat>
 //
 // freeze stops the main loop until the program is killed, as a phone the system ends between two turns of
 // its main loop: the chat kit's own threads go on (the broker's messages are acknowledged and filed in the
 // kit's store, the broker's acknowledgements of what was sent reach it), and nothing of the app's that runs
 // on the main loop happens any more. send-text-and-freeze hands a text to the kit and freezes at once.
+// hold-kit stops the chat kit's send-file queue for good, as a phone the system ends before the kit's turn
+// comes: what the app hands the kit from then on (a deletion's side of the kit) waits there. delete
+// deletes the chat on the message tab as a person does (its row's 删除, then 确认) and says "deleted".
 class ChatPeer {
   public:
     using Report = std::function<void(const std::string& line)>;
@@ -90,6 +94,8 @@ class ChatPeer {
     // Reports what the chat screen shows of the chat, or what the message tab lists.
     bool show(const std::string& chatId);
     void list();
+    // Deletes the chat on the message tab; false when the tab does not list it or offers no 删除.
+    bool deleteOnTheMessageTab(const std::string& chatId);
     [[noreturn]] void freeze();
     void closeChat();
     bool isGroup(const std::string& chatId) const;
