@@ -28,7 +28,12 @@ bool ChatDeletions::deleteMessage(const std::string& chatId, int chatType, std::
 
 void ChatDeletions::finishInKit(halyard::VYImKit& kit) {
     const std::string userId = LoginUserUtil::userId();
+    // A whole chat's bound was drawn and never stored: ids given from now on stay above it even after the
+    // clock was set back, so a message that comes later is never taken for one it deleted.
     for (const ChatDeletion& deletion : kept()) {
+        halyard::MessageIdGenerator::raiseFloor(deletion.lastId);
+    }
+    for (const ChatDeletion& deletion : SqliteDataManager::sharedInstance().queryChatDeletionsUnfinishedInKit()) {
         kit.deleteMessages_ChatType_From_To_onCompleate(
             deletion.chatId, deletion.chatType, deletion.firstId, deletion.lastId,
             [userId, deletion](bool done) {
@@ -36,7 +41,7 @@ void ChatDeletions::finishInKit(halyard::VYImKit& kit) {
                     LOG_INFO("the deletion in {} waits for its account's chat store", deletion.chatId);
                     return;
                 }
-                SqliteDataManager::sharedInstance().forgetChatDeletionOfUser(userId, deletion);
+                SqliteDataManager::sharedInstance().markChatDeletionFinishedInKitOfUser(userId, deletion);
             });
     }
 }

@@ -79,7 +79,8 @@ void IMServerManager::recevieMessage(const halyard::VYMessagePtr& message) {
         return;
     }
     if (ChatDeletions::covers(ChatDeletions::kept(), row->m_chatId, message->msgID)) {
-        // Deleted while the kit still held it: the kit lets go of it at this login.
+        // Deleted while the kit still held it (its side of the deletion had not run, or it filed the message
+        // under another chat's key): never a row again.
         LOG_INFO("message {} was deleted", row->m_idInDB);
         chat.takeMessage(message->msgID);
         return;

@@ -6,9 +6,9 @@
 
 namespace lumesca {
 
-// A chat, or one message of it, that the person deleted, as the app keeps it until the chat kit has let go
-// of the same messages: the chat and the range of the kit's message ids it covers. A chat is deleted up to
-// the moment it was, from id 0 to the highest id the kit had given by then; one message covers its own id.
+// A chat, or one message of it, that the person deleted, as the app keeps it: the chat and the range of the
+// chat kit's message ids it covers. A chat is deleted up to the moment it was, from id 0 to the highest id
+// the kit had given by then; one message covers its own id.
 struct ChatDeletion {
     std::string chatId;
     int chatType = 0;  // 0 one to one, 1 class group

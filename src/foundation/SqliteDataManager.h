@@ -145,15 +145,17 @@ class SqliteDataManager {
     std::shared_ptr<ADTChatMessage> queryQuestionMsg();
     ChatMessages queryAllAnswerAT();
 
-    // ---- Chat deletions the chat kit has not finished (chatDeletionTable) ----
+    // ---- Chat deletions (chatDeletionTable) ----
     // Keeps the deletion and deletes the user's rows it covers (the chat's, or the one message's), in one
     // transaction: whichever moment the app ends at, the rows are either there with nothing kept, or gone
     // with the deletion kept for the kit's side to be finished from.
     bool deleteMessagesKeepingDeletion(const ChatDeletion& deletion);
-    // The logged-in user's kept deletions, oldest first.
+    // The logged-in user's deletions, oldest first: every one, or those the kit has not finished.
     std::vector<ChatDeletion> queryChatDeletions();
-    // Forgets a deletion of the user's once the kit has let go of its messages, whoever is logged in now.
-    bool forgetChatDeletionOfUser(std::string_view userId, const ChatDeletion& deletion);
+    std::vector<ChatDeletion> queryChatDeletionsUnfinishedInKit();
+    // Marks a deletion of the user's as finished in the kit, whoever is logged in now; it stays kept, so
+    // that a copy of what it deleted is known wherever it comes from.
+    bool markChatDeletionFinishedInKitOfUser(std::string_view userId, const ChatDeletion& deletion);
 
     // ---- Classes, members, recent contacts and receive settings ----
     // Replaces the group's row.
@@ -285,6 +287,8 @@ class SqliteDataManager {
     bool clearUserOperations();
 
   private:
+    // The logged-in user's deletions that `query` (bound to the user) reads.
+    std::vector<ChatDeletion> chatDeletionsWhere(const char* query);
     // Whether `query` (bound to the user and the message's stored id) finds a row.
     bool hasMessageRow(const char* query, std::string_view messageId);
 

@@ -1,4 +1,4 @@
-// The chat deletions kept until the chat kit has finished its side of them.
+// The chat deletions: kept for good, and marked once the chat kit has finished its side of each.
 
 #include <limits>
 
@@ -27,7 +27,8 @@ bool SqliteDataManager::deleteMessagesKeepingDeletion(const ChatDeletion& deleti
     const std::int64_t last = chatDeletionStoredId(deletion.lastId);
     const bool kept = database::write(
         connection_,
-        "INSERT INTO chatDeletionTable (loginUserId, chatId, chatType, firstId, lastId) VALUES (?, ?, ?, ?, ?)",
+        "INSERT INTO chatDeletionTable (loginUserId, chatId, chatType, firstId, lastId, finishedInKit) VALUES (?, ?, ?, "
+        "?, ?, 0)",
         scope.userId(), deletion.chatId, deletion.chatType, first, last);
     // A whole chat's rows go whatever their id (rows stored without one included).
     const bool deleted =
@@ -41,14 +42,23 @@ bool SqliteDataManager::deleteMessagesKeepingDeletion(const ChatDeletion& deleti
 }
 
 std::vector<ChatDeletion> SqliteDataManager::queryChatDeletions() {
+    return chatDeletionsWhere("SELECT chatId, chatType, firstId, lastId FROM chatDeletionTable WHERE loginUserId = ? "
+                              "ORDER BY rowid");
+}
+
+std::vector<ChatDeletion> SqliteDataManager::queryChatDeletionsUnfinishedInKit() {
+    return chatDeletionsWhere("SELECT chatId, chatType, firstId, lastId FROM chatDeletionTable WHERE loginUserId = ? "
+                              "AND finishedInKit = 0 ORDER BY rowid");
+}
+
+std::vector<ChatDeletion> SqliteDataManager::chatDeletionsWhere(const char* query) {
     const UserScope scope(*this);
     std::vector<ChatDeletion> deletions;
     if (!scope.isLoggedIn()) {
         return deletions;
     }
     database::read(
-        connection_,
-        "SELECT chatId, chatType, firstId, lastId FROM chatDeletionTable WHERE loginUserId = ? ORDER BY rowid",
+        connection_, query,
         [&deletions](const SqliteStatement& row) {
             deletions.push_back({row.text(0), static_cast<int>(row.integer(1)),
                                  static_cast<std::uint64_t>(row.integer(2)),
@@ -59,11 +69,11 @@ std::vector<ChatDeletion> SqliteDataManager::queryChatDeletions() {
     return deletions;
 }
 
-bool SqliteDataManager::forgetChatDeletionOfUser(std::string_view userId, const ChatDeletion& deletion) {
+bool SqliteDataManager::markChatDeletionFinishedInKitOfUser(std::string_view userId, const ChatDeletion& deletion) {
     const std::lock_guard lock(lock_);
     return database::write(connection_,
-                           "DELETE FROM chatDeletionTable WHERE loginUserId = ? AND chatId = ? AND chatType = ? AND "
-                           "firstId = ? AND lastId = ?",
+                           "UPDATE chatDeletionTable SET finishedInKit = 1 WHERE loginUserId = ? AND chatId = ? AND "
+                           "chatType = ? AND firstId = ? AND lastId = ?",
                            userId, deletion.chatId, deletion.chatType, chatDeletionStoredId(deletion.firstId),
                            chatDeletionStoredId(deletion.lastId));
 }
