@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "chat/ChatDeletions.h"
 #include "api/SessionExpiry.h"
+#include "chat/ChatDeletions.h"
 #include "foundation/AccountScope.h"
 #include "foundation/DES3Util.h"
 #include "foundation/Log.h"
@@ -341,8 +341,12 @@ void IMServerManager::deleteCoversation_withChatType(const std::string& chatId, 
 void IMServerManager::deleteMessage(std::uint64_t messageId) {
     pendingSends_.erase(messageId);
     sendsOfEndedAccounts_.erase(messageId);
-    if (conversation_ &&
-        ChatDeletions::deleteMessage(conversation_->conversationId, conversation_->chatType, messageId)) {
+    // The chat the kit files it under, else the one on show.
+    const halyard::VYMessagePtr kept = halyard::VYChatManagerShared().getMessageByMid(messageId);
+    const std::optional<std::string> chatId =
+        kept ? kept->conversationId() : conversation_ ? std::optional(conversation_->conversationId) : std::nullopt;
+    const int chatType = kept ? kept->chatType : conversation_ ? conversation_->chatType : 0;
+    if (chatId && ChatDeletions::deleteMessage(*chatId, chatType, messageId)) {
         LOG_INFO("deleteMessage:{}", messageId);
         finishChatDeletions();
     }
