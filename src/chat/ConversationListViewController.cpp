@@ -7,7 +7,6 @@
 #include "contacts/ServicePlanPopup.h"
 #include "foundation/ADTChatMessage.h"
 #include "foundation/ValueText.h"
-#include "foundation/sqliteADO.h"
 #include "platform/os/Dispatch.h"
 #include "platform/os/NotificationCenter.h"
 #include "platform/os/UserDefaults.h"
@@ -139,7 +138,6 @@ void ConversationListViewController::alertView_clickButtonWithIndex(CommonAlertV
 }
 
 void ConversationListViewController::deleteChat(const PendingDeletion& deletion) {
-    sqliteADO::deleteAllMessagesWith(deletion.chatId);
     IMServerManager::sharedInstance().deleteCoversation_withChatType(deletion.chatId, deletion.chatType);
 }
 

@@ -66,7 +66,7 @@ class ConversationListViewController : public SpeRefreshAndLoadViewController,
     void openChat(const std::shared_ptr<ADTChatMessage>& message, int chatType);
     // Asks "删除" with the text, "取消" and "确认", for that chat.
     void askToDelete(PendingDeletion deletion, const std::string& text);
-    // Deletes the chat's local messages and the chat manager's conversation.
+    // Deletes the chat in the app's rows and the chat kit's store, as one deletion (ChatDeletions).
     static void deleteChat(const PendingDeletion& deletion);
     virtual void deletionConfirmed(const PendingDeletion& deletion) = 0;
     virtual void deletionCancelled() {}

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "api/SessionExpiry.h"
+#include "chat/ChatDeletions.h"
 #include "foundation/AccountScope.h"
 #include "foundation/DES3Util.h"
 #include "foundation/Log.h"
@@ -215,6 +216,7 @@ void IMServerManager::loginEnded(std::int32_t result) {
     if (isLogined_) {
         // The kit has opened the account's store behind this answer: what an ended run left half done is
         // finished from it before anything new comes.
+        finishChatDeletions();
         settleSends();
         takeUntakenMessages();
     } else {
@@ -324,14 +326,32 @@ void IMServerManager::createCoversation_withChatType(const std::string& chatId, 
 }
 
 void IMServerManager::deleteCoversation_withChatType(const std::string& chatId, int chatType) {
-    kit_->deleteConversation_ChatType_onCompleate(chatId, chatType,
-                                                  [chatId] { LOG_INFO("deleteCoversation:{} sucess", chatId); });
+    if (ChatDeletions::deleteChat(chatId, chatType)) {
+        LOG_INFO("deleteCoversation:{}", chatId);
+        finishChatDeletions();
+    }
 }
 
 void IMServerManager::deleteMessage(std::uint64_t messageId) {
     pendingSends_.erase(messageId);
     sendsOfEndedAccounts_.erase(messageId);
-    kit_->deleteMessage_onCompleate(messageId, [messageId] { LOG_INFO("deleteMessage:{} sucess", messageId); });
+    // The chat the kit files it under, else the one on show.
+    const halyard::VYMessagePtr kept = halyard::VYChatManagerShared().getMessageByMid(messageId);
+    const std::optional<std::string> chatId =
+        kept ? kept->conversationId() : conversation_ ? std::optional(conversation_->conversationId) : std::nullopt;
+    const int chatType = kept ? kept->chatType : conversation_ ? conversation_->chatType : 0;
+    if (chatId && ChatDeletions::deleteMessage(*chatId, chatType, messageId)) {
+        LOG_INFO("deleteMessage:{}", messageId);
+        finishChatDeletions();
+    }
+}
+
+void IMServerManager::finishChatDeletions() {
+    // Only into the store of the account logged in to chat now: until its chat login is answered the kit
+    // holds no store of hers, and the login finishes them then.
+    if (isLogined_ && isChatWanted()) {
+        ChatDeletions::finishInKit(*kit_);
+    }
 }
 
 }  // namespace lumesca

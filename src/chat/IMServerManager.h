@@ -100,9 +100,10 @@ class IMServerManager final : public IMServerManagerInterface,
     void releaseIMDelegate(const IMServerManagerDelegate* delegate);
     std::shared_ptr<IMServerManagerDelegate> m_delegate() const { return delegate_.lock(); }
     void createCoversation_withChatType(const std::string& chatId, int chatType) override;
-    // A deletion ends everything of what it deleted: what the kit still owes to send for the chat (or the
-    // message) is forgotten, never published, sent again or filed again, and the kit's rows and files of it
-    // go. The caller deletes the app's rows.
+    // A deletion ends everything of what it deleted, in both stores, through ChatDeletions: the app's rows
+    // go with the deletion kept, then what the kit still owes to send for the chat (or the message) is
+    // forgotten, never published, sent again or filed again, and the kit's rows and files of it go. A
+    // message is one of the current conversation.
     void deleteCoversation_withChatType(const std::string& chatId, int chatType);
     void deleteMessage(std::uint64_t messageId);
     const halyard::VYConversationPtr& conversation() const { return conversation_; }
@@ -198,6 +199,8 @@ class IMServerManager final : public IMServerManagerInterface,
     // settled from the two stores (IMServerManagerSettling.h), however many launches ended early.
     void settleSends();
     void settleSend(std::uint64_t id, KitSendState kit, RowSendState row);
+    // While the account's kit store is open: the kit's side of each deletion the account keeps.
+    void finishChatDeletions();
     // Once the account's kit store is open: gives each message the kit acknowledged and filed but never
     // handed over (the process ended in between) its row.
     void takeUntakenMessages();

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "chat/ChatDeletions.h"
 #include "chat/ChatPushedRow.h"
 #include "chat/ChatReminderText.h"
 #include "chat/ChatSentPicture.h"
@@ -72,6 +73,13 @@ void IMServerManager::recevieMessage(const halyard::VYMessagePtr& message) {
     LOG_INFO("message from {} !", imServerText(message->fromid));
     const auto row = parseIMMessage(*message);
     if (!row) {
+        chat.takeMessage(message->msgID);
+        return;
+    }
+    if (ChatDeletions::covers(ChatDeletions::kept(), row->m_chatId, message->msgID)) {
+        // Deleted while the kit still held it (its side of the deletion had not run, or it filed the message
+        // under another chat's key): never a row again.
+        LOG_INFO("message {} was deleted", row->m_idInDB);
         chat.takeMessage(message->msgID);
         return;
     }
@@ -413,9 +421,10 @@ void IMServerManager::deliverHistory(const halyard::VYConversation& conversation
     }
     std::vector<std::shared_ptr<ADTChatMessage>> rows;
     std::map<std::string, std::set<std::string>> storedIdsByChat;
+    const std::vector<ChatDeletion> deletions = ChatDeletions::kept();
     for (const auto& message : messages) {
         auto row = parseIMMessage(*message);
-        if (!row || isEchoOfOwnSend(*message)) {
+        if (!row || isEchoOfOwnSend(*message) || ChatDeletions::covers(deletions, row->m_chatId, message->msgID)) {
             continue;
         }
         auto stored = storedIdsByChat.find(row->m_chatId);

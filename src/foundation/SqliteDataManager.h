@@ -14,6 +14,7 @@
 #include "foundation/ADTIMContacter.h"
 #include "foundation/ADTIMGroup.h"
 #include "foundation/AutoLoginInfoDTO.h"
+#include "foundation/ChatDeletion.h"
 #include "foundation/HomeAndSchoolSendInfoDTO.h"
 #include "foundation/LoginReturnInfoDTO.h"
 #include "foundation/LoginUserChildrenInfoDTO.h"
@@ -143,6 +144,18 @@ class SqliteDataManager {
     // The newest question invitation (id and time only), or nothing.
     std::shared_ptr<ADTChatMessage> queryQuestionMsg();
     ChatMessages queryAllAnswerAT();
+
+    // ---- Chat deletions (chatDeletionTable) ----
+    // Keeps the deletion and deletes the user's rows it covers (the chat's, or the one message's), in one
+    // transaction: whichever moment the app ends at, the rows are either there with nothing kept, or gone
+    // with the deletion kept for the kit's side to be finished from.
+    bool deleteMessagesKeepingDeletion(const ChatDeletion& deletion);
+    // The logged-in user's deletions, oldest first: every one, or those the kit has not finished.
+    std::vector<ChatDeletion> queryChatDeletions();
+    std::vector<ChatDeletion> queryChatDeletionsUnfinishedInKit();
+    // Marks a deletion of the user's as finished in the kit, whoever is logged in now; it stays kept, so
+    // that a copy of what it deleted is known wherever it comes from.
+    bool markChatDeletionFinishedInKitOfUser(std::string_view userId, const ChatDeletion& deletion);
 
     // ---- Classes, members, recent contacts and receive settings ----
     // Replaces the group's row.
@@ -274,6 +287,8 @@ class SqliteDataManager {
     bool clearUserOperations();
 
   private:
+    // The logged-in user's deletions that `query` (bound to the user) reads.
+    std::vector<ChatDeletion> chatDeletionsWhere(const char* query);
     // Whether `query` (bound to the user and the message's stored id) finds a row.
     bool hasMessageRow(const char* query, std::string_view messageId);
 

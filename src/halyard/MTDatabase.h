@@ -102,6 +102,9 @@ class MTDatabase {
     void deleteMessageByConversationId(const std::string& key);
     // Waits: deletes one message's rows; its identity stays.
     void deleteMessageByMid(std::uint64_t mid);
+    // Waits: deletes the message and media rows of the key's messages whose ids lie from `firstMid` to
+    // `lastMid`, together; their identities stay.
+    void deleteMessagesByConversationId_From_To(const std::string& key, std::uint64_t firstMid, std::uint64_t lastMid);
     // Queued: clears the key's read flags and its stored unread count.
     void updateMessageReadStateByConversationId(const std::string& key);
 

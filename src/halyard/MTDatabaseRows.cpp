@@ -1,4 +1,7 @@
 // The store's reads and writes of conversations and messages.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <span>
 
 #include "halyard/IMLog.h"
@@ -253,6 +256,25 @@ void MTDatabase::deleteMessageByMid(std::uint64_t mid) {
         if (database_) {
             database_->run(store_sql::kDeleteMessage, mid);
             database_->run(store_sql::kDeleteMediaOfMessage, mid);
+        }
+    });
+}
+
+void MTDatabase::deleteMessagesByConversationId_From_To(const std::string& key, std::uint64_t firstMid,
+                                                        std::uint64_t lastMid) {
+    {
+        std::lock_guard lock(messagesMutex_);
+        std::erase_if(messagesById_, [&](const auto& kept) {
+            return kept.first >= firstMid && kept.first <= lastMid && kept.second->dbConversationId() == key;
+        });
+    }
+    // Ids are below 2^62: the stored signed values keep their order.
+    const auto first = static_cast<std::int64_t>(std::min<std::uint64_t>(firstMid, std::numeric_limits<std::int64_t>::max()));
+    const auto last = static_cast<std::int64_t>(std::min<std::uint64_t>(lastMid, std::numeric_limits<std::int64_t>::max()));
+    transaction([this, &key, first, last] {
+        if (database_) {
+            database_->run(store_sql::kDeleteMessagesBetween, key, first, last);
+            database_->run(store_sql::kDeleteMediaBetween, key, first, last);
         }
     });
 }

@@ -79,6 +79,8 @@ inline constexpr const char* kMessageByMid = "SELECT * FROM message_v30 WHERE mi
 inline constexpr const char* kDeleteMessages = "DELETE FROM message_v30 WHERE uid=?";
 inline constexpr const char* kDeleteMedia = "DELETE FROM media_v30 WHERE uid=?";
 inline constexpr const char* kDeleteMessage = "DELETE FROM message_v30 WHERE mid=?";
+inline constexpr const char* kDeleteMessagesBetween = "DELETE FROM message_v30 WHERE uid=? AND mid BETWEEN ? AND ?";
+inline constexpr const char* kDeleteMediaBetween = "DELETE FROM media_v30 WHERE uid=? AND mid BETWEEN ? AND ?";
 inline constexpr const char* kDeleteMediaOfMessage = "DELETE FROM media_v30 WHERE mid=?";
 inline constexpr const char* kMarkMessagesRead = "UPDATE message_v30 SET read_state=? WHERE uid=? AND read_state=?";
 inline constexpr const char* kMarkConversationRead = "UPDATE converstion_v30 SET unreadcount=? WHERE conversationid=?";

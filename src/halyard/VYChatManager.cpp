@@ -201,25 +201,68 @@ void VYChatManager::fileOnQueue(const VYMessagePtr& message, bool arrived) {
 void VYChatManager::deleteConversation_ChatType_onCompleate(const std::string& targetId, std::int32_t chatType,
                                                             Completion completion) {
     MTDatabase::dispatchOnDatabaseThread_synchronous(
-        [this, key = VYMessage::conversationKey(chatType, targetId), completion = std::move(completion)] {
-            forgetEarlierStore();
-            std::erase_if(conversations_, [&key](const VYConversationPtr& listed) {
-                return listed->dbConversationId() == key;
-            });
-            if (std::shared_ptr<MTDatabase> store = MTDatabase::instance()) {
-                const std::vector<VYMessagePtr> deleted = store->getMessageByConversationId_Limit_FistId(
-                    key, std::numeric_limits<std::int32_t>::max(), 0);
-                store->transaction([&] {
-                    store->deleteConversation(key);
-                    store->deleteMessageByConversationId(key);
-                });
-                chatManagerRemoveFilesOf(deleted);
-            }
+        [this, targetId, chatType, completion = std::move(completion)] {
+            deleteMessagesOnQueue(targetId, chatType, 0, std::numeric_limits<std::uint64_t>::max());
             if (completion) {
                 completion();
             }
         },
         false);
+}
+
+void VYChatManager::deleteMessages_ChatType_From_To_onCompleate(const std::string& targetId, std::int32_t chatType,
+                                                                std::uint64_t firstMid, std::uint64_t lastMid,
+                                                                std::filesystem::path storePath,
+                                                                std::function<void(bool done)> completion) {
+    MTDatabase::dispatchOnDatabaseThread_synchronous(
+        [this, targetId, chatType, firstMid, lastMid, storePath = std::move(storePath),
+         completion = std::move(completion)] {
+            const std::shared_ptr<MTDatabase> store = MTDatabase::instance();
+            const bool sameStore = store && !storePath.empty() && store->databasePath() == storePath;
+            if (sameStore) {
+                deleteMessagesOnQueue(targetId, chatType, firstMid, lastMid);
+            }
+            if (completion) {
+                completion(sameStore);
+            }
+        },
+        false);
+}
+
+void VYChatManager::deleteMessagesOnQueue(const std::string& targetId, std::int32_t chatType, std::uint64_t firstMid,
+                                          std::uint64_t lastMid) {
+    forgetEarlierStore();
+    const std::shared_ptr<MTDatabase> store = MTDatabase::instance();
+    if (!store) {
+        return;
+    }
+    const std::string key = VYMessage::conversationKey(chatType, targetId);
+    std::vector<VYMessagePtr> deleted;
+    std::vector<VYMessagePtr> left;  // newest first
+    for (VYMessagePtr& message :
+         store->getMessageByConversationId_Limit_FistId(key, std::numeric_limits<std::int32_t>::max(), 0)) {
+        (message->msgID >= firstMid && message->msgID <= lastMid ? deleted : left).push_back(std::move(message));
+    }
+    VYConversationPtr conversation = left.empty() ? nullptr : findOnQueue(targetId, chatType);
+    if (conversation) {
+        conversation->lastMid = left.front()->msgID;
+        conversation->date = left.front()->mTime;
+        conversation->message = left.front();
+        conversation->unReadCount = static_cast<std::int32_t>(
+            std::count_if(left.begin(), left.end(), [](const VYMessagePtr& message) { return message->isUnread; }));
+    } else {
+        std::erase_if(conversations_,
+                      [&key](const VYConversationPtr& listed) { return listed->dbConversationId() == key; });
+    }
+    store->transaction([&] {
+        store->deleteMessagesByConversationId_From_To(key, firstMid, lastMid);
+        if (conversation) {
+            store->updateConversation(conversation);
+        } else {
+            store->deleteConversation(key);
+        }
+    });
+    chatManagerRemoveFilesOf(deleted);
 }
 
 void VYChatManager::deleteMessage_onCompleate(std::uint64_t mid, Completion completion) {

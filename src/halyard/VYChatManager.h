@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -52,6 +53,14 @@ class VYChatManager {
                                                  Completion completion);
     // Queued: the same for one message.
     void deleteMessage_onCompleate(std::uint64_t mid, Completion completion);
+    // Queued: the same for the conversation's messages whose ids lie from `firstMid` to `lastMid` (a chat
+    // deleted up to the moment it was, so what came after stays): the conversation goes with them when none
+    // is left, and shows the newest one left otherwise. Done only in the store at `storePath`, the one open
+    // when the deletion was asked: the completion hears false when another store (or none) is open by then.
+    void deleteMessages_ChatType_From_To_onCompleate(const std::string& targetId, std::int32_t chatType,
+                                                    std::uint64_t firstMid, std::uint64_t lastMid,
+                                                    std::filesystem::path storePath,
+                                                    std::function<void(bool done)> completion);
     void updateConversation_onCompleate(const VYConversationPtr& conversation, Completion completion);
     VYMessagePtr getMessageByMid(std::uint64_t mid);
 
@@ -65,6 +74,8 @@ class VYChatManager {
     // marked not yet taken in the same transaction.
     void fileOnQueue(const VYMessagePtr& message, bool arrived = false);
     VYConversationPtr findOnQueue(const std::string& targetId, std::int32_t chatType);
+    void deleteMessagesOnQueue(const std::string& targetId, std::int32_t chatType, std::uint64_t firstMid,
+                               std::uint64_t lastMid);
     bool isListed(const std::string& key) const;
 
     std::vector<VYConversationPtr> conversations_;

@@ -134,6 +134,12 @@ class VYImKit : public std::enable_shared_from_this<VYImKit> {
     // by a run that ended, and nothing of it is on its way any more: it is marked failed now, in the store
     // too, and waits to be sent again by hand. Nothing without a store.
     std::vector<OwnSendMark> settleOwnSends();
+    // The same for the conversation's messages whose ids lie from `firstMid` to `lastMid`, in the store open
+    // now: the completion (on the main loop) hears whether that store let them go; false when none is open,
+    // or another has opened since, whose messages are not touched.
+    void deleteMessages_ChatType_From_To_onCompleate(const std::string& targetId, std::int32_t chatType,
+                                                    std::uint64_t firstMid, std::uint64_t lastMid,
+                                                    std::function<void(bool done)> completion);
     // Send-file queue: publishes the message; a message that makes no frame fails like a failed publish.
     void sendRealMessage(const VYMessagePtr& message);
     // Send-file queue: uploads the file of the parked message with that id.

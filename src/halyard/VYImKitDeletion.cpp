@@ -1,6 +1,8 @@
+#include <filesystem>
 #include <set>
 
 #include "halyard/IMLog.h"
+#include "halyard/MTDatabase.h"
 #include "halyard/VYChatManager.h"
 #include "halyard/VYImKit.h"
 #include "platform/os/Dispatch.h"
@@ -36,6 +38,33 @@ void VYImKit::deleteMessage_onCompleate(std::uint64_t messageId, std::function<v
         self->forgetSendsOf([messageId](const VYMessage& message) { return message.msgID == messageId; },
                             messageId);
         VYChatManagerShared().deleteMessage_onCompleate(messageId, imKitOnMain(completion));
+    });
+}
+
+void VYImKit::deleteMessages_ChatType_From_To_onCompleate(const std::string& targetId, std::int32_t chatType,
+                                                          std::uint64_t firstMid, std::uint64_t lastMid,
+                                                          std::function<void(bool done)> completion) {
+    const std::shared_ptr<MTDatabase> store = MTDatabase::instance();
+    std::filesystem::path storePath = store ? store->databasePath() : std::filesystem::path();
+    auto onMain = [completion = std::move(completion)](bool done) {
+        if (completion) {
+            os::dispatch_main([completion, done] { completion(done); });
+        }
+    };
+    if (storePath.empty()) {
+        onMain(false);
+        return;
+    }
+    dispatchOnSendFileQueue([self = shared_from_this(), targetId, chatType, firstMid, lastMid,
+                             storePath = std::move(storePath), onMain = std::move(onMain)]() mutable {
+        const std::string key = VYMessage::conversationKey(chatType, targetId);
+        self->forgetSendsOf(
+            [&key, firstMid, lastMid](const VYMessage& message) {
+                return message.dbConversationId() == key && message.msgID >= firstMid && message.msgID <= lastMid;
+            },
+            std::nullopt);
+        VYChatManagerShared().deleteMessages_ChatType_From_To_onCompleate(targetId, chatType, firstMid, lastMid,
+                                                                          std::move(storePath), std::move(onMain));
     });
 }
 

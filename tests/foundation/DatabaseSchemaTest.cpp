@@ -90,7 +90,7 @@ class DatabaseSchemaTest : public test::DatabaseFixture {
 
 TEST_F(DatabaseSchemaTest, FirstLaunchCreatesEveryDescribedTableAndKeepsTheDescription) {
     const auto description = SqlSchemaDescription::fromPropertyList(shippedDescription());
-    ASSERT_EQ(description.tables.size(), 18u);
+    ASSERT_EQ(description.tables.size(), 19u);
     EXPECT_TRUE(description.refusedEntries.empty());
 
     sqliteADO::initDatabase();

@@ -30,6 +30,7 @@ const std::vector<std::pair<const char*, const char*>>& perUserTables() {
         {"homeAndSchoolSendInfoTable", "userId"},
         {"userOperationsTable", "loginUserId"},
         {"userNewMsgTable", "loginUserId"},
+        {"chatDeletionTable", "loginUserId"},
     };
     return tables;
 }
@@ -103,6 +104,7 @@ class UserIsolationTest : public test::DatabaseFixture {
         seen.strClassId = "5";
         seen.strId = userId;
         EXPECT_TRUE(database().updateNewMsg(seen));
+        EXPECT_TRUE(database().deleteMessagesKeepingDeletion({"d", 0, 0, 9}));
     }
 
     // Every clearing and deleting write, with the same keys.
@@ -126,6 +128,8 @@ class UserIsolationTest : public test::DatabaseFixture {
         EXPECT_TRUE(database().deleteHomework());
         EXPECT_TRUE(sqliteADO::deleteHomeAndSchoolSendInfoTable("ZY"));
         EXPECT_TRUE(database().clearUserOperations());
+        EXPECT_TRUE(database().deleteMessagesKeepingDeletion({"c", 0, 2, 2}));
+        EXPECT_TRUE(database().markChatDeletionFinishedInKitOfUser("2002", {"d", 0, 0, 9}));
     }
 };
 

@@ -1,3 +1,4 @@
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -147,6 +148,46 @@ TEST_F(VYChatManagerTest, DeletingAGroupRemovesItsEntryRowsAndMedia) {
                       "SELECT (SELECT count(*) FROM converstion_v30 WHERE conversationid='g55') || (SELECT count(*) "
                       "FROM message_v30 WHERE uid='g55') || (SELECT count(*) FROM media_v30 WHERE uid='g55');"),
               "000\n");
+}
+
+// A chat deleted up to a moment: what came after stays and the conversation shows it; asked of a store that
+// is no longer the one open, nothing changes and the caller hears so.
+TEST_F(VYChatManagerTest, DeletingUpToAnIdKeepsWhatCameAfterInTheStoreItWasAskedOf) {
+    const auto first = outgoingText("7", "a");
+    const auto second = outgoingText("7", "b");
+    const auto later = outgoingText("7", "c");
+    for (const auto& message : {first, second, later}) {
+        file(message);
+    }
+    const auto storedTexts = [this] {
+        return sqlite3(store_->databasePath(), "SELECT count(*) FROM message_v30 WHERE uid='u7';");
+    };
+
+    std::optional<bool> done;
+    VYChatManagerShared().deleteMessages_ChatType_From_To_onCompleate(
+        "7", 0, 0, second->msgID, store_->databasePath().parent_path() / "MQTTIM2002.db",
+        [&done](bool finished) { done = finished; });
+    drainDatabaseQueue();
+    EXPECT_EQ(done, false) << "another user's store";
+    EXPECT_EQ(storedTexts(), "3\n");
+
+    VYChatManagerShared().deleteMessages_ChatType_From_To_onCompleate(
+        "7", 0, 0, second->msgID, store_->databasePath(), [&done](bool finished) { done = finished; });
+    drainDatabaseQueue();
+    EXPECT_EQ(done, true);
+    EXPECT_EQ(storedTexts(), "1\n");
+    EXPECT_EQ(sqlite3(store_->databasePath(), "SELECT last_mid FROM converstion_v30 WHERE conversationid='u7';"),
+              std::to_string(later->msgID) + "\n");
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{"u7"});
+    EXPECT_EQ(VYChatManagerShared().getConversation_ChatType("7", 0)->lastMid, later->msgID);
+
+    // The rest of it, up to now: the conversation goes.
+    VYChatManagerShared().deleteMessages_ChatType_From_To_onCompleate(
+        "7", 0, 0, later->msgID, store_->databasePath(), [&done](bool finished) { done = finished; });
+    drainDatabaseQueue();
+    EXPECT_EQ(storedTexts(), "0\n");
+    EXPECT_EQ(listedKeys(), std::vector<std::string>{});
+    EXPECT_EQ(sqlite3(store_->databasePath(), "SELECT count(*) FROM converstion_v30;"), "0\n");
 }
 
 }  // namespace

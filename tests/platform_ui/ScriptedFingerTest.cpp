@@ -26,8 +26,11 @@
 #include "platform/ui/ScriptCommand.h"
 #include "platform/ui/ScriptedFinger.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/ViewFinder.h"
 #include "platform/ui/Window.h"
 #include "support/ScratchDirectory.h"
 #include "support/UiDriver.h"
@@ -678,6 +681,81 @@ TEST_F(ScriptedFingerTest, ASwipeOnAWheelsRowTurnsThatWheelOneRowThatWay) {
     EXPECT_TRUE(run.reports[0].starts_with("script line 1: swipe up 今天: \"今天\" does not show"))
         << run.reports[0];
     EXPECT_EQ(picked.size(), 3u);
+}
+
+// A list of chats whose rows a swipe opens to 删除, but for the notices' row, which offers nothing.
+class SwipedRows : public ui::TableViewDataSource, public ui::TableViewDelegate {
+  public:
+    int numberOfRows(ui::TableView&, int) override { return static_cast<int>(rows.size()); }
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& path) override {
+        auto cell = table.dequeueReusableCell("ROW");
+        if (!cell) {
+            cell = ui::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, "ROW");
+        }
+        cell->textLabel()->setText(rows[static_cast<std::size_t>(path.row)]);
+        return cell;
+    }
+    bool canEditRow(ui::TableView&, const ui::IndexPath& path) override {
+        return rows[static_cast<std::size_t>(path.row)] != "通知";
+    }
+    bool implementsCommitEditingStyle() const override { return true; }
+    void commitEditingStyle(ui::TableView& table, ui::TableViewCellEditingStyle, const ui::IndexPath& path) override {
+        rows.erase(rows.begin() + path.row);
+        table.reloadData();
+    }
+
+    std::vector<std::string> rows{"张老师", "李老师", "通知"};
+};
+
+TEST_F(ScriptedFingerTest, ASwipeLeftOnATableRowRevealsItsButtonsWhichATapPresses) {
+    auto list = ui::make<ui::ViewController>();
+    // Below the navigation bar.
+    auto table = ui::make<ui::TableView>(ui::Rect{0, 64, 375, 400});
+    auto rows = std::make_shared<SwipedRows>();
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    list->view()->addSubview(table);
+    stack->pushViewController(list, false);
+    runPending();
+
+    auto run = runScript({"swipe left 李老师"}, true);
+    ASSERT_EQ(run.status, 0) << run.reports.front();
+    ASSERT_EQ(table->rowShowingActions(), (ui::IndexPath{0, 1}));
+    // The button stands at the row's right edge, over its content.
+    std::shared_ptr<ui::View> shown;
+    for (const auto& view : ui::ViewFinder(ui::Window::keyWindow()).seenViews()) {
+        shown = view->displayedText() == "删除" && dynamic_cast<ui::Button*>(view.get()) ? view : shown;
+    }
+    ASSERT_TRUE(shown);
+    const ui::Rect frame = shown->convertRect(shown->bounds(), table.get());
+    EXPECT_DOUBLE_EQ(frame.maxX(), 375);
+    EXPECT_DOUBLE_EQ(frame.minY(), table->rectForRow({0, 1}).minY());
+    EXPECT_DOUBLE_EQ(frame.height(), table->rectForRow({0, 1}).height());
+    EXPECT_GE(frame.width(), ui::TableView::kRowActionMinimumWidth);
+
+    run = runScript({"tap 删除"}, true);
+    EXPECT_EQ(run.status, 0) << run.reports.front();
+    EXPECT_EQ(rows->rows, (std::vector<std::string>{"张老师", "通知"}));
+    EXPECT_FALSE(table->rowShowingActions());
+
+    // A tap on a row closes what a swipe opened; nothing is revealed, nothing pressed.
+    const struct {
+        std::vector<std::string> lines;
+        std::string report;
+    } refused[] = {
+        {{"tap 删除"}, "script line 1: tap 删除: \"删除\" does not show"},
+        {{"swipe left 张老师", "tap 张老师", "tap 删除"}, "script line 3: tap 删除: \"删除\" does not show"},
+        {{"swipe left 通知"}, "script line 1: swipe left 通知: the row of \"通知\" offers no actions"},
+        {{"swipe left 王老师"}, "script line 1: swipe left 王老师: \"王老师\" does not show"},
+    };
+    for (const auto& [lines, report] : refused) {
+        SCOPED_TRACE(report);
+        run = runScript(lines, true);
+        EXPECT_EQ(run.status, 1);
+        ASSERT_EQ(run.reports.size(), 1u);
+        EXPECT_TRUE(run.reports[0].starts_with(report)) << run.reports[0];
+    }
+    EXPECT_EQ(rows->rows, (std::vector<std::string>{"张老师", "通知"}));
 }
 
 TEST_F(ScriptedFingerTest, BackLeavesPresentedScreensAndRefusesAtTheRoot) {

@@ -182,6 +182,25 @@ bool Finger::swipe(const std::shared_ptr<View>& view, SwipeDirection direction) 
     return recognizer && recognizer->simulateSwipe(direction, fingerCenterOf(*view));
 }
 
+std::optional<std::vector<std::string>> Finger::swipeRowOpen(const std::shared_ptr<View>& view) {
+    if (!finder_.reachable(view)) {
+        return std::nullopt;
+    }
+    for (auto current = view; current; current = current->superview()) {
+        const auto* cell = dynamic_cast<const TableViewCell*>(current.get());
+        const auto table = cell ? std::dynamic_pointer_cast<TableView>(current->superview()) : nullptr;
+        if (!table) {
+            continue;
+        }
+        const auto row = table->indexPathForCell(*cell);
+        if (!row) {
+            return std::nullopt;
+        }
+        return table->swipeRow(*row);
+    }
+    return std::nullopt;
+}
+
 bool Finger::scroll(const std::shared_ptr<View>& view, SwipeDirection direction) {
     if (!finder_.reachable(view)) {
         return false;

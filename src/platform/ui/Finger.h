@@ -3,7 +3,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/Gestures.h"
 #include "platform/ui/HeldTouch.h"
@@ -42,6 +44,9 @@ class Finger {
     std::optional<HeldTouch> holdDown(const std::shared_ptr<View>& view);
     // A quick swipe, for the nearest swipe recognizer that takes this direction.
     bool swipe(const std::shared_ptr<View>& view, SwipeDirection direction);
+    // A swipe to the left across the table row the view sits in: the titles of the buttons the row reveals
+    // (empty when it offers none); nothing when the view sits in no table row or cannot be reached.
+    std::optional<std::vector<std::string>> swipeRowOpen(const std::shared_ptr<View>& view);
     // A drag of most of a page of the nearest scroll view around `view` that moves that way (a swipe to
     // the left moves the content to the right: the next page of a paging view).
     bool scroll(const std::shared_ptr<View>& view, SwipeDirection direction);

@@ -17,7 +17,8 @@ namespace ui {
 // TEXT runs to the end of the line; written in double quotes it may start with "#" or "@", keep spaces at
 // its ends or end in a number. What a screen reader stops on goes by the name it is read out by as well as by
 // its text (a picture button without text; "更多本地资讯" for a section's "更多 >"); a swipe up
-// or down on a row of a date picker's wheel turns that wheel one row. Clear empties the input found as a tap
+// or down on a row of a date picker's wheel turns that wheel one row; a swipe left on a table row reveals
+// the buttons the row offers (删除), which a tap then presses by their title. Clear empties the input found as a tap
 // finds its target (by the text it shows, its placeholder or a label on it), as a person deletes it. Blank
 // lines and lines starting with "#" say nothing.
 struct ScriptCommand {

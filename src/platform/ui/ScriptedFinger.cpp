@@ -587,10 +587,21 @@ ScriptedFinger::Outcome ScriptedFinger::swipe(const ScriptCommand& command, Fing
                                      : fmt::format("\"{}\" does not show", command.text),
                 true};
     }
-    // What takes a quick swipe, else what scrolls that way, else what follows a finger dragged that way.
+    // A table row swiped to the left reveals its buttons, to be tapped by their titles; else what takes a
+    // quick swipe, else what scrolls that way, else what follows a finger dragged that way.
+    std::optional<std::vector<std::string>> rowActions;
+    if (command.direction == SwipeDirection::Left && !command.text.empty()) {
+        rowActions = finger.swipeRowOpen(view);
+        if (rowActions && !rowActions->empty()) {
+            return {};
+        }
+    }
     if (!finger.swipe(view, command.direction) && !finger.scroll(view, command.direction) &&
         !finger.drag(view, command.direction)) {
-        return {Outcome::Kind::Failed, "nothing there moves that way", false};
+        return {Outcome::Kind::Failed,
+                rowActions ? fmt::format("the row of \"{}\" offers no actions", command.text)
+                           : std::string("nothing there moves that way"),
+                false};
     }
     return {};
 }

@@ -192,6 +192,7 @@ void TableView::reloadData() {
     }
     tiling_ = true;
     loaded_ = true;
+    hideRowActions();
     while (!visible_.empty()) {
         recycle(visible_.begin()->first);
     }
@@ -216,6 +217,7 @@ void TableView::reloadRows(const std::vector<IndexPath>& rows) {
         return;
     }
     tiling_ = true;
+    hideRowActions();
     for (const auto& path : rows) {
         if (visible_.count(path) != 0) {
             recycle(path);
@@ -258,6 +260,7 @@ void TableView::recycle(const IndexPath& indexPath) {
 }
 
 void TableView::contentOffsetDidChange() {
+    hideRowActions();
     if (loaded_) {
         tile();
     }
@@ -550,6 +553,7 @@ bool TableView::tapRow(const IndexPath& indexPath) {
         return false;
     }
     const auto keepAlive = selfAs(this);
+    hideRowActions();
     const auto listener = tableDelegate();
     if (listener && !listener->shouldHighlightRow(*this, indexPath)) {
         return false;
@@ -592,54 +596,6 @@ bool TableView::tapSectionIndexTitle(const std::string& title) {
     }
     setContentOffset(clamped({contentOffset().x, rectForHeader(*section).minY()}), false);
     return true;
-}
-
-std::vector<TableViewRowAction> TableView::actionsFor(const IndexPath& indexPath) {
-    const auto source = dataSource();
-    if (!source || indexPath.row >= numberOfRows(indexPath.section) ||
-        !source->canEditRow(*this, indexPath)) {
-        return {};
-    }
-    const auto listener = tableDelegate();
-    if (listener) {
-        if (auto custom = listener->editActionsForRow(*this, indexPath); !custom.empty()) {
-            return custom;
-        }
-    }
-    const auto style =
-        listener ? listener->editingStyleForRow(*this, indexPath) : TableViewCellEditingStyle::Delete;
-    if (!source->implementsCommitEditingStyle() || style != TableViewCellEditingStyle::Delete) {
-        return {};
-    }
-    const auto title = listener ? listener->titleForDeleteConfirmationButton(*this, indexPath) : std::nullopt;
-    std::weak_ptr<TableView> weak = selfAs(this);
-    return {{title.value_or("Delete"), TableViewRowAction::Style::Destructive, [weak](const IndexPath& path) {
-                 if (auto table = weak.lock()) {
-                     if (auto source = table->dataSource()) {
-                         source->commitEditingStyle(*table, TableViewCellEditingStyle::Delete, path);
-                     }
-                 }
-             }}};
-}
-
-std::vector<std::string> TableView::swipeRow(const IndexPath& indexPath) {
-    std::vector<std::string> titles;
-    for (const auto& action : actionsFor(indexPath)) {
-        titles.push_back(action.title);
-    }
-    return titles;
-}
-
-bool TableView::pressRowAction(const IndexPath& indexPath, const std::string& title) {
-    for (const auto& action : actionsFor(indexPath)) {
-        if (action.title == title) {
-            if (action.handler) {
-                action.handler(indexPath);
-            }
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace ui

@@ -127,10 +127,18 @@ class TableView : public ScrollView {
     // whose top is scrolled to the top of the table. False when the index has no such title or the answer
     // is no section of the table.
     bool tapSectionIndexTitle(const std::string& title);
-    // A person swiping a row left: the titles of the buttons it reveals (none when it cannot be edited).
+    // A person swiping a row left: the titles of the buttons it reveals (none when it cannot be edited). The
+    // buttons show at the row's right edge, over its content, as on the phone, until one is pressed, a row is
+    // tapped, or the table scrolls or reloads; a finger taps them as any button.
     std::vector<std::string> swipeRow(const IndexPath& indexPath);
-    // Presses a revealed button: a custom action's handler, or the data source's delete.
+    // Presses a button of the row (revealed or not): a custom action's handler, or the data source's delete.
+    // The buttons shown go first.
     bool pressRowAction(const IndexPath& indexPath, const std::string& title);
+    // The row whose buttons show, if any.
+    std::optional<IndexPath> rowShowingActions() const;
+    // The buttons a row reveals are at least this wide, and their title this far from their sides.
+    static constexpr double kRowActionMinimumWidth = 74;
+    static constexpr double kRowActionTitlePadding = 15;
 
     // How many cells each identifier has waiting in the pool.
     std::size_t pooledCellCount(const std::string& identifier) const;
@@ -161,6 +169,8 @@ class TableView : public ScrollView {
     void reloadIfWanted();
     void recycle(const IndexPath& indexPath);
     std::vector<TableViewRowAction> actionsFor(const IndexPath& indexPath);
+    void revealRowActions(const IndexPath& indexPath, const std::vector<TableViewRowAction>& actions);
+    void hideRowActions();
     double defaultHeaderHeight(int section, bool hasContent) const;
     double defaultFooterHeight(bool hasContent) const;
     bool selectsManyRows() const;
@@ -198,6 +208,12 @@ class TableView : public ScrollView {
     std::size_t mostCellsShown_ = 0;
     std::map<std::string, CellFactory> factories_;
     std::set<IndexPath> selected_;
+    // The row whose buttons a swipe revealed, and the bar that holds them in its cell.
+    struct RevealedRowActions {
+        IndexPath row;
+        std::shared_ptr<View> bar;
+    };
+    std::optional<RevealedRowActions> revealed_;
 };
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #include "ChatPeer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
@@ -36,6 +37,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "support/WavWriter.h"
+#include "widgets/CommonAlertView.h"
 #include "widgets/SpeCommonTableView.h"
 
 namespace lumesca::test {
@@ -187,6 +189,12 @@ bool ChatPeer::run(const std::vector<std::string>& words, const std::string& com
         finishCommand();
         return true;
     }
+    if (verb == "hold-kit" && words.size() == 1) {
+        halyard::VYImKit::dispatchOnSendFileQueue(
+            [] { std::this_thread::sleep_for(std::chrono::seconds(kChatPeerFrozenSeconds)); });
+        finishCommand();
+        return true;
+    }
     if (verb == "list" && words.size() == 1) {
         list();
         finishCommand();
@@ -196,6 +204,14 @@ bool ChatPeer::run(const std::vector<std::string>& words, const std::string& com
         return false;
     }
     const std::string& chatId = words[1];
+    if (verb == "delete" && words.size() == 2) {
+        if (!deleteOnTheMessageTab(chatId)) {
+            return false;
+        }
+        report_("deleted\t" + chatId);
+        finishCommand();
+        return true;
+    }
     if (verb == "show" && words.size() == 2) {
         if (!show(chatId)) {
             return false;
@@ -308,6 +324,33 @@ void ChatPeer::list() {
         driver_.setRoot(nullptr);
     }
     report_("listed-end");
+}
+
+bool ChatPeer::deleteOnTheMessageTab(const std::string& chatId) {
+    closeChat();
+    auto tab = std::dynamic_pointer_cast<ChatListViewController>(
+        ui::ClassRegistry::shared().createController("ChatListViewController"));
+    if (!tab) {
+        return false;
+    }
+    dynamic_cast<ChatScreenEntry&>(*tab).initWithBack(true);
+    driver_.setRoot(ui::make<ui::NavigationController>(tab));
+    driver_.runPending();
+    bool deleted = false;
+    for (std::size_t section = 0; section < tab->arrList.size() && !deleted; ++section) {
+        const ui::IndexPath row{static_cast<int>(section), 0};
+        if (tab->arrList[section].strId != chatId) {
+            continue;
+        }
+        const auto actions = tab->tableView()->swipeRow(row);
+        const auto alert = std::find(actions.begin(), actions.end(), "删除") != actions.end() &&
+                                   tab->tableView()->pressRowAction(row, "删除")
+                               ? driver_.find<CommonAlertView>()
+                               : nullptr;
+        deleted = alert && driver_.tap(alert->viewWithTag(CommonAlertView::kActionButtonTag));
+    }
+    driver_.setRoot(nullptr);
+    return deleted;
 }
 
 void ChatPeer::freeze() {

@@ -58,6 +58,7 @@ struct ChatPeerSettings {
 //   open <chat>               show <chat>               list                 quit
 //   freeze                    send-text-and-freeze <chat> <text>
 //   freeze-at-kit             resend <chat>
+//   hold-kit                  delete <chat>
 //
 // Commands wait for ready, but quit: a phone may be closed before its chat login is answered.
 //
@@ -67,8 +68,10 @@ struct ChatPeerSettings {
 // on the main loop happens any more. send-text-and-freeze hands a text to the kit and freezes at once.
 // freeze-at-kit makes the next send freeze inside the screen's send, just after the chat kit took the
 // message. resend taps the failed mark (重发) of the chat's newest own row shown failed and tells its state
-// once settled
-// ("sent").
+// once settled ("sent").
+// hold-kit stops the chat kit's send-file queue for good, as a phone the system ends before the kit's turn
+// comes: what the app hands the kit from then on (a deletion's side of the kit) waits there. delete
+// deletes the chat on the message tab as a person does (its row's 删除, then 确认) and says "deleted".
 class ChatPeer {
   public:
     using Report = std::function<void(const std::string& line)>;
@@ -98,6 +101,8 @@ class ChatPeer {
     // Reports what the chat screen shows of the chat, or what the message tab lists.
     bool show(const std::string& chatId);
     void list();
+    // Deletes the chat on the message tab; false when the tab does not list it or offers no 删除.
+    bool deleteOnTheMessageTab(const std::string& chatId);
     [[noreturn]] void freeze();
     void closeChat();
     bool isGroup(const std::string& chatId) const;
