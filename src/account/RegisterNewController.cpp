@@ -111,8 +111,8 @@ void RegisterNewController::registerClicked(ui::Control& /*sender*/) {
     HttpConnctionManager::sharedInstance().registerNewWithTel_code_password_successedBlock_failedBolck(
         phone, code, password,
         [weakSelf, asked](const nlohmann::json& reply) {
-            // Registered now, no earlier request for the number had been: the owner of the saved password,
-            // which hears every password setting, forgets those (PasswordSettingCommands).
+            // A registration taken is forgotten by the owner of the saved password, which hears every
+            // command that sets one (PasswordSettingCommands).
             if (!reply.is_object()) {
                 // Nothing came back to say what the server did: it may have registered the number.
                 UnansweredRegistrations::shared().remember(asked.phone, asked.password);

@@ -57,14 +57,14 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kNumber = "13800000021";
-constexpr const char* kOtherNumber = "13800000022";
-constexpr const char* kOldPassword = "old-secret1";
-constexpr const char* kForgottenPassword = "forgotten-secret2";
-constexpr const char* kNewPassword = "new-secret3";
+constexpr const char* kRoadsNumber = "13800000021";
+constexpr const char* kRoadsOtherNumber = "13800000022";
+constexpr const char* kRoadsOldPassword = "old-secret1";
+constexpr const char* kRoadsForgottenPassword = "forgotten-secret2";
+constexpr const char* kRoadsNewPassword = "new-secret3";
 
 // How the server answers the command that sets the password.
-enum class Answer { Taken, Refused, Failed };
+enum class RoadAnswer { Taken, Refused, Failed };
 
 // The service as far as passwords go: it keeps the digest each number was told last and lets a login in only
 // with it. Its handlers run on the server's threads.
@@ -79,7 +79,7 @@ class PasswordKeeper {
         const auto found = digests_.find(number);
         return found == digests_.end() ? std::nullopt : std::optional(found->second);
     }
-    void answerWith(Answer answer) {
+    void answerWith(RoadAnswer answer) {
         const std::lock_guard lock(mutex_);
         answer_ = answer;
     }
@@ -129,10 +129,10 @@ class PasswordKeeper {
             return self->setting(number, call.field("password").value_or(""), "注册失败");
         });
         gateway.onCommand("updatePassword", [self](const ServerCall& call) {
-            if (call.field("oldPassword") != self->digestOf(kNumber)) {
+            if (call.field("oldPassword") != self->digestOf(kRoadsNumber)) {
                 return ServerReply::encrypted({{"result", "0"}, {"msg", "原密码错误"}});
             }
-            return self->setting(kNumber, call.field("newPassword").value_or(""), "原密码错误");
+            return self->setting(kRoadsNumber, call.field("newPassword").value_or(""), "原密码错误");
         });
     }
 
@@ -140,7 +140,7 @@ class PasswordKeeper {
     ServerReply setting(const std::string& number, const std::string& digest, const std::string& refusal) {
         const std::lock_guard lock(mutex_);
         switch (answer_) {
-            case Answer::Taken: {
+            case RoadAnswer::Taken: {
                 digests_[number] = digest;
                 auto reply = ServerReply::encrypted({{"result", "1"}, {"ret", "0"}, {"msg", "成功"}});
                 if (std::exchange(loseTheNextAnswer_, false)) {
@@ -149,9 +149,9 @@ class PasswordKeeper {
                 }
                 return reply;
             }
-            case Answer::Refused:
+            case RoadAnswer::Refused:
                 return ServerReply::encrypted({{"result", "0"}, {"ret", "1"}, {"msg", refusal}});
-            case Answer::Failed:
+            case RoadAnswer::Failed:
                 break;
         }
         return ServerReply::httpError(500);
@@ -159,39 +159,39 @@ class PasswordKeeper {
 
     mutable std::mutex mutex_;
     std::map<std::string, std::string> digests_;
-    Answer answer_ = Answer::Taken;
+    RoadAnswer answer_ = RoadAnswer::Taken;
     bool loseTheNextAnswer_ = false;
 };
 
 // Each road that sets a password on a screen, by the command it sends.
-enum class Road { ChangeScreen, Reset, OfferToSetFirst, Registration };
+enum class PasswordRoad { ChangeScreen, Reset, OfferToSetFirst, Registration };
 // How a later login reads the saved password.
 enum class LaterLogin { PickedAtOnce, PickedOnTheNextLaunch, AutomaticOnTheNextLaunch };
 
-struct RoadRow {
-    Road road;
+struct PasswordRoadRow {
+    PasswordRoad road;
     const char* name;
     const char* command;
     // Whether the road leaves an automatic login for the next launch to take.
     bool keepsAutomaticLogin;
 };
 
-const RoadRow kRoadRows[] = {
-    {Road::ChangeScreen, "the change screen", "updatePassword", true},
-    {Road::Reset, "获取密码?", "resetPassword", true},
-    {Road::OfferToSetFirst, "the offer to set a password first", "resetPassword", false},
-    {Road::Registration, "注册", "registerNew", false},
+const PasswordRoadRow kRoadRows[] = {
+    {PasswordRoad::ChangeScreen, "the change screen", "updatePassword", true},
+    {PasswordRoad::Reset, "获取密码?", "resetPassword", true},
+    {PasswordRoad::OfferToSetFirst, "the offer to set a password first", "resetPassword", false},
+    {PasswordRoad::Registration, "注册", "registerNew", false},
 };
 
 // What the phone keeps for the next login of the number.
-struct SavedLogin {
+struct RoadsSavedLogin {
     std::string tableDigest;
     json autoLoginRecord;
     std::optional<std::string> defaultsPassword;
-    bool operator==(const SavedLogin&) const = default;
+    bool operator==(const RoadsSavedLogin&) const = default;
 };
 
-void PrintTo(const SavedLogin& saved, std::ostream* out) {
+void PrintTo(const RoadsSavedLogin& saved, std::ostream* out) {
     *out << "table " << saved.tableDigest << ", record " << saved.autoLoginRecord.dump() << ", defaults "
          << saved.defaultsPassword.value_or("<none>");
 }
@@ -255,10 +255,10 @@ class PasswordRoadsTest : public LoginFixture {
             number, digest, "5001", "1"));
     }
 
-    static SavedLogin savedLogin() {
-        SavedLogin saved;
+    static RoadsSavedLogin savedLogin() {
+        RoadsSavedLogin saved;
         for (const auto& row : SqliteDataManager::sharedInstance().queryAllUser().value_or(json::array())) {
-            if (row.value("userName", "") == kNumber) {
+            if (row.value("userName", "") == kRoadsNumber) {
                 saved.tableDigest = row.value("passWord", "");
             }
         }
@@ -268,72 +268,72 @@ class PasswordRoadsTest : public LoginFixture {
     }
 
     void typeNumberAndVerify() {
-        ASSERT_TRUE(driver.type(loginScreen->accountView()->textField(), kNumber));
+        ASSERT_TRUE(driver.type(loginScreen->accountView()->textField(), kRoadsNumber));
         ASSERT_TRUE(driver.tap(loginScreen->confrimButton()));
         ASSERT_TRUE(waitUntil([&] { return loginScreen->isAccountVerified(); }));
     }
 
     // The phone and the server as the road finds them, up to the screen that sets the password.
-    void arrive(Road road, LaterLogin later) {
-        const std::string oldDigest = SkolvaEncrypt::Skolvamd5(kOldPassword);
-        saveAccount(kOtherNumber, SkolvaEncrypt::Skolvamd5("others-secret4"));
+    void arrive(PasswordRoad road, LaterLogin later) {
+        const std::string oldDigest = SkolvaEncrypt::Skolvamd5(kRoadsOldPassword);
+        saveAccount(kRoadsOtherNumber, SkolvaEncrypt::Skolvamd5("others-secret4"));
         switch (road) {
-            case Road::ChangeScreen: {
-                keeper->set(kNumber, oldDigest);
-                saveAccount(kNumber, oldDigest);
-                ASSERT_NO_FATAL_FAILURE(saveAutoLogin(kNumber, oldDigest, "1"));
+            case PasswordRoad::ChangeScreen: {
+                keeper->set(kRoadsNumber, oldDigest);
+                saveAccount(kRoadsNumber, oldDigest);
+                ASSERT_NO_FATAL_FAILURE(saveAutoLogin(kRoadsNumber, oldDigest, "1"));
                 launch();
                 ASSERT_TRUE(waitUntil([&] { return loggedIn(); })) << driver.dump();
                 auto change =
                     ui::ClassRegistry::shared().create<ChangePwdViewController>("ChangePwdViewController");
                 ASSERT_TRUE(change);
                 navigation->pushViewController(change, false);
-                change->oldPasswordInput()->setText(kOldPassword);
-                change->newPasswordInput()->setText(kNewPassword);
-                change->confirmPasswordInput()->setText(kNewPassword);
+                change->oldPasswordInput()->setText(kRoadsOldPassword);
+                change->newPasswordInput()->setText(kRoadsNewPassword);
+                change->confirmPasswordInput()->setText(kRoadsNewPassword);
                 return;
             }
-            case Road::Reset:
+            case PasswordRoad::Reset:
                 // She set another password elsewhere and forgot it: the saved one no longer logs in.
-                keeper->set(kNumber, SkolvaEncrypt::Skolvamd5(kForgottenPassword));
-                saveAccount(kNumber, oldDigest);
+                keeper->set(kRoadsNumber, SkolvaEncrypt::Skolvamd5(kRoadsForgottenPassword));
+                saveAccount(kRoadsNumber, oldDigest);
                 if (later == LaterLogin::AutomaticOnTheNextLaunch) {
-                    ASSERT_NO_FATAL_FAILURE(saveAutoLogin(kNumber, oldDigest, "1"));
+                    ASSERT_NO_FATAL_FAILURE(saveAutoLogin(kRoadsNumber, oldDigest, "1"));
                     launch();
                     ASSERT_TRUE(waitUntil([&] { return driver.findByText("密码错误") != nullptr; }));
                     ASSERT_TRUE(loginScreen->isAccountVerified());
                     os::RunLoop::main().advance(2.0);
                 } else {
-                    ASSERT_NO_FATAL_FAILURE(saveAutoLogin(kNumber, oldDigest, "0"));
+                    ASSERT_NO_FATAL_FAILURE(saveAutoLogin(kRoadsNumber, oldDigest, "0"));
                     launch();
                     ASSERT_NO_FATAL_FAILURE(typeNumberAndVerify());
                 }
                 ASSERT_TRUE(driver.tap(loginScreen->getPasswordbutton()));
                 ASSERT_NO_FATAL_FAILURE(proveTheNumber());
                 return;
-            case Road::OfferToSetFirst:
+            case PasswordRoad::OfferToSetFirst:
                 // An earlier login by SMS code saved the number without a password.
-                keeper->set(kNumber, "");
-                saveAccount(kNumber, "");
+                keeper->set(kRoadsNumber, "");
+                saveAccount(kRoadsNumber, "");
                 ASSERT_NO_FATAL_FAILURE(
-                    saveAutoLogin(kOtherNumber, SkolvaEncrypt::Skolvamd5("x-secret5"), "0"));
+                    saveAutoLogin(kRoadsOtherNumber, SkolvaEncrypt::Skolvamd5("x-secret5"), "0"));
                 launch();
                 ASSERT_NO_FATAL_FAILURE(typeNumberAndVerify());
                 ASSERT_TRUE(driver.tapText("好的")) << driver.dump();
                 ASSERT_NO_FATAL_FAILURE(proveTheNumber());
                 return;
-            case Road::Registration: {
+            case PasswordRoad::Registration: {
                 // The number was an account once; the service no longer knows it.
-                saveAccount(kNumber, oldDigest);
+                saveAccount(kRoadsNumber, oldDigest);
                 ASSERT_NO_FATAL_FAILURE(
-                    saveAutoLogin(kOtherNumber, SkolvaEncrypt::Skolvamd5("x-secret5"), "0"));
+                    saveAutoLogin(kRoadsOtherNumber, SkolvaEncrypt::Skolvamd5("x-secret5"), "0"));
                 launch();
                 loginScreen->registerClicked();
                 const auto registration = top<RegisterNewController>();
                 ASSERT_TRUE(registration);
-                registration->phoneView()->setText(kNumber);
+                registration->phoneView()->setText(kRoadsNumber);
                 registration->codeView()->setText("123456");
-                registration->passwordView()->setText(kNewPassword);
+                registration->passwordView()->setText(kRoadsNewPassword);
                 return;
             }
         }
@@ -345,42 +345,42 @@ class PasswordRoadsTest : public LoginFixture {
         ASSERT_TRUE(driver.type(recovery->codeView()->textField(), "4321"));
         ASSERT_TRUE(driver.tapText("下一步"));
         ASSERT_TRUE(waitUntil([&] { return recovery->isSettingNewPwd(); }));
-        recovery->passwordView()->setText(kNewPassword);
+        recovery->passwordView()->setText(kRoadsNewPassword);
     }
 
     // Sends the road's command and waits for the answer's end on the screen.
-    void setThePassword(Road road, Answer answer) {
+    void setThePassword(PasswordRoad road, RoadAnswer answer) {
         keeper->answerWith(answer);
-        const bool taken = answer == Answer::Taken;
+        const bool taken = answer == RoadAnswer::Taken;
         switch (road) {
-            case Road::ChangeScreen: {
+            case PasswordRoad::ChangeScreen: {
                 ASSERT_TRUE(driver.tapText("确定"));
-                const char* shown = taken                       ? "修改成功"
-                                    : answer == Answer::Refused ? "原密码错误"
-                                                                : "修改失败";
+                const char* shown = taken                           ? "修改成功"
+                                    : answer == RoadAnswer::Refused ? "原密码错误"
+                                                                    : "修改失败";
                 ASSERT_TRUE(waitUntil([&] { return driver.findByText(shown) != nullptr; })) << driver.dump();
                 os::RunLoop::main().advance(1.0);
                 return;
             }
-            case Road::Reset:
-            case Road::OfferToSetFirst: {
+            case PasswordRoad::Reset:
+            case PasswordRoad::OfferToSetFirst: {
                 ASSERT_TRUE(driver.tapText("确定"));
                 if (taken) {
                     ASSERT_TRUE(waitUntil([&] { return top<LoginNewController>() != nullptr; }));
                 } else {
-                    const char* shown = answer == Answer::Refused ? "验证码错误" : "网络异常";
+                    const char* shown = answer == RoadAnswer::Refused ? "验证码错误" : "网络异常";
                     ASSERT_TRUE(waitUntil([&] { return driver.findByText(shown) != nullptr; }));
                 }
                 return;
             }
-            case Road::Registration: {
+            case PasswordRoad::Registration: {
                 ASSERT_TRUE(driver.tap(top<RegisterNewController>()->registerButton()));
                 if (taken) {
                     ASSERT_TRUE(waitUntil([&] { return driver.findByText("现在订购") != nullptr; }));
                     ASSERT_TRUE(driver.tapText("暂不"));
                     ASSERT_TRUE(waitUntil([&] { return loginScreen->isAccountVerified(); }));
                 } else {
-                    const char* shown = answer == Answer::Refused ? "注册失败" : "网络异常";
+                    const char* shown = answer == RoadAnswer::Refused ? "注册失败" : "网络异常";
                     ASSERT_TRUE(waitUntil([&] { return driver.findByText(shown) != nullptr; }));
                 }
                 return;
@@ -395,7 +395,7 @@ class PasswordRoadsTest : public LoginFixture {
         ASSERT_TRUE(list);
         std::shared_ptr<ui::TableViewCell> picked;
         for (std::size_t row = 0; row < list->m_arrData().size(); ++row) {
-            if (list->m_arrData()[row].value("userName", "") == kNumber) {
+            if (list->m_arrData()[row].value("userName", "") == kRoadsNumber) {
                 picked = list->m_table()->cellForRow({0, static_cast<int>(row)});
             }
         }
@@ -452,17 +452,17 @@ class PasswordRoadsTest : public LoginFixture {
 
 // Every road's command is one the phone's table of password settings names.
 TEST_F(PasswordRoadsTest, EveryRoadSendsACommandOfThePasswordTable) {
-    for (const RoadRow& row : kRoadRows) {
+    for (const PasswordRoadRow& row : kRoadRows) {
         EXPECT_TRUE(passwordSettingCommand(row.command)) << row.name;
     }
 }
 
-struct LaterLoginCase {
-    const RoadRow* road;
+struct PasswordRoadsLaterLoginCase {
+    const PasswordRoadRow* road;
     LaterLogin later;
 };
 
-std::string laterLoginName(LaterLogin later) {
+std::string passwordRoadsLaterLoginName(LaterLogin later) {
     switch (later) {
         case LaterLogin::PickedAtOnce:
             return "PickedAtOnce";
@@ -474,43 +474,43 @@ std::string laterLoginName(LaterLogin later) {
     return {};
 }
 
-std::string roadName(Road road) {
+std::string passwordRoadName(PasswordRoad road) {
     switch (road) {
-        case Road::ChangeScreen:
+        case PasswordRoad::ChangeScreen:
             return "ChangeScreen";
-        case Road::Reset:
+        case PasswordRoad::Reset:
             return "Reset";
-        case Road::OfferToSetFirst:
+        case PasswordRoad::OfferToSetFirst:
             return "OfferToSetFirst";
-        case Road::Registration:
+        case PasswordRoad::Registration:
             return "Registration";
     }
     return {};
 }
 
 class PasswordRoadsLaterLoginTest : public PasswordRoadsTest,
-                                    public ::testing::WithParamInterface<LaterLoginCase> {};
+                                    public ::testing::WithParamInterface<PasswordRoadsLaterLoginCase> {};
 
 TEST_P(PasswordRoadsLaterLoginTest, SendsThePasswordTheServerTookAndIsLetIn) {
-    const RoadRow& row = *GetParam().road;
+    const PasswordRoadRow& row = *GetParam().road;
     const LaterLogin later = GetParam().later;
     ASSERT_NO_FATAL_FAILURE(arrive(row.road, later));
-    ASSERT_NO_FATAL_FAILURE(setThePassword(row.road, Answer::Taken));
-    const std::string newDigest = SkolvaEncrypt::Skolvamd5(kNewPassword);
-    ASSERT_EQ(keeper->digestOf(kNumber), newDigest);
+    ASSERT_NO_FATAL_FAILURE(setThePassword(row.road, RoadAnswer::Taken));
+    const std::string newDigest = SkolvaEncrypt::Skolvamd5(kRoadsNewPassword);
+    ASSERT_EQ(keeper->digestOf(kRoadsNumber), newDigest);
     const std::size_t logins = loginsSent();
     ASSERT_NO_FATAL_FAILURE(logInLater(later));
     ASSERT_TRUE(waitUntil([&] { return loginsSent() > logins; }));
     const auto sent = gateway.lastCall("loginNew");
-    EXPECT_EQ(sent->field("account"), kNumber);
+    EXPECT_EQ(sent->field("account"), kRoadsNumber);
     ASSERT_EQ(sent->field("password"), newDigest);
     EXPECT_TRUE(waitUntil([&] { return loggedIn(); })) << driver.dump();
-    EXPECT_FALSE(sandboxContains(kNewPassword));
+    EXPECT_FALSE(sandboxContains(kRoadsNewPassword));
 }
 
-std::vector<LaterLoginCase> everyLaterLoginCase() {
-    std::vector<LaterLoginCase> cases;
-    for (const RoadRow& row : kRoadRows) {
+std::vector<PasswordRoadsLaterLoginCase> everyPasswordRoadsLaterLoginCase() {
+    std::vector<PasswordRoadsLaterLoginCase> cases;
+    for (const PasswordRoadRow& row : kRoadRows) {
         for (const LaterLogin later : {LaterLogin::PickedAtOnce, LaterLogin::PickedOnTheNextLaunch,
                                        LaterLogin::AutomaticOnTheNextLaunch}) {
             if (later != LaterLogin::AutomaticOnTheNextLaunch || row.keepsAutomaticLogin) {
@@ -521,41 +521,44 @@ std::vector<LaterLoginCase> everyLaterLoginCase() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRoad, PasswordRoadsLaterLoginTest, ::testing::ValuesIn(everyLaterLoginCase()),
-                         [](const ::testing::TestParamInfo<LaterLoginCase>& info) {
-                             return roadName(info.param.road->road) + "_" + laterLoginName(info.param.later);
+INSTANTIATE_TEST_SUITE_P(EveryRoad, PasswordRoadsLaterLoginTest,
+                         ::testing::ValuesIn(everyPasswordRoadsLaterLoginCase()),
+                         [](const ::testing::TestParamInfo<PasswordRoadsLaterLoginCase>& info) {
+                             return passwordRoadName(info.param.road->road) + "_" +
+                                    passwordRoadsLaterLoginName(info.param.later);
                          });
 
-struct UntakenCase {
-    const RoadRow* road;
-    Answer answer;
+struct PasswordRoadsUntakenCase {
+    const PasswordRoadRow* road;
+    RoadAnswer answer;
 };
 
 class PasswordRoadsUntakenTest : public PasswordRoadsTest,
-                                 public ::testing::WithParamInterface<UntakenCase> {};
+                                 public ::testing::WithParamInterface<PasswordRoadsUntakenCase> {};
 
 TEST_P(PasswordRoadsUntakenTest, LeavesTheSavedAccountAsItWas) {
-    const RoadRow& row = *GetParam().road;
+    const PasswordRoadRow& row = *GetParam().road;
     ASSERT_NO_FATAL_FAILURE(arrive(row.road, LaterLogin::AutomaticOnTheNextLaunch));
-    const SavedLogin before = savedLogin();
+    const RoadsSavedLogin before = savedLogin();
     ASSERT_NO_FATAL_FAILURE(setThePassword(row.road, GetParam().answer));
     EXPECT_EQ(savedLogin(), before);
 }
 
-std::vector<UntakenCase> everyUntakenCase() {
-    std::vector<UntakenCase> cases;
-    for (const RoadRow& row : kRoadRows) {
-        for (const Answer answer : {Answer::Refused, Answer::Failed}) {
+std::vector<PasswordRoadsUntakenCase> everyPasswordRoadsUntakenCase() {
+    std::vector<PasswordRoadsUntakenCase> cases;
+    for (const PasswordRoadRow& row : kRoadRows) {
+        for (const RoadAnswer answer : {RoadAnswer::Refused, RoadAnswer::Failed}) {
             cases.push_back({&row, answer});
         }
     }
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRoad, PasswordRoadsUntakenTest, ::testing::ValuesIn(everyUntakenCase()),
-                         [](const ::testing::TestParamInfo<UntakenCase>& info) {
-                             return roadName(info.param.road->road) +
-                                    (info.param.answer == Answer::Refused ? "_Refused" : "_Failed");
+INSTANTIATE_TEST_SUITE_P(EveryRoad, PasswordRoadsUntakenTest,
+                         ::testing::ValuesIn(everyPasswordRoadsUntakenCase()),
+                         [](const ::testing::TestParamInfo<PasswordRoadsUntakenCase>& info) {
+                             return passwordRoadName(info.param.road->road) +
+                                    (info.param.answer == RoadAnswer::Refused ? "_Refused" : "_Failed");
                          });
 
 // A registration whose answer was lost is remembered with the password it asked, for a repeat refused as
@@ -569,7 +572,7 @@ class PasswordRoadsLostRegistrationTest : public PasswordRoadsTest,
         loginScreen->registerClicked();
         const auto form = top<RegisterNewController>();
         ASSERT_TRUE(form);
-        form->phoneView()->setText(kNumber);
+        form->phoneView()->setText(kRoadsNumber);
         form->codeView()->setText("123456");
         form->passwordView()->setText(password);
         ASSERT_TRUE(driver.tap(form->registerButton()));
@@ -586,11 +589,11 @@ class PasswordRoadsLostRegistrationTest : public PasswordRoadsTest,
 
 TEST_P(PasswordRoadsLostRegistrationTest, ARepeatRefusedAsRegisteredStaysOnTheForm) {
     constexpr const char* kRegisteredPassword = "registered-secret6";
-    saveAutoLogin(kOtherNumber, SkolvaEncrypt::Skolvamd5("x-secret5"), "0");
+    saveAutoLogin(kRoadsOtherNumber, SkolvaEncrypt::Skolvamd5("x-secret5"), "0");
     launch();
     keeper->loseTheNextAnswer();
     ASSERT_NO_FATAL_FAILURE(registerTheNumber(kRegisteredPassword, "网络异常"));
-    ASSERT_EQ(keeper->digestOf(kNumber), SkolvaEncrypt::Skolvamd5(kRegisteredPassword));
+    ASSERT_EQ(keeper->digestOf(kRoadsNumber), SkolvaEncrypt::Skolvamd5(kRegisteredPassword));
     os::RunLoop::main().advance(2.0);
     navigation->popViewController(false);
 
@@ -601,8 +604,8 @@ TEST_P(PasswordRoadsLostRegistrationTest, ARepeatRefusedAsRegisteredStaysOnTheFo
     } else {
         ASSERT_TRUE(driver.tap(loginScreen->getPasswordbutton()));
         ASSERT_NO_FATAL_FAILURE(proveTheNumber());
-        ASSERT_NO_FATAL_FAILURE(setThePassword(Road::Reset, Answer::Taken));
-        ASSERT_EQ(keeper->digestOf(kNumber), SkolvaEncrypt::Skolvamd5(kNewPassword));
+        ASSERT_NO_FATAL_FAILURE(setThePassword(PasswordRoad::Reset, RoadAnswer::Taken));
+        ASSERT_EQ(keeper->digestOf(kRoadsNumber), SkolvaEncrypt::Skolvamd5(kRoadsNewPassword));
         if (GetParam() == AfterTheLostAnswer::PasswordSetAnewAndLoggedIn) {
             ASSERT_NO_FATAL_FAILURE(logInWithTheForm());
         }
@@ -612,7 +615,7 @@ TEST_P(PasswordRoadsLostRegistrationTest, ARepeatRefusedAsRegisteredStaysOnTheFo
     ASSERT_NO_FATAL_FAILURE(registerTheNumber("another-secret7", "该手机号已注册"));
     EXPECT_TRUE(top<RegisterNewController>()) << "the refusal is the form's to show";
     EXPECT_NE(loginScreen->passwordView()->text(), kRegisteredPassword);
-    EXPECT_EQ(UnansweredRegistrations::shared().passwordFor(kNumber), std::nullopt);
+    EXPECT_EQ(UnansweredRegistrations::shared().passwordFor(kRoadsNumber), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, PasswordRoadsLostRegistrationTest,

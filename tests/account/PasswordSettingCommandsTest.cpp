@@ -21,12 +21,12 @@
 namespace lumesca::test {
 namespace {
 
-constexpr const char* kLoggedInAccount = "13800000077";
-constexpr const char* kSavedBefore = "0123456789ABCDEF0123456789ABCDEF";
+constexpr const char* kPasswordSettingLoggedInAccount = "13800000077";
+constexpr const char* kPasswordSettingSavedBefore = "0123456789ABCDEF0123456789ABCDEF";
 
 // The row's command as the client's table names it: its `commandtype`, else its path, which a path command
 // may name without its leading "/".
-std::string passwordCommandOf(const WireRow& row) {
+std::string passwordSettingCommandOf(const WireRow& row) {
     const std::string name = row.commandtype.value_or(row.path);
     if (changeCommands().count(name) == 0 && name.starts_with('/') &&
         changeCommands().count(name.substr(1)) != 0) {
@@ -36,7 +36,7 @@ std::string passwordCommandOf(const WireRow& row) {
 }
 
 // A field that carries the password being set: named for a password, and not the old one.
-bool namesANewPassword(std::string_view field) {
+bool passwordSettingFieldNamesANewOne(std::string_view field) {
     std::string lower(field);
     std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
     const bool password =
@@ -46,7 +46,7 @@ bool namesANewPassword(std::string_view field) {
 
 // The shared table of what each operation sends leaves out the login road's commands; those of them that
 // change what the server holds are sent here the same way.
-std::vector<WireRow> loginRoadChangeRows() {
+std::vector<WireRow> passwordSettingLoginRoadRows() {
     return {
         gateway("registerNew", Token::Empty,
                 {{"tel", "13800000000"}, {"code", "5521"}, {"password", SkolvaEncrypt::Skolvamd5("pw")}},
@@ -74,15 +74,15 @@ std::vector<WireRow> loginRoadChangeRows() {
     };
 }
 
-std::vector<WireRow> everySentRow(const LoopbackApiServers& servers) {
+std::vector<WireRow> passwordSettingEverySentRow(const LoopbackApiServers& servers) {
     auto rows = everyWireRow(servers);
-    for (auto& row : loginRoadChangeRows()) {
+    for (auto& row : passwordSettingLoginRoadRows()) {
         rows.push_back(std::move(row));
     }
     return rows;
 }
 
-std::map<std::string, std::string> savedDigests() {
+std::map<std::string, std::string> passwordSettingSavedDigests() {
     std::map<std::string, std::string> saved;
     for (const auto& row :
          SqliteDataManager::sharedInstance().queryAllUser().value_or(nlohmann::json::array())) {
@@ -96,7 +96,7 @@ class PasswordSettingCommandsTest : public CommandFamiliesTest {
     void SetUp() override {
         CommandFamiliesTest::SetUp();
         SqliteDataManager::resetSharedInstance();
-        os::UserDefaults::standard()->setObject("account", kLoggedInAccount);
+        os::UserDefaults::standard()->setObject("account", kPasswordSettingLoggedInAccount);
     }
     void TearDown() override {
         SqliteDataManager::resetSharedInstance();
@@ -106,14 +106,15 @@ class PasswordSettingCommandsTest : public CommandFamiliesTest {
 
 TEST_F(PasswordSettingCommandsTest, EveryChangeThatSendsANewPasswordIsInTheTableAndNothingElse) {
     std::map<std::string, bool> sendsAPassword;
-    for (const WireRow& row : everySentRow(servers)) {
-        const std::string command = passwordCommandOf(row);
+    for (const WireRow& row : passwordSettingEverySentRow(servers)) {
+        const std::string command = passwordSettingCommandOf(row);
         if (changeCommands().count(command) == 0) {
             continue;
         }
         sendsAPassword[command] =
-            sendsAPassword[command] ||
-            std::ranges::any_of(row.own, [](const auto& field) { return namesANewPassword(field.first); });
+            sendsAPassword[command] || std::ranges::any_of(row.own, [](const auto& field) {
+                return passwordSettingFieldNamesANewOne(field.first);
+            });
     }
     for (const auto& [command, sends] : sendsAPassword) {
         EXPECT_EQ(passwordSettingCommand(command) != nullptr, sends) << command;
@@ -127,25 +128,25 @@ TEST_F(PasswordSettingCommandsTest, EveryChangeThatSendsANewPasswordIsInTheTable
 // Each command taken writes the password it sent, as a login would send it, for one account: the one it
 // names, or the one logged in when it was sent; every other saved account keeps its own.
 TEST_F(PasswordSettingCommandsTest, ATakenSettingWritesItsPasswordForTheOneAccountItSetItFor) {
-    for (const WireRow& row : everySentRow(servers)) {
-        if (!passwordSettingCommand(passwordCommandOf(row))) {
+    for (const WireRow& row : passwordSettingEverySentRow(servers)) {
+        if (!passwordSettingCommand(passwordSettingCommandOf(row))) {
             continue;
         }
         SCOPED_TRACE(row.operation);
         auto& database = SqliteDataManager::sharedInstance();
         std::string newPassword;
-        ASSERT_TRUE(database.insertUserTB_withPassword_withUserId_withUserType(kLoggedInAccount, kSavedBefore,
-                                                                               "1001", "1"));
+        ASSERT_TRUE(database.insertUserTB_withPassword_withUserId_withUserType(
+            kPasswordSettingLoggedInAccount, kPasswordSettingSavedBefore, "1001", "1"));
         for (const auto& [field, value] : row.own) {
-            ASSERT_TRUE(
-                database.insertUserTB_withPassword_withUserId_withUserType(value, kSavedBefore, "1001", "1"));
-            newPassword = namesANewPassword(field) ? value : newPassword;
+            ASSERT_TRUE(database.insertUserTB_withPassword_withUserId_withUserType(
+                value, kPasswordSettingSavedBefore, "1001", "1"));
+            newPassword = passwordSettingFieldNamesANewOne(field) ? value : newPassword;
         }
-        const auto before = savedDigests();
+        const auto before = passwordSettingSavedDigests();
         check(row);
 
         std::size_t changed = 0;
-        for (const auto& [account, digest] : savedDigests()) {
+        for (const auto& [account, digest] : passwordSettingSavedDigests()) {
             if (digest != before.at(account)) {
                 ++changed;
                 EXPECT_EQ(digest, digestOfSavedPassword(newPassword)) << account;
