@@ -136,11 +136,11 @@ void ChatMainViewController::reSendFailedMsg(const ADTChatMessage& message) {
 
 void ChatMainViewController::deleteMsg(std::int64_t messageKey) {
     const std::string key = std::to_string(messageKey);
-    if (!sqliteADO::deleteAnMsgWith(key)) {
+    // The manager deletes the row and keeps the deletion in one transaction, so a kill cannot split them.
+    if (!IMServerManager::sharedInstance().deleteMessage(static_cast<std::uint64_t>(messageKey))) {
         PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kDeleteFailedTip, view(), 1);
         return;
     }
-    IMServerManager::sharedInstance().deleteMessage(static_cast<std::uint64_t>(messageKey));
     auto& rows = mainView_->mutableMessages();
     const auto found = std::find_if(rows.begin(), rows.end(),
                                     [&key](const auto& row) { return row && row->m_idInDB == key; });
@@ -167,11 +167,11 @@ void ChatMainViewController::alertView_clickButtonWithIndex(CommonAlertView& ale
     if (&alertView != clearAlert_.get() || index != 1) {
         return;
     }
-    if (!sqliteADO::deleteAllMessagesWith(currentMsg_->m_chatId)) {
+    // The manager deletes the rows and keeps the deletion in one transaction, so a kill cannot split them.
+    if (!IMServerManager::sharedInstance().deleteCoversation_withChatType(currentMsg_->m_chatId, 0)) {
         PubllicMaskViewHelper::showTipViewWith_inSuperView_withDuration(kDeleteFailedTip, view(), 1);
         return;
     }
-    IMServerManager::sharedInstance().deleteCoversation_withChatType(currentMsg_->m_chatId, 0);
     if (const auto navigation = navigationController()) {
         navigation->popViewController(true);
     }

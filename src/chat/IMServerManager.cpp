@@ -325,14 +325,16 @@ void IMServerManager::createCoversation_withChatType(const std::string& chatId, 
     conversation_ = halyard::VYChatManagerShared().getConversation_ChatType(chatId, chatType);
 }
 
-void IMServerManager::deleteCoversation_withChatType(const std::string& chatId, int chatType) {
-    if (ChatDeletions::deleteChat(chatId, chatType)) {
-        LOG_INFO("deleteCoversation:{}", chatId);
-        finishChatDeletions();
+bool IMServerManager::deleteCoversation_withChatType(const std::string& chatId, int chatType) {
+    if (!ChatDeletions::deleteChat(chatId, chatType)) {
+        return false;
     }
+    LOG_INFO("deleteCoversation:{}", chatId);
+    finishChatDeletions();
+    return true;
 }
 
-void IMServerManager::deleteMessage(std::uint64_t messageId) {
+bool IMServerManager::deleteMessage(std::uint64_t messageId) {
     pendingSends_.erase(messageId);
     sendsOfEndedAccounts_.erase(messageId);
     // The chat the kit files it under, else the one on show.
@@ -340,10 +342,12 @@ void IMServerManager::deleteMessage(std::uint64_t messageId) {
     const std::optional<std::string> chatId =
         kept ? kept->conversationId() : conversation_ ? std::optional(conversation_->conversationId) : std::nullopt;
     const int chatType = kept ? kept->chatType : conversation_ ? conversation_->chatType : 0;
-    if (chatId && ChatDeletions::deleteMessage(*chatId, chatType, messageId)) {
-        LOG_INFO("deleteMessage:{}", messageId);
-        finishChatDeletions();
+    if (!chatId || !ChatDeletions::deleteMessage(*chatId, chatType, messageId)) {
+        return false;
     }
+    LOG_INFO("deleteMessage:{}", messageId);
+    finishChatDeletions();
+    return true;
 }
 
 void IMServerManager::finishChatDeletions() {

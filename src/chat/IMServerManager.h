@@ -103,9 +103,10 @@ class IMServerManager final : public IMServerManagerInterface,
     // A deletion ends everything of what it deleted, in both stores, through ChatDeletions: the app's rows
     // go with the deletion kept, then what the kit still owes to send for the chat (or the message) is
     // forgotten, never published, sent again or filed again, and the kit's rows and files of it go. A
-    // message is one of the current conversation.
-    void deleteCoversation_withChatType(const std::string& chatId, int chatType);
-    void deleteMessage(std::uint64_t messageId);
+    // message is one of the current conversation. False when the app's rows could not be deleted: nothing
+    // changed then.
+    bool deleteCoversation_withChatType(const std::string& chatId, int chatType);
+    bool deleteMessage(std::uint64_t messageId);
     const halyard::VYConversationPtr& conversation() const { return conversation_; }
     void setConversation(halyard::VYConversationPtr conversation) { conversation_ = std::move(conversation); }
     std::shared_ptr<ADTChatMessage> m_currentMsg() const { return currentMsg_; }

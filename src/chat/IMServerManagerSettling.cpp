@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "chat/ChatDeletions.h"
 #include "chat/IMServerManager.h"
 #include "foundation/ADTChatMessage.h"
 #include "foundation/Log.h"
@@ -86,7 +87,9 @@ void IMServerManager::settleSend(std::uint64_t id, KitSendState kit, RowSendStat
         kit == KitSendState::Missing ? nullptr : halyard::VYChatManagerShared().getMessageByMid(id);
     if (settling == RowSettling::WriteSent || settling == RowSettling::WriteFailed) {
         const auto written = message ? parseIMMessage(*message) : nullptr;
-        if (!written) {
+        // A chat deleted while the kit still held her send (a kill came before the kit's side of the
+        // deletion): the kit's copy never becomes a row again.
+        if (!written || ChatDeletions::covers(ChatDeletions::kept(), written->m_chatId, id)) {
             return;
         }
         written->m_isFromSelf = 1;
