@@ -9,6 +9,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 #include "screens/BaseViewControllerDelegate.h"
+#include "screens/ChangeFollower.h"
 
 namespace os {
 struct Notification;
@@ -35,7 +36,8 @@ class EmptyTipView;
 //
 // Subclasses override the empty hooks (initView, initData, settingBtnClicked, keyboardWillShow,
 // keyboardWillHide, hiddenKeyboardBtnAction) and observe notifications through observeNotification, so that
-// the screen stops observing when it goes away. Main thread only.
+// the screen stops observing when it goes away. A screen that shows an item follows its owner's
+// announcements through followOwner, the one way a screen follows a record. Main thread only.
 class BaseViewController : public ui::ViewController,
                            public ui::GestureRecognizerDelegate,
                            public BaseViewControllerDelegate {
@@ -148,6 +150,12 @@ class BaseViewController : public ui::ViewController,
     void observeNotification(std::string name, std::function<void(const os::Notification&)> handler);
     void stopObservingNotification(const std::string& name);
 
+    // Follows the owner's announcement `name` of an item the screen shows, for as long as the screen lives
+    // (see ChangeFollower): `follow` runs at once while the screen shows, else as it next appears; `concerns`
+    // (none: every change) picks the changes of the screen's items, and those that bring one into it.
+    void followOwner(std::string name, ChangeFollower::Concerns concerns, ChangeFollower::Step follow,
+                     ChangeFollower::Replay replay = ChangeFollower::Replay::Once);
+
   private:
     static constexpr double kMessageOffset = 150;
     static constexpr double kMessageDuration = 1.0;
@@ -158,6 +166,10 @@ class BaseViewController : public ui::ViewController,
     void settleBarPencil();
     void wireBackButton();
 
+    // Whether the screen shows or is coming on screen: what it hears then it follows at once.
+    bool showsOrAppears() const;
+
+    ChangeFollower follower_{[this] { return showsOrAppears(); }};
     std::shared_ptr<EmptyTipView> emptyTipView_;
     std::shared_ptr<ui::Button> hiddenKeyboardBtn_;
     std::shared_ptr<ui::ImageView> homeworkMarkImageView_;
