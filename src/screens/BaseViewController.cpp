@@ -57,7 +57,7 @@ void BaseViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
     settleBarPencil();
     sdk::Analytics::shared().beginLogPageView(className());
-    follower_.screenAppears();
+    followedAsItAppeared_ = follower_.screenAppears();
 }
 
 void BaseViewController::settleBarPencil() {
@@ -194,11 +194,19 @@ void BaseViewController::observeNotification(std::string name,
 
 void BaseViewController::followOwner(std::string name, ChangeFollower::Concerns concerns,
                                      ChangeFollower::Step follow, ChangeFollower::Replay replay) {
+    followOwners({std::move(name)}, std::move(concerns), std::move(follow), replay);
+}
+
+void BaseViewController::followOwners(const std::vector<std::string>& names,
+                                      ChangeFollower::Concerns concerns, ChangeFollower::Step follow,
+                                      ChangeFollower::Replay replay) {
     const std::size_t index = follower_.follow(std::move(concerns), std::move(follow), replay);
-    // The centre forgets the screen's observers as the screen goes, so the follower outlives every call.
-    observeNotification(std::move(name), [this, index](const os::Notification& announced) {
-        follower_.heard(index, announced.userInfo);
-    });
+    for (const auto& name : names) {
+        // The centre forgets the screen's observers as the screen goes, so the follower outlives every call.
+        observeNotification(name, [this, index](const os::Notification& announced) {
+            follower_.heard(index, announced.userInfo);
+        });
+    }
 }
 
 bool BaseViewController::showsOrAppears() const {

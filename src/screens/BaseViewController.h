@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ViewController.h"
@@ -155,6 +156,13 @@ class BaseViewController : public ui::ViewController,
     // (none: every change) picks the changes of the screen's items, and those that bring one into it.
     void followOwner(std::string name, ChangeFollower::Concerns concerns, ChangeFollower::Step follow,
                      ChangeFollower::Replay replay = ChangeFollower::Replay::Once);
+    // The same for several announcements the screen follows alike: kept as one.
+    void followOwners(const std::vector<std::string>& names, ChangeFollower::Concerns concerns,
+                      ChangeFollower::Step follow,
+                      ChangeFollower::Replay replay = ChangeFollower::Replay::Once);
+    // Whether the screen's latest appearance ran what it kept of its owners' announcements: a screen that
+    // asks again as it appears need not ask twice.
+    bool followedAsItAppeared() const { return followedAsItAppeared_; }
 
   private:
     static constexpr double kMessageOffset = 150;
@@ -170,6 +178,7 @@ class BaseViewController : public ui::ViewController,
     bool showsOrAppears() const;
 
     ChangeFollower follower_{[this] { return showsOrAppears(); }};
+    bool followedAsItAppeared_ = false;
     std::shared_ptr<EmptyTipView> emptyTipView_;
     std::shared_ptr<ui::Button> hiddenKeyboardBtn_;
     std::shared_ptr<ui::ImageView> homeworkMarkImageView_;

@@ -43,13 +43,14 @@ void ChangeFollower::heard(std::size_t index, const nlohmann::json& change) {
     kept_.push_back({index, change});
 }
 
-void ChangeFollower::screenAppears() {
+bool ChangeFollower::screenAppears() {
     // Taken out first: a step may hear another announcement, which then counts for the screen as shown.
     const auto kept = std::exchange(kept_, {});
     for (const auto& [index, change] : kept) {
         const Step step = follows_[index].step;
         step(change);
     }
+    return !kept.empty();
 }
 
 }  // namespace lumesca

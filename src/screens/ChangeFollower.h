@@ -46,8 +46,8 @@ class ChangeFollower {
     std::size_t follow(Concerns concerns, Step step, Replay replay);
     // An announcement of follow `index` came.
     void heard(std::size_t index, const nlohmann::json& change);
-    // The screen appears: runs what was kept for it, in the order heard.
-    void screenAppears();
+    // The screen appears: runs what was kept for it, in the order heard; whether anything ran.
+    bool screenAppears();
 
     bool keepsChanges() const { return !kept_.empty(); }
 
